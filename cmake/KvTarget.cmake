@@ -1,0 +1,22 @@
+# Shared settings of every Kronvale target: warnings, include root, precompiled Qt headers.
+function(kv_setup target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# One static library per area: every .cpp of the folder (windows beside their logic).
+function(kv_area target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
+  if(NOT _src)
+    set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${_src} ${_hdr})
+  kv_setup(${target})
+  target_link_libraries(${target} PUBLIC ${A_DEPS})
+  target_precompile_headers(${target} REUSE_FROM kv_pch)
+endfunction()

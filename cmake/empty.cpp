@@ -1,0 +1,1 @@
+// An area with no code yet still forms a library.

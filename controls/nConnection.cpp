@@ -1,0 +1,541 @@
+#include "nConnection.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+QAtomicInt g_connectionSerial;
+
+std::function<void(nConnection&)>& openHook()
+{
+    static std::function<void(nConnection&)> hook;
+    return hook;
+}
+
+std::function<void(const nDbError&)>& errorHook()
+{
+    static std::function<void(const nDbError&)> hook;
+    return hook;
+}
+
+// SQLite primary result codes that mean "try again later".
+bool sqliteTransient(long code)
+{
+    const long primary = code & 0xff;
+    return primary == 5 /*BUSY*/ || primary == 6 /*LOCKED*/ || primary == 10 /*IOERR*/;
+}
+
+nErrorKind classify(int provider, long number, const QString& state, QSqlError::ErrorType type)
+{
+    if (provider == nProviderSqlite) {
+        const long primary = number & 0xff;
+        if (sqliteTransient(number)) return nErrorKind::Transient;
+        if (primary == 19) return nErrorKind::Constraint;
+        if (primary == 1) return nErrorKind::Syntax;
+        if (primary == 14 || primary == 26) return nErrorKind::Connection;
+        return type == QSqlError::ConnectionError ? nErrorKind::Connection : nErrorKind::Other;
+    }
+    if (state.startsWith(QLatin1String("23"))) return nErrorKind::Constraint;
+    if (state.startsWith(QLatin1String("42"))) return nErrorKind::Syntax;
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")) return nErrorKind::Connection;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return nErrorKind::Transient;
+    if (type == QSqlError::ConnectionError) return nErrorKind::Connection;
+    return nErrorKind::Other;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// nRecordset
+
+void nRecordset::moveNext()
+{
+    if (!m_ok || m_eof) return;
+    m_eof = !m_q->next();
+}
+
+int nRecordset::fieldCount() const
+{
+    return m_q ? m_q->record().count() : 0;
+}
+
+QString nRecordset::fieldName(int i) const
+{
+    return m_q ? m_q->record().fieldName(i) : QString();
+}
+
+int nRecordset::fieldIndex(const QString& name) const
+{
+    if (!m_index) return -1;
+    return m_index->value(name.toLower(), -1);
+}
+
+QVariant nRecordset::value(int i) const
+{
+    if (eof() || i < 0) return {};
+    return m_q->value(i);
+}
+
+QVariant nRecordset::value(const QString& name) const
+{
+    return value(fieldIndex(name));
+}
+
+bool nRecordset::isNull(const QString& name) const
+{
+    const QVariant v = value(name);
+    return !v.isValid() || v.isNull();
+}
+
+QString nRecordset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull()) return QString();
+    if (v.metaType().id() == QMetaType::QDateTime) return nConnection::isoDateTime(v.toDateTime());
+    return v.toString();
+}
+
+qint64 nRecordset::toLong(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? qRound64(d) : 0;
+}
+
+double nRecordset::toDouble(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool nRecordset::toBool(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull()) return false;
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+    const QString s = v.toString().trimmed();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    return s.toDouble() != 0.0;
+}
+
+QDate nRecordset::toDate(const QString& name) const
+{
+    return nConnection::toDateTime(value(name)).date();
+}
+
+QDateTime nRecordset::toDateTime(const QString& name) const
+{
+    return nConnection::toDateTime(value(name));
+}
+
+// ---------------------------------------------------------------------------------------------
+// nConnection
+
+nConnection::nConnection()
+    : m_name(QStringLiteral("trelmic_cnn_%1").arg(g_connectionSerial.fetchAndAddOrdered(1)))
+{
+}
+
+nConnection::~nConnection()
+{
+    close();
+}
+
+bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist)
+{
+    close();
+    if (mustExist && !QFileInfo::exists(file)) {
+        m_error = {};
+        m_error.kind = nErrorKind::Connection;
+        m_error.number = 14;
+        m_error.description = QStringLiteral("No se encontró la base de datos %1.").arg(file);
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_provider = nProviderSqlite;
+    if (!db.open()) {
+        setError(db.lastError(), QString());
+        m_provider = nProviderNone;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    runPlain(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    if (exclusive) {
+        runPlain(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    } else {
+        runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+        runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    return finishOpen();
+}
+
+bool nConnection::openPostgres(const QString& host, int port, const QString& database, const QString& user,
+                               const QString& password, int timeoutSeconds)
+{
+    close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(host);
+    if (port > 0) db.setPort(port);
+    db.setDatabaseName(database);
+    db.setUserName(user);
+    db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Kronvale").arg(timeoutSeconds));
+    m_provider = nProviderPostgres;
+    const bool ok = db.open();
+    db.setPassword(QString()); // kept by libpq for the session; not by us
+    if (!ok) {
+        setError(db.lastError(), QString());
+        m_provider = nProviderNone;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    }
+    runPlain(QStringLiteral("SET client_min_messages TO warning"));
+    return finishOpen();
+}
+
+bool nConnection::openPostgres(const QString& connText, int timeoutSeconds)
+{
+    QString host = QStringLiteral("127.0.0.1"), db, user, password;
+    int port = 5432;
+    const QStringList parts = connText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString k = p.left(eq).trimmed().toLower();
+        const QString v = p.mid(eq + 1).trimmed();
+        if (k == QLatin1String("host")) host = v;
+        else if (k == QLatin1String("port")) port = v.toInt();
+        else if (k == QLatin1String("dbname")) db = v;
+        else if (k == QLatin1String("user")) user = v;
+        else if (k == QLatin1String("password")) password = v;
+    }
+    return openPostgres(host, port, db, user, password, timeoutSeconds);
+}
+
+bool nConnection::finishOpen()
+{
+    m_error = {};
+    m_depth = 0;
+    if (openHook()) openHook()(*this);
+    return true;
+}
+
+void nConnection::close()
+{
+    if (m_provider == nProviderNone && !QSqlDatabase::contains(m_name)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen()) {
+            if (m_depth > 0) db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_provider = nProviderNone;
+    m_depth = 0;
+}
+
+bool nConnection::isOpen() const
+{
+    if (m_provider == nProviderNone) return false;
+    return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QString nConnection::databaseName() const { return database().databaseName(); }
+QString nConnection::hostName() const { return database().hostName(); }
+QString nConnection::userName() const { return database().userName(); }
+
+QSqlDatabase nConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QVariant nConnection::nativeHandle() const
+{
+    QSqlDatabase db = database();
+    return db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+}
+
+QString nConnection::translate(const QString& sql) const
+{
+    return translateFor(m_provider, sql);
+}
+
+QString nConnection::translateFor(int provider, const QString& sql)
+{
+    if (provider != nProviderPostgres) return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    bool inString = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (inString) {
+            out += c;
+            if (c == QLatin1Char('\'')) {
+                if (i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('\'')) {
+                    out += sql.at(++i);
+                } else {
+                    inString = false;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            inString = true;
+            out += c;
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype end = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (end < 0) {
+                out += c;
+                continue;
+            }
+            QString name = sql.mid(i + 1, end - i - 1).toLower();
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            out += QLatin1Char('"') + name + QLatin1Char('"');
+            i = end;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void nConnection::setError(const QSqlError& e, const QString& sql)
+{
+    m_error = {};
+    m_error.sql = sql;
+    m_error.description = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString code = e.nativeErrorCode();
+    if (m_provider == nProviderPostgres) {
+        m_error.state = code;
+        m_error.number = 0;
+    } else {
+        m_error.number = code.toLong();
+    }
+    m_error.kind = classify(m_provider, m_error.number, m_error.state, e.type());
+    if (m_error.kind == nErrorKind::None) m_error.kind = nErrorKind::Other;
+    if (m_provider == nProviderPostgres && !isOpen()) m_error.kind = nErrorKind::Connection;
+    if (errorHook()) errorHook()(m_error);
+}
+
+void nConnection::bindAll(QSqlQuery& q, const QVariantList& params) const
+{
+    for (const QVariant& p : params) {
+        const int t = p.metaType().id();
+        if (m_provider == nProviderSqlite && t == QMetaType::QDate) {
+            q.addBindValue(p.toDate().isValid() ? p.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QVariant());
+        } else if (m_provider == nProviderSqlite && t == QMetaType::QDateTime) {
+            q.addBindValue(p.toDateTime().isValid() ? isoDateTime(p.toDateTime()) : QVariant());
+        } else if (t == QMetaType::Bool) {
+            q.addBindValue(p.toBool() ? 1 : 0);
+        } else if (m_provider == nProviderPostgres && t == QMetaType::QDate) {
+            q.addBindValue(p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant());
+        } else {
+            q.addBindValue(p);
+        }
+    }
+}
+
+bool nConnection::runPlain(const QString& sql)
+{
+    QSqlQuery q(database());
+    return q.exec(sql);
+}
+
+long nConnection::execute(const QString& sql)
+{
+    return execute(sql, {});
+}
+
+long nConnection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!isOpen()) {
+        m_error = {};
+        m_error.kind = nErrorKind::Connection;
+        m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+        m_error.sql = sql;
+        if (errorHook()) errorHook()(m_error);
+        return -1;
+    }
+    QSqlDatabase db = database();
+    // PostgreSQL aborts the whole transaction on any failed statement; a savepoint keeps a
+    // refused statement from spoiling the work done before it.
+    const bool guard = m_provider == nProviderPostgres && m_depth > 0;
+    if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
+    QSqlQuery q(db);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(translate(sql));
+    } else {
+        ok = q.prepare(translate(sql));
+        if (ok) {
+            bindAll(q, params);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError err = q.lastError();
+        if (guard) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
+        setError(err, sql);
+        return -1;
+    }
+    if (guard) runPlain(QStringLiteral("RELEASE SAVEPOINT kv_stmt"));
+    m_error = {};
+    const int n = q.numRowsAffected();
+    return n < 0 ? 0 : n;
+}
+
+nRecordset nConnection::open(const QString& sql)
+{
+    return open(sql, {});
+}
+
+nRecordset nConnection::open(const QString& sql, const QVariantList& params)
+{
+    nRecordset rs;
+    rs.m_provider = m_provider;
+    if (!isOpen()) {
+        m_error = {};
+        m_error.kind = nErrorKind::Connection;
+        m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+        m_error.sql = sql;
+        if (errorHook()) errorHook()(m_error);
+        return rs;
+    }
+    const bool guard = m_provider == nProviderPostgres && m_depth > 0;
+    if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
+    auto q = std::make_shared<QSqlQuery>(database());
+    q->setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q->exec(translate(sql));
+    } else {
+        ok = q->prepare(translate(sql));
+        if (ok) {
+            bindAll(*q, params);
+            ok = q->exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError err = q->lastError();
+        if (guard) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
+        setError(err, sql);
+        return rs;
+    }
+    if (guard) runPlain(QStringLiteral("RELEASE SAVEPOINT kv_stmt"));
+    m_error = {};
+    auto index = std::make_shared<QHash<QString, int>>();
+    const QSqlRecord rec = q->record();
+    for (int i = rec.count() - 1; i >= 0; --i) index->insert(rec.fieldName(i).toLower(), i);
+    rs.m_q = q;
+    rs.m_index = index;
+    rs.m_ok = true;
+    rs.m_eof = !q->next();
+    return rs;
+}
+
+QVariant nConnection::scalar(const QString& sql)
+{
+    return scalar(sql, {});
+}
+
+QVariant nConnection::scalar(const QString& sql, const QVariantList& params)
+{
+    nRecordset rs = open(sql, params);
+    if (rs.eof()) return {};
+    return rs.value(0);
+}
+
+bool nConnection::beginTrans()
+{
+    if (!isOpen()) return false;
+    bool ok;
+    if (m_depth == 0) {
+        if (m_provider == nProviderSqlite) {
+            // Take the write lock at once so two workstations never deadlock on an upgrade.
+            ok = runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        } else {
+            ok = database().transaction();
+        }
+    } else {
+        ok = runPlain(QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth));
+    }
+    if (ok) ++m_depth;
+    return ok;
+}
+
+bool nConnection::commitTrans()
+{
+    if (m_depth <= 0) return false;
+    bool ok;
+    if (m_depth == 1) {
+        ok = m_provider == nProviderSqlite ? runPlain(QStringLiteral("COMMIT")) : database().commit();
+    } else {
+        ok = runPlain(QStringLiteral("RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));
+    }
+    --m_depth;
+    return ok;
+}
+
+bool nConnection::rollbackTrans()
+{
+    if (m_depth <= 0) return false;
+    bool ok;
+    if (m_depth == 1) {
+        ok = m_provider == nProviderSqlite ? runPlain(QStringLiteral("ROLLBACK")) : database().rollback();
+    } else {
+        ok = runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1").arg(m_depth - 1));
+        runPlain(QStringLiteral("RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));
+    }
+    --m_depth;
+    return ok;
+}
+
+void nConnection::setOpenHook(std::function<void(nConnection&)> hook)
+{
+    openHook() = std::move(hook);
+}
+
+void nConnection::setErrorHook(std::function<void(const nDbError&)> hook)
+{
+    errorHook() = std::move(hook);
+}
+
+QDateTime nConnection::toDateTime(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
+    default:
+        break;
+    }
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return {};
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) dt = d.startOfDay();
+    }
+    return dt;
+}
+
+QString nConnection::isoDateTime(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

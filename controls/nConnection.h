@@ -1,0 +1,156 @@
+#pragma once
+// The database connection that the connection control owns and every data-bound control,
+// and the whole program, runs its statements on.
+//
+// Two engines stand behind it: an SQLite file (provider kind 1, the embedded company database)
+// and a PostgreSQL server (provider kind 0, several workstations on one database). SQL is
+// written once with [BRACKETED NAME] identifiers; for PostgreSQL each bracketed name outside a
+// string literal becomes a double-quoted lower-case name.
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#if defined(TRELMIC_BUILD)
+#define TRELMIC_EXPORT Q_DECL_EXPORT
+#else
+#define TRELMIC_EXPORT Q_DECL_IMPORT
+#endif
+
+// Provider kinds as the rest of the program numbers them.
+enum nProvider : int {
+    nProviderPostgres = 0, // server engine (several workstations)
+    nProviderSqlite = 1,   // embedded file engine (one machine)
+    nProviderNone = -1,
+};
+
+// Error class of a failed statement, used by the error reporter to choose its answer.
+enum class nErrorKind {
+    None,
+    Transient, // busy / locked / connection dropped: worth a pause and a silent retry
+    Syntax,
+    Constraint,
+    Connection,
+    Other,
+};
+
+struct TRELMIC_EXPORT nDbError {
+    long number = 0;         // native code (SQLite extended code; PostgreSQL: 0, see state)
+    QString state;           // PostgreSQL SQLSTATE, empty for SQLite
+    QString description;     // driver text
+    QString sql;             // statement that failed (as written by the caller)
+    nErrorKind kind = nErrorKind::None;
+    bool isError() const { return kind != nErrorKind::None; }
+};
+
+// A forward-only, read-only cursor positioned on its first row once opened, the way the
+// program's loops read: while (!rs.eof()) { ...; rs.moveNext(); }.
+// Field look-up is case-insensitive.
+class TRELMIC_EXPORT nRecordset {
+public:
+    nRecordset() = default;
+    bool ok() const { return m_ok; }
+    bool eof() const { return !m_ok || m_eof; }
+    void moveNext();
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const; // -1 when missing
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    QVariant value(int i) const;
+    QVariant value(const QString& name) const;
+    QVariant operator[](const QString& name) const { return value(name); }
+    bool isNull(const QString& name) const;
+    QString text(const QString& name) const;      // Null reads as ""
+    qint64 toLong(const QString& name) const;     // Null reads as 0
+    double toDouble(const QString& name) const;   // Null reads as 0
+    bool toBool(const QString& name) const;       // any non-zero is true
+    QDate toDate(const QString& name) const;      // invalid date for Null
+    QDateTime toDateTime(const QString& name) const;
+
+private:
+    friend class nConnection;
+    std::shared_ptr<QSqlQuery> m_q;
+    std::shared_ptr<QHash<QString, int>> m_index;
+    bool m_ok = false;
+    bool m_eof = true;
+    int m_provider = nProviderNone;
+};
+
+class TRELMIC_EXPORT nConnection {
+public:
+    nConnection();
+    ~nConnection();
+    nConnection(const nConnection&) = delete;
+    nConnection& operator=(const nConnection&) = delete;
+
+    // Opens an SQLite file (created when missing unless mustExist). Exclusive keeps other
+    // processes out while the connection is open (backup and repair).
+    bool openSqlite(const QString& file, bool exclusive = false, bool mustExist = false);
+    // Opens a PostgreSQL database. The password stays in memory only.
+    bool openPostgres(const QString& host, int port, const QString& database, const QString& user,
+                      const QString& password, int timeoutSeconds = 10);
+    // Opens PostgreSQL from a libpq style text: "host=... port=... dbname=... user=... password=...".
+    bool openPostgres(const QString& connText, int timeoutSeconds = 10);
+    void close();
+    bool isOpen() const;
+    int provider() const { return m_provider; }
+    QString databaseName() const;
+    QString hostName() const;
+    QString userName() const;
+
+    // Statement text as the engine must see it (bracket rewrite for PostgreSQL).
+    QString translate(const QString& sql) const;
+    static QString translateFor(int provider, const QString& sql);
+
+    // Runs a statement; the rows affected, or -1 on error (see lastError()).
+    long execute(const QString& sql);
+    // Runs a statement with positional "?" parameters (dates are converted to the engine's form).
+    long execute(const QString& sql, const QVariantList& params);
+    // Opens a forward-only read cursor; rs.ok() false on error.
+    nRecordset open(const QString& sql);
+    nRecordset open(const QString& sql, const QVariantList& params);
+    // First column of the first row, or an invalid QVariant when there is no row or on error.
+    QVariant scalar(const QString& sql);
+    QVariant scalar(const QString& sql, const QVariantList& params);
+
+    // Transactions nest: inner levels are savepoints.
+    bool beginTrans();
+    bool commitTrans();
+    bool rollbackTrans();
+    int transactionDepth() const { return m_depth; }
+
+    const nDbError& lastError() const { return m_error; }
+    void clearError() { m_error = {}; }
+
+    QSqlDatabase database() const;
+    QString connectionName() const { return m_name; }
+
+    // Native handle for engine-specific registrations (sqlite3* for SQLite).
+    QVariant nativeHandle() const;
+
+    // Called after every successful open (the program registers its SQL functions there).
+    static void setOpenHook(std::function<void(nConnection&)> hook);
+    // Called on every failed statement (the program records it for its error reporter).
+    static void setErrorHook(std::function<void(const nDbError&)> hook);
+
+    // Value conversions shared by readers.
+    static QDateTime toDateTime(const QVariant& v);
+    static QString isoDateTime(const QDateTime& dt); // "yyyy-MM-dd HH:mm:ss"
+
+private:
+    bool finishOpen();
+    void setError(const class QSqlError& e, const QString& sql);
+    void bindAll(QSqlQuery& q, const QVariantList& params) const;
+    bool runPlain(const QString& sql);
+
+    QString m_name;
+    int m_provider = nProviderNone;
+    int m_depth = 0;
+    nDbError m_error;
+};

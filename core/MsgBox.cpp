@@ -1,0 +1,95 @@
+#include "core/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kv {
+namespace {
+MsgBoxAnswerer& answerer()
+{
+    static MsgBoxAnswerer a;
+    return a;
+}
+
+QList<int> answersFor(int buttons)
+{
+    switch (buttons & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+QMessageBox::StandardButton toQt(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+int fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbCancel;
+    }
+}
+} // namespace
+
+int defaultAnswer(int flags)
+{
+    const QList<int> answers = answersFor(flags);
+    int idx = 0;
+    if (flags & vbDefaultButton2) idx = 1;
+    if (flags & vbDefaultButton3) idx = 2;
+    return answers.value(idx, answers.first());
+}
+
+void setMsgBoxAnswerer(MsgBoxAnswerer a)
+{
+    answerer() = std::move(a);
+}
+
+bool hasMsgBoxAnswerer()
+{
+    return static_cast<bool>(answerer());
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title)
+{
+    if (answerer()) return answerer()(prompt, flags, title);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return defaultAnswer(flags);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Kronvale") : title);
+    box.setText(prompt);
+    const int icon = flags & 0x70;
+    box.setIcon(icon == vbCritical ? QMessageBox::Critical
+                : icon == vbQuestion ? QMessageBox::Question
+                : icon == vbExclamation ? QMessageBox::Warning
+                : icon == vbInformation ? QMessageBox::Information
+                                        : QMessageBox::NoIcon);
+    QMessageBox::StandardButtons buttons;
+    for (int a : answersFor(flags)) buttons |= toQt(a);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(toQt(defaultAnswer(flags)));
+    return fromQt(box.exec());
+}
+
+} // namespace kv

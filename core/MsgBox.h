@@ -1,0 +1,26 @@
+#pragma once
+// The program's message box. Every question and notice goes through here so that tests and the
+// unattended modes can answer without a screen.
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+// Flags and answers as plain integers so they combine freely (buttons | icon | default).
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+inline constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
+inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
+
+// Shows the box (buttons | icon | default flags) and returns the answer.
+int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
+
+// Replaces the screen: the answerer receives every box and returns its answer.
+using MsgBoxAnswerer = std::function<int(const QString& prompt, int flags, const QString& title)>;
+void setMsgBoxAnswerer(MsgBoxAnswerer answerer);
+bool hasMsgBoxAnswerer();
+
+// The answer a box gets when nobody can see it: its default button.
+int defaultAnswer(int flags);
+
+} // namespace kv

@@ -1,0 +1,199 @@
+#include "core/Schema.h"
+
+#include "controls/nConnection.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+
+namespace kv::schema {
+
+Table& Table::col(const QString& n, ColType t, int size, const QString& def)
+{
+    Column c;
+    c.name = n;
+    c.type = t;
+    c.size = size;
+    c.defaultValue = def;
+    if (def.isEmpty() && (t == ColType::Bool)) c.defaultValue = QStringLiteral("0");
+    columns.append(c);
+    return *this;
+}
+
+Table& Table::index(const QString& n, const QStringList& cols, bool unique)
+{
+    indexes.append({n, cols, unique});
+    return *this;
+}
+
+const Column* Table::find(const QString& column) const
+{
+    for (const Column& c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+Catalogue& catalogue()
+{
+    static Catalogue cat;
+    return cat;
+}
+
+void Catalogue::add(const Table& t)
+{
+    for (Table& existing : m_tables) {
+        if (existing.name.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+        for (const Column& c : t.columns)
+            if (!existing.find(c.name)) existing.columns.append(c);
+        if (existing.primaryKey.isEmpty()) existing.primaryKey = t.primaryKey;
+        for (const Index& i : t.indexes) {
+            bool have = false;
+            for (const Index& e : existing.indexes) have = have || e.name.compare(i.name, Qt::CaseInsensitive) == 0;
+            if (!have) existing.indexes.append(i);
+        }
+        return;
+    }
+    m_tables.append(t);
+}
+
+const Table* Catalogue::find(const QString& name) const
+{
+    QString n = name;
+    n.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    for (const Table& t : m_tables)
+        if (t.name.compare(n, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString sqlType(const Column& c, int provider)
+{
+    const bool pg = provider == nProviderPostgres;
+    switch (c.type) {
+    case ColType::Byte:
+    case ColType::Integer:
+    case ColType::Bool:
+        return pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER");
+    case ColType::Long:
+        return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+    case ColType::Double:
+    case ColType::Currency:
+        return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
+    case ColType::Text:
+        return pg ? QStringLiteral("varchar(%1)").arg(c.size > 0 ? c.size : 255) : QStringLiteral("TEXT");
+    case ColType::Memo:
+        return pg ? QStringLiteral("text") : QStringLiteral("TEXT");
+    case ColType::DateTime:
+        return pg ? QStringLiteral("timestamp") : QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+namespace {
+QString columnDef(const Column& c, int provider)
+{
+    QString s = QLatin1Char('[') + c.name + QStringLiteral("] ") + sqlType(c, provider);
+    if (!c.defaultValue.isEmpty()) s += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    if (c.notNull) s += QStringLiteral(" NOT NULL");
+    return s;
+}
+
+QString bracketList(const QStringList& cols)
+{
+    QStringList out;
+    for (const QString& c : cols) out << QLatin1Char('[') + c + QLatin1Char(']');
+    return out.join(QLatin1Char(','));
+}
+} // namespace
+
+QStringList Catalogue::createStatements(const Table& t, int provider) const
+{
+    QStringList out;
+    QStringList defs;
+    for (const Column& c : t.columns) defs << columnDef(c, provider);
+    if (!t.primaryKey.isEmpty()) defs << QStringLiteral("PRIMARY KEY (") + bracketList(t.primaryKey) + QLatin1Char(')');
+    out << QStringLiteral("CREATE TABLE [") + t.name + QStringLiteral("] (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const Index& i : t.indexes) {
+        out << QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4)")
+                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), t.name + QLatin1Char('_') + i.name, t.name,
+                        bracketList(i.columns));
+    }
+    return out;
+}
+
+QStringList Catalogue::functionStatements(int provider) const
+{
+    if (provider != nProviderPostgres) return {};
+    // SQLite gets these as registered functions on each connection (see SqlFunctions).
+    const QString f = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION %1(d timestamp) RETURNS integer AS $$ SELECT EXTRACT(%2 FROM d)::integer $$ "
+        "LANGUAGE SQL IMMUTABLE");
+    return {f.arg(QStringLiteral("year"), QStringLiteral("YEAR")), f.arg(QStringLiteral("month"), QStringLiteral("MONTH")),
+            f.arg(QStringLiteral("day"), QStringLiteral("DAY"))};
+}
+
+bool Catalogue::tableExists(nConnection& c, const QString& table) const
+{
+    if (c.provider() == nProviderPostgres) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                                       "AND table_name = ?"),
+                        {table.toLower()})
+                   .toInt()
+               > 0;
+    }
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table})
+               .toInt()
+           > 0;
+}
+
+QStringList Catalogue::existingColumns(nConnection& c, const QString& table) const
+{
+    QStringList cols;
+    if (c.provider() == nProviderPostgres) {
+        nRecordset rs = c.open(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                              "current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                               {table.toLower()});
+        for (; !rs.eof(); rs.moveNext()) cols << rs.value(0).toString();
+    } else {
+        nRecordset rs = c.open(QStringLiteral("PRAGMA table_info(\"") + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QStringLiteral("\")"));
+        for (; !rs.eof(); rs.moveNext()) cols << rs.text(QStringLiteral("name"));
+    }
+    return cols;
+}
+
+bool Catalogue::createAll(nConnection& c) const
+{
+    auto run = [&c](const QString& sql) {
+        for (;;) {
+            if (c.execute(sql) >= 0) return true;
+            if (ManejaError(QStringLiteral("Schema"), QStringLiteral("createAll"), sql, true) != kv::vbRetry) return false;
+        }
+    };
+    for (const QString& s : functionStatements(c.provider()))
+        if (!run(s)) return false;
+    for (const Table& t : m_tables) {
+        if (tableExists(c, t.name)) continue;
+        for (const QString& s : createStatements(t, c.provider()))
+            if (!run(s)) return false;
+    }
+    return true;
+}
+
+int Catalogue::addMissingColumns(nConnection& c, const QString& table) const
+{
+    int added = 0;
+    for (const Table& t : m_tables) {
+        if (!table.isEmpty() && t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+        if (!tableExists(c, t.name)) continue;
+        const QStringList have = existingColumns(c, t.name);
+        for (const Column& col : t.columns) {
+            if (have.contains(col.name, Qt::CaseInsensitive)) continue;
+            const QString sql = QStringLiteral("ALTER TABLE [") + t.name + QStringLiteral("] ADD COLUMN ") + columnDef(col, c.provider());
+            if (c.execute(sql) < 0) {
+                ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), sql, true);
+                return -1;
+            }
+            ++added;
+        }
+    }
+    return added;
+}
+
+} // namespace kv::schema

@@ -1,0 +1,189 @@
+#include "core/Sql.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+
+namespace Sql {
+
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+bool isZeroDate(const QDate& d)
+{
+    return !d.isValid() || d == zeroDate();
+}
+
+QString sqlDateProveedor(const QDate& d, int provider, int)
+{
+    const QDate v = d.isValid() ? d : zeroDate();
+    const QString iso = v.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    switch (provider) {
+    case nProviderSqlite: return QLatin1Char('\'') + iso + QLatin1Char('\'');
+    case nProviderPostgres: return QStringLiteral("TIMESTAMP '") + iso + QLatin1Char('\'');
+    default: return QString();
+    }
+}
+
+QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int)
+{
+    const QDateTime v = dt.isValid() ? dt : zeroDate().startOfDay();
+    const QString iso = nConnection::isoDateTime(v);
+    switch (provider) {
+    case nProviderSqlite: return QLatin1Char('\'') + iso + QLatin1Char('\'');
+    case nProviderPostgres: return QStringLiteral("TIMESTAMP '") + iso + QLatin1Char('\'');
+    default: return QString();
+    }
+}
+
+namespace {
+QString unsupported()
+{
+    kv::MsgBox(QStringLiteral("Proveedor no soportado."), kv::vbExclamation);
+    return QString();
+}
+} // namespace
+
+QString sqlDate(const QDate& d)
+{
+    const int p = kv::cnn().provider();
+    if (p != nProviderSqlite && p != nProviderPostgres) return unsupported();
+    return sqlDateProveedor(d, p);
+}
+
+QString sqlDate(const QDateTime& dt)
+{
+    return sqlDate(dt.date());
+}
+
+QString sqlDateTime(const QDateTime& dt)
+{
+    const int p = kv::cnn().provider();
+    if (p != nProviderSqlite && p != nProviderPostgres) return unsupported();
+    return sqlDateTimeProveedor(dt, p);
+}
+
+QString SqlTrue(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString quote(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString bracket(const QString& table)
+{
+    return table.contains(QLatin1Char('[')) ? table : QLatin1Char('[') + table + QLatin1Char(']');
+}
+
+QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted)
+{
+    QString sel = selection;
+    sel.remove(QLatin1Char('\''));
+    sel.remove(QLatin1Char(' '));
+    const QStringList items = sel.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList terms;
+    QStringList cleaned;
+    auto lit = [quoted](const QString& v) { return quoted ? quote(v) : v; };
+    for (const QString& raw : items) {
+        const int dash = raw.indexOf(QLatin1Char('-'), 1);
+        if (dash > 0) {
+            QString lo = raw.left(dash);
+            QString hi = raw.mid(dash + 1);
+            if (hi.isEmpty()) {
+                if (lo == QLatin1String("0")) continue;
+                terms << column + QStringLiteral(" = ") + lit(lo);
+                cleaned << lo;
+                continue;
+            }
+            bool okLo = false, okHi = false;
+            const double l = lo.toDouble(&okLo), h = hi.toDouble(&okHi);
+            if (okLo && okHi && l > h) std::swap(lo, hi);
+            terms << column + QStringLiteral(" BETWEEN ") + lit(lo) + QStringLiteral(" AND ") + lit(hi);
+            cleaned << lo + QLatin1Char('-') + hi;
+        } else {
+            if (raw == QLatin1String("0") && items.size() == 1) continue;
+            terms << column + QStringLiteral(" = ") + lit(raw);
+            cleaned << raw;
+        }
+    }
+    if (terms.isEmpty()) return cleaned.join(QLatin1Char(','));
+    const QString group = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    cond += cond.trimmed().isEmpty() ? group : QStringLiteral(" AND ") + group;
+    return cleaned.join(QLatin1Char(','));
+}
+
+bool ChecarSeleccion(double value, const QString& selection)
+{
+    QString sel = selection;
+    sel.remove(QLatin1Char(' '));
+    sel.remove(QLatin1Char('\''));
+    if (sel.isEmpty()) return true;
+    for (const QString& item : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int dash = item.indexOf(QLatin1Char('-'), 1);
+        if (dash > 0) {
+            double lo = item.left(dash).toDouble(), hi = item.mid(dash + 1).toDouble();
+            if (lo > hi) std::swap(lo, hi);
+            if (value >= lo && value <= hi) return true;
+        } else if (item.toDouble() == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+long SqlDelete(const QString& table, const QString& cond)
+{
+    nConnection& c = kv::cnn();
+    if (c.provider() != nProviderSqlite && c.provider() != nProviderPostgres) {
+        unsupported();
+        return -1;
+    }
+    QString sql = QStringLiteral("DELETE FROM ") + bracket(table);
+    if (!cond.trimmed().isEmpty()) sql += QStringLiteral(" where ") + cond;
+    for (;;) {
+        for (int attempt = 1; attempt <= 50; ++attempt) {
+            const long n = c.execute(sql);
+            if (n >= 0) return n;
+        }
+        if (ManejaError(QStringLiteral("SQL"), QStringLiteral("SqlDelete"), sql, true) != kv::vbRetry) return -1;
+    }
+}
+
+namespace {
+bool reportOpenFailure(const nConnection& c)
+{
+    const nDbError& e = c.lastError();
+    kv::MsgBox(QStringLiteral("%1 %2").arg(e.state.isEmpty() ? QString::number(e.number) : e.state, e.description),
+               kv::vbCritical, QStringLiteral("Error de conexión"));
+    return false;
+}
+} // namespace
+
+bool OpenSQL(nConnection& c, const QString& server, const QString& database, const QString& user,
+             const QString& password)
+{
+    QString host = server;
+    int port = 5432;
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        host = server.left(colon);
+        port = server.mid(colon + 1).toInt();
+    }
+    if (c.openPostgres(host, port, database, user, password, 10)) return true;
+    return reportOpenFailure(c);
+}
+
+bool OpenAccess(nConnection& c, const QString& file)
+{
+    if (c.openSqlite(file, false, true)) return true;
+    return reportOpenFailure(c);
+}
+
+} // namespace Sql

@@ -1,0 +1,46 @@
+#pragma once
+// SQL literals and small statement helpers that write one text for both engines.
+#include "controls/nConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace Sql {
+
+// The zero date of the program ("no date"): 30 December 1899.
+QDate zeroDate();
+bool isZeroDate(const QDate& d);
+
+// Literals of the company connection's engine.
+QString sqlDate(const QDate& d);
+QString sqlDate(const QDateTime& dt); // the date part only
+QString sqlDateTime(const QDateTime& dt);
+// Literals for an explicitly given provider kind (0 PostgreSQL, 1 SQLite); the language id is
+// kept for callers that pass it and has no effect on ISO literals.
+QString sqlDateProveedor(const QDate& d, int provider, int languageId = 0);
+QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int languageId = 0);
+// Boolean literal: "1" / "0".
+QString SqlTrue(bool value = true);
+// Text literal with apostrophes doubled.
+QString quote(const QString& text);
+
+// Appends to cond the parenthesised OR of equalities and BETWEEN ranges that a selection text
+// such as "1,3,5-12" stands for on the column; returns the cleaned selection text.
+QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted = false);
+// True when the value lies in the selection text (an empty selection holds every value).
+bool ChecarSeleccion(double value, const QString& selection);
+
+// Deletes the rows of table that meet cond (all rows when empty) on the company connection;
+// returns the rows deleted, or -1 after the error was reported.
+long SqlDelete(const QString& table, const QString& cond);
+
+// Table name bracketed unless it already holds "[".
+QString bracket(const QString& table);
+
+// (Re)opens an outside connection: a PostgreSQL database, or an SQLite file.
+bool OpenSQL(nConnection& c, const QString& server, const QString& database, const QString& user,
+             const QString& password);
+bool OpenAccess(nConnection& c, const QString& file);
+
+} // namespace Sql

@@ -1,0 +1,60 @@
+#pragma once
+// The statement builder: one INSERT or UPDATE from a table, key fields and value fields.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class nConnection;
+
+class tSqlMake {
+public:
+    enum Mode { Insert = 1, Update = 2 };
+    // Value types as callers give them; -1 takes the type of the value itself.
+    enum Type { Auto = -1, Integer = 2, Long = 3, Single = 4, Double = 5, Currency = 6, Date = 7, String = 8,
+                Boolean = 11, DateTime = 99 };
+
+    tSqlMake() = default;
+    explicit tSqlMake(nConnection* connection) : m_cnn(connection) {}
+
+    // Starts a statement: mode 2 an UPDATE, any other value an INSERT.
+    void Inicializa(const QString& table, int mode);
+    void AddKey(const QString& field, const QVariant& value, bool modified = true, int type = Auto);
+    void Add(const QString& field, const QVariant& value, bool modified = true, int type = Auto);
+    // A bound control as value: its Text (check box: Value), its Modificado and, with an empty
+    // field name, its AdoCampo.
+    void AddKey(const QString& field, const QObject* control, int type = Auto);
+    void Add(const QString& field, const QObject* control, int type = Auto);
+    void AddKey(const QObject* control, int type = Auto) { AddKey(QString(), control, type); }
+    void Add(const QObject* control, int type = Auto) { Add(QString(), control, type); }
+
+    // The statement built so far (empty for an UPDATE with nothing to set).
+    QString sql() const;
+    // Runs it on the company connection (or the one given at construction); rows affected,
+    // or -1 after the error went to the reporter.
+    long Execute(bool showErrors = true, bool audit = false);
+
+    // The SQL literal of a value by type, for the company connection's engine.
+    static QString literal(const QVariant& value, int type, int provider);
+
+    int mode() const { return m_mode; }
+    const QString& table() const { return m_table; }
+    bool hasValues() const { return !m_values.isEmpty(); }
+
+private:
+    struct Field {
+        QString name;
+        QString literal;
+    };
+    bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
+    nConnection& connection() const;
+
+    nConnection* m_cnn = nullptr;
+    QString m_table;
+    int m_mode = Insert;
+    QList<Field> m_keys;
+    QList<Field> m_values;
+};
+
+// The one shared statement builder of the program.
+tSqlMake& SqlMake();

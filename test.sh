@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private PostgreSQL server and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/tools/deps.sh"
+"$top/tools/build.sh"
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+pgdir=$(mktemp -d /tmp/kv-pg.XXXXXX)
+chown postgres "$pgdir" 2>/dev/null || true
+asPg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+stopPg() { asPg "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate stop >/dev/null 2>&1 || true; rm -rf "$pgdir"; }
+trap stopPg EXIT
+port=$((20000 + RANDOM % 20000))
+asPg "$pgbin/initdb" -D "$pgdir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
+asPg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
+  -o "-p $port -k $pgdir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+export KRONVALE_TEST_PG="host=127.0.0.1 port=$port user=postgres dbname=postgres"
+echo "PostgreSQL de pruebas en el puerto $port"
+
+cd "$top/build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600

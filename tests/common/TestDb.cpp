@@ -1,0 +1,104 @@
+#include "TestDb.h"
+
+#include "core/Globales.h"
+#include "core/Schema.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+
+namespace kvtest {
+namespace {
+QAtomicInt g_serial;
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info)
+{
+    return info.param == Engine::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+bool postgresAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
+}
+
+TestDb::TestDb(Engine e) : m_engine(e)
+{
+    if (e == Engine::Sqlite) {
+        m_file = m_dir.filePath(QStringLiteral("empresa.db"));
+        m_ok = m_cnn.openSqlite(m_file);
+        return;
+    }
+    if (!postgresAvailable()) return;
+    if (!m_cnn.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG"))) return;
+    m_schema = QStringLiteral("kvt_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_serial.fetchAndAddOrdered(1));
+    m_ok = m_cnn.execute(QStringLiteral("CREATE SCHEMA ") + m_schema) >= 0
+           && m_cnn.execute(QStringLiteral("SET search_path TO ") + m_schema) >= 0;
+}
+
+TestDb::~TestDb()
+{
+    if (m_engine == Engine::Postgres && m_ok) {
+        while (m_cnn.transactionDepth() > 0) m_cnn.rollbackTrans();
+        m_cnn.execute(QStringLiteral("DROP SCHEMA ") + m_schema + QStringLiteral(" CASCADE"));
+    }
+    m_cnn.close();
+}
+
+bool TestDb::createSchema()
+{
+    return kv::schema::catalogue().createAll(m_cnn);
+}
+
+std::unique_ptr<nConnection> TestDb::openAnother()
+{
+    auto c = std::make_unique<nConnection>();
+    if (m_engine == Engine::Sqlite) {
+        if (!c->openSqlite(m_file)) return nullptr;
+        return c;
+    }
+    if (!c->openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG"))) return nullptr;
+    c->execute(QStringLiteral("SET search_path TO ") + m_schema);
+    return c;
+}
+
+MsgBoxRecorder::MsgBoxRecorder()
+{
+    kv::setMsgBoxAnswerer([this](const QString& prompt, int flags, const QString& title) {
+        m_prompts << prompt;
+        m_titles << title;
+        if (!m_answers.isEmpty()) return m_answers.takeFirst();
+        return kv::defaultAnswer(flags);
+    });
+}
+
+MsgBoxRecorder::~MsgBoxRecorder()
+{
+    kv::setMsgBoxAnswerer(nullptr);
+}
+
+void DbTest::registerSchema()
+{
+    kv::schema::registerCore(kv::schema::catalogue());
+}
+
+void DbTest::SetUp()
+{
+    if (GetParam() == Engine::Postgres && !postgresAvailable())
+        GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    Globales::setRetryPause(0);
+    m_boxes = std::make_unique<MsgBoxRecorder>();
+    m_db = std::make_unique<TestDb>(GetParam());
+    ASSERT_TRUE(m_db->ok()) << m_db->cnn().lastError().description.toStdString();
+    registerSchema();
+    ASSERT_TRUE(m_db->createSchema()) << m_db->cnn().lastError().description.toStdString();
+    kv::setCompanyConnection(&m_db->cnn());
+}
+
+void DbTest::TearDown()
+{
+    kv::setCompanyConnection(nullptr);
+    m_db.reset();
+    m_boxes.reset();
+}
+
+} // namespace kvtest

@@ -1,0 +1,81 @@
+#pragma once
+// A fresh company database for a test, on SQLite (always) or PostgreSQL (when KRONVALE_TEST_PG
+// names a server). Database tests are parameterised over both engines:
+//
+//   class MyTest : public kvtest::DbTest {};
+//   TEST_P(MyTest, Something) { ... cnn() ... }
+//   KV_DB_TEST_SUITE(MyTest);
+#include "controls/nConnection.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kvtest {
+
+enum class Engine { Sqlite, Postgres };
+std::string engineName(const ::testing::TestParamInfo<Engine>& info);
+bool postgresAvailable();
+
+class TestDb {
+public:
+    explicit TestDb(Engine e);
+    ~TestDb();
+    bool ok() const { return m_ok; }
+    nConnection& cnn() { return m_cnn; }
+    Engine engine() const { return m_engine; }
+    // Creates every table the catalogue holds so far.
+    bool createSchema();
+    // Opens a second connection on the same database (a second workstation).
+    std::unique_ptr<nConnection> openAnother();
+
+private:
+    Engine m_engine;
+    nConnection m_cnn;
+    QTemporaryDir m_dir;
+    QString m_file;
+    QString m_schema;
+    bool m_ok = false;
+};
+
+// Records every message box and answers it with the queued answers (default button when none).
+class MsgBoxRecorder {
+public:
+    MsgBoxRecorder();
+    ~MsgBoxRecorder();
+    void queue(int answer) { m_answers << answer; }
+    const QStringList& prompts() const { return m_prompts; }
+    const QStringList& titles() const { return m_titles; }
+    void clear() { m_prompts.clear(); m_titles.clear(); }
+
+private:
+    QStringList m_prompts;
+    QStringList m_titles;
+    QList<int> m_answers;
+};
+
+// Fixture: a fresh database with the catalogue's tables, installed as the company connection,
+// every message box recorded.
+class DbTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    nConnection& cnn() { return m_db->cnn(); }
+    TestDb& db() { return *m_db; }
+    MsgBoxRecorder& boxes() { return *m_boxes; }
+    // Registers the tables the suite needs before the schema is created (core's by default).
+    virtual void registerSchema();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<MsgBoxRecorder> m_boxes;
+};
+
+} // namespace kvtest
+
+#define KV_DB_TEST_SUITE(Suite)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(kvtest::Engine::Sqlite, kvtest::Engine::Postgres), \
+                             kvtest::engineName)

@@ -1,0 +1,144 @@
+// The database layer on both engines: dialect rewriting, literals, reads, transactions, the
+// statement builder and the path of a failed statement to the error reporter.
+#include "common/TestDb.h"
+#include "core/DataFolder.h"
+#include "core/Globales.h"
+#include "core/Schema.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
+
+#include <QFile>
+
+using namespace kvtest;
+
+TEST(Dialect, BracketsBecomeLowerCaseQuotedNamesOutsideLiterals)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT [NTRAB] FROM [CATALOGO EMPLEADOS]", "SELECT \"ntrab\" FROM \"catalogo empleados\""},
+        {"SELECT '[no]' , [A]", "SELECT '[no]' , \"a\""},
+        {"WHERE X = 'it''s [x]' AND [Y]=1", "WHERE X = 'it''s [x]' AND \"y\"=1"},
+        {"SELECT [unclosed", "SELECT [unclosed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nConnection::translateFor(nProviderPostgres, QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
+    EXPECT_EQ(nConnection::translateFor(nProviderSqlite, QStringLiteral("[A B]")), QStringLiteral("[A B]"));
+}
+
+TEST(Literals, DatesBooleansAndTextPerEngine)
+{
+    const QDate d(2026, 2, 5);
+    EXPECT_EQ(Sql::sqlDateProveedor(d, nProviderSqlite), QStringLiteral("'2026-02-05 00:00:00'"));
+    EXPECT_EQ(Sql::sqlDateProveedor(d, nProviderPostgres), QStringLiteral("TIMESTAMP '2026-02-05 00:00:00'"));
+    EXPECT_EQ(Sql::sqlDateTimeProveedor(QDateTime(d, QTime(7, 5, 9)), nProviderSqlite), QStringLiteral("'2026-02-05 07:05:09'"));
+    EXPECT_EQ(Sql::sqlDateProveedor(d, 7), QString());
+    EXPECT_EQ(Sql::SqlTrue(true), QStringLiteral("1"));
+    EXPECT_EQ(Sql::SqlTrue(false), QStringLiteral("0"));
+    EXPECT_EQ(Sql::quote(QStringLiteral("O'Brien 100%")), QStringLiteral("'O''Brien 100%'"));
+}
+
+TEST(Selection, ParseSqlBuildsEqualitiesAndRanges)
+{
+    struct Case { QString cond; QString sel; bool quoted; QString wantCond; QString wantSel; };
+    const QList<Case> cases = {
+        {"", "1,3,5-12", false, "(NTRAB = 1 OR NTRAB = 3 OR NTRAB BETWEEN 5 AND 12)", "1,3,5-12"},
+        {"A=1", "12-5", false, "A=1 AND (NTRAB BETWEEN 5 AND 12)", "5-12"},
+        {"", "", false, "", ""},
+        {"", "0", false, "", ""},
+        {"", "7, 9", true, "(NTRAB = '7' OR NTRAB = '9')", "7,9"},
+        {"", "1'; DROP TABLE X", false, "(NTRAB = 1;DROPTABLEX)", "1;DROPTABLEX"},
+    };
+    for (const Case& c : cases) {
+        QString cond = c.cond;
+        const QString sel = Sql::ParseSql(cond, QStringLiteral("NTRAB"), c.sel, c.quoted);
+        if (c.sel.startsWith(QLatin1String("1'"))) {
+            EXPECT_FALSE(cond.contains(QLatin1Char('\'')));
+            continue;
+        }
+        EXPECT_EQ(cond, c.wantCond) << c.sel.toStdString();
+        EXPECT_EQ(sel, c.wantSel) << c.sel.toStdString();
+    }
+    EXPECT_TRUE(Sql::ChecarSeleccion(7, QStringLiteral("1,3,5-12,14")));
+    EXPECT_FALSE(Sql::ChecarSeleccion(13, QStringLiteral("1,3,5-12,14")));
+    EXPECT_TRUE(Sql::ChecarSeleccion(13, QString()));
+}
+
+class DbLayer : public DbTest {};
+
+TEST_P(DbLayer, StatementBuilderWritesAndReadsBackOnBothEngines)
+{
+    tSqlMake& m = SqlMake();
+    m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+    m.AddKey(QStringLiteral("Aud_EmpCve"), 15);
+    m.AddKey(QStringLiteral("Aud_Fecha"), QDateTime(QDate(2026, 3, 1), QTime(8, 1, 2)), true, tSqlMake::DateTime);
+    m.AddKey(QStringLiteral("Aud_TipoMov"), 1);
+    m.Add(QStringLiteral("Aud_Valor"), QStringLiteral("O'Brien 50% [x]"));
+    m.Add(QStringLiteral("Aud_Valido"), true);
+    m.Add(QStringLiteral("Aud_FechaProc"), QDate(2026, 3, 1), true, tSqlMake::Date);
+    EXPECT_EQ(m.Execute(), 1);
+
+    m.Inicializa(QStringLiteral("[MOVIMIENTOS AUDITORIA]"), tSqlMake::Update);
+    m.AddKey(QStringLiteral("Aud_EmpCve"), 15);
+    m.Add(QStringLiteral("Aud_Hora"), 8011, false);
+    m.Add(QStringLiteral("Aud_Importe"), 2.5);
+    EXPECT_EQ(m.sql(), QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Importe]=2.5 where [Aud_EmpCve]=15"));
+    EXPECT_EQ(m.Execute(), 1);
+
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [MOVIMIENTOS AUDITORIA] WHERE aud_fechaproc = ")
+                               + Sql::sqlDate(QDate(2026, 3, 1)));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("AUD_VALOR")), QStringLiteral("O'Brien 50% [x]"));
+    EXPECT_TRUE(rs.toBool(QStringLiteral("aud_valido")));
+    EXPECT_DOUBLE_EQ(rs.toDouble(QStringLiteral("Aud_Importe")), 2.5);
+    EXPECT_EQ(rs.toDateTime(QStringLiteral("Aud_Fecha")), QDateTime(QDate(2026, 3, 1), QTime(8, 1, 2)));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Aud_Hora")));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT YEAR(Aud_Fecha) * 100 + MONTH(Aud_Fecha) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 202603);
+    EXPECT_EQ(Sql::SqlDelete(QStringLiteral("MOVIMIENTOS AUDITORIA"), QStringLiteral("Aud_EmpCve = 15")), 1);
+}
+
+TEST_P(DbLayer, NestedTransactionsKeepTheOuterWork)
+{
+    ASSERT_TRUE(cnn().beginTrans());
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', '1')")), 1);
+    ASSERT_TRUE(cnn().beginTrans());
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'B', '1')")), 1);
+    // A refused statement inside a transaction leaves the rest usable.
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', '2')")), -1);
+    EXPECT_EQ(cnn().lastError().kind, nErrorKind::Constraint);
+    ASSERT_TRUE(cnn().rollbackTrans());
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT CLAVE FROM REGISTRO")).toString(), QStringLiteral("A"));
+}
+
+TEST_P(DbLayer, FailedStatementReachesTheReporterAndTheLog)
+{
+    QFile::remove(kv::dataFile(QStringLiteral("error.log")));
+    boxes().queue(kv::vbCancel);
+    tSqlMake m;
+    m.Inicializa(QStringLiteral("NO EXISTE"), tSqlMake::Insert);
+    m.Add(QStringLiteral("X"), 1);
+    EXPECT_EQ(m.Execute(), -1);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("Rutina: Execute")));
+    QFile log(kv::dataFile(QStringLiteral("error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Generado en: Módulo:tSqlMake  ->Rutina:Execute")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sintaxis   : INSERT INTO [NO EXISTE] ([X]) VALUES (1)")));
+}
+
+TEST_P(DbLayer, MissingColumnsAreAdded)
+{
+    kv::schema::Catalogue cat;
+    cat.add(kv::schema::Table(QStringLiteral("REGISTRO")).col(QStringLiteral("EXTRA"), kv::schema::ColType::Long, 0, QStringLiteral("0")));
+    EXPECT_EQ(cat.addMissingColumns(cnn()), 1);
+    EXPECT_EQ(cat.addMissingColumns(cnn()), 0);
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'Z', 'v')")), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT EXTRA FROM REGISTRO")).toInt(), 0);
+}
+
+KV_DB_TEST_SUITE(DbLayer);
