@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (ccache when present, shared across clones of the tree).
+# KV_BUILD_DIR picks another build folder, KV_TARGETS builds only some targets, KV_JOBS sets -j.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$top"
@@ -9,4 +10,6 @@ builddir=${KV_BUILD_DIR:-$top/build}
 if [ ! -f "$builddir/build.ninja" ]; then
   cmake -S "$top" -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
-cmake --build "$builddir" -j "$(nproc)"
+targets=()
+for t in ${KV_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$builddir" -j "${KV_JOBS:-$(nproc)}" "${targets[@]}"
