@@ -1,0 +1,62 @@
+#pragma once
+// Fixture of the shift, rotation and holiday tests: a fresh company database with this area's
+// tables and a few helpers to seed and read rows.
+#include "common/TestDb.h"
+#include "core/Schema.h"
+#include "core/Sql.h"
+#include "engine/SchemaShifts.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class ShiftsDbTest : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        kvtest::DbTest::registerSchema();
+        kv::schema::registerShifts(kv::schema::catalogue());
+    }
+
+    void addEmployee(long ntrab, int rol = 0, bool vigente = true, int ccto = 1, int dep = 1,
+                     const QString& grupos = QString())
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NROLCVE, "
+                                               "NCCTO, NDEP, NGRUPOS, NDIASDESC) VALUES (?, ?, ?, ?, ?, ?, ?, 'NNNNNSS')"),
+                                {qlonglong(ntrab), QStringLiteral("PEREZ/LOPEZ/JUAN %1").arg(ntrab), vigente ? 1 : 0,
+                                 rol, ccto, dep, grupos}),
+                  1)
+            << cnn().lastError().description.toStdString();
+    }
+
+    void addMov(long emp, const QDate& d, const QString& mask, const QString& turnos = QString())
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, "
+                                               "Mov_Usuario, Mov_Fecha, Mov_Turnos, Mov_Horarios, Mov_Docto, "
+                                               "Mov_Secuencia) VALUES (?, ?, ?, 1, ?, ?, '', '', '')"),
+                                {qlonglong(emp), d.startOfDay(), mask, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), turnos}),
+                  1)
+            << cnn().lastError().description.toStdString();
+    }
+
+    // "yyyy-MM-dd MASK" per row of the employee, oldest first.
+    QStringList movs(long emp, bool withTurnos = false)
+    {
+        QStringList out;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT Mov_FIni, Mov_Dia, Mov_Turnos FROM [MOVIMIENTOS DESCANSOS] "
+                                                  "WHERE Mov_EmpCve = ? ORDER BY Mov_FIni"),
+                                   {qlonglong(emp)});
+        for (; !rs.eof(); rs.moveNext()) {
+            QString s = rs.toDate(QStringLiteral("Mov_FIni")).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                + rs.text(QStringLiteral("Mov_Dia"));
+            if (withTurnos) s += QLatin1Char(' ') + rs.text(QStringLiteral("Mov_Turnos"));
+            out << s;
+        }
+        return out;
+    }
+
+    long count(const QString& sql)
+    {
+        return cnn().scalar(sql).toLongLong();
+    }
+};
