@@ -1,0 +1,23 @@
+#pragma once
+// Gzip (RFC 1952) of whole files and of byte arrays, over zlib. Failures come back as a Spanish
+// error text (empty on success); nothing is thrown and no half-written file is left behind.
+#include <QByteArray>
+#include <QString>
+
+// Compresses file into file + ".gz" (the original stays; callers delete it when they mean to).
+QString Gzip(const QString& file);
+// Decompresses a file ending ".gz" into the same name without ".gz" (the .gz file stays).
+QString Gunzip(const QString& file);
+
+namespace kv::gzip {
+
+// Compresses source into target (written whole or not at all). level 1-9, -1 = zlib default.
+QString compressFile(const QString& source, const QString& target, int level = -1);
+// Decompresses a gzip source into target; concatenated members are joined as gunzip does.
+QString decompressFile(const QString& source, const QString& target);
+
+// In memory: error receives the Spanish text on failure (and the result is empty).
+QByteArray compress(const QByteArray& data, int level = -1, QString* error = nullptr);
+QByteArray decompress(const QByteArray& data, QString* error = nullptr);
+
+} // namespace kv::gzip
