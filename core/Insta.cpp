@@ -1,0 +1,77 @@
+#include "core/Insta.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+
+#include <QHash>
+
+namespace Insta {
+
+QString CIANOM;
+qint16 swEmpresa = 0;
+QString Modulos;
+bool CIAMO12 = false;
+bool modulo_KIOSKO = false;
+bool NominaIndustrial = false;
+double VERSION = 0;
+double vPrograma = 0;
+bool Leido = false;
+
+qint16 EdicionDeEmpresa(const QString& companyName)
+{
+    // Customers whose installation switches on their own windows, reports and rules.
+    static const QHash<QString, qint16> editions = {
+        {QStringLiteral("TORVEX"), 1},
+        {QStringLiteral("ZELTAMORA"), 751},
+    };
+    return editions.value(companyName.trimmed().toUpper(), 0);
+}
+
+bool Modulo(const QString& flags, int n)
+{
+    return n >= 1 && n <= flags.size() && flags.at(n - 1).toUpper() == QLatin1Char('S');
+}
+
+void Limpiar()
+{
+    CIANOM.clear();
+    swEmpresa = 0;
+    Modulos.clear();
+    CIAMO12 = modulo_KIOSKO = NominaIndustrial = false;
+    VERSION = vPrograma = 0;
+    Leido = false;
+}
+
+bool Leer()
+{
+    return Leer(kv::cnn());
+}
+
+bool Leer(nConnection& c)
+{
+    const QString sql = QStringLiteral("SELECT * FROM [INSTALACION DE EMPRESA]");
+    for (;;) {
+        nRecordset rs = c.open(sql);
+        if (rs.ok()) {
+            Limpiar();
+            if (rs.eof()) return false;
+            CIANOM = rs.text(QStringLiteral("CIANOM")).trimmed();
+            Modulos = rs.text(QStringLiteral("Modulos"));
+            VERSION = rs.toDouble(QStringLiteral("VERSION"));
+            vPrograma = rs.toDouble(QStringLiteral("vPrograma"));
+            NominaIndustrial = rs.toBool(QStringLiteral("NominaIndustrial"));
+            CIAMO12 = Modulo(Modulos, 12);
+            modulo_KIOSKO = Modulo(Modulos, 14);
+            swEmpresa = EdicionDeEmpresa(CIANOM);
+            Leido = true;
+            return true;
+        }
+        if (ManejaError(QStringLiteral("Insta"), QStringLiteral("Leer"), sql, true) != kv::vbRetry) {
+            Limpiar();
+            return false;
+        }
+    }
+}
+
+} // namespace Insta

@@ -1,0 +1,36 @@
+#pragma once
+// The installation record of the open company: [INSTALACION DE EMPRESA], one row. Read when a
+// company is opened (with or without a login) and whenever a process changes it.
+#include <QString>
+#include <QtGlobal>
+
+class nConnection;
+
+namespace Insta {
+
+// The schema version this program expects in VERSION.
+inline constexpr double VersionPrograma = 2023.191;
+
+extern QString CIANOM;          // company name
+extern qint16 swEmpresa;        // customer edition code, 0 = the standard product
+extern QString Modulos;         // module flags, one "S"/"N" character per module
+extern bool CIAMO12;            // module flag 12
+extern bool modulo_KIOSKO;      // module flag 14: web kiosk
+extern bool NominaIndustrial;   // industrial payroll
+extern double VERSION;          // schema version of the database
+extern double vPrograma;        // build of the program that last upgraded it
+extern bool Leido;              // a row was read
+
+// Edition code of a company name (upper case, blanks trimmed): 0 for any name not listed.
+qint16 EdicionDeEmpresa(const QString& companyName);
+// Module flag n (1-based) of a flags text: "S" at character n.
+bool Modulo(const QString& flags, int n);
+
+// Reads the row on the company connection (or the one given). False when the table has no
+// row or the read failed (reported); the fields are then cleared.
+bool Leer();
+bool Leer(nConnection& c);
+// Forgets the open company's record (no company open).
+void Limpiar();
+
+} // namespace Insta
