@@ -1,0 +1,795 @@
+#include "core/sPrinter.h"
+
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QToolBar>
+#include <cmath>
+
+namespace {
+
+constexpr double kMarginMm = 10.0;
+constexpr int kDefaultLpi = 6;
+constexpr int kDefaultCpi = 10;
+
+sPrinter::PreviewHandler g_preview;
+
+const char* const kMonths[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                               "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kMonthsShort[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+const char* const kDays[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+
+QString clean(QString s)
+{
+    for (QChar& c : s)
+        if (c.unicode() < 32) c = QLatin1Char(' ');
+    return s;
+}
+
+QString fit(const QString& text, int width, int alignment)
+{
+    if (width <= 0) return text;
+    const QString t = text.left(width);
+    switch (alignment) {
+    case 1: return t.rightJustified(width);
+    case 2: {
+        const int left = (width - int(t.size())) / 2;
+        return (QString(left, QLatin1Char(' ')) + t).leftJustified(width);
+    }
+    default: return t.leftJustified(width);
+    }
+}
+
+QString textOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy")) : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    default: return v.toString();
+    }
+}
+
+QString monoFamily()
+{
+    static const QString family = [] {
+        for (const QString& f : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")})
+            if (QFontDatabase::hasFamily(f)) return f;
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+} // namespace
+
+sPrinter::sPrinter() = default;
+sPrinter::~sPrinter() = default;
+
+void sPrinter::setPreviewHandler(PreviewHandler handler)
+{
+    g_preview = std::move(handler);
+}
+
+// ---- document -------------------------------------------------------------------------------
+
+void sPrinter::resetDocument()
+{
+    m_cpi = m_lpi = m_orientation = m_paper = m_pendingLpi = -1;
+    m_modoPagina = m_ajuste = 0;
+    m_opcionesPagina = m_opciones = {false, false};
+    m_directa = m_modoArchivo = false;
+    m_printerName.clear();
+    m_archivoReporte.clear();
+    m_titulo.clear();
+    m_fecha.clear();
+    m_encabezados.clear();
+    for (QString& p : m_pies) p.clear();
+    m_cells.clear();
+    m_pages.clear();
+    m_pageOpen = m_lineDirty = m_terminado = m_cancelado = false;
+    m_line = 0;
+    m_pos = 0;
+    m_pageInSection = 0;
+    m_newSection = false;
+    m_bold = m_underline = false;
+    m_hscale = 1.0;
+    m_family.clear();
+    m_pointSize = 0;
+    m_error.clear();
+}
+
+void sPrinter::IniciaReporte(bool, bool, bool)
+{
+    resetDocument(); // the company name stays: callers may give it before starting
+}
+
+void sPrinter::TerminaReporte()
+{
+    if (m_pageOpen) closePage();
+    if (m_pages.isEmpty()) { // a report without rows still prints its header
+        openPage();
+        closePage();
+    }
+    m_terminado = true;
+    if (m_cancelado || m_modoArchivo) return;
+    if (m_directa) {
+        Imprimir();
+        return;
+    }
+    if (g_preview) {
+        g_preview(*this);
+        return;
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("offscreen") &&
+        platform != QLatin1String("minimal"))
+        VistaPrevia();
+}
+
+// ---- header, footer, set-up ------------------------------------------------------------------
+
+void sPrinter::Empresa(const QString& company, const QString&) { m_empresa = clean(company).trimmed(); }
+void sPrinter::Titulo(const QString& text) { m_titulo = clean(text); }
+void sPrinter::FechaEncabezado(const QString& text) { m_fecha = clean(text); }
+void sPrinter::AgregaEncabezado(const QString& text, int alignment) { m_encabezados.append({clean(text), alignment}); }
+void sPrinter::LimpiaEncabezado() { m_encabezados.clear(); }
+
+void sPrinter::PiePagina(const QString& text, int line)
+{
+    if (line < 1 || line > 3) return;
+    m_pies[line - 1] = clean(text).trimmed().isEmpty() ? QString() : clean(text);
+}
+
+void sPrinter::AnchosColumnas(const QString& widths)
+{
+    m_cells.clear();
+    int start = 0;
+    for (const QString& w : widths.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = w.trimmed().toInt(&ok);
+        if (!ok || n < 0) continue;
+        m_cells.append({start, n});
+        start += n;
+    }
+}
+
+void sPrinter::ConfiguraPagina(int charsPerInch, int linesPerInch, int orientation, int paper)
+{
+    m_cpi = charsPerInch > 0 ? charsPerInch : -1;
+    if (linesPerInch > 0) m_lpi = linesPerInch;
+    m_orientation = (orientation == 1 || orientation == 2) ? orientation : -1;
+    m_paper = (paper == 1 || paper == 5 || paper == 9) ? paper : -1;
+}
+
+void sPrinter::NuevaSeccion()
+{
+    m_newSection = true;
+}
+
+void sPrinter::SeleccionaImpresora(bool flag, const QString& printerName, const QString&)
+{
+    if (flag) m_printerName = printerName.trimmed();
+}
+
+QPageSize sPrinter::pageSize() const
+{
+    switch (m_paper) {
+    case 5: return QPageSize(QPageSize::Legal);
+    case 9: return QPageSize(QPageSize::A4);
+    default: return QPageSize(QPageSize::Letter);
+    }
+}
+
+QSizeF sPrinter::printableCm() const
+{
+    QSizeF mm = pageSize().size(QPageSize::Millimeter);
+    if (m_orientation == 2) mm.transpose();
+    return QSizeF((mm.width() - 2 * kMarginMm) / 10.0, (mm.height() - 2 * kMarginMm) / 10.0);
+}
+
+int sPrinter::linesPerPage() const
+{
+    const int lpi = m_lpi > 0 ? m_lpi : kDefaultLpi;
+    return qMax(1, int(std::floor(printableCm().height() / 2.54 * lpi + 1e-6)));
+}
+
+int sPrinter::headerLineCount() const
+{
+    const bool titleBlock = !m_empresa.isEmpty() || !m_titulo.isEmpty() || !m_fecha.isEmpty();
+    return (titleBlock ? 4 : 0) + int(m_encabezados.size());
+}
+
+int sPrinter::footerLineCount() const
+{
+    for (int i = 2; i >= 0; --i)
+        if (!m_pies[i].isEmpty()) return i + 2; // a blank line above the footers
+    return 0;
+}
+
+double sPrinter::AnchoCaracterCm() const
+{
+    return 2.54 / (m_cpi > 0 ? m_cpi : kDefaultCpi);
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+void sPrinter::addHeaderLine(Page& page, int line, const QString& text, int alignment) const
+{
+    if (text.trimmed().isEmpty()) return;
+    if (alignment == 1 || alignment == 2) {
+        QString t = text;
+        t.replace(QLatin1Char('|'), QLatin1Char(' '));
+        page.items.append({line, 0, t, alignment == 1 ? RightEdge : Centred});
+        return;
+    }
+    const QStringList parts = text.split(QLatin1Char('|'));
+    int end = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        int at = end + (i > 0 ? 1 : 0); // past the width list headings stay one blank apart
+        if (i < m_cells.size()) at = qMax(m_cells[i].start, end);
+        if (!parts[i].trimmed().isEmpty()) page.items.append({line, double(at), parts[i]});
+        end = at + int(parts[i].size());
+    }
+}
+
+void sPrinter::openPage()
+{
+    if (m_pendingLpi > 0) {
+        m_lpi = m_pendingLpi;
+        m_pendingLpi = -1;
+    }
+    Page p;
+    if (m_newSection) {
+        m_pageInSection = 0;
+        m_newSection = false;
+    }
+    p.number = ++m_pageInSection;
+    p.totalLines = linesPerPage();
+    int line = 0;
+    if (!m_empresa.isEmpty() || !m_titulo.isEmpty() || !m_fecha.isEmpty()) {
+        if (!m_empresa.isEmpty()) p.items.append({0, 0, m_empresa, AtColumn, true});
+        p.items.append({0, 0, QStringLiteral("Página %1").arg(p.number), RightEdge});
+        if (!m_titulo.trimmed().isEmpty()) p.items.append({1, 0, m_titulo.trimmed(), Centred, true});
+        if (!m_fecha.trimmed().isEmpty()) p.items.append({2, 0, m_fecha.trimmed(), Centred});
+        line = 4;
+    }
+    for (const auto& h : m_encabezados) addHeaderLine(p, line++, h.first, h.second);
+    p.bodyTop = line;
+    p.bodyLines = qMax(1, p.totalLines - line - footerLineCount());
+    m_pages.append(p);
+    m_pageOpen = true;
+    m_line = 0;
+    m_pos = 0;
+    m_lineDirty = false;
+}
+
+void sPrinter::closePage()
+{
+    if (!m_pageOpen) return;
+    Page& p = m_pages.last();
+    const int reserved = footerLineCount();
+    for (int i = 0; i < 3; ++i)
+        if (!m_pies[i].isEmpty()) p.items.append({p.totalLines - reserved + 1 + i, 0, m_pies[i]});
+    m_pageOpen = false;
+    m_line = 0;
+    m_pos = 0;
+    m_lineDirty = false;
+}
+
+void sPrinter::ensurePage()
+{
+    if (!m_pageOpen) openPage();
+}
+
+void sPrinter::NuevaPagina()
+{
+    // A break on a page with nothing written yet would only leave a blank page.
+    if (m_pageOpen && (m_line > 0 || m_lineDirty)) closePage();
+}
+
+void sPrinter::SaltoLinea(int n)
+{
+    ensurePage();
+    for (int i = 0; i < qMax(1, n); ++i) {
+        ++m_line;
+        m_pos = 0;
+        m_lineDirty = false;
+        if (m_line >= m_pages.last().bodyLines) { // feeds past the page end are not carried over
+            closePage();
+            break;
+        }
+    }
+}
+
+int sPrinter::LineasRestantes() const
+{
+    if (m_pageOpen) return m_pages.last().bodyLines - m_line;
+    return qMax(1, linesPerPage() - headerLineCount() - footerLineCount());
+}
+
+int sPrinter::RenglonActual() const
+{
+    return m_pageOpen ? m_line : 0;
+}
+
+// ---- writing ----------------------------------------------------------------------------------
+
+void sPrinter::put(const QString& text, double at)
+{
+    ensurePage();
+    const QString t = clean(text);
+    if (!t.trimmed().isEmpty()) {
+        Item it(m_pages.last().bodyTop + m_line, at, t, AtColumn, m_bold);
+        it.underline = m_underline;
+        it.hscale = m_hscale;
+        it.family = m_family;
+        it.pointSize = m_pointSize;
+        m_pages.last().items.append(it);
+    }
+    m_pos = at + t.size() * m_hscale;
+    m_lineDirty = true;
+}
+
+int sPrinter::startColumn(int column) const
+{
+    const int cur = int(std::ceil(m_pos - 1e-9));
+    return column >= 1 ? qMax(column - 1, cur) : cur;
+}
+
+void sPrinter::placeField(QString text, int width, int column, int alignment)
+{
+    int at = startColumn(column);
+    if (width < 0) {
+        width = 0;
+        if (column <= 0) {
+            for (const Cell& c : m_cells)
+                if (c.start >= at) {
+                    at = c.start;
+                    width = c.width;
+                    break;
+                }
+        }
+    }
+    put(fit(text, width, alignment), at);
+}
+
+void sPrinter::Imprime(const QString& text, int width, int column, int alignment)
+{
+    placeField(text, width, column, alignment);
+}
+
+void sPrinter::ImprimeRenglon(const QString& text, int width, int column)
+{
+    placeField(text, width < 0 ? 0 : width, column, 0);
+    SaltoLinea();
+}
+
+void sPrinter::Espacios(int n)
+{
+    ensurePage();
+    m_pos = std::ceil(m_pos - 1e-9) + qMax(0, n);
+    m_lineDirty = true;
+}
+
+void sPrinter::Columna(int column)
+{
+    ensurePage();
+    if (column >= 1) m_pos = column - 1;
+}
+
+QString sPrinter::formatNumber(double value, int decimals, bool thousands)
+{
+    decimals = qBound(0, decimals, 10);
+    const double scale = std::pow(10.0, decimals);
+    // Halves round away from zero, as people expect on printed amounts.
+    double r = std::round(value * scale + (value >= 0 ? 1e-7 : -1e-7)) / scale;
+    if (r == 0) r = 0; // no "-0"
+    QString s = QString::number(std::fabs(r), 'f', decimals);
+    if (thousands) {
+        int point = s.indexOf(QLatin1Char('.'));
+        if (point < 0) point = int(s.size());
+        for (int i = point - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+    }
+    return r < 0 ? QLatin1Char('-') + s : s;
+}
+
+void sPrinter::ImprimeNumero(double value, int width, int decimals, bool thousands, bool blankZero, int column, int gap)
+{
+    const QString s = blankZero && formatNumber(value, decimals, false).toDouble() == 0 ? QString()
+                                                                                        : formatNumber(value, decimals, thousands);
+    const int at = startColumn(column);
+    put(width > int(s.size()) ? s.rightJustified(width) : s, at);
+    if (gap > 0) m_pos += gap;
+}
+
+void sPrinter::ImprimeImporte(double value, int width, int option, bool currency, int column)
+{
+    const int decimals = option >= 0 && option <= 4 ? option : 2;
+    QString s = formatNumber(std::fabs(value), decimals, true);
+    if (currency) s.prepend(QLatin1Char('$'));
+    if (formatNumber(value, decimals, false).startsWith(QLatin1Char('-'))) s.prepend(QLatin1Char('-'));
+    const int at = startColumn(column);
+    put(width > int(s.size()) ? s.rightJustified(width) : s, at);
+}
+
+void sPrinter::ImprimeFecha(int format, const QDateTime& when)
+{
+    if (!when.isValid()) {
+        put(QString(), startColumn(0));
+        return;
+    }
+    const QDate d = when.date();
+    QString s;
+    switch (format) {
+    case 1: s = d.toString(QStringLiteral("dd/MM/yy")); break;
+    case 2: s = QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year()); break;
+    case 3: s = QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(kMonthsShort[d.month() - 1])).arg(d.year()); break;
+    case 4: s = d.toString(QStringLiteral("yyyy-MM-dd")); break;
+    case 5: s = when.toString(QStringLiteral("dd/MM/yyyy HH:mm")); break;
+    case 6:
+        s = QStringLiteral("%1 %2 de %3 de %4").arg(QString::fromUtf8(kDays[d.dayOfWeek() - 1])).arg(d.day())
+                .arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year());
+        break;
+    default: s = d.toString(QStringLiteral("dd/MM/yyyy")); break;
+    }
+    put(s, startColumn(0));
+}
+
+void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values)
+{
+    QString line;
+    int next = 0;
+    auto isDigitMark = [&](int i) { return i < picture.size() && (picture[i] == QLatin1Char('#') || picture[i] == QLatin1Char('0')); };
+    for (int i = 0; i < picture.size();) {
+        const QChar c = picture[i];
+        if (c == QLatin1Char('\\')) {
+            const int close = int(picture.indexOf(QLatin1Char('\\'), i + 1));
+            if (close > i) {
+                const int len = close - i + 1;
+                const QString v = next < values.size() ? textOf(values[next]) : QString();
+                ++next;
+                line += fit(clean(v), len, 0);
+                i = close + 1;
+                continue;
+            }
+        } else if (c == QLatin1Char('#')) {
+            int j = i;
+            int decimals = -1;
+            bool thousands = false;
+            while (j < picture.size()) {
+                const QChar d = picture[j];
+                if (d == QLatin1Char('#') || d == QLatin1Char('0')) {
+                    if (decimals >= 0) ++decimals;
+                } else if (d == QLatin1Char(',') && decimals < 0 && isDigitMark(j + 1)) {
+                    thousands = true;
+                } else if (d == QLatin1Char('.') && decimals < 0 && isDigitMark(j + 1)) {
+                    decimals = 0;
+                } else {
+                    break;
+                }
+                ++j;
+            }
+            const int len = j - i;
+            QString s;
+            if (next < values.size() && values[next].isValid() && !values[next].isNull()) {
+                bool ok = false;
+                const double v = values[next].toDouble(&ok);
+                s = ok ? formatNumber(v, qMax(0, decimals), thousands) : QString();
+            }
+            ++next;
+            line += s.size() >= len ? s : s.rightJustified(len);
+            i = j;
+            continue;
+        }
+        line += c;
+        ++i;
+    }
+    put(line, startColumn(0));
+    SaltoLinea();
+}
+
+void sPrinter::Estilo(int style)
+{
+    switch (style) {
+    case 0: m_hscale = 1.0; break;
+    case 1: m_hscale = 10.0 / 12.0; break;
+    case 2: m_hscale = 10.0 / 17.0; break;
+    case 6: m_hscale = 2.0; break;
+    case 11: m_bold = true; break;
+    case 12: m_bold = false; break;
+    case 8: m_underline = true; break;
+    case 9: m_underline = false; break;
+    case 3: m_pendingLpi = 6; break;
+    case 4: m_pendingLpi = 8; break;
+    case 10: NuevaPagina(); break;
+    default: break;
+    }
+    if ((style == 3 || style == 4) && !m_pageOpen) {
+        m_lpi = m_pendingLpi;
+        m_pendingLpi = -1;
+    }
+}
+
+void sPrinter::Fuente(const QString& family, double pointSize)
+{
+    m_family = family.trimmed();
+    m_pointSize = pointSize > 0 ? pointSize : 0;
+}
+
+void sPrinter::ReiniciaFuente()
+{
+    m_family.clear();
+    m_pointSize = 0;
+}
+
+void sPrinter::ImprimeImagen(const QString& file, double left, double top, double width, double height, bool distort)
+{
+    ensurePage();
+    Graphic g;
+    g.kind = Graphic::Picture;
+    g.file = file;
+    g.x = left;
+    g.y = top;
+    g.w = width;
+    g.h = height;
+    g.distort = distort;
+    m_pages.last().graphics.append(g);
+}
+
+void sPrinter::Linea(double x1, double y1, double x2, double y2, double penWidthMm)
+{
+    ensurePage();
+    Graphic g;
+    g.kind = Graphic::Line;
+    g.x = x1;
+    g.y = y1;
+    g.w = x2 - x1;
+    g.h = y2 - y1;
+    g.pen = penWidthMm;
+    m_pages.last().graphics.append(g);
+}
+
+void sPrinter::Rectangulo(double left, double top, double width, double height, double penWidthMm)
+{
+    ensurePage();
+    Graphic g;
+    g.kind = Graphic::Box;
+    g.x = left;
+    g.y = top;
+    g.w = width;
+    g.h = height;
+    g.pen = penWidthMm;
+    m_pages.last().graphics.append(g);
+}
+
+// ---- output -----------------------------------------------------------------------------------
+
+double sPrinter::maxExtent() const
+{
+    double widest = 0;
+    for (const Page& p : m_pages) {
+        QHash<int, double> lineEnd, edge;
+        for (const Item& it : p.items) {
+            const double len = it.text.size() * it.hscale;
+            if (it.align == AtColumn) lineEnd[it.line] = qMax(lineEnd.value(it.line), it.col + len);
+            else edge[it.line] = qMax(edge.value(it.line), len);
+        }
+        for (auto i = lineEnd.cbegin(); i != lineEnd.cend(); ++i)
+            widest = qMax(widest, i.value() + (edge.contains(i.key()) ? edge.value(i.key()) + 2 : 0));
+        for (auto i = edge.cbegin(); i != edge.cend(); ++i) widest = qMax(widest, i.value());
+    }
+    return widest;
+}
+
+QStringList sPrinter::TextoPagina(int page) const
+{
+    if (page < 0 || page >= m_pages.size()) return {};
+    const Page& p = m_pages[page];
+    const double widthIn = printableCm().width() / 2.54;
+    const int cols = m_cpi > 0 ? int(widthIn * m_cpi) : qMax(int(widthIn * kDefaultCpi), int(std::ceil(maxExtent())));
+    QStringList lines(p.totalLines);
+    for (const Item& it : p.items) {
+        if (it.line < 0 || it.line >= p.totalLines) continue;
+        QString& l = lines[it.line];
+        int at = int(std::lround(it.col));
+        if (it.align == RightEdge) at = qMax(0, cols - int(it.text.size()));
+        if (it.align == Centred) at = qMax(0, (cols - int(it.text.size())) / 2);
+        if (l.size() < at + it.text.size()) l = l.leftJustified(at + int(it.text.size()));
+        l.replace(at, it.text.size(), it.text);
+    }
+    for (QString& l : lines) {
+        while (l.endsWith(QLatin1Char(' '))) l.chop(1);
+    }
+    return lines;
+}
+
+void sPrinter::PreparaDispositivo(QPagedPaintDevice* device) const
+{
+    device->setPageLayout(QPageLayout(pageSize(), m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+}
+
+void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
+{
+    const QRectF area(0, 0, device->width(), device->height());
+    const double dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    const double widthIn = printableCm().width() / 2.54;
+    const double cols = m_cpi > 0 ? widthIn * m_cpi : qMax(widthIn * kDefaultCpi, maxExtent());
+    const double charW = area.width() / qMax(1.0, cols);
+    auto cm = [&](double v, double dpi) { return v / 2.54 * dpi; };
+
+    for (int pi = 0; pi < m_pages.size(); ++pi) {
+        const Page& p = m_pages[pi];
+        if (pi > 0) device->newPage();
+        const double lineH = area.height() / qMax(1, p.totalLines);
+        // A monospaced font whose advance is one column, no taller than a line allows.
+        QFont base(monoFamily());
+        base.setStyleHint(QFont::Monospace);
+        base.setPointSizeF(100);
+        const double adv100 = QFontMetricsF(base, device).horizontalAdvance(QLatin1Char('M'));
+        const double h100 = QFontMetricsF(base, device).height();
+        base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
+
+        for (const Item& it : p.items) {
+            QFont f = base;
+            if (!it.family.isEmpty()) {
+                f = QFont(it.family);
+                if (it.pointSize > 0) f.setPointSizeF(it.pointSize);
+                else f.setPointSizeF(base.pointSizeF());
+            }
+            f.setBold(it.bold);
+            f.setUnderline(it.underline);
+            painter.setFont(f);
+            const QFontMetricsF fm(f, device);
+            const double textW = fm.horizontalAdvance(it.text) * it.hscale;
+            double x = area.left() + it.col * charW;
+            if (it.align == RightEdge) x = area.right() - textW;
+            if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
+            const double baseline = area.top() + it.line * lineH + (lineH + fm.ascent() - fm.descent()) / 2;
+            painter.save();
+            painter.translate(x, baseline);
+            painter.scale(it.hscale, 1.0);
+            painter.drawText(QPointF(0, 0), it.text);
+            painter.restore();
+        }
+        for (const Graphic& g : p.graphics) {
+            const QRectF box(area.left() + cm(g.x, dpiX), area.top() + cm(g.y, dpiY), cm(g.w, dpiX), cm(g.h, dpiY));
+            if (g.kind == Graphic::Picture) {
+                const QImage img(g.file);
+                if (img.isNull() || box.width() <= 0 || box.height() <= 0) continue;
+                QRectF target = box;
+                if (!g.distort) {
+                    const QSizeF s = QSizeF(img.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                    target = QRectF(box.topLeft(), s);
+                }
+                painter.drawImage(target, img);
+            } else {
+                painter.setPen(QPen(Qt::black, qMax(1.0, g.pen / 25.4 * dpiX)));
+                painter.setBrush(Qt::NoBrush);
+                if (g.kind == Graphic::Line) painter.drawLine(box.topLeft(), box.bottomRight());
+                else painter.drawRect(box);
+            }
+        }
+    }
+}
+
+void sPrinter::setError(const QString& text)
+{
+    m_error = text;
+    Globales::raiseErr(Globales::ErrClass::File, 75, text, QStringLiteral("sPrinter"));
+}
+
+bool sPrinter::GuardarPDF(const QString& path)
+{
+    if (m_pageOpen) closePage();
+    if (m_pages.isEmpty()) {
+        openPage();
+        closePage();
+    }
+    m_error.clear();
+    if (path.trimmed().isEmpty()) {
+        setError(QStringLiteral("No se indicó el archivo de salida."));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Kronvale"));
+        writer.setTitle(!m_titulo.trimmed().isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName());
+        PreparaDispositivo(&writer);
+        QPainter painter(&writer);
+        Dibuja(&writer, painter);
+    }
+    if (!file.commit()) {
+        setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool sPrinter::Imprimir(QPrinter* printer)
+{
+    if (m_pageOpen) closePage();
+    m_error.clear();
+    QPrinter own(QPrinter::HighResolution);
+    QPrinter* prn = printer ? printer : &own;
+    if (!printer && !m_printerName.isEmpty()) {
+        if (QPrinterInfo::printerInfo(m_printerName).isNull()) {
+            setError(QStringLiteral("La impresora '%1' no está instalada.").arg(m_printerName));
+            return false;
+        }
+        prn->setPrinterName(m_printerName);
+    }
+    if (!prn->isValid()) {
+        setError(QStringLiteral("No hay una impresora disponible."));
+        return false;
+    }
+    prn->setDocName(m_titulo.trimmed());
+    PreparaDispositivo(prn);
+    QPainter painter;
+    if (!painter.begin(prn)) {
+        setError(QStringLiteral("No se pudo iniciar la impresión."));
+        return false;
+    }
+    Dibuja(prn, painter);
+    painter.end();
+    return true;
+}
+
+void sPrinter::VistaPrevia()
+{
+    if (m_pageOpen) closePage();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
+    PreparaDispositivo(&printer);
+    QPrintPreviewDialog dlg(&printer);
+    dlg.setWindowTitle(m_titulo.trimmed().isEmpty() ? QStringLiteral("Vista preliminar") : m_titulo.trimmed());
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* prn) {
+        QPainter painter(prn);
+        Dibuja(prn, painter);
+    });
+    if (QToolBar* bar = dlg.findChild<QToolBar*>()) {
+        QAction* save = bar->addAction(QStringLiteral("Guardar como PDF"));
+        QObject::connect(save, &QAction::triggered, &dlg, [this, &dlg] {
+            const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+            const QString path = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Guardar como PDF"),
+                                                              QDir::home().filePath(base + QStringLiteral(".pdf")),
+                                                              QStringLiteral("Documento PDF (*.pdf)"));
+            if (path.isEmpty()) return;
+            if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));
+        });
+    }
+    dlg.exec();
+}
+
+namespace kv {
+
+sPrinter& printer()
+{
+    static sPrinter instance;
+    return instance;
+}
+
+} // namespace kv

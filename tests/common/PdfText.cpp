@@ -1,0 +1,45 @@
+#include "common/PdfText.h"
+
+#include <QProcess>
+
+namespace kvtest {
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& args, bool* ok)
+{
+    QProcess p;
+    p.start(program, args);
+    *ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.readAllStandardOutput();
+}
+
+} // namespace
+
+QString pdfText(const QString& pdfFile, bool keepLayout)
+{
+    QStringList args;
+    args << (keepLayout ? QStringLiteral("-layout") : QStringLiteral("-raw"));
+    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdfFile << QStringLiteral("-");
+    bool ok = false;
+    const QByteArray out = run(QStringLiteral("pdftotext"), args, &ok);
+    return ok ? QString::fromUtf8(out) : QString();
+}
+
+QStringList pdfPages(const QString& pdfFile, bool keepLayout)
+{
+    QStringList pages = pdfText(pdfFile, keepLayout).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+int pdfImageCount(const QString& pdfFile)
+{
+    bool ok = false;
+    const QByteArray out = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfFile}, &ok);
+    if (!ok) return -1;
+    // Two heading lines, then one line per picture.
+    return qMax(0, int(out.trimmed().split('\n').size()) - 2);
+}
+
+} // namespace kvtest

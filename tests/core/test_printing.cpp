@@ -1,0 +1,312 @@
+// The printing component: character-column layout, pictures, paging with repeated headers and
+// footers, the page queries, and the saved PDF read back as text.
+#include "common/PdfText.h"
+#include "core/Globales.h"
+#include "core/sPrinter.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+// Readable failures.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// No preview window in tests: count how often one was asked for.
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previews = 0;
+        sPrinter::setPreviewHandler([this](sPrinter&) { ++previews; });
+        p.IniciaReporte();
+    }
+    void TearDown() override { sPrinter::setPreviewHandler({}); }
+    // Body lines of page 0 without the blank ones.
+    QStringList bodyLines(int page = 0) const
+    {
+        QStringList out;
+        for (const QString& l : p.TextoPagina(page))
+            if (!l.isEmpty()) out << l;
+        return out;
+    }
+    QString pdf(const QString& name) { return dir.filePath(name); }
+
+    sPrinter p;
+    int previews = 0;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Printing, FieldsLandInTheirCharacterColumns)
+{
+    p.AnchosColumnas(QStringLiteral("9,40,6,6"));
+    // Number in 9 with one blank after it, then a name of 40 at the current position.
+    p.ImprimeNumero(1234, 9, 0, false, false, 0, 1);
+    p.Imprime(QStringLiteral("PÉREZ/LÓPEZ/JUAN"), 40);
+    p.Imprime(QStringLiteral("D"), 3, 52, 1); // right-aligned cell
+    p.SaltoLinea();
+    // Without a width each text fills the next column of the width list; long texts are cut.
+    p.Imprime(QStringLiteral("A"));
+    p.Imprime(QStringLiteral("un texto más largo que su columna de cuarenta caracteres"));
+    p.Imprime(QStringLiteral("x"));
+    p.SaltoLinea();
+    // A column already passed means the current position; width 0 keeps the whole text.
+    p.Imprime(QStringLiteral("abcdef"), 0, 1);
+    p.Imprime(QStringLiteral("G"), 2, 3);
+    p.Espacios(2);
+    p.Imprime(QStringLiteral("H"), 0);
+    p.Columna(20);
+    p.Imprime(QStringLiteral("I"), 0);
+    p.SaltoLinea();
+    // Numbers: decimals, separators, halves away from zero, blank zero, too wide prints whole.
+    p.ImprimeNumero(1234567.5, 14, 2, true, false, 1);
+    p.ImprimeNumero(-2.675, 8, 2, false, false, 0);
+    p.ImprimeNumero(0, 5, 0, false, true, 0);
+    p.ImprimeNumero(123456, 3, 0, false, false, 0, 2);
+    p.ImprimeImporte(-1500.456, 12, 2, true, 0);
+    p.SaltoLinea();
+    p.ImprimeRenglon(QStringLiteral("fin"), 10, 5);
+    p.ImprimeFecha(2, QDate(2024, 8, 30));
+    p.Imprime(QStringLiteral("|"), 0);
+    p.ImprimeFecha(3, QDate(2024, 1, 5));
+    p.Imprime(QStringLiteral("|"), 0);
+    p.ImprimeFecha(6, QDate(2024, 8, 31));
+    p.TerminaReporte();
+
+    const QStringList expect{
+        QStringLiteral("     1234 PÉREZ/LÓPEZ/JUAN") + QString(27, QLatin1Char(' ')) + QStringLiteral("D"),
+        QStringLiteral("A        un texto más largo que su columna de cuax"),
+        QStringLiteral("abcdefG   H        I"),
+        QStringLiteral("  1,234,567.50   -2.68     123456    -$1,500.46"),
+        QStringLiteral("    fin"),
+        QStringLiteral("30 de agosto de 2024|05-Ene-2024|Sábado 31 de agosto de 2024"),
+    };
+    EXPECT_EQ(bodyLines(), expect);
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(Printing, PictureLinesFillNumberAndTextFields)
+{
+    struct Case { QString picture; QVariantList values; QString line; };
+    const QString festivos = QStringLiteral("     \\         \\  \\                              \\  \\                    \\");
+    ASSERT_EQ(festivos.size(), 74);
+    const Case cases[] = {
+        {festivos, {QDate(2024, 12, 25), QStringLiteral("Navidad"), QStringLiteral("Festivo")},
+         QStringLiteral("     25/12/2024   Navidad                           Festivo")},
+        {QStringLiteral("### \\                         \\ #,##0.00"), {3, QStringLiteral("Comida corrida con agua del día"), 1234.5},
+         QStringLiteral("  3 Comida corrida con agua del 1,234.50")},
+        {QStringLiteral("      \\                  \\    ###,###.00"), {QStringLiteral("Total")}, QStringLiteral("      Total")},
+        {QStringLiteral("###     \\   \\ Total: ###."), {123456, QStringLiteral("error de lectura"), 7},
+         QStringLiteral("123456     error Total:   7.")},
+    };
+    for (const Case& c : cases) {
+        p.IniciaReporte();
+        p.ImprimeFormato(c.picture, c.values);
+        EXPECT_EQ(p.RenglonActual(), 1) << "a picture line ends its line";
+        p.TerminaReporte();
+        EXPECT_EQ(bodyLines(), QStringList{c.line}) << c.picture.toStdString();
+    }
+    p.IniciaReporte();
+    p.ImprimeFormato(QStringLiteral("#### \\    \\"), 42, QStringLiteral("texto"));
+    p.TerminaReporte();
+    EXPECT_EQ(bodyLines(), QStringList{QStringLiteral("  42 texto")});
+}
+
+TEST_F(Printing, HeadersRepeatOnEveryPageAndPagesBreakByThemselves)
+{
+    p.Empresa(QStringLiteral("Compañía Demo"));
+    p.Titulo(QStringLiteral("Reporte de asistencia"));
+    p.FechaEncabezado(QStringLiteral(" del 01/08/2024 al 31/08/2024"));
+    p.AnchosColumnas(QStringLiteral("9,9,9,12"));
+    p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre"));
+    p.AgregaEncabezado(QString());
+    const int perPage = p.LineasRestantes();
+    EXPECT_EQ(perPage, 61 - 4 - 2); // letter, 6 lines per inch, title block and two header lines
+    EXPECT_EQ(p.RenglonActual(), 0);
+    const int rows = 2 * perPage + 3;
+    for (int i = 1; i <= rows && !p.Cancelado(); ++i) {
+        p.Imprime(QStringLiteral("Renglón %1").arg(i), 20, 1);
+        p.SaltoLinea();
+        if (i == 1) {
+            EXPECT_EQ(p.RenglonActual(), 1);
+            EXPECT_EQ(p.LineasRestantes(), perPage - 1);
+        }
+    }
+    p.TerminaReporte();
+    ASSERT_EQ(p.Paginas(), 3);
+    const QStringList page2 = p.TextoPagina(1);
+    EXPECT_TRUE(page2[0].startsWith(QStringLiteral("Compañía Demo")));
+    EXPECT_TRUE(page2[0].endsWith(QStringLiteral("Página 2")));
+    EXPECT_EQ(page2[1].trimmed(), QStringLiteral("Reporte de asistencia"));
+    EXPECT_EQ(page2[4], QStringLiteral("NOMI     CCTO     DEPTO     Empleado Nombre"));
+    EXPECT_EQ(page2[6], QStringLiteral("Renglón %1").arg(perPage + 1));
+
+    ASSERT_TRUE(p.GuardarPDF(pdf("asistencia.pdf")));
+    const QStringList pages = pdfPages(pdf("asistencia.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Reporte de asistencia"))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Página %1").arg(i + 1))) << i;
+        EXPECT_TRUE(pages[i].contains(QRegularExpression(QStringLiteral("NOMI +CCTO +DEPTO +Empleado +Nombre")))) << i;
+    }
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Renglón %1").arg(rows)));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("Renglón %1\n").arg(rows)));
+}
+
+TEST_F(Printing, PageBreaksFootersAndSections)
+{
+    p.Titulo(QStringLiteral("Prenómina del período"));
+    p.PiePagina(QStringLiteral("              Elaboró"), 1);
+    p.PiePagina(QStringLiteral("              Autorizó"), 2);
+    p.NuevaPagina(); // nothing written yet: no empty page
+    p.ImprimeRenglon(QStringLiteral("uno"));
+    p.NuevaPagina();
+    p.NuevaPagina(); // a second break in a row adds no blank page
+    // What is set after a break belongs to the new page.
+    for (int i = 1; i <= 3; ++i) p.PiePagina(QStringLiteral(" "), i);
+    p.NuevaSeccion();
+    p.FechaEncabezado(QStringLiteral("LISTA DE ERRORES POR VERIFICAR"));
+    p.SaltoLinea();
+    EXPECT_EQ(p.RenglonActual(), 1);
+    p.ImprimeRenglon(QStringLiteral("dos"));
+    // Feeds that run past the end of a page are not carried to the next one.
+    p.SaltoLinea(500);
+    EXPECT_EQ(p.RenglonActual(), 0);
+    p.ImprimeRenglon(QStringLiteral("tres"));
+    p.Estilo(10); // page break through the style switch
+    p.ImprimeRenglon(QStringLiteral("cuatro"));
+    p.TerminaReporte();
+    ASSERT_EQ(p.Paginas(), 4);
+    const QStringList first = p.TextoPagina(0);
+    EXPECT_EQ(first.last(), QStringLiteral("              Autorizó"));
+    EXPECT_EQ(first[first.size() - 2], QStringLiteral("              Elaboró"));
+    EXPECT_TRUE(first[0].endsWith(QStringLiteral("Página 1")));
+    EXPECT_TRUE(first[2].isEmpty());
+    const QStringList second = p.TextoPagina(1);
+    EXPECT_TRUE(second[0].endsWith(QStringLiteral("Página 1"))); // new section
+    EXPECT_EQ(second[2].trimmed(), QStringLiteral("LISTA DE ERRORES POR VERIFICAR"));
+    EXPECT_EQ(second[5], QStringLiteral("dos"));
+    EXPECT_TRUE(second.last().isEmpty());
+    EXPECT_TRUE(p.TextoPagina(2)[0].endsWith(QStringLiteral("Página 2")));
+    EXPECT_EQ(p.TextoPagina(3)[4], QStringLiteral("cuatro"));
+}
+
+TEST_F(Printing, WideLandscapeReportStaysWholeInThePdf)
+{
+    p.ConfiguraPagina(-1, -1, 2);
+    p.Titulo(QStringLiteral("Concentrado de incidencias"));
+    p.AnchosColumnas(QStringLiteral("9,9,9,12,42,9,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13"));
+    p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre|Faltas  |Días que faltó"));
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Grupo 1"), 20, 1);
+    p.Estilo(12);
+    p.SaltoLinea();
+    for (int col = 0; col < 23; ++col) p.Imprime(QStringLiteral("c%1").arg(col + 1));
+    p.Imprime(QStringLiteral("ÚLTIMA"), 0, 320);
+    p.SaltoLinea();
+    p.TerminaReporte();
+    ASSERT_TRUE(p.GuardarPDF(pdf("ancho.pdf")));
+    const QStringList pages = pdfPages(pdf("ancho.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("Días que faltó")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grupo 1")));
+    // All 23 cells and the text at column 320 are on one line of the page.
+    QString cells;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("c1 "))) cells = l;
+    EXPECT_TRUE(cells.contains(QStringLiteral("c23"))) << cells.toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("ÚLTIMA"))) << cells.toStdString();
+    EXPECT_LT(cells.indexOf(QStringLiteral("c9 ")), cells.indexOf(QStringLiteral("c10")));
+}
+
+TEST_F(Printing, RunsThatEndInAFileOrAreCancelledShowNoPreview)
+{
+    // A file run: no preview; the path given afterwards gets the PDF.
+    p.ModoArchivo();
+    p.Titulo(QStringLiteral("Reporte de comedor"));
+    p.ImprimeRenglon(QStringLiteral("Consumos: 12"));
+    p.TerminaReporte();
+    EXPECT_EQ(previews, 0);
+    ASSERT_TRUE(p.RutaSalida(pdf("comedor.pdf")));
+    EXPECT_TRUE(pdfText(pdf("comedor.pdf")).contains(QStringLiteral("Consumos: 12")));
+
+    // Cancelled: no preview either; a new document clears the flag.
+    p.IniciaReporte();
+    EXPECT_FALSE(p.Cancelado());
+    p.ImprimeRenglon(QStringLiteral("parcial"));
+    p.setCancelado(true);
+    p.TerminaReporte();
+    EXPECT_EQ(previews, 0);
+    p.IniciaReporte();
+    EXPECT_FALSE(p.Cancelado());
+
+    // A report without rows still gives its header page.
+    p.Titulo(QStringLiteral("Roles de descanso por empleado"));
+    p.AgregaEncabezado(QStringLiteral("Empleado|Nombre"));
+    p.TerminaReporte();
+    EXPECT_EQ(previews, 1);
+    ASSERT_TRUE(p.GuardarPDF(pdf("vacio.pdf")));
+    const QStringList pages = pdfPages(pdf("vacio.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Roles de descanso por empleado")));
+
+    // An unwritable path: false, a Spanish reason, the error recorded, nothing written.
+    Globales::clearErr();
+    const QString bad = dir.filePath(QStringLiteral("no/existe/salida.pdf"));
+    EXPECT_FALSE(p.GuardarPDF(bad));
+    EXPECT_EQ(p.UltimoError(), QStringLiteral("No se pudo escribir el archivo '%1'.").arg(bad));
+    EXPECT_EQ(Globales::Err().description, p.UltimoError());
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(Printing, PicturesFontsAndPitchOnIdCards)
+{
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(QColor(20, 90, 160));
+    const QString logoFile = dir.filePath(QStringLiteral("logo.jpg"));
+    ASSERT_TRUE(logo.save(logoFile));
+
+    p.IniciaReporte(true, true, true);
+    p.Opciones(true, true);
+    p.ConfiguraPagina(12, 8, 2, 1); // 12 characters per inch, 8 lines per inch, landscape letter
+    EXPECT_NEAR(p.AnchoCaracterCm(), 2.54 / 12, 1e-9);
+    p.ImprimeImagen(logoFile, 1.5, 0.3, 2.5, 2.5, false);
+    p.ImprimeImagen(dir.filePath(QStringLiteral("no-existe.jpg")), 1, 1, 1, 1, true); // skipped quietly
+    p.Rectangulo(0.5, 0.2, 8.5, 5.4);
+    p.Fuente(QStringLiteral("DejaVu Serif"), 14);
+    p.Imprime(QStringLiteral("JUAN PÉREZ"), 30, 5);
+    p.ReiniciaFuente();
+    p.SaltoLinea();
+    p.Estilo(2);
+    p.Imprime(QStringLiteral("compacto"), 10, 5);
+    p.Estilo(0);
+    p.Imprime(QStringLiteral("normal"), 0);
+    p.SaltoLinea();
+    p.TerminaReporte();
+    EXPECT_EQ(p.LineasRestantes(), int((21.59 - 2) / 2.54 * 8)); // a fresh landscape page
+    ASSERT_TRUE(p.GuardarPDF(pdf("credencial.pdf")));
+
+    EXPECT_EQ(pdfImageCount(pdf("credencial.pdf")), 1);
+    const QString text = pdfText(pdf("credencial.pdf"), false);
+    EXPECT_TRUE(text.contains(QStringLiteral("JUAN PÉREZ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("compacto")));
+    // The compact text takes less room than its ten columns: "normal" follows closer.
+    EXPECT_EQ(p.TextoPagina(0)[1].indexOf(QStringLiteral("normal")), 4 + 6);
+}
+
+TEST(PrinterObject, OneInstanceForTheProgram)
+{
+    EXPECT_EQ(&kv::printer(), &kv::printer());
+}
