@@ -10,6 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" ; ")).toStdString() << ']'; }
+
 class ShiftsDbTest : public kvtest::DbTest {
 protected:
     void registerSchema() override
@@ -54,6 +60,9 @@ protected:
         }
         return out;
     }
+
+    // Every message box shown so far, for failure messages.
+    std::string shown() { return boxes().prompts().join(QStringLiteral(" || ")).toStdString(); }
 
     long count(const QString& sql)
     {

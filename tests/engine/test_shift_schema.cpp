@@ -9,6 +9,12 @@ TEST_P(ShiftSchema, TablesAcceptRowsAndKeysRefuseDuplicates)
     EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia) VALUES (?, ?, 'NNNNNNN')"),
                             {7, QDate(2024, 3, 2).startOfDay()}),
               -1);
+    EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE [MOVIMIENTOS DESCANSOS] SET Mov_Dia = 'SSSSSSS' WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),
+                            {7, QDate(2024, 3, 9)}),
+              0);
+    EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE [MOVIMIENTOS DESCANSOS] SET Mov_Dia = 'SSSSSSS' WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),
+                            {8, QDate(2024, 3, 2)}),
+              0);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Mov_Secuencia FROM [MOVIMIENTOS DESCANSOS]")).toString(), QString());
     EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (1, 'Matutino')")), 1);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Lunes FROM [CATALOGO TURNOS] WHERE Clave = 1")).toString(), QStringLiteral("|||"));
