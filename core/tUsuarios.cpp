@@ -5,6 +5,7 @@
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/Schema.h"
+#include "core/Secrets.h"
 #include "core/Sql.h"
 
 #include <QDate>
@@ -331,4 +332,37 @@ void tUsuarios::LiberaRegistro(const QString& lock)
 void tUsuarios::ModificaMenu()
 {
     if (g_modificaMenu) g_modificaMenu();
+}
+
+namespace {
+QString storedHash(int userId)
+{
+    nConnection& c = kv::cnn();
+    nRecordset rs;
+    if (!openRetry(c, QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId}, rs,
+                   QStringLiteral("VerificaClave")) || rs.eof())
+        return QString();
+    return rs.text(QStringLiteral("pass")).trimmed();
+}
+} // namespace
+
+bool tUsuarios::TieneClave(int userId)
+{
+    return !storedHash(userId).isEmpty();
+}
+
+bool tUsuarios::VerificaClave(int userId, const QString& typed)
+{
+    const QString hash = storedHash(userId);
+    // A user without a hash (or with a value that is not one) cannot be verified: refuse.
+    if (hash.isEmpty() || !Secrets::isPasswordHash(hash)) return false;
+    return Secrets::verifyPassword(typed, hash);
+}
+
+bool tUsuarios::GuardaClave(int userId, const QString& password)
+{
+    const QString hash = Secrets::hashPassword(password);
+    if (hash.isEmpty()) return false;
+    return execRetry(kv::cnn(), QStringLiteral("UPDATE [USUARIOS DERECHOS] SET pass = ? WHERE USUARIO_ID = ?"), {hash, userId},
+                     QStringLiteral("GuardaClave"));
 }

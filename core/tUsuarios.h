@@ -69,6 +69,12 @@ public:
     bool BloqueaRegistro(const QString& lock, QString* holder = nullptr);
     void LiberaRegistro(const QString& lock);
 
+    // Passwords: [USUARIOS DERECHOS].pass holds a salted hash; typed passwords are verified
+    // against it, never compared with a stored text.
+    static bool TieneClave(int userId);               // the user has a password set
+    static bool VerificaClave(int userId, const QString& typed);
+    static bool GuardaClave(int userId, const QString& password);
+
     // Re-applies the rights to the process menu (the main window installs how).
     void ModificaMenu();
     static void setModificaMenuHook(std::function<void()> hook);

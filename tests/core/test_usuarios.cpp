@@ -150,4 +150,20 @@ TEST_P(UsuariosTest, RecordLocksBetweenWorkstations)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 0);
 }
 
+TEST_P(UsuariosTest, PasswordsAreHashedAndVerified)
+{
+    EXPECT_FALSE(tUsuarios::TieneClave(1));
+    EXPECT_FALSE(tUsuarios::VerificaClave(1, QString())) << "no password set: nothing verifies";
+    ASSERT_TRUE(tUsuarios::GuardaClave(1, QStringLiteral("Señal-2026")));
+    const QString stored = cnn().scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("Señal"))) << "never the password itself";
+    EXPECT_TRUE(tUsuarios::TieneClave(1));
+    EXPECT_TRUE(tUsuarios::VerificaClave(1, QStringLiteral("Señal-2026")));
+    EXPECT_FALSE(tUsuarios::VerificaClave(1, QStringLiteral("señal-2026")));
+    EXPECT_FALSE(tUsuarios::VerificaClave(9, QStringLiteral("Señal-2026"))) << "another user";
+    // A value that is not a hash (a scrambled text of an old row) is never accepted.
+    cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET pass = 'abc' WHERE USUARIO_ID = 9"));
+    EXPECT_FALSE(tUsuarios::VerificaClave(9, QStringLiteral("abc")));
+}
+
 KV_DB_TEST_SUITE(UsuariosTest);

@@ -1,0 +1,383 @@
+#include "core/mEngine.h"
+
+#include "core/Db.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+
+namespace mEngine {
+namespace {
+struct Entrada {
+    QPointer<QWidget> form;
+    QPointer<QMdiSubWindow> sub;
+    QString programa;
+    QString menu;
+};
+
+struct Estado {
+    QList<Programa> programas;
+    QList<std::function<void()>> registros;
+    bool registrado = false;
+    QPointer<QMdiArea> area;
+    QPointer<QWidget> inicio;
+    QList<Entrada> hist;
+    int pos = -1;
+    bool cerrando = false;
+    std::function<void()> recarga;
+    std::function<void(const QString&, const QString&)> alMostrar;
+    std::function<void(bool)> ayuda;
+};
+
+Estado& st()
+{
+    static Estado s;
+    return s;
+}
+
+int indexOfForm(const QWidget* form)
+{
+    const auto& h = st().hist;
+    for (int i = 0; i < h.size(); ++i)
+        if (h.at(i).form == form) return i;
+    return -1;
+}
+
+int indexOfProgram(const QString& programa)
+{
+    const auto& h = st().hist;
+    for (int i = 1; i < h.size(); ++i)
+        if (h.at(i).form && h.at(i).programa.compare(programa, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void activar()
+{
+    Estado& s = st();
+    if (s.pos < 0 || s.pos >= s.hist.size()) return;
+    const Entrada& e = s.hist.at(s.pos);
+    if (e.sub) {
+        e.sub->showMaximized();
+        if (s.area) s.area->setActiveSubWindow(e.sub);
+    } else if (e.form) {
+        e.form->show();
+        e.form->raise();
+        e.form->activateWindow();
+    }
+}
+
+// Drops an entry (its window is closing or gone) and keeps the current position sensible.
+void quitar(int i)
+{
+    Estado& s = st();
+    s.hist.removeAt(i);
+    if (i <= s.pos) --s.pos;
+    if (s.pos < 0 && !s.hist.isEmpty()) s.pos = 0;
+    if (s.pos >= s.hist.size()) s.pos = int(s.hist.size()) - 1;
+}
+
+void cerrarEntrada(const Entrada& e)
+{
+    if (e.sub) {
+        e.sub->hide();
+        e.sub->deleteLater();
+    } else if (e.form) {
+        e.form->hide();
+        e.form->deleteLater();
+    }
+}
+
+void setVupsi(QWidget* form, int mode)
+{
+    if (mode <= 0 || !form) return;
+    // Windows without a mode simply ignore it.
+    if (form->metaObject()->indexOfMethod("setVupsi(int)") >= 0)
+        QMetaObject::invokeMethod(form, "setVupsi", Qt::DirectConnection, Q_ARG(int, mode));
+}
+
+bool abrirModal(QWidget* w, int mode)
+{
+    setVupsi(w, mode);
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
+        dlg->setWindowModality(Qt::ApplicationModal);
+        dlg->exec();
+        delete dlg;
+        return true;
+    }
+    QPointer<QWidget> guard(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    if (guard) loop.exec();
+    return true;
+}
+} // namespace
+
+void Registrar(const Programa& p)
+{
+    auto& list = st().programas;
+    for (Programa& q : list) {
+        if (q.id.compare(p.id, Qt::CaseInsensitive) == 0) {
+            q = p;
+            return;
+        }
+    }
+    list.append(p);
+}
+
+void Registrar(const QString& id, Creador crear, Apertura apertura, int modo)
+{
+    Programa p;
+    p.id = id;
+    p.crear = std::move(crear);
+    p.apertura = apertura;
+    p.modo = modo;
+    Registrar(p);
+}
+
+const Programa* Buscar(const QString& id)
+{
+    for (const Programa& p : st().programas)
+        if (p.id.compare(id, Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+QStringList Programas()
+{
+    QStringList ids;
+    for (const Programa& p : st().programas) ids << p.id;
+    return ids;
+}
+
+void AgregarRegistro(std::function<void()> fn)
+{
+    st().registros.append(std::move(fn));
+}
+
+void RegistrarAreas()
+{
+    Estado& s = st();
+    if (s.registrado) return;
+    s.registrado = true;
+    for (const auto& fn : s.registros) fn();
+}
+
+bool OpenProgram(const QString& programId, const QString& menuName)
+{
+    const Programa* p = Buscar(programId);
+    if (!p || !p->crear) return false;
+    const Programa prog = *p; // the creator may register more programs
+    if (prog.apertura == Ventana) {
+        const int open = indexOfProgram(prog.id);
+        if (open >= 0) {
+            st().pos = open;
+            activar();
+            return true;
+        }
+    }
+    QWidget* w = prog.crear();
+    if (!w) return false;
+    if (prog.apertura == Modal) return abrirModal(w, prog.modo);
+    const QString desc = !prog.descripcion.isEmpty() ? prog.descripcion : (!prog.titulo.isEmpty() ? prog.titulo : w->windowTitle());
+    return show(w, desc, prog.id, menuName, prog.modo);
+}
+
+bool show(QWidget* form, const QString& description, const QString& programName, const QString& menuName, int mode)
+{
+    if (!form) return false;
+    Estado& s = st();
+    QString name = programName;
+    name.remove(QLatin1Char('&'));
+    const QString menu = menuName.isEmpty() ? name : menuName;
+    const int existing = indexOfForm(form);
+    if (existing >= 0) {
+        s.pos = existing;
+        activar();
+        return true;
+    }
+    setVupsi(form, mode);
+    if (!description.isEmpty()) form->setWindowTitle(QString(description).remove(QLatin1Char('&')));
+    Entrada e;
+    e.form = form;
+    e.programa = name;
+    e.menu = menu;
+    if (s.area) {
+        e.sub = s.area->addSubWindow(form);
+        e.sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // A window that is destroyed without calling Terminar still leaves the history.
+    QObject::connect(form, &QObject::destroyed, [](QObject* gone) {
+        Estado& st2 = st();
+        for (int i = 0; i < st2.hist.size(); ++i) {
+            if (st2.hist.at(i).form.isNull() || st2.hist.at(i).form.data() == gone) {
+                quitar(i);
+                --i;
+            }
+        }
+    });
+    s.hist.append(e);
+    s.pos = int(s.hist.size()) - 1;
+    activar();
+    if (s.alMostrar) s.alMostrar(name, menu);
+    return true;
+}
+
+void Terminar(QWidget* form)
+{
+    Estado& s = st();
+    if (s.cerrando) return;
+    if (s.recarga && kv::hasCompanyConnection()) s.recarga();
+    const int i = indexOfForm(form);
+    if (i <= 0) return; // unknown, or the home page
+    const Entrada e = s.hist.at(i);
+    quitar(i);
+    if (e.form && e.form->isVisible()) cerrarEntrada(e);
+    else if (e.sub) e.sub->deleteLater();
+    activar();
+}
+
+void InicializarFormas(bool closeCurrent)
+{
+    Estado& s = st();
+    s.cerrando = true;
+    QList<Entrada> keep;
+    for (int i = 0; i < s.hist.size(); ++i) {
+        const Entrada& e = s.hist.at(i);
+        if (i == 0 && e.form == s.inicio && s.inicio) keep.append(e);
+        else if (i == s.pos && !closeCurrent && e.form) keep.append(e);
+        else cerrarEntrada(e);
+    }
+    s.hist = keep;
+    s.pos = int(s.hist.size()) - 1;
+    s.cerrando = false;
+    activar();
+}
+
+void CerrarTodaslasFormas()
+{
+    InicializarFormas(true);
+}
+
+void resize()
+{
+    activar();
+}
+
+void SetHelp(bool visible)
+{
+    if (st().ayuda) st().ayuda(visible);
+    resize();
+}
+
+bool PuedeAtras()
+{
+    return st().pos > 0;
+}
+
+bool PuedeAdelante()
+{
+    return st().pos >= 0 && st().pos < st().hist.size() - 1;
+}
+
+bool Atras()
+{
+    if (!PuedeAtras()) return false;
+    --st().pos;
+    activar();
+    return true;
+}
+
+bool Adelante()
+{
+    if (!PuedeAdelante()) return false;
+    ++st().pos;
+    activar();
+    return true;
+}
+
+QWidget* Actual()
+{
+    const Estado& s = st();
+    return s.pos >= 0 && s.pos < s.hist.size() ? s.hist.at(s.pos).form.data() : nullptr;
+}
+
+int Posicion()
+{
+    return st().pos;
+}
+
+QStringList Historial()
+{
+    QStringList names;
+    for (const Entrada& e : st().hist) names << e.programa;
+    return names;
+}
+
+bool Cerrando()
+{
+    return st().cerrando;
+}
+
+void setArea(QMdiArea* a)
+{
+    st().area = a;
+}
+
+QMdiArea* area()
+{
+    return st().area;
+}
+
+void setInicio(QWidget* home)
+{
+    Estado& s = st();
+    s.inicio = home;
+    if (!s.hist.isEmpty() && s.hist.first().form && s.hist.first().form == home) return;
+    Entrada e;
+    e.form = home;
+    e.programa = QStringLiteral("INICIO");
+    e.menu = e.programa;
+    if (s.area && home) {
+        e.sub = s.area->addSubWindow(home, Qt::FramelessWindowHint);
+        e.sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    s.hist.prepend(e);
+    s.pos = 0;
+    activar();
+}
+
+void setRecarga(std::function<void()> fn)
+{
+    st().recarga = std::move(fn);
+}
+
+void setAlMostrar(std::function<void(const QString&, const QString&)> fn)
+{
+    st().alMostrar = std::move(fn);
+}
+
+void setAyuda(std::function<void(bool)> fn)
+{
+    st().ayuda = std::move(fn);
+}
+
+void Reiniciar()
+{
+    Estado& s = st();
+    s.cerrando = true;
+    for (const Entrada& e : s.hist) {
+        if (e.form == s.inicio) continue;
+        cerrarEntrada(e);
+    }
+    s.hist.clear();
+    s.pos = -1;
+    s.inicio = nullptr;
+    s.area = nullptr;
+    s.cerrando = false;
+}
+
+} // namespace mEngine

@@ -1,0 +1,88 @@
+#pragma once
+// The navigation engine: maps program ids to windows, opens them inside the main window's work
+// area and keeps the back/forward history. Every area adds its windows to the program-id table
+// from its own registration function, called once at start-up:
+//
+//   mEngine::Registrar("VA_CATTUR", [] { return new VA_CATTUR; });
+//   mEngine::Registrar("UT_REPROCPER", [] { return new UT_REPROCPER; }, mEngine::Modal);
+//
+// A creator may look at the edition code or the session user and build another window for the
+// same id; returning nullptr opens nothing. Windows call mEngine::Terminar(this) when they close.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+
+namespace mEngine {
+
+enum Apertura {
+    Ventana, // inside the main window, in the history
+    Modal,   // modal, outside the history
+};
+
+using Creador = std::function<QWidget*()>;
+
+struct Programa {
+    QString id;
+    Creador crear;
+    Apertura apertura = Ventana;
+    int modo = 0;              // handed to the window's setVupsi when above 0
+    QString descripcion;       // window title and history text ("" = the window's own title)
+    QString menu;              // toolbar menu that offers it ("" = not on the toolbar)
+    QString titulo;            // toolbar caption
+    std::function<bool()> visible; // further condition for the toolbar (edition, modules...)
+};
+
+// Adds (or replaces) a program id. The full form takes every field; the short forms are for
+// windows opened by id only.
+void Registrar(const Programa& p);
+void Registrar(const QString& id, Creador crear, Apertura apertura = Ventana, int modo = 0);
+const Programa* Buscar(const QString& id);
+QStringList Programas(); // ids in registration order
+
+// Registration functions of the areas, run once by RegistrarAreas (the program calls it at start).
+void AgregarRegistro(std::function<void()> fn);
+void RegistrarAreas();
+
+// Opens the window of a program id; false when the id is unknown or no window was made.
+bool OpenProgram(const QString& programId, const QString& menuName = QString());
+// Shows a window inside the main window and records it in the history under programName
+// ("&" removed; an empty menuName takes programName). A mode above 0 goes to setVupsi first.
+bool show(QWidget* form, const QString& description, const QString& programName, const QString& menuName = QString(),
+          int mode = 0);
+// Called when a program window closes: takes it off the history and reactivates the current entry.
+void Terminar(QWidget* form);
+// Closes the windows of the history above the home page; with closeCurrent false the current
+// window stays.
+void InicializarFormas(bool closeCurrent);
+void CerrarTodaslasFormas();
+// Lays the current window out again after the main window changed size.
+void resize();
+// Shows or hides the side help panel.
+void SetHelp(bool visible);
+
+bool Atras();
+bool Adelante();
+bool PuedeAtras();
+bool PuedeAdelante();
+QWidget* Actual();          // current window (the home page at the start)
+int Posicion();             // index of the current entry, 0 = home page
+QStringList Historial();    // program names of the entries, home page first
+bool Cerrando();            // the engine itself is closing windows
+
+// ---- the host (the main window, or a test) ---------------------------------------------------
+void setArea(QMdiArea* area);
+QMdiArea* area();
+void setInicio(QWidget* home);
+// Run by Terminar while a company is open (change counters, company settings).
+void setRecarga(std::function<void()> fn);
+// Told after a window entered the history (the quick-access bar lists it).
+void setAlMostrar(std::function<void(const QString& programName, const QString& menuName)> fn);
+void setAyuda(std::function<void(bool)> fn);
+// Forgets every window and the history (the host is going away).
+void Reiniciar();
+
+} // namespace mEngine
