@@ -1,34 +1,182 @@
-// Tables of the shared services.
+// Tables of the shared services: settings, change counters, audit, employees and catalogues.
 #include "core/Schema.h"
+#include "core/SchemaFrame.h"
 
 namespace kv::schema {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+} // namespace
 
 void registerCore(Catalogue& cat)
 {
     using T = ColType;
-    cat.add(Table(QStringLiteral("REGISTRO"))
-                .col(QStringLiteral("USUARIO"), T::Long, 0, QStringLiteral("0"))
-                .text(QStringLiteral("CLAVE"), 50)
-                .text(QStringLiteral("VALOR"), 255)
-                .key({QStringLiteral("USUARIO"), QStringLiteral("CLAVE")}));
-    cat.add(Table(QStringLiteral("Configuracion de Empresa"))
-                .text(QStringLiteral("ID"), 50)
-                .text(QStringLiteral("VALOR"), 255)
-                .key({QStringLiteral("ID")}));
-    cat.add(Table(QStringLiteral("MOVIMIENTOS AUDITORIA"))
-                .col(QStringLiteral("Aud_EmpCve"), T::Long)
-                .col(QStringLiteral("Aud_Fecha"), T::DateTime)
-                .col(QStringLiteral("Aud_TipoMov"), T::Integer)
-                .col(QStringLiteral("Aud_Hora"), T::Long)
-                .col(QStringLiteral("Aud_Importe"), T::Double)
-                .col(QStringLiteral("Aud_Usuario"), T::Long)
-                .col(QStringLiteral("Aud_Terminal"), T::Long)
-                .col(QStringLiteral("Aud_Valido"), T::Bool)
-                .col(QStringLiteral("Aud_FechaProc"), T::DateTime)
-                .text(QStringLiteral("Aud_EntSalida"), 10)
-                .text(QStringLiteral("Aud_Valor"), 255)
-                .key({QStringLiteral("Aud_EmpCve"), QStringLiteral("Aud_Fecha"), QStringLiteral("Aud_TipoMov")})
-                .index(QStringLiteral("FechaProc"), {QStringLiteral("Aud_EmpCve"), QStringLiteral("Aud_FechaProc")}));
+    cat.add(Table(S("REGISTRO"))
+                .col(S("USUARIO"), T::Long, 0, S("0"))
+                .text(S("CLAVE"), 50)
+                .text(S("VALOR"), 255)
+                .key({S("USUARIO"), S("CLAVE")}));
+    cat.add(Table(S("Registros MEMO")).text(S("CLAVE"), 50).col(S("VALOR"), T::Memo).key({S("CLAVE")}));
+    cat.add(Table(S("Configuracion de Empresa")).text(S("ID"), 50).text(S("VALOR"), 255).key({S("ID")}));
+    cat.add(Table(S("INSTALACION CONTROL DE CAMBIOS"))
+                .col(S("ID"), T::Long)
+                .col(S("VALOR"), T::Long, 0, S("0"))
+                .key({S("ID")}));
+
+    cat.add(Table(S("MOVIMIENTOS AUDITORIA"))
+                .col(S("Aud_EmpCve"), T::Long)
+                .col(S("Aud_Fecha"), T::DateTime)
+                .col(S("Aud_TipoMov"), T::Integer)
+                .col(S("Aud_Hora"), T::Long)
+                .col(S("Aud_Importe"), T::Double)
+                .col(S("Aud_Usuario"), T::Long)
+                .col(S("Aud_Terminal"), T::Long)
+                .col(S("Aud_Valido"), T::Bool)
+                .col(S("Aud_FechaProc"), T::DateTime)
+                .text(S("Aud_EntSalida"), 10)
+                .text(S("Aud_Valor"), 255)
+                .key({S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_TipoMov")})
+                .index(S("FechaProc"), {S("Aud_EmpCve"), S("Aud_FechaProc")}));
+    cat.add(Table(S("Auditoria Procesos"))
+                .col(S("Cons"), T::Integer)
+                .col(S("Fecha"), T::DateTime)
+                .col(S("USUARIO_ID"), T::Long)
+                .col(S("Tipo"), T::Integer)
+                .col(S("INFO1"), T::Long, 0, S("0"))
+                .col(S("INFO2"), T::Long, 0, S("0"))
+                .col(S("INFO3"), T::Long, 0, S("0"))
+                .col(S("INFO4"), T::Long, 0, S("0"))
+                .col(S("INFO5"), T::Long, 0, S("0"))
+                .col(S("INFO6"), T::DateTime)
+                .key({S("Fecha"), S("Cons")})
+                .index(S("Tipo"), {S("Tipo"), S("INFO1"), S("INFO3")}));
+
+    cat.add(Table(S("CATALOGO EMPLEADOS"))
+                .col(S("NTRAB"), T::Long)
+                .text(S("NNOM"), 80)
+                .col(S("NVIGENTE"), T::Bool)
+                .col(S("NCCTO"), T::Long, 0, S("0"))
+                .col(S("NDEP"), T::Integer, 0, S("0"))
+                .col(S("NTURNO"), T::Integer, 0, S("0"))
+                .text(S("NDIASDESC"), 7)
+                .col(S("NDESCVARIABLE"), T::Bool)
+                .col(S("NDESCFLOTANTE"), T::Bool)
+                .col(S("NNOMI"), T::Long, 0, S("0"))
+                .col(S("NPUESTO_NO"), T::Long, 0, S("0"))
+                .col(S("NROLCVE"), T::Integer, 0, S("0"))
+                .col(S("NSUP1"), T::Long, 0, S("0"))
+                .col(S("NSUP2"), T::Long, 0, S("0"))
+                .col(S("NSUP3"), T::Long, 0, S("0"))
+                .col(S("NNTAR"), T::Long, 0, S("0"))
+                .col(S("NCL"), T::Integer, 0, S("0"))
+                .col(S("NSM"), T::Double, 0, S("0"))
+                .col(S("NFECA"), T::DateTime)
+                .col(S("NFECANT"), T::DateTime)
+                .col(S("NFECV"), T::DateTime)
+                .col(S("NEMPFECA"), T::DateTime)
+                .text(S("NRFC"), 13)
+                .text(S("NCURP"), 18)
+                .text(S("NAFIL"), 11)
+                .text(S("NDISP1"), 50)
+                .col(S("NCONTRATISTA"), T::Long, 0, S("0"))
+                .col(S("NTrabNOM"), T::Long, 0, S("0"))
+                .col(S("Directivo"), T::Bool)
+                .col(S("NNOVALIDAR"), T::Bool)
+                .col(S("BorraHuellas"), T::Integer, 0, S("0"))
+                .key({S("NTRAB")})
+                .index(S("CCtoDep"), {S("NCCTO"), S("NDEP")}));
+    cat.add(Table(S("Catalogo Empleados Asistencia"))
+                .col(S("EmpCve"), T::Long)
+                .text(S("EmpNombre"), 80)
+                .col(S("EmpActivo"), T::Bool)
+                .col(S("EmpTerminal"), T::Long, 0, S("0"))
+                .col(S("FIRD"), T::Memo)
+                .col(S("FIRI"), T::Memo)
+                .key({S("EmpCve")}));
+    Table ad(S("CATALOGO EMPLEADOS DATOS ADICIONALES"));
+    ad.col(S("ANTRAB"), T::Long);
+    for (const char* c : {"ATALL1", "ATALL2", "ATALL3"}) ad.text(S(c), 10);
+    ad.text(S("EdoCivil"), 20).text(S("TEL"), 30);
+    for (int i = 1; i <= 5; ++i) ad.text(S("ABENN%1").arg(i), 80).col(S("ABENP%1").arg(i), T::Double, 0, S("0"));
+    ad.text(S("AMUNI"), 60).text(S("APADRE"), 80).text(S("DISPON1"), 80).text(S("AMADRE"), 80).text(S("DISPON2"), 80)
+        .col(S("Via"), T::Integer, 0, S("0")).text(S("ACALLE"), 80).text(S("Numero"), 20).text(S("ACOL"), 60)
+        .text(S("Municipio"), 60).text(S("APOB"), 60).col(S("Estado"), T::Integer, 0, S("0")).text(S("ACODP"), 10)
+        .col(S("TIPOVIVIENDA"), T::Integer, 0, S("0")).text(S("Piso"), 10).text(S("DEPARTAMENTO"), 20)
+        .key({S("ANTRAB")});
+    cat.add(ad);
+
+    cat.add(Table(S("Catalogo Centros de Costos"))
+                .text(S("CCTO_ID"), 20)
+                .col(S("NIVEL"), T::Integer, 0, S("0"))
+                .text(S("ICDNOM"), 60)
+                .col(S("IDTURNO"), T::Integer, 0, S("0"))
+                .col(S("ICSUP1_CVE"), T::Long, 0, S("0"))
+                .col(S("ICSUP2_CVE"), T::Long, 0, S("0"))
+                .col(S("ICSUP3_CVE"), T::Long, 0, S("0"))
+                .text(S("ICDIADESC"), 7)
+                .col(S("CDESCVARIABLE"), T::Bool)
+                .text(S("CTURNOS"), 100)
+                .col(S("CDESCFLOTANTE"), T::Bool)
+                .text(S("CSUPERVI"), 100)
+                .col(S("CPRODPER"), T::Integer, 0, S("0"))
+                .col(S("CROLCVE"), T::Byte, 0, S("0"))
+                .text(S("CTURNOS2"), 255)
+                .col(S("CTOPECHECADA"), T::Bool)
+                .col(S("CTOPEMINUTOS"), T::Integer, 0, S("0"))
+                .key({S("CCTO_ID")}));
+    cat.add(Table(S("CATALOGO PUESTOS"))
+                .col(S("CVEID"), T::Long)
+                .text(S("ISHDESC"), 60)
+                .text(S("PTURNOS"), 100)
+                .col(S("PDESCVARIABLE"), T::Bool)
+                .col(S("PDESCFLOTANTE"), T::Bool)
+                .text(S("PDIADESC"), 7)
+                .key({S("CVEID")}));
+    cat.add(Table(S("CATALOGO AGRUPADORES")).col(S("AGR_CVE"), T::Integer).text(S("AGR_DESC"), 60).key({S("AGR_CVE")}));
+
+    cat.add(Table(S("USUARIOS DERECHOS"))
+                .col(S("USUARIO_ID"), T::Integer)
+                .text(S("NOMBRE"), 60)
+                .col(S("CPRODCAP"), T::Bool)
+                .col(S("APLICAGENERAL"), T::Bool)
+                .col(S("TIPO"), T::Byte, 0, S("0"))
+                .key({S("USUARIO_ID")}));
+
+    Table periodos(S("CATALOGO PERIODOS"));
+    periodos.col(S("IPTIPO"), T::Integer).col(S("IPNO"), T::Integer).text(S("IPNOM"), 60).col(S("IPMES"), T::Integer, 0, S("0"))
+        .text(S("IPMESP"), 20).col(S("IPFECI"), T::DateTime).col(S("IPFECF"), T::DateTime)
+        .col(S("IPFECIPRE"), T::DateTime).col(S("IPFECFPRE"), T::DateTime).key({S("IPTIPO"), S("IPNO")});
+    cat.add(periodos);
+    Table historico = periodos;
+    historico.name = S("HISTORICO DE PERIODOS");
+    historico.col(S("IPYEAR"), T::Integer, 0, S("0")).key({S("IPTIPO"), S("IPYEAR"), S("IPNO")});
+    cat.add(historico);
+
+    Table nominas(S("CATALOGO NOMINAS"));
+    nominas.col(S("CVENOM"), T::Long).text(S("INONOM"), 60);
+    for (const char* c : {"IEF", "IMPTO_NOMINA_BASE", "INFALTAS", "INOAHOR", "INOCL", "INOCONC", "INODESP", "INODIAS",
+                          "INOESTA", "INOIMPI", "INOIMPO", "INOPORC", "INOPORC_TOPE", "INOPORI", "INOSM",
+                          "SDO_NOMINAL_CUOTA", "SDO_NOMINAL_PORCENTAJE", "SDO_NOMINAL_PORCENTAJE2",
+                          "SDO_NOMINAL_PORCENTAJE3", "SDO_NOMINAL_TOPE", "SDO_NOMINAL_TOPE2", "SDO_NOMINAL_TOPE3"})
+        nominas.col(S(c), T::Double, 0, S("0"));
+    nominas.text(S("INORP"), 20).text(S("INORTP"), 20).text(S("IRPDIRE"), 120).text(S("IRPMUNI"), 60).text(S("IRPNOMB"), 120)
+        .key({S("CVENOM")});
+    cat.add(nominas);
+
+    cat.add(Table(S("CATALOGO MOVIMIENTOS"))
+                .col(S("CLAVE"), T::Integer)
+                .text(S("NOMBRE"), 60)
+                .col(S("NOMINA"), T::Long, 0, S("0"))
+                .col(S("TIPOMOV"), T::Integer, 0, S("0"))
+                .col(S("CONSEP"), T::Integer, 0, S("0"))
+                .col(S("NVECES"), T::Integer, 0, S("0"))
+                .col(S("UNIDADESHORA"), T::Bool)
+                .text(S("NOMBRECORTO"), 20)
+                .col(S("FORMACALC"), T::Integer, 0, S("0"))
+                .text(S("VALOR"), 20)
+                .col(S("CONSUMESALDO"), T::Bool)
+                .key({S("CLAVE")}));
+    registerFrame(cat);
 }
 
 } // namespace kv::schema

@@ -1,0 +1,95 @@
+#pragma once
+// Shared routines of the attendance program: settings rows, text, number and date formats,
+// employee look-ups and text files. Split by theme over RutinasAsistencia*.cpp.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+class QFile;
+
+namespace RutinasAsistencia {
+
+// ---- Settings (RutinasAsistenciaRegistro.cpp) ----
+// Arguments go (key, user) everywhere; user 0 holds the company-wide values.
+// VALOR of the REGISTRO row (user, key); a null VALOR reads "", a missing row one blank " ".
+QString RegisterGet(const QString& key, long user = 0);
+// Updates the row (user, key), inserting it when missing; the value is cut to 250 characters.
+bool RegisterPut(const QString& key, const QString& value, long user = 0);
+// Long text of [Registros MEMO] under the key; "" when missing.
+QString RegisterGetMEMO(const QString& key);
+bool RegisterPutMEMO(const QString& key, const QString& text);
+// Runs a statement on the company connection, trying up to 10 times; the rows affected (-1 when
+// every try failed, reported).
+long ForzarGrabado(const QString& sql, bool show = true);
+
+// ---- Dates (RutinasAsistenciaTexto.cpp) ----
+int DiaSemana(const QDate& d);          // Monday 1 .. Sunday 7
+QString dia2Str(int weekday);           // "Lunes" .. "Domingo"
+// Style 1 "Ene", 2 "Enero", 3 "ENERO", other styles the name padded to 10 characters.
+QString Mes2Str(int month, int style = 2);
+// Style 11 "5 de Enero del 2026", 14 "Lu 05-Ene-26"; other styles dd/MM/yyyy. A zero date gives "".
+QString Date2Str(const QDate& d, int style);
+int DiaUltimo(const QDate& d);          // days of the date's month
+// Time of day of n \ 100 hours and n mod 100 minutes (n divided by 10 first when flag > 0);
+// hours past 23 wrap to the next day.
+QTime Int2Time(long n, int flag = 0);
+// Hours between entry and exit (HHMM numbers, 0 = absent) less the meal.
+double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, qint16 salida, qint16 minutosComida);
+// "ddmmyy" (00-29 -> 2000s, 30-99 -> 1900s); the zero date for any other text.
+QDate Str2Date6(const QString& text);
+// Whole years from start to end (0 within one calendar year).
+int YearsDiff(const QDate& start, const QDate& end);
+
+// ---- Numbers and texts (RutinasAsistenciaTexto.cpp) ----
+double FNredo2(double x);
+// The number with that many decimals and a leading zero, grouped in thousands when asked; zero
+// with zeroMode 0 gives "".
+QString FMTNUM(double value, int decimals, bool groupDigits = false, int zeroMode = 1);
+QString PadL(const QVariant& value, int width);    // left-aligned, cut to width; Null -> blanks
+QString PadR(const QVariant& value, int width);    // right-aligned, rightmost width; Null -> blanks
+QString PadCero(const QVariant& value, int width); // zeros in front, rightmost width
+int strCount(const QString& text, const QString& part); // occurrences, case-insensitive
+double dval(const QString& text);                  // value of the number characters of the text
+long lVal(const QString& text);                    // whole value of the leading number ("COM-3" -> 3)
+QVariant NoNull(const QVariant& value);            // "" for Null
+double dNoNull(const QVariant& value);             // 0 for Null
+void SetMinimos(int& width, int& height, int minWidth, int minHeight);
+// "Mat" "Ves" "Noc" (edition 31: "Diurno" "Mixto" "Nocturno"); "" for other types.
+QString tipoTurno2Str(int tipo, int edicion);
+QString tipoTurno2Str(int tipo);                   // edition of the open company
+QString ESTADOS(int code);
+QString TIPOCALLE(int code);
+QString TIPOCASA(int code);
+// Part n (from 1) of a text split at single blanks; "" outside.
+QString GetCuenta(const QString& text, int n);
+// Width of level n of the company's cost-centre format CCDP_FMTO; 0 outside its parts.
+int GetCCDP_NIVELES(int level);
+// The program's OK box; "|" starts a new line.
+void nMsgOk(const QString& title, const QString& text, int flag = 0);
+
+// ---- Employees (RutinasAsistenciaEmpleados.cpp) ----
+// NNOM of [Catalogo Empleados], else EmpNombre of [Catalogo Empleados Asistencia], "/" as blanks;
+// "No existe" when in neither.
+QString EmpleadoNombre(long employee);
+bool EmpleadoVigente(long employee);
+bool EmpleadosxBorrarHuellas();
+// "PATERNO/MATERNO/NOMBRES" split at the first two "/".
+void DesglosaNombre(const QString& name, QString& paterno, QString& materno, QString& nombres);
+// Photo folder (REGISTRO ERFOTOS) with a trailing separator; "" when not set or missing.
+QString GetRutaFotos();
+// The first payroll type (1..5) with a current period for the session user, else 0.
+int NOMINAPROCESO_ACTUAL();
+// Whether the session user may handle the employee (by its cost centre and department).
+bool ValidaEmpleadoPorUsuario(long employee, bool flag = false);
+
+// ---- Text files (RutinasAsistenciaArchivos.cpp) ----
+// Opens a file on a new file number (closing the given number first when above 0): mode 0
+// input, 1 output, 2 append, 3 and 4 byte-wise (4 writing). Offers to create a missing folder.
+// On failure shows the reason (Retry / Cancel), sets fileNo to 0 and returns false.
+bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller);
+QFile* FFile(int fileNo);   // the open file of a number, nullptr when none
+void FClose(int& fileNo);   // closes it and sets the number to 0
+
+} // namespace RutinasAsistencia

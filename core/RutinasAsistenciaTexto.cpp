@@ -1,0 +1,292 @@
+// Date, number and text formats.
+#include "core/RutinasAsistencia.h"
+
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace RutinasAsistencia {
+
+namespace {
+const char* const kDias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+const char* const kMeses[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                              "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+QString fromList(const char* const* list, int count, int code)
+{
+    return code >= 1 && code <= count ? QString::fromUtf8(list[code - 1]) : QString();
+}
+
+// A value's text as the program prints it (numbers without trailing zeros).
+QString valueText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default: return v.toString();
+    }
+}
+
+// Reads a number the way the leading-number parser of the program does: optional sign, digits,
+// one decimal point; it stops at anything else.
+double leadingNumber(const QString& s)
+{
+    QString out;
+    bool point = false;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && out.isEmpty()) out += c;
+        else if (c.isDigit()) out += c;
+        else if (c == QLatin1Char('.') && !point) { point = true; out += c; }
+        else break;
+    }
+    bool ok = false;
+    const double v = out.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+} // namespace
+
+int DiaSemana(const QDate& d)
+{
+    return d.isValid() ? d.dayOfWeek() : 0;
+}
+
+QString dia2Str(int weekday)
+{
+    return fromList(kDias, 7, weekday);
+}
+
+QString Mes2Str(int month, int style)
+{
+    const QString name = fromList(kMeses, 12, month);
+    switch (style) {
+    case 1: return name.left(3);
+    case 2: return name;
+    case 3: return name.toUpper();
+    default: return name.leftJustified(10, QLatin1Char(' '), true);
+    }
+}
+
+QString Date2Str(const QDate& d, int style)
+{
+    if (Sql::isZeroDate(d)) return QString();
+    switch (style) {
+    case 11:
+        return QString::number(d.day()) + QStringLiteral(" de ") + Mes2Str(d.month(), 2) + QStringLiteral(" del ")
+               + QString::number(d.year());
+    case 14:
+        return dia2Str(DiaSemana(d)).left(2) + QLatin1Char(' ') + d.toString(QStringLiteral("dd")) + QLatin1Char('-')
+               + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
+    default: return d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+}
+
+int DiaUltimo(const QDate& d)
+{
+    return d.isValid() ? d.daysInMonth() : 0;
+}
+
+QTime Int2Time(long n, int flag)
+{
+    if (flag > 0) n /= 10;
+    const long minutes = (n / 100) * 60 + n % 100;
+    return QTime(0, 0).addSecs(int(((minutes % 1440) + 1440) % 1440) * 60);
+}
+
+double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, qint16 salida, qint16 minutosComida)
+{
+    // Minutes of the day; 2400 is the end of the day, 0 is "no punch".
+    auto mins = [](qint16 hhmm) { return (hhmm / 100) * 60 + hhmm % 100; };
+    const int ent = mins(entrada), sal0 = mins(salida), sc = mins(salidaComida), rc0 = mins(regresoComida);
+    const bool hayEnt = entrada != 0, haySal = salida != 0;
+    double minutos = 0;
+    if (salidaComida != 0 || regresoComida != 0) {
+        if (hayEnt || haySal) {
+            const int sal = sal0 < ent ? sal0 + 1440 : sal0;
+            minutos = sal - ent;
+        }
+        if (salidaComida != 0 && regresoComida != 0) {
+            const int rc = rc0 < sc ? rc0 + 1440 : rc0;
+            int comida = rc - sc;
+            if (comida > 180) comida = 0;
+            if (minutosComida > 0) comida = minutosComida;
+            minutos -= comida;
+        }
+    } else if (hayEnt || haySal) {
+        const int sal = sal0 <= ent ? sal0 + 1440 : sal0;
+        minutos = sal - ent;
+    }
+    return minutos / 60.0;
+}
+
+QDate Str2Date6(const QString& text)
+{
+    if (text.size() != 6) return Sql::zeroDate();
+    bool okD = false, okM = false, okY = false;
+    const int d = text.mid(0, 2).toInt(&okD), m = text.mid(2, 2).toInt(&okM), y = text.mid(4, 2).toInt(&okY);
+    if (!okD || !okM || !okY) return Sql::zeroDate();
+    const QDate r(y < 30 ? 2000 + y : 1900 + y, m, d);
+    return r.isValid() ? r : Sql::zeroDate();
+}
+
+int YearsDiff(const QDate& start, const QDate& end)
+{
+    if (start.year() == end.year()) return 0;
+    int years = end.year() - start.year();
+    if (end.month() < start.month() || (end.month() == start.month() && end.day() < start.day())) --years;
+    return years;
+}
+
+double FNredo2(double x)
+{
+    const double sgn = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    return std::trunc((x + 0.005003 * sgn) * 100.0) / 100.0;
+}
+
+QString FMTNUM(double value, int decimals, bool groupDigits, int zeroMode)
+{
+    if (value == 0 && zeroMode == 0) return QString();
+    QString s = QString::number(std::fabs(value), 'f', qMax(0, decimals));
+    if (groupDigits) {
+        const int point = s.indexOf(QLatin1Char('.'));
+        for (int i = (point < 0 ? s.size() : point) - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+    }
+    // "-0.00" is printed as "0.00".
+    const bool negative = value < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString PadL(const QVariant& value, int width)
+{
+    return valueText(value).leftJustified(qMax(0, width), QLatin1Char(' '), true);
+}
+
+QString PadR(const QVariant& value, int width)
+{
+    const QString s = QString(qMax(0, width), QLatin1Char(' ')) + valueText(value);
+    return s.right(qMax(0, width));
+}
+
+QString PadCero(const QVariant& value, int width)
+{
+    const QString s = QString(qMax(0, width), QLatin1Char('0')) + valueText(value);
+    return s.right(qMax(0, width));
+}
+
+int strCount(const QString& text, const QString& part)
+{
+    return part.isEmpty() ? 0 : int(text.count(part, Qt::CaseInsensitive));
+}
+
+double dval(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')) kept += c;
+    return leadingNumber(kept);
+}
+
+long lVal(const QString& text)
+{
+    const QString t = text.trimmed();
+    QString kept;
+    bool point = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('-') && i == 0) kept += c;
+        else if (c.isDigit()) kept += c;
+        else if (c == QLatin1Char('.')) {
+            if (point) break;
+            point = true;
+            kept += c;
+        }
+    }
+    const double v = leadingNumber(kept.left(9));
+    return long(std::nearbyint(v)); // half to even, like the platform's conversion
+}
+
+QVariant NoNull(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QVariant(QString()) : value;
+}
+
+double dNoNull(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? 0.0 : value.toDouble();
+}
+
+void SetMinimos(int& width, int& height, int minWidth, int minHeight)
+{
+    width = qMax(width, minWidth);
+    height = qMax(height, minHeight);
+}
+
+QString tipoTurno2Str(int tipo, int edicion)
+{
+    static const char* const normal[] = {"Mat", "Ves", "Noc"};
+    static const char* const ed31[] = {"Diurno", "Mixto", "Nocturno"};
+    return fromList(edicion == 31 ? ed31 : normal, 3, tipo);
+}
+
+QString tipoTurno2Str(int tipo)
+{
+    return tipoTurno2Str(tipo, Insta::swEmpresa);
+}
+
+QString ESTADOS(int code)
+{
+    static const char* const list[] = {
+        "DISTRITO FEDERAL", "AGUASCALIENTES", "BAJA CALIFORNIA NORTE", "BAJA CALIFORNIA SUR", "CAMPECHE", "COAHULA",
+        "COLIMA", "CHIAPAS", "CHIHUAHUA", "DURANGO", "GUANAJUATO", "GUERREO", "HIDALGO", "JALISCO", "ESTADO DE MEXICO",
+        "MICHOACAN", "MORELOS", "NAYARIT", "NUEVO LEON", "OAXACA", "PUEBLA", "QUERETARO", "QUINTANA ROO",
+        "SAN LUIS POTOSI", "SINALOA", "SONORA", "TABASCO", "TAMAULIPAS", "TLAXCALA", "VERACRUZ", "YUCATAN", "ZACATECAS"};
+    return fromList(list, 32, code);
+}
+
+QString TIPOCALLE(int code)
+{
+    static const char* const list[] = {"CALLE", "AVENIDA", "AUTOPISTA", "CAMINO", "CARRETERA", "CALLEJON", "CALZADA",
+                                       "GLORIETA", "PROLONGACION", "PASEO", "VIA", "BOULEVARD", "PUERTO", "PRIVADA",
+                                       "CERRO", "RIO", "VALLE", "BOSQUE", "ANTIGUO CAMINO", "CIRCUITO", "CONDADO",
+                                       "CERRADA", "ANDADOR", "RETORNO"};
+    return fromList(list, 24, code);
+}
+
+QString TIPOCASA(int code)
+{
+    static const char* const list[] = {"CASA", "EDIFICIO", "APARTAMENTO", "UNIDAD", "MANZANA", "CALLEJON",
+                                       "FRACCIONAMENTO", "MERCADO", "POBLADO", "PLAZA", "ALDEA", "FINCA", "PARCELA",
+                                       "PASAJE", "PUERTO", "VILLA", "SUPER MANZANA", "DOMICILIO DESCONOCIDO"};
+    return fromList(list, 18, code);
+}
+
+QString GetCuenta(const QString& text, int n)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    return n >= 1 && n <= parts.size() ? parts.at(n - 1) : QString();
+}
+
+int GetCCDP_NIVELES(int level)
+{
+    const QString fmt = ConfigEmpresa().CCDP_FMTO.trimmed();
+    if (fmt.isEmpty()) return 2;
+    const QString part = GetCuenta(fmt, level);
+    return int(part.trimmed().size());
+}
+
+void nMsgOk(const QString& title, const QString& text, int)
+{
+    QString t = text;
+    t.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    kv::MsgBox(t, kv::vbOKOnly, title);
+}
+
+} // namespace RutinasAsistencia

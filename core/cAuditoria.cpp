@@ -1,0 +1,110 @@
+#include "core/cAuditoria.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
+#include "core/tUsuarios.h"
+
+namespace {
+const QString kModule = QStringLiteral("CAUDITORIA");
+
+long usuarioDelMovimiento(int tipoMov)
+{
+    const bool porReloj = (tipoMov >= 1 && tipoMov <= 3) || tipoMov == 61 || tipoMov == 62;
+    return porReloj && Globales::gbProcesoBatch ? 0 : Usuario().USER_ID;
+}
+} // namespace
+
+bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int tipoMov, double importe, bool valido,
+                         const QDate& fechaProc, const QString& entSalida, const QString& valor)
+{
+    const long usuario = usuarioDelMovimiento(tipoMov);
+    for (;;) {
+        QDateTime f = fecha;
+        QString sql;
+        for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
+            tSqlMake m(&kv::cnn());
+            m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+            m.AddKey(QStringLiteral("Aud_EmpCve"), qlonglong(empleado));
+            m.AddKey(QStringLiteral("Aud_Fecha"), f, true, tSqlMake::DateTime);
+            m.AddKey(QStringLiteral("Aud_TipoMov"), tipoMov);
+            m.Add(QStringLiteral("Aud_Hora"), qlonglong(hora));
+            m.Add(QStringLiteral("Aud_Importe"), importe);
+            m.Add(QStringLiteral("Aud_Usuario"), qlonglong(usuario));
+            m.Add(QStringLiteral("Aud_Terminal"), 0);
+            m.Add(QStringLiteral("Aud_Valido"), valido);
+            m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
+            m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
+            m.Add(QStringLiteral("Aud_Valor"), valor);
+            sql = m.sql();
+            // Run directly: a taken key is expected here and must not reach the reporter.
+            const long n = kv::cnn().execute(sql);
+            if (n > 0) {
+                m_ultima = f;
+                return true;
+            }
+            if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
+        }
+        kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
+        if (ManejaError(kModule, QStringLiteral("Agregar"), sql) != kv::vbRetry) return false;
+    }
+}
+
+long cAuditoria::Actualiza(long empleado, const QDateTime& fecha, long hora, int tipoMov, double importe, bool valido,
+                           const QDate& fechaProc, const QString& entSalida, const QString& valor)
+{
+    tSqlMake m(&kv::cnn());
+    m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Update);
+    m.AddKey(QStringLiteral("Aud_EmpCve"), qlonglong(empleado));
+    m.AddKey(QStringLiteral("Aud_Fecha"), fecha, true, tSqlMake::DateTime);
+    m.AddKey(QStringLiteral("Aud_TipoMov"), tipoMov);
+    m.Add(QStringLiteral("Aud_Hora"), qlonglong(hora));
+    m.Add(QStringLiteral("Aud_Importe"), importe);
+    m.Add(QStringLiteral("Aud_Usuario"), 0);
+    m.Add(QStringLiteral("Aud_Terminal"), 0);
+    m.Add(QStringLiteral("Aud_Valido"), valido);
+    m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
+    m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
+    m.Add(QStringLiteral("Aud_Valor"), valor);
+    const QString sql = m.sql();
+    for (;;) {
+        const long n = kv::cnn().execute(sql);
+        if (n >= 0) return n;
+        if (ManejaError(kModule, QStringLiteral("Actualiza"), sql) != kv::vbRetry) return -1;
+    }
+}
+
+QString cAuditoria::condicionOpcion(int opcion)
+{
+    switch (opcion) {
+    case 1: return QStringLiteral(" (AUD_TIPOMOV IN (9, 1, 11, 2, 21, 22, 23, 12, 13, 14, 71, 74)) ");
+    case 2: return QStringLiteral(" (AUD_TIPOMOV IN (3, 31, 32, 91)) ");
+    case 3: return QStringLiteral(" (AUD_TIPOMOV between 41 and 49 OR AUD_TIPOMOV = 92) ");
+    case 4: return QStringLiteral(" (AUD_TIPOMOV between 51 and 57 OR AUD_TIPOMOV = 93) ");
+    case 5: return QStringLiteral(" (AUD_TIPOMOV between 61 and 66   )");
+    case 6: return QStringLiteral(" (AUD_TIPOMOV IN (85, 86)) ");
+    default: return QString();
+    }
+}
+
+nRecordset cAuditoria::Buscar(long empleado, const QDate& fechaIni, const QDate& fechaFin, int opcion)
+{
+    QString sql = QStringLiteral("SELECT MA.*, UD.NOMBRE FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [USUARIOS DERECHOS] as UD  "
+                                 "ON UD.USUARIO_ID  = MA.Aud_Usuario  WHERE Aud_EmpCve = ")
+                  + QString::number(empleado);
+    const QString cond = condicionOpcion(opcion);
+    if (!cond.isEmpty()) sql += QStringLiteral(" AND ") + cond;
+    if (Sql::isZeroDate(fechaFin))
+        sql += QStringLiteral(" AND  Aud_FechaProc =  ") + Sql::sqlDate(fechaIni);
+    else
+        sql += QStringLiteral(" AND  Aud_FechaProc BETWEEN ") + Sql::sqlDate(fechaIni) + QStringLiteral(" AND ")
+               + Sql::sqlDate(fechaFin);
+    sql += QStringLiteral(" order by Aud_Fecha DESC, Aud_TipoMov  DESC");
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (rs.ok()) return rs;
+        if (ManejaError(kModule, QStringLiteral("Buscar"), sql) != kv::vbRetry) return rs;
+    }
+}

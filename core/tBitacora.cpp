@@ -1,0 +1,39 @@
+#include "core/tBitacora.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
+
+bool tBitacora::Grabar(long usuario, int tipo, long info1, long info2, long info3, long info4, long info5, const QDate& info6)
+{
+    for (;;) {
+        // Whole seconds, as the column keeps them.
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime fecha(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+        QString sql;
+        for (int cons = 0; cons <= 255; ++cons) {
+            tSqlMake m(&kv::cnn());
+            m.Inicializa(QStringLiteral("Auditoria Procesos"), tSqlMake::Insert);
+            m.AddKey(QStringLiteral("Cons"), cons);
+            m.AddKey(QStringLiteral("Fecha"), fecha, true, tSqlMake::DateTime);
+            m.Add(QStringLiteral("USUARIO_ID"), qlonglong(usuario));
+            m.Add(QStringLiteral("Tipo"), tipo);
+            m.Add(QStringLiteral("INFO1"), qlonglong(info1));
+            m.Add(QStringLiteral("INFO2"), qlonglong(info2));
+            m.Add(QStringLiteral("INFO3"), qlonglong(info3));
+            m.Add(QStringLiteral("INFO4"), qlonglong(info4));
+            m.Add(QStringLiteral("INFO5"), qlonglong(info5));
+            m.Add(QStringLiteral("INFO6"), info6.isValid() ? info6 : Sql::zeroDate(), true, tSqlMake::Date);
+            sql = m.sql();
+            const long n = kv::cnn().execute(sql);
+            if (n > 0) {
+                m_fecha = fecha;
+                return true;
+            }
+            if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
+        }
+        if (ManejaError(QStringLiteral("tBitacora"), QStringLiteral("Grabar"), sql) != kv::vbRetry) return false;
+    }
+}

@@ -1,0 +1,184 @@
+// Settings rows, company settings with their change counter, and the audit writers.
+#include "common/TestDb.h"
+#include "core/Globales.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/cAuditoria.h"
+#include "core/tBitacora.h"
+#include "core/tCacheEstatus.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "core/tbEmpleados.h"
+
+using namespace kvtest;
+namespace RA = RutinasAsistencia;
+
+class Settings : public DbTest {};
+
+TEST_P(Settings, RegisterRowsPerUserWithBlankForMissingAndCutAt250)
+{
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("CATEMP"), 0), QStringLiteral(" "));
+    ASSERT_TRUE(RA::RegisterPut(QStringLiteral("CATEMP"), QStringLiteral("O'Brien"), 0));
+    ASSERT_TRUE(RA::RegisterPut(QStringLiteral("CATEMP"), QStringLiteral("15"), 3));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("CATEMP"), 0), QStringLiteral("O'Brien"));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("CATEMP"), 3), QStringLiteral("15"));
+    // Second write updates the row instead of adding one.
+    ASSERT_TRUE(RA::RegisterPut(QStringLiteral("CATEMP"), QString(300, QLatin1Char('x')), 0));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("CATEMP"), 0).size(), 250);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 2);
+    cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE) VALUES (0, 'NULO')"));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("NULO"), 0), QString());
+
+    EXPECT_EQ(RA::RegisterGetMEMO(QStringLiteral("NOTA")), QString());
+    const QString largo = QStringLiteral("l'ínea ") + QString(5000, QLatin1Char('z'));
+    ASSERT_TRUE(RA::RegisterPutMEMO(QStringLiteral("NOTA"), QStringLiteral("uno")));
+    ASSERT_TRUE(RA::RegisterPutMEMO(QStringLiteral("NOTA"), largo));
+    EXPECT_EQ(RA::RegisterGetMEMO(QStringLiteral("NOTA")), largo);
+}
+
+TEST_P(Settings, CompanySettingsTypedWithDefaultsAndReloadOnCounter)
+{
+    tConfigEmpresa cfg;
+    const char* rows[][2] = {{"PER_CHKBJ", "1"}, {"BATCH_CAM", "2"}, {"NDIGTAR", "6"}, {"TURNO_POR", "C "},
+                             {"TURNOENDESC", "1"}, {"TNOENDCERO", "0"}, {"IGEANO", "2028"}, {"CCDP_FMTO", " "},
+                             {"IR_FECINI", "46000"}, {"ITPTIP", "SNSNN"}, {"MINMIN", "30"}, {"ETANTICIP", "abc"}};
+    for (const auto& r : rows)
+        cnn().execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES (?, ?)"),
+                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1])});
+    RA::RegisterPut(QStringLiteral("ERFOTOS"), QStringLiteral("/fotos"), 0);
+    ASSERT_TRUE(cfg.Leer(true));
+    EXPECT_EQ(cfg.PER_CHKBJ, QStringLiteral("1"));
+    EXPECT_EQ(cfg.BATCH_CAM, 2);
+    EXPECT_EQ(cfg.NDIGTAR, 6);
+    EXPECT_EQ(cfg.TURNO_POR, QStringLiteral("C"));
+    EXPECT_TRUE(cfg.TURNOENDESC);
+    EXPECT_FALSE(cfg.TNOENDCERO);
+    EXPECT_EQ(cfg.ETANTICIP, 0);
+    EXPECT_EQ(cfg.MinMin, 30);
+    EXPECT_EQ(cfg.IR_FECHAINI, QDate(2025, 12, 9));
+    // Missing or blank settings: documented defaults, else 0 / empty / off.
+    EXPECT_EQ(cfg.CCDP_FMTO, QStringLiteral("99 99"));
+    EXPECT_EQ(cfg.FOTO_FMT, QStringLiteral("JPG"));
+    EXPECT_EQ(cfg.DIAS_CFG, QStringLiteral("0"));
+    EXPECT_EQ(cfg.HEXT_CFG, QStringLiteral("0"));
+    EXPECT_EQ(cfg.IPBASERET, 0);
+    EXPECT_FALSE(cfg.RESTAMIN_COM);
+    EXPECT_EQ(cfg.IR_NOVALIT, QString());
+    EXPECT_TRUE(cfg.YearBisiesto);
+    EXPECT_EQ(cfg.IGEDIAS, 366);
+    EXPECT_EQ(cfg.ITPTIP(3), QStringLiteral("S"));
+    EXPECT_EQ(cfg.ITPTIP(2), QStringLiteral("N"));
+    EXPECT_EQ(cfg.ERFOTOS, QStringLiteral("/fotos"));
+
+    // Another workstation writes a setting: nothing moves until its counter does.
+    tConfigEmpresa other;
+    ASSERT_TRUE(other.Grabar(QStringLiteral(" batch_cam "), 3));
+    ASSERT_TRUE(other.Grabar(QStringLiteral("UEXP_BAJA"), QDate(2026, 1, 2)));
+    ASSERT_TRUE(other.Grabar(QStringLiteral("UEXP_AGR"), QString()));
+    ASSERT_TRUE(other.Grabar(QStringLiteral("ERFOTOS"), QStringLiteral("/otra")));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID='UEXP_BAJA'")).toString(),
+              QStringLiteral("46024"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID='UEXP_AGR'")).toString(),
+              QStringLiteral(" "));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Configuracion de Empresa] WHERE ID LIKE 'ERFOTOS%'")).toInt(), 0);
+    ASSERT_TRUE(cfg.Leer(false));
+    EXPECT_EQ(cfg.BATCH_CAM, 2);
+    other.Modificado();
+    EXPECT_EQ(other.BATCH_CAM, 3);
+    ASSERT_TRUE(cfg.Leer(false));
+    EXPECT_EQ(cfg.BATCH_CAM, 3);
+    EXPECT_EQ(cfg.UEXP_BAJA, QDate(2026, 1, 2));
+    EXPECT_EQ(cfg.ERFOTOS, QStringLiteral("/otra"));
+    EXPECT_EQ(CacheEstatus().valor(tCacheEstatus::ConfigEmpresa), 1);
+    // A quote in a value is stored as written, never breaking the statement.
+    ASSERT_TRUE(cfg.Grabar(QStringLiteral("IDCALLE"), QStringLiteral("Av. D'Arco 5")));
+    cfg.Modificado();
+    EXPECT_EQ(cfg.IDCALLE, QStringLiteral("Av. D'Arco 5"));
+}
+
+TEST_P(Settings, AuditRowMovesOnASecondWhenTheKeyIsTaken)
+{
+    Usuario().USER_ID = 7;
+    cAuditoria aud;
+    const QDateTime t(QDate(2026, 3, 2), QTime(8, 0, 0));
+    const QDate dia(2026, 3, 2);
+    ASSERT_TRUE(aud.Agregar(15, t, 800, 1, 0, true, dia, QStringLiteral("E"), QStringLiteral("a")));
+    ASSERT_TRUE(aud.Agregar(15, t, 800, 1, 0, false, dia, QStringLiteral("E"), QStringLiteral("b")));
+    EXPECT_EQ(aud.ultimaFecha(), t.addSecs(1));
+    Globales::gbProcesoBatch = true;
+    ASSERT_TRUE(aud.Agregar(15, t, 800, 62, 0, true, dia, QString(), QStringLiteral("c")));
+    ASSERT_TRUE(aud.Agregar(15, t, 800, 63, 4, true, dia, QString(), QStringLiteral("d")));
+    Globales::gbProcesoBatch = false;
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+
+    nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_Valor, Aud_Usuario, Aud_Terminal, Aud_Valido FROM [MOVIMIENTOS AUDITORIA] "
+                                              "ORDER BY Aud_Valor"));
+    struct Want { const char* valor; int usuario; bool valido; };
+    for (const Want& w : {Want{"a", 7, true}, Want{"b", 7, false}, Want{"c", 0, true}, Want{"d", 7, true}}) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("Aud_Valor")), QString::fromUtf8(w.valor));
+        EXPECT_EQ(rs.toLong(QStringLiteral("Aud_Usuario")), w.usuario) << w.valor;
+        EXPECT_EQ(rs.toLong(QStringLiteral("Aud_Terminal")), 0);
+        EXPECT_EQ(rs.toBool(QStringLiteral("Aud_Valido")), w.valido);
+        rs.moveNext();
+    }
+
+    // Update in place: no new row when none matches.
+    EXPECT_EQ(aud.Actualiza(15, t, 815, 1, 2.5, true, dia, QStringLiteral("S"), QStringLiteral("z")), 1);
+    EXPECT_EQ(aud.Actualiza(99, t, 815, 1, 2.5, true, dia, QStringLiteral("S"), QStringLiteral("z")), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 4);
+
+    cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE) VALUES (7, 'ANA')"));
+    nRecordset b = aud.Buscar(15, dia, QDate(), 1);
+    ASSERT_FALSE(b.eof());
+    EXPECT_EQ(b.toDateTime(QStringLiteral("Aud_Fecha")), t.addSecs(1)); // newest first
+    EXPECT_EQ(b.text(QStringLiteral("NOMBRE")), QStringLiteral("ANA"));
+    int n = 0;
+    for (nRecordset r = aud.Buscar(15, dia.addDays(-1), dia, 5); !r.eof(); r.moveNext()) ++n;
+    EXPECT_EQ(n, 2);
+}
+
+TEST_P(Settings, AuditGivesUpAfterAHundredTakenSeconds)
+{
+    const QDateTime t(QDate(2026, 3, 2), QTime(8, 0, 0));
+    for (int i = 0; i < 100; ++i)
+        cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov) VALUES (1, ")
+                      + Sql::sqlDateTime(t.addSecs(i)) + QStringLiteral(", 1)"));
+    boxes().queue(kv::vbOK);
+    boxes().queue(kv::vbCancel);
+    cAuditoria aud;
+    EXPECT_FALSE(aud.Agregar(1, t, 0, 1, 0, true, t.date(), QString(), QString()));
+    ASSERT_GE(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se pudo insertar el registro de auditoría."));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 100);
+}
+
+TEST_P(Settings, ProcessLogAndEmployeeReader)
+{
+    tBitacora log;
+    ASSERT_TRUE(log.Grabar(3, 5, 12, 0, 0, 0, 0));
+    ASSERT_TRUE(log.Grabar(3, 5, 13, 0, 0, 0, 0, QDate(2026, 1, 1)));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT SUM(INFO1) FROM [Auditoria Procesos] WHERE Tipo = 5 AND USUARIO_ID = 3")).toInt(), 25);
+
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NDIASDESC, NCCTO, NDEP, NTURNO, NNOMI, NVIGENTE, "
+                                 "NDESCVARIABLE) VALUES (10, 'PEREZ/LOPEZ/JUAN', 'NNNNNSS', 3, 2, 4, 2001, 1, 1)"));
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM) VALUES (20, 'B')"));
+    tbEmpleados e;
+    ASSERT_TRUE(e.Buscar(10));
+    EXPECT_EQ(e.nnom, QStringLiteral("PEREZ/LOPEZ/JUAN"));
+    EXPECT_EQ(e.NDIASDESC, QStringLiteral("NNNNNSS"));
+    EXPECT_EQ(e.NCCTO, 3);
+    EXPECT_EQ(e.NDEP, 2);
+    EXPECT_EQ(e.NTURNO, 4);
+    EXPECT_EQ(e.TIPONOMI, 2);
+    EXPECT_TRUE(e.NDESCVariable);
+    EXPECT_FALSE(e.NDESCFlotante);
+    EXPECT_EQ(e.value(QStringLiteral("nvigente")).toInt(), 1);
+    ASSERT_TRUE(e.Buscar(10, 1));
+    EXPECT_EQ(e.NTRAB, 20);
+    EXPECT_FALSE(e.Buscar(11));
+    EXPECT_EQ(e.NTRAB, 0);
+    EXPECT_EQ(e.nnom, QString());
+}
+
+KV_DB_TEST_SUITE(Settings);
