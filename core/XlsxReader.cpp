@@ -1,0 +1,378 @@
+#include "core/XlsxReader.h"
+
+#include "core/Xlsx.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <unzip.h>
+
+namespace {
+
+constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024; // a part larger than this is refused
+
+// 0 plain, 1 date, 2 time, 3 date and time.
+int kindOfBuiltin(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58)) return 1;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return 2;
+    if (id == 22) return 3;
+    return 0;
+}
+
+int kindOfFormat(const QString& code)
+{
+    bool date = false, time = false;
+    // Only the first section (positive numbers) matters.
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (c == QLatin1Char(';')) break;
+        if (c == QLatin1Char('"')) {
+            const int close = int(code.indexOf(QLatin1Char('"'), i + 1));
+            if (close < 0) break;
+            i = close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int close = int(code.indexOf(QLatin1Char(']'), i + 1));
+            if (close < 0) break;
+            const QString inner = code.mid(i + 1, close - i - 1).toLower();
+            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
+                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
+                time = true;
+            i = close;
+        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
+            date = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+            time = true;
+        }
+    }
+    if (!date && !time) {
+        // A lone month format ("mmm-yy" has y; "mmmm" alone) still reads as a date.
+        QString bare = code;
+        bare.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
+        if (bare.contains(QLatin1Char('m'), Qt::CaseInsensitive) && !bare.contains(QLatin1Char('0')) &&
+            !bare.contains(QLatin1Char('#')) && !bare.contains(QStringLiteral("general"), Qt::CaseInsensitive))
+            date = true;
+    }
+    return date && time ? 3 : date ? 1 : time ? 2 : 0;
+}
+
+QString resolveTarget(const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/'))) return target.mid(1);
+    QString t = target;
+    QString base = QStringLiteral("xl/");
+    while (t.startsWith(QLatin1String("../"))) {
+        t = t.mid(3);
+        base.clear();
+    }
+    return base + t;
+}
+
+} // namespace
+
+bool XlsxReader::open(const QString& file)
+{
+    close();
+    m_file = file;
+    auto fail = [this] {
+        const QString e = m_error;
+        close();
+        m_error = e;
+        return false;
+    };
+    if (!QFileInfo::exists(file)) {
+        m_error = QStringLiteral("No existe el archivo '%1'.").arg(file);
+        return false;
+    }
+    m_zip = unzOpen64(QFile::encodeName(file).constData());
+    if (!m_zip) {
+        m_error = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(file);
+        return false;
+    }
+
+    QByteArray workbook, rels, data;
+    if (!readPart(QStringLiteral("xl/workbook.xml"), workbook, true) ||
+        !readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), rels, true)) {
+        return fail();
+    }
+    QHash<QString, QString> targets;
+    QString sharedPart = QStringLiteral("xl/sharedStrings.xml"), stylesPart = QStringLiteral("xl/styles.xml");
+    for (QXmlStreamReader x(rels); !x.atEnd();) {
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")) {
+            const QString target = resolveTarget(x.attributes().value(QLatin1String("Target")).toString());
+            const QString type = x.attributes().value(QLatin1String("Type")).toString();
+            targets.insert(x.attributes().value(QLatin1String("Id")).toString(), target);
+            if (type.endsWith(QLatin1String("/sharedStrings"))) sharedPart = target;
+            if (type.endsWith(QLatin1String("/styles"))) stylesPart = target;
+        }
+    }
+    QXmlStreamReader wb(workbook);
+    while (!wb.atEnd()) {
+        if (wb.readNext() != QXmlStreamReader::StartElement) continue;
+        if (wb.name() == QLatin1String("workbookPr")) {
+            const QString v = wb.attributes().value(QLatin1String("date1904")).toString();
+            m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        } else if (wb.name() == QLatin1String("sheet")) {
+            QString rid;
+            for (const QXmlStreamAttribute& a : wb.attributes())
+                if (a.name() == QLatin1String("id")) rid = a.value().toString(); // r:id in any prefix
+            const QString part = targets.value(rid);
+            if (!part.isEmpty()) m_sheets.append({wb.attributes().value(QLatin1String("name")).toString(), part});
+        }
+    }
+    if (wb.hasError() || m_sheets.isEmpty()) {
+        m_error = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(file);
+        return fail();
+    }
+
+    if (readPart(sharedPart, data, false)) {
+        QXmlStreamReader x(data);
+        QString current;
+        bool inSi = false;
+        int phonetic = 0;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                if (x.name() == QLatin1String("si")) { inSi = true; current.clear(); }
+                else if (x.name() == QLatin1String("rPh")) ++phonetic;
+                else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) current += x.readElementText();
+            } else if (t == QXmlStreamReader::EndElement) {
+                if (x.name() == QLatin1String("si")) { m_shared.append(current); inSi = false; }
+                else if (x.name() == QLatin1String("rPh")) --phonetic;
+            }
+        }
+    } else if (!m_error.isEmpty()) {
+        return fail();
+    }
+
+    if (readPart(stylesPart, data, false)) {
+        QHash<int, int> custom;
+        QXmlStreamReader x(data);
+        bool inXfs = false;
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            if (t == QXmlStreamReader::StartElement) {
+                if (x.name() == QLatin1String("numFmt")) {
+                    custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                  kindOfFormat(x.attributes().value(QLatin1String("formatCode")).toString()));
+                } else if (x.name() == QLatin1String("cellXfs")) {
+                    inXfs = true;
+                } else if (x.name() == QLatin1String("xf") && inXfs) {
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                    m_styleKind.append(custom.contains(id) ? custom.value(id) : kindOfBuiltin(id));
+                }
+            } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
+                inXfs = false;
+            }
+        }
+    } else if (!m_error.isEmpty()) {
+        return fail();
+    }
+    m_open = true;
+    if (!selectSheet(1)) {
+        return fail();
+    }
+    return true;
+}
+
+void XlsxReader::close()
+{
+    if (m_zip) unzClose(m_zip);
+    m_zip = nullptr;
+    m_open = false;
+    m_error.clear();
+    m_date1904 = false;
+    m_sheets.clear();
+    m_shared.clear();
+    m_styleKind.clear();
+    m_current = 0;
+    m_cells.clear();
+    m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
+}
+
+bool XlsxReader::readPart(const QString& part, QByteArray& data, bool required)
+{
+    data.clear();
+    const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
+    if (unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK) {
+        if (required) m_error = bad;
+        return false;
+    }
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        qint64(info.uncompressed_size) > kMaxPartBytes || unzOpenCurrentFile(m_zip) != UNZ_OK) {
+        m_error = bad;
+        return false;
+    }
+    data.reserve(qsizetype(info.uncompressed_size));
+    char buf[65536];
+    int n = 0;
+    while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0) {
+        data.append(buf, n);
+        if (data.size() > kMaxPartBytes) { n = -1; break; }
+    }
+    const bool crcOk = unzCloseCurrentFile(m_zip) == UNZ_OK;
+    if (n < 0 || !crcOk) {
+        m_error = bad;
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+QStringList XlsxReader::sheetNames() const
+{
+    QStringList names;
+    for (const Sheet& s : m_sheets) names << s.name;
+    return names;
+}
+
+QString XlsxReader::sheetName() const
+{
+    return m_current > 0 ? m_sheets[m_current - 1].name : QString();
+}
+
+bool XlsxReader::selectSheet(const QString& name)
+{
+    for (int i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return selectSheet(i + 1);
+    m_error = QStringLiteral("No existe la hoja '%1' en el libro.").arg(name);
+    return false;
+}
+
+bool XlsxReader::selectSheet(int index)
+{
+    if (!m_open) {
+        m_error = QStringLiteral("No hay un libro abierto.");
+        return false;
+    }
+    if (index < 1 || index > m_sheets.size()) {
+        m_error = QStringLiteral("No existe la hoja %1 en el libro.").arg(index);
+        return false;
+    }
+    if (index == m_current) return true;
+    return loadSheet(index);
+}
+
+bool XlsxReader::loadSheet(int index)
+{
+    QByteArray data;
+    if (!readPart(m_sheets[index - 1].part, data, true)) return false;
+    QHash<quint64, QVariant> cells;
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    int row = 0, col = 0;
+    QXmlStreamReader x(data);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == QLatin1String("row")) {
+            const int r = x.attributes().value(QLatin1String("r")).toInt();
+            row = r > 0 ? r : row + 1;
+            col = 0;
+            continue;
+        }
+        if (x.name() != QLatin1String("c")) continue;
+        const QXmlStreamAttributes a = x.attributes();
+        int r = row, c = col + 1;
+        if (a.hasAttribute(QLatin1String("r")) && !Xlsx::parseCellRef(a.value(QLatin1String("r")).toString(), r, c)) {
+            r = row;
+            c = col + 1;
+        }
+        if (r < 1) r = qMax(1, row);
+        col = c;
+        const QString type = a.value(QLatin1String("t")).toString();
+        const int style = a.value(QLatin1String("s")).toInt();
+        QString raw;
+        bool hasValue = false;
+        // Read the cell's children: <v>, <is><t>..., <f>.
+        while (!x.atEnd()) {
+            const auto t = x.readNext();
+            if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("c")) break;
+            if (t != QXmlStreamReader::StartElement) continue;
+            if (x.name() == QLatin1String("v")) {
+                raw = x.readElementText();
+                hasValue = true;
+            } else if (x.name() == QLatin1String("is")) {
+                QString s;
+                int phonetic = 0;
+                while (!x.atEnd()) {
+                    const auto u = x.readNext();
+                    if (u == QXmlStreamReader::EndElement && x.name() == QLatin1String("is")) break;
+                    if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("rPh")) ++phonetic;
+                    else if (u == QXmlStreamReader::EndElement && x.name() == QLatin1String("rPh")) --phonetic;
+                    else if (u == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") && phonetic == 0) s += x.readElementText();
+                }
+                raw = s;
+                hasValue = true;
+            }
+        }
+        if (!hasValue) continue;
+        QVariant v;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = raw.toInt(&ok);
+            if (!ok || i < 0 || i >= m_shared.size()) continue;
+            v = m_shared[i];
+        } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) {
+            v = raw;
+        } else if (type == QLatin1String("b")) {
+            v = raw.trimmed() == QLatin1String("1") || raw.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        } else if (type == QLatin1String("d")) { // ISO date text
+            QDateTime dt = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
+            v = dt.isValid() ? (dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt)) : QVariant(raw);
+        } else {
+            bool ok = false;
+            const double d = raw.trimmed().toDouble(&ok);
+            if (!ok) continue;
+            const int kind = style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0;
+            const QDateTime dt = kind ? Xlsx::fromExcelSerial(d, m_date1904) : QDateTime();
+            if (!dt.isValid()) v = d;
+            else if (kind == 2 && d < 1) v = dt.time();
+            else if (kind == 1 && dt.time() == QTime(0, 0)) v = dt.date();
+            else v = dt;
+        }
+        if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) continue;
+        cells.insert(key(r, c), v);
+        if (firstRow == 0 || r < firstRow) firstRow = r;
+        if (r > lastRow) lastRow = r;
+        if (firstCol == 0 || c < firstCol) firstCol = c;
+        if (c > lastCol) lastCol = c;
+    }
+    if (x.hasError()) {
+        m_error = QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(m_sheets[index - 1].name, m_file);
+        return false;
+    }
+    m_cells = std::move(cells);
+    m_firstRow = firstRow;
+    m_lastRow = lastRow;
+    m_firstCol = firstCol;
+    m_lastCol = lastCol;
+    m_current = index;
+    return true;
+}
+
+QVariant XlsxReader::value(int row, int column) const
+{
+    return m_cells.value(key(row, column));
+}
+
+QString XlsxReader::text(int row, int column) const
+{
+    const QVariant v = value(row, column);
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::fabs(d) < 1e15 && d == std::floor(d)) return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return v.toString();
+    }
+}

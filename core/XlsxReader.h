@@ -1,0 +1,68 @@
+#pragma once
+// Reads .xlsx workbooks (a zip of XML parts) for the program's imports: sheets by name or by
+// position, cell values by row and column (1-based, as Excel numbers them), the used range.
+//
+// Values come back as QVariant: QString for text (shared and inline strings, formula text
+// results), double for numbers, bool, QDate / QDateTime / QTime for numbers whose cell format
+// is a date or time format; an invalid QVariant for an empty cell. Error cells read as their
+// text ("#N/A").
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class XlsxReader {
+public:
+    XlsxReader() = default;
+    explicit XlsxReader(const QString& file) { open(file); }
+
+    // Opens the workbook and selects its first sheet; false (and error()) when it cannot.
+    bool open(const QString& file);
+    void close();
+    bool isOpen() const { return m_open; }
+    // Spanish text of the last failure.
+    QString error() const { return m_error; }
+
+    int sheetCount() const { return int(m_sheets.size()); }
+    QStringList sheetNames() const;
+    // Selects a sheet by 1-based position, or by name (letter case ignored).
+    bool selectSheet(int index);
+    bool selectSheet(const QString& name);
+    int currentSheet() const { return m_current; } // 1-based, 0 when none
+    QString sheetName() const;
+
+    QVariant value(int row, int column) const;
+    // The value as text: numbers without a needless ".0", dates dd/MM/yyyy, times HH:mm:ss.
+    QString text(int row, int column) const;
+    // Used range of the current sheet: cells that hold a value. All 0 for an empty sheet.
+    int firstRow() const { return m_firstRow; }
+    int lastRow() const { return m_lastRow; }
+    int firstColumn() const { return m_firstCol; }
+    int lastColumn() const { return m_lastCol; }
+
+private:
+    struct Sheet {
+        QString name;
+        QString part; // path inside the zip
+    };
+    bool readPart(const QString& part, QByteArray& data, bool required);
+    bool loadSheet(int index);
+    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+
+    QString m_file;
+    void* m_zip = nullptr;
+    bool m_open = false;
+    QString m_error;
+    bool m_date1904 = false;
+    QList<Sheet> m_sheets;
+    QStringList m_shared;
+    QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time
+    int m_current = 0;
+    QHash<quint64, QVariant> m_cells;
+    int m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
+
+public:
+    ~XlsxReader() { close(); }
+    XlsxReader(const XlsxReader&) = delete;
+    XlsxReader& operator=(const XlsxReader&) = delete;
+};

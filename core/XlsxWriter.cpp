@@ -1,0 +1,161 @@
+#include "core/XlsxWriter.h"
+
+#include "core/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+XlsxWriter::XlsxWriter(const QString& file) : m_file(file)
+{
+    const QFileInfo fi(file);
+    m_temp = fi.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(fi.fileName()).arg(qint64(::getpid()));
+    if (!fi.absoluteDir().exists()) {
+        m_error = QStringLiteral("No existe la carpeta '%1'.").arg(fi.absolutePath());
+        return;
+    }
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = nullptr;
+    m_wb = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
+    if (!m_wb) m_error = QStringLiteral("No se pudo crear el libro '%1'.").arg(file);
+}
+
+XlsxWriter::~XlsxWriter()
+{
+    if (m_wb && !m_saved) {
+        workbook_close(m_wb); // frees it; the temporary file is removed below
+        QFile::remove(m_temp);
+    }
+}
+
+bool XlsxWriter::fail(const QString& text)
+{
+    m_error = text;
+    return false;
+}
+
+bool XlsxWriter::addSheet(const QString& name)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    const QString n = name.trimmed().isEmpty() ? QStringLiteral("Hoja%1").arg(m_sheets + 1) : name.trimmed();
+    const QByteArray utf8 = n.toUtf8();
+    if (workbook_validate_sheet_name(m_wb, utf8.constData()) != LXW_NO_ERROR)
+        return fail(QStringLiteral("El nombre de hoja '%1' no es válido o ya existe.").arg(n));
+    lxw_worksheet* ws = workbook_add_worksheet(m_wb, utf8.constData());
+    if (!ws) return fail(QStringLiteral("No se pudo agregar la hoja '%1'.").arg(n));
+    m_ws = ws;
+    ++m_sheets;
+    return true;
+}
+
+lxw_format* XlsxWriter::format(const Style& style)
+{
+    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid() && !style.border) return nullptr;
+    const QString key = style.numberFormat + QLatin1Char('\x1f') + (style.bold ? u'b' : u'-') + (style.border ? u'r' : u'-') +
+                        (style.fill.isValid() ? style.fill.name() : QString());
+    if (lxw_format* f = m_formats.value(key)) return f;
+    lxw_format* f = workbook_add_format(m_wb);
+    if (!f) return nullptr;
+    if (!style.numberFormat.isEmpty()) format_set_num_format(f, style.numberFormat.toUtf8().constData());
+    if (style.bold) format_set_bold(f);
+    if (style.border) format_set_border(f, LXW_BORDER_THIN);
+    if (style.fill.isValid()) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, lxw_color_t(style.fill.rgb() & 0xFFFFFF));
+    }
+    m_formats.insert(key, f);
+    return f;
+}
+
+bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style& style)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws && !addSheet()) return false;
+    if (row < 1 || row > int(LXW_ROW_MAX) || column < 1 || column > int(LXW_COL_MAX))
+        return fail(QStringLiteral("La celda (%1, %2) está fuera de la hoja.").arg(row).arg(column));
+    const lxw_row_t r = lxw_row_t(row - 1);
+    const lxw_col_t c = lxw_col_t(column - 1);
+    Style st = style;
+    lxw_error rc = LXW_NO_ERROR;
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        rc = format(st) ? worksheet_write_blank(m_ws, r, c, format(st)) : LXW_NO_ERROR;
+        break;
+    case QMetaType::Bool:
+        rc = worksheet_write_boolean(m_ws, r, c, value.toBool(), format(st));
+        break;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Double: case QMetaType::Float:
+        rc = value.isNull() ? LXW_NO_ERROR : worksheet_write_number(m_ws, r, c, value.toDouble(), format(st));
+        break;
+    case QMetaType::QDate:
+        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("dd/mm/yyyy");
+        rc = value.toDate().isValid() ? worksheet_write_number(m_ws, r, c, Xlsx::toExcelSerial(value.toDate()), format(st))
+                                      : LXW_NO_ERROR;
+        break;
+    case QMetaType::QDateTime:
+        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        rc = value.toDateTime().isValid()
+                 ? worksheet_write_number(m_ws, r, c, Xlsx::toExcelSerial(value.toDateTime()), format(st))
+                 : LXW_NO_ERROR;
+        break;
+    case QMetaType::QTime:
+        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("hh:mm:ss");
+        rc = value.toTime().isValid()
+                 ? worksheet_write_number(m_ws, r, c, value.toTime().msecsSinceStartOfDay() / 86400000.0, format(st))
+                 : LXW_NO_ERROR;
+        break;
+    default: {
+        const QString s = value.toString();
+        if (s.isEmpty()) {
+            rc = format(st) ? worksheet_write_blank(m_ws, r, c, format(st)) : LXW_NO_ERROR;
+            break;
+        }
+        if (s.size() > 32767)
+            return fail(QStringLiteral("El texto de la celda %1%2 excede 32,767 caracteres.").arg(Xlsx::columnName(column)).arg(row));
+        rc = worksheet_write_string(m_ws, r, c, s.toUtf8().constData(), format(st));
+        break;
+    }
+    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QStringLiteral("No se pudo escribir la celda %1%2: %3").arg(Xlsx::columnName(column)).arg(row)
+                        .arg(QString::fromUtf8(lxw_strerror(rc))));
+    return true;
+}
+
+bool XlsxWriter::setCell(int row, int column, const QVariant& value)
+{
+    return setCell(row, column, value, Style());
+}
+
+bool XlsxWriter::setColumnWidth(int column, double width)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws && !addSheet()) return false;
+    if (column < 1 || column > int(LXW_COL_MAX)) return fail(QStringLiteral("La columna %1 está fuera de la hoja.").arg(column));
+    return worksheet_set_column(m_ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::save()
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws) addSheet(); // Excel refuses a workbook without sheets
+    const lxw_error rc = workbook_close(m_wb);
+    m_saved = true;
+    m_wb = nullptr;
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(m_temp);
+        return fail(QStringLiteral("No se pudo guardar el libro '%1': %2").arg(m_file, QString::fromUtf8(lxw_strerror(rc))));
+    }
+    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_file).constData()) != 0) {
+        QFile::remove(m_temp);
+        return fail(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(m_file));
+    }
+    return true;
+}

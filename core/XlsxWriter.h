@@ -1,0 +1,50 @@
+#pragma once
+// Writes .xlsx workbooks (libxlsxwriter) for the program's exports. Rows and columns are
+// 1-based as in Excel. The file appears only when save() succeeds: it is written under a
+// temporary name and moved into place, so a failed export leaves no half-written workbook.
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+class XlsxWriter {
+public:
+    struct Style {
+        QString numberFormat; // Excel format code, e.g. "#,##0.00", "dd/mm/yyyy"
+        bool bold = false;
+        QColor fill;          // solid background when valid
+        bool border = false;  // thin border on the four sides
+    };
+
+    explicit XlsxWriter(const QString& file);
+    ~XlsxWriter(); // an unsaved workbook is discarded
+    XlsxWriter(const XlsxWriter&) = delete;
+    XlsxWriter& operator=(const XlsxWriter&) = delete;
+
+    // Adds a sheet and makes it current (an empty name gives "Hoja1", "Hoja2"...).
+    bool addSheet(const QString& name = QString());
+    // Writes a value into the current sheet (a first sheet is added when there is none):
+    // text, numbers, bool, QDate / QDateTime / QTime (as Excel dates, formatted unless the style
+    // gives a format); an empty or null value writes a blank cell only when styled.
+    bool setCell(int row, int column, const QVariant& value, const Style& style);
+    bool setCell(int row, int column, const QVariant& value);
+    bool setColumnWidth(int column, double width);
+    bool save();
+    QString error() const { return m_error; }
+
+private:
+    lxw_format* format(const Style& style);
+    bool fail(const QString& text);
+
+    QString m_file, m_temp;
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    int m_sheets = 0;
+    QHash<QString, lxw_format*> m_formats;
+    QString m_error;
+    bool m_saved = false;
+};

@@ -1,0 +1,202 @@
+// .xlsx writing and reading: Excel serial dates, a written workbook read back, a hand-made
+// workbook with the forms other programs write (inline and rich strings, date styles, cells
+// without references), and the failures an import must survive.
+#include "common/Fixture.h"
+#include "core/Xlsx.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+TEST(Xlsx, SerialDatesAndCellReferences)
+{
+    struct Case { QDateTime when; double serial; };
+    const Case cases[] = {
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 1},
+        {QDateTime(QDate(1900, 2, 28), QTime(0, 0)), 59},
+        {QDateTime(QDate(1900, 3, 1), QTime(0, 0)), 61}, // after Excel's phantom 29 February 1900
+        {QDateTime(QDate(2024, 1, 1), QTime(0, 0)), 45292},
+        {QDateTime(QDate(2024, 1, 1), QTime(18, 0)), 45292.75},
+        {QDateTime(QDate(2024, 2, 29), QTime(7, 30, 15)), 45351 + (7 * 3600 + 30 * 60 + 15) / 86400.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Xlsx::toExcelSerial(c.when), c.serial) << c.when.toString().toStdString();
+        EXPECT_EQ(Xlsx::fromExcelSerial(c.serial), c.when) << c.serial;
+    }
+    // A time a hair before midnight is the next midnight, not 23:59:59.999.
+    EXPECT_EQ(Xlsx::fromExcelSerial(45292.9999999), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(Xlsx::fromExcelSerial(0, true), QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
+    EXPECT_FALSE(Xlsx::fromExcelSerial(-1).isValid());
+
+    const QList<QPair<int, QString>> names{{1, "A"}, {26, "Z"}, {27, "AA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {0, ""}, {16385, ""}};
+    for (const auto& n : names) EXPECT_EQ(Xlsx::columnName(n.first), n.second) << n.first;
+    int r = 0, c = 0;
+    EXPECT_TRUE(Xlsx::parseCellRef("B12", r, c));
+    EXPECT_EQ(QPair(r, c), QPair(12, 2));
+    EXPECT_TRUE(Xlsx::parseCellRef("$AA$3", r, c));
+    EXPECT_EQ(QPair(r, c), QPair(3, 27));
+    EXPECT_TRUE(Xlsx::parseCellRef("xfd1048576", r, c));
+    EXPECT_EQ(QPair(r, c), QPair(1048576, 16384));
+    for (const char* bad : {"12", "A0", "A-1", "", "A1B", "XFE1", "A+1"}) EXPECT_FALSE(Xlsx::parseCellRef(bad, r, c)) << bad;
+}
+
+TEST(Xlsx, WrittenWorkbookReadsBackCellForCell)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("turnos.xlsx");
+    {
+        XlsxWriter w(file);
+        ASSERT_TRUE(w.addSheet("Turnos")) << w.error().toStdString();
+        XlsxWriter::Style head;
+        head.bold = true;
+        head.fill = QColor(200, 220, 255);
+        head.border = true;
+        EXPECT_TRUE(w.setCell(1, 1, QStringLiteral("Empleado"), head));
+        EXPECT_TRUE(w.setCell(1, 2, QStringLiteral("Descripción del turno"), head));
+        EXPECT_TRUE(w.setCell(2, 1, 15));
+        EXPECT_TRUE(w.setCell(2, 2, QStringLiteral("Mañana ñ 'comillas' <xml> & más")));
+        EXPECT_TRUE(w.setCell(2, 3, -1234.5678));
+        EXPECT_TRUE(w.setCell(2, 4, QDate(2024, 8, 30)));
+        EXPECT_TRUE(w.setCell(2, 5, QDateTime(QDate(2024, 8, 30), QTime(7, 5, 9))));
+        EXPECT_TRUE(w.setCell(2, 6, QTime(22, 30)));
+        EXPECT_TRUE(w.setCell(2, 7, true));
+        EXPECT_TRUE(w.setCell(2, 8, QStringLiteral("00123"))); // stays text
+        XlsxWriter::Style money;
+        money.numberFormat = "#,##0.00";
+        EXPECT_TRUE(w.setCell(2, 9, 1500.25, money));
+        EXPECT_TRUE(w.setCell(2, 10, QVariant(), head)); // styled blank: no value
+        EXPECT_TRUE(w.setCell(2, 11, QString()));         // nothing at all
+        EXPECT_TRUE(w.setColumnWidth(2, 40));
+        ASSERT_TRUE(w.addSheet(QStringLiteral("Año 2024")));
+        EXPECT_TRUE(w.setCell(1000, 30, QStringLiteral("lejos")));
+        EXPECT_TRUE(w.setCell(7, 3, 1));
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"turnos.xlsx"}); // no temporary left
+
+    XlsxReader r;
+    ASSERT_TRUE(r.open(file)) << r.error().toStdString();
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Turnos", QStringLiteral("Año 2024")}));
+    EXPECT_EQ(r.currentSheet(), 1);
+    EXPECT_EQ(r.value(1, 2), QVariant(QStringLiteral("Descripción del turno")));
+    EXPECT_EQ(r.value(2, 1), QVariant(15.0));
+    EXPECT_EQ(r.text(2, 1), "15");
+    EXPECT_EQ(r.value(2, 2), QVariant(QStringLiteral("Mañana ñ 'comillas' <xml> & más")));
+    EXPECT_DOUBLE_EQ(r.value(2, 3).toDouble(), -1234.5678);
+    EXPECT_EQ(r.text(2, 3), "-1234.5678");
+    EXPECT_EQ(r.value(2, 4), QVariant(QDate(2024, 8, 30)));
+    EXPECT_EQ(r.text(2, 4), "30/08/2024");
+    EXPECT_EQ(r.value(2, 5), QVariant(QDateTime(QDate(2024, 8, 30), QTime(7, 5, 9))));
+    EXPECT_EQ(r.value(2, 6), QVariant(QTime(22, 30)));
+    EXPECT_EQ(r.value(2, 7), QVariant(true));
+    EXPECT_EQ(r.value(2, 8), QVariant(QStringLiteral("00123")));
+    EXPECT_EQ(r.value(2, 9), QVariant(1500.25));
+    EXPECT_FALSE(r.value(2, 10).isValid());
+    EXPECT_FALSE(r.value(99, 99).isValid());
+    EXPECT_EQ(r.text(99, 99), QString());
+    EXPECT_EQ(r.firstRow(), 1);
+    EXPECT_EQ(r.lastRow(), 2);
+    EXPECT_EQ(r.firstColumn(), 1);
+    EXPECT_EQ(r.lastColumn(), 9);
+
+    ASSERT_TRUE(r.selectSheet(QStringLiteral("AÑO 2024"))); // letter case ignored
+    EXPECT_EQ(r.sheetName(), QStringLiteral("Año 2024"));
+    EXPECT_EQ(r.text(1000, 30), "lejos");
+    EXPECT_EQ(QList<int>({r.firstRow(), r.lastRow(), r.firstColumn(), r.lastColumn()}), QList<int>({7, 1000, 3, 30}));
+    EXPECT_FALSE(r.selectSheet("Hoja9"));
+    EXPECT_EQ(r.error(), QStringLiteral("No existe la hoja 'Hoja9' en el libro."));
+    EXPECT_FALSE(r.selectSheet(3));
+    EXPECT_EQ(r.currentSheet(), 2); // a failed selection keeps the sheet
+    ASSERT_TRUE(r.selectSheet(1));
+    EXPECT_EQ(r.text(1, 1), "Empleado");
+}
+
+TEST(Xlsx, HandMadeWorkbookWithInlineRichAndStyledCells)
+{
+    XlsxReader r;
+    ASSERT_TRUE(r.open(kvtest::fixturePath("xlsx_a_mano.xlsx"))) << r.error().toStdString();
+    // Sheets in workbook order, found through their relationships (relative and absolute).
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Incidencias", "Datos"}));
+    EXPECT_EQ(r.text(1, 1), "Empleado");          // inline string
+    EXPECT_EQ(r.text(1, 2), "Fecha de inicio");   // rich runs joined, phonetic run left out
+    EXPECT_EQ(r.text(1, 3), "Total");             // cached formula text
+    EXPECT_EQ(r.value(1, 4), QVariant(true));
+    EXPECT_EQ(r.value(3, 1), QVariant(15.0));
+    EXPECT_EQ(r.value(3, 2), QVariant(QDate(2024, 1, 1)));    // custom "dd/mm/yyyy;@"
+    EXPECT_EQ(r.value(3, 3), QVariant(2.5));                  // "días" in quotes is no date
+    EXPECT_EQ(r.value(3, 4), QVariant(QTime(12, 0)));         // custom time format
+    EXPECT_EQ(r.value(3, 5), QVariant(QDateTime(QDate(2024, 1, 1), QTime(18, 0)))); // built-in 22
+    EXPECT_EQ(r.text(3, 6), "#N/A");
+    EXPECT_EQ(r.text(3, 7), QStringLiteral("Ñandú  "));      // spaces kept
+    EXPECT_FALSE(r.value(3, 8).isValid());                    // empty inline string
+    EXPECT_FALSE(r.value(3, 9).isValid());                    // styled cell without value
+    EXPECT_EQ(r.value(3, 10), QVariant(-0.0125));
+    EXPECT_EQ(r.value(5, 1), QVariant(1.0));                  // cells without a reference
+    EXPECT_EQ(r.value(5, 2), QVariant(2.0));
+    EXPECT_EQ(r.value(5, 5), QVariant(QDate(1900, 3, 1)));
+    // The used range comes from the cells, not from the sheet's own (wrong) dimension.
+    EXPECT_EQ(QList<int>({r.firstRow(), r.lastRow(), r.firstColumn(), r.lastColumn()}), QList<int>({1, 5, 1, 10}));
+    ASSERT_TRUE(r.selectSheet(2));
+    EXPECT_EQ(r.lastRow(), 0);
+    EXPECT_EQ(r.lastColumn(), 0);
+}
+
+TEST(Xlsx, FailuresAreReportedAndLeaveNoFile)
+{
+    QTemporaryDir dir;
+    XlsxReader r;
+    const QString missing = dir.filePath("no.xlsx");
+    EXPECT_FALSE(r.open(missing));
+    EXPECT_EQ(r.error(), QStringLiteral("No existe el archivo '%1'.").arg(missing));
+
+    // An old binary .xls, a text file, and a zip that is no workbook.
+    const QString xls = dir.filePath("viejo.xls");
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
+    f.close();
+    EXPECT_FALSE(r.open(xls));
+    EXPECT_EQ(r.error(), QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(xls));
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_EQ(r.sheetCount(), 0);
+    EXPECT_FALSE(r.value(1, 1).isValid());
+
+    // The writer refuses bad sheet names and keeps going with good ones.
+    XlsxWriter w(dir.filePath("malo.xlsx"));
+    EXPECT_FALSE(w.addSheet("a/b"));
+    EXPECT_EQ(w.error(), QStringLiteral("El nombre de hoja 'a/b' no es válido o ya existe."));
+    EXPECT_FALSE(w.addSheet(QString(32, QChar('x'))));
+    EXPECT_TRUE(w.addSheet("Datos"));
+    EXPECT_FALSE(w.addSheet("datos"));
+    EXPECT_FALSE(w.setCell(0, 1, 1));
+    EXPECT_FALSE(w.setCell(1, 16385, 1));
+    EXPECT_FALSE(w.setCell(1, 1, QString(40000, QChar('a'))));
+    EXPECT_TRUE(w.setCell(1, 1, "ok"));
+    // Not saved: the workbook and its temporary are discarded.
+    {
+        XlsxWriter discarded(dir.filePath("descartado.xlsx"));
+        discarded.setCell(1, 1, "x");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("descartado.xlsx")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // A folder that does not exist.
+    XlsxWriter nowhere(dir.filePath("no/existe/libro.xlsx"));
+    EXPECT_FALSE(nowhere.setCell(1, 1, 1));
+    EXPECT_FALSE(nowhere.save());
+    EXPECT_TRUE(nowhere.error().startsWith(QStringLiteral("No existe la carpeta")));
+    // A workbook given no sheet still opens.
+    XlsxWriter empty(dir.filePath("vacio.xlsx"));
+    ASSERT_TRUE(empty.save());
+    EXPECT_FALSE(empty.save());
+    ASSERT_TRUE(r.open(dir.filePath("vacio.xlsx"))) << r.error().toStdString();
+    EXPECT_EQ(r.sheetNames(), QStringList{"Hoja1"});
+}
