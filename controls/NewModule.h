@@ -1,0 +1,121 @@
+#pragma once
+// State and helpers the controls of the library share: the catalogue registry, the shared
+// connection, the save mode, the help bar and help form, the published colours and switches,
+// the library's own error reporter and message box, and small text and drawing helpers.
+//
+// There is one copy per process. The connection control (nAdo) fills it; the other controls
+// read it (the record bars also set the save mode around a save).
+#include "nConnection.h"
+#include "tCatalogo.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class nAdo;
+
+// Save modes of a statement piece.
+enum sqlUpdateConstants : int { sqlCurrentStatus = -1, sqlNone = 0, sqlInsert = 1, sqlUpdate = 2 };
+// Database kinds as the connection control numbers them: 0 the server engine, 1 the file engine.
+enum sAdoProviders : int { adoSQL = 0, adoJet = 1, adoODBC = 2, adoOracle = 3 };
+
+struct nSharedState {
+    QList<tCatalogo> gCatalogos;    // 1-based through NewModule::catalogo()
+    nConnection* gCnn = nullptr;    // the shared connection (owned by the connection control)
+    QPointer<nAdo> gAdo;            // the connection control that opened gCnn (to reopen it)
+    int gProveedor = adoSQL;
+    QString gDelimFecha;
+    QString gDateFormat;
+    int gEsUpdate = sqlNone;
+    QPointer<QWidget> gHelpBar;     // the help bar of the main window (nHelpBar)
+    QPointer<QObject> gFormHelp;    // object offering Q_INVOKABLE QString Help(int, int)
+    QColor gMainColor = QColor(0, 0, 0);
+    bool gNewStyle = false;
+    bool gDisplayErrors = false;
+};
+
+namespace NewModule {
+
+// Message box flags and answers (same numbers as the program's own boxes).
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+inline constexpr int vbDefaultButton2 = 256;
+inline constexpr int vbOK = 1, vbCancel = 2, vbRetry = 4, vbYes = 6, vbNo = 7;
+
+TRELMIC_EXPORT nSharedState& shared();
+
+// ---- catalogue registry
+TRELMIC_EXPORT int gNumCatalogos();
+// Entry by 1-based index; nullptr outside 1..gNumCatalogos().
+TRELMIC_EXPORT const tCatalogo* catalogo(int index);
+// 1-based index of the first entry whose Nombre (or, with alsoTable, Tabla) equals name
+// without regard to case; 0 when none. Shows nothing.
+TRELMIC_EXPORT int findCatalogo(const QString& name, bool alsoTable);
+// Registers one definition "name[,table]|key,width|description,width[|column,width...]";
+// the entry's 1-based index, 0 when rejected.
+TRELMIC_EXPORT int AddCatalogo(const QString& definition);
+
+// ---- message boxes (the host or a test may answer them)
+using MsgBoxAnswerer = std::function<int(const QString& prompt, int flags, const QString& title)>;
+TRELMIC_EXPORT int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
+TRELMIC_EXPORT void setMsgBoxAnswerer(MsgBoxAnswerer answerer);
+TRELMIC_EXPORT int defaultAnswer(int flags);
+TRELMIC_EXPORT QString appTitle();
+// A refused key: beeps (counted so that tests can see it).
+TRELMIC_EXPORT void Beep();
+TRELMIC_EXPORT int beepCount();
+
+// ---- error reporter
+// The library's data folder: KRONVALE_HOME, else the user's data folder + "/Kronvale".
+TRELMIC_EXPORT QString dataFolder();
+// The library's own error log (default "Trelmic.log" in the data folder); empty resets it.
+TRELMIC_EXPORT QString errorLogFile();
+TRELMIC_EXPORT void setErrorLogFile(const QString& path);
+// Appends the error to the log and asks Retry or Cancel; returns 4 (Retry) or 2 (Cancel).
+// extra empty: the description takes its place.
+TRELMIC_EXPORT int ManejaError(const QString& objectName, const QString& routine, const QString& description,
+                               long number = 0, const QString& extra = QString(), int line = 0);
+// Reports a failed statement of the shared connection (number and description of its error).
+TRELMIC_EXPORT int ManejaErrorDb(const QString& objectName, const QString& routine, const nConnection& cnn,
+                                 const QString& sql);
+
+// ---- connection
+// 10001 no shared connection, 10002 not open, 0 usable.
+TRELMIC_EXPORT int ValidConnection();
+TRELMIC_EXPORT nConnection* cnn();
+
+// ---- help
+TRELMIC_EXPORT void WriteHelpBar(const QString& text);
+// The help form's text for (id, status); empty without a help form.
+TRELMIC_EXPORT QString formHelp(int helpId, int helpStatus);
+
+// ---- focus
+// Moves the focus to the next / previous control of the window after `from` (and outside it),
+// as the Tab and Shift+Tab keys would.
+TRELMIC_EXPORT void SendKeyTab(QWidget* from);
+TRELMIC_EXPORT void SendKeyShiftTab(QWidget* from);
+TRELMIC_EXPORT void Capture(bool set, QWidget* w);
+
+// ---- text and number helpers
+TRELMIC_EXPORT bool isPair(qint64 n);
+TRELMIC_EXPORT int strCount(const QString& text, const QString& part);
+TRELMIC_EXPORT QString GetNivel(const QString& code, int level);
+TRELMIC_EXPORT qint32 lVal(const QString& text);
+TRELMIC_EXPORT QString OnlyNumeros(const QString& text);
+// A text between apostrophes with its apostrophes doubled (account codes in statements).
+TRELMIC_EXPORT QString quoteText(const QString& text);
+
+// ---- drawing helpers
+// The colour of an OLE colour value (RGB as R + 256 G + 65536 B; 0x800000nn system colours).
+TRELMIC_EXPORT QColor TranslateColor(quint32 ole);
+TRELMIC_EXPORT quint32 oleColor(const QColor& c);
+inline QColor magenta() { return QColor(255, 0, 255); }
+// The region of the pixels of the image that are not magenta.
+TRELMIC_EXPORT QRegion MakeRegion(const QImage& image);
+
+} // namespace NewModule

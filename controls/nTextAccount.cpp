@@ -1,0 +1,361 @@
+// nText: account codes entered level by level (Cuenta) and one level under a parent (nivel).
+#include "nText.h"
+
+#include "NewModule.h"
+#include "frmCuenta.h"
+
+#include <QLineEdit>
+
+QString nText::CuentaFormato() const
+{
+    return m_formatos.join(QLatin1Char(' '));
+}
+
+void nText::setCuentaFormato(const QString& v)
+{
+    QString t = v.toUpper();
+    for (QChar& c : t)
+        if (c != QLatin1Char('9') && c != QLatin1Char('Z') && c != QLatin1Char('A') && c != QLatin1Char('X')) c = QLatin1Char(' ');
+    t = t.simplified();
+    m_formatos = t.isEmpty() ? QStringList() : t.split(QLatin1Char(' '));
+    const int n = int(m_formatos.size());
+    m_cuentas = QStringList(n);
+    m_nombres = QStringList(n);
+    m_nivelA = QList<bool>(n, false);
+    if (m_nivel > qMax(n, 1)) m_nivel = 1;
+    if (m_edit == Cuenta) {
+        const QVariant keep = m_text;
+        const bool was = SearchDatabase;
+        setText(keep);
+        SearchDatabase = was;
+    }
+}
+
+QString nText::nivelCodigo(int level) const
+{
+    return level >= 1 && level <= m_cuentas.size() ? m_cuentas[level - 1] : QString();
+}
+
+QString nText::nivelNombre(int level) const
+{
+    return level >= 1 && level <= m_nombres.size() ? m_nombres[level - 1] : QString();
+}
+
+bool nText::NivelNumerico(int level) const
+{
+    if (level < 1 || level > niveles()) return false;
+    const QString& m = m_formatos[level - 1];
+    return !m.contains(QLatin1Char('A')) && !m.contains(QLatin1Char('X'));
+}
+
+bool nText::ValidNivel(QString& text, int level) const
+{
+    if (level < 1 || level > niveles()) return true;
+    const QString& mask = m_formatos[level - 1];
+    if (text.length() > mask.length()) return false;
+    QString t = text;
+    if (NivelNumerico(level)) {
+        t = t.rightJustified(mask.length(), QLatin1Char('0'));
+    } else {
+        t.remove(QLatin1Char(' '));
+        if (mask.contains(QLatin1Char('9'))) t = t.rightJustified(mask.length(), QLatin1Char('0'));
+    }
+    for (int i = 0; i < t.length() && i < mask.length(); ++i) {
+        const QChar c = t[i].toUpper();
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool letter = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+        switch (mask[i].unicode()) {
+        case '9':
+        case 'Z':
+            if (!digit) return false;
+            break;
+        case 'A':
+            if (!letter) return false;
+            break;
+        case 'X':
+            if (!digit && !letter) return false;
+            break;
+        default: break;
+        }
+    }
+    text = t;
+    return true;
+}
+
+// "SELECT [D][,NIVELA] from [T] where RTRIM(LEFT([K], n+1)) = 'code' AND NIVEL = level [and R]"
+QString nText::levelQuery(const QString& code, int level, bool withNivelA) const
+{
+    const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
+    if (!c) return QString();
+    return QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("]") +
+           (withNivelA ? QStringLiteral(",NIVELA") : QString()) + QStringLiteral(" FROM [") + c->Tabla +
+           QStringLiteral("] WHERE RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+           QString::number(code.length() + 1) + QStringLiteral(")) = ") + NewModule::quoteText(code) +
+           QStringLiteral(" AND NIVEL = ") + QString::number(level) + sqlCond(QStringLiteral(" and "));
+}
+
+QString nText::CargaCuenta(const QString& code)
+{
+    const QString t = code.simplified().toUpper();
+    if (niveles() == 0) return t;
+    const QStringList parts = t.isEmpty() ? QStringList() : t.split(QLatin1Char(' '));
+    const bool lookUp = m_iCatalogo > 0 && NewModule::ValidConnection() == 0 && SearchDatabase;
+    bool differ = false;
+    for (int i = 1; i <= niveles(); ++i) {
+        const QString part = parts.value(i - 1);
+        if (part != m_cuentas[i - 1]) differ = true;
+        m_cuentas[i - 1] = part;
+        if (!lookUp) {
+            m_nombres[i - 1].clear();
+            continue;
+        }
+        if (!differ) continue;
+        m_nombres[i - 1].clear();
+        m_nivelA[i - 1] = false;
+        if (part.isEmpty()) continue;
+        const QString p = parts.mid(0, i).join(QLatin1Char(' '));
+        nRecordset rs = NewModule::cnn()->open(levelQuery(p, i, !m_cuentaCompleta));
+        if (rs.ok() && !rs.eof()) {
+            m_nombres[i - 1] = rs.value(0).toString();
+            if (!m_cuentaCompleta) m_nivelA[i - 1] = rs.value(1).toInt() == 1;
+        }
+    }
+    return t;
+}
+
+void nText::CuentaTextBox(int level)
+{
+    m_nivel = level;
+    m_prefix.clear();
+    m_loaded = false;
+    QPalette p = m_c_text->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 0));
+    m_c_text->setPalette(p);
+    m_cuentaMayor = m_cuentas.mid(0, level - 1).join(QLatin1Char(' ')).trimmed();
+    const QFontMetrics fm(font());
+    int left = captionPixels() + 3;
+    for (int i = 1; i < level; ++i) {
+        QString m = m_formatos[i - 1];
+        m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
+        left += fm.horizontalAdvance(m) + 2 + 1;
+    }
+    QString m = m_formatos.value(level - 1);
+    m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
+    const QRect g = editBoxGeometry();
+    m_c_text->setGeometry(left, g.top(), fm.horizontalAdvance(m) + 2, g.height());
+    const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
+    m_c_text->setMaxLength(c && c->AnchoDescripcion > 0 ? c->AnchoDescripcion : int(m_formatos.value(level - 1).length()));
+    loadTextbox(nivelCodigo(level));
+    m_c_text->setCursorPosition(0);
+    if (m_c_text->isVisible()) m_c_text->setFocus();
+    SetCaret();
+    update();
+}
+
+bool nText::validateCuenta(QVariant& v, QString& s, bool& stop)
+{
+    stop = false;
+    const QString t = m_c_text->text().trimmed().toUpper();
+    if (niveles() == 0) {
+        NewModule::MsgBox(QStringLiteral("Faltó formato en el control nText de tipo CUENTA."), NewModule::vbExclamation);
+        v = t;
+        return true;
+    }
+    const int L = m_nivel;
+    const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
+    const bool usable = c && NewModule::ValidConnection() == 0;
+    auto codeAt = [this, L](const QString& code) {
+        return L == 1 ? code : (m_cuentaMayor.trimmed() + QLatin1Char(' ') + code).trimmed();
+    };
+    auto clearDeeper = [this, L] {
+        for (int i = L + 1; i <= niveles(); ++i) m_nombres[i - 1].clear();
+    };
+    bool cancel = false;
+    if (t.isEmpty()) {
+        if (L == 1 && m_editPermiteCero) {
+            for (int i = L; i <= niveles(); ++i) {
+                m_cuentas[i - 1].clear();
+                m_nombres[i - 1].clear();
+            }
+        } else if (m_lastKey == -1) {
+            stop = true;
+            return false;
+        } else {
+            const QString def = NewModule::GetNivel(m_default.toString(), L);
+            if (!def.isEmpty()) {
+                if (!usable) {
+                    m_nombres[L - 1].clear();
+                } else {
+                    nRecordset rs = NewModule::cnn()->open(levelQuery(codeAt(def), L, !m_cuentaCompleta));
+                    m_nombres[L - 1] = rs.ok() && !rs.eof() ? rs.value(0).toString() : QString();
+                    m_nivelA[L - 1] = rs.ok() && !rs.eof() && !m_cuentaCompleta && rs.value(1).toInt() == 1;
+                }
+                clearDeeper();
+                m_cuentas[L - 1] = def;
+            } else if (!usable) {
+                cancel = true;
+            } else {
+                QString sql = QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("],[") + c->CampoClave +
+                              QStringLiteral("] FROM [") + c->Tabla + QStringLiteral("] WHERE NIVEL = ") + QString::number(L);
+                if (L > 1)
+                    sql += QStringLiteral(" AND RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+                           QString::number(m_cuentaMayor.trimmed().length() + 1) + QStringLiteral(")) = ") +
+                           NewModule::quoteText(m_cuentaMayor.trimmed());
+                sql += sqlCond(QStringLiteral(" and ")) + QStringLiteral(" ORDER BY [") + c->CampoClave + QStringLiteral("]");
+                nRecordset rs = NewModule::cnn()->open(sql);
+                if (!rs.ok() || rs.eof()) {
+                    cancel = true;
+                } else {
+                    m_cuentas[L - 1] = rs.value(1).toString().trimmed().section(QLatin1Char(' '), -1);
+                    m_nombres[L - 1] = rs.value(0).toString();
+                    clearDeeper();
+                }
+            }
+        }
+    } else {
+        QString x = t;
+        if (ValidNivel(x, L)) {
+            if (!usable) {
+                m_cuentas[L - 1] = x;
+            } else if (x != m_cuentas[L - 1] || m_nombres[L - 1].isEmpty()) {
+                nRecordset rs = NewModule::cnn()->open(levelQuery(codeAt(x), L, !m_cuentaCompleta));
+                if (rs.ok() && !rs.eof()) {
+                    m_cuentas[L - 1] = x;
+                    m_nombres[L - 1] = rs.value(0).toString();
+                    m_nivelA[L - 1] = !m_cuentaCompleta && rs.value(1).toInt() == 1;
+                    clearDeeper();
+                } else {
+                    cancel = true;
+                }
+            }
+        } else if (!usable) {
+            cancel = true;
+        } else {
+            QString words = t;
+            const QString found = FindNivel(words, L);
+            if (!found.isEmpty()) {
+                m_cuentas[L - 1] = found;
+                m_nombres[L - 1] = words;
+                clearDeeper();
+            } else if (m_lastKey != 0) {
+                frmCuenta f(window());
+                f.iCatalogo = m_iCatalogo;
+                f.iNivel = L;
+                f.sPadre = m_cuentaMayor.trimmed();
+                f.sRestriction = m_catRestriccion;
+                f.sFormat = CuentaFormato();
+                m_enEvento = true;
+                const QString chosen = f.Execute(QString(), true, false);
+                m_enEvento = false;
+                if (chosen.isEmpty()) {
+                    cancel = true;
+                } else {
+                    m_cuentas[L - 1] = chosen.trimmed().section(QLatin1Char(' '), -1);
+                    m_nombres[L - 1] = f.sNombre;
+                    clearDeeper();
+                }
+                QCoreApplication::processEvents();
+            }
+        }
+        s = m_nombres[L - 1];
+    }
+    if (m_lastKey == 13) {
+        if (cancel) return false;
+        if (L == 1 && t.isEmpty()) {
+            v = QString();
+            s.clear();
+            return true;
+        }
+        if (!m_cuentaCompleta && m_nivelA[L - 1]) {
+            for (int i = L + 1; i <= niveles(); ++i) m_cuentas[i - 1].clear();
+        } else if (L < niveles()) {
+            update();
+            ShowDescripcion(m_nombres[L - 1]);
+            CuentaTextBox(L + 1);
+            stop = true;
+            return false;
+        }
+        v = m_cuentas.mid(0, L).join(QLatin1Char(' '));
+        s = m_nombres[L - 1];
+        return true;
+    }
+    if (m_lastKey == -1) {
+        stop = true;
+        return false;
+    }
+    if (cancel) return false;
+    for (int i = 1; i <= niveles(); ++i) {
+        if (m_cuentas[i - 1].isEmpty()) {
+            if (i == 1 && m_editPermiteCero) {
+                v = QString();
+                return true;
+            }
+            stop = true;
+            return false;
+        }
+    }
+    const QString code = m_cuentas.join(QLatin1Char(' '));
+    if (L < niveles() && usable) {
+        nRecordset rs = NewModule::cnn()->open(levelQuery(code, niveles(), false));
+        if (!rs.ok() || rs.eof()) return false;
+        s = rs.value(0).toString();
+    } else {
+        s = m_nombres[niveles() - 1];
+    }
+    v = code;
+    return true;
+}
+
+bool nText::validateNivel(QVariant& v, QString& s)
+{
+    QString t = m_c_text->text().trimmed();
+    const int L = m_nivel;
+    if (NivelNumerico(L) && OnlyDigits(t) == t && t.toLongLong() == 0) t.clear();
+    if (t.isEmpty()) {
+        s.clear();
+        v = QString();
+        return m_editPermiteCero;
+    }
+    const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
+    const bool usable = c && NewModule::ValidConnection() == 0;
+    QString x = t;
+    if (ValidNivel(x, L)) {
+        v = x;
+        if (!usable) return true;
+        const QString p = L == 1 ? x : (m_cuentaMayor.trimmed() + QLatin1Char(' ') + x);
+        nRecordset rs = NewModule::cnn()->open(levelQuery(p, L, !m_editCatalogoNuevos));
+        m_cuentaNueva = !rs.ok() || rs.eof();
+        if (!m_cuentaNueva) {
+            s = rs.value(0).toString();
+            if (!m_editCatalogoNuevos) m_nivela = rs.value(1).toInt() == 1;
+            return true;
+        }
+        s.clear();
+        return m_editCatalogoNuevos;
+    }
+    if (!usable) return false;
+    QString words = t;
+    const QString found = FindNivel(words, L);
+    if (!found.isEmpty()) {
+        v = found;
+        s = words;
+        return true;
+    }
+    if (m_lastKey == 0) {
+        v = m_text;
+        return true;
+    }
+    frmCuenta f(window());
+    f.iCatalogo = m_iCatalogo;
+    f.iNivel = L;
+    f.sPadre = m_cuentaMayor.trimmed();
+    f.sRestriction = m_catRestriccion;
+    m_enEvento = true;
+    const QString chosen = f.Execute(QString(), true, false);
+    m_enEvento = false;
+    if (chosen.isEmpty()) return false;
+    v = chosen.trimmed().section(QLatin1Char(' '), -1);
+    s = f.sNombre;
+    m_cuentaNueva = false;
+    return true;
+}
