@@ -1,0 +1,94 @@
+// Employee look-ups and the session user's view of employees and periods.
+#include "core/RutinasAsistencia.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+#include "core/tUsuarios.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace RutinasAsistencia {
+
+namespace {
+const QString kModule = QStringLiteral("RutinasAsistencia");
+
+// First row of a read, retried on the reporter's answer; invalid when there is no row or the
+// read failed.
+nRecordset leer(const QString& routine, const QString& sql)
+{
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (rs.ok() || ManejaError(kModule, routine, sql) != kv::vbRetry) return rs;
+    }
+}
+} // namespace
+
+QString EmpleadoNombre(long employee)
+{
+    nRecordset rs = leer(QStringLiteral("EmpleadoNombre"),
+                         QStringLiteral("Select NNOM from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+    QString nombre;
+    bool found = !rs.eof();
+    if (found) {
+        nombre = rs.text(QStringLiteral("NNOM"));
+    } else {
+        rs = leer(QStringLiteral("EmpleadoNombre"),
+                  QStringLiteral("Select EmpNombre from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee));
+        found = !rs.eof();
+        if (found) nombre = rs.text(QStringLiteral("EmpNombre"));
+    }
+    if (!found) return QStringLiteral("No existe");
+    return nombre.replace(QLatin1Char('/'), QLatin1Char(' '));
+}
+
+bool EmpleadoVigente(long employee)
+{
+    nRecordset rs = leer(QStringLiteral("EmpleadoVigente"),
+                         QStringLiteral("Select NVIGENTE from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+    return !rs.eof() && rs.toBool(QStringLiteral("NVIGENTE"));
+}
+
+bool EmpleadosxBorrarHuellas()
+{
+    nRecordset rs = leer(QStringLiteral("EmpleadosxBorrarHuellas"),
+                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where BorraHuellas=1"));
+    return !rs.eof();
+}
+
+void DesglosaNombre(const QString& name, QString& paterno, QString& materno, QString& nombres)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    paterno = parts.value(0).trimmed();
+    materno = parts.value(1).trimmed();
+    nombres = parts.size() > 2 ? parts.mid(2).join(QLatin1Char('/')).trimmed() : QString();
+}
+
+QString GetRutaFotos()
+{
+    QString ruta = RegisterGet(QStringLiteral("ERFOTOS"), 0).trimmed();
+    if (ruta.isEmpty() || !QFileInfo(ruta).isDir()) return QString();
+    if (!ruta.endsWith(QLatin1Char('/')) && !ruta.endsWith(QLatin1Char('\\'))) ruta += QLatin1Char('/');
+    return ruta;
+}
+
+int NOMINAPROCESO_ACTUAL()
+{
+    for (int tipo = 1; tipo <= tUsuarios::kTiposNomina; ++tipo)
+        if (Usuario().NOMINA_IPNO(tipo) > 0) return tipo;
+    return 0;
+}
+
+bool ValidaEmpleadoPorUsuario(long employee, bool)
+{
+    const tUsuarios& u = Usuario();
+    if (!u.AplicaPermisosEnGeneral || u.PermisosSupevisores().isEmpty()) return true;
+    // The session's departments condition, as every other employee list of the user applies it.
+    nRecordset rs = leer(QStringLiteral("ValidaEmpleadoPorUsuario"),
+                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where NTRAB=%1 AND ").arg(employee)
+                             + u.PermisosSupevisores());
+    return !rs.eof();
+}
+
+} // namespace RutinasAsistencia

@@ -1,0 +1,247 @@
+// Formats and helpers of RutinasAsistencia and uFiles, with the employee look-ups on both engines.
+#include "common/TestDb.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "core/uFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace RA = RutinasAsistencia;
+using namespace kvtest;
+
+TEST(Rutinas, DateTexts)
+{
+    const QDate d(2026, 1, 5); // a Monday
+    EXPECT_EQ(RA::DiaSemana(d), 1);
+    EXPECT_EQ(RA::DiaSemana(QDate(2026, 1, 11)), 7);
+    const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(RA::dia2Str(i), QString::fromUtf8(dias[i - 1]));
+    EXPECT_EQ(RA::dia2Str(8), QString());
+
+    struct M { int month, style; const char* want; };
+    for (const M& m : {M{1, 1, "Ene"}, M{9, 2, "Septiembre"}, M{12, 3, "DICIEMBRE"}, M{5, 0, "Mayo      "}, M{13, 2, ""}})
+        EXPECT_EQ(RA::Mes2Str(m.month, m.style), QString::fromUtf8(m.want)) << m.month << "/" << m.style;
+
+    struct D { QDate d; int style; const char* want; };
+    for (const D& c : {D{d, 11, "5 de Enero del 2026"}, D{QDate(2026, 12, 19), 14, "Sá 19-Dic-26"}, D{d, 14, "Lu 05-Ene-26"},
+                       D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}})
+        EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want;
+
+    EXPECT_EQ(RA::DiaUltimo(QDate(2028, 2, 10)), 29);
+    EXPECT_EQ(RA::DiaUltimo(QDate(2026, 2, 10)), 28);
+    EXPECT_EQ(RA::Int2Time(1345), QTime(13, 45));
+    EXPECT_EQ(RA::Int2Time(13456, 1), QTime(13, 45));
+    EXPECT_EQ(RA::Int2Time(2400), QTime(0, 0));
+
+    struct S { const char* text; QDate want; };
+    for (const S& s : {S{"050126", QDate(2026, 1, 5)}, S{"311229", QDate(2029, 12, 31)}, S{"010130", QDate(1930, 1, 1)},
+                       S{"0501026", Sql::zeroDate()}, S{"31022a", Sql::zeroDate()}, S{"300226", Sql::zeroDate()}})
+        EXPECT_EQ(RA::Str2Date6(QString::fromUtf8(s.text)), s.want) << s.text;
+
+    struct Y { QDate a, b; int want; };
+    for (const Y& y : {Y{QDate(2020, 3, 10), QDate(2020, 12, 31), 0}, Y{QDate(2020, 3, 10), QDate(2026, 3, 10), 6},
+                       Y{QDate(2020, 3, 10), QDate(2026, 3, 9), 5}, Y{QDate(2020, 3, 10), QDate(2026, 2, 28), 5},
+                       Y{QDate(2025, 12, 31), QDate(2026, 1, 1), 0}})
+        EXPECT_EQ(RA::YearsDiff(y.a, y.b), y.want) << y.b.toString().toStdString();
+}
+
+TEST(Rutinas, HoursOfADay)
+{
+    struct H { qint16 ent, sc, rc, sal, min; double want; };
+    const H cases[] = {
+        {800, 0, 0, 1700, 0, 9.0},        // no meal punches
+        {2200, 0, 0, 600, 0, 8.0},        // night shift: exit on the next day
+        {800, 0, 0, 800, 0, 24.0},        // equal entry and exit: the next day
+        {800, 1300, 1400, 1700, 0, 8.0},  // meal hour subtracted
+        {800, 1300, 1400, 1700, 30, 8.5}, // fixed meal minutes replace the punched ones
+        {800, 1000, 1400, 1700, 0, 9.0},  // a meal over 180 minutes counts as none
+        {2200, 130, 200, 600, 0, 7.5},
+        {0, 1300, 1400, 1700, 0, 16.0},   // only the exit and the meal present
+        {0, 0, 0, 0, 0, 0.0},
+        {800, 0, 0, 2400, 0, 16.0},       // 2400 is the end of the day
+    };
+    for (const H& h : cases)
+        EXPECT_DOUBLE_EQ(RA::getHorasXDia(h.ent, h.sc, h.rc, h.sal, h.min), h.want) << h.ent << " " << h.sc << " " << h.rc << " " << h.sal;
+}
+
+TEST(Rutinas, NumbersAndTexts)
+{
+    struct R { double x, want; };
+    for (const R& r : {R{1.005, 1.01}, R{2.344, 2.34}, R{-1.005, -1.01}, R{0, 0}, R{1.99499, 1.99}, R{1.994997, 2.0}})
+        EXPECT_DOUBLE_EQ(RA::FNredo2(r.x), r.want) << r.x;
+
+    EXPECT_EQ(RA::FMTNUM(1234567.891, 2, true, 1), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(RA::FMTNUM(0.5, 2, false, 1), QStringLiteral("0.50"));
+    EXPECT_EQ(RA::FMTNUM(-1234.5, 0, true, 1), QStringLiteral("-1,235"));
+    EXPECT_EQ(RA::FMTNUM(0, 2, true, 0), QString());
+    EXPECT_EQ(RA::FMTNUM(0, 2, true, 1), QStringLiteral("0.00"));
+
+    EXPECT_EQ(RA::PadL(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
+    EXPECT_EQ(RA::PadL(QStringLiteral("abcdef"), 4), QStringLiteral("abcd"));
+    EXPECT_EQ(RA::PadL(QVariant(), 3), QStringLiteral("   "));
+    EXPECT_EQ(RA::PadR(12, 5), QStringLiteral("   12"));
+    EXPECT_EQ(RA::PadR(QStringLiteral("abcdef"), 4), QStringLiteral("cdef"));
+    EXPECT_EQ(RA::PadR(QVariant(), 2), QStringLiteral("  "));
+    EXPECT_EQ(RA::PadCero(7, 3), QStringLiteral("007"));
+    EXPECT_EQ(RA::PadCero(12345, 3), QStringLiteral("345"));
+    EXPECT_EQ(RA::PadCero(QString(), 2), QStringLiteral("00"));
+
+    EXPECT_EQ(RA::strCount(QStringLiteral("SNSsn"), QStringLiteral("s")), 3);
+    EXPECT_EQ(RA::strCount(QStringLiteral("abc"), QString()), 0);
+
+    struct V { const char* text; long want; };
+    for (const V& v : {V{"COM-3", 3}, V{"-12", -12}, V{" 42abc", 42}, V{"2.5", 2}, V{"3.5", 4}, V{"1.2.9", 1},
+                       V{"abc", 0}, V{"", 0}, V{"12345678901", 123456789}})
+        EXPECT_EQ(RA::lVal(QString::fromUtf8(v.text)), v.want) << v.text;
+    struct DV { const char* text; double want; };
+    for (const DV& v : {DV{"$1,234.50", 1234.5}, DV{"-3.25 hrs", -3.25}, DV{"abc", 0}, DV{"12-5", 12}})
+        EXPECT_DOUBLE_EQ(RA::dval(QString::fromUtf8(v.text)), v.want) << v.text;
+
+    EXPECT_EQ(RA::NoNull(QVariant()).toString(), QString());
+    EXPECT_EQ(RA::NoNull(5).toInt(), 5);
+    int w = 4000, h = 7000;
+    RA::SetMinimos(w, h, 5000, 6800);
+    EXPECT_EQ(w, 5000);
+    EXPECT_EQ(h, 7000);
+
+    EXPECT_EQ(RA::tipoTurno2Str(2, 0), QStringLiteral("Ves"));
+    EXPECT_EQ(RA::tipoTurno2Str(3, 31), QStringLiteral("Nocturno"));
+    EXPECT_EQ(RA::tipoTurno2Str(4, 0), QString());
+    EXPECT_EQ(RA::ESTADOS(1), QStringLiteral("DISTRITO FEDERAL"));
+    EXPECT_EQ(RA::ESTADOS(32), QStringLiteral("ZACATECAS"));
+    EXPECT_EQ(RA::ESTADOS(33), QString());
+    EXPECT_EQ(RA::TIPOCALLE(24), QStringLiteral("RETORNO"));
+    EXPECT_EQ(RA::TIPOCASA(18), QStringLiteral("DOMICILIO DESCONOCIDO"));
+    EXPECT_EQ(RA::TIPOCASA(0), QString());
+
+    EXPECT_EQ(RA::GetCuenta(QStringLiteral("01 002"), 2), QStringLiteral("002"));
+    EXPECT_EQ(RA::GetCuenta(QStringLiteral("01 002"), 3), QString());
+    ConfigEmpresa().CCDP_FMTO = QStringLiteral("999 99");
+    EXPECT_EQ(RA::GetCCDP_NIVELES(1), 3);
+    EXPECT_EQ(RA::GetCCDP_NIVELES(2), 2);
+    EXPECT_EQ(RA::GetCCDP_NIVELES(3), 0);
+    ConfigEmpresa().CCDP_FMTO = QString();
+    EXPECT_EQ(RA::GetCCDP_NIVELES(1), 2);
+    ConfigEmpresa().CCDP_FMTO = QStringLiteral("99 99");
+
+    struct N { const char* in; const char* p; const char* m; const char* n; };
+    for (const N& n : {N{"PEREZ/LOPEZ/JUAN CARLOS", "PEREZ", "LOPEZ", "JUAN CARLOS"}, N{"PEREZ//ANA", "PEREZ", "", "ANA"},
+                       N{"SOLO", "SOLO", "", ""}}) {
+        QString p, m, g;
+        RA::DesglosaNombre(QString::fromUtf8(n.in), p, m, g);
+        EXPECT_EQ(p, QString::fromUtf8(n.p));
+        EXPECT_EQ(m, QString::fromUtf8(n.m));
+        EXPECT_EQ(g, QString::fromUtf8(n.n));
+    }
+}
+
+TEST(Rutinas, PathParts)
+{
+    struct P { const char* path; const char* dir; const char* file; const char* nom; const char* ext; };
+    const P cases[] = {
+        {"/datos/fotos/15.JPG", "/datos/fotos/", "15.JPG", "/datos/fotos/15", "JPG"},
+        {"C:\\Kron\\Prenomina - 1.PRE", "C:\\Kron\\", "Prenomina - 1.PRE", "C:\\Kron\\Prenomina - 1", "PRE"},
+        {"/datos.v2/LEAME", "/datos.v2/", "LEAME", "/datos.v2/LEAME", ""},
+        {"archivo.tar.gz", "", "archivo.tar.gz", "archivo.tar", "gz"},
+    };
+    for (const P& p : cases) {
+        const QString s = QString::fromUtf8(p.path);
+        EXPECT_EQ(uFiles::GetPath(s), QString::fromUtf8(p.dir)) << p.path;
+        EXPECT_EQ(uFiles::GetFile(s), QString::fromUtf8(p.file)) << p.path;
+        EXPECT_EQ(uFiles::GetFileNom(s), QString::fromUtf8(p.nom)) << p.path;
+        EXPECT_EQ(uFiles::GetExtension(s), QString::fromUtf8(p.ext)) << p.path;
+    }
+    EXPECT_TRUE(uFiles::GetTempDir().endsWith(QLatin1Char('/')));
+}
+
+TEST(Rutinas, FOpenAsksForAMissingFolderAndExplainsFailures)
+{
+    MsgBoxRecorder boxes;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nueva/salida.txt"));
+    int n = 0;
+    boxes.queue(kv::vbYes);
+    ASSERT_TRUE(RA::FOpen(file, n, 1, QStringLiteral("EXPORTA")));
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(boxes.prompts().first(), QStringLiteral("La carpeta ") + dir.filePath(QStringLiteral("nueva"))
+                                           + QStringLiteral(" no existe. ¿Desea crearla?"));
+    ASSERT_NE(RA::FFile(n), nullptr);
+    RA::FFile(n)->write("uno\n");
+    int m = n;
+    ASSERT_TRUE(RA::FOpen(file, m, 2, QStringLiteral("EXPORTA"))); // closes the first number
+    EXPECT_EQ(RA::FFile(n == m ? -1 : n), nullptr);
+    RA::FFile(m)->write("dos\n");
+    RA::FClose(m);
+    EXPECT_EQ(m, 0);
+    QFile check(file);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("uno\ndos\n"));
+
+    boxes.clear();
+    int k = 0;
+    boxes.queue(kv::vbCancel);
+    EXPECT_FALSE(RA::FOpen(dir.filePath(QStringLiteral("falta.txt")), k, 0, QStringLiteral("IMPORTA")));
+    EXPECT_EQ(k, 0);
+    ASSERT_EQ(boxes.prompts().size(), 1);
+    EXPECT_EQ(boxes.prompts().first(), QStringLiteral("No se ha encontrado el archivo ") + dir.filePath(QStringLiteral("falta.txt")) + QStringLiteral("."));
+    EXPECT_EQ(boxes.titles().first(), QStringLiteral("IMPORTA"));
+
+    boxes.clear();
+    boxes.queue(kv::vbNo);
+    boxes.queue(kv::vbCancel);
+    EXPECT_FALSE(RA::FOpen(dir.filePath(QStringLiteral("otra/x.txt")), k, 1, QStringLiteral("IMPORTA")));
+    ASSERT_EQ(boxes.prompts().size(), 2);
+    EXPECT_EQ(boxes.prompts().at(1), QStringLiteral("No se ha encontrado la ruta de acceso."));
+}
+
+class RutinasDb : public DbTest {};
+
+TEST_P(RutinasDb, EmployeeNamesStateAndRights)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NCCTO, NDEP, BorraHuellas) VALUES "
+                                 "(1, 'PEREZ/LOPEZ/ANA', 1, 1, 1, 0), (2, 'RUIZ//LUIS', 0, 1, 2, 0)"));
+    cnn().execute(QStringLiteral("INSERT INTO [Catalogo Empleados Asistencia] (EmpCve, EmpNombre) VALUES (3, 'SOLO/ASISTENCIA')"));
+    EXPECT_EQ(RA::EmpleadoNombre(1), QStringLiteral("PEREZ LOPEZ ANA"));
+    EXPECT_EQ(RA::EmpleadoNombre(3), QStringLiteral("SOLO ASISTENCIA"));
+    EXPECT_EQ(RA::EmpleadoNombre(4), QStringLiteral("No existe"));
+    EXPECT_TRUE(RA::EmpleadoVigente(1));
+    EXPECT_FALSE(RA::EmpleadoVigente(2));
+    EXPECT_FALSE(RA::EmpleadoVigente(9));
+    EXPECT_FALSE(RA::EmpleadosxBorrarHuellas());
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET BorraHuellas = 1 WHERE NTRAB = 2"));
+    EXPECT_TRUE(RA::EmpleadosxBorrarHuellas());
+
+    // Payroll type in process: the first with a current period.
+    tUsuarios& u = Usuario();
+    for (int t = 1; t <= 5; ++t) u.SET_IPNO(t, 0);
+    EXPECT_EQ(RA::NOMINAPROCESO_ACTUAL(), 0);
+    u.SET_IPNO(4, 7);
+    u.SET_IPNO(2, 3);
+    EXPECT_EQ(RA::NOMINAPROCESO_ACTUAL(), 2);
+    for (int t = 1; t <= 5; ++t) u.SET_IPNO(t, 0);
+
+    // A user with no restriction handles everyone.
+    EXPECT_TRUE(RA::ValidaEmpleadoPorUsuario(2));
+
+    QTemporaryDir fotos;
+    EXPECT_EQ(RA::GetRutaFotos(), QString());
+    RA::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    EXPECT_EQ(RA::GetRutaFotos(), fotos.path() + QLatin1Char('/'));
+    RA::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path() + QStringLiteral("/no-existe"), 0);
+    EXPECT_EQ(RA::GetRutaFotos(), QString());
+}
+
+TEST_P(RutinasDb, ForzarGrabadoRetriesThenReports)
+{
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', '1')")), 1);
+    boxes().queue(kv::vbCancel);
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', '2')")), -1);
+    EXPECT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("A")), QStringLiteral("1"));
+}
+
+KV_DB_TEST_SUITE(RutinasDb);
