@@ -44,6 +44,7 @@ int YearsDiff(const QDate& start, const QDate& end);
 
 // ---- Numbers and texts (RutinasAsistenciaTexto.cpp) ----
 double FNredo2(double x);
+double FNredo1(double x); // Fix((x + 0.005003 * Sgn(x)) * 10) / 10
 // The number with that many decimals and a leading zero, grouped in thousands when asked; zero
 // with zeroMode 0 gives "".
 QString FMTNUM(double value, int decimals, bool groupDigits = false, int zeroMode = 1);
@@ -66,6 +67,16 @@ QString TIPOCASA(int code);
 QString GetCuenta(const QString& text, int n);
 // Width of level n of the company's cost-centre format CCDP_FMTO; 0 outside its parts.
 int GetCCDP_NIVELES(int level);
+// Cost centre / department of a key text as the account box shows it ("01 02"), cut at the
+// first blank of CCDP_FMTO.
+long GetCCTO(const QString& key);
+long GetDPTO(const QString& key);
+// "Semanal", "Quincenal", "Mensual", "Decenal", "Especial" for payroll types 1 to 5.
+QString NumPer2Str(int tipo);
+// Upper case with every character outside "A".."Z" dropped.
+QString EmpNombre2Str(const QString& text);
+// A folder text with its trailing separator ("" for fewer than 2 characters); stored back.
+QString ValidaRuta(QString& path);
 // The program's OK box; "|" starts a new line.
 void nMsgOk(const QString& title, const QString& text, int flag = 0);
 
@@ -83,6 +94,20 @@ QString GetRutaFotos();
 int NOMINAPROCESO_ACTUAL();
 // Whether the session user may handle the employee (by its cost centre and department).
 bool ValidaEmpleadoPorUsuario(long employee, bool flag = false);
+// Whether the session user may handle a cost centre / department pair: always when the user is
+// not restricted by cost centre; otherwise as the shared cost-centre cache marks it. A refusal
+// with mostrarMensaje says so.
+bool ValidaCCTOPorUsuario(long cc, long dep, bool mostrarMensaje = false);
+// Supervisor check by an employee's three supervisors.
+bool ValidaPermisosPorUsuario(long nsup1, long nsup2, long nsup3);
+// True when [Catalogo Empleados Asistencia] has the employee.
+bool ExisteEmpleado(long employee);
+// NTERMINAL of [Catalogo Empleados] / EmpTerminal of [Catalogo Empleados Asistencia]; 0 when none.
+long EmpleadoTerminalClave(long employee);
+long EmpleadoTerminalClaveSoloAsistencia(long employee);
+// Highest period number of [HISTORICO DE PERIODOS] for the year and payroll type; 0 when none.
+int getipNOMax(int anio, int tipo);
+int getipNOMax2(int anio, int tipo);
 
 // ---- Text files (RutinasAsistenciaArchivos.cpp) ----
 // Opens a file on a new file number (closing the given number first when above 0): mode 0

@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/tCacheCCostos.h"
 #include "core/tUsuarios.h"
 
 #include <QDir>
@@ -89,6 +90,61 @@ bool ValidaEmpleadoPorUsuario(long employee, bool)
                          QStringLiteral("Select NTRAB from [Catalogo Empleados] where NTRAB=%1 AND ").arg(employee)
                              + u.PermisosSupevisores());
     return !rs.eof();
+}
+
+bool ValidaCCTOPorUsuario(long cc, long dep, bool mostrarMensaje)
+{
+    if (!Usuario().AplicaPermisosEnGeneral) return true;
+    tCacheCCostos& cache = CacheCCostos();
+    if (cache.count() == 0) cache.Leer();
+    if (cache.Buscar(cc, dep) && cache.CAUTORIZADO) return true;
+    if (mostrarMensaje)
+        kv::MsgBox(QStringLiteral("No tiene permisos para modificar datos de este empleado."), kv::vbExclamation,
+                   QStringLiteral("Auditoria de impresión de credenciales"));
+    return false;
+}
+
+bool ValidaPermisosPorUsuario(long nsup1, long nsup2, long nsup3)
+{
+    const tUsuarios& u = Usuario();
+    if (u.TIPO == 1 && (nsup1 > 0 || nsup2 > 0 || nsup3 > 0))
+        return nsup1 == u.USER_ID || nsup2 == u.USER_ID || nsup3 == u.USER_ID;
+    return u.TIPO == 0 || u.TIPO == 2;
+}
+
+bool ExisteEmpleado(long employee)
+{
+    return !leer(QStringLiteral("ExisteEmpleado"),
+                 QStringLiteral("Select EmpCve from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee))
+                .eof();
+}
+
+long EmpleadoTerminalClave(long employee)
+{
+    nRecordset rs = leer(QStringLiteral("EmpleadoTerminalClave"),
+                         QStringLiteral("Select NTERMINAL from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+    return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("NTERMINAL")));
+}
+
+long EmpleadoTerminalClaveSoloAsistencia(long employee)
+{
+    nRecordset rs = leer(QStringLiteral("EmpleadoTerminalClaveSoloAsistencia"),
+                         QStringLiteral("Select EmpTerminal from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee));
+    return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("EmpTerminal")));
+}
+
+int getipNOMax(int anio, int tipo)
+{
+    nRecordset rs = leer(QStringLiteral("getipNOMax"),
+                         QStringLiteral("SELECT MAX(IPNO) AS M FROM [HISTORICO DE PERIODOS] WHERE IPTIPO=%1 AND IPYEAR=%2").arg(tipo).arg(anio));
+    return rs.eof() ? 0 : int(rs.toLong(QStringLiteral("M")));
+}
+
+int getipNOMax2(int anio, int tipo)
+{
+    const QVariant v = kv::cnn().scalar(
+        QStringLiteral("SELECT MAX(IPNO) FROM [HISTORICO DE PERIODOS] WHERE IPTIPO=%1 AND IPYEAR=%2").arg(tipo).arg(anio));
+    return v.isValid() ? v.toInt() : 0;
 }
 
 } // namespace RutinasAsistencia

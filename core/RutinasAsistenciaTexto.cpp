@@ -151,6 +151,12 @@ double FNredo2(double x)
     return std::trunc((x + 0.005003 * sgn) * 100.0) / 100.0;
 }
 
+double FNredo1(double x)
+{
+    const double sgn = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    return std::trunc((x + 0.005003 * sgn) * 10.0) / 10.0;
+}
+
 QString FMTNUM(double value, int decimals, bool groupDigits, int zeroMode)
 {
     if (value == 0 && zeroMode == 0) return QString();
@@ -280,6 +286,46 @@ int GetCCDP_NIVELES(int level)
     if (fmt.isEmpty()) return 2;
     const QString part = GetCuenta(fmt, level);
     return int(part.trimmed().size());
+}
+
+namespace {
+long cuentaParte(const QString& key, bool departamento)
+{
+    const qsizetype blank = ConfigEmpresa().CCDP_FMTO.indexOf(QLatin1Char(' '));
+    if (blank < 0) return departamento ? 0 : lVal(key);
+    return lVal(departamento ? key.mid(blank + 1) : key.left(blank));
+}
+} // namespace
+
+long GetCCTO(const QString& key)
+{
+    return cuentaParte(key, false);
+}
+
+long GetDPTO(const QString& key)
+{
+    return cuentaParte(key, true);
+}
+
+QString NumPer2Str(int tipo)
+{
+    static const char* const list[] = {"Semanal", "Quincenal", "Mensual", "Decenal", "Especial"};
+    return tipo >= 1 && tipo <= 5 ? QString::fromUtf8(list[tipo - 1]) : QStringLiteral("Aún no se implementan estos tipos de períodos");
+}
+
+QString EmpNombre2Str(const QString& text)
+{
+    QString out;
+    for (const QChar c : text.toUpper())
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) out += c;
+    return out;
+}
+
+QString ValidaRuta(QString& path)
+{
+    if (path.size() < 2) path.clear();
+    else if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\'))) path += QLatin1Char('/');
+    return path;
 }
 
 void nMsgOk(const QString& title, const QString& text, int)

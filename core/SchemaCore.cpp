@@ -83,6 +83,7 @@ void registerCore(Catalogue& cat)
                 .col(S("Directivo"), T::Bool)
                 .col(S("NNOVALIDAR"), T::Bool)
                 .col(S("BorraHuellas"), T::Integer, 0, S("0"))
+                .col(S("NTERMINAL"), T::Long, 0, S("0"))
                 .key({S("NTRAB")})
                 .index(S("CCtoDep"), {S("NCCTO"), S("NDEP")}));
     cat.add(Table(S("Catalogo Empleados Asistencia"))

@@ -6,6 +6,12 @@
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 
+tCacheCCostos& CacheCCostos()
+{
+    static tCacheCCostos cache;
+    return cache;
+}
+
 bool tCacheCCostos::Leer()
 {
     const QString sql = QStringLiteral(

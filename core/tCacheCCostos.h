@@ -56,3 +56,6 @@ private:
     QList<Entrada> m_rows;
     long m_lastCc = -1, m_lastDep = -1;
 };
+
+// The shared cost-centre cache of the session (rights checks, look-ups of the windows).
+tCacheCCostos& CacheCCostos();

@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/tAuditoria.h"
 
 tSqlMake& SqlMake()
 {
@@ -132,10 +133,11 @@ QString tSqlMake::sql() const
     return s;
 }
 
-long tSqlMake::Execute(bool showErrors, bool)
+long tSqlMake::Execute(bool showErrors, bool audit)
 {
     const QString s = sql();
     if (s.isEmpty()) return 0;
+    if (audit) tAuditoria::Auditoria(m_table, m_mode == Update ? 1 : 0, s);
     for (;;) {
         const long n = connection().execute(s);
         if (n >= 0) return n;

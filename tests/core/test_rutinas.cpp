@@ -118,6 +118,19 @@ TEST(Rutinas, NumbersAndTexts)
     EXPECT_EQ(RA::TIPOCASA(18), QStringLiteral("DOMICILIO DESCONOCIDO"));
     EXPECT_EQ(RA::TIPOCASA(0), QString());
 
+    EXPECT_DOUBLE_EQ(RA::FNredo1(1.26), 1.2);
+    EXPECT_DOUBLE_EQ(RA::FNredo1(-2.99), -2.9);
+    EXPECT_EQ(RA::NumPer2Str(2), QStringLiteral("Quincenal"));
+    EXPECT_EQ(RA::NumPer2Str(6), QStringLiteral("Aún no se implementan estos tipos de períodos"));
+    EXPECT_EQ(RA::EmpNombre2Str(QStringLiteral("Torvex, S.A. de C.V. 2ñ")), QStringLiteral("TORVEXSADECV"));
+    QString ruta = QStringLiteral("/datos");
+    EXPECT_EQ(RA::ValidaRuta(ruta), QStringLiteral("/datos/"));
+    EXPECT_EQ(ruta, QStringLiteral("/datos/"));
+    ruta = QStringLiteral("x");
+    EXPECT_EQ(RA::ValidaRuta(ruta), QString());
+    EXPECT_EQ(RA::GetCCTO(QStringLiteral("12 034")), 12);
+    EXPECT_EQ(RA::GetDPTO(QStringLiteral("12 034")), 34);
+
     EXPECT_EQ(RA::GetCuenta(QStringLiteral("01 002"), 2), QStringLiteral("002"));
     EXPECT_EQ(RA::GetCuenta(QStringLiteral("01 002"), 3), QString());
     ConfigEmpresa().CCDP_FMTO = QStringLiteral("999 99");
@@ -226,6 +239,28 @@ TEST_P(RutinasDb, EmployeeNamesStateAndRights)
 
     // A user with no restriction handles everyone.
     EXPECT_TRUE(RA::ValidaEmpleadoPorUsuario(2));
+    EXPECT_TRUE(RA::ValidaCCTOPorUsuario(9, 9, true));
+    u.USER_ID = 4;
+    u.TIPO = 1;
+    EXPECT_TRUE(RA::ValidaPermisosPorUsuario(0, 4, 0));
+    EXPECT_FALSE(RA::ValidaPermisosPorUsuario(3, 0, 0));
+    EXPECT_FALSE(RA::ValidaPermisosPorUsuario(0, 0, 0));
+    u.TIPO = 2;
+    EXPECT_TRUE(RA::ValidaPermisosPorUsuario(3, 0, 0));
+    u.TIPO = 0;
+    u.USER_ID = 0;
+
+    EXPECT_TRUE(RA::ExisteEmpleado(3));
+    EXPECT_FALSE(RA::ExisteEmpleado(1));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTERMINAL = 5 WHERE NTRAB = 1"));
+    cnn().execute(QStringLiteral("UPDATE [Catalogo Empleados Asistencia] SET EmpTerminal = 6 WHERE EmpCve = 3"));
+    EXPECT_EQ(RA::EmpleadoTerminalClave(1), 5);
+    EXPECT_EQ(RA::EmpleadoTerminalClave(3), 0);
+    EXPECT_EQ(RA::EmpleadoTerminalClaveSoloAsistencia(3), 6);
+    EXPECT_EQ(RA::getipNOMax(2025, 1), 0);
+    cnn().execute(QStringLiteral("INSERT INTO [HISTORICO DE PERIODOS] (IPTIPO, IPNO, IPYEAR) VALUES (1, 51, 2025), (1, 52, 2025), (2, 60, 2025)"));
+    EXPECT_EQ(RA::getipNOMax(2025, 1), 52);
+    EXPECT_EQ(RA::getipNOMax2(2025, 2), 60);
 
     QTemporaryDir fotos;
     EXPECT_EQ(RA::GetRutaFotos(), QString());

@@ -1,10 +1,14 @@
 // Settings rows, company settings with their change counter, and the audit writers.
 #include "common/TestDb.h"
+
+#include <QFile>
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/cAuditoria.h"
+#include "core/tAuditoria.h"
 #include "core/tBitacora.h"
+#include "core/tSqlMake.h"
 #include "core/tCacheEstatus.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
@@ -179,6 +183,32 @@ TEST_P(Settings, ProcessLogAndEmployeeReader)
     EXPECT_FALSE(e.Buscar(11));
     EXPECT_EQ(e.NTRAB, 0);
     EXPECT_EQ(e.nnom, QString());
+}
+
+TEST_P(Settings, AuditedStatementsGoToTheUsersFileUntilClosed)
+{
+    ASSERT_TRUE(tAuditoria::AuditoriaOpen(9));
+    const QString file = tAuditoria::archivo();
+    QFile::remove(file);
+    ASSERT_TRUE(tAuditoria::AuditoriaOpen(9));
+    tSqlMake m;
+    m.Inicializa(QStringLiteral("REGISTRO"), tSqlMake::Insert);
+    m.Add(QStringLiteral("USUARIO"), 9);
+    m.Add(QStringLiteral("CLAVE"), QStringLiteral("X"));
+    EXPECT_EQ(m.Execute(true, true), 1);
+    m.Inicializa(QStringLiteral("REGISTRO"), tSqlMake::Update);
+    m.AddKey(QStringLiteral("CLAVE"), QStringLiteral("X"));
+    m.Add(QStringLiteral("VALOR"), QStringLiteral("v"));
+    EXPECT_EQ(m.Execute(true, false), 1);
+    tAuditoria::AuditoriaClose();
+    EXPECT_FALSE(tAuditoria::abierta());
+    tAuditoria::Auditoria(QStringLiteral("[REGISTRO]"), 1, QStringLiteral("ignored"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("|9|[REGISTRO]|0|INSERT INTO [REGISTRO] ([USUARIO],[CLAVE]) VALUES (9,'X')")))
+        << lines.first().toStdString();
 }
 
 KV_DB_TEST_SUITE(Settings);
