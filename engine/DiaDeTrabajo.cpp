@@ -1,0 +1,126 @@
+#include "engine/DiaDeTrabajo.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/Sql.h"
+#include "engine/RutinasAsistenciaMotor.h"
+#include "engine/cHorario.h"
+#include "engine/tbCCtos.h"
+#include "engine/tbPuestos.h"
+
+namespace kv::engine {
+
+QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, int puesto, bool turnoEmpleado,
+                             int& turno, const QString& mascara, bool& siguiente)
+{
+    siguiente = false;
+    const cParametrosMotor& p = horario.parametros();
+    const QDate D = T.date();
+    const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=") + QString::number(emp)
+                        + QStringLiteral(" AND ( REG_FCH BETWEEN ") + Sql::sqlDate(D.addDays(-1)) + QStringLiteral(" AND ")
+                        + Sql::sqlDate(D) + QStringLiteral(")");
+    struct Dia {
+        int e1 = 0, s2 = 0, com = 0, turno = 0;
+        QDate fch, fechaEnt;
+        QDateTime entrada;
+    } hoy, ayer;
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
+            const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
+                                                  + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                            : QString();
+            if (ManejaError(mod, QStringLiteral("ProcessDayNew"), procesador ? info : QString(), true) == 4) continue;
+            return QDate();
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            Dia& d = rs.toDate(QStringLiteral("REG_FCH")) == D ? hoy : ayer;
+            d.fch = rs.toDate(QStringLiteral("REG_FCH"));
+            d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
+            d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+            d.com = int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                        + rs.toLong(QStringLiteral("REG_COM3")));
+            d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+            d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
+        }
+        break;
+    }
+    for (Dia* d : {&hoy, &ayer})
+        if (d->fch.isValid() && d->e1 > 0)
+            d->entrada = RutinasAsistencia::entradaDelRegistro(horario, d->turno, d->fch, d->fechaEnt, d->e1);
+
+    bool de24 = false;
+    if (procesador && ayer.fch.isValid() && ayer.turno > 0 && horario.SalidaNextDay(ayer.turno) && ayer.fch == D.addDays(-1)) {
+        ayer.entrada = D.addDays(-1).startOfDay().addSecs(RutinasAsistencia::Int2Seg(ayer.e1, 1));
+        de24 = true;
+    }
+    if (p.swEmpresa != 5 && ayer.e1 == 0 && ayer.s2 == 0 && ayer.com >= 1) return D.addDays(-1);
+    if (de24) return D.addDays(-1);
+
+    QDate W;
+    int R = 0;
+    const QString por = p.TURNO_POR.trimmed().toUpper();
+    if (por == QLatin1String("C")) {
+        if (cctos.Buscar(ccto, depto, T)) {
+            R = cctos.IDTURNO;
+            W = cctos.FECHA_ENT;
+        }
+    } else if (por == QLatin1String("E")) {
+        W = RutinasAsistencia::DiaDeregistroEntrada(horario, turno, T);
+        if (procesador && p.CIANOM.left(6).toUpper() == QLatin1String("TRAVEN") && R == 0) R = turno;
+    } else if (por == QLatin1String("P")) {
+        if (puestos.Buscar(puesto, T)) {
+            W = puestos.FECHA_ENT;
+            R = puestos.m_IDTURNO;
+        }
+    }
+    if (turnoEmpleado) {
+        R = turno;
+        if (procesador) {
+            if (!mascara.trimmed().isEmpty()) {
+                R = horario.turnoMasCercano(T, mascara);
+                if (R > 0) turno = R;
+            }
+            W = RutinasAsistencia::DiaDeregistroEntrada(horario, R, T);
+        }
+    }
+    const qint64 lim = qint64(p.IC_TMINHRA) * 60;
+    const auto mins = [](const QDateTime& a, const QDateTime& b) { return b.toSecsSinceEpoch() / 60 - a.toSecsSinceEpoch() / 60; };
+    const bool nuevo = (ayer.s2 > 0 && hoy.e1 == 0) || (ayer.e1 == 0 && ayer.s2 == 0 && hoy.e1 == 0)
+                       || (hoy.e1 > 0 && hoy.entrada.isValid() && mins(hoy.entrada, T) > lim)
+                       || (procesador && hoy.e1 > 0 && hoy.s2 > 0 && W.isValid() && W > hoy.fch)
+                       || (hoy.e1 == 0 && ayer.entrada.isValid() && mins(ayer.entrada, T) > lim);
+    if (nuevo) {
+        // No source gave a work date: the punch belongs to its calendar date.
+        if (!W.isValid()) W = D;
+        const bool domingo = W.dayOfWeek() == 7;
+        if (procesador) {
+            if (domingo && T.date().dayOfWeek() == 7) {
+                if (R > 0 && (horario.EntradaDomingoLunes(R) || horario.EntradaNextDay(R))) {
+                    W = W.addDays(1);
+                    siguiente = true;
+                    turno = R;
+                }
+            } else if (R > 0 && horario.EntradaNextDay(R)) {
+                W = W.addDays(1);
+                siguiente = true;
+                turno = R;
+            }
+        } else if (R > 0) {
+            if (domingo && horario.EntradaDomingoLunes(R)) {
+                int hora = 0;
+                const bool conRango = horario.RangoDomingoLunes(R, hora);
+                if (!conRango || T.time().msecsSinceStartOfDay() / 1000 > hora) W = W.addDays(1);
+            } else if (horario.EntradaNextDay(R)) {
+                W = W.addDays(1);
+            }
+        }
+        return W;
+    }
+    if (ayer.s2 > 0 || ayer.e1 == 0) return D;
+    if (ayer.entrada.isValid() && mins(ayer.entrada, T) < lim) return D.addDays(-1);
+    return D;
+}
+
+} // namespace kv::engine

@@ -1,0 +1,26 @@
+#pragma once
+// The work-date rule of a punch, shared by the punch processor and the terminal screens'
+// simpler variant (no 24-hour day, no mask, no next-day flag).
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class cHorario;
+class tbCCtos;
+class tbPuestos;
+
+namespace kv::engine {
+
+struct DiaDeTrabajo {
+    cHorario& horario;
+    tbCCtos& cctos;
+    tbPuestos& puestos;
+    bool procesador; // true: the punch processor's rule
+
+    // The work date of punch t; may replace the shift (processor only) and sets siguiente when
+    // a new day was moved to the next date. An invalid date when the rows cannot be read.
+    QDate calcular(long emp, const QDateTime& t, int ccto, int depto, int puesto, bool turnoEmpleado, int& turno,
+                   const QString& mascara, bool& siguiente);
+};
+
+} // namespace kv::engine

@@ -1,0 +1,119 @@
+#pragma once
+// The shift model of the attendance engine: the whole shift catalogue held in memory, each
+// weekday's four scheduled times, and the evaluation of a day (lateness, hours, completeness,
+// overtime). Times of day are handled as seconds since midnight; punches come in their stored
+// form (HHMM * 10 + 1) or as HHMM where an operation says so.
+#include "engine/cParametrosMotor.h"
+#include "engine/tCacheCatPermisos.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <vector>
+
+class cHorario {
+public:
+    cHorario();
+    ~cHorario();
+
+    // One shift of the catalogue as the evaluation reads it.
+    struct Turno {
+        bool existe = false;
+        QString nombre;
+        int tolerancia = 0, toleranciaComida = 0;
+        QString dias; // the seven weekday columns joined, each followed by "|"
+        std::array<std::array<int, 4>, 7> horario{}; // HHMM per weekday and slot
+        double topeExtras = 0;
+        std::array<double, 7> horasPago{}, horasxDia{};
+        bool abierto = false, abiertoComida = false, retComida = false, entDomLunes = false;
+        bool rangoDomLunes = false;
+        int rangoDomLunesSeg = 0;
+        int minComida = 0, turnoCambia = 0;
+        bool ultimaChecada = false, retAnticipado = false, retAnticipado2 = false;
+        int retTolerancia = 0, retTolerancia2 = 0;
+        int tol2Minutos = 0, tol2Veces = 0;
+        bool ignoraComida = false, incompletoConInvalidas = false, noRecuperaEnSalidaAnticipada = false;
+        int retardoMayor = 0, tipoTurno = 0;
+        QString opcDias;
+        bool entradaNextDay = false, salidaNextDay = false;
+    };
+
+    // Settings used by the evaluation (taken at creation; Inicializa takes them again).
+    cParametrosMotor& parametros() { return m_par; }
+
+    double TopeHrasExtras(int turno);
+    void Inicializa();
+    double CalculaHorasExtras(int p_pnTurno, int p_ipnDia, int p_ipnEnt1, int p_ipnSal1, int p_ipnEnt2, int p_ipnSal2,
+                              bool p_bValidarRHorasExtras, const QDate& p_dtFecha, int p_bConsideraEntAnt,
+                              int p_iMinutosTopeAnt, int* p_iMinutosEntAnt, long p_lEmpleado, bool p_Modificado);
+    int ComidaDelTutno(int turno, int dia);
+    bool esHorarioCorrido(int turno, int dia);
+    bool getExepcion(const QDateTime& p_dtHora, int p_iDia, int p_lTurno, QString& p_sMsg, int p_Horario,
+                     const QDate& p_dtProcess, int& p_iMinutosTarde);
+    double getHorasXDia(int p_pnTurno, int p_ipnDia, int p_bpnMandaHoras, int p_ipnEnt1, int p_ipnSal1, int p_ipnEnt2,
+                        int p_ipnSal2, int p_iPermiso = 0, bool p_bp_CalcularHorasTotales = false,
+                        bool p_bTomarHorasTurno = false, int p_iMins = 0, bool* p_bDiaIncompleto = nullptr,
+                        const QDate& p_dtFecha = QDate(), long p_lTrab = 0, bool p_bTomarEntAnt = false,
+                        bool p_bParaHorasExtras = false);
+    QString Nombre(int turno) const;
+    void Leer(int turno = 0);
+    // Scheduled time (seconds since midnight) of a slot: 1 entry, 2 exit, 3 meal start, 4 meal end.
+    int ObtenerHorario(int dia, int turno, int slot, bool& horario);
+    bool ValidaRetardo(int p_iEnt1, int p_iEnt2, int p_ipnDia, int p_pnTurno, int& p_ipnBaseRecuperacion, int p_iSal1,
+                       int p_iSal2, bool p_bRecupRetardos, int& p_iMinutosTarde, int p_iPermiso, long p_lEmpleado,
+                       const QDate& p_dtFecha, bool& p_bDobleRetardo, int& p_iRetardosPorDia,
+                       QString* p_vTipoRetardos, int& p_iTolerancia2Contador, int p_iPermisoEsp,
+                       int& p_iRetSaliTemprano, bool p_bParaHorasExtras);
+    // Short form: minutes late of a day (0 when not late), punches as HHMM.
+    int minutosTarde(int turno, int dia, int ent1, int sal1, int ent2, int sal2, int permiso = 0,
+                     bool paraHorasExtras = false);
+    QString OpcionDias(int turno);
+    bool HorarioAbierto(int turno);
+    bool HorarioAbiertoComida(int turno);
+    bool EntradaDomingoLunes(int turno);
+    bool EntradaNextDay(int turno);
+    bool SalidaNextDay(int turno);
+    int TurnoOpcional(int turno);
+    int ComidaMinutos(int turno);
+    bool RangoDomingoLunes(int turno, int& hora) const;
+    int RetardoMayor(int turno) const;
+    bool UltimaChecada(int turno) const;
+    bool IgnoraComida(int turno) const;
+    bool NoRecuperaEnSalidaAnticipada(int turno) const;
+    bool IncompletoConInvalidas(int turno) const;
+    bool DiaCompleto(int p_pnTurno, int p_ipnDia, int p_bpnMandaHoras, int p_ipnEnt1, int p_ipnSal1, int p_ipnEnt2,
+                     int p_ipnSal2, int p_iPermiso, bool p_bp_CalcularHorasTotales, bool p_bTomarHorasTurno, int p_iMins,
+                     int p_iContadorRetardos, const QDate& p_dtFecha, long p_lTrab);
+    int ToleranciaSegunda(int turno);
+    int ToleranciaSegundaNVeces(int turno);
+    int TipoTurno(int turno);
+    bool RetardoJustificado(long p_lEmpleado, const QDate& p_dtFecha);
+    double getHorasExtrasPPM(const QDate& p_dtFecha, long p_lEmpleado, const QDateTime& p_dtSalida);
+
+    // The cached record of a shift (an empty one for a key not in the catalogue).
+    const Turno& turno(int clave);
+    int horaQueCruzaDia(int turno, int dia);
+    // Among the shifts marked "S" in the mask (position k = shift k), the one whose scheduled
+    // entry is nearest to the punch within the early-arrival allowance; 0 when none has a
+    // schedule that weekday.
+    int turnoMasCercano(const QDateTime& hora, const QString& mascara);
+    bool cargado() const { return m_cargado; }
+
+    // Time helpers shared by the engine.
+    static int hhmmSeg(int hhmm) { return (hhmm / 100) * 3600 + (hhmm % 100) * 60; }
+    static int minutos(int a, int b); // minute boundaries from a to b
+
+private:
+    void Localizar(int turno);
+    int getHora(int dia, int slot) const;
+    const Turno& actual() const;
+
+    cParametrosMotor m_par;
+    tCacheCatPermisos m_permisos;
+    std::vector<Turno> m_turnos; // index = key, 0..999
+    bool m_cargado = false;
+    int m_turnoActual = 0;
+    // The four times of the day being evaluated: entry, exit, meal start, meal end.
+    int m_E = 0, m_S = 0, m_CS = 0, m_CE = 0;
+};

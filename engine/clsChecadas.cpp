@@ -1,0 +1,978 @@
+#include "engine/clsChecadas.h"
+
+#include "controls/nConnection.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
+#include "engine/DiaDeTrabajo.h"
+#include "engine/RutinasAsistenciaMotor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTextStream>
+#include <cmath>
+
+namespace {
+const QString kMod = QStringLiteral("clsChecadas");
+
+int entero(const QString& s)
+{
+    return int(RutinasAsistencia::lVal(s));
+}
+
+int segDia(const QDateTime& t) { return t.time().msecsSinceStartOfDay() / 1000; }
+
+qint64 minutoDe(const QDateTime& t) { return t.toSecsSinceEpoch() / 60; }
+
+// Date of a two-digit year, read in the window 1930-2029, with rolling month and day.
+QDate fechaRodante(int yy, int mm, int dd)
+{
+    const int y = yy < 30 ? 2000 + yy : 1900 + yy;
+    QDate d(y, 1, 1);
+    d = d.addMonths(mm - 1);
+    return d.addDays(dd - 1);
+}
+
+QDateTime fechaCampo(const QString& campo)
+{
+    // Day first, as the regional settings of the machine write it.
+    const QString t = campo.trimmed();
+    for (const char* f : {"d/M/yyyy H:mm:ss", "d/M/yyyy H:mm", "d/M/yyyy", "d-M-yyyy H:mm:ss", "d-M-yyyy", "yyyy-MM-dd HH:mm:ss",
+                          "yyyy-MM-dd", "d/M/yy H:mm:ss", "d/M/yy"}) {
+        QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) {
+            if (d.date().year() < 1930) d = d.addYears(100);
+            return d;
+        }
+    }
+    return QDateTime();
+}
+
+QTime horaCampo(const QString& campo)
+{
+    const QString t = campo.trimmed();
+    for (const char* f : {"H:mm:ss", "H:mm", "HH:mm:ss"}) {
+        const QTime h = QTime::fromString(t, QString::fromLatin1(f));
+        if (h.isValid()) return h;
+    }
+    return QTime();
+}
+} // namespace
+
+clsChecadas::clsChecadas() : m_par(cParametrosMotor::actuales()) {}
+
+clsChecadas::~clsChecadas() = default;
+
+void clsChecadas::crearServicios()
+{
+    m_par = cParametrosMotor::actuales();
+    m_horario = std::make_unique<cHorario>();
+    m_cctos = std::make_unique<tbCCtos>(m_horario.get());
+    m_puestos = std::make_unique<tbPuestos>(m_horario.get());
+    m_descansos = std::make_unique<tCacheEmpDescansos>();
+    m_auditoria = std::make_unique<cAuditoria>();
+}
+
+void clsChecadas::log(const QString& texto, int estilo)
+{
+    Globales::AgregarComentario(texto, m_log, estilo);
+}
+
+void clsChecadas::Inicializa(Globales::LogBox* p_richText, int p_iOrigen)
+{
+    m_log = p_richText;
+    m_iOrigen = p_iOrigen;
+    Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QString());
+    m_lEmpComidas = 0;
+    m_bSincroniza = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"), 0)) == 1;
+    crearServicios();
+}
+
+void clsChecadas::InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrigen)
+{
+    m_log = p_richText;
+    m_iOrigen = p_iOrigen;
+    crearServicios();
+    m_bSincroniza = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"), 0)) == 1;
+    if (m_bSincroniza) abrirExterna();
+}
+
+void clsChecadas::InicializaReproceso()
+{
+    crearServicios();
+}
+
+bool clsChecadas::abrirExterna()
+{
+    const QString datos = RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTGRES"), 0);
+    if (datos.trimmed().size() <= 5) return false;
+    const QStringList f = datos.split(QLatin1Char('|'));
+    QString host = f.value(0).trimmed();
+    int port = 5432;
+    if (host.contains(QLatin1Char(':'))) {
+        port = host.section(QLatin1Char(':'), 1).toInt();
+        host = host.section(QLatin1Char(':'), 0, 0);
+    }
+    for (;;) {
+        m_externa = std::make_unique<nConnection>();
+        if (m_externa->openPostgres(host, port, f.value(1).trimmed(), f.value(2).trimmed(), f.value(3))) return true;
+        Globales::raiseErr(Globales::ErrClass::Database, 0, m_externa->lastError().description);
+        if (ManejaError(kMod, QStringLiteral("inicializa"), QString(), true) == 4) continue;
+        m_externa.reset();
+        return false;
+    }
+}
+
+QString clsChecadas::textoFecha(const QDateTime& t) const
+{
+    return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QDateTime clsChecadas::restaMinutos(const QDateTime& t, int m) const
+{
+    return t.addSecs(-qint64(m > 0 ? m : m_par.ETANTICIP) * 60);
+}
+
+bool clsChecadas::leerContador()
+{
+    const QString sql = QStringLiteral("SELECT Contador FROM [Checadas Temporales] order by contador desc LIMIT 1");
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("AgregarChecadas"), sql, true) == 4) continue;
+            return false;
+        }
+        if (!rs.eof()) m_lContador = long(rs.toLong(QStringLiteral("Contador")));
+        return true;
+    }
+}
+
+void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto)
+{
+    ++m_lContador;
+    tSqlMake m;
+    m.Inicializa(QStringLiteral("[Checadas Temporales]"), tSqlMake::Insert);
+    m.Add(QStringLiteral("EmpCve"), qint64(emp));
+    m.Add(QStringLiteral("Checada"), t, true, tSqlMake::DateTime);
+    m.Add(QStringLiteral("Contador"), qint64(m_lContador));
+    m.Add(QStringLiteral("EntradaSalida"), entSalida);
+    m.Add(QStringLiteral("CCTODEPTO"), cctoDepto, true, tSqlMake::String);
+    m.Execute();
+}
+
+bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
+                                  const QDateTime& p_dtInicio, bool p_bBioStar)
+{
+    if (p_bSoloFormatoExterno) {
+        ProcesaArchivoMorvane(p_sCad);
+        return false;
+    }
+    const QDate inicio = p_dtInicio.isValid() ? p_dtInicio.date() : QDate();
+    m_lTotal = 0;
+    m_bProcesando = true;
+    if (!leerContador()) return false;
+    QString cad = p_sCad;
+    if (cad.trimmed().size() >= 10) {
+        if (p_bCsv) {
+            const QStringList f = cad.split(QLatin1Char(','));
+            const long emp = long(RutinasAsistencia::lVal(f.value(0)));
+            const QDateTime d = fechaCampo(f.value(3));
+            if (emp > 0 && d.isValid()) {
+                if (!(inicio.isValid() && d.date() < inicio)) {
+                    if (p_bBioStar) {
+                        const QString ev = f.value(1).trimmed();
+                        const bool valido = m_par.swEmpresa != 403
+                                            || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
+                                            || ev == QLatin1String("Autenticacion correcta");
+                        if (valido) stage(emp, d, 0, QString());
+                    } else {
+                        for (int i = 5; i <= 8; ++i) {
+                            const QString c = f.value(i).trimmed();
+                            if (c.isEmpty()) continue;
+                            const QTime h = horaCampo(c);
+                            if (h.isValid()) stage(emp, QDateTime(d.date(), h), 0, QString());
+                        }
+                    }
+                    ++m_lTotal;
+                }
+            } else {
+                log(QStringLiteral("Error en registro. Empleado=0"));
+                ++m_lTotal;
+            }
+        } else {
+            if (cad.left(5).toLower() == QLatin1String("time=")) {
+                const int p = int(cad.indexOf(QStringLiteral("id=")));
+                QString num;
+                for (int i = p + 4; p >= 0 && i < cad.size() && cad[i].isDigit(); ++i) num += cad[i];
+                cad = num.rightJustified(8, QLatin1Char('0')).right(8) + cad.mid(14, 2) + cad.mid(11, 2) + cad.mid(8, 2)
+                      + cad.mid(17, 2) + cad.mid(20, 2) + cad.mid(23, 2) + QStringLiteral("000");
+            }
+            for (int pos = 0; pos < cad.size(); pos += 23) {
+                if (!m_bProcesando) {
+                    if (kv::MsgBox(QStringLiteral("¿Seguro que desea detener el proceso de lectura?"), kv::vbQuestion | kv::vbYesNo)
+                        == kv::vbYes)
+                        break;
+                    m_bProcesando = true;
+                }
+                const QString r = cad.mid(pos, 23);
+                if (r.trimmed().isEmpty()) break;
+                const long emp = long(r.left(8).toLong());
+                const QDate f = fechaRodante(r.mid(12, 2).toInt(), r.mid(10, 2).toInt(), r.mid(8, 2).toInt());
+                if (inicio.isValid() && f < inicio) continue;
+                const QDateTime t(f, QTime(0, 0).addSecs(r.mid(14, 2).toInt() * 3600 + r.mid(16, 2).toInt() * 60
+                                                         + r.mid(18, 2).toInt()));
+                const int es = r.mid(20, 1).toInt();
+                ++m_lTotal;
+                if (r.mid(21, 1).toInt() == 1) {
+                    Inserta_ChecadaComedor(emp, t, false);
+                    ++m_lEmpComidas;
+                } else if (emp > 0) {
+                    stage(emp, t, es, QString());
+                } else {
+                    log(QStringLiteral("Error en registro. Empleado=0"));
+                }
+            }
+        }
+    }
+    if (!p_bImportando) {
+        if (!RutinasAsistencia::RegisterGet(QStringLiteral("FILEMORVANE"), 0).trimmed().isEmpty()) ProcesaArchivoMorvane(p_sCad);
+    }
+    return true;
+}
+
+bool clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto, const QDateTime& p_dtFechaInicio,
+                                     bool p_bComedor)
+{
+    m_bProcesando = true;
+    if (p_sCad.trimmed().size() < 10) return false;
+    const QString l = p_sCad.left(31);
+    const int p = int(l.indexOf(QLatin1Char('-')));
+    if (p - 4 < 0) {
+        // A line without a date cannot be read; it is dropped.
+        Globales::raiseErr(Globales::ErrClass::Other, 5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
+        ManejaError(kMod, QStringLiteral("AgregarChecadasUSB"), QString(), false);
+        return false;
+    }
+    const long emp = long(RutinasAsistencia::lVal(l.left(std::max(p - 5, 0))));
+    const QDate f(l.mid(p - 4, 4).toInt(), l.mid(p + 1, 2).toInt(), l.mid(p + 4, 2).toInt());
+    const QTime h(l.mid(p + 7, 2).toInt(), l.mid(p + 10, 2).toInt(), l.mid(p + 13, 2).toInt());
+    if (!f.isValid() || !h.isValid()) {
+        Globales::raiseErr(Globales::ErrClass::Other, 13, QStringLiteral("No coinciden los tipos"));
+        ManejaError(kMod, QStringLiteral("AgregarChecadasUSB"), QString(), false);
+        return false;
+    }
+    if (p_dtFechaInicio.isValid() && f < p_dtFechaInicio.date()) return false;
+    if (emp <= 0) return false;
+    if (p_bComedor) {
+        Inserta_ChecadaComedor(emp, QDateTime(f, h), false);
+        ++m_lEmpComidas;
+    } else {
+        stage(emp, QDateTime(f, h), 0, p_sCcto.trimmed().left(25));
+    }
+    return false;
+}
+
+bool clsChecadas::AgregarChecadasVORDA(const QString& p_sCad, const QString&, bool p_bCsv)
+{
+    m_bProcesando = true;
+    if (!p_sCad.contains(QLatin1Char(',')) || !p_bCsv) return false;
+    const QStringList f = p_sCad.split(QLatin1Char(','));
+    const long emp = long(RutinasAsistencia::lVal(f.value(0)));
+    const QDateTime d = fechaCampo(f.value(5));
+    if (emp > 0 && d.isValid()) {
+        for (int i = 1; i <= 4; ++i) {
+            const QString c = f.value(i).trimmed();
+            if (c.isEmpty()) continue;
+            const QString hhmm = c.rightJustified(4, QLatin1Char('0'));
+            stage(emp, QDateTime(d.date(), QTime(0, 0)).addSecs(hhmm.left(2).toInt() * 3600 + hhmm.mid(2, 2).toInt() * 60), 0,
+                  QString());
+        }
+    } else {
+        log(QStringLiteral("Error en registro. Empleado=0 o fecha cero"));
+    }
+    return false;
+}
+
+void clsChecadas::BuscarTurno(bool, const QDateTime& p_dtHora, const QString& p_sTurnos, int& IDTURNO)
+{
+    IDTURNO = m_horario->turnoMasCercano(p_dtHora, p_sTurnos);
+}
+
+QDate clsChecadas::ProcessDayNew(long emp, const QDateTime& T, int ccto, int depto, int puesto, int, bool turnoEmpleado,
+                                 int& turno, const QString& mascara)
+{
+    kv::engine::DiaDeTrabajo dt{*m_horario, *m_cctos, *m_puestos, true};
+    return dt.calcular(emp, T, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
+}
+
+int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int e1, int s2, int e2, int s1, bool descanso,
+                                 int, bool flotante)
+{
+    cHorario& h = *m_horario;
+    const int w = m_fechaTrabajo.dayOfWeek();
+    bool f = false;
+    const int E = h.ObtenerHorario(w, k, 1, f), S = h.ObtenerHorario(w, k, 2, f), CS = h.ObtenerHorario(w, k, 3, f),
+              CE = h.ObtenerHorario(w, k, 4, f);
+    const bool corrido = CS == 0 && CE == 0;
+    const QDateTime u = C.startOfDay().addSecs(segDia(T));
+    if ((descanso && !flotante) || h.HorarioAbierto(k) || m_par.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P")) {
+        if (corrido) return (e1 != 0 && s2 == 0) ? 4 : 1;
+        if (e1 == 0 && s1 == 0 && e2 == 0 && s2 == 0) return 1;
+        if (s1 == 0 && e2 == 0 && s2 == 0) return 2;
+        if (e2 == 0 && s2 == 0) return 3;
+        if (s2 == 0) return 4;
+        return 0;
+    }
+    if (h.HorarioAbiertoComida(k) && (e1 || s1 || e2 || s2)) {
+        if (s1 == 0 && e2 == 0 && s2 == 0) return 2;
+        if (e2 == 0 && s2 == 0) return 3;
+    }
+    // A weekday without schedule has no slot (rest days and open schedules were placed above).
+    if (!f) return 0;
+    const QDateTime base = m_fechaTrabajo.startOfDay();
+    const QDateTime dE = base.addSecs(E);
+    QDateTime dS = base.addSecs(S), dCS = base.addSecs(CS), dCE = base.addSecs(CE);
+    if (h.SalidaNextDay(k)) dS = dS.addDays(1);
+    else if (dE > dS && !h.EntradaNextDay(k)) dS = dS.addDays(1);
+    if (!corrido) {
+        if (dE > dCE) dCE = dCE.addDays(1);
+        if (dE > dCS) dCS = dCS.addDays(1);
+    }
+    const int comidaMin = h.ComidaMinutos(k);
+    const bool tardeCorta = !corrido && (minutoDe(dS) - minutoDe(dCE)) < m_par.ETANTICIP;
+    if (!corrido) {
+        dCS = restaMinutos(dCS, 0);
+        if (comidaMin == 0) dCE = restaMinutos(dCE, 0);
+    }
+    if (!(tardeCorta && comidaMin != 0)) dS = restaMinutos(dS, 0);
+    if (corrido) return u < dS ? 1 : 4;
+    if (u < dCS) return 1;
+    if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
+    if (u >= dS) return 4;
+    if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= restaMinutos(dS, 0)) return 4;
+    if (comidaMin == 0 && m_par.swEmpresa == 403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
+    return 3;
+}
+
+bool clsChecadas::ActualizaExterna(int tipo, long empleado, QString& sql, long& afectadas)
+{
+    const QString estatus = tipo == 4 ? QStringLiteral("1126") : QStringLiteral("1649");
+    // The worker database is PostgreSQL: its own clock in UTC.
+    sql = QStringLiteral("Update workers set updated_at = (now() at time zone 'utc'), worker_status_id = ") + estatus
+          + QStringLiteral(" where pay_number = ") + QString::number(empleado);
+    afectadas = 99;
+    if (!m_externa || !m_externa->isOpen()) return false;
+    const long n = m_externa->execute(sql);
+    if (n < 0) return false;
+    afectadas = n;
+    return true;
+}
+
+void clsChecadas::ProcesaArchivoMorvane(const QString& p_sCad)
+{
+    if (p_sCad.trimmed().isEmpty()) return;
+    const QString base = RutinasAsistencia::RegisterGet(QStringLiteral("FILEMORVANE"), 0).trimmed();
+    const int punto = int(base.lastIndexOf(QLatin1Char('.')));
+    const QString nombre = (punto >= 0 ? base.left(punto) : base) + QLatin1Char('_')
+                           + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
+    int fn = 0;
+    if (!RutinasAsistencia::FOpen(nombre, fn, 2, kMod)) {
+        log(QStringLiteral("No se pudo crear el archivo de Kestrow: ") + nombre + QStringLiteral(". Por favor verifique."));
+        return;
+    }
+    QFile* file = RutinasAsistencia::FFile(fn);
+    QTextStream out(file);
+    for (int pos = 0; pos < p_sCad.size(); pos += 23) {
+        const QString r = p_sCad.mid(pos, 23);
+        if (r.trimmed().isEmpty()) break;
+        if (r.mid(21, 1).toInt() == 1) continue;
+        out << QString::number(m_iRelojClave).leftJustified(10, QLatin1Char(' '))
+            << QString::number(r.left(8).toLong()).leftJustified(10, QLatin1Char(' ')) << r.mid(8, 4) << "20" << r.mid(12, 2)
+            << r.mid(14, 4) << "\r\n";
+    }
+    out.flush();
+    RutinasAsistencia::FClose(fn);
+}
+
+void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
+                                  const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
+                                  bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar)
+{
+    if (!m_horario) crearServicios();
+    const cParametrosMotor& p = m_par;
+    cHorario& hor = *m_horario;
+    const int ed = p.swEmpresa;
+
+    // Employee and card number.
+    const bool porEmpleado = p_bReproceso || p.BATCH_CAM == 0;
+    long empleado = 0, tarjeta = 0, divisor = 0;
+    const long n = p_lEmpcve;
+    if (porEmpleado) {
+        divisor = (p.NDIGTAR == 0 || m_iOrigen == 1) ? 0 : long(std::pow(10, p.NDIGTAR));
+        if (n < divisor) {
+            log(QStringLiteral("Error en clave del empleado por tarjeta: ") + QString::number(n), 3);
+            return;
+        }
+        if (divisor >= 1) {
+            empleado = n / divisor;
+            tarjeta = n % divisor;
+        } else {
+            empleado = n;
+        }
+    } else {
+        tarjeta = n;
+    }
+    const long numero = porEmpleado ? empleado : tarjeta;
+    const QString txtNumero = QString::number(numero);
+
+    // Repetition within the waiting time.
+    bool actualizarAuditoria = false;
+    if (p.ETESPERA > 0) {
+        const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
+        const QString sql =
+            porEmpleado
+                ? QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ") + QString::number(empleado)
+                      + QStringLiteral(" AND  AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ") + Sql::sqlDateTime(desde)
+                      + QStringLiteral(" AND ") + Sql::sqlDateTime(hasta) + QStringLiteral(" order by aud_fecha desc")
+                : QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
+                                 "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ")
+                      + QString::number(tarjeta) + QStringLiteral(" AND  AUD_TIPOMOV =1  and aud_fecha <= ")
+                      + Sql::sqlDateTime(p_dtCheck) + QStringLiteral(" AND AUD_FECHA >= ") + Sql::sqlDateTime(desde)
+                      + QStringLiteral(" order by aud_fecha desc");
+        for (;;) {
+            nRecordset rs = kv::cnn().open(sql);
+            if (!rs.ok()) {
+                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
+                return;
+            }
+            bool repetida = false;
+            for (; !rs.eof(); rs.moveNext()) {
+                const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
+                const bool ultima = f <= p_dtCheck;
+                if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
+                    repetida = true;
+                    const bool callar = ultima ? m_bImportando : ed == 123;
+                    if (!callar)
+                        log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero
+                            + QStringLiteral(" Fecha:") + textoFecha(p_dtCheck));
+                    break;
+                }
+                if (ultima) break;
+            }
+            if (repetida) {
+                if (!p_bNoValidarAud) return;
+                actualizarAuditoria = true;
+            }
+            break;
+        }
+    }
+
+    // Employee row.
+    const QString cols = QStringLiteral(" Select  DescansoLunes , DescansoMartes, DescansoMiercoles, DescansoJueves, "
+                                        "DescansoViernes, DescansoSabado, DescansoDomingo,  NTURNO, NCCTO,NNOM,NNTAR,NDEP, "
+                                        "NVIGENTE, NDIASDESC,NTRAB,NTURNONOMI, NTURNOEMPLEADO, NPUESTO_NO, NTURNO2,NTURNO3   "
+                                        "from [Catalogo Empleados] where ");
+    const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ") + QString::number(empleado)
+                                               : QStringLiteral("NNTAR = ") + QString::number(tarjeta));
+    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
+    long nntar = 0;
+    bool vigente = true, turnoEmpleado = false, hay = false;
+    QString diasDesc;
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sqlEmp);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
+            return;
+        }
+        if (!rs.eof()) {
+            hay = true;
+            empleado = long(rs.toLong(QStringLiteral("NTRAB")));
+            nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+            nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
+            nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
+            ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+            depto = int(rs.toLong(QStringLiteral("NDEP")));
+            puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
+            nntar = long(rs.toLong(QStringLiteral("NNTAR")));
+            vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+            turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
+            diasDesc = rs.text(QStringLiteral("NDIASDESC"));
+        }
+        break;
+    }
+    const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
+    const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) {
+        const QString es = QString::number(p_iEntSalida);
+        if (actualizarAuditoria) m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
+        else m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
+    };
+    if (!hay) {
+        if (p_bNoAgregarNoexistentes) return;
+        auditar(numAuditoria, RutinasAsistencia::Time2Int(p_dtCheck, 0) * 10, false, p_dtCheck.date());
+        log(QStringLiteral("No existe el empleado : ") + txtNumero
+            + QStringLiteral(". Pero es probable que exista en el Catálogo de Empleados Sólo Asistencia."));
+        return;
+    }
+
+    // Cost centre override.
+    if (!p_sCCTODEP.trimmed().isEmpty() && p_sCCTODEP.contains(QLatin1Char(' '))) {
+        const int b = int(p_sCCTODEP.indexOf(QLatin1Char(' ')));
+        ccto = entero(p_sCCTODEP.left(b + 1));
+        depto = entero(p_sCCTODEP.mid(b));
+        if (ccto == 0) log(QStringLiteral("Error en centro de costo igual a cero en empleado: ") + txtNumero);
+        if (depto == 0) log(QStringLiteral("Error en departamento igual a cero en empleado: ") + txtNumero);
+    }
+
+    // Card version.
+    bool actualizarTarjeta = false;
+    if (divisor >= 1 && p.BATCH_CAM == 0 && nntar != tarjeta) {
+        if (nntar > tarjeta) {
+            log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
+            return;
+        }
+        actualizarTarjeta = true;
+    }
+    if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
+        log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
+        return;
+    }
+
+    // Shift, rule A.
+    const auto forzar = [&](int& t) {
+        if (p_iTurnoATomar > 0) t = p_iTurnoATomar;
+    };
+    const QString por = p.TURNO_POR.trimmed().toUpper();
+    int turno = nturno;
+    int programado = 0;
+    QString mascara;
+    const auto construyeMascara = [&]() {
+        mascara = QString(999, QLatin1Char('N'));
+        for (int k : {nturno, nturno2, nturno3})
+            if (k > 0 && k <= 999) mascara[k - 1] = QLatin1Char('S');
+    };
+    std::vector<bool> descansos;
+    std::vector<int> turnosProg;
+    int cuenta = 0;
+    bool flotante = false, variable = false;
+    const auto pasoProgramado = [&](const QDateTime& t) {
+        if (!p.TURNOENDESC) return;
+        m_descansos->Buscar(empleado, t.date(), t.date(), diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante,
+                            puesto, 0, variable, programado);
+        if (p_iTurnoATomar > 0) programado = p_iTurnoATomar;
+        if (programado >= 1) turno = programado;
+        else programado = turno;
+    };
+    if (por == QLatin1String("C") && m_cctos->Buscar(ccto, depto)) turno = m_cctos->IDTURNO;
+    if (turnoEmpleado || por == QLatin1String("E")) {
+        turno = nturno;
+        construyeMascara();
+        BuscarTurno(false, p_dtCheck, mascara, turno);
+        forzar(turno);
+        if (p.TURNOENDESC) {
+            m_descansos->Leer(p_dtCheck.date(), empleado, true);
+            pasoProgramado(p_dtCheck);
+        }
+    }
+
+    // Work date.
+    const QDate W = ProcessDayNew(empleado, p_dtCheck, ccto, depto, puesto, nturno, turnoEmpleado, turno, mascara);
+    if (!W.isValid()) return;
+    m_fechaTrabajo = W;
+    const QDateTime punch = W.startOfDay().addSecs(segDia(p_dtCheck));
+
+    // Rest days; rule B.
+    m_descansos->Leer(W, empleado, true);
+    flotante = false;
+    m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, 0, variable,
+                        programado);
+    const bool descanso = !descansos.empty() && descansos[0];
+    if (p.TURNOENDESC) {
+        if (p_iTurnoATomar > 0) programado = p_iTurnoATomar;
+        if (mascara.isEmpty()) turno = 0;
+        else BuscarTurno(false, p_dtCheck, mascara, turno);
+        if (programado >= 1) turno = programado;
+        else programado = turno;
+    }
+
+    // Day row.
+    int e1 = 0, s1 = 0, e2 = 0, s2 = 0, regTurno = 0;
+    bool nueva = true, turnoCambiado = false;
+    QDate fechaFila;
+    {
+        const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ") + QString::number(empleado)
+                            + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(W) + QStringLiteral("  ORDER BY Reg_FCH DESC ");
+        for (;;) {
+            nRecordset rs = kv::cnn().open(sql);
+            if (!rs.ok()) {
+                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
+                return;
+            }
+            if (!rs.eof()) {
+                nueva = false;
+                e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
+                s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
+                e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2")));
+                s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+                fechaFila = rs.toDate(QStringLiteral("REG_FCH"));
+                regTurno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+            }
+            break;
+        }
+    }
+    const auto reglaCyD = [&](bool esC) {
+        if (por == QLatin1String("C")) {
+            if (m_cctos->Buscar(ccto, depto, punch)) {
+                turno = m_cctos->IDTURNO;
+                turnoCambiado = true;
+                forzar(turno);
+            }
+        } else if (por == QLatin1String("P")) {
+            if (m_puestos->Buscar(puesto, punch)) {
+                turno = m_puestos->m_IDTURNO;
+                turnoCambiado = true;
+                forzar(turno);
+            }
+        } else if (esC && por == QLatin1String("E")) {
+            if (p_iTurnoATomar > 0) nturno = p_iTurnoATomar;
+            turno = nturno;
+            if (p.TURNOENDESC) turno = programado;
+            turnoCambiado = true;
+        }
+        if (esC && turnoEmpleado) {
+            turno = nturno;
+            if (p.TURNOENDESC) turno = programado;
+            turnoCambiado = true;
+        }
+        if (turnoEmpleado || por == QLatin1String("E")) {
+            turno = nturno;
+            construyeMascara();
+            BuscarTurno(false, p_dtCheck, mascara, turno);
+            forzar(turno);
+            pasoProgramado(punch);
+            turnoCambiado = true;
+        }
+    };
+    if (!nueva) {
+        turno = regTurno;
+        if (e1 == 0 && regTurno == 0) reglaCyD(true);
+    } else if (!m_bSiguiente) {
+        fechaFila = W;
+        reglaCyD(false);
+    }
+    if (!fechaFila.isValid()) fechaFila = punch.date();
+
+    // Full day, no shift.
+    if (s2 != 0 && !hor.UltimaChecada(turno)) {
+        hor.Leer(turno);
+        if (!hor.UltimaChecada(turno)) {
+            log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral(") - No se permiten más registros en este turno: ")
+                    + QString::number(turno) + QStringLiteral(". Fecha: ") + fechaFila.toString(QStringLiteral("dd/MM/yyyy")),
+                3);
+            kv::inTransaction(kv::cnn(), [&] {
+                auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
+                return true;
+            });
+            return;
+        }
+    }
+    if (turno == 0) {
+        log(QStringLiteral("El empleado(") + txtNumero
+            + QStringLiteral(") no tiene horario establecido. Por favor verifique con su supervisor."));
+        auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
+        return;
+    }
+
+    // Slot.
+    int slot = revisarHorarios(p_dtCheck, turno, p_dtCheck.date(), e1, s2, e2, s1, descanso, 0, flotante);
+    if (m_par.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P") && p.CH_ENTRADA == 1) {
+        if (p_bForzaEntrada) {
+            if (slot == 2 || slot == 4) slot = (e1 != 0 || s1 != 0) ? 3 : 1;
+            else if (slot == 1 && (e1 != 0 || s1 != 0)) slot = 3;
+        } else {
+            if (slot == 1 || slot == 3) slot = (s1 != 0 || e2 != 0) ? 4 : 2;
+            else if (slot == 2 && e2 != 0) slot = 4;
+        }
+    }
+    if (slot == 0) {
+        log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral("). No existe horario para este día de la semana: ")
+            + textoFecha(p_dtCheck));
+        return;
+    }
+    const int codigo = RutinasAsistencia::codificaChecada(p_dtCheck.time());
+    bool valido = true, externaEntrada = false, externaSalida = false;
+    switch (slot) {
+    case 1:
+        if (e1 == 0) e1 = codigo, externaEntrada = true;
+        else valido = false;
+        break;
+    case 2:
+        if (s1 == 0) s1 = codigo;
+        else valido = false;
+        break;
+    case 3:
+        if (e2 == 0) {
+            e2 = codigo;
+            const int mc = hor.ComidaMinutos(turno), opcional = hor.TurnoOpcional(turno);
+            if (mc >= 1 && opcional >= 1 && s1 != 0
+                && cHorario::minutos(RutinasAsistencia::Int2Seg(s1, 1), RutinasAsistencia::Int2Seg(e2, 1)) > mc) {
+                turno = opcional;
+                turnoCambiado = true;
+            }
+        } else {
+            valido = false;
+        }
+        break;
+    case 4:
+        if (s2 == 0 || hor.UltimaChecada(turno)) s2 = codigo, externaSalida = true;
+        else valido = false;
+        break;
+    }
+
+    // Late final exit capped at the scheduled exit.
+    if (valido && slot == 4 && m_cctos->Buscar(ccto, depto) && m_cctos->CTOPECHECADA) {
+        bool f = false;
+        const int w = punch.date().dayOfWeek();
+        const int S = hor.ObtenerHorario(w, turno, 2, f);
+        bool fe = false;
+        const int E = hor.ObtenerHorario(w, turno, 1, fe);
+        qint64 extra = 0;
+        QDateTime dS = W.startOfDay().addSecs(S);
+        if (E > S) {
+            dS = dS.addDays(1);
+            extra = 1;
+        }
+        const QDateTime pe = punch.addDays(extra);
+        const int cap = m_cctos->CTOPEMINUTOS;
+        if (f && pe <= dS.addSecs(qint64(p.IC_TMINHRA) * 3600) && pe > dS.addSecs(qint64(cap) * 60)) {
+            const qint64 d = minutoDe(pe) - minutoDe(dS);
+            s2 = RutinasAsistencia::codificaChecada(dS.addSecs((d % (cap + 1)) * 60).time());
+        }
+    }
+    if (ed == 31 && !turnoEmpleado && slot == 4 && punch > fechaFila.startOfDay().addSecs(23 * 3600 + 30 * 60) && turno != 32) {
+        turno = 32;
+        turnoCambiado = true;
+    }
+
+    // Day row and audit row, together.
+    const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
+    bool escrito = kv::inTransaction(kv::cnn(), [&] {
+        if (actualizarTarjeta) {
+            const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
+                                + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
+            if (kv::cnn().execute(sql) < 0) {
+                ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true);
+                return false;
+            }
+        }
+        if (valido) {
+            tSqlMake m;
+            m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
+            m.AddKey(QStringLiteral("REG_FCH"), fechaFila, true, tSqlMake::Date);
+            m.AddKey(QStringLiteral("REG_EMPCVE"), qint64(empleado));
+            m.Add(QStringLiteral("REG_TURNO"), turno, nueva || turnoCambiado);
+            m.Add(QStringLiteral("REG_CCTO"), ccto, nueva);
+            m.Add(QStringLiteral("REG_DEPTO"), depto, nueva);
+            m.Add(QStringLiteral("REG_ENTRADA1"), slot == 1 ? e1 : (nueva ? 0 : e1), slot == 1);
+            m.Add(QStringLiteral("REG_SALIDA1"), slot == 2 ? s1 : (nueva ? 0 : s1), slot == 2);
+            m.Add(QStringLiteral("REG_ENTRADA2"), slot == 3 ? e2 : (nueva ? 0 : e2), slot == 3);
+            m.Add(QStringLiteral("REG_SALIDA2"), slot == 4 ? s2 : (nueva ? 0 : s2), slot == 4);
+            m.Add(QStringLiteral("REG_FECHAENT"), slot == 1 ? QVariant(p_dtCheck.date()) : QVariant(Sql::zeroDate()), slot == 1,
+                  tSqlMake::Date);
+            if (nueva) {
+                for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE", "REG_COM1", "REG_COM2", "REG_COM3",
+                                      "Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp",
+                                      "Reg_Descanso", "Reg_PagVac", "Reg_IniPer", "Reg_MinPer", "REG_USUARIO", "REG_MOTCVE",
+                                      "Reg_HEMotivo", "Reg_PagarIncapacidad"})
+                    m.Add(QString::fromLatin1(c), QVariant(0));
+            }
+            m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
+            if (m.Execute() < 0) return false;
+        }
+        auditar(empleado, horaAud, valido, fechaFila);
+        return true;
+    });
+    if (!escrito) return;
+    if (valido && ed == 15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
+        QString sql;
+        long afectadas = 99;
+        if (!ActualizaExterna(externaSalida ? 4 : 1, empleado, sql, afectadas)) {
+            log(QStringLiteral("Error con BD externa. Trabajador:") + QString::number(empleado)
+                + (externaSalida ? QStringLiteral(", Salida:") : QStringLiteral(", Entrada:")) + textoFecha(punch));
+            log(QStringLiteral("Ref1: ") + sql);
+            log(QStringLiteral("Ref2: ") + QString::number(afectadas));
+        }
+    }
+}
+
+void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFecha, bool p_bNoValidarAut)
+{
+    if (!m_horario) crearServicios();
+    const cParametrosMotor& p = m_par;
+    long empleado = 0, tarjeta = 0;
+    if (p.BATCH_CAM == 0) {
+        const long divisor = (p.NDIGTAR == 0 || m_iOrigen == 1) ? 0 : long(std::pow(10, p.NDIGTAR));
+        if (p_lTrab < divisor) return;
+        if (divisor >= 1) {
+            empleado = p_lTrab / divisor;
+            tarjeta = p_lTrab % divisor;
+        } else {
+            empleado = p_lTrab;
+        }
+    } else {
+        tarjeta = p_lTrab;
+    }
+    const QString numero = QString::number(p.BATCH_CAM == 1 ? tarjeta : (p.BATCH_CAM == 0 ? empleado : p_lTrab));
+
+    bool repetida = false;
+    if (p.CTESPERA > 0 || p.ETESPERA > 0) {
+        const qint64 margen = p.CTESPERA > 0 ? p.CTESPERA + 60 : (p.ETESPERA + 1) * 60;
+        const QDateTime desde = p_dtFecha.addSecs(-margen), hasta = p_dtFecha.addSecs(margen);
+        const QString sql =
+            p.BATCH_CAM != 0
+                ? QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
+                                 "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ")
+                      + QString::number(tarjeta) + QStringLiteral(" AND  AUD_TIPOMOV =2  and aud_fecha <= ")
+                      + Sql::sqlDateTime(p_dtFecha) + QStringLiteral(" AND AUD_FECHA >= ") + Sql::sqlDateTime(desde)
+                      + QStringLiteral(" order by aud_fecha desc")
+                : QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ") + QString::number(empleado)
+                      + QStringLiteral(" AND  AUD_TIPOMOV = 2 AND AUD_FECHA BETWEEN ") + Sql::sqlDateTime(desde)
+                      + QStringLiteral(" AND ") + Sql::sqlDateTime(hasta) + QStringLiteral(" order by aud_fecha desc");
+        for (;;) {
+            nRecordset rs = kv::cnn().open(sql);
+            if (!rs.ok()) {
+                if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
+                return;
+            }
+            for (; !rs.eof(); rs.moveNext()) {
+                const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
+                const bool ultima = f <= p_dtFecha;
+                const bool dentro = p.CTESPERA > 0 ? std::abs(f.secsTo(p_dtFecha)) <= p.CTESPERA
+                                                   : std::abs(minutoDe(p_dtFecha) - minutoDe(f)) <= p.ETESPERA;
+                if (dentro) {
+                    if (!p_bNoValidarAut) {
+                        if (!(ultima && m_bImportando))
+                            log(QStringLiteral("Se ignoró registro duplicado de comedor. Empleado: ") + numero
+                                + QStringLiteral(" Fecha:") + textoFecha(p_dtFecha));
+                        return;
+                    }
+                    repetida = true;
+                    break;
+                }
+                if (ultima) break;
+            }
+            break;
+        }
+    }
+
+    const QString sqlEmp = (p.BATCH_CAM == 0)
+                               ? QStringLiteral("Select NTURNO, NCCTO,NNOM,NNTAR,NDEP, NVIGENTE, NTRAB, NFECANT, NEMPFECA  from "
+                                                "[Catalogo Empleados] where NTRAB = ")
+                                     + QString::number(empleado)
+                               : QStringLiteral("Select NTURNO, NCCTO,NNOM,NNTAR,NDEP, NVIGENTE,NTRAB, NFECANT,NEMPFECA  from "
+                                                "[Catalogo Empleados] where NNTAR = ")
+                                     + QString::number(tarjeta);
+    int nturno = 0, ccto = 0, depto = 0;
+    bool vigente = true, hay = false;
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sqlEmp);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
+            return;
+        }
+        if (!rs.eof()) {
+            hay = true;
+            nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+            ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+            depto = int(rs.toLong(QStringLiteral("NDEP")));
+            empleado = long(rs.toLong(QStringLiteral("NTRAB")));
+            vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+        }
+        break;
+    }
+    if (!hay) {
+        if (p.swEmpresa == 124) {
+            m_auditoria->Agregar(p.BATCH_CAM == 1 ? tarjeta : empleado, p_dtFecha, 1, 2, 0, false, p_dtFecha.date(),
+                                 QStringLiteral("0"), QString());
+            log(QStringLiteral("No existe el empleado : ") + numero
+                + QStringLiteral(". Pero podría ser del Catálogo de Empleados Sólo Asistencia."));
+            return;
+        }
+        log(QStringLiteral("NO EXISTE EL EMPLEADO EN CATÁLOGO: ") + QString::number(p_lTrab));
+        // A card that is not in the catalogue has no employee to count the meal on.
+        if (empleado == 0) return;
+    }
+    if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1)
+        log(QStringLiteral("EMPLEADO DADO DE BAJA: ") + QString::number(p_lTrab));
+
+    const QDate W = RutinasAsistencia::ProcessDayComedor(empleado, p_dtFecha, ccto, depto);
+    if (!W.isValid()) return;
+    m_fechaTrabajo = W;
+    int c[3] = {0, 0, 0};
+    int turnoFila = nturno;
+    bool nueva = true;
+    {
+        const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ") + QString::number(empleado)
+                            + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(W) + QStringLiteral("  ORDER BY Reg_FCH DESC ");
+        for (;;) {
+            nRecordset rs = kv::cnn().open(sql);
+            if (!rs.ok()) {
+                if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
+                return;
+            }
+            if (!rs.eof()) {
+                nueva = false;
+                c[0] = int(rs.toLong(QStringLiteral("REG_COM1")));
+                c[1] = int(rs.toLong(QStringLiteral("REG_COM2")));
+                c[2] = int(rs.toLong(QStringLiteral("REG_COM3")));
+                turnoFila = int(rs.toLong(QStringLiteral("REG_TURNO")));
+            }
+            break;
+        }
+    }
+    if (nueva && p.PER_COMSE.trimmed().toUpper() != QLatin1String("S")) {
+        log(QStringLiteral("NO REGISTRÓ SU ENTRADA A LA EMPRESA EL TRABAJADOR: ") + QString::number(p_lTrab));
+        return;
+    }
+    const int t = segDia(p_dtFecha);
+    const int ventanas[3][2] = {{p.DES_INI, p.DES_FIN}, {p.COM_INI, p.COM_FIN}, {p.CEN_INI, p.CEN_FIN}};
+    int tipo = 1;
+    for (int i = 0; i < 3; ++i) {
+        const int a = cHorario::hhmmSeg(ventanas[i][0]), b = cHorario::hhmmSeg(ventanas[i][1]);
+        if (a > b ? (t >= a || t <= b) : (t >= a && t <= b)) {
+            tipo = i + 1;
+            break;
+        }
+    }
+    if (nueva) {
+        c[0] = c[1] = c[2] = 0;
+    }
+    c[tipo - 1] += 1;
+    const bool escrito = kv::inTransaction(kv::cnn(), [&] {
+        tSqlMake m;
+        m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
+        m.AddKey(QStringLiteral("REG_FCH"), W, true, tSqlMake::Date);
+        m.AddKey(QStringLiteral("REG_EMPCVE"), qint64(empleado));
+        m.Add(QStringLiteral("REG_fechaent"), Sql::zeroDate(), true, tSqlMake::Date);
+        for (int i = 0; i < 3; ++i) m.Add(QStringLiteral("REG_COM%1").arg(i + 1), c[i], nueva || i == tipo - 1);
+        for (const char* col : {"Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp", "Reg_Descanso",
+                                "Reg_PagVac", "Reg_IniPer", "Reg_MinPer"})
+            m.Add(QString::fromLatin1(col), QVariant(0), false);
+        m.Add(QStringLiteral("REG_TURNO"), turnoFila, false);
+        m.Add(QStringLiteral("REG_CCTO"), ccto, false);
+        m.Add(QStringLiteral("REG_DEPTO"), depto, false);
+        for (const char* col : {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2", "REG_HESUPCVE", "REG_HEHORAS",
+                                "REG_CIMPORTE", "REG_USUARIO", "REG_MOTCVE", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
+            m.Add(QString::fromLatin1(col), QVariant(0), false);
+        m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0), true);
+        if (m.Execute() < 0) return false;
+        if (vigente && !repetida)
+            m_auditoria->Agregar(empleado, p_dtFecha, tipo, 2, c[0] + c[1] + c[2], true, W, QStringLiteral("0"), QString());
+        return true;
+    });
+    if (!escrito) return;
+    if (!vigente) log(QStringLiteral("Empleado dado de BAJA: ") + QString::number(p_lTrab));
+    ++m_iComidas;
+}

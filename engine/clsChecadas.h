@@ -1,0 +1,92 @@
+#pragma once
+// The punch processor: stages downloaded punch texts into [Checadas Temporales] and places
+// each punch on the employee's day row (shift, work date, slot), then logs it in the raw punch
+// log. Canteen punches count meals on the day row. Prepared once, then used for any number of
+// staging and placement calls.
+#include "core/Globales.h"
+#include "core/cAuditoria.h"
+#include "engine/cHorario.h"
+#include "engine/cParametrosMotor.h"
+#include "engine/tCacheEmpDescansos.h"
+#include "engine/tbCCtos.h"
+#include "engine/tbPuestos.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class nConnection;
+
+class clsChecadas {
+public:
+    clsChecadas();
+    ~clsChecadas();
+
+    bool m_bImportando = false;
+    bool m_bProcesando = false;
+    QObject* formaRecolecta = nullptr;
+    long m_lContador = 0;
+    long m_lTotal = 0;
+    long m_lEmpComidas = 0;
+
+    void Inicializa(Globales::LogBox* p_richText, int p_iOrigen);
+    void InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrigen);
+    void InicializaReproceso();
+
+    bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
+                         const QDateTime& p_dtInicio, bool p_bBioStar);
+    bool AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto, const QDateTime& p_dtFechaInicio, bool p_bComedor);
+    bool AgregarChecadasVORDA(const QString& p_sCad, const QString& p_sCcto, bool p_bCsv);
+
+    void Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
+                         const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
+                         bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
+    void Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFecha, bool p_bNoValidarAut);
+
+    QDateTime restaMinutos(const QDateTime& t, int m) const;
+    void BuscarTurno(bool p_bEntradaAct, const QDateTime& p_dtHora, const QString& p_sTurnos, int& IDTURNO);
+    QDate ProcessDayNew(long emp, const QDateTime& T, int ccto, int depto, int puesto, int turnoNoUsado,
+                        bool turnoEmpleado, int& turno, const QString& mascara);
+    int revisarHorarios(const QDateTime& T, int turno, const QDate& fechaRecibida, int e1, int s2, int e2, int s1,
+                        bool descanso, int noUsado, bool flotante);
+
+    // Outside worker status (edition 15) and the customer punch export.
+    bool ActualizaExterna(int tipo, long empleado, QString& sql, long& afectadas);
+    void ProcesaArchivoMorvane(const QString& p_sCad);
+
+    cParametrosMotor& parametros() { return m_par; }
+    cHorario& horario() { return *m_horario; }
+    const QDate& fechaTrabajo() const { return m_fechaTrabajo; }
+    bool siguienteDia() const { return m_bSiguiente; }
+    // The key of the clock being collected, written into the customer export.
+    int m_iRelojClave = 0;
+    // Outside worker database (for tests and the settings window: a connection text to use).
+    bool sincronizaExterna() const { return m_bSincroniza; }
+
+private:
+    void crearServicios();
+    void log(const QString& texto, int estilo = 0);
+    void stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto);
+    bool leerContador();
+    QString textoFecha(const QDateTime& t) const;
+    bool abrirExterna();
+    struct Colocacion;
+    void colocar(Colocacion& c);
+
+    cParametrosMotor m_par;
+    Globales::LogBox* m_log = nullptr;
+    int m_iOrigen = 0;
+    bool m_bSincroniza = false;
+    QString m_sConexionExterna;
+    std::unique_ptr<nConnection> m_externa;
+    std::unique_ptr<cHorario> m_horario;
+    std::unique_ptr<tbCCtos> m_cctos;
+    std::unique_ptr<tbPuestos> m_puestos;
+    std::unique_ptr<tCacheEmpDescansos> m_descansos;
+    std::unique_ptr<cAuditoria> m_auditoria;
+    long m_iComidas = 0; // canteen punches counted
+    QDate m_fechaTrabajo;
+    bool m_bSiguiente = false;
+};

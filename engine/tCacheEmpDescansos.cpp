@@ -1,0 +1,222 @@
+#include "engine/tCacheEmpDescansos.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/Sql.h"
+
+namespace {
+const QString kMod = QStringLiteral("tCacheEmpDescansos");
+
+int enteroInicial(const QString& s)
+{
+    const QString t = s.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    return t.left(i).toInt();
+}
+} // namespace
+
+tCacheEmpDescansos::tCacheEmpDescansos() : m_par(cParametrosMotor::actuales()) {}
+
+void tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool cargar)
+{
+    m_referencia = referencia;
+    if (!cargar) return;
+    QString sql = QStringLiteral("SELECT MOV_EMPCVE, MOV_DIA, MOV_FECHA, MOV_FINI, MOV_USUARIO, mov_turnos FROM "
+                                 "[MOVIMIENTOS DESCANSOS] WHERE MOV_FINI <= ")
+                  + Sql::sqlDate(referencia);
+    if (empleado > 0) sql += QStringLiteral(" AND MOV_EMPCVE = ") + QString::number(empleado);
+    sql += QStringLiteral(" ORDER BY MOV_EMPCVE, MOV_FINI DESC");
+    for (;;) {
+        m_filas.clear();
+        m_ventanas.clear();
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("Leer"), sql, true) == 4) continue;
+            return;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            Fila f;
+            f.emp = long(rs.toLong(QStringLiteral("MOV_EMPCVE")));
+            f.dia = rs.text(QStringLiteral("MOV_DIA"));
+            f.fini = rs.toDate(QStringLiteral("MOV_FINI"));
+            f.turno = enteroInicial(rs.text(QStringLiteral("mov_turnos")));
+            Ventana& v = m_ventanas[f.emp];
+            if (v.primero < 0) v.primero = int(m_filas.size());
+            ++v.cuenta;
+            m_filas.push_back(f);
+        }
+        return;
+    }
+}
+
+tCacheEmpDescansos::Ventana tCacheEmpDescansos::DESCANSO_FIND_EMPLEADO(long empleado) const
+{
+    return m_ventanas.value(empleado, Ventana{});
+}
+
+void tCacheEmpDescansos::marcar(const QDate& ini, const QDate& d, const QString& mascara, std::vector<bool>& descansos,
+                                int& cuenta) const
+{
+    const int w = d.dayOfWeek();
+    if (w <= mascara.size() && mascara[w - 1] == QLatin1Char('S')) {
+        descansos[size_t(ini.daysTo(d))] = true;
+        ++cuenta;
+    }
+}
+
+void tCacheEmpDescansos::recorrer(const Ventana& v, const QDate& ini, const QDate& fin, const QString& defecto,
+                                  std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta,
+                                  QString& guardada) const
+{
+    int actual = v.primero;
+    const int ultimo = v.primero + v.cuenta - 1;
+    bool enDefecto = false;
+    QString mascara = m_filas[size_t(actual)].dia;
+    for (QDate d = fin; d >= ini; d = d.addDays(-1)) {
+        // The row in force for a date is the newest one starting on or before it.
+        while (!enDefecto && d < m_filas[size_t(actual)].fini) {
+            if (actual < ultimo) {
+                ++actual;
+                mascara = m_filas[size_t(actual)].dia;
+            } else {
+                enDefecto = true;
+                mascara = defecto;
+            }
+        }
+        const size_t i = size_t(ini.daysTo(d));
+        marcar(ini, d, mascara, descansos, cuenta);
+        if (turnos && m_par.TURNOENDESC && !descansos[i]) (*turnos)[i] = m_filas[size_t(actual)].turno;
+    }
+    guardada = mascara;
+}
+
+void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado,
+                                int ccto, int depto, std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta,
+                                bool& flotante, int puesto, int rol, bool& variable, int& turnoProgramado)
+{
+    const qint64 n = std::max<qint64>(ini.daysTo(fin) + 1, 0);
+    descansos.assign(size_t(n), false);
+    int cnt = 0;
+    const Ventana v = DESCANSO_FIND_EMPLEADO(empleado);
+    if (m_par.TURNOENDESC) {
+        if (turnos) turnos->assign(size_t(n), 0);
+        for (int i = 0; i < v.cuenta; ++i) {
+            const Fila& f = m_filas[size_t(v.primero + i)];
+            if (f.fini > ini) continue;
+            turnoProgramado = f.turno;
+            if (m_par.TNOENDCERO || f.turno >= 1) break;
+        }
+    }
+    const QString por = m_par.TURNO_POR.trimmed().toUpper();
+    QString defecto, guardada;
+    bool fuenteVariable = false;
+    bool hecho = false;
+    if (por == QLatin1String("C")) {
+        if (m_cctos.Buscar(ccto, depto)) {
+            fuenteVariable = m_cctos.bDescansoVariable;
+            flotante = m_cctos.bDescansoFlotante;
+            defecto = m_cctos.ICDIADESC;
+        }
+    } else if (por == QLatin1String("E")) {
+        if (m_empleados.Buscar(empleado, 0)) {
+            fuenteVariable = m_empleados.NDESCVariable;
+            variable = m_empleados.NDESCVariable;
+            flotante = m_empleados.NDESCFlotante;
+        }
+        if (rol != 0) {
+            QString sql = QStringLiteral("Select Rol_fecha from [catalogo de roles det] Where rol_rolcve = ") + QString::number(rol)
+                          + QStringLiteral(" and Rol_Desc = ") + Sql::SqlTrue() + QStringLiteral(" and Rol_Fecha between   ")
+                          + Sql::sqlDate(ini) + QStringLiteral("  and ") + Sql::sqlDate(fin) + QStringLiteral(" order by Rol_Fecha ");
+            guardada = QStringLiteral("NNNNNNN");
+            for (;;) {
+                descansos.assign(size_t(n), false);
+                cnt = 0;
+                nRecordset rs = kv::cnn().open(sql);
+                if (!rs.ok()) {
+                    if (ManejaError(kMod, QStringLiteral("Buscar"), sql, true) == 4) continue;
+                    return;
+                }
+                for (; !rs.eof(); rs.moveNext()) {
+                    const QDate d = rs.toDate(QStringLiteral("Rol_fecha"));
+                    const qint64 i = ini.daysTo(d);
+                    if (i < 0 || i >= n) continue;
+                    if (!descansos[size_t(i)]) ++cnt;
+                    descansos[size_t(i)] = true;
+                    guardada[d.dayOfWeek() - 1] = QLatin1Char('S');
+                }
+                break;
+            }
+            hecho = true;
+        } else if (!fuenteVariable) {
+            for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, mascaraEmpleado, descansos, cnt);
+            guardada = mascaraEmpleado;
+            hecho = true;
+        } else {
+            defecto = m_empleados.NDIASDESC;
+        }
+    } else {
+        if (m_puestos.Buscar(puesto)) {
+            fuenteVariable = m_puestos.m_PDESCVARIABLE;
+            variable = m_puestos.m_PDESCVARIABLE;
+            flotante = m_puestos.m_PDESCFLOTANTE;
+            defecto = m_puestos.m_PDIADESC;
+        }
+    }
+    if (!hecho) {
+        if (!fuenteVariable) {
+            for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, defecto, descansos, cnt);
+            guardada = defecto;
+        } else if (v.cuenta == 0) {
+            for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, defecto, descansos, cnt);
+            guardada = defecto;
+            if (cnt > 0) variable = true;
+        } else {
+            recorrer(v, ini, fin, defecto, descansos, turnos, cnt, guardada);
+            if (!guardada.trimmed().isEmpty()) variable = true;
+        }
+    }
+    cuenta = cnt;
+    if (flotante) {
+        cuenta = int(guardada.count(QLatin1Char('S'), Qt::CaseInsensitive));
+        descansos.assign(size_t(n), false);
+    }
+}
+
+void tCacheEmpDescansos::BuscarLECTOR(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado,
+                                      int ccto, int depto, std::vector<bool>& descansos, int& laborables, bool& flotante,
+                                      int puesto)
+{
+    const qint64 n = std::max<qint64>(ini.daysTo(fin) + 1, 0);
+    descansos.assign(size_t(n), false);
+    int cnt = 0;
+    const QString por = m_par.TURNO_POR.trimmed().toUpper();
+    QString defecto, guardada;
+    bool fuenteVariable = false;
+    if (por == QLatin1String("E")) {
+        for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, mascaraEmpleado, descansos, cnt);
+        guardada = mascaraEmpleado;
+    } else {
+        if (por == QLatin1String("C")) {
+            if (m_cctos.Buscar(ccto, depto)) {
+                fuenteVariable = m_cctos.bDescansoVariable;
+                flotante = m_cctos.bDescansoFlotante;
+                defecto = m_cctos.ICDIADESC;
+            }
+        } else if (m_puestos.Buscar(puesto)) {
+            fuenteVariable = m_puestos.m_PDESCVARIABLE;
+            flotante = m_puestos.m_PDESCFLOTANTE;
+            defecto = m_puestos.m_PDIADESC;
+        }
+        const Ventana v = DESCANSO_FIND_EMPLEADO(empleado);
+        if (!fuenteVariable || v.cuenta == 0) {
+            for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, defecto, descansos, cnt);
+            guardada = defecto;
+        } else {
+            recorrer(v, ini, fin, defecto, descansos, nullptr, cnt, guardada);
+        }
+    }
+    laborables = int(guardada.count(QLatin1Char('N')));
+    if (flotante) descansos.assign(size_t(n), false);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Rest days and programmed shifts of an employee over a range of dates, from the programmed
+// weeks of [MOVIMIENTOS DESCANSOS], a rotation, or the fixed weekly mask of the employee, the
+// cost centre or the position (as the company's TURNO_POR says). Arrays are indexed from 0 =
+// the range start.
+#include "engine/cParametrosMotor.h"
+#include "engine/tbCCtos.h"
+#include "engine/tbPuestos.h"
+#include "core/tbEmpleados.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+class tCacheEmpDescansos {
+public:
+    tCacheEmpDescansos();
+
+    // Keeps the reference date; with cargar, loads the programmed weeks starting on or before it
+    // (of one employee, or of all with 0).
+    void Leer(const QDate& referencia, long empleado, bool cargar);
+    void Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto, int depto,
+                std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta, bool& flotante, int puesto, int rol,
+                bool& variable, int& turnoProgramado);
+    void BuscarLECTOR(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto,
+                      int depto, std::vector<bool>& descansos, int& laborables, bool& flotante, int puesto);
+
+    cParametrosMotor& parametros() { return m_par; }
+    int filas() const { return int(m_filas.size()); }
+
+private:
+    struct Fila {
+        long emp = 0;
+        QString dia;
+        QDate fini;
+        int turno = 0;
+    };
+    struct Ventana {
+        int primero = -1, cuenta = 0;
+    };
+    Ventana DESCANSO_FIND_EMPLEADO(long empleado) const;
+    void marcar(const QDate& ini, const QDate& d, const QString& mascara, std::vector<bool>& descansos, int& cuenta) const;
+    void recorrer(const Ventana& v, const QDate& ini, const QDate& fin, const QString& defecto, std::vector<bool>& descansos,
+                  std::vector<int>* turnos, int& cuenta, QString& guardada) const;
+
+    cParametrosMotor m_par;
+    QDate m_referencia;
+    std::vector<Fila> m_filas; // employee ascending, week start newest first
+    QHash<long, Ventana> m_ventanas;
+    tbCCtos m_cctos;
+    tbPuestos m_puestos;
+    tbEmpleados m_empleados;
+};

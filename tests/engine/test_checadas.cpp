@@ -1,0 +1,347 @@
+// Punch encoding, staging and placement.
+#include "EngineFixture.h"
+#include "core/Globales.h"
+#include "engine/RutinasAsistenciaMotor.h"
+#include "engine/clsChecadas.h"
+
+using namespace kvtest;
+namespace RA = RutinasAsistencia;
+
+TEST(Encoding, StoredPunchForm)
+{
+    EXPECT_EQ(RA::Time2Int(QTime(0, 0), 1), 1);
+    EXPECT_EQ(RA::codificaChecada(QTime(0, 0)), 11);
+    EXPECT_EQ(RA::Time2Int(QTime(8, 30, 59), 0), 830);
+    EXPECT_EQ(RA::Time2Int(QTime(8, 30, 59), 1), 8301);
+    EXPECT_EQ(RA::IntTime2str(0), QString());
+    EXPECT_EQ(RA::IntTime2str(7), QStringLiteral("00:00"));
+    EXPECT_EQ(RA::IntTime2str(11), QStringLiteral("00:01"));
+    EXPECT_EQ(RA::IntTime2str(8301), QStringLiteral("08:30"));
+    EXPECT_EQ(RA::IntTime2str(23591), QStringLiteral("23:59"));
+    EXPECT_EQ(RA::IntTime2str(23991), QStringLiteral("23:99"));
+    EXPECT_EQ(RA::IntBd2Int(8301), 830);
+    EXPECT_EQ(RA::Int2Seg(8301, 1), RA::Int2Seg(830, 0));
+    EXPECT_EQ(RA::Int2Seg(2400, 0), 86400);
+    EXPECT_DOUBLE_EQ(RA::CalcularTiempo(QTime(22, 0), QTime(6, 0), 1), 8.0);
+    EXPECT_DOUBLE_EQ(RA::CalcularTiempo(QTime(6, 0), QTime(22, 0), 0), 960.0);
+    EXPECT_DOUBLE_EQ(RA::CalcularTiempo(QTime(8, 0), QTime(8, 0), 0), 0.0);
+    EXPECT_DOUBLE_EQ(RA::CalcularTiempo(QDateTime(), QDateTime(), 0), 0.0);
+    EXPECT_EQ(RA::HorasF(0), QString());
+    EXPECT_EQ(RA::HorasF(0.25), QStringLiteral("00:15"));
+    EXPECT_EQ(RA::HorasF(8.5), QStringLiteral("08:30"));
+    EXPECT_EQ(RA::HorasF(8.33), QStringLiteral("08:20"));
+}
+
+class Checadas : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped()) return;
+        base.ETANTICIP = 30;
+        base.IC_TMINHRA = 10;
+        base.PER_COMSE = "S";
+        ajustes(base);
+    }
+    struct Fila {
+        int e1 = -1, s1 = -1, e2 = -1, s2 = -1, turno = -1;
+    };
+    Fila fila(long emp, const QDate& d)
+    {
+        Fila f;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=%1 AND REG_FCH=%2")
+                                       .arg(emp)
+                                       .arg(Sql::sqlDate(d)));
+        if (!rs.eof()) {
+            f.e1 = int(rs.toLong("REG_ENTRADA1")), f.s1 = int(rs.toLong("REG_SALIDA1"));
+            f.e2 = int(rs.toLong("REG_ENTRADA2")), f.s2 = int(rs.toLong("REG_SALIDA2"));
+            f.turno = int(rs.toLong("REG_TURNO"));
+        }
+        return f;
+    }
+    long auditoria(const QString& cond) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE " + cond); }
+    void coloca(clsChecadas& c, long emp, const QDateTime& t) { c.Inserta_Checada(emp, t, false, 0, "", false, false, false, false, 0); }
+    cParametrosMotor base;
+    Globales::LogBox log;
+    const QDate lunes{2024, 3, 11};
+};
+
+TEST_P(Checadas, StagingLayouts)
+{
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    const QString rec = "00000123" "120324" "074510" "1" "0" "0";
+    const QString comida = "00000123" "120324" "133000" "0" "1" "0";
+    const QString cero = "00000000" "120324" "080000" "0" "0" "0";
+    EXPECT_TRUE(c.AgregarChecadas(rec + comida + cero, true, false, false, QDateTime(), false));
+    EXPECT_EQ(c.m_lTotal, 3);
+    EXPECT_EQ(c.m_lEmpComidas, 1);
+    EXPECT_TRUE(log.text().contains("Error en registro. Empleado=0"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), 1);
+    EXPECT_EQ(contar("SELECT EntradaSalida FROM [Checadas Temporales] WHERE EmpCve=123"), 1);
+
+    c.Inicializa(&log, 1);
+    const QString nueve = "00000007" "090324" "235900" "000";
+    const QString diez = "00000007" "100324" "000000" "000";
+    EXPECT_TRUE(c.AgregarChecadas(nueve + diez, true, false, false, QDate(2024, 3, 10).startOfDay(), false));
+    EXPECT_EQ(c.m_lTotal, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), 1);
+    EXPECT_TRUE(c.AgregarChecadas("123456789", true, false, false, QDateTime(), false));
+
+    c.Inicializa(&log, 1);
+    EXPECT_TRUE(c.AgregarChecadas("25,x,x,12/03/2024,x,08:00,,17:05,", true, false, true, QDateTime(), false));
+    EXPECT_EQ(c.m_lTotal, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve=25 AND EntradaSalida=0"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales] WHERE Checada=" + Sql::sqlDateTime(QDateTime(QDate(2024, 3, 12), QTime(17, 5)))), 1);
+
+    c.Inicializa(&log, 1);
+    EXPECT_TRUE(c.AgregarChecadas("time=\"2024-03-12 07:45:10\" id=\"123\"", true, false, false, QDateTime(), false));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve=123 AND Checada="
+                     + Sql::sqlDateTime(QDateTime(QDate(2024, 3, 12), QTime(7, 45, 10)))),
+              1);
+
+    c.Inicializa(&log, 1);
+    c.AgregarChecadasUSB("123 2024-03-12 07:45:10", "12 7", QDateTime(), false);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve=123 AND CCTODEPTO='12 7'"), 1);
+    c.AgregarChecadasVORDA("7,800,1400,,1830,12/03/2024", "", true);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve=7"), 3);
+    // The counter goes on from the processor's own count while the table is emptied.
+    EXPECT_EQ(contar("SELECT MAX(Contador) - MIN(Contador) FROM [Checadas Temporales]"), 3);
+    EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
+}
+
+TEST_P(Checadas, BioStarEdition403)
+{
+    base.swEmpresa = 403;
+    ajustes(base);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    c.AgregarChecadas("25,1:N authentication succeeded (Fingerprint),x,12/03/2024 08:00:00", true, false, true, QDateTime(), true);
+    c.AgregarChecadas("26,Acceso denegado,x,12/03/2024 08:00:00", true, false, true, QDateTime(), true);
+    EXPECT_EQ(c.m_lTotal, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), 1);
+}
+
+TEST_P(Checadas, DayShiftSlots)
+{
+    turno(1, "800|1700|1300|1400");
+    turno(2, "800|1700|1300|1400", 0, "MinComida=30");
+    empleado(1, 1);
+    empleado(2, 1);
+    empleado(3, 2);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    for (QTime t : {QTime(7, 55), QTime(12, 40), QTime(13, 35), QTime(16, 35)}) coloca(c, 1, QDateTime(lunes, t));
+    Fila f = fila(1, lunes);
+    EXPECT_EQ(f.e1, 7551);
+    EXPECT_EQ(f.s1, 12401);
+    EXPECT_EQ(f.e2, 13351);
+    EXPECT_EQ(f.s2, 16351);
+    EXPECT_EQ(f.turno, 1);
+    EXPECT_EQ(auditoria("Aud_EmpCve=1 AND Aud_Valido=1 AND Aud_TipoMov=1"), 4);
+    EXPECT_EQ(auditoria("Aud_EmpCve=1 AND Aud_Hora=16354"), 1);
+
+    for (QTime t : {QTime(7, 55), QTime(12, 40), QTime(16, 20)}) coloca(c, 2, QDateTime(lunes, t));
+    EXPECT_EQ(fila(2, lunes).e2, 16201);
+
+    coloca(c, 3, QDateTime(lunes, QTime(7, 55)));
+    coloca(c, 3, QDateTime(lunes, QTime(16, 5))); // meal-out missing: S moved back twice
+    EXPECT_EQ(fila(3, lunes).s2, 16051);
+}
+
+TEST_P(Checadas, WaitingTimeAndTakenSlot)
+{
+    turno(1, "800|1700|0|0");
+    empleado(1, 1);
+    empleado(2, 1);
+    base.ETESPERA = 5;
+    ajustes(base);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    coloca(c, 1, QDateTime(lunes, QTime(7, 59)));
+    coloca(c, 1, QDateTime(lunes, QTime(8, 3)));
+    EXPECT_TRUE(log.text().contains("Está tratando de registrarse dos veces. Empleado: 1"));
+    EXPECT_EQ(auditoria("Aud_EmpCve=1"), 1);
+    coloca(c, 1, QDateTime(lunes, QTime(8, 5)));
+    EXPECT_EQ(auditoria("Aud_EmpCve=1"), 2);
+    EXPECT_EQ(auditoria("Aud_EmpCve=1 AND Aud_Valido=0"), 1); // second entry: slot taken
+
+    base.ETESPERA = 0;
+    ajustes(base);
+    clsChecadas c2;
+    c2.Inicializa(&log, 1);
+    coloca(c2, 2, QDateTime(lunes, QTime(7, 59)));
+    coloca(c2, 2, QDateTime(lunes, QTime(7, 59, 30)));
+    EXPECT_EQ(auditoria("Aud_EmpCve=2"), 2);
+}
+
+TEST_P(Checadas, CardNumbers)
+{
+    turno(1, "800|1700|0|0");
+    empleado(42, 1, "NNTAR=16");
+    empleado(43, 1, "NNTAR=18");
+    base.NDIGTAR = 2;
+    ajustes(base);
+    clsChecadas c;
+    c.InicializaReproceso(); // origin 0: the card split is on
+    c.Inserta_Checada(4217, QDateTime(lunes, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    EXPECT_EQ(contar("SELECT NNTAR FROM [CATALOGO EMPLEADOS] WHERE NTRAB=42"), 17);
+    EXPECT_EQ(fila(42, lunes).e1, 8001);
+    Globales::LogBox l2;
+    clsChecadas d;
+    d.Inicializa(&l2, 0);
+    d.InicializaReproceso();
+    d.Inserta_Checada(4317, QDateTime(lunes, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    d.Inserta_Checada(57, QDateTime(lunes, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    EXPECT_EQ(fila(43, lunes).e1, -1);
+
+    base.BATCH_CAM = 1;
+    ajustes(base);
+    clsChecadas e;
+    e.Inicializa(&log, 1);
+    coloca(e, 18, QDateTime(lunes, QTime(8, 0)));
+    EXPECT_EQ(fila(43, lunes).e1, 8001);
+    coloca(e, 99, QDateTime(lunes, QTime(8, 0)));
+    EXPECT_TRUE(log.text().contains("No existe el empleado : 99."));
+    EXPECT_EQ(auditoria("Aud_EmpCve=99 AND Aud_Valido=0"), 1);
+}
+
+TEST_P(Checadas, CardMessages)
+{
+    turno(1, "800|1700|0|0");
+    empleado(43, 1, "NNTAR=18");
+    base.NDIGTAR = 2;
+    ajustes(base);
+    clsChecadas d;
+    d.InicializaReproceso();
+    d.Inserta_Checada(4317, QDateTime(lunes, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    d.Inserta_Checada(57, QDateTime(lunes, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    EXPECT_EQ(fila(43, lunes).e1, -1);
+    EXPECT_EQ(auditoria("1=1"), 0);
+}
+
+TEST_P(Checadas, MidnightExitCapAndNoSchedule)
+{
+    turnoDias(1, {"0|800|0|0", "800|1700|0|0", "800|1700|0|0", "800|1700|0|0", "800|1700|0|0", "0|0|0|0", "0|0|0|0"});
+    exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, ICDNOM, CTOPECHECADA, CTOPEMINUTOS) VALUES ('01 01','A',1,15)");
+    empleado(1, 1);
+    empleado(2, 1);
+    empleado(3, 1);
+    empleado(4, 1);
+    empleado(5, 1);
+    base.IC_TMINHRA = 4;
+    base.ETANTICIP = 0;
+    ajustes(base);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    coloca(c, 1, QDateTime(lunes, QTime(0, 0)));
+    EXPECT_EQ(fila(1, lunes).e1, 11);
+    const QDate martes = lunes.addDays(1);
+    struct { long emp; QTime sal; int esperado; } casos[] = {{2, QTime(17, 10), 17101}, {3, QTime(19, 37), 17131}, {4, QTime(21, 30), 21301}};
+    for (auto& k : casos) {
+        coloca(c, k.emp, QDateTime(martes, QTime(8, 0)));
+        coloca(c, k.emp, QDateTime(martes, k.sal));
+        EXPECT_EQ(fila(k.emp, martes).s2, k.esperado) << k.emp;
+    }
+    coloca(c, 5, QDateTime(lunes.addDays(5), QTime(8, 0)));
+    EXPECT_TRUE(log.text().contains("Empleado(5). No existe horario para este día de la semana: "));
+    EXPECT_EQ(auditoria("Aud_EmpCve=5"), 0);
+}
+
+TEST_P(Checadas, NightShift)
+{
+    turno(1, "2200|600|0|0");
+    turno(2, "2200|600|0|0", 0, "EntradaNextDay=1");
+    empleado(1, 1);
+    empleado(2, 2, "NTURNOEMPLEADO=1");
+    empleado(3, 1);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    coloca(c, 1, QDateTime(lunes, QTime(21, 50)));
+    coloca(c, 1, QDateTime(lunes.addDays(1), QTime(6, 5)));
+    EXPECT_EQ(fila(1, lunes).e1, 21501);
+    EXPECT_EQ(fila(1, lunes).s2, 6051);
+
+    coloca(c, 2, QDateTime(lunes, QTime(21, 50)));
+    EXPECT_TRUE(c.siguienteDia());
+    coloca(c, 2, QDateTime(lunes.addDays(1), QTime(6, 5)));
+    EXPECT_EQ(fila(2, lunes.addDays(1)).e1, 21501);
+    EXPECT_EQ(fila(2, lunes.addDays(1)).s2, 6051);
+
+    base.IC_TMINHRA = 9;
+    ajustes(base);
+    clsChecadas d;
+    d.Inicializa(&log, 1);
+    coloca(d, 3, QDateTime(lunes, QTime(21, 50)));
+    coloca(d, 3, QDateTime(lunes.addDays(1), QTime(8, 0)));
+    EXPECT_EQ(fila(3, lunes.addDays(1)).e1, 8001);
+}
+
+TEST_P(Checadas, NearestShiftAndForcedShift)
+{
+    turno(1, "600|1400|0|0");
+    turno(2, "1400|2200|0|0");
+    turno(7, "800|1700|0|0");
+    base.ETANTICIP = 60;
+    ajustes(base);
+    clsChecadas c;
+    c.InicializaReproceso();
+    QString mask(999, 'N');
+    mask[0] = 'S', mask[1] = 'S';
+    struct { QTime t; int esperado; } casos[] = {{QTime(5, 20), 1}, {QTime(13, 30), 2}, {QTime(12, 0), 1}, {QTime(6, 0), 1}};
+    for (auto& k : casos) {
+        int id = -1;
+        c.BuscarTurno(false, QDateTime(lunes, k.t), mask, id);
+        EXPECT_EQ(id, k.esperado) << k.t.toString().toStdString();
+    }
+    int id = -1;
+    c.BuscarTurno(false, QDateTime(lunes, QTime(12, 0)), QString(), id);
+    EXPECT_EQ(id, 0);
+    base.ETANTICIP = 0;
+    ajustes(base);
+    clsChecadas d;
+    d.InicializaReproceso();
+    d.BuscarTurno(false, QDateTime(lunes, QTime(12, 0)), mask, id);
+    EXPECT_EQ(id, 2);
+
+    empleado(1, 1, "NTURNO2=2;NTURNOEMPLEADO=1");
+    d.Inserta_Checada(1, QDateTime(lunes, QTime(13, 50)), false, 0, "", false, false, false, false, 0);
+    EXPECT_EQ(fila(1, lunes).turno, 2);
+    empleado(2, 1, "NTURNOEMPLEADO=1");
+    d.Inserta_Checada(2, QDateTime(lunes, QTime(7, 50)), false, 0, "", false, false, false, false, 7);
+    EXPECT_EQ(fila(2, lunes).turno, 7);
+}
+
+TEST_P(Checadas, Canteen)
+{
+    turno(1, "800|1700|0|0");
+    empleado(1, 1);
+    empleado(2, 1);
+    base.DES_INI = 700, base.DES_FIN = 1000, base.COM_INI = 1300, base.COM_FIN = 1600, base.CEN_INI = 2200, base.CEN_FIN = 200;
+    base.CTESPERA = 90;
+    ajustes(base);
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(11, 0)), false);
+    c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(13, 0)), false);
+    c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(13, 1, 20)), false);
+    EXPECT_TRUE(log.text().contains("Se ignoró registro duplicado de comedor. Empleado: 1"));
+    c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(13, 2, 40)), false);
+    c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(23, 30)), false);
+    nRecordset rs = cnn().open("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toLong("REG_COM1"), 1);
+    EXPECT_EQ(rs.toLong("REG_COM2"), 2);
+    EXPECT_EQ(rs.toLong("REG_COM3"), 1);
+    EXPECT_EQ(auditoria("Aud_EmpCve=1 AND Aud_TipoMov=2 AND Aud_Hora=2 AND Aud_Importe=3"), 1);
+
+    base.PER_COMSE = "N";
+    ajustes(base);
+    clsChecadas d;
+    d.Inicializa(&log, 1);
+    d.Inserta_ChecadaComedor(2, QDateTime(lunes, QTime(13, 0)), false);
+    EXPECT_TRUE(log.text().contains("NO REGISTRÓ SU ENTRADA A LA EMPRESA EL TRABAJADOR: 2"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=2"), 0);
+}
+
+KV_DB_TEST_SUITE(Checadas);
