@@ -29,7 +29,8 @@ int DiaSemana(const QDate& d);          // Monday 1 .. Sunday 7
 QString dia2Str(int weekday);           // "Lunes" .. "Domingo"
 // Style 1 "Ene", 2 "Enero", 3 "ENERO", other styles the name padded to 10 characters.
 QString Mes2Str(int month, int style = 2);
-// Style 11 "5 de Enero del 2026", 14 "Lu 05-Ene-26"; other styles dd/MM/yyyy. A zero date gives "".
+// Style 3 "ENE", 4 "Enero", 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes", 14 "Lu 05-Ene-26";
+// other styles dd/MM/yyyy. A zero date gives "".
 QString Date2Str(const QDate& d, int style);
 int DiaUltimo(const QDate& d);          // days of the date's month
 // Time of day of n \ 100 hours and n mod 100 minutes (n divided by 10 first when flag > 0);

@@ -28,6 +28,7 @@ TEST(Rutinas, DateTexts)
 
     struct D { QDate d; int style; const char* want; };
     for (const D& c : {D{d, 11, "5 de Enero del 2026"}, D{QDate(2026, 12, 19), 14, "Sá 19-Dic-26"}, D{d, 14, "Lu 05-Ene-26"},
+                       D{d, 12, "05-Ene-26"}, D{d, 13, "Lunes"}, D{d, 3, "ENE"}, D{d, 4, "Enero"},
                        D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}})
         EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want;
 
