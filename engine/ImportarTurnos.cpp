@@ -1,0 +1,215 @@
+#include "engine/ImportarTurnos.h"
+
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/XlsxReader.h"
+#include "engine/DescansosSql.h"
+
+#include <QSet>
+
+namespace ImportarTurnos {
+
+namespace {
+
+const QString kModulo = QStringLiteral("UT_IMPORTARTURNOS");
+constexpr int kMaxRenglones = 32000;
+constexpr int kMaxVacios = 5;
+
+// Upper case without accents, so "Miércoles" and "MIERCOLES" compare equal.
+QString plano(const QString& s)
+{
+    QString out;
+    for (QChar c : s.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toUpper();
+}
+
+long numero(const QString& s)
+{
+    bool ok = false;
+    const double v = s.trimmed().toDouble(&ok);
+    return ok ? long(v) : 0;
+}
+
+} // namespace
+
+QList<Horario> parseLista(const QString& texto)
+{
+    QList<Horario> out;
+    if (texto.trimmed().isEmpty()) return out;
+    for (const QString& par : texto.split(QLatin1Char('|'))) {
+        const QStringList p = par.split(QLatin1Char(','));
+        out.append({p.value(0), numero(p.value(1))});
+    }
+    return out;
+}
+
+QString textoLista(const QList<Horario>& lista)
+{
+    QStringList pares;
+    for (const Horario& h : lista) pares << h.descripcion + QLatin1Char(',') + (h.clave || !h.descripcion.isEmpty() ? QString::number(h.clave) : QString());
+    return pares.join(QLatin1Char('|'));
+}
+
+QList<Horario> cargarHorarios()
+{
+    return parseLista(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")));
+}
+
+bool guardarHorarios(const QList<Horario>& lista)
+{
+    return RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), textoLista(lista));
+}
+
+long buscarHorario(const QList<Horario>& lista, const QString& descripcion)
+{
+    const QString d = descripcion.trimmed().toUpper();
+    for (const Horario& h : lista)
+        if (h.descripcion.trimmed().toUpper() == d) return h.clave;
+    return 0;
+}
+
+int getNumeroDia(const QString& texto)
+{
+    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
+                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
+    return int(dias.indexOf(plano(texto.trimmed()).left(3))) + 1;
+}
+
+QString mascaraDias(const QString& texto)
+{
+    QString m = QStringLiteral("NNNNNNN");
+    const QStringList piezas = texto.split(QLatin1Char(','));
+    for (const QString& p : piezas) {
+        const int d = getNumeroDia(p);
+        if (d == 0) return QString();
+        m[d - 1] = QLatin1Char('S');
+    }
+    return m;
+}
+
+QDate fechaTexto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    return d;
+}
+
+bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores)
+{
+    errores->clear();
+    filas->clear();
+    if (archivo.trimmed().isEmpty()) {
+        *errores << QStringLiteral("No ha seleccionado el archivo a importar");
+        return false;
+    }
+    XlsxReader x;
+    if (!x.open(archivo)) {
+        *errores << x.error();
+        return false;
+    }
+    QSet<long> conocidos, desconocidos;
+    auto existe = [&](long emp) {
+        if (conocidos.contains(emp)) return true;
+        if (desconocidos.contains(emp)) return false;
+        const bool hay = emp > 0
+            && kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(emp)}).toLongLong() > 0;
+        (hay ? conocidos : desconocidos).insert(emp);
+        return hay;
+    };
+    int hojas = 0;
+    for (int h = 1; h <= x.sheetCount(); ++h) {
+        x.selectSheet(h);
+        if (!x.sheetName().toUpper().contains(QStringLiteral("HORARIO"))) continue;
+        ++hojas;
+        const QString celda = QStringLiteral("Hoja ") + x.sheetName() + QStringLiteral(", celda: ");
+        if (!x.text(1, 1).trimmed().isEmpty() && x.text(1, 5).trimmed().isEmpty())
+            *errores << QStringLiteral("La importación no puede continuar, la columna E del primer renglón está vacía, favor de "
+                                       "verificar.\n")
+                    + celda + QStringLiteral("1");
+        bool encabezado = false;
+        int vacios = 0;
+        const int ultimo = qMin(x.lastRow(), kMaxRenglones);
+        for (int r = 1; r <= ultimo; ++r) {
+            const QString a = x.text(r, 1).trimmed();
+            if (a.isEmpty()) {
+                if (++vacios >= kMaxVacios) break;
+                continue;
+            }
+            vacios = 0;
+            if (!encabezado) {
+                encabezado = a.toUpper() == QStringLiteral("EMPLEADO");
+                continue;
+            }
+            const QString c = x.text(r, 3), d = x.text(r, 4), e = x.text(r, 5).trimmed();
+            const QString donde = QStringLiteral("\n") + celda + QString::number(r);
+            Fila f;
+            f.hoja = x.sheetName();
+            f.renglon = r;
+            f.empleado = numero(a);
+            const QVariant vc = x.value(r, 3);
+            f.fecha = vc.metaType().id() == QMetaType::QDate ? vc.toDate()
+                : vc.metaType().id() == QMetaType::QDateTime ? vc.toDateTime().date()
+                                                             : fechaTexto(c);
+            f.mascara = mascaraDias(d);
+            f.turno = buscarHorario(lista, e);
+            if (f.turno <= 0)
+                *errores << QStringLiteral("La importación no puede continuar, el horario ") + e
+                        + QStringLiteral(" no esta registrado, favor de verificar.") + donde;
+            if (!existe(f.empleado))
+                *errores << QStringLiteral("La importación no puede continuar, el empleado ") + a
+                        + QStringLiteral(" no existe, favor de verificar.") + donde;
+            if (!f.fecha.isValid())
+                *errores << QStringLiteral("La importación no puede continuar, la fecha ") + c
+                        + QStringLiteral(" no es válida (día/mes/año), favor de verificar.") + donde;
+            if (f.mascara.isEmpty())
+                *errores << QStringLiteral("La importación no puede continuar, el día de descanso ") + d
+                        + QStringLiteral(" no es válido, favor de verificar.") + donde;
+            filas->append(f);
+        }
+    }
+    if (hojas == 0)
+        *errores << QStringLiteral("El archivo no tiene ninguna hoja cuyo nombre contenga \"HORARIO\".");
+    else if (filas->isEmpty() && errores->isEmpty())
+        *errores << QStringLiteral("El archivo no tiene renglones que importar.");
+    return errores->isEmpty();
+}
+
+bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario)
+{
+    QList<Fila> filas;
+    QStringList errores;
+    if (!Validar(archivo, lista, &filas, &errores)) {
+        const bool sinArchivo = archivo.trimmed().isEmpty();
+        QStringList mostrar = errores.mid(0, 20);
+        if (errores.size() > 20) mostrar << QStringLiteral("... y %1 más.").arg(errores.size() - 20);
+        kv::MsgBox(mostrar.join(QStringLiteral("\n\n")), sinArchivo ? kv::vbInformation : kv::vbExclamation);
+        return false;
+    }
+    const kv::descansos::Firma firma{usuario, QDateTime::currentDateTime()};
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        QSet<long> marcados;
+        for (const Fila& f : filas) {
+            kv::descansos::MovDescanso m;
+            m.fini = f.fecha;
+            m.dia = f.mascara;
+            m.turnos = QString::number(f.turno);
+            if (!kv::descansos::grabarMov(kv::cnn(), f.empleado, m, firma, kModulo, QStringLiteral("IMPORTAR"))) return false;
+            if (marcados.contains(f.empleado)) continue;
+            marcados.insert(f.empleado);
+            if (kv::descansos::ejecutar(kv::cnn(),
+                                        QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNOEMPLEADO = 1, NDESCVARIABLE = 1 WHERE NTRAB = ?"),
+                                        {qlonglong(f.empleado)}, kModulo, QStringLiteral("IMPORTAR"))
+                < 0)
+                return false;
+        }
+        return true;
+    });
+    if (!ok) return false;
+    kv::MsgBox(QStringLiteral("Importación finalizada"), kv::vbInformation);
+    return true;
+}
+
+} // namespace ImportarTurnos

@@ -1,0 +1,128 @@
+// Shift programming import from Excel: the schedule list, the weekday and date columns, and a
+// workbook that is imported whole or not at all.
+#include "test_shift_fixture.h"
+
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/XlsxWriter.h"
+#include "engine/ImportarTurnos.h"
+
+#include <QTemporaryDir>
+
+using namespace ImportarTurnos;
+
+TEST(ProgramImport, WeekdayNamesAccentsAndBlanks)
+{
+    struct Caso {
+        const char* texto;
+        const char* mascara;
+    };
+    const Caso casos[] = {
+        {"sab,dom", "NNNNNSS"},    {"Miercoles", "NNSNNNN"}, {"Miércoles", "NNSNNNN"}, {"Sábado", "NNNNNSN"},
+        {"sab, dom", "NNNNNSS"},   {" LUNES ", "SNNNNNN"},   {"dom,lun", "SNNNNNS"},   {"xyz", ""},
+        {"sab,", ""},              {"", ""},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(mascaraDias(QString::fromUtf8(c.texto)), QString::fromUtf8(c.mascara)) << c.texto;
+    EXPECT_EQ(fechaTexto(QStringLiteral("04/03/2024")), QDate(2024, 3, 4));
+    EXPECT_FALSE(fechaTexto(QStringLiteral("2024-03-04")).isValid());
+    EXPECT_FALSE(fechaTexto(QStringLiteral("31/02/2024")).isValid());
+
+    const QList<Horario> l = parseLista(QStringLiteral("A,1|B,2"));
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(buscarHorario(l, QStringLiteral("b")), 2);
+    EXPECT_EQ(buscarHorario(l, QStringLiteral("C")), 0);
+    EXPECT_EQ(textoLista(QList<Horario>(l) << Horario{}), QStringLiteral("A,1|B,2|,"));
+    EXPECT_EQ(parseLista(QStringLiteral("A,1|B,2|,")).size(), 3);
+}
+
+class ProgramImportDb : public ShiftsDbTest {
+protected:
+    QTemporaryDir dir;
+    QList<Horario> lista{{QStringLiteral("Matutino"), 3}, {QStringLiteral("Nocturno"), 5}, {QStringLiteral("Cero"), 0}};
+
+    // A workbook with a notes sheet and schedule sheets of rows {A, C, D, E}.
+    QString libro(const QList<QStringList>& hoja1, const QList<QStringList>& hoja2 = {}, bool encabezadoE = true)
+    {
+        const QString file = dir.filePath(QStringLiteral("turnos.xlsx"));
+        QFile::remove(file);
+        XlsxWriter w(file);
+        w.addSheet(QStringLiteral("Notas"));
+        w.setCell(1, 1, QStringLiteral("Instrucciones"));
+        int n = 0;
+        for (const QList<QStringList>& hoja : {hoja1, hoja2}) {
+            if (++n == 2 && hoja.isEmpty()) break;
+            w.addSheet(QStringLiteral("Horarios %1").arg(n));
+            w.setCell(1, 1, QStringLiteral("Empleado"));
+            w.setCell(1, 3, QStringLiteral("Fecha"));
+            w.setCell(1, 4, QStringLiteral("Descanso"));
+            if (encabezadoE) w.setCell(1, 5, QStringLiteral("Horario"));
+            int r = 2;
+            for (const QStringList& f : hoja) {
+                w.setCell(r, 1, f.value(0));
+                if (f.value(1) == QStringLiteral("FECHA-CELDA")) w.setCell(r, 3, QDate(2024, 3, 11));
+                else w.setCell(r, 3, f.value(1));
+                w.setCell(r, 4, f.value(2));
+                w.setCell(r, 5, f.value(3));
+                ++r;
+            }
+        }
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return file;
+    }
+};
+
+TEST_P(ProgramImportDb, ValidWorkbookIsImportedWhole)
+{
+    addEmployee(105);
+    addEmployee(106);
+    const QString f = libro({{"105", "04/03/2024", "sab,dom", "MATUTINO"},
+                             {"106", "04/03/2024", "Miércoles", "nocturno"},
+                             {"106", "04/03/2024", "Sábado", "Nocturno"}, // same employee and date: overwrites
+                             {"", "", "", ""},
+                             {"106", "FECHA-CELDA", "sab, dom", "Matutino"}},
+                            {{"105", "01/04/2024", "dom", "Matutino"}});
+    ASSERT_TRUE(Importar(f, lista, 7)) << shown();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
+    EXPECT_EQ(movs(105, true), (QStringList{"2024-03-04 NNNNNSS 3", "2024-04-01 NNNNNNS 3"}));
+    EXPECT_EQ(movs(106, true), (QStringList{"2024-03-04 NNNNNSN 5", "2024-03-11 NNNNNSS 3"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1 AND NDESCVARIABLE = 1")), 2);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Mov_Usuario FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 105 LIMIT 1")).toInt(), 7);
+}
+
+TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
+{
+    addEmployee(105);
+    const QString f = libro({{"105", "04/03/2024", "sab,dom", "Matutino"},
+                             {"999", "04/03/2024", "dom", "Matutino"},
+                             {"105", "05/03/2024", "dom", "Vespertino"},
+                             {"105", "2024-03-06", "dom", "Matutino"},
+                             {"105", "07/03/2024", "feriado", "Matutino"},
+                             {"105", "08/03/2024", "dom", "Cero"}});
+    EXPECT_FALSE(Importar(f, lista, 1));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    const QString m = boxes().prompts().first();
+    EXPECT_TRUE(m.contains(QStringLiteral("el empleado 999 no existe, favor de verificar.\nHoja Horarios 1, celda: 3"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("el horario Vespertino no esta registrado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("la fecha 2024-03-06 no es válida"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("el día de descanso feriado no es válido"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("el horario Cero no esta registrado"))) << m.toStdString();
+    EXPECT_TRUE(movs(105).isEmpty());
+
+    boxes().clear();
+    EXPECT_FALSE(Importar(libro({{"105", "04/03/2024", "dom", "Matutino"}}, {}, false), lista, 1));
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("columna E del primer renglón está vacía")));
+    boxes().clear();
+    EXPECT_FALSE(Importar(QString(), lista, 1));
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No ha seleccionado el archivo a importar"));
+    EXPECT_TRUE(movs(105).isEmpty());
+}
+
+TEST_P(ProgramImportDb, ScheduleListIsKeptInItsSetting)
+{
+    ASSERT_TRUE(guardarHorarios(QList<Horario>(lista) << Horario{}));
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QStringLiteral("Matutino,3|Nocturno,5|Cero,0|,"));
+    EXPECT_EQ(cargarHorarios().size(), 4);
+    EXPECT_EQ(buscarHorario(cargarHorarios(), QStringLiteral("NOCTURNO")), 5);
+}
+
+KV_DB_TEST_SUITE(ProgramImportDb);
