@@ -97,6 +97,8 @@ bool ValidaCCTOPorUsuario(long cc, long dep, bool mostrarMensaje)
     if (!Usuario().AplicaPermisosEnGeneral) return true;
     tCacheCCostos& cache = CacheCCostos();
     if (cache.count() == 0) cache.Leer();
+    // The shared cache may have been loaded before this user signed in.
+    if (cache.permisosDe() != Usuario().USER_ID) cache.CargaPermisos(Usuario().USER_ID);
     if (cache.Buscar(cc, dep) && cache.CAUTORIZADO) return true;
     if (mostrarMensaje)
         kv::MsgBox(QStringLiteral("No tiene permisos para modificar datos de este empleado."), kv::vbExclamation,

@@ -25,6 +25,7 @@ bool tCacheCCostos::Leer()
     }
     m_rows.clear();
     m_lastCc = m_lastDep = -1;
+    m_permisosDe = -1;
     limpiarActual();
     for (; !rs.eof(); rs.moveNext()) {
         Entrada e;
@@ -104,6 +105,7 @@ bool tCacheCCostos::Buscar(long cc, long dep, bool mostrarMensaje)
 
 void tCacheCCostos::CargaPermisos(long usuario)
 {
+    m_permisosDe = usuario;
     for (Entrada& e : m_rows) {
         if (e.NIVEL < 2) continue;
         e.CAUTORIZADO = usuario == 1 || (usuario >= 1 && e.CSUPERVI.mid(int(usuario) - 1, 1).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);

@@ -34,6 +34,8 @@ public:
     void CargaPermisos(long usuario);
 
     int count() const { return int(m_rows.size()); }
+    // The user whose rights CargaPermisos marked last (-1 when none).
+    long permisosDe() const { return m_permisosDe; }
     const QList<Entrada>& entradas() const { return m_rows; }
 
     // The current entry (after a successful Buscar).
@@ -55,6 +57,7 @@ private:
     void limpiarActual();
     QList<Entrada> m_rows;
     long m_lastCc = -1, m_lastDep = -1;
+    long m_permisosDe = -1;
 };
 
 // The shared cost-centre cache of the session (rights checks, look-ups of the windows).

@@ -2,7 +2,9 @@
 #include "common/TestDb.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/SchemaFrame.h"
 #include "core/Sql.h"
+#include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
@@ -281,3 +283,40 @@ TEST_P(RutinasDb, ForzarGrabadoRetriesThenReports)
 }
 
 KV_DB_TEST_SUITE(RutinasDb);
+
+class RutinasSupervisor : public DbTest {
+protected:
+    void registerSchema() override
+    {
+        DbTest::registerSchema();
+        kv::schema::registerFrame(kv::schema::catalogue());
+    }
+    void TearDown() override
+    {
+        Usuario().USUARIO_CLOSE();
+        CacheCCostos() = tCacheCCostos();
+        DbTest::TearDown();
+    }
+};
+
+TEST_P(RutinasSupervisor, ASupervisorHandlesOnlyTheDepartmentsMarkedForHim)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO) VALUES (3, 'SUPER', 1)"));
+    cnn().execute(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
+                                 "('01', 1, 'PLANTA', 'SSS'), ('01 02', 2, 'PINTURA', 'NNS'), ('01 03', 2, 'ENSAMBLE', 'SSN')"));
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NCCTO, NDEP) VALUES (1, 'A', 1, 2), (2, 'B', 1, 3)"));
+    Usuario().ComputerName = QStringLiteral("EQUIPO-A");
+    ASSERT_TRUE(CacheCCostos().Leer()); // loaded before the sign-in
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    EXPECT_TRUE(RA::ValidaEmpleadoPorUsuario(1));
+    EXPECT_FALSE(RA::ValidaEmpleadoPorUsuario(2));
+    EXPECT_FALSE(RA::ValidaEmpleadoPorUsuario(99));
+    EXPECT_TRUE(RA::ValidaCCTOPorUsuario(1, 2));
+    EXPECT_FALSE(RA::ValidaCCTOPorUsuario(1, 3));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    EXPECT_FALSE(RA::ValidaCCTOPorUsuario(1, 3, true));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No tiene permisos para modificar datos de este empleado."));
+}
+
+KV_DB_TEST_SUITE(RutinasSupervisor);
