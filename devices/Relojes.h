@@ -1,0 +1,64 @@
+#pragma once
+// Program-wide state of the clock code: the current clock, the console's logs and the serial
+// device mapping.
+#include "core/Globales.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace Relojes {
+
+// Kind and key of the clock being worked on (set when a clock's driver is configured or tested).
+extern int gRelojTipo;
+extern quint8 gRelojClave;
+// "Mostrar mensajes" of the console: the HandPunch driver traces its calls into the log.
+extern bool gMostrarMensajes;
+
+// The console's collection log (tab "Eventos") and error log (tab "Detalles de recolección").
+// They exist whether or not the console is shown, so drivers and unattended runs always log.
+Globales::LogBox* Rich1();
+Globales::LogBox* Rich2();
+
+// Serial port n (1 = the first port) as a device path: the setting RELOJ_TTY, where %1 is the
+// zero-based port index, "/dev/ttyS%1" by default.
+QString ttyPath(int port);
+
+// Edition code of the open company (0 = the standard product).
+int edicion();
+
+// Communication key of the ZK clocks of edition 751 (a stored secret; the clocks of that
+// edition come configured with the default).
+QString claveComunicacionZk();
+
+// Password written for STA-2 clock users that have none of their own (a setting).
+QString passwordSta2();
+
+// Kind names as the console shows them.
+QString nombreTipo(int kind);
+
+} // namespace Relojes
+
+namespace Relojes {
+
+// The key of a new clock of a kind: one above the highest (1..max, max 0 = 99), else the first
+// gap; an invalid QVariant when none is free.
+QVariant ClaveNuevaRelojes(const QString& campo, const QString& tabla, quint8 tipo, long maximo);
+// Inserts (nuevo) or updates the clock row of key and kind; true when the statement ran.
+bool AgregarReloj(quint8 clave, quint8 tipo, const QString& descripcion, const QString& datos, bool nuevo,
+                  const QString& sqlData);
+
+// Secrets of the clock code kept in settings rows, sealed with the installation key. A row
+// holding an old clear value still reads; blank gives the default.
+QString secreto(const QString& clave, const QString& porOmision = QString());
+bool guardarSecreto(const QString& clave, const QString& valor);
+// A password kept inside a "|"-separated settings text: sealed now; older texts may still hold
+// it in clear.
+QString passwordGuardado(const QString& campo);
+QString guardarPassword(const QString& clear);
+// A clock user's password as TEMPLET keeps it (sealed) back in clear; older rows hold ZK
+// passwords in clear and STA-2 passwords scrambled under an empty key.
+QString passwordPlantilla(const QString& guardado, int tipo);
+// The password of a ZK clock's SQL punch source: sealed, or scrambled by older versions.
+QString passwordFuenteSql(const QString& campo);
+
+} // namespace Relojes

@@ -1,0 +1,367 @@
+#include "devices/cAdminHuellas.h"
+
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
+#include "devices/Relojes.h"
+
+#include <QCoreApplication>
+
+namespace kv::devices {
+
+namespace {
+const QString kModulo = QStringLiteral("VA_ADMINHUELLAS");
+
+void log(const QString& text, int style = 0)
+{
+    Globales::AgregarComentario(text, Relojes::Rich1(), style);
+}
+
+nRecordset abrir(const QString& sql, const QString& rutina)
+{
+    nRecordset rs = kv::cnn().open(sql);
+    while (!rs.ok()) {
+        if (ManejaError(kModulo, rutina, sql, true) != kv::vbRetry) return rs;
+        rs = kv::cnn().open(sql);
+    }
+    return rs;
+}
+
+QString condTemplet(qint64 empleado, int tipo, int clave)
+{
+    return QStringLiteral("tem_clave = %1 and  tem_tipo = %2 and tem_relcve =%3").arg(empleado).arg(tipo).arg(clave);
+}
+} // namespace
+
+cAdminHuellas::cAdminHuellas(QObject* parent) : QObject(parent)
+{
+    nuevosDrivers();
+}
+
+cAdminHuellas::~cAdminHuellas() = default;
+
+void cAdminHuellas::nuevosDrivers()
+{
+    rsi = std::make_unique<RSI_WZ>();
+    zk = std::make_unique<ZK_WZ>();
+    suprema = std::make_unique<Suprema_SDK>();
+    sta2 = std::make_unique<Anviz_SDK>();
+}
+
+bool cAdminHuellas::ConectarReloj(const QString& claveReloj, const QString& datos, const QString& nombre)
+{
+    const int tipo = claveReloj.section(QLatin1Char('-'), 0, 0).toInt();
+    Relojes::gRelojTipo = tipo;
+    Relojes::gRelojClave = quint8(claveReloj.section(QLatin1Char('-'), 1).toInt());
+    m_tipo = tipo;
+    const QStringList f = datos.split(QLatin1Char('|'));
+    if (f.size() < 2) return false;
+    const QString ip = f.value(4).trimmed();
+    bool ok = false;
+    switch (tipo) {
+    case 1: {
+        rsi->sNombre = nombre;
+        const QString ip1 = f.value(2).trimmed();
+        if (!ip1.isEmpty()) {
+            rsi->gTipoConn = 3;
+            rsi->gHostIp = ip1;
+            rsi->ReaderID = 0;
+        } else {
+            rsi->gTipoConn = 1;
+            rsi->ComPort = qint16(f.value(0).toInt());
+            rsi->BaudRate = qint16(f.value(1).toInt());
+            rsi->ReaderID = Relojes::gRelojClave;
+        }
+        ok = rsi->Conectar();
+        if (!ok) rsi->Desconectar();
+        break;
+    }
+    case 5:
+        zk->sNombre = nombre;
+        if (!ip.isEmpty()) {
+            zk->gTipoConn = 3;
+            zk->gHostIp = ip;
+        } else {
+            zk->gTipoConn = 1;
+            zk->ComPort = qint16(f.value(2).toInt());
+        }
+        zk->m_bMultimedia = f.size() > 8 && f.value(8) == QLatin1String("1");
+        ok = zk->Conectar();
+        break;
+    case 7:
+        suprema->sNombre = nombre;
+        if (!ip.isEmpty()) {
+            suprema->gTipoConn = 3;
+            suprema->gHostIp = ip;
+            suprema->ReaderID = 0;
+        } else {
+            suprema->gTipoConn = 1;
+            suprema->ComPort = qint16(f.value(0).toInt());
+            suprema->BaudRate = qint16(f.value(1).toInt());
+            suprema->ReaderID = Relojes::gRelojClave;
+        }
+        suprema->m_bMultimedia = f.size() == 9 && f.value(8) == QLatin1String("1");
+        if (suprema->m_bMultimedia) return true;
+        ok = suprema->Conectar();
+        if (!ok) suprema->Desconectar();
+        break;
+    case 8:
+        sta2->sNombre = nombre;
+        if (!ip.isEmpty()) {
+            sta2->gTipoConn = 3;
+            sta2->gHostIp = ip;
+            sta2->Password = f.value(1).toInt();
+        }
+        ok = sta2->Conectar();
+        if (!ok) sta2->Desconectar();
+        break;
+    default:
+        return false;
+    }
+    if (!ok) log(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
+    return ok;
+}
+
+void cAdminHuellas::Desconectar()
+{
+    switch (m_tipo) {
+    case 1: rsi->Desconectar(); break;
+    case 5: zk->Desconectar(); break;
+    case 7: suprema->Desconectar(); break;
+    case 8: sta2->Desconectar(); break;
+    default: break;
+    }
+}
+
+std::optional<QSet<qint64>> cAdminHuellas::usuariosDelReloj(int tipo)
+{
+    QVector<QString> nums;
+    qint32 n = 0;
+    switch (tipo) {
+    case 1: n = rsi->GetEmpleados(nums); break;
+    case 5: n = zk->GetEmpleados(nums); break;
+    case 7: {
+        if (suprema->m_bMultimedia) return std::nullopt;
+        QVector<QString> p, w;
+        n = suprema->GetPrivilegios(nums, p, w);
+        break;
+    }
+    case 8: n = sta2->GetEmpleados(nums); break;
+    default: return std::nullopt;
+    }
+    QSet<qint64> s;
+    for (int i = 1; i <= n && i < nums.size(); ++i) s.insert(nums[i].toLongLong());
+    return s;
+}
+
+bool cAdminHuellas::borrarDelReloj(int tipo, qint64 empleado)
+{
+    switch (tipo) {
+    case 1: return rsi->BorrarEmpleado(qint32(empleado));
+    case 5: return zk->BorrarEmpleado(qint32(empleado));
+    case 7: return suprema->BorrarEmpleado(qint32(empleado));
+    case 8: return sta2->BorrarEmpleado(qint32(empleado));
+    default: return false;
+    }
+}
+
+bool cAdminHuellas::BorrarHuellas(const QList<Fila>& filas, Opcion opcion, bool soloVigentes)
+{
+    bool errores = false;
+    QString abierto;
+    bool conectado = false;
+    for (const Fila& f : filas) {
+        if (f.empleado == 0) continue;
+        if (soloVigentes && !RutinasAsistencia::EmpleadoVigente(long(f.empleado))) continue;
+        const int tipo = f.claveReloj.section(QLatin1Char('-'), 0, 0).toInt();
+        const int clave = f.claveReloj.section(QLatin1Char('-'), 1).toInt();
+        if (f.claveReloj != abierto) {
+            if (!abierto.isEmpty()) Desconectar();
+            conectado = ConectarReloj(f.claveReloj, f.datos, f.nombre);
+            abierto = f.claveReloj;
+        }
+        Relojes::gRelojTipo = tipo;
+        Relojes::gRelojClave = quint8(clave);
+        if (!conectado) {
+            if (tipo == 8) errores = true;
+            continue;
+        }
+        if (opcion == SoloBase) {
+            Sql::SqlDelete(QStringLiteral("templet"), condTemplet(f.empleado, tipo, clave));
+            continue;
+        }
+        const bool ok = borrarDelReloj(tipo, f.empleado);
+        if (opcion == RelojYBase && (ok || tipo == 5))
+            Sql::SqlDelete(QStringLiteral("templet"), condTemplet(f.empleado, tipo, clave));
+    }
+    if (!abierto.isEmpty()) Desconectar();
+    return !errores;
+}
+
+void cAdminHuellas::CopiarHuella(qint64 empleado, int tipo, int, int origen)
+{
+    const QString sql = QStringLiteral("Select  tem.*, ce.nnom from templet as tem left join [catalogo empleados] as ce on ce.ntrab = "
+                                       "tem.tem_clave  where  tem.tem_clave = %1 and tem_tipo = %2  and tem_relcve  = %3")
+                            .arg(empleado)
+                            .arg(tipo)
+                            .arg(origen);
+    nRecordset rs = abrir(sql, QStringLiteral("CopiarHuella"));
+    if (!rs.ok() || rs.eof()) return;
+    QVector<QString> t(11);
+    for (int i = 1; i <= 10; ++i) t[i] = rs.text(QStringLiteral("TEM_TEMHD%1").arg(i));
+    const qint32 nivel = qint32(rs.text(QStringLiteral("Tem_Nivel")).toInt());
+    const QString password = Relojes::passwordPlantilla(rs.text(QStringLiteral("Tem_Password")), tipo);
+    const QString nnom = rs.text(QStringLiteral("nnom"));
+    switch (tipo) {
+    case 5:
+        if (zk->m_bConectado) zk->InsertaHuella(qint32(empleado), QString(), QString(), t, nivel, password, nnom);
+        break;
+    case 1:
+        if (rsi->m_bConectado)
+            rsi->InsertaHuella(qint32(empleado), rs.text(QStringLiteral("TEM_TEMHP")), qint16(rs.toLong(QStringLiteral("Tem_LimiteRechazo"))));
+        break;
+    case 7:
+        if (suprema->m_bConectado || suprema->m_bMultimedia) suprema->InsertaHuella(qint32(empleado), t, nivel, password, nnom);
+        break;
+    case 8:
+        if (sta2->m_bConectado) {
+            QString pat, mat, nombres;
+            RutinasAsistencia::DesglosaNombre(nnom, pat, mat, nombres);
+            QVector<QString> two{t[1], t[2]};
+            sta2->InsertaHuella(qint32(empleado), two, nivel, password, nombres, rs.text(QStringLiteral("TEM_TEMHP")));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool cAdminHuellas::Sincronizar()
+{
+    nuevosDrivers();
+    nRecordset rs = abrir(QStringLiteral("SELECT REL_TIPO, REL_CVE FROM [RELOJES] ORDER BY REL_TIPO, REL_CVE"), QStringLiteral("Sincronizar"));
+    if (!rs.ok()) return false;
+    QMap<int, QList<int>> porTipo;
+    for (; !rs.eof(); rs.moveNext()) porTipo[int(rs.toLong(QStringLiteral("REL_TIPO")))] << int(rs.toLong(QStringLiteral("REL_CVE")));
+
+    // Terminated employees and those whose fingerprints are to be removed are not spread again.
+    const QString excluidos = QStringLiteral(" AND TEM_CLAVE NOT IN (SELECT NTRAB FROM [Catalogo Empleados] WHERE NVIGENTE = 0 "
+                                             "OR BorraHuellas = 1)");
+    auto conectar = [this](int tipo, int clave) {
+        nRecordset r = abrir(QStringLiteral("SELECT * FROM RELOJES WHERE REL_CVE = %1 AND REL_TIPO = %2").arg(clave).arg(tipo),
+                             QStringLiteral("Sincronizar"));
+        if (!r.ok() || r.eof()) return false;
+        return ConectarReloj(QStringLiteral("%1-%2").arg(tipo).arg(clave), r.text(QStringLiteral("rel_datos")), r.text(QStringLiteral("rel_desc")));
+    };
+    auto copiarFila = [](const nRecordset& r, int tipo, int clave) {
+        tSqlMake s;
+        s.Inicializa(QStringLiteral("TEMPLET"), tSqlMake::Insert);
+        s.AddKey(QStringLiteral("TEM_CLAVE"), r.toLong(QStringLiteral("TEM_CLAVE")));
+        s.AddKey(QStringLiteral("TEM_TIPO"), tipo);
+        s.AddKey(QStringLiteral("TEM_RELCVE"), clave);
+        s.Add(QStringLiteral("TEM_TEMHP"), r.text(QStringLiteral("TEM_TEMHP")));
+        for (int i = 1; i <= 10; ++i) s.Add(QStringLiteral("TEM_TEMHD%1").arg(i), r.text(QStringLiteral("TEM_TEMHD%1").arg(i)));
+        s.Add(QStringLiteral("TEM_IP"), QString());
+        s.Add(QStringLiteral("Tem_Serie"), QString());
+        s.Add(QStringLiteral("Tem_Nivel"), r.text(QStringLiteral("Tem_Nivel")));
+        s.Add(QStringLiteral("Tem_Password"), r.text(QStringLiteral("Tem_Password")));
+        s.Add(QStringLiteral("Tem_LimiteRechazo"), r.toLong(QStringLiteral("Tem_LimiteRechazo")));
+        return s.Execute() >= 0;
+    };
+    auto tiene = [](int tipo, int clave, qint64 emp) {
+        const QVariant v = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [TEMPLET] WHERE TEM_TIPO =%1 AND TEM_RELCVE =%2 AND TEM_CLAVE =%3")
+                                                .arg(tipo)
+                                                .arg(clave)
+                                                .arg(emp));
+        return v.toLongLong() > 0;
+    };
+
+    for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it) {
+        const int tipo = it.key();
+        const QList<int>& claves = it.value();
+        if (claves.size() < 2) continue;
+        const int hub = claves.first();
+        QStringList otros;
+        for (int i = 1; i < claves.size(); ++i) otros << QString::number(claves.at(i));
+        QString cond;
+        Sql::ParseSql(cond, QStringLiteral("TEM_RELCVE"), otros.join(QLatin1Char(',')));
+        nRecordset filas = abrir(QStringLiteral("SELECT * FROM TEMPLET WHERE TEM_TIPO = %1 AND ").arg(tipo) + cond + excluidos
+                                     + QStringLiteral(" ORDER BY TEM_TIPO,TEM_RELCVE,TEM_CLAVE "),
+                                 QStringLiteral("Sincronizar"));
+        if (!filas.ok()) return false;
+        if (conectar(tipo, hub)) {
+            for (; !filas.eof(); filas.moveNext()) {
+                const qint64 emp = filas.toLong(QStringLiteral("TEM_CLAVE"));
+                if (tiene(tipo, hub, emp)) continue;
+                if (!copiarFila(filas, tipo, hub)) return false;
+                CopiarHuella(emp, tipo, hub, int(filas.toLong(QStringLiteral("TEM_RELCVE"))));
+                QCoreApplication::processEvents();
+            }
+            Desconectar();
+        }
+        for (int i = 1; i < claves.size(); ++i) {
+            const int clave = claves.at(i);
+            if (!conectar(tipo, clave)) continue;
+            nRecordset h = abrir(QStringLiteral("SELECT * FROM [TEMPLET] WHERE TEM_TIPO =%1 AND TEM_RELCVE =%2").arg(tipo).arg(hub) + excluidos,
+                                 QStringLiteral("Sincronizar"));
+            if (!h.ok()) return false;
+            for (; !h.eof(); h.moveNext()) {
+                const qint64 emp = h.toLong(QStringLiteral("TEM_CLAVE"));
+                if (tiene(tipo, clave, emp)) continue;
+                if (!copiarFila(h, tipo, clave)) return false;
+                CopiarHuella(emp, tipo, clave, hub);
+                QCoreApplication::processEvents();
+            }
+            Desconectar();
+        }
+    }
+    return true;
+}
+
+void cAdminHuellas::BorraHuellasdeRelojes()
+{
+    nuevosDrivers();
+    QList<qint64> bajas;
+    {
+        nRecordset e = abrir(QStringLiteral("Select NTRAB from [Catalogo Empleados] where BorraHuellas=1"), QStringLiteral("BorraHuellasdeRelojes"));
+        for (; e.ok() && !e.eof(); e.moveNext()) bajas << e.toLong(QStringLiteral("NTRAB"));
+    }
+    if (bajas.isEmpty()) return;
+    QSet<qint64> pendientes; // still on some clock, or on one that could not be checked
+    nRecordset rs = abrir(QStringLiteral("Select * from relojes order by REL_CVE, REL_TIPO"), QStringLiteral("BorraHuellasdeRelojes"));
+    if (!rs.ok()) return;
+    bool fallo = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const int tipo = int(rs.toLong(QStringLiteral("rel_tipo")));
+        const int clave = int(rs.toLong(QStringLiteral("rel_cve")));
+        if (tipo != 1 && tipo != 5 && tipo != 7 && tipo != 8) continue;
+        Relojes::gRelojTipo = tipo;
+        Relojes::gRelojClave = quint8(clave);
+        Desconectar();
+        if (!ConectarReloj(QStringLiteral("%1-%2").arg(tipo).arg(clave), rs.text(QStringLiteral("rel_datos")), rs.text(QStringLiteral("rel_desc")))) {
+            fallo = true;
+            continue;
+        }
+        for (qint64 emp : bajas) borrarDelReloj(tipo, emp);
+        // A delete counts only when the clock no longer lists the user.
+        const std::optional<QSet<qint64>> quedan = usuariosDelReloj(tipo);
+        for (qint64 emp : bajas) {
+            if (!quedan || quedan->contains(emp)) {
+                pendientes.insert(emp);
+                continue;
+            }
+            Sql::SqlDelete(QStringLiteral("templet"), condTemplet(emp, tipo, clave));
+        }
+        Desconectar();
+    }
+    if (fallo) return; // every flag stays: the next collection run tries again
+    for (qint64 emp : bajas) {
+        if (pendientes.contains(emp)) continue;
+        kv::cnn().execute(QStringLiteral("Update [Catalogo Empleados] Set BorraHuellas=0 WHERE NTRAB = ?"), {emp});
+    }
+}
+
+} // namespace kv::devices

@@ -1,0 +1,171 @@
+// The collection run over simulated clocks of every family.
+#include "DevicesFixture.h"
+#include "core/Globales.h"
+#include "core/Sql.h"
+#include "devices/cConsolaRelojes.h"
+
+using namespace kvtest;
+using namespace kv::devices;
+
+namespace {
+
+const QDate dia(2024, 3, 5);
+QDateTime at(int h, int m) { return QDateTime(dia, QTime(h, m)); }
+
+class Recoleccion : public DevicesTest {
+protected:
+    void SetUp() override
+    {
+        DevicesTest::SetUp();
+        if (IsSkipped()) return;
+        turno(1, QStringLiteral("800|1700|0|0"));
+        for (long e = 101; e <= 106; ++e) empleado(e, 1);
+        ajuste(QStringLiteral("FILE_OUT"), archivo(QStringLiteral("respaldo/checadas.txt")));
+        consola.esperar = [this](int s) { esperas << s; };
+        consola.m_Forma = &forma;
+    }
+    long punchesOf(long emp) { return contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = %1").arg(emp)); }
+    bool logHas(const QString& s) const { return logText().contains(s); }
+
+    cConsolaRelojes consola;
+    cFormaRecolecta forma;
+    QList<int> esperas;
+};
+
+} // namespace
+
+TEST_P(Recoleccion, NoBackupFileSettingRefusesBeforeAnyClock)
+{
+    auto zk = SimClockNet::add(QStringLiteral("10.1.0.1"));
+    zk->addPunch(101, at(8, 1));
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.1.0.1"), true));
+    ajuste(QStringLiteral("FILE_OUT"), QStringLiteral("  "));
+    consola.CargarRelojes();
+    boxes().queue(kv::vbOK);
+    EXPECT_FALSE(consola.RecolectaChecadas(true, 0, QDate()));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("No es posible recolectar los registros de los relojes")));
+    EXPECT_EQ(zk->connects, 0);
+    EXPECT_EQ(zk->log.size(), 1);
+}
+
+TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
+{
+    auto zk = SimClockNet::add(QStringLiteral("10.1.0.1"));
+    zk->addPunch(101, at(8, 1), 0);
+    zk->addPunch(101, at(17, 2), 1);
+    auto zkFalla = SimClockNet::add(QStringLiteral("10.1.0.2"));
+    zkFalla->addPunch(102, at(8, 3));
+    zkFalla->failDownload = true;
+    auto sup = SimClockNet::add(QStringLiteral("10.1.0.3"));
+    sup->addPunch(103, at(7, 58));
+    auto sta = SimClockNet::add(QStringLiteral("10.1.0.4"));
+    sta->addPunch(104, at(8, 0));
+    sta->addPunch(104, at(17, 0));
+    sta->partialAfter = 1;
+    auto hpLento = SimClockNet::add(QStringLiteral("10.1.0.5"));
+    hpLento->addPunch(105, at(8, 5));
+    hpLento->refuseConnect = true;
+    auto hp = SimClockNet::add(QStringLiteral("10.1.0.6"));
+    hp->addPunch(106, at(8, 10));
+    hp->log.last().code = 1;
+
+    reloj(1, 5, QStringLiteral("ZK OK"), datosRed(QStringLiteral("10.1.0.1"), true));
+    reloj(2, 5, QStringLiteral("ZK FALLA"), datosRed(QStringLiteral("10.1.0.2"), true));
+    reloj(1, 7, QStringLiteral("SUPREMA"), datosRed(QStringLiteral("10.1.0.3"), true));
+    reloj(1, 8, QStringLiteral("STA"), datosRed(QStringLiteral("10.1.0.4"), true));
+    reloj(1, 1, QStringLiteral("HP LENTO"), QStringLiteral("0|9600|10.1.0.5|"));
+    reloj(2, 1, QStringLiteral("HP"), QStringLiteral("0|9600|10.1.0.6|"));
+    reloj(3, 6, QStringLiteral("HID"), datosRed(QStringLiteral("10.1.0.9"), true));
+    consola.CargarRelojes();
+    ASSERT_EQ(consola.Rows(), 7);
+
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 0, QDate()));
+
+    // One backup line per download that gave punches, in grid order (kind, then key).
+    const QStringList lines = leerArchivo(archivo(QStringLiteral("respaldo/checadas.txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("00000106050324081000000"));
+    EXPECT_EQ(lines[1], QStringLiteral("00000101050324080100000") + QStringLiteral("00000101050324170200100"));
+    EXPECT_EQ(lines[2], QStringLiteral("00000103050324075800000"));
+    EXPECT_EQ(lines[3], QStringLiteral("00000104050324080000000"));
+    EXPECT_EQ(lines[4], QString());
+
+    // Logs: read counts, the lost connection, the incomplete downloads.
+    EXPECT_TRUE(logHas(QStringLiteral("   Registros leidos en el reloj 'ZK OK          ': 2")));
+    EXPECT_TRUE(logHas(QStringLiteral("   Registros leidos en el reloj 'HP             ': 1")));
+    EXPECT_TRUE(logHas(QStringLiteral("   Se perdió la conexión con el reloj 'HP LENTO'")));
+    EXPECT_TRUE(logHas(QStringLiteral("No se pudieron leer todos los registros del reloj 'ZK FALLA'")));
+    EXPECT_TRUE(logHas(QStringLiteral("No se pudieron leer todos los registros del reloj 'STA'")));
+    EXPECT_TRUE(logHas(QStringLiteral("   Registros procesados  -> 5")));
+    EXPECT_EQ(forma.m_lErrores, 1);
+    EXPECT_EQ(forma.lblRegistros, 5);
+    EXPECT_EQ(forma.lblEmpleados, 4);
+
+    // Logs are deleted only after a complete download was staged.
+    EXPECT_EQ(zk->logClears, 1);
+    EXPECT_EQ(sup->logClears, 1);
+    EXPECT_EQ(zkFalla->logClears, 0);
+    EXPECT_EQ(sta->logClears, 0);
+    EXPECT_EQ(zkFalla->log.size(), 1);
+    EXPECT_EQ(sta->log.size(), 2);
+
+    // Placed on the day rows, logged, staging emptied.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 101 AND REG_FCH = ")
+                     + Sql::sqlDate(dia)),
+              8011);
+    EXPECT_EQ(punchesOf(101), 2);
+    EXPECT_EQ(punchesOf(103), 1);
+    EXPECT_EQ(punchesOf(104), 1);
+    EXPECT_EQ(punchesOf(106), 1);
+    EXPECT_FALSE(Globales::gbProcesoBatch);
+
+    // The clocks recover: the next run brings what was left behind, and no punch is lost.
+    zkFalla->failDownload = false;
+    sta->partialAfter = -1;
+    hpLento->refuseConnect = false;
+    forma = cFormaRecolecta();
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 0, QDate()));
+    EXPECT_EQ(forma.m_lErrores, 0);
+    EXPECT_EQ(punchesOf(102), 1);
+    EXPECT_EQ(punchesOf(105), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 104 AND Aud_Fecha = ")
+                     + Sql::sqlDateTime(at(17, 0))),
+              1);
+    EXPECT_EQ(zkFalla->logClears, 1);
+    EXPECT_EQ(sta->logClears, 1);
+    EXPECT_EQ(hpLento->logClears, 0); // HandPunch logs are never deleted
+}
+
+TEST_P(Recoleccion, OneRowOnlyAndSupremaWaits)
+{
+    auto a = SimClockNet::add(QStringLiteral("10.1.1.1"));
+    a->addPunch(101, at(8, 0));
+    auto b = SimClockNet::add(QStringLiteral("10.1.1.2"));
+    b->addPunch(102, at(8, 0));
+    reloj(1, 5, QStringLiteral("A"), datosRed(QStringLiteral("10.1.1.1"), false));
+    reloj(1, 7, QStringLiteral("B"), datosRed(QStringLiteral("10.1.1.2"), true));
+    consola.CargarRelojes();
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 2, QDate()));
+    EXPECT_EQ(a->connects, 0);
+    EXPECT_EQ(b->logClears, 1);
+    EXPECT_EQ(esperas, (QList<int>{1, 1, 1, 1})); // before, after connecting, after staging, after deleting
+    EXPECT_EQ(punchesOf(102), 1);
+    EXPECT_EQ(punchesOf(101), 0);
+}
+
+TEST_P(Recoleccion, StartDateSkipsEarlierPunches)
+{
+    auto a = SimClockNet::add(QStringLiteral("10.1.2.1"));
+    a->addPunch(101, QDateTime(dia.addDays(-1), QTime(23, 59)));
+    a->addPunch(102, QDateTime(dia, QTime(0, 0)));
+    reloj(1, 8, QStringLiteral("A"), datosRed(QStringLiteral("10.1.2.1"), false));
+    consola.CargarRelojes();
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 0, dia));
+    EXPECT_EQ(punchesOf(101), 0);
+    EXPECT_EQ(punchesOf(102), 1);
+    EXPECT_TRUE(logHas(QStringLiteral("   Registros procesados  -> 1")));
+}
+
+KV_DB_TEST_SUITE(Recoleccion);
