@@ -96,7 +96,7 @@ public:
     // a field between two "\" (both counted) the next value as text cut or padded to its length.
     void ImprimeFormato(const QString& picture, const QVariantList& values);
     template <typename... V>
-    void ImprimeFormato(const QString& picture, const V&... values) { ImprimeFormato(picture, QVariantList{QVariant::fromValue(values)...}); }
+    void ImprimeFormato(const QString& picture, const V&... values) { ImprimeFormato(picture, QVariantList{toVariant(values)...}); }
     // Text, then the end of the line.
     void ImprimeRenglon(const QString& text, int width = -1, int column = 0);
     void Espacios(int n);
@@ -140,6 +140,13 @@ public:
     static void setPreviewHandler(PreviewHandler handler);
 
 private:
+    // Picture values as the callers pass them; C strings become text, not pointers.
+    template <typename T>
+    static QVariant toVariant(const T& v) { return QVariant::fromValue(v); }
+    static QVariant toVariant(const char* v) { return QString::fromUtf8(v); }
+    template <std::size_t N>
+    static QVariant toVariant(const char (&v)[N]) { return QString::fromUtf8(v); }
+
     enum Align { AtColumn = 0, RightEdge = 1, Centred = 2 };
     struct Item {
         Item() = default;

@@ -118,9 +118,9 @@ TEST_F(Printing, PictureLinesFillNumberAndTextFields)
         EXPECT_EQ(bodyLines(), QStringList{c.line}) << c.picture.toStdString();
     }
     p.IniciaReporte();
-    p.ImprimeFormato(QStringLiteral("#### \\    \\"), 42, QStringLiteral("texto"));
+    p.ImprimeFormato(QStringLiteral("#### \\    \\ \\  \\"), 42, "texto", QVariant());
     p.TerminaReporte();
-    EXPECT_EQ(bodyLines(), QStringList{QStringLiteral("  42 texto")});
+    EXPECT_EQ(bodyLines(), QStringList{QStringLiteral("  42 texto")}); // C strings are text; null is blank
 }
 
 TEST_F(Printing, HeadersRepeatOnEveryPageAndPagesBreakByThemselves)
