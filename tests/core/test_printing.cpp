@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -309,4 +312,22 @@ TEST_F(Printing, PicturesFontsAndPitchOnIdCards)
 TEST(PrinterObject, OneInstanceForTheProgram)
 {
     EXPECT_EQ(&kv::printer(), &kv::printer());
+}
+
+TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
+{
+    sPrinter p;
+    sPrinter::setPreviewHandler([](sPrinter& s) {
+        // Close the modal preview as soon as it shows, after it has drawn the pages once.
+        QTimer::singleShot(200, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        s.VistaPrevia();
+    });
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Vista preliminar de prueba"));
+    for (int i = 0; i < 80; ++i) p.ImprimeRenglon(QStringLiteral("línea %1").arg(i));
+    p.TerminaReporte();
+    sPrinter::setPreviewHandler({});
+    EXPECT_EQ(p.Paginas(), 2);
 }
