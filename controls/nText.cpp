@@ -43,6 +43,7 @@ nText::nText(QWidget* parent)
     m_c_text->hide();
     m_c_text->installEventFilter(this);
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { onTextEdited(); });
+    connect(qApp, &QApplication::focusChanged, this, &nText::onFocusChanged);
     resize(120, 21);
     InitText();
 }

@@ -347,6 +347,7 @@ protected:
 private:
     friend class nTextPopUp;
     // focus protocol
+    void onFocusChanged(QWidget* old, QWidget* now);
     void enterField();
     void exitField();
     void leaveForward();   // the forward sentinel reached

@@ -69,18 +69,33 @@ const QChar kEnye(0x00D1);
 
 bool nText::event(QEvent* e)
 {
-    // Tab inside the field is handled by the edit box; the control itself never moves on by it
+    // while editing, keys that reach the control itself belong to its edit box
+    if (m_editing && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        QApplication::sendEvent(m_c_text, e);
+        return true;
+    }
     return QWidget::event(e);
 }
 
 void nText::focusInEvent(QFocusEvent* e)
 {
+    // entering is driven by the application's focus change (onFocusChanged), which comes
+    // once the new focus widget is in place
     QWidget::focusInEvent(e);
-    if (e->reason() == Qt::ActiveWindowFocusReason && m_editing) {
-        m_c_text->setFocus();
+}
+
+void nText::onFocusChanged(QWidget* old, QWidget* now)
+{
+    if (now == this) {
+        if (!m_editing) enterField();
+        if (m_editing) m_c_text->setFocus(Qt::OtherFocusReason);
         return;
     }
-    enterField();
+    if (now == m_c_text || !m_editing) return;
+    if (old != m_c_text && old != this) return;
+    // a message box, a dialog or another window took the focus: the entry goes on
+    if (!now || now->window() != window()) return;
+    exitField();
 }
 
 void nText::CreateControls()
@@ -361,14 +376,6 @@ bool nText::eventFilter(QObject* watched, QEvent* event)
             int code = vbKeyCode(k->key()), shift = vbShift(k->modifiers());
             emit KeyUp(code, shift);
         }
-        return false;
-    }
-    case QEvent::FocusOut: {
-        auto* f = static_cast<QFocusEvent*>(event);
-        if (f->reason() == Qt::ActiveWindowFocusReason || f->reason() == Qt::PopupFocusReason) return false;
-        QWidget* now = QApplication::focusWidget();
-        if (now == this || now == m_c_text) return false;
-        exitField();
         return false;
     }
     case QEvent::MouseButtonPress:
@@ -890,8 +897,6 @@ void nText::typeNumero(const QString& c)
             // the new point replaces the old one
             start = qMin(start, int(point));
             end = qMax(end, int(point) + 1);
-        } else if (!m_insertar && end == start && start < t.length()) {
-            end = start + 1;
         }
         t = t.left(start) + QLatin1Char('.') + t.mid(end);
         const qsizetype np = t.indexOf(QLatin1Char('.'));
