@@ -11,7 +11,8 @@ void registerFrame(Catalogue& cat)
                 .col(QStringLiteral("VERSION"), T::Double, 0, QStringLiteral("0"))
                 .col(QStringLiteral("vPrograma"), T::Double, 0, QStringLiteral("0"))
                 .col(QStringLiteral("NominaIndustrial"), T::Bool, 0, QStringLiteral("0")));
-    // pass holds a salted password hash, never a reversible text.
+    // pass holds a salted password hash, never a reversible text. MENUS lists the program ids
+    // ("|" between them) the user may not open.
     cat.add(Table(QStringLiteral("USUARIOS DERECHOS"))
                 .col(QStringLiteral("USUARIO_ID"), T::Integer)
                 .text(QStringLiteral("NOMBRE"), 50, QStringLiteral("''"))
@@ -22,6 +23,7 @@ void registerFrame(Catalogue& cat)
                 .text(QStringLiteral("PERMISO_FILTRO"), 255, QStringLiteral("''"))
                 .text(QStringLiteral("pass"), 255, QStringLiteral("''"))
                 .col(QStringLiteral("USUARIOBLOCK"), T::Long, 0, QStringLiteral("0"))
+                .col(QStringLiteral("MENUS"), T::Memo, 0, QStringLiteral("''"))
                 .key({QStringLiteral("USUARIO_ID")}));
     // One sign-in row per user and workstation (LOCK empty) plus the record locks it holds.
     cat.add(Table(QStringLiteral("USUARIOS LOCKS"))

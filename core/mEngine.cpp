@@ -1,6 +1,8 @@
 #include "core/mEngine.h"
 
 #include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/tUsuarios.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -170,6 +172,10 @@ bool OpenProgram(const QString& programId, const QString& menuName)
 {
     const Programa* p = Buscar(programId);
     if (!p || !p->crear) return false;
+    if (Usuario().abierto() && !Usuario().MenuPermitido(p->id)) {
+        kv::MsgBox(QStringLiteral("No tiene permiso para abrir esta opción."), kv::vbExclamation, QStringLiteral("Kronvale"));
+        return false;
+    }
     const Programa prog = *p; // the creator may register more programs
     if (prog.apertura == Ventana) {
         const int open = indexOfProgram(prog.id);

@@ -8,6 +8,10 @@
 //
 // A creator may look at the edition code or the session user and build another window for the
 // same id; returning nullptr opens nothing. Windows call mEngine::Terminar(this) when they close.
+//
+// An area puts its registrations in <area>/Programas<Area>.h/.cpp as
+// `void registrarProgramas<Area>()` (e.g. devices/ProgramasDevices.h, registrarProgramasDevices);
+// the program finds that header and calls it once at start-up.
 #include <QPointer>
 #include <QString>
 #include <QStringList>

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
+#include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
 
 #include <QDate>
@@ -81,6 +82,7 @@ void tUsuarios::limpiar()
     m_open = false;
     m_bloqueado = 0;
     m_permisosSupervisores.clear();
+    m_menusNegados.clear();
     m_nombres.clear();
     m_maxUserId = 0;
     m_ip.fill(0);
@@ -94,6 +96,7 @@ bool tUsuarios::USUARIO_OPEN(int userId)
     if (ComputerName.isEmpty()) ComputerName = QSysInfo::machineHostName();
     if (userId == 0) {
         Insta::Leer(c);
+        ConfigEmpresa().Leer();
         if (g_recarga) g_recarga();
         return true;
     }
@@ -114,6 +117,8 @@ bool tUsuarios::USUARIO_OPEN(int userId)
     PERMISOS_FILTRO = rs.text(QStringLiteral("PERMISO_FILTRO")).trimmed();
     setIPDATA(rs.text(QStringLiteral("IPDATA")));
     m_bloqueado = qint32(rs.toLong(QStringLiteral("USUARIOBLOCK")));
+    for (const QString& id : rs.text(QStringLiteral("MENUS")).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        if (!id.trimmed().isEmpty()) m_menusNegados << id.trimmed().toUpper();
 
     if (!leerNombres(c)) return false;
     {
@@ -134,6 +139,7 @@ bool tUsuarios::USUARIO_OPEN(int userId)
                    {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;
+    ConfigEmpresa().Leer();
     if (g_recarga) g_recarga();
     return true;
 }
@@ -203,6 +209,11 @@ bool tUsuarios::Permiso(int n) const
 {
     if (n < 1 || n > PERMISOS.size()) return true;
     return PERMISOS.at(n - 1).toUpper() != QLatin1Char('N');
+}
+
+bool tUsuarios::MenuPermitido(const QString& programId) const
+{
+    return !m_menusNegados.contains(programId.trimmed().toUpper());
 }
 
 bool tUsuarios::Acceso(double nomina) const

@@ -3,6 +3,7 @@
 // periods and the sign-in row and record locks in [USUARIOS LOCKS]. One instance: Usuario().
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -35,6 +36,8 @@ public:
 
     // Right n (1-based): false only when character n of PERMISOS is "N".
     bool Permiso(int n) const;
+    // Whether the user may open the program id (not listed in the user's MENUS).
+    bool MenuPermitido(const QString& programId) const;
     // Whether the user may see the payroll type (always without a payroll filter).
     bool Acceso(double nomina) const;
     // Name of a user of the company (-1: the session user); "" for a number with no user.
@@ -90,6 +93,7 @@ private:
     bool m_open = false;
     qint32 m_bloqueado = 0;
     QString m_permisosSupervisores;
+    QStringList m_menusNegados;
     QHash<int, QString> m_nombres;
     int m_maxUserId = 0;
     std::array<qint16, 7> m_ip{};                    // 0 payroll type in process, 1..5 periods

@@ -1,0 +1,295 @@
+#include "app/Empresas.h"
+
+#include "app/Arranque.h"
+#include "controls/nAdo.h"
+#include "core/Db.h"
+#include "core/DataFolder.h"
+#include "core/Globales.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/Schema.h"
+#include "core/Secrets.h"
+#include "core/clsIni.h"
+#include "core/tAuditoria.h"
+#include "core/tUsuarios.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace Empresas {
+namespace {
+std::function<void()> g_reparacion;
+const QString kTitulo = QStringLiteral("Kronvale");
+
+void splitHost(const QString& location, QString& host, int& port)
+{
+    host = location.trimmed();
+    port = 5432;
+    const qsizetype sep = qMax(host.lastIndexOf(QLatin1Char(':')), host.lastIndexOf(QLatin1Char(',')));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = host.mid(sep + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(sep);
+        }
+    }
+    if (host.isEmpty()) host = QStringLiteral("localhost");
+}
+
+QString dbText(nConnection& c)
+{
+    return c.lastError().description.trimmed();
+}
+
+// Tables, installation record and first administrator on a new, empty database.
+bool llenar(nConnection& c, const Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
+{
+    Arranque::RegistrarEsquemas();
+    if (!kv::schema::catalogue().createAll(c)) {
+        error = QStringLiteral("No se pudieron crear las tablas de la empresa: ") + dbText(c);
+        return false;
+    }
+    const QString hash = Secrets::hashPassword(adminPassword);
+    if (hash.isEmpty()) {
+        error = QStringLiteral("No se pudo proteger la contraseña del administrador.");
+        return false;
+    }
+    const bool ok = kv::inTransaction(c, [&] {
+        return c.execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, Modulos, VERSION, vPrograma, NominaIndustrial) "
+                                        "VALUES (?, ?, ?, ?, 0)"),
+                         {d.nombre.trimmed(), QString(20, QLatin1Char('N')), Insta::VersionPrograma, Insta::VersionPrograma})
+                   >= 0
+               && c.execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, "
+                                           "NOMINA_FILTRO, PERMISO_FILTRO, pass, USUARIOBLOCK) VALUES (1, ?, 0, '', '', '', '', ?, 0)"),
+                            {adminName.trimmed(), hash})
+                      >= 0;
+    });
+    if (!ok) error = QStringLiteral("No se pudo escribir el registro de instalación: ") + dbText(c);
+    return ok;
+}
+} // namespace
+
+QString archivoPorOmision(const QString& companyName)
+{
+    QString base = companyName.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9ÁÉÍÓÚÑáéíóúñ _-]")), QStringLiteral("_"));
+    if (base.isEmpty()) base = QStringLiteral("Empresa");
+    return kv::dataFile(base + QStringLiteral(".db"));
+}
+
+QString basePorOmision(const QString& companyName)
+{
+    QString base = companyName.trimmed().toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+    if (base.isEmpty() || base.at(0).isDigit()) base.prepend(QStringLiteral("kv_"));
+    return base.left(60);
+}
+
+bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
+{
+    error.clear();
+    if (d.nombre.trimmed().isEmpty()) {
+        error = QStringLiteral("Escriba el nombre de la empresa.");
+        return false;
+    }
+    if (adminName.trimmed().isEmpty()) {
+        error = QStringLiteral("Escriba el nombre del administrador.");
+        return false;
+    }
+    if (adminPassword.isEmpty()) {
+        error = QStringLiteral("Escriba la contraseña del administrador.");
+        return false;
+    }
+    if (d.servidor == 1) {
+        if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = archivoPorOmision(d.nombre);
+        const QString path = QFileInfo(d.baseDatos.trimmed()).absoluteFilePath();
+        d.baseDatos = path;
+        if (QFileInfo::exists(path)) {
+            error = QStringLiteral("El archivo ") + path + QStringLiteral(" ya existe. Elija otro nombre de archivo.");
+            return false;
+        }
+        bool ok = false;
+        {
+            nConnection c;
+            if (!c.openSqlite(path)) error = QStringLiteral("No se pudo crear el archivo ") + path + QStringLiteral(": ") + dbText(c);
+            else ok = llenar(c, d, adminName, adminPassword, error);
+            c.close();
+        }
+        if (!ok) QFile::remove(path);
+        return ok;
+    }
+    if (d.servidor != 0) {
+        error = QStringLiteral("El tipo de servidor no es válido.");
+        return false;
+    }
+    if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = basePorOmision(d.nombre);
+    d.baseDatos = d.baseDatos.trimmed();
+    // The name becomes an identifier: accept only plain ones.
+    if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(d.baseDatos).hasMatch()) {
+        error = QStringLiteral("El nombre de la base de datos solo puede tener letras minúsculas, números y guiones bajos.");
+        return false;
+    }
+    QString host;
+    int port = 5432;
+    splitHost(d.ubicacion, host, port);
+    nConnection admin;
+    if (!admin.openPostgres(host, port, QStringLiteral("postgres"), d.usuario, d.clave)) {
+        error = QStringLiteral("No se pudo conectar con el servidor ") + host + QStringLiteral(": ") + dbText(admin);
+        return false;
+    }
+    if (admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {d.baseDatos}).isValid()) {
+        error = QStringLiteral("La base de datos ") + d.baseDatos + QStringLiteral(" ya existe en el servidor. Elija otro nombre.");
+        return false;
+    }
+    if (admin.execute(QStringLiteral("CREATE DATABASE \"") + d.baseDatos + QLatin1Char('"')) < 0) {
+        error = QStringLiteral("No se pudo crear la base de datos ") + d.baseDatos + QStringLiteral(": ") + dbText(admin);
+        return false;
+    }
+    bool ok = false;
+    {
+        nConnection c;
+        if (!c.openPostgres(host, port, d.baseDatos, d.usuario, d.clave))
+            error = QStringLiteral("No se pudo abrir la base de datos nueva: ") + dbText(c);
+        else ok = llenar(c, d, adminName, adminPassword, error);
+        c.close();
+    }
+    if (!ok) admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
+    return ok;
+}
+
+bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
+{
+    if (menu.Count() >= clsIni::kMaxEmpresas) {
+        error = QStringLiteral("El menú de empresas ya tiene el máximo de 99 empresas.");
+        return false;
+    }
+    if (menu.Find(d.nombre)) {
+        error = QStringLiteral("Ya existe una empresa con el nombre ") + d.nombre.trimmed() + QLatin1Char('.');
+        return false;
+    }
+    if (!CrearBase(d, adminName, adminPassword, error)) return false;
+    const int i = menu.Add(d.nombre, d.grupo, d.servidor, d.ubicacion, d.baseDatos, d.usuario, d.clave);
+    if (!i || !menu.SaveFile()) {
+        error = menu.error().isEmpty() ? QStringLiteral("No se pudo agregar la empresa al menú.") : menu.error();
+        if (i) menu.Delete(i);
+        return false;
+    }
+    return true;
+}
+
+void Configurar(nAdo& ado, const clsIni& menu, int index)
+{
+    const int kind = menu.Data(index, clsIni::Servidor).toInt();
+    ado.setAdoCnProvider(kind == 1 ? adoJet : adoSQL);
+    ado.setAdoJetDatabase(menu.Data(index, clsIni::BaseDatos));
+    ado.setAdoSqlServer(menu.Data(index, clsIni::Ubicacion));
+    ado.setAdoSqlDatabase(menu.Data(index, clsIni::BaseDatos));
+    ado.setAdoCnUsuario(menu.Data(index, clsIni::Usuario));
+    ado.setAdoCnPassword(menu.Data(index, clsIni::Clave));
+}
+
+bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QString& error)
+{
+    for (int i = 0; i < qMax(1, intentos); ++i) {
+        if (ado.Connect(false) == 0) {
+            kv::setCompanyConnection(&ado.connection());
+            error.clear();
+            return true;
+        }
+        error = ado.ErrorDescription;
+        if (i + 1 >= intentos || !esperar || !esperar(segundos, error)) break;
+    }
+    return false;
+}
+
+void Desconectar(nAdo& ado)
+{
+    if (kv::hasCompanyConnection() && &kv::cnn() == &ado.connection()) kv::setCompanyConnection(nullptr);
+    ado.Disconnect();
+    Insta::Limpiar();
+}
+
+void setReparacion(std::function<void()> repair)
+{
+    g_reparacion = std::move(repair);
+}
+
+bool RevisarInstalacion()
+{
+    if (!Insta::Leer() || Insta::CIANOM.trimmed().isEmpty()) {
+        kv::MsgBox(QStringLiteral("La base de datos no tiene el nombre de la empresa en su registro de instalación. "
+                                  "No es posible iniciar la sesión."),
+                   kv::vbCritical, kTitulo);
+        return false;
+    }
+    if (std::fabs(Insta::VERSION - Insta::VersionPrograma) > 1e-6) {
+        const QString prompt = QStringLiteral("La versión de la base de datos (") + QString::number(Insta::VERSION, 'f', 3)
+                               + QStringLiteral(") no corresponde a la del programa (")
+                               + QString::number(Insta::VersionPrograma, 'f', 3)
+                               + QStringLiteral("). ¿Desea reparar la base de datos ahora?");
+        if (kv::MsgBox(prompt, kv::vbYesNo | kv::vbQuestion, kTitulo) == kv::vbYes) {
+            if (g_reparacion) g_reparacion();
+            else
+                kv::MsgBox(QStringLiteral("La reparación de la base de datos todavía no está disponible en este programa."),
+                           kv::vbInformation, kTitulo);
+        }
+    }
+    return true;
+}
+
+bool ActualizarEsquema()
+{
+    Arranque::RegistrarEsquemas();
+    nConnection& c = kv::cnn();
+    auto& cat = kv::schema::catalogue();
+    if (!cat.createAll(c)) return false;
+    if (cat.addMissingColumns(c) < 0) return false;
+    // Clocks added before the outside-database column existed get an empty text, not Null.
+    if (cat.find(QStringLiteral("RELOJES")) && cat.find(QStringLiteral("RELOJES"))->find(QStringLiteral("Rel_SQLData"))
+        && cat.tableExists(c, QStringLiteral("RELOJES")))
+        c.execute(QStringLiteral("UPDATE RELOJES SET Rel_SQLData = '' WHERE Rel_SQLData IS NULL"));
+    return true;
+}
+
+QList<QPair<int, QString>> Usuarios()
+{
+    QList<QPair<int, QString>> out;
+    nRecordset rs = kv::cnn().open(QStringLiteral("SELECT USUARIO_ID, NOMBRE FROM [USUARIOS DERECHOS] ORDER BY USUARIO_ID"));
+    if (!rs.ok()) {
+        ManejaError(QStringLiteral("Empresas"), QStringLiteral("Usuarios"), QString(), true);
+        return out;
+    }
+    for (; !rs.eof(); rs.moveNext())
+        out.append({int(rs.toLong(QStringLiteral("USUARIO_ID"))), rs.text(QStringLiteral("NOMBRE")).trimmed()});
+    return out;
+}
+
+Resultado IniciarSesion(int userId, const QString& password)
+{
+    if (userId <= 0) return Resultado::SinUsuario;
+    if (!tUsuarios::VerificaClave(userId, password)) {
+        const QVariant exists = kv::cnn().scalar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId});
+        return exists.isValid() ? Resultado::ClaveIncorrecta : Resultado::SinUsuario;
+    }
+    // The login brings an older database up to the program's tables and columns.
+    if (!ActualizarEsquema()) return Resultado::Error;
+    if (!Usuario().USUARIO_OPEN(userId)) return Resultado::Error;
+    // Hashes made with weaker settings are renewed while the password is at hand.
+    if (Secrets::needsRehash(kv::cnn().scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId}).toString()))
+        tUsuarios::GuardaClave(userId, password);
+    tAuditoria::AuditoriaOpen(userId);
+    return Resultado::Ok;
+}
+
+void CerrarSesion()
+{
+    if (!Usuario().abierto()) return;
+    Usuario().Update();
+    Usuario().USUARIO_CLOSE();
+    tAuditoria::AuditoriaClose();
+}
+
+} // namespace Empresas

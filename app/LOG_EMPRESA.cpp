@@ -1,0 +1,154 @@
+#include "app/LOG_EMPRESA.h"
+
+#include "core/MsgBox.h"
+#include "core/clsIni.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(parent), m_menu(menu), m_index(index)
+{
+    setObjectName(QStringLiteral("LOG_EMPRESA"));
+    setWindowTitle(index ? QStringLiteral("Modificar empresa") : QStringLiteral("Nueva empresa"));
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_nombre = new QLineEdit(this);
+    m_nombre->setMaxLength(100);
+    m_grupo = new QLineEdit(this);
+    m_tipo = new QComboBox(this);
+    m_tipo->addItem(QStringLiteral("SQLite (archivo en este equipo)"), 1);
+    m_tipo->addItem(QStringLiteral("PostgreSQL (servidor, varias estaciones)"), 0);
+    form->addRow(QStringLiteral("Nombre de la empresa"), m_nombre);
+    form->addRow(QStringLiteral("Grupo"), m_grupo);
+    form->addRow(QStringLiteral("Base de datos"), m_tipo);
+    lay->addLayout(form);
+
+    m_paginas = new QStackedWidget(this);
+    auto* pSqlite = new QWidget;
+    auto* fs = new QFormLayout(pSqlite);
+    m_archivo = new QLineEdit(pSqlite);
+    m_archivo->setPlaceholderText(QStringLiteral("(en la carpeta de datos, con el nombre de la empresa)"));
+    fs->addRow(QStringLiteral("Archivo"), m_archivo);
+    auto* pPg = new QWidget;
+    auto* fp = new QFormLayout(pPg);
+    m_servidor = new QLineEdit(QStringLiteral("localhost:5432"), pPg);
+    m_base = new QLineEdit(pPg);
+    m_base->setPlaceholderText(QStringLiteral("(el nombre de la empresa)"));
+    m_usuario = new QLineEdit(pPg);
+    m_clave = new QLineEdit(pPg);
+    m_clave->setEchoMode(QLineEdit::Password);
+    fp->addRow(QStringLiteral("Servidor"), m_servidor);
+    fp->addRow(QStringLiteral("Base de datos"), m_base);
+    fp->addRow(QStringLiteral("Inicio de sesión"), m_usuario);
+    fp->addRow(QStringLiteral("Contraseña"), m_clave);
+    m_paginas->addWidget(pSqlite);
+    m_paginas->addWidget(pPg);
+    lay->addWidget(m_paginas);
+    connect(m_tipo, &QComboBox::currentIndexChanged, this, &LOG_EMPRESA::tipoCambiado);
+
+    if (!index) {
+        auto* box = new QGroupBox(QStringLiteral("Administrador de la empresa"), this);
+        auto* fa = new QFormLayout(box);
+        m_admin = new QLineEdit(QStringLiteral("ADMINISTRADOR"), box);
+        m_admin->setMaxLength(50);
+        m_adminClave = new QLineEdit(box);
+        m_adminClave->setEchoMode(QLineEdit::Password);
+        m_adminClave2 = new QLineEdit(box);
+        m_adminClave2->setEchoMode(QLineEdit::Password);
+        fa->addRow(QStringLiteral("Nombre"), m_admin);
+        fa->addRow(QStringLiteral("Contraseña"), m_adminClave);
+        fa->addRow(QStringLiteral("Confirmar contraseña"), m_adminClave2);
+        lay->addWidget(box);
+    } else {
+        m_nombre->setText(menu.Data(index, clsIni::Nombre));
+        m_grupo->setText(menu.Data(index, clsIni::Grupo));
+        m_tipo->setCurrentIndex(menu.Data(index, clsIni::Servidor).toInt() == 1 ? 0 : 1);
+        m_tipo->setEnabled(false);
+        m_archivo->setText(menu.Data(index, clsIni::BaseDatos));
+        m_servidor->setText(menu.Data(index, clsIni::Ubicacion));
+        m_base->setText(menu.Data(index, clsIni::BaseDatos));
+        m_usuario->setText(menu.Data(index, clsIni::Usuario));
+        m_clave->setText(menu.Data(index, clsIni::Clave));
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &LOG_EMPRESA::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    lay->addWidget(buttons);
+    tipoCambiado();
+}
+
+void LOG_EMPRESA::tipoCambiado()
+{
+    m_paginas->setCurrentIndex(m_tipo->currentData().toInt() == 1 ? 0 : 1);
+}
+
+Empresas::Datos LOG_EMPRESA::datos() const
+{
+    Empresas::Datos d;
+    d.nombre = m_nombre->text().trimmed();
+    d.grupo = m_grupo->text().trimmed();
+    d.servidor = m_tipo->currentData().toInt();
+    if (d.servidor == 1) {
+        d.baseDatos = m_archivo->text().trimmed();
+    } else {
+        d.ubicacion = m_servidor->text().trimmed();
+        d.baseDatos = m_base->text().trimmed();
+        d.usuario = m_usuario->text().trimmed();
+        d.clave = m_clave->text();
+    }
+    return d;
+}
+
+void LOG_EMPRESA::accept()
+{
+    const QString title = QStringLiteral("Kronvale");
+    Empresas::Datos d = datos();
+    if (d.nombre.isEmpty()) {
+        kv::MsgBox(QStringLiteral("Escriba el nombre de la empresa."), kv::vbExclamation, title);
+        return;
+    }
+    if (m_index) {
+        const int other = m_menu.Find(d.nombre);
+        if (other && other != m_index) {
+            kv::MsgBox(QStringLiteral("Ya existe una empresa con el nombre ") + d.nombre + QLatin1Char('.'), kv::vbExclamation, title);
+            return;
+        }
+        m_menu.setData(m_index, clsIni::Nombre, d.nombre);
+        m_menu.setData(m_index, clsIni::Grupo, d.grupo);
+        m_menu.setData(m_index, clsIni::BaseDatos, d.baseDatos);
+        m_menu.setData(m_index, clsIni::Ubicacion, d.ubicacion);
+        m_menu.setData(m_index, clsIni::Usuario, d.usuario);
+        m_menu.setData(m_index, clsIni::Clave, d.clave);
+        if (!m_menu.SaveFile()) {
+            kv::MsgBox(m_menu.error(), kv::vbCritical, title);
+            return;
+        }
+        QDialog::accept();
+        return;
+    }
+    if (m_adminClave->text() != m_adminClave2->text()) {
+        kv::MsgBox(QStringLiteral("La contraseña y su confirmación no coinciden."), kv::vbExclamation, title);
+        return;
+    }
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = Empresas::AgregarEmpresa(m_menu, d, m_admin->text(), m_adminClave->text(), error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        kv::MsgBox(error, kv::vbCritical, title);
+        return;
+    }
+    m_index = m_menu.Find(d.nombre);
+    kv::MsgBox(QStringLiteral("La empresa ") + d.nombre + QStringLiteral(" se creó correctamente."), kv::vbInformation, title);
+    QDialog::accept();
+}

@@ -1,0 +1,109 @@
+#include "app/Programas.h"
+
+#include "core/Insta.h"
+#include "core/mEngine.h"
+#include "core/tUsuarios.h"
+
+#include <QHash>
+#include <functional>
+
+// Each area that has windows offers <area>/Programas<Area>.h with registrarProgramas<Area>(),
+// which adds its program ids to the navigation engine.
+#if __has_include("engine/ProgramasEngine.h")
+#include "engine/ProgramasEngine.h"
+#define KV_PROG_ENGINE 1
+#endif
+#if __has_include("devices/ProgramasDevices.h")
+#include "devices/ProgramasDevices.h"
+#define KV_PROG_DEVICES 1
+#endif
+#if __has_include("personnel/ProgramasPersonnel.h")
+#include "personnel/ProgramasPersonnel.h"
+#define KV_PROG_PERSONNEL 1
+#endif
+#if __has_include("attendance/ProgramasAttendance.h")
+#include "attendance/ProgramasAttendance.h"
+#define KV_PROG_ATTENDANCE 1
+#endif
+#if __has_include("payroll/ProgramasPayroll.h")
+#include "payroll/ProgramasPayroll.h"
+#define KV_PROG_PAYROLL 1
+#endif
+#if __has_include("production/ProgramasProduction.h")
+#include "production/ProgramasProduction.h"
+#define KV_PROG_PRODUCTION 1
+#endif
+#if __has_include("maintenance/ProgramasMaintenance.h")
+#include "maintenance/ProgramasMaintenance.h"
+#define KV_PROG_MAINTENANCE 1
+#endif
+#if __has_include("reports/ProgramasReports.h")
+#include "reports/ProgramasReports.h"
+#define KV_PROG_REPORTS 1
+#endif
+
+namespace Programas {
+
+bool EsDelMarco(const QString& id)
+{
+    static const QStringList ids{ID_CALCULADORA,     ID_ACERCADE,        ID_AYUDA,         ID_EMPRESAAGREGAR,
+                                 ID_EMPRESAMODIFICAR, ID_EMPRESAELIMINAR, ID_EMPRESAENTRAR, ID_ENVIARERRORES,
+                                 ID_ATRAS,           ID_ADELANTE,        ID_SALIR};
+    return ids.contains(id, Qt::CaseInsensitive);
+}
+
+bool Visible(const QString& id)
+{
+    using Regla = std::function<bool()>;
+    static const QHash<QString, Regla> reglas = {
+        // Overtime grid: only with a current period of payroll type 1 or 2.
+        {QStringLiteral("PRO_AUTHORAS"), [] { return Usuario().NOMINA_IPNO(1) != 0 || Usuario().NOMINA_IPNO(2) != 0; }},
+        {QStringLiteral("VAC_INDICACIONES"), [] { return Insta::swEmpresa == 121; }},
+        {QStringLiteral("PRO_VACROLES"), [] { return Insta::swEmpresa == 121; }},
+        {QStringLiteral("VAR_ROLESVAC"), [] { return Insta::swEmpresa == 121; }},
+        {QStringLiteral("REP_ROLESVAC"), [] { return Insta::swEmpresa == 121; }},
+        {QStringLiteral("UT_TRASPASOMERQA"), [] { return Insta::swEmpresa == 2; }},
+        {QStringLiteral("UT_GENALTAS"), [] { return Insta::swEmpresa == 751; }},
+        {QStringLiteral("PRO_CAPPER"), [] { return Insta::swEmpresa != 751; }},
+        {QStringLiteral("PRO_LECTORCLUBES"), [] { return Insta::swEmpresa == 721; }},
+    };
+    const QString key = id.trimmed().toUpper();
+    if (!Usuario().MenuPermitido(key)) return false;
+    if (const auto it = reglas.constFind(key); it != reglas.constEnd() && !it.value()()) return false;
+    if (const mEngine::Programa* p = mEngine::Buscar(key); p && p->visible && !p->visible()) return false;
+    return true;
+}
+
+void RegistrarAreas()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+#ifdef KV_PROG_ENGINE
+    registrarProgramasEngine();
+#endif
+#ifdef KV_PROG_DEVICES
+    registrarProgramasDevices();
+#endif
+#ifdef KV_PROG_PERSONNEL
+    registrarProgramasPersonnel();
+#endif
+#ifdef KV_PROG_ATTENDANCE
+    registrarProgramasAttendance();
+#endif
+#ifdef KV_PROG_PAYROLL
+    registrarProgramasPayroll();
+#endif
+#ifdef KV_PROG_PRODUCTION
+    registrarProgramasProduction();
+#endif
+#ifdef KV_PROG_MAINTENANCE
+    registrarProgramasMaintenance();
+#endif
+#ifdef KV_PROG_REPORTS
+    registrarProgramasReports();
+#endif
+    mEngine::RegistrarAreas();
+}
+
+} // namespace Programas

@@ -1,0 +1,28 @@
+#pragma once
+// The frame's own commands and which program ids the toolbar offers.
+#include <QString>
+
+namespace Programas {
+
+inline const QString ID_CALCULADORA = QStringLiteral("ID_CALCULADORA");
+inline const QString ID_ACERCADE = QStringLiteral("ID_ACERCADE");
+inline const QString ID_AYUDA = QStringLiteral("ID_AYUDA");
+inline const QString ID_EMPRESAAGREGAR = QStringLiteral("ID_EMPRESAAGREGAR");
+inline const QString ID_EMPRESAMODIFICAR = QStringLiteral("ID_EMPRESAMODIFICAR");
+inline const QString ID_EMPRESAELIMINAR = QStringLiteral("ID_EMPRESAELIMINAR");
+inline const QString ID_EMPRESAENTRAR = QStringLiteral("ID_EMPRESAENTRAR");
+inline const QString ID_ENVIARERRORES = QStringLiteral("ID_ENVIARERRORES");
+inline const QString ID_ATRAS = QStringLiteral("ID_ATRAS");
+inline const QString ID_ADELANTE = QStringLiteral("ID_ADELANTE");
+inline const QString ID_SALIR = QStringLiteral("ID_SALIR");
+
+bool EsDelMarco(const QString& id);
+
+// Whether the toolbar offers the program to the session user in the open company: the
+// program's own condition, the user's menu rights, and the frame's rules by edition and period.
+bool Visible(const QString& id);
+
+// Runs every area's program registration once (the program calls it at start).
+void RegistrarAreas();
+
+} // namespace Programas

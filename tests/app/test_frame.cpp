@@ -1,0 +1,336 @@
+// The frame against a fresh company made by the wizard, on SQLite and on PostgreSQL.
+#include "app/Arranque.h"
+#include "app/Empresas.h"
+#include "app/MDIMain.h"
+#include "app/ctl_Usuarios.h"
+#include "app/frmInicio.h"
+#include "common/TestDb.h"
+#include "controls/nAdo.h"
+#include "core/Ajustes.h"
+#include "core/Db.h"
+#include "core/Globales.h"
+#include "core/Insta.h"
+#include "core/ModoInicio.h"
+#include "core/mEngine.h"
+#include "core/tUsuarios.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+using kvtest::Engine;
+
+// A window that counts how often it was handed a mode.
+class Ventana : public QWidget {
+    Q_OBJECT
+public:
+    int modo = 0;
+    Q_INVOKABLE void setVupsi(int m) { modo = m; }
+};
+
+int g_modales = 0;
+QDialog* dialogoQueSeCierra()
+{
+    auto* d = new QDialog;
+    QTimer::singleShot(0, d, [d] { d->accept(); });
+    ++g_modales;
+    return d;
+}
+
+void registrarPruebas()
+{
+    auto menu = [](const QString& id, const QString& grupo) {
+        mEngine::Programa p;
+        p.id = id;
+        p.crear = [id] {
+            auto* w = new Ventana;
+            w->setObjectName(id);
+            return w;
+        };
+        p.menu = grupo;
+        p.titulo = id;
+        mEngine::Registrar(p);
+    };
+    for (const char* id : {"VA_CATTUR", "PRO_AUTHORAS", "PRO_CAPPER", "UT_GENALTAS", "UT_TRASPASOMERQA", "VAR_RELOJES"})
+        menu(QString::fromLatin1(id), QStringLiteral("Procesos"));
+    mEngine::Registrar(QStringLiteral("UT_REPROCPER"), dialogoQueSeCierra, mEngine::Modal);
+    mEngine::Registrar(QStringLiteral("PRO_LECTRJ"), dialogoQueSeCierra, mEngine::Modal);
+    mEngine::Registrar(QStringLiteral("REP_PREMIOMENSUAL"), [] { return new Ventana; }, mEngine::Ventana, 2);
+}
+
+class FrameTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::Postgres && !kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+        Globales::setRetryPause(0);
+        kv::setModoInicio(kv::ModoInicio::Normal);
+        MDIMain::setInteractivo(false);
+        Arranque::RegistrarEsquemas();
+        registrarPruebas();
+        boxes = std::make_unique<kvtest::MsgBoxRecorder>();
+        menuPath = clsIni::archivo();
+        clsIni menu;
+        menu.ReadFile(menuPath);
+        d.nombre = QStringLiteral("Prueba %1").arg(serial);
+        if (GetParam() == Engine::Sqlite) {
+            d.servidor = 1;
+            d.baseDatos = dir.filePath(QStringLiteral("prueba.db"));
+        } else {
+            d.servidor = 0;
+            for (const QString& kv : qEnvironmentVariable("KRONVALE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString k = kv.section(QLatin1Char('='), 0, 0), v = kv.section(QLatin1Char('='), 1);
+                if (k == QLatin1String("host")) host = v;
+                else if (k == QLatin1String("port")) port = v;
+                else if (k == QLatin1String("user")) d.usuario = v;
+                else if (k == QLatin1String("password")) d.clave = v;
+            }
+            d.ubicacion = host + QLatin1Char(':') + port;
+            d.baseDatos = QStringLiteral("kvt_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial);
+        }
+        ++serial;
+        QString error;
+        ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error))
+            << error.toStdString();
+        created = true;
+        main = std::make_unique<MDIMain>();
+        ASSERT_TRUE(main->Iniciar(Arranque::Linea{}));
+        index = main->cEmpresas.Find(d.nombre);
+        ASSERT_GT(index, 0);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        kv::setModoInicio(kv::ModoInicio::Normal);
+        if (created && d.servidor == 0) {
+            nConnection admin;
+            if (admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
+                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
+        }
+        boxes.reset();
+    }
+    bool entrar(int userId = 1, const QString& pw = QStringLiteral("clave-Admin1"))
+    {
+        return main->AbrirEmpresa(index) && main->Login(userId, pw);
+    }
+    std::unique_ptr<nConnection> otraConexion()
+    {
+        auto c = std::make_unique<nConnection>();
+        const bool ok = d.servidor == 1 ? c->openSqlite(d.baseDatos)
+                                        : c->openPostgres(host, port.toInt(), d.baseDatos, d.usuario, d.clave);
+        return ok ? std::move(c) : nullptr;
+    }
+
+    static inline int serial = 0;
+    QTemporaryDir dir;
+    QString menuPath;
+    QString host = QStringLiteral("localhost"), port = QStringLiteral("5432");
+    Empresas::Datos d;
+    bool created = false;
+    int index = 0;
+    std::unique_ptr<kvtest::MsgBoxRecorder> boxes;
+    std::unique_ptr<MDIMain> main;
+};
+} // namespace
+
+TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
+{
+    // The wizard made the installation record and a hashed administrator.
+    {
+        auto c = otraConexion();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT CIANOM FROM [INSTALACION DE EMPRESA]")).toString(), d.nombre);
+        const QString pass = c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString();
+        EXPECT_TRUE(pass.startsWith(QStringLiteral("$argon2id$")));
+    }
+    // A second wizard run on the same database refuses and leaves it alone.
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    Empresas::Datos again = d;
+    again.nombre = QStringLiteral("Otra");
+    QString error;
+    EXPECT_FALSE(Empresas::AgregarEmpresa(menu, again, QStringLiteral("ADMIN"), QStringLiteral("x"), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ya existe")));
+
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    EXPECT_EQ(Insta::CIANOM, d.nombre);
+    EXPECT_FALSE(main->Login(1, QStringLiteral("clave-admin1")));
+    ASSERT_FALSE(boxes->prompts().isEmpty());
+    EXPECT_EQ(boxes->prompts().last(), QStringLiteral("La clave es incorrecta."));
+    EXPECT_FALSE(main->Login(7, QStringLiteral("clave-Admin1"))) << "no such user";
+    EXPECT_EQ(boxes->prompts().last(), QStringLiteral("La clave es incorrecta."));
+    EXPECT_FALSE(main->EmpresaOn);
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_TRUE(main->EmpresaOn);
+    EXPECT_EQ(Usuario().USER_ID, 1);
+    EXPECT_EQ(Usuario().USER_NAME(-1), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 1);
+
+    // Closing at the home page ends the session.
+    main->close();
+    EXPECT_FALSE(main->EmpresaOn);
+    EXPECT_FALSE(kv::hasCompanyConnection());
+    auto c = otraConexion();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 0);
+}
+
+TEST_P(FrameTest, InstallationChecksAtLogin)
+{
+    auto c = otraConexion();
+    ASSERT_TRUE(c);
+    // Another version: the repair is offered, the login goes on.
+    c->execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = 2020.1"));
+    boxes->queue(kv::vbNo);
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    ASSERT_FALSE(boxes->prompts().isEmpty());
+    EXPECT_TRUE(boxes->prompts().last().contains(QStringLiteral("reparar")));
+    main->FinSesion(false);
+    // No company name: the login stops.
+    c->execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET CIANOM = ''"));
+    EXPECT_FALSE(main->AbrirEmpresa(index));
+    EXPECT_FALSE(kv::hasCompanyConnection());
+    c->execute(QStringLiteral("DELETE FROM [INSTALACION DE EMPRESA]"));
+    EXPECT_FALSE(main->AbrirEmpresa(index));
+}
+
+TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
+{
+    ASSERT_TRUE(entrar());
+    QStringList shown = main->MenuVisibles();
+    EXPECT_TRUE(shown.contains(QStringLiteral("VA_CATTUR")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("PRO_CAPPER")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("UT_GENALTAS"))) << "edition 751 only";
+    EXPECT_FALSE(shown.contains(QStringLiteral("UT_TRASPASOMERQA"))) << "edition 2 only";
+    EXPECT_FALSE(shown.contains(QStringLiteral("PRO_AUTHORAS"))) << "no current period of type 1 or 2";
+    main->FinSesion(false);
+
+    // Edition 751 with a period of type 2, and a user denied the shift catalogue.
+    auto c = otraConexion();
+    c->execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET CIANOM = 'ZELTAMORA'"));
+    c->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = '0200040000000020262026000000000000', "
+                              "MENUS = 'va_cattur|UT_X' WHERE USUARIO_ID = 1"));
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(Insta::swEmpresa, 751);
+    shown = main->MenuVisibles();
+    EXPECT_TRUE(shown.contains(QStringLiteral("UT_GENALTAS")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("PRO_CAPPER")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("PRO_AUTHORAS")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("VA_CATTUR")));
+    // Denied on every path, not only on the toolbar.
+    EXPECT_FALSE(mEngine::OpenProgram(QStringLiteral("VA_CATTUR")));
+    EXPECT_EQ(boxes->prompts().last(), QStringLiteral("No tiene permiso para abrir esta opción."));
+}
+
+TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
+{
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+    ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("VA_CATTUR")));
+    ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("PRO_CAPPER")));
+    EXPECT_EQ(mEngine::Historial(), (QStringList{QStringLiteral("INICIO"), QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER")}));
+    QWidget* capper = mEngine::Actual();
+    ASSERT_TRUE(capper);
+    EXPECT_EQ(capper->objectName(), QStringLiteral("PRO_CAPPER"));
+    EXPECT_TRUE(mEngine::OpenProgram(QStringLiteral("VA_CATTUR"))) << "an open program comes to the front";
+    EXPECT_EQ(mEngine::Actual()->objectName(), QStringLiteral("VA_CATTUR"));
+    EXPECT_EQ(mEngine::Historial().size(), 3);
+    EXPECT_TRUE(mEngine::Adelante());
+    EXPECT_EQ(mEngine::Actual(), capper);
+    EXPECT_FALSE(mEngine::Adelante());
+    EXPECT_TRUE(mEngine::Atras());
+
+    // Modal ids run outside the history; a mode reaches setVupsi; an unknown id opens nothing.
+    g_modales = 0;
+    EXPECT_TRUE(mEngine::OpenProgram(QStringLiteral("UT_REPROCPER")));
+    EXPECT_EQ(g_modales, 1);
+    EXPECT_EQ(mEngine::Historial().size(), 3);
+    EXPECT_FALSE(mEngine::OpenProgram(QStringLiteral("NO_EXISTE")));
+    ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("REP_PREMIOMENSUAL")));
+    EXPECT_EQ(static_cast<Ventana*>(mEngine::Actual())->modo, 2);
+
+    // Closing the main window closes the current window first; Terminar takes a window off.
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mEngine::Historial().size(), 3);
+    EXPECT_TRUE(main->EmpresaOn);
+    mEngine::Terminar(capper);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mEngine::Historial(), (QStringList{QStringLiteral("INICIO"), QStringLiteral("VA_CATTUR")}));
+    mEngine::InicializarFormas(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+    EXPECT_EQ(mEngine::Actual(), static_cast<QWidget*>(main->Inicio));
+}
+
+TEST_P(FrameTest, SecondWorkstationSeesTheFirst)
+{
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 0);
+    ASSERT_TRUE(tUsuarios::GuardaClave(1, QStringLiteral("clave-Admin1")));
+    kv::cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE) VALUES (2, 'CAPTURISTA')"));
+
+    auto other = otraConexion();
+    ASSERT_TRUE(other);
+    nConnection* mine = &kv::cnn();
+    tUsuarios second;
+    second.ComputerName = QStringLiteral("ESTACION-2");
+    kv::setCompanyConnection(other.get());
+    ASSERT_TRUE(second.USUARIO_OPEN(2));
+    kv::setCompanyConnection(mine);
+
+    main->ctl_Usuarios1->Refrescar();
+    EXPECT_FALSE(main->ctl_Usuarios1->m_bError);
+    EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 1);
+    QList<ctl_Usuarios::Sesion> list;
+    ASSERT_TRUE(ctl_Usuarios::Listar(*other, 2, list));
+    int counted = 0;
+    for (const auto& s : list)
+        if (s.cuenta) {
+            ++counted;
+            EXPECT_EQ(s.nombre, QStringLiteral("ADMINISTRADOR"));
+        }
+    EXPECT_EQ(counted, 1) << "the second workstation sees the first";
+
+    kv::setCompanyConnection(other.get());
+    second.USUARIO_CLOSE();
+    kv::setCompanyConnection(mine);
+    main->ctl_Usuarios1->Refrescar();
+    EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 0);
+}
+
+TEST_P(FrameTest, TerminalAndClockReadingModesStartWithoutLogin)
+{
+    main->FinSesion(false);
+    g_modales = 0;
+    Arranque::Linea l;
+    l.modo = kv::ModoInicio::Terminal;
+    l.terminal = d.nombre + QStringLiteral("_e7");
+    EXPECT_FALSE(main->Iniciar(l)) << "the program ends when the screen closes";
+    EXPECT_EQ(g_modales, 1);
+    EXPECT_EQ(kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal")).toInt(), 7);
+    EXPECT_FALSE(Usuario().abierto());
+
+    l.terminal = QStringLiteral("NoExiste_E1");
+    boxes->clear();
+    EXPECT_FALSE(main->Iniciar(l));
+    EXPECT_EQ(g_modales, 1);
+    ASSERT_EQ(boxes->prompts().size(), 1);
+    EXPECT_TRUE(boxes->prompts().first().contains(QStringLiteral("NoExiste")));
+
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    ASSERT_TRUE(main->IniciarLeerRelojes(index));
+    EXPECT_FALSE(Usuario().abierto());
+    EXPECT_EQ(Insta::CIANOM, d.nombre);
+    EXPECT_TRUE(main->MenuVisibles().isEmpty());
+    EXPECT_TRUE(main->sToolBar->actions().isEmpty()) << "only the clock console, no menu";
+    ASSERT_TRUE(mEngine::Actual());
+    EXPECT_EQ(mEngine::Actual()->objectName(), QStringLiteral("VAR_RELOJES"));
+}
+
+KV_DB_TEST_SUITE(FrameTest);
+
+#include "test_frame.moc"
