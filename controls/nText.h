@@ -336,6 +336,8 @@ signals:
     void Click();
 
 protected:
+    // how the field is being left, as the keyboard handling sets it
+    void setLastKey(int key) { m_lastKey = key; }
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
