@@ -10,6 +10,8 @@
 #include "core/tSqlMake.h"
 #include "devices/Kiosko.h"
 #include "devices/Relojes.h"
+#include "core/ModoInicio.h"
+#include "devices/cAdminHuellas.h"
 #include "engine/clsChecadas.h"
 
 #include <QCoreApplication>
@@ -67,6 +69,63 @@ cConsolaRelojes::cConsolaRelojes(QObject* parent) : QObject(parent), rsi(std::ma
         if (seconds > 0) QThread::sleep(unsigned(seconds));
     };
     inputBox = [](const QString& prompt) { return QInputDialog::getText(nullptr, QString(), prompt); };
+    borraHuellasdeRelojes = [] {
+        cAdminHuellas admin;
+        admin.BorraHuellasdeRelojes();
+    };
+    sincronizarHuellas = [] {
+        cAdminHuellas admin;
+        return admin.Sincronizar();
+    };
+    automatico.respaldarHuellas = [this] { RespaldarHuellas(0, true); };
+    automatico.sincronizar = [this] { return sincronizarHuellas ? sincronizarHuellas() : false; };
+    automatico.recolectar = [this] {
+        m_bAutomatico = true;
+        Recolectar(0, true, QDate());
+        m_bAutomatico = false;
+    };
+}
+
+bool cConsolaRelojes::Recolectar(int row, bool automatico_, QDate inicio)
+{
+    if (automatico_ && automatico.m_bSoloActual) inicio = QDate::currentDate();
+    const bool anterior = m_bAutomatico;
+    m_bAutomatico = automatico_;
+    cFormaRecolecta propia;
+    if (!m_Forma) m_Forma = &propia;
+    m_Forma->m_lErrores = 0;
+    const bool ok = RecolectaChecadas(true, row, inicio);
+    if (ok) {
+        const QDate hoy = QDate::currentDate();
+        if (RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTA"))) == 1 && exportaChecadasKiosko)
+            exportaChecadasKiosko(hoy);
+        if (RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTCOM"))) == 1 && exportaConsumos)
+            exportaConsumos(hoy);
+        if (!automatico_) {
+            if (m_Forma->m_lErrores)
+                kv::MsgBox(QStringLiteral("El proceso finalizó con errores, por favor verifique."), kv::vbInformation);
+            else
+                kv::MsgBox(QStringLiteral("El proceso finalizó satisfactoriamente."), kv::vbInformation);
+        }
+    }
+    if (m_Forma == &propia) m_Forma = nullptr;
+    m_bAutomatico = anterior;
+    return ok;
+}
+
+void cConsolaRelojes::CargarAutomatico()
+{
+    automatico.Cargar();
+    nCheck2 = RutinasAsistencia::RegisterGet(QStringLiteral("ASISTIGNO")) == QLatin1String("1");
+    const QString as = RutinasAsistencia::RegisterGet(QStringLiteral("AS_CONTROL"));
+    if (!as.trimmed().isEmpty()) nCheck1 = as.section(QLatin1Char('|'), 0, 0) == QLatin1String("S");
+    if (kv::modoLeerRelojes() && RutinasAsistencia::RegisterGet(QStringLiteral("BATCH_AUT")) == QLatin1String("1"))
+        automatico.Iniciar();
+}
+
+void cConsolaRelojes::TickAutomatico(const QTime& now)
+{
+    automatico.Tick(now, m_bOcupado);
 }
 
 cConsolaRelojes::~cConsolaRelojes() = default;

@@ -7,6 +7,7 @@
 #include "devices/Suprema_SDK.h"
 #include "devices/ZK_WZ.h"
 #include "devices/cFormaRecolecta.h"
+#include "devices/cRecoleccionAutomatica.h"
 
 #include <QDate>
 #include <QObject>
@@ -36,6 +37,19 @@ public:
 
     // The collection run over one row (>0) or every row; true when it reached its end.
     bool RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const QDate& p_dtInicio);
+
+    // The collection window's work: one run (row 0 = every clock), then the kiosk exports the
+    // settings ask for. Unattended (automatico) it shows no message; attended it ends with the
+    // outcome message. Returns the run's result.
+    bool Recolectar(int row, bool automatico, QDate inicio);
+    // Loads the automatic settings; in the clock-reading mode restores the automatic mode.
+    void CargarAutomatico();
+    // One second of the console's timer.
+    void TickAutomatico(const QTime& now);
+    cRecoleccionAutomatica automatico;
+    std::function<void(const QDate&)> exportaChecadasKiosko; // the day's processed punches
+    std::function<void(const QDate&)> exportaConsumos;       // the day's canteen consumptions
+    std::function<bool()> sincronizarHuellas;
 
     // Template backup of one row (>0) or every row into TEMPLET.
     bool RespaldarHuellas(int reloj, bool automatico);

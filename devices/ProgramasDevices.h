@@ -1,0 +1,3 @@
+#pragma once
+// Program ids of the clock windows.
+void registrarProgramasDevices();

@@ -1,0 +1,321 @@
+#include "devices/VAR_RELOJES.h"
+
+#include "controls/nGrid.h"
+#include "core/Globales.h"
+#include "core/ModoInicio.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
+#include "devices/Relojes.h"
+#include "devices/VAR_RECOLECTA.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv::devices {
+
+namespace {
+const char* const kComandos[] = {"Consultar hora del reloj",
+                                 "Actualizar hora",
+                                 "Borrar",
+                                 "Lista de usuarios registrados",
+                                 "Empleados no registrados",
+                                 "Modificar",
+                                 "Respaldar huellas-todos",
+                                 "Administrar huellas-todos",
+                                 "Respaldar huellas",
+                                 "Recolectar registros nuevos",
+                                 "Importar desde archivo generado en USB",
+                                 "Modificar límite de rechazo (solo HandPunch)",
+                                 "Importar archivo de texto",
+                                 "Recolectar registros",
+                                 "Captura remota de huella (Bionet, F1500)",
+                                 "Borrar privilegios de Administradores",
+                                 "Reiniciar Reloj",
+                                 "Captura de huella por USB",
+                                 "Exportar checadas del día a VuzeriRUV"};
+const int kGenerales[] = {6, 7, 9, 10, 12, 18};
+
+QPlainTextEdit* logView(Globales::LogBox* box, QWidget* parent)
+{
+    auto* v = new QPlainTextEdit(parent);
+    v->setReadOnly(true);
+    v->setPlainText(box->text());
+    QObject::connect(box, &Globales::LogBox::appended, v, [v](const QString& line, int) {
+        v->moveCursor(QTextCursor::End);
+        v->insertPlainText(QString(line).remove(QLatin1Char('\r')));
+    });
+    QObject::connect(box, &Globales::LogBox::cleared, v, &QPlainTextEdit::clear);
+    return v;
+}
+} // namespace
+
+VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Relojes checadores"));
+    if (kv::modoLeerRelojes())
+        Globales::setErrorSink([](const QString& m) { Globales::AgregarComentario(m, Relojes::Rich2(), 1); });
+
+    m_grid = new nGrid(this);
+    m_grid->setCols(12);
+    const QStringList headers{QString(), QStringLiteral("Tipo"), QStringLiteral("Clave"), QStringLiteral("Descripción"),
+                              QStringLiteral("Tipo conexión"), QStringLiteral("Dirección IP"), QStringLiteral("Multimedia"),
+                              QStringLiteral("Datos"), QStringLiteral("TipoRel"), QStringLiteral("Usar para comedor"),
+                              QStringLiteral("Borrar registros después de leer"), QStringLiteral("SQLData")};
+    m_grid->setRows(1);
+    for (int c = 0; c < headers.size(); ++c) m_grid->setTextMatrix(0, c, headers.at(c));
+    connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
+
+    auto* porReloj = new QGroupBox(QStringLiteral("Procesos por reloj seleccionado:"), this);
+    auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
+    auto* gl1 = new QVBoxLayout(porReloj);
+    auto* gl2 = new QVBoxLayout(generales);
+    for (int i = 0; i < int(std::size(kComandos)); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kComandos[i]), this);
+        connect(b, &QPushButton::clicked, this, [this, i] { nComando_Click(i); });
+        m_comandos << b;
+        (std::find(std::begin(kGenerales), std::end(kGenerales), i) != std::end(kGenerales) ? gl2 : gl1)->addWidget(b);
+    }
+    m_nLabel1 = new QLabel(this);
+    gl1->addWidget(m_nLabel1);
+
+    m_check1 = new QCheckBox(QStringLiteral("Exportar recolección"), this);
+    m_check2 = new QCheckBox(QStringLiteral("Ignorar empleados que no existen"), this);
+    m_mensajes = new QCheckBox(QStringLiteral("Mostrar mensajes"), this);
+    connect(m_mensajes, &QCheckBox::toggled, this, [](bool on) { Relojes::gMostrarMensajes = on; });
+    connect(m_check1, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck1 = on; });
+    connect(m_check2, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck2 = on; });
+    gl2->addWidget(m_check1);
+    gl2->addWidget(m_check2);
+    gl2->addWidget(m_mensajes);
+
+    // Automatic collection.
+    auto* prog = new QGroupBox(QStringLiteral("Programación"), this);
+    auto* pl = new QGridLayout(prog);
+    m_horasFijas = new QRadioButton(QStringLiteral("Horas fijas"), prog);
+    auto* intervalos = new QRadioButton(QStringLiteral("Intervalos"), prog);
+    m_horas = new QLineEdit(prog);
+    m_horas->setToolTip(QStringLiteral("Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc."));
+    m_intervalo = new QLineEdit(prog);
+    m_intervalo->setToolTip(QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de datos automáticamente."));
+    m_respaldar = new QCheckBox(QStringLiteral("Respaldar huellas y sincronizar relojes antes"), prog);
+    m_soloActual = new QCheckBox(QStringLiteral("Recolectar solo lo del día actual"), prog);
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), prog);
+    m_iniciar = new QPushButton(QStringLiteral("Iniciar"), prog);
+    m_detener = new QPushButton(QStringLiteral("Detener"), prog);
+    m_label5 = new QLabel(QStringLiteral("Modo automático Desactivado"), prog);
+    pl->addWidget(m_horasFijas, 0, 0);
+    pl->addWidget(m_horas, 0, 1);
+    pl->addWidget(intervalos, 1, 0);
+    auto* il = new QHBoxLayout;
+    il->addWidget(new QLabel(QStringLiteral("Recolectar cada "), prog));
+    il->addWidget(m_intervalo);
+    il->addWidget(new QLabel(QStringLiteral("segundos"), prog));
+    pl->addLayout(il, 1, 1);
+    pl->addWidget(m_respaldar, 2, 0, 1, 2);
+    pl->addWidget(m_soloActual, 3, 0, 1, 2);
+    pl->addWidget(aceptar, 4, 1);
+    pl->addWidget(m_iniciar, 5, 0);
+    pl->addWidget(m_detener, 5, 1);
+    pl->addWidget(m_label5, 6, 0, 1, 2);
+    connect(aceptar, &QPushButton::clicked, this, &VAR_RELOJES::aceptarProgramacion);
+    connect(m_iniciar, &QPushButton::clicked, this, [this] {
+        m_consola.automatico.Iniciar();
+        m_iniciar->setEnabled(false);
+        m_detener->setEnabled(true);
+        m_label5->setText(m_consola.automatico.etiqueta());
+    });
+    connect(m_detener, &QPushButton::clicked, this, [this] {
+        m_consola.automatico.Detener();
+        m_iniciar->setEnabled(true);
+        m_detener->setEnabled(false);
+        m_label5->setText(m_consola.automatico.etiqueta());
+    });
+
+    auto* tabs = new QTabWidget(this);
+    m_rich1 = logView(Relojes::Rich1(), tabs);
+    m_rich2 = logView(Relojes::Rich2(), tabs);
+    tabs->addTab(m_rich1, QStringLiteral("Eventos"));
+    tabs->addTab(m_rich2, QStringLiteral("Detalles de recolección"));
+    m_estado = new QLabel(this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(porReloj);
+    right->addWidget(generales);
+    right->addWidget(prog);
+    right->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_grid, 2);
+    left->addWidget(tabs, 1);
+    left->addWidget(m_estado);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 3);
+    top->addLayout(right, 1);
+
+    // Load: automatic settings (restored in the clock-reading mode), the clock list.
+    m_consola.CargarAutomatico();
+    m_horas->setText(m_consola.automatico.m_sHoras);
+    m_intervalo->setText(QString::number(m_consola.automatico.m_iIntervalo));
+    m_horasFijas->setChecked(m_consola.automatico.m_iTipoLectura == 0);
+    intervalos->setChecked(m_consola.automatico.m_iTipoLectura != 0);
+    m_respaldar->setChecked(m_consola.automatico.m_bRespaldarySincronizar);
+    m_soloActual->setChecked(m_consola.automatico.m_bSoloActual);
+    m_check1->setChecked(m_consola.nCheck1);
+    m_check2->setChecked(m_consola.nCheck2);
+    m_iniciar->setEnabled(!m_consola.automatico.m_bModoAutomatico);
+    m_detener->setEnabled(m_consola.automatico.m_bModoAutomatico);
+    m_label5->setText(m_consola.automatico.etiqueta());
+    CargarRelojes();
+
+    // Command 9 run by the timer: the collection window, unattended.
+    m_consola.automatico.recolectar = [this] {
+        m_timer->stop();
+        m_consola.m_bAutomatico = true;
+        VAR_RECOLECTA::Doit(m_consola, 0, true, this);
+        m_consola.m_bAutomatico = false;
+        m_timer->start(1000);
+    };
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_estado->setText((m_consola.automatico.m_bModoAutomatico ? QStringLiteral("Modo automatico: Activado")
+                                                                   : QStringLiteral("Modo automatico: Desactivado"))
+                          + QStringLiteral("    Hora actual : ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+        m_consola.TickAutomatico(QTime::currentTime());
+    });
+    m_timer->start(1000);
+}
+
+VAR_RELOJES::~VAR_RELOJES()
+{
+    if (kv::modoLeerRelojes()) Globales::setErrorSink(nullptr);
+}
+
+void VAR_RELOJES::CargarRelojes()
+{
+    m_consola.CargarRelojes();
+    const int n = m_consola.Rows();
+    m_grid->setRows(n + 1);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= 11; ++c) m_grid->setTextMatrix(r, c, m_consola.TextMatrix(r, c));
+    seleccionar(n);
+}
+
+void VAR_RELOJES::seleccionar(int row)
+{
+    m_row = row;
+    Habilita(m_consola.TextMatrix(row, 2).toInt() > 0);
+    m_nLabel1->clear();
+}
+
+void VAR_RELOJES::Habilita(bool enable)
+{
+    const QString tipo = m_consola.TextMatrix(m_row, 1).toUpper();
+    for (int i : {0, 1, 2, 3, 4, 5, 13, 16}) m_comandos[i]->setEnabled(enable);
+    m_comandos[8]->setEnabled(enable && m_consola.TextMatrix(m_row, 6) != QLatin1String("Biolite 2"));
+    if (tipo.left(9) == QLatin1String("BIOLITE N")) {
+        for (int i : {15, 3, 4}) m_comandos[i]->setEnabled(false);
+    } else {
+        m_comandos[15]->setEnabled(enable);
+    }
+    m_comandos[11]->setEnabled(false); // the rejection-threshold window is not offered here
+    m_comandos[14]->setEnabled(false);
+    m_comandos[17]->setEnabled(false);
+    for (int i : {5, 7, 10, 12, 18}) m_comandos[i]->setEnabled(false);
+}
+
+void VAR_RELOJES::nComando_Click(int index)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("ASISTIGNO"), m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (index < 10 && m_consola.Rows() == 0) {
+        kv::MsgBox(QStringLiteral("No hay relojes en el catálogo."), kv::vbExclamation);
+        return;
+    }
+    switch (index) {
+    case 2:
+        m_consola.BorrarReloj(m_row);
+        CargarRelojes();
+        return;
+    case 6:
+    case 8:
+        m_consola.RespaldarHuellas(index == 6 ? 0 : m_row, index == 6 && m_consola.m_bAutomatico);
+        return;
+    case 9:
+    case 13:
+        m_timer->stop();
+        VAR_RECOLECTA::Doit(m_consola, index == 9 ? 0 : m_row, index == 9 && m_consola.m_bAutomatico, this);
+        m_consola.m_bAutomatico = false;
+        m_timer->start(1000);
+        return;
+    case 0:
+    case 1:
+    case 15:
+    case 16:
+        break;
+    default:
+        return;
+    }
+    if (!m_consola.conectarComando(m_row)) {
+        if (index == 0) m_nLabel1->setText(QStringLiteral("Error!"));
+        return;
+    }
+    m_consola.m_bOcupado = true;
+    if (index == 0) {
+        m_nLabel1->setText(m_consola.getHora());
+    } else if (index == 1) {
+        if (m_consola.TextMatrix(m_row, 8).toInt() == 7 && m_consola.suprema.m_bMultimedia) {
+            m_consola.PonerHora(QDateTime::currentDateTime());
+        } else {
+            bool ok = false;
+            const int offset = QInputDialog::getInt(this, QStringLiteral("Cambiar hora a reloj"), QStringLiteral("Desfase de horas"), 0, -23,
+                                                    23, 1, &ok);
+            if (ok && m_consola.PonerHora(QDateTime::currentDateTime().addSecs(qint64(offset) * 3600))) m_nLabel1->clear();
+        }
+    } else if (index == 15) {
+        if (kv::MsgBox(QStringLiteral("¿Está seguro que desea borrar los privilegios de Administradores?\nLos usuarios no se borrarán del "
+                                      "reloj, sólo los privilegios."),
+                       kv::vbYesNo | kv::vbQuestion)
+                == kv::vbYes
+            && m_consola.zk.BorrarAdmins(1))
+            Globales::AgregarComentario(QStringLiteral("   Se borraron los privilegios de administradores del reloj '") + m_consola.zk.sNombre
+                                            + QLatin1Char('\''),
+                                        Relojes::Rich1());
+    } else if (index == 16) {
+        const int tipo = m_consola.TextMatrix(m_row, 8).toInt();
+        if (tipo == 5) m_consola.zk.RestartDevice();
+        else if (tipo == 7 && m_consola.suprema.m_bMultimedia) m_consola.suprema.Reiniciar();
+    }
+    m_consola.desconectarComando();
+    m_consola.m_bOcupado = false;
+}
+
+void VAR_RELOJES::aceptarProgramacion()
+{
+    m_consola.automatico.Aceptar(m_horasFijas->isChecked(), m_horas->text(), m_intervalo->text(), m_respaldar->isChecked(),
+                                 m_soloActual->isChecked());
+}
+
+void VAR_RELOJES::closeEvent(QCloseEvent* e)
+{
+    m_timer->stop();
+    e->accept();
+    if (kv::modoLeerRelojes()) {
+        QCoreApplication::quit();
+        return;
+    }
+    mEngine::Terminar(this);
+}
+
+} // namespace kv::devices

@@ -1,0 +1,59 @@
+#pragma once
+// The clock console: the clock list, the per-clock and general commands, the collection log and
+// the automatic collection timer. In the clock-reading mode it is the program's only window.
+#include "devices/cConsolaRelojes.h"
+
+#include <QWidget>
+
+class nGrid;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace kv::devices {
+
+class VAR_RELOJES : public QWidget {
+    Q_OBJECT
+public:
+    explicit VAR_RELOJES(QWidget* parent = nullptr);
+    ~VAR_RELOJES() override;
+
+    cConsolaRelojes& consola() { return m_consola; }
+    void CargarRelojes();
+    void Habilita(bool enable);
+    void nComando_Click(int index);
+    int filaActual() const { return m_row; }
+    void seleccionar(int row);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void aceptarProgramacion();
+    cConsolaRelojes m_consola;
+    nGrid* m_grid;
+    QList<QPushButton*> m_comandos;
+    QPlainTextEdit* m_rich1;
+    QPlainTextEdit* m_rich2;
+    QLabel* m_nLabel1;
+    QLabel* m_label5;
+    QLabel* m_estado;
+    QCheckBox* m_check1;
+    QCheckBox* m_check2;
+    QCheckBox* m_mensajes;
+    QRadioButton* m_horasFijas;
+    QLineEdit* m_horas;
+    QLineEdit* m_intervalo;
+    QCheckBox* m_respaldar;
+    QCheckBox* m_soloActual;
+    QPushButton* m_iniciar;
+    QPushButton* m_detener;
+    QTimer* m_timer;
+    int m_row = 0;
+};
+
+} // namespace kv::devices

@@ -1,0 +1,109 @@
+// Automatic collection: fixed times, intervals, and the unattended run.
+#include "DevicesFixture.h"
+#include "core/ModoInicio.h"
+#include "core/RutinasAsistencia.h"
+#include "devices/cConsolaRelojes.h"
+
+using namespace kvtest;
+using namespace kv::devices;
+
+TEST(HorasFijas, ItemsAreTrimmedBeforeTheyAreChecked)
+{
+    QStringList malos;
+    const QVector<QTime> t = cRecoleccionAutomatica::ParseHoras(QStringLiteral("08:15, 12:00,15:00"), &malos);
+    EXPECT_EQ(t[0], QTime(8, 15));
+    EXPECT_EQ(t[1], QTime(12, 0));
+    EXPECT_EQ(t[2], QTime(15, 0));
+    EXPECT_TRUE(malos.isEmpty());
+    cRecoleccionAutomatica::ParseHoras(QStringLiteral("8:15,25:00,mañana, 7"), &malos);
+    EXPECT_EQ(malos, (QStringList{QStringLiteral("25:00"), QStringLiteral("mañana"), QStringLiteral("7")}));
+}
+
+TEST(HorasFijas, EachTimeStartsOnceInItsMinute)
+{
+    cRecoleccionAutomatica a;
+    int corridas = 0;
+    a.recolectar = [&] { ++corridas; };
+    a.m_dtHoras = cRecoleccionAutomatica::ParseHoras(QStringLiteral("08:15,15:00"));
+    EXPECT_FALSE(a.Tick(QTime(8, 15, 0), false)); // automatic mode off
+    a.m_bModoAutomatico = true;
+    EXPECT_FALSE(a.Tick(QTime(8, 15, 0), true)); // a console command holds a clock
+    EXPECT_TRUE(a.Tick(QTime(8, 15, 1), false));
+    EXPECT_FALSE(a.Tick(QTime(8, 15, 2), false));
+    EXPECT_FALSE(a.Tick(QTime(8, 15, 59), false));
+    EXPECT_FALSE(a.Tick(QTime(8, 16, 0), false));
+    EXPECT_TRUE(a.Tick(QTime(15, 0, 30), false));
+    EXPECT_EQ(corridas, 2);
+}
+
+TEST(Intervalos, FirstCollectionComesOneIntervalAfterTheFirstTick)
+{
+    cRecoleccionAutomatica a;
+    int corridas = 0;
+    a.recolectar = [&] { ++corridas; };
+    a.m_bModoAutomatico = true;
+    a.m_iTipoLectura = 1;
+    a.m_iIntervalo = 60;
+    EXPECT_FALSE(a.Tick(QTime(10, 0, 0), false));
+    EXPECT_FALSE(a.Tick(QTime(10, 0, 59), false));
+    EXPECT_TRUE(a.Tick(QTime(10, 1, 0), false));
+    EXPECT_FALSE(a.Tick(QTime(10, 1, 30), false));
+    EXPECT_TRUE(a.Tick(QTime(10, 2, 0), false));
+    EXPECT_EQ(corridas, 2);
+}
+
+class Automatico : public DevicesTest {};
+
+TEST_P(Automatico, AcceptRefusesBadTimesAndAZeroInterval)
+{
+    cRecoleccionAutomatica a;
+    EXPECT_FALSE(a.Aceptar(false, QString(), QStringLiteral("0"), false, false));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Debe seleccionar el rango de tiempo en minutos para la recolección."));
+    EXPECT_FALSE(a.Aceptar(true, QStringLiteral("08:15, 1200"), QStringLiteral("0"), false, false));
+    EXPECT_TRUE(boxes().prompts().last().contains(QStringLiteral("1200")));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("BATCH_MIN")), QStringLiteral(" "));
+
+    EXPECT_TRUE(a.Aceptar(true, QStringLiteral("  08:15, 12:00,15:00"), QStringLiteral("0"), true, true));
+    cRecoleccionAutomatica b;
+    b.Cargar();
+    EXPECT_EQ(b.m_sHoras, QStringLiteral("08:15, 12:00,15:00"));
+    EXPECT_EQ(b.m_dtHoras[1], QTime(12, 0));
+    EXPECT_TRUE(b.m_bRespaldarySincronizar);
+    EXPECT_TRUE(b.m_bSoloActual);
+}
+
+TEST_P(Automatico, ClockReadingModeRestoresTheModeAndCollectsWithoutAnyDialog)
+{
+    turno(1, QStringLiteral("800|1700|0|0"));
+    empleado(101, 1);
+    ajuste(QStringLiteral("FILE_OUT"), archivo(QStringLiteral("checadas.txt")));
+    ajuste(QStringLiteral("BATCH_AUT"), QStringLiteral("1"));
+    ajuste(QStringLiteral("TIPOLECTURA"), QStringLiteral("0"));
+    ajuste(QStringLiteral("BATCH_MIN"), QStringLiteral("07:00"));
+    auto c = SimClockNet::add(QStringLiteral("10.3.0.1"));
+    c->addPunch(101, QDateTime(QDate(2024, 3, 5), QTime(8, 1)));
+    auto caido = SimClockNet::add(QStringLiteral("10.3.0.2"));
+    caido->refuseConnect = true;
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.3.0.1"), true));
+    reloj(2, 5, QStringLiteral("ZK CAIDO"), datosRed(QStringLiteral("10.3.0.2"), true));
+
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    cConsolaRelojes consola;
+    consola.CargarAutomatico();
+    kv::setModoInicio(kv::ModoInicio::Normal);
+    EXPECT_TRUE(consola.automatico.m_bModoAutomatico);
+    consola.CargarRelojes();
+    consola.TickAutomatico(QTime(7, 0, 3));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Iniciando recolección automática.")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 101")), 1);
+    EXPECT_EQ(c->logClears, 1);
+
+    // Attended, the same failure ends with the error message.
+    c->addPunch(101, QDateTime(QDate(2024, 3, 5), QTime(17, 1)));
+    EXPECT_TRUE(consola.Recolectar(0, false, QDate()));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("El proceso finalizó con errores, por favor verifique."));
+}
+
+KV_DB_TEST_SUITE(Automatico);
