@@ -13,6 +13,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/tbEmpleados.h"
+#include "core/tbEmpleadosAD.h"
 
 using namespace kvtest;
 namespace RA = RutinasAsistencia;
@@ -183,6 +184,21 @@ TEST_P(Settings, ProcessLogAndEmployeeReader)
     EXPECT_FALSE(e.Buscar(11));
     EXPECT_EQ(e.NTRAB, 0);
     EXPECT_EQ(e.nnom, QString());
+
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS DATOS ADICIONALES] (ANTRAB, ATALL1, EdoCivil, ABENN2, ABENP2, Via, "
+                                 "ACALLE, Estado, TIPOVIVIENDA, DEPARTAMENTO) VALUES (10, 'M', 'CASADO', 'ROSA', 50, 2, 'REFORMA', 15, 1, '4B')"));
+    tbEmpleadosAD ad;
+    ASSERT_TRUE(ad.Buscar(10));
+    EXPECT_EQ(ad.ATALL1, QStringLiteral("M"));
+    EXPECT_EQ(ad.EdoCivil, QStringLiteral("CASADO"));
+    EXPECT_EQ(ad.ABENN2, QStringLiteral("ROSA"));
+    EXPECT_DOUBLE_EQ(ad.ABENP2, 50);
+    EXPECT_EQ(ad.Via, 2);
+    EXPECT_EQ(ad.Estado, 15);
+    EXPECT_EQ(ad.DEPARTAMENTO, QStringLiteral("4B"));
+    EXPECT_FALSE(ad.Buscar(20));
+    EXPECT_EQ(ad.ACALLE, QString());
+    EXPECT_EQ(ad.Via, 0);
 }
 
 TEST_P(Settings, AuditedStatementsGoToTheUsersFileUntilClosed)
