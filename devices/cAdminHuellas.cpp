@@ -256,19 +256,31 @@ bool cAdminHuellas::Sincronizar()
         if (!r.ok() || r.eof()) return false;
         return ConectarReloj(QStringLiteral("%1-%2").arg(tipo).arg(clave), r.text(QStringLiteral("rel_datos")), r.text(QStringLiteral("rel_desc")));
     };
-    auto copiarFila = [](const nRecordset& r, int tipo, int clave) {
+    using FilaT = QHash<QString, QVariant>;
+    auto leerFilas = [](nRecordset& r) {
+        QList<FilaT> out;
+        for (; r.ok() && !r.eof(); r.moveNext()) {
+            FilaT f;
+            for (int i = 0; i < r.fieldCount(); ++i) f.insert(r.fieldName(i).toUpper(), r.value(i));
+            out << f;
+        }
+        return out;
+    };
+    auto copiarFila = [](const FilaT& r, int tipo, int clave) {
         tSqlMake s;
         s.Inicializa(QStringLiteral("TEMPLET"), tSqlMake::Insert);
-        s.AddKey(QStringLiteral("TEM_CLAVE"), r.toLong(QStringLiteral("TEM_CLAVE")));
+        auto txt = [&r](const char* c) { return r.value(QString::fromLatin1(c).toUpper()).toString(); };
+        s.AddKey(QStringLiteral("TEM_CLAVE"), r.value(QStringLiteral("TEM_CLAVE")).toLongLong());
         s.AddKey(QStringLiteral("TEM_TIPO"), tipo);
         s.AddKey(QStringLiteral("TEM_RELCVE"), clave);
-        s.Add(QStringLiteral("TEM_TEMHP"), r.text(QStringLiteral("TEM_TEMHP")));
-        for (int i = 1; i <= 10; ++i) s.Add(QStringLiteral("TEM_TEMHD%1").arg(i), r.text(QStringLiteral("TEM_TEMHD%1").arg(i)));
+        s.Add(QStringLiteral("TEM_TEMHP"), txt("TEM_TEMHP"));
+        for (int i = 1; i <= 10; ++i)
+            s.Add(QStringLiteral("TEM_TEMHD%1").arg(i), r.value(QStringLiteral("TEM_TEMHD%1").arg(i)).toString());
         s.Add(QStringLiteral("TEM_IP"), QString());
         s.Add(QStringLiteral("Tem_Serie"), QString());
-        s.Add(QStringLiteral("Tem_Nivel"), r.text(QStringLiteral("Tem_Nivel")));
-        s.Add(QStringLiteral("Tem_Password"), r.text(QStringLiteral("Tem_Password")));
-        s.Add(QStringLiteral("Tem_LimiteRechazo"), r.toLong(QStringLiteral("Tem_LimiteRechazo")));
+        s.Add(QStringLiteral("Tem_Nivel"), txt("Tem_Nivel"));
+        s.Add(QStringLiteral("Tem_Password"), txt("Tem_Password"));
+        s.Add(QStringLiteral("Tem_LimiteRechazo"), r.value(QStringLiteral("TEM_LIMITERECHAZO")).toLongLong());
         return s.Execute() >= 0;
     };
     auto tiene = [](int tipo, int clave, qint64 emp) {
@@ -292,12 +304,13 @@ bool cAdminHuellas::Sincronizar()
                                      + QStringLiteral(" ORDER BY TEM_TIPO,TEM_RELCVE,TEM_CLAVE "),
                                  QStringLiteral("Sincronizar"));
         if (!filas.ok()) return false;
+        const QList<FilaT> otrasFilas = leerFilas(filas);
         if (conectar(tipo, hub)) {
-            for (; !filas.eof(); filas.moveNext()) {
-                const qint64 emp = filas.toLong(QStringLiteral("TEM_CLAVE"));
+            for (const FilaT& f : otrasFilas) {
+                const qint64 emp = f.value(QStringLiteral("TEM_CLAVE")).toLongLong();
                 if (tiene(tipo, hub, emp)) continue;
-                if (!copiarFila(filas, tipo, hub)) return false;
-                CopiarHuella(emp, tipo, hub, int(filas.toLong(QStringLiteral("TEM_RELCVE"))));
+                if (!copiarFila(f, tipo, hub)) return false;
+                CopiarHuella(emp, tipo, hub, f.value(QStringLiteral("TEM_RELCVE")).toInt());
                 QCoreApplication::processEvents();
             }
             Desconectar();
@@ -308,10 +321,10 @@ bool cAdminHuellas::Sincronizar()
             nRecordset h = abrir(QStringLiteral("SELECT * FROM [TEMPLET] WHERE TEM_TIPO =%1 AND TEM_RELCVE =%2").arg(tipo).arg(hub) + excluidos,
                                  QStringLiteral("Sincronizar"));
             if (!h.ok()) return false;
-            for (; !h.eof(); h.moveNext()) {
-                const qint64 emp = h.toLong(QStringLiteral("TEM_CLAVE"));
+            for (const FilaT& f : leerFilas(h)) {
+                const qint64 emp = f.value(QStringLiteral("TEM_CLAVE")).toLongLong();
                 if (tiene(tipo, clave, emp)) continue;
-                if (!copiarFila(h, tipo, clave)) return false;
+                if (!copiarFila(f, tipo, clave)) return false;
                 CopiarHuella(emp, tipo, clave, hub);
                 QCoreApplication::processEvents();
             }
@@ -331,17 +344,27 @@ void cAdminHuellas::BorraHuellasdeRelojes()
     }
     if (bajas.isEmpty()) return;
     QSet<qint64> pendientes; // still on some clock, or on one that could not be checked
-    nRecordset rs = abrir(QStringLiteral("Select * from relojes order by REL_CVE, REL_TIPO"), QStringLiteral("BorraHuellasdeRelojes"));
-    if (!rs.ok()) return;
+    struct Reloj {
+        int tipo, clave;
+        QString datos, desc;
+    };
+    QList<Reloj> relojes;
+    {
+        nRecordset rs = abrir(QStringLiteral("Select * from relojes order by REL_CVE, REL_TIPO"), QStringLiteral("BorraHuellasdeRelojes"));
+        if (!rs.ok()) return;
+        for (; !rs.eof(); rs.moveNext())
+            relojes << Reloj{int(rs.toLong(QStringLiteral("rel_tipo"))), int(rs.toLong(QStringLiteral("rel_cve"))),
+                             rs.text(QStringLiteral("rel_datos")), rs.text(QStringLiteral("rel_desc"))};
+    }
     bool fallo = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        const int tipo = int(rs.toLong(QStringLiteral("rel_tipo")));
-        const int clave = int(rs.toLong(QStringLiteral("rel_cve")));
+    for (const Reloj& r : relojes) {
+        const int tipo = r.tipo;
+        const int clave = r.clave;
         if (tipo != 1 && tipo != 5 && tipo != 7 && tipo != 8) continue;
         Relojes::gRelojTipo = tipo;
         Relojes::gRelojClave = quint8(clave);
         Desconectar();
-        if (!ConectarReloj(QStringLiteral("%1-%2").arg(tipo).arg(clave), rs.text(QStringLiteral("rel_datos")), rs.text(QStringLiteral("rel_desc")))) {
+        if (!ConectarReloj(QStringLiteral("%1-%2").arg(tipo).arg(clave), r.datos, r.desc)) {
             fallo = true;
             continue;
         }
