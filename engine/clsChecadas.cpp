@@ -73,6 +73,9 @@ void clsChecadas::crearServicios()
     m_cctos = std::make_unique<tbCCtos>(m_horario.get());
     m_puestos = std::make_unique<tbPuestos>(m_horario.get());
     m_descansos = std::make_unique<tCacheEmpDescansos>();
+    // Every programmed week is read once: the cache picks, per date, the newest week starting
+    // on or before it, so later weeks never answer for an earlier punch.
+    m_descansos->Leer(QDate(9999, 12, 31), 0, true);
     m_auditoria = std::make_unique<cAuditoria>();
 }
 
@@ -470,6 +473,14 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
         }
     }
 
+    // A punch replayed from the raw log updates its own row there instead of adding a second.
+    if (p_bNoValidarAud && !actualizarAuditoria && porEmpleado) {
+        const QVariant n = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ")
+                                            + QString::number(empleado) + QStringLiteral(" AND AUD_TIPOMOV = 1 AND AUD_FECHA = ")
+                                            + Sql::sqlDateTime(p_dtCheck));
+        actualizarAuditoria = n.toLongLong() > 0;
+    }
+
     // Employee row.
     const QString cols = QStringLiteral(" Select  DescansoLunes , DescansoMartes, DescansoMiercoles, DescansoJueves, "
                                         "DescansoViernes, DescansoSabado, DescansoDomingo,  NTURNO, NCCTO,NNOM,NNTAR,NDEP, "
@@ -571,10 +582,7 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
         construyeMascara();
         BuscarTurno(false, p_dtCheck, mascara, turno);
         forzar(turno);
-        if (p.TURNOENDESC) {
-            m_descansos->Leer(p_dtCheck.date(), empleado, true);
-            pasoProgramado(p_dtCheck);
-        }
+        pasoProgramado(p_dtCheck);
     }
 
     // Work date.
@@ -584,7 +592,6 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     const QDateTime punch = W.startOfDay().addSecs(segDia(p_dtCheck));
 
     // Rest days; rule B.
-    m_descansos->Leer(W, empleado, true);
     flotante = false;
     m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, 0, variable,
                         programado);

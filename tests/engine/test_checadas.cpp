@@ -4,6 +4,9 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/clsChecadas.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 using namespace kvtest;
 namespace RA = RutinasAsistencia;
 
@@ -345,3 +348,50 @@ TEST_P(Checadas, Canteen)
 }
 
 KV_DB_TEST_SUITE(Checadas);
+
+// Outside worker status (edition 15): a real PostgreSQL database of its own.
+TEST_P(Checadas, OutsideWorkerStatus)
+{
+    if (!postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
+    nConnection admin;
+    ASSERT_TRUE(admin.openPostgres(conn));
+    const QString db = QStringLiteral("kv_workers_%1_%2").arg(QCoreApplication::applicationPid()).arg(int(GetParam()));
+    admin.execute("DROP DATABASE IF EXISTS " + db);
+    ASSERT_GE(admin.execute("CREATE DATABASE " + db), 0);
+    {
+        nConnection w;
+        QString c2 = conn;
+        c2.replace(QRegularExpression("dbname=\\S+"), "dbname=" + db);
+        ASSERT_TRUE(w.openPostgres(c2));
+        ASSERT_GE(w.execute("CREATE TABLE workers (pay_number integer, worker_status_id integer, updated_at timestamp)"), 0);
+        ASSERT_GE(w.execute("INSERT INTO workers VALUES (1, 0, NULL)"), 0);
+        QString host = "127.0.0.1", port = "5432", user = "postgres";
+        for (const QString& kv : conn.split(' ', Qt::SkipEmptyParts)) {
+            if (kv.startsWith("host=")) host = kv.mid(5);
+            if (kv.startsWith("port=")) port = kv.mid(5);
+            if (kv.startsWith("user=")) user = kv.mid(5);
+        }
+        exec("INSERT INTO REGISTRO (USUARIO,CLAVE,VALOR) VALUES (0,'SQLPOSTACTI','1')");
+        exec("INSERT INTO REGISTRO (USUARIO,CLAVE,VALOR) VALUES (0,'SQLPOSTGRES','" + host + ":" + port + "|" + db + "|" + user + "|')");
+        turno(1, "800|1700|0|0");
+        empleado(1, 1);
+        empleado(2, 1);
+        base.swEmpresa = 15;
+        ajustes(base);
+        clsChecadas c;
+        c.InicializaRecolectar(&log, 1);
+        coloca(c, 1, QDateTime(lunes, QTime(8, 0)));
+        EXPECT_EQ(w.scalar("SELECT worker_status_id FROM workers WHERE pay_number=1").toInt(), 1649);
+        EXPECT_TRUE(w.scalar("SELECT updated_at IS NOT NULL FROM workers WHERE pay_number=1").toBool());
+        coloca(c, 1, QDateTime(lunes, QTime(17, 0)));
+        EXPECT_EQ(w.scalar("SELECT worker_status_id FROM workers WHERE pay_number=1").toInt(), 1126);
+        // A failing outside server leaves the punch placed, with the three lines.
+        w.execute("DROP TABLE workers");
+        coloca(c, 2, QDateTime(lunes, QTime(8, 0)));
+        EXPECT_EQ(fila(2, lunes).e1, 8001);
+        EXPECT_TRUE(log.text().contains("Error con BD externa. Trabajador:2, Entrada:"));
+        EXPECT_TRUE(log.text().contains("Ref2: 99"));
+    }
+    admin.execute("DROP DATABASE IF EXISTS " + db);
+}

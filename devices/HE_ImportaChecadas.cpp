@@ -1,0 +1,259 @@
+#include "devices/HE_ImportaChecadas.h"
+
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTextStream>
+#include <vector>
+
+namespace {
+const QString kTitulo = QStringLiteral("Importación de checadas");
+
+// Items of a text line: split at commas, leading blanks dropped, double quotes keep commas.
+QStringList elementos(const QString& linea)
+{
+    QStringList out;
+    QString cur;
+    bool comillas = false, empezado = false;
+    for (QChar c : linea) {
+        if (c == QLatin1Char('"')) {
+            comillas = !comillas;
+            empezado = true;
+            continue;
+        }
+        if (c == QLatin1Char(',') && !comillas) {
+            out << cur;
+            cur.clear();
+            empezado = false;
+            continue;
+        }
+        if (!empezado && c == QLatin1Char(' ')) continue;
+        empezado = true;
+        cur += c;
+    }
+    out << cur;
+    return out;
+}
+
+bool esRegistro(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{23})+$"));
+    return re.match(t).hasMatch() || t.left(5).toLower() == QLatin1String("time=");
+}
+} // namespace
+
+void HE_ImportaChecadas::error(long linea, const QString& texto)
+{
+    Globales::AgregarComentario(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": registro no válido: ")
+                                    + texto.left(60),
+                                m_log, 3);
+}
+
+HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& archivo, bool reprocesar, const QDate& desde,
+                                                              bool bioStar, bool soloExterno)
+{
+    Resultado r;
+    m_reproceso = false;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
+                   kv::vbYesNo, kTitulo);
+        return r;
+    }
+    if (reprocesar && !soloExterno) {
+        const QString pregunta = QStringLiteral("Se borrarán las checadas registradas a partir del ")
+                                 + desde.toString(QStringLiteral("dd/MM/yyyy"))
+                                 + QStringLiteral(" de los empleados del archivo, para colocarlas de nuevo desde el archivo y "
+                                                  "el registro de auditoría. ¿Desea continuar?");
+        if (kv::MsgBox(pregunta, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, kTitulo) != kv::vbYes) return r;
+    }
+    const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
+    m_chk.Inicializa(m_log, 1);
+    m_chk.m_bProcesando = true;
+    QTextStream in(&f);
+    long numero = 0;
+    while (!in.atEnd()) {
+        const QString linea = in.readLine();
+        ++numero;
+        if (csv) {
+            if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
+            const QStringList c = linea.split(QLatin1Char(','));
+            if (c.size() < 4 || RutinasAsistencia::lVal(c[0]) <= 0) {
+                error(numero, linea);
+                ++r.lineasMalas;
+                continue;
+            }
+            m_chk.AgregarChecadas(linea, true, soloExterno, true, QDateTime(), bioStar);
+            continue;
+        }
+        for (const QString& item : elementos(linea)) {
+            const QString t = item.trimmed();
+            if (t.isEmpty()) continue;
+            if (t.startsWith(QLatin1Char('['))) continue; // a bracketed title: the next item takes its place
+            if (!esRegistro(t)) {
+                error(numero, t);
+                ++r.lineasMalas;
+                continue;
+            }
+            m_chk.AgregarChecadas(t, true, soloExterno, false, QDateTime(), bioStar);
+        }
+        if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
+    }
+    f.close();
+    if (soloExterno) {
+        r.ok = true;
+        return r;
+    }
+    if (reprocesar && !limpiaDesde(desde)) return r;
+    r = Resultado{true, 0, 0, r.lineasMalas};
+    const Resultado c = coloca();
+    r.registros = c.registros;
+    r.empleados = c.empleados;
+    Globales::AgregarComentario(QStringLiteral("   Registros procesados  -> ") + QString::number(r.registros), m_log, 0);
+    Globales::AgregarComentario(QString(), m_log, 0);
+    return r;
+}
+
+bool HE_ImportaChecadas::limpiaDesde(const QDate& desde)
+{
+    // The employees in the file: the staged numbers are employee numbers, or card numbers when
+    // the company identifies punches by card.
+    const bool porTarjeta = m_chk.parametros().BATCH_CAM != 0;
+    const QString sql = porTarjeta ? QStringLiteral("SELECT DISTINCT CE.NTRAB AS EMP FROM [Checadas Temporales] AS CT INNER JOIN "
+                                                    "[CATALOGO EMPLEADOS] AS CE ON CE.NNTAR = CT.EmpCve")
+                                   : QStringLiteral("SELECT DISTINCT EmpCve AS EMP FROM [Checadas Temporales]");
+    QList<long> emps;
+    nRecordset rs = kv::cnn().open(sql);
+    if (!rs.ok()) {
+        ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), sql, true);
+        return false;
+    }
+    for (; !rs.eof(); rs.moveNext()) emps << long(rs.toLong(QStringLiteral("EMP")));
+    return kv::inTransaction(kv::cnn(), [&] {
+        for (long e : emps) {
+            const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
+                                               "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_MODIFICADO = ")
+                                + Sql::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" WHERE REG_EMPCVE = ")
+                                + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + Sql::sqlDate(desde);
+            if (kv::cnn().execute(upd) < 0) {
+                ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), upd, true);
+                return false;
+            }
+        }
+        m_reproceso = true;
+        return true;
+    });
+}
+
+HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
+{
+    Resultado r;
+    const QString sql =
+        QStringLiteral("SELECT EMPCVE,CHECADA,ENTRADASALIDA,CCTODEPTO  FROM [CHECADAS TEMPORALES] ORDER BY EMPCVE,CHECADA");
+    nRecordset rs = kv::cnn().open(sql);
+    if (!rs.ok()) {
+        ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), sql, true);
+        return r;
+    }
+    // Read first: the placement runs its own statements on the connection.
+    struct Fila {
+        long emp;
+        QDateTime t;
+        int es;
+        QString cc;
+    };
+    std::vector<Fila> filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas.push_back({long(rs.toLong(QStringLiteral("EMPCVE"))), rs.toDateTime(QStringLiteral("CHECADA")),
+                         int(rs.toLong(QStringLiteral("ENTRADASALIDA"))), rs.text(QStringLiteral("CCTODEPTO"))});
+    long anterior = -1;
+    for (const Fila& f : filas) {
+        if (alAvanzar && !alAvanzar()) break;
+        const long emp = f.emp;
+        if (emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(emp, f.t, false, f.es, f.cc, m_reproceso, false, true, false, 0);
+        ++r.registros;
+        if (emp != anterior) ++r.empleados;
+        anterior = emp;
+    }
+    r.ok = true;
+    return r;
+}
+
+HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& archivo, const QString& cctoDepto,
+                                                            const QDate& desde, bool comedor, bool vorda)
+{
+    Resultado r;
+    m_reproceso = false;
+    m_chk.Inicializa(m_log, 1);
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
+                   kv::vbYesNo, QStringLiteral("Importación de checadas en USB"));
+        return r;
+    }
+    const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
+    const QString cc = cctoDepto.left(25).trimmed();
+    QTextStream in(&f);
+    long numero = 0;
+    m_chk.m_bProcesando = true;
+    while (!in.atEnd()) {
+        const QString linea = in.readLine();
+        ++numero;
+        if (csv && numero == 1) continue;
+        if (linea.trimmed().isEmpty()) continue;
+        if (vorda) {
+            m_chk.AgregarChecadasVORDA(linea, cc, csv);
+            continue;
+        }
+        if (!linea.left(31).contains(QLatin1Char('-'))) {
+            error(numero, linea);
+            ++r.lineasMalas;
+            continue;
+        }
+        m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
+    }
+    f.close(); // closed at once, so the same file can be imported again
+    const Resultado c = coloca();
+    r.ok = c.ok;
+    r.registros = c.registros;
+    r.empleados = c.empleados;
+    return r;
+}
+
+bool HE_ImportaChecadas::unirArchivos(const QString& carpeta, QString& nombre)
+{
+    nombre = QStringLiteral("UnionTotalChecadas-") + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".uni");
+    QDir dir(carpeta);
+    if (carpeta.trimmed().isEmpty() || !dir.exists()) {
+        kv::MsgBox(QStringLiteral("La carpeta ") + carpeta + QStringLiteral(" no existe."), kv::vbExclamation,
+                   QStringLiteral("Unir archivos"));
+        return false;
+    }
+    QSaveFile out(dir.filePath(nombre));
+    if (!out.open(QIODevice::WriteOnly)) {
+        kv::MsgBox(QStringLiteral("No se pudo crear el archivo ") + out.fileName() + QLatin1Char('.'), kv::vbExclamation,
+                   QStringLiteral("Unir archivos"));
+        return false;
+    }
+    const QStringList txt = dir.entryList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files, QDir::Name);
+    for (const QString& n : txt) {
+        QFile in(dir.filePath(n));
+        if (!in.open(QIODevice::ReadOnly)) continue;
+        out.write(in.readAll());
+    }
+    if (!out.commit()) {
+        kv::MsgBox(QStringLiteral("No se pudo crear el archivo ") + out.fileName() + QLatin1Char('.'), kv::vbExclamation,
+                   QStringLiteral("Unir archivos"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The work of the punch-file windows (text import and USB import), without the windows: read a
+// punch file, stage its pieces, place every staged punch, and merge the text files of a folder.
+#include "engine/clsChecadas.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class HE_ImportaChecadas {
+public:
+    struct Resultado {
+        bool ok = false;     // the file was read and its punches placed
+        long registros = 0;  // staged rows placed (or offered to the placement)
+        long empleados = 0;  // changes of employee number among them
+        long lineasMalas = 0;
+    };
+
+    explicit HE_ImportaChecadas(Globales::LogBox* log) : m_log(log) {}
+
+    // Text import: .txt/.uni records, .csv lines (first line a header). With reprocesar, after
+    // the user agrees, the punches placed from desde on of the employees in the file are cleared
+    // first; the raw punch log is kept and its punches accepted again.
+    Resultado importaTexto(const QString& archivo, bool reprocesar, const QDate& desde, bool bioStar, bool soloExterno);
+    // USB import: every line to the USB parser (or the comma-separated VORDA layout).
+    Resultado importaUSB(const QString& archivo, const QString& cctoDepto, const QDate& desde, bool comedor, bool vorda);
+    // Writes every .txt file of the folder, in name order, into "UnionTotalChecadas-ddMMyy.uni"
+    // there. False with a message when the folder cannot be read or the file written.
+    static bool unirArchivos(const QString& carpeta, QString& nombre);
+
+    clsChecadas& procesador() { return m_chk; }
+    // Called between rows so that a window stays responsive; false asks to stop.
+    std::function<bool()> alAvanzar;
+
+private:
+    Resultado coloca();
+    bool limpiaDesde(const QDate& desde);
+    void error(long linea, const QString& texto);
+
+    Globales::LogBox* m_log = nullptr;
+    clsChecadas m_chk;
+    bool m_reproceso = false; // punches already in the raw log are placed again
+};

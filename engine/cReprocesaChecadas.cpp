@@ -1,0 +1,182 @@
+#include "engine/cReprocesaChecadas.h"
+
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/tUsuarios.h"
+#include "core/tbEmpleados.h"
+#include "engine/RutinasAsistenciaMotor.h"
+
+#include <QCoreApplication>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+const QString kMod = QStringLiteral("PRO_REPROCESACHECADAS");
+struct Fila {
+    long emp;
+    QDateTime fecha;
+    QDate proc;
+    int tipo;
+};
+} // namespace
+
+bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, bool comedor, bool pausa, int horaPausa)
+{
+    m_procesados = 0;
+    QString cond;
+    f.empleado = Sql::ParseSql(cond, QStringLiteral("CE.NTRAB"), f.empleado);
+    f.ccto = Sql::ParseSql(cond, QStringLiteral("CE.NCCTO"), f.ccto);
+    f.depto = Sql::ParseSql(cond, QStringLiteral("CE.NDEP"), f.depto);
+    f.clase = Sql::ParseSql(cond, QStringLiteral("CE.NCL"), f.clase);
+    f.nomina = Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), f.nomina);
+    f.puesto = Sql::ParseSql(cond, QStringLiteral("CE.NPUESTO_NO"), f.puesto);
+    if (!cond.trimmed().isEmpty()) cond = QStringLiteral(" WHERE ") + cond;
+    if (kv::MsgBox(QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
+                                  "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
+                                  "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
+                   kv::vbYesNo | kv::vbQuestion, QStringLiteral("Reproceso de checadas"))
+        != kv::vbYes)
+        return false;
+
+    std::set<long> empleados;
+    if (!especial) {
+        const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
+                                           "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
+                            + cond + QStringLiteral(" ORDER BY CE.NTRAB");
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            ManejaError(kMod, QStringLiteral("reprocesar"), sql, true);
+            return false;
+        }
+        for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
+        if (empleados.empty()) {
+            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+            return false;
+        }
+    }
+    clsChecadas chk;
+    chk.Inicializa(m_log, 1);
+    chk.InicializaReproceso();
+
+    const QString D = Sql::sqlDate(S);
+    const QString tipos = especial ? QStringLiteral(" AND AUD_TIPOMOV in (11,14) ORDER BY AUD_EMPCVE,AUD_FECHAproc ASC ")
+                                   : QStringLiteral(" AND AUD_TIPOMOV in (1") + (comedor ? QStringLiteral(",2") : QString())
+                                         + QStringLiteral(" ) ORDER BY AUD_EMPCVE,AUD_FECHA ASC ");
+    const QString sql = cond.isEmpty()
+                            ? QStringLiteral("SELECT MA.AUD_EMPCVE, MA.AUD_FECHA, MA.AUD_FECHAPROC, MA.AUD_TIPOMOV FROM "
+                                             "[MOVIMIENTOS AUDITORIA] AS MA WHERE AUD_FECHA >= ")
+                                  + D + tipos
+                            : QStringLiteral("SELECT MA.AUD_EMPCVE, MA.AUD_FECHA, MA.AUD_FECHAPROC, MA.AUD_TIPOMOV FROM "
+                                             "[MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [Catalogo empleados] as CE  on "
+                                             "CE.NTRAB=MA.Aud_empcve ")
+                                  + cond + QStringLiteral(" and AUD_FECHA >= ") + D + tipos;
+    std::map<long, std::vector<Fila>> filas;
+    {
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            ManejaError(kMod, QStringLiteral("reprocesar"), sql, true);
+            return false;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            const long e = long(rs.toLong(QStringLiteral("AUD_EMPCVE")));
+            filas[e].push_back({e, rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC")),
+                                int(rs.toLong(QStringLiteral("AUD_TIPOMOV")))});
+            empleados.insert(e);
+        }
+    }
+
+    const long etespera = chk.parametros().ETESPERA;
+    const int H = int(std::nearbyint(horaPausa / 100.0)); // half to even, as the rounding of the pause hour
+    QDateTime momento;
+    long desdePausa = 0;
+    long ultimoEmp = -1;
+    QDateTime ultimo;
+    tbEmpleados emp;
+    int hechos = 0;
+    bool cancelado = false;
+    for (long e : empleados) {
+        QCoreApplication::processEvents();
+        const bool ok = kv::inTransaction(kv::cnn(), [&] {
+            if (!especial) {
+                QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
+                                             "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_TURNO = 0, ");
+                if (comedor) upd += QStringLiteral("REG_COM1 = 0, REG_COM2 = 0, REG_COM3 = 0, ");
+                upd += QStringLiteral("REG_MODIFICADO = ") + Sql::sqlDateTime(QDateTime::currentDateTime())
+                       + QStringLiteral(", REG_USUARIO = ") + QString::number(Usuario().USER_ID)
+                       + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + D;
+                if (kv::cnn().execute(upd) < 0) {
+                    ManejaError(kMod, QStringLiteral("reprocesar"), upd, true);
+                    return false;
+                }
+            }
+            for (const Fila& r : filas[e]) {
+                if (r.tipo == 2) {
+                    chk.Inserta_ChecadaComedor(r.emp, r.fecha, true);
+                    continue;
+                }
+                QString cc;
+                if (emp.Buscar(r.emp, 0)) cc = QString::number(emp.NCCTO) + QLatin1Char(' ') + QString::number(emp.NDEP);
+                if (r.proc.isValid() && r.proc < S) {
+                    // Placed on an earlier day (a night shift begun before S): clear the matching
+                    // slot and the later ones there.
+                    const QString sel = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]  WHERE REG_EMPCVE = ")
+                                        + QString::number(r.emp) + QStringLiteral(" AND REG_FCH =  ") + Sql::sqlDate(r.proc);
+                    nRecordset rs = kv::cnn().open(sel);
+                    if (!rs.eof()) {
+                        const char* cols[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
+                        const int hhmm = r.fecha.time().hour() * 100 + r.fecha.time().minute();
+                        for (int i = 0; i < 4; ++i) {
+                            if (rs.toLong(QString::fromLatin1(cols[i])) / 10 != hhmm) continue;
+                            QString set;
+                            for (int j = i; j < 4; ++j) set += QString::fromLatin1(cols[j]) + QStringLiteral(" = 0, ");
+                            if (i == 0) set += QStringLiteral("REG_TURNO = 0, ");
+                            set.chop(2);
+                            const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET ") + set
+                                                + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(r.emp)
+                                                + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(r.proc);
+                            if (kv::cnn().execute(upd) < 0) {
+                                ManejaError(kMod, QStringLiteral("reprocesar"), upd, true);
+                                return false;
+                            }
+                            break;
+                        }
+                    }
+                }
+                if (pausa) {
+                    if (!momento.isValid()) {
+                        momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
+                    } else if (r.fecha >= momento) {
+                        const QString txt = QStringLiteral("Pausa el día ") + r.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                            + QStringLiteral("\r\nRegistros procesados: ") + QString::number(desdePausa)
+                                            + QStringLiteral("\r\nFavor de obtener el reporte de errores del día ")
+                                            + r.fecha.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
+                                            + QStringLiteral("\r\nPresione aceptar para continuar");
+                        if (kv::MsgBox(txt, kv::vbOKCancel | kv::vbInformation) != kv::vbOK) {
+                            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation);
+                            cancelado = true;
+                            return false;
+                        }
+                        momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
+                        desdePausa = 0;
+                    }
+                }
+                if (r.emp == ultimoEmp && etespera > 0
+                    && std::abs(r.fecha.toSecsSinceEpoch() / 60 - ultimo.toSecsSinceEpoch() / 60) <= etespera)
+                    continue;
+                ultimoEmp = r.emp;
+                ultimo = r.fecha;
+                ++desdePausa;
+                ++m_procesados;
+                chk.Inserta_Checada(r.emp, r.fecha, false, 0, cc, true, false, false, false, 0);
+            }
+            return true;
+        });
+        if (cancelado) return false;
+        if (!ok) return false;
+        if (progreso) progreso(++hechos, int(empleados.size()));
+    }
+    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+    return true;
+}

@@ -1,0 +1,140 @@
+// Punch-file import end to end: staging, placement and the raw punch log.
+#include "common/TestDb.h"
+#include "core/Globales.h"
+#include "core/Sql.h"
+#include "devices/HE_ImportaChecadas.h"
+#include "engine/SchemaEngine.h"
+#include "engine/SchemaShifts.h"
+#include "engine/cParametrosMotor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace kvtest;
+
+class ImportaChecadas : public DbTest {
+protected:
+    void registerSchema() override
+    {
+        DbTest::registerSchema();
+        kv::schema::registerShifts(kv::schema::catalogue());
+        kv::schema::registerEngine(kv::schema::catalogue());
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        cParametrosMotor p;
+        p.ETANTICIP = 30;
+        p.IC_TMINHRA = 10;
+        cParametrosMotor::fijar(p);
+        cnn().execute("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) VALUES "
+                      "(1,'Dia','800|1700|0|0','800|1700|0|0','800|1700|0|0','800|1700|0|0','800|1700|0|0','800|1700|0|0',"
+                      "'800|1700|0|0')");
+        cnn().beginTrans();
+        for (int e = 1; e <= kEmpleados; ++e)
+            cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB,NNOM,NTURNO,NCCTO,NDEP,NVIGENTE) VALUES "
+                                         "(%1,'A/B/C',1,1,1,1)")
+                              .arg(e));
+        cnn().commitTrans();
+    }
+    void TearDown() override
+    {
+        cParametrosMotor::olvidar();
+        DbTest::TearDown();
+    }
+    static QString registro(long emp, const QDateTime& t)
+    {
+        return QString::number(emp).rightJustified(8, '0') + t.toString("ddMMyyHHmmss") + "000";
+    }
+    long contar(const QString& sql) { return cnn().scalar(sql).toLongLong(); }
+    static constexpr int kEmpleados = 150;
+    QTemporaryDir dir;
+    Globales::LogBox log;
+};
+
+TEST_P(ImportaChecadas, ThousandsOfLinesEndToEnd)
+{
+    const QString archivo = dir.filePath("checadas.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    out << "[Reloj 1]\n";
+    long lineas = 0;
+    const QDate ini(2024, 3, 4);
+    for (int d = 0; d < 10; ++d)
+        for (int e = 1; e <= kEmpleados; ++e) {
+            out << registro(e, QDateTime(ini.addDays(d), QTime(7, 50 + e % 9))) << "\n";
+            out << registro(e, QDateTime(ini.addDays(d), QTime(17, e % 30))) << "\n";
+            lineas += 2;
+        }
+    out << registro(9999, QDateTime(ini, QTime(8, 0))) << "\n"; // not in the employee file
+    out << "0000001X0403240800000000\n";                            // malformed
+    out << registro(1, QDateTime(ini, QTime(12, 0))) << "\n";    // second exit taken: refused
+    f.close();
+
+    HE_ImportaChecadas imp(&log);
+    const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.lineasMalas, 1);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("Línea %1: registro no válido").arg(lineas + 3)));
+    EXPECT_EQ(r.registros, lineas + 2);
+    // Nothing lost: every punch is in the raw log, the refused ones marked not valid.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), lineas + 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO=0"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_ENTRADA1>0 AND REG_SALIDA2>0"), kEmpleados * 10);
+}
+
+TEST_P(ImportaChecadas, ReprocessAsksAndKeepsTheLogAndOtherEmployees)
+{
+    const QDate d(2024, 3, 4);
+    const QString archivo = dir.filePath("uno.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&f) << registro(1, QDateTime(d.addDays(2), QTime(8, 0))) << registro(1, QDateTime(d.addDays(2), QTime(17, 0)))
+                    << "\n";
+    f.close();
+    // Earlier day rows of employee 1 and 2, with their raw log.
+    for (long e : {1L, 2L}) {
+        HE_ImportaChecadas pre(&log);
+        pre.procesador().Inicializa(&log, 1);
+        pre.procesador().Inserta_Checada(e, QDateTime(d, QTime(8, 0)), false, 0, "", false, false, false, false, 0);
+    }
+    HE_ImportaChecadas imp(&log);
+    boxes().queue(kv::vbNo);
+    auto r = imp.importaTexto(archivo, true, d, false, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1"), 8001);
+
+    boxes().queue(kv::vbYes);
+    r = imp.importaTexto(archivo, true, d, false, false);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1 AND REG_FCH=" + Sql::sqlDate(d)), 0);
+    EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=2 AND REG_FCH=" + Sql::sqlDate(d)), 8001);
+    EXPECT_EQ(contar("SELECT REG_SALIDA2 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1 AND REG_FCH=" + Sql::sqlDate(d.addDays(2))),
+              17001);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE=1"), 3); // the raw log is kept
+}
+
+TEST_P(ImportaChecadas, MergeConcatenatesInTheProgram)
+{
+    QDir().mkpath(dir.filePath("a b;c"));
+    const QString carpeta = dir.filePath("a b;c");
+    for (const char* n : {"1.txt", "2.txt"}) {
+        QFile f(carpeta + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(n) + "\n");
+    }
+    QString nombre;
+    ASSERT_TRUE(HE_ImportaChecadas::unirArchivos(carpeta, nombre));
+    QFile u(carpeta + "/" + nombre);
+    ASSERT_TRUE(u.open(QIODevice::ReadOnly));
+    EXPECT_EQ(u.readAll(), QByteArray("1.txt\n2.txt\n"));
+    QDir().mkpath(dir.filePath("vacia"));
+    ASSERT_TRUE(HE_ImportaChecadas::unirArchivos(dir.filePath("vacia"), nombre));
+    EXPECT_EQ(QFileInfo(dir.filePath("vacia/" + nombre)).size(), 0);
+}
+
+KV_DB_TEST_SUITE(ImportaChecadas);
