@@ -191,7 +191,7 @@ QString frmCuenta::buildQuery(bool accountMode, bool full) const
             sql += QStringLiteral(" WHERE NIVEL =") + QString::number(iNivel);
             where = true;
             if (iNivel > 1)
-                sql += QStringLiteral(" AND RTRIM(LEFT([") + c->CampoClave + QStringLiteral("],") +
+                sql += QStringLiteral(" AND RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
                        QString::number(sPadre.length() + 1) + QStringLiteral("))=") + NewModule::quoteText(sPadre);
         }
         if (!sRestriction.isEmpty()) sql += (where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + sRestriction;

@@ -705,7 +705,7 @@ void nText::setText(const QVariant& v)
         if (SearchDatabase && c && NewModule::ValidConnection() == 0 && !t.isEmpty()) {
             const QString p = (m_cuentaMayor.trimmed() + QLatin1Char(' ') + t).trimmed();
             const QString sql = QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("] from [") + c->Tabla +
-                                QStringLiteral("] where RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+                                QStringLiteral("] where RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
                                 QString::number(p.length() + 1) + QStringLiteral(")) = ") + NewModule::quoteText(p) +
                                 QStringLiteral(" AND NIVEL = ") + QString::number(m_nivel) + sqlCond(QStringLiteral(" and "));
             nRecordset rs = NewModule::cnn()->open(sql);

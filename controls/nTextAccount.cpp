@@ -82,14 +82,14 @@ bool nText::ValidNivel(QString& text, int level) const
     return true;
 }
 
-// "SELECT [D][,NIVELA] from [T] where RTRIM(LEFT([K], n+1)) = 'code' AND NIVEL = level [and R]"
+// "SELECT [D][,NIVELA] from [T] where RTRIM(SUBSTR([K], 1, n+1)) = 'code' AND NIVEL = level [and R]"
 QString nText::levelQuery(const QString& code, int level, bool withNivelA) const
 {
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
     if (!c) return QString();
     return QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("]") +
            (withNivelA ? QStringLiteral(",NIVELA") : QString()) + QStringLiteral(" FROM [") + c->Tabla +
-           QStringLiteral("] WHERE RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+           QStringLiteral("] WHERE RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
            QString::number(code.length() + 1) + QStringLiteral(")) = ") + NewModule::quoteText(code) +
            QStringLiteral(" AND NIVEL = ") + QString::number(level) + sqlCond(QStringLiteral(" and "));
 }
@@ -198,7 +198,7 @@ bool nText::validateCuenta(QVariant& v, QString& s, bool& stop)
                 QString sql = QStringLiteral("SELECT [") + c->CampoDescripcion + QStringLiteral("],[") + c->CampoClave +
                               QStringLiteral("] FROM [") + c->Tabla + QStringLiteral("] WHERE NIVEL = ") + QString::number(L);
                 if (L > 1)
-                    sql += QStringLiteral(" AND RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+                    sql += QStringLiteral(" AND RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
                            QString::number(m_cuentaMayor.trimmed().length() + 1) + QStringLiteral(")) = ") +
                            NewModule::quoteText(m_cuentaMayor.trimmed());
                 sql += sqlCond(QStringLiteral(" and ")) + QStringLiteral(" ORDER BY [") + c->CampoClave + QStringLiteral("]");

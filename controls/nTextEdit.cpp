@@ -395,6 +395,8 @@ void nText::onTextEdited()
     case ComboCatalogo: StartFilterData(); break;
     case Catalogos:
     case GetId:
+        if (m_iCatalogo > 0) StartFilterData();
+        break;
     case Cuenta:
     case nivel:
         if (m_iCatalogo > 0 && popUpVisible()) StartFilterData();

@@ -313,7 +313,7 @@ QString nText::FindNivel(QString& text, int level)
     QString cond = QStringLiteral("From [") + c->Tabla + QStringLiteral("] WHERE") + words +
                    QStringLiteral(" AND NIVEL = ") + QString::number(level);
     if (level > 1 && !m_cuentaMayor.trimmed().isEmpty())
-        cond += QStringLiteral(" AND RTRIM(LEFT([") + c->CampoClave + QStringLiteral("], ") +
+        cond += QStringLiteral(" AND RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
                 QString::number(m_cuentaMayor.trimmed().length() + 1) + QStringLiteral(")) = ") +
                 NewModule::quoteText(m_cuentaMayor.trimmed());
     cond += sqlCond(QStringLiteral(" AND "));
@@ -341,8 +341,8 @@ bool nText::SQLcveExist(const QVariant& key)
     } else if (m_edit == nivel) {
         const QString code =
             (m_cuentaMayor + QLatin1Char(' ') + (key.isValid() ? key.toString() : m_text.toString())).trimmed();
-        sql = QStringLiteral("SELECT count(*) as Cant from [") + c->Tabla + QStringLiteral("] where RTRIM(LEFT([") +
-              c->CampoClave + QStringLiteral("], ") + QString::number(code.length() + 1) + QStringLiteral(")) = ") +
+        sql = QStringLiteral("SELECT count(*) as Cant from [") + c->Tabla + QStringLiteral("] where RTRIM(SUBSTR([") +
+              c->CampoClave + QStringLiteral("], 1, ") + QString::number(code.length() + 1) + QStringLiteral(")) = ") +
               NewModule::quoteText(code) + QStringLiteral(" AND NIVEL = ") +
               QString::number(code.count(QLatin1Char(' ')) + 1);
     } else {
@@ -595,7 +595,7 @@ void nText::FillCuentaFull()
         sql += where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
         where = true;
         if (!mayor.isEmpty())
-            sql += QStringLiteral("RTRIM(LEFT([") + c->CampoClave + QStringLiteral("],") + QString::number(mayor.length() + 1) +
+            sql += QStringLiteral("RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") + QString::number(mayor.length() + 1) +
                    QStringLiteral(")) = ") + NewModule::quoteText(mayor) + QStringLiteral(" AND NIVEL = ") +
                    QString::number(2 + mayor.count(QLatin1Char(' ')));
         else
@@ -606,7 +606,7 @@ void nText::FillCuentaFull()
         if (m_nivel <= 1)
             sql += QStringLiteral("NIVEL = 1");
         else
-            sql += QStringLiteral("RTRIM(LEFT([") + c->CampoClave + QStringLiteral("],") + QString::number(mayor.length() + 1) +
+            sql += QStringLiteral("RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") + QString::number(mayor.length() + 1) +
                    QStringLiteral(")) = ") + NewModule::quoteText(mayor) + QStringLiteral(" AND NIVEL = ") +
                    QString::number(m_nivel);
     }
