@@ -5,6 +5,8 @@
 #include "engine/cReprocesaChecadas.h"
 #include "engine/cReprocesaPermisos.h"
 #include "engine/clsChecadas.h"
+#include "engine/cTurnosAsignados.h"
+#include "engine/clAsistencia.h"
 #include "engine/tCacheEmpDescansos.h"
 
 using namespace kvtest;
@@ -217,6 +219,64 @@ TEST_P(DiasMotor, ReprocessReplaysTheLogPerEmployee)
     boxes().queue(kv::vbYes);
     EXPECT_FALSE(r.reprocesar(lunes, f, false, false));
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No se encontró información")));
+}
+
+
+TEST_P(DiasMotor, AssignedShiftListing)
+{
+    turno(3, "900|1800|0|0");
+    turno(12, "700|1500|0|0");
+    QString mask(20, 'N');
+    mask[2] = 'S', mask[11] = 'S';
+    exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID,ICDNOM,CTURNOS) VALUES ('01 01','A','" + mask + "')");
+    empleado(1, 3);
+    cParametrosMotor p;
+    p.TURNO_POR = "c";
+    ajustes(p);
+    int actual = 0;
+    EXPECT_TRUE(cTurnosAsignados::lista(1, lunes, 3, actual).isEmpty()); // only an upper-case "C" lists
+    p.TURNO_POR = "C";
+    ajustes(p);
+    const auto l = cTurnosAsignados::lista(1, lunes, 3, actual);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].turno, 12);
+    EXPECT_EQ(actual, 1);
+    cTurnosAsignados::lista(1, lunes, 5, actual);
+    EXPECT_EQ(actual, -1);
+}
+
+TEST_P(DiasMotor, PayPeriodClassification)
+{
+    turno(1, "800|1700|0|0", 0, "HorasxDia='9,9,9,9,9,9,9'");
+    empleado(1, 1, "NDIASDESC='NNNNNNS';NIMSS_MOVTOS='A010120'");
+    empleado(2, 1, "NDIASDESC='NNNNNSS';NDESCFLOTANTE=1;NIMSS_MOVTOS='B080324                 A010120'");
+    exec("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH,REG_EMPCVE,REG_TURNO,REG_ENTRADA1,REG_SALIDA2) VALUES (" + Sql::sqlDate(lunes) + ",1,1,8001,17001)");
+    exec("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH,REG_EMPCVE,Reg_esPer) VALUES (" + Sql::sqlDate(lunes.addDays(1)) + ",1,1)");
+    cParametrosMotor p;
+    p.TURNO_POR = "E";
+    ajustes(p);
+    clAsistencia a;
+    a.Inicializar(lunes, lunes.addDays(13));
+    // The caller's cursor on a connection of its own: a PostgreSQL cursor does not survive other
+    // statements on its connection, and the classification reads the catalogues as it goes.
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    nRecordset rs = otra->open("SELECT CE.*, RM.* FROM [CATALOGO EMPLEADOS] AS CE LEFT JOIN [REGISTRO MOVIMIENTOS] AS RM ON "
+                               "RM.REG_EMPCVE = CE.NTRAB ORDER BY CE.NTRAB, RM.REG_FCH");
+    a.ProcesarEmpleado(rs, 1, false);
+    EXPECT_TRUE(a.dias[0].cubierto);
+    EXPECT_DOUBLE_EQ(a.dias[0].horas, 9.0);
+    EXPECT_TRUE(a.dias[1].cubierto);
+    EXPECT_TRUE(a.dias[2].falta);
+    EXPECT_FALSE(a.dias[6].falta); // Sunday rest
+    EXPECT_TRUE(a.dias[0].nomina);
+    a.ProcesarEmpleado(rs, 2, false);
+    int faltas = 0;
+    for (int i = 0; i < 7; ++i) faltas += a.dias[size_t(i)].falta;
+    EXPECT_FALSE(a.dias[0].falta || a.dias[1].falta); // two floating rest days a week
+    EXPECT_EQ(faltas, 5);
+    EXPECT_TRUE(a.dias[4].nomina); // on the payroll up to and including the termination day
+    EXPECT_FALSE(a.dias[5].nomina);
 }
 
 KV_DB_TEST_SUITE(DiasMotor);
