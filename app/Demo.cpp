@@ -1,9 +1,12 @@
 #include "app/Demo.h"
 
 #include "app/Empresas.h"
+#include "bench/generator/GeneradorEmpresa.h"
+#include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/clsIni.h"
 
+#include <QApplication>
 #include <QInputDialog>
 
 namespace Demo {
@@ -30,6 +33,19 @@ bool Preparar()
         kv::MsgBox(error, kv::vbCritical, kTitulo);
         return false;
     }
+    // Catalogues, employees and a month of placed punches from the data generator.
+    nConnection c;
+    if (!c.openSqlite(d.baseDatos, false, true)) {
+        kv::MsgBox(QStringLiteral("No se pudo abrir la empresa de demostración: ") + c.lastError().description, kv::vbCritical, kTitulo);
+        return false;
+    }
+    kv::setCompanyConnection(&c);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool cargado = kvbench::cargaDemo();
+    QApplication::restoreOverrideCursor();
+    kv::setCompanyConnection(nullptr);
+    c.close();
+    if (!cargado) kv::MsgBox(QStringLiteral("La empresa de demostración quedó sin datos completos."), kv::vbExclamation, kTitulo);
     return true;
 }
 
