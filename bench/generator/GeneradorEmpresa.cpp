@@ -35,11 +35,8 @@ bool ejecuta(tSqlMake& m)
 
 bool ajuste(const char* id, const QString& valor)
 {
-    tSqlMake m;
-    m.Inicializa(QStringLiteral("Configuracion de Empresa"), tSqlMake::Insert);
-    m.AddKey(QStringLiteral("ID"), QString::fromLatin1(id), true, tSqlMake::String);
-    m.Add(QStringLiteral("VALOR"), valor, true, tSqlMake::String);
-    return ejecuta(m);
+    // Through the settings object: a company that already holds the setting gets it updated.
+    return ConfigEmpresa().Grabar(QString::fromLatin1(id), valor);
 }
 
 QString horario(const TurnoDemo& t, int dia)
