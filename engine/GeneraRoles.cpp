@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/MsgBox.h"
+#include "core/Sql.h"
 
 namespace GeneraRoles {
 
@@ -221,6 +222,35 @@ QList<long> empleadosDelRol(int rol, const Contexto& ctx)
                               + QStringLiteral(" ORDER BY NTRAB"),
                           {rol}, kModulo, QStringLiteral("ReprocesarRoles"));
     for (; !rs.eof(); rs.moveNext()) out << long(rs.toLong(QStringLiteral("NTRAB")));
+    return out;
+}
+
+QList<QPair<long, QString>> listaEmpleados(int rol, const Contexto& ctx)
+{
+    QList<QPair<long, QString>> out;
+    nRecordset rs = abrir(kv::cnn(),
+                          QStringLiteral("SELECT NTRAB, NNOM FROM [CATALOGO EMPLEADOS] WHERE NVIGENTE = ") + Sql::SqlTrue(true)
+                              + QStringLiteral(" AND NROLCVE = ?") + condEmpleados(ctx) + QStringLiteral(" ORDER BY NTRAB"),
+                          {rol}, kModulo, QStringLiteral("LlenarEmpleados"));
+    for (; !rs.eof(); rs.moveNext())
+        out.append({long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '))});
+    return out;
+}
+
+QList<QPair<long, QString>> empleadosProgramados(int rol, const QDate& desde, long empleado, const Contexto& ctx)
+{
+    QList<QPair<long, QString>> out;
+    QString sql = QStringLiteral("SELECT DISTINCT NTRAB, NNOM FROM [CATALOGO EMPLEADOS] INNER JOIN [MOVIMIENTOS DESCANSOS] "
+                                 "ON NTRAB = Mov_EmpCve WHERE NROLCVE = ? AND Mov_FIni >= ?")
+        + condEmpleados(ctx);
+    QVariantList p{rol, desde};
+    if (empleado > 0) {
+        sql += QStringLiteral(" AND NTRAB = ?");
+        p << qlonglong(empleado);
+    }
+    nRecordset rs = abrir(kv::cnn(), sql + QStringLiteral(" ORDER BY NTRAB"), p, QStringLiteral("PRO_EMPROLES"), QStringLiteral("Doit"));
+    for (; !rs.eof(); rs.moveNext())
+        out.append({long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '))});
     return out;
 }
 

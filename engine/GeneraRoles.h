@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -74,6 +75,13 @@ struct Contexto {
 
 // Employees assigned to a rotation (all, active or not) that the session user may see.
 QList<long> empleadosDelRol(int rol, const Contexto& ctx);
+
+// The rotation window's lists, restricted by the supervisor condition: active employees of a
+// rotation (rol > 0) or without one (rol 0), as (number, name with "/" shown as " ").
+QList<QPair<long, QString>> listaEmpleados(int rol, const Contexto& ctx);
+// Employees now assigned to the rotation (active or not) with programming from desde on, one
+// employee only when empleado > 0: what the programmed-employees dialog lists.
+QList<QPair<long, QString>> empleadosProgramados(int rol, const QDate& desde, long empleado, const Contexto& ctx);
 
 // Whether programming already exists in the range: rotation mode looks at the calendar rows,
 // employee mode at the rows whose effective date (Mov_FIni) lies in the range.

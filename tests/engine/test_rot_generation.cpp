@@ -262,3 +262,59 @@ TEST_P(RotDb, SingleDayToggleChangesOnlyThatDate)
 }
 
 KV_DB_TEST_SUITE(RotDb);
+
+#include "engine/CalendarioRoles.h"
+
+TEST(RotCalendar, ThreeYearLayoutAndLeapYearColumns)
+{
+    using namespace CalendarioRoles;
+    // 2025 starts on a Wednesday: column 1 is headed "M" and holds 1 January.
+    EXPECT_EQ(letraColumna(2025, 1), QStringLiteral("M"));
+    EXPECT_EQ(diaSemanaColumna(2025, 1), 3);
+    EXPECT_EQ(fechaCelda(2025, 1, 1), QDate(2025, 1, 1));
+    EXPECT_EQ(etiquetaFila(2025, 13), QStringLiteral("-2026 -"));
+    EXPECT_EQ(etiquetaFila(2025, 14), QStringLiteral("Ene"));
+    EXPECT_FALSE(fechaCelda(2025, 13, 5).isValid());
+    int f = 0, c = 0;
+    for (const QDate& d : {QDate(2025, 3, 17), QDate(2026, 2, 28), QDate(2027, 12, 31)}) {
+        ASSERT_TRUE(celda(2025, d, &f, &c));
+        EXPECT_EQ(fechaCelda(2025, f, c), d);
+        EXPECT_EQ(diaSemanaColumna(2025, c), d.dayOfWeek());
+    }
+    EXPECT_FALSE(celda(2025, QDate(2028, 1, 1), &f, &c));
+    EXPECT_EQ(fechaCelda(2025, 2, 37, true), QDate(2025, 2, 28));
+
+    EXPECT_EQ(diasDelAnio(2024), 366);
+    EXPECT_EQ(diasDelAnio(2025), 365);
+    const QVector<int> s = semanas(2025, 1); // Wednesday 1 January, weeks from Monday
+    EXPECT_EQ(s[0], 1);
+    EXPECT_EQ(s[4], 1);  // Sunday 5
+    EXPECT_EQ(s[5], 2);  // Monday 6
+    EXPECT_EQ(s.last(), 53);
+}
+
+TEST_P(RotDb, EmployeeListsFollowTheSupervisorRestriction)
+{
+    addEmployee(60, 2);
+    addEmployee(61, 2, true, 9);
+    addEmployee(62, 0);
+    addEmployee(63, 2, false);
+    Contexto c = ctx();
+    c.condicionSupervisor = QStringLiteral("NCCTO IN (1)");
+    auto claves = [](const QList<QPair<long, QString>>& l) {
+        QList<long> out;
+        for (const auto& p : l) out << p.first;
+        return out;
+    };
+    EXPECT_EQ(claves(listaEmpleados(2, c)), (QList<long>{60}));
+    EXPECT_EQ(claves(listaEmpleados(2, ctx())), (QList<long>{60, 61}));
+    EXPECT_EQ(claves(listaEmpleados(0, c)), (QList<long>{62}));
+    EXPECT_EQ(listaEmpleados(0, c).first().second, QStringLiteral("PEREZ LOPEZ JUAN 62"));
+
+    addMov(60, D(2024, 2, 1), QStringLiteral("NNNNNSS"));
+    addMov(63, D(2024, 2, 1), QStringLiteral("NNNNNSS"));
+    addMov(61, D(2023, 2, 1), QStringLiteral("NNNNNSS"));
+    EXPECT_EQ(claves(empleadosProgramados(2, D(2024, 1, 1), 0, ctx())), (QList<long>{60, 63}));
+    EXPECT_EQ(claves(empleadosProgramados(2, D(2024, 1, 1), 63, ctx())), (QList<long>{63}));
+    EXPECT_EQ(claves(empleadosProgramados(2, D(2024, 1, 1), 0, c)), (QList<long>{60, 63}));
+}

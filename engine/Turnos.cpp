@@ -1,0 +1,308 @@
+#include "engine/Turnos.h"
+
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
+#include "engine/DescansosSql.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace Turnos {
+
+using kv::descansos::abrir;
+using kv::descansos::ejecutar;
+
+namespace {
+
+const QString kModulo = QStringLiteral("VA_CATTUR");
+const QStringList kColumnas{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"),
+                            QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sabado"),
+                            QStringLiteral("Domingo")};
+
+qint16 hhmm(const QString& s)
+{
+    return qint16(s.trimmed().toInt());
+}
+
+// Fraction of a day of "HHMM".
+double fraccion(const QString& s)
+{
+    const QString t = s.trimmed();
+    return (t.left(2).toInt() * 60 + t.mid(2).toInt()) / 1440.0;
+}
+
+QString numeroTexto(double v)
+{
+    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+} // namespace
+
+QStringList piezas(const QString& texto)
+{
+    QStringList p = texto.split(QLatin1Char('|'));
+    while (p.size() < 4) p << QString();
+    return p.mid(0, 4);
+}
+
+QString horario(const QString& entrada, const QString& salida, const QString& salidaComida, const QString& regresoComida)
+{
+    return QStringList{entrada.trimmed(), salida.trimmed(), salidaComida.trimmed(), regresoComida.trimmed()}.join(QLatin1Char('|'));
+}
+
+double horasDia(const QString& texto, int minComida)
+{
+    const QStringList p = piezas(texto);
+    return RutinasAsistencia::FNredo2(
+        RutinasAsistencia::getHorasXDia(hhmm(p[0]), hhmm(p[2]), hhmm(p[3]), hhmm(p[1]), qint16(minComida)));
+}
+
+QString horasxDia(const QStringList& dias, int minComida)
+{
+    QStringList h;
+    for (int i = 0; i < 7; ++i) h << numeroTexto(horasDia(dias.value(i), minComida));
+    return h.join(QLatin1Char(','));
+}
+
+double horasEntrada(const QString& texto, int n)
+{
+    return texto.split(QLatin1Char(',')).value(n).trimmed().toDouble();
+}
+
+QString formatoHora(const QString& pieza)
+{
+    const QString t = pieza.trimmed();
+    if (t.isEmpty()) return QString();
+    const QString d = QStringLiteral("%1").arg(t.toInt(), 4, 10, QLatin1Char('0'));
+    return d.left(d.size() - 2) + QLatin1Char(':') + d.right(2);
+}
+
+QString ToleranciaSegunda::texto() const
+{
+    auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    return QStringLiteral("%1|%2|").arg(minutos).arg(veces) + b(ignoraComida) + QLatin1Char('|') + b(incompletoInvalidas)
+        + QLatin1Char('|') + b(sinRecuperacion);
+}
+
+ToleranciaSegunda leeToleranciaSegunda(const QString& texto)
+{
+    ToleranciaSegunda t;
+    const int seps = int(texto.count(QLatin1Char('|')));
+    if (seps == 0) return t;
+    const QStringList p = texto.split(QLatin1Char('|'));
+    auto car = [&](int sep) { // first character after separator number sep (1-based)
+        int pos = -1;
+        for (int i = 0; i < sep; ++i) pos = int(texto.indexOf(QLatin1Char('|'), pos + 1));
+        return texto.mid(pos + 1, 1) == QStringLiteral("1");
+    };
+    const bool ultimo = texto.right(1) == QStringLiteral("1");
+    t.minutos = p.value(0).trimmed().toInt();
+    t.veces = p.value(1).left(1).toInt();
+    if (seps >= 4) {
+        t.ignoraComida = car(2);
+        t.incompletoInvalidas = car(3);
+        t.sinRecuperacion = ultimo;
+    } else if (seps == 3) {
+        t.ignoraComida = car(2);
+        t.incompletoInvalidas = ultimo;
+    } else {
+        t.ignoraComida = ultimo;
+    }
+    return t;
+}
+
+bool comidaValida(const QString& entrada, const QString& salida, const QString& valor, bool esRegreso,
+                  const QString& salidaComida)
+{
+    const double ent = fraccion(entrada);
+    double sal = fraccion(salida);
+    if (sal <= ent) sal += 1;
+    double v = fraccion(valor);
+    if (!esRegreso) {
+        if (sal - v > 1) v += 1;
+        return !(ent > v || sal < v);
+    }
+    double sc = fraccion(salidaComida);
+    if (sal - sc > 1) sc += 1;
+    if (sal - v > 1) v += 1;
+    return !(sc > v || sal < v);
+}
+
+bool leer(int clave, Turno* t, bool corregir, bool* corregido)
+{
+    if (corregido) *corregido = false;
+    nRecordset rs = abrir(kv::cnn(), QStringLiteral("SELECT * FROM [CATALOGO TURNOS] WHERE Clave = ?"), {clave}, kModulo,
+                          QStringLiteral("nBarra1_Leer"));
+    if (rs.eof()) return false;
+    Turno r;
+    r.clave = clave;
+    r.nombre = rs.text(QStringLiteral("Nombre"));
+    r.tolerancia = int(rs.toLong(QStringLiteral("Tolerancia")));
+    r.toleranciaComida = int(rs.toLong(QStringLiteral("ToleranciaComida")));
+    for (int i = 0; i < 7; ++i) r.dias[i] = rs.text(kColumnas[i]);
+    r.topeExtras = rs.toDouble(QStringLiteral("TopeExtras"));
+    r.horasPago = rs.text(QStringLiteral("HorasPago"));
+    r.chkComida = rs.text(QStringLiteral("ChkComida"));
+    r.retComida = rs.toBool(QStringLiteral("RetComida"));
+    r.entradaDomLunes = int(rs.toLong(QStringLiteral("EntradaDomLunes")));
+    r.rangoDomLunes = rs.text(QStringLiteral("RangoDomLunes"));
+    r.minComida = int(rs.toLong(QStringLiteral("MinComida")));
+    r.turnoCambia = int(rs.toLong(QStringLiteral("TurnoCambia")));
+    r.ultimaChecada = rs.toBool(QStringLiteral("UltimaChecada"));
+    r.retardoAnticipado = rs.toBool(QStringLiteral("RetardoAnticipado"));
+    r.retardoAnticipado2 = rs.toBool(QStringLiteral("RetardoAnticipado2"));
+    r.retardoTolerancia = int(rs.toLong(QStringLiteral("RetardoTolerancia")));
+    r.retardoTolerancia2 = int(rs.toLong(QStringLiteral("RetardoTolerancia2")));
+    r.retardoMayor = int(rs.toLong(QStringLiteral("RetardoMayor")));
+    r.tipoTurno = int(rs.toLong(QStringLiteral("TipoTurno")));
+    r.toleranciaSegunda = rs.text(QStringLiteral("ToleranciaSegunda"));
+    r.opcDias = rs.text(QStringLiteral("OPCDIAS"));
+    r.entradaNextDay = int(rs.toLong(QStringLiteral("EntradaNextDay")));
+    r.salidaNextDay = int(rs.toLong(QStringLiteral("SalidaNextDay")));
+    const QString guardadas = rs.text(QStringLiteral("HorasxDia"));
+    *t = r;
+    if (corregir) {
+        bool distinto = false;
+        for (int i = 0; i < 7; ++i)
+            distinto = distinto || std::fabs(horasEntrada(guardadas, i) - horasDia(r.dias[i], r.minComida)) > 0.001;
+        if (distinto) {
+            if (ejecutar(kv::cnn(), QStringLiteral("UPDATE [CATALOGO TURNOS] SET HorasxDia = ? WHERE Clave = ?"),
+                         {horasxDia(r.dias, r.minComida), clave}, kModulo, QStringLiteral("nBarra1_Leer"))
+                < 0)
+                return false;
+            if (corregido) *corregido = true;
+        }
+    }
+    return true;
+}
+
+int claveNueva()
+{
+    return kv::cnn().scalar(QStringLiteral("SELECT COALESCE(MAX(Clave), 0) + 1 FROM [CATALOGO TURNOS]")).toInt();
+}
+
+bool grabar(const Turno& t, int usuario)
+{
+    if (t.clave < 1 || t.clave > 999) return false;
+    QStringList dias;
+    for (int i = 0; i < 7; ++i) {
+        const QStringList p = piezas(t.dias.value(i));
+        dias << horario(p[0], p[1], p[2], p[3]);
+    }
+    QStringList pago;
+    for (int i = 0; i < 7; ++i) {
+        const double h = horasEntrada(t.horasPago, i);
+        pago << numeroTexto(h > 0 ? h : horasDia(dias[i], t.minComida));
+    }
+    const QVariantList valores{t.nombre, t.tolerancia, t.toleranciaComida, dias[0], dias[1], dias[2], dias[3], dias[4], dias[5],
+                               dias[6], QDate::currentDate(), usuario, t.topeExtras, pago.join(QLatin1Char(',')),
+                               t.chkComida.isEmpty() ? QStringLiteral("N") : t.chkComida, t.retComida, t.entradaDomLunes,
+                               QString(t.rangoDomLunes.isNull() ? QStringLiteral("") : t.rangoDomLunes), t.minComida, t.turnoCambia,
+                               horasxDia(dias, t.minComida), t.ultimaChecada, t.retardoAnticipado,
+                               t.retardoAnticipado ? t.retardoTolerancia : 0, t.toleranciaSegunda, t.retardoMayor, t.tipoTurno,
+                               t.retardoAnticipado2, t.retardoAnticipado2 ? t.retardoTolerancia2 : 0,
+                               QString(t.opcDias.isNull() ? QStringLiteral("") : t.opcDias), t.entradaNextDay, t.salidaNextDay};
+    static const QString cols = QStringLiteral("Nombre,Tolerancia,ToleranciaComida,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,"
+                                               "Domingo,Actualizacion,Usuario,TopeExtras,HorasPago,ChkComida,RetComida,"
+                                               "EntradaDomLunes,RangoDomLunes,MinComida,TurnoCambia,HorasxDia,UltimaChecada,"
+                                               "RetardoAnticipado,RetardoTolerancia,ToleranciaSegunda,RetardoMayor,TipoTurno,"
+                                               "RetardoAnticipado2,RetardoTolerancia2,OPCDIAS,EntradaNextDay,SalidaNextDay");
+    const QStringList c = cols.split(QLatin1Char(','));
+    const bool existe = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS] WHERE Clave = ?"), {t.clave}).toInt() > 0;
+    if (existe) {
+        QStringList sets;
+        for (const QString& n : c) sets << n + QStringLiteral(" = ?");
+        return ejecutar(kv::cnn(), QStringLiteral("UPDATE [CATALOGO TURNOS] SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Clave = ?"),
+                        QVariantList(valores) << t.clave, kModulo, QStringLiteral("nBarra1_Grabar"))
+            == 1;
+    }
+    return ejecutar(kv::cnn(),
+                    QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,") + cols + QStringLiteral(") VALUES (?")
+                        + QStringLiteral(",?").repeated(int(c.size())) + QLatin1Char(')'),
+                    QVariantList{t.clave} + valores, kModulo, QStringLiteral("nBarra1_Grabar"))
+        == 1;
+}
+
+bool copiarHorario(int de, int a, int usuario)
+{
+    Turno origen, destino;
+    if (!leer(de, &origen) || !leer(a, &destino)) return false;
+    destino.dias = origen.dias;
+    return grabar(destino, usuario);
+}
+
+bool enUso(int clave, QString* motivo)
+{
+    const long emp = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNO = ?"), {clave}).toLongLong();
+    const long opc = kv::cnn()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS] WHERE TurnoCambia = ? AND Clave <> ?"), {clave, clave})
+                         .toLongLong();
+    const QString n = QString::number(clave);
+    const long rol = kv::cnn()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE Rol_Turnos LIKE ? OR Rol_Turnos LIKE ?"),
+                                 {n + QStringLiteral("|%"), QStringLiteral("%,") + n + QStringLiteral("|%")})
+                         .toLongLong();
+    QStringList r;
+    if (emp > 0) r << QStringLiteral("está asignado a %1 empleado(s)").arg(emp);
+    if (opc > 0) r << QStringLiteral("es el turno opcional de %1 turno(s)").arg(opc);
+    if (rol > 0) r << QStringLiteral("está en %1 rol(es) de descanso").arg(rol);
+    if (motivo && !r.isEmpty())
+        *motivo = QStringLiteral("No se puede borrar el turno %1: ").arg(clave) + r.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return !r.isEmpty();
+}
+
+bool borrar(int clave)
+{
+    QString motivo;
+    if (enUso(clave, &motivo)) {
+        kv::MsgBox(motivo, kv::vbExclamation);
+        return false;
+    }
+    return ejecutar(kv::cnn(), QStringLiteral("DELETE FROM [CATALOGO TURNOS] WHERE Clave = ?"), {clave}, kModulo,
+                    QStringLiteral("nBarra1_Baja"))
+        >= 0;
+}
+
+void reporte(sPrinter& p, const QDate& hoy)
+{
+    QList<Turno> turnos;
+    {
+        nRecordset rs = abrir(kv::cnn(), QStringLiteral("SELECT Clave FROM [CATALOGO TURNOS] ORDER BY Clave"), {}, kModulo,
+                              QStringLiteral("Reporte"));
+        QList<int> claves;
+        for (; !rs.eof(); rs.moveNext()) claves << int(rs.toLong(QStringLiteral("Clave")));
+        for (int c : claves) {
+            Turno t;
+            if (leer(c, &t)) turnos << t;
+        }
+    }
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Reporte de Turnos al ") + RutinasAsistencia::Date2Str(hoy, 11));
+    p.AgregaEncabezado(QStringLiteral("        |                           | T o l e r a n c i a || Tope"));
+    p.AgregaEncabezado(QStringLiteral("Clave   |   Nombre                  | Entrada    | Comida | H.Ext  | D í a     | Entrada  | Salida   "
+                                      "| Entrada  | Salida  "));
+    p.AnchosColumnas(QStringLiteral("15, 29, 11, 11, 9, 9, 9, 9, 9, 9"));
+    for (const Turno& t : turnos) {
+        if (p.Cancelado()) break;
+        for (int i = 0; i < 7; ++i) {
+            if (i == 0) {
+                p.ImprimeNumero(t.clave, 3);
+                p.Imprime(t.nombre, 26, 13);
+                p.ImprimeNumero(t.tolerancia, 2, 0, false, false, 42);
+                p.ImprimeNumero(t.toleranciaComida, 2, 0, false, false, 54);
+                p.ImprimeNumero(t.topeExtras, 5, 2, false, false, 61);
+            }
+            p.Imprime(kColumnas[i], 11, 70);
+            const QStringList pz = piezas(t.dias[i]);
+            for (int k = 0; k < 4; ++k) p.Imprime(formatoHora(pz[k]), 9, 82 + 11 * k);
+            p.SaltoLinea();
+        }
+        p.SaltoLinea(2);
+        p.ImprimeRenglon(QString());
+    }
+    p.TerminaReporte();
+}
+
+} // namespace Turnos
