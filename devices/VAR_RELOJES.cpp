@@ -238,6 +238,7 @@ void VAR_RELOJES::Habilita(bool enable)
 
 void VAR_RELOJES::nComando_Click(int index)
 {
+    if (Relojes::edicion() == 124) m_consola.RegistrarChecadasDirectivos(true);
     RutinasAsistencia::RegisterPut(QStringLiteral("ASISTIGNO"), m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (index < 10 && m_consola.Rows() == 0) {
         kv::MsgBox(QStringLiteral("No hay relojes en el catálogo."), kv::vbExclamation);

@@ -1012,3 +1012,141 @@ bool cConsolaRelojes::PonerHora(const QDateTime& d)
 }
 
 } // namespace kv::devices
+
+#include "core/cAuditoria.h"
+#include "engine/RutinasAsistenciaMotor.h"
+#include "engine/cHorario.h"
+#include "engine/tCacheEmpDescansos.h"
+
+namespace kv::devices {
+
+void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
+{
+    QString sql = QStringLiteral("Select NTRAB, NTURNO, NNOMI, NCCTO, NDEP,NDIASDESC,NDESCVARIABLE,NEMPFECA from [Catalogo Empleados] "
+                                 "where NTURNO>0 And NNOMI>0 And Directivo=")
+                  + Sql::SqlTrue();
+    if (p_bVigentesOnly) sql += QStringLiteral(" AND NVIGENTE=") + Sql::SqlTrue();
+    sql += QStringLiteral(" ORDER BY NNOMI,NTRAB");
+    struct Directivo {
+        long ntrab;
+        int turno, ccto, depto;
+        QString dias;
+        bool variable;
+        QDate inicio;
+    };
+    QList<Directivo> lista;
+    {
+        nRecordset rs = kv::cnn().open(sql);
+        while (!rs.ok()) {
+            if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), sql, true) != kv::vbRetry) return;
+            rs = kv::cnn().open(sql);
+        }
+        for (; !rs.eof(); rs.moveNext())
+            lista << Directivo{long(rs.toLong(QStringLiteral("NTRAB"))), int(rs.toLong(QStringLiteral("NTURNO"))),
+                               int(rs.toLong(QStringLiteral("NCCTO"))), int(rs.toLong(QStringLiteral("NDEP"))),
+                               rs.text(QStringLiteral("NDIASDESC")), rs.toBool(QStringLiteral("NDESCVARIABLE")),
+                               rs.toDate(QStringLiteral("NEMPFECA"))};
+    }
+    if (lista.isEmpty()) return;
+    if (kv::MsgBox(QStringLiteral("¿Desea generar las checadas de Directivos en este momento?\r\nEste proceso puede tardar varios minutos."),
+                   kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2)
+        != kv::vbYes)
+        return;
+
+    const QDate hoy = QDate::currentDate();
+    cHorario horario;
+    horario.Leer();
+    cAuditoria auditoria;
+    std::unique_ptr<tCacheEmpDescansos> cache;
+    for (const Directivo& d : lista) {
+        const QString ultimo = QStringLiteral("SELECT MAX(REG_FCH) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = %1 AND (REG_ENTRADA1 <> 0 "
+                                              "OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)")
+                                   .arg(d.ntrab);
+        const QDate ult = nConnection::toDateTime(kv::cnn().scalar(ultimo)).date();
+        const QDate ini = ult.isValid() ? ult : hoy;
+        std::vector<bool> festivos;
+        int cuantos = 0;
+        RutinasAsistencia::LeerFestivos(festivos, ini, hoy, cuantos);
+        std::vector<bool> descansos;
+        if (d.variable) {
+            if (!cache) {
+                cache = std::make_unique<tCacheEmpDescansos>();
+                cache->Leer(hoy, 0, true);
+            }
+            int cuenta = 0, turnoProg = 0;
+            bool flotante = false, variable = true;
+            cache->Buscar(d.ntrab, ini, hoy, d.dias, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, 0, 0, variable, turnoProg);
+        }
+        int i = 0;
+        for (QDate dia = ini; dia <= hoy; dia = dia.addDays(1), ++i) {
+            if (d.inicio.isValid() && dia < d.inicio) continue;
+            const QString filaSql = QStringLiteral(" SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH =") + Sql::sqlDate(dia)
+                                    + QStringLiteral(" AND  REG_EMPCVE = ") + QString::number(d.ntrab);
+            bool nuevo = true;
+            {
+                nRecordset r = kv::cnn().open(filaSql);
+                if (!r.ok()) return;
+                if (!r.eof()) {
+                    const long marcas = r.toLong(QStringLiteral("REG_ESVAC")) + r.toLong(QStringLiteral("REG_ESINC"))
+                                        + r.toLong(QStringLiteral("REG_ESSAN")) + r.toLong(QStringLiteral("REG_ESPER"));
+                    const long punches = r.toLong(QStringLiteral("REG_ENTRADA1")) + r.toLong(QStringLiteral("REG_SALIDA1"))
+                                       + r.toLong(QStringLiteral("REG_ENTRADA2")) + r.toLong(QStringLiteral("REG_SALIDA2"));
+                    if (marcas != 0 || punches != 0) continue;
+                    nuevo = false;
+                }
+            }
+            const int wd = RutinasAsistencia::DiaSemana(dia);
+            const bool descanso = d.variable ? (i < int(descansos.size()) && descansos[size_t(i)]) : d.dias.mid(wd - 1, 1) == QLatin1String("S");
+            if (descanso) continue;
+            if (i < int(festivos.size()) && festivos[size_t(i)]) continue;
+            bool h = false;
+            auto hora = [&](int slot) { return QTime(0, 0).addSecs(horario.ObtenerHorario(wd, d.turno, slot, h)); };
+            auto cod = [](const QTime& t) { return RutinasAsistencia::Time2Int(t, 1); };
+            const QTime tEnt = hora(1), tSal = hora(2), tCom = hora(3), tReg = hora(4);
+            const int entrada = cod(tEnt);
+            if (horario.ObtenerHorario(wd, d.turno, 1, h) == 0 || entrada <= 1) continue;
+            auto cero = [](int v) { return v == 1 ? 0 : v; };
+            const int salida = cero(cod(tSal)), comida = cero(cod(tCom)), regreso = cero(cod(tReg));
+            const QDateTime fEnt(dia, tEnt);
+            QDate fechaEnt = RutinasAsistencia::DiaDeregistroEntrada(horario, d.turno, fEnt);
+            if (fechaEnt > dia) fechaEnt = dia.addDays(-1);
+            tSqlMake s;
+            s.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), nuevo ? tSqlMake::Insert : tSqlMake::Update);
+            s.AddKey(QStringLiteral("REG_FCH"), dia, true, tSqlMake::Date);
+            s.AddKey(QStringLiteral("REG_EMPCVE"), qlonglong(d.ntrab));
+            s.Add(QStringLiteral("REG_TURNO"), d.turno);
+            s.Add(QStringLiteral("REG_FECHAENT"), fechaEnt, true, tSqlMake::Date);
+            s.Add(QStringLiteral("REG_CCTO"), d.ccto);
+            s.Add(QStringLiteral("REG_DEPTO"), d.depto);
+            s.Add(QStringLiteral("REG_ENTRADA1"), entrada);
+            s.Add(QStringLiteral("REG_ENTRADA2"), regreso);
+            s.Add(QStringLiteral("REG_SALIDA1"), comida);
+            s.Add(QStringLiteral("REG_SALIDA2"), salida);
+            for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_COM1", "REG_COM2", "REG_COM3", "REG_CIMPORTE", "REG_USUARIO",
+                                  "REG_MOTCVE", "Reg_EsFestivo"})
+                s.Add(QString::fromLatin1(c), 0);
+            s.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
+            if (nuevo)
+                for (const char* c : {"Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPAR", "Reg_esPEsp", "Reg_Descanso",
+                                      "Reg_PagVac", "Reg_MinPer", "Reg_IniPer", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
+                    s.Add(QString::fromLatin1(c), 0);
+            while (s.Execute() < 0) {
+                if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), s.sql(), true) != kv::vbRetry) return;
+            }
+            // Each generated punch is logged at its own time, coded with the slot it filled.
+            struct P {
+                int valor;
+                QTime t;
+                int slot;
+            };
+            for (const P& p : {P{entrada, tEnt, 1}, P{salida, tSal, 4}, P{comida, tCom, 2}, P{regreso, tReg, 3}}) {
+                if (p.valor <= 0) continue;
+                const QDateTime cuando(p.t < tEnt ? dia.addDays(1) : dia, p.t);
+                auditoria.Agregar(d.ntrab, cuando, (p.valor - 1) + p.slot, 1, 0, false, dia, QStringLiteral("0"), QString());
+            }
+        }
+    }
+    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation);
+}
+
+} // namespace kv::devices

@@ -51,6 +51,10 @@ public:
     std::function<void(const QDate&)> exportaConsumos;       // the day's canteen consumptions
     std::function<bool()> sincronizarHuellas;
 
+    // Fills the day rows of executives from the day after their last punched day up to today
+    // with the punches of their shift (edition 124, before every console command).
+    void RegistrarChecadasDirectivos(bool p_bVigentesOnly);
+
     // Template backup of one row (>0) or every row into TEMPLET.
     bool RespaldarHuellas(int reloj, bool automatico);
     void RespaldaPlantillas(int reloj);
