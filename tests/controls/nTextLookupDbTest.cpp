@@ -2,9 +2,11 @@
 #include "ControlsTestUtil.h"
 #include "common/TestDb.h"
 #include "controls/frmCuenta.h"
+#include "controls/nAdo.h"
 #include "controls/nText.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -163,6 +165,33 @@ TEST_P(Lookup, LookUpListFiltersSortsAndCounts)
               QStringLiteral("Select [Clave],[Nombre] From [CAT PRUEBA] WHERE [Activo] = 1 Order by [Clave]"));
     ASSERT_TRUE(f.loadRows(f.buildQuery(false, false)));
     EXPECT_EQ(f.totalCount(), 4);
+}
+
+TEST_P(Lookup, LocalizarClaveTakesTheChosenKey)
+{
+    nAdo ado;
+    qint32 key = -5;
+    // the user types a word, moves down and accepts
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<frmCuenta*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTest::keyClicks(f->filterBox(), QStringLiteral("casa"));
+        QTest::keyClick(f->filterBox(), Qt::Key_Down);
+        QTest::keyClick(f->filterBox(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ado.LocalizarClave(QStringLiteral("prueba"), QString(), key));
+    EXPECT_EQ(key, 2);
+    // Escape: nothing chosen, the key stays
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<frmCuenta*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f->filterBox(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ado.LocalizarClave(QStringLiteral("prueba"), QString(), key));
+    EXPECT_EQ(key, 2);
+    // a catalogue that is not registered
+    EXPECT_FALSE(ado.LocalizarClave(QStringLiteral("nada"), QString(), key));
+    EXPECT_EQ(libBoxes.prompts.last(), QStringLiteral("No se encontró el catálogo nada."));
 }
 
 TEST_P(Lookup, AccountCodesLevelByLevel)
