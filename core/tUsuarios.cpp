@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
 #include "core/tConfigEmpresa.h"
@@ -195,9 +196,12 @@ void tUsuarios::leerSupervisores(nConnection& c)
         for (; !rs.eof(); rs.moveNext()) {
             const QString marks = rs.text(QStringLiteral("CSUPERVI"));
             if (USER_ID < 1 || USER_ID > marks.size() || marks.at(USER_ID - 1).toUpper() != QLatin1Char('S')) continue;
-            const QStringList groups = rs.text(QStringLiteral("CCTO_ID")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (groups.size() < 2) continue;
-            parts << QStringLiteral("(NCCTO = %1 AND NDEP = %2)").arg(groups.at(0).toLong()).arg(groups.at(1).toLong());
+            const QString key = rs.text(QStringLiteral("CCTO_ID"));
+            const QString dep = RutinasAsistencia::GetCuenta(key, 2);
+            if (dep.trimmed().isEmpty()) continue;
+            parts << QStringLiteral("(NCCTO = %1 AND NDEP = %2)")
+                         .arg(RutinasAsistencia::GetCuenta(key, 1).trimmed().toLong())
+                         .arg(dep.trimmed().toLong());
         }
     }
     // A supervisor with no department sees no employee.

@@ -1,5 +1,7 @@
 #include "app/Arranque.h"
 #include "app/Calculadora.h"
+#include "app/Empresas.h"
+#include "controls/nAdo.h"
 #include "core/clsIni.h"
 
 #include <QFile>
@@ -138,4 +140,27 @@ TEST(clsIni, MenuFileRoundTripWithSealedCredentials)
     for (int i = 1; i <= clsIni::kMaxEmpresas; ++i)
         ASSERT_EQ(full.Add(QStringLiteral("E%1").arg(i), QString(), 1, QString(), QStringLiteral("e%1.db").arg(i), QString(), QString()), i);
     EXPECT_EQ(full.Add(QStringLiteral("E100"), QString(), 1, QString(), QStringLiteral("e100.db"), QString(), QString()), 0);
+}
+
+TEST(Empresas, ReconnectCountdownThenGiveUp)
+{
+    nAdo ado;
+    ado.setDisplayErrors(false);
+    ado.setAdoCnProvider(adoJet);
+    QTemporaryDir dir;
+    ado.setAdoJetDatabase(dir.filePath(QStringLiteral("no-existe.db")));
+    int waits = 0;
+    QString error;
+    EXPECT_FALSE(Empresas::Conectar(ado, 3, 10, [&](int seconds, const QString& e) {
+        EXPECT_EQ(seconds, 10);
+        EXPECT_FALSE(e.isEmpty());
+        ++waits;
+        return true;
+    }, error));
+    EXPECT_EQ(waits, 2) << "a countdown between tries, none after the last";
+    EXPECT_FALSE(error.isEmpty());
+    waits = 0;
+    EXPECT_FALSE(Empresas::Conectar(ado, 3, 10, [&](int, const QString&) { return ++waits < 0; }, error));
+    EXPECT_EQ(waits, 1) << "cancelling the countdown gives up";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no-existe.db")))) << "no empty company file is made";
 }
