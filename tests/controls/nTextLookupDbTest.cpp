@@ -167,6 +167,42 @@ TEST_P(Lookup, LookUpListFiltersSortsAndCounts)
     EXPECT_EQ(f.totalCount(), 4);
 }
 
+TEST_P(Lookup, RecordKeysAndTheUserFilter)
+{
+    ctltest::Window w;
+    auto* t = w.add(new nText);
+    t->readProperties({{QStringLiteral("Edit"), nText::GetId}, {QStringLiteral("Catalogo"), QStringLiteral("PRUEBA")}});
+    auto* next = w.add(new QLineEdit);
+    w.showActive();
+    auto leaveWith = [&](const QString& text) {
+        next->setFocus();
+        QApplication::processEvents();
+        t->setFocus();
+        QApplication::processEvents();
+        t->editBox()->setText(text);
+        t->editBox()->end(false);
+        QTest::keyClick(t->editBox(), Qt::Key_Return);
+    };
+    // a new key is accepted (the window is about to create the record)
+    leaveWith(QStringLiteral("9"));
+    EXPECT_EQ(t->storedText().toInt(), 9);
+    // typing beyond the key width is cut to the width
+    leaveWith(QStringLiteral("12345"));
+    EXPECT_EQ(t->storedText().toInt(), 123);
+    // with the user's filter, a key outside it is refused with the permissions message
+    t->setFiltroUsuario(QStringLiteral("[Activo] = 1"));
+    leaveWith(QStringLiteral("3"));
+    EXPECT_EQ(t->storedText().toInt(), 123);
+    ASSERT_FALSE(libBoxes.prompts.isEmpty());
+    EXPECT_EQ(libBoxes.prompts.last(), QStringLiteral("No cuenta con permisos suficientes para consultar la información "
+                                                      "solicitada, por favor verfique."));
+    leaveWith(QStringLiteral("4"));
+    EXPECT_EQ(t->storedText().toInt(), 4);
+    // empty: the first key under the filter
+    leaveWith(QString());
+    EXPECT_EQ(t->storedText().toInt(), 1);
+}
+
 TEST_P(Lookup, LocalizarClaveTakesTheChosenKey)
 {
     nAdo ado;
