@@ -416,7 +416,10 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     const bool guard = m_provider == nProviderPostgres && m_depth > 0;
     if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
     auto q = std::make_shared<QSqlQuery>(database());
-    q->setForwardOnly(true);
+    // PostgreSQL streams a forward-only result row by row and then refuses any other statement
+    // on the connection until it is read out; the program writes while it walks its reads, so
+    // there the result is fetched whole. SQLite steps its statements independently.
+    q->setForwardOnly(m_provider == nProviderSqlite);
     bool ok;
     if (params.isEmpty()) {
         ok = q->exec(translate(sql));

@@ -142,3 +142,18 @@ TEST_P(DbLayer, MissingColumnsAreAdded)
 }
 
 KV_DB_TEST_SUITE(DbLayer);
+
+TEST_P(DbLayer, WritesWhileWalkingAReadOnTheSameConnection)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, 'x')"),
+                                {QStringLiteral("K%1").arg(i)}),
+                  1);
+    int seen = 0;
+    for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext()) {
+        ++seen;
+        EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE REGISTRO SET VALOR = 'y' WHERE CLAVE = ?"), {rs.text(QStringLiteral("CLAVE"))}), 1);
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'y'")).toInt(), 3);
+}
