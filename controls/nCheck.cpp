@@ -1,5 +1,8 @@
 #include "nCheck.h"
+#include "nControlFactory.h"
 #include "nCtlSupport.h"
+
+TRELMIC_REGISTER_CONTROL(nCheck)
 
 #include <QKeyEvent>
 #include <QPainter>

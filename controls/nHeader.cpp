@@ -1,4 +1,7 @@
 #include "nHeader.h"
+#include "nControlFactory.h"
+
+TRELMIC_REGISTER_CONTROL(nHeader)
 
 #include <QMouseEvent>
 #include <QPainter>
