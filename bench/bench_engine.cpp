@@ -4,7 +4,7 @@
 // a day row, write it back and insert an audit row through the sqlite3 C API, one transaction
 // per punch, WAL journal, the way bench_sqlmake measures it; the placement is reported as a
 // fraction of that rate. KV_BENCH_EMPLEADOS changes the company size (2000).
-#include "GeneradorEmpresa.h"
+#include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Schema.h"
