@@ -358,7 +358,7 @@ long nConnection::execute(const QString& sql)
     return execute(sql, {});
 }
 
-long nConnection::execute(const QString& sql, const QVariantList& params)
+bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
     if (!isOpen()) {
         m_error = {};
@@ -366,14 +366,12 @@ long nConnection::execute(const QString& sql, const QVariantList& params)
         m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");
         m_error.sql = sql;
         if (errorHook()) errorHook()(m_error);
-        return -1;
+        return false;
     }
-    QSqlDatabase db = database();
     // PostgreSQL aborts the whole transaction on any failed statement; a savepoint keeps a
     // refused statement from spoiling the work done before it.
     const bool guard = m_provider == nProviderPostgres && m_depth > 0;
     if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
-    QSqlQuery q(db);
     bool ok;
     if (params.isEmpty()) {
         ok = q.exec(translate(sql));
@@ -388,10 +386,17 @@ long nConnection::execute(const QString& sql, const QVariantList& params)
         const QSqlError err = q.lastError();
         if (guard) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
         setError(err, sql);
-        return -1;
+        return false;
     }
     if (guard) runPlain(QStringLiteral("RELEASE SAVEPOINT kv_stmt"));
     m_error = {};
+    return true;
+}
+
+long nConnection::execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(database());
+    if (!run(q, sql, params)) return -1;
     const int n = q.numRowsAffected();
     return n < 0 ? 0 : n;
 }
@@ -405,39 +410,12 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
-    if (!isOpen()) {
-        m_error = {};
-        m_error.kind = nErrorKind::Connection;
-        m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");
-        m_error.sql = sql;
-        if (errorHook()) errorHook()(m_error);
-        return rs;
-    }
-    const bool guard = m_provider == nProviderPostgres && m_depth > 0;
-    if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
     auto q = std::make_shared<QSqlQuery>(database());
     // PostgreSQL streams a forward-only result row by row and then refuses any other statement
     // on the connection until it is read out; the program writes while it walks its reads, so
     // there the result is fetched whole. SQLite steps its statements independently.
     q->setForwardOnly(m_provider == nProviderSqlite);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q->exec(translate(sql));
-    } else {
-        ok = q->prepare(translate(sql));
-        if (ok) {
-            bindAll(*q, params);
-            ok = q->exec();
-        }
-    }
-    if (!ok) {
-        const QSqlError err = q->lastError();
-        if (guard) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
-        setError(err, sql);
-        return rs;
-    }
-    if (guard) runPlain(QStringLiteral("RELEASE SAVEPOINT kv_stmt"));
-    m_error = {};
+    if (!run(*q, sql, params)) return rs;
     auto index = std::make_shared<QHash<QString, int>>();
     const QSqlRecord rec = q->record();
     for (int i = rec.count() - 1; i >= 0; --i) index->insert(rec.fieldName(i).toLower(), i);

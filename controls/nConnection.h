@@ -148,6 +148,8 @@ private:
     void setError(const class QSqlError& e, const QString& sql);
     void bindAll(QSqlQuery& q, const QVariantList& params) const;
     bool runPlain(const QString& sql);
+    // Runs one statement with the transaction guard; false (and lastError set) on failure.
+    bool run(QSqlQuery& q, const QString& sql, const QVariantList& params);
 
     QString m_name;
     int m_provider = nProviderNone;
