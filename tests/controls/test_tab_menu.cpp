@@ -3,7 +3,11 @@
 #include "ControlsTestUtil.h"
 #include "controls/nFrame.h"
 #include "controls/nMenu.h"
+#include "controls/TabsPage.h"
 #include "controls/nTabStrip.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QSignalSpy>
 
@@ -262,4 +266,35 @@ TEST(Menu, KeysMouseAndProperties)
     EXPECT_TRUE(m.Selected()); // a loaded selection clears no other entry
     EXPECT_EQ(loadedSel.count(), 0);
     EXPECT_TRUE(m.takeChanged().contains("Title"));
+}
+
+TEST(TabStrip, PropertyPageEditsInsertsAndRemovesTabs)
+{
+    ctltest::LibBoxes boxes;
+    nTabStrip s;
+    s.setCaption(1, "General");
+    TabsPage page;
+    page.SelectionChanged(&s);
+    EXPECT_EQ(page.current(), 1);
+    EXPECT_EQ(page.txtCaption->text(), "General");
+    EXPECT_FALSE(page.Changed());
+    page.txtCaption->setText("Generales");
+    page.txtWidth->setText("60");
+    EXPECT_TRUE(page.Changed());
+    page.cmdAdd->click(); // applies, then a new tab after the current one
+    EXPECT_EQ(s.Caption(1), "Generales");
+    EXPECT_EQ(s.TabWidth(1), 60);
+    EXPECT_EQ(s.Tabs(), 2);
+    EXPECT_EQ(page.current(), 2);
+    EXPECT_TRUE(page.txtCaption->text().isEmpty());
+    page.txtIndex->setText("7"); // out of range: put back
+    emit page.txtIndex->editingFinished();
+    EXPECT_EQ(page.txtIndex->text(), "2");
+    page.cmdNext->click(); // last tab: nothing
+    EXPECT_EQ(page.current(), 2);
+    page.cmdDelete->click();
+    EXPECT_EQ(s.Tabs(), 1);
+    EXPECT_EQ(page.current(), 1);
+    EXPECT_EQ(page.txtCaption->text(), "Generales");
+    EXPECT_TRUE(boxes.prompts.isEmpty());
 }
