@@ -234,10 +234,18 @@ void VAR_RELOJES::Habilita(bool enable)
     m_comandos[14]->setEnabled(false);
     m_comandos[17]->setEnabled(false);
     for (int i : {5, 7, 10, 12, 18}) m_comandos[i]->setEnabled(false);
+    for (int i = 0; i < m_comandos.size(); ++i)
+        if (!ComandoPermitido(i)) m_comandos[i]->setEnabled(false);
+}
+
+bool VAR_RELOJES::ComandoPermitido(int index)
+{
+    return !kv::modoLeerRelojes() || index == 9 || index == 13;
 }
 
 void VAR_RELOJES::nComando_Click(int index)
 {
+    if (!ComandoPermitido(index)) return;
     if (Relojes::edicion() == 124) m_consola.RegistrarChecadasDirectivos(true);
     RutinasAsistencia::RegisterPut(QStringLiteral("ASISTIGNO"), m_check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (index < 10 && m_consola.Rows() == 0) {

@@ -26,6 +26,8 @@ public:
     void CargarRelojes();
     void Habilita(bool enable);
     void nComando_Click(int index);
+    // In the clock-reading mode nobody has logged in: only collection (commands 9 and 13) runs.
+    static bool ComandoPermitido(int index);
     int filaActual() const { return m_row; }
     void seleccionar(int row);
 
