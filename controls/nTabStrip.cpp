@@ -148,7 +148,13 @@ void nTabStrip::AddTab(int after, const QString& caption, long captionId, const 
         t.frame = prev.frame;
         t.width = prev.width;
     }
-    if (valid(k)) {
+    if (k == 0) {
+        // -1: every tab moved one place right and tab 1 is left blank
+        m_tabs[0].caption.clear();
+        m_tabs[0].captionId = 0;
+        m_tabs[0].frame.clear();
+        m_tabs[0].width = 0;
+    } else {
         m_tabs[k - 1].caption = caption;
         m_tabs[k - 1].captionId = captionId;
         m_tabs[k - 1].frame = frame.trimmed();

@@ -104,6 +104,18 @@ TEST(TabStrip, AddAndRemoveTabsKeepCaptionsInPlace)
     EXPECT_EQ(captions(s), (QStringList{"A"}));
 }
 
+TEST(TabStrip, AddTabBeforeTheFirstLeavesABlankFirstTab)
+{
+    nTabStrip s;
+    s.setCaption(1, "A");
+    s.setFrame(1, "fraA");
+    s.AddTab(-1, "x", 3, "fraX");
+    EXPECT_EQ(captions(s), (QStringList{"", "A"}));
+    EXPECT_EQ(s.Frame(1), QString());
+    EXPECT_EQ(s.CaptionId(1), 0);
+    EXPECT_EQ(s.Frame(2), "fraA");
+}
+
 TEST(TabStrip, SelectingSwitchesFramesAndRaisesClickOnce)
 {
     StripWindow w;
