@@ -233,7 +233,8 @@ bool nConnection::finishOpen()
 
 void nConnection::close()
 {
-    if (m_provider == nProviderNone && !QSqlDatabase::contains(m_name)) return;
+    // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
+    if (m_provider == nProviderNone) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
