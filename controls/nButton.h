@@ -2,6 +2,7 @@
 // Command button of the library: rounded corners, a shaded face, a caption and an optional
 // picture; changes colours while the pointer is over it and can latch like a check box.
 // Ten predefined looks give a standard caption, icon, access keys and size in one setting.
+#include "controls/nConstants.h"
 #include "nConnection.h"
 
 #include <QColor>
@@ -25,10 +26,6 @@ enum ButtonStyleConstants : int {
 };
 enum vbAlignment : int { eLeft = 0, eRight = 1, eCenter = 2 };
 enum chkBorderConstants : int { BorderFlat = 0, Border3D = 1 };
-#ifndef TRELMIC_LABELBORDER_DEFINED
-#define TRELMIC_LABELBORDER_DEFINED
-enum LabelBorderConstants : int { BorderNone = 0, BorderSingle = 1, BorderFixed = 2 };
-#endif
 
 class QPainter;
 class QShortcut;

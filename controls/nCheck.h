@@ -2,16 +2,13 @@
 // Check box of the library: a 13 x 13 owner-drawn box with a caption, optionally bound to one
 // column (AdoTabla / AdoCampo). A user change shows red until the value is set from outside and
 // marks the window's record bar as modified.
+#include "controls/nConstants.h"
 #include "NewModule.h"
 
 #include <QWidget>
 
 enum chkAlignment : int { vbLeftJustify = 0, vbRightJustify = 1 };
 enum chkValueType : int { ChkBoolean = 0, ChkByte = 1 };
-#ifndef TRELMIC_BACKSTYLE_DEFINED
-#define TRELMIC_BACKSTYLE_DEFINED
-enum TrelmicBackStyleConstants : int { vbTransparente = 0, vbOpaco = 1 };
-#endif
 
 class QPainter;
 

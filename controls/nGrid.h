@@ -5,6 +5,7 @@
 //
 // Events whose name is also a member's name carry the suffix "Event" (RowEditEndEvent,
 // CancelEditEvent, CellModificadoEvent, HelpIdEvent); every event argument is by reference.
+#include "controls/nConstants.h"
 #include "nConnection.h"
 
 #include <QPointer>
@@ -41,10 +42,6 @@ enum nGridCellEditType : int {
 };
 enum nGridScrollConstantes : int { BothScrollBars = 0, OnlyVerticalScroll = 1, OnlyHorizontalScroll = 2, NoScrollBars = 3 };
 enum nGridLinesConstantes : int { Grueso = 0, Claro = 1, Nada = 2 };
-#ifndef TRELMIC_LABELBORDER_DEFINED
-#define TRELMIC_LABELBORDER_DEFINED
-enum LabelBorderConstants : int { BorderNone = 0, BorderSingle = 1, BorderFixed = 2 };
-#endif
 
 struct GridCell {
     QVariant Value; // invalid QVariant = Empty

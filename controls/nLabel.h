@@ -2,6 +2,7 @@
 // Text label of the library: an owner-drawn caption in one of nine positions, with optional
 // border, word wrap and automatic sizing, on an opaque or transparent background. As a hyperlink
 // it draws its caption underlined in HiperLinkColor while the pointer is over it.
+#include "controls/nConstants.h"
 #include "nConnection.h"
 
 #include <QColor>
@@ -18,14 +19,6 @@ enum LabelAlignmentConstants : int {
     BottomCenter = 7,
     BottomRight = 8
 };
-#ifndef TRELMIC_LABELBORDER_DEFINED
-#define TRELMIC_LABELBORDER_DEFINED
-enum LabelBorderConstants : int { BorderNone = 0, BorderSingle = 1, BorderFixed = 2 };
-#endif
-#ifndef TRELMIC_BACKSTYLE_DEFINED
-#define TRELMIC_BACKSTYLE_DEFINED
-enum TrelmicBackStyleConstants : int { vbTransparente = 0, vbOpaco = 1 };
-#endif
 
 class QPainter;
 

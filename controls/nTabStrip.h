@@ -2,6 +2,7 @@
 // Tab strip drawn by the library: a row of tabs over a framed client area. It holds no pages of
 // its own; each tab names a frame of the same window that is placed over the client area and
 // shown while its tab is selected.
+#include "controls/nConstants.h"
 #include "NewModule.h"
 
 #include <QPointer>
@@ -9,10 +10,6 @@
 #include <QVector>
 #include <QWidget>
 
-#ifndef TRELMIC_LABELBORDER_DEFINED
-#define TRELMIC_LABELBORDER_DEFINED
-enum LabelBorderConstants : int { BorderNone = 0, BorderSingle = 1, BorderFixed = 2 };
-#endif
 
 class TRELMIC_EXPORT nTabStrip : public QWidget {
     Q_OBJECT
