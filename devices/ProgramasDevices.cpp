@@ -6,4 +6,6 @@
 void registrarProgramasDevices()
 {
     mEngine::Registrar(QStringLiteral("VAR_RELOJES"), [] { return new kv::devices::VAR_RELOJES; });
+    registrarProgramasCaptura();
+    registrarProgramasConfiguracion();
 }

@@ -1,0 +1,7 @@
+#include "devices/ProgramasDevices.h"
+
+#include "core/mEngine.h"
+
+void registrarProgramasConfiguracion()
+{
+}

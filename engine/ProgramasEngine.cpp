@@ -1,0 +1,8 @@
+#include "engine/ProgramasEngine.h"
+
+void registrarProgramasEngine()
+{
+    registrarProgramasMotor();
+    registrarProgramasTurnos();
+    registrarProgramasRoles();
+}

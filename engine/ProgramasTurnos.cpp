@@ -1,0 +1,7 @@
+#include "engine/ProgramasEngine.h"
+
+#include "core/mEngine.h"
+
+void registrarProgramasTurnos()
+{
+}
