@@ -97,7 +97,7 @@ void nBarra::setAdoTabla(const QString& v)
 
 void nBarra::buscaCatalogo()
 {
-    m_catalogo = NewModule::findCatalogo(m_adoTabla, true);
+    m_catalogo = NewModule::findCatalogo(m_adoTabla, catalogueByTableToo());
     if (m_catalogo == 0 && !m_adoTabla.isEmpty())
         NewModule::MsgBox(QStringLiteral("No se encontró el catálogo ") + m_adoTabla + QLatin1Char('.'),
                           NewModule::vbExclamation);
@@ -156,6 +156,50 @@ void nBarra::setRegistro(qint32 v)
 }
 
 // ---------------------------------------------------------------------------------------------
+// stored properties
+
+void nBarra::readProperties(const QVariantMap& bag)
+{
+    auto get = [&bag](const char* name, const QVariant& def) { return bag.value(QString::fromLatin1(name), def); };
+    m_msgBaja = get("MsgBaja", QString()).toString();
+    m_msgCambio = get("MsgCambio", QString()).toString();
+    m_manual = get("Manual", false).toBool();
+    m_manualBaja = get("ManualBaja", false).toBool();
+    m_manualLocalizar = get("ManualLocalizar", false).toBool();
+    m_helpId = get("HelpId", 0).toInt();
+    setHelpStatus(get("HelpStatus", 0));
+    setEnableImprimir(get("EnableImprimir", true).toBool());
+    setEnableAlta(get("EnableAlta", true).toBool());
+    setEnableBaja(get("EnableBaja", true).toBool());
+    setEnableLocalizar(get("EnableLocalizar", true).toBool());
+    // through the assignment: outside manual mode the catalogue is looked up
+    setAdoTabla(get("AdoTabla", QString()).toString());
+    update();
+}
+
+QVariantMap nBarra::writeProperties() const
+{
+    QVariantMap bag;
+    auto put = [&bag](const char* name, const QVariant& v, const QVariant& def) {
+        if (v != def) bag.insert(QString::fromLatin1(name), v);
+    };
+    put("MsgBaja", m_msgBaja, QString());
+    put("MsgCambio", m_msgCambio, QString());
+    put("Manual", m_manual, false);
+    put("ManualBaja", m_manualBaja, false);
+    put("ManualLocalizar", m_manualLocalizar, false);
+    put("EnableAlta", m_enableAlta, true);
+    put("EnableImprimir", m_enableImprimir, true);
+    put("EnableLocalizar", m_enableLocalizar, true);
+    put("EnableBaja", m_enableBaja, true);
+    put("AdoTabla", m_adoTabla, QString());
+    put("Registro", m_registro, 0);
+    put("HelpId", m_helpId, 0);
+    put("HelpStatus", m_helpStatus, 0);
+    return bag;
+}
+
+// ---------------------------------------------------------------------------------------------
 // reading
 
 bool nBarra::openNav(const QString& sql)
@@ -185,6 +229,7 @@ void nBarra::doLeer(nRecordset& rs)
             else if (auto* c = qobject_cast<nCheck*>(w)) c->LeerCampo(rs);
         }
     }
+    loadCompanions(rs);
     int esUpdate = rs.eof() ? sqlInsert : sqlUpdate;
     m_new = rs.eof();
     emit Leer(rs, esUpdate);
@@ -310,10 +355,15 @@ long nBarra::nextFreeKey()
     return (v.isValid() && !v.isNull()) ? long(v.toLongLong()) : 1;
 }
 
+QString nBarra::defaultMsgCambio() const
+{
+    return QStringLiteral("Desea actualizar Registro ?");
+}
+
 bool nBarra::ChecaModificado()
 {
     if (!m_modificado) return true;
-    const QString text = m_msgCambio.isEmpty() ? QStringLiteral("Desea actualizar Registro ?") : m_msgCambio;
+    const QString text = m_msgCambio.isEmpty() ? defaultMsgCambio() : m_msgCambio;
     const int ans = NewModule::MsgBox(text, NewModule::vbOKCancel | NewModule::vbQuestion, QStringLiteral("Actualizar información"));
     if (ans == NewModule::vbOK) {
         if (!doSave()) return false; // the edits stay, the action stops

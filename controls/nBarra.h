@@ -8,6 +8,7 @@
 #include "NewModule.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 #include <memory>
 
@@ -23,6 +24,7 @@ class TRELMIC_EXPORT nBarra : public QWidget {
     Q_PROPERTY(bool ManualBaja READ ManualBaja WRITE setManualBaja)
     Q_PROPERTY(bool Manual READ Manual WRITE setManual)
     Q_PROPERTY(int HelpId READ HelpId WRITE setHelpId)
+    Q_PROPERTY(QVariant HelpStatus READ HelpStatus WRITE setHelpStatus)
     Q_PROPERTY(bool EnableLocalizar READ EnableLocalizar WRITE setEnableLocalizar)
     Q_PROPERTY(bool EnableImprimir READ EnableImprimir WRITE setEnableImprimir)
     Q_PROPERTY(bool EnableBaja READ EnableBaja WRITE setEnableBaja)
@@ -66,21 +68,25 @@ public:
     void setAdoTabla(const QString& v);
 
     // methods
-    void InitData(const QVariant& start = QVariant());
+    virtual void InitData(const QVariant& start = QVariant());
     void MoveFirst() { doBoton(5); }
     void MovePrevious() { doBoton(6); }
     void MoveNext() { doBoton(7); }
     void MoveLast() { doBoton(8); }
-    void Reload();
+    virtual void Reload();
     void Refresh();
     // Asks whether to save a changed record; false when the user chose to save and the save
     // failed (the edits stay and the action that asked stops).
     bool ChecaModificado();
     void EnableMODIFICAR(bool enabled);
     // The action of one button (1 to 11), as a press, Enter or a method runs it.
-    void doBoton(int button);
+    virtual void doBoton(int button);
     // Saves the record shown; true on success.
-    bool doSave();
+    virtual bool doSave();
+
+    // ---- stored properties as the window keeps them (a value equal to its default is left out)
+    virtual void readProperties(const QVariantMap& bag);
+    virtual QVariantMap writeProperties() const;
 
     // state for the host and tests
     bool buttonEnabled(int button) const { return button >= 1 && button <= kButtons && m_enabled[button]; }
@@ -92,7 +98,7 @@ public:
     bool isNewRecord() const { return m_new; }
     nText* keyField();
     // The user filter of the key field as a condition: " WHERE " / " AND " + filter, or "".
-    QString userFilter(bool where) const;
+    virtual QString userFilter(bool where) const;
     QString lastSql() const { return m_lastSql; }
     QRect buttonRect(int button) const { return QRect((button - 1) * kButtonW, 0, kButtonW, kButtonH); }
 
@@ -125,7 +131,7 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
 
-private:
+protected:
     bool usable() const;
     bool dbReady() const { return !m_manual && m_catalogo > 0 && usable(); }
     QString T() const;
@@ -136,10 +142,15 @@ private:
     bool openNav(const QString& sql);
     void navigate(int button);
     void doLeer(nRecordset& rs);
+    // After the bound fields loaded the row and before Leer is raised.
+    virtual void loadCompanions(nRecordset&) {}
+    virtual QString defaultMsgCambio() const;
+    // Catalogue look-up on AdoTabla; the record bar also accepts the table's name.
+    virtual bool catalogueByTableToo() const { return true; }
     void UpdateRecords();
     void buscaCatalogo();
     int buttonAt(const QPoint& p) const;
-    void focusKeyField();
+    virtual void focusKeyField();
     void closeWindow();
     long nextFreeKey();
 

@@ -38,7 +38,6 @@ protected:
         t->readProperties({{QStringLiteral("Edit"), nText::Catalogos}, {QStringLiteral("Catalogo"), QStringLiteral("prueba")}});
         return t;
     }
-    ctltest::LibBoxes libBoxes;
 };
 
 TEST_P(Lookup, DescriptionOfAKey)
@@ -193,8 +192,8 @@ TEST_P(Lookup, RecordKeysAndTheUserFilter)
     t->setFiltroUsuario(QStringLiteral("[Activo] = 1"));
     leaveWith(QStringLiteral("3"));
     EXPECT_EQ(t->storedText().toInt(), 123);
-    ASSERT_FALSE(libBoxes.prompts.isEmpty());
-    EXPECT_EQ(libBoxes.prompts.last(), QStringLiteral("No cuenta con permisos suficientes para consultar la información "
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No cuenta con permisos suficientes para consultar la información "
                                                       "solicitada, por favor verfique."));
     leaveWith(QStringLiteral("4"));
     EXPECT_EQ(t->storedText().toInt(), 4);
@@ -227,7 +226,7 @@ TEST_P(Lookup, LocalizarClaveTakesTheChosenKey)
     EXPECT_EQ(key, 2);
     // a catalogue that is not registered
     EXPECT_FALSE(ado.LocalizarClave(QStringLiteral("nada"), QString(), key));
-    EXPECT_EQ(libBoxes.prompts.last(), QStringLiteral("No se encontró el catálogo nada."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No se encontró el catálogo nada."));
 }
 
 TEST_P(Lookup, AccountCodesLevelByLevel)
