@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTime>
@@ -29,6 +31,33 @@ bool isEmptyValue(const QVariant& v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
+// The edit box draws no caret of its own: the field draws a block over it.
+class nTextBoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override
+    {
+        return m == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(m, o, w);
+    }
+};
+
+// The block caret: inverts what lies under it.
+class nTextCaret : public QWidget {
+public:
+    explicit nTextCaret(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Difference);
+        p.fillRect(rect(), Qt::white);
+    }
+};
+
 } // namespace
 
 nText::nText(QWidget* parent)
@@ -42,7 +71,14 @@ nText::nText(QWidget* parent)
     m_c_text->setFrame(false);
     m_c_text->hide();
     m_c_text->installEventFilter(this);
+    auto* boxStyle = new nTextBoxStyle;
+    boxStyle->setParent(this);
+    m_c_text->setStyle(boxStyle);
+    m_caret = new nTextCaret(m_c_text);
+    m_caret->hide();
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { onTextEdited(); });
+    connect(m_c_text, &QLineEdit::textChanged, this, [this] { placeCaret(); });
+    connect(m_c_text, &QLineEdit::cursorPositionChanged, this, [this] { placeCaret(); });
     connect(qApp, &QApplication::focusChanged, this, &nText::onFocusChanged);
     resize(120, 21);
     InitText();
@@ -808,9 +844,8 @@ QVariant nText::ConvertText(const QVariant& v)
         const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QStringList out;
         for (int i = 0; i < parts.size() && i < niveles(); ++i) {
-            QString p = parts[i];
-            if (!ValidNivel(p, i + 1)) break;
-            out << p;
+            if (!CuentaValida(parts[i], i + 1, true)) break;
+            out << CuentaFormat(parts[i], i + 1).replace(QLatin1Char(' '), QLatin1Char('0'));
         }
         return out.join(QLatin1Char(' '));
     }

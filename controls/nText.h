@@ -287,6 +287,15 @@ public:
     QString nivelNombre(int level) const;
     bool ValidNivel(QString& text, int level) const;
     bool NivelNumerico(int level) const;
+    // The level's mask checks: CuentaValida fills a short text with "0" (zeroFill) or blanks
+    // first; CuentaFormat pads to the mask and blanks the leading zeros under "Z".
+    bool CuentaValida(const QString& text, int level, bool zeroFill) const;
+    QString CuentaFormat(const QString& text, int level) const;
+    // True when the text cannot be a value of the level (so typing it searches descriptions).
+    bool SearchNivel(const QString& text, int level) const;
+    // Recomputes the pixel width of each level's slot (its mask in the field's font, plus 2).
+    void CuentaFormatoWidth();
+    int nivelAncho(int level) const { return level >= 1 && level <= m_anchos.size() ? m_anchos[level - 1] : 0; }
     QString CargaCuenta(const QString& code);
 
     // ---- look-up
@@ -324,6 +333,9 @@ public:
     bool isEditing() const { return m_editing; }
     bool insertMode() const { return m_insertar; }
     QLineEdit* editBox() const { return m_c_text; }
+    // The block caret in edit-box coordinates: as wide as the character under it (the mask
+    // character with PasswordChar, "N" past the end), 1 pixel in insert mode.
+    QRect caretRect() const;
 
 signals:
     void HelpText(QString& sHelp);
@@ -465,5 +477,9 @@ private:
     QStringList m_cuentas;
     QStringList m_nombres;
     QList<bool> m_nivelA;
+    QList<int> m_anchos;            // slot width of each level, pixels
+    QWidget* m_caret = nullptr;     // the block caret drawn over the edit box
+    void accountSearchStep();
+    void placeCaret();
     int m_nivel = 1;
 };

@@ -23,12 +23,81 @@ void nText::setCuentaFormato(const QString& v)
     m_nombres = QStringList(n);
     m_nivelA = QList<bool>(n, false);
     if (m_nivel > qMax(n, 1)) m_nivel = 1;
+    CuentaFormatoWidth();
     if (m_edit == Cuenta) {
         const QVariant keep = m_text;
         const bool was = SearchDatabase;
         setText(keep);
         SearchDatabase = was;
     }
+}
+
+void nText::CuentaFormatoWidth()
+{
+    m_anchos.clear();
+    const QFontMetrics fm(font());
+    for (QString m : std::as_const(m_formatos)) {
+        m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
+        m_anchos << fm.horizontalAdvance(m) + 2;
+    }
+}
+
+bool nText::CuentaValida(const QString& text, int level, bool zeroFill) const
+{
+    if (level < 1 || level > niveles()) return true;
+    const QString& mask = m_formatos[level - 1];
+    QString t = text.toUpper();
+    if (t.length() > mask.length()) return false;
+    t = t.rightJustified(mask.length(), zeroFill ? QLatin1Char('0') : QLatin1Char(' '));
+    // blanks stand for missing digits only up to the first letter position
+    const qsizetype a = mask.indexOf(QLatin1Char('A')), x = mask.indexOf(QLatin1Char('X'));
+    const qsizetype p = (a >= 0 && (x < 0 || a < x)) ? a + 1 : (x >= 0 ? x + 1 : 0);
+    for (int i = 0; i < mask.length(); ++i) {
+        const QChar c = t[i];
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool letter = c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+        switch (mask[i].unicode()) {
+        case '9':
+        case 'Z':
+            if (!digit && !(c == QLatin1Char(' ') && (p == 0 || p >= i + 1))) return false;
+            break;
+        case 'A':
+            if (!letter) return false;
+            break;
+        case 'X':
+            if (!digit && !letter) return false;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+QString nText::CuentaFormat(const QString& text, int level) const
+{
+    if (level < 1 || level > niveles()) return text.toUpper();
+    const QString& mask = m_formatos[level - 1];
+    QString t = text.toUpper();
+    t = t.length() > mask.length() ? t.left(mask.length()) : t.rightJustified(mask.length(), QLatin1Char(' '));
+    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+    for (int i = 0; i < t.length() && mask[i] == QLatin1Char('Z') && t[i] == QLatin1Char('0'); ++i) t[i] = QLatin1Char(' ');
+    return t;
+}
+
+bool nText::SearchNivel(const QString& text, int level) const
+{
+    if (level < 1 || level > niveles()) return true;
+    const QString& mask = m_formatos[level - 1];
+    QString t = text;
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    if (t.length() > mask.length()) return true;
+    bool onlyDigits = true;
+    for (QChar m : mask)
+        if (m != QLatin1Char('9') && m != QLatin1Char('Z')) onlyDigits = false;
+    if (onlyDigits)
+        for (QChar c : t)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return true;
+    return false;
 }
 
 QString nText::nivelCodigo(int level) const
@@ -132,17 +201,10 @@ void nText::CuentaTextBox(int level)
     p.setColor(QPalette::Base, QColor(255, 255, 0));
     m_c_text->setPalette(p);
     m_cuentaMayor = m_cuentas.mid(0, level - 1).join(QLatin1Char(' ')).trimmed();
-    const QFontMetrics fm(font());
     int left = captionPixels() + 3;
-    for (int i = 1; i < level; ++i) {
-        QString m = m_formatos[i - 1];
-        m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
-        left += fm.horizontalAdvance(m) + 2 + 1;
-    }
-    QString m = m_formatos.value(level - 1);
-    m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
+    for (int i = 1; i < level; ++i) left += nivelAncho(i) + 1;
     const QRect g = editBoxGeometry();
-    m_c_text->setGeometry(left, g.top(), fm.horizontalAdvance(m) + 2, g.height());
+    m_c_text->setGeometry(left, g.top(), nivelAncho(level), g.height());
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
     m_c_text->setMaxLength(c && c->AnchoDescripcion > 0 ? c->AnchoDescripcion : int(m_formatos.value(level - 1).length()));
     loadTextbox(nivelCodigo(level));
@@ -150,6 +212,38 @@ void nText::CuentaTextBox(int level)
     if (m_c_text->isVisible()) m_c_text->setFocus();
     SetCaret();
     update();
+}
+
+// Typing in a level of a field with a catalogue: a key closes an open list, anything else searches
+// the descriptions of the level (the list is filtered while the text keeps its prefix).
+void nText::accountSearchStep()
+{
+    const QString left = m_c_text->text().left(m_c_text->cursorPosition());
+    bool key;
+    if (m_edit == nivel) {
+        key = !SearchNivel(left, m_nivel);
+    } else {
+        QString t = left;
+        key = niveles() == 0 || ValidNivel(t, m_nivel);
+        if (niveles() > 0) {
+            // room for a search text, or back to the level's slot
+            QString whole = m_c_text->text().trimmed();
+            const bool valid = ValidNivel(whole, m_nivel);
+            const int w = valid ? nivelAncho(m_nivel) : qMax(nivelAncho(m_nivel), width() - m_c_text->x() - 17);
+            if (m_c_text->width() != w) m_c_text->resize(w, m_c_text->height());
+        }
+    }
+    if (key || left.trimmed().isEmpty()) {
+        if (popUpVisible()) HidePopUp();
+        return;
+    }
+    if (m_loaded && !m_prefix.isEmpty() && left.startsWith(m_prefix, Qt::CaseInsensitive)) {
+        m_showAll = false;
+        FilterData(false);
+        if (!popUpVisible()) ShowPopUp();
+    } else {
+        FillCuentaFull();
+    }
 }
 
 bool nText::validateCuenta(QVariant& v, QString& s, bool& stop)

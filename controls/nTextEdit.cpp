@@ -283,9 +283,38 @@ void nText::doCancel()
 void nText::SetCaret(int pos)
 {
     m_caretPos = pos >= 0 ? pos : m_c_text->cursorPosition();
-    // the edit box shows a thin caret in insert mode and a block in overwrite mode
-    m_c_text->setCursorMoveStyle(Qt::LogicalMoveStyle);
+    placeCaret();
     if (m_edit == fecha || m_edit == hora || m_edit == RFC || m_edit == CURP) ShowHelp();
+}
+
+QRect nText::caretRect() const
+{
+    const QLineEdit* e = m_c_text;
+    const int pos = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    const QFontMetrics fm(e->font());
+    const QString shown = e->displayText();
+    int w;
+    if (m_insertar) w = 1;
+    else if (!m_passwordChar.isEmpty()) w = fm.horizontalAdvance(m_passwordChar.left(1));
+    else if (pos < shown.length()) w = fm.horizontalAdvance(shown.at(pos));
+    else w = fm.horizontalAdvance(QLatin1Char('N'));
+    const QRect at = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int h = fm.height();
+    const int y = at.isValid() && at.height() > 0 ? at.top() + (at.height() - h) / 2 : (e->height() - h) / 2;
+    return QRect(at.left(), y, qMax(1, w), h);
+}
+
+void nText::placeCaret()
+{
+    if (!m_caret) return;
+    if (!m_c_text->isVisible()) {
+        m_caret->hide();
+        return;
+    }
+    m_caret->setGeometry(caretRect());
+    m_caret->show();
+    m_caret->raise();
+    m_caret->update();
 }
 
 void nText::ShowHelp()
@@ -399,7 +428,7 @@ void nText::onTextEdited()
         break;
     case Cuenta:
     case nivel:
-        if (m_iCatalogo > 0 && popUpVisible()) StartFilterData();
+        if (m_iCatalogo > 0) accountSearchStep();
         break;
     case Alfabetico:
     case numeros:

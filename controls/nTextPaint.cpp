@@ -171,12 +171,9 @@ void nText::mousePressEvent(QMouseEvent* e)
     const bool onButton = buttonRect().contains(e->position().toPoint());
     if (m_edit == Cuenta && niveles() > 0 && m_editing && !onButton) {
         // a press on another level's slot moves the editing there
-        const QFontMetrics fm(font());
         int x = captionPixels() + 3;
         for (int i = 1; i <= niveles(); ++i) {
-            QString m = m_formatos[i - 1];
-            m.replace(QLatin1Char('Z'), QLatin1Char('9')).replace(QLatin1Char('A'), QLatin1Char('X'));
-            const int w = fm.horizontalAdvance(m) + 2;
+            const int w = nivelAncho(i);
             if (e->position().x() >= x && e->position().x() < x + w + 1 && i != m_nivel) {
                 bool filled = true;
                 for (int k = 1; k < i; ++k)
@@ -212,5 +209,6 @@ void nText::mousePressEvent(QMouseEvent* e)
 void nText::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) CuentaFormatoWidth();
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) update();
 }
