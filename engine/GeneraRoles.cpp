@@ -1,8 +1,10 @@
 #include "engine/GeneraRoles.h"
 
 #include "core/Db.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/tUsuarios.h"
 
 namespace GeneraRoles {
 
@@ -456,6 +458,16 @@ bool comandoBorrar(int rol, long empleado, bool modoEmpleado, const QDate& ini, 
     if (kv::MsgBox(QStringLiteral("¿Borrar programación de turnos?"), kv::vbQuestion | kv::vbYesNo) != kv::vbYes) return false;
     if (verificarProgramados && verificarProgramados(rol, ini, empleado)) return false;
     return borrarPrograma(rol, empleado, ini, fin, ctx);
+}
+
+Contexto contextoSesion(const QString& turno)
+{
+    Contexto c;
+    c.usuario = Usuario().USER_ID;
+    c.edicion = Insta::swEmpresa;
+    c.turno = turno;
+    c.condicionSupervisor = Usuario().PermisosSupevisores();
+    return c;
 }
 
 bool rolEnUso(int rol, QString* motivo)

@@ -73,6 +73,9 @@ struct Contexto {
     QDateTime ahora;              // write stamp; invalid = now
 };
 
+// The context of the session: its user, the edition code and the user's supervisor restriction.
+Contexto contextoSesion(const QString& turno = QString());
+
 // Employees assigned to a rotation (all, active or not) that the session user may see.
 QList<long> empleadosDelRol(int rol, const Contexto& ctx);
 

@@ -1,0 +1,185 @@
+#include "engine/PRO_ROLMASIVA.h"
+
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/tUsuarios.h"
+#include "engine/GeneraRoles.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PRO_ROLMASIVA"));
+    setWindowTitle(QStringLiteral("Asignación masiva Roles de descansos."));
+    lblCaption = new nLabel(this);
+    lblCaption->setCaption(QStringLiteral("Asignación masiva Roles de descansos."));
+
+    auto* indicaciones = new nFrame(this);
+    indicaciones->setCaption(QStringLiteral("Indicaciones"));
+    indicaciones->setCaptionStyle(frCaptionLine);
+    nText1 = new nText(indicaciones);
+    nText1->setCaption(QStringLiteral("Rol a asignar"));
+    nText1->setEdit(nText::Catalogos);
+    nText1->setCatalogo(QStringLiteral("CATROLES"));
+    nText1->setMaxLength(2);
+    nText1->setEditPermiteCero(true);
+    txtFecha = new nText(indicaciones);
+    txtFecha->setCaption(QStringLiteral("A partir de la fecha"));
+    txtFecha->setEdit(nText::fecha);
+    txtFecha->setText(QDate::currentDate());
+    auto* il = new QVBoxLayout(indicaciones);
+    il->setContentsMargins(6, 24, 6, 6);
+    il->addWidget(nText1);
+    il->addWidget(txtFecha);
+
+    auto* seleccion = new nFrame(this);
+    seleccion->setCaption(QStringLiteral("Selección"));
+    seleccion->setCaptionStyle(frCaptionLine);
+    auto* sl = new QVBoxLayout(seleccion);
+    sl->setContentsMargins(6, 24, 6, 6);
+    const QStringList captions{QStringLiteral("Nómina"),       QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                               QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"),  QStringLiteral("Turno :"),
+                               QStringLiteral("Puesto :"),     QString(),                          QStringLiteral("Agrupador")};
+    for (int i = 0; i < 9; ++i) {
+        stxt[i] = nullptr;
+        if (i == 7) continue;
+        stxt[i] = new nText(seleccion);
+        stxt[i]->setCaption(captions[i]);
+        stxt[i]->setEdit(i == 8 ? int(nText::numeros) : int(nText::Seleccion));
+        if (i == 8) stxt[i]->setMaxLength(2);
+        sl->addWidget(stxt[i]);
+    }
+
+    nGrid1 = new nGrid(this);
+    nGrid1->setCols(5);
+    const QStringList headers{QStringLiteral("Clave"), QStringLiteral("Nombre"), QStringLiteral("Rol"), QStringLiteral("ccto"),
+                              QStringLiteral("dep")};
+    const int anchos[] = {60, 260, 40, 0, 0};
+    for (int c = 1; c <= 5; ++c) {
+        nGrid1->setColHeader(c, headers[c - 1]);
+        nGrid1->setColWidth(c, anchos[c - 1]);
+        if (c > 3) nGrid1->setColVisible(c, false);
+    }
+    nGrid1->setAllowEdit(false);
+    nGrid1->setAllowInsert(false);
+    nGrid1->setAllowDelete(false);
+    nGrid1->setAllowSort(false);
+    nGrid1->setRows(0);
+    auto* nLabel2 = new nLabel(this);
+    nLabel2->setCaption(QStringLiteral("Registros"));
+    lblRegs = new nLabel(this);
+
+    nButton2 = new nButton(this);
+    nButton2->setCaption(QStringLiteral("Cargar CSV"));
+    nButton1[0] = new nButton(this);
+    nButton1[0]->setCaption(QStringLiteral("Mostrar empleados"));
+    nButton1[1] = new nButton(this);
+    nButton1[1]->setButtonStyle(GenerateButton);
+    nButton1[2] = new nButton(this);
+    nButton1[2]->setButtonStyle(ExitButton);
+    for (nButton* b : {nButton2, nButton1[0]}) b->setMinimumSize(130, 25);
+    connect(nButton1[0], &nButton::Click, this, &PRO_ROLMASIVA::FillGrid);
+    connect(nButton1[1], &nButton::Click, this, &PRO_ROLMASIVA::generar);
+    connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
+    connect(nButton2, &nButton::Click, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
+                                                       QStringLiteral("Archivos CSV (*.csv)"));
+        if (f.isEmpty() || !QFileInfo::exists(f)) return;
+        leerCsv(f);
+    });
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(indicaciones);
+    izquierda->addWidget(seleccion);
+    izquierda->addStretch();
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(nGrid1, 1);
+    auto* regs = new QHBoxLayout;
+    regs->addWidget(nButton2);
+    regs->addStretch();
+    regs->addWidget(nLabel2);
+    regs->addWidget(lblRegs);
+    derecha->addLayout(regs);
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(izquierda, 1);
+    centro->addLayout(derecha, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    for (nButton* b : nButton1) botones->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(lblCaption);
+    lay->addLayout(centro, 1);
+    lay->addLayout(botones);
+    resize(760, 520);
+}
+
+void PRO_ROLMASIVA::mostrar(const QList<RolMasiva::Empleado>& lista)
+{
+    nGrid1->setReDraw(false);
+    nGrid1->setRows(long(lista.size()));
+    long r = 0;
+    for (const RolMasiva::Empleado& e : lista) {
+        ++r;
+        nGrid1->setTextMatrix(r, 1, qlonglong(e.ntrab));
+        nGrid1->setTextMatrix(r, 2, e.nombre);
+        nGrid1->setTextMatrix(r, 3, e.rol);
+        nGrid1->setTextMatrix(r, 4, e.ccto);
+        nGrid1->setTextMatrix(r, 5, e.dep);
+    }
+    if (r > 0) nGrid1->setRow(1);
+    nGrid1->setReDraw(true);
+    lblRegs->setCaption(QLocale(QLocale::Spanish, QLocale::Mexico).toString(qlonglong(r)));
+}
+
+void PRO_ROLMASIVA::FillGrid()
+{
+    RolMasiva::Filtros f;
+    QString* campos[] = {&f.nomina, &f.ccto, &f.depto, &f.empleado, &f.clase, &f.turno, &f.puesto};
+    for (int i = 0; i < 7; ++i) *campos[i] = stxt[i]->Text().toString();
+    f.agrupador = stxt[8]->Text().toInt();
+    const QList<RolMasiva::Empleado> lista = RolMasiva::FillGrid(f, Usuario().PermisosSupevisores());
+    for (int i = 0; i < 7; ++i) stxt[i]->setText(*campos[i]);
+    mostrar(lista);
+}
+
+void PRO_ROLMASIVA::leerCsv(const QString& archivo)
+{
+    QList<RolMasiva::Empleado> lista;
+    QStringList rechazados;
+    if (!RolMasiva::leerCsv(archivo, Usuario().PermisosSupevisores(), &lista, &rechazados)) return;
+    mostrar(lista);
+    if (!rechazados.isEmpty())
+        kv::MsgBox(QStringLiteral("Los siguientes renglones del archivo no son empleados que pueda asignar y no se listaron:\n")
+                       + rechazados.join(QStringLiteral(", ")),
+                   kv::vbExclamation);
+}
+
+QList<long> PRO_ROLMASIVA::empleados() const
+{
+    QList<long> out;
+    for (long r = 1; r <= nGrid1->Rows(); ++r) out << long(nGrid1->TextMatrix(r, 1).toLongLong());
+    return out;
+}
+
+void PRO_ROLMASIVA::generar()
+{
+    const int rol = nText1->Text().toInt();
+    if (rol <= 0) {
+        kv::MsgBox(QStringLiteral("No ha indicado rol de descansos que desea generar."), kv::vbExclamation);
+        nText1->setFocus();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RolMasiva::generar(rol, empleados(), txtFecha->Text().toDate(), GeneraRoles::contextoSesion());
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,605 @@
+#include "engine/VAR_GENROLES.h"
+
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
+#include "core/tConfigEmpresa.h"
+#include "engine/CalendarioRoles.h"
+#include "engine/DescansosSql.h"
+#include "engine/GeneraRoles.h"
+#include "engine/PRO_EMPROLES.h"
+#include "engine/PRO_ROLMASIVA.h"
+#include "engine/VAR_FROL.h"
+#include "engine/RolMasiva.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kModulo = QStringLiteral("VAR_GENROLES");
+const QColor kFijo(221, 217, 205);
+const QColor kMarcado(163, 152, 118);
+const QColor kBlanco(233, 229, 217);
+const QColor kFinDeSemana(238, 242, 248);
+
+nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
+{
+    auto* f = new nFrame(strip);
+    f->setObjectName(nombre);
+    strip->setCaption(tab, caption);
+    strip->setFrame(tab, nombre);
+    return f;
+}
+
+nGrid* lista(QWidget* parent, const QStringList& headers, const QList<int>& anchos)
+{
+    auto* g = new nGrid(parent);
+    g->setCols(long(headers.size()));
+    for (int c = 0; c < headers.size(); ++c) {
+        g->setColHeader(c + 1, headers[c]);
+        g->setColWidth(c + 1, anchos.value(c, 0));
+        if (anchos.value(c, 0) == 0) g->setColVisible(c + 1, false);
+    }
+    g->setAllowEdit(false);
+    g->setAllowInsert(false);
+    g->setAllowDelete(false);
+    g->setRows(0);
+    auto* lay = new QVBoxLayout(parent);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(g);
+    return g;
+}
+
+void llenarLista(nGrid* g, const QList<QPair<long, QString>>& filas)
+{
+    g->setRows(long(filas.size()));
+    long r = 0;
+    for (const auto& f : filas) {
+        ++r;
+        g->setTextMatrix(r, 1, qlonglong(f.first));
+        g->setTextMatrix(r, 2, f.second);
+    }
+    if (r > 0) g->setRow(1);
+}
+
+long numero(nGrid* g, long row)
+{
+    return row >= 1 && row <= g->Rows() ? long(g->TextMatrix(row, 1).toLongLong()) : 0;
+}
+
+} // namespace
+
+VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VAR_GENROLES"));
+    setWindowTitle(QStringLiteral("Generación de roles de descanso"));
+
+    // Record: key and name bound to the rotation catalogue.
+    nBarra1 = new nBarra(this);
+    nBarra1->setEnableImprimir(false);
+    nText1[0] = new nText(this);
+    nText1[0]->setCaption(QStringLiteral("No."));
+    nText1[0]->setEdit(nText::GetId);
+    nText1[0]->setCatalogo(QStringLiteral("CATROLES"));
+    nText1[0]->setMaxLength(2);
+    nText1[0]->setAdoCampo(QStringLiteral("Rol_Cve"));
+    nText1[0]->setEditCatalogoNuevos(true);
+    nText1[1] = new nText(this);
+    nText1[1]->setMaxLength(50);
+    nText1[1]->setAdoCampo(QStringLiteral("ROL_DESC"));
+    slblAlta = new nLabel(this);
+    slblAlta->setCaption(QStringLiteral("ALTA: Registro nuevo"));
+    slblAlta->hide();
+
+    nFrame2 = new nFrame(this);
+    nFrame2->setCaption(QStringLiteral("Programación de descansos."));
+    nFrame2->setCaptionStyle(frCaptionLine);
+    nText4 = new nText(nFrame2);
+    nText4->setCaption(QStringLiteral("Se trabajan"));
+    nText4->setEdit(nText::numeros);
+    nText4->setMaxLength(2);
+    auto* nLabel3 = new nLabel(nFrame2);
+    nLabel3->setCaption(QStringLiteral("días seguidos y se descansan"));
+    nText5 = new nText(nFrame2);
+    nText5->setCaption(QStringLiteral("Se descansan"));
+    nText5->setEdit(nText::numeros);
+    nText5->setMaxLength(1);
+    nText7 = new nText(nFrame2);
+    nText7->setCaption(QStringLiteral("Horario"));
+    nText7->setEdit(nText::Catalogos);
+    nText7->setCatalogo(QStringLiteral("TURNOS"));
+    nText7->setModificarBarra(false);
+    nText7->setEditPermiteCero(true);
+    nText4->setEditPermiteCero(true);
+    nText5->setEditPermiteCero(true);
+    nLabel6 = new nLabel(nFrame2);
+    connect(nText7, &nText::Descripcion, this, [this](QString& d) { nLabel6->setCaption(d); });
+    auto* fl = new QVBoxLayout(nFrame2);
+    fl->setContentsMargins(6, 24, 6, 6);
+    auto* ciclo = new QHBoxLayout;
+    ciclo->addWidget(nText4);
+    ciclo->addWidget(nLabel3);
+    ciclo->addWidget(nText5);
+    fl->addLayout(ciclo);
+    auto* hor = new QHBoxLayout;
+    hor->addWidget(nText7);
+    hor->addWidget(nLabel6, 1);
+    fl->addLayout(hor);
+
+    // Lists.
+    nTabStrip1 = new nTabStrip(this);
+    nTabStrip1->setTabs(3);
+    ngridRoles = lista(pagina(nTabStrip1, 1, QStringLiteral("Frame1"), QStringLiteral("Roles")),
+                       {QStringLiteral("Clave"), QStringLiteral("Descripción"), QStringLiteral("Fecha de Inicio"), QStringLiteral("Fecha de fin")},
+                       {50, 220, 0, 0});
+    GridEmp = lista(pagina(nTabStrip1, 2, QStringLiteral("Frame2"), QStringLiteral("Empleados")),
+                    {QStringLiteral("Clave"), QStringLiteral("Nombre")}, {60, 220});
+    GridEmpSinRol = lista(pagina(nTabStrip1, 3, QStringLiteral("Frame3"), QStringLiteral("Empleados sin Rol")),
+                          {QStringLiteral("Clave"), QStringLiteral("Nombre")}, {60, 220});
+    connect(ngridRoles, &nGrid::Click, this, [this](long& r) { ngridRoles_Click(r); });
+    connect(GridEmp, &nGrid::Click, this, [this](long& r) { GridEmp_Click(r); });
+    connect(GridEmpSinRol, &nGrid::Click, this, [this](long& r) { GridEmpSinRol_Click(r); });
+    connect(nTabStrip1, &nTabStrip::Click, this, &VAR_GENROLES::nTabStrip1_Click);
+    connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
+
+    // Calendar.
+    nTabStrip2 = new nTabStrip(this);
+    nTabStrip2->setTabs(2);
+    auto* prog = pagina(nTabStrip2, 1, QStringLiteral("Frame5"), QStringLiteral("Programacion"));
+    pagina(nTabStrip2, 2, QStringLiteral("Frame6"), QStringLiteral("Configuración"));
+    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    xGrid = new QTableWidget(CalendarioRoles::kFilas, CalendarioRoles::kColumnas, prog);
+    xGrid->horizontalHeader()->hide();
+    xGrid->verticalHeader()->hide();
+    xGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    xGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    xGrid->setColumnWidth(0, 680 / 15);
+    for (int c = 1; c < CalendarioRoles::kColumnas; ++c) xGrid->setColumnWidth(c, 235 / 15);
+    for (int r = 0; r < CalendarioRoles::kFilas; ++r) xGrid->setRowHeight(r, 235 / 15);
+    xGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    xGrid->viewport()->installEventFilter(this);
+    auto* pl = new QVBoxLayout(prog);
+    pl->setContentsMargins(0, 0, 0, 0);
+    lblNombre = new nLabel(prog);
+    pl->addWidget(lblNombre);
+    pl->addWidget(xGrid, 1);
+    connect(xGrid, &QTableWidget::cellPressed, this, [this](int r, int c) {
+        m_ancla[0] = r;
+        m_ancla[1] = c;
+    });
+    connect(xGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (xGrid->currentRow() >= 0) seleccion(m_ancla[0], m_ancla[1], xGrid->currentRow(), xGrid->currentColumn(), false);
+    });
+    connect(xGrid, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLES::xGrid_DblClick);
+
+    // Commands.
+    nButton1 = new nButton(this);
+    nButton1->setCaption(QStringLiteral("Generar programa"));
+    nButton2 = new nButton(this);
+    nButton2->setCaption(QStringLiteral("Borrar programa"));
+    nButton4 = new nButton(this);
+    nButton4->setCaption(QStringLiteral("Asignación de roles"));
+    for (nButton* b : {nButton1, nButton2, nButton4}) b->setMinimumSize(140, 25);
+    nButton1->setEnabled(false);
+    nButton2->setEnabled(false);
+    connect(nButton1, &nButton::Click, this, &VAR_GENROLES::generar);
+    connect(nButton2, &nButton::Click, this, &VAR_GENROLES::borrar);
+    connect(nButton4, &nButton::Click, this, &VAR_GENROLES::nButton4_Click);
+    SSTOOL = new QToolBar(this);
+    MENU = new QMenu(this);
+    for (const auto& [key, text] : {std::pair{"DES_DIASEMANA", "Programar descanso por día de la semana"},
+                                    std::pair{"ID_ProgramarconotroRol", "Programar con otro Rol"}}) {
+        const QString k = QString::fromUtf8(key);
+        QAction* a = SSTOOL->addAction(QString::fromUtf8(text));
+        a->setObjectName(k);
+        connect(a, &QAction::triggered, this, [this, k] { SSTOOL_ToolClick(k); });
+        MENU->addAction(a);
+    }
+    connect(xGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (nButton1->isEnabled()) MENU->popup(xGrid->viewport()->mapToGlobal(p));
+    });
+    Label1 = new nLabel(this);
+    Label1->setWordWrap(true);
+
+    // Layout.
+    auto* registro = new QHBoxLayout;
+    registro->addWidget(nText1[0]);
+    registro->addWidget(nText1[1], 1);
+    registro->addWidget(slblAlta);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(SSTOOL);
+    izquierda->addLayout(registro);
+    izquierda->addWidget(nFrame2);
+    izquierda->addWidget(Label1);
+    izquierda->addWidget(nTabStrip2, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(nButton1);
+    botones->addWidget(nButton2);
+    botones->addStretch();
+    botones->addWidget(nButton4);
+    izquierda->addLayout(botones);
+    auto* arriba = new QHBoxLayout;
+    arriba->addLayout(izquierda, 3);
+    arriba->addWidget(nTabStrip1, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(arriba, 1);
+    lay->addWidget(nBarra1);
+    nBarra1->setMinimumHeight(nBarra::kButtonH);
+
+    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int& esUpdate) { nBarra1_Leer(rs, esUpdate); });
+    connect(nBarra1, &nBarra::Grabar, this, &VAR_GENROLES::nBarra1_Grabar);
+    connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
+    nTabStrip1->FormLoad();
+    nTabStrip2->FormLoad();
+
+    // Load.
+    m_anio = ConfigEmpresa().IP_ANIO;
+    m_rolMar = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR"));
+    if (m_rolMar.trimmed().isEmpty()) m_rolMar = GeneraRoles::kSinDescanso;
+    nBarra1->setAdoTabla(QStringLiteral("CATROLES"));
+    LlenarRoles();
+    nTabStrip1->setTabSelected(1);
+    if (ngridRoles->Rows() > 0) {
+        ngridRoles->setRow(1);
+        ngridRoles_Click(1);
+    } else {
+        llenarCalendario();
+    }
+}
+
+int VAR_GENROLES::rolActual() const
+{
+    return nText1[0]->Text().toInt();
+}
+
+long VAR_GENROLES::empleadoActual() const
+{
+    const int tab = nTabStrip1->TabSelected();
+    nGrid* g = tab == 3 ? GridEmpSinRol : GridEmp;
+    if (tab != 2 && tab != 3) return 0;
+    return numero(g, g->Row());
+}
+
+void VAR_GENROLES::LlenarRoles()
+{
+    QList<QPair<long, QString>> roles;
+    nRecordset rs = kv::descansos::abrir(kv::cnn(), QStringLiteral("SELECT ROL_CVE, ROL_DESC FROM [CATALOGO DE ROLES] ORDER BY ROL_CVE"), {},
+                                         kModulo, QStringLiteral("LlenarRoles"));
+    for (; rs.ok() && !rs.eof(); rs.moveNext())
+        roles.append({long(rs.toLong(QStringLiteral("ROL_CVE"))), rs.text(QStringLiteral("ROL_DESC"))});
+    llenarLista(ngridRoles, roles);
+}
+
+void VAR_GENROLES::LlenarEmpleados(int rol)
+{
+    const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion();
+    llenarLista(GridEmpSinRol, GeneraRoles::listaEmpleados(0, ctx));
+    llenarLista(GridEmp, rol > 0 ? GeneraRoles::listaEmpleados(rol, ctx) : QList<QPair<long, QString>>{});
+}
+
+void VAR_GENROLES::nBarra1_Leer(nRecordset& rs, int esUpdate)
+{
+    m_turnos.clear();
+    if (esUpdate != sqlUpdate) {
+        llenarCalendario();
+        slblAlta->show();
+        GridEmpSinRol->setRows(0);
+        GridEmp->setRows(0);
+        nText4->setText(0);
+        nText5->setText(0);
+        m_finiProg = QDate();
+        return;
+    }
+    slblAlta->hide();
+    m_finiProg = rs.toDate(QStringLiteral("rol_FiniProg"));
+    nText4->setText(rs.toLong(QStringLiteral("rol_DiasT")));
+    nText5->setText(rs.toLong(QStringLiteral("rol_Diasd")));
+    m_turnos = CatalogoRoles::leeTurnos(rs.text(QStringLiteral("rol_turnos")));
+    const long clave = long(rs.toLong(QStringLiteral("ROL_CVE")));
+    for (long r = 1; r <= ngridRoles->Rows(); ++r)
+        if (numero(ngridRoles, r) == clave) ngridRoles->setRow(r);
+    LlenarEmpleados(int(clave));
+    pintarActual();
+}
+
+void VAR_GENROLES::nBarra1_Grabar(QString& ssql, int&, bool& cancel)
+{
+    ssql.clear();
+    const int clave = rolActual();
+    if (clave <= 0) {
+        cancel = true;
+        return;
+    }
+    cancel = !CatalogoRoles::grabar(clave, nText1[1]->Text().toString(), m_turnos, nText4->Text().toInt(), nText5->Text().toInt(),
+                                    m_finiProg);
+    if (!cancel) LlenarRoles();
+}
+
+void VAR_GENROLES::nBarra1_Baja(bool& cancel)
+{
+    // The rotation and its calendar go together (refused while employees are assigned).
+    cancel = !CatalogoRoles::borrar(rolActual());
+    if (!cancel) LlenarRoles();
+}
+
+void VAR_GENROLES::llenarCalendario()
+{
+    xGrid->clearContents();
+    if (m_anio == 0) {
+        kv::MsgBox(QStringLiteral("El año actual no ha sido indicado, por favor verifique menú variables, parámetros del sistema. "),
+                   kv::vbExclamation);
+        return;
+    }
+    xGrid->setUpdatesEnabled(false);
+    auto item = [this](int r, int c, const QString& t, const QColor& fondo) {
+        auto* it = new QTableWidgetItem(t);
+        if (fondo.isValid()) it->setBackground(fondo);
+        it->setTextAlignment(Qt::AlignCenter);
+        xGrid->setItem(r, c, it);
+    };
+    item(0, 0, QString(), kFijo);
+    QFont chica = xGrid->font();
+    chica.setPointSize(5);
+    for (int c = 1; c < CalendarioRoles::kColumnas; ++c) {
+        const int dia = CalendarioRoles::diaSemanaColumna(m_anio, c);
+        item(0, c, CalendarioRoles::letraColumna(m_anio, c), m_rolMar.mid(dia - 1, 1) == QLatin1String("S") ? kMarcado : kFijo);
+        xGrid->item(0, c)->setFont(chica);
+        xGrid->item(0, c)->setData(Qt::UserRole, dia);
+    }
+    for (int r = 1; r < CalendarioRoles::kFilas; ++r) {
+        item(r, 0, CalendarioRoles::etiquetaFila(m_anio, r), kFijo);
+        for (int c = 1; c < CalendarioRoles::kColumnas; ++c) {
+            const QDate d = CalendarioRoles::fechaCelda(m_anio, r, c);
+            if (!d.isValid()) item(r, c, QStringLiteral(" "), kBlanco);
+            else item(r, c, QString(), d.dayOfWeek() >= 6 ? kFinDeSemana : QColor());
+        }
+    }
+    xGrid->setUpdatesEnabled(true);
+    xGrid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
+}
+
+QString VAR_GENROLES::celda(const QDate& d) const
+{
+    int r = 0, c = 0;
+    if (m_anio == 0 || !CalendarioRoles::celda(m_anio, d, &r, &c)) return QString();
+    const QTableWidgetItem* it = xGrid->item(r, c);
+    return it ? it->text() : QString();
+}
+
+void VAR_GENROLES::MarcarDias(int rol)
+{
+    llenarCalendario();
+    if (m_anio == 0) return;
+    nRecordset rs = kv::descansos::abrir(kv::cnn(),
+                                         QStringLiteral("SELECT Rol_Fecha, Rol_Desc FROM [CATALOGO DE ROLES DET] WHERE Rol_RolCve = ? AND "
+                                                        "Rol_EmpCve = 0 AND Rol_Fecha >= ? ORDER BY Rol_Fecha"),
+                                         {rol, QDate(m_anio, 1, 1)}, kModulo, QStringLiteral("MarcarDias"));
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        int r = 0, c = 0;
+        if (!rs.toBool(QStringLiteral("Rol_Desc")) || !CalendarioRoles::celda(m_anio, rs.toDate(QStringLiteral("Rol_Fecha")), &r, &c)) continue;
+        xGrid->item(r, c)->setText(QStringLiteral("D"));
+    }
+}
+
+void VAR_GENROLES::MarcarDiasEmpleado(long empleado)
+{
+    m_modoEmpleado = true;
+    llenarCalendario();
+    if (m_anio == 0 || empleado <= 0) return;
+    // What the engine reads from the stored rows, day by day.
+    const QDate ini(m_anio, 1, 1), fin(m_anio + 2, 12, 31);
+    const QVector<bool> descansos = CalendarioRoles::descansosGuardados(empleado, ini, fin);
+    QDate d = ini;
+    for (int k = 0; k < descansos.size(); ++k, d = d.addDays(1)) {
+        int r = 0, c = 0;
+        if (descansos[k] && CalendarioRoles::celda(m_anio, d, &r, &c)) xGrid->item(r, c)->setText(QStringLiteral("D"));
+    }
+}
+
+void VAR_GENROLES::pintarActual()
+{
+    if (m_modoEmpleado) MarcarDiasEmpleado(empleadoActual());
+    else MarcarDias(rolActual());
+}
+
+void VAR_GENROLES::seleccion(int fila0, int col0, int fila1, int col1, bool click)
+{
+    if (m_anio == 0) return;
+    const QDate a = CalendarioRoles::fechaCelda(m_anio, fila0, col0, true);
+    const QDate b = CalendarioRoles::fechaCelda(m_anio, fila1, col1, true);
+    auto blanco = [this](int r, int c) {
+        const QTableWidgetItem* it = xGrid->item(r, c);
+        return r < 1 || c < 1 || !it || it->text() == QLatin1String(" ");
+    };
+    if (blanco(fila0, col0) || blanco(fila1, col1) || !b.isValid()) {
+        const QSignalBlocker block(xGrid);
+        xGrid->setCurrentCell(fila0, col0);
+        if (click && blanco(fila0, col0)) Label1->setCaption(QString());
+        return;
+    }
+    if (a != b) {
+        m_ini = qMin(a, b);
+        m_fin = qMax(a, b);
+        const auto texto = [click](const QDate& d) {
+            return click ? RutinasAsistencia::Date2Str(d, 14) : QLocale::system().toString(d, QLocale::ShortFormat);
+        };
+        Label1->setCaption(QStringLiteral("Selección: del ") + texto(m_ini) + QStringLiteral("  al  ") + texto(m_fin));
+        m_seleccion = true;
+    } else if (click) {
+        Label1->setCaption(QStringLiteral("Fecha: ") + RutinasAsistencia::Date2Str(a, 14) + QLatin1Char('\n'));
+        m_ini = m_fin = a;
+        m_seleccion = false;
+    } else {
+        Label1->setCaption(QStringLiteral("Sin selección"));
+        m_ini = m_fin = QDate();
+        m_seleccion = false;
+    }
+    if (click) {
+        nButton1->setEnabled(m_seleccion);
+        nButton2->setEnabled(m_seleccion);
+    }
+}
+
+bool VAR_GENROLES::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == xGrid->viewport() && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && xGrid->currentRow() >= 0)
+        seleccion(m_ancla[0], m_ancla[1], xGrid->currentRow(), xGrid->currentColumn(), true);
+    return QWidget::eventFilter(o, e);
+}
+
+void VAR_GENROLES::xGrid_DblClick(int fila, int col)
+{
+    if (m_anio == 0) return;
+    const QDate d = CalendarioRoles::fechaCelda(m_anio, fila, col);
+    if (!d.isValid()) return;
+    const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion(QString::number(nText7->Text().toInt()));
+    if (ctx.edicion == 751 && nText7->Text().toInt() == 0) {
+        kv::MsgBox(QStringLiteral("Debe indicar el horario que se utilizará en la generación de los roles"), kv::vbInformation);
+        nText7->setFocus();
+        return;
+    }
+    if (!m_modoEmpleado) return;
+    const long empleado = empleadoActual();
+    if (empleado <= 0) return;
+    Label1->setCaption(RutinasAsistencia::Date2Str(d, 14));
+    // Only that date changes; the calendar shows what is stored afterwards.
+    GeneraRoles::alternarDescanso(empleado, d, ctx);
+    MarcarDiasEmpleado(empleado);
+}
+
+void VAR_GENROLES::generar()
+{
+    GeneraRoles::PeticionGenerar p;
+    p.rol = rolActual();
+    p.modoEmpleado = m_modoEmpleado;
+    p.empleado = m_modoEmpleado ? empleadoActual() : 0;
+    p.ini = m_ini;
+    p.fin = m_fin;
+    p.diasT = nText4->Text().toInt();
+    p.diasD = nText5->Text().toInt();
+    p.mascaraSemana = m_mascara;
+    const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion(QString::number(nText7->Text().toInt()));
+    GeneraRoles::comandoGenerar(p, ctx, [this](int rol, const QDate& ini) { return PRO_EMPROLES::Doit(rol, ini, this); });
+    pintarActual();
+    nButton1->setEnabled(false);
+    nButton2->setEnabled(false);
+}
+
+void VAR_GENROLES::borrar()
+{
+    const long empleado = m_modoEmpleado ? empleadoActual() : 0;
+    const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion(QString::number(nText7->Text().toInt()));
+    if (!GeneraRoles::comandoBorrar(rolActual(), empleado, m_modoEmpleado, m_ini, m_fin, ctx,
+                                    [this](int rol, const QDate& ini, long emp) { return PRO_EMPROLES::DoitDelete(rol, ini, QDate(), emp, this); }))
+        return;
+    pintarActual();
+}
+
+void VAR_GENROLES::SSTOOL_ToolClick(const QString& key)
+{
+    if (key == QLatin1String("MENU")) return;
+    if (key == QLatin1String("DES_DIASEMANA")) {
+        const QString mascara = capturaSemana ? capturaSemana() : QString();
+        if (!mascara.contains(QLatin1Char('S'))) return;
+        m_mascara = mascara;
+        generar();
+        m_mascara.clear();
+        return;
+    }
+    if (key == QLatin1String("ID_ProgramarconotroRol")) {
+        const long empleado = numero(GridEmp, GridEmp->Row());
+        if (empleado <= 0) return;
+        if (!m_ini.isValid()) {
+            kv::MsgBox(QStringLiteral("Seleccione en el calendario la fecha a partir de la cual aplica el nuevo rol."), kv::vbExclamation);
+            return;
+        }
+        const qint16 actual = qint16(kv::cnn().scalar(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                                                     {qlonglong(empleado)}).toInt());
+        qint16 nuevo = 0;
+        bool grabar = true;
+        // Cancelling changes nothing.
+        if (!VAR_FROL::Doit(nuevo, grabar, actual, this)) return;
+        // The employee's programming from the selection start on follows the new rotation,
+        // stored with the rotation in the employee file in one step.
+        RolMasiva::AsignarRoles(nuevo, {empleado}, m_ini, GeneraRoles::contextoSesion());
+        MarcarDiasEmpleado(empleado);
+        return;
+    }
+    generar();
+    m_mascara.clear();
+}
+
+void VAR_GENROLES::ngridRoles_Click(long row)
+{
+    const long clave = numero(ngridRoles, row);
+    if (clave <= 0) return;
+    m_modoEmpleado = false;
+    lblNombre->setCaption(QString());
+    nBarra1->InitData(qlonglong(clave));
+}
+
+void VAR_GENROLES::GridEmp_Click(long row)
+{
+    const long e = numero(GridEmp, row);
+    if (e <= 0) return;
+    lblNombre->setCaption(QString::number(e) + QLatin1Char(' ') + GridEmp->TextMatrix(row, 2).toString());
+    MarcarDiasEmpleado(e);
+}
+
+void VAR_GENROLES::GridEmpSinRol_Click(long row)
+{
+    const long e = numero(GridEmpSinRol, row);
+    if (e <= 0) return;
+    lblNombre->setCaption(QString::number(e) + QLatin1Char(' ') + GridEmpSinRol->TextMatrix(row, 2).toString());
+    MarcarDiasEmpleado(e);
+}
+
+void VAR_GENROLES::nTabStrip1_Click()
+{
+    nButton1->setEnabled(false);
+    nButton2->setEnabled(false);
+    switch (nTabStrip1->TabSelected()) {
+    case 1:
+        if (numero(ngridRoles, ngridRoles->Row()) > 0) ngridRoles_Click(ngridRoles->Row());
+        break;
+    case 2:
+        if (numero(GridEmp, GridEmp->Row()) > 0) GridEmp_Click(GridEmp->Row());
+        else llenarCalendario();
+        break;
+    case 3:
+        if (numero(GridEmpSinRol, GridEmpSinRol->Row()) > 0) GridEmpSinRol_Click(GridEmpSinRol->Row());
+        break;
+    }
+}
+
+void VAR_GENROLES::nButton4_Click()
+{
+    PRO_ROLMASIVA dlg(this);
+    dlg.exec();
+    LlenarEmpleados(rolActual());
+}
+
+void VAR_GENROLES::closeEvent(QCloseEvent* e)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLTAB"), QString::number(nTabStrip1->TabSelected()));
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLMAR"), m_rolMar);
+    e->accept();
+    mEngine::Terminar(this);
+}

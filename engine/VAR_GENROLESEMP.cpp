@@ -1,0 +1,723 @@
+#include "engine/VAR_GENROLESEMP.h"
+
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
+#include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/mEngine.h"
+#include "core/sPrinter.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "core/tbEmpleados.h"
+#include "engine/CalendarioRoles.h"
+#include "engine/DescansosSql.h"
+#include "engine/GeneraRoles.h"
+#include "engine/ReporteRoles.h"
+#include "engine/SecuenciasRol.h"
+#include "engine/tCacheEmpDescansos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kModulo = QStringLiteral("VAR_GENROLESEMP");
+const QColor kFijo(233, 229, 217);
+const QColor kSemanaImpar(255, 240, 194);
+const QColor kSemanaPar(247, 247, 239);
+const QColor kMesActual(181, 230, 29);
+const QColor kDescanso(238, 242, 248);
+const QStringList kDiasNota{QStringLiteral("LU"), QStringLiteral("MA"), QStringLiteral("MI"), QStringLiteral("JU"),
+                            QStringLiteral("VI"), QStringLiteral("SA"), QStringLiteral("DO")};
+
+nText* texto(QWidget* parent, const QString& caption, int edit)
+{
+    auto* t = new nText(parent);
+    t->setCaption(caption);
+    t->setEdit(edit);
+    return t;
+}
+
+QString condicionSupervisor()
+{
+    return Usuario().PermisosSupevisores().trimmed();
+}
+
+} // namespace
+
+VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VAR_GENROLESEMP"));
+    setWindowTitle(QStringLiteral("Programación de descansos por empleado"));
+    m_anio = ConfigEmpresa().IP_ANIO;
+
+    // Filters.
+    auto* filtros = new nFrame(this);
+    auto* fl = new QGridLayout(filtros);
+    nCheckTipo[0] = new nCheck(filtros);
+    nCheckTipo[0]->setCaption(QStringLiteral("Generar rol solamente a un empleado"));
+    nCheckTipo[1] = new nCheck(filtros);
+    nCheckTipo[1]->setCaption(QStringLiteral("Generar por grupo de empleados"));
+    connect(nCheckTipo[0], &nCheck::Click, this, [this] { nCheckTipo_Click(0); });
+    connect(nCheckTipo[1], &nCheck::Click, this, [this] { nCheckTipo_Click(1); });
+    nText1 = texto(filtros, QStringLiteral("No."), nText::Catalogos);
+    nText1->setCatalogo(QStringLiteral("EMPLEADOS"));
+    nText1->setEditCatalogoNuevos(false);
+    nText1->setEditPermiteCero(true);
+    connect(nText1, &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        if (!cancel) leerEmpleado(long(v.toLongLong()));
+    });
+    nLabel4 = new nLabel(filtros);
+    const QStringList caps{QStringLiteral("No. de empleado:"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                           QStringLiteral("Agrupador")};
+    for (int i = 0; i < 4; ++i) {
+        stxt[i] = texto(filtros, caps[i], i == 3 ? int(nText::Catalogos) : int(nText::Seleccion));
+        if (i == 3) {
+            stxt[i]->setCatalogo(QStringLiteral("AGRUPADORES"));
+            stxt[i]->setEditPermiteCero(true);
+        } else {
+            stxt[i]->setToolTip(QStringLiteral("Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14"));
+        }
+    }
+    nButton6 = new nButton(filtros);
+    nButton6->setCaption(QStringLiteral("Mostrar empleados"));
+    nButton2 = new nButton(filtros);
+    nButton2->setCaption(QStringLiteral("Guardar Orden"));
+    for (nButton* b : {nButton6, nButton2}) b->setMinimumSize(130, 25);
+    connect(nButton6, &nButton::Click, this, &VAR_GENROLESEMP::nButton6_Click);
+    connect(nButton2, &nButton::Click, this, &VAR_GENROLESEMP::nButton2_Click);
+    fl->addWidget(nCheckTipo[0], 0, 0);
+    fl->addWidget(nText1, 1, 0);
+    fl->addWidget(nLabel4, 2, 0);
+    fl->addWidget(nCheckTipo[1], 0, 1);
+    for (int i = 0; i < 4; ++i) fl->addWidget(stxt[i], 1 + i, 1);
+    fl->addWidget(nButton6, 1, 2);
+    fl->addWidget(nButton2, 2, 2);
+
+    auto* continuidad = new nFrame(this);
+    continuidad->setCaption(QStringLiteral("Continuidad"));
+    continuidad->setCaptionStyle(frCaptionLine);
+    auto* cl = new QVBoxLayout(continuidad);
+    cl->setContentsMargins(6, 24, 6, 6);
+    cl->addWidget(new nLabel(continuidad));
+    static_cast<nLabel*>(cl->itemAt(0)->widget())->setCaption(QStringLiteral("Prolonga la última secuencia registrada"));
+    nText4 = texto(continuidad, QStringLiteral("Fecha fin"), nText::fecha);
+    nButton3 = new nButton(continuidad);
+    nButton3->setCaption(QStringLiteral("Generar continuidad"));
+    nButton3->setMinimumSize(140, 25);
+    connect(nButton3, &nButton::Click, this, &VAR_GENROLESEMP::nButton3_Click);
+    auto* nota = new nLabel(continuidad);
+    nota->setCaption(QStringLiteral("Aplica para todos los empledos de la lista"));
+    cl->addWidget(nText4);
+    cl->addWidget(nButton3);
+    cl->addWidget(nota);
+
+    auto* reporte = new nFrame(this);
+    reporte->setCaption(QStringLiteral("Reporte"));
+    reporte->setCaptionStyle(frCaptionLine);
+    auto* rl = new QVBoxLayout(reporte);
+    rl->setContentsMargins(6, 24, 6, 6);
+    nFechaIni = texto(reporte, QStringLiteral("Fecha inicio"), nText::fecha);
+    nFechaFin = texto(reporte, QStringLiteral("Fecha fin"), nText::fecha);
+    rl->addWidget(nFechaIni);
+    rl->addWidget(nFechaFin);
+
+    // Calendar and configuration tabs.
+    nTabStrip2 = new nTabStrip(this);
+    nTabStrip2->setTabs(2);
+    auto* prog = new nFrame(nTabStrip2);
+    prog->setObjectName(QStringLiteral("fraProgramacion"));
+    auto* conf = new nFrame(nTabStrip2);
+    conf->setObjectName(QStringLiteral("fraConfiguracion"));
+    nTabStrip2->setCaption(1, QStringLiteral("Programación"));
+    nTabStrip2->setFrame(1, QStringLiteral("fraProgramacion"));
+    nTabStrip2->setCaption(2, QStringLiteral("Configuración"));
+    nTabStrip2->setFrame(2, QStringLiteral("fraConfiguracion"));
+    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    fg2 = new QTableWidget(prog);
+    fg2->horizontalHeader()->hide();
+    fg2->verticalHeader()->hide();
+    fg2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fg2->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    fg2->setContextMenuPolicy(Qt::CustomContextMenu);
+    fg2->viewport()->installEventFilter(this);
+    fg2->setDragDropMode(QAbstractItemView::NoDragDrop);
+    Label1 = new nLabel(prog);
+    lblNombre = new nLabel(prog);
+    nTurnos = texto(prog, QStringLiteral("Cancelar descanso y poner turno:"), nText::Catalogos);
+    nTurnos->setCatalogo(QStringLiteral("TURNOS"));
+    nTurnos->setEditPermiteCero(true);
+    nCancelar = new nButton(prog);
+    nCancelar->setCaption(QStringLiteral("Cancelar"));
+    nCancelar->setMinimumSize(90, 25);
+    nTurnos->hide();
+    nCancelar->hide();
+    connect(nCancelar, &nButton::Click, this, &VAR_GENROLESEMP::nCancelar_Click);
+    auto* pl = new QVBoxLayout(prog);
+    pl->setContentsMargins(2, 2, 2, 2);
+    auto* sel = new QHBoxLayout;
+    auto* etiquetas = new QVBoxLayout;
+    etiquetas->addWidget(Label1);
+    etiquetas->addWidget(lblNombre);
+    sel->addLayout(etiquetas, 1);
+    sel->addWidget(nTurnos);
+    sel->addWidget(nCancelar);
+    pl->addLayout(sel);
+    pl->addWidget(fg2, 1);
+    nText3 = texto(conf, QStringLiteral("Día de inicio de semana"), nText::ComboList);
+    const QStringList dias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
+                           QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
+    for (int i = 0; i < 7; ++i) nText3->AddItem(dias[i], QVariant(), i + 1);
+    nButton1 = new nButton(conf);
+    nButton1->setCaption(QStringLiteral("Actualizar"));
+    nButton1->setMinimumSize(100, 25);
+    connect(nButton1, &nButton::Click, this, &VAR_GENROLESEMP::nButton1_Click);
+    auto* confl = new QVBoxLayout(conf);
+    confl->addWidget(nText3);
+    confl->addWidget(nButton1);
+    confl->addStretch();
+
+    MENU = new QMenu(this);
+    for (const auto& [key, text] : {std::pair{"DES_DIASEMANA", "Programar descanso por día de la semana"},
+                                    std::pair{"ID_ProgramarSecuencia", "Programar siguiendo una secuencia"},
+                                    std::pair{"ID_BorrarPrograma", "Borrar programación"},
+                                    std::pair{"ID_Programacióndeturnos", "Programación de turnos"},
+                                    std::pair{"ID_Seleccionartodo", "Seleccionar todo"}}) {
+        const QString k = QString::fromUtf8(key);
+        QAction* a = MENU->addAction(QString::fromUtf8(text));
+        a->setObjectName(k);
+        connect(a, &QAction::triggered, this, [this, k] { SSTOOL_ToolClick(k); });
+    }
+    connect(fg2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (Label1->Caption().isEmpty()) return;
+        for (QAction* a : MENU->actions()) {
+            const QString k = a->objectName();
+            a->setEnabled(!m_rango || k == QLatin1String("ID_ProgramarSecuencia") || k == QLatin1String("ID_BorrarPrograma"));
+        }
+        MENU->popup(fg2->viewport()->mapToGlobal(p));
+    });
+    connect(fg2, &QTableWidget::cellPressed, this, [this](int r, int c) {
+        m_ancla = c;
+        Q_UNUSED(r);
+    });
+    connect(fg2, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLESEMP::fg2_DblClick);
+
+    nNavigation1 = new nNavigation(this);
+    nNavigation1->setStyle(Print_Back);
+    nNavigation1->setMinimumHeight(45);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& b) {
+        if (b == NavPrint) Reporte();
+        else if (b == navback) close();
+    });
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(filtros, 3);
+    arriba->addWidget(continuidad, 1);
+    arriba->addWidget(reporte, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(arriba);
+    lay->addWidget(nTabStrip2, 1);
+    lay->addWidget(nNavigation1);
+    nTabStrip2->FormLoad();
+
+    // Opening.
+    const int dia = RutinasAsistencia::RegisterGet(QStringLiteral("DIA_INICIOR")).toInt();
+    nText3->setListIndex(dia >= 1 && dia <= 7 ? dia : 1);
+    m_inicioSemana = nText3->Text().toInt() > 0 ? nText3->Text().toInt() : 1;
+    // Look-ups reach active employees the user may see only.
+    const QString activo = QStringLiteral(" (nvigente = ") + Sql::SqlTrue(true) + QStringLiteral(") ");
+    const QString sup = condicionSupervisor();
+    nText1->setFiltroUsuario(sup.isEmpty() ? activo : sup + QStringLiteral(" And") + activo);
+    nCheckTipo[0]->setValue(true);
+    nCheckTipo[1]->setValue(false);
+    HabilFiltros();
+    nFechaIni->setText(QDate::currentDate());
+    nFechaFin->setText(QDate(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().daysInMonth()));
+    nText4->setText(QDate(m_anio + 1, 12, 31));
+    llenarGridEmpleado();
+    const long ultimo = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")).toLong();
+    if (ultimo > 0) {
+        nText1->setText(qlonglong(ultimo));
+        leerEmpleado(ultimo);
+    }
+}
+
+// ---- calendar ----------------------------------------------------------------------------------
+
+int VAR_GENROLESEMP::ultimaColumna() const
+{
+    return kColDias + (m_anio > 0 ? CalendarioRoles::diasDelAnio(m_anio) : 365) - 1;
+}
+
+QDate VAR_GENROLESEMP::fechaColumna(int col) const
+{
+    if (m_anio <= 0 || col < kColDias || col > ultimaColumna()) return QDate();
+    return QDate(m_anio, 1, 1).addDays(col - kColDias);
+}
+
+int VAR_GENROLESEMP::columna(const QDate& d) const
+{
+    if (m_anio <= 0 || d.year() != m_anio) return -1;
+    return kColDias + int(QDate(m_anio, 1, 1).daysTo(d));
+}
+
+long VAR_GENROLESEMP::empleadoFila(int fila) const
+{
+    if (fila < kFilaEmpleados || fila >= fg2->rowCount()) return 0;
+    const QTableWidgetItem* it = fg2->item(fila, 0);
+    return it ? long(it->text().toLongLong()) : 0;
+}
+
+int VAR_GENROLESEMP::filaEmpleado(long empleado) const
+{
+    for (int r = kFilaEmpleados; r < fg2->rowCount(); ++r)
+        if (empleadoFila(r) == empleado) return r;
+    return -1;
+}
+
+QList<long> VAR_GENROLESEMP::empleados() const
+{
+    QList<long> out;
+    for (int r = kFilaEmpleados; r < fg2->rowCount(); ++r)
+        if (empleadoFila(r) > 0) out << empleadoFila(r);
+    return out;
+}
+
+QString VAR_GENROLESEMP::celda(long empleado, const QDate& d) const
+{
+    const int r = filaEmpleado(empleado), c = columna(d);
+    const QTableWidgetItem* it = r >= 0 && c >= 0 ? fg2->item(r, c) : nullptr;
+    return it ? it->text() : QString();
+}
+
+QString VAR_GENROLESEMP::nota(long empleado, const QDate& d) const
+{
+    const int r = filaEmpleado(empleado), c = columna(d);
+    const QTableWidgetItem* it = r >= 0 && c >= 0 ? fg2->item(r, c) : nullptr;
+    return it ? it->toolTip() : QString();
+}
+
+void VAR_GENROLESEMP::llenarGridEmpleado()
+{
+    fg2->clear();
+    fg2->clearSpans();
+    if (m_anio <= 0) {
+        fg2->setRowCount(0);
+        fg2->setColumnCount(0);
+        return;
+    }
+    const int n = CalendarioRoles::diasDelAnio(m_anio);
+    fg2->setUpdatesEnabled(false);
+    fg2->setRowCount(kFilaEmpleados + 1);
+    fg2->setColumnCount(kColDias + n);
+    fg2->setColumnWidth(0, 680 / 15);
+    fg2->setColumnWidth(1, 3500 / 15);
+    for (int c = kColDias; c < kColDias + n; ++c) fg2->setColumnWidth(c, 500 / 15);
+    auto fijo = [this](int r, int c, const QString& t, const QColor& fondo) {
+        auto* it = new QTableWidgetItem(t);
+        it->setBackground(fondo);
+        it->setTextAlignment(Qt::AlignCenter);
+        it->setFlags(Qt::ItemIsEnabled);
+        fg2->setItem(r, c, it);
+    };
+    fijo(0, 0, QStringLiteral("No."), kFijo);
+    fijo(0, 1, QStringLiteral("N o m b r e"), kFijo);
+    fg2->setSpan(0, 0, 3, 1);
+    fg2->setSpan(0, 1, 3, 1);
+    fijo(3, 0, QString(), kFijo);
+    fijo(3, 1, QString(), kFijo);
+    const QVector<int> semanas = CalendarioRoles::semanas(m_anio, m_inicioSemana);
+    const int mesActual = QDate::currentDate().year() == m_anio ? QDate::currentDate().month() : 1;
+    int inicioMes = kColDias, inicioSemana = kColDias;
+    QDate d(m_anio, 1, 1);
+    for (int k = 0; k < n; ++k, d = d.addDays(1)) {
+        const int c = kColDias + k;
+        const QColor fondo = semanas[k] % 2 ? kSemanaImpar : kSemanaPar;
+        fijo(0, c, RutinasAsistencia::Mes2Str(d.month(), 2).trimmed(), d.month() == mesActual ? kMesActual : fondo);
+        fijo(1, c, QStringLiteral("Semana ") + QString::number(semanas[k]), fondo);
+        fijo(2, c, RutinasAsistencia::dia2Str(RutinasAsistencia::DiaSemana(d)).left(1), fondo);
+        fijo(3, c, QString::number(d.day()), kFijo);
+        fg2->item(0, c)->setData(Qt::UserRole, d.month());
+        // Each month name and each week label spans its days.
+        if (k + 1 == n || d.addDays(1).month() != d.month()) {
+            if (c > inicioMes) fg2->setSpan(0, inicioMes, 1, c - inicioMes + 1);
+            inicioMes = c + 1;
+        }
+        if (k + 1 == n || semanas[k + 1] != semanas[k]) {
+            if (c > inicioSemana) fg2->setSpan(1, inicioSemana, 1, c - inicioSemana + 1);
+            inicioSemana = c + 1;
+        }
+    }
+    fg2->setUpdatesEnabled(true);
+    const int actual = qBound(kColDias, columna(QDate::currentDate()), kColDias + n - 1);
+    fg2->setCurrentCell(3, actual < kColDias ? kColDias : actual, QItemSelectionModel::NoUpdate);
+}
+
+void VAR_GENROLESEMP::MarcarDiasEmpleado(long empleado)
+{
+    int fila = fg2->rowCount() == kFilaEmpleados + 1 ? kFilaEmpleados : filaEmpleado(empleado);
+    if (fila < 0 || m_anio <= 0 || empleado <= 0) return;
+    tbEmpleados emp;
+    if (!emp.Buscar(empleado, 0)) return;
+    const QDate ini(m_anio, 1, 1), fin(m_anio, 12, 31);
+    const bool turnoEnDesc = ConfigEmpresa().TURNOENDESC;
+    tCacheEmpDescansos cache;
+    cache.parametros().TURNOENDESC = turnoEnDesc;
+    cache.Leer(fin, 0, true);
+    std::vector<bool> descansos;
+    std::vector<int> turnos;
+    int cuenta = 0, turno = 0;
+    bool flotante = false, variable = false;
+    cache.Buscar(empleado, ini, fin, emp.NDIASDESC, int(emp.NCCTO), emp.NDEP, descansos, turnoEnDesc ? &turnos : nullptr, cuenta, flotante,
+                 int(emp.NPUESTO_NO), emp.NROLCVE, variable, turno);
+    for (int c = kColDias; c <= ultimaColumna(); ++c) {
+        const size_t k = size_t(c - kColDias);
+        auto* it = new QTableWidgetItem;
+        it->setTextAlignment(Qt::AlignCenter);
+        if (k < descansos.size() && descansos[k]) {
+            it->setText(QStringLiteral("D"));
+            it->setBackground(kDescanso);
+        } else if (turnoEnDesc) {
+            const int t = k < turnos.size() && turnos[k] > 0 ? turnos[k] : emp.NTURNO;
+            it->setText(QString::number(t));
+        }
+        fg2->setItem(fila, c, it);
+    }
+
+    // Notes: who programmed what from each rest row's date.
+    lblNombre->setCaption(QString());
+    nRecordset rs = kv::descansos::abrir(kv::cnn(),
+                                         QStringLiteral("SELECT MD.MOV_FINI, MD.MOV_DIA, MD.MOV_HORARIOS, CU.NOMBRE FROM [MOVIMIENTOS DESCANSOS] AS MD "
+                                                        "LEFT JOIN [USUARIOS DERECHOS] AS CU ON CU.usuario_id = MD.MOV_USUARIO "
+                                                        "WHERE MD.MOV_EMPCVE = ? AND MD.MOV_FINI >= ? ORDER BY MD.MOV_FINI"),
+                                         {qlonglong(empleado), ini}, kModulo, QStringLiteral("MarcarDiasEmpleado"));
+    if (!rs.ok()) return;
+    if (rs.eof()) {
+        lblNombre->setCaption(QStringLiteral("No hay programación de roles para el empleado \nLos días de descanso se toman del centro de costos"));
+        return;
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString dia = rs.text(QStringLiteral("MOV_DIA"));
+        if (!dia.contains(QLatin1Char('S'))) continue;
+        const QDate f = rs.toDate(QStringLiteral("MOV_FINI"));
+        const int c = qMin(kColDias + int(ini.daysTo(f)), ultimaColumna());
+        QStringList dd;
+        for (int i = 0; i < 7; ++i)
+            if (dia.mid(i, 1) == QLatin1String("S")) dd << kDiasNota[i];
+        QString texto = QStringLiteral("Programación a partir de: ") + QLocale::system().toString(f, QLocale::ShortFormat) + QLatin1Char('\n')
+            + QStringLiteral("Días descanso: ") + dd.join(QLatin1Char(',')) + QLatin1Char('\n');
+        const QStringList partes = rs.text(QStringLiteral("MOV_HORARIOS")).split(QLatin1Char('|'));
+        if (partes.size() == 8)
+            for (int i = 0; i < 7; ++i)
+                if (!partes[i].isEmpty()) texto += kDiasNota[i] + QStringLiteral(" :") + partes[i] + QLatin1Char('\n');
+        texto += QStringLiteral("Usuario: ") + rs.text(QStringLiteral("NOMBRE"));
+        if (QTableWidgetItem* it = fg2->item(fila, c)) it->setToolTip(texto);
+    }
+}
+
+// ---- listing -----------------------------------------------------------------------------------
+
+void VAR_GENROLESEMP::leerEmpleado(long empleado)
+{
+    tbEmpleados emp;
+    const QString sup = condicionSupervisor();
+    bool visible = empleado > 0 && emp.Buscar(empleado, 0) && emp.NVIGENTE;
+    if (visible && !sup.isEmpty())
+        visible = kv::cnn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ? AND (") + sup + QLatin1Char(')'),
+                              {qlonglong(empleado)})
+                      .toLongLong()
+            > 0;
+    if (!visible) {
+        m_empleado = 0;
+        nLabel4->setCaption(QString());
+        llenarGridEmpleado();
+        return;
+    }
+    m_empleado = empleado;
+    m_nombre = emp.nnom.replace(QLatin1Char('/'), QLatin1Char(' '));
+    nLabel4->setCaption(m_nombre);
+    llenarGridEmpleado();
+    AplicarFiltro();
+    MarcarDiasEmpleado(empleado);
+}
+
+void VAR_GENROLESEMP::HabilFiltros()
+{
+    const bool grupo = nCheckTipo[1]->Value();
+    for (nText* t : stxt) t->setEnabled(grupo);
+    nButton6->setEnabled(grupo);
+    nText1->setEnabled(!grupo);
+}
+
+void VAR_GENROLESEMP::nCheckTipo_Click(int index)
+{
+    nCheckTipo[index]->setValue(true);
+    nCheckTipo[1 - index]->setValue(false);
+    HabilFiltros();
+    if (index == 0 && m_empleado > 0) {
+        AplicarFiltro();
+        MarcarDiasEmpleado(m_empleado);
+    }
+}
+
+void VAR_GENROLESEMP::AplicarFiltro()
+{
+    llenarGridEmpleado();
+    if (m_anio <= 0) return;
+    auto fila = [this](int r, long n, const QString& nombre) {
+        for (int c = 0; c < 2; ++c) {
+            auto* it = new QTableWidgetItem(c == 0 ? QString::number(n) : nombre);
+            it->setBackground(kFijo);
+            fg2->setItem(r, c, it);
+        }
+    };
+    if (nCheckTipo[0]->Value()) {
+        fg2->setRowCount(kFilaEmpleados + 1);
+        if (m_empleado > 0) fila(kFilaEmpleados, m_empleado, m_nombre);
+        return;
+    }
+    QString cond = condicionSupervisor();
+    const char* campos[] = {"CE.NTRAB", "CE.NCCTO", "CE.ndep"};
+    for (int i = 0; i < 3; ++i) {
+        const QString sel = Sql::ParseSql(cond, QString::fromLatin1(campos[i]), stxt[i]->Text().toString(), false);
+        stxt[i]->setText(sel);
+    }
+    const int agrupador = stxt[3]->Text().toInt();
+    const QString activo = QStringLiteral("CE.NVIGENTE = ") + Sql::SqlTrue(true);
+    const QString where = cond.trimmed().isEmpty() ? QStringLiteral(" WHERE ") + activo : QStringLiteral(" WHERE ") + cond + QStringLiteral(" AND ") + activo;
+    nRecordset rs = kv::descansos::abrir(kv::cnn(),
+                                         QStringLiteral("SELECT CE.NTRAB, CE.NNOM, CE.NGRUPOS, RO.ORDEN FROM [CATALOGO EMPLEADOS] AS CE LEFT JOIN "
+                                                        "[ROLES ORDEN] AS RO ON CE.NTRAB = RO.TRAB")
+                                             + where + QStringLiteral(" ORDER BY COALESCE(RO.ORDEN, 0), CE.NTRAB"),
+                                         {}, kModulo, QStringLiteral("AplicarFiltro"));
+    if (!rs.ok()) return;
+    fg2->setUpdatesEnabled(false);
+    int r = kFilaEmpleados;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (agrupador > 0) {
+            const QString g = rs.text(QStringLiteral("NGRUPOS"));
+            if (!g.contains(QLatin1Char('S')) || g.mid(agrupador - 1, 1) == QLatin1String("N")) continue;
+        }
+        if (r >= fg2->rowCount()) fg2->setRowCount(r + 50);
+        fila(r++, long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    }
+    fg2->setRowCount(qMax(r, kFilaEmpleados));
+    fg2->setUpdatesEnabled(true);
+}
+
+void VAR_GENROLESEMP::nButton6_Click()
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("DIA_INICIOR"), QString::number(nText3->Text().toInt()));
+    AplicarFiltro();
+    const int total = fg2->rowCount();
+    nNavigation1->setFillMax(total);
+    nNavigation1->setFillValue(0);
+    nNavigation1->FillShow();
+    fg2->setUpdatesEnabled(false);
+    for (int r = kFilaEmpleados; r < total; ++r) {
+        nNavigation1->FillAdd();
+        const long e = empleadoFila(r);
+        if (e <= 0) break;
+        MarcarDiasEmpleado(e);
+        QCoreApplication::processEvents();
+    }
+    fg2->setUpdatesEnabled(true);
+    nNavigation1->FillHide();
+}
+
+void VAR_GENROLESEMP::nButton1_Click()
+{
+    nTabStrip2->setTabSelected(1);
+    m_inicioSemana = nText3->Text().toInt() > 0 ? nText3->Text().toInt() : 1;
+    nButton6_Click();
+}
+
+void VAR_GENROLESEMP::nButton2_Click()
+{
+    const QList<long> lista = empleados();
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        int orden = 0;
+        for (long e : lista) {
+            ++orden;
+            if (kv::descansos::ejecutar(kv::cnn(), QStringLiteral("DELETE FROM [ROLES ORDEN] WHERE TRAB = ?"), {qlonglong(e)}, kModulo,
+                                        QStringLiteral("nButton2_Click"))
+                    < 0
+                || kv::descansos::ejecutar(kv::cnn(), QStringLiteral("INSERT INTO [ROLES ORDEN] (TRAB, ORDEN) VALUES (?, ?)"),
+                                           {qlonglong(e), orden}, kModulo, QStringLiteral("nButton2_Click"))
+                    < 0)
+                return false;
+        }
+        return true;
+    });
+    if (ok) kv::MsgBox(QStringLiteral("El orden se guardó correctamente."), kv::vbInformation);
+}
+
+// ---- selection and day changes -----------------------------------------------------------------
+
+void VAR_GENROLESEMP::seleccion(int fila, int col0, int col1, bool click)
+{
+    if (col0 < kColDias || col1 < kColDias || fila < kFilaEmpleados) return;
+    const QTableWidgetItem* it = fg2->item(fila, col0);
+    if ((it && it->text() == QLatin1String(" ")) || empleadoFila(fila) <= 0) {
+        Label1->setCaption(QString());
+        return;
+    }
+    const QDate a = fechaColumna(col0), b = fechaColumna(col1);
+    if (!a.isValid() || !b.isValid()) return;
+    if (a != b) {
+        m_ini = qMin(a, b);
+        m_fin = qMax(a, b);
+        m_rango = true;
+        Label1->setCaption(QStringLiteral("Selección: del ") + RutinasAsistencia::Date2Str(m_ini, 14) + QStringLiteral("  al  ")
+                           + RutinasAsistencia::Date2Str(m_fin, 14));
+        return;
+    }
+    m_ini = m_fin = a;
+    m_rango = false;
+    Label1->setCaption(QStringLiteral("Fecha: ") + RutinasAsistencia::Date2Str(a, 14) + QLatin1Char('\n'));
+    if (click) {
+        const bool descanso = it && it->text() == QLatin1String("D");
+        nTurnos->setVisible(descanso);
+        nCancelar->setVisible(descanso);
+    }
+}
+
+bool VAR_GENROLESEMP::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == fg2->viewport() && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
+        && fg2->currentRow() >= 0)
+        seleccion(fg2->currentRow(), m_ancla, fg2->currentColumn(), true);
+    return QWidget::eventFilter(o, e);
+}
+
+void VAR_GENROLESEMP::fg2_DblClick(int fila, int col)
+{
+    const QDate d = fechaColumna(col);
+    const long empleado = empleadoFila(fila);
+    if (!d.isValid() || empleado <= 0) return;
+    m_ini = m_fin = d;
+    Label1->setCaption(RutinasAsistencia::Date2Str(d, 14));
+    const GeneraRoles::Contexto ctx = GeneraRoles::contextoSesion(QString::number(nTurnos->Text().toInt()));
+    // Only that date changes; the row is repainted from what is stored.
+    if (m_cancelaDescanso) GeneraRoles::quitarDescansoConTurno(empleado, d, ctx);
+    else GeneraRoles::alternarDescanso(empleado, d, ctx);
+    MarcarDiasEmpleado(empleado);
+}
+
+void VAR_GENROLESEMP::nCancelar_Click()
+{
+    if (nTurnos->Text().toInt() == 0) {
+        kv::MsgBox(QStringLiteral("No ha seleccionado el turno."), kv::vbExclamation);
+        nTurnos->setFocus();
+        return;
+    }
+    if (m_rango) {
+        kv::MsgBox(QStringLiteral("Solo se puede cancelar 1 día seleccionado."), kv::vbExclamation);
+        nTurnos->setFocus();
+        return;
+    }
+    const int fila = fg2->currentRow();
+    const int col = columna(m_ini);
+    if (fila < kFilaEmpleados || col < 0) return;
+    m_cancelaDescanso = true;
+    fg2_DblClick(fila, col);
+    m_cancelaDescanso = false;
+    nTurnos->hide();
+    nCancelar->hide();
+}
+
+void VAR_GENROLESEMP::programar(int tipo)
+{
+    const long empleado = empleadoFila(fg2->currentRow());
+    if (empleado <= 0 || !m_ini.isValid()) return;
+    QString mascara, docto;
+    QStringList horarios(7), turnos(7);
+    if (!capturaDescanso || !capturaDescanso(tipo, m_ini, mascara, horarios, turnos, docto)) return;
+    SecuenciasRol::Opciones o;
+    o.usuario = Usuario().USER_ID;
+    o.turnoEnDesc = ConfigEmpresa().TURNOENDESC;
+    int diasT = 0, diasD = 0;
+    if (tipo == 0) {
+        if (!mascara.contains(QLatin1Char('S'))) return;
+    } else {
+        if (mascara.trimmed().isEmpty()) return;
+        diasT = mascara.left(2).trimmed().toInt();
+        diasD = mascara.mid(5, 2).trimmed().toInt();
+        mascara.clear();
+    }
+    const QDate tope = QDate::fromString(RutinasAsistencia::RegisterGet(QStringLiteral("TOPEFECROL")).trimmed(), QStringLiteral("dd/MM/yyyy"));
+    SecuenciasRol::generarRolSecuencia(empleado, m_ini, SecuenciasRol::finSecuencia(m_anio, tope), diasT, diasD, mascara, horarios, turnos,
+                                       docto, o);
+    MarcarDiasEmpleado(empleado);
+}
+
+void VAR_GENROLESEMP::SSTOOL_ToolClick(const QString& key)
+{
+    if (key == QLatin1String("DES_DIASEMANA")) programar(0);
+    else if (key == QLatin1String("ID_ProgramarSecuencia")) programar(1);
+    else if (key == QLatin1String("ID_BorrarPrograma")) borrarPrograma();
+    else if (key == QLatin1String("ID_Seleccionartodo")) {
+        const int fila = fg2->currentRow();
+        if (fila < kFilaEmpleados) return;
+        fg2->setRangeSelected(QTableWidgetSelectionRange(fila, kColDias, fila, ultimaColumna()), true);
+        seleccion(fila, kColDias, ultimaColumna(), true);
+    }
+}
+
+void VAR_GENROLESEMP::borrarPrograma()
+{
+    const long empleado = empleadoFila(fg2->currentRow());
+    if (empleado <= 0) {
+        kv::MsgBox(QStringLiteral("Debe indicar el número de empleado"), kv::vbInformation);
+        return;
+    }
+    if (kv::MsgBox(QStringLiteral("¿Borrar programación de rol de descansos?"), kv::vbQuestion | kv::vbYesNo) != kv::vbYes) return;
+    if (kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(empleado)}).toLongLong() == 0)
+        return;
+    kv::descansos::ejecutar(kv::cnn(), QStringLiteral("DELETE FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni BETWEEN ? AND ?"),
+                            {qlonglong(empleado), m_ini, m_fin}, kModulo, QStringLiteral("borrarPrograma"));
+    if (nCheckTipo[0]->Value()) {
+        AplicarFiltro();
+        MarcarDiasEmpleado(empleado);
+    } else {
+        nButton6_Click();
+    }
+}
+
+void VAR_GENROLESEMP::nButton3_Click()
+{
+    SecuenciasRol::Opciones o;
+    o.usuario = Usuario().USER_ID;
+    o.turnoEnDesc = ConfigEmpresa().TURNOENDESC;
+    if (!SecuenciasRol::generarContinuidad(empleados(), m_anio, nText4->Text().toDate(), nCheckTipo[0]->Value(), o)) return;
+    for (long e : empleados()) MarcarDiasEmpleado(e);
+}
+
+void VAR_GENROLESEMP::Reporte()
+{
+    ReporteRoles::reporte(kv::printer(), nFechaIni->Text().toDate(), nFechaFin->Text().toDate(), empleados(), ConfigEmpresa().TURNOENDESC);
+}
+
+void VAR_GENROLESEMP::closeEvent(QCloseEvent* e)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLTRAB"), QString::number(m_empleado));
+    e->accept();
+    mEngine::Terminar(this);
+}

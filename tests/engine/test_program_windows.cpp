@@ -1,0 +1,120 @@
+// The mass assignment dialog and the shift import window driven offscreen.
+#include "test_shift_fixture.h"
+
+#include "controls/NewModule.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/XlsxWriter.h"
+#include "engine/PRO_ROLMASIVA.h"
+#include "engine/UT_IMPORTARTURNOS.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+QDate D(int y, int m, int d) { return QDate(y, m, d); }
+} // namespace
+
+class ProgramWindows : public ShiftsDbTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsDbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        NewModule::AddCatalogo(QStringLiteral("CATROLES,CATALOGO DE ROLES|ROL_CVE,2|ROL_DESC,35"));
+        NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
+    }
+    void TearDown() override
+    {
+        NewModule::shared().gCnn = nullptr;
+        NewModule::shared().gCatalogos.clear();
+        ShiftsDbTest::TearDown();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(ProgramWindows, MassAssignmentListsAssignsFromTheDateAndRefusesUnknownCsvLines)
+{
+    for (int d = 6; d <= 8; ++d)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
+                                {D(2024, 1, d), d <= 7}),
+                  1);
+    addEmployee(1, 0, true, 1);
+    addEmployee(2, 0, true, 2);
+    addEmployee(3, 0, true, 7);
+    addMov(1, D(2023, 12, 4), QStringLiteral("SNNNNNN"));
+    PRO_ROLMASIVA dlg;
+    dlg.stxt[1]->setText(QStringLiteral("1-2"));
+    dlg.FillGrid();
+    EXPECT_EQ(dlg.empleados(), (QList<long>{1, 2}));
+    EXPECT_EQ(dlg.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 1"));
+    EXPECT_EQ(dlg.lblRegs->Caption(), QStringLiteral("2"));
+
+    // No rotation: warned, nothing written.
+    dlg.generar();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No ha indicado rol de descansos que desea generar."));
+    // Rotation 3 from 1 January 2024, confirmed: older history stays.
+    dlg.nText1->setText(3);
+    dlg.txtFecha->setText(D(2024, 1, 1));
+    boxes().queue(kv::vbYes);
+    dlg.generar();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado.")) << shown();
+    EXPECT_EQ(movs(1), (QStringList{"2023-12-04 SNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NROLCVE = 3")), 2);
+
+    // CSV list: unknown lines are told and left out.
+    const QString csv = dir.filePath(QStringLiteral("lista.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("00003\n\n999\n");
+    f.close();
+    dlg.leerCsv(csv);
+    EXPECT_EQ(dlg.empleados(), QList<long>{3});
+    EXPECT_TRUE(boxes().prompts().last().contains(QStringLiteral("999"))) << shown();
+    dlg.leerCsv(dir.filePath(QStringLiteral("lista.txt")));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El archivo debe de ser un csv."));
+    EXPECT_EQ(dlg.empleados(), QList<long>{3});
+}
+
+TEST_P(ProgramWindows, ImportWindowKeepsItsScheduleListAndImportsWithTheListOnScreen)
+{
+    RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QStringLiteral("A,1|B,2"));
+    UT_IMPORTARTURNOS w;
+    ASSERT_EQ(w.nGrid1->Rows(), 3);
+    EXPECT_EQ(w.nGrid1->TextMatrix(2, 1).toString(), QStringLiteral("B"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(3, 1).toString(), QString());
+    w.guardar();
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")), QStringLiteral("A,1|B,2|,"));
+    EXPECT_EQ(w.nGrid1->Rows(), 4);
+
+    // A schedule typed on the tab and not saved is used by the import.
+    w.nGrid1->setTextMatrix(4, 1, QStringLiteral("Matutino"));
+    w.nGrid1->setTextMatrix(4, 2, 3);
+    addEmployee(105);
+    const QString file = dir.filePath(QStringLiteral("turnos.xlsx"));
+    {
+        XlsxWriter x(file);
+        x.addSheet(QStringLiteral("Horarios"));
+        x.setCell(1, 1, QStringLiteral("Empleado"));
+        x.setCell(1, 5, QStringLiteral("Horario"));
+        x.setCell(2, 1, QStringLiteral("105"));
+        x.setCell(2, 3, QStringLiteral("04/03/2024"));
+        x.setCell(2, 4, QStringLiteral("sab,dom"));
+        x.setCell(2, 5, QStringLiteral("MATUTINO"));
+        ASSERT_TRUE(x.save());
+    }
+    w.RtxtBox1->setText(QString());
+    EXPECT_FALSE(w.importar());
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No ha seleccionado el archivo a importar"));
+    w.RtxtBox1->setText(file);
+    EXPECT_TRUE(w.importar()) << shown();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
+    EXPECT_EQ(movs(105, true), QStringList{"2024-03-04 NNNNNSS 3"});
+}
+
+KV_DB_TEST_SUITE(ProgramWindows);

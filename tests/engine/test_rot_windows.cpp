@@ -1,0 +1,317 @@
+// The rotation window and its dialogs driven offscreen: calendar layout, selection, generation
+// and deletion through the window, the single-day toggle, the rotation change (cancel does
+// nothing) and the programmed-employees question.
+#include "test_shift_fixture.h"
+
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+#include "controls/nCheck.h"
+#include "engine/CalendarioRoles.h"
+#include "engine/PRO_EMPROLES.h"
+#include "engine/VAR_FROL.h"
+#include "engine/VAR_GENROLES.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QDate D(int y, int m, int d) { return QDate(y, m, d); }
+
+// Runs fn on the modal dialog of type T as soon as it is shown.
+template <class T> void alAbrir(std::function<void(T*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        fn(d);
+    });
+}
+
+} // namespace
+
+class RotWindow : public ShiftsDbTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsDbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        NewModule::AddCatalogo(QStringLiteral("CATROLES,CATALOGO DE ROLES|ROL_CVE,2|ROL_DESC,35"));
+        NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
+        m_anioPrevio = ConfigEmpresa().IP_ANIO;
+        ConfigEmpresa().IP_ANIO = 2024;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ConfigEmpresa().IP_ANIO = m_anioPrevio;
+        NewModule::shared().gCnn = nullptr;
+        NewModule::shared().gCatalogos.clear();
+        ShiftsDbTest::TearDown();
+    }
+    void addRol(int clave, const char* desc, int diasT = 5, int diasD = 2)
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES] (ROL_CVE, ROL_DESC, Rol_Turnos, Rol_DiasT, Rol_DiasD) "
+                                               "VALUES (?, ?, '', ?, ?)"),
+                                {clave, QString::fromUtf8(desc), diasT, diasD}),
+                  1);
+    }
+    void abrir()
+    {
+        w = std::make_unique<VAR_GENROLES>();
+        w->resize(1200, 800);
+        w->show();
+    }
+    // A click on one day (press and release on the same cell).
+    void clic(const QDate& d) { rango(d, d); }
+    void rango(const QDate& a, const QDate& b)
+    {
+        int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+        ASSERT_TRUE(CalendarioRoles::celda(2024, a, &r0, &c0));
+        ASSERT_TRUE(CalendarioRoles::celda(2024, b, &r1, &c1));
+        w->seleccion(r0, c0, r1, c1, true);
+    }
+    QString dias(const QDate& a, const QDate& b)
+    {
+        QString s;
+        for (QDate d = a; d <= b; d = d.addDays(1)) s += w->celda(d) == QLatin1String("D") ? QLatin1Char('D') : QLatin1Char('.');
+        return s;
+    }
+    long movCount() { return count(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]")); }
+
+    std::unique_ptr<VAR_GENROLES> w;
+    int m_anioPrevio = 0;
+};
+
+TEST_P(RotWindow, CalendarLayoutAndSelection)
+{
+    ConfigEmpresa().IP_ANIO = 2025; // 1 January 2025 is a Wednesday
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLMAR"), QStringLiteral("NNSNNNN"));
+    addRol(1, "Semana inglesa");
+    abrir();
+    QTableWidget* g = w->xGrid;
+    EXPECT_EQ(g->rowCount(), 39);
+    EXPECT_EQ(g->columnCount(), 38);
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("M"));
+    EXPECT_EQ(g->item(0, 1)->background().color(), QColor(163, 152, 118)); // Wednesday marked in GEN_ROLMAR
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("J"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("Ene"));
+    EXPECT_EQ(g->item(13, 0)->text(), QStringLiteral("-2026 -"));
+    EXPECT_EQ(w->celda(D(2025, 1, 1)), QString()); // 1 January in column 1 of row 1
+    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    EXPECT_EQ(g->item(2, 1)->text(), QStringLiteral(" ")); // 1 February is a Saturday: blank slots before it
+
+    // A selection whose start lies after its end is normalised; a click enables the commands.
+    w->seleccion(3, 20, 2, 10, true);
+    EXPECT_EQ(w->selInicio(), CalendarioRoles::fechaCelda(2025, 2, 10));
+    EXPECT_EQ(w->selFin(), CalendarioRoles::fechaCelda(2025, 3, 20));
+    EXPECT_TRUE(w->nButton1->isEnabled());
+    EXPECT_TRUE(w->Label1->Caption().startsWith(QStringLiteral("Selección: del ")));
+    // A single click leaves them disabled, with the clicked date as start and end.
+    w->seleccion(1, 5, 1, 5, true);
+    EXPECT_EQ(w->selInicio(), D(2025, 1, 5));
+    EXPECT_EQ(w->selFin(), D(2025, 1, 5));
+    EXPECT_FALSE(w->nButton1->isEnabled());
+    EXPECT_TRUE(w->Label1->Caption().startsWith(QStringLiteral("Fecha: ")));
+    // A blank slot collapses the selection and clears the label.
+    w->seleccion(2, 1, 2, 1, true);
+    EXPECT_EQ(w->Label1->Caption(), QString());
+
+    // Closing stores the selected list tab and the weekday marks as read.
+    w->nTabStrip1->setTabSelected(3);
+    w->close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTAB")), QStringLiteral("3"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR")), QStringLiteral("NNSNNNN"));
+}
+
+TEST_P(RotWindow, WorkingYearZeroWarnsAndLeavesTheCalendarEmpty)
+{
+    ConfigEmpresa().IP_ANIO = 0;
+    abrir();
+    EXPECT_TRUE(boxes().prompts().contains(
+        QStringLiteral("El año actual no ha sido indicado, por favor verifique menú variables, parámetros del sistema. ")));
+    EXPECT_EQ(w->xGrid->item(1, 1), nullptr);
+    w->seleccion(1, 1, 1, 3, true);
+    EXPECT_FALSE(w->nButton1->isEnabled());
+}
+
+TEST_P(RotWindow, GeneratesARotationAndItsEmployeesFromTheSelection)
+{
+    addRol(2, "Cinco por dos");
+    addEmployee(10, 2);
+    addEmployee(11, 2);
+    addEmployee(12, 0);
+    abrir();
+    EXPECT_EQ(w->ngridRoles->Rows(), 1);
+    EXPECT_EQ(w->nText1[1]->Text().toString(), QStringLiteral("Cinco por dos"));
+    EXPECT_EQ(w->nText4->Text().toInt(), 5);
+    EXPECT_EQ(w->GridEmp->Rows(), 2);
+    EXPECT_EQ(w->GridEmpSinRol->Rows(), 1);
+    EXPECT_FALSE(w->modoEmpleado());
+
+    rango(D(2024, 1, 1), D(2024, 1, 14));
+    ASSERT_TRUE(w->nButton1->isEnabled());
+    w->generar();
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD.....DD")) << shown();
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-01 NNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN", "2024-01-13 NNNNNSS",
+                                     "2024-01-15 NNNNNNN"}));
+    EXPECT_TRUE(movs(12).isEmpty());
+    EXPECT_FALSE(w->nButton1->isEnabled());
+
+    // Again over the same range: the overwrite question, then the programmed-employees
+    // question; "Cancelar el proceso" stops before anything is written.
+    rango(D(2024, 1, 1), D(2024, 1, 7));
+    boxes().queue(kv::vbYes);
+    boxes().queue(kv::vbYes);
+    alAbrir<PRO_EMPROLES>([](PRO_EMPROLES* d) {
+        EXPECT_EQ(d->nGrid1->Rows(), 2);
+        emit d->nButton2->Click();
+    });
+    w->nText5->setText(3);
+    w->generar();
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral(
+        "Existe(n) empleados que ya tienen programacion de descansos en este periodo. ¿Desea Verificar antes de continuar?")));
+    EXPECT_EQ(movs(10).size(), 5);
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 7)), QStringLiteral(".....DD"));
+
+    // Deleting the range clears the calendar and the employees' rows in it.
+    rango(D(2024, 1, 1), D(2024, 1, 14));
+    boxes().queue(kv::vbYes);                // "¿Borrar programación de turnos?"
+    boxes().queue(kv::vbNo);                 // no need to look at the list
+    w->borrar();
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral("..............")) << shown();
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-15 NNNNNNN"}));
+}
+
+TEST_P(RotWindow, EmployeeDayToggleChangesOnlyThatDate)
+{
+    addRol(2, "Cinco por dos");
+    addEmployee(10, 2);
+    addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"));
+    addMov(10, D(2024, 1, 8), QStringLiteral("NNNNNNN"));
+    abrir();
+    w->nTabStrip1->setTabSelected(2);
+    ASSERT_TRUE(w->modoEmpleado());
+    EXPECT_EQ(w->lblNombre->Caption(), QStringLiteral("10 PEREZ LOPEZ JUAN 10"));
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD......."));
+
+    int r = 0, c = 0;
+    // An empty Wednesday becomes a rest day.
+    ASSERT_TRUE(CalendarioRoles::celda(2024, D(2024, 1, 10), &r, &c));
+    w->xGrid_DblClick(r, c);
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD..D....")) << shown();
+    // Undoing the Saturday of the block keeps its Sunday.
+    ASSERT_TRUE(CalendarioRoles::celda(2024, D(2024, 1, 6), &r, &c));
+    w->xGrid_DblClick(r, c);
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral("......D..D...."));
+    // Toggling back restores the week.
+    w->xGrid_DblClick(r, c);
+    ASSERT_TRUE(CalendarioRoles::celda(2024, D(2024, 1, 10), &r, &c));
+    w->xGrid_DblClick(r, c);
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 21)), QStringLiteral(".....DD.............."));
+
+    // The toggle is ignored in rotation mode.
+    w->nTabStrip1->setTabSelected(1);
+    const long antes = movCount();
+    w->xGrid_DblClick(r, c);
+    EXPECT_EQ(movCount(), antes);
+}
+
+TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSelection)
+{
+    addRol(2, "Cinco por dos");
+    addRol(3, "Fines");
+    addEmployee(10, 2);
+    addMov(10, D(2023, 12, 1), QStringLiteral("SNNNNNN"));
+    for (int d = 1; d <= 14; ++d)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                               "Rol_Color) VALUES (3, ?, 0, ?, 1, 1)"),
+                                {D(2024, 1, d), D(2024, 1, d).dayOfWeek() >= 6}),
+                  1);
+    abrir();
+    w->nTabStrip1->setTabSelected(2);
+    clic(D(2024, 1, 1));
+
+    // Cancel: nothing runs, nothing is written.
+    alAbrir<VAR_FROL>([](VAR_FROL* d) {
+        EXPECT_EQ(d->nLabel1->Caption(), QStringLiteral("Rol actual:  2  Cinco por dos"));
+        EXPECT_FALSE(d->nCheck1->isEnabled());
+        emit d->nButton1[1]->Click();
+    });
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarconotroRol"));
+    EXPECT_EQ(movs(10), QStringList{"2023-12-01 SNNNNNN"}) << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES DET] WHERE Rol_RolCve = 2")), 0);
+
+    // Accept rotation 3: programming from the selected date follows its calendar; the older
+    // history stays; the employee file records the rotation.
+    alAbrir<VAR_FROL>([](VAR_FROL* d) {
+        d->nText2->setText(3);
+        emit d->nButton1[0]->Click();
+    });
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarconotroRol"));
+    EXPECT_EQ(movs(10), (QStringList{"2023-12-01 SNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN", "2024-01-13 NNNNNSS",
+                                     "2024-01-15 NNNNNNN"}))
+        << shown();
+    EXPECT_EQ(count(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), 3);
+    EXPECT_EQ(dias(D(2024, 1, 6), D(2024, 1, 8)), QStringLiteral("DD."));
+}
+
+TEST_P(RotWindow, WeekdayToolRunsOnlyWithAMaskAndThenForgetsIt)
+{
+    addRol(2, "Cinco por dos");
+    addEmployee(10, 2);
+    abrir();
+    w->nTabStrip1->setTabSelected(2);
+    rango(D(2024, 1, 3), D(2024, 1, 9));
+    w->capturaSemana = [] { return QString(); }; // cancelled
+    w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
+    EXPECT_EQ(movCount(), 0);
+    w->capturaSemana = [] { return QStringLiteral("NNNNNSS"); };
+    w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-06 NNNNNSS", "2024-01-07 NNNNNSS", "2024-01-08 NNNNNNN"})) << shown();
+    // The next run is a cycle again.
+    rango(D(2024, 1, 15), D(2024, 1, 21));
+    w->generar();
+    EXPECT_EQ(movs(10).mid(3), (QStringList{"2024-01-15 NNNNNNN", "2024-01-20 NNNNNSS", "2024-01-22 NNNNNNN"})) << shown();
+}
+
+TEST_P(RotWindow, ProgrammedEmployeesQuestion)
+{
+    addRol(2, "Cinco por dos");
+    addEmployee(10, 2);
+    addEmployee(11, 2);
+    // Nobody programmed from the date: no question.
+    EXPECT_FALSE(PRO_EMPROLES::Doit(2, D(2024, 1, 1)));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    addMov(11, D(2024, 2, 1), QStringLiteral("NNNNNSS"));
+    // "No": carry on unseen.
+    boxes().queue(kv::vbNo);
+    EXPECT_FALSE(PRO_EMPROLES::Doit(2, D(2024, 1, 1)));
+    EXPECT_EQ(boxes().prompts().size(), 1);
+    // "Yes", then "Aceptar y continuar".
+    boxes().queue(kv::vbYes);
+    alAbrir<PRO_EMPROLES>([](PRO_EMPROLES* d) {
+        EXPECT_EQ(d->nGrid1->TextMatrix(1, 1).toLongLong(), 11);
+        EXPECT_EQ(d->nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ LOPEZ JUAN 11"));
+        emit d->nButton1->Click();
+    });
+    EXPECT_FALSE(PRO_EMPROLES::Doit(2, D(2024, 1, 1)));
+    // Deleting for one employee never asks.
+    boxes().clear();
+    EXPECT_FALSE(PRO_EMPROLES::DoitDelete(2, D(2024, 1, 1), D(2024, 12, 31), 11));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+KV_DB_TEST_SUITE(RotWindow);
