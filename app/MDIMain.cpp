@@ -1,6 +1,7 @@
 #include "app/MDIMain.h"
 
 #include "app/Calculadora.h"
+#include "app/cHelp.h"
 #include "app/Catalogos.h"
 #include "app/Empresas.h"
 #include "app/Externos.h"
@@ -10,7 +11,9 @@
 #include "app/ctl_Usuarios.h"
 #include "app/frmInicio.h"
 #include "app/frmReconectar.h"
+#include "controls/NewModule.h"
 #include "controls/nAdo.h"
+#include "controls/nHelpBar.h"
 #include "core/Ajustes.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
@@ -32,7 +35,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -92,18 +94,20 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     sAccesos->setObjectName(QStringLiteral("sAccesos"));
     sAccesos->setMovable(false);
 
-    nHelpBar1 = new QLabel(this);
+    // The library's controls write their help texts to the help bar and ask the help panel for them.
+    nHelpBar1 = new nHelpBar(this);
     nHelpBar1->setObjectName(QStringLiteral("nHelpBar1"));
     statusBar()->addWidget(nHelpBar1, 1);
+    NewModule::shared().gHelpBar = nHelpBar1;
+    kv::routeLibraryMsgBoxes(true);
 
     m_ayuda = new QDockWidget(QStringLiteral("Ayuda"), this);
-    m_ayuda->setObjectName(QStringLiteral("Ayuda"));
-    auto* help = new QTextBrowser(m_ayuda);
-    help->setText(QStringLiteral("Elija una opción del menú. Las ventanas abiertas quedan en el historial: "
-                                 "use Atrás y Adelante para moverse entre ellas."));
-    m_ayuda->setWidget(help);
+    m_ayuda->setObjectName(QStringLiteral("dockAyuda"));
+    Ayuda = new cHelp(m_ayuda);
+    m_ayuda->setWidget(Ayuda);
     addDockWidget(Qt::RightDockWidgetArea, m_ayuda);
     m_ayuda->hide();
+    AdoMain->setFormHelp(Ayuda);
 
     ctl_Usuarios1 = new ctl_Usuarios(this);
     auto* dock = new QDockWidget(QStringLiteral("Usuarios conectados"), this);
@@ -141,7 +145,7 @@ MDIMain::~MDIMain()
 
 void MDIMain::SimpleText(const QString& text)
 {
-    nHelpBar1->setText(text);
+    nHelpBar1->setSimpleText(text);
 }
 
 void MDIMain::recargaCambios()

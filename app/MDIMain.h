@@ -9,7 +9,8 @@
 #include <QMap>
 #include <QTimer>
 
-class QLabel;
+class cHelp;
+class nHelpBar;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -31,7 +32,8 @@ public:
     bool EmpresaOn = false;           // a company is open with a session
     QToolBar* sToolBar = nullptr;     // toolbar menu
     QToolBar* sAccesos = nullptr;     // quick-access bar
-    QLabel* nHelpBar1 = nullptr;      // help bar
+    nHelpBar* nHelpBar1 = nullptr;    // help bar
+    cHelp* Ayuda = nullptr;           // help panel, the library's FormHelp
     ctl_Usuarios* ctl_Usuarios1 = nullptr;
     QMdiArea* Area = nullptr;
     frmInicio* Inicio = nullptr;

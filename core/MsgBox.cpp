@@ -1,5 +1,7 @@
 #include "core/MsgBox.h"
 
+#include "controls/NewModule.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -66,6 +68,16 @@ void setMsgBoxAnswerer(MsgBoxAnswerer a)
     answerer() = std::move(a);
 }
 
+void routeLibraryMsgBoxes(bool on)
+{
+    if (on)
+        NewModule::setMsgBoxAnswerer([](const QString& prompt, int flags, const QString& title) {
+            return MsgBox(prompt, flags, title);
+        });
+    else
+        NewModule::setMsgBoxAnswerer(nullptr);
+}
+
 bool hasMsgBoxAnswerer()
 {
     return static_cast<bool>(answerer());
@@ -74,7 +86,10 @@ bool hasMsgBoxAnswerer()
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
     if (answerer()) return answerer()(prompt, flags, title);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return defaultAnswer(flags);
+    // Nobody can see a box without a screen: it gets its default button.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return defaultAnswer(flags);
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Kronvale") : title);

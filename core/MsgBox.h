@@ -23,4 +23,8 @@ bool hasMsgBoxAnswerer();
 // The answer a box gets when nobody can see it: its default button.
 int defaultAnswer(int flags);
 
+// The control library keeps a box of its own (it may not call the program); with on the library's
+// boxes go through MsgBox above, so they share its look and its answerer. Off gives them back.
+void routeLibraryMsgBoxes(bool on = true);
+
 } // namespace kv

@@ -69,10 +69,12 @@ MsgBoxRecorder::MsgBoxRecorder()
         if (!m_answers.isEmpty()) return m_answers.takeFirst();
         return kv::defaultAnswer(flags);
     });
+    kv::routeLibraryMsgBoxes(true);
 }
 
 MsgBoxRecorder::~MsgBoxRecorder()
 {
+    kv::routeLibraryMsgBoxes(false);
     kv::setMsgBoxAnswerer(nullptr);
 }
 
