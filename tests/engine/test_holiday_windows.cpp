@@ -1,0 +1,148 @@
+// The holiday catalogue window and the generation window driven offscreen: browsing an empty and
+// a filled catalogue, capturing, refusing a save without a kind, deleting, and generating a year.
+#include "test_shift_fixture.h"
+
+#include "controls/nBarra.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "engine/DiasFestivos.h"
+#include "engine/VA_CATDIAS.h"
+#include "engine/VA_GENDIAS.h"
+
+class HolidayWindow : public ShiftsDbTest {
+protected:
+    long filas() { return count(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Dias Festivos]")); }
+    int opcion(const QDate& d)
+    {
+        return cnn().scalar(QStringLiteral("SELECT Opcion FROM [Catalogo Dias Festivos] WHERE Fecha = ?"), {d.startOfDay()}).toInt();
+    }
+};
+
+TEST_P(HolidayWindow, EmptyCatalogueShowsTodayAndRefusesASaveWithoutKind)
+{
+    VA_CATDIAS w;
+    EXPECT_EQ(w.fecha(), QDate::currentDate());
+    EXPECT_TRUE(w.esNuevo());
+    EXPECT_FALSE(w.tipo(0)->Value());
+    EXPECT_FALSE(w.tipo(1)->Value());
+    w.nBarra1_Siguiente();
+    w.nBarra1_Anterior();
+    EXPECT_EQ(w.fecha(), QDate::currentDate());
+    EXPECT_TRUE(w.esNuevo());
+
+    w.campoDescripcion()->setText(QStringLiteral("Aniversario"));
+    QString sql;
+    int modo = 0;
+    bool cancel = false;
+    w.nBarra1_Grabar(sql, modo, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(filas(), 0);
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Debe de seleccionar un tipo de día."))) << shown();
+
+    w.nBarra1_Alta();
+    EXPECT_EQ(w.fecha(), QDate::currentDate());
+    EXPECT_TRUE(w.tipo(0)->Value());
+}
+
+TEST_P(HolidayWindow, CaptureSaveBrowseAndDelete)
+{
+    ASSERT_TRUE(DiasFestivos::grabar(QDate(2026, 1, 1), QStringLiteral("Inicio de año"), 1, 1));
+    ASSERT_TRUE(DiasFestivos::grabar(QDate(2026, 5, 1), QStringLiteral("Día del trabajo"), 1, 1));
+    VA_CATDIAS w;
+    EXPECT_EQ(w.fecha(), QDate(2026, 1, 1));
+    EXPECT_TRUE(w.tipo(1)->Value()); // a generated day is an official non-working day
+    EXPECT_FALSE(w.tipo(0)->Value());
+
+    // new: the day after the latest, "Festivo"; kind boxes are exclusive
+    w.nBarra1_Alta();
+    EXPECT_EQ(w.fecha(), QDate(2026, 5, 2));
+    EXPECT_TRUE(w.tipo(0)->Value());
+    w.nChkTipo_Click(1);
+    EXPECT_FALSE(w.tipo(0)->Value());
+    EXPECT_TRUE(w.barra()->Modificado());
+    w.nChkTipo_Click(0);
+    w.campoDescripcion()->setText(QStringLiteral("Puente"));
+    QString sql;
+    int modo = 0;
+    bool cancel = false;
+    w.nBarra1_Grabar(sql, modo, cancel);
+    EXPECT_FALSE(cancel) << shown();
+    EXPECT_EQ(modo, 1);
+    EXPECT_TRUE(sql.isEmpty());
+    EXPECT_EQ(filas(), 3);
+    EXPECT_EQ(opcion(QDate(2026, 5, 2)), 0);
+    EXPECT_FALSE(w.esNuevo());
+
+    // typing the date of an existing row shows it; the save then updates it
+    QVariant v = QDate(2026, 1, 1);
+    bool c = false;
+    w.campoFecha()->setText(v);
+    w.nText1_Validar(v, c);
+    EXPECT_EQ(w.campoDescripcion()->Text().toString(), QStringLiteral("Inicio de año"));
+    EXPECT_TRUE(w.tipo(1)->Value());
+    w.nChkTipo_Click(0);
+    w.nBarra1_Grabar(sql, modo, cancel);
+    EXPECT_EQ(modo, 2);
+    EXPECT_EQ(opcion(QDate(2026, 1, 1)), 0);
+    EXPECT_EQ(filas(), 3);
+
+    // an empty typed date takes the first date of the catalogue
+    v = QVariant();
+    w.nText1_Validar(v, c);
+    EXPECT_EQ(v.toDate(), QDate(2026, 1, 1));
+
+    // deleting the last row shows the last remaining one; Cancel deletes nothing
+    w.nBarra1_Ultimo();
+    EXPECT_EQ(w.fecha(), QDate(2026, 5, 2));
+    boxes().queue(kv::vbCancel);
+    w.nBarra1_Baja();
+    EXPECT_EQ(filas(), 3);
+    boxes().queue(kv::vbOK);
+    w.nBarra1_Baja();
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(w.fecha(), QDate(2026, 5, 1));
+    w.nBarra1_Anterior();
+    EXPECT_EQ(w.fecha(), QDate(2026, 1, 1));
+    w.nBarra1_Anterior(); // none earlier: the first again
+    EXPECT_EQ(w.fecha(), QDate(2026, 1, 1));
+}
+
+TEST_P(HolidayWindow, GenerationWindowPresetYearAnswerAndList)
+{
+    ASSERT_TRUE(DiasFestivos::grabar(QDate(2024, 8, 1), QStringLiteral("Aniversario empresa"), 0, 1));
+    VA_GENDIAS::Doit(2024);
+    VA_GENDIAS g;
+    EXPECT_EQ(g.anio(), 2024);
+    ASSERT_EQ(g.resultados()->Rows(), 1);
+    EXPECT_EQ(g.resultados()->TextMatrix(1, 2).toString(), QStringLiteral("Aniversario empresa"));
+
+    boxes().queue(kv::vbNo);
+    g.cmdGenerar_Click();
+    EXPECT_EQ(g.resultados()->Rows(), 1); // No keeps the list and writes nothing
+    EXPECT_EQ(filas(), 1);
+
+    boxes().queue(kv::vbYes);
+    g.cmdGenerar_Click();
+    EXPECT_EQ(g.resultados()->Rows(), 10);
+    EXPECT_EQ(filas(), 11);
+    EXPECT_EQ(g.resultados()->TextMatrix(3, 1).toString(), QStringLiteral("18/03/2024"));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Terminó generación del año 2024"))) << shown();
+    g.cmdClear_Click();
+    EXPECT_EQ(g.resultados()->Rows(), 0);
+
+    // the preset is used once; the year field completes two digits before stepping
+    VA_GENDIAS otro;
+    EXPECT_EQ(otro.anio(), QDate::currentDate().year());
+    EXPECT_EQ(otro.resultados()->Rows(), 0);
+    otro.campoAnio()->setText(24);
+    otro.stxtUD_Change(1);
+    EXPECT_EQ(otro.anio(), 2025);
+    otro.campoAnio()->setText(0);
+    otro.stxtUD_Change(-1);
+    EXPECT_EQ(otro.anio(), QDate::currentDate().year() - 1);
+}
+
+KV_DB_TEST_SUITE(HolidayWindow);
