@@ -658,8 +658,8 @@ void VAR_GENROLESEMP::programar(int tipo)
         if (!mascara.contains(QLatin1Char('S'))) return;
     } else {
         if (mascara.trimmed().isEmpty()) return;
-        diasT = mascara.left(2).trimmed().toInt();
-        diasD = mascara.mid(5, 2).trimmed().toInt();
+        diasT = int(RutinasAsistencia::lVal(mascara.left(2)));
+        diasD = int(RutinasAsistencia::lVal(mascara.mid(5, 2)));
         mascara.clear();
     }
     const QDate tope = QDate::fromString(RutinasAsistencia::RegisterGet(QStringLiteral("TOPEFECROL")).trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -1,0 +1,225 @@
+// The per-employee programming window driven offscreen: the year calendar (366 columns in a
+// leap year, week labels from the chosen week start), reading one employee or a group, notes,
+// single-day changes, the programming tools, the stored order and the settings it keeps.
+#include "test_shift_fixture.h"
+
+#include "controls/NewModule.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+#include "engine/SchemaEngine.h"
+#include "engine/VAR_GENROLESEMP.h"
+
+#include <QTableWidget>
+#include <memory>
+
+namespace {
+QDate D(int y, int m, int d) { return QDate(y, m, d); }
+} // namespace
+
+class ProgramEmpWindow : public ShiftsDbTest {
+protected:
+    void registerSchema() override
+    {
+        ShiftsDbTest::registerSchema();
+        kv::schema::registerEngine(kv::schema::catalogue());
+    }
+    void SetUp() override
+    {
+        ShiftsDbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        NewModule::AddCatalogo(QStringLiteral("EMPLEADOS,CATALOGO EMPLEADOS,|NTRAB,9|NNOM,50"));
+        NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
+        NewModule::AddCatalogo(QStringLiteral("AGRUPADORES,Catalogo Agrupadores|AGR_CVE,2|AGR_DESC,35"));
+        m_anio = ConfigEmpresa().IP_ANIO;
+        m_por = ConfigEmpresa().TURNO_POR;
+        ConfigEmpresa().IP_ANIO = 2024;
+        // Rest days come from the employee's programming.
+        ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ConfigEmpresa().IP_ANIO = m_anio;
+        ConfigEmpresa().TURNO_POR = m_por;
+        NewModule::shared().gCnn = nullptr;
+        NewModule::shared().gCatalogos.clear();
+        ShiftsDbTest::TearDown();
+    }
+    void empleado(long n, const QString& grupos = QString(), int ccto = 1)
+    {
+        addEmployee(n, 0, true, ccto, 1, grupos);
+        cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDESCVARIABLE = 1, NDIASDESC = 'NNNNNNN' WHERE NTRAB = ?"),
+                      {qlonglong(n)});
+    }
+    void abrir()
+    {
+        w = std::make_unique<VAR_GENROLESEMP>();
+        w->resize(1200, 800);
+        w->show();
+    }
+    QString dias(long e, const QDate& a, const QDate& b)
+    {
+        QString s;
+        for (QDate d = a; d <= b; d = d.addDays(1)) s += w->celda(e, d) == QLatin1String("D") ? QLatin1Char('D') : QLatin1Char('.');
+        return s;
+    }
+    void dobleClic(long e, const QDate& d) { w->fg2_DblClick(w->filaEmpleado(e), w->columna(d)); }
+    void clic(long e, const QDate& a, const QDate& b)
+    {
+        w->fg2->setCurrentCell(w->filaEmpleado(e), w->columna(b));
+        w->seleccion(w->filaEmpleado(e), w->columna(a), w->columna(b), true);
+    }
+
+    std::unique_ptr<VAR_GENROLESEMP> w;
+    int m_anio = 0;
+    QString m_por;
+};
+
+TEST_P(ProgramEmpWindow, LeapYearCalendarWithWeeksFromTheChosenStart)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("DIA_INICIOR"), QStringLiteral("7"));
+    abrir();
+    EXPECT_EQ(w->inicioSemana(), 7);
+    QTableWidget* g = w->fg2;
+    ASSERT_EQ(g->columnCount(), 2 + 366);
+    EXPECT_EQ(w->fechaColumna(g->columnCount() - 1), D(2024, 12, 31));
+    EXPECT_EQ(g->item(3, g->columnCount() - 1)->text(), QStringLiteral("31"));
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("No."));
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("N o m b r e"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("Enero"));
+    EXPECT_EQ(g->item(2, 2)->text(), QStringLiteral("L"));
+    EXPECT_EQ(g->item(3, 2)->text(), QStringLiteral("1"));
+    // 1 January 2024 is a Monday: week 2 starts on Sunday 7 January.
+    EXPECT_EQ(g->item(1, w->columna(D(2024, 1, 6)))->text(), QStringLiteral("Semana 1"));
+    EXPECT_EQ(g->item(1, w->columna(D(2024, 1, 7)))->text(), QStringLiteral("Semana 2"));
+    EXPECT_EQ(g->columnSpan(0, 2), 31);
+    EXPECT_EQ(g->columnSpan(1, 2), 6);
+
+    // "Actualizar" with Monday: week 2 starts on 8 January, and "Mostrar empleados" stores it.
+    w->nText3->setListIndex(1);
+    w->nButton1_Click();
+    EXPECT_EQ(w->fg2->item(1, w->columna(D(2024, 1, 8)))->text(), QStringLiteral("Semana 2"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("DIA_INICIOR")), QStringLiteral("1"));
+}
+
+TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
+{
+    empleado(10);
+    empleado(11);
+    addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"));
+    addMov(10, D(2024, 1, 8), QStringLiteral("NNNNNNN"));
+    abrir();
+    w->leerEmpleado(10);
+    ASSERT_EQ(w->filaEmpleado(10), VAR_GENROLESEMP::kFilaEmpleados);
+    EXPECT_EQ(w->nLabel4->Caption(), QStringLiteral("PEREZ LOPEZ JUAN 10"));
+    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 14)), QStringLiteral(".....DD......."));
+    // A row written by a user without a user record still gets its note.
+    const QString n = w->nota(10, D(2024, 1, 6));
+    EXPECT_TRUE(n.contains(QStringLiteral("Días descanso: SA,DO"))) << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("Usuario: "))) << n.toStdString();
+    EXPECT_EQ(w->lblNombre->Caption(), QString());
+
+    // Wednesday becomes a rest day without touching the following weeks.
+    dobleClic(10, D(2024, 1, 10));
+    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 21)), QStringLiteral(".....DD..D...........")) << shown();
+    // "Cancelar" on it: refused without a shift, then a work day with shift 4.
+    clic(10, D(2024, 1, 10), D(2024, 1, 10));
+    EXPECT_TRUE(w->nCancelar->isVisibleTo(w.get()));
+    w->nCancelar_Click();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No ha seleccionado el turno."));
+    w->nTurnos->setText(4);
+    w->nCancelar_Click();
+    EXPECT_EQ(dias(10, D(2024, 1, 1), D(2024, 1, 21)), QStringLiteral(".....DD..............")) << shown();
+    EXPECT_TRUE(movs(10, true).contains(QStringLiteral("2024-01-10 NNNNNNN 4"))) << shown();
+    EXPECT_FALSE(w->nCancelar->isVisibleTo(w.get()));
+    // A range refuses "Cancelar".
+    clic(10, D(2024, 1, 6), D(2024, 1, 7));
+    w->nCancelar_Click();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Solo se puede cancelar 1 día seleccionado."));
+
+    // Deleting the programming that starts inside the selection.
+    clic(10, D(2024, 1, 1), D(2024, 1, 9));
+    boxes().queue(kv::vbYes);
+    w->borrarPrograma();
+    EXPECT_EQ(movs(10), (QStringList{"2024-01-10 NNNNNNN", "2024-01-11 NNNNNNN"})) << shown();
+
+    // An employee without programming.
+    w->leerEmpleado(11);
+    EXPECT_EQ(w->lblNombre->Caption(),
+              QStringLiteral("No hay programación de roles para el empleado \nLos días de descanso se toman del centro de costos"));
+    // Closing remembers the employee for the next opening.
+    w->close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
+    abrir();
+    EXPECT_EQ(w->empleados(), QList<long>{11});
+}
+
+TEST_P(ProgramEmpWindow, ProgrammingToolsUseTheCaptureDialogAndTheSelectedDate)
+{
+    empleado(10);
+    abrir();
+    w->leerEmpleado(10);
+    clic(10, D(2024, 3, 3), D(2024, 3, 3));
+    int llamadas = 0;
+    w->capturaDescanso = [&](int tipo, const QDate& inicio, QString& mascara, QStringList&, QStringList&, QString& docto) {
+        ++llamadas;
+        EXPECT_EQ(inicio, D(2024, 3, 3));
+        if (tipo == 1) mascara = QStringLiteral("5NNNN2S"); // 5 worked, 2 rested
+        else mascara = QStringLiteral("NNNNNSS");
+        docto = QStringLiteral("OF-1");
+        return llamadas > 1;                                 // the first call is cancelled
+    };
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarSecuencia"));
+    EXPECT_TRUE(movs(10).isEmpty());
+    w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarSecuencia"));
+    const QStringList filas = movs(10);
+    ASSERT_GE(filas.size(), 6) << shown();
+    EXPECT_EQ(filas.mid(0, 6), (QStringList{"2024-03-03 NNNNNNS", "2024-03-04 NNNNNNN", "2024-03-09 NNNNNSS", "2024-03-11 NNNNNNN",
+                                            "2024-03-16 NNNNNSS", "2024-03-18 NNNNNNN"}));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Generación terminada."));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Mov_Secuencia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 LIMIT 1")).toString(),
+              QStringLiteral("S005002000000000"));
+    EXPECT_EQ(dias(10, D(2024, 3, 3), D(2024, 3, 10)), QStringLiteral("D.....DD"));
+
+    // Weekday programming over it: asks, then one row from the date.
+    boxes().queue(kv::vbYes);
+    w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
+    EXPECT_EQ(movs(10), QStringList{"2024-03-03 NNNNNSS"}) << shown();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Mov_Docto FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10")).toString(),
+              QStringLiteral("OF-1"));
+}
+
+TEST_P(ProgramEmpWindow, GroupListingFiltersAndStoredOrder)
+{
+    empleado(1, QStringLiteral("NNS"));
+    empleado(2, QStringLiteral("NNN"));
+    empleado(3, QStringLiteral("S"), 2);
+    empleado(4, QStringLiteral("NNS"), 9);
+    cnn().execute(QStringLiteral("INSERT INTO [ROLES ORDEN] (TRAB, ORDEN) VALUES (1, 2)"));
+    cnn().execute(QStringLiteral("INSERT INTO [ROLES ORDEN] (TRAB, ORDEN) VALUES (3, 1)"));
+    abrir();
+    w->nCheckTipo_Click(1);
+    EXPECT_FALSE(w->nText1->isEnabled());
+    EXPECT_TRUE(w->nButton6->isEnabled());
+    w->stxt[1]->setText(QStringLiteral("1-2"));
+    w->stxt[3]->setText(3);
+    w->nButton6_Click();
+    // Agrupador 3: "NNS" listed, "NNN" not, "S" (shorter, with an "S") listed; stored order first.
+    EXPECT_EQ(w->empleados(), (QList<long>{3, 1}));
+
+    w->stxt[3]->setText(0);
+    w->nButton6_Click();
+    EXPECT_EQ(w->empleados(), (QList<long>{2, 3, 1}));
+    w->nButton2_Click();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El orden se guardó correctamente."));
+    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 1")), 3);
+}
+
+KV_DB_TEST_SUITE(ProgramEmpWindow);
