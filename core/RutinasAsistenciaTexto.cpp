@@ -117,6 +117,7 @@ double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, q
             const int sal = sal0 < ent ? sal0 + 1440 : sal0;
             minutos = sal - ent;
         }
+        if (minutos == 0) return 0; // no span: no meal to take from it
         if (salidaComida != 0 && regresoComida != 0) {
             const int rc = rc0 < sc ? rc0 + 1440 : rc0;
             int comida = rc - sc;

@@ -194,18 +194,29 @@ QString PermisoNombreCorto(long clave, long& tipo, bool largo)
     const QString campo = largo ? QStringLiteral("Nombre") : QStringLiteral("NombreCorto");
     const QString sql = QStringLiteral("Select ") + campo + QStringLiteral(",TIPOMOV from [Catalogo Movimientos] where Clave=")
                         + QString::number(clave);
-    nRecordset rs = kv::cnn().open(sql);
-    if (!rs.ok() || rs.eof()) return QString();
-    tipo = rs.toLong(QStringLiteral("TIPOMOV"));
-    return rs.text(campo);
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("PermisoNombreCorto"), sql, true) == 4) continue;
+            return QString();
+        }
+        if (rs.eof()) return QString();
+        tipo = rs.toLong(QStringLiteral("TIPOMOV"));
+        return rs.text(campo);
+    }
 }
 
 QString MotivoHE(int clave)
 {
-    nRecordset rs = kv::cnn().open(
-        QStringLiteral("Select HEDescripcion from [Catalogo Motivos Horas Extras] where HEClave=") + QString::number(clave));
-    if (!rs.ok() || rs.eof()) return QString();
-    return rs.text(QStringLiteral("HEDescripcion"));
+    const QString sql = QStringLiteral("Select HEDescripcion from [Catalogo Motivos Horas Extras] where HEClave=") + QString::number(clave);
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql);
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("MotivoHE"), sql, true) == 4) continue;
+            return QString();
+        }
+        return rs.eof() ? QString() : rs.text(QStringLiteral("HEDescripcion"));
+    }
 }
 
 QString HorasF(double horas)
@@ -227,10 +238,12 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
     QString st;
     int suma = 0;
     bool esPEsp = false;
+    bool filaPEsp = false;
     const bool conFila = !sinRegistro && rs && !rs->eof();
     if (conFila) {
         const auto v = [&](const char* c) { return rs->toLong(QString::fromLatin1(c)); };
         long tipo = 0;
+        filaPEsp = v("Reg_esPEsp") == 1;
         if (v("REG_ESSAN") == 1) st = QStringLiteral("Sanción");
         else if (v("REG_ESINC") == 1) st = QStringLiteral("Incapacid.");
         else if (v("REG_ESVAC") > 0) st = QStringLiteral("Vacaciones");
@@ -257,7 +270,8 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
     }
     const bool vacDescanso = st == QLatin1String("Vacaciones") && descanso;
     if (!st.isEmpty() && !vacDescanso) {
-        if (corto && !esPEsp) return st.left(1);
+        // A special-permit row keeps its text whole, whatever rule gave it.
+        if (corto && !filaPEsp) return st.left(1);
         return st;
     }
     if (descanso) {
@@ -298,7 +312,8 @@ void ActualizaMovimientosPermisos(QDate ini, QDate fin, int tipo, const QDate& f
         m.AddKey(QStringLiteral("REG_EMPCVE"), qint64(emp));
         m.AddKey(QStringLiteral("REG_FCH"), d, true, tSqlMake::Date);
         m.Add(campo, marca);
-        long n = m.Execute();
+        const long n = ForzarGrabado(m.sql());
+        if (n < 0) return; // reported; the days before stay as written
         if (n == 0 && !borrar) {
             tSqlMake i;
             i.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Insert);
@@ -312,7 +327,7 @@ void ActualizaMovimientosPermisos(QDate ini, QDate fin, int tipo, const QDate& f
                 i.Add(QString::fromLatin1(c), QVariant(0));
             i.Add(QStringLiteral("Reg_esPer"), tipo == 3 ? 0 : 1);
             i.Add(QStringLiteral("Reg_esSan"), tipo == 3 ? 1 : 0);
-            i.Execute();
+            if (ForzarGrabado(i.sql()) < 0) return;
         }
     }
 }

@@ -46,9 +46,9 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                            "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
                             + cond + QStringLiteral(" ORDER BY CE.NTRAB");
         nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            ManejaError(kMod, QStringLiteral("reprocesar"), sql, true);
-            return false;
+        while (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
+            rs = kv::cnn().open(sql);
         }
         for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
         if (empleados.empty()) {
@@ -75,9 +75,9 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     std::map<long, std::vector<Fila>> filas;
     {
         nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            ManejaError(kMod, QStringLiteral("reprocesar"), sql, true);
-            return false;
+        while (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
+            rs = kv::cnn().open(sql);
         }
         for (; !rs.eof(); rs.moveNext()) {
             const long e = long(rs.toLong(QStringLiteral("AUD_EMPCVE")));
@@ -95,9 +95,14 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     QDateTime ultimo;
     tbEmpleados emp;
     int hechos = 0;
-    bool cancelado = false;
+    bool detenido = false;
+    if (progreso) progreso(0, int(empleados.size()));
     for (long e : empleados) {
         QCoreApplication::processEvents();
+        if (cancelado && cancelado()) {
+            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+            return false;
+        }
         const bool ok = kv::inTransaction(kv::cnn(), [&] {
             if (!especial) {
                 QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
@@ -155,7 +160,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                             + QStringLiteral("\r\nPresione aceptar para continuar");
                         if (kv::MsgBox(txt, kv::vbOKCancel | kv::vbInformation) != kv::vbOK) {
                             kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation);
-                            cancelado = true;
+                            detenido = true;
                             return false;
                         }
                         momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
@@ -173,7 +178,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             }
             return true;
         });
-        if (cancelado) return false;
+        if (detenido) return false;
         if (!ok) return false;
         if (progreso) progreso(++hechos, int(empleados.size()));
     }

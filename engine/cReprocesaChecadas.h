@@ -20,8 +20,10 @@ public:
     // The processing run from start date S; false when nothing was done (answer No, nothing
     // found, cancelled or failed). The selection texts come back cleaned.
     bool reprocesar(const QDate& S, Filtros& filtros, bool especial, bool comedor, bool pausa = false, int horaPausa = 0);
-    // Progress of the run: employees done and their total.
+    // Progress of the run: employees done and their total (first called with 0 done).
     std::function<void(int, int)> progreso;
+    // Asked before each employee: true stops the run there; the employees done stay rebuilt.
+    std::function<bool()> cancelado;
     long procesados() const { return m_procesados; }
 
 private:

@@ -18,11 +18,15 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
     const QString titulo = QStringLiteral("Reproceso de permisos");
     const QString mod = QStringLiteral("UT_REPROCPER");
     leidos = procesados = 0;
+    fallo = false;
     const QString sql = QStringLiteral("SELECT * FROM [Registro Incidencias] where Inc_HInicio >0 order by Inc_Empcve,Inc_Fecha,Inc_Reg");
     nRecordset rs = kv::cnn().open(sql);
-    if (!rs.ok()) {
-        ManejaError(mod, QStringLiteral("Reprocesa_Permisos"), sql, true);
-        return false;
+    while (!rs.ok()) {
+        if (ManejaError(mod, QStringLiteral("Reprocesa_Permisos"), sql, true) != kv::vbRetry) {
+            fallo = true;
+            return false;
+        }
+        rs = kv::cnn().open(sql);
     }
     if (rs.eof()) {
         kv::MsgBox(QStringLiteral("No existe información en el registro de incidencias."), kv::vbExclamation, titulo);
@@ -38,11 +42,12 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
     for (; !rs.eof(); rs.moveNext())
         incs.push_back({long(rs.toLong(QStringLiteral("Inc_EmpCve"))), rs.toDate(QStringLiteral("Inc_Fecha")),
                         int(rs.toLong(QStringLiteral("Inc_HInicio"))), int(rs.toLong(QStringLiteral("Inc_HFin")))});
+    if (inicio) inicio(long(incs.size()));
     bool cancel = false;
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         long emp = -1;
         QDate fecha;
-        int inicio = 0, minutos = 0;
+        int ini0 = 0, minutos = 0;
         std::set<long> limpiados;
         const auto graba = [&]() {
             if (emp < 0) return true;
@@ -60,7 +65,7 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
             m.Inicializa(QStringLiteral("[Registro Movimientos]"), tSqlMake::Update);
             m.AddKey(QStringLiteral("Reg_Fch"), fecha, true, tSqlMake::Date);
             m.AddKey(QStringLiteral("Reg_EmpCve"), qint64(emp));
-            m.Add(QStringLiteral("Reg_IniPer"), inicio);
+            m.Add(QStringLiteral("Reg_IniPer"), ini0);
             m.Add(QStringLiteral("Reg_MinPer"), minutos);
             const long n = m.Execute();
             if (n < 0) return false;
@@ -86,11 +91,12 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
                 }
                 emp = e;
                 fecha = f;
-                inicio = minutos = 0;
+                ini0 = minutos = 0;
+                if (grupo) grupo();
             }
             const int ini = inc.ini, fin = inc.fin;
             if (fin == 0) {
-                inicio = ini;
+                ini0 = ini;
             } else {
                 // An end earlier than the start is no permit time.
                 minutos += std::max(0, cHorario::minutos(RutinasAsistencia::Int2Seg(ini, 1), RutinasAsistencia::Int2Seg(fin, 1)));
@@ -98,6 +104,7 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
         }
         return graba();
     });
+    fallo = !ok && !cancel;
     if (cancel) kv::MsgBox(QStringLiteral("Generación CANCELADA..."), kv::vbExclamation, titulo);
     else if (ok) kv::MsgBox(QStringLiteral("Generación TERMINADA..."), kv::vbInformation, titulo);
     return ok;

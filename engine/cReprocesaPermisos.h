@@ -12,4 +12,9 @@ public:
     // Asked when a new employee starts: true stops the run.
     std::function<bool()> cancelado;
     std::function<void(long leidos, long procesados)> avance;
+    // Told the number of incidence rows once they are read, and each time a day group starts.
+    std::function<void(long total)> inicio;
+    std::function<void()> grupo;
+    // Set when the run ended on a database error (not on a cancel or for want of rows).
+    bool fallo = false;
 };
