@@ -15,6 +15,7 @@
 #include "engine/CalendarioRoles.h"
 #include "engine/DescansosSql.h"
 #include "engine/GeneraRoles.h"
+#include "engine/PRO_CAPDIASDESC.h"
 #include "engine/PRO_EMPROLES.h"
 #include "engine/PRO_ROLMASIVA.h"
 #include "engine/VAR_FROL.h"
@@ -247,6 +248,14 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
     nTabStrip1->FormLoad();
     nTabStrip2->FormLoad();
+
+    capturaSemana = [this] {
+        QDate fecha;
+        QString mascara, docto;
+        qint16 turno = 0;
+        if (!PRO_CAPDIASDESC::Doit(0, fecha, mascara, QDate(), false, 0, 0, QDate(), nullptr, nullptr, turno, docto, this)) return QString();
+        return mascara;
+    };
 
     // Load.
     m_anio = ConfigEmpresa().IP_ANIO;

@@ -19,6 +19,7 @@
 #include "engine/CalendarioRoles.h"
 #include "engine/DescansosSql.h"
 #include "engine/GeneraRoles.h"
+#include "engine/PRO_CAPDIASDESC.h"
 #include "engine/ReporteRoles.h"
 #include "engine/SecuenciasRol.h"
 #include "engine/tCacheEmpDescansos.h"
@@ -235,6 +236,13 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     lay->addWidget(nTabStrip2, 1);
     lay->addWidget(nNavigation1);
     nTabStrip2->FormLoad();
+
+    capturaDescanso = [this](int tipo, const QDate& inicio, QString& mascara, QStringList& horarios, QStringList& turnos, QString& docto) {
+        QDate fecha;
+        qint16 turno = 0;
+        const qint32 empleado = tipo == 0 ? qint32(empleadoFila(fg2->currentRow())) : 0;
+        return PRO_CAPDIASDESC::Doit(empleado, fecha, mascara, QDate(), false, 0, quint8(tipo), inicio, &horarios, &turnos, turno, docto, this);
+    };
 
     // Opening.
     const int dia = RutinasAsistencia::RegisterGet(QStringLiteral("DIA_INICIOR")).toInt();

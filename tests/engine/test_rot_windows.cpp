@@ -15,6 +15,7 @@
 #include "core/tConfigEmpresa.h"
 #include "controls/nCheck.h"
 #include "engine/CalendarioRoles.h"
+#include "engine/PRO_CAPDIASDESC.h"
 #include "engine/PRO_EMPROLES.h"
 #include "engine/VAR_FROL.h"
 #include "engine/VAR_GENROLES.h"
@@ -275,10 +276,17 @@ TEST_P(RotWindow, WeekdayToolRunsOnlyWithAMaskAndThenForgetsIt)
     abrir();
     w->nTabStrip1->setTabSelected(2);
     rango(D(2024, 1, 3), D(2024, 1, 9));
-    w->capturaSemana = [] { return QString(); }; // cancelled
+    // The capture dialog cancelled: nothing runs.
+    alAbrir<PRO_CAPDIASDESC>([](PRO_CAPDIASDESC* d) { d->Command1_Click(1); });
     w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
     EXPECT_EQ(movCount(), 0);
-    w->capturaSemana = [] { return QStringLiteral("NNNNNSS"); };
+    // Saturday and Sunday ticked and accepted.
+    alAbrir<PRO_CAPDIASDESC>([](PRO_CAPDIASDESC* d) {
+        d->dia(6)->setValue(true);
+        d->dia(7)->setValue(true);
+        d->Command1_Click(0);
+        if (d->isVisible()) d->Command1_Click(1); // refused: leave the dialog so the test can report
+    });
     w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
     EXPECT_EQ(movs(10), (QStringList{"2024-01-06 NNNNNSS", "2024-01-07 NNNNNSS", "2024-01-08 NNNNNNN"})) << shown();
     // The next run is a cycle again.
