@@ -330,7 +330,7 @@ void VAR_GENROLES::nBarra1_Leer(nRecordset& rs, int esUpdate)
 void VAR_GENROLES::nBarra1_Grabar(QString& ssql, int&, bool& cancel)
 {
     ssql.clear();
-    const int clave = rolActual();
+    const int clave = int(nBarra1->Registro());
     if (clave <= 0) {
         cancel = true;
         return;
@@ -343,7 +343,7 @@ void VAR_GENROLES::nBarra1_Grabar(QString& ssql, int&, bool& cancel)
 void VAR_GENROLES::nBarra1_Baja(bool& cancel)
 {
     // The rotation and its calendar go together (refused while employees are assigned).
-    cancel = !CatalogoRoles::borrar(rolActual());
+    cancel = !CatalogoRoles::borrar(int(nBarra1->Registro()));
     if (!cancel) LlenarRoles();
 }
 

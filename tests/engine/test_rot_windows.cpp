@@ -53,10 +53,12 @@ protected:
         NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
         m_anioPrevio = ConfigEmpresa().IP_ANIO;
         ConfigEmpresa().IP_ANIO = 2024;
+        kv::routeLibraryMsgBoxes(true);
     }
     void TearDown() override
     {
         w.reset();
+        kv::routeLibraryMsgBoxes(false);
         ConfigEmpresa().IP_ANIO = m_anioPrevio;
         NewModule::shared().gCnn = nullptr;
         NewModule::shared().gCatalogos.clear();
@@ -320,6 +322,50 @@ TEST_P(RotWindow, ProgrammedEmployeesQuestion)
     boxes().clear();
     EXPECT_FALSE(PRO_EMPROLES::DoitDelete(2, D(2024, 1, 1), D(2024, 12, 31), 11));
     EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+TEST_P(RotWindow, RecordSaveAndDeleteThroughTheBar)
+{
+    addRol(2, "Cinco por dos");
+    addEmployee(10, 2);
+    abrir();
+    // A new key: the record is new, the calendar empty.
+    w->nBarra1->setRegistro(5);
+    EXPECT_TRUE(w->slblAlta->isVisibleTo(w.get()));
+    EXPECT_EQ(w->nText4->Text().toInt(), 0);
+    w->nText1[1]->setText(QStringLiteral("Seis por uno"));
+    w->nText4->setText(6);
+    w->nText5->setText(1);
+    ASSERT_TRUE(w->nBarra1->doSave()) << shown();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT ROL_DESC FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 5")).toString(), QStringLiteral("Seis por uno"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Rol_DiasT * 10 + Rol_DiasD FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 5")), 61);
+    EXPECT_EQ(w->ngridRoles->Rows(), 2);
+
+    // A rotation with employees cannot be deleted.
+    w->nBarra1->setRegistro(2);
+    EXPECT_FALSE(w->slblAlta->isVisibleTo(w.get()));
+    bool cancel = false;
+    emit w->nBarra1->Baja(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 2")), 1);
+    // One without: asked, "No" keeps it, "Yes" removes it with its calendar.
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
+                                           "Rol_Color) VALUES (5, ?, 0, 1, 1, 1)"),
+                            {D(2024, 1, 6)}),
+              1);
+    w->nBarra1->setRegistro(5);
+    cancel = false;
+    boxes().queue(kv::vbNo);
+    emit w->nBarra1->Baja(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("¿Está seguro de borrar este rol de descansos?"));
+    cancel = false;
+    boxes().queue(kv::vbYes);
+    emit w->nBarra1->Baja(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 5")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES DET] WHERE Rol_RolCve = 5")), 0);
+    EXPECT_EQ(w->ngridRoles->Rows(), 1);
 }
 
 KV_DB_TEST_SUITE(RotWindow);
