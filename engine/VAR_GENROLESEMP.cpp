@@ -13,6 +13,7 @@
 #include "core/Sql.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
+#include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/tbEmpleados.h"
@@ -255,8 +256,19 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     nCheckTipo[0]->setValue(true);
     nCheckTipo[1]->setValue(false);
     HabilFiltros();
-    nFechaIni->setText(QDate::currentDate());
-    nFechaFin->setText(QDate(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().daysInMonth()));
+    // Report dates: the session's current payroll period, else today to the end of the month.
+    const int tipo = RutinasAsistencia::NOMINAPROCESO_ACTUAL();
+    tCatPeriodos periodos;
+    if (tipo > 0 && periodos.Buscar(tipo, Usuario().NOMINA_IPNO(tipo)) && periodos.IPFECI().isValid()) {
+        m_inicioPeriodo = periodos.IPFECI();
+        nFechaIni->setText(periodos.IPFECI());
+        nFechaFin->setText(periodos.IPFECF());
+    } else {
+        const QDate hoy = QDate::currentDate();
+        const int anio = ConfigEmpresa().IGEANO > 0 ? ConfigEmpresa().IGEANO : hoy.year();
+        nFechaIni->setText(hoy);
+        nFechaFin->setText(QDate(anio, hoy.month(), QDate(anio, hoy.month(), 1).daysInMonth()));
+    }
     nText4->setText(QDate(m_anio + 1, 12, 31));
     llenarGridEmpleado();
     const long ultimo = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")).toLong();
@@ -351,7 +363,7 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
     fijo(3, 0, QString(), kFijo);
     fijo(3, 1, QString(), kFijo);
     const QVector<int> semanas = CalendarioRoles::semanas(m_anio, m_inicioSemana);
-    const int mesActual = QDate::currentDate().year() == m_anio ? QDate::currentDate().month() : 1;
+    const int mesActual = m_inicioPeriodo.year() == m_anio ? m_inicioPeriodo.month() : 0;
     int inicioMes = kColDias, inicioSemana = kColDias;
     QDate d(m_anio, 1, 1);
     for (int k = 0; k < n; ++k, d = d.addDays(1)) {
@@ -373,8 +385,12 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         }
     }
     fg2->setUpdatesEnabled(true);
-    const int actual = qBound(kColDias, columna(QDate::currentDate()), kColDias + n - 1);
-    fg2->setCurrentCell(3, actual < kColDias ? kColDias : actual, QItemSelectionModel::NoUpdate);
+    // The current period's start is the first column shown (clamped to the year).
+    const QDate inicio = m_inicioPeriodo.isValid() ? (m_inicioPeriodo.year() > m_anio ? QDate(m_anio, 1, 1) : m_inicioPeriodo)
+                                                   : QDate::currentDate();
+    const int actual = inicio.year() < m_anio ? kColDias : inicio.year() > m_anio ? kColDias + n - 1 : columna(inicio);
+    fg2->setCurrentCell(3, actual, QItemSelectionModel::NoUpdate);
+    fg2->scrollToItem(fg2->item(3, actual), QAbstractItemView::PositionAtTop);
 }
 
 void VAR_GENROLESEMP::MarcarDiasEmpleado(long empleado)

@@ -93,6 +93,7 @@ private:
 
     int m_anio = 0;
     int m_inicioSemana = 1;
+    QDate m_inicioPeriodo; // start of the session's current payroll period
     QDate m_ini, m_fin;
     bool m_rango = false;
     bool m_cancelaDescanso = false;

@@ -10,6 +10,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/SchemaEngine.h"
 #include "engine/VAR_GENROLESEMP.h"
@@ -220,6 +221,14 @@ TEST_P(ProgramEmpWindow, GroupListingFiltersAndStoredOrder)
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El orden se guardó correctamente."));
     EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 1")), 3);
+
+    // Printing checks the report dates first.
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    w->nFechaIni->setText(D(2024, 3, 2));
+    w->nFechaFin->setText(D(2024, 3, 1));
+    w->Reporte();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La fecha de inicio debe ser menor a la fecha fin."));
+    sPrinter::setPreviewHandler({});
 }
 
 KV_DB_TEST_SUITE(ProgramEmpWindow);
