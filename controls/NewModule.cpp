@@ -1,5 +1,7 @@
 #include "NewModule.h"
 
+#include <QPixmap>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -456,6 +458,30 @@ QRegion MakeRegion(const QImage& image)
         }
     }
     return region;
+}
+
+QCursor MousePointerCursor(int code, const QImage& icon)
+{
+    switch (code) {
+    case 1: return QCursor(Qt::ArrowCursor);
+    case 2: return QCursor(Qt::CrossCursor);
+    case 3: return QCursor(Qt::IBeamCursor);
+    case 5:
+    case 15: return QCursor(Qt::SizeAllCursor);
+    case 6: return QCursor(Qt::SizeBDiagCursor);
+    case 7: return QCursor(Qt::SizeVerCursor);
+    case 8: return QCursor(Qt::SizeFDiagCursor);
+    case 9: return QCursor(Qt::SizeHorCursor);
+    case 10: return QCursor(Qt::UpArrowCursor);
+    case 11: return QCursor(Qt::WaitCursor);
+    case 12: return QCursor(Qt::ForbiddenCursor);
+    case 13: return QCursor(Qt::BusyCursor);
+    case 14: return QCursor(Qt::WhatsThisCursor);
+    case 99:
+        if (!icon.isNull()) return QCursor(QPixmap::fromImage(icon));
+        return QCursor(Qt::ArrowCursor);
+    default: return QCursor();
+    }
 }
 
 } // namespace NewModule

@@ -9,6 +9,7 @@
 #include "tCatalogo.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -100,6 +101,12 @@ TRELMIC_EXPORT QString formHelp(int helpId, int helpStatus);
 TRELMIC_EXPORT void SendKeyTab(QWidget* from);
 TRELMIC_EXPORT void SendKeyShiftTab(QWidget* from);
 TRELMIC_EXPORT void Capture(bool set, QWidget* w);
+
+// ---- mouse pointer
+// The cursor of a mouse-pointer code (0 default, 1 arrow, 2 cross, 3 I-beam, 5 and 15 size all,
+// 6 NE-SW, 7 N-S, 8 NW-SE, 9 W-E, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and
+// hourglass, 14 arrow and question mark, 99 custom: the icon given).
+TRELMIC_EXPORT QCursor MousePointerCursor(int code, const QImage& icon = QImage());
 
 // ---- text and number helpers
 TRELMIC_EXPORT bool isPair(qint64 n);

@@ -1,6 +1,7 @@
 #include "frmCuenta.h"
 
 #include "NewModule.h"
+#include "nBlockCaret_p.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -150,6 +151,9 @@ frmCuenta::frmCuenta(QWidget* parent)
     m_filter->setGeometry(1425 / 15, 465 / 15 - 2, 4875 / 15, 18);
     m_filter->installEventFilter(this);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& t) { applyFilter(t); });
+    m_caret = new nBlockCaret(m_filter, this);
+    connect(m_filter, &QLineEdit::textChanged, this, [this] { placeCaret(); });
+    connect(m_filter, &QLineEdit::cursorPositionChanged, this, [this] { placeCaret(); });
     m_header = new frmCuentaHeader(this);
     m_header->setGeometry(120 / 15, 960 / 15, 6315 / 15, 315 / 15);
     m_list = new frmCuentaList(this);
@@ -176,6 +180,22 @@ frmCuenta::frmCuenta(QWidget* parent)
 }
 
 frmCuenta::~frmCuenta() = default;
+
+QRect frmCuenta::caretRect() const
+{
+    const int pos = m_filter->cursorPosition();
+    const QString t = m_filter->text();
+    const QFontMetrics fm(m_filter->font());
+    const int w = (pos < t.length() ? fm.horizontalAdvance(t.at(pos)) : fm.horizontalAdvance(QLatin1Char('N'))) - 2;
+    const QRect at = m_filter->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int h = fm.height();
+    return QRect(at.left(), at.top() + (at.height() - h) / 2, qMax(1, w), h);
+}
+
+void frmCuenta::placeCaret()
+{
+    static_cast<nBlockCaret*>(m_caret)->place(caretRect());
+}
 
 QString frmCuenta::buildQuery(bool accountMode, bool full) const
 {
@@ -378,7 +398,17 @@ void frmCuenta::moveSelection(int delta)
     if (pos > n) pos = n;
     if (pos < 1) pos = 1;
     if (pos == m_selected) return;
+    const int old = m_selected;
     m_selected = pos;
+    // a page key turns the list by a page: Page Up while the old row was in view (else straight
+    // to the new row), Page Down until the end of the list
+    if (m_scroll->isEnabled() && (delta == kRows || delta == -kRows)) {
+        const int top = m_scroll->value();
+        if (delta == -kRows && top > 0)
+            m_scroll->setValue(old > top && old <= top + kRows ? qMax(0, top - kRows) : pos - 1);
+        else if (delta == kRows && top < m_scroll->maximum())
+            m_scroll->setValue(qMin(m_scroll->maximum(), top + kRows));
+    }
     ensureVisible();
     m_list->update();
 }

@@ -59,6 +59,9 @@ public:
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAsc; }
     QLineEdit* filterBox() const { return m_filter; }
+    // The block caret of the filter box: the character after the insertion point (or "N" at the
+    // end) less 2 pixels wide.
+    QRect caretRect() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,8 +76,10 @@ private:
     void ensureVisible();
     void setCount(bool withWord);
     void listAll();
+    void placeCaret();
 
     QLineEdit* m_filter = nullptr;
+    QWidget* m_caret = nullptr;
     QWidget* m_header = nullptr;
     QWidget* m_list = nullptr;
     QScrollBar* m_scroll = nullptr;

@@ -236,8 +236,130 @@ void nButton::setValue(bool v)
 void nButton::setHandPointer(bool v)
 {
     m_handPointer = v;
-    if (v) setCursor(Qt::PointingHandCursor);
-    else setCursor(Qt::ArrowCursor);
+    m_mouseIcon = QImage(); // the hand is the platform's own hand cursor
+    if (v) {
+        m_mousePointer = vbCustom;
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        m_mousePointer = 1;
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void nButton::setMousePointer(int v)
+{
+    m_mousePointer = v;
+    applyPointer();
+}
+
+void nButton::setMouseIcon(const QImage& v)
+{
+    m_mouseIcon = v;
+    applyPointer();
+}
+
+void nButton::applyPointer()
+{
+    if (m_mousePointer == 0) unsetCursor();
+    else if (m_mousePointer == vbCustom && m_handPointer && m_mouseIcon.isNull()) setCursor(Qt::PointingHandCursor);
+    else setCursor(NewModule::MousePointerCursor(m_mousePointer, m_mouseIcon));
+}
+
+void nButton::changeFont(const std::function<void(QFont&)>& change)
+{
+    QFont f = font();
+    change(f);
+    setFont(f); // the font change redraws
+}
+
+void nButton::setFontBold(bool v)
+{
+    changeFont([v](QFont& f) { f.setBold(v); });
+}
+
+void nButton::setFontItalic(bool v)
+{
+    changeFont([v](QFont& f) { f.setItalic(v); });
+}
+
+void nButton::setFontUnderline(bool v)
+{
+    changeFont([v](QFont& f) { f.setUnderline(v); });
+}
+
+void nButton::setFontName(const QString& v)
+{
+    changeFont([&v](QFont& f) { f.setFamily(v); });
+}
+
+void nButton::setFontSize(int v)
+{
+    if (v <= 0) return;
+    changeFont([v](QFont& f) { f.setPointSize(v); });
+}
+
+void nButton::readProperties(const QVariantMap& bag)
+{
+    auto get = [&bag](const char* name, const QVariant& def) { return bag.value(QString::fromLatin1(name), def); };
+    m_caption = get("Caption", QString()).toString();
+    const bool enabled = get("Enabled", true).toBool();
+    if (bag.contains(QStringLiteral("Font"))) setFont(get("Font", QVariant()).value<QFont>());
+    m_backColor = get("BackColor", QColor(192, 192, 255)).value<QColor>();
+    m_backOver = get("BackOver", QColor(192, 192, 255)).value<QColor>();
+    m_foreColor = get("ForeColor", QColor(0, 0, 0)).value<QColor>();
+    m_foreOver = get("ForeOver", QColor(0, 0, 0)).value<QColor>();
+    m_maskColor = get("MaskColor", QColor(255, 0, 255)).value<QColor>();
+    m_mousePointer = get("MousePointer", 0).toInt();
+    m_mouseIcon = get("MouseIcon", QImage()).value<QImage>();
+    m_picture = get("Picture", QImage()).value<QImage>();
+    m_pictureOver = get("PictureOver", QImage()).value<QImage>();
+    m_useMaskColor = get("UseMaskColor", true).toBool();
+    applyPointer();
+    // through its setter, so that the pointer follows it; a button without the hand keeps the
+    // pointer it was stored with
+    m_handPointer = false;
+    if (get("HandPointer", false).toBool()) setHandPointer(true);
+    m_checkBox = get("CheckBoxBehaviour", false).toBool();
+    m_value = get("Value", false).toBool();
+    m_style = get("ButtonStyle", int(CustomButton)).toInt();
+    m_helpId = long(get("HelpId", 0).toLongLong());
+    setHelpStatus(get("HelpStatus", 0));
+    m_borderStyle = get("BorderStyle", int(BorderSingle)).toInt();
+    m_appearance = get("Appearance", int(Border3D)).toInt();
+    m_alignment = get("Alignment", int(eCenter)).toInt();
+    setEnabled(enabled);
+    SetColors();
+    SetAccessKeys();
+    ReDraw(0, true);
+}
+
+QVariantMap nButton::writeProperties() const
+{
+    QVariantMap bag;
+    auto put = [&bag](const char* name, const QVariant& v) { bag.insert(QString::fromLatin1(name), v); };
+    put("Caption", m_caption);
+    put("Enabled", isEnabled());
+    put("Font", font());
+    put("BackColor", m_backColor);
+    put("BackOver", m_backOver);
+    put("ForeColor", m_foreColor);
+    put("ForeOver", m_foreOver);
+    put("MaskColor", m_maskColor);
+    put("MousePointer", m_mousePointer);
+    put("MouseIcon", m_mouseIcon);
+    put("Picture", m_picture);
+    put("PictureOver", m_pictureOver);
+    put("UseMaskColor", m_useMaskColor);
+    put("HandPointer", m_handPointer);
+    put("CheckBoxBehaviour", m_checkBox);
+    put("Value", m_value);
+    put("ButtonStyle", m_style);
+    put("HelpId", qlonglong(m_helpId));
+    if (m_helpStatus != 0) put("HelpStatus", qlonglong(m_helpStatus));
+    if (m_borderStyle != BorderSingle) put("BorderStyle", m_borderStyle);
+    if (m_appearance != Border3D) put("Appearance", m_appearance);
+    if (m_alignment != eCenter) put("Alignment", m_alignment);
+    return bag;
 }
 
 void nButton::setHelpStatus(const QVariant& v)

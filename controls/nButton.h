@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QList>
 #include <QTimer>
+#include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 enum ButtonStyleConstants : int {
     CustomButton = 0,
@@ -46,7 +48,16 @@ class TRELMIC_EXPORT nButton : public QWidget {
     Q_PROPERTY(bool CheckBoxBehaviour READ CheckBoxBehaviour WRITE setCheckBoxBehaviour)
     Q_PROPERTY(bool Value READ Value WRITE setValue)
     Q_PROPERTY(bool HandPointer READ HandPointer WRITE setHandPointer)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(QImage MouseIcon READ MouseIcon WRITE setMouseIcon)
+    Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
+    Q_PROPERTY(bool FontItalic READ FontItalic WRITE setFontItalic)
+    Q_PROPERTY(bool FontUnderline READ FontUnderline WRITE setFontUnderline)
+    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
+    Q_PROPERTY(int FontSize READ FontSize WRITE setFontSize)
 public:
+    // The library's hand cursor as a pointer code: custom.
+    static constexpr int vbCustom = 99;
     explicit nButton(QWidget* parent = nullptr);
 
     int ButtonStyle() const { return m_style; }
@@ -81,6 +92,22 @@ public:
     void setValue(bool v);
     bool HandPointer() const { return m_handPointer; }
     void setHandPointer(bool v);
+    // Pointer code of the button's window (0 default, 99 custom: MouseIcon).
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int v);
+    QImage MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QImage& v);
+    // One attribute of the font each.
+    bool FontBold() const { return font().bold(); }
+    void setFontBold(bool v);
+    bool FontItalic() const { return font().italic(); }
+    void setFontItalic(bool v);
+    bool FontUnderline() const { return font().underline(); }
+    void setFontUnderline(bool v);
+    QString FontName() const { return font().family(); }
+    void setFontName(const QString& v);
+    int FontSize() const { return qRound(font().pointSizeF()); }
+    void setFontSize(int v);
     long HelpId() const { return m_helpId; }
     void setHelpId(long v) { m_helpId = v; }
     QVariant HelpStatus() const { return m_helpStatus == 0 ? QVariant() : QVariant(qlonglong(m_helpStatus)); }
@@ -90,6 +117,10 @@ public:
 
     void Refresh();
     void DisableRefresh() { m_painting = false; }
+
+    // ---- stored properties as the window keeps them
+    void readProperties(const QVariantMap& bag);
+    QVariantMap writeProperties() const;
 
     // The keys that click the button with Alt, upper case, in order.
     QList<QChar> AccessKeys() const { return m_accessKeys; }
@@ -141,6 +172,8 @@ protected:
 
 private:
     void ReDraw(int state, bool force);
+    void applyPointer();
+    void changeFont(const std::function<void(QFont&)>& change);
     void ClickAction();
     void SetColors();
     void SetAccessKeys();
@@ -165,6 +198,8 @@ private:
     bool m_checkBox = false;
     bool m_value = false;
     bool m_handPointer = false;
+    int m_mousePointer = 0;
+    QImage m_mouseIcon;
     long m_helpId = 0;
     long m_helpStatus = 0;
     bool m_designMode = false;

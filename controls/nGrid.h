@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -156,6 +157,11 @@ public:
     long RowsVisibles() const { return m_rowsVisibles; }
     long VerticalScrollBarWidth() const;
     long RowEdit() const { return 0; }
+
+    // --- stored properties as the window keeps them (a value equal to its default is left out;
+    // column settings under their property name followed by the column number)
+    void readProperties(const QVariantMap& bag);
+    QVariantMap writeProperties() const;
 
     // --- columns
     long CellIndex(const nGridIndex& p_vCol) const;

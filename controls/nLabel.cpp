@@ -1,4 +1,6 @@
 #include "nLabel.h"
+
+#include <QApplication>
 #include "NewModule.h"
 #include "nControlFactory.h"
 
@@ -75,6 +77,57 @@ void nLabel::setBackStyle(int v)
     if (m_backStyle == vbTransparente && v == vbOpaco) clearMask();
     m_backStyle = v;
     DrawLabel();
+}
+
+void nLabel::readProperties(const QVariantMap& bag)
+{
+    auto get = [&bag](const char* name, const QVariant& def) { return bag.value(QString::fromLatin1(name), def); };
+    m_backColor = get("BackColor", QColor(255, 0, 255)).value<QColor>();
+    m_foreColor = get("ForeColor", QColor(0, 0, 0)).value<QColor>();
+    setEnabled(get("Enabled", true).toBool());
+    setFont(bag.contains(QStringLiteral("Font")) ? get("Font", QVariant()).value<QFont>() : QApplication::font());
+    m_borderStyle = get("BorderStyle", int(BorderNone)).toInt();
+    m_adoCampo = get("AdoCampo", QString()).toString();
+    m_adoTabla = get("AdoTabla", QString()).toString();
+    m_alignment = get("Alignment", int(LeftCenter)).toInt();
+    m_autoSize = get("AutoSize", false).toBool();
+    m_caption = get("Caption", QString()).toString();
+    m_useMnemonic = get("UseMnemonic", true).toBool();
+    m_wordWrap = get("WordWrap", false).toBool();
+    m_borderColor = get("BorderColor", QColor(0, 0, 0)).value<QColor>();
+    m_captionId = long(get("CaptionId", 0).toLongLong());
+    m_hiperLink = get("HiperLink", false).toBool();
+    m_hiperLinkColor = get("HiperLinkColor", QColor(42, 96, 176)).value<QColor>();
+    setBackStyle(get("BackStyle", int(vbOpaco)).toInt());
+    m_autoRedraw = get("AutoRedraw", true).toBool();
+    update();
+}
+
+QVariantMap nLabel::writeProperties() const
+{
+    QVariantMap bag;
+    auto put = [&bag](const char* name, const QVariant& v, const QVariant& absent) {
+        if (v != absent) bag.insert(QString::fromLatin1(name), v);
+    };
+    put("BackColor", m_backColor, QColor(255, 0, 255));
+    put("ForeColor", m_foreColor, QColor(0, 0, 0));
+    put("Enabled", isEnabled(), true);
+    put("Font", font(), QApplication::font());
+    put("BorderStyle", m_borderStyle, int(BorderNone));
+    put("AdoCampo", m_adoCampo, QString());
+    put("AdoTabla", m_adoTabla, QString());
+    put("Alignment", m_alignment, int(LeftCenter));
+    put("AutoSize", m_autoSize, false);
+    put("Caption", m_caption, QString());
+    put("CaptionId", qlonglong(m_captionId), qlonglong(0));
+    put("UseMnemonic", m_useMnemonic, true);
+    put("WordWrap", m_wordWrap, false);
+    put("BorderColor", m_borderColor, QColor(0, 0, 0));
+    put("HiperLink", m_hiperLink, false);
+    put("HiperLinkColor", m_hiperLinkColor, QColor(42, 96, 176));
+    put("BackStyle", m_backStyle, int(vbOpaco));
+    bag.insert(QStringLiteral("AutoRedraw"), m_autoRedraw);
+    return bag;
 }
 
 void nLabel::setForeColor(const QColor& v)

@@ -6,6 +6,7 @@
 #include "nConnection.h"
 
 #include <QColor>
+#include <QVariantMap>
 #include <QWidget>
 
 enum LabelAlignmentConstants : int {
@@ -75,6 +76,11 @@ public:
     void setAutoRedraw(bool v) { m_autoRedraw = v; }
 
     void Refresh() { DrawLabel(); }
+
+    // ---- stored properties as the window keeps them (a value equal to what loading supplies
+    // when it is missing is left out; AutoRedraw is always written)
+    void readProperties(const QVariantMap& bag);
+    QVariantMap writeProperties() const;
     // hovered: the label holds the mouse while the pointer is over a hyperlink label
     bool isHot() const { return m_hot; }
     // the text rectangle the painter uses (before the 2-pixel side margins)

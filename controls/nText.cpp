@@ -2,12 +2,11 @@
 #include "nText.h"
 
 #include "NewModule.h"
+#include "nBlockCaret_p.h"
 #include "nControlFactory.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTime>
@@ -31,33 +30,6 @@ bool isEmptyValue(const QVariant& v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-// The edit box draws no caret of its own: the field draws a block over it.
-class nTextBoxStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override
-    {
-        return m == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(m, o, w);
-    }
-};
-
-// The block caret: inverts what lies under it.
-class nTextCaret : public QWidget {
-public:
-    explicit nTextCaret(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setCompositionMode(QPainter::CompositionMode_Difference);
-        p.fillRect(rect(), Qt::white);
-    }
-};
-
 } // namespace
 
 nText::nText(QWidget* parent)
@@ -71,11 +43,7 @@ nText::nText(QWidget* parent)
     m_c_text->setFrame(false);
     m_c_text->hide();
     m_c_text->installEventFilter(this);
-    auto* boxStyle = new nTextBoxStyle;
-    boxStyle->setParent(this);
-    m_c_text->setStyle(boxStyle);
-    m_caret = new nTextCaret(m_c_text);
-    m_caret->hide();
+    m_caret = new nBlockCaret(m_c_text, this);
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { onTextEdited(); });
     connect(m_c_text, &QLineEdit::textChanged, this, [this] { placeCaret(); });
     connect(m_c_text, &QLineEdit::cursorPositionChanged, this, [this] { placeCaret(); });

@@ -1,5 +1,6 @@
 // nText: entering and leaving the field, the keyboard by edit type and the validation.
 #include "nText.h"
+#include "nBlockCaret_p.h"
 
 #include "NewModule.h"
 #include "frmCuenta.h"
@@ -311,10 +312,7 @@ void nText::placeCaret()
         m_caret->hide();
         return;
     }
-    m_caret->setGeometry(caretRect());
-    m_caret->show();
-    m_caret->raise();
-    m_caret->update();
+    static_cast<nBlockCaret*>(m_caret)->place(caretRect());
 }
 
 void nText::ShowHelp()

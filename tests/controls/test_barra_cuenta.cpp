@@ -3,6 +3,7 @@
 // level by level and the statement pieces the entry completes.
 #include "ControlsTestUtil.h"
 #include "common/TestDb.h"
+#include "controls/frmCuenta.h"
 #include "controls/nBarraCuenta.h"
 #include "controls/nCuenta.h"
 #include "controls/nText.h"
@@ -254,6 +255,35 @@ TEST_P(CuentaTest, TypingLevelByLevel)
     typeLevel(1, QStringLiteral("02"));
     EXPECT_FALSE(nuevo->isVisible());
     EXPECT_TRUE(entry->nivel(2)->isEnabled());
+}
+
+TEST_P(CuentaTest, LookUpListPagesThroughTheAccounts)
+{
+    for (int i = 1; i <= 30; ++i)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CAT CCDP] VALUES (?, ?, 1, 0)"),
+                                {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Cuenta %1").arg(i)}),
+                  1);
+    frmCuenta f;
+    f.iCatalogo = 1;
+    ASSERT_TRUE(f.loadRows(f.buildQuery(true, true)));
+    ASSERT_EQ(f.listedCount(), 30);
+    struct Step {
+        Qt::Key key;
+        int selected, top;
+    } steps[] = {{Qt::Key_PageDown, 12, 11}, {Qt::Key_PageDown, 23, 19}, {Qt::Key_PageDown, 30, 19}, {Qt::Key_Down, 30, 19},
+                 {Qt::Key_PageUp, 19, 8},    {Qt::Key_Up, 18, 8},       {Qt::Key_PageUp, 7, 0},    {Qt::Key_PageUp, 1, 0},
+                 {Qt::Key_Up, 1, 0}};
+    for (const Step& st : steps) {
+        QTest::keyClick(f.filterBox(), st.key);
+        EXPECT_EQ(f.selected(), st.selected) << int(st.key);
+        EXPECT_EQ(f.scrollValue(), st.top) << int(st.key);
+    }
+    // the block caret of the filter box: the character after it, or "N" at the end, less 2
+    QTest::keyClicks(f.filterBox(), QStringLiteral("ME"));
+    const QFontMetrics fm(f.filterBox()->font());
+    EXPECT_EQ(f.caretRect().width(), fm.horizontalAdvance(QLatin1Char('N')) - 2);
+    QTest::keyClick(f.filterBox(), Qt::Key_Home);
+    EXPECT_EQ(f.caretRect().width(), fm.horizontalAdvance(QLatin1Char('M')) - 2);
 }
 
 KV_DB_TEST_SUITE(CuentaTest);
