@@ -5,6 +5,7 @@
 #include "common/TestDb.h"
 #include "controls/frmCuenta.h"
 #include "controls/nBarraCuenta.h"
+#include "controls/nControlFactory.h"
 #include "controls/nCuenta.h"
 #include "controls/nText.h"
 
@@ -257,6 +258,23 @@ TEST_P(CuentaTest, TypingLevelByLevel)
     EXPECT_TRUE(entry->nivel(2)->isEnabled());
 }
 
+TEST_P(CuentaTest, ReadingTheCodeFromARecord)
+{
+    addRows({{"01", "Planta", 0}, {"01 003", "Pintura", 1}});
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CAT CCDP] WHERE [CUENTA] = '01 003'"));
+    EXPECT_TRUE(entry->LeerCampo(rs));
+    EXPECT_EQ(entry->Cuenta(), QStringLiteral("01 003"));
+    EXPECT_EQ(entry->label(2)->text(), QStringLiteral("Pintura")); // the row's description, no search
+    nRecordset none = cnn().open(QStringLiteral("SELECT * FROM [CAT CCDP] WHERE [CUENTA] = 'zz'"));
+    entry->setAdoMantenerDato(true);
+    EXPECT_FALSE(entry->LeerCampo(none));
+    EXPECT_EQ(entry->Cuenta(), QStringLiteral("01 003"));
+    entry->setAdoMantenerDato(false);
+    EXPECT_FALSE(entry->LeerCampo(none));
+    EXPECT_TRUE(entry->Cuenta().isEmpty());
+    EXPECT_TRUE(entry->nivel(1)->storedText().toString().isEmpty());
+}
+
 TEST_P(CuentaTest, LookUpListPagesThroughTheAccounts)
 {
     for (int i = 1; i <= 30; ++i)
@@ -404,6 +422,20 @@ TEST_F(CuentaEntry, CompletesStatementsWithTheCode)
 
 TEST_F(CuentaEntry, StoredPropertiesRoundTrip)
 {
+    // both controls come from their names
+    std::unique_ptr<QWidget> made(nControlFactory::create(QStringLiteral("Trelmic.nCuenta")));
+    EXPECT_NE(qobject_cast<nCuenta*>(made.get()), nullptr);
+    made.reset(nControlFactory::create(QStringLiteral("trelmic.nbarracuenta")));
+    auto* b = qobject_cast<nBarraCuenta*>(made.get());
+    ASSERT_NE(b, nullptr);
+    b->readProperties({{QStringLiteral("Formato"), QStringLiteral("99 99")}, {QStringLiteral("AdoTabla"), QStringLiteral("CCDP")}});
+    EXPECT_EQ(b->catalogIndex(), 1);
+    EXPECT_EQ(b->writeProperties(), (QVariantMap{{QStringLiteral("Formato"), QStringLiteral("99 99")},
+                                                  {QStringLiteral("AdoTabla"), QStringLiteral("CCDP")}}));
+    b->readProperties({{QStringLiteral("AdoTabla"), QStringLiteral("CAT CCDP")}}); // the name only, not the table
+    EXPECT_EQ(b->catalogIndex(), 0);
+    EXPECT_EQ(boxes.prompts.last(), QStringLiteral("No se encontró el catálogo CAT CCDP."));
+
     nCuenta e;
     EXPECT_EQ(e.CaptionBackColor(), 16711422);
     const QVariantMap bag{{QStringLiteral("CuentaFormato"), QStringLiteral("99 99")},
