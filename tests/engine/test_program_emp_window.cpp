@@ -188,6 +188,16 @@ TEST_P(ProgramEmpWindow, ProgrammingToolsUseTheCaptureDialogAndTheSelectedDate)
               QStringLiteral("S005002000000000"));
     EXPECT_EQ(dias(10, D(2024, 3, 3), D(2024, 3, 10)), QStringLiteral("D.....DD"));
 
+    // "Generar continuidad" prolongs the sequence into the next year.
+    w->nText4->setText(D(2025, 1, 31));
+    boxes().queue(kv::vbYes);
+    w->nButton3_Click();
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni >= ")
+                    + Sql::sqlDate(D(2025, 1, 1))),
+              0)
+        << shown();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Generación terminada."));
+
     // Weekday programming over it: asks, then one row from the date.
     boxes().queue(kv::vbYes);
     w->SSTOOL_ToolClick(QStringLiteral("DES_DIASEMANA"));
