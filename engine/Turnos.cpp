@@ -183,9 +183,11 @@ int claveNueva()
     return kv::cnn().scalar(QStringLiteral("SELECT COALESCE(MAX(Clave), 0) + 1 FROM [CATALOGO TURNOS]")).toInt();
 }
 
-bool grabar(const Turno& t, int usuario)
+namespace {
+
+// Every column of a save with its value, in the order the catalogue window writes them.
+QList<QPair<QString, QVariant>> columnas(const Turno& t, int usuario)
 {
-    if (t.clave < 1 || t.clave > 999) return false;
     QStringList dias;
     for (int i = 0; i < 7; ++i) {
         const QStringList p = piezas(t.dias.value(i));
@@ -196,32 +198,68 @@ bool grabar(const Turno& t, int usuario)
         const double h = horasEntrada(t.horasPago, i);
         pago << numeroTexto(h > 0 ? h : horasDia(dias[i], t.minComida));
     }
-    const QVariantList valores{t.nombre, t.tolerancia, t.toleranciaComida, dias[0], dias[1], dias[2], dias[3], dias[4], dias[5],
-                               dias[6], QDate::currentDate(), usuario, t.topeExtras, pago.join(QLatin1Char(',')),
-                               t.chkComida.isEmpty() ? QStringLiteral("N") : t.chkComida, t.retComida, t.entradaDomLunes,
-                               QString(t.rangoDomLunes.isNull() ? QStringLiteral("") : t.rangoDomLunes), t.minComida, t.turnoCambia,
-                               horasxDia(dias, t.minComida), t.ultimaChecada, t.retardoAnticipado,
-                               t.retardoAnticipado ? t.retardoTolerancia : 0, t.toleranciaSegunda, t.retardoMayor, t.tipoTurno,
-                               t.retardoAnticipado2, t.retardoAnticipado2 ? t.retardoTolerancia2 : 0,
-                               QString(t.opcDias.isNull() ? QStringLiteral("") : t.opcDias), t.entradaNextDay, t.salidaNextDay};
-    static const QString cols = QStringLiteral("Nombre,Tolerancia,ToleranciaComida,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,"
-                                               "Domingo,Actualizacion,Usuario,TopeExtras,HorasPago,ChkComida,RetComida,"
-                                               "EntradaDomLunes,RangoDomLunes,MinComida,TurnoCambia,HorasxDia,UltimaChecada,"
-                                               "RetardoAnticipado,RetardoTolerancia,ToleranciaSegunda,RetardoMayor,TipoTurno,"
-                                               "RetardoAnticipado2,RetardoTolerancia2,OPCDIAS,EntradaNextDay,SalidaNextDay");
-    const QStringList c = cols.split(QLatin1Char(','));
+    auto texto = [](const QString& s) { return QString(s.isNull() ? QStringLiteral("") : s); };
+    QList<QPair<QString, QVariant>> c{
+        {QStringLiteral("Nombre"), texto(t.nombre)},
+        {QStringLiteral("Tolerancia"), t.tolerancia},
+        {QStringLiteral("ToleranciaComida"), t.toleranciaComida},
+        {QStringLiteral("Actualizacion"), QDate::currentDate()},
+        {QStringLiteral("Usuario"), usuario},
+        {QStringLiteral("ChkComida"), t.chkComida.isEmpty() ? QStringLiteral("N") : t.chkComida},
+        {QStringLiteral("TopeExtras"), t.topeExtras},
+        {QStringLiteral("RetComida"), t.retComida},
+        {QStringLiteral("EntradaDomLunes"), t.entradaDomLunes},
+        {QStringLiteral("RangoDomLunes"), texto(t.rangoDomLunes)},
+        {QStringLiteral("MinComida"), t.minComida},
+        {QStringLiteral("TurnoCambia"), t.turnoCambia},
+        {QStringLiteral("UltimaChecada"), t.ultimaChecada},
+        {QStringLiteral("RetardoAnticipado"), t.retardoAnticipado},
+        {QStringLiteral("RetardoAnticipado2"), t.retardoAnticipado2},
+        {QStringLiteral("RetardoTolerancia"), t.retardoAnticipado ? t.retardoTolerancia : 0},
+        {QStringLiteral("RetardoTolerancia2"), t.retardoAnticipado2 ? t.retardoTolerancia2 : 0},
+        {QStringLiteral("RetardoMayor"), t.retardoMayor},
+        {QStringLiteral("EntradaNextDay"), t.entradaNextDay},
+        {QStringLiteral("SalidaNextDay"), t.salidaNextDay},
+        {QStringLiteral("ToleranciaSegunda"), texto(t.toleranciaSegunda)},
+    };
+    for (int i = 0; i < 7; ++i) c.append({kColumnas[i], dias[i]});
+    c.append({QStringLiteral("HorasPago"), pago.join(QLatin1Char(','))});
+    c.append({QStringLiteral("HorasxDia"), horasxDia(dias, t.minComida)});
+    c.append({QStringLiteral("TipoTurno"), t.tipoTurno});
+    c.append({QStringLiteral("OPCDIAS"), texto(t.opcDias)});
+    return c;
+}
+
+} // namespace
+
+bool grabar(const Turno& t, int usuario)
+{
+    if (t.clave < 1 || t.clave > 999) return false;
     const bool existe = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS] WHERE Clave = ?"), {t.clave}).toInt() > 0;
-    if (existe) {
-        QStringList sets;
-        for (const QString& n : c) sets << n + QStringLiteral(" = ?");
-        return ejecutar(kv::cnn(), QStringLiteral("UPDATE [CATALOGO TURNOS] SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Clave = ?"),
-                        QVariantList(valores) << t.clave, kModulo, QStringLiteral("nBarra1_Grabar"))
-            == 1;
+    return grabarColumnas(t, usuario, !existe, {});
+}
+
+bool grabarColumnas(const Turno& t, int usuario, bool inserta, const QStringList& soloColumnas)
+{
+    if (t.clave < 1 || t.clave > 999) return false;
+    QStringList nombres;
+    QVariantList valores;
+    for (const auto& [columna, valor] : columnas(t, usuario)) {
+        if (!inserta && !soloColumnas.isEmpty() && !soloColumnas.contains(columna, Qt::CaseInsensitive)) continue;
+        nombres << columna;
+        valores << valor;
     }
+    if (inserta)
+        return ejecutar(kv::cnn(),
+                        QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,") + nombres.join(QLatin1Char(',')) + QStringLiteral(") VALUES (?")
+                            + QStringLiteral(",?").repeated(int(nombres.size())) + QLatin1Char(')'),
+                        QVariantList{t.clave} + valores, kModulo, QStringLiteral("nBarra1_Grabar"))
+            == 1;
+    QStringList sets;
+    for (const QString& n : nombres) sets << n + QStringLiteral(" = ?");
     return ejecutar(kv::cnn(),
-                    QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,") + cols + QStringLiteral(") VALUES (?")
-                        + QStringLiteral(",?").repeated(int(c.size())) + QLatin1Char(')'),
-                    QVariantList{t.clave} + valores, kModulo, QStringLiteral("nBarra1_Grabar"))
+                    QStringLiteral("UPDATE [CATALOGO TURNOS] SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Clave = ?"),
+                    valores << t.clave, kModulo, QStringLiteral("nBarra1_Grabar"))
         == 1;
 }
 

@@ -67,6 +67,9 @@ int claveNueva();
 // Saves every column (insert or update by key), with HorasxDia recomputed and a 0 in HorasPago
 // replaced by the day's hours; stamps Actualizacion and Usuario.
 bool grabar(const Turno& t, int usuario);
+// The catalogue window's save: an insert writes every column; an update writes only the columns
+// named (all of them when none is named). Values as grabar computes them.
+bool grabarColumnas(const Turno& t, int usuario, bool inserta, const QStringList& soloColumnas);
 // Overwrites the seven weekday texts of one shift with another's and recomputes its hours.
 bool copiarHorario(int de, int a, int usuario);
 // Whether a shift is still used (employees, optional shift of other shifts, rotations), with

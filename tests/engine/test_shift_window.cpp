@@ -1,0 +1,245 @@
+// The shift catalogue window driven offscreen: a new shift typed on Monday fills the week, row
+// edits of an existing shift, the entry-change question, the derived tolerance values, the
+// correction of stored day hours on reading, meal-time checks, F3 and delete in the grid, the
+// guarded delete and the schedule copy.
+#include "test_shift_fixture.h"
+
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "engine/Turnos.h"
+#include "engine/UT_COPIARTURNO.h"
+#include "engine/VA_CATTUR.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+namespace {
+const QString kPregunta = QStringLiteral("El cambio de hora de entrada debe ser después de recolectar todas las checadas, si usa reloj "
+                                         "checador.\n¿Está seguro de grabar los cambios?");
+const QString kAjuste = QStringLiteral("Hubo un ajuste en la configuración de turnos.\nSolamente recorra todos los turnos del catálogo "
+                                       "con la barra de desplazamiento.");
+} // namespace
+
+class ShiftWindow : public ShiftsDbTest {
+protected:
+    void SetUp() override
+    {
+        ShiftsDbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        NewModule::shared().gEsUpdate = 0;
+        NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        NewModule::shared().gCnn = nullptr;
+        NewModule::shared().gCatalogos.clear();
+        ShiftsDbTest::TearDown();
+    }
+    void turno(int clave, const QString& nombre, const QStringList& dias, int tolerancia = 0)
+    {
+        Turnos::Turno t;
+        t.clave = clave;
+        t.nombre = nombre;
+        t.dias = dias;
+        t.tolerancia = tolerancia;
+        ASSERT_TRUE(Turnos::grabar(t, 1));
+    }
+    QString col(int clave, const QString& c)
+    {
+        return cnn().scalar(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM [CATALOGO TURNOS] WHERE Clave = ?"), {clave}).toString();
+    }
+    void abrir()
+    {
+        w = std::make_unique<VA_CATTUR>();
+        w->show();
+    }
+    // Types a row through the editors and leaves it forward.
+    void fila(long row, const QStringList& t)
+    {
+        ASSERT_TRUE(w->editarRenglon(row));
+        for (int i = 0; i < 4; ++i) w->editor(i + 2)->setText(t.value(i));
+        w->terminarRenglon();
+    }
+    bool grabar()
+    {
+        return w->barra()->doSave();
+    }
+    std::unique_ptr<VA_CATTUR> w;
+};
+
+TEST_P(ShiftWindow, NewShiftTypedOnMondayFillsTheWeek)
+{
+    abrir();
+    EXPECT_TRUE(w->etiquetaAlta()->isVisible());
+    EXPECT_FALSE(w->copiar()->isEnabled());
+    w->barra()->doBoton(2);
+    EXPECT_EQ(w->barra()->Registro(), 1);
+    w->campo(0)->setText(QStringLiteral("Matutino"));
+    fila(1, {"0800", "1700", "1300", "1400"});
+    for (int r = 2; r <= 7; ++r) EXPECT_EQ(w->grid()->TextMatrix(r, 3).toString(), QStringLiteral("1700")) << r;
+    fila(3, {"0900", "1500", "", ""}); // still new: Wednesday on to Sunday
+    EXPECT_EQ(w->grid()->TextMatrix(2, 2).toString(), QStringLiteral("0800"));
+    EXPECT_EQ(w->grid()->TextMatrix(7, 2).toString(), QStringLiteral("0900"));
+    EXPECT_TRUE(w->entradaCambiada());
+    boxes().queue(kv::vbYes);
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_TRUE(boxes().prompts().contains(kPregunta));
+    EXPECT_EQ(col(1, QStringLiteral("Lunes")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("Martes")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("Domingo")), QStringLiteral("0900|1500||"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,6,6,6,6,6"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("8,8,6,6,6,6,6"));
+    EXPECT_EQ(col(1, QStringLiteral("Nombre")), QStringLiteral("Matutino"));
+    EXPECT_EQ(col(1, QStringLiteral("TipoTurno")), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 4")), 1);
+}
+
+TEST_P(ShiftWindow, RowEditOfAnExistingShiftAndTheEntryQuestion)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    abrir();
+    EXPECT_FALSE(w->etiquetaAlta()->isVisible());
+    EXPECT_TRUE(w->copiar()->isEnabled());
+    EXPECT_EQ(w->total()->Caption(), QStringLiteral("56.00"));
+
+    // only an exit changed: no question, only that row
+    fila(2, {"0800", "1800", "1300", "1400"});
+    EXPECT_FALSE(w->entradaCambiada());
+    EXPECT_EQ(w->grid()->TextMatrix(3, 3).toString(), QStringLiteral("1700"));
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_FALSE(boxes().prompts().contains(kPregunta));
+    EXPECT_EQ(col(1, QStringLiteral("Martes")), QStringLiteral("0800|1800|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("Miercoles")), QStringLiteral("0800|1700|1300|1400"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,9,8,8,8,8,8"));
+
+    // an entry changed: No writes nothing
+    w->barra()->Reload();
+    fila(5, {"0700", "1700", "1300", "1400"});
+    EXPECT_TRUE(w->entradaCambiada());
+    boxes().queue(kv::vbNo);
+    EXPECT_FALSE(grabar());
+    EXPECT_TRUE(boxes().prompts().contains(kPregunta));
+    EXPECT_EQ(col(1, QStringLiteral("Viernes")), QStringLiteral("0800|1700|1300|1400"));
+}
+
+TEST_P(ShiftWindow, ToleranceOptionsAndTheirStoredValues)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700||")), 10);
+    abrir();
+    EXPECT_TRUE(w->check(13)->Value());
+    EXPECT_EQ(w->campo(2)->Text().toInt(), 10);
+    // clearing the entry tolerances writes 0 even though the field still shows 10
+    w->check(13)->setValue(false);
+    w->click(w->check(13));
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Tolerancia")), QStringLiteral("0"));
+    // no lateness: 1440 whatever the field shows, shown again as ticked with 0
+    w->check(16)->setValue(true);
+    w->click(w->check(16));
+    w->campo(2)->setText(5);
+    ASSERT_TRUE(grabar()) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Tolerancia")), QStringLiteral("1440"));
+    w->barra()->Reload();
+    EXPECT_TRUE(w->check(16)->Value());
+    EXPECT_EQ(w->campo(2)->Text().toInt(), 0);
+    EXPECT_EQ(col(1, QStringLiteral("ToleranciaSegunda")), QStringLiteral("0|0|0|0|0"));
+}
+
+TEST_P(ShiftWindow, StoredDayHoursAreCorrectedOnReadingWithOneWarning)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    turno(2, QStringLiteral("Dos"), QStringList(7, QStringLiteral("2200|0600||")));
+    turno(3, QStringLiteral("Tres"), QStringList(7, QStringLiteral("0800|1400||")));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET HorasxDia = '1,1,1,1,1,1,1' WHERE Clave <> 2"));
+    abrir();
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
+    w->barra()->doBoton(7);
+    w->barra()->doBoton(7);
+    EXPECT_EQ(w->barra()->Registro(), 3);
+    EXPECT_EQ(col(3, QStringLiteral("HorasxDia")), QStringLiteral("6,6,6,6,6,6,6"));
+    EXPECT_EQ(w->correcciones(), 2);
+    EXPECT_EQ(boxes().prompts().count(kAjuste), 1);
+}
+
+TEST_P(ShiftWindow, MealTimesF3AndDeleteInTheGrid)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1400||")));
+    abrir();
+    ASSERT_TRUE(w->editarRenglon(1));
+    QVariant v = QStringLiteral("1500");
+    bool cancel = false;
+    w->nText2_Validar(4, v, cancel);
+    EXPECT_TRUE(cancel); // after the exit
+    w->editor(2)->setText(QStringLiteral("2200"));
+    w->editor(3)->setText(QStringLiteral("0600"));
+    v = QStringLiteral("0200");
+    cancel = false;
+    w->nText2_Validar(4, v, cancel);
+    EXPECT_FALSE(cancel); // a night shift: the meal lies on the next day
+    // a meal return without a meal exit is emptied
+    w->editor(4)->setText(QString());
+    v = QStringLiteral("0300");
+    w->nText2_Validar(5, v, cancel);
+    EXPECT_EQ(v.toString(), QString());
+    w->cancelarRenglon();
+    EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("0800"));
+
+    w->grid()->setRow(1);
+    w->grdDetalle_KeyDown(114); // row 1: nothing
+    EXPECT_FALSE(w->barra()->Modificado());
+    fila(1, {"0700", "1500", "", ""});
+    w->barra()->setModificado(false);
+    w->grid()->setRow(2);
+    w->grdDetalle_KeyDown(114);
+    EXPECT_EQ(w->grid()->TextMatrix(2, 2).toString(), QStringLiteral("0700"));
+    EXPECT_TRUE(w->barra()->Modificado());
+
+    bool c = false;
+    w->grdDetalle_Delete(3, c);
+    EXPECT_TRUE(c); // the row stays
+    EXPECT_EQ(w->grid()->TextMatrix(3, 2).toString(), QString());
+    EXPECT_EQ(w->grid()->Rows(), 7);
+    EXPECT_TRUE(w->grid()->CellModificado(3, 1));
+}
+
+TEST_P(ShiftWindow, DeleteRefusedWhileUsedAndScheduleCopy)
+{
+    turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));
+    turno(2, QStringLiteral("Dos"), QStringList(7, QStringLiteral("2200|0600||")));
+    addEmployee(5);
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 1 WHERE NTRAB = 5"));
+    abrir();
+    boxes().queue(kv::vbOK);
+    w->barra()->doBoton(3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS]")), 2);
+    EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("No se puede borrar el turno 1"))) << shown();
+
+    // copy shift 2's schedule over shift 1: name and pay hours stay, day hours follow
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO TURNOS] SET HorasPago = '9,9,9,9,9,9,9' WHERE Clave = 1"));
+    w->barra()->InitData(1);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<UT_COPIARTURNO*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->Command_Click(0); // nothing chosen
+        d->turno()->setText(2);
+        d->Command_Click(0);
+    });
+    w->nCopiar_Click();
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No ha seleccionado el turno."))) << shown();
+    EXPECT_EQ(col(1, QStringLiteral("Lunes")), QStringLiteral("2200|0600||"));
+    EXPECT_EQ(col(1, QStringLiteral("Nombre")), QStringLiteral("Uno"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasPago")), QStringLiteral("9,9,9,9,9,9,9"));
+    EXPECT_EQ(col(1, QStringLiteral("HorasxDia")), QStringLiteral("8,8,8,8,8,8,8"));
+    EXPECT_EQ(w->grid()->TextMatrix(1, 2).toString(), QStringLiteral("2200"));
+}
+
+KV_DB_TEST_SUITE(ShiftWindow);
