@@ -207,6 +207,9 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, [this, k] { SSTOOL_ToolClick(k); });
     }
     connect(fg2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        // Without a range, the cell under the pointer becomes the selection first.
+        const QModelIndex ix = fg2->indexAt(p);
+        if (!m_rango && ix.isValid() && ix.row() > 0 && ix.column() > 0) seleccion(ix.row(), ix.column(), ix.column(), true);
         if (Label1->Caption().isEmpty()) return;
         for (QAction* a : MENU->actions()) {
             const QString k = a->objectName();
