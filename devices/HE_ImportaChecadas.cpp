@@ -183,6 +183,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
         ++r.registros;
         if (emp != anterior) ++r.empleados;
         anterior = emp;
+        if (alContar) alContar(r.registros, r.empleados);
     }
     r.ok = true;
     return r;
@@ -196,8 +197,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     m_chk.Inicializa(m_log, 1);
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
-                   kv::vbYesNo, QStringLiteral("Importación de checadas en USB"));
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas. Por favor verifique."), kv::vbYesNo,
+                   QStringLiteral("Importación de checadas en USB"));
         return r;
     }
     const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
@@ -220,6 +221,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
             continue;
         }
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
+        if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
     f.close(); // closed at once, so the same file can be imported again
     const Resultado c = coloca();

@@ -31,6 +31,8 @@ public:
     clsChecadas& procesador() { return m_chk; }
     // Called between rows so that a window stays responsive; false asks to stop.
     std::function<bool()> alAvanzar;
+    // Told after each staged row offered to the placement: records and employees so far.
+    std::function<void(long registros, long empleados)> alContar;
 
 private:
     Resultado coloca();
