@@ -280,14 +280,17 @@ bool SimZkSdk::SetUserFaceStr(int, const QString& id, int, const QString& tmpl, 
     return true;
 }
 
-bool SimZkSdk::StartEnroll(long, int)
+bool SimZkSdk::StartEnroll(long id, int finger)
 {
-    return up();
+    // A clock refuses to enrol a finger it already holds for the user.
+    if (!up() || finger < 0 || finger > 9) return false;
+    const SimUser* u = user(id);
+    return !u || u->zk[finger + 1].isEmpty();
 }
 
-bool SimZkSdk::StartEnrollEx(const QString&, int, int)
+bool SimZkSdk::StartEnrollEx(const QString& id, int finger, int)
 {
-    return up();
+    return StartEnroll(id.toLong(), finger);
 }
 
 bool SimZkSdk::ReadAllTemplate(int)
