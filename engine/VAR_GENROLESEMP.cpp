@@ -34,6 +34,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +57,23 @@ nText* texto(QWidget* parent, const QString& caption, int edit)
     t->setEdit(edit);
     return t;
 }
+
+// Day cells that carry a note show a mark in their top-right corner.
+class NotaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& ix) const override
+    {
+        QStyledItemDelegate::paint(p, opt, ix);
+        if (ix.data(Qt::ToolTipRole).toString().isEmpty()) return;
+        const QRect r = opt.rect;
+        p->save();
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(201, 174, 40));
+        p->drawPolygon(QPolygon{r.topRight(), r.topRight() - QPoint(7, 0), r.topRight() + QPoint(0, 7)});
+        p->restore();
+    }
+};
 
 QString condicionSupervisor()
 {
@@ -160,6 +179,7 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     fg2->setContextMenuPolicy(Qt::CustomContextMenu);
     fg2->viewport()->installEventFilter(this);
     fg2->setDragDropMode(QAbstractItemView::NoDragDrop);
+    fg2->setItemDelegate(new NotaDelegate(fg2));
     Label1 = new nLabel(prog);
     lblNombre = new nLabel(prog);
     nTurnos = texto(prog, QStringLiteral("Cancelar descanso y poner turno:"), nText::Catalogos);
