@@ -1,21 +1,24 @@
 #include "devices/VAR_RELOJES.h"
 
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
+#include "core/sPrinter.h"
 #include "devices/Relojes.h"
+#include "devices/UT_PONERHORA.h"
 #include "devices/VAR_RECOLECTA.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kv::devices {
@@ -98,9 +102,28 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     connect(m_mensajes, &QCheckBox::toggled, this, [](bool on) { Relojes::gMostrarMensajes = on; });
     connect(m_check1, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck1 = on; });
     connect(m_check2, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck2 = on; });
+    m_check5 = new QCheckBox(QStringLiteral("Exportar después de recolectar"), this);
+    m_check6 = new QCheckBox(QStringLiteral("Exportar consumos de comedor  después de recolectar"), this);
+    m_check5->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTA")) == QLatin1String("1"));
+    m_check6->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTCOM")) == QLatin1String("1"));
+    // The collection window reads both after each run.
+    connect(m_check5, &QCheckBox::clicked, this, [](bool on) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTA"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(m_check6, &QCheckBox::clicked, this, [](bool on) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTCOM"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    auto* guia = new QPushButton(QStringLiteral("Ver guía"), this);
+    connect(guia, &QPushButton::clicked, this, [] {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.kronvale.com.mx/web/Archivos/Kronvale/Ayudas/")
+                                       + QStringLiteral("Gu%C3%ADa%20Relojes%20checadores.pdf")));
+    });
     gl2->addWidget(m_check1);
     gl2->addWidget(m_check2);
+    gl2->addWidget(m_check5);
+    gl2->addWidget(m_check6);
     gl2->addWidget(m_mensajes);
+    gl2->addWidget(guia);
 
     // Automatic collection.
     auto* prog = new QGroupBox(QStringLiteral("Programación"), this);
@@ -157,10 +180,14 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     right->addWidget(generales);
     right->addWidget(prog);
     right->addStretch();
+    nNavigation1 = new nNavigation(this);
+    if (kv::modoLeerRelojes()) nNavigation1->setStyle(6);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
     auto* left = new QVBoxLayout;
     left->addWidget(m_grid, 2);
     left->addWidget(tabs, 1);
     left->addWidget(m_estado);
+    left->addWidget(nNavigation1);
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 3);
     top->addLayout(right, 1);
@@ -196,6 +223,7 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
         m_consola.TickAutomatico(QTime::currentTime());
     });
     m_timer->start(1000);
+    pedirDesfase = [this](double& horas) { return UT_PONERHORA::Doit(horas, this); };
 }
 
 VAR_RELOJES::~VAR_RELOJES()
@@ -230,10 +258,17 @@ void VAR_RELOJES::Habilita(bool enable)
     } else {
         m_comandos[15]->setEnabled(enable);
     }
-    m_comandos[11]->setEnabled(false); // the rejection-threshold window is not offered here
-    m_comandos[14]->setEnabled(false);
-    m_comandos[17]->setEnabled(false);
-    for (int i : {5, 7, 10, 12, 18}) m_comandos[i]->setEnabled(false);
+    m_comandos[11]->setEnabled(enable && tipo.startsWith(QLatin1String("HANDPUNCH")));
+    m_comandos[14]->setEnabled(false); // remote enrolment window: not in this build yet
+    m_comandos[17]->setEnabled(enable && tipo == QLatin1String("BIONET"));
+    m_comandos[5]->setEnabled(false); // clock configuration windows: not in this build yet
+    m_comandos[4]->setEnabled(false); // employees-without-fingerprint report: not in this build yet
+    // Windows of other programs, offered when they are part of this build.
+    m_comandos[7]->setEnabled(mEngine::Buscar(QStringLiteral("VA_ADMINHUELLAS")) != nullptr);
+    m_comandos[10]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTARUSB")) != nullptr);
+    m_comandos[11]->setEnabled(m_comandos[11]->isEnabled() && mEngine::Buscar(QStringLiteral("UT_LIMITERECHAZO")) != nullptr);
+    m_comandos[12]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTATXT")) != nullptr);
+    m_comandos[18]->setEnabled(false); // the kiosk export of processed punches is not in this build
     for (int i = 0; i < m_comandos.size(); ++i)
         if (!ComandoPermitido(i)) m_comandos[i]->setEnabled(false);
 }
@@ -261,6 +296,18 @@ void VAR_RELOJES::nComando_Click(int index)
     case 8:
         m_consola.RespaldarHuellas(index == 6 ? 0 : m_row, index == 6 && m_consola.m_bAutomatico);
         return;
+    case 7:
+        mEngine::OpenProgram(QStringLiteral("VA_ADMINHUELLAS"));
+        return;
+    case 10:
+        mEngine::OpenProgram(QStringLiteral("HE_IMPORTARUSB"));
+        return;
+    case 11:
+        mEngine::OpenProgram(QStringLiteral("UT_LIMITERECHAZO"));
+        return;
+    case 12:
+        mEngine::OpenProgram(QStringLiteral("HE_IMPORTATXT"));
+        return;
     case 9:
     case 13:
         m_timer->stop();
@@ -270,6 +317,7 @@ void VAR_RELOJES::nComando_Click(int index)
         return;
     case 0:
     case 1:
+    case 3:
     case 15:
     case 16:
         break;
@@ -287,11 +335,12 @@ void VAR_RELOJES::nComando_Click(int index)
         if (m_consola.TextMatrix(m_row, 8).toInt() == 7 && m_consola.suprema.m_bMultimedia) {
             m_consola.PonerHora(QDateTime::currentDateTime());
         } else {
-            bool ok = false;
-            const int offset = QInputDialog::getInt(this, QStringLiteral("Cambiar hora a reloj"), QStringLiteral("Desfase de horas"), 0, -23,
-                                                    23, 1, &ok);
-            if (ok && m_consola.PonerHora(QDateTime::currentDateTime().addSecs(qint64(offset) * 3600))) m_nLabel1->clear();
+            double horas = 0;
+            if (pedirDesfase(horas) && m_consola.PonerHora(QDateTime::currentDateTime().addSecs(qint64(horas * 3600))))
+                m_nLabel1->clear();
         }
+    } else if (index == 3) {
+        m_consola.GetEmpleados_Lista(kv::printer());
     } else if (index == 15) {
         if (kv::MsgBox(QStringLiteral("¿Está seguro que desea borrar los privilegios de Administradores?\nLos usuarios no se borrarán del "
                                       "reloj, sólo los privilegios."),
@@ -308,6 +357,12 @@ void VAR_RELOJES::nComando_Click(int index)
     }
     m_consola.desconectarComando();
     m_consola.m_bOcupado = false;
+}
+
+void VAR_RELOJES::nNavigation1_Click(int button)
+{
+    if (button == 2) m_consola.Reporte(kv::printer());
+    else if (button == 3) close();
 }
 
 void VAR_RELOJES::aceptarProgramacion()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class nGrid;
+class nNavigation;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,11 @@ public:
     static bool ComandoPermitido(int index);
     int filaActual() const { return m_row; }
     void seleccionar(int row);
+    // Button 2 prints the clock catalogue, button 3 closes the window.
+    void nNavigation1_Click(int button);
+    nNavigation* nNavigation1;
+    // The set-time dialog's offset in hours; false when cancelled (tests answer it).
+    std::function<bool(double&)> pedirDesfase;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -46,6 +52,8 @@ private:
     QLabel* m_estado;
     QCheckBox* m_check1;
     QCheckBox* m_check2;
+    QCheckBox* m_check5;
+    QCheckBox* m_check6;
     QCheckBox* m_mensajes;
     QRadioButton* m_horasFijas;
     QLineEdit* m_horas;

@@ -448,6 +448,29 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                                       false);
         if (!ok && tiempoAgotado()) detenido = true;
     };
+    // What every download does with its buffer: the backup line, then staging with the clock
+    // marked busy, then its read count. True when the buffer was staged to its end.
+    auto guardaYEtapa = [&](QString& buffer, const QString& nombre, const QDate& inicio) {
+        bool staged = false;
+        escribeRespaldo(buffer);
+        m_bOcupado = true;
+        etapa(buffer, inicio, staged);
+        logLeidos(nombre, checadas.m_lTotal);
+        m_bOcupado = false;
+        return staged;
+    };
+    // A clock's log is deleted only after a complete download was accepted; an incomplete one is
+    // reported and the clock keeps everything for the next run.
+    auto cierraDescarga = [&](bool completa, bool aceptadas, const QString& nombre, const std::function<void()>& borrar) {
+        if (!completa) {
+            logIncompleto(nombre);
+            marcarError(p_bForma);
+            return false;
+        }
+        if (!aceptadas || !m_bBorrarRegistros || detenido || !borrar) return false;
+        borrar();
+        return true;
+    };
 
     for (int row = desde; row <= hasta && !detenido; ++row) {
         rsi = std::make_unique<RSI_WZ>();
@@ -455,21 +478,13 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
         ArmaCadena(row);
         checadas.m_iRelojClave = TextMatrix(row, 2).toInt();
         const int tipo = TextMatrix(row, 8).toInt();
-        bool staged = false;
         switch (tipo) {
         case 1: {
             if (rsi->iSegundosEspera > 0) esperar(rsi->iSegundosEspera);
             if (rsi->Conectar()) {
                 rsi->GetRegistros(buffer);
-                escribeRespaldo(buffer);
-                m_bOcupado = true;
-                etapa(buffer, QDate(), staged);
-                logLeidos(rsi->sNombre, checadas.m_lTotal);
-                m_bOcupado = false;
-                if (!rsi->m_bDescargaCompleta) {
-                    logIncompleto(rsi->sNombre);
-                    marcarError(p_bForma);
-                }
+                guardaYEtapa(buffer, rsi->sNombre, QDate());
+                cierraDescarga(rsi->m_bDescargaCompleta, false, rsi->sNombre, nullptr); // never deleted
                 rsi->Desconectar();
             } else {
                 rsi->Desconectar();
@@ -484,11 +499,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                     log(QStringLiteral("   ") + buffer);
                     marcarError(p_bForma);
                 } else if (!buffer.isEmpty()) {
-                    escribeRespaldo(buffer);
-                    m_bOcupado = true;
-                    etapa(buffer, p_dtInicio, staged);
-                    logLeidos(zk.sNombre, checadas.m_lTotal);
-                    m_bOcupado = false;
+                    guardaYEtapa(buffer, zk.sNombre, p_dtInicio);
                 } else {
                     logLeidos(zk.sNombre, 0);
                 }
@@ -500,10 +511,10 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                 break;
             }
             const qint32 n = zk.GetRegistrosMultimedia(buffer, QDateTime());
-            escribeRespaldo(buffer);
-            m_bOcupado = true;
             bool aceptadas = false;
             if (zk.m_bEnviaKiosko) {
+                escribeRespaldo(buffer);
+                m_bOcupado = true;
                 if (!buffer.isEmpty()) {
                     ChecadasExternasPut(buffer, n);
                     aceptadas = buffer == QLatin1String("OK");
@@ -516,18 +527,11 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                 } else {
                     logLeidos(zk.sNombre, 0);
                 }
+                m_bOcupado = false;
             } else {
-                etapa(buffer, p_dtInicio, staged);
-                aceptadas = staged;
-                logLeidos(zk.sNombre, checadas.m_lTotal);
+                aceptadas = guardaYEtapa(buffer, zk.sNombre, p_dtInicio);
             }
-            m_bOcupado = false;
-            if (!zk.m_bDescargaCompleta) {
-                logIncompleto(zk.sNombre);
-                marcarError(p_bForma);
-            } else if (aceptadas && m_bBorrarRegistros && !detenido) {
-                zk.borrarRegistros();
-            }
+            cierraDescarga(zk.m_bDescargaCompleta, aceptadas, zk.sNombre, [this] { zk.borrarRegistros(); });
             zk.Desconectar();
             break;
         }
@@ -544,6 +548,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                 if (!buffer.isEmpty() && !buffer.contains(QLatin1String("Error"))) escribeRespaldo(buffer);
                 if (n > 0) {
                     m_bOcupado = true;
+                    bool staged = false;
                     etapa(buffer, QDate(), staged);
                     logLeidos(suprema.sNombre, checadas.m_lTotal);
                     m_bOcupado = false;
@@ -560,19 +565,12 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
             }
             wait();
             suprema.GetRegistrosMultimedia(buffer);
-            escribeRespaldo(buffer);
-            m_bOcupado = true;
-            etapa(buffer, QDate(), staged);
-            logLeidos(suprema.sNombre, checadas.m_lTotal);
-            m_bOcupado = false;
+            const bool staged = guardaYEtapa(buffer, suprema.sNombre, QDate());
             wait();
-            if (!suprema.m_bDescargaCompleta) {
-                logIncompleto(suprema.sNombre);
-                marcarError(p_bForma);
-            } else if (staged && m_bBorrarRegistros && !detenido) {
+            cierraDescarga(suprema.m_bDescargaCompleta, staged, suprema.sNombre, [this, &wait] {
                 suprema.borrarRegistros();
                 wait();
-            }
+            });
             suprema.Desconectar();
             break;
         }
@@ -583,17 +581,8 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                 break;
             }
             sta2.GetRegistrosMultimedia(buffer);
-            escribeRespaldo(buffer);
-            m_bOcupado = true;
-            etapa(buffer, QDate(), staged);
-            logLeidos(sta2.sNombre, checadas.m_lTotal);
-            m_bOcupado = false;
-            if (!sta2.m_bDescargaCompleta) {
-                logIncompleto(sta2.sNombre);
-                marcarError(p_bForma);
-            } else if (staged && m_bBorrarRegistros && !detenido) {
-                sta2.borrarRegistros();
-            }
+            const bool staged = guardaYEtapa(buffer, sta2.sNombre, QDate());
+            cierraDescarga(sta2.m_bDescargaCompleta, staged, sta2.sNombre, [this] { sta2.borrarRegistros(); });
             sta2.Desconectar();
             break;
         }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class sPrinter;
+
 namespace kv::devices {
 
 class cConsolaRelojes : public QObject {
@@ -68,6 +70,14 @@ public:
     void desconectarComando();
     QString getHora();
     bool PonerHora(const QDateTime& d);
+
+    // Users of the connected clock (the console's user grid: number, name, level, password),
+    // then their printed list.
+    void GetEmpleados_Lista(sPrinter& p);
+    void ImprimeListado(sPrinter& p);
+    QVector<QStringList> nGrid2;
+    // The printed clock catalogue.
+    void Reporte(sPrinter& p);
 
     // Kiosk relay of a ZK clock's punches (the clock configured by ArmaCadena).
     void ChecadasExternasGet(QString& texto);

@@ -168,4 +168,60 @@ TEST_P(Recoleccion, StartDateSkipsEarlierPunches)
     EXPECT_TRUE(logHas(QStringLiteral("   Registros procesados  -> 1")));
 }
 
+TEST_P(Recoleccion, DatabaseTimeOutDuringPlacementFailsTheRunAndKeepsTheStagedPunches)
+{
+    // On SQLite a locked database fails the placement's BEGIN without an error that tells a
+    // time-out apart; the lock that times out a statement is shown on PostgreSQL.
+    if (GetParam() == Engine::Sqlite) GTEST_SKIP() << "no statement time-out to provoke on SQLite";
+    auto sup = SimClockNet::add(QStringLiteral("10.1.3.1"));
+    sup->addPunch(101, at(8, 0));
+    sup->addPunch(102, at(8, 5));
+    reloj(1, 7, QStringLiteral("SUPREMA"), datosRed(QStringLiteral("10.1.3.1"), true));
+    consola.CargarRelojes();
+
+    // A second workstation locks the day rows once the punches are staged and the clock's log
+    // deleted (the last wait); statements here give up quickly instead of waiting.
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    exec(sqlite ? QStringLiteral("PRAGMA busy_timeout=50") : QStringLiteral("SET lock_timeout = '50ms'"));
+    consola.esperar = [&](int) {
+        if (esperas.size() == 3) {
+            if (sqlite) {
+                ASSERT_GE(otra->execute(QStringLiteral("BEGIN IMMEDIATE")), 0);
+            } else {
+                ASSERT_TRUE(otra->beginTrans());
+                ASSERT_GE(otra->execute(QStringLiteral("LOCK TABLE [REGISTRO MOVIMIENTOS], [MOVIMIENTOS AUDITORIA] IN ACCESS "
+                                                       "EXCLUSIVE MODE")),
+                          0);
+            }
+        }
+        esperas << 1;
+    };
+
+    EXPECT_FALSE(consola.RecolectaChecadas(true, 0, QDate()));
+    if (sqlite)
+        otra->execute(QStringLiteral("ROLLBACK"));
+    else
+        otra->rollbackTrans();
+
+    EXPECT_EQ(esperas.size(), 4);
+    EXPECT_EQ(sup->logClears, 1); // deleted once staged, before placement
+    EXPECT_TRUE(logHas(QStringLiteral("Se agotó el tiempo de espera de la base de datos")));
+    EXPECT_FALSE(logHas(QStringLiteral("Registros procesados")));
+    EXPECT_EQ(forma.m_lErrores, 1);
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("Se agotó el tiempo de espera de la base de datos")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 2);
+
+    // The next run places what was left staged.
+    sup->log.clear();
+    exec(sqlite ? QStringLiteral("PRAGMA busy_timeout=10000") : QStringLiteral("SET lock_timeout = 0"));
+    consola.esperar = [](int) {};
+    EXPECT_TRUE(consola.RecolectaChecadas(true, 0, QDate()));
+    EXPECT_EQ(punchesOf(101), 1);
+    EXPECT_EQ(punchesOf(102), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 0);
+}
+
 KV_DB_TEST_SUITE(Recoleccion);
