@@ -562,8 +562,9 @@ void VA_CATTUR::terminarRenglon()
             }
         }
     }
-    m_grid->surface()->setFocus(Qt::OtherFocusReason);
+    // the edit ends before the grid takes the focus, so leaving the editors cancels nothing
     m_grid->RowEditEnd(true);
+    m_grid->surface()->setFocus(Qt::OtherFocusReason);
     m_grid->setReDraw(true);
     m_calcular->setEnabled(true);
     recalculaTotal();
