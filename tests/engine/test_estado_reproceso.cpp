@@ -248,4 +248,33 @@ TEST_P(ReprocesoMotor, ReprocessSpecialModeAndCancel)
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario")));
 }
 
+TEST_P(ReprocesoMotor, ReprocessPausesOnceADay)
+{
+    diurno();
+    empleado(1, 1);
+    jornada(1);
+    audit(1, QDateTime(kLunes.addDays(1), QTime(6, 30)), 1, kLunes.addDays(1));
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+    Globales::LogBox log;
+    cReprocesaChecadas r(&log);
+    cReprocesaChecadas::Filtros f;
+    // Hour 0650 rounds to 6 (a half goes to the even hour): Tuesday 06:30 is past the pause.
+    const QString pausa = QStringLiteral("Pausa el día 05/03/2024 06:30:00\r\nRegistros procesados: 2\r\n"
+                                         "Favor de obtener el reporte de errores del día 04/03/2024\r\n"
+                                         "Presione aceptar para continuar");
+    boxes().queue(kv::vbYes);
+    boxes().queue(kv::vbCancel);
+    EXPECT_FALSE(r.reprocesar(kLunes, f, false, false, true, 650));
+    EXPECT_TRUE(boxes().prompts().contains(pausa));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso cancelado por el usuario")));
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 9001); // the employee in hand is left as he was
+
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    boxes().queue(kv::vbOK);
+    EXPECT_TRUE(r.reprocesar(kLunes, f, false, false, true, 650));
+    EXPECT_EQ(boxes().prompts().count(pausa), 1);
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551);
+}
+
 KV_DB_TEST_SUITE(ReprocesoMotor);
