@@ -10,6 +10,8 @@
 #include "core/sPrinter.h"
 #include "devices/Relojes.h"
 #include "devices/UT_PONERHORA.h"
+#include "devices/VA_ALTA.h"
+#include "devices/cEmpleadosSinHuella.h"
 #include "devices/VAR_RECOLECTA.h"
 
 #include <QCheckBox>
@@ -259,10 +261,9 @@ void VAR_RELOJES::Habilita(bool enable)
         m_comandos[15]->setEnabled(enable);
     }
     m_comandos[11]->setEnabled(enable && tipo.startsWith(QLatin1String("HANDPUNCH")));
-    m_comandos[14]->setEnabled(false); // remote enrolment window: not in this build yet
+    m_comandos[14]->setEnabled(enable && tipo == QLatin1String("BIONET"));
     m_comandos[17]->setEnabled(enable && tipo == QLatin1String("BIONET"));
     m_comandos[5]->setEnabled(false); // clock configuration windows: not in this build yet
-    m_comandos[4]->setEnabled(false); // employees-without-fingerprint report: not in this build yet
     // Windows of other programs, offered when they are part of this build.
     m_comandos[7]->setEnabled(mEngine::Buscar(QStringLiteral("VA_ADMINHUELLAS")) != nullptr);
     m_comandos[10]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTARUSB")) != nullptr);
@@ -299,6 +300,12 @@ void VAR_RELOJES::nComando_Click(int index)
     case 7:
         mEngine::OpenProgram(QStringLiteral("VA_ADMINHUELLAS"));
         return;
+    case 14:
+        VA_ALTA::Doit(m_consola.TextMatrix(m_row, 5), m_consola.TextMatrix(m_row, 3), m_consola.TextMatrix(m_row, 6) == QStringLiteral("Sí"),
+                      this);
+        return;
+    case 17:
+        return;
     case 10:
         mEngine::OpenProgram(QStringLiteral("HE_IMPORTARUSB"));
         return;
@@ -318,6 +325,7 @@ void VAR_RELOJES::nComando_Click(int index)
     case 0:
     case 1:
     case 3:
+    case 4:
     case 15:
     case 16:
         break;
@@ -341,6 +349,8 @@ void VAR_RELOJES::nComando_Click(int index)
         }
     } else if (index == 3) {
         m_consola.GetEmpleados_Lista(kv::printer());
+    } else if (index == 4) {
+        EmpleadosSinHuella::GetEmpleadosSinHuella(m_consola, m_row, this);
     } else if (index == 15) {
         if (kv::MsgBox(QStringLiteral("¿Está seguro que desea borrar los privilegios de Administradores?\nLos usuarios no se borrarán del "
                                       "reloj, sólo los privilegios."),

@@ -2,6 +2,7 @@
 #include "DevicesFixture.h"
 #include "core/ModoInicio.h"
 #include "core/RutinasAsistencia.h"
+#include "devices/VAR_RECOLECTA.h"
 #include "devices/cConsolaRelojes.h"
 
 using namespace kvtest;
@@ -104,6 +105,30 @@ TEST_P(Automatico, ClockReadingModeRestoresTheModeAndCollectsWithoutAnyDialog)
     EXPECT_TRUE(consola.Recolectar(0, false, QDate()));
     ASSERT_EQ(boxes().prompts().size(), 1);
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("El proceso finalizó con errores, por favor verifique."));
+}
+
+TEST_P(Automatico, KioskExportsFollowOnlyASuccessfulCollection)
+{
+    ajuste(QStringLiteral("KIEXPORTA"), QStringLiteral("1"));
+    ajuste(QStringLiteral("KIEXPORTCOM"), QStringLiteral("1"));
+    ajuste(QStringLiteral("FILE_OUT"), QStringLiteral(" "));
+    cConsolaRelojes consola;
+    QList<QDate> checadas, consumos;
+    consola.exportaChecadasKiosko = [&](const QDate& d) { checadas << d; };
+    consola.exportaConsumos = [&](const QDate& d) { consumos << d; };
+    consola.CargarRelojes();
+    EXPECT_FALSE(consola.Recolectar(0, true, QDate()));
+    EXPECT_TRUE(checadas.isEmpty());
+    EXPECT_TRUE(consumos.isEmpty());
+
+    // The collection window, unattended: it starts by itself and closes without a message.
+    ajuste(QStringLiteral("FILE_OUT"), archivo(QStringLiteral("checadas.txt")));
+    boxes().clear();
+    EXPECT_TRUE(VAR_RECOLECTA::Doit(consola, 0, true));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(checadas, QList<QDate>{QDate::currentDate()});
+    EXPECT_EQ(consumos, QList<QDate>{QDate::currentDate()});
+    EXPECT_EQ(consola.m_Forma, nullptr);
 }
 
 KV_DB_TEST_SUITE(Automatico);
