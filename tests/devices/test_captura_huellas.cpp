@@ -46,6 +46,8 @@ TEST_P(AltaHuellas, RegistersTheUserAndEnrolsTheChosenFinger)
     empleado(5, 1);
     VA_ALTA w(false);
     ASSERT_TRUE(w.conectar(QStringLiteral("10.5.0.1"), QStringLiteral("Puerta")));
+    w.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Alta de huellas  Estatus: Conectado "));
     EXPECT_EQ(w.Label3->Caption(), QStringLiteral("Terminal: Puerta"));
     EXPECT_EQ(w.nText4->ListCount(), 4);
@@ -268,6 +270,8 @@ TEST_P(SinHuella, DialogCancelAndAccept)
     RutinasAsistencia::RegisterPut(QStringLiteral("REP_ORDEN"), QStringLiteral("2"));
     {
         REP_EMPSINHUELLA d({QString(), QStringLiteral("1")}, 1, QStringLiteral("ZK # 1/ Puerta"));
+        d.show();
+        QCoreApplication::processEvents();
         EXPECT_EQ(d.txtDesglose->Text().toInt(), 2);
         EXPECT_EQ(d.nText2->Text().toInt(), 1);
         EXPECT_EQ(d.lblReloj->Caption(), QStringLiteral("ZK # 1/ Puerta"));

@@ -14,6 +14,7 @@
 #include "devices/HE_IMPORTATXT.h"
 #include "devices/Relojes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -63,6 +64,8 @@ TEST_P(ImportaVentanas, TextImportStagesPlacesCountsAndRemembersTheFile)
     ajuste(QStringLiteral("REL_BIOSTAR"), QStringLiteral("1"));
 
     HE_IMPORTATXT w;
+    w.show(); // painted once, offscreen
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.txtArchivo->Text().toString(), QStringLiteral("/otro/archivo.txt"));
     EXPECT_EQ(w.txtRuta->Text().toString(), QStringLiteral("/carpeta"));
     EXPECT_TRUE(w.chkBiostar->Value());
@@ -205,6 +208,8 @@ TEST_P(ImportaVentanas, UsbImportSendsTheCostCentreAndHonoursTheStartDate)
                                                                            "\n"));
     ajuste(QStringLiteral("FILE_IMPUSB"), QStringLiteral("/antes.dat"));
     HE_IMPORTARUSB w;
+    w.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.txtArchivo->Text().toString(), QStringLiteral("/antes.dat"));
     EXPECT_FALSE(w.chkVorda->isVisibleTo(&w));
     EXPECT_EQ(w.txtArchivo->DialogDefaultExt(), QStringLiteral("dat"));
