@@ -5,6 +5,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "engine/CamposVentana.h"
 #include "core/MsgBox.h"
 #include "core/tUsuarios.h"
 #include "engine/GeneraRoles.h"
@@ -120,6 +121,7 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     lay->addWidget(lblCaption);
     lay->addLayout(centro, 1);
     lay->addLayout(botones);
+    CamposVentana::ajustar(this);
     resize(760, 520);
 }
 

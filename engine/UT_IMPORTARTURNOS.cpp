@@ -6,6 +6,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "engine/CamposVentana.h"
 #include "core/mEngine.h"
 #include "core/tUsuarios.h"
 
@@ -75,6 +76,7 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(nTabStrip1, 1);
     lay->addWidget(nNavigation1);
+    CamposVentana::ajustar(this);
     nTabStrip1->FormLoad();
     cargarHorarios();
 }

@@ -4,6 +4,7 @@
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "engine/CamposVentana.h"
 #include "core/Db.h"
 #include "engine/DescansosSql.h"
 
@@ -49,6 +50,7 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
     botones->addWidget(nButton1[0]);
     botones->addWidget(nButton1[1]);
     lay->addLayout(botones);
+    CamposVentana::ajustar(this);
     resize(420, 150);
 }
 

@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "engine/CamposVentana.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -168,6 +169,8 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     xGrid = new QTableWidget(CalendarioRoles::kFilas, CalendarioRoles::kColumnas, prog);
     xGrid->horizontalHeader()->hide();
     xGrid->verticalHeader()->hide();
+    xGrid->horizontalHeader()->setMinimumSectionSize(8);
+    xGrid->verticalHeader()->setMinimumSectionSize(8);
     xGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     xGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     xGrid->setColumnWidth(0, 680 / 15);
@@ -246,6 +249,7 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int& esUpdate) { nBarra1_Leer(rs, esUpdate); });
     connect(nBarra1, &nBarra::Grabar, this, &VAR_GENROLES::nBarra1_Grabar);
     connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
+    CamposVentana::ajustar(this);
     nTabStrip1->FormLoad();
     nTabStrip2->FormLoad();
 

@@ -7,6 +7,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "engine/CamposVentana.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -174,6 +175,8 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     fg2 = new QTableWidget(prog);
     fg2->horizontalHeader()->hide();
     fg2->verticalHeader()->hide();
+    fg2->horizontalHeader()->setMinimumSectionSize(8);
+    fg2->verticalHeader()->setMinimumSectionSize(8);
     fg2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fg2->setSelectionMode(QAbstractItemView::ContiguousSelection);
     fg2->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -259,6 +262,7 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     lay->addLayout(arriba);
     lay->addWidget(nTabStrip2, 1);
     lay->addWidget(nNavigation1);
+    CamposVentana::ajustar(this);
     nTabStrip2->FormLoad();
 
     capturaDescanso = [this](int tipo, const QDate& inicio, QString& mascara, QStringList& horarios, QStringList& turnos, QString& docto) {

@@ -1,0 +1,27 @@
+#include "engine/CamposVentana.h"
+
+#include "controls/nCheck.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+
+#include <QFontMetrics>
+
+namespace CamposVentana {
+
+void ajustar(QWidget* ventana, int anchoValor)
+{
+    for (nText* t : ventana->findChildren<nText*>()) {
+        const int caption = t->Caption().isEmpty() ? 0 : t->fontMetrics().horizontalAdvance(t->Caption()) + 12;
+        if (caption > 0 && t->CaptionWidth() == 0) t->setCaptionWidth(caption * 15); // twips
+        t->setMinimumSize(qMax(t->minimumWidth(), caption + anchoValor), 22);
+        t->setMaximumHeight(24);
+    }
+    // Check boxes and labels keep their whole caption.
+    for (nCheck* c : ventana->findChildren<nCheck*>())
+        if (!c->Caption().isEmpty()) c->setMinimumWidth(c->fontMetrics().horizontalAdvance(c->Caption()) + 28);
+    for (nLabel* l : ventana->findChildren<nLabel*>())
+        if (!l->Caption().isEmpty() && !l->WordWrap() && !l->Caption().contains(QLatin1Char('\n')))
+            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->Caption()) + 8);
+}
+
+} // namespace CamposVentana
