@@ -135,7 +135,12 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     m_horas = new QLineEdit(prog);
     m_horas->setToolTip(QStringLiteral("Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc."));
     m_intervalo = new QLineEdit(prog);
-    m_intervalo->setToolTip(QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de datos automáticamente."));
+    m_intervalo->setToolTip(
+        QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de datos automáticamente.\n")
+        + QStringLiteral("Considere que según la carga de registros en los relojes puede tardar en recolectar más tiempo que el "
+                         "intervalo seleccionado. Ejemplo, si el intervalo es de 60 segundos (1 minuto) y tarda en recolectar 2 ó 3 "
+                         "minutos, no se activará la recolección del segundo minuto hasta que termine el proceso. Esto para evitar "
+                         "conflictos."));
     m_respaldar = new QCheckBox(QStringLiteral("Respaldar huellas y sincronizar relojes antes"), prog);
     m_soloActual = new QCheckBox(QStringLiteral("Recolectar solo lo del día actual"), prog);
     auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), prog);
@@ -377,8 +382,9 @@ void VAR_RELOJES::nNavigation1_Click(int button)
 
 void VAR_RELOJES::aceptarProgramacion()
 {
-    m_consola.automatico.Aceptar(m_horasFijas->isChecked(), m_horas->text(), m_intervalo->text(), m_respaldar->isChecked(),
-                                 m_soloActual->isChecked());
+    const bool guardado = m_consola.automatico.Aceptar(m_horasFijas->isChecked(), m_horas->text(), m_intervalo->text(),
+                                                       m_respaldar->isChecked(), m_soloActual->isChecked());
+    if (!guardado) (m_horasFijas->isChecked() ? m_horas : m_intervalo)->setFocus();
 }
 
 void VAR_RELOJES::closeEvent(QCloseEvent* e)
