@@ -174,7 +174,14 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
     fg2 = new QTableWidget(prog);
     fg2->horizontalHeader()->hide();
-    fg2->verticalHeader()->hide();
+    // Employee rows are moved by dragging their row header; the header rows stay in place.
+    fg2->verticalHeader()->setSectionsMovable(true);
+    fg2->verticalHeader()->setDefaultSectionSize(22);
+    connect(fg2->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int logical, int viejo, int nuevo) {
+        if (logical >= kFilaEmpleados && nuevo >= kFilaEmpleados) return;
+        const QSignalBlocker block(fg2->verticalHeader());
+        fg2->verticalHeader()->moveSection(nuevo, viejo);
+    });
     fg2->horizontalHeader()->setMinimumSectionSize(8);
     fg2->verticalHeader()->setMinimumSectionSize(8);
     fg2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -340,9 +347,12 @@ int VAR_GENROLESEMP::filaEmpleado(long empleado) const
 
 QList<long> VAR_GENROLESEMP::empleados() const
 {
+    // In the order the rows stand on screen.
     QList<long> out;
-    for (int r = kFilaEmpleados; r < fg2->rowCount(); ++r)
-        if (empleadoFila(r) > 0) out << empleadoFila(r);
+    for (int v = kFilaEmpleados; v < fg2->rowCount(); ++v) {
+        const long e = empleadoFila(fg2->verticalHeader()->logicalIndex(v));
+        if (e > 0) out << e;
+    }
     return out;
 }
 
@@ -364,6 +374,7 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
 {
     fg2->clear();
     fg2->clearSpans();
+    fg2->setRowCount(0); // forgets rows moved by the user
     if (m_anio <= 0) {
         fg2->setRowCount(0);
         fg2->setColumnCount(0);
@@ -383,6 +394,7 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         it->setFlags(Qt::ItemIsEnabled);
         fg2->setItem(r, c, it);
     };
+    for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
     fijo(0, 0, QStringLiteral("No."), kFijo);
     fijo(0, 1, QStringLiteral("N o m b r e"), kFijo);
     fg2->setSpan(0, 0, 3, 1);
@@ -570,6 +582,7 @@ void VAR_GENROLESEMP::AplicarFiltro()
         fila(r++, long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
     }
     fg2->setRowCount(qMax(r, kFilaEmpleados));
+    for (int i = 0; i < fg2->rowCount(); ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
     fg2->setUpdatesEnabled(true);
 }
 

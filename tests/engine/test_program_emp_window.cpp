@@ -15,6 +15,7 @@
 #include "engine/SchemaEngine.h"
 #include "engine/VAR_GENROLESEMP.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <memory>
 
@@ -227,10 +228,17 @@ TEST_P(ProgramEmpWindow, GroupListingFiltersAndStoredOrder)
     w->stxt[3]->setText(0);
     w->nButton6_Click();
     EXPECT_EQ(w->empleados(), (QList<long>{2, 3, 1}));
+    // The user drags employee 1 to the top of the list; header rows cannot move.
+    w->fg2->verticalHeader()->moveSection(6, 4);
+    w->fg2->verticalHeader()->moveSection(0, 5);
+    EXPECT_EQ(w->fg2->verticalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(w->empleados(), (QList<long>{1, 2, 3}));
     w->nButton2_Click();
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El orden se guardó correctamente."));
-    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 2")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 1")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT ORDEN FROM [ROLES ORDEN] WHERE TRAB = 3")), 3);
+    w->nButton6_Click();
+    EXPECT_EQ(w->empleados(), (QList<long>{1, 2, 3}));
 
     // Printing checks the report dates first.
     sPrinter::setPreviewHandler([](sPrinter&) {});
