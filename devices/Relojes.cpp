@@ -154,3 +154,178 @@ QString passwordFuenteSql(const QString& campo)
 }
 
 } // namespace Relojes
+
+#include "devices/RSI_WZ.h"
+
+#include <QCoreApplication>
+
+namespace Relojes {
+
+namespace {
+bool esHandPunch(int tipo)
+{
+    return tipo == 1;
+}
+
+void nuevoReloj(ConfigReloj& c)
+{
+    c.descripcion.clear();
+    c.serie.clear();
+    c.password.clear();
+    c.ip.clear();
+    c.puerto = esHandPunch(c.tipo) ? 0 : 1;
+    c.velocidad = 9600;
+    c.borrar = c.comedor = c.multimedia = c.rostro = c.soloKiosko = c.importarKiosko = c.conexionSql = false;
+    c.espera.clear();
+    c.sql = QStringList();
+    for (int i = 0; i < 9; ++i) c.sql << QString();
+}
+
+QString bandera(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+bool LeerConfigReloj(int tipo, quint8 clave, ConfigReloj& c)
+{
+    c.tipo = tipo;
+    c.clave = clave;
+    const QString sql = QStringLiteral("SELECT * FROM [RELOJES] WHERE REL_TIPO= %1 AND REL_CVE = %2").arg(tipo).arg(clave);
+    nRecordset rs = kv::cnn().open(sql);
+    while (!rs.ok()) {
+        if (ManejaError(QStringLiteral("Globales"), QStringLiteral("BuscaRegistro"), sql, true) != kv::vbRetry) {
+            nuevoReloj(c);
+            return false;
+        }
+        rs = kv::cnn().open(sql);
+    }
+    if (rs.eof()) {
+        nuevoReloj(c);
+        return false;
+    }
+    nuevoReloj(c);
+    c.descripcion = rs.text(QStringLiteral("rel_desc"));
+    const QStringList f = rs.text(QStringLiteral("rel_datos")).split(QLatin1Char('|'));
+    auto on = [&f](int i) { return f.value(i) == QLatin1String("1"); };
+    if (f.size() >= 2) {
+        if (esHandPunch(tipo)) {
+            c.puerto = int(RutinasAsistencia::lVal(f.value(0)));
+            c.velocidad = int(RutinasAsistencia::lVal(f.value(1)));
+            c.ip = f.value(2);
+            c.espera = f.value(3);
+        } else {
+            c.serie = f.value(0);
+            const long pw = RutinasAsistencia::lVal(f.value(1));
+            c.password = pw == 0 ? QString() : QString::number(pw);
+            c.puerto = int(RutinasAsistencia::lVal(f.value(2)));
+            c.velocidad = int(RutinasAsistencia::lVal(f.value(3)));
+            c.ip = f.value(4);
+            c.limite = RutinasAsistencia::lVal(f.value(5));
+            c.borrar = on(6);
+            c.comedor = on(7);
+            c.multimedia = on(8);
+            if (tipo == 5) {
+                c.rostro = on(9);
+                c.soloKiosko = on(10);
+                c.importarKiosko = on(11);
+                c.conexionSql = on(12);
+            }
+        }
+    }
+    if (tipo == 5) {
+        const QStringList q = rs.text(QStringLiteral("rel_SQLData")).split(QLatin1Char('|'));
+        if (q.size() >= 2) {
+            for (int i = 0; i < 9 && i < q.size(); ++i) c.sql[i] = i == 3 ? passwordFuenteSql(q.at(i)) : q.at(i);
+        }
+    }
+    return true;
+}
+
+QString DatosConfigReloj(const ConfigReloj& c)
+{
+    const QChar s(QLatin1Char('|'));
+    if (esHandPunch(c.tipo))
+        return QString::number(c.puerto) + s + QString::number(c.velocidad) + s + c.ip + s + c.espera;
+    QString d = c.serie + s + QString::number(RutinasAsistencia::lVal(c.password)) + s + QString::number(c.puerto) + s
+                + QString::number(c.velocidad) + s + c.ip + s + QString::number(c.limite) + s + bandera(c.borrar);
+    d += s + bandera(c.comedor) + s + bandera(c.multimedia);
+    if (c.tipo == 5)
+        d += s + bandera(c.rostro) + s + bandera(c.soloKiosko) + s + bandera(c.importarKiosko) + s + bandera(c.conexionSql);
+    return d;
+}
+
+QString SqlDataConfigReloj(const ConfigReloj& c)
+{
+    if (c.tipo != 5) return QString();
+    QStringList q;
+    for (int i = 0; i < 9; ++i) q << (i == 3 ? guardarPassword(c.sql.value(i)) : c.sql.value(i));
+    return q.join(QLatin1Char('|'));
+}
+
+bool RevisarConfigReloj(const ConfigReloj& c)
+{
+    QStringList textos{c.descripcion, c.serie, c.password, c.ip, c.espera};
+    textos << c.sql;
+    for (const QString& t : textos) {
+        if (t.contains(QLatin1Char('|'))) {
+            kv::MsgBox(QStringLiteral("Los datos de conexión no pueden contener el carácter \"|\"."), kv::vbExclamation);
+            return false;
+        }
+    }
+    const QString sealed = c.tipo == 5 && !c.sql.value(3).isEmpty() ? guardarPassword(c.sql.value(3)) : QString();
+    if (c.tipo == 5 && !c.sql.value(3).isEmpty() && (sealed.isEmpty() || sealed.contains(QLatin1Char('|')))) {
+        kv::MsgBox(QStringLiteral("Caracter no válido (|), al encriptar Password.") + QString(30, QLatin1Char(' ')), kv::vbExclamation);
+        return false;
+    }
+    if (DatosConfigReloj(c).size() > 255 || SqlDataConfigReloj(c).size() > 255) {
+        kv::MsgBox(QStringLiteral("Los datos de conexión son demasiado largos para guardarse."), kv::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool GuardarConfigReloj(const ConfigReloj& c, bool nuevo)
+{
+    return AgregarReloj(c.clave, quint8(c.tipo), c.descripcion, DatosConfigReloj(c), nuevo, SqlDataConfigReloj(c));
+}
+
+ResultadoLimite AplicarLimiteRechazo(quint8 reloj, qint64 empleado, int limite, const std::function<void()>& antesDeConectar)
+{
+    if (reloj == 0) {
+        kv::MsgBox(QStringLiteral("No ha seleccionado Reloj."), kv::vbExclamation);
+        return LimiteSinReloj;
+    }
+    if (empleado == 0) {
+        kv::MsgBox(QStringLiteral("No ha seleccionado Usuario."), kv::vbExclamation);
+        return LimiteSinUsuario;
+    }
+    if (limite != 0 && (limite < 40 || limite > 200)) {
+        kv::MsgBox(QStringLiteral("Favor de revisar el límite. Sólo puede ser de 40 a 200 ó cero."), kv::vbExclamation);
+        return LimiteInvalido;
+    }
+    kv::devices::RSI_WZ rsi;
+    const QString sql = QStringLiteral("SELECT * FROM [RELOJES] WHERE REL_TIPO= 1 AND REL_CVE = %1").arg(reloj);
+    nRecordset rs = kv::cnn().open(sql);
+    while (!rs.ok()) {
+        if (ManejaError(QStringLiteral("UT_LIMITERECHAZO"), QStringLiteral("btnAplicar_Click"), sql, true) != kv::vbRetry)
+            return LimiteSinConexion;
+        rs = kv::cnn().open(sql);
+    }
+    if (!rs.eof()) {
+        const QStringList f = rs.text(QStringLiteral("Rel_Datos")).split(QLatin1Char('|'));
+        rsi.gHostIp = f.value(2);
+        rsi.BaudRate = 9600;
+        rsi.ComPort = qint16(RutinasAsistencia::lVal(f.value(0)) + 1);
+    }
+    if (antesDeConectar) antesDeConectar();
+    gRelojTipo = 1;
+    gRelojClave = reloj;
+    rsi.gTipoConn = rsi.gHostIp.trimmed().isEmpty() ? 1 : 3;
+    if (!rsi.Conectar()) return LimiteSinConexion;
+    const bool ok = rsi.SetLimiteRechazo(qint32(empleado), qint16(limite));
+    rsi.Desconectar();
+    return ok ? LimiteListo : LimiteFallo;
+}
+
+} // namespace Relojes

@@ -4,7 +4,9 @@
 #include "core/Globales.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace Relojes {
 
@@ -60,5 +62,52 @@ QString guardarPassword(const QString& clear);
 QString passwordPlantilla(const QString& guardado, int tipo);
 // The password of a ZK clock's SQL punch source: sealed, or scrambled by older versions.
 QString passwordFuenteSql(const QString& campo);
+
+} // namespace Relojes
+
+namespace Relojes {
+
+// One clock row as its configuration window edits it (Rel_Datos split into its fields).
+struct ConfigReloj {
+    int tipo = 0;
+    quint8 clave = 0;
+    QString descripcion;
+    QString serie;          // field 0 of kinds 5, 7 and 8
+    QString password;       // field 1: the communication password as typed (digits)
+    int puerto = 1;         // HandPunch field 0 (0 = COM 1); other kinds field 2 (1 = COM 1)
+    int velocidad = 9600;
+    QString ip;
+    QString espera;         // HandPunch field 3: seconds, empty = no wait
+    long limite = 0;        // record limit (field 5)
+    bool borrar = false, comedor = false, multimedia = false, rostro = false, soloKiosko = false, importarKiosko = false,
+         conexionSql = false;
+    QStringList sql;        // ZK SQL source, 9 fields, password in clear
+};
+
+// Reads the clock of that kind and key; false (and c prepared as a new clock) when none.
+bool LeerConfigReloj(int tipo, quint8 clave, ConfigReloj& c);
+// Rel_Datos of the row, in the field order of its kind.
+QString DatosConfigReloj(const ConfigReloj& c);
+// Rel_SQLData of a ZK row (password sealed); empty for the other kinds.
+QString SqlDataConfigReloj(const ConfigReloj& c);
+// Refuses, with a message, a row whose texts would break its "|"-separated fields or its columns.
+bool RevisarConfigReloj(const ConfigReloj& c);
+// Saves the row (insert when nuevo). A failure is reported by the error reporter and the caller
+// keeps its edits.
+bool GuardarConfigReloj(const ConfigReloj& c, bool nuevo);
+
+// What applying a HandPunch user's rejection threshold came to.
+enum ResultadoLimite {
+    LimiteSinReloj,    // no clock chosen
+    LimiteSinUsuario,  // no user chosen
+    LimiteInvalido,    // outside 40..200 and not 0
+    LimiteSinConexion, // the reader did not answer
+    LimiteFallo,       // the reader refused (or does not have the user)
+    LimiteListo
+};
+// Refuses what the window refuses (with its message), then connects a new HandPunch driver to the
+// catalogue's clock and sets the threshold. antesDeConectar runs once the checks passed.
+ResultadoLimite AplicarLimiteRechazo(quint8 reloj, qint64 empleado, int limite,
+                                     const std::function<void()>& antesDeConectar = {});
 
 } // namespace Relojes

@@ -189,6 +189,7 @@ bool cAdminHuellas::BorrarHuellas(const QList<Fila>& filas, Opcion opcion, bool 
             if (tipo == 8) errores = true;
             continue;
         }
+        if (progreso) progreso(QStringLiteral("Borrando huella digital del empleado %1. por favor espere...").arg(f.empleado));
         if (opcion == SoloBase) {
             Sql::SqlDelete(QStringLiteral("templet"), condTemplet(f.empleado, tipo, clave));
             continue;
@@ -385,6 +386,154 @@ void cAdminHuellas::BorraHuellasdeRelojes()
         if (pendientes.contains(emp)) continue;
         kv::cnn().execute(QStringLiteral("Update [Catalogo Empleados] Set BorraHuellas=0 WHERE NTRAB = ?"), {emp});
     }
+}
+
+} // namespace kv::devices
+
+#include "devices/cConsolaRelojes.h"
+
+namespace kv::devices {
+
+QList<cAdminHuellas::Reloj> cAdminHuellas::CargarRelojesCombo()
+{
+    QList<Reloj> out;
+    nRecordset rs = abrir(QStringLiteral("Select * from [Relojes] order by rel_cve"), QStringLiteral("CargarRelojesCombo"));
+    for (; rs.ok() && !rs.eof(); rs.moveNext())
+        out << Reloj{rs.text(QStringLiteral("rel_desc")), int(rs.toLong(QStringLiteral("REL_TIPO"))), int(rs.toLong(QStringLiteral("rel_cve"))),
+                     rs.text(QStringLiteral("rel_datos"))};
+    return out;
+}
+
+QList<cAdminHuellas::Renglon> cAdminHuellas::CargaRelojes()
+{
+    QList<Renglon> out;
+    const QString sql = QStringLiteral(
+        "Select tem.tem_clave, tem.tem_tipo, tem.tem_relcve, CT.ntrab, CT.nnom, rel.rel_cve, rel.rel_desc, rel.rel_datos "
+        "from (templet as tem left join [catalogo empleados] as CT on CT.ntrab = tem.tem_clave) "
+        "left join relojes as rel on rel.rel_cve = tem.tem_relcve and rel.rel_tipo = tem.tem_tipo "
+        "order by tem.tem_relcve, tem.tem_tipo, tem.tem_clave");
+    nRecordset rs = abrir(sql, QStringLiteral("CargaRelojes"));
+    QString anterior;
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        if (rs.isNull(QStringLiteral("rel_cve"))) continue; // the clock left the catalogue or changed kind
+        Renglon r;
+        r.clave = int(rs.toLong(QStringLiteral("tem_relcve")));
+        r.claveReloj = QStringLiteral("%1-%2").arg(rs.toLong(QStringLiteral("tem_tipo"))).arg(r.clave);
+        r.descripcion = rs.text(QStringLiteral("rel_desc"));
+        r.datos = rs.text(QStringLiteral("rel_datos"));
+        if (r.claveReloj != anterior) {
+            Renglon h = r;
+            h.esReloj = true;
+            h.datos.clear();
+            out << h;
+            anterior = r.claveReloj;
+        }
+        r.empleado = rs.toLong(QStringLiteral("tem_clave"));
+        r.nombre = rs.isNull(QStringLiteral("ntrab")) ? QStringLiteral("== == No encontrado == == ")
+                                                      : rs.text(QStringLiteral("nnom")).replace(QLatin1Char('/'), QLatin1Char(' '));
+        out << r;
+    }
+    return out;
+}
+
+bool cAdminHuellas::CopiarHuellas(const QList<Fila>& filas, const Reloj& destino, bool soloVigentes, bool respaldar)
+{
+    bool errores = false;
+    bool conectado = false;
+    QString origenAnterior;
+    bool abierto = false;
+    for (const Fila& f : filas) {
+        if (f.empleado == 0) continue;
+        if (soloVigentes && !RutinasAsistencia::EmpleadoVigente(long(f.empleado))) continue;
+        const int tipo = f.claveReloj.section(QLatin1Char('-'), 0, 0).toInt();
+        const int origen = f.claveReloj.section(QLatin1Char('-'), 1).toInt();
+        if (f.claveReloj != origenAnterior) {
+            if (abierto) Desconectar();
+            conectado = ConectarReloj(destino.claveReloj(), destino.datos, destino.descripcion);
+            abierto = true;
+            origenAnterior = f.claveReloj;
+        }
+        Relojes::gRelojTipo = tipo;
+        Relojes::gRelojClave = quint8(origen);
+        if (!conectado) {
+            if (tipo == 8) errores = true;
+            continue;
+        }
+        if (progreso)
+            progreso(QStringLiteral("Copiando huella del empleado No.%1\n%2 -> %3. Por favor espere...")
+                         .arg(f.empleado)
+                         .arg(f.nombre, destino.descripcion));
+        CopiarHuella(f.empleado, destino.tipo, destino.clave, origen);
+        QCoreApplication::processEvents();
+    }
+    if (abierto) Desconectar();
+    if (respaldar) RespaldarReloj(destino.tipo, destino.clave);
+    return !errores;
+}
+
+void cAdminHuellas::CopiarClaveyNombre(qint64 empleado, QString nombre, int tipo)
+{
+    if (progreso) progreso(QStringLiteral("Exportando empleado No.%1").arg(empleado));
+    QCoreApplication::processEvents();
+    switch (tipo) {
+    case 5:
+        if (zk->m_bConectado) zk->InsertaEmpleado(qint32(empleado), nombre, 0, true);
+        break;
+    case 7:
+        if (suprema->m_bConectado || suprema->m_bMultimedia) suprema->InsertaEmpleado(qint32(empleado), nombre, 0, true);
+        break;
+    case 8:
+        if (sta2->m_bConectado) sta2->InsertaEmpleado(qint32(empleado), nombre, 0, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void cAdminHuellas::ExportarClaveyNombre(const Reloj& destino, bool respaldar)
+{
+    QList<QPair<qint64, QString>> empleados;
+    {
+        nRecordset rs = abrir(QStringLiteral("Select NTRAB, NNOM from [Catalogo Empleados] where NVIGENTE=") + Sql::SqlTrue(true),
+                              QStringLiteral("nButton4_Click"));
+        for (; rs.ok() && !rs.eof(); rs.moveNext())
+            if (rs.toLong(QStringLiteral("NTRAB")) != 0)
+                empleados << qMakePair(qint64(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    }
+    Desconectar();
+    const bool conectado = ConectarReloj(destino.claveReloj(), destino.datos, destino.descripcion);
+    if (conectado)
+        for (const auto& [emp, nombre] : empleados) CopiarClaveyNombre(emp, nombre, destino.tipo);
+    Desconectar();
+    if (respaldar) RespaldarReloj(destino.tipo, destino.clave);
+}
+
+void cAdminHuellas::RespaldarReloj(int tipo, int clave)
+{
+    cConsolaRelojes consola;
+    consola.CargarRelojes();
+    for (int r = 1; r <= consola.Rows(); ++r) {
+        if (consola.TextMatrix(r, 8).toInt() == tipo && consola.TextMatrix(r, 2).toInt() == clave) {
+            consola.RespaldaPlantillas(r);
+            return;
+        }
+    }
+}
+
+void cAdminHuellas::LeerRecolector(int& opcion, bool& respaldar)
+{
+    opcion = SoloReloj;
+    respaldar = false;
+    const QString v = RutinasAsistencia::RegisterGet(QStringLiteral("RECOLECTOR"));
+    if (!v.contains(QLatin1Char('|'))) return;
+    const long o = RutinasAsistencia::lVal(v.left(1));
+    if (o >= 0 && o <= 2) opcion = int(o);
+    respaldar = RutinasAsistencia::lVal(v.right(1)) == 1;
+}
+
+void cAdminHuellas::GuardarRecolector(int opcion, bool respaldar)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("RECOLECTOR"), QStringLiteral("%1|%2").arg(opcion).arg(respaldar ? 1 : 0));
 }
 
 } // namespace kv::devices

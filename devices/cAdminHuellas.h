@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,40 @@ public:
     void BorraHuellasdeRelojes();
     // The users the connected clock holds now; nothing when the kind cannot list them.
     std::optional<QSet<qint64>> usuariosDelReloj(int tipo);
+
+    // A clock of the catalogue as the destination list offers it.
+    struct Reloj {
+        QString descripcion;
+        int tipo = 0;
+        int clave = 0;
+        QString datos;
+        QString claveReloj() const { return QStringLiteral("%1-%2").arg(tipo).arg(clave); }
+    };
+    // One row of the template list: a clock header or one backed-up template.
+    struct Renglon {
+        bool esReloj = false;
+        QString descripcion; // the clock's description
+        qint64 empleado = 0;
+        QString nombre;
+        QString claveReloj;
+        QString datos;
+        int clave = 0;
+    };
+    // The catalogue ordered by key, and the TEMPLET rows of clocks still in it, grouped by clock.
+    static QList<Reloj> CargarRelojesCombo();
+    static QList<Renglon> CargaRelojes();
+    // Uploads the selected rows' templates to the destination; false when the run had errors.
+    bool CopiarHuellas(const QList<Fila>& filas, const Reloj& destino, bool soloVigentes, bool respaldar);
+    // Sends number and name of every active employee to the destination.
+    void ExportarClaveyNombre(const Reloj& destino, bool respaldar);
+    void CopiarClaveyNombre(qint64 empleado, QString nombre, int tipo);
+    // Backs up the templates of one clock into TEMPLET.
+    static void RespaldarReloj(int tipo, int clave);
+    // The deletion option and the automatic-backup flag kept in RECOLECTOR.
+    static void LeerRecolector(int& opcion, bool& respaldar);
+    static void GuardarRecolector(int opcion, bool respaldar);
+    // Shown while a row is processed (the window's progress panel).
+    std::function<void(const QString&)> progreso;
 
     std::unique_ptr<RSI_WZ> rsi;
     std::unique_ptr<ZK_WZ> zk;

@@ -96,12 +96,19 @@ void cConfigPostgres::LoadData()
     activa = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"))) == 1;
 }
 
-void cConfigPostgres::SaveData()
+bool cConfigPostgres::SaveData()
 {
+    for (const QString* s : {&servidor, &baseDatos, &usuario, &password}) {
+        if (s->contains(QLatin1Char('|'))) {
+            kv::MsgBox(QStringLiteral("Los datos de conexión no pueden contener el carácter \"|\"."), kv::vbExclamation);
+            return false;
+        }
+    }
     RutinasAsistencia::RegisterPut(QStringLiteral("SQLPOSTGRES"), servidor + QLatin1Char('|') + baseDatos + QLatin1Char('|') + usuario
                                                                        + QLatin1Char('|') + Relojes::guardarPassword(password));
     RutinasAsistencia::RegisterPut(QStringLiteral("SQLPOSTACTI"), activa ? QStringLiteral("1") : QStringLiteral("0"));
     LoadData();
+    return true;
 }
 
 bool cConfigPostgres::Probar()

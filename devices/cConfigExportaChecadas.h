@@ -29,7 +29,8 @@ public:
     bool activa = false;
 
     void LoadData();
-    void SaveData();
+    // Stores the four fields and the flag; a field holding "|" is refused with a message.
+    bool SaveData();
     // Opens a connection with the boxes' values; true and "Conexión exitosa", else the warning.
     bool Probar();
 };

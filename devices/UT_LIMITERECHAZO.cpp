@@ -1,0 +1,142 @@
+#include "devices/UT_LIMITERECHAZO.h"
+
+#include "controls/nButton.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "devices/Relojes.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace kv::devices {
+
+namespace {
+nText* campo(QWidget* parent, const QString& caption, double largo)
+{
+    auto* t = new nText(parent);
+    t->setEdit(nText::numeros);
+    t->setCaption(caption);
+    t->setCaptionWidth(3000);
+    t->setMaxLength(largo);
+    t->setMinimumHeight(22);
+    return t;
+}
+
+QFrame* indicador(QWidget* parent, const QColor& color)
+{
+    auto* f = new QFrame(parent);
+    f->setFixedSize(14, 14);
+    f->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(color.name()));
+    f->hide();
+    return f;
+}
+} // namespace
+
+UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Modificación del límite de rechazo por usuario"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    auto* v = new QVBoxLayout(this);
+    m_caption = new nLabel(this);
+    m_caption->setCaption(QStringLiteral("Modificar límite de rechazo en HandPunch"));
+    connect(m_caption, &nLabel::Click, this, &UT_LIMITERECHAZO::moverVentana);
+    v->addWidget(m_caption);
+    txtEmpleado = campo(this, QStringLiteral("Clave del usuario"), 8);
+    txtLimite = campo(this, QStringLiteral("Límite de rechazo (40 - 200)"), 3);
+    txtLimite->setEditNumeroShowCero(true);
+    txtLimite->setText(0);
+    txtReloj = campo(this, QStringLiteral("Reloj"), 3);
+    v->addWidget(txtEmpleado);
+    v->addWidget(txtLimite);
+    auto* pista = new nLabel(this);
+    pista->setCaption(QStringLiteral("Dejar en cero para deshabilitar el límite de rechazo"));
+    v->addWidget(pista);
+    v->addWidget(txtReloj);
+
+    auto* estado = new QHBoxLayout;
+    m_ok = indicador(this, QColor(0, 192, 0));
+    m_falla = indicador(this, QColor(220, 0, 0));
+    m_estado = new nLabel(this);
+    estado->addWidget(m_ok);
+    estado->addWidget(m_falla);
+    estado->addWidget(m_estado, 1);
+    v->addLayout(estado);
+
+    auto* botones = new QHBoxLayout;
+    btnAplicar = new nButton(this);
+    btnAplicar->setCaption(QStringLiteral("Aplicar"));
+    btnCerrar = new nButton(this);
+    btnCerrar->setButtonStyle(ExitButton);
+    btnCerrar->setCaption(QStringLiteral("Cerrar"));
+    botones->addStretch();
+    botones->addWidget(btnAplicar);
+    botones->addWidget(btnCerrar);
+    v->addLayout(botones);
+    connect(btnAplicar, &nButton::Click, this, [this] { Aplicar(); });
+    connect(btnCerrar, &nButton::Click, this, &QDialog::close);
+}
+
+void UT_LIMITERECHAZO::Doit(QWidget* parent)
+{
+    UT_LIMITERECHAZO w(parent);
+    w.exec();
+}
+
+bool UT_LIMITERECHAZO::Aplicar()
+{
+    const auto reloj = quint8(txtReloj->Text().toDouble());
+    const auto empleado = qint64(txtEmpleado->Text().toDouble());
+    const int limite = int(txtLimite->Text().toDouble());
+    const Relojes::ResultadoLimite r = Relojes::AplicarLimiteRechazo(reloj, empleado, limite, [this] {
+        btnCerrar->setEnabled(false);
+        m_ok->hide();
+        m_falla->hide();
+        m_estado->setCaption(QStringLiteral("Conectando..."));
+        QCoreApplication::processEvents();
+    });
+    switch (r) {
+    case Relojes::LimiteSinReloj: txtReloj->setFocus(); return false;
+    case Relojes::LimiteSinUsuario: txtEmpleado->setFocus(); return false;
+    case Relojes::LimiteInvalido: txtLimite->setFocus(); return false;
+    case Relojes::LimiteSinConexion: m_estado->setCaption(QStringLiteral("Falló conexión")); break;
+    case Relojes::LimiteFallo: m_estado->setCaption(QStringLiteral("Falló!")); break;
+    case Relojes::LimiteListo: m_estado->setCaption(QStringLiteral("Listo!")); break;
+    }
+    const bool ok = r == Relojes::LimiteListo;
+    m_ok->setVisible(ok);
+    m_falla->setVisible(!ok);
+    btnCerrar->setEnabled(true);
+    return ok;
+}
+
+QString UT_LIMITERECHAZO::estado() const
+{
+    return m_estado->Caption();
+}
+
+bool UT_LIMITERECHAZO::indicadorExito() const
+{
+    return !m_ok->isHidden();
+}
+
+bool UT_LIMITERECHAZO::indicadorFalla() const
+{
+    return !m_falla->isHidden();
+}
+
+void UT_LIMITERECHAZO::moverVentana()
+{
+    if (QWindow* h = windowHandle()) h->startSystemMove();
+}
+
+void UT_LIMITERECHAZO::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && e->position().y() < 960.0 / 15) moverVentana();
+    QDialog::mousePressEvent(e);
+}
+
+} // namespace kv::devices

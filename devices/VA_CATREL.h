@@ -1,0 +1,19 @@
+#pragma once
+// Configuration window of the HandPunch readers (RSI).
+#include "devices/cVentanaReloj.h"
+
+namespace kv::devices {
+
+class VA_CATREL : public cVentanaReloj {
+public:
+    explicit VA_CATREL(quint8 clave = 0, QWidget* parent = nullptr) : cVentanaReloj(1, clave, parent) {}
+    // Opens the window modally on a clock (0 = a new one); hands back the key last loaded and
+    // whether it was cancelled.
+    static void Doit(quint8& clave, bool& cancel, QWidget* parent = nullptr)
+    {
+        VA_CATREL w(clave, parent);
+        mostrar(w, clave, cancel);
+    }
+};
+
+} // namespace kv::devices
