@@ -277,4 +277,25 @@ TEST_P(ReprocesoMotor, ReprocessPausesOnceADay)
     EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 7551);
 }
 
+TEST_P(ReprocesoMotor, SanctionMarksAndLongHours)
+{
+    exec("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH,REG_EMPCVE,REG_ENTRADA1) VALUES (" + Sql::sqlDate(kLunes) + ",1,8001)");
+    bool borrar = false;
+    RA::ActualizaMovimientosPermisos(kLunes, kLunes.addDays(1), 3, QDate(), 1, borrar);
+    EXPECT_FALSE(borrar);
+    // the existing row only gets the mark; the missing day is created as a sanction day
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), 8001);
+    EXPECT_EQ(slot(1, kLunes, "Reg_esSan"), 1);
+    EXPECT_EQ(slot(1, kLunes.addDays(1), "Reg_esSan"), 1);
+    EXPECT_EQ(slot(1, kLunes.addDays(1), "Reg_esPer"), 0);
+    // shortened by a day: the cut day is cleared, nothing inserted
+    RA::ActualizaMovimientosPermisos(kLunes, kLunes, 3, kLunes.addDays(2), 1, borrar);
+    EXPECT_TRUE(borrar);
+    EXPECT_EQ(slot(1, kLunes.addDays(1), "Reg_esSan"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 2);
+
+    EXPECT_EQ(RA::HorasF(1234.5), QStringLiteral("1,234:30"));
+    EXPECT_EQ(RA::HorasF(12), QStringLiteral("12:00"));
+}
+
 KV_DB_TEST_SUITE(ReprocesoMotor);
