@@ -159,6 +159,8 @@ TEST_P(VentanasHuellas, CopyAndExportReachTheDestinationClock)
 TEST_P(VentanasHuellas, TransferDatabaseSettingsWindow)
 {
     VAR_EXPORTACHECADAS w;
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La exportación directa de checadas no está habilitada."));
     EXPECT_FALSE(w.esSql());
     EXPECT_FALSE(w.editando());
     EXPECT_TRUE(w.ntext1[2]->Text().toString().isEmpty());

@@ -3,6 +3,7 @@
 #include "MiniHttp.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -199,6 +200,24 @@ TEST_P(VentanasRelojes, ConnectionTestShowsItsOutcome)
     EXPECT_TRUE(r.Probar());
     EXPECT_TRUE(r.txtClave->isEnabled());
     EXPECT_EQ(hp->connects, 1);
+}
+
+TEST_P(VentanasRelojes, PortDetectionFindsTheClockOrGivesUpAfterPort21)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("RELOJ_TTY"), archivo(QStringLiteral("tty%1")));
+    VA_CATRELZK w;
+    w.show();
+    w.DetectarPuerto();
+    EXPECT_EQ(w.lblDetectar->Caption(), QStringLiteral("No se encontró"));
+    EXPECT_EQ(w.btnDetectar->Caption(), QStringLiteral("Detectar puerto"));
+
+    auto mudo = SimClockNet::add(Relojes::ttyPath(2));
+    mudo->device.clear(); // answers without a device text: passed over
+    SimClockNet::add(Relojes::ttyPath(4));
+    w.DetectarPuerto();
+    EXPECT_EQ(w.lblDetectar->Caption(), QStringLiteral("Puerto detectado: 4"));
+    EXPECT_EQ(w.txtPuerto->Text().toInt(), 4);
+    EXPECT_FALSE(mudo->connected);
 }
 
 TEST_P(VentanasRelojes, Biolite2IsTestedThroughTheKiosk)
