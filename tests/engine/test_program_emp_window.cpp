@@ -155,6 +155,12 @@ TEST_P(ProgramEmpWindow, OneEmployeeNotesDayChangesAndDeletion)
     w->leerEmpleado(11);
     EXPECT_EQ(w->lblNombre->Caption(),
               QStringLiteral("No hay programación de roles para el empleado \nLos días de descanso se toman del centro de costos"));
+    // An inactive employee is not read.
+    addEmployee(12, 0, false);
+    w->leerEmpleado(12);
+    EXPECT_TRUE(w->empleados().isEmpty());
+    EXPECT_EQ(w->nLabel4->Caption(), QString());
+    w->leerEmpleado(11);
     // Closing remembers the employee for the next opening.
     w->close();
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLTRAB")), QStringLiteral("11"));
