@@ -348,10 +348,18 @@ void nConnection::bindAll(QSqlQuery& q, const QVariantList& params) const
     }
 }
 
-bool nConnection::runPlain(const QString& sql)
+bool nConnection::runPlain(const QString& sql, QSqlError* error)
 {
     QSqlQuery q(database());
-    return q.exec(sql);
+    const bool ok = q.exec(sql);
+    if (!ok && error) *error = q.lastError();
+    return ok;
+}
+
+bool nConnection::transFailed(const QSqlError& e, const QString& sql)
+{
+    setError(e, sql);
+    return false;
 }
 
 long nConnection::execute(const QString& sql)
@@ -442,32 +450,46 @@ QVariant nConnection::scalar(const QString& sql, const QVariantList& params)
 bool nConnection::beginTrans()
 {
     if (!isOpen()) return false;
-    bool ok;
+    QSqlError err;
     if (m_depth == 0) {
         if (m_provider == nProviderSqlite) {
-            // Take the write lock at once so two workstations never deadlock on an upgrade.
-            ok = runPlain(QStringLiteral("BEGIN IMMEDIATE"));
-        } else {
-            ok = database().transaction();
+            // Take the write lock at once so two workstations never deadlock on an upgrade. A
+            // database locked past the busy time-out fails here and must be reported like any
+            // statement, or the caller's writes would be skipped without a word.
+            if (!runPlain(QStringLiteral("BEGIN IMMEDIATE"), &err)) return transFailed(err, QStringLiteral("BEGIN IMMEDIATE"));
+        } else if (!database().transaction()) {
+            return transFailed(database().lastError(), QStringLiteral("BEGIN"));
         }
     } else {
-        ok = runPlain(QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth));
+        const QString sql = QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
+        if (!runPlain(sql, &err)) return transFailed(err, sql);
     }
-    if (ok) ++m_depth;
-    return ok;
+    ++m_depth;
+    return true;
 }
 
 bool nConnection::commitTrans()
 {
     if (m_depth <= 0) return false;
-    bool ok;
+    QSqlError err;
     if (m_depth == 1) {
-        ok = m_provider == nProviderSqlite ? runPlain(QStringLiteral("COMMIT")) : database().commit();
-    } else {
-        ok = runPlain(QStringLiteral("RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));
+        --m_depth;
+        if (m_provider == nProviderSqlite) {
+            if (runPlain(QStringLiteral("COMMIT"), &err)) return true;
+            // A refused COMMIT leaves the transaction open; end it so the next one can start
+            // and nothing half-written stays pending.
+            runPlain(QStringLiteral("ROLLBACK"));
+            return transFailed(err, QStringLiteral("COMMIT"));
+        }
+        if (database().commit()) return true;
+        const QSqlError e = database().lastError();
+        database().rollback();
+        return transFailed(e, QStringLiteral("COMMIT"));
     }
     --m_depth;
-    return ok;
+    const QString sql = QStringLiteral("RELEASE SAVEPOINT kv_level%1").arg(m_depth);
+    if (!runPlain(sql, &err)) return transFailed(err, sql);
+    return true;
 }
 
 bool nConnection::rollbackTrans()

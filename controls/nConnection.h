@@ -147,7 +147,9 @@ private:
     bool finishOpen();
     void setError(const class QSqlError& e, const QString& sql);
     void bindAll(QSqlQuery& q, const QVariantList& params) const;
-    bool runPlain(const QString& sql);
+    bool runPlain(const QString& sql, QSqlError* error = nullptr);
+    // Starting or ending a transaction failed: lastError set and the error hook told.
+    bool transFailed(const QSqlError& e, const QString& sql);
     // Runs one statement with the transaction guard; false (and lastError set) on failure.
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& params);
 

@@ -2,12 +2,14 @@
 // statement builder and the path of a failed statement to the error reporter.
 #include "common/TestDb.h"
 #include "core/DataFolder.h"
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace kvtest;
 
@@ -156,4 +158,34 @@ TEST_P(DbLayer, WritesWhileWalkingAReadOnTheSameConnection)
     }
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'y'")).toInt(), 3);
+}
+
+// A second workstation holding the write lock past the busy time-out: the transaction that
+// cannot start is reported (so callers stop instead of skipping their writes) and the
+// connection is usable again once the lock is gone.
+TEST(SqliteLock, TransactionThatCannotStartIsReported)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bloqueo.db"));
+    nConnection a, b;
+    ASSERT_TRUE(a.openSqlite(file));
+    ASSERT_TRUE(b.openSqlite(file));
+    ASSERT_GE(a.execute(QStringLiteral("CREATE TABLE T (N integer)")), 0);
+    ASSERT_GE(a.execute(QStringLiteral("PRAGMA busy_timeout=50")), 0);
+
+    ASSERT_TRUE(b.beginTrans());
+    ASSERT_EQ(b.execute(QStringLiteral("INSERT INTO T (N) VALUES (1)")), 1);
+    bool ran = false;
+    EXPECT_FALSE(kv::inTransaction(a, [&] {
+        ran = true;
+        return true;
+    }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(a.lastError().kind, nErrorKind::Transient);
+    EXPECT_EQ(Globales::Err().dbKind, nErrorKind::Transient);
+    EXPECT_FALSE(a.commitTrans()); // nothing was left open
+    ASSERT_TRUE(b.commitTrans());
+
+    ASSERT_TRUE(kv::inTransaction(a, [&] { return a.execute(QStringLiteral("INSERT INTO T (N) VALUES (2)")) == 1; }));
+    EXPECT_EQ(b.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
 }
