@@ -11,6 +11,10 @@
 #include "devices/Relojes.h"
 #include "devices/UT_PONERHORA.h"
 #include "devices/VA_ALTA.h"
+#include "devices/VA_CATREL.h"
+#include "devices/VA_CATRELSTA2.h"
+#include "devices/VA_CATRELSUPREMA.h"
+#include "devices/VA_CATRELZK.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "devices/VAR_RECOLECTA.h"
 
@@ -84,6 +88,7 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     m_grid->setRows(1);
     for (int c = 0; c < headers.size(); ++c) m_grid->setTextMatrix(0, c, headers.at(c));
     connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
+    connect(m_grid, &nGrid::DblClick, this, [this](long& row) { nGrid_DblClick(int(row)); });
 
     auto* porReloj = new QGroupBox(QStringLiteral("Procesos por reloj seleccionado:"), this);
     auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
@@ -97,6 +102,14 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     }
     m_nLabel1 = new QLabel(this);
     gl1->addWidget(m_nLabel1);
+    const char* const agregar[] = {"Agregar Bionet o Zk", "Agregar HandPunch", "Agregar BioLite Net", "Agregar STA2"};
+    for (int i = 0; i < int(std::size(agregar)); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(agregar[i]), this);
+        connect(b, &QPushButton::clicked, this, [this, i] { nAgregar_Click(i); });
+        b->setEnabled(ComandoPermitido(5));
+        nAgregar << b;
+        gl2->addWidget(b);
+    }
 
     m_check1 = new QCheckBox(QStringLiteral("Exportar recolección"), this);
     m_check2 = new QCheckBox(QStringLiteral("Ignorar empleados que no existen"), this);
@@ -268,7 +281,6 @@ void VAR_RELOJES::Habilita(bool enable)
     m_comandos[11]->setEnabled(enable && tipo.startsWith(QLatin1String("HANDPUNCH")));
     m_comandos[14]->setEnabled(enable && tipo == QLatin1String("BIONET"));
     m_comandos[17]->setEnabled(enable && tipo == QLatin1String("BIONET"));
-    m_comandos[5]->setEnabled(false); // clock configuration windows: not in this build yet
     // Windows of other programs, offered when they are part of this build.
     m_comandos[7]->setEnabled(mEngine::Buscar(QStringLiteral("VA_ADMINHUELLAS")) != nullptr);
     m_comandos[10]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTARUSB")) != nullptr);
@@ -297,6 +309,9 @@ void VAR_RELOJES::nComando_Click(int index)
     case 2:
         m_consola.BorrarReloj(m_row);
         CargarRelojes();
+        return;
+    case 5:
+        nGrid_DblClick(m_row);
         return;
     case 6:
     case 8:
@@ -372,6 +387,40 @@ void VAR_RELOJES::nComando_Click(int index)
     }
     m_consola.desconectarComando();
     m_consola.m_bOcupado = false;
+}
+
+bool VAR_RELOJES::abrirConfiguracion(int tipo, quint8 clave, bool& cancel)
+{
+    cancel = true;
+    switch (tipo) {
+    case 1: VA_CATREL::Doit(clave, cancel, this); return true;
+    case 5: VA_CATRELZK::Doit(clave, cancel, this); return true;
+    case 7: VA_CATRELSUPREMA::Doit(clave, cancel, this); return true;
+    case 8: VA_CATRELSTA2::Doit(clave, cancel, this); return true;
+    default: return false;
+    }
+}
+
+void VAR_RELOJES::nGrid_DblClick(int row)
+{
+    // Editing the catalogue needs a logged-in user, as the modify command does.
+    if (!ComandoPermitido(5) || row < 1 || row > m_consola.Rows()) return;
+    seleccionar(row);
+    const int clave = m_consola.TextMatrix(row, 2).toInt();
+    if (clave < 0 || clave > 255) return;
+    bool cancel = false;
+    // Kinds without a window open nothing and just reload the list.
+    if (abrirConfiguracion(m_consola.TextMatrix(row, 8).toInt(), quint8(clave), cancel) && cancel) return;
+    CargarRelojes();
+}
+
+void VAR_RELOJES::nAgregar_Click(int index)
+{
+    static const int tipos[] = {5, 1, 7, 8};
+    if (!ComandoPermitido(5) || index < 0 || index >= int(std::size(tipos))) return;
+    bool cancel = false;
+    abrirConfiguracion(tipos[index], 0, cancel);
+    if (!cancel) CargarRelojes();
 }
 
 void VAR_RELOJES::nNavigation1_Click(int button)

@@ -29,6 +29,12 @@ public:
     void nComando_Click(int index);
     // In the clock-reading mode nobody has logged in: only collection (commands 9 and 13) runs.
     static bool ComandoPermitido(int index);
+    // Double click on a clock row: its kind's configuration window; the list is reloaded unless
+    // the window was cancelled.
+    void nGrid_DblClick(int row);
+    // Adds a clock: 0 ZK ("Bionet"), 1 HandPunch, 2 BioLite Net, 3 STA-2.
+    void nAgregar_Click(int index);
+    QList<QPushButton*> nAgregar;
     int filaActual() const { return m_row; }
     void seleccionar(int row);
     // Button 2 prints the clock catalogue, button 3 closes the window.
@@ -42,6 +48,9 @@ protected:
 
 private:
     void aceptarProgramacion();
+    // Opens the configuration window of a clock kind on a key (0 = new); false when the kind has
+    // no window. cancel tells whether it was closed without saving.
+    bool abrirConfiguracion(int tipo, quint8 clave, bool& cancel);
     cConsolaRelojes m_consola;
     nGrid* m_grid;
     QList<QPushButton*> m_comandos;

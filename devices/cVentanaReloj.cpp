@@ -630,10 +630,17 @@ void cVentanaReloj::DetectarPuerto()
     btnDetectar->setCaption(QStringLiteral("Detectar puerto"));
 }
 
+std::function<void(cVentanaReloj&)> cVentanaReloj::alMostrar;
+
 void cVentanaReloj::mostrar(cVentanaReloj& w, quint8& clave, bool& cancel)
 {
     w.m_cancel = false;
-    w.exec();
+    if (alMostrar) {
+        w.show();
+        alMostrar(w);
+    } else {
+        w.exec();
+    }
     clave = w.m_c.clave;
     cancel = w.m_cancel || w.result() != QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QFrame;
 class nButton;
@@ -70,6 +71,10 @@ public:
     nButton* btnProducto = nullptr;
     nButton* btnDetectar = nullptr;
     nLabel* lblDetectar = nullptr;
+
+    // When set, replaces the modal loop of Doit: it receives the shown window and accepts or
+    // cancels it (tests answer the window this way). Left open counts as cancelled.
+    static std::function<void(cVentanaReloj&)> alMostrar;
 
 protected:
     cVentanaReloj(int tipo, quint8 clave, QWidget* parent);
