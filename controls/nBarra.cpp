@@ -456,6 +456,51 @@ void nBarra::closeWindow()
     else form->close();
 }
 
+// Button 3: asks, lets the window cancel, deletes the record (what condicionBaja selects) and
+// moves to the next one. In manual mode the window deletes on the event alone.
+void nBarra::borrarRegistro()
+{
+    bool cancel = false;
+    if (m_manual || m_manualBaja) {
+        emit Baja(cancel);
+        return;
+    }
+    if (!usable()) {
+        NewModule::MsgBox(QStringLiteral("Error con la conexión."), NewModule::vbCritical);
+        return;
+    }
+    if (m_catalogo == 0) return;
+    nConnection* c = NewModule::cnn();
+    const QString where = condicionBaja();
+    const QVariant cant = c->scalar(QStringLiteral("Select count(*) as cant from [") + T() + QStringLiteral("] Where ") + where);
+    if (!cant.isValid() && c->lastError().isError()) showErrors(kTitleAlta);
+    if (cant.toLongLong() > 0) {
+        QString text, title;
+        preguntaBaja(cant.toLongLong(), text, title);
+        if (NewModule::MsgBox(text, NewModule::vbOKCancel | NewModule::vbQuestion, title) != NewModule::vbOK) return;
+        emit Baja(cancel);
+        if (cancel) return;
+        const QString del = QStringLiteral("DELETE FROM [") + T() + QStringLiteral("] WHERE ") + where;
+        m_lastSql = del;
+        if (c->execute(del) < 0) showErrors(kTitleAlta);
+    }
+    clearModified();
+    m_direction = 0;
+    doBoton(7);
+    UpdateRecords();
+}
+
+QString nBarra::condicionBaja() const
+{
+    return QStringLiteral("[") + K() + QStringLiteral("] = ") + n() + userFilter(false);
+}
+
+void nBarra::preguntaBaja(qlonglong, QString& text, QString& title) const
+{
+    text = m_msgBaja.isEmpty() ? QStringLiteral("Borrar Registro ?") : m_msgBaja;
+    title = QStringLiteral("Borrar");
+}
+
 void nBarra::doBoton(int button)
 {
     if (button < 1 || button > kButtons || !m_enabled[button]) return;
@@ -479,39 +524,9 @@ void nBarra::doBoton(int button)
         emit Alta(next);
         break;
     }
-    case 3: {
-        bool cancel = false;
-        if (m_manual || m_manualBaja) {
-            emit Baja(cancel);
-            return;
-        }
-        if (!usable()) {
-            NewModule::MsgBox(QStringLiteral("Error con la conexión."), NewModule::vbCritical);
-            return;
-        }
-        if (m_catalogo == 0) return;
-        nConnection* c = NewModule::cnn();
-        const QString A = userFilter(false);
-        const QVariant cant = c->scalar(QStringLiteral("Select count(*) as cant from [") + T() + QStringLiteral("] Where [") + K() +
-                                        QStringLiteral("]=") + n() + A);
-        if (!cant.isValid() && c->lastError().isError()) showErrors(kTitleAlta);
-        if (cant.toLongLong() > 0) {
-            const QString text = m_msgBaja.isEmpty() ? QStringLiteral("Borrar Registro ?") : m_msgBaja;
-            if (NewModule::MsgBox(text, NewModule::vbOKCancel | NewModule::vbQuestion, QStringLiteral("Borrar")) != NewModule::vbOK)
-                return;
-            emit Baja(cancel);
-            if (cancel) return;
-            const QString del = QStringLiteral("DELETE FROM [") + T() + QStringLiteral("] WHERE [") + K() + QStringLiteral("] = ") +
-                                n() + A;
-            m_lastSql = del;
-            if (c->execute(del) < 0) showErrors(kTitleAlta);
-        }
-        clearModified();
-        m_direction = 0;
-        doBoton(7);
-        UpdateRecords();
+    case 3:
+        borrarRegistro();
         break;
-    }
     case 4: {
         if (!m_manual) {
             // the first enabled field after the key field in the window's tab order

@@ -148,6 +148,10 @@ protected:
     // Catalogue look-up on AdoTabla; the record bar also accepts the table's name.
     virtual bool catalogueByTableToo() const { return true; }
     void UpdateRecords();
+    // Button 3 on a catalogue: the condition of the rows deleted and the question asked first.
+    void borrarRegistro();
+    virtual QString condicionBaja() const;
+    virtual void preguntaBaja(qlonglong rows, QString& text, QString& title) const;
     void buscaCatalogo();
     int buttonAt(const QPoint& p) const;
     virtual void focusKeyField();

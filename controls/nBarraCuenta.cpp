@@ -9,10 +9,6 @@
 
 TRELMIC_REGISTER_CONTROL(nBarraCuenta)
 
-namespace {
-const QString kTitleAlta = QStringLiteral("Barra de Control (Alta)");
-}
-
 nBarraCuenta::nBarraCuenta(QWidget* parent) : nBarra(parent) {}
 
 QString nBarraCuenta::defaultMsgCambio() const
@@ -196,6 +192,21 @@ bool nBarraCuenta::doSave()
     return true;
 }
 
+// An account is deleted with its sub-accounts; the question says how many go with it.
+QString nBarraCuenta::condicionBaja() const
+{
+    return underCode();
+}
+
+void nBarraCuenta::preguntaBaja(qlonglong rows, QString& text, QString& title) const
+{
+    text = QStringLiteral("¿Está seguro de Borrar la Cuenta?");
+    if (rows > 1)
+        text += QStringLiteral("\n(La cuenta contiene ") + QString::number(rows - 1) +
+                QStringLiteral(" sub cuentas que también se eliminarán.)");
+    title = QStringLiteral("Eliminar Cuenta");
+}
+
 void nBarraCuenta::doBoton(int button)
 {
     if (button < 1 || button > kButtons || !m_enabled[button]) return;
@@ -206,42 +217,9 @@ void nBarraCuenta::doBoton(int button)
         emit Alta(zero);
         break;
     }
-    case 3: {
-        bool cancel = false;
-        if (m_manual || m_manualBaja) {
-            emit Baja(cancel);
-            return;
-        }
-        if (!usable()) {
-            NewModule::MsgBox(QStringLiteral("Error con la conexión."), NewModule::vbCritical);
-            return;
-        }
-        if (m_catalogo == 0) return;
-        nConnection* c = NewModule::cnn();
-        const QString countSql = QStringLiteral("Select count(*) as cant from [") + T() + QStringLiteral("] Where ") + underCode();
-        const QVariant v = c->scalar(countSql);
-        if (!v.isValid() && c->lastError().isError()) showErrors(kTitleAlta);
-        const qlonglong cant = v.toLongLong();
-        if (cant > 0) {
-            QString text = QStringLiteral("¿Está seguro de Borrar la Cuenta?");
-            if (cant > 1)
-                text += QStringLiteral("\n(La cuenta contiene ") + QString::number(cant - 1) +
-                        QStringLiteral(" sub cuentas que también se eliminarán.)");
-            if (NewModule::MsgBox(text, NewModule::vbOKCancel | NewModule::vbQuestion, QStringLiteral("Eliminar Cuenta")) !=
-                NewModule::vbOK)
-                return;
-            emit Baja(cancel);
-            if (cancel) return;
-            const QString del = QStringLiteral("DELETE FROM [") + T() + QStringLiteral("] WHERE ") + underCode();
-            m_lastSql = del;
-            if (c->execute(del) < 0) showErrors(kTitleAlta);
-        }
-        clearModified();
-        m_direction = 0;
-        doBoton(7);
-        UpdateRecords();
+    case 3:
+        borrarRegistro();
         break;
-    }
     case 4:
         if (!m_manual) {
             if (cuentaField()) focusKeyField();

@@ -49,6 +49,8 @@ protected:
 private:
     // "RTRIM(SUBSTR([K], 1, L)) = 'c'": the account and its sub-accounts
     QString underCode() const;
+    QString condicionBaja() const override;
+    void preguntaBaja(qlonglong rows, QString& text, QString& title) const override;
     void navigateCuenta(int button);
     void showSaveErrors(const QString& sql, long number, const QString& description);
 
