@@ -25,7 +25,13 @@ QString ttyPath(int port)
 {
     QString pattern = RutinasAsistencia::RegisterGet(QStringLiteral("RELOJ_TTY")).trimmed();
     if (pattern.isEmpty()) pattern = QStringLiteral("/dev/ttyS%1");
-    return pattern.contains(QLatin1String("%1")) ? pattern.arg(qMax(0, port - 1)) : pattern + QString::number(qMax(0, port - 1));
+    if (port < 1) return QString();
+    return pattern.contains(QLatin1String("%1")) ? pattern.arg(port - 1) : pattern + QString::number(port - 1);
+}
+
+qint16 puertoHandPunch(long valorLista)
+{
+    return qint16(valorLista + 1);
 }
 
 int edicion()
@@ -316,7 +322,7 @@ ResultadoLimite AplicarLimiteRechazo(quint8 reloj, qint64 empleado, int limite, 
         const QStringList f = rs.text(QStringLiteral("Rel_Datos")).split(QLatin1Char('|'));
         rsi.gHostIp = f.value(2);
         rsi.BaudRate = 9600;
-        rsi.ComPort = qint16(RutinasAsistencia::lVal(f.value(0)) + 1);
+        rsi.ComPort = puertoHandPunch(RutinasAsistencia::lVal(f.value(0)));
     }
     if (antesDeConectar) antesDeConectar();
     gRelojTipo = 1;

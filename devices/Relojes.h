@@ -21,9 +21,13 @@ extern bool gMostrarMensajes;
 Globales::LogBox* Rich1();
 Globales::LogBox* Rich2();
 
-// Serial port n (1 = the first port) as a device path: the setting RELOJ_TTY, where %1 is the
-// zero-based port index, "/dev/ttyS%1" by default.
+// Serial port n (1 = COM 1) as a device path: the setting RELOJ_TTY, where %1 is the
+// zero-based port index, "/dev/ttyS%1" by default. There is no port 0: it gives no path, so a
+// clock without a port fails to connect instead of opening COM 1.
 QString ttyPath(int port);
+// The serial port a HandPunch driver is given for its row's port value. The row keeps the port
+// list's value (0 = COM 1 ... 7 = COM 8); the drivers take the COM number, as ttyPath does.
+qint16 puertoHandPunch(long valorLista);
 
 // Edition code of the open company (0 = the standard product).
 int edicion();

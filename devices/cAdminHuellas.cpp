@@ -71,7 +71,7 @@ bool cAdminHuellas::ConectarReloj(const QString& claveReloj, const QString& dato
             rsi->ReaderID = 0;
         } else {
             rsi->gTipoConn = 1;
-            rsi->ComPort = qint16(f.value(0).toInt());
+            rsi->ComPort = Relojes::puertoHandPunch(RutinasAsistencia::lVal(f.value(0)));
             rsi->BaudRate = qint16(f.value(1).toInt());
             rsi->ReaderID = Relojes::gRelojClave;
         }

@@ -238,7 +238,7 @@ void cConsolaRelojes::ArmaCadena(int row)
         rsi->gHostIp = f.value(2);
         rsi->sNombre = desc;
         rsi->BaudRate = qint16(f.value(1).toInt());
-        rsi->ComPort = qint16(f.value(0).toInt());
+        rsi->ComPort = Relojes::puertoHandPunch(RutinasAsistencia::lVal(f.value(0)));
         if (!f.value(2).trimmed().isEmpty()) {
             rsi->gTipoConn = 3;
             rsi->ReaderID = 0;
@@ -898,7 +898,7 @@ bool cConsolaRelojes::conectarComando(int row)
             rsi->ReaderID = qint16(TextMatrix(row, 2).toInt());
         }
         rsi->BaudRate = 9600;
-        rsi->ComPort = qint16(puerto - 1);
+        rsi->ComPort = Relojes::puertoHandPunch(RutinasAsistencia::lVal(TextMatrix(row, 7).section(QLatin1Char('|'), 0, 0)));
         rsi->sNombre = TextMatrix(row, 3);
         ok = rsi->Conectar();
         if (!ok) rsi->Desconectar();

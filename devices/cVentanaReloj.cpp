@@ -458,7 +458,7 @@ bool cVentanaReloj::probarConexion()
         RSI_WZ rsi;
         rsi.gHostIp = ip;
         rsi.BaudRate = qint16(m_c.velocidad);
-        rsi.ComPort = qint16(m_c.puerto);
+        rsi.ComPort = Relojes::puertoHandPunch(m_c.puerto);
         rsi.gTipoConn = tab == TabLan ? 3 : 1;
         rsi.ReaderID = tab == TabLan ? 0 : qint16(m_c.clave);
         QApplication::setOverrideCursor(Qt::WaitCursor);

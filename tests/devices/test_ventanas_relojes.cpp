@@ -190,9 +190,9 @@ TEST_P(VentanasRelojes, ConnectionTestShowsItsOutcome)
     EXPECT_TRUE(w.indicadorFalla());
     EXPECT_FALSE(w.indicadorExito());
 
-    // HandPunch over its serial line: the driver gets the list's port value, as the collection does.
+    // HandPunch over its serial line: the list's port value 2 is COM 3, as the collection opens it.
     RutinasAsistencia::RegisterPut(QStringLiteral("RELOJ_TTY"), archivo(QStringLiteral("tty%1")));
-    auto hp = SimClockNet::add(Relojes::ttyPath(2));
+    auto hp = SimClockNet::add(Relojes::ttyPath(3));
     VA_CATREL r;
     r.show();
     r.seleccionarTab(cVentanaReloj::TabSerial);
