@@ -7,10 +7,12 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
 #include "core/Secrets.h"
 #include "core/clsIni.h"
 #include "core/tAuditoria.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
 #include <QFile>
@@ -21,6 +23,7 @@
 namespace Empresas {
 namespace {
 std::function<void()> g_reparacion;
+std::function<void()> g_tiempoEconomico;
 const QString kTitulo = QStringLiteral("Kronvale");
 
 void splitHost(const QString& location, QString& host, int& port)
@@ -210,6 +213,23 @@ void Desconectar(nAdo& ado)
     if (kv::hasCompanyConnection() && &kv::cnn() == &ado.connection()) kv::setCompanyConnection(nullptr);
     ado.Disconnect();
     Insta::Limpiar();
+}
+
+void setTiempoEconomico(std::function<void()> grant)
+{
+    g_tiempoEconomico = std::move(grant);
+}
+
+bool TiempoEconomicoDelDia(const QDate& hoy)
+{
+    if (!ConfigEmpresa().USARTEC) return false;
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QDate ultima = QDate::fromString(RutinasAsistencia::RegisterGet(QStringLiteral("TECOULT")).trimmed(), formato);
+    if (ultima.isValid() && ultima >= hoy) return false;
+    // The date goes first: a grant that fails half-way is not run again the same day.
+    if (!RutinasAsistencia::RegisterPut(QStringLiteral("TECOULT"), hoy.toString(formato))) return false;
+    if (g_tiempoEconomico) g_tiempoEconomico();
+    return true;
 }
 
 void setReparacion(std::function<void()> repair)

@@ -52,6 +52,12 @@ bool RevisarInstalacion();
 // What the repair offer runs when the user accepts (the maintenance area installs it).
 void setReparacion(std::function<void()> repair);
 
+// At a login with economic time in use (USARTEC) the daily grant runs at most once per calendar
+// day: when TECOULT holds no date or one before today, today is stored there first and then the
+// grant runs (the economic-time area installs it). True when the grant was due.
+bool TiempoEconomicoDelDia(const QDate& hoy = QDate::currentDate());
+void setTiempoEconomico(std::function<void()> grant);
+
 // Adds the tables and columns the program's catalogue has and the database lacks.
 bool ActualizarEsquema();
 

@@ -253,6 +253,7 @@ bool MDIMain::Login(int userId, const QString& password)
         return false;
     }
     EmpresaOn = true;
+    Empresas::TiempoEconomicoDelDia();
     m_ticks = 0;
     m_timer.start();
     sAccesos->clear();

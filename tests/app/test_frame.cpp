@@ -11,7 +11,9 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/ModoInicio.h"
+#include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
 #include <QCoreApplication>
@@ -176,6 +178,29 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
     EXPECT_FALSE(kv::hasCompanyConnection());
     auto c = otraConexion();
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 0);
+}
+
+// The daily economic-time grant runs at most once per calendar day, and only with USARTEC on.
+TEST_P(FrameTest, EconomicTimeGrantOncePerDay)
+{
+    ASSERT_TRUE(entrar());
+    int grants = 0;
+    Empresas::setTiempoEconomico([&] { ++grants; });
+    const QDate hoy(2026, 3, 10);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("USARTEC"), false));
+    ConfigEmpresa().Leer(true);
+    EXPECT_FALSE(Empresas::TiempoEconomicoDelDia(hoy));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("USARTEC"), true));
+    ConfigEmpresa().Leer(true);
+    struct Caso {
+        QDate dia;
+        bool corre;
+    };
+    const Caso casos[] = {{hoy, true}, {hoy, false}, {hoy.addDays(-1), false}, {hoy.addDays(1), true}};
+    for (const Caso& c : casos) EXPECT_EQ(Empresas::TiempoEconomicoDelDia(c.dia), c.corre) << c.dia.toString().toStdString();
+    EXPECT_EQ(grants, 2);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOULT")), QStringLiteral("11/03/2026"));
+    Empresas::setTiempoEconomico(nullptr);
 }
 
 TEST_P(FrameTest, InstallationChecksAtLogin)
