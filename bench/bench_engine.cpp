@@ -15,10 +15,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -135,7 +137,10 @@ bool exec(sqlite3* db, const char* sql)
 void BM_RawBaseline_Punch(benchmark::State& state)
 {
     sqlite3* db = nullptr;
-    const QByteArray file = tempDir().filePath(QStringLiteral("raw.db")).toUtf8();
+    const QString path = tempDir().filePath(QStringLiteral("raw.db"));
+    // Google Benchmark may call this more than once: every run starts from an empty file.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+    const QByteArray file = path.toUtf8();
     const int kEmp = 1000;
     bool ok = sqlite3_open(file.constData(), &db) == SQLITE_OK && exec(db, "PRAGMA journal_mode=WAL")
               && exec(db, "PRAGMA synchronous=NORMAL")
@@ -152,7 +157,7 @@ void BM_RawBaseline_Punch(benchmark::State& state)
         }
     ok = ok && exec(db, "COMMIT");
     if (!ok) {
-        state.SkipWithError("raw database not available");
+        state.SkipWithError((std::string("raw database not available: ") + (db ? sqlite3_errmsg(db) : "open")).c_str());
         sqlite3_close(db);
         return;
     }
