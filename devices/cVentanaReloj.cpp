@@ -523,7 +523,9 @@ bool cVentanaReloj::probarConexion()
     }
 }
 
-bool cVentanaReloj::Probar()
+// The common start of a connection attempt: buttons off, "Conectando..." shown; false (and the
+// buttons back) when the network tab has no address.
+bool cVentanaReloj::empezarPrueba()
 {
     habilitarPrueba(false);
     m_ok->hide();
@@ -537,6 +539,12 @@ bool cVentanaReloj::Probar()
         txtIp->setFocus();
         return false;
     }
+    return true;
+}
+
+bool cVentanaReloj::Probar()
+{
+    if (!empezarPrueba()) return false;
     const bool ok = probarConexion();
     resultadoPrueba(ok);
     habilitarPrueba(true);
@@ -551,19 +559,7 @@ void cVentanaReloj::ProductoNombre()
         if (!m_estado->Caption().contains(QStringLiteral("Falló"))) m_estado->setCaption(QStringLiteral("Conexión SQL"));
         return;
     }
-    btnAceptar->setEnabled(false);
-    btnCancelar->setEnabled(false);
-    m_ok->hide();
-    m_falla->hide();
-    m_estado->setCaption(QStringLiteral("Conectando..."));
-    m_estado->show();
-    QCoreApplication::processEvents();
-    if (tabSeleccionado() == TabLan && texto(txtIp).trimmed().isEmpty()) {
-        kv::MsgBox(QStringLiteral("Falta indicar la dirección IP."), kv::vbExclamation);
-        habilitarPrueba(true);
-        txtIp->setFocus();
-        return;
-    }
+    if (!empezarPrueba()) return;
     leerCampos();
     Relojes::gRelojTipo = 5;
     Relojes::gRelojClave = m_c.clave;

@@ -87,6 +87,7 @@ protected:
 private:
     void construir();
     void leerCampos();
+    bool empezarPrueba();
     void habilitarPrueba(bool on);
     void resultadoPrueba(bool ok);
     bool probarKiosko(const QString& ip);
