@@ -2,29 +2,74 @@
 
 #include "core/Db.h"
 #include "core/MsgBox.h"
+#include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
 #include "core/tbEmpleados.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <map>
 #include <set>
 #include <vector>
 
 namespace {
 const QString kMod = QStringLiteral("PRO_REPROCESACHECADAS");
+const QString kTitulo = QStringLiteral("Reproceso de checadas");
 struct Fila {
     long emp;
     QDateTime fecha;
     QDate proc;
     int tipo;
 };
+
+// Opens a read, asking the error reporter on failure; false when the user gave up.
+bool abrir(const QString& sql, nRecordset& rs)
+{
+    for (;;) {
+        rs = kv::cnn().open(sql);
+        if (rs.ok()) return true;
+        if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
+    }
+}
+
+// A selection text goes into the SQL as it is: only numbers, commas, dashes and blanks.
+bool seleccionValida(const QString& texto)
+{
+    static const QRegularExpression permitido(QStringLiteral("^[0-9,\\- ]*$"));
+    return permitido.match(texto).hasMatch();
+}
 } // namespace
+
+QString cReprocesaChecadas::condicionUsuario()
+{
+    const tUsuarios& u = Usuario();
+    QString cond = ConfigEmpresa().TIPOPERMISOS != 0 ? u.PermisosSupevisoresEmpleados()
+                   : u.AplicaPermisosEnGeneral    ? u.PermisosSupevisores()
+                                                  : QString();
+    cond = cond.trimmed();
+    if (u.swNominaFiltro) Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), u.NOMINA_FILTRO);
+    qint32 bloqueado = 0;
+    u.EmpleadoBloqueado(bloqueado);
+    if (bloqueado > 0)
+        cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("CE.NTRAB <> ") + QString::number(bloqueado);
+    return cond;
+}
 
 bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, bool comedor, bool pausa, int horaPausa)
 {
     m_procesados = 0;
+    const std::pair<QString*, const char*> cajas[] = {{&f.empleado, "Empleado"}, {&f.ccto, "Centro de C."},
+                                                      {&f.depto, "Depto."},      {&f.clase, "Clase laboral"},
+                                                      {&f.nomina, "Nómina."},    {&f.puesto, "Puesto"}};
+    for (const auto& [texto, caja] : cajas) {
+        if (seleccionValida(*texto)) continue;
+        kv::MsgBox(QStringLiteral("La selección de \"") + QString::fromUtf8(caja)
+                       + QStringLiteral("\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."),
+                   kv::vbExclamation, kTitulo);
+        return false;
+    }
     QString cond;
     f.empleado = Sql::ParseSql(cond, QStringLiteral("CE.NTRAB"), f.empleado);
     f.ccto = Sql::ParseSql(cond, QStringLiteral("CE.NCCTO"), f.ccto);
@@ -32,11 +77,14 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     f.clase = Sql::ParseSql(cond, QStringLiteral("CE.NCL"), f.clase);
     f.nomina = Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), f.nomina);
     f.puesto = Sql::ParseSql(cond, QStringLiteral("CE.NPUESTO_NO"), f.puesto);
+    // The user's rights narrow whatever the boxes select, in the clearing and in the replay.
+    const QString derechos = condicionUsuario();
+    if (!derechos.isEmpty()) cond = cond.trimmed().isEmpty() ? derechos : cond + QStringLiteral(" AND (") + derechos + QLatin1Char(')');
     if (!cond.trimmed().isEmpty()) cond = QStringLiteral(" WHERE ") + cond;
     if (kv::MsgBox(QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
                                   "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
                                   "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
-                   kv::vbYesNo | kv::vbQuestion, QStringLiteral("Reproceso de checadas"))
+                   kv::vbYesNo | kv::vbQuestion, kTitulo)
         != kv::vbYes)
         return false;
 
@@ -45,14 +93,11 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
                                            "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
                             + cond + QStringLiteral(" ORDER BY CE.NTRAB");
-        nRecordset rs = kv::cnn().open(sql);
-        while (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
-            rs = kv::cnn().open(sql);
-        }
+        nRecordset rs;
+        if (!abrir(sql, rs)) return false;
         for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
         if (empleados.empty()) {
-            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTitulo);
             return false;
         }
     }
@@ -74,11 +119,8 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                   + cond + QStringLiteral(" and AUD_FECHA >= ") + D + tipos;
     std::map<long, std::vector<Fila>> filas;
     {
-        nRecordset rs = kv::cnn().open(sql);
-        while (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
-            rs = kv::cnn().open(sql);
-        }
+        nRecordset rs;
+        if (!abrir(sql, rs)) return false;
         for (; !rs.eof(); rs.moveNext()) {
             const long e = long(rs.toLong(QStringLiteral("AUD_EMPCVE")));
             filas[e].push_back({e, rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC")),
@@ -89,99 +131,116 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
 
     const long etespera = chk.parametros().ETESPERA;
     const int H = int(std::nearbyint(horaPausa / 100.0)); // half to even, as the rounding of the pause hour
-    QDateTime momento;
-    long desdePausa = 0;
-    long ultimoEmp = -1;
-    QDateTime ultimo;
+    // What the replay carries from one punch to the next; kept per employee so that an employee
+    // run again after an error starts from where the previous one ended.
+    struct Estado {
+        QDateTime momento; // next pause
+        long desdePausa = 0;
+        long ultimoEmp = -1;
+        QDateTime ultimo;
+        long procesados = 0;
+    } st;
     tbEmpleados emp;
     int hechos = 0;
     bool detenido = false;
+    QString fallo; // the statement that failed, for the error reporter
+    auto ejecutar = [&fallo](const QString& sql) {
+        if (kv::cnn().execute(sql) >= 0) return true;
+        fallo = sql;
+        return false;
+    };
     if (progreso) progreso(0, int(empleados.size()));
     for (long e : empleados) {
         QCoreApplication::processEvents();
         if (cancelado && cancelado()) {
-            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, kTitulo);
             return false;
         }
-        const bool ok = kv::inTransaction(kv::cnn(), [&] {
-            if (!especial) {
-                QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
-                                             "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_TURNO = 0, ");
-                if (comedor) upd += QStringLiteral("REG_COM1 = 0, REG_COM2 = 0, REG_COM3 = 0, ");
-                upd += QStringLiteral("REG_MODIFICADO = ") + Sql::sqlDateTime(QDateTime::currentDateTime())
-                       + QStringLiteral(", REG_USUARIO = ") + QString::number(Usuario().USER_ID)
-                       + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + D;
-                if (kv::cnn().execute(upd) < 0) {
-                    ManejaError(kMod, QStringLiteral("reprocesar"), upd, true);
-                    return false;
+        const Estado antes = st;
+        for (;;) {
+            fallo.clear();
+            const bool ok = kv::inTransaction(kv::cnn(), [&] {
+                if (!especial) {
+                    QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
+                                                 "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_TURNO = 0, ");
+                    if (comedor) upd += QStringLiteral("REG_COM1 = 0, REG_COM2 = 0, REG_COM3 = 0, ");
+                    upd += QStringLiteral("REG_MODIFICADO = ") + Sql::sqlDateTime(QDateTime::currentDateTime())
+                           + QStringLiteral(", REG_USUARIO = ") + QString::number(Usuario().USER_ID)
+                           + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + D;
+                    if (!ejecutar(upd)) return false;
                 }
-            }
-            for (const Fila& r : filas[e]) {
-                if (r.tipo == 2) {
-                    chk.Inserta_ChecadaComedor(r.emp, r.fecha, true);
-                    continue;
-                }
-                QString cc;
-                if (emp.Buscar(r.emp, 0)) cc = QString::number(emp.NCCTO) + QLatin1Char(' ') + QString::number(emp.NDEP);
-                if (r.proc.isValid() && r.proc < S) {
-                    // Placed on an earlier day (a night shift begun before S): clear the matching
-                    // slot and the later ones there.
-                    const QString sel = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]  WHERE REG_EMPCVE = ")
-                                        + QString::number(r.emp) + QStringLiteral(" AND REG_FCH =  ") + Sql::sqlDate(r.proc);
-                    nRecordset rs = kv::cnn().open(sel);
-                    if (!rs.eof()) {
-                        const char* cols[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
-                        const int hhmm = r.fecha.time().hour() * 100 + r.fecha.time().minute();
-                        for (int i = 0; i < 4; ++i) {
-                            if (rs.toLong(QString::fromLatin1(cols[i])) / 10 != hhmm) continue;
-                            QString set;
-                            for (int j = i; j < 4; ++j) set += QString::fromLatin1(cols[j]) + QStringLiteral(" = 0, ");
-                            if (i == 0) set += QStringLiteral("REG_TURNO = 0, ");
-                            set.chop(2);
-                            const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET ") + set
-                                                + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(r.emp)
-                                                + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(r.proc);
-                            if (kv::cnn().execute(upd) < 0) {
-                                ManejaError(kMod, QStringLiteral("reprocesar"), upd, true);
-                                return false;
-                            }
-                            break;
-                        }
+                for (const Fila& r : filas[e]) {
+                    if (r.tipo == 2) {
+                        chk.Inserta_ChecadaComedor(r.emp, r.fecha, true);
+                        continue;
                     }
-                }
-                if (pausa) {
-                    if (!momento.isValid()) {
-                        momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
-                    } else if (r.fecha >= momento) {
-                        const QString txt = QStringLiteral("Pausa el día ") + r.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                                            + QStringLiteral("\r\nRegistros procesados: ") + QString::number(desdePausa)
-                                            + QStringLiteral("\r\nFavor de obtener el reporte de errores del día ")
-                                            + r.fecha.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
-                                            + QStringLiteral("\r\nPresione aceptar para continuar");
-                        if (kv::MsgBox(txt, kv::vbOKCancel | kv::vbInformation) != kv::vbOK) {
-                            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation);
-                            detenido = true;
+                    QString cc;
+                    if (emp.Buscar(r.emp, 0)) cc = QString::number(emp.NCCTO) + QLatin1Char(' ') + QString::number(emp.NDEP);
+                    if (r.proc.isValid() && r.proc < S) {
+                        // Placed on an earlier day (a night shift begun before S): clear the matching
+                        // slot and the later ones there.
+                        const QString sel = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]  WHERE REG_EMPCVE = ")
+                                            + QString::number(r.emp) + QStringLiteral(" AND REG_FCH =  ") + Sql::sqlDate(r.proc);
+                        nRecordset rs = kv::cnn().open(sel);
+                        if (!rs.ok()) {
+                            fallo = sel;
                             return false;
                         }
-                        momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
-                        desdePausa = 0;
+                        if (!rs.eof()) {
+                            const char* cols[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
+                            const int hhmm = r.fecha.time().hour() * 100 + r.fecha.time().minute();
+                            for (int i = 0; i < 4; ++i) {
+                                if (rs.toLong(QString::fromLatin1(cols[i])) / 10 != hhmm) continue;
+                                QString set;
+                                for (int j = i; j < 4; ++j) set += QString::fromLatin1(cols[j]) + QStringLiteral(" = 0, ");
+                                if (i == 0) set += QStringLiteral("REG_TURNO = 0, ");
+                                set.chop(2);
+                                if (!ejecutar(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET ") + set
+                                              + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(r.emp)
+                                              + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(r.proc)))
+                                    return false;
+                                break;
+                            }
+                        }
                     }
+                    if (pausa) {
+                        if (!st.momento.isValid()) {
+                            st.momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
+                        } else if (r.fecha >= st.momento) {
+                            const QString txt = QStringLiteral("Pausa el día ") + r.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                                + QStringLiteral("\r\nRegistros procesados: ") + QString::number(st.desdePausa)
+                                                + QStringLiteral("\r\nFavor de obtener el reporte de errores del día ")
+                                                + r.fecha.date().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))
+                                                + QStringLiteral("\r\nPresione aceptar para continuar");
+                            if (kv::MsgBox(txt, kv::vbOKCancel | kv::vbInformation) != kv::vbOK) {
+                                kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation);
+                                detenido = true;
+                                return false;
+                            }
+                            st.momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
+                            st.desdePausa = 0;
+                        }
+                    }
+                    if (r.emp == st.ultimoEmp && etespera > 0
+                        && std::abs(r.fecha.toSecsSinceEpoch() / 60 - st.ultimo.toSecsSinceEpoch() / 60) <= etespera)
+                        continue;
+                    st.ultimoEmp = r.emp;
+                    st.ultimo = r.fecha;
+                    ++st.desdePausa;
+                    ++st.procesados;
+                    chk.Inserta_Checada(r.emp, r.fecha, false, 0, cc, true, false, false, false, 0);
                 }
-                if (r.emp == ultimoEmp && etespera > 0
-                    && std::abs(r.fecha.toSecsSinceEpoch() / 60 - ultimo.toSecsSinceEpoch() / 60) <= etespera)
-                    continue;
-                ultimoEmp = r.emp;
-                ultimo = r.fecha;
-                ++desdePausa;
-                ++m_procesados;
-                chk.Inserta_Checada(r.emp, r.fecha, false, 0, cc, true, false, false, false, 0);
-            }
-            return true;
-        });
-        if (detenido) return false;
-        if (!ok) return false;
+                return true;
+            });
+            if (ok) break;
+            if (detenido) return false;
+            // The employee's work was rolled back: a retry runs him again from the start.
+            st = antes;
+            if (ManejaError(kMod, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) return false;
+        }
+        m_procesados = st.procesados;
         if (progreso) progreso(++hechos, int(empleados.size()));
     }
-    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, QStringLiteral("Reproceso de checadas"));
+    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTitulo);
     return true;
 }

@@ -2,7 +2,8 @@
 // Rebuilds the punch columns of day rows from the raw punch log: the employees' punch slots are
 // cleared from a date on and their logged punches replayed through the placement. Each
 // employee's clearing and replay is one transaction, so a run that fails or is cancelled leaves
-// every employee either rebuilt or as he was.
+// every employee either rebuilt or as he was. Only the employees the session user may handle
+// are touched.
 #include "core/Globales.h"
 #include "engine/clsChecadas.h"
 
@@ -25,6 +26,12 @@ public:
     // Asked before each employee: true stops the run there; the employees done stay rebuilt.
     std::function<bool()> cancelado;
     long procesados() const { return m_procesados; }
+
+    // The employees the session user may handle, as a condition on the employee file (alias CE):
+    // a supervisor's departments (or his own employees when the company restricts by
+    // supervisor), the user's payroll types, and never the employee he may not modify. Empty for
+    // an unrestricted user.
+    static QString condicionUsuario();
 
 private:
     Globales::LogBox* m_log;

@@ -1,0 +1,212 @@
+// Punch-log replay: under a restricted user only the employees the session user may handle are
+// cleared and replayed; a failed statement is answered per employee.
+#include "ReprocesoFixture.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/SchemaFrame.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/PRO_REPROCESACHECADAS.h"
+#include "engine/cReprocesaChecadas.h"
+
+using namespace kvtest;
+
+namespace {
+constexpr long kReconstruido = 7551; // Monday's entry placed again from the log
+constexpr long kSinTocar = 9001;     // the value the test leaves on every day row
+} // namespace
+
+class ReprocesoChecadas : public ReprocesoTest {
+protected:
+    void registerSchema() override
+    {
+        ReprocesoTest::registerSchema();
+        kv::schema::registerFrame(kv::schema::catalogue());
+    }
+    void SetUp() override
+    {
+        ReprocesoTest::SetUp();
+        if (IsSkipped()) return;
+        // User 3 is a supervisor of department 01 01 only, limited to payroll type 1, and may not
+        // modify employee 3. User 1 has no restriction.
+        exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
+             "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3)");
+        exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
+             "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')");
+        Usuario().ComputerName = QStringLiteral("EQUIPO-A");
+        diurno();
+        empleado(1, 1, "NNOMI=1");
+        empleado(2, 1, "NNOMI=1;NSUP1=3"); // another department (below), but supervised by user 3
+        empleado(3, 1, "NNOMI=1");                // the employee user 3 may not modify
+        empleado(4, 1, "NNOMI=2");                // a payroll type user 3 does not see
+        for (long e = 1; e <= 4; ++e) jornada(e);
+        exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+        exec("UPDATE [CATALOGO EMPLEADOS] SET NDEP=2 WHERE NTRAB=2");
+    }
+    void TearDown() override
+    {
+        Usuario().USUARIO_CLOSE();
+        ConfigEmpresa().TIPOPERMISOS = 0;
+        ReprocesoTest::TearDown();
+    }
+    // The employees whose Monday entry was placed again.
+    QList<long> reconstruidos()
+    {
+        QList<long> out;
+        for (long e = 1; e <= 4; ++e) {
+            const long v = slot(e, kLunes, "REG_ENTRADA1");
+            EXPECT_TRUE(v == kReconstruido || v == kSinTocar) << "employee " << e << " slot " << v;
+            if (v == kReconstruido) out << e;
+        }
+        return out;
+    }
+    bool correr(const QString& empleados = QString(), bool especial = false)
+    {
+        Globales::LogBox log;
+        cReprocesaChecadas r(&log);
+        cReprocesaChecadas::Filtros f;
+        f.empleado = empleados;
+        boxes().queue(kv::vbYes);
+        return r.reprocesar(kLunes, f, especial, false);
+    }
+};
+
+TEST_P(ReprocesoChecadas, OnlyTheUsersEmployeesAreReprocessed)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    // Department 01 01, payroll type 1, not the blocked employee 3: only employee 1.
+    EXPECT_EQ(cReprocesaChecadas::condicionUsuario(),
+              QStringLiteral("((NCCTO = 1 AND NDEP = 1)) AND (CE.NNOMI = 1) AND CE.NTRAB <> 3"));
+    ASSERT_TRUE(correr());
+    EXPECT_EQ(reconstruidos(), QList<long>{1});
+    // The punches of the others were not replayed either: their log rows are as written.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE<>1 AND REG_SALIDA2=0"), 0);
+
+    // Naming the others in the selection does not widen it.
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+    ASSERT_TRUE(correr(QStringLiteral("1-4")));
+    EXPECT_EQ(reconstruidos(), QList<long>{1});
+
+    // A selection of only employees he may not handle finds nothing and changes nothing.
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+    boxes().clear();
+    EXPECT_FALSE(correr(QStringLiteral("2-4")));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No se encontró información")));
+    EXPECT_TRUE(reconstruidos().isEmpty());
+
+    // Where the company restricts supervisors to their own employees: employee 2 (NSUP1 = 3).
+    ConfigEmpresa().TIPOPERMISOS = 1;
+    ASSERT_TRUE(correr());
+    EXPECT_EQ(reconstruidos(), QList<long>{2});
+
+    // The unrestricted user reprocesses everyone.
+    ConfigEmpresa().TIPOPERMISOS = 0;
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    EXPECT_TRUE(cReprocesaChecadas::condicionUsuario().isEmpty());
+    ASSERT_TRUE(correr());
+    EXPECT_EQ(reconstruidos(), (QList<long>{1, 2, 3, 4}));
+}
+
+TEST_P(ReprocesoChecadas, SpecialModeReplaysOnlyTheUsersManualPunches)
+{
+    // Manual punches of employees 1 and 4 on Tuesday; user 3 may handle only employee 1.
+    const QDate martes = kLunes.addDays(1);
+    audit(1, QDateTime(martes, QTime(7, 50)), 11, martes);
+    audit(4, QDateTime(martes, QTime(7, 50)), 11, martes);
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    ASSERT_TRUE(correr(QString(), true));
+    EXPECT_EQ(slot(1, martes, "REG_ENTRADA1"), 7501);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=4 AND REG_FCH=" + Sql::sqlDate(martes)), 0);
+}
+
+TEST_P(ReprocesoChecadas, SelectionTextsAreNumbersOnly)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    for (const char* texto : {"1)OR(1=1", "1;DELETE FROM [REGISTRO MOVIMIENTOS]", "A"}) {
+        boxes().clear();
+        EXPECT_FALSE(correr(QString::fromLatin1(texto))) << texto;
+        EXPECT_EQ(boxes().prompts().value(0),
+                  QStringLiteral("La selección de \"Empleado\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."))
+            << texto;
+        EXPECT_TRUE(reconstruidos().isEmpty()) << texto;
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 4);
+}
+
+TEST_P(ReprocesoChecadas, WindowRunsForTheUsersEmployeesOnly)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    PRO_REPROCESACHECADAS w;
+    w.nText1->setText(kLunes);
+    w.nFiltro[0]->setText(QStringLiteral("4-1"));
+    boxes().queue(kv::vbYes); // continue
+    boxes().queue(kv::vbOK);  // "Proceso terminado."
+    boxes().queue(kv::vbNo);  // do not save the log
+    w.nButton1_Click(0);
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso terminado.")));
+    EXPECT_EQ(reconstruidos(), QList<long>{1});
+    EXPECT_EQ(w.nFiltro[0]->Text().toString(), QStringLiteral("1-4")); // the cleaned selection comes back
+}
+
+
+namespace {
+// A day-row update of employee 2 fails until the trigger is dropped.
+void crearFalla(nConnection& c)
+{
+    if (c.provider() == nProviderPostgres) {
+        ASSERT_GE(c.execute("CREATE FUNCTION falla_emp2() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "IF NEW.reg_empcve = 2 THEN RAISE EXCEPTION 'fila bloqueada'; END IF; RETURN NEW; END $$"),
+                  0);
+        ASSERT_GE(c.execute("CREATE TRIGGER falla_emp2 BEFORE UPDATE ON [REGISTRO MOVIMIENTOS] FOR EACH ROW "
+                            "EXECUTE FUNCTION falla_emp2()"),
+                  0);
+    } else {
+        ASSERT_GE(c.execute("CREATE TRIGGER falla_emp2 BEFORE UPDATE ON [REGISTRO MOVIMIENTOS] WHEN NEW.REG_EMPCVE = 2 "
+                            "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END"),
+                  0);
+    }
+}
+void quitarFalla(nConnection& c)
+{
+    c.execute(c.provider() == nProviderPostgres ? "DROP TRIGGER falla_emp2 ON [REGISTRO MOVIMIENTOS]" : "DROP TRIGGER falla_emp2");
+}
+} // namespace
+
+TEST_P(ReprocesoChecadas, AFailedEmployeeIsRolledBackAndRetriedWhole)
+{
+    exec("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE > 2");
+    exec("DELETE FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE > 2");
+    crearFalla(cnn());
+
+    // Cancel: the first employee stays rebuilt, the failing one as he was, and no success notice.
+    Globales::LogBox log;
+    cReprocesaChecadas r(&log);
+    cReprocesaChecadas::Filtros f;
+    boxes().queue(kv::vbYes);
+    boxes().queue(kv::vbCancel);
+    EXPECT_FALSE(r.reprocesar(kLunes, f, false, false));
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), kReconstruido);
+    EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), kSinTocar);
+    EXPECT_EQ(slot(2, kLunes, "REG_SALIDA2"), 17051);
+    EXPECT_EQ(boxes().titles().value(1), QStringLiteral("Error"));
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("Proceso terminado.")));
+
+    // Retry once the cause is gone: the failed employee runs again from his start, once.
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001 WHERE REG_EMPCVE=1");
+    int errores = 0;
+    kv::setMsgBoxAnswerer([&](const QString&, int, const QString& title) {
+        if (title != QStringLiteral("Error")) return kv::vbYes;
+        ++errores;
+        quitarFalla(cnn());
+        return kv::vbRetry;
+    });
+    EXPECT_TRUE(r.reprocesar(kLunes, f, false, false));
+    EXPECT_EQ(errores, 1);
+    EXPECT_EQ(slot(1, kLunes, "REG_ENTRADA1"), kReconstruido);
+    EXPECT_EQ(slot(2, kLunes, "REG_ENTRADA1"), kReconstruido);
+    EXPECT_EQ(slot(2, kLunes, "REG_SALIDA2"), 17051);
+    EXPECT_EQ(r.procesados(), 4); // two punches each, the retried ones counted once
+}
+
+KV_DB_TEST_SUITE(ReprocesoChecadas);
