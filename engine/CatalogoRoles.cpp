@@ -47,6 +47,22 @@ QString periodoTexto(int periodo)
     }
 }
 
+int periodoNumero(const QString& texto)
+{
+    for (int p = 1; p <= 3; ++p)
+        if (texto.trimmed() == periodoTexto(p)) return p;
+    return 0;
+}
+
+QString nombresDias(const QString& mascara)
+{
+    static const char* const kDias[] = {"Lun", "Mar", "Mier", "Jue", "Vie", "Sab", "Dom"};
+    QStringList out;
+    for (int i = 0; i < 7 && i < mascara.size(); ++i)
+        if (mascara[i] == QLatin1Char('S')) out << QString::fromLatin1(kDias[i]);
+    return out.join(QLatin1Char(','));
+}
+
 bool grabar(int clave, const QString& descripcion, const QList<TurnoRol>& turnos, int diasT, int diasD,
             const QDate& inicioProgramacion)
 {

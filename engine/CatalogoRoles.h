@@ -17,6 +17,10 @@ struct TurnoRol {
 QString textoTurnos(const QList<TurnoRol>& turnos);
 QList<TurnoRol> leeTurnos(const QString& texto);
 QString periodoTexto(int periodo);
+// "Diario" 1, "Semanal" 2, "Mensual" 3; 0 for any other text.
+int periodoNumero(const QString& texto);
+// Names of the weekdays marked "S" in a mask, joined by ",": "NNNNNSS" gives "Sab,Dom".
+QString nombresDias(const QString& mascara);
 
 // Saves the rotation (insert or update by key); start and end are stored as the zero date.
 bool grabar(int clave, const QString& descripcion, const QList<TurnoRol>& turnos, int diasT, int diasD,

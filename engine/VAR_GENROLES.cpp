@@ -2,6 +2,7 @@
 
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -11,6 +12,7 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/CalendarioRoles.h"
@@ -105,6 +107,15 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nText1[1] = new nText(this);
     nText1[1]->setMaxLength(50);
     nText1[1]->setAdoCampo(QStringLiteral("ROL_DESC"));
+    // Start and end travel with the record but are always stored as the zero date.
+    for (int i : {2, 3}) {
+        nText1[i] = new nText(this);
+        nText1[i]->setCaption(i == 2 ? QStringLiteral("Fecha inicio") : QStringLiteral("Fecha fin"));
+        nText1[i]->setEdit(nText::fecha);
+        nText1[i]->setAdoCampo(i == 2 ? QStringLiteral("ROL_FINI") : QStringLiteral("ROL_FFIN"));
+        nText1[i]->setEnabled(false);
+        nText1[i]->hide();
+    }
     slblAlta = new nLabel(this);
     slblAlta->setCaption(QStringLiteral("ALTA: Registro nuevo"));
     slblAlta->hide();
@@ -132,6 +143,35 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nText5->setEditPermiteCero(true);
     nLabel6 = new nLabel(nFrame2);
     connect(nText7, &nText::Descripcion, this, [this](QString& d) { nLabel6->setCaption(d); });
+
+    // Hidden fields: the programming start date, the rotation's shift list and the weekday marks.
+    nText3 = new nText(nFrame2);
+    nText3->setCaption(QStringLiteral("A partir de la Fecha"));
+    nText3->setEdit(nText::fecha);
+    nText3->hide();
+    nGrid1 = new nGrid(nFrame2);
+    nGrid1->setCols(5);
+    const QStringList titulos{QStringLiteral("Horario"), QStringLiteral("Descripción"), QStringLiteral("Periodo"),
+                              QStringLiteral("Descanso"), QStringLiteral("Días")};
+    for (int c = 0; c < titulos.size(); ++c) nGrid1->setColHeader(c + 1, titulos[c]);
+    nGrid1->setAllowEdit(false);
+    nGrid1->setAllowInsert(false);
+    nGrid1->setAllowDelete(false);
+    nGrid1->setRows(0);
+    nGrid1->hide();
+    nLabel1 = new nLabel(nFrame2);
+    nLabel1->setCaption(QStringLiteral("Marcar los días :"));
+    nLabel1->hide();
+    nCheck2[0] = nullptr;
+    const QStringList dias{QStringLiteral("Lunes"), QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
+                           QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};
+    for (int i = 1; i <= 7; ++i) {
+        nCheck2[i] = new nCheck(nFrame2);
+        nCheck2[i]->setObjectName(QStringLiteral("nCheck2_%1").arg(i));
+        nCheck2[i]->setCaption(dias[i - 1]);
+        nCheck2[i]->setAdoMantenerDato(true); // a setting of the window, not a field of the record
+        nCheck2[i]->hide();
+    }
     auto* fl = new QVBoxLayout(nFrame2);
     fl->setContentsMargins(6, 24, 6, 6);
     auto* ciclo = new QHBoxLayout;
@@ -200,6 +240,11 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nButton4 = new nButton(this);
     nButton4->setCaption(QStringLiteral("Asignación de roles"));
     for (nButton* b : {nButton1, nButton2, nButton4}) b->setMinimumSize(140, 25);
+    picStatus1 = new picStatus(this);
+    auto* sl = new QVBoxLayout(picStatus1);
+    sl->setContentsMargins(2, 2, 2, 6);
+    sl->addStretch();
+    sl->addWidget(nButton4);
     nButton1->setEnabled(false);
     nButton2->setEnabled(false);
     connect(nButton1, &nButton::Click, this, &VAR_GENROLES::generar);
@@ -236,13 +281,15 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     botones->addWidget(nButton1);
     botones->addWidget(nButton2);
     botones->addStretch();
-    botones->addWidget(nButton4);
     izquierda->addLayout(botones);
     auto* arriba = new QHBoxLayout;
     arriba->addLayout(izquierda, 3);
     arriba->addWidget(nTabStrip1, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(picStatus1);
+    cuerpo->addLayout(arriba, 1);
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(arriba, 1);
+    lay->addLayout(cuerpo, 1);
     lay->addWidget(nBarra1);
     nBarra1->setMinimumHeight(nBarra::kButtonH);
 
@@ -263,8 +310,9 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
 
     // Load.
     m_anio = ConfigEmpresa().IP_ANIO;
-    m_rolMar = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR"));
-    if (m_rolMar.trimmed().isEmpty()) m_rolMar = GeneraRoles::kSinDescanso;
+    QString marcas = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR"));
+    if (marcas.trimmed().isEmpty()) marcas = GeneraRoles::kSinDescanso;
+    for (int i = 1; i <= 7; ++i) nCheck2[i]->setValue(marcas.mid(i - 1, 1) == QLatin1String("S"));
     nBarra1->setAdoTabla(QStringLiteral("CATROLES"));
     LlenarRoles();
     nTabStrip1->setTabSelected(1);
@@ -289,6 +337,39 @@ long VAR_GENROLES::empleadoActual() const
     return numero(g, g->Row());
 }
 
+QString VAR_GENROLES::marcasSemana() const
+{
+    QString m;
+    for (int i = 1; i <= 7; ++i) m += nCheck2[i]->Value() ? QLatin1Char('S') : QLatin1Char('N');
+    return m;
+}
+
+void VAR_GENROLES::llenarTurnos(const QString& texto)
+{
+    const QList<CatalogoRoles::TurnoRol> l = CatalogoRoles::leeTurnos(texto);
+    nGrid1->setRows(long(l.size()));
+    long r = 0;
+    for (const CatalogoRoles::TurnoRol& t : l) {
+        ++r;
+        QString desc;
+        if (t.turno > 0) nText7->GetDescripcion(t.turno, desc);
+        nGrid1->setTextMatrix(r, 1, t.turno);
+        nGrid1->setTextMatrix(r, 2, desc);
+        nGrid1->setTextMatrix(r, 3, CatalogoRoles::periodoTexto(t.periodo));
+        nGrid1->setTextMatrix(r, 4, CatalogoRoles::nombresDias(t.mascara));
+        nGrid1->setTextMatrix(r, 5, t.mascara);
+    }
+}
+
+QList<CatalogoRoles::TurnoRol> VAR_GENROLES::turnos() const
+{
+    QList<CatalogoRoles::TurnoRol> out;
+    for (long r = 1; r <= nGrid1->Rows(); ++r)
+        out.append({nGrid1->TextMatrix(r, 1).toInt(), CatalogoRoles::periodoNumero(nGrid1->TextMatrix(r, 3).toString()),
+                    nGrid1->TextMatrix(r, 5).toString()});
+    return out;
+}
+
 void VAR_GENROLES::LlenarRoles()
 {
     QList<QPair<long, QString>> roles;
@@ -308,7 +389,7 @@ void VAR_GENROLES::LlenarEmpleados(int rol)
 
 void VAR_GENROLES::nBarra1_Leer(nRecordset& rs, int esUpdate)
 {
-    m_turnos.clear();
+    nGrid1->setRows(0);
     if (esUpdate != sqlUpdate) {
         llenarCalendario();
         slblAlta->show();
@@ -316,14 +397,21 @@ void VAR_GENROLES::nBarra1_Leer(nRecordset& rs, int esUpdate)
         GridEmp->setRows(0);
         nText4->setText(0);
         nText5->setText(0);
-        m_finiProg = QDate();
+        nText3->setText(QDate());
         return;
     }
     slblAlta->hide();
-    m_finiProg = rs.toDate(QStringLiteral("rol_FiniProg"));
+    // Dates through the record set's conversion: the field's own reading misses SQLite's text form.
+    const auto fecha = [&rs](const char* campo) {
+        const QDate d = rs.toDate(QString::fromLatin1(campo));
+        return Sql::isZeroDate(d) ? QDate() : d;
+    };
+    nText1[2]->setText(fecha("ROL_FINI"));
+    nText1[3]->setText(fecha("ROL_FFIN"));
+    nText3->setText(fecha("rol_FiniProg"));
     nText4->setText(rs.toLong(QStringLiteral("rol_DiasT")));
     nText5->setText(rs.toLong(QStringLiteral("rol_Diasd")));
-    m_turnos = CatalogoRoles::leeTurnos(rs.text(QStringLiteral("rol_turnos")));
+    llenarTurnos(rs.text(QStringLiteral("rol_turnos")));
     const long clave = long(rs.toLong(QStringLiteral("ROL_CVE")));
     for (long r = 1; r <= ngridRoles->Rows(); ++r)
         if (numero(ngridRoles, r) == clave) ngridRoles->setRow(r);
@@ -339,8 +427,8 @@ void VAR_GENROLES::nBarra1_Grabar(QString& ssql, int&, bool& cancel)
         cancel = true;
         return;
     }
-    cancel = !CatalogoRoles::grabar(clave, nText1[1]->Text().toString(), m_turnos, nText4->Text().toInt(), nText5->Text().toInt(),
-                                    m_finiProg);
+    cancel = !CatalogoRoles::grabar(clave, nText1[1]->Text().toString(), turnos(), nText4->Text().toInt(), nText5->Text().toInt(),
+                                    nText3->Text().toDate());
     if (!cancel) LlenarRoles();
 }
 
@@ -369,9 +457,10 @@ void VAR_GENROLES::llenarCalendario()
     item(0, 0, QString(), kFijo);
     QFont chica = xGrid->font();
     chica.setPointSize(5);
+    const QString marcas = marcasSemana();
     for (int c = 1; c < CalendarioRoles::kColumnas; ++c) {
         const int dia = CalendarioRoles::diaSemanaColumna(m_anio, c);
-        item(0, c, CalendarioRoles::letraColumna(m_anio, c), m_rolMar.mid(dia - 1, 1) == QLatin1String("S") ? kMarcado : kFijo);
+        item(0, c, CalendarioRoles::letraColumna(m_anio, c), marcas.mid(dia - 1, 1) == QLatin1String("S") ? kMarcado : kFijo);
         xGrid->item(0, c)->setFont(chica);
         xGrid->item(0, c)->setData(Qt::UserRole, dia);
     }
@@ -612,7 +701,7 @@ void VAR_GENROLES::nButton4_Click()
 void VAR_GENROLES::closeEvent(QCloseEvent* e)
 {
     RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLTAB"), QString::number(nTabStrip1->TabSelected()));
-    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLMAR"), m_rolMar);
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLMAR"), marcasSemana());
     e->accept();
     mEngine::Terminar(this);
 }

@@ -9,12 +9,14 @@
 
 class nBarra;
 class nButton;
+class nCheck;
 class nFrame;
 class nGrid;
 class nLabel;
 class nRecordset;
 class nTabStrip;
 class nText;
+class picStatus;
 class QMenu;
 class QTableWidget;
 class QToolBar;
@@ -26,13 +28,18 @@ public:
 
     // Controls
     nBarra* nBarra1;
-    nText* nText1[2];
+    nText* nText1[4];                        // key, name; (2) and (3) start and end, hidden
     nLabel* slblAlta;
     nFrame* nFrame2;
     nText* nText4;
     nText* nText5;
     nText* nText7;
     nLabel* nLabel6;
+    // Kept hidden: they carry record values and the weekday marks from load to save/close.
+    nText* nText3;                           // "A partir de la Fecha" (Rol_Finiprog)
+    nGrid* nGrid1;                           // the rotation's shift list (Rol_Turnos)
+    nLabel* nLabel1;                         // "Marcar los días :"
+    nCheck* nCheck2[8];                      // 1 Monday .. 7 Sunday (GEN_ROLMAR)
     nTabStrip* nTabStrip1;
     nGrid* ngridRoles;
     nGrid* GridEmp;
@@ -42,6 +49,7 @@ public:
     nButton* nButton1;
     nButton* nButton2;
     nButton* nButton4;
+    picStatus* picStatus1;
     QToolBar* SSTOOL;
     QMenu* MENU;
     nLabel* Label1;
@@ -75,6 +83,8 @@ public:
     bool modoEmpleado() const { return m_modoEmpleado; }
     long empleadoActual() const;
     QString celda(const QDate& d) const;     // text of a date's cell
+    QString marcasSemana() const;            // the weekday check boxes as a mask
+    QList<CatalogoRoles::TurnoRol> turnos() const; // the shift list as it stands
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -88,10 +98,9 @@ private:
     void pintarActual();
     int rolActual() const;
 
+    void llenarTurnos(const QString& texto);
+
     int m_anio = 0;
-    QString m_rolMar;                        // GEN_ROLMAR, written back as read
-    QList<CatalogoRoles::TurnoRol> m_turnos; // the rotation's shift list, saved back unchanged
-    QDate m_finiProg;                        // "A partir de la Fecha", saved back as loaded
     QDate m_ini, m_fin;
     bool m_seleccion = false;
     bool m_modoEmpleado = false;

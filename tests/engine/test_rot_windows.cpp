@@ -12,6 +12,7 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "controls/nCheck.h"
 #include "engine/CalendarioRoles.h"
@@ -366,6 +367,58 @@ TEST_P(RotWindow, RecordSaveAndDeleteThroughTheBar)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 5")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES DET] WHERE Rol_RolCve = 5")), 0);
     EXPECT_EQ(w->ngridRoles->Rows(), 1);
+}
+
+TEST_P(RotWindow, HiddenFieldsCarryTheRecordAndTheWeekdayMarks)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("GEN_ROLMAR"), QStringLiteral("NNNNNSS"));
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (3, 'Matutino')")), 1);
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES] (ROL_CVE, ROL_DESC, Rol_Turnos, Rol_DiasT, Rol_DiasD, "
+                                           "Rol_Fini, Rol_Finiprog) VALUES (2, 'Cinco por dos', '3|2|NNNNNSS,5|1|SN,', 5, 2, ?, ?)"),
+                            {D(2024, 1, 1), D(2024, 2, 1)}),
+              1);
+    abrir();
+    // Weekday marks from GEN_ROLMAR, hidden, and the header follows them (1 January 2024 is a Monday).
+    EXPECT_EQ(w->marcasSemana(), QStringLiteral("NNNNNSS"));
+    EXPECT_EQ(w->nCheck2[6]->Caption(), QStringLiteral("Sabado"));
+    EXPECT_EQ(w->xGrid->item(0, 6)->background().color(), QColor(163, 152, 118));
+    EXPECT_NE(w->xGrid->item(0, 5)->background().color(), QColor(163, 152, 118));
+    for (QWidget* h : std::initializer_list<QWidget*>{w->nText3, w->nGrid1, w->nLabel1, w->nCheck2[1], w->nText1[2], w->nText1[3]})
+        EXPECT_FALSE(h->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->nText1[2]->isEnabled());
+
+    // The record's hidden values: start date, programming start and the shift list rows.
+    EXPECT_EQ(w->nText1[2]->Text().toDate(), D(2024, 1, 1));
+    EXPECT_EQ(w->nText3->Text().toDate(), D(2024, 2, 1));
+    ASSERT_EQ(w->nGrid1->Rows(), 2);
+    const QStringList fila1{w->nGrid1->TextMatrix(1, 1).toString(), w->nGrid1->TextMatrix(1, 2).toString(),
+                            w->nGrid1->TextMatrix(1, 3).toString(), w->nGrid1->TextMatrix(1, 4).toString(),
+                            w->nGrid1->TextMatrix(1, 5).toString()};
+    EXPECT_EQ(fila1, (QStringList{"3", "Matutino", "Semanal", "Sab,Dom", "NNNNNSS"}));
+    EXPECT_EQ(w->nGrid1->TextMatrix(2, 3).toString(), QStringLiteral("Diario"));
+    EXPECT_EQ(w->nGrid1->TextMatrix(2, 4).toString(), QStringLiteral("Lun"));
+
+    // Saving writes them back: masks padded to 7, start and end as the zero date.
+    w->nText1[1]->setText(QStringLiteral("5x2"));
+    ASSERT_TRUE(w->nBarra1->doSave()) << shown();
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 2"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("Rol_Turnos")), QStringLiteral("3|2|NNNNNSS,5|1|SN     "));
+    EXPECT_EQ(rs.toDate(QStringLiteral("Rol_Finiprog")), D(2024, 2, 1));
+    EXPECT_TRUE(Sql::isZeroDate(rs.toDate(QStringLiteral("Rol_Fini"))));
+
+    // A new record starts with an empty list and no programming start.
+    w->nBarra1->setRegistro(7);
+    EXPECT_EQ(w->nGrid1->Rows(), 0);
+    EXPECT_FALSE(w->nText3->Text().toDate().isValid());
+    w->nText1[1]->setText(QStringLiteral("Nuevo"));
+    ASSERT_TRUE(w->nBarra1->doSave()) << shown();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Rol_Turnos FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 7")).toString(), QString());
+
+    // Closing stores the weekday marks as the check boxes hold them.
+    w->nCheck2[1]->setValue(true);
+    w->close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR")), QStringLiteral("SNNNNSS"));
 }
 
 KV_DB_TEST_SUITE(RotWindow);
