@@ -97,7 +97,8 @@ QDate fechaTexto(const QString& texto)
     return d;
 }
 
-bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores)
+bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores,
+             const Avance& avance)
 {
     errores->clear();
     filas->clear();
@@ -119,10 +120,20 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
         (hay ? conocidos : desconocidos).insert(emp);
         return hay;
     };
+    const QStringList nombres = x.sheetNames();
+    auto seImporta = [&nombres](int h) { return nombres.value(h - 1).toUpper().contains(QStringLiteral("HORARIO")); };
+    // The bar's total is the rows of every imported sheet, known only after a first look at each.
+    long leidos = 0;
+    if (avance.inicio) {
+        long total = 0;
+        for (int h = 1; h <= x.sheetCount(); ++h)
+            if (seImporta(h) && x.selectSheet(h)) total += qMin(x.lastRow(), kMaxRenglones);
+        avance.inicio(total);
+    }
     int hojas = 0;
     for (int h = 1; h <= x.sheetCount(); ++h) {
+        if (!seImporta(h)) continue;
         x.selectSheet(h);
-        if (!x.sheetName().toUpper().contains(QStringLiteral("HORARIO"))) continue;
         ++hojas;
         const QString celda = QStringLiteral("Hoja ") + x.sheetName() + QStringLiteral(", celda: ");
         if (!x.text(1, 1).trimmed().isEmpty() && x.text(1, 5).trimmed().isEmpty())
@@ -133,6 +144,7 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
         int vacios = 0;
         const int ultimo = qMin(x.lastRow(), kMaxRenglones);
         for (int r = 1; r <= ultimo; ++r) {
+            if (avance.paso) avance.paso(leidos + r);
             const QString a = x.text(r, 1).trimmed();
             if (a.isEmpty()) {
                 if (++vacios >= kMaxVacios) break;
@@ -169,6 +181,8 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
                         + QStringLiteral(" no es válido, favor de verificar.") + donde;
             filas->append(f);
         }
+        leidos += ultimo;
+        if (avance.paso) avance.paso(leidos); // a sheet ended by empty rows counts as read
     }
     if (hojas == 0)
         *errores << QStringLiteral("El archivo no tiene ninguna hoja cuyo nombre contenga \"HORARIO\".");
@@ -177,11 +191,11 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
     return errores->isEmpty();
 }
 
-bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario)
+bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario, const Avance& avance)
 {
     QList<Fila> filas;
     QStringList errores;
-    if (!Validar(archivo, lista, &filas, &errores)) {
+    if (!Validar(archivo, lista, &filas, &errores, avance)) {
         const bool sinArchivo = archivo.trimmed().isEmpty();
         QStringList mostrar = errores.mid(0, 20);
         if (errores.size() > 20) mostrar << QStringLiteral("... y %1 más.").arg(errores.size() - 20);
@@ -189,6 +203,8 @@ bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario)
         return false;
     }
     const kv::descansos::Firma firma{usuario, QDateTime::currentDateTime()};
+    if (avance.inicio) avance.inicio(long(filas.size()));
+    long escritos = 0;
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         QSet<long> marcados;
         for (const Fila& f : filas) {
@@ -197,13 +213,15 @@ bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario)
             m.dia = f.mascara;
             m.turnos = QString::number(f.turno);
             if (!kv::descansos::grabarMov(kv::cnn(), f.empleado, m, firma, kModulo, QStringLiteral("IMPORTAR"))) return false;
-            if (marcados.contains(f.empleado)) continue;
-            marcados.insert(f.empleado);
-            if (kv::descansos::ejecutar(kv::cnn(),
-                                        QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNOEMPLEADO = 1, NDESCVARIABLE = 1 WHERE NTRAB = ?"),
-                                        {qlonglong(f.empleado)}, kModulo, QStringLiteral("IMPORTAR"))
-                < 0)
-                return false;
+            if (!marcados.contains(f.empleado)) {
+                marcados.insert(f.empleado);
+                if (kv::descansos::ejecutar(kv::cnn(),
+                                            QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNOEMPLEADO = 1, NDESCVARIABLE = 1 WHERE NTRAB = ?"),
+                                            {qlonglong(f.empleado)}, kModulo, QStringLiteral("IMPORTAR"))
+                    < 0)
+                    return false;
+            }
+            if (avance.paso) avance.paso(++escritos);
         }
         return true;
     });

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ImportarTurnos {
 
@@ -41,12 +42,20 @@ struct Fila {
     long turno = 0;
 };
 
+// Progress of a run for the window's bar: inicio with the phase's total before it starts (the
+// rows of the imported sheets, then the rows to write), paso with the rows reached so far.
+struct Avance {
+    std::function<void(long maximo)> inicio;
+    std::function<void(long valor)> paso;
+};
+
 // Reads and checks the workbook: the sheets whose name holds "HORARIO" (letter case ignored),
 // each from the row after its header (column A "EMPLEADO"). Every refusal is collected in
 // errores, with its cell row. True when the workbook may be imported.
-bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores);
+bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores,
+             const Avance& avance = {});
 // Validates, shows every refusal in one warning, and writes all rows or none; ends with
 // "Importación finalizada". False when refused or failed.
-bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario);
+bool Importar(const QString& archivo, const QList<Horario>& lista, int usuario, const Avance& avance = {});
 
 } // namespace ImportarTurnos

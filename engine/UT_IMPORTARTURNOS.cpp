@@ -113,16 +113,36 @@ void UT_IMPORTARTURNOS::guardar()
 
 bool UT_IMPORTARTURNOS::importar()
 {
+    if (m_importando) return false;
+    // The bar yields to pending events on every row; meanwhile the list, the button and the
+    // window itself stay still, since the rows are written inside one open transaction.
+    m_importando = true;
+    nTabStrip1->setEnabled(false);
+    ImportarTurnos::Avance avance;
+    avance.inicio = [this](long maximo) {
+        nNavigation1->setFillMax(maximo);
+        nNavigation1->setFillValue(0);
+    };
+    avance.paso = [this](long valor) {
+        nNavigation1->setFillValue(valor);
+        QCoreApplication::processEvents();
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     nNavigation1->FillShow();
-    const bool ok = ImportarTurnos::Importar(RtxtBox1->Text().toString(), horarios(), Usuario().USER_ID);
+    const bool ok = ImportarTurnos::Importar(RtxtBox1->Text().toString(), horarios(), Usuario().USER_ID, avance);
     nNavigation1->FillHide();
     QApplication::restoreOverrideCursor();
+    nTabStrip1->setEnabled(true);
+    m_importando = false;
     return ok;
 }
 
 void UT_IMPORTARTURNOS::closeEvent(QCloseEvent* e)
 {
+    if (m_importando) {
+        e->ignore();
+        return;
+    }
     e->accept();
     mEngine::Terminar(this);
 }

@@ -28,7 +28,11 @@ public:
     void guardar();                              // "Guardar"
     QList<ImportarTurnos::Horario> horarios() const; // the list as it stands on the tab
     bool importar();                             // the import button
+    bool importando() const { return m_importando; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool m_importando = false; // a run is under way: the window stays open and idle
 };

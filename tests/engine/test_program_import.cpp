@@ -117,6 +117,36 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_TRUE(movs(105).isEmpty());
 }
 
+TEST_P(ProgramImportDb, ProgressAdvancesPerRowWhileCheckingAndWhileWriting)
+{
+    addEmployee(105);
+    addEmployee(106);
+    // Sheet 1: header and 3 rows; sheet 2: header, 2 rows; the notes sheet is not counted.
+    const QString f = libro({{"105", "04/03/2024", "dom", "Matutino"},
+                             {"106", "04/03/2024", "sab", "Nocturno"},
+                             {"106", "11/03/2024", "sab", "Nocturno"}},
+                            {{"105", "01/04/2024", "dom", "Matutino"}, {"105", "08/04/2024", "lun", "Matutino"}});
+    QList<long> maximos, pasos;
+    Avance avance;
+    avance.inicio = [&](long m) {
+        maximos << m;
+        pasos << -1; // phase boundary
+    };
+    avance.paso = [&](long v) { pasos << v; };
+    ASSERT_TRUE(Importar(f, lista, 1, avance)) << shown();
+    EXPECT_EQ(maximos, (QList<long>{7, 5}));
+    EXPECT_EQ(pasos, (QList<long>{-1, 1, 2, 3, 4, 4, 5, 6, 7, 7, -1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(movs(105).size(), 3);
+
+    // A refused workbook is only checked: no writing phase, nothing written.
+    maximos.clear();
+    pasos.clear();
+    EXPECT_FALSE(Importar(libro({{"105", "04/03/2024", "dom", "Vespertino"}}), lista, 1, avance));
+    EXPECT_EQ(maximos, QList<long>{2});
+    EXPECT_EQ(pasos.last(), 2);
+    EXPECT_EQ(movs(105).size(), 3);
+}
+
 TEST_P(ProgramImportDb, ScheduleListIsKeptInItsSetting)
 {
     ASSERT_TRUE(guardarHorarios(QList<Horario>(lista) << Horario{}));

@@ -4,6 +4,8 @@
 #include "controls/NewModule.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 QDate D(int y, int m, int d) { return QDate(y, m, d); }
@@ -115,6 +118,53 @@ TEST_P(ProgramWindows, ImportWindowKeepsItsScheduleListAndImportsWithTheListOnSc
     EXPECT_TRUE(w.importar()) << shown();
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
     EXPECT_EQ(movs(105, true), QStringList{"2024-03-04 NNNNNSS 3"});
+}
+
+TEST_P(ProgramWindows, ImportWindowShowsProgressAndStaysPutWhileItRuns)
+{
+    RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QStringLiteral("Matutino,3"));
+    UT_IMPORTARTURNOS w;
+    w.show();
+    addEmployee(105);
+    const QString file = dir.filePath(QStringLiteral("turnos.xlsx"));
+    {
+        XlsxWriter x(file);
+        x.addSheet(QStringLiteral("Horarios"));
+        x.setCell(1, 1, QStringLiteral("Empleado"));
+        x.setCell(1, 5, QStringLiteral("Horario"));
+        for (int r = 2; r <= 4; ++r) {
+            x.setCell(r, 1, QStringLiteral("105"));
+            x.setCell(r, 3, QStringLiteral("0%1/03/2024").arg(r + 2));
+            x.setCell(r, 4, QStringLiteral("dom"));
+            x.setCell(r, 5, QStringLiteral("Matutino"));
+        }
+        ASSERT_TRUE(x.save());
+    }
+    w.RtxtBox1->setText(file);
+    // Events handled while the run yields: a close request and a second import are refused.
+    int eventos = 0;
+    bool barraVisible = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, &w, [&] {
+        if (!w.importando()) return;
+        ++eventos;
+        barraVisible = barraVisible || w.nNavigation1->barShown();
+        EXPECT_FALSE(w.nTabStrip1->isEnabled());
+        w.close();
+        EXPECT_FALSE(w.importar());
+    });
+    t.start(0);
+    EXPECT_TRUE(w.importar()) << shown();
+    t.stop();
+    EXPECT_GT(eventos, 0);
+    EXPECT_TRUE(barraVisible);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.nTabStrip1->isEnabled());
+    EXPECT_FALSE(w.nNavigation1->barShown());
+    EXPECT_EQ(w.nNavigation1->FillMax(), 3);
+    EXPECT_EQ(w.nNavigation1->FillValue(), 3);
+    EXPECT_EQ(movs(105, true), (QStringList{"2024-03-04 NNNNNNS 3", "2024-03-05 NNNNNNS 3", "2024-03-06 NNNNNNS 3"}));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
 }
 
 KV_DB_TEST_SUITE(ProgramWindows);
