@@ -4,7 +4,6 @@
 
 class QSpinBox;
 class nButton;
-class nLabel;
 class nText;
 
 namespace kv::devices {
@@ -26,11 +25,7 @@ public:
     QSpinBox* UpDown1;
     nButton* nButton1[2];
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
-    nLabel* m_caption;
     bool m_cancelado = true;
     double m_horas = 0;
 };

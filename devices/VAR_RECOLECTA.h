@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
+class nButton;
+class nLabel;
+class nText;
 
 namespace kv::devices {
 
@@ -17,25 +17,30 @@ class cConsolaRelojes;
 class VAR_RECOLECTA : public QDialog, public cFormaRecolecta {
     Q_OBJECT
 public:
-    VAR_RECOLECTA(cConsolaRelojes& consola, QWidget* parent = nullptr);
+    VAR_RECOLECTA(cConsolaRelojes& consola, int row, bool automatico, QWidget* parent = nullptr);
     // Shows the window modally for the grid row (0 = every clock).
     static bool Doit(cConsolaRelojes& consola, int row, bool automatico, QWidget* parent = nullptr);
 
     void mostrarRegistros(long n) override;
     void mostrarEmpleados(long n) override;
 
+    // Start: an attended run waits for it, after the user has set the start date.
+    void nButton2_Click();
+    void Timer1_Timer();
+
+    nText* ntext1; // process punches from this date; empty = from the first one
+    nLabel* lblRegistros;
+    nLabel* lblEmpleados;
+    nButton* nButton1; // close
+    nButton* nButton2; // start
+    QTimer* Timer1;
+    bool resultado() const { return m_ok; }
+
 private:
-    void iniciar();
     cConsolaRelojes& m_consola;
     int m_row = 0;
     bool m_automatico = false;
     bool m_ok = false;
-    QLineEdit* m_fecha;
-    QLabel* m_registros;
-    QLabel* m_empleados;
-    QPushButton* m_iniciar;
-    QPushButton* m_cerrar;
-    QTimer* m_timer;
 };
 
 } // namespace kv::devices

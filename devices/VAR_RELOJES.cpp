@@ -1,7 +1,13 @@
 #include "devices/VAR_RELOJES.h"
 
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
 #include "controls/nNavigation.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/MsgBox.h"
@@ -17,19 +23,19 @@
 #include "devices/VA_CATRELZK.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "devices/VAR_RECOLECTA.h"
+#include "engine/CamposVentana.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -58,6 +64,30 @@ const char* const kComandos[] = {"Consultar hora del reloj",
                                  "Captura de huella por USB",
                                  "Exportar checadas del día a VuzeriRUV"};
 const int kGenerales[] = {6, 7, 9, 10, 12, 18};
+
+// A page of a tab strip: a frame the strip shows over its client area.
+nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
+{
+    auto* f = new nFrame(strip);
+    f->setObjectName(nombre);
+    f->setCaptionStyle(frCaptionNone);
+    f->setFont(strip->window()->font()); // the window's font, not the frame caption's
+    strip->setCaption(tab, caption);
+    strip->setFrame(tab, nombre);
+    return f;
+}
+
+// A hint under a settings field, wrapped to the frame's width.
+nLabel* aviso(QWidget* parent, const QString& texto)
+{
+    auto* l = new nLabel(parent);
+    l->setCaption(texto);
+    l->setWordWrap(true);
+    l->setAlignment(TopLeft);
+    const QRect r = l->fontMetrics().boundingRect(QRect(0, 0, 280, 2000), Qt::TextWordWrap, texto);
+    l->setMinimumHeight(r.height() + 6);
+    return l;
+}
 
 QPlainTextEdit* logView(Globales::LogBox* box, QWidget* parent)
 {
@@ -140,65 +170,125 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     gl2->addWidget(m_mensajes);
     gl2->addWidget(guia);
 
-    // Automatic collection.
-    auto* prog = new QGroupBox(QStringLiteral("Programación"), this);
-    auto* pl = new QGridLayout(prog);
-    m_horasFijas = new QRadioButton(QStringLiteral("Horas fijas"), prog);
-    auto* intervalos = new QRadioButton(QStringLiteral("Intervalos"), prog);
-    m_horas = new QLineEdit(prog);
-    m_horas->setToolTip(QStringLiteral("Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc."));
-    m_intervalo = new QLineEdit(prog);
-    m_intervalo->setToolTip(
-        QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de datos automáticamente.\n")
-        + QStringLiteral("Considere que según la carga de registros en los relojes puede tardar en recolectar más tiempo que el "
-                         "intervalo seleccionado. Ejemplo, si el intervalo es de 60 segundos (1 minuto) y tarda en recolectar 2 ó 3 "
-                         "minutos, no se activará la recolección del segundo minuto hasta que termine el proceso. Esto para evitar "
-                         "conflictos."));
-    m_respaldar = new QCheckBox(QStringLiteral("Respaldar huellas y sincronizar relojes antes"), prog);
-    m_soloActual = new QCheckBox(QStringLiteral("Recolectar solo lo del día actual"), prog);
-    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), prog);
-    m_iniciar = new QPushButton(QStringLiteral("Iniciar"), prog);
-    m_detener = new QPushButton(QStringLiteral("Detener"), prog);
-    m_label5 = new QLabel(QStringLiteral("Modo automático Desactivado"), prog);
-    pl->addWidget(m_horasFijas, 0, 0);
-    pl->addWidget(m_horas, 0, 1);
-    pl->addWidget(intervalos, 1, 0);
-    auto* il = new QHBoxLayout;
-    il->addWidget(new QLabel(QStringLiteral("Recolectar cada "), prog));
-    il->addWidget(m_intervalo);
-    il->addWidget(new QLabel(QStringLiteral("segundos"), prog));
-    pl->addLayout(il, 1, 1);
-    pl->addWidget(m_respaldar, 2, 0, 1, 2);
-    pl->addWidget(m_soloActual, 3, 0, 1, 2);
-    pl->addWidget(aceptar, 4, 1);
-    pl->addWidget(m_iniciar, 5, 0);
-    pl->addWidget(m_detener, 5, 1);
-    pl->addWidget(m_label5, 6, 0, 1, 2);
-    connect(aceptar, &QPushButton::clicked, this, &VAR_RELOJES::aceptarProgramacion);
-    connect(m_iniciar, &QPushButton::clicked, this, [this] {
-        m_consola.automatico.Iniciar();
-        m_iniciar->setEnabled(false);
-        m_detener->setEnabled(true);
-        m_label5->setText(m_consola.automatico.etiqueta());
-    });
-    connect(m_detener, &QPushButton::clicked, this, [this] {
-        m_consola.automatico.Detener();
-        m_iniciar->setEnabled(true);
-        m_detener->setEnabled(false);
-        m_label5->setText(m_consola.automatico.etiqueta());
-    });
+    // Automatic collection: the link label opens and closes the settings frame.
+    nLabel4 = new nLabel(this);
+    nLabel4->setCaption(QStringLiteral("Programación"));
+    nLabel4->setHiperLink(true);
+    nLabel4->setCursor(Qt::PointingHandCursor);
+    nLabel4->setMinimumHeight(nLabel4->fontMetrics().height() + 6);
+    connect(nLabel4, &nLabel::Click, this, &VAR_RELOJES::nLabel4_Click);
+    Frame1 = new nFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setCaptionStyle(frCaptionNone);
+    Frame1->setBorderStyle(frBorderSingle);
+    Frame1->setFont(font());
+    auto* fl = new QVBoxLayout(Frame1);
+    auto* opciones = new QHBoxLayout;
+    const char* const tipos[] = {"Horas fijas", "Intervalos"};
+    for (int i = 0; i < 2; ++i) {
+        nCheck4[i] = new nCheck(Frame1);
+        nCheck4[i]->setCaption(QString::fromUtf8(tipos[i]));
+        connect(nCheck4[i], &nCheck::Click, this, [this, i] { nCheck4_Click(i); });
+        opciones->addWidget(nCheck4[i]);
+    }
+    opciones->addStretch();
+    fl->addLayout(opciones);
+
+    nTabStrip2 = new nTabStrip(Frame1);
+    nTabStrip2->setTabs(2);
+    auto* paginaHoras = pagina(nTabStrip2, 1, QStringLiteral("fraHorasFijas"), QString::fromUtf8(tipos[0]));
+    auto* paginaIntervalos = pagina(nTabStrip2, 2, QStringLiteral("fraIntervalos"), QString::fromUtf8(tipos[1]));
+    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    ntext1 = new nText(paginaHoras);
+    ntext1->setMaxLength(255); // the settings value holds 255 characters
+    auto* hl = new QVBoxLayout(paginaHoras);
+    hl->addWidget(ntext1);
+    hl->addWidget(aviso(paginaHoras, QStringLiteral("Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc.")));
+    hl->addStretch();
+    nText2 = new nText(paginaIntervalos);
+    nText2->setEdit(nText::numeros);
+    nText2->setMaxLength(6);
+    nText2->setCaption(QStringLiteral("Recolectar cada "));
+    auto* il = new QVBoxLayout(paginaIntervalos);
+    auto* cada = new QHBoxLayout;
+    cada->addWidget(nText2);
+    auto* segundos = new nLabel(paginaIntervalos);
+    segundos->setCaption(QStringLiteral("segundos"));
+    cada->addWidget(segundos);
+    cada->addStretch();
+    il->addLayout(cada);
+    il->addWidget(aviso(paginaIntervalos, QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de "
+                                                         "datos automáticamente.")));
+    il->addWidget(aviso(paginaIntervalos,
+                        QStringLiteral("Considere que según la carga de registros en los relojes puede tardar en recolectar más tiempo que "
+                                       "el intervalo seleccionado. Ejemplo, si el intervalo es de 60 segundos (1 minuto) y tarda en "
+                                       "recolectar 2 ó 3 minutos, no se activará la recolección del segundo minuto hasta que termine el "
+                                       "proceso. Esto para evitar conflictos.")));
+    il->addStretch();
+    int alto = 0;
+    for (QWidget* p : {static_cast<QWidget*>(paginaHoras), static_cast<QWidget*>(paginaIntervalos)})
+        alto = qMax(alto, p->layout()->minimumSize().height());
+    nTabStrip2->setMinimumHeight(alto + 2 * nTabStrip2->fontMetrics().height() + 8); // the tab row above the page
+    fl->addWidget(nTabStrip2);
+
+    nCheckRespaldarySincronizar = new nCheck(Frame1);
+    nCheckRespaldarySincronizar->setCaption(QStringLiteral("Respaldar huellas y sincronizar relojes antes"));
+    nCheckSoloActual = new nCheck(Frame1);
+    nCheckSoloActual->setCaption(QStringLiteral("Recolectar solo lo del día actual"));
+    nButton1 = new nButton(Frame1);
+    nButton1->setCaption(QStringLiteral("Aceptar"));
+    nButton1->setMinimumSize(90, 25);
+    connect(nButton1, &nButton::Click, this, &VAR_RELOJES::nButton1_Click);
+    fl->addWidget(nCheckRespaldarySincronizar);
+    fl->addWidget(nCheckSoloActual);
+    auto* aceptar = new QHBoxLayout;
+    aceptar->addStretch();
+    aceptar->addWidget(nButton1);
+    fl->addLayout(aceptar);
+    CamposVentana::ajustar(Frame1);
+    nTabStrip2->FormLoad();
+    Frame1->hide();
+
+    const char* const acciones[] = {"Iniciar", "Detener"};
+    auto* al = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        btnAccion[i] = new QPushButton(QString::fromUtf8(acciones[i]), this);
+        connect(btnAccion[i], &QPushButton::clicked, this, [this, i] { btnAccion_Click(i); });
+        al->addWidget(btnAccion[i]);
+    }
+    Label5 = new QLabel(QStringLiteral("Modo automático Desactivado"), this);
+    auto* horaActual = new QHBoxLayout;
+    auto* nLabel2 = new nLabel(this);
+    nLabel2->setCaption(QStringLiteral("Hora actual"));
+    nLabel3 = new nLabel(this);
+    for (nLabel* l : {nLabel2, nLabel3}) l->setMinimumHeight(l->fontMetrics().height() + 6);
+    nLabel2->setMinimumWidth(nLabel2->fontMetrics().horizontalAdvance(nLabel2->Caption()) + 12);
+    horaActual->addWidget(nLabel2);
+    horaActual->addWidget(nLabel3, 1);
 
     auto* tabs = new QTabWidget(this);
     m_rich1 = logView(Relojes::Rich1(), tabs);
     m_rich2 = logView(Relojes::Rich2(), tabs);
     tabs->addTab(m_rich1, QStringLiteral("Eventos"));
     tabs->addTab(m_rich2, QStringLiteral("Detalles de recolección"));
-    m_estado = new QLabel(this);
+    // Status bar: panel 3 the current time, panel 4 the automatic mode with its picture.
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    m_panel3 = new QLabel(m_status);
+    m_panel4Picture = new QLabel(m_status);
+    m_panel4Texto = new QLabel(m_status);
+    m_status->addWidget(m_panel3, 1);
+    m_status->addPermanentWidget(m_panel4Picture);
+    m_status->addPermanentWidget(m_panel4Texto);
 
     auto* right = new QVBoxLayout;
     right->addWidget(porReloj);
     right->addWidget(generales);
-    right->addWidget(prog);
+    right->addLayout(horaActual);
+    right->addWidget(nLabel4);
+    right->addWidget(Frame1);
+    right->addLayout(al);
+    right->addWidget(Label5);
     right->addStretch();
     nNavigation1 = new nNavigation(this);
     if (kv::modoLeerRelojes()) nNavigation1->setStyle(6);
@@ -206,25 +296,27 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     auto* left = new QVBoxLayout;
     left->addWidget(m_grid, 2);
     left->addWidget(tabs, 1);
-    left->addWidget(m_estado);
     left->addWidget(nNavigation1);
-    auto* top = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
     top->addLayout(left, 3);
     top->addLayout(right, 1);
+    outer->addLayout(top, 1);
+    outer->addWidget(m_status);
 
     // Load: automatic settings (restored in the clock-reading mode), the clock list.
     m_consola.CargarAutomatico();
-    m_horas->setText(m_consola.automatico.m_sHoras);
-    m_intervalo->setText(QString::number(m_consola.automatico.m_iIntervalo));
-    m_horasFijas->setChecked(m_consola.automatico.m_iTipoLectura == 0);
-    intervalos->setChecked(m_consola.automatico.m_iTipoLectura != 0);
-    m_respaldar->setChecked(m_consola.automatico.m_bRespaldarySincronizar);
-    m_soloActual->setChecked(m_consola.automatico.m_bSoloActual);
+    ntext1->setText(m_consola.automatico.m_sHoras);
+    nText2->setText(m_consola.automatico.m_iIntervalo);
+    for (int i = 0; i < 2; ++i) nCheck4[i]->setValue((m_consola.automatico.m_iTipoLectura == 0) == (i == 0));
+    nTabStrip2->setTabSelected(m_consola.automatico.m_iTipoLectura == 0 ? 1 : 2);
+    nCheckRespaldarySincronizar->setValue(m_consola.automatico.m_bRespaldarySincronizar);
+    nCheckSoloActual->setValue(m_consola.automatico.m_bSoloActual);
     m_check1->setChecked(m_consola.nCheck1);
     m_check2->setChecked(m_consola.nCheck2);
-    m_iniciar->setEnabled(!m_consola.automatico.m_bModoAutomatico);
-    m_detener->setEnabled(m_consola.automatico.m_bModoAutomatico);
-    m_label5->setText(m_consola.automatico.etiqueta());
+    btnAccion[0]->setEnabled(!m_consola.automatico.m_bModoAutomatico);
+    btnAccion[1]->setEnabled(m_consola.automatico.m_bModoAutomatico);
+    Label5->setText(m_consola.automatico.etiqueta());
     CargarRelojes();
 
     // Command 9 run by the timer: the collection window, unattended.
@@ -234,14 +326,11 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
         VAR_RECOLECTA::Doit(m_consola, 0, true, this);
         m_consola.m_bAutomatico = false;
         m_timer->start(1000);
+        limpiarPanel4(); // the next tick shows the mode again
     };
     m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_estado->setText((m_consola.automatico.m_bModoAutomatico ? QStringLiteral("Modo automatico: Activado")
-                                                                   : QStringLiteral("Modo automatico: Desactivado"))
-                          + QStringLiteral("    Hora actual : ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-        m_consola.TickAutomatico(QTime::currentTime());
-    });
+    connect(m_timer, &QTimer::timeout, this, &VAR_RELOJES::TiempoAut_Timer);
+    TiempoAut_Timer();
     m_timer->start(1000);
     pedirDesfase = [this](double& horas) { return UT_PONERHORA::Doit(horas, this); };
 }
@@ -429,11 +518,88 @@ void VAR_RELOJES::nNavigation1_Click(int button)
     else if (button == 3) close();
 }
 
-void VAR_RELOJES::aceptarProgramacion()
+void VAR_RELOJES::nLabel4_Click()
 {
-    const bool guardado = m_consola.automatico.Aceptar(m_horasFijas->isChecked(), m_horas->text(), m_intervalo->text(),
-                                                       m_respaldar->isChecked(), m_soloActual->isChecked());
-    if (!guardado) (m_horasFijas->isChecked() ? m_horas : m_intervalo)->setFocus();
+    const int tipo = m_consola.automatico.m_iTipoLectura == 0 ? 0 : 1;
+    for (int i = 0; i < 2; ++i) nCheck4[i]->setValue(i == tipo);
+    nTabStrip2->setTabSelected(tipo + 1);
+    Frame1->setHidden(!Frame1->isHidden());
+}
+
+void VAR_RELOJES::nCheck4_Click(int index)
+{
+    for (int i = 0; i < 2; ++i) nCheck4[i]->setValue(i == index);
+    nTabStrip2->setTabSelected(index + 1);
+}
+
+void VAR_RELOJES::nButton1_Click()
+{
+    const bool horasFijas = nCheck4[0]->Value();
+    const QString intervalo = QString::number(qlonglong(nText2->Text().toDouble()));
+    if (!m_consola.automatico.Aceptar(horasFijas, ntext1->Text().toString(), intervalo, nCheckRespaldarySincronizar->Value(),
+                                      nCheckSoloActual->Value())) {
+        (horasFijas ? ntext1 : nText2)->setFocus();
+        return;
+    }
+    Frame1->hide();
+    nText2->setModificado(false);
+}
+
+void VAR_RELOJES::btnAccion_Click(int index)
+{
+    limpiarPanel4();
+    if (index == 0) m_consola.automatico.Iniciar();
+    else m_consola.automatico.Detener();
+    btnAccion[0]->setEnabled(!m_consola.automatico.m_bModoAutomatico);
+    btnAccion[1]->setEnabled(m_consola.automatico.m_bModoAutomatico);
+    Label5->setText(m_consola.automatico.etiqueta());
+}
+
+void VAR_RELOJES::TiempoAut_Timer()
+{
+    if (m_panel4Texto->text().trimmed().isEmpty()) {
+        const bool activo = m_consola.automatico.m_bModoAutomatico;
+        m_panel4Texto->setText(activo ? QStringLiteral("Modo automatico: Activado") : QStringLiteral("Modo automatico: Desactivado"));
+        m_panel4Imagen = activo ? 1 : 2;
+        m_panel4Picture->setPixmap(ImageList1(m_panel4Imagen));
+    }
+    m_consola.TickAutomatico(QTime::currentTime());
+    const QDateTime ahora = QDateTime::currentDateTime();
+    m_panel3->setText(QStringLiteral("Hora actual : ") + ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    nLabel3->setCaption(ahora.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString VAR_RELOJES::panel4Texto() const
+{
+    return m_panel4Texto->text();
+}
+
+QPixmap VAR_RELOJES::panel4Picture() const
+{
+    return m_panel4Picture->pixmap();
+}
+
+void VAR_RELOJES::limpiarPanel4()
+{
+    m_panel4Texto->clear();
+}
+
+QPixmap VAR_RELOJES::ImageList1(int index)
+{
+    // Drawn here: a green light for the automatic mode on, a grey one for off.
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    if (index != 1 && index != 2) return p;
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QColor color = index == 1 ? QColor(40, 170, 60) : QColor(150, 150, 150);
+    QRadialGradient luz(QPointF(6, 6), 9);
+    luz.setColorAt(0, color.lighter(160));
+    luz.setColorAt(1, color);
+    g.setPen(QPen(color.darker(150), 1));
+    g.setBrush(luz);
+    g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return p;
 }
 
 void VAR_RELOJES::closeEvent(QCloseEvent* e)

@@ -5,14 +5,20 @@
 
 #include <QWidget>
 
+class nButton;
+class nCheck;
+class nFrame;
 class nGrid;
+class nLabel;
 class nNavigation;
+class nTabStrip;
+class nText;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
+class QStatusBar;
 class QTimer;
 
 namespace kv::devices {
@@ -43,11 +49,40 @@ public:
     // The set-time dialog's offset in hours; false when cancelled (tests answer it).
     std::function<bool(double&)> pedirDesfase;
 
+    // Automatic collection: the settings frame opened by its link label, the start and stop
+    // buttons and the one-second timer.
+    void nLabel4_Click();
+    // The two option boxes act as one choice; the tab strip shows the chosen one's page.
+    void nCheck4_Click(int index);
+    // "Aceptar": stores the settings; with "Intervalos" and no interval it warns and stores nothing.
+    void nButton1_Click();
+    // 0 "Iniciar", 1 "Detener".
+    void btnAccion_Click(int index);
+    void TiempoAut_Timer();
+    nLabel* nLabel4;
+    nFrame* Frame1;
+    nCheck* nCheck4[2];
+    nTabStrip* nTabStrip2;
+    nText* ntext1; // fixed times
+    nText* nText2; // interval in seconds
+    nCheck* nCheckRespaldarySincronizar;
+    nCheck* nCheckSoloActual;
+    nButton* nButton1;
+    QPushButton* btnAccion[2];
+    QLabel* Label5;
+    nLabel* nLabel3; // current time of day
+    // Status bar panel 4: the automatic mode's text and picture (1 on, 2 off, 0 none yet).
+    QString panel4Texto() const;
+    int panel4Imagen() const { return m_panel4Imagen; }
+    QPixmap panel4Picture() const;
+    // The status pictures: 1 automatic mode on, 2 off.
+    static QPixmap ImageList1(int index);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void aceptarProgramacion();
+    void limpiarPanel4();
     // Opens the configuration window of a clock kind on a key (0 = new); false when the kind has
     // no window. cancel tells whether it was closed without saving.
     bool abrirConfiguracion(int tipo, quint8 clave, bool& cancel);
@@ -57,20 +92,16 @@ private:
     QPlainTextEdit* m_rich1;
     QPlainTextEdit* m_rich2;
     QLabel* m_nLabel1;
-    QLabel* m_label5;
-    QLabel* m_estado;
+    QStatusBar* m_status;
+    QLabel* m_panel3;
+    QLabel* m_panel4Picture;
+    QLabel* m_panel4Texto;
+    int m_panel4Imagen = 0;
     QCheckBox* m_check1;
     QCheckBox* m_check2;
     QCheckBox* m_check5;
     QCheckBox* m_check6;
     QCheckBox* m_mensajes;
-    QRadioButton* m_horasFijas;
-    QLineEdit* m_horas;
-    QLineEdit* m_intervalo;
-    QCheckBox* m_respaldar;
-    QCheckBox* m_soloActual;
-    QPushButton* m_iniciar;
-    QPushButton* m_detener;
     QTimer* m_timer;
     int m_row = 0;
 };

@@ -170,9 +170,6 @@ TEST_P(Recoleccion, StartDateSkipsEarlierPunches)
 
 TEST_P(Recoleccion, DatabaseTimeOutDuringPlacementFailsTheRunAndKeepsTheStagedPunches)
 {
-    // On SQLite a locked database fails the placement's BEGIN without an error that tells a
-    // time-out apart; the lock that times out a statement is shown on PostgreSQL.
-    if (GetParam() == Engine::Sqlite) GTEST_SKIP() << "no statement time-out to provoke on SQLite";
     auto sup = SimClockNet::add(QStringLiteral("10.1.3.1"));
     sup->addPunch(101, at(8, 0));
     sup->addPunch(102, at(8, 5));
@@ -180,7 +177,8 @@ TEST_P(Recoleccion, DatabaseTimeOutDuringPlacementFailsTheRunAndKeepsTheStagedPu
     consola.CargarRelojes();
 
     // A second workstation locks the day rows once the punches are staged and the clock's log
-    // deleted (the last wait); statements here give up quickly instead of waiting.
+    // deleted (the last wait); statements here give up quickly instead of waiting. On SQLite it
+    // holds the write lock, so the placement's first transaction cannot start and is reported busy.
     auto otra = db().openAnother();
     ASSERT_TRUE(otra);
     const bool sqlite = GetParam() == Engine::Sqlite;
