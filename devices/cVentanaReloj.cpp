@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -117,13 +116,22 @@ void cVentanaReloj::construir()
     v->addWidget(m_caption);
 
     auto* g = new QGridLayout;
-    txtClave = campo(this, QStringLiteral("Clave"), nText::numeros, 3);
-    ayuda(txtClave, QStringLiteral("Clave del Reloj."));
+    // The key looks up the catalogue's clocks of this window's kind (a key of another kind is a
+    // new clock here) and takes keys that are not in it yet. Zero stays zero: it is the key of a
+    // new clock when every key is taken, never "the first clock".
+    txtClave = campo(this, QStringLiteral("Clave"), nText::Catalogos, 3);
+    txtClave->setCatalogo(QStringLiteral("RELOJES"));
+    txtClave->setCatRestriccion(QStringLiteral("[Rel_Tipo] = %1").arg(tipo));
+    txtClave->setEditCatalogoNuevos(true);
+    txtClave->setEditPermiteCero(true);
     m_nuevo = new nLabel(this);
     m_nuevo->setCaption(QStringLiteral("Registro nuevo"));
     txtDescripcion = campo(this, QStringLiteral("Descripción"), nText::Alfabetico, hp ? 30 : 15);
     txtDescripcion->setEditMayusculas(!hp);
-    ayuda(txtDescripcion, QStringLiteral("Descripción del Reloj."));
+    if (tipo == 5) {
+        ayuda(txtClave, QStringLiteral("Clave del Reloj."));
+        ayuda(txtDescripcion, QStringLiteral("Descripción del Reloj."));
+    }
     g->addWidget(txtClave, 0, 0);
     g->addWidget(m_nuevo, 0, 1);
     g->addWidget(txtDescripcion, 1, 0, 1, 2);
@@ -135,7 +143,16 @@ void cVentanaReloj::construir()
         g->addWidget(txtPassword, row++, 0, 1, 2);
     }
     v->addLayout(g);
-    connect(txtClave, &nText::Validar, this, [this](QVariant& value, bool&) { BuscaRegistro(quint8(value.toDouble())); });
+    connect(txtClave, &nText::Validar, this, [this](QVariant& value, bool& cancel) {
+        const qint64 k = value.toLongLong();
+        if (k < 0 || k > 255) {
+            // Keys are bytes: a larger number would silently open another clock.
+            kv::MsgBox(QStringLiteral("La clave del reloj debe ser un número de 0 a 255."), kv::vbExclamation);
+            cancel = true;
+            return;
+        }
+        BuscaRegistro(quint8(k));
+    });
 
     // Tabs: one frame each, placed by the strip.
     auto* host = new QWidget(this);
@@ -159,12 +176,12 @@ void cVentanaReloj::construir()
     txtIp = campo(lan, QStringLiteral("Dirección IP"), nText::Alfabetico, hp ? 15 : 50);
     if (hp) txtIp->setEditAlfabeticoFiltro(nText::NumerosYPuntuaciones);
     else txtIp->setToolTip(QStringLiteral("Indique la dirección ip o el dominio."));
-    ayuda(txtIp, QStringLiteral("Dirección IP del Reloj."));
+    if (tipo == 5) ayuda(txtIp, QStringLiteral("Dirección IP del Reloj."));
     ll->addWidget(txtIp);
     ll->addStretch();
 
-    // The serial frame exists in every window: Suprema and STA-2 keep their port and speed in it
-    // without a tab that shows it.
+    // The serial frame exists in every window. Suprema and STA-2 talk over the network only: no tab
+    // shows their frame, and the port and speed it holds are saved as loaded or defaulted.
     auto* ser = new QWidget(host);
     ser->setObjectName(QStringLiteral("fraSerial"));
     auto* sl = new QGridLayout(ser);
@@ -179,7 +196,7 @@ void cVentanaReloj::construir()
     }
     sl->addWidget(txtPuerto, 0, 0);
     sl->addWidget(txtVelocidad, 1, 0);
-    if (tipo == 5) {
+    if (!hp) {
         btnDetectar = new nButton(ser);
         btnDetectar->setCaption(QStringLiteral("Detectar puerto"));
         lblDetectar = new nLabel(ser);
@@ -220,8 +237,14 @@ void cVentanaReloj::construir()
         auto* lim = new QHBoxLayout;
         txtLimite = campo(this, QStringLiteral("Borrar los registros cuando las memoria alcancen los"), nText::numeros, 4);
         txtLimite->setCaptionWidth(5200);
+        // The entries travel with the field; what is stored is the number the field holds.
+        txtLimite->AddItem(QStringLiteral("10% - 3 mil "), QVariant(), 1);
+        txtLimite->AddItem(QStringLiteral("30% - 9 mil "), QVariant(), 2);
+        txtLimite->AddItem(QStringLiteral("50% - 15 mil "), QVariant(), 3);
+        auto* registros = new nLabel(this);
+        registros->setCaption(QStringLiteral("Registros"));
         lim->addWidget(txtLimite);
-        lim->addWidget(new QLabel(QStringLiteral("Registros"), this));
+        lim->addWidget(registros);
         v->addLayout(lim);
         connect(txtLimite, &nText::Validar, this, [](QVariant& value, bool& cancel) { cancel = !limiteValido(long(value.toDouble())); });
         chkBorrar = casilla(this, QStringLiteral("Borrar registros después de Recolectar datos."));
@@ -506,6 +529,8 @@ bool cVentanaReloj::probarConexion()
         suprema.gHostIp = ip;
         if (m_c.multimedia) return probarKiosko(ip);
         const bool ok = suprema.Conectar();
+        // Also after a failure: a clock that opened the socket but did not identify itself
+        // would otherwise keep it.
         suprema.Desconectar();
         return ok;
     }
@@ -584,7 +609,7 @@ void cVentanaReloj::ProductoNombre()
 
 void cVentanaReloj::DetectarPuerto()
 {
-    if (!btnDetectar) return;
+    if (m_c.tipo != 5) return; // only ZK clocks are looked for on the serial ports
     lblDetectar->setCaption(QStringLiteral("Detectando puerto"));
     QCoreApplication::processEvents();
     if (m_detectando) {
