@@ -217,6 +217,12 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     for (int c = 1; c < CalendarioRoles::kColumnas; ++c) xGrid->setColumnWidth(c, 235 / 15);
     for (int r = 0; r < CalendarioRoles::kFilas; ++r) xGrid->setRowHeight(r, 235 / 15);
     xGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Grid lines and the area outside the cells in the blank colour; day cells paint their own.
+    xGrid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(233, 229, 217); }"));
+    QPalette pal = xGrid->palette();
+    pal.setColor(QPalette::Base, kBlanco);
+    xGrid->setPalette(pal);
+    xGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     xGrid->viewport()->installEventFilter(this);
     auto* pl = new QVBoxLayout(prog);
     pl->setContentsMargins(0, 0, 0, 0);
@@ -239,10 +245,12 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nButton2->setCaption(QStringLiteral("Borrar programa"));
     nButton4 = new nButton(this);
     nButton4->setCaption(QStringLiteral("Asignación de roles"));
-    for (nButton* b : {nButton1, nButton2, nButton4}) b->setMinimumSize(140, 25);
+    for (nButton* b : {nButton1, nButton2}) b->setMinimumSize(140, 25);
     picStatus1 = new picStatus(this);
+    picStatus1->setFixedWidth(127);
+    nButton4->setMinimumSize(119, 40); // its caption takes two lines in the status column
     auto* sl = new QVBoxLayout(picStatus1);
-    sl->setContentsMargins(2, 2, 2, 6);
+    sl->setContentsMargins(4, 4, 4, 8);
     sl->addStretch();
     sl->addWidget(nButton4);
     nButton1->setEnabled(false);
@@ -466,10 +474,15 @@ void VAR_GENROLES::llenarCalendario()
     }
     for (int r = 1; r < CalendarioRoles::kFilas; ++r) {
         item(r, 0, CalendarioRoles::etiquetaFila(m_anio, r), kFijo);
+        if (r == 13 || r == 26) { // the year label must fit the label column
+            QFont f = xGrid->font();
+            f.setPointSize(7);
+            xGrid->item(r, 0)->setFont(f);
+        }
         for (int c = 1; c < CalendarioRoles::kColumnas; ++c) {
             const QDate d = CalendarioRoles::fechaCelda(m_anio, r, c);
             if (!d.isValid()) item(r, c, QStringLiteral(" "), kBlanco);
-            else item(r, c, QString(), d.dayOfWeek() >= 6 ? kFinDeSemana : QColor());
+            else item(r, c, QString(), d.dayOfWeek() >= 6 ? kFinDeSemana : QColor(Qt::white));
         }
     }
     xGrid->setUpdatesEnabled(true);

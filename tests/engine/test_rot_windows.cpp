@@ -115,6 +115,9 @@ TEST_P(RotWindow, CalendarLayoutAndSelection)
     EXPECT_EQ(g->item(13, 0)->text(), QStringLiteral("-2026 -"));
     EXPECT_EQ(w->celda(D(2025, 1, 1)), QString()); // 1 January in column 1 of row 1
     EXPECT_EQ(g->item(1, 1)->text(), QString());
+    EXPECT_EQ(g->item(1, 1)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(g->item(1, 4)->background().color(), QColor(238, 242, 248)); // Saturday 4 January
+    EXPECT_EQ(g->item(2, 1)->background().color(), QColor(233, 229, 217));
     EXPECT_EQ(g->item(2, 1)->text(), QStringLiteral(" ")); // 1 February is a Saturday: blank slots before it
 
     // A selection whose start lies after its end is normalised; a click enables the commands.
