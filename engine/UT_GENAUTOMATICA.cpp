@@ -7,6 +7,8 @@
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
 
+#include <QRadioButton>
+
 namespace {
 constexpr int px(int twips) { return twips / 15; }
 } // namespace
@@ -16,7 +18,7 @@ UT_GENAUTOMATICA::UT_GENAUTOMATICA(QWidget* parent) : QDialog(parent, Qt::Dialog
     setObjectName(QStringLiteral("UT_GENAUTOMATICA"));
     setWindowTitle(QStringLiteral("Generación automática de movimientos."));
     setModal(true);
-    resize(px(6600), px(3600));
+    resize(px(6600), px(4200));
 
     auto* caption = new nLabel(this);
     caption->setCaption(QStringLiteral("Corrección automática de movimientos."));
@@ -42,10 +44,19 @@ UT_GENAUTOMATICA::UT_GENAUTOMATICA(QWidget* parent) : QDialog(parent, Qt::Dialog
         nMinutos[size_t(i)]->setGeometry(px(420), px(1720 + i * 380), px(3000), px(300));
     }
 
+    // One of two; the first is chosen when the window opens.
+    const char* const opciones[] = {"Generar movimientos faltantes", "Corregir movimientos existentes"};
+    for (int i = 0; i < 2; ++i) {
+        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(opciones[i]), this);
+        Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        Option1[size_t(i)]->setGeometry(px(120), px(2520 + i * 340), px(4500), px(255));
+    }
+    Option1[0]->setChecked(true);
+
     for (int i = 0; i < 2; ++i) {
         nButton1[size_t(i)] = new nButton(this);
         nButton1[size_t(i)]->setButtonStyle(i == 0 ? OkButton : ExitButton);
-        nButton1[size_t(i)]->setGeometry(px(3300 + i * 1600), px(2950), px(1500), px(420));
+        nButton1[size_t(i)]->setGeometry(px(3300 + i * 1600), px(3550), px(1500), px(420));
         connect(nButton1[size_t(i)], &nButton::Click, this, &QDialog::reject);
     }
 

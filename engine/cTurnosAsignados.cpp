@@ -1,8 +1,8 @@
 #include "engine/cTurnosAsignados.h"
 
+#include "core/tCacheCCostos.h"
 #include "core/tbEmpleados.h"
 #include "engine/cHorario.h"
-#include "engine/tbCCtos.h"
 
 #include <algorithm>
 
@@ -14,11 +14,13 @@ QVector<cTurnosAsignados::Fila> cTurnosAsignados::lista(long empleado, const QDa
     if (h.parametros().TURNO_POR != QLatin1String("C")) return out;
     tbEmpleados emp;
     if (!emp.Buscar(empleado, 0)) return out;
-    tbCCtos cc(&h);
-    if (!cc.Buscar(int(emp.NCCTO), emp.NDEP)) return out;
+    // The catalogue may have changed since the session loaded it: read it again.
+    tCacheCCostos& cache = CacheCCostos();
+    if (!cache.Leer() || !cache.Buscar(long(emp.NCCTO), long(emp.NDEP))) return out;
+    const QString mascara = cache.m_sTurnos;
     const int dia = fecha.dayOfWeek();
-    for (int k = 1; k <= 999 && k <= cc.m_sTurnos.size(); ++k) {
-        if (cc.m_sTurnos[k - 1] != QLatin1Char('S')) continue;
+    for (int k = 1; k <= 999 && k <= mascara.size(); ++k) {
+        if (mascara[k - 1] != QLatin1Char('S')) continue;
         bool f = false;
         out.append({k, h.ObtenerHorario(dia, k, 1, f), h.ObtenerHorario(dia, k, 2, f), h.ObtenerHorario(dia, k, 3, f),
                     h.ObtenerHorario(dia, k, 4, f)});
