@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
@@ -118,20 +119,26 @@ bool UT_IMPORTARTURNOS::importar()
     // window itself stay still, since the rows are written inside one open transaction.
     m_importando = true;
     nTabStrip1->setEnabled(false);
+    // The navigation engine may drop the window while events are handled: the run goes on
+    // without touching it.
+    const QPointer<UT_IMPORTARTURNOS> self(this);
     ImportarTurnos::Avance avance;
-    avance.inicio = [this](long maximo) {
+    avance.inicio = [this, self](long maximo) {
+        if (!self) return;
         nNavigation1->setFillMax(maximo);
         nNavigation1->setFillValue(0);
     };
-    avance.paso = [this](long valor) {
+    avance.paso = [this, self](long valor) {
+        if (!self) return;
         nNavigation1->setFillValue(valor);
         QCoreApplication::processEvents();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     nNavigation1->FillShow();
     const bool ok = ImportarTurnos::Importar(RtxtBox1->Text().toString(), horarios(), Usuario().USER_ID, avance);
-    nNavigation1->FillHide();
     QApplication::restoreOverrideCursor();
+    if (!self) return ok;
+    nNavigation1->FillHide();
     nTabStrip1->setEnabled(true);
     m_importando = false;
     return ok;

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -165,6 +166,16 @@ TEST_P(ProgramWindows, ImportWindowShowsProgressAndStaysPutWhileItRuns)
     EXPECT_EQ(w.nNavigation1->FillValue(), 3);
     EXPECT_EQ(movs(105, true), (QStringList{"2024-03-04 NNNNNNS 3", "2024-03-05 NNNNNNS 3", "2024-03-06 NNNNNNS 3"}));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación finalizada"));
+
+    // A window dropped by the navigation engine in mid-run: the run ends whole without it.
+    cnn().execute(QStringLiteral("DELETE FROM [MOVIMIENTOS DESCANSOS]"));
+    auto* v = new UT_IMPORTARTURNOS;
+    QPointer<UT_IMPORTARTURNOS> vivo(v);
+    v->RtxtBox1->setText(file);
+    QTimer::singleShot(0, [&] { delete vivo.data(); });
+    EXPECT_TRUE(v->importar());
+    EXPECT_TRUE(vivo.isNull());
+    EXPECT_EQ(movs(105).size(), 3);
 }
 
 KV_DB_TEST_SUITE(ProgramWindows);
