@@ -174,7 +174,7 @@ void cVentanaReloj::construir()
     lan->setObjectName(QStringLiteral("fraLan"));
     auto* ll = new QVBoxLayout(lan);
     txtIp = campo(lan, QStringLiteral("Dirección IP"), nText::Alfabetico, hp ? 15 : 50);
-    if (hp) txtIp->setEditAlfabeticoFiltro(nText::NumerosYPuntuaciones);
+    if (hp) txtIp->setEditFiltro(QStringLiteral("0123456789.")); // the readers take a numeric address only
     else txtIp->setToolTip(QStringLiteral("Indique la dirección ip o el dominio."));
     if (tipo == 5) ayuda(txtIp, QStringLiteral("Dirección IP del Reloj."));
     ll->addWidget(txtIp);

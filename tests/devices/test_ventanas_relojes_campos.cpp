@@ -197,4 +197,22 @@ TEST_P(CamposRelojes, RecordLimitCarriesItsEntriesAndStoresTheNumberItHolds)
     EXPECT_EQ(long(w.txtLimite->Text().toDouble()), 3);
 }
 
+TEST_P(CamposRelojes, HandPunchAddressTakesDigitsAndDotsOnly)
+{
+    VA_CATREL w;
+    mostrar(w);
+    w.txtIp->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.txtIp->isEditing());
+    QTest::keyClicks(w.txtIp->editBox(), QStringLiteral("10,1.a2 .3"));
+    EXPECT_EQ(w.txtIp->editBox()->text(), QStringLiteral("101.2.3"));
+    // The other families also take a domain name.
+    VA_CATRELZK zk;
+    mostrar(zk);
+    zk.txtIp->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(zk.txtIp->editBox(), QStringLiteral("reloj-1.planta.mx"));
+    EXPECT_EQ(zk.txtIp->editBox()->text(), QStringLiteral("reloj-1.planta.mx"));
+}
+
 KV_DB_TEST_SUITE(CamposRelojes);
