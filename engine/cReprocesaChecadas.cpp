@@ -52,8 +52,10 @@ QString cReprocesaChecadas::condicionUsuario()
     if (u.swNominaFiltro) Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), u.NOMINA_FILTRO);
     qint32 bloqueado = 0;
     u.EmpleadoBloqueado(bloqueado);
+    // Logged punches of numbers missing from the employee file are still replayed (and logged as such).
     if (bloqueado > 0)
-        cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("CE.NTRAB <> ") + QString::number(bloqueado);
+        cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("(CE.NTRAB IS NULL OR CE.NTRAB <> ")
+                + QString::number(bloqueado) + QLatin1Char(')');
     return cond;
 }
 

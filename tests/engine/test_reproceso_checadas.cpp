@@ -28,9 +28,10 @@ protected:
         ReprocesoTest::SetUp();
         if (IsSkipped()) return;
         // User 3 is a supervisor of department 01 01 only, limited to payroll type 1, and may not
-        // modify employee 3. User 1 has no restriction.
+        // modify employee 3. User 1 has no restriction; user 5 only may not modify employee 2.
         exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
-             "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3)");
+             "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3), "
+             "(5, 'CAPTURA', 0, '', '', '', '', 2)");
         exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
              "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')");
         Usuario().ComputerName = QStringLiteral("EQUIPO-A");
@@ -76,7 +77,7 @@ TEST_P(ReprocesoChecadas, OnlyTheUsersEmployeesAreReprocessed)
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     // Department 01 01, payroll type 1, not the blocked employee 3: only employee 1.
     EXPECT_EQ(cReprocesaChecadas::condicionUsuario(),
-              QStringLiteral("((NCCTO = 1 AND NDEP = 1)) AND (CE.NNOMI = 1) AND CE.NTRAB <> 3"));
+              QStringLiteral("((NCCTO = 1 AND NDEP = 1)) AND (CE.NNOMI = 1) AND (CE.NTRAB IS NULL OR CE.NTRAB <> 3)"));
     ASSERT_TRUE(correr());
     EXPECT_EQ(reconstruidos(), QList<long>{1});
     // The punches of the others were not replayed either: their log rows are as written.
@@ -106,6 +107,19 @@ TEST_P(ReprocesoChecadas, OnlyTheUsersEmployeesAreReprocessed)
     EXPECT_TRUE(cReprocesaChecadas::condicionUsuario().isEmpty());
     ASSERT_TRUE(correr());
     EXPECT_EQ(reconstruidos(), (QList<long>{1, 2, 3, 4}));
+}
+
+TEST_P(ReprocesoChecadas, ABlockedEmployeeAloneNarrowsNothingElse)
+{
+    audit(99, QDateTime(kLunes, QTime(9, 0)), 1, kLunes); // a number missing from the employee file
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    Globales::LogBox log;
+    cReprocesaChecadas r(&log);
+    cReprocesaChecadas::Filtros f;
+    boxes().queue(kv::vbYes);
+    ASSERT_TRUE(r.reprocesar(kLunes, f, false, false));
+    EXPECT_EQ(reconstruidos(), (QList<long>{1, 3, 4}));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("No existe el empleado : 99"))) << log.text().toStdString();
 }
 
 TEST_P(ReprocesoChecadas, SpecialModeReplaysOnlyTheUsersManualPunches)
