@@ -14,8 +14,8 @@ QVector<cTurnosAsignados::Fila> cTurnosAsignados::lista(long empleado, const QDa
     if (h.parametros().TURNO_POR != QLatin1String("C")) return out;
     tbEmpleados emp;
     if (!emp.Buscar(empleado, 0)) return out;
-    // The catalogue may have changed since the session loaded it: read it again.
-    tCacheCCostos& cache = CacheCCostos();
+    // The catalogue as it is now (it may have changed since the session loaded its copy).
+    tCacheCCostos cache;
     if (!cache.Leer() || !cache.Buscar(long(emp.NCCTO), long(emp.NDEP))) return out;
     const QString mascara = cache.m_sTurnos;
     const int dia = fecha.dayOfWeek();

@@ -2,7 +2,6 @@
 // only collects values and closes.
 #include "EngineFixture.h"
 #include "controls/nButton.h"
-#include "core/tCacheCCostos.h"
 #include "engine/UT_GENAUTOMATICA.h"
 #include "engine/cTurnosAsignados.h"
 
@@ -12,7 +11,7 @@ using namespace kvtest;
 
 class TurnosAsignados : public EngineTest {};
 
-TEST_P(TurnosAsignados, ListingSeesACostCentreChangedAfterTheCacheWasLoaded)
+TEST_P(TurnosAsignados, ListingReadsTheCostCentreAsItIsNow)
 {
     turno(3, "900|1800|0|0");
     turno(12, "700|1500|0|0");
@@ -28,8 +27,7 @@ TEST_P(TurnosAsignados, ListingSeesACostCentreChangedAfterTheCacheWasLoaded)
     ASSERT_EQ(cTurnosAsignados::lista(1, lunes, 12, actual).size(), 1);
     EXPECT_EQ(actual, -1);
 
-    // Shift 12 added to the cost centre elsewhere; the second mask column wins over the first.
-    ASSERT_TRUE(CacheCCostos().Leer());
+    // Shift 12 added to the cost centre meanwhile; the second mask column wins over the first.
     mask[11] = 'S';
     exec("UPDATE [Catalogo Centros de Costos] SET CTURNOS2='" + mask + "'");
     const auto l = cTurnosAsignados::lista(1, lunes, 12, actual);
