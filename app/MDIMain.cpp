@@ -376,13 +376,29 @@ void MDIMain::ConstruirMenu()
     addCommand(empresa, Programas::ID_SALIR, QStringLiteral("Salir"));
 
     if (EmpresaOn) {
+        // A registration may carry its own menu and caption; otherwise the frame's table places it.
+        QList<std::pair<QString, Programas::Comando>> comandos;
         for (const QString& id : mEngine::Programas()) {
             const mEngine::Programa* p = mEngine::Buscar(id);
-            if (!p || p->menu.isEmpty() || !Programas::Visible(id)) continue;
-            QMenu* menu = m_menus.value(p->menu);
-            if (!menu) menu = addMenu(p->menu);
-            addCommand(menu, p->id, p->titulo.isEmpty() ? p->id : p->titulo);
-            m_visibles << p->id;
+            if (!p) continue;
+            Programas::Comando c = Programas::MenuDe(id);
+            if (!p->menu.isEmpty()) c.menu = p->menu;
+            if (!p->titulo.isEmpty()) c.titulo = p->titulo;
+            if (c.menu.isEmpty() || !Programas::Visible(id)) continue;
+            if (c.titulo.isEmpty()) c.titulo = p->id;
+            comandos.append({p->id, c});
+        }
+        QStringList orden = Programas::Menus();
+        for (const auto& [id, c] : std::as_const(comandos))
+            if (!orden.contains(c.menu)) orden << c.menu;
+        for (const QString& nombre : std::as_const(orden)) {
+            QMenu* menu = nullptr;
+            for (const auto& [id, c] : std::as_const(comandos)) {
+                if (c.menu != nombre) continue;
+                if (!menu) menu = addMenu(nombre);
+                addCommand(menu, id, c.titulo);
+                m_visibles << id;
+            }
         }
     }
     sToolBar->addSeparator();
@@ -410,7 +426,9 @@ void MDIMain::agregarAcceso(const QString& programName, const QString& menuName)
         oldest->deleteLater();
     }
     const mEngine::Programa* p = mEngine::Buscar(programName);
-    QAction* a = sAccesos->addAction(p && !p->titulo.isEmpty() ? p->titulo : menuName);
+    QString titulo = p ? p->titulo : QString();
+    if (titulo.isEmpty()) titulo = Programas::MenuDe(programName).titulo;
+    QAction* a = sAccesos->addAction(titulo.isEmpty() ? menuName : titulo);
     a->setObjectName(programName);
     connect(a, &QAction::triggered, this, [programName] { mEngine::OpenProgram(programName); });
 }

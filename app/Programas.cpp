@@ -52,6 +52,55 @@ bool EsDelMarco(const QString& id)
     return ids.contains(id, Qt::CaseInsensitive);
 }
 
+namespace {
+const QString kCatalogos = QStringLiteral("Catálogos");
+const QString kProcesos = QStringLiteral("Procesos");
+const QString kRelojes = QStringLiteral("Relojes");
+const QString kUtilerias = QStringLiteral("Utilerías");
+const QString kComedor = QStringLiteral("Comedor");
+} // namespace
+
+const QStringList& Menus()
+{
+    static const QStringList menus{kCatalogos, kProcesos, kRelojes, kUtilerias, kComedor};
+    return menus;
+}
+
+Comando MenuDe(const QString& id)
+{
+    // Captions are the windows' own caption bands unless the toolbar text differs.
+    static const QHash<QString, Comando> tabla = {
+        // Shifts, holidays and rest-day rotations.
+        {QStringLiteral("VA_CATTUR"), {kCatalogos, QStringLiteral("Catálogo de turnos")}},
+        {QStringLiteral("VA_CATDIAS"), {kCatalogos, QStringLiteral("Catálogo de días festivos")}},
+        {QStringLiteral("VAR_GENROLES"), {kProcesos, QStringLiteral("Generación de roles de descanso")}},
+        {QStringLiteral("VAR_GENROLESEMP"), {kProcesos, QStringLiteral("Programación de descansos por empleado")}},
+        {QStringLiteral("UT_IMPORTARTURNOS"), {kUtilerias, QStringLiteral("Importar horarios")}},
+        // Reprocessing of the day rows.
+        {QStringLiteral("PRO_REPROCESACHECADAS"), {kProcesos, QStringLiteral("Reprocesar checadas")}},
+        {QStringLiteral("ID_CORRECCIÓNAUTOMÁTICA"), {kProcesos, QStringLiteral("Corrección automática de movimientos.")}},
+        {QStringLiteral("UT_REPROCPER"), {kUtilerias, QStringLiteral("Reproceso de permisos")}},
+        // Time clocks and punch files.
+        {QStringLiteral("VAR_RELOJES"), {kRelojes, QStringLiteral("Relojes checadores")}},
+        {QStringLiteral("HE_IMPORTATXT"), {kRelojes, QStringLiteral("Importar checadas en archivo de texto")}},
+        {QStringLiteral("HE_IMPORTARUSB"), {kRelojes, QStringLiteral("Importar archivo de checadas exportadas a USB")}},
+        {QStringLiteral("AU_ARCHIVO"), {kRelojes, QStringLiteral("Revisión de archivo")}},
+        {QStringLiteral("VA_ADMINHUELLAS"), {kRelojes, QStringLiteral("Administrador de huellas respaldadas")}},
+        {QStringLiteral("UT_LIMITERECHAZO"), {kRelojes, QStringLiteral("Modificar límite de rechazo en HandPunch")}},
+        {QStringLiteral("VAR_EXPORTACHECADAS"),
+         {kRelojes, QStringLiteral("Instalación de base de datos externa para exportar las checadas al recolectar")}},
+        {QStringLiteral("VA_CATPOSTGRES"), {kRelojes, QStringLiteral("Datos de conexión de base de datos PostgreSQL")}},
+        // Windows of later areas whose toolbar text is already fixed.
+        {QStringLiteral("PRO_CAPPROD"), {kProcesos, QStringLiteral("Producción de horas extras")}},
+        {QStringLiteral("PRO_CATREGLAS"), {kCatalogos, QStringLiteral("Catálogo de reglas de prenómina")}},
+        {QStringLiteral("VAR_ROLESVAC"), {kCatalogos, QStringLiteral("Tabla de roles vacacionales")}},
+        {QStringLiteral("VAC_INDICACIONES"), {kProcesos, QStringLiteral("Indicaciones del ciclo vacacional")}},
+        {QStringLiteral("COM_LIMITES"), {kComedor, QStringLiteral("Limites diarios por nómina")}},
+        {QStringLiteral("COM_REPORTE"), {kComedor, QStringLiteral("Reporte de Consumos Comedor")}},
+    };
+    return tabla.value(id.trimmed().toUpper());
+}
+
 bool Visible(const QString& id)
 {
     using Regla = std::function<bool()>;

@@ -1,6 +1,7 @@
 #pragma once
 // The frame's own commands and which program ids the toolbar offers.
 #include <QString>
+#include <QStringList>
 
 namespace Programas {
 
@@ -17,6 +18,17 @@ inline const QString ID_ADELANTE = QStringLiteral("ID_ADELANTE");
 inline const QString ID_SALIR = QStringLiteral("ID_SALIR");
 
 bool EsDelMarco(const QString& id);
+
+// Where the toolbar offers a program id: its menu and its caption. The areas register their
+// windows by id only; the frame decides how the toolbar presents them. An id without an entry
+// (terminal screens, windows opened by other windows) is not on the toolbar.
+struct Comando {
+    QString menu;
+    QString titulo;
+};
+Comando MenuDe(const QString& id);
+// The toolbar menus in the order they are shown.
+const QStringList& Menus();
 
 // Whether the toolbar offers the program to the session user in the open company: the
 // program's own condition, the user's menu rights, and the frame's rules by edition and period.

@@ -2,6 +2,7 @@
 #include "app/Arranque.h"
 #include "app/Empresas.h"
 #include "app/MDIMain.h"
+#include "app/Programas.h"
 #include "app/ctl_Usuarios.h"
 #include "app/frmInicio.h"
 #include "common/TestDb.h"
@@ -16,7 +17,16 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#if __has_include("engine/ProgramasEngine.h")
+#include "engine/ProgramasEngine.h"
+#endif
+#if __has_include("devices/ProgramasDevices.h")
+#include "devices/ProgramasDevices.h"
+#endif
+
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,6 +258,69 @@ TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
     // Denied on every path, not only on the toolbar.
     EXPECT_FALSE(mEngine::OpenProgram(QStringLiteral("VA_CATTUR")));
     EXPECT_EQ(boxes->prompts().last(), QStringLiteral("No tiene permiso para abrir esta opción."));
+}
+
+// The areas register their windows by id only: the frame's table puts them on the toolbar, each
+// under its menu with its caption, and the user's rights still take them off.
+TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
+{
+#if __has_include("engine/ProgramasEngine.h")
+    registrarProgramasEngine();
+#endif
+#if __has_include("devices/ProgramasDevices.h")
+    registrarProgramasDevices();
+#endif
+    struct Caso {
+        const char* id;
+        const char* menu;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {"VA_CATTUR", "Catálogos", "Catálogo de turnos"},
+        {"VAR_GENROLES", "Procesos", "Generación de roles de descanso"},
+        {"ID_Correcciónautomática", "Procesos", "Corrección automática de movimientos."},
+        {"UT_REPROCPER", "Utilerías", "Reproceso de permisos"},
+        {"VAR_RELOJES", "Relojes", "Relojes checadores"},
+        {"HE_IMPORTATXT", "Relojes", "Importar checadas en archivo de texto"},
+    };
+    ASSERT_TRUE(entrar());
+    const QStringList shown = main->MenuVisibles();
+    for (const Caso& c : casos) {
+        const QString id = QString::fromUtf8(c.id);
+        if (!mEngine::Buscar(id) || mEngine::Buscar(id)->menu.size()) continue; // area not built, or a test program
+        EXPECT_TRUE(shown.contains(id)) << c.id;
+        const QAction* a = main->findChild<QAction*>(id);
+        ASSERT_TRUE(a) << c.id;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.titulo));
+        const auto* menu = qobject_cast<QMenu*>(a->parent());
+        ASSERT_TRUE(menu) << c.id;
+        EXPECT_EQ(menu->title(), QString::fromUtf8(c.menu));
+    }
+    // Every window the areas register for the toolbar is offered.
+    for (const QString& id : mEngine::Programas()) {
+        if (!Programas::MenuDe(id).menu.isEmpty()) {
+            EXPECT_TRUE(shown.contains(id)) << id.toStdString();
+        }
+    }
+    // The command opens the real window inside the main window.
+#if __has_include("engine/ProgramasEngine.h")
+    QAction* dias = main->findChild<QAction*>(QStringLiteral("VA_CATDIAS"));
+    ASSERT_TRUE(dias);
+    dias->trigger();
+    EXPECT_EQ(mEngine::Historial().last(), QStringLiteral("VA_CATDIAS"));
+    ASSERT_TRUE(mEngine::Actual());
+    EXPECT_EQ(mEngine::Actual()->windowTitle(), QStringLiteral("Catálogo de días festivos"));
+#endif
+    main->FinSesion(false);
+
+    auto c = otraConexion();
+    c->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'var_genroles|ID_Correcciónautomática' WHERE USUARIO_ID = 1"));
+    ASSERT_TRUE(entrar());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main->MenuVisibles().contains(QStringLiteral("VAR_GENROLES")));
+    EXPECT_FALSE(main->MenuVisibles().contains(QStringLiteral("ID_Correcciónautomática")));
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("VAR_GENROLES")));
+    EXPECT_TRUE(main->MenuVisibles().contains(QStringLiteral("VAR_RELOJES")));
 }
 
 TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
