@@ -1,5 +1,7 @@
 #include "core/tSqlMake.h"
 
+#include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -59,11 +61,23 @@ QString tSqlMake::literal(const QVariant& value, int type, int provider)
 bool tSqlMake::controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const
 {
     if (!control) return false;
+    if (const auto* check = qobject_cast<const nCheck*>(control)) {
+        if (field.isEmpty()) field = check->AdoCampo();
+        value = check->Value();
+        modified = check->Modificado();
+        return true;
+    }
+    if (const auto* text = qobject_cast<const nText*>(control)) {
+        if (field.isEmpty()) field = text->AdoCampo();
+        value = text->property("Text");
+        modified = text->isModificado();
+        return true;
+    }
+    // Any other control that offers the same properties.
     if (field.isEmpty()) field = control->property("AdoCampo").toString();
     const QVariant v = control->property("Value");
     const QVariant t = control->property("Text");
     value = t.isValid() ? t : v;
-    if (control->inherits("nCheck")) value = v;
     const QVariant m = control->property("Modificado");
     modified = m.isValid() ? m.toBool() : true;
     return true;

@@ -1,6 +1,8 @@
 // The database layer on both engines: dialect rewriting, literals, reads, transactions, the
 // statement builder and the path of a failed statement to the error reporter.
 #include "common/TestDb.h"
+#include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -99,6 +101,64 @@ TEST_P(DbLayer, StatementBuilderWritesAndReadsBackOnBothEngines)
 
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT YEAR(Aud_Fecha) * 100 + MONTH(Aud_Fecha) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 202603);
     EXPECT_EQ(Sql::SqlDelete(QStringLiteral("MOVIMIENTOS AUDITORIA"), QStringLiteral("Aud_EmpCve = 15")), 1);
+}
+
+// Bound controls as values: the field is the control's AdoCampo when none is given, the value its
+// Text (check box: Value), and an UPDATE writes only what the user changed.
+TEST_P(DbLayer, StatementBuilderTakesBoundTextAndCheckControls)
+{
+    nText valor;
+    valor.setAdoCampo(QStringLiteral("Aud_Valor"));
+    valor.setText(QStringLiteral("O'Hara"));
+    nCheck valido;
+    valido.setAdoCampo(QStringLiteral("Aud_Valido"));
+    valido.setValue(true);
+    ASSERT_FALSE(valor.isModificado());
+    ASSERT_FALSE(valido.Modificado());
+
+    tSqlMake& m = SqlMake();
+    // An INSERT writes every control, modified or not.
+    m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+    m.AddKey(QStringLiteral("Aud_EmpCve"), 7);
+    m.AddKey(QStringLiteral("Aud_Fecha"), QDateTime(QDate(2026, 3, 2), QTime(7, 0)), true, tSqlMake::DateTime);
+    m.AddKey(QStringLiteral("Aud_TipoMov"), 1);
+    m.Add(&valor);
+    m.Add(&valido);
+    EXPECT_TRUE(m.sql().contains(QStringLiteral("[Aud_Valor],[Aud_Valido]) VALUES (")));
+    EXPECT_TRUE(m.sql().endsWith(QStringLiteral(",'O''Hara',1)"))) << m.sql().toStdString();
+    EXPECT_EQ(m.Execute(), 1);
+
+    auto update = [&] {
+        m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Update);
+        m.AddKey(QStringLiteral("Aud_EmpCve"), 7);
+        m.Add(&valor);
+        m.Add(QStringLiteral("Aud_Valido"), &valido); // a given name wins over AdoCampo
+        return m.sql();
+    };
+    // Nothing changed by the user: nothing to write.
+    EXPECT_EQ(update(), QString());
+    valido.setValue(false);
+    valido.setModificado(true);
+    EXPECT_EQ(update(), QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Valido]=0 where [Aud_EmpCve]=7"));
+    valor.setText(QStringLiteral("nuevo"));
+    valor.setModificado(true);
+    EXPECT_EQ(update(), QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Valor]='nuevo',[Aud_Valido]=0 where [Aud_EmpCve]=7"));
+    EXPECT_EQ(m.Execute(), 1);
+    nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_Valor, Aud_Valido FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 7"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("Aud_Valor")), QStringLiteral("nuevo"));
+    EXPECT_FALSE(rs.toBool(QStringLiteral("Aud_Valido")));
+
+    // A control with no field name at all is refused with the message, and adds nothing.
+    nText suelto;
+    suelto.setText(QStringLiteral("abc"));
+    nCheck sinCampo;
+    m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+    m.Add(&suelto);
+    m.Add(&sinCampo);
+    EXPECT_EQ(m.sql(), QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] () VALUES ()"));
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No tiene nombre de campo en abc."));
 }
 
 TEST_P(DbLayer, NestedTransactionsKeepTheOuterWork)
