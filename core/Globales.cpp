@@ -20,6 +20,7 @@ ErrState g_err;
 std::function<void(const QString&)> g_sink;
 int g_retryPauseMs = 5000;
 int g_transientInARow = 0;
+QString g_transientKey; // the statement the count belongs to
 QElapsedTimer g_lastTransient;
 
 // Database failures reach Err through the connection's hook.
@@ -138,9 +139,14 @@ QString spanishDbMessage(const ErrState& e)
 int ManejaError(const QString& module, const QString& routine, const QString& sql, bool show)
 {
     // A busy or dropped provider gets a pause and a silent retry, twice in a row at most.
+    // "In a row" means the same statement failing again: any other call (the statement succeeded and
+    // a later one failed) starts a fresh count.
     const bool transient = g_err.cls == ErrClass::Database && g_err.dbKind == nErrorKind::Transient;
     if (transient) {
-        if (g_lastTransient.isValid() && g_lastTransient.elapsed() > 60000) g_transientInARow = 0;
+        const QString key = module + QChar(0x1f) + routine + QChar(0x1f) + sql;
+        if (key != g_transientKey || (g_lastTransient.isValid() && g_lastTransient.elapsed() > 60000))
+            g_transientInARow = 0;
+        g_transientKey = key;
         if (g_transientInARow < 2) {
             ++g_transientInARow;
             g_lastTransient.restart();
@@ -149,6 +155,7 @@ int ManejaError(const QString& module, const QString& routine, const QString& sq
         }
     }
     g_transientInARow = 0;
+    g_transientKey.clear();
 
     const QString message = g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description;
     if (g_sink) {

@@ -177,6 +177,14 @@ void registerCore(Catalogue& cat)
                 .text(S("VALOR"), 20)
                 .col(S("CONSUMESALDO"), T::Bool)
                 .key({S("CLAVE")}));
+    // Electronic wallet deposits: one per employee and date, with who saved it and when.
+    cat.add(Table(S("Monedero Abonos"))
+                .col(S("NTRAB"), T::Long)
+                .col(S("Fecha"), T::DateTime)
+                .col(S("Abono"), T::Double, 0, S("0"))
+                .col(S("MUsuario"), T::Integer, 0, S("0"))
+                .col(S("MFecha"), T::DateTime)
+                .key({S("NTRAB"), S("Fecha")}));
     registerFrame(cat);
 }
 

@@ -159,6 +159,23 @@ TEST_P(DbLayer, StatementBuilderTakesBoundTextAndCheckControls)
     EXPECT_EQ(m.sql(), QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] () VALUES ()"));
     ASSERT_EQ(boxes().prompts().size(), 2);
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No tiene nombre de campo en abc."));
+
+    // A wallet deposit: the bound key box as key, the save moment as a date-time.
+    nText ntrab;
+    ntrab.setAdoCampo(QStringLiteral("NTRAB"));
+    ntrab.setText(15);
+    m.Inicializa(QStringLiteral("Monedero Abonos"), tSqlMake::Insert);
+    m.AddKey(&ntrab);
+    m.AddKey(QStringLiteral("Fecha"), QDate(2026, 3, 2), true, tSqlMake::Date);
+    m.Add(QStringLiteral("Abono"), 150.5);
+    m.Add(QStringLiteral("MUsuario"), 3);
+    m.Add(QStringLiteral("MFecha"), QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15)), true, tSqlMake::DateTime);
+    ASSERT_EQ(m.Execute(), 1);
+    rs = cnn().open(QStringLiteral("SELECT Abono, MUsuario, MFecha FROM [Monedero Abonos] WHERE NTRAB = 15"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_DOUBLE_EQ(rs.toDouble(QStringLiteral("Abono")), 150.5);
+    EXPECT_EQ(rs.toLong(QStringLiteral("MUsuario")), 3);
+    EXPECT_EQ(rs.toDateTime(QStringLiteral("MFecha")), QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15)));
 }
 
 TEST_P(DbLayer, NestedTransactionsKeepTheOuterWork)
