@@ -26,6 +26,7 @@
 #include "core/tCacheEstatus.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "devices/Relojes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,6 +137,7 @@ MDIMain::~MDIMain()
     m_timer.stop();
     if (EmpresaOn || kv::hasCompanyConnection()) FinSesion(false);
     mEngine::Reiniciar();
+    if (kv::modoLeerRelojes()) Globales::setErrorSink(nullptr);
     tUsuarios::setModificaMenuHook(nullptr);
     mEngine::setAlMostrar(nullptr);
     mEngine::setAyuda(nullptr);
@@ -162,6 +164,9 @@ bool MDIMain::Iniciar(const Arranque::Linea& linea)
     case kv::ModoInicio::Terminal:
         return IniciarTerminal(linea.terminal);
     case kv::ModoInicio::LeerRelojes: {
+        // Nobody watches this machine: from here on errors go to the console's error log (kept
+        // whether or not the console is open yet) instead of waiting in a box.
+        Globales::setErrorSink([](const QString& m) { Globales::AgregarComentario(m, Relojes::Rich2(), 1); });
         Catalogos::Registrar(*AdoMain);
         ConstruirMenu();
         if (!cEmpresas.ReadFile()) kv::MsgBox(cEmpresas.error(), kv::vbCritical, kTitulo);

@@ -4,6 +4,8 @@
 #include "core/MsgBox.h"
 #include "core/tUsuarios.h"
 
+#include "controls/nBarra.h"
+
 #include <QDialog>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -97,6 +99,23 @@ void setVupsi(QWidget* form, int mode)
     // Windows without a mode simply ignore it.
     if (form->metaObject()->indexOfMethod("setVupsi(int)") >= 0)
         QMetaObject::invokeMethod(form, "setVupsi", Qt::DirectConnection, Q_ARG(int, mode));
+}
+
+// Windows that lay themselves out for a given inner size offer a public resize(width, height).
+void ajustar(QWidget* form)
+{
+    if (!form || form->metaObject()->indexOfMethod("resize(int,int)") < 0) return;
+    const QSize inner = st().area ? st().area->viewport()->size() : form->size();
+    QMetaObject::invokeMethod(form, "resize", Qt::DirectConnection, Q_ARG(int, inner.width()), Q_ARG(int, inner.height()));
+}
+
+// A catalogue window's record bar reads its first record once the window is shown, unless the
+// window already placed it on a record of its own choosing.
+void iniciarBarra(QWidget* form)
+{
+    auto* barra = form ? form->findChild<nBarra*>() : nullptr;
+    if (!barra || barra->Manual() || barra->AdoTabla().isEmpty() || !barra->lastSql().isEmpty()) return;
+    barra->InitData();
 }
 
 bool abrirModal(QWidget* w, int mode)
@@ -205,6 +224,8 @@ bool show(QWidget* form, const QString& description, const QString& programName,
         activar();
         return true;
     }
+    // Settings another window may have changed are read again before this one starts.
+    if (s.recarga && kv::hasCompanyConnection()) s.recarga();
     setVupsi(form, mode);
     if (!description.isEmpty()) form->setWindowTitle(QString(description).remove(QLatin1Char('&')));
     Entrada e;
@@ -227,7 +248,9 @@ bool show(QWidget* form, const QString& description, const QString& programName,
     });
     s.hist.append(e);
     s.pos = int(s.hist.size()) - 1;
+    ajustar(form);
     activar();
+    iniciarBarra(form);
     if (s.alMostrar) s.alMostrar(name, menu);
     return true;
 }
@@ -271,6 +294,7 @@ void CerrarTodaslasFormas()
 void resize()
 {
     activar();
+    ajustar(Actual());
 }
 
 void SetHelp(bool visible)

@@ -54,7 +54,10 @@ void RegistrarAreas();
 // Opens the window of a program id; false when the id is unknown or no window was made.
 bool OpenProgram(const QString& programId, const QString& menuName = QString());
 // Shows a window inside the main window and records it in the history under programName
-// ("&" removed; an empty menuName takes programName). A mode above 0 goes to setVupsi first.
+// ("&" removed; an empty menuName takes programName). The settings are read again first (the
+// reload hook) and a mode above 0 goes to setVupsi; a window with an invokable resize(int,int)
+// gets the work area's inner width and height in pixels; a catalogue window's record bar that has
+// not read a record yet gets InitData once the window is shown.
 bool show(QWidget* form, const QString& description, const QString& programName, const QString& menuName = QString(),
           int mode = 0);
 // Called when a program window closes: takes it off the history and reactivates the current entry.
@@ -63,7 +66,7 @@ void Terminar(QWidget* form);
 // window stays.
 void InicializarFormas(bool closeCurrent);
 void CerrarTodaslasFormas();
-// Lays the current window out again after the main window changed size.
+// Lays the current window out again after the main window changed size (its resize(int,int)).
 void resize();
 // Shows or hides the side help panel.
 void SetHelp(bool visible);
@@ -81,7 +84,7 @@ bool Cerrando();            // the engine itself is closing windows
 void setArea(QMdiArea* area);
 QMdiArea* area();
 void setInicio(QWidget* home);
-// Run by Terminar while a company is open (change counters, company settings).
+// Run by show and Terminar while a company is open (change counters, company settings).
 void setRecarga(std::function<void()> fn);
 // Told after a window entered the history (the quick-access bar lists it).
 void setAlMostrar(std::function<void(const QString& programName, const QString& menuName)> fn);

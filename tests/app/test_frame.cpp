@@ -7,6 +7,7 @@
 #include "app/frmInicio.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
+#include "controls/nBarra.h"
 #include "core/Ajustes.h"
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -14,8 +15,10 @@
 #include "core/ModoInicio.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
+#include "core/tCacheEstatus.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "devices/Relojes.h"
 
 #if __has_include("engine/ProgramasEngine.h")
 #include "engine/ProgramasEngine.h"
@@ -42,6 +45,25 @@ class Ventana : public QWidget {
 public:
     int modo = 0;
     Q_INVOKABLE void setVupsi(int m) { modo = m; }
+};
+
+// A catalogue window: a record bar bound to the shift catalogue and a layout for a given size.
+class Catalogo : public QWidget {
+    Q_OBJECT
+public:
+    Catalogo()
+    {
+        barra = new nBarra(this);
+        barra->setAdoTabla(QStringLiteral("Turnos"));
+    }
+    Q_INVOKABLE void resize(int w, int h)
+    {
+        ++veces;
+        ancho = w;
+        alto = h;
+    }
+    nBarra* barra = nullptr;
+    int veces = 0, ancho = 0, alto = 0;
 };
 
 int g_modales = 0;
@@ -364,6 +386,30 @@ TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
     EXPECT_EQ(mEngine::Actual(), static_cast<QWidget*>(main->Inicio));
 }
 
+// Showing a window reads changed settings first, lays it out for the work area and starts a
+// catalogue window's record bar.
+TEST_P(FrameTest, ShowReadsSettingsLaysOutAndStartsTheRecordBar)
+{
+    mEngine::Registrar(QStringLiteral("PRUEBA_CATALOGO"), [] { return new Catalogo; });
+    ASSERT_TRUE(entrar());
+    const int antes = ConfigEmpresa().IPCOMEDOR;
+    kv::cnn().execute(QStringLiteral("DELETE FROM [Configuracion de Empresa] WHERE ID = 'IPCOMEDOR'"));
+    kv::cnn().execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('IPCOMEDOR', '%1')").arg(antes + 7));
+    CacheEstatus().Modificar(tCacheEstatus::ConfigEmpresa); // as another workstation's save leaves it
+    ASSERT_EQ(ConfigEmpresa().IPCOMEDOR, antes);
+
+    ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("PRUEBA_CATALOGO")));
+    EXPECT_EQ(ConfigEmpresa().IPCOMEDOR, antes + 7);
+    auto* w = qobject_cast<Catalogo*>(mEngine::Actual());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->veces, 1);
+    EXPECT_EQ(QSize(w->ancho, w->alto), main->Area->viewport()->size());
+    EXPECT_TRUE(w->barra->lastSql().startsWith(QStringLiteral("Select * From ["))) << w->barra->lastSql().toStdString();
+    EXPECT_TRUE(boxes->prompts().isEmpty());
+    mEngine::resize();
+    EXPECT_EQ(w->veces, 2);
+}
+
 TEST_P(FrameTest, SecondWorkstationSeesTheFirst)
 {
     ASSERT_TRUE(entrar());
@@ -427,6 +473,28 @@ TEST_P(FrameTest, TerminalAndClockReadingModesStartWithoutLogin)
     EXPECT_TRUE(main->sToolBar->actions().isEmpty()) << "only the clock console, no menu";
     ASSERT_TRUE(mEngine::Actual());
     EXPECT_EQ(mEngine::Actual()->objectName(), QStringLiteral("VAR_RELOJES"));
+}
+
+// The clock-reading mode sends errors to the console's error log from the moment it is chosen,
+// before any company or console is open: no box waits on an unattended machine.
+TEST_P(FrameTest, ClockModeLogsErrorsFromTheStart)
+{
+    main.reset();
+    Arranque::Linea l;
+    l.modo = kv::ModoInicio::LeerRelojes;
+    main = std::make_unique<MDIMain>();
+    ASSERT_TRUE(main->Iniciar(l));
+    boxes->clear();
+    Relojes::Rich2()->clear();
+    Globales::raiseErr(Globales::ErrClass::Other, 5, QStringLiteral("Llamada incorrecta"));
+    EXPECT_EQ(ManejaError(QStringLiteral("MDIMain"), QStringLiteral("IniciarLeerRelojes")), 0);
+    EXPECT_TRUE(boxes->prompts().isEmpty());
+    EXPECT_TRUE(Relojes::Rich2()->text().contains(QStringLiteral("Error en MDIMain.IniciarLeerRelojes: Llamada incorrecta")));
+    main.reset();
+    Globales::raiseErr(Globales::ErrClass::Other, 5, QStringLiteral("Llamada incorrecta"));
+    boxes->queue(kv::vbCancel);
+    ManejaError(QStringLiteral("M"), QStringLiteral("R"));
+    EXPECT_EQ(boxes->prompts().size(), 1) << "the sink goes with the main window";
 }
 
 KV_DB_TEST_SUITE(FrameTest);
