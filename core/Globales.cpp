@@ -157,7 +157,8 @@ int ManejaError(const QString& module, const QString& routine, const QString& sq
     g_transientInARow = 0;
     g_transientKey.clear();
 
-    const QString message = g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description;
+    QString message = g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description;
+    if (message.isEmpty() && g_err.cls == ErrClass::File) message = fileErrorText(g_err.number);
     if (g_sink) {
         g_sink(QStringLiteral("Error en %1.%2: %3").arg(module, routine, message));
         writeLog(module, routine, sql);

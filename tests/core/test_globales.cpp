@@ -1,4 +1,5 @@
-// The common error reporter's silent retries of a busy database.
+// The common error reporter's paths (silent retries, the clock-mode log, file errors), the log box
+// and the delete and outside-database helpers that report through it.
 #include "common/TestDb.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
@@ -18,6 +19,12 @@ void busy()
     Globales::Err().cls = Globales::ErrClass::Database;
     Globales::Err().dbKind = nErrorKind::Transient;
     Globales::Err().description = QStringLiteral("database is locked");
+}
+
+QString errorLog()
+{
+    QFile f(kv::dataFile(QStringLiteral("error.log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 struct Reporter : ::testing::Test {
@@ -63,3 +70,132 @@ TEST_F(Reporter, BusyStatementIsRetriedTwiceInARowThenReported)
     busy();
     EXPECT_EQ(ManejaError(QStringLiteral("M"), QStringLiteral("R"), b), kv::vbRetry);
 }
+
+// Clock-reading mode: the message goes to the sink, no box, answer 0, and error.log keeps its entry.
+TEST_F(Reporter, ClockModeSinkTakesTheMessageInsteadOfABox)
+{
+    QStringList sunk;
+    Globales::setErrorSink([&](const QString& m) { sunk << m; });
+    Globales::raiseErr(Globales::ErrClass::Other, 9, QStringLiteral("Subíndice fuera del intervalo"));
+    EXPECT_EQ(ManejaError(QStringLiteral("VAR_RELOJES"), QStringLiteral("Recolectar"), QStringLiteral("SELECT 1")), 0);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    EXPECT_EQ(sunk, QStringList{QStringLiteral("Error en VAR_RELOJES.Recolectar: Subíndice fuera del intervalo")});
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Generado en: Módulo:VAR_RELOJES  ->Rutina:Recolectar")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Descripción: 9 Subíndice fuera del intervalo")));
+    // A file error is not asked about either: nobody is there to answer.
+    Globales::raiseErr(Globales::ErrClass::File, 61, QString());
+    EXPECT_EQ(ManejaError(QStringLiteral("M"), QStringLiteral("R")), 0);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+    ASSERT_EQ(sunk.size(), 2);
+    EXPECT_EQ(sunk.last(), QStringLiteral("Error en M.R: El disco está lleno."));
+}
+
+// File and disk errors: a Retry/Cancel box titled "Error de archivo" with the error's own text.
+TEST_F(Reporter, FileErrorsAskRetryOrCancel)
+{
+    struct Caso {
+        long numero;
+        QString descripcion;
+        int respuesta;
+        QString texto;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {53, QString(), kv::vbRetry, QStringLiteral("No se ha encontrado el archivo."), kv::vbRetry},
+        {61, QString(), kv::vbCancel, QStringLiteral("El disco está lleno."), 0},
+        {76, QStringLiteral("No existe C:\\X"), kv::vbCancel, QStringLiteral("No existe C:\\X"), 0},
+    };
+    for (const Caso& c : casos) {
+        boxes.clear();
+        boxes.queue(c.respuesta);
+        Globales::raiseErr(Globales::ErrClass::File, c.numero, c.descripcion);
+        EXPECT_EQ(ManejaError(QStringLiteral("M"), QStringLiteral("R")), c.resultado) << c.numero;
+        ASSERT_EQ(boxes.prompts().size(), 1);
+        EXPECT_EQ(boxes.prompts().first(), c.texto);
+        EXPECT_EQ(boxes.titles().first(), QStringLiteral("Error de archivo"));
+    }
+    // A number that is no file error takes the common box.
+    boxes.clear();
+    Globales::raiseErr(Globales::ErrClass::File, 5, QStringLiteral("Llamada incorrecta"));
+    ManejaError(QStringLiteral("M"), QStringLiteral("R"));
+    ASSERT_EQ(boxes.titles().size(), 1);
+    EXPECT_EQ(boxes.titles().first(), QStringLiteral("Error"));
+}
+
+TEST(LogBox, CommentLinesAreStampedAndTheBoxEmptiesPastItsLimit)
+{
+    MsgBoxRecorder boxes;
+    Globales::LogBox box;
+    int styles = 0;
+    QObject::connect(&box, &Globales::LogBox::appended, [&](const QString&, int style) { styles += style; });
+    Globales::AgregarComentario(QStringLiteral("Reloj 1 sin respuesta"), &box, 3);
+    const QRegularExpression line(QStringLiteral(R"(^  \[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\]   Reloj 1 sin respuesta\r\n$)"));
+    EXPECT_TRUE(line.match(box.text()).hasMatch()) << box.text().toStdString();
+    EXPECT_EQ(styles, 1) << "any style above 0 is the highlighted one";
+
+    // Past 500,000 characters the box is emptied before the new line; at the limit it is kept.
+    box.clear();
+    box.append(QString(500000, QLatin1Char('x')), 0);
+    Globales::AgregarComentario(QStringLiteral("a"), &box);
+    EXPECT_GT(box.text().size(), 500000);
+    Globales::AgregarComentario(QStringLiteral("b"), &box);
+    EXPECT_TRUE(box.text().startsWith(QStringLiteral("  [")));
+    EXPECT_TRUE(box.text().endsWith(QStringLiteral("]   b\r\n")));
+    EXPECT_LT(box.text().size(), 40);
+
+    Globales::AgregarComentario(QStringLiteral("nadie mira"), nullptr); // no box: nothing happens
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+}
+
+class SharedHelpers : public DbTest {};
+
+// An empty condition deletes every row and counts them; a delete that keeps failing reaches the
+// reporter as module "SQL", routine "SqlDelete", and a Retry runs it again.
+TEST_P(SharedHelpers, SqlDeleteCountsAndReportsAfterItsRetries)
+{
+    for (const char* c : {"A", "B", "C"})
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, '%1', 'v')").arg(QLatin1String(c))), 1);
+    EXPECT_EQ(Sql::SqlDelete(QStringLiteral("REGISTRO"), QStringLiteral("CLAVE = 'A'")), 1);
+    EXPECT_EQ(Sql::SqlDelete(QStringLiteral("REGISTRO"), QStringLiteral("CLAVE = 'Z'")), 0);
+    EXPECT_EQ(Sql::SqlDelete(QStringLiteral("REGISTRO"), QStringLiteral("  ")), 2);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+
+    boxes().queue(kv::vbRetry);
+    boxes().queue(kv::vbCancel);
+    EXPECT_EQ(Sql::SqlDelete(QStringLiteral("NO EXISTE"), QStringLiteral("X = 1")), -1);
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("Módulo: SQL\nRutina: SqlDelete\n\n")));
+    EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("Sintaxis: DELETE FROM [NO EXISTE] where X = 1")));
+}
+
+// Outside databases: a PostgreSQL server ("host:port") and a SQLite file; a failure shows the
+// "Error de conexión" box and leaves nothing open.
+TEST(OutsideDatabase, OpensOrSaysWhy)
+{
+    MsgBoxRecorder boxes;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fuera.db"));
+    {
+        nConnection crear;
+        ASSERT_TRUE(crear.openSqlite(file));
+        ASSERT_GE(crear.execute(QStringLiteral("CREATE TABLE T (A INTEGER)")), 0);
+        ASSERT_EQ(crear.execute(QStringLiteral("INSERT INTO T (A) VALUES (7)")), 1);
+    }
+    nConnection fuera;
+    ASSERT_TRUE(Sql::OpenAccess(fuera, file));
+    EXPECT_EQ(fuera.scalar(QStringLiteral("SELECT A FROM T")).toInt(), 7);
+    EXPECT_TRUE(boxes.prompts().isEmpty());
+
+    nConnection falta;
+    EXPECT_FALSE(Sql::OpenAccess(falta, dir.filePath(QStringLiteral("no/existe.db"))));
+    nConnection servidor;
+    EXPECT_FALSE(Sql::OpenSQL(servidor, QStringLiteral("127.0.0.1:1"), QStringLiteral("nada"), QStringLiteral("u"),
+                              QStringLiteral("p")));
+    ASSERT_EQ(boxes.titles().size(), 2);
+    EXPECT_EQ(boxes.titles(), (QStringList{QStringLiteral("Error de conexión"), QStringLiteral("Error de conexión")}));
+    EXPECT_FALSE(boxes.prompts().last().trimmed().isEmpty());
+}
+
+KV_DB_TEST_SUITE(SharedHelpers);
