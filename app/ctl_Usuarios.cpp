@@ -29,11 +29,18 @@ ctl_Usuarios::ctl_Usuarios(QWidget* parent) : QWidget(parent)
 bool ctl_Usuarios::Listar(nConnection& c, int ownUser, QList<Sesion>& out)
 {
     out.clear();
-    // One sign-in row per user and workstation (record locks carry a LOCK text).
-    const QString sql = QStringLiteral(
+    // One sign-in row per user and workstation (record locks carry a LOCK text). On the server a
+    // row counts only while a session of that workstation is connected to this database: a
+    // workstation that crashed leaves its row behind.
+    QString sql = QStringLiteral(
         "SELECT UL.USUARIO_ID, UL.COMPUTER_ID, UL.Fecha, UD.NOMBRE FROM [USUARIOS LOCKS] AS UL "
         "LEFT JOIN [USUARIOS DERECHOS] AS UD ON UD.USUARIO_ID = UL.USUARIO_ID "
-        "WHERE UL.LOCK = '' ORDER BY UL.COMPUTER_ID, UL.USUARIO_ID");
+        "WHERE UL.LOCK = ''");
+    if (c.provider() == nProviderPostgres)
+        sql += QStringLiteral(" AND LEFT(UL.COMPUTER_ID, %1) IN (SELECT application_name FROM pg_stat_activity "
+                              "WHERE datname = current_database())")
+                   .arg(tUsuarios::kNombreSesion);
+    sql += QStringLiteral(" ORDER BY UL.COMPUTER_ID, UL.USUARIO_ID");
     nRecordset rs = c.open(sql);
     if (!rs.ok()) {
         ManejaError(QStringLiteral("ctl_Usuarios"), QStringLiteral("LogStart"), sql, false);

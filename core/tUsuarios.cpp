@@ -95,6 +95,10 @@ bool tUsuarios::USUARIO_OPEN(int userId)
 {
     nConnection& c = kv::cnn();
     if (ComputerName.isEmpty()) ComputerName = QSysInfo::machineHostName();
+    // On the server the session carries the workstation's name, so the connected-users list can
+    // tell a live workstation from a sign-in row left by one that crashed.
+    if (c.provider() == nProviderPostgres)
+        c.execute(QStringLiteral("SET application_name = ") + Sql::quote(ComputerName.left(kNombreSesion)));
     if (userId == 0) {
         Insta::Leer(c);
         ConfigEmpresa().Leer();

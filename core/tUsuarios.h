@@ -25,6 +25,8 @@ public:
     bool AplicaPermisosEnGeneral = false; // the cost-centre restriction applies
     bool CONCAUMENTA = false;       // the payroll concepts use the extended numbering
     QString ComputerName;           // this workstation
+    // Longest name a server session keeps (PostgreSQL's application_name).
+    static constexpr int kNombreSesion = 63;
 
     // Opens the session of a user: reads the user's row, the user names, the periods and writes
     // the sign-in row. With user 0 it only reloads the installation record and the company's

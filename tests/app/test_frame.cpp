@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -444,6 +445,24 @@ TEST_P(FrameTest, SecondWorkstationSeesTheFirst)
     kv::setCompanyConnection(mine);
     main->ctl_Usuarios1->Refrescar();
     EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 0);
+
+    // On the server, a workstation that crashed leaves its sign-in row but no session: not counted.
+    if (GetParam() == Engine::Postgres) {
+        kv::setCompanyConnection(other.get());
+        second.ComputerName = QStringLiteral("ESTACION-2");
+        ASSERT_TRUE(second.USUARIO_OPEN(2));
+        kv::setCompanyConnection(mine);
+        main->ctl_Usuarios1->Refrescar();
+        EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 1);
+        other.reset(); // the connection drops without signing out
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 50 && main->ctl_Usuarios1->Usuarios() != 0; ++i) {
+            QThread::msleep(100); // the server notices the closed session shortly
+            main->ctl_Usuarios1->Refrescar();
+        }
+        EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS] WHERE USUARIO_ID = 2")).toInt(), 1);
+        EXPECT_EQ(main->ctl_Usuarios1->Usuarios(), 0);
+    }
 }
 
 TEST_P(FrameTest, TerminalAndClockReadingModesStartWithoutLogin)
