@@ -577,7 +577,9 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
     int bruto = 0;
     if (hEnt && hSal) {
         int s = sal;
-        if (s < ent || (!comida && t.salidaNextDay && s <= ent)) s += kDia;
+        // a shift that ends next day (24-hour duty) takes the exit on the next morning even when it is
+        // later than the entry's clock time
+        if (s < ent || (!comida && t.salidaNextDay)) s += kDia;
         bruto = minutos(ent, s);
     }
     int mComida = 0;
