@@ -76,7 +76,7 @@ bool reporte(sPrinter& p, const QDate& ini, const QDate& fin, const QList<long>&
         int cuenta = 0, turno = 0;
         bool flotante = false, variable = false;
         cache.Buscar(n, ini, fin, emp.NDIASDESC, int(emp.NCCTO), emp.NDEP, descansos, turnoEnDesc ? &turnos : nullptr, cuenta,
-                     flotante, int(emp.NPUESTO_NO), emp.NROLCVE, variable, turno);
+                     flotante, int(emp.NPUESTO_NO), 0, variable, turno);
         p.ImprimeNumero(n, 9, 0, false, false, 0, 1);
         p.Imprime(emp.nnom, 40);
         for (size_t k = 0; k < descansos.size(); ++k) {
