@@ -111,12 +111,17 @@ void registerShifts(Catalogue& cat)
                 .col(s("NDEP"), T::Integer, 0, s("0"))
                 .col(s("NCL"), T::Integer, 0, s("0"))
                 .col(s("NTURNO"), T::Integer, 0, s("0"))
+                .col(s("NTURNO2"), T::Integer, 0, s("0"))
+                .col(s("NTURNO3"), T::Integer, 0, s("0"))
                 .col(s("NPUESTO_NO"), T::Integer, 0, s("0"))
                 .text(s("NDIASDESC"), 7)
                 .col(s("NROLCVE"), T::Integer, 0, s("0"))
                 .col(s("NTURNOEMPLEADO"), T::Bool)
                 .col(s("NDESCVARIABLE"), T::Bool)
                 .key({s("NTRAB")}));
+
+    // The shift a position is given (the shift catalogue refuses to delete a shift still in use).
+    cat.add(Table(s("CATALOGO PUESTOS")).col(s("IDTURNO"), T::Integer, 0, s("0")));
 }
 
 } // namespace kv::schema

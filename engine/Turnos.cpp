@@ -273,19 +273,42 @@ bool copiarHorario(int de, int a, int usuario)
 
 bool enUso(int clave, QString* motivo)
 {
-    const long emp = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNO = ?"), {clave}).toLongLong();
-    const long opc = kv::cnn()
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS] WHERE TurnoCambia = ? AND Clave <> ?"), {clave, clave})
-                         .toLongLong();
     const QString n = QString::number(clave);
-    const long rol = kv::cnn()
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE Rol_Turnos LIKE ? OR Rol_Turnos LIKE ?"),
-                                 {n + QStringLiteral("|%"), QStringLiteral("%,") + n + QStringLiteral("|%")})
-                         .toLongLong();
+    const auto contar = [](const QString& sql, const QVariantList& params = {}) {
+        return long(kv::cnn().scalar(sql, params).toLongLong());
+    };
+    const long emp = contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNO = ? OR NTURNO2 = ? OR NTURNO3 = ?"),
+                           {clave, clave, clave});
+    const long opc = contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO TURNOS] WHERE TurnoCambia = ? AND Clave <> ?"), {clave, clave});
+    const long rol = contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO DE ROLES] WHERE Rol_Turnos LIKE ? OR Rol_Turnos LIKE ?"),
+                           {n + QStringLiteral("|%"), QStringLiteral("%,") + n + QStringLiteral("|%")});
+    // Cost centres and positions name their shift or mark it as a candidate ("S" at the shift's position).
+    const QString enMascara = QStringLiteral("SUBSTR(%2, ") + n + QStringLiteral(", 1) = 'S'");
+    const long cc = contar(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Centros de Costos] WHERE IDTURNO = ? OR ")
+                               + enMascara.arg(QStringLiteral("CTURNOS")) + QStringLiteral(" OR ")
+                               + enMascara.arg(QStringLiteral("CTURNOS2")),
+                           {clave});
+    const long pto = contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PUESTOS] WHERE IDTURNO = ? OR ")
+                                + enMascara.arg(QStringLiteral("PTURNOS")),
+                            {clave});
+    // Programmed shifts: the leading number of Mov_Turnos is the shift.
+    long prog = 0;
+    {
+        nRecordset rs = kv::cnn().open(QStringLiteral("SELECT Mov_Turnos FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_Turnos LIKE ?"),
+                                       {QStringLiteral("%") + n + QStringLiteral("%")});
+        static const QRegularExpression inicio(QStringLiteral("^\\s*\\+?0*(\\d+)"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QRegularExpressionMatch m = inicio.match(rs.text(QStringLiteral("Mov_Turnos")));
+            if (m.hasMatch() && m.captured(1) == n) ++prog;
+        }
+    }
     QStringList r;
     if (emp > 0) r << QStringLiteral("está asignado a %1 empleado(s)").arg(emp);
     if (opc > 0) r << QStringLiteral("es el turno opcional de %1 turno(s)").arg(opc);
     if (rol > 0) r << QStringLiteral("está en %1 rol(es) de descanso").arg(rol);
+    if (cc > 0) r << QStringLiteral("está asignado a %1 centro(s) de costos").arg(cc);
+    if (pto > 0) r << QStringLiteral("está asignado a %1 puesto(s)").arg(pto);
+    if (prog > 0) r << QStringLiteral("está programado en %1 semana(s) de descanso").arg(prog);
     if (motivo && !r.isEmpty())
         *motivo = QStringLiteral("No se puede borrar el turno %1: ").arg(clave) + r.join(QStringLiteral(", ")) + QLatin1Char('.');
     return !r.isEmpty();
