@@ -123,7 +123,7 @@ bool reprocesar(int rol, const QList<long>& empleados, const QDate& desde, const
             continue;
         regenerar << e;
     }
-    const GeneraRoles::MovDescansos filas = GeneraRoles::filasDeCalendario(dias, false, ctx.edicion != 123);
+    const GeneraRoles::MovDescansos filas = GeneraRoles::filasDeCalendario(dias, true, ctx.edicion != 123);
     const kv::descansos::Firma firma{ctx.usuario, ctx.ahora.isValid() ? ctx.ahora : QDateTime::currentDateTime()};
     return kv::inTransaction(kv::cnn(), [&] {
         if (asignar)
