@@ -325,6 +325,7 @@ void ActualizaMovimientosPermisos(QDate ini, QDate fin, int tipo, const QDate& f
                                   "Reg_esPEsp", "Reg_Descanso", "Reg_PagVac", "Reg_esInc", "Reg_esVac", "Reg_esPar",
                                   "REG_HESUPCVE", "REG_HEHORAS", "Reg_EsFestivo"})
                 i.Add(QString::fromLatin1(c), QVariant(0));
+            i.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
             i.Add(QStringLiteral("Reg_esPer"), tipo == 3 ? 0 : 1);
             i.Add(QStringLiteral("Reg_esSan"), tipo == 3 ? 1 : 0);
             if (ForzarGrabado(i.sql()) < 0) return;

@@ -515,10 +515,10 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
         break;
     }
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
-    const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) {
+    const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
         const QString es = QString::number(p_iEntSalida);
-        if (actualizarAuditoria) m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
-        else m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
+        if (actualizarAuditoria) return m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString()) >= 0;
+        return m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
     };
     if (!hay) {
         if (p_bNoAgregarNoexistentes) return;
@@ -537,14 +537,16 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
         if (depto == 0) log(QStringLiteral("Error en departamento igual a cero en empleado: ") + txtNumero);
     }
 
-    // Card version.
-    bool actualizarTarjeta = false;
+    // Card version: a newer card is stored at once, even when the punch is refused later on.
     if (divisor >= 1 && p.BATCH_CAM == 0 && nntar != tarjeta) {
         if (nntar > tarjeta) {
             log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
             return;
         }
-        actualizarTarjeta = true;
+        const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
+                            + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
+        while (kv::cnn().execute(sql) < 0)
+            if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true) != kv::vbRetry) return;
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
         log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
@@ -766,14 +768,6 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     // Day row and audit row, together.
     const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
     bool escrito = kv::inTransaction(kv::cnn(), [&] {
-        if (actualizarTarjeta) {
-            const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
-                                + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
-            if (kv::cnn().execute(sql) < 0) {
-                ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true);
-                return false;
-            }
-        }
         if (valido) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
@@ -794,12 +788,13 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
                                       "Reg_Descanso", "Reg_PagVac", "Reg_IniPer", "Reg_MinPer", "REG_USUARIO", "REG_MOTCVE",
                                       "Reg_HEMotivo", "Reg_PagarIncapacidad"})
                     m.Add(QString::fromLatin1(c), QVariant(0));
+                m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
             }
             m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
             if (m.Execute() < 0) return false;
         }
-        auditar(empleado, horaAud, valido, fechaFila);
-        return true;
+        // a day row without its audit row is rolled back
+        return auditar(empleado, horaAud, valido, fechaFila);
     });
     if (!escrito) return;
     if (valido && ed == 15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
@@ -973,10 +968,11 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
         for (const char* col : {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2", "REG_HESUPCVE", "REG_HEHORAS",
                                 "REG_CIMPORTE", "REG_USUARIO", "REG_MOTCVE", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
             m.Add(QString::fromLatin1(col), QVariant(0), false);
+        m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), false, tSqlMake::DateTime);
         m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0), true);
         if (m.Execute() < 0) return false;
         if (vigente && !repetida)
-            m_auditoria->Agregar(empleado, p_dtFecha, tipo, 2, c[0] + c[1] + c[2], true, W, QStringLiteral("0"), QString());
+            return m_auditoria->Agregar(empleado, p_dtFecha, tipo, 2, c[0] + c[1] + c[2], true, W, QStringLiteral("0"), QString());
         return true;
     });
     if (!escrito) return;
