@@ -1,12 +1,37 @@
 #include "devices/UT_LISTARCHECADAS.h"
 
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
+#include "core/sPrinter.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QSet>
+#include <QVBoxLayout>
 #include <algorithm>
 
-namespace kv::devices::UT_LISTARCHECADAS {
+namespace kv::devices {
 
-QList<QDateTime> Checadas(const QString& archivo, long empleado, const QDate& del, const QDate& al, bool* ok)
+namespace {
+nText* campo(QWidget* parent, const QString& caption, int edit)
+{
+    auto* t = new nText(parent);
+    t->setEdit(edit);
+    t->setCaption(caption);
+    t->setCaptionWidth(1200);
+    t->setMinimumHeight(22);
+    return t;
+}
+} // namespace
+
+QList<QDateTime> UT_LISTARCHECADAS::Checadas(const QString& archivo, long empleado, const QDate& del, const QDate& al, bool* ok)
 {
     QFile f(archivo);
     if (ok) *ok = f.open(QIODevice::ReadOnly);
@@ -36,7 +61,7 @@ QList<QDateTime> Checadas(const QString& archivo, long empleado, const QDate& de
     return out;
 }
 
-QList<QPair<QDate, QList<QTime>>> PorFecha(const QList<QDateTime>& checadas)
+QList<QPair<QDate, QList<QTime>>> UT_LISTARCHECADAS::PorFecha(const QList<QDateTime>& checadas)
 {
     QList<QPair<QDate, QList<QTime>>> out;
     for (const QDateTime& c : checadas) {
@@ -46,4 +71,119 @@ QList<QPair<QDate, QList<QTime>>> PorFecha(const QList<QDateTime>& checadas)
     return out;
 }
 
-} // namespace kv::devices::UT_LISTARCHECADAS
+bool UT_LISTARCHECADAS::Reporte(sPrinter& p, const QString& archivo, long empleado, const QString& nombre, const QDate& del,
+                                const QDate& al)
+{
+    bool ok = false;
+    // Dates in chronological order (a text sort of dd/MM/yyyy would mix the months).
+    const QList<QDateTime> checadas = Checadas(archivo, empleado, del, al, &ok);
+    if (!ok) {
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor verifique"), kv::vbYesNo);
+        return false;
+    }
+    const QString fmtFecha = QStringLiteral("dd/MM/yyyy");
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Registros empleado: ") + QString::number(empleado) + QLatin1Char(' ') + nombre + QStringLiteral(" Del: ")
+             + del.toString(fmtFecha) + QStringLiteral(" al ") + al.toString(fmtFecha));
+    p.AgregaEncabezado(QStringLiteral(" "));
+    p.AgregaEncabezado(QStringLiteral("Fecha             |Registro"));
+    for (const auto& [fecha, horas] : PorFecha(checadas)) {
+        QCoreApplication::processEvents();
+        if (p.Cancelado()) break;
+        p.Imprime(fecha.toString(fmtFecha), 15, 1);
+        int columna = 20;
+        for (const QTime& h : horas) {
+            if (columna > 104) {
+                p.SaltoLinea();
+                columna = 20;
+            }
+            p.Imprime(h.toString(QStringLiteral("HH:mm:ss")), 13, columna);
+            columna += 14;
+        }
+        p.SaltoLinea();
+    }
+    p.TerminaReporte();
+    return true;
+}
+
+UT_LISTARCHECADAS::UT_LISTARCHECADAS(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UT_LISTARCHECADAS"));
+    setWindowTitle(QStringLiteral("Listado de asistencia desde archivo"));
+    Frame1 = new nFrame(this);
+    Frame1->setCaption(QStringLiteral("Listado de asistencia desde archivo"));
+    nText1[0] = campo(Frame1, QStringLiteral("Archivo"), nText::ArchivoLeer);
+    nText1[1] = campo(Frame1, QStringLiteral("Empleado"), nText::Catalogos);
+    nText1[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
+    nLabel1 = new nLabel(Frame1);
+    nText1[2] = campo(Frame1, QStringLiteral("Fecha del:"), nText::fecha);
+    nText1[3] = campo(Frame1, QStringLiteral("al:"), nText::fecha);
+    connect(nText1[1], &nText::Descripcion, this, [this](QString& d) { nLabel1->setCaption(d); });
+
+    auto* fv = new QVBoxLayout(Frame1);
+    fv->setContentsMargins(8, 24, 8, 8);
+    fv->addWidget(nText1[0]);
+    auto* emp = new QHBoxLayout;
+    emp->addWidget(nText1[1]);
+    emp->addWidget(nLabel1, 1);
+    fv->addLayout(emp);
+    auto* fechas = new QHBoxLayout;
+    fechas->addWidget(nText1[2]);
+    fechas->addWidget(nText1[3]);
+    fechas->addStretch();
+    fv->addLayout(fechas);
+
+    nNavigation1 = new nNavigation(this);
+    nNavigation1->setStyle(Print_Back);
+    nNavigation1->setMinimumHeight(45);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Frame1);
+    v->addStretch();
+    v->addWidget(nNavigation1);
+
+    nText1[0]->setText(RutinasAsistencia::RegisterGet(QStringLiteral("FILE_OUT")).trimmed());
+    const QDate hoy = QDate::currentDate();
+    nText1[2]->setText(hoy);
+    nText1[3]->setText(hoy);
+}
+
+UT_LISTARCHECADAS::~UT_LISTARCHECADAS() = default;
+
+void UT_LISTARCHECADAS::nNavigation1_Click(int boton)
+{
+    sPrinter& p = kv::printer();
+    switch (boton) {
+    case NavPrint: {
+        if (nNavigation1->Style() == Cancel_Only) return;
+        const long emp = RutinasAsistencia::lVal(nText1[1]->Text().toString());
+        if (emp <= 0) {
+            kv::MsgBox(QStringLiteral("Seleccione el empleado."), kv::vbExclamation);
+            return;
+        }
+        QString nombre = nLabel1->Caption().trimmed();
+        if (nombre.isEmpty()) nombre = RutinasAsistencia::EmpleadoNombre(emp);
+        nNavigation1->setStyle(Cancel_Only);
+        Reporte(p, nText1[0]->Text().toString().trimmed(), emp, nombre, nText1[2]->Text().toDate(), nText1[3]->Text().toDate());
+        nNavigation1->setStyle(Print_Back);
+        break;
+    }
+    case navcancel: p.setCancelado(true); break;
+    case navback: close(); break;
+    default: break;
+    }
+}
+
+void UT_LISTARCHECADAS::closeEvent(QCloseEvent* e)
+{
+    // A listing in progress is cancelled first.
+    if (nNavigation1->Style() == Cancel_Only) {
+        kv::printer().setCancelado(true);
+        e->ignore();
+        return;
+    }
+    e->accept();
+    mEngine::Terminar(this);
+}
+
+} // namespace kv::devices
