@@ -168,20 +168,47 @@ bool cAdminHuellas::borrarDelReloj(int tipo, qint64 empleado)
     }
 }
 
+bool cAdminHuellas::borradoConfirmado(const std::optional<QSet<qint64>>& quedan, qint64 empleado, bool respuesta)
+{
+    // A clock that cannot list its users leaves only its own answer to go by.
+    if (!quedan) return respuesta;
+    return !quedan->contains(empleado);
+}
+
 bool cAdminHuellas::BorrarHuellas(const QList<Fila>& filas, Opcion opcion, bool soloVigentes)
 {
     bool errores = false;
     QString abierto;
     bool conectado = false;
+    // Users asked to leave the open clock, with its answer; their TEMPLET rows go only once the
+    // clock, listed again, no longer holds them (some drivers report success whatever happened).
+    QList<QPair<qint64, bool>> porConfirmar;
+    int tipoAbierto = 0, claveAbierta = 0;
+    auto confirmar = [&] {
+        if (porConfirmar.isEmpty()) return;
+        const std::optional<QSet<qint64>> quedan = usuariosDelReloj(tipoAbierto);
+        for (const auto& [emp, respuesta] : porConfirmar) {
+            if (borradoConfirmado(quedan, emp, respuesta))
+                Sql::SqlDelete(QStringLiteral("templet"), condTemplet(emp, tipoAbierto, claveAbierta));
+            else
+                errores = true;
+        }
+        porConfirmar.clear();
+    };
     for (const Fila& f : filas) {
         if (f.empleado == 0) continue;
         if (soloVigentes && !RutinasAsistencia::EmpleadoVigente(long(f.empleado))) continue;
         const int tipo = f.claveReloj.section(QLatin1Char('-'), 0, 0).toInt();
         const int clave = f.claveReloj.section(QLatin1Char('-'), 1).toInt();
         if (f.claveReloj != abierto) {
-            if (!abierto.isEmpty()) Desconectar();
+            if (!abierto.isEmpty()) {
+                confirmar();
+                Desconectar();
+            }
             conectado = ConectarReloj(f.claveReloj, f.datos, f.nombre);
             abierto = f.claveReloj;
+            tipoAbierto = tipo;
+            claveAbierta = clave;
         }
         Relojes::gRelojTipo = tipo;
         Relojes::gRelojClave = quint8(clave);
@@ -195,10 +222,12 @@ bool cAdminHuellas::BorrarHuellas(const QList<Fila>& filas, Opcion opcion, bool 
             continue;
         }
         const bool ok = borrarDelReloj(tipo, f.empleado);
-        if (opcion == RelojYBase && (ok || tipo == 5))
-            Sql::SqlDelete(QStringLiteral("templet"), condTemplet(f.empleado, tipo, clave));
+        if (opcion == RelojYBase) porConfirmar << qMakePair(f.empleado, ok);
     }
-    if (!abierto.isEmpty()) Desconectar();
+    if (!abierto.isEmpty()) {
+        confirmar();
+        Desconectar();
+    }
     return !errores;
 }
 

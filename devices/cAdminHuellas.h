@@ -34,12 +34,16 @@ public:
     bool ConectarReloj(const QString& claveReloj, const QString& datos, const QString& nombre);
     void Desconectar();
     void CopiarHuella(qint64 empleado, int tipo, int destino, int origen);
-    // Deletes the selected rows as the option says; false when the run ended with errors.
+    // Deletes the selected rows as the option says; false when the run ended with errors (an
+    // unreachable STA-2 clock, or a user the clock still holds after "reloj y base de datos").
     bool BorrarHuellas(const QList<Fila>& filas, Opcion opcion, bool soloVigentes);
     bool Sincronizar();
     void BorraHuellasdeRelojes();
     // The users the connected clock holds now; nothing when the kind cannot list them.
     std::optional<QSet<qint64>> usuariosDelReloj(int tipo);
+    // Whether a user the clock was asked to delete is gone: not in the clock's new list, or, when
+    // the clock cannot list its users, as the delete answered.
+    static bool borradoConfirmado(const std::optional<QSet<qint64>>& quedan, qint64 empleado, bool respuesta);
 
     // A clock of the catalogue as the destination list offers it.
     struct Reloj {
