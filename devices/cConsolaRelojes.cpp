@@ -254,7 +254,12 @@ void cConsolaRelojes::ArmaCadena(int row)
         zk.sNombre = desc;
         zk.m_bComedor = false;
         m_bBorrarRegistros = on(6);
-        if (f.size() < 2) break;
+        if (f.size() < 2) {
+            // No settings of its own: nothing of the clock configured before may be used for it.
+            zk.sinConexion();
+            zk.m_bEnviaKiosko = zk.m_bImportarDeKiosko = zk.m_bConexionSQL = false;
+            break;
+        }
         zk.m_bComedor = on(7);
         zk.m_bMultimedia = on(8);
         zk.m_bEnviaKiosko = on(10);
@@ -286,13 +291,16 @@ void cConsolaRelojes::ArmaCadena(int row)
         suprema.sNombre = desc;
         suprema.m_bComedor = false;
         m_bBorrarRegistros = on(6);
-        if (f.size() < 2) break;
+        // Without an address of its own the clock is not reachable (the connection fails and is
+        // logged); the address of the clock configured before must not be used for it.
+        if (f.size() < 2 || f.value(4).trimmed().isEmpty()) {
+            suprema.sinConexion();
+            break;
+        }
         suprema.m_bComedor = on(7);
         suprema.m_bMultimedia = on(8);
-        if (!f.value(4).trimmed().isEmpty()) {
-            suprema.gTipoConn = 3;
-            suprema.gHostIp = f.value(4);
-        }
+        suprema.gTipoConn = 3;
+        suprema.gHostIp = f.value(4);
         break;
     case 8:
         Relojes::gRelojTipo = 8;
@@ -300,13 +308,14 @@ void cConsolaRelojes::ArmaCadena(int row)
         sta2.sNombre = desc;
         sta2.m_bComedor = false;
         m_bBorrarRegistros = on(6);
-        if (f.size() < 2) break;
+        if (f.size() < 2 || f.value(4).trimmed().isEmpty()) {
+            sta2.sinConexion();
+            break;
+        }
         sta2.m_bComedor = on(7);
         sta2.Password = f.value(1).toInt();
-        if (!f.value(4).trimmed().isEmpty()) {
-            sta2.gTipoConn = 3;
-            sta2.gHostIp = f.value(4);
-        }
+        sta2.gTipoConn = 3;
+        sta2.gHostIp = f.value(4);
         break;
     default:
         break;

@@ -12,6 +12,13 @@ bool cDriverReloj::reportar(const QString& operation, const QString& description
            == kv::vbRetry;
 }
 
+void cDriverReloj::sinConexion()
+{
+    gTipoConn = 0;
+    gHostIp.clear();
+    m_bMultimedia = false;
+}
+
 QString cDriverReloj::registroChecada(qint64 employee, int day, int month, int year, int hour, int minute, int second,
                                       int direction, bool canteen)
 {

@@ -24,6 +24,10 @@ public:
     // of it, arrived). An empty log read to its end is complete: only then may the log be deleted.
     bool m_bDescargaCompleta = false;
 
+    // Forgets the connection settings of the clock configured before, so that a clock row
+    // without its own settings fails to connect instead of reaching that other clock.
+    void sinConexion();
+
     // List arrays: bounds 0..500, filled from 1, grown by 200 when the next index reaches the end.
     template <typename T> static void dimArreglo(QVector<T>& a, int upper = 500)
     {
