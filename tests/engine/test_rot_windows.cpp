@@ -268,8 +268,10 @@ TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSe
         emit d->nButton1[0]->Click();
     });
     w->SSTOOL_ToolClick(QStringLiteral("ID_ProgramarconotroRol"));
-    EXPECT_EQ(movs(10), (QStringList{"2023-12-01 SNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN", "2024-01-13 NNNNNSS",
-                                     "2024-01-15 NNNNNNN"}))
+    // The new programming opens on the selected date with a work day, so the older rest mask
+    // stops there.
+    EXPECT_EQ(movs(10), (QStringList{"2023-12-01 SNNNNNN", "2024-01-01 NNNNNNN", "2024-01-06 NNNNNSS", "2024-01-08 NNNNNNN",
+                                     "2024-01-13 NNNNNSS", "2024-01-15 NNNNNNN"}))
         << shown();
     EXPECT_EQ(count(QStringLiteral("SELECT NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), 3);
     EXPECT_EQ(dias(D(2024, 1, 6), D(2024, 1, 8)), QStringLiteral("DD."));
