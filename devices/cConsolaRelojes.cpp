@@ -618,11 +618,21 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     nConnection* fuente = &kv::cnn();
     QString sql = QStringLiteral("SELECT EMPCVE,CHECADA,ENTRADASALIDA,CCTODEPTO  FROM [CHECADAS TEMPORALES] ORDER BY EMPCVE,CHECADA");
     if (nCheck1) {
+        const QString maxSql = QStringLiteral("SELECT MAX(TRANSACCION) AS maximo FROM EmpleadoIncidenciaTransaccion");
+        nRecordset mx = xavu.open(maxSql);
+        while (!mx.ok()) {
+            if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), maxSql, true) != kv::vbRetry) return false;
+            mx = xavu.open(maxSql);
+        }
+        qint64 next = mx.eof() ? 0 : mx.toLong(QStringLiteral("maximo"));
+        mx = nRecordset();
         nRecordset staged = kv::cnn().open(sql);
-        QVariant mx = xavu.scalar(QStringLiteral("SELECT MAX(TRANSACCION) AS maximo FROM EmpleadoIncidenciaTransaccion"));
-        qint64 next = mx.isNull() ? 0 : mx.toLongLong();
+        while (!staged.ok()) {
+            if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), sql, true) != kv::vbRetry) return false;
+            staged = kv::cnn().open(sql);
+        }
         QDateTime primera;
-        for (; staged.ok() && !staged.eof(); staged.moveNext()) {
+        for (; !staged.eof(); staged.moveNext()) {
             const QDateTime punch = staged.toDateTime(QStringLiteral("CHECADA"));
             if (!primera.isValid() || punch < primera) primera = punch;
             const QDateTime now = QDateTime::currentDateTime();
