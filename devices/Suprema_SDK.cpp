@@ -307,9 +307,10 @@ bool Suprema_SDK::KioskoLeeHoraSuprema(QDateTime& t)
     return t.isValid();
 }
 
-QString Suprema_SDK::KioskoReiniciaSuprema()
+QString Suprema_SDK::KioskoReiniciaSuprema(bool& enviada)
 {
     const Kiosko::Respuesta r = Kiosko::enviar(QStringLiteral("SupremaReincia"), base());
+    enviada = r.enviada;
     if (!r.enviada) return QString();
     return r.status == 200 ? r.texto : kErrorKiosko;
 }
@@ -342,7 +343,13 @@ bool Suprema_SDK::GetFechaHora(qint32& dia, qint32& mes, qint32& anio, qint32& h
 
 bool Suprema_SDK::Reiniciar()
 {
-    const QString answer = KioskoReiniciaSuprema();
+    bool enviada = false;
+    const QString answer = KioskoReiniciaSuprema(enviada);
+    // No answer at all is not a restart.
+    if (!enviada) {
+        log(QStringLiteral("  ") + sNombre + QStringLiteral("-Sin respuesta del Kiosko"));
+        return false;
+    }
     if (answer.toUpper().contains(QLatin1String("ERROR"))) {
         log(QStringLiteral("  ") + sNombre + QLatin1Char('-') + answer);
         return false;

@@ -51,7 +51,7 @@ private:
     QString KioskoChecadasSuprema(const QDate& inicio);
     bool KioskoLeeHoraSuprema(QDateTime& t);
     bool KioskoFijaHoraSuprema(const QDateTime& t);
-    QString KioskoReiniciaSuprema();
+    QString KioskoReiniciaSuprema(bool& enviada);
 
     std::unique_ptr<IBsSdk> m_sdk;
     int m_handle = 0;
