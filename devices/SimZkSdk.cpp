@@ -35,6 +35,7 @@ void SimZkSdk::Disconnect()
 
 bool SimZkSdk::SetCommPassword(long key)
 {
+    miembros << 51;
     m_commKey = key;
     return true;
 }
@@ -124,6 +125,7 @@ bool SimZkSdk::GetLastError(int& code)
 
 bool SimZkSdk::EnableDevice(int, bool)
 {
+    miembros << 10;
     return up();
 }
 
@@ -215,6 +217,12 @@ bool SimZkSdk::ClearGLog(int)
 
 bool SimZkSdk::SetUserInfo(int, long id, const QString& name, const QString& pw, int priv, bool enabled)
 {
+    miembros << 41;
+    return escribeUsuario(id, name, pw, priv, enabled);
+}
+
+bool SimZkSdk::escribeUsuario(long id, const QString& name, const QString& pw, int priv, bool enabled)
+{
     if (!up() || m_clock->failWrites) return false;
     SimUser& u = m_clock->users[id];
     u.id = id;
@@ -225,9 +233,10 @@ bool SimZkSdk::SetUserInfo(int, long id, const QString& name, const QString& pw,
     return true;
 }
 
-bool SimZkSdk::SSR_SetUserInfo(int m, const QString& id, const QString& name, const QString& pw, int priv, bool enabled)
+bool SimZkSdk::SSR_SetUserInfo(int, const QString& id, const QString& name, const QString& pw, int priv, bool enabled)
 {
-    return SetUserInfo(m, id.toLong(), name, pw, priv, enabled);
+    miembros << 151;
+    return escribeUsuario(id.toLong(), name, pw, priv, enabled);
 }
 
 bool SimZkSdk::RefreshData(int)
@@ -246,6 +255,12 @@ bool SimZkSdk::GetUserTmpStr(int, long id, int finger, QString& tmpl, int& len)
 
 bool SimZkSdk::SetUserTmpStr(int, long id, int finger, const QString& tmpl)
 {
+    miembros << 67;
+    return escribePlantilla(id, finger, tmpl);
+}
+
+bool SimZkSdk::escribePlantilla(long id, int finger, const QString& tmpl)
+{
     SimUser* u = user(id);
     if (!u || m_clock->failWrites || finger < 0 || finger > 9) return false;
     u->zk[finger + 1] = tmpl;
@@ -258,9 +273,10 @@ bool SimZkSdk::GetUserTmpExStr(int m, const QString& id, int finger, int& flag, 
     return GetUserTmpStr(m, id.toLong(), finger, tmpl, len);
 }
 
-bool SimZkSdk::SetUserTmpExStr(int m, const QString& id, int finger, int, const QString& tmpl)
+bool SimZkSdk::SetUserTmpExStr(int, const QString& id, int finger, int, const QString& tmpl)
 {
-    return SetUserTmpStr(m, id.toLong(), finger, tmpl);
+    miembros << 238;
+    return escribePlantilla(id.toLong(), finger, tmpl);
 }
 
 bool SimZkSdk::GetUserFaceStr(int, const QString& id, int, QString& tmpl, int& len)
@@ -274,6 +290,7 @@ bool SimZkSdk::GetUserFaceStr(int, const QString& id, int, QString& tmpl, int& l
 
 bool SimZkSdk::SetUserFaceStr(int, const QString& id, int, const QString& tmpl, int)
 {
+    miembros << 234;
     SimUser* u = user(id.toLong());
     if (!u || m_clock->failWrites) return false;
     u->face = tmpl;

@@ -50,6 +50,8 @@ public:
 
     // The communication key last given (for tests).
     long commKey() const { return m_commKey; }
+    // The control members called for user, template, key and enable writes, in order (for tests).
+    QList<int> miembros;
 
 private:
     bool up() const { return m_clock && m_clock->connected; }
@@ -57,6 +59,8 @@ private:
     bool nextUser(SimUser& u);
     SimUser* user(qint64 id);
     bool connectTo(const std::shared_ptr<SimClock>& c);
+    bool escribeUsuario(long user, const QString& name, const QString& pw, int priv, bool enabled);
+    bool escribePlantilla(long user, int finger, const QString& tmpl);
 
     std::shared_ptr<SimClock> m_clock;
     QList<SimPunch> m_log;

@@ -1,12 +1,12 @@
 #include "devices/ZK_WZ.h"
 
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "devices/ClockSdks.h"
 #include "devices/Relojes.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace kv::devices {
 
@@ -91,9 +91,8 @@ qint32 ZK_WZ::GetRegistrosMultimedia(QString& buffer, const QDateTime& filtro)
             rs = m_CnnTraspasarOut.open(sql);
         }
         for (; !rs.eof(); rs.moveNext()) {
-            QString raw = rs.value(0).toString();
-            raw.remove(QRegularExpression(QStringLiteral("[^0-9+\\-.]")));
-            const qint64 emp = qRound64(raw.toDouble());
+            // "A0012" is employee 12; "A-0012" reads as -12 and is skipped.
+            const qint64 emp = qRound64(RutinasAsistencia::dval(rs.value(0).toString()));
             if (emp <= 0) continue;
             const QDateTime t = nConnection::toDateTime(rs.value(1));
             buffer += registroChecada(emp, t.date().day(), t.date().month(), t.date().year(), t.time().hour(), t.time().minute(),
