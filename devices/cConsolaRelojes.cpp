@@ -1070,7 +1070,13 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
         const QString ultimo = QStringLiteral("SELECT MAX(REG_FCH) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = %1 AND (REG_ENTRADA1 <> 0 "
                                               "OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)")
                                    .arg(d.ntrab);
-        const QDate ult = nConnection::toDateTime(kv::cnn().scalar(ultimo)).date();
+        nRecordset u = kv::cnn().open(ultimo);
+        while (!u.ok()) {
+            if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), ultimo, true) != kv::vbRetry) return;
+            u = kv::cnn().open(ultimo);
+        }
+        const QDate ult = u.eof() ? QDate() : nConnection::toDateTime(u.value(0)).date();
+        u = nRecordset();
         const QDate ini = ult.isValid() ? ult : hoy;
         std::vector<bool> festivos;
         int cuantos = 0;
@@ -1093,7 +1099,10 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
             bool nuevo = true;
             {
                 nRecordset r = kv::cnn().open(filaSql);
-                if (!r.ok()) return;
+                while (!r.ok()) {
+                    if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), filaSql, true) != kv::vbRetry) return;
+                    r = kv::cnn().open(filaSql);
+                }
                 if (!r.eof()) {
                     const long marcas = r.toLong(QStringLiteral("REG_ESVAC")) + r.toLong(QStringLiteral("REG_ESINC"))
                                         + r.toLong(QStringLiteral("REG_ESSAN")) + r.toLong(QStringLiteral("REG_ESPER"));
