@@ -81,6 +81,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     m_chk.m_bProcesando = true;
     QTextStream in(&f);
     long numero = 0;
+    bool detenido = false;
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
@@ -106,16 +107,33 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             }
             m_chk.AgregarChecadas(t, true, soloExterno, false, QDateTime(), bioStar);
         }
-        if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
+        if (alAvanzar && numero % 500 == 0 && !alAvanzar()) {
+            detenido = true;
+            break;
+        }
     }
     f.close();
+    if (detenido) return r; // stopped while reading: nothing cleared, nothing placed
     if (soloExterno) {
         r.ok = true;
         return r;
     }
-    if (reprocesar && !limpiaDesde(desde)) return r;
-    r = Resultado{true, 0, 0, r.lineasMalas};
-    const Resultado c = coloca();
+    Resultado c;
+    if (reprocesar) {
+        // Clearing and placing are one unit: a placement that is stopped or fails leaves the day
+        // rows and the punch log as they were.
+        const bool hecho = kv::inTransaction(kv::cnn(), [&] {
+            if (!limpiaDesde(desde)) return false;
+            c = coloca();
+            return c.ok;
+        });
+        m_reproceso = false;
+        if (!hecho) return r;
+    } else {
+        c = coloca();
+        if (!c.ok) return r;
+    }
+    r.ok = true;
     r.registros = c.registros;
     r.empleados = c.empleados;
     Globales::AgregarComentario(QStringLiteral("   Registros procesados  -> ") + QString::number(r.registros), m_log, 0);
@@ -138,20 +156,18 @@ bool HE_ImportaChecadas::limpiaDesde(const QDate& desde)
         return false;
     }
     for (; !rs.eof(); rs.moveNext()) emps << long(rs.toLong(QStringLiteral("EMP")));
-    return kv::inTransaction(kv::cnn(), [&] {
-        for (long e : emps) {
-            const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
-                                               "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_MODIFICADO = ")
-                                + Sql::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" WHERE REG_EMPCVE = ")
-                                + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + Sql::sqlDate(desde);
-            if (kv::cnn().execute(upd) < 0) {
-                ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), upd, true);
-                return false;
-            }
+    for (long e : emps) {
+        const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
+                                           "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_MODIFICADO = ")
+                            + Sql::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" WHERE REG_EMPCVE = ")
+                            + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + Sql::sqlDate(desde);
+        if (kv::cnn().execute(upd) < 0) {
+            ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), upd, true);
+            return false;
         }
-        m_reproceso = true;
-        return true;
-    });
+    }
+    m_reproceso = true;
+    return true;
 }
 
 HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
@@ -177,7 +193,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
                          int(rs.toLong(QStringLiteral("ENTRADASALIDA"))), rs.text(QStringLiteral("CCTODEPTO"))});
     long anterior = -1;
     for (const Fila& f : filas) {
-        if (alAvanzar && !alAvanzar()) break;
+        if (alAvanzar && !alAvanzar()) return r; // stopped: not a finished placement
         const long emp = f.emp;
         if (emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(emp, f.t, false, f.es, f.cc, m_reproceso, false, true, false, 0);
         ++r.registros;

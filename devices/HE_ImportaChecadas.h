@@ -20,7 +20,9 @@ public:
 
     // Text import: .txt/.uni records, .csv lines (first line a header). With reprocesar, after
     // the user agrees, the punches placed from desde on of the employees in the file are cleared
-    // first; the raw punch log is kept and its punches accepted again.
+    // first; the raw punch log is kept and its punches accepted again. The clearing and the
+    // placement are one transaction, so a stopped or failed reprocess changes nothing. A stop
+    // (alAvanzar false) gives ok false.
     Resultado importaTexto(const QString& archivo, bool reprocesar, const QDate& desde, bool bioStar, bool soloExterno);
     // USB import: every line to the USB parser (or the comma-separated VORDA layout).
     Resultado importaUSB(const QString& archivo, const QString& cctoDepto, const QDate& desde, bool comedor, bool vorda);
