@@ -4,11 +4,13 @@
 #include "app/MDIMain.h"
 #include "app/Programas.h"
 #include "core/MsgBox.h"
+#include "core/ZonaHoraria.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    kv::fijaZonaHoraria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kronvale"));
     QApplication::setOrganizationName(QStringLiteral("Kronvale"));

@@ -8,6 +8,7 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Schema.h"
+#include "core/ZonaHoraria.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/SchemaEngine.h"
 #include "engine/SchemaShifts.h"
@@ -203,6 +204,7 @@ BENCHMARK(BM_Engine_PlaceAndEvaluate_PostgreSQL)->Iterations(1)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
+    kv::fijaZonaHoraria(); // as the program does
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
     benchmark::Initialize(&argc, argv);

@@ -48,6 +48,31 @@ nErrorKind classify(int provider, long number, const QString& state, QSqlError::
     return nErrorKind::Other;
 }
 
+// The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", read without the general parser:
+// every date column of every row goes through here. Anything else is left to QDateTime.
+bool parseIso(const QString& s, QDate& d, QTime& t)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19) return false;
+    const auto num = [&s](int from, int len, int& out) {
+        out = 0;
+        for (int i = from; i < from + len; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9') return false;
+            out = out * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y, mo, da, h = 0, mi = 0, se = 0;
+    if (s.at(4) != u'-' || s.at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
+    if (n == 19 && (s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
+                    || !num(17, 2, se)))
+        return false;
+    d = QDate(y, mo, da);
+    t = QTime(h, mi, se);
+    return d.isValid() && t.isValid();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -61,12 +86,12 @@ void nRecordset::moveNext()
 
 int nRecordset::fieldCount() const
 {
-    return m_q ? m_q->record().count() : 0;
+    return m_names ? int(m_names->size()) : 0;
 }
 
 QString nRecordset::fieldName(int i) const
 {
-    return m_q ? m_q->record().fieldName(i) : QString();
+    return m_names ? m_names->value(i) : QString();
 }
 
 int nRecordset::fieldIndex(const QString& name) const
@@ -127,7 +152,14 @@ bool nRecordset::toBool(const QString& name) const
 
 QDate nRecordset::toDate(const QString& name) const
 {
-    return nConnection::toDateTime(value(name)).date();
+    const QVariant v = value(name);
+    // A stored date needs no time of day: reading it as one would go through the time zone.
+    if (v.metaType().id() == QMetaType::QString) {
+        QDate d;
+        QTime t;
+        if (parseIso(v.toString(), d, t)) return d;
+    }
+    return nConnection::toDateTime(v).date();
 }
 
 QDateTime nRecordset::toDateTime(const QString& name) const
@@ -426,10 +458,16 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     q->setForwardOnly(m_provider == nProviderSqlite);
     if (!run(*q, sql, params)) return rs;
     auto index = std::make_shared<QHash<QString, int>>();
+    auto names = std::make_shared<QStringList>();
     const QSqlRecord rec = q->record();
-    for (int i = rec.count() - 1; i >= 0; --i) index->insert(rec.fieldName(i).toLower(), i);
+    const int n = rec.count();
+    names->reserve(n);
+    for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
+    index->reserve(n);
+    for (int i = n - 1; i >= 0; --i) index->insert(names->at(i).toLower(), i);
     rs.m_q = q;
     rs.m_index = index;
+    rs.m_names = names;
     rs.m_ok = true;
     rs.m_eof = !q->next();
     return rs;
@@ -529,6 +567,9 @@ QDateTime nConnection::toDateTime(const QVariant& v)
     }
     const QString s = v.toString().trimmed();
     if (s.isEmpty()) return {};
+    QDate d;
+    QTime t;
+    if (parseIso(s, d, t)) return s.size() == 10 ? d.startOfDay() : QDateTime(d, t);
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODateWithMs);
     if (!dt.isValid()) dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

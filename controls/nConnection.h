@@ -77,6 +77,7 @@ private:
     friend class nConnection;
     std::shared_ptr<QSqlQuery> m_q;
     std::shared_ptr<QHash<QString, int>> m_index;
+    std::shared_ptr<QStringList> m_names; // as the engine gives them, read once per open
     bool m_ok = false;
     bool m_eof = true;
     int m_provider = nProviderNone;

@@ -16,7 +16,9 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     siguiente = false;
     const cParametrosMotor& p = horario.parametros();
     const QDate D = T.date();
-    const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=") + QString::number(emp)
+    const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_TURNO, "
+                                       "REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=")
+                        + QString::number(emp)
                         + QStringLiteral(" AND ( REG_FCH BETWEEN ") + Sql::sqlDate(D.addDays(-1)) + QStringLiteral(" AND ")
                         + Sql::sqlDate(D) + QStringLiteral(")");
     struct Dia {

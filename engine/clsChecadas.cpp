@@ -611,7 +611,9 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     bool nueva = true, turnoCambiado = false;
     QDate fechaFila;
     {
-        const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ") + QString::number(empleado)
+        const QString sql = QStringLiteral("SELECT REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2 "
+                                           "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ")
+                            + QString::number(empleado)
                             + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(W) + QStringLiteral("  ORDER BY Reg_FCH DESC ");
         for (;;) {
             nRecordset rs = kv::cnn().open(sql);
