@@ -494,10 +494,17 @@ bool nText::LeerCampo(nRecordset& rs)
         return false;
     }
     const QVariant v = rs.value(m_adoCampo);
-    if (v.isNull())
+    if (v.isNull()) {
         setText(QString());
-    else
+    } else if (m_edit == fecha) {
+        // SQLite hands a date column over as "yyyy-MM-dd HH:mm:ss" text, which the typed-date
+        // parser refuses; give the setter the date itself, as PostgreSQL does. A text that is no
+        // stored date (a typed "dd/mm/yyyy" in a text column) still goes to the setter as it is.
+        const QDateTime dt = nConnection::toDateTime(v);
+        setText(dt.isValid() ? QVariant(dt.date()) : v);
+    } else {
         setText(v);
+    }
     if (m_edit == GetId) {
         if (QWidget* l = findLabel()) l->hide();
     }
