@@ -664,8 +664,9 @@ void nText::setText(const QVariant& v)
             t = v.toString().trimmed();
             if (!t.isEmpty() && !ValidaFecha(t, true)) t.clear();
         } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+            // 30/12/1899 is the day 0 the program stores for "no date": it shows as empty.
             const QDate d = v.toDate();
-            t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            t = d.isValid() && d != QDate(1899, 12, 30) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
         }
         m_text = t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
         break;
