@@ -78,6 +78,18 @@ cConsolaRelojes::cConsolaRelojes(QObject* parent) : QObject(parent), rsi(std::ma
         return admin.Sincronizar();
     };
     automatico.respaldarHuellas = [this] { RespaldarHuellas(0, true); };
+    // The Suprema driver reports its template read: the user count, then each user read.
+    connect(&suprema, &Suprema_SDK::GetPlantillasInicio, this, [this](qint32 usuarios) {
+        progreso.barra = true;
+        progreso.maximo = usuarios;
+        progreso.valor = 0;
+        mostrarProgreso();
+    });
+    connect(&suprema, qOverload<qint32, qint32>(&Suprema_SDK::GetPlantillas), this, [this](qint32 usuario, qint32) {
+        progreso.caption = QStringLiteral("Respaldando usuario No. ") + QString::number(usuario);
+        if (progreso.valor < progreso.maximo) ++progreso.valor;
+        mostrarProgreso();
+    });
     automatico.sincronizar = [this] { return sincronizarHuellas ? sincronizarHuellas() : false; };
     automatico.recolectar = [this] {
         m_bAutomatico = true;
@@ -754,7 +766,15 @@ bool cConsolaRelojes::RespaldarHuellas(int reloj, bool automatico)
                != kv::vbYes)
         return false;
     m_bOcupado = true;
+    progreso = ProgresoRespaldo();
+    progreso.etiqueta = QStringLiteral("Empleado");
+    progreso.marco = true;
+    progreso.barra = true;
+    mostrarProgreso();
     RespaldaPlantillas(reloj);
+    progreso.valor = progreso.maximo;
+    progreso.barra = false;
+    mostrarProgreso();
     m_bOcupado = false;
     if (reloj == 0 && !automatico) kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation);
     return true;
@@ -769,6 +789,10 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
         if (tipo != 1 && tipo != 5 && tipo != 7 && tipo != 8) continue;
         ArmaCadena(row);
         const int clave = TextMatrix(row, 2).toInt();
+        const QString titulo = QStringLiteral("Reloj: ") + TextMatrix(row, 3);
+        progreso.valor = 0;
+        progreso.caption = titulo + QStringLiteral("  -  Conectando...");
+        mostrarProgreso();
         QString serie, ip, nombre;
         qint32 n = 0;
         QVector<qint32> nums, privs;
@@ -829,9 +853,16 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
             log(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
             continue;
         }
+        progreso.barra = true;
+        progreso.maximo = n;
+        mostrarProgreso();
         for (int j = 1; j <= n && j < nums.size(); ++j) {
             QCoreApplication::processEvents();
             const qint64 emp = nums[j];
+            progreso.valor = j;
+            progreso.empleado = RutinasAsistencia::PadCero(qlonglong(emp), 7);
+            progreso.caption = titulo + QStringLiteral("  -  Empleado: ") + QString::number(emp);
+            mostrarProgreso();
             QString hp;
             QVector<QString> hd(11);
             QString nivel, pw;
@@ -895,7 +926,15 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
         }
         log(QStringLiteral("  Empleados respaldados --> ") + QString::number(n));
         log(QString());
+        progreso.marco = false;
+        progreso.caption = titulo + QStringLiteral("  -  Terminado");
+        mostrarProgreso();
     }
+}
+
+void cConsolaRelojes::mostrarProgreso()
+{
+    if (avanceRespaldo) avanceRespaldo(progreso);
 }
 
 bool cConsolaRelojes::conectarComando(int row)

@@ -63,6 +63,21 @@ public:
     // Field n (from 1) of a "(a,b,c)" text; empty outside.
     static QString GetDatoNivel(const QString& texto, int n);
     static void QuitarPArentesis(QString& texto);
+    // What the console shows while templates are backed up: the label before the employee label
+    // ("Empleado"), the employee label (the number padded to 7 digits), the status frame and the
+    // progress bar with its caption. avanceRespaldo runs after every change so that the window
+    // paints it; the Suprema driver's template read moves the bar user by user.
+    struct ProgresoRespaldo {
+        QString etiqueta;
+        QString empleado;
+        bool marco = false;
+        bool barra = false;
+        long maximo = 0;
+        long valor = 0;
+        QString caption;
+    };
+    ProgresoRespaldo progreso;
+    std::function<void(const ProgresoRespaldo&)> avanceRespaldo;
 
     // Connected commands of the console on the selected row: connects the driver of its kind
     // (true when connected), and reads or sets that clock's time.
@@ -107,6 +122,7 @@ private:
     bool tiempoAgotado() const;
     void avisarTiempoAgotado();
     void marcarError(bool p_bForma);
+    void mostrarProgreso();
     QVector<QStringList> m_grid;
 };
 
