@@ -112,7 +112,11 @@ bool AgregarReloj(quint8 clave, quint8 tipo, const QString& descripcion, const Q
     s.Add(QStringLiteral("Rel_Desc"), descripcion);
     s.Add(QStringLiteral("Rel_Datos"), datos);
     s.Add(QStringLiteral("Rel_SQLData"), sqlData);
-    return s.Execute() >= 0;
+    const QString sql = s.sql();
+    while (kv::cnn().execute(sql) < 0) {
+        if (ManejaError(QStringLiteral("Globales"), QStringLiteral("AgregarReloj"), sql, true) != kv::vbRetry) return false;
+    }
+    return true;
 }
 
 QString secreto(const QString& clave, const QString& porOmision)
