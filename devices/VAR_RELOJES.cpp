@@ -120,9 +120,12 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
     connect(m_grid, &nGrid::DblClick, this, [this](long& row) { nGrid_DblClick(int(row)); });
 
-    auto* porReloj = new QGroupBox(QStringLiteral("Procesos por reloj seleccionado:"), this);
+    auto* porReloj = new QGroupBox(this);
     auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
     auto* gl1 = new QVBoxLayout(porReloj);
+    Label3 = new QLabel(QStringLiteral("Procesos por reloj seleccionado:"), porReloj);
+    Label3->setWordWrap(true);
+    gl1->addWidget(Label3);
     auto* gl2 = new QVBoxLayout(generales);
     for (int i = 0; i < int(std::size(kComandos)); ++i) {
         auto* b = new QPushButton(QString::fromUtf8(kComandos[i]), this);
@@ -357,9 +360,16 @@ void VAR_RELOJES::seleccionar(int row)
     m_nLabel1->clear();
 }
 
+void VAR_RELOJES::reseleccionar()
+{
+    // A delete may have left the row past the end of the list.
+    seleccionar(qBound(0, m_row, m_consola.Rows()));
+}
+
 void VAR_RELOJES::Habilita(bool enable)
 {
-    const QString tipo = m_consola.TextMatrix(m_row, 1).toUpper();
+    const QString nombre = m_consola.TextMatrix(m_row, 1);
+    const QString tipo = nombre.toUpper();
     for (int i : {0, 1, 2, 3, 4, 5, 13, 16}) m_comandos[i]->setEnabled(enable);
     m_comandos[8]->setEnabled(enable && m_consola.TextMatrix(m_row, 6) != QLatin1String("Biolite 2"));
     if (tipo.left(9) == QLatin1String("BIOLITE N")) {
@@ -378,6 +388,10 @@ void VAR_RELOJES::Habilita(bool enable)
     m_comandos[18]->setEnabled(false); // the kiosk export of processed punches is not in this build
     for (int i = 0; i < m_comandos.size(); ++i)
         if (!ComandoPermitido(i)) m_comandos[i]->setEnabled(false);
+    Label3->setText(nombre.trimmed().isEmpty()
+                        ? QStringLiteral("Seleccione un reloj para realizar los siguientes procesos.")
+                        : QStringLiteral("Procesos exclusivos del reloj : ") + nombre + QStringLiteral(" - ")
+                              + m_consola.TextMatrix(m_row, 3));
 }
 
 bool VAR_RELOJES::ComandoPermitido(int index)
@@ -396,15 +410,19 @@ void VAR_RELOJES::nComando_Click(int index)
     }
     switch (index) {
     case 2:
+        Habilita(false);
         m_consola.BorrarReloj(m_row);
         CargarRelojes();
+        reseleccionar();
         return;
     case 5:
         nGrid_DblClick(m_row);
         return;
     case 6:
     case 8:
+        Habilita(false);
         m_consola.RespaldarHuellas(index == 6 ? 0 : m_row, index == 6 && m_consola.m_bAutomatico);
+        reseleccionar();
         return;
     case 7:
         mEngine::OpenProgram(QStringLiteral("VA_ADMINHUELLAS"));
@@ -441,11 +459,18 @@ void VAR_RELOJES::nComando_Click(int index)
     default:
         return;
     }
+    // The grid takes the focus back afterwards, except from the two lists, which end on a print.
+    const auto fin = [this, index] {
+        m_consola.m_bOcupado = false;
+        if (index != 3 && index != 4) m_grid->setFocus();
+    };
     if (!m_consola.conectarComando(m_row)) {
         if (index == 0) m_nLabel1->setText(QStringLiteral("Error!"));
+        fin();
         return;
     }
     m_consola.m_bOcupado = true;
+    Habilita(false); // no second command on the clock while this one holds its connection
     if (index == 0) {
         m_nLabel1->setText(m_consola.getHora());
     } else if (index == 1) {
@@ -475,7 +500,10 @@ void VAR_RELOJES::nComando_Click(int index)
         else if (tipo == 7 && m_consola.suprema.m_bMultimedia) m_consola.suprema.Reiniciar();
     }
     m_consola.desconectarComando();
-    m_consola.m_bOcupado = false;
+    // The time stays on screen after a reading; reselecting would clear it.
+    if (index == 0) Habilita(true);
+    else reseleccionar();
+    fin();
 }
 
 bool VAR_RELOJES::abrirConfiguracion(int tipo, quint8 clave, bool& cancel)

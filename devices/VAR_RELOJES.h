@@ -70,6 +70,8 @@ public:
     nButton* nButton1;
     QPushButton* btnAccion[2];
     QLabel* Label5;
+    // Title of the per-clock commands: names the selected clock, or asks for one.
+    QLabel* Label3;
     nLabel* nLabel3; // current time of day
     // Status bar panel 4: the automatic mode's text and picture (1 on, 2 off, 0 none yet).
     QString panel4Texto() const;
@@ -83,6 +85,8 @@ protected:
 
 private:
     void limpiarPanel4();
+    // After a command: the current row again, its buttons enabled by that row.
+    void reseleccionar();
     // Opens the configuration window of a clock kind on a key (0 = new); false when the kind has
     // no window. cancel tells whether it was closed without saving.
     bool abrirConfiguracion(int tipo, quint8 clave, bool& cancel);
