@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -284,6 +285,24 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     m_status->addPermanentWidget(m_panel4Picture);
     m_status->addPermanentWidget(m_panel4Texto);
 
+    m_marcoRespaldo = new QFrame(this);
+    m_marcoRespaldo->setFrameShape(QFrame::StyledPanel);
+    m_etiquetaRespaldo = new QLabel(m_marcoRespaldo);
+    m_empleadoRespaldo = new QLabel(m_marcoRespaldo);
+    m_barraRespaldo = new QProgressBar(m_marcoRespaldo);
+    m_barraRespaldo->setTextVisible(true);
+    {
+        auto* l = new QVBoxLayout(m_marcoRespaldo);
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(m_etiquetaRespaldo);
+        fila->addWidget(m_empleadoRespaldo, 1);
+        l->addLayout(fila);
+        l->addWidget(m_barraRespaldo);
+    }
+    m_marcoRespaldo->hide();
+    m_barraRespaldo->hide();
+    m_consola.avanceRespaldo = [this](const cConsolaRelojes::ProgresoRespaldo& p) { pintaRespaldo(p); };
+
     auto* right = new QVBoxLayout;
     right->addWidget(porReloj);
     right->addWidget(generales);
@@ -292,6 +311,7 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     right->addWidget(Frame1);
     right->addLayout(al);
     right->addWidget(Label5);
+    right->addWidget(m_marcoRespaldo);
     right->addStretch();
     nNavigation1 = new nNavigation(this);
     if (kv::modoLeerRelojes()) nNavigation1->setStyle(6);
@@ -538,6 +558,18 @@ void VAR_RELOJES::nAgregar_Click(int index)
     bool cancel = false;
     abrirConfiguracion(tipos[index], 0, cancel);
     if (!cancel) CargarRelojes();
+}
+
+void VAR_RELOJES::pintaRespaldo(const cConsolaRelojes::ProgresoRespaldo& p)
+{
+    m_marcoRespaldo->setVisible(p.marco || p.barra);
+    m_etiquetaRespaldo->setText(p.etiqueta);
+    m_empleadoRespaldo->setText(p.empleado);
+    m_barraRespaldo->setVisible(p.barra);
+    m_barraRespaldo->setRange(0, int(std::max(0L, p.maximo)));
+    m_barraRespaldo->setValue(int(std::clamp(p.valor, 0L, std::max(0L, p.maximo))));
+    m_barraRespaldo->setFormat(p.caption);
+    QCoreApplication::processEvents();
 }
 
 void VAR_RELOJES::nNavigation1_Click(int button)

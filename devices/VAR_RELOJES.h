@@ -3,6 +3,9 @@
 // the automatic collection timer. In the clock-reading mode it is the program's only window.
 #include "devices/cConsolaRelojes.h"
 
+#include <QFrame>
+#include <QProgressBar>
+
 #include <QWidget>
 
 class nButton;
@@ -96,6 +99,13 @@ private:
     QPlainTextEdit* m_rich1;
     QPlainTextEdit* m_rich2;
     QLabel* m_nLabel1;
+    // The template backup's status frame: the label before the employee, the employee number
+    // and the progress bar with its caption, painted from the console's ProgresoRespaldo.
+    QFrame* m_marcoRespaldo;
+    QLabel* m_etiquetaRespaldo;
+    QLabel* m_empleadoRespaldo;
+    QProgressBar* m_barraRespaldo;
+    void pintaRespaldo(const cConsolaRelojes::ProgresoRespaldo& p);
     QStatusBar* m_status;
     QLabel* m_panel3;
     QLabel* m_panel4Picture;

@@ -1,6 +1,9 @@
 // What the console shows while it backs up the templates of its clocks.
 #include "DevicesFixture.h"
+#include "devices/VAR_RELOJES.h"
 #include "devices/cConsolaRelojes.h"
+
+#include <QProgressBar>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -62,3 +65,29 @@ TEST_P(RespaldoProgreso, CaptionsBarAndEmployeeLabelFollowEachClock)
 }
 
 KV_DB_TEST_SUITE(RespaldoProgreso);
+
+// The console window paints the same progress: the status frame with the employee and the bar
+// with its caption while the backup runs, and hides them at the end.
+class RespaldoVentana : public DevicesTest {};
+
+TEST_P(RespaldoVentana, TheConsoleShowsTheBarWhileItBacksUpAndHidesItAfter)
+{
+    auto zk = SimClockNet::add(QStringLiteral("10.9.1.1"));
+    for (qint64 id : {7, 8}) zk->users[id].id = id;
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.9.1.1"), false));
+
+    VAR_RELOJES w;
+    auto* barra = w.findChild<QProgressBar*>();
+    ASSERT_NE(barra, nullptr);
+    QStringList vistos;
+    const auto pinta = w.consola().avanceRespaldo;
+    w.consola().avanceRespaldo = [&](const cConsolaRelojes::ProgresoRespaldo& p) {
+        pinta(p);
+        if (barra->isVisibleTo(&w)) vistos << barra->format() + QLatin1Char('|') + QString::number(barra->value());
+    };
+    ASSERT_TRUE(w.consola().RespaldarHuellas(0, true));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("Reloj: ZK  -  Empleado: 8|2"))) << vistos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(barra->isVisibleTo(&w));
+}
+
+KV_DB_TEST_SUITE(RespaldoVentana);
