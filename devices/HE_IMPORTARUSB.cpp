@@ -9,6 +9,7 @@
 #include "core/mFormas.h"
 #include "devices/Relojes.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ namespace kv::devices {
 
 namespace {
 const QString kTitulo = QStringLiteral("Importación de checadas en USB");
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 nLabel* etiqueta(QWidget* parent, const QString& caption, const QRect& r)
 {
@@ -33,51 +34,51 @@ HE_IMPORTARUSB::HE_IMPORTARUSB(QWidget* parent) : QDialog(parent), m_importa(Rel
     setObjectName(QStringLiteral("HE_IMPORTARUSB"));
     setWindowTitle(QStringLiteral("Importación de checadas desde archivo generado en USB"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(tw(7800), tw(5400));
+    resize(px(7800), px(5400));
     const bool vorda = Relojes::edicion() == 121;
 
-    auto* caption = etiqueta(this, QStringLiteral("Importar archivo de checadas exportadas a USB"), QRect(tw(240), tw(360), tw(7200), tw(360)));
-    etiqueta(this, QStringLiteral("Indique la ruta del archivo de texto."), QRect(tw(240), tw(960), tw(7200), tw(255)));
+    auto* caption = etiqueta(this, QStringLiteral("Importar archivo de checadas exportadas a USB"), QRect(px(240), px(360), px(7200), px(360)));
+    etiqueta(this, QStringLiteral("Indique la ruta del archivo de texto."), QRect(px(240), px(960), px(7200), px(255)));
     txtArchivo = new nText(this);
     txtArchivo->setEdit(nText::ArchivoLeer);
     txtArchivo->setCaption(QStringLiteral("Archivo "));
     txtArchivo->setCaptionWidth(900);
-    txtArchivo->setGeometry(tw(240), tw(1260), tw(7200), tw(315));
+    txtArchivo->setGeometry(px(240), px(1260), px(7200), px(315));
     txtArchivo->setDialogDefaultExt(vorda ? QStringLiteral("csv") : QStringLiteral("dat"));
     txtArchivo->setDialogFilter(vorda ? QStringLiteral("Archivo separado por comas *.csv |*.csv|Archivo de USB *.dat |*.dat|")
                                       : QStringLiteral("Archivo de USB *.dat |*.dat|"));
 
-    etiqueta(this, QStringLiteral("Enviar a este centro de costo y departamento"), QRect(tw(240), tw(1800), tw(4800), tw(255)));
+    etiqueta(this, QStringLiteral("Enviar a este centro de costo y departamento"), QRect(px(240), px(1800), px(4800), px(255)));
     txtCcto = new nText(this);
-    txtCcto->setGeometry(tw(240), tw(2100), tw(1200), tw(315));
+    txtCcto->setGeometry(px(240), px(2100), px(1200), px(315));
     txtDepto = new nText(this);
-    txtDepto->setGeometry(tw(1560), tw(2100), tw(1200), tw(315));
+    txtDepto->setGeometry(px(1560), px(2100), px(1200), px(315));
     for (nText* t : {txtCcto, txtDepto}) t->setMaxLength(12);
 
     txtFecha = new nText(this);
     txtFecha->setEdit(nText::fecha);
     txtFecha->setCaption(QStringLiteral("Procesar checadas desde el"));
     txtFecha->setCaptionWidth(2400);
-    txtFecha->setGeometry(tw(240), tw(2640), tw(4000), tw(315));
+    txtFecha->setGeometry(px(240), px(2640), px(4000), px(315));
 
     chkComedor = new nCheck(this);
     chkComedor->setCaption(QStringLiteral("Todas las checadas de este archivo son de comedor"));
-    chkComedor->setGeometry(tw(240), tw(3120), tw(5400), tw(255));
+    chkComedor->setGeometry(px(240), px(3120), px(5400), px(255));
     chkVorda = new nCheck(this);
     chkVorda->setCaption(QStringLiteral("Formato especial VORDA"));
-    chkVorda->setGeometry(tw(240), tw(3420), tw(5400), tw(255));
+    chkVorda->setGeometry(px(240), px(3420), px(5400), px(255));
     chkVorda->setVisible(vorda);
 
-    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(tw(240), tw(3900), tw(3000), tw(255)));
-    lblRegistros = etiqueta(this, QString(), QRect(tw(3360), tw(3900), tw(1500), tw(255)));
-    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(tw(240), tw(4200), tw(3000), tw(255)));
-    lblEmpleados = etiqueta(this, QString(), QRect(tw(3360), tw(4200), tw(1500), tw(255)));
+    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(px(240), px(3900), px(3000), px(255)));
+    lblRegistros = etiqueta(this, QString(), QRect(px(3360), px(3900), px(1500), px(255)));
+    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(px(240), px(4200), px(3000), px(255)));
+    lblEmpleados = etiqueta(this, QString(), QRect(px(3360), px(4200), px(1500), px(255)));
 
     const char* botones[] = {"Importar", "Cerrar"};
     for (int i = 0; i < 2; ++i) {
         nButton1[i] = new nButton(this);
         nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(tw(4800 + i * 1440), tw(4800), tw(1215), tw(375));
+        nButton1[i]->setGeometry(px(4800 + i * 1440), px(4800), px(1215), px(375));
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
 

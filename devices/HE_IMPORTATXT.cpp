@@ -12,6 +12,7 @@
 #include "core/mFormas.h"
 #include "devices/Relojes.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ namespace kv::devices {
 
 namespace {
 const QString kTitulo = QStringLiteral("Importación de checadas");
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 nText* campo(QWidget* parent, int edit, const QString& caption, int captionWidth, const QRect& r)
 {
@@ -46,14 +47,14 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
     setObjectName(QStringLiteral("HE_IMPORTATXT"));
     setWindowTitle(QStringLiteral("Importación de checadas desde archivo"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(tw(8400), tw(6300));
+    resize(px(8400), px(6300));
 
     auto* caption = new nLabel(this);
     caption->setCaption(QStringLiteral("Importar checadas en archivo de texto"));
-    caption->setGeometry(tw(240), tw(360), tw(7800), tw(360));
+    caption->setGeometry(px(240), px(360), px(7800), px(360));
 
     nTabStrip1 = new nTabStrip(this);
-    nTabStrip1->setGeometry(tw(120), tw(960), tw(8160), tw(4320));
+    nTabStrip1->setGeometry(px(120), px(960), px(8160), px(4320));
     nTabStrip1->setTabs(2);
     nTabStrip1->setCaption(1, QStringLiteral("Importar archivo"));
     nTabStrip1->setCaption(2, QStringLiteral("Unir archivos"));
@@ -68,23 +69,23 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
 
     // Tab "Importar archivo".
     QWidget* p = pag[0];
-    txtArchivo = campo(p, nText::ArchivoLeer, QStringLiteral("Seleccione archivo .txt o .uni"), 2700, QRect(tw(120), tw(120), tw(7600), tw(315)));
+    txtArchivo = campo(p, nText::ArchivoLeer, QStringLiteral("Seleccione archivo .txt o .uni"), 2700, QRect(px(120), px(120), px(7600), px(315)));
     txtArchivo->setDialogDefaultExt(QStringLiteral("txt"));
-    nCheck1[0] = casilla(p, QStringLiteral("Checadas nuevas"), QRect(tw(120), tw(600), tw(3600), tw(255)));
-    nCheck1[1] = casilla(p, QStringLiteral("Reprocesar checadas anteriores y nuevas"), QRect(tw(120), tw(900), tw(3600), tw(255)));
-    txtFecha = campo(p, nText::fecha, QStringLiteral("Reprocesar apartir de esta fecha"), 2700, QRect(tw(120), tw(1260), tw(4200), tw(315)));
-    chkBiostar = casilla(p, QStringLiteral("Archivo Biostar"), QRect(tw(120), tw(1740), tw(3600), tw(255)));
-    chkExterno = casilla(p, QStringLiteral("Sólo para formato externo"), QRect(tw(120), tw(2040), tw(3600), tw(255)));
+    nCheck1[0] = casilla(p, QStringLiteral("Checadas nuevas"), QRect(px(120), px(600), px(3600), px(255)));
+    nCheck1[1] = casilla(p, QStringLiteral("Reprocesar checadas anteriores y nuevas"), QRect(px(120), px(900), px(3600), px(255)));
+    txtFecha = campo(p, nText::fecha, QStringLiteral("Reprocesar apartir de esta fecha"), 2700, QRect(px(120), px(1260), px(4200), px(315)));
+    chkBiostar = casilla(p, QStringLiteral("Archivo Biostar"), QRect(px(120), px(1740), px(3600), px(255)));
+    chkExterno = casilla(p, QStringLiteral("Sólo para formato externo"), QRect(px(120), px(2040), px(3600), px(255)));
     auto* l1 = new nLabel(p);
     l1->setCaption(QStringLiteral("Total de registros importados"));
-    l1->setGeometry(tw(120), tw(2520), tw(3000), tw(255));
+    l1->setGeometry(px(120), px(2520), px(3000), px(255));
     lblRegistros = new nLabel(p);
-    lblRegistros->setGeometry(tw(3240), tw(2520), tw(1500), tw(255));
+    lblRegistros->setGeometry(px(3240), px(2520), px(1500), px(255));
     auto* l2 = new nLabel(p);
     l2->setCaption(QStringLiteral("Total de empleados importados"));
-    l2->setGeometry(tw(120), tw(2820), tw(3000), tw(255));
+    l2->setGeometry(px(120), px(2820), px(3000), px(255));
     lblEmpleados = new nLabel(p);
-    lblEmpleados->setGeometry(tw(3240), tw(2820), tw(1500), tw(255));
+    lblEmpleados->setGeometry(px(3240), px(2820), px(1500), px(255));
     for (int i = 0; i < 2; ++i) connect(nCheck1[i], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
     connect(chkBiostar, &nCheck::Click, this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("REL_BIOSTAR"), chkBiostar->Value() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -92,23 +93,23 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
 
     // Tab "Unir archivos".
     p = pag[1];
-    txtRuta = campo(p, nText::Directorio, QStringLiteral("Ruta del directorio"), 1800, QRect(tw(120), tw(120), tw(7600), tw(315)));
+    txtRuta = campo(p, nText::Directorio, QStringLiteral("Ruta del directorio"), 1800, QRect(px(120), px(120), px(7600), px(315)));
     nUnir = new nButton(p);
     nUnir->setCaption(QStringLiteral("Unir archivos"));
-    nUnir->setGeometry(tw(120), tw(600), tw(1800), tw(375));
+    nUnir->setGeometry(px(120), px(600), px(1800), px(375));
     auto* nota = new nLabel(p);
     nota->setWordWrap(true);
     nota->setCaption(QStringLiteral("Nota: Todos los archivos .txt del directorio señalado, sin excepción, se insertarán en el nuevo "
                                     "archivo: UnionTotalChecadas-ddmmaa.uni en el mismo directorio. Regrese a Importar archivo y "
                                     "seleccione el archivo .uni"));
-    nota->setGeometry(tw(120), tw(1140), tw(7600), tw(900));
+    nota->setGeometry(px(120), px(1140), px(7600), px(900));
     connect(nUnir, &nButton::Click, this, &HE_IMPORTATXT::nUnir_Click);
 
     const char* botones[] = {"Importar", "Cerrar"};
     for (int i = 0; i < 2; ++i) {
         nButton1[i] = new nButton(this);
         nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(tw(5400 + i * 1440), tw(5520), tw(1215), tw(375));
+        nButton1[i]->setGeometry(px(5400 + i * 1440), px(5520), px(1215), px(375));
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
     connect(nTabStrip1, &nTabStrip::Click, this, &HE_IMPORTATXT::nTabStrip1_Click);

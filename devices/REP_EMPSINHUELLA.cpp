@@ -7,11 +7,12 @@
 #include "core/mFormas.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 namespace kv::devices {
 
 namespace {
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 }
 
 REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuenta, const QString& reloj, QWidget* parent)
@@ -20,14 +21,14 @@ REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuen
     setObjectName(QStringLiteral("REP_EMPSINHUELLA"));
     setWindowTitle(QStringLiteral("Reporte de empleados que no tienen huella registrada"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(tw(6900), tw(6600));
+    resize(px(6900), px(6600));
 
     auto* Label2 = new nLabel(this);
     Label2->setCaption(QStringLiteral("Reporte de empleados que no tienen huella registrada"));
-    Label2->setGeometry(tw(240), tw(360), tw(6400), tw(360));
+    Label2->setGeometry(px(240), px(360), px(6400), px(360));
     lblReloj = new nLabel(this);
     lblReloj->setCaption(reloj);
-    lblReloj->setGeometry(tw(240), tw(720), tw(6400), tw(255));
+    lblReloj->setGeometry(px(240), px(720), px(6400), px(255));
 
     int top = 1080;
     auto fila = [&](int edit, const QString& caption) {
@@ -35,7 +36,7 @@ REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuen
         t->setEdit(edit);
         t->setCaption(caption);
         t->setCaptionWidth(2100);
-        t->setGeometry(tw(240), tw(top), tw(6400), tw(315));
+        t->setGeometry(px(240), px(top), px(6400), px(315));
         top += 400;
         return t;
     };
@@ -56,13 +57,13 @@ REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuen
     for (const auto& s : selecciones) stxt[s.i] = fila(nText::Seleccion, QString::fromUtf8(s.caption));
     auto* ayuda = new nLabel(this);
     ayuda->setCaption(QStringLiteral("Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14"));
-    ayuda->setGeometry(tw(240), tw(top), tw(6400), tw(255));
+    ayuda->setGeometry(px(240), px(top), px(6400), px(255));
 
     const char* botones[] = {"Aceptar", "Cancelar"};
     for (int i = 0; i < 2; ++i) {
         nButton1[i] = new nButton(this);
         nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(tw(4080 + i * 1440), tw(6000), tw(1215), tw(375));
+        nButton1[i]->setGeometry(px(4080 + i * 1440), px(6000), px(1215), px(375));
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
 

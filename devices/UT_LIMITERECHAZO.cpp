@@ -4,13 +4,13 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "devices/Relojes.h"
+#include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace kv::devices {
 
@@ -26,14 +26,7 @@ nText* campo(QWidget* parent, const QString& caption, double largo)
     return t;
 }
 
-QFrame* indicador(QWidget* parent, const QColor& color)
-{
-    auto* f = new QFrame(parent);
-    f->setFixedSize(14, 14);
-    f->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(color.name()));
-    f->hide();
-    return f;
-}
+using CamposVentana::indicador;
 } // namespace
 
 UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
@@ -43,7 +36,7 @@ UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     m_caption = new nLabel(this);
     m_caption->setCaption(QStringLiteral("Modificar límite de rechazo en HandPunch"));
-    connect(m_caption, &nLabel::Click, this, &UT_LIMITERECHAZO::moverVentana);
+    ArrastraForma::instalar(this, m_caption);
     v->addWidget(m_caption);
     txtEmpleado = campo(this, QStringLiteral("Clave del usuario"), 8);
     txtLimite = campo(this, QStringLiteral("Límite de rechazo (40 - 200)"), 3);
@@ -126,17 +119,6 @@ bool UT_LIMITERECHAZO::indicadorExito() const
 bool UT_LIMITERECHAZO::indicadorFalla() const
 {
     return !m_falla->isHidden();
-}
-
-void UT_LIMITERECHAZO::moverVentana()
-{
-    if (QWindow* h = windowHandle()) h->startSystemMove();
-}
-
-void UT_LIMITERECHAZO::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && e->position().y() < 960.0 / 15) moverVentana();
-    QDialog::mousePressEvent(e);
 }
 
 } // namespace kv::devices

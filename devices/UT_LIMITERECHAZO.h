@@ -27,11 +27,7 @@ public:
     nButton* btnAplicar;
     nButton* btnCerrar;
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
-    void moverVentana();
     nLabel* m_caption;
     nLabel* m_estado;
     QFrame* m_ok;

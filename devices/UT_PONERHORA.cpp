@@ -4,6 +4,7 @@
 #include "controls/nText.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QSpinBox>
 #include <QTime>
@@ -11,7 +12,7 @@
 namespace kv::devices {
 
 namespace {
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 }
 
 UT_PONERHORA::UT_PONERHORA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -19,7 +20,7 @@ UT_PONERHORA::UT_PONERHORA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     setObjectName(QStringLiteral("UT_PONERHORA"));
     setModal(true);
     setWindowTitle(QStringLiteral("Cambiar hora a reloj"));
-    resize(tw(4800), tw(2460));
+    resize(px(4800), px(2460));
 
     nText1 = new nText(this);
     nText1->setEdit(nText::hora);
@@ -27,7 +28,7 @@ UT_PONERHORA::UT_PONERHORA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     nText1->setCaptionWidth(1600);
     nText1->setEnabled(false);
     nText1->setText(QTime::currentTime());
-    nText1->setGeometry(tw(240), tw(600), tw(2700), tw(315));
+    nText1->setGeometry(px(240), px(600), px(2700), px(315));
 
     nText2 = new nText(this);
     nText2->setEdit(nText::numeros);
@@ -36,16 +37,16 @@ UT_PONERHORA::UT_PONERHORA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     nText2->setCaption(QStringLiteral("Desfase de horas"));
     nText2->setCaptionWidth(1600);
     nText2->setText(0);
-    nText2->setGeometry(tw(240), tw(1020), tw(2700), tw(315));
+    nText2->setGeometry(px(240), px(1020), px(2700), px(315));
     UpDown1 = new QSpinBox(this);
     UpDown1->setRange(-23, 23); // a day either way covers every time zone
-    UpDown1->setGeometry(tw(3000), tw(1020), tw(900), tw(315));
+    UpDown1->setGeometry(px(3000), px(1020), px(900), px(315));
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int h) { nText2->setText(h); });
 
     for (int i = 0; i < 2; ++i) {
         nButton1[i] = new nButton(this);
         nButton1[i]->setCaption(i == 0 ? QStringLiteral("Aceptar") : QStringLiteral("Cancelar"));
-        nButton1[i]->setGeometry(tw(1920 + i * 1440), tw(1740), tw(1215), tw(375));
+        nButton1[i]->setGeometry(px(1920 + i * 1440), px(1740), px(1215), px(375));
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
     // The frame paints the caption band with the title; the band lies in the dragging zone.

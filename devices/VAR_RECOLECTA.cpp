@@ -6,13 +6,14 @@
 #include "core/mFormas.h"
 #include "devices/cConsolaRelojes.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QTimer>
 
 namespace kv::devices {
 
 namespace {
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 nLabel* etiqueta(QWidget* parent, const QString& caption, const QRect& r)
 {
@@ -28,26 +29,26 @@ VAR_RECOLECTA::VAR_RECOLECTA(cConsolaRelojes& consola, int row, bool automatico,
 {
     setObjectName(QStringLiteral("VAR_RECOLECTA"));
     setWindowTitle(QStringLiteral("Recolectando checadas de los relojes"));
-    resize(tw(6300), tw(3300));
+    resize(px(6300), px(3300));
 
     ntext1 = new nText(this);
     ntext1->setEdit(nText::fecha);
     ntext1->setEditPermiteCero(true); // may stay empty: no start date
     ntext1->setCaption(QStringLiteral("Procesar checadas desde el"));
     ntext1->setCaptionWidth(2880);
-    ntext1->setGeometry(tw(240), tw(960), tw(4500), tw(315));
+    ntext1->setGeometry(px(240), px(960), px(4500), px(315));
 
-    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(tw(240), tw(1560), tw(3000), tw(255)));
-    lblRegistros = etiqueta(this, QStringLiteral("0"), QRect(tw(3360), tw(1560), tw(1500), tw(255)));
-    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(tw(240), tw(1860), tw(3000), tw(255)));
-    lblEmpleados = etiqueta(this, QStringLiteral("0"), QRect(tw(3360), tw(1860), tw(1500), tw(255)));
+    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(px(240), px(1560), px(3000), px(255)));
+    lblRegistros = etiqueta(this, QStringLiteral("0"), QRect(px(3360), px(1560), px(1500), px(255)));
+    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(px(240), px(1860), px(3000), px(255)));
+    lblEmpleados = etiqueta(this, QStringLiteral("0"), QRect(px(3360), px(1860), px(1500), px(255)));
 
     nButton2 = new nButton(this);
     nButton2->setCaption(QStringLiteral("Iniciar"));
-    nButton2->setGeometry(tw(3360), tw(2640), tw(1215), tw(375));
+    nButton2->setGeometry(px(3360), px(2640), px(1215), px(375));
     nButton1 = new nButton(this);
     nButton1->setCaption(QStringLiteral("Cerrar"));
-    nButton1->setGeometry(tw(4800), tw(2640), tw(1215), tw(375));
+    nButton1->setGeometry(px(4800), px(2640), px(1215), px(375));
     connect(nButton2, &nButton::Click, this, &VAR_RECOLECTA::nButton2_Click);
     connect(nButton1, &nButton::Click, this, &QDialog::reject);
 

@@ -7,6 +7,7 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "devices/Relojes.h"
+#include "engine/ArrastraForma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,10 +17,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace kv::devices {
 
@@ -57,7 +56,7 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     m_titulo = new nLabel(this);
     m_titulo->setCaption(QStringLiteral("Administrador de huellas respaldadas"));
-    connect(m_titulo, &nLabel::Click, this, &VA_ADMINHUELLAS::moverVentana);
+    ArrastraForma::instalar(this, m_titulo);
     v->addWidget(m_titulo);
     auto* nota = new nLabel(this);
     nota->setWordWrap(true);
@@ -372,17 +371,6 @@ void VA_ADMINHUELLAS::Salir()
 {
     cAdminHuellas::GuardarRecolector(opcion(), nCheck1->Value());
     accept();
-}
-
-void VA_ADMINHUELLAS::moverVentana()
-{
-    if (QWindow* h = windowHandle()) h->startSystemMove();
-}
-
-void VA_ADMINHUELLAS::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && e->position().y() < 960.0 / kTwips) moverVentana();
-    QDialog::mousePressEvent(e);
 }
 
 } // namespace kv::devices

@@ -51,15 +51,11 @@ public:
     nButton* nButton4;
     nButton* nButton2;
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
     QList<cAdminHuellas::Fila> seleccionadas() const;
     const cAdminHuellas::Reloj* destino();
     void habilitar(bool on);
     void panel(const QString& texto);
-    void moverVentana();
 
     cAdminHuellas m_admin;
     QList<cAdminHuellas::Reloj> m_relojes;

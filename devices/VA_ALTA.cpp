@@ -5,6 +5,7 @@
 #include "controls/nText.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +13,7 @@
 namespace kv::devices {
 
 namespace {
-constexpr int tw(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 nText* campo(QWidget* parent, int edit, const QString& caption, int top)
 {
@@ -20,7 +21,7 @@ nText* campo(QWidget* parent, int edit, const QString& caption, int top)
     t->setEdit(edit);
     t->setCaption(caption);
     t->setCaptionWidth(1500);
-    t->setGeometry(tw(360), tw(top), tw(5400), tw(315));
+    t->setGeometry(px(360), px(top), px(5400), px(315));
     return t;
 }
 } // namespace
@@ -30,12 +31,12 @@ VA_ALTA::VA_ALTA(bool multimedia, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("VA_ALTA"));
     setWindowTitle(QStringLiteral("Alta de huellas"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(tw(6600), tw(4560));
+    resize(px(6600), px(4560));
     m_alta.zk.m_bMultimedia = multimedia;
 
     m_titulo = new nLabel(this);
     m_titulo->setCaption(QStringLiteral("Dar de alta huellas en el reloj"));
-    m_titulo->setGeometry(tw(240), tw(360), tw(6000), tw(360));
+    m_titulo->setGeometry(px(240), px(360), px(6000), px(360));
 
     nText1 = campo(this, nText::Catalogos, QStringLiteral("Número "), 1080);
     nText1->setCatalogo(QStringLiteral("Empleados"));
@@ -43,28 +44,28 @@ VA_ALTA::VA_ALTA(bool multimedia, QWidget* parent) : QDialog(parent)
     nText2 = campo(this, nText::Alfabetico, QStringLiteral("Nombre"), 1500);
     nText3 = campo(this, nText::numeros, QStringLiteral("Huella No."), 1920);
     nText3->setMaxLength(2);
-    nText3->setGeometry(tw(360), tw(1920), tw(2400), tw(315));
+    nText3->setGeometry(px(360), px(1920), px(2400), px(315));
     auto* pista = new nLabel(this);
     pista->setCaption(QStringLiteral("1 = Primer huella"));
-    pista->setGeometry(tw(2880), tw(1950), tw(2400), tw(255));
+    pista->setGeometry(px(2880), px(1950), px(2400), px(255));
     nText4 = campo(this, nText::ComboList, QStringLiteral("Tipo de usuario"), 2340);
     const QStringList tipos = m_alta.tiposUsuario();
     for (int i = 0; i < tipos.size(); ++i) nText4->AddItem(tipos.at(i), i + 1, i + 1);
     nText4->setListIndex(1);
 
     Label3 = new nLabel(this);
-    Label3->setGeometry(tw(360), tw(2820), tw(5400), tw(255));
+    Label3->setGeometry(px(360), px(2820), px(5400), px(255));
     Label3->setCaption(QString());
     Label4 = new nLabel(this);
     Label4->setCaption(QStringLiteral("Iniciando lectura..."));
-    Label4->setGeometry(tw(360), tw(3180), tw(5400), tw(255));
+    Label4->setGeometry(px(360), px(3180), px(5400), px(255));
     Label4->hide();
 
     const char* botones[] = {"Registrar", "Salir"};
     for (int i = 0; i < 2; ++i) {
         Command1[i] = new nButton(this);
         Command1[i]->setCaption(QString::fromUtf8(botones[i]));
-        Command1[i]->setGeometry(tw(3600 + i * 1440), tw(3960), tw(1215), tw(375));
+        Command1[i]->setGeometry(px(3600 + i * 1440), px(3960), px(1215), px(375));
         connect(Command1[i], &nButton::Click, this, [this, i] { Command1_Click(i); });
     }
 

@@ -12,15 +12,15 @@
 #include "devices/RSI_WZ.h"
 #include "devices/Suprema_SDK.h"
 #include "devices/ZK_WZ.h"
+#include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace kv::devices {
 
@@ -54,14 +54,7 @@ nCheck* casilla(QWidget* parent, const QString& caption)
     return c;
 }
 
-QFrame* indicador(QWidget* parent, const QColor& color)
-{
-    auto* f = new QFrame(parent);
-    f->setFixedSize(14, 14);
-    f->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(color.name()));
-    f->hide();
-    return f;
-}
+using CamposVentana::indicador;
 
 QString texto(nText* t)
 {
@@ -112,7 +105,7 @@ void cVentanaReloj::construir()
                           : tipo == 7 ? QStringLiteral("Relojes BioLite Net")
                                       : QStringLiteral("Relojes STA2"));
     m_caption->setMinimumHeight(960 / kTwips / 2);
-    connect(m_caption, &nLabel::Click, this, &cVentanaReloj::moverVentana);
+    ArrastraForma::instalar(this, m_caption);
     v->addWidget(m_caption);
 
     auto* g = new QGridLayout;
@@ -664,17 +657,6 @@ void cVentanaReloj::mostrar(cVentanaReloj& w, quint8& clave, bool& cancel)
     }
     clave = w.m_c.clave;
     cancel = w.m_cancel || w.result() != QDialog::Accepted;
-}
-
-void cVentanaReloj::moverVentana()
-{
-    if (QWindow* h = windowHandle()) h->startSystemMove();
-}
-
-void cVentanaReloj::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && e->position().y() < 960.0 / kTwips) moverVentana();
-    QDialog::mousePressEvent(e);
 }
 
 void cVentanaReloj::showEvent(QShowEvent* e)

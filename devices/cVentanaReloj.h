@@ -80,7 +80,6 @@ protected:
     cVentanaReloj(int tipo, quint8 clave, QWidget* parent);
     // Shows the window modally; hands back the key last loaded and the cancel flag.
     static void mostrar(cVentanaReloj& w, quint8& clave, bool& cancel);
-    void mousePressEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -92,7 +91,6 @@ private:
     void resultadoPrueba(bool ok);
     bool probarKiosko(const QString& ip);
     bool probarConexion();
-    void moverVentana();
 
     Relojes::ConfigReloj m_c;
     bool m_cancel = false;

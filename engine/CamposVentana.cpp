@@ -4,7 +4,9 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 
+#include <QColor>
 #include <QFontMetrics>
+#include <QFrame>
 
 namespace CamposVentana {
 
@@ -22,6 +24,15 @@ void ajustar(QWidget* ventana, int anchoValor)
     for (nLabel* l : ventana->findChildren<nLabel*>())
         if (!l->Caption().isEmpty() && !l->WordWrap() && !l->Caption().contains(QLatin1Char('\n')))
             l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->Caption()) + 8);
+}
+
+QFrame* indicador(QWidget* parent, const QColor& color)
+{
+    auto* f = new QFrame(parent);
+    f->setFixedSize(14, 14);
+    f->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(color.name()));
+    f->hide();
+    return f;
 }
 
 } // namespace CamposVentana

@@ -1,10 +1,20 @@
 #pragma once
-// Sizes the text fields, check boxes and labels of a window built with layouts: each shows its
-// whole caption and a field keeps room for its value.
+// Helpers of the windows: sizes given in twips, and the sizing of text fields, check boxes and
+// labels of a window built with layouts.
+class QColor;
+class QFrame;
 class QWidget;
 
 namespace CamposVentana {
 
+// Windows are drawn in twips: 15 to a pixel.
+constexpr int px(int twips) { return twips / 15; }
+
+// Each text field, check box and label shows its whole caption and a field keeps room for its
+// value.
 void ajustar(QWidget* ventana, int anchoValor = 90);
+
+// A round status light of the given colour, hidden until the window shows a result.
+QFrame* indicador(QWidget* parent, const QColor& color);
 
 } // namespace CamposVentana

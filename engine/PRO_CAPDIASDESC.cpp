@@ -16,11 +16,12 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QCloseEvent>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 constexpr int kAlto = 4260, kAltoExpandido = 5700, kBotones = 3630, kBotonesExpandido = 5100, kPanel = 1600;
 constexpr int kAncho = 6900;
 const QStringList kDias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),

@@ -9,6 +9,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 #include "engine/cReprocesaChecadas.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,7 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 const QString kTitulo = QStringLiteral("Reproceso de checadas");
 
 nText* campo(QWidget* parent, const QString& caption, int edit, int captionTwips, const QRect& twips)

@@ -6,9 +6,10 @@
 #include "core/MsgBox.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 } // namespace
 
 void UT_COPIARTURNO::Doit(qint16& p_iTurno, bool& p_bCancel, QWidget* parent)

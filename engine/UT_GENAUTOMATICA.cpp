@@ -6,11 +6,12 @@
 #include "controls/nText.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 
 #include <QRadioButton>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 } // namespace
 
 UT_GENAUTOMATICA::UT_GENAUTOMATICA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

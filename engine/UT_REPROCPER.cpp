@@ -4,13 +4,14 @@
 #include "controls/nNavigation.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 #include "engine/cReprocesaPermisos.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 nLabel* etiqueta(QWidget* parent, const QString& caption, int x, int y, int w, int h = 255)
 {

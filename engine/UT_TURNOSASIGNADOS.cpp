@@ -6,10 +6,11 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 #include "engine/cTurnosAsignados.h"
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 const QString kEncabezado = QStringLiteral("Horarios asignados al empleado para el día");
 
 // A scheduled time as the grid shows it; no schedule shows nothing.

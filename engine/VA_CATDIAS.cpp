@@ -9,6 +9,7 @@
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
+#include "engine/CamposVentana.h"
 #include "engine/DiasFestivos.h"
 #include "engine/VA_GENDIAS.h"
 
@@ -16,7 +17,7 @@
 #include <QCloseEvent>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 } // namespace
 
 VA_CATDIAS::VA_CATDIAS(QWidget* parent) : QWidget(parent)

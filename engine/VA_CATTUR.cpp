@@ -16,6 +16,7 @@
 #include "core/tBitacora.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "engine/CamposVentana.h"
 #include "engine/Turnos.h"
 #include "engine/UT_COPIARTURNO.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 
 const QStringList kDias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                         QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};

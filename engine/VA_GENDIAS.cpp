@@ -9,13 +9,14 @@
 #include "core/mFormas.h"
 #include "core/tUsuarios.h"
 #include "engine/ArrastraForma.h"
+#include "engine/CamposVentana.h"
 #include "engine/DiasFestivos.h"
 
 #include <QCloseEvent>
 #include <QToolButton>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+using CamposVentana::px;
 } // namespace
 
 qint16 VA_GENDIAS::s_presetYear = 0;
