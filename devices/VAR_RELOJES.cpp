@@ -66,15 +66,13 @@ const char* const kComandos[] = {"Consultar hora del reloj",
                                  "Exportar checadas del día a VuzeriRUV"};
 const int kGenerales[] = {6, 7, 9, 10, 12, 18};
 
-// A page of a tab strip: a frame the strip shows over its client area.
+// A page of the settings tab strip, without caption and in the window's font (not the frame
+// caption's).
 nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
 {
-    auto* f = new nFrame(strip);
-    f->setObjectName(nombre);
+    nFrame* f = CamposVentana::pagina(strip, tab, nombre, caption);
     f->setCaptionStyle(frCaptionNone);
-    f->setFont(strip->window()->font()); // the window's font, not the frame caption's
-    strip->setCaption(tab, caption);
-    strip->setFrame(tab, nombre);
+    f->setFont(strip->window()->font());
     return f;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/CamposVentana.h"
 
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 
 #include <QColor>
@@ -24,6 +26,15 @@ void ajustar(QWidget* ventana, int anchoValor)
     for (nLabel* l : ventana->findChildren<nLabel*>())
         if (!l->Caption().isEmpty() && !l->WordWrap() && !l->Caption().contains(QLatin1Char('\n')))
             l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->Caption()) + 8);
+}
+
+nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
+{
+    auto* f = new nFrame(strip);
+    f->setObjectName(nombre);
+    strip->setCaption(tab, caption);
+    strip->setFrame(tab, nombre);
+    return f;
 }
 
 QFrame* indicador(QWidget* parent, const QColor& color)

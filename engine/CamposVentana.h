@@ -3,6 +3,9 @@
 // labels of a window built with layouts.
 class QColor;
 class QFrame;
+class QString;
+class nFrame;
+class nTabStrip;
 class QWidget;
 
 namespace CamposVentana {
@@ -13,6 +16,10 @@ constexpr int px(int twips) { return twips / 15; }
 // Each text field, check box and label shows its whole caption and a field keeps room for its
 // value.
 void ajustar(QWidget* ventana, int anchoValor = 90);
+
+// A page of a tab strip: a frame named nombre that the strip shows over its client area for
+// tab, whose caption becomes caption.
+nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption);
 
 // A round status light of the given colour, hidden until the window shows a result.
 QFrame* indicador(QWidget* parent, const QColor& color);

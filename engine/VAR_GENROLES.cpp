@@ -42,14 +42,7 @@ const QColor kMarcado(163, 152, 118);
 const QColor kBlanco(233, 229, 217);
 const QColor kFinDeSemana(238, 242, 248);
 
-nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
-{
-    auto* f = new nFrame(strip);
-    f->setObjectName(nombre);
-    strip->setCaption(tab, caption);
-    strip->setFrame(tab, nombre);
-    return f;
-}
+using CamposVentana::pagina;
 
 nGrid* lista(QWidget* parent, const QStringList& headers, const QList<int>& anchos)
 {
