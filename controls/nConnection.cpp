@@ -5,10 +5,15 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 QAtomicInt g_connectionSerial;
+
+// Results with more fields than this get a name index; fewer are searched along the names.
+constexpr int kFieldsWithoutIndex = 12;
 
 std::function<void(nConnection&)>& openHook()
 {
@@ -96,7 +101,23 @@ QString nRecordset::fieldName(int i) const
 
 int nRecordset::fieldIndex(const QString& name) const
 {
-    if (!m_index) return -1;
+    if (!m_names) return -1;
+    if (!m_index) {
+        // Callers mostly write a field as the statement names it; the first field of the name
+        // in any case otherwise.
+        const int n = int(m_names->size());
+        for (int i = 0; i < n; ++i)
+            if (m_names->at(i) == name) {
+                for (int j = 0; j < i; ++j)
+                    if (m_names->at(j).compare(name, Qt::CaseInsensitive) == 0) return j;
+                return i;
+            }
+        for (int i = 0; i < n; ++i)
+            if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    const auto it = m_index->constFind(name);
+    if (it != m_index->constEnd()) return it.value();
     return m_index->value(name.toLower(), -1);
 }
 
@@ -267,6 +288,9 @@ void nConnection::close()
 {
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
+    // Kept statements go before their database; one still read by a recordset is deleted
+    // when that recordset ends.
+    m_prepared.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -298,6 +322,58 @@ QVariant nConnection::nativeHandle() const
 {
     QSqlDatabase db = database();
     return db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+}
+
+// Prepared statements kept by statement text. A query in use is out of the store; the last
+// recordset (or execute) holding it gives it back, reset, when it ends.
+struct nConnection::Prepared {
+    static constexpr int kTexts = 256;  // statement texts kept
+    static constexpr int kPerText = 4;  // queries kept per text (one statement read inside its own loop)
+    std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> free;
+    int count = 0;
+
+    void giveBack(const QString& key, QSqlQuery* q)
+    {
+        std::unique_ptr<QSqlQuery> owned(q);
+        if (q->lastError().isValid()) return; // failed: prepared again next time
+        q->finish();
+        auto it = free.find(key);
+        if (it == free.end()) {
+            if (free.size() >= kTexts) return;
+            it = free.emplace(key, std::vector<std::unique_ptr<QSqlQuery>>()).first;
+        }
+        if (int(it->second.size()) >= kPerText) return;
+        it->second.push_back(std::move(owned));
+        ++count;
+    }
+};
+
+std::shared_ptr<QSqlQuery> nConnection::query(const QString& sql, bool forwardOnly, bool& prepared)
+{
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    QSqlQuery* q = nullptr;
+    const QString key = forwardOnly ? sql : QLatin1Char('~') + sql;
+    auto it = m_prepared->free.find(key);
+    if (it != m_prepared->free.end() && !it->second.empty()) {
+        q = it->second.back().release();
+        it->second.pop_back();
+        --m_prepared->count;
+        prepared = true;
+    } else {
+        q = new QSqlQuery(database());
+        q->setForwardOnly(forwardOnly);
+        prepared = false;
+    }
+    const std::weak_ptr<Prepared> store = m_prepared;
+    return std::shared_ptr<QSqlQuery>(q, [store, key](QSqlQuery* q) {
+        if (const auto s = store.lock()) s->giveBack(key, q);
+        else delete q;
+    });
+}
+
+int nConnection::preparedCount() const
+{
+    return m_prepared ? m_prepared->count : 0;
 }
 
 QString nConnection::translate(const QString& sql) const
@@ -382,6 +458,14 @@ void nConnection::bindAll(QSqlQuery& q, const QVariantList& params) const
 
 bool nConnection::runPlain(const QString& sql, QSqlError* error)
 {
+    if (m_provider == nProviderSqlite) {
+        // Transaction statements run for every write: SQLite keeps them prepared.
+        bool prepared = false;
+        const auto q = query(sql, true, prepared);
+        const bool ok = (prepared || q->prepare(sql)) && q->exec();
+        if (!ok && error) *error = q->lastError();
+        return ok;
+    }
     QSqlQuery q(database());
     const bool ok = q.exec(sql);
     if (!ok && error) *error = q.lastError();
@@ -399,7 +483,7 @@ long nConnection::execute(const QString& sql)
     return execute(sql, {});
 }
 
-bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params)
+bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared)
 {
     if (!isOpen()) {
         m_error = {};
@@ -417,7 +501,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     if (params.isEmpty()) {
         ok = q.exec(translate(sql));
     } else {
-        ok = q.prepare(translate(sql));
+        ok = prepared || q.prepare(translate(sql));
         if (ok) {
             bindAll(q, params);
             ok = q.exec();
@@ -436,6 +520,13 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
 
 long nConnection::execute(const QString& sql, const QVariantList& params)
 {
+    if (!params.isEmpty()) {
+        bool prepared = false;
+        const auto q = query(sql, m_provider == nProviderSqlite, prepared);
+        if (!run(*q, sql, params, prepared)) return -1;
+        const int n = q->numRowsAffected();
+        return n < 0 ? 0 : n;
+    }
     QSqlQuery q(database());
     if (!run(q, sql, params)) return -1;
     const int n = q.numRowsAffected();
@@ -451,22 +542,38 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
-    auto q = std::make_shared<QSqlQuery>(database());
     // PostgreSQL streams a forward-only result row by row and then refuses any other statement
     // on the connection until it is read out; the program writes while it walks its reads, so
     // there the result is fetched whole. SQLite steps its statements independently.
-    q->setForwardOnly(m_provider == nProviderSqlite);
-    if (!run(*q, sql, params)) return rs;
-    auto index = std::make_shared<QHash<QString, int>>();
+    const bool forwardOnly = m_provider == nProviderSqlite;
+    std::shared_ptr<QSqlQuery> q;
+    bool prepared = false;
+    if (params.isEmpty()) {
+        q = std::make_shared<QSqlQuery>(database());
+        q->setForwardOnly(forwardOnly);
+    } else {
+        q = query(sql, forwardOnly, prepared);
+    }
+    if (!run(*q, sql, params, prepared)) return rs;
     auto names = std::make_shared<QStringList>();
     const QSqlRecord rec = q->record();
     const int n = rec.count();
     names->reserve(n);
     for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
-    index->reserve(n);
-    for (int i = n - 1; i >= 0; --i) index->insert(names->at(i).toLower(), i);
+    // A few fields are found by looking along them; a wide row gets an index.
+    if (n > kFieldsWithoutIndex) {
+        auto index = std::make_shared<QHash<QString, int>>();
+        QStringList lower;
+        lower.reserve(n);
+        for (const QString& name : std::as_const(*names)) lower.append(name.toLower());
+        index->reserve(2 * n);
+        // The first field of a name wins, whatever the case it is asked with.
+        for (int i = n - 1; i >= 0; --i) index->insert(lower.at(i), i);
+        for (int i = 0; i < n; ++i)
+            if (names->at(i) != lower.at(i)) index->insert(names->at(i), index->value(lower.at(i)));
+        rs.m_index = index;
+    }
     rs.m_q = q;
-    rs.m_index = index;
     rs.m_names = names;
     rs.m_ok = true;
     rs.m_eof = !q->next();
@@ -582,5 +689,19 @@ QDateTime nConnection::toDateTime(const QVariant& v)
 
 QString nConnection::isoDateTime(const QDateTime& dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) return QString();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Written digit by digit: every stored date goes through here.
+    QString out(19, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    const auto put = [&p](int v, int digits) {
+        for (int i = digits - 1; i >= 0; --i, v /= 10) p[i] = char16_t(u'0' + v % 10);
+        p += digits;
+    };
+    const auto sep = [&p](char16_t c) { *p++ = c; };
+    put(d.year(), 4), sep(u'-'), put(d.month(), 2), sep(u'-'), put(d.day(), 2), sep(u' ');
+    put(t.hour(), 2), sep(u':'), put(t.minute(), 2), sep(u':'), put(t.second(), 2);
+    return out;
 }

@@ -76,7 +76,7 @@ public:
 private:
     friend class nConnection;
     std::shared_ptr<QSqlQuery> m_q;
-    std::shared_ptr<QHash<QString, int>> m_index;
+    std::shared_ptr<QHash<QString, int>> m_index; // lower-case names, and the names as given
     std::shared_ptr<QStringList> m_names; // as the engine gives them, read once per open
     bool m_ok = false;
     bool m_eof = true;
@@ -135,6 +135,10 @@ public:
     // Native handle for engine-specific registrations (sqlite3* for SQLite).
     QVariant nativeHandle() const;
 
+    // Statements with parameters are prepared once and kept, per statement text, while the
+    // connection is open; this tells how many are kept now.
+    int preparedCount() const;
+
     // Called after every successful open (the program registers its SQL functions there).
     static void setOpenHook(std::function<void(nConnection&)> hook);
     // Called on every failed statement (the program records it for its error reporter).
@@ -152,10 +156,14 @@ private:
     // Starting or ending a transaction failed: lastError set and the error hook told.
     bool transFailed(const QSqlError& e, const QString& sql);
     // Runs one statement with the transaction guard; false (and lastError set) on failure.
-    bool run(QSqlQuery& q, const QString& sql, const QVariantList& params);
+    bool run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared = false);
+    // A query for a statement with parameters: a kept one, already prepared, when free.
+    std::shared_ptr<QSqlQuery> query(const QString& sql, bool forwardOnly, bool& prepared);
 
+    struct Prepared;
     QString m_name;
     int m_provider = nProviderNone;
     int m_depth = 0;
     nDbError m_error;
+    std::shared_ptr<Prepared> m_prepared;
 };
