@@ -16,10 +16,19 @@ bool isZeroDate(const QDate& d)
     return !d.isValid() || d == zeroDate();
 }
 
+QString fechaParam(const QDate& d)
+{
+    return (d.isValid() ? d : zeroDate()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
+QString fechaParam(const QDateTime& dt)
+{
+    return nConnection::isoDateTime(dt.isValid() ? dt : zeroDate().startOfDay());
+}
+
 QString sqlDateProveedor(const QDate& d, int provider, int)
 {
-    const QDate v = d.isValid() ? d : zeroDate();
-    const QString iso = v.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    const QString iso = fechaParam(d);
     switch (provider) {
     case nProviderSqlite: return QLatin1Char('\'') + iso + QLatin1Char('\'');
     case nProviderPostgres: return QStringLiteral("TIMESTAMP '") + iso + QLatin1Char('\'');
@@ -29,8 +38,7 @@ QString sqlDateProveedor(const QDate& d, int provider, int)
 
 QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int)
 {
-    const QDateTime v = dt.isValid() ? dt : zeroDate().startOfDay();
-    const QString iso = nConnection::isoDateTime(v);
+    const QString iso = fechaParam(dt);
     switch (provider) {
     case nProviderSqlite: return QLatin1Char('\'') + iso + QLatin1Char('\'');
     case nProviderPostgres: return QStringLiteral("TIMESTAMP '") + iso + QLatin1Char('\'');

@@ -20,6 +20,9 @@ QString sqlDateTime(const QDateTime& dt);
 // kept for callers that pass it and has no effect on ISO literals.
 QString sqlDateProveedor(const QDate& d, int provider, int languageId = 0);
 QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int languageId = 0);
+// A date as a statement parameter ("?"): the text both engines store, the zero date for none.
+QString fechaParam(const QDate& d);
+QString fechaParam(const QDateTime& dt);
 // Boolean literal: "1" / "0".
 QString SqlTrue(bool value = true);
 // Text literal with apostrophes doubled.

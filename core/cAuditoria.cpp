@@ -23,7 +23,7 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
     const long usuario = usuarioDelMovimiento(tipoMov);
     for (;;) {
         QDateTime f = fecha;
-        QString sql;
+        tSqlMake ultimo(&kv::cnn());
         for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
             tSqlMake m(&kv::cnn());
             m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
@@ -38,9 +38,9 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
             m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
             m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
             m.Add(QStringLiteral("Aud_Valor"), valor);
-            sql = m.sql();
+            ultimo = m;
             // Run directly: a taken key is expected here and must not reach the reporter.
-            const long n = kv::cnn().execute(sql);
+            const long n = m.Run();
             if (n > 0) {
                 m_ultima = f;
                 return true;
@@ -48,7 +48,7 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
             if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
-        if (ManejaError(kModule, QStringLiteral("Agregar"), sql) != kv::vbRetry) return false;
+        if (ManejaError(kModule, QStringLiteral("Agregar"), ultimo.sql()) != kv::vbRetry) return false;
     }
 }
 
@@ -68,11 +68,10 @@ long cAuditoria::Actualiza(long empleado, const QDateTime& fecha, long hora, int
     m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
     m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
     m.Add(QStringLiteral("Aud_Valor"), valor);
-    const QString sql = m.sql();
     for (;;) {
-        const long n = kv::cnn().execute(sql);
+        const long n = m.Run();
         if (n >= 0) return n;
-        if (ManejaError(kModule, QStringLiteral("Actualiza"), sql) != kv::vbRetry) return -1;
+        if (ManejaError(kModule, QStringLiteral("Actualiza"), m.sql()) != kv::vbRetry) return -1;
     }
 }
 

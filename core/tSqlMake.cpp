@@ -29,32 +29,58 @@ void tSqlMake::Inicializa(const QString& table, int mode)
 
 QString tSqlMake::literal(const QVariant& value, int type, int provider)
 {
+    QVariant bound;
+    return write(value, type, provider, bound);
+}
+
+QString tSqlMake::write(const QVariant& value, int type, int provider, QVariant& bound)
+{
+    // The bound value is what the literal stores: Null, the number, the text, the date's text.
+    bound = QVariant();
+    const auto dateText = [&](const QString& literal) {
+        bound = literal.mid(literal.indexOf(QLatin1Char('\'')) + 1).chopped(1);
+        return literal;
+    };
+    const auto whole = [&](qint64 n) {
+        bound = n;
+        return QString::number(n);
+    };
+    const auto number = [&](double d) {
+        const QString text = QString::number(d, 'g', 15);
+        bound = text.toDouble();
+        return text;
+    };
+    const auto text = [&](const QString& t) {
+        bound = t;
+        return Sql::quote(t);
+    };
     if (type == DateTime || type == Date) {
         const QDateTime dt = nConnection::toDateTime(value);
         if (value.isNull() || !value.isValid()) return QStringLiteral("NULL");
-        return type == DateTime ? Sql::sqlDateTimeProveedor(dt, provider) : Sql::sqlDateProveedor(dt.date(), provider);
+        return dateText(type == DateTime ? Sql::sqlDateTimeProveedor(dt, provider) : Sql::sqlDateProveedor(dt.date(), provider));
     }
     if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
-    if (type == Boolean) return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (type == String) return Sql::quote(value.toString());
-    if (type == Integer || type == Long) return QString::number(qRound64(value.toDouble()));
-    if (type == Single || type == Double || type == Currency) return QString::number(value.toDouble(), 'g', 15);
+    if (type == Boolean) return whole(value.toBool() ? 1 : 0);
+    if (type == String) return text(value.toString());
+    if (type == Integer || type == Long) return whole(qRound64(value.toDouble()));
+    if (type == Single || type == Double || type == Currency) return number(value.toDouble());
 
     switch (value.metaType().id()) {
     case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return whole(value.toBool() ? 1 : 0);
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
     case QMetaType::Char: case QMetaType::UChar: case QMetaType::SChar:
+        bound = value.toLongLong();
         return value.toString();
     case QMetaType::Double: case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
+        return number(value.toDouble());
     case QMetaType::QDate:
-        return Sql::sqlDateProveedor(value.toDate(), provider);
+        return dateText(Sql::sqlDateProveedor(value.toDate(), provider));
     case QMetaType::QDateTime:
-        return Sql::sqlDateTimeProveedor(value.toDateTime(), provider);
+        return dateText(Sql::sqlDateTimeProveedor(value.toDateTime(), provider));
     default:
-        return Sql::quote(value.toString());
+        return text(value.toString());
     }
 }
 
@@ -89,7 +115,9 @@ void tSqlMake::AddKey(const QString& field, const QVariant& value, bool, int typ
         kv::MsgBox(QStringLiteral("No tiene nombre de campo en ") + value.toString() + QStringLiteral("."), kv::vbExclamation);
         return;
     }
-    m_keys.append({field, literal(value, type, connection().provider())});
+    Field f{field, {}, {}};
+    f.literal = write(value, type, connection().provider(), f.bound);
+    m_keys.append(f);
 }
 
 void tSqlMake::Add(const QString& field, const QVariant& value, bool modified, int type)
@@ -99,7 +127,9 @@ void tSqlMake::Add(const QString& field, const QVariant& value, bool modified, i
         return;
     }
     if (m_mode == Update && !modified) return;
-    m_values.append({field, literal(value, type, connection().provider())});
+    Field f{field, {}, {}};
+    f.literal = write(value, type, connection().provider(), f.bound);
+    m_values.append(f);
 }
 
 void tSqlMake::AddKey(const QString& field, const QObject* control, int type)
@@ -122,39 +152,90 @@ void tSqlMake::Add(const QString& field, const QObject* control, int type)
 
 QString tSqlMake::sql() const
 {
+    return text(false, nullptr);
+}
+
+QString tSqlMake::text(bool marks, QVariantList* params) const
+{
     if (m_table.isEmpty()) return QString();
+    // With marks, each value is a "?" and goes to params: one text per table and field list,
+    // which the connection prepares once.
+    QString s;
+    s.reserve(64 + 24 * (m_keys.size() + m_values.size()));
+    const auto value = [&](const Field& f) {
+        if (!marks) {
+            s += f.literal;
+            return;
+        }
+        params->append(f.bound);
+        s += QLatin1Char('?');
+    };
+    const auto name = [&](const Field& f) {
+        s += QLatin1Char('[');
+        s += f.name;
+        s += QLatin1Char(']');
+    };
     if (m_mode == Insert) {
-        QStringList names, values;
-        for (const Field& f : m_keys) {
-            names << QLatin1Char('[') + f.name + QLatin1Char(']');
-            values << f.literal;
-        }
-        for (const Field& f : m_values) {
-            names << QLatin1Char('[') + f.name + QLatin1Char(']');
-            values << f.literal;
-        }
-        return QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QLatin1Char(','))
-               + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+        s += QLatin1String("INSERT INTO ");
+        s += m_table;
+        s += QLatin1String(" (");
+        bool first = true;
+        for (const QList<Field>* list : {&m_keys, &m_values})
+            for (const Field& f : *list) {
+                if (!first) s += QLatin1Char(',');
+                first = false;
+                name(f);
+            }
+        s += QLatin1String(") VALUES (");
+        first = true;
+        for (const QList<Field>* list : {&m_keys, &m_values})
+            for (const Field& f : *list) {
+                if (!first) s += QLatin1Char(',');
+                first = false;
+                value(f);
+            }
+        s += QLatin1Char(')');
+        return s;
     }
     if (m_values.isEmpty()) return QString();
-    QStringList sets;
-    for (const Field& f : m_values) sets << QLatin1Char('[') + f.name + QStringLiteral("]=") + f.literal;
-    QString s = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
+    s += QLatin1String("UPDATE ");
+    s += m_table;
+    s += QLatin1String(" SET ");
+    for (int i = 0; i < m_values.size(); ++i) {
+        if (i > 0) s += QLatin1Char(',');
+        name(m_values[i]);
+        s += QLatin1Char('=');
+        value(m_values[i]);
+    }
     for (int i = 0; i < m_keys.size(); ++i) {
-        s += (i == 0 ? QStringLiteral(" where [") : QStringLiteral(" and [")) + m_keys[i].name + QStringLiteral("]=")
-             + m_keys[i].literal;
+        s += i == 0 ? QLatin1String(" where ") : QLatin1String(" and ");
+        name(m_keys[i]);
+        s += QLatin1Char('=');
+        value(m_keys[i]);
     }
     return s;
 }
 
+long tSqlMake::Run()
+{
+    // SQLite runs the statement with its values bound, so that the same INSERT or UPDATE is
+    // parsed once; the text with the values written in is what audits and error reports show.
+    if (connection().provider() != nProviderSqlite || (m_values.isEmpty() && m_keys.isEmpty())) {
+        const QString s = sql();
+        return s.isEmpty() ? 0 : connection().execute(s);
+    }
+    QVariantList params;
+    const QString s = text(true, &params);
+    return s.isEmpty() ? 0 : connection().execute(s, params);
+}
+
 long tSqlMake::Execute(bool showErrors, bool audit)
 {
-    const QString s = sql();
-    if (s.isEmpty()) return 0;
-    if (audit) tAuditoria::Auditoria(m_table, m_mode == Update ? 1 : 0, s);
+    if (m_table.isEmpty() || (m_mode == Update && m_values.isEmpty())) return 0;
+    if (audit) tAuditoria::Auditoria(m_table, m_mode == Update ? 1 : 0, sql());
     for (;;) {
-        const long n = connection().execute(s);
+        const long n = Run();
         if (n >= 0) return n;
-        if (ManejaError(QStringLiteral("tSqlMake"), QStringLiteral("Execute"), s, showErrors) != kv::vbRetry) return -1;
+        if (ManejaError(QStringLiteral("tSqlMake"), QStringLiteral("Execute"), sql(), showErrors) != kv::vbRetry) return -1;
     }
 }

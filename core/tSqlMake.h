@@ -33,6 +33,8 @@ public:
     // Runs it on the company connection (or the one given at construction); rows affected,
     // or -1 after the error went to the reporter.
     long Execute(bool showErrors = true, bool audit = false);
+    // Runs it once, with no error report: rows affected, or -1 (the connection's lastError).
+    long Run();
 
     // The SQL literal of a value by type, for the company connection's engine.
     static QString literal(const QVariant& value, int type, int provider);
@@ -44,8 +46,11 @@ public:
 private:
     struct Field {
         QString name;
-        QString literal;
+        QString literal; // as written into the statement's text
+        QVariant bound;  // the same value, bound to a "?"
     };
+    static QString write(const QVariant& value, int type, int provider, QVariant& bound);
+    QString text(bool marks, QVariantList* params) const;
     bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
     nConnection& connection() const;
 

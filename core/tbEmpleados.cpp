@@ -13,12 +13,12 @@ bool tbEmpleados::Buscar(long empleado, int modo)
 {
     if (modo == 0 && m_held && NTRAB == empleado) return true;
     QString sql = QStringLiteral("SELECT * FROM [CATALOGO EMPLEADOS]");
-    if (modo == 0) sql += QStringLiteral(" WHERE NTRAB = %1").arg(empleado);
-    else if (modo > 0) sql += QStringLiteral(" WHERE NTRAB > %1 ORDER BY NTRAB LIMIT 1").arg(empleado);
-    else sql += QStringLiteral(" WHERE NTRAB < %1 ORDER BY NTRAB DESC LIMIT 1").arg(empleado);
+    if (modo == 0) sql += QStringLiteral(" WHERE NTRAB = ?");
+    else if (modo > 0) sql += QStringLiteral(" WHERE NTRAB > ? ORDER BY NTRAB LIMIT 1");
+    else sql += QStringLiteral(" WHERE NTRAB < ? ORDER BY NTRAB DESC LIMIT 1");
     nRecordset rs;
     for (;;) {
-        rs = kv::cnn().open(sql);
+        rs = kv::cnn().open(sql, {qint64(empleado)});
         if (rs.ok()) break;
         if (ManejaError(QStringLiteral("tbEmpleados"), QStringLiteral("Buscar"), sql) != kv::vbRetry) break;
     }

@@ -103,6 +103,54 @@ TEST_P(DbLayer, StatementBuilderWritesAndReadsBackOnBothEngines)
     EXPECT_EQ(Sql::SqlDelete(QStringLiteral("MOVIMIENTOS AUDITORIA"), QStringLiteral("Aud_EmpCve = 15")), 1);
 }
 
+// The builder runs with its values bound on SQLite (one prepared text per field list) and with
+// them written in on PostgreSQL; either way a row stores what the written-in statement stores.
+TEST_P(DbLayer, StatementBuilderStoresBoundValuesAsItsLiterals)
+{
+    const auto arma = [](tSqlMake& m, int empleado) {
+        m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+        m.AddKey(QStringLiteral("Aud_EmpCve"), empleado);
+        m.AddKey(QStringLiteral("Aud_Fecha"), QDateTime(QDate(2026, 3, 1), QTime(8, 1, 2)), true, tSqlMake::DateTime);
+        m.AddKey(QStringLiteral("Aud_TipoMov"), 1);
+        m.Add(QStringLiteral("Aud_Hora"), QStringLiteral("8011"));        // a number given as text
+        m.Add(QStringLiteral("Aud_Importe"), 0.1 + 0.2);                   // written with 15 digits
+        m.Add(QStringLiteral("Aud_Usuario"), qlonglong(2000000001));
+        m.Add(QStringLiteral("Aud_Valido"), true);
+        m.Add(QStringLiteral("Aud_FechaProc"), QVariant(), true, tSqlMake::Date); // Null
+        m.Add(QStringLiteral("Aud_EntSalida"), QString());
+        m.Add(QStringLiteral("Aud_Valor"), QStringLiteral("¿O'Brien? [x] ?"));
+    };
+    tSqlMake m;
+    arma(m, 1);
+    ASSERT_EQ(m.Run(), 1) << cnn().lastError().description.toStdString();
+    arma(m, 2);
+    ASSERT_EQ(cnn().execute(m.sql()), 1);
+    arma(m, 3);
+    ASSERT_EQ(m.Execute(), 1);
+
+    const QString cols = QStringLiteral("Aud_Fecha, Aud_Hora, Aud_Importe, Aud_Usuario, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor");
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    const QString sql = QStringLiteral("SELECT ") + cols
+                        + (sqlite ? QStringLiteral(", typeof(Aud_Hora) AS t1, typeof(Aud_Importe) AS t2, typeof(Aud_Valido) AS t3, "
+                                                   "typeof(Aud_FechaProc) AS t4, typeof(Aud_Fecha) AS t5")
+                                  : QString())
+                        + QStringLiteral(" FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = ?");
+    nRecordset literal = cnn().open(sql, {2});
+    ASSERT_FALSE(literal.eof());
+    for (int emp : {1, 3}) {
+        nRecordset rs = cnn().open(sql, {emp});
+        ASSERT_FALSE(rs.eof());
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            EXPECT_EQ(rs.value(i), literal.value(i)) << emp << " " << rs.fieldName(i).toStdString();
+    }
+    EXPECT_EQ(literal.text(QStringLiteral("Aud_Valor")), QStringLiteral("¿O'Brien? [x] ?"));
+    EXPECT_EQ(literal.toDouble(QStringLiteral("Aud_Importe")), 0.3);
+    EXPECT_TRUE(literal.isNull(QStringLiteral("Aud_FechaProc")));
+    if (sqlite) {
+        EXPECT_EQ(literal.text(QStringLiteral("t1")), QStringLiteral("integer"));
+    }
+}
+
 // Bound controls as values: the field is the control's AdoCampo when none is given, the value its
 // Text (check box: Value), and an UPDATE writes only what the user changed.
 TEST_P(DbLayer, StatementBuilderTakesBoundTextAndCheckControls)
