@@ -16,18 +16,17 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     siguiente = false;
     const cParametrosMotor& p = horario.parametros();
     const QDate D = T.date();
-    const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_TURNO, "
-                                       "REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=")
-                        + QString::number(emp)
-                        + QStringLiteral(" AND ( REG_FCH BETWEEN ") + Sql::sqlDate(D.addDays(-1)) + QStringLiteral(" AND ")
-                        + Sql::sqlDate(D) + QStringLiteral(")");
+    const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
+                                       "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=? AND ( REG_FCH BETWEEN ? AND ?)");
+    const QVariantList params{qint64(emp), Sql::fechaParam(D.addDays(-1)), Sql::fechaParam(D)};
     struct Dia {
         int e1 = 0, s2 = 0, com = 0, turno = 0;
         QDate fch, fechaEnt;
         QDateTime entrada;
     } hoy, ayer;
     for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
+        if (leidas) leidas->clear();
+        nRecordset rs = kv::cnn().open(sql, params);
         if (!rs.ok()) {
             const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
             const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
@@ -45,6 +44,9 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
                         + rs.toLong(QStringLiteral("REG_COM3")));
             d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
             d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
+            if (leidas)
+                leidas->push_back({d.fch, d.turno, d.e1, int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                                   int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), d.s2});
         }
         break;
     }

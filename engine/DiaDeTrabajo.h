@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 class cHorario;
 class tbCCtos;
@@ -16,6 +17,14 @@ struct DiaDeTrabajo {
     tbCCtos& cctos;
     tbPuestos& puestos;
     bool procesador; // true: the punch processor's rule
+    // A day row as read here (the punch's date and the day before).
+    struct Fila {
+        QDate fch;
+        int turno = 0, e1 = 0, s1 = 0, e2 = 0, s2 = 0;
+    };
+    // When given, receives the day rows read, so that a caller placing the punch on one of
+    // those dates needs no second read.
+    std::vector<Fila>* leidas = nullptr;
 
     // The work date of punch t; may replace the shift (processor only) and sets siguiente when
     // a new day was moved to the next date. An invalid date when the rows cannot be read.

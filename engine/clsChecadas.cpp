@@ -213,12 +213,26 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 cad = num.rightJustified(8, QLatin1Char('0')).right(8) + cad.mid(14, 2) + cad.mid(11, 2) + cad.mid(8, 2)
                       + cad.mid(17, 2) + cad.mid(20, 2) + cad.mid(23, 2) + QStringLiteral("000");
             }
+            // On SQLite a clock's buffer is staged in one transaction: one write of the file
+            // instead of one per punch. It is ended before the stop question, so that no other
+            // workstation waits on an open prompt.
+            nConnection& c = kv::cnn();
+            bool propia = false;
+            const auto empieza = [&] { propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans(); };
+            const auto termina = [&] {
+                if (propia && !c.commitTrans()) ManejaError(kMod, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
+                propia = false;
+            };
+            empieza();
+            try {
             for (int pos = 0; pos < cad.size(); pos += 23) {
                 if (!m_bProcesando) {
+                    termina();
                     if (kv::MsgBox(QStringLiteral("¿Seguro que desea detener el proceso de lectura?"), kv::vbQuestion | kv::vbYesNo)
                         == kv::vbYes)
                         break;
                     m_bProcesando = true;
+                    empieza();
                 }
                 const QString r = cad.mid(pos, 23);
                 if (r.trimmed().isEmpty()) break;
@@ -238,6 +252,11 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                     log(QStringLiteral("Error en registro. Empleado=0"));
                 }
             }
+            } catch (...) {
+                if (propia) c.rollbackTrans();
+                throw;
+            }
+            termina();
         }
     }
     if (!p_bImportando) {
@@ -404,6 +423,28 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
                                   const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                                   bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar)
 {
+    // On SQLite a punch is placed inside one transaction: its reads see the state its writes
+    // change, and the file locks are taken once per punch instead of once per statement. What
+    // the placement writes keeps its own inner transactions (the day row with its audit row,
+    // the card number on its own), so a refusal still keeps what it kept before. PostgreSQL
+    // would only add a savepoint per statement, so there each statement stands alone as before.
+    nConnection& c = kv::cnn();
+    const bool propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+    try {
+        colocaChecada(p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud,
+                      p_bNoAgregarNoexistentes, p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar);
+    } catch (...) {
+        if (propia) c.rollbackTrans();
+        throw;
+    }
+    if (propia && !c.commitTrans())
+        ManejaError(kMod, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
+}
+
+void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
+                                const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
+                                bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar)
+{
     if (!m_horario) crearServicios();
     const cParametrosMotor& p = m_par;
     cHorario& hor = *m_horario;
@@ -435,18 +476,18 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     bool actualizarAuditoria = false;
     if (p.ETESPERA > 0) {
         const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
+        // Placement statements take their values as parameters: the connection prepares each once.
         const QString sql =
             porEmpleado
-                ? QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ") + QString::number(empleado)
-                      + QStringLiteral(" AND  AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ") + Sql::sqlDateTime(desde)
-                      + QStringLiteral(" AND ") + Sql::sqlDateTime(hasta) + QStringLiteral(" order by aud_fecha desc")
+                ? QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND "
+                                 "AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc")
                 : QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
-                                 "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ")
-                      + QString::number(tarjeta) + QStringLiteral(" AND  AUD_TIPOMOV =1  and aud_fecha <= ")
-                      + Sql::sqlDateTime(p_dtCheck) + QStringLiteral(" AND AUD_FECHA >= ") + Sql::sqlDateTime(desde)
-                      + QStringLiteral(" order by aud_fecha desc");
+                                 "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ? AND  AUD_TIPOMOV =1  and aud_fecha <= ? AND "
+                                 "AUD_FECHA >= ? order by aud_fecha desc");
+        const QVariantList params = porEmpleado ? QVariantList{qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}
+                                                : QVariantList{qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)};
         for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
+            nRecordset rs = kv::cnn().open(sql, params);
             if (!rs.ok()) {
                 if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
                 return;
@@ -486,14 +527,14 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
                                         "DescansoViernes, DescansoSabado, DescansoDomingo,  NTURNO, NCCTO,NNOM,NNTAR,NDEP, "
                                         "NVIGENTE, NDIASDESC,NTRAB,NTURNONOMI, NTURNOEMPLEADO, NPUESTO_NO, NTURNO2,NTURNO3   "
                                         "from [Catalogo Empleados] where ");
-    const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ") + QString::number(empleado)
-                                               : QStringLiteral("NNTAR = ") + QString::number(tarjeta));
+    const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
+    const QVariantList paramsEmp{qint64(porEmpleado ? empleado : tarjeta)};
     int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
     long nntar = 0;
     bool vigente = true, turnoEmpleado = false, hay = false;
     QString diasDesc;
     for (;;) {
-        nRecordset rs = kv::cnn().open(sqlEmp);
+        nRecordset rs = kv::cnn().open(sqlEmp, paramsEmp);
         if (!rs.ok()) {
             if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
             return;
@@ -588,7 +629,9 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     }
 
     // Work date.
-    const QDate W = ProcessDayNew(empleado, p_dtCheck, ccto, depto, puesto, nturno, turnoEmpleado, turno, mascara);
+    std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
+    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas};
+    const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
     if (!W.isValid()) return;
     m_fechaTrabajo = W;
     const QDateTime punch = W.startOfDay().addSecs(segDia(p_dtCheck));
@@ -610,26 +653,32 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     int e1 = 0, s1 = 0, e2 = 0, s2 = 0, regTurno = 0;
     bool nueva = true, turnoCambiado = false;
     QDate fechaFila;
-    {
+    const auto tomaFila = [&](const kv::engine::DiaDeTrabajo::Fila& f) {
+        nueva = false;
+        e1 = f.e1;
+        s1 = f.s1;
+        e2 = f.e2;
+        s2 = f.s2;
+        fechaFila = f.fch;
+        regTurno = f.turno;
+    };
+    if (W == p_dtCheck.date() || W == p_dtCheck.date().addDays(-1)) {
+        // The work-date rule has just read the rows of these two dates.
+        for (const auto& f : leidas)
+            if (f.fch == W) tomaFila(f);
+    } else {
         const QString sql = QStringLiteral("SELECT REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2 "
-                                           "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ")
-                            + QString::number(empleado)
-                            + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(W) + QStringLiteral("  ORDER BY Reg_FCH DESC ");
+                                           "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?  ORDER BY Reg_FCH DESC ");
         for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
+            nRecordset rs = kv::cnn().open(sql, {qint64(empleado), Sql::fechaParam(W)});
             if (!rs.ok()) {
                 if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
                 return;
             }
-            if (!rs.eof()) {
-                nueva = false;
-                e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-                s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
-                e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2")));
-                s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-                fechaFila = rs.toDate(QStringLiteral("REG_FCH"));
-                regTurno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-            }
+            if (!rs.eof())
+                tomaFila({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                          int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                          int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))});
             break;
         }
     }

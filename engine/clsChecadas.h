@@ -66,6 +66,9 @@ public:
     bool sincronizaExterna() const { return m_bSincroniza; }
 
 private:
+    void colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
+                       const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
+                       bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
     void crearServicios();
     void log(const QString& texto, int estilo = 0);
     void stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto);

@@ -92,6 +92,26 @@ void tCacheEmpDescansos::recorrer(const Ventana& v, const QDate& ini, const QDat
     guardada = mascara;
 }
 
+bool tCacheEmpDescansos::leerEmpleado(long empleado)
+{
+    if (m_empleado.ntrab == empleado) return true;
+    m_empleado = Empleado();
+    const QString sql = QStringLiteral("SELECT NDESCVARIABLE, NDESCFLOTANTE, NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?");
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql, {qint64(empleado)});
+        if (!rs.ok()) {
+            if (ManejaError(kMod, QStringLiteral("Buscar"), sql, true) == 4) continue;
+            return false;
+        }
+        if (rs.eof()) return false;
+        m_empleado.ntrab = empleado;
+        m_empleado.variable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
+        m_empleado.flotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
+        m_empleado.dias = rs.text(QStringLiteral("NDIASDESC"));
+        return true;
+    }
+}
+
 void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado,
                                 int ccto, int depto, std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta,
                                 bool& flotante, int puesto, int rol, bool& variable, int& turnoProgramado)
@@ -120,10 +140,10 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             defecto = m_cctos.ICDIADESC;
         }
     } else if (por == QLatin1String("E")) {
-        if (m_empleados.Buscar(empleado, 0)) {
-            fuenteVariable = m_empleados.NDESCVariable;
-            variable = m_empleados.NDESCVariable;
-            flotante = m_empleados.NDESCFlotante;
+        if (leerEmpleado(empleado)) {
+            fuenteVariable = m_empleado.variable;
+            variable = m_empleado.variable;
+            flotante = m_empleado.flotante;
         }
         if (rol != 0) {
             QString sql = QStringLiteral("Select Rol_fecha from [catalogo de roles det] Where rol_rolcve = ") + QString::number(rol)
@@ -154,7 +174,7 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             guardada = mascaraEmpleado;
             hecho = true;
         } else {
-            defecto = m_empleados.NDIASDESC;
+            defecto = m_empleado.dias;
         }
     } else {
         if (m_puestos.Buscar(puesto)) {

@@ -6,7 +6,6 @@
 #include "engine/cParametrosMotor.h"
 #include "engine/tbCCtos.h"
 #include "engine/tbPuestos.h"
-#include "core/tbEmpleados.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,5 +49,12 @@ private:
     QHash<long, Ventana> m_ventanas;
     tbCCtos m_cctos;
     tbPuestos m_puestos;
-    tbEmpleados m_empleados;
+    // The employee's own rest-day settings; the last employee found is kept.
+    struct Empleado {
+        long ntrab = -1;
+        bool variable = false, flotante = false;
+        QString dias;
+    };
+    bool leerEmpleado(long empleado);
+    Empleado m_empleado;
 };

@@ -82,6 +82,13 @@ TEST_P(Checadas, StagingLayouts)
     EXPECT_TRUE(log.text().contains("Error en registro. Empleado=0"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), 1);
     EXPECT_EQ(contar("SELECT EntradaSalida FROM [Checadas Temporales] WHERE EmpCve=123"), 1);
+    // The buffer's staging is over: another workstation sees it.
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    {
+        const auto otra = db().openAnother();
+        ASSERT_TRUE(otra);
+        EXPECT_EQ(otra->scalar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")).toInt(), 1);
+    }
 
     c.Inicializa(&log, 1);
     const QString nueve = "00000007" "090324" "235900" "000";

@@ -115,6 +115,12 @@ TEST_P(ColocacionRechazos, CardUpdateStaysWhenThePunchIsRefused)
     EXPECT_EQ(filas(42), 0);
     EXPECT_EQ(auditoria("Aud_EmpCve=42 AND Aud_Valido=" + Sql::SqlTrue(false)), 1);
     EXPECT_EQ(contar("SELECT NNTAR FROM [CATALOGO EMPLEADOS] WHERE NTRAB=42"), 17);
+    // The punch's transaction is over: another workstation sees the card and the refused punch.
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    const auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->scalar(QStringLiteral("SELECT NNTAR FROM [CATALOGO EMPLEADOS] WHERE NTRAB=42")).toInt(), 17);
+    EXPECT_EQ(otra->scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve=42")).toInt(), 1);
 }
 
 TEST_P(ColocacionRechazos, DayRowIsRolledBackWithItsAuditRow)
