@@ -13,7 +13,7 @@ namespace {
 QAtomicInt g_connectionSerial;
 
 // Results with more fields than this get a name index; fewer are searched along the names.
-constexpr int kFieldsWithoutIndex = 12;
+constexpr int kFieldsWithoutIndex = 32;
 
 std::function<void(nConnection&)>& openHook()
 {

@@ -27,60 +27,55 @@ void tSqlMake::Inicializa(const QString& table, int mode)
     m_values.clear();
 }
 
-QString tSqlMake::literal(const QVariant& value, int type, int provider)
+QVariant tSqlMake::stored(const QVariant& value, int type)
 {
-    QVariant bound;
-    return write(value, type, provider, bound);
-}
-
-QString tSqlMake::write(const QVariant& value, int type, int provider, QVariant& bound)
-{
-    // The bound value is what the literal stores: Null, the number, the text, the date's text.
-    bound = QVariant();
-    const auto dateText = [&](const QString& literal) {
-        bound = literal.mid(literal.indexOf(QLatin1Char('\'')) + 1).chopped(1);
-        return literal;
-    };
-    const auto whole = [&](qint64 n) {
-        bound = n;
-        return QString::number(n);
-    };
-    const auto number = [&](double d) {
-        const QString text = QString::number(d, 'g', 15);
-        bound = text.toDouble();
-        return text;
-    };
-    const auto text = [&](const QString& t) {
-        bound = t;
-        return Sql::quote(t);
-    };
-    if (type == DateTime || type == Date) {
-        const QDateTime dt = nConnection::toDateTime(value);
-        if (value.isNull() || !value.isValid()) return QStringLiteral("NULL");
-        return dateText(type == DateTime ? Sql::sqlDateTimeProveedor(dt, provider) : Sql::sqlDateProveedor(dt.date(), provider));
-    }
-    if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
-    if (type == Boolean) return whole(value.toBool() ? 1 : 0);
-    if (type == String) return text(value.toString());
-    if (type == Integer || type == Long) return whole(qRound64(value.toDouble()));
+    if (!value.isValid() || value.isNull()) return {};
+    if (type == DateTime) return nConnection::toDateTime(value);
+    if (type == Date) return nConnection::toDateTime(value).date();
+    // A number keeps what its 15-digit literal reads (15 digits read back to the same text).
+    const auto number = [](double d) { return QString::number(d, 'g', 15).toDouble(); };
+    if (type == Boolean) return qint64(value.toBool() ? 1 : 0);
+    if (type == String) return value.toString();
+    if (type == Integer || type == Long) return qint64(qRound64(value.toDouble()));
     if (type == Single || type == Double || type == Currency) return number(value.toDouble());
 
     switch (value.metaType().id()) {
     case QMetaType::Bool:
-        return whole(value.toBool() ? 1 : 0);
+        return qint64(value.toBool() ? 1 : 0);
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
     case QMetaType::Char: case QMetaType::UChar: case QMetaType::SChar:
-        bound = value.toLongLong();
-        return value.toString();
+        return qint64(value.toLongLong());
     case QMetaType::Double: case QMetaType::Float:
         return number(value.toDouble());
-    case QMetaType::QDate:
-        return dateText(Sql::sqlDateProveedor(value.toDate(), provider));
-    case QMetaType::QDateTime:
-        return dateText(Sql::sqlDateTimeProveedor(value.toDateTime(), provider));
+    case QMetaType::QDate: case QMetaType::QDateTime:
+        return value;
     default:
-        return text(value.toString());
+        return value.toString();
+    }
+}
+
+QString tSqlMake::literal(const QVariant& value, int type, int provider)
+{
+    const QVariant v = stored(value, type);
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType: return QStringLiteral("NULL");
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return Sql::sqlDateProveedor(v.toDate(), provider);
+    case QMetaType::QDateTime: return Sql::sqlDateTimeProveedor(v.toDateTime(), provider);
+    default: return Sql::quote(v.toString());
+    }
+}
+
+QVariant tSqlMake::bound(const QVariant& value, int type)
+{
+    // What the literal stores: Null, the number, the text, the date's stored text.
+    const QVariant v = stored(value, type);
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return Sql::fechaParam(v.toDate());
+    case QMetaType::QDateTime: return Sql::fechaParam(v.toDateTime());
+    default: return v;
     }
 }
 
@@ -115,9 +110,7 @@ void tSqlMake::AddKey(const QString& field, const QVariant& value, bool, int typ
         kv::MsgBox(QStringLiteral("No tiene nombre de campo en ") + value.toString() + QStringLiteral("."), kv::vbExclamation);
         return;
     }
-    Field f{field, {}, {}};
-    f.literal = write(value, type, connection().provider(), f.bound);
-    m_keys.append(f);
+    m_keys.append({field, value, type});
 }
 
 void tSqlMake::Add(const QString& field, const QVariant& value, bool modified, int type)
@@ -127,9 +120,7 @@ void tSqlMake::Add(const QString& field, const QVariant& value, bool modified, i
         return;
     }
     if (m_mode == Update && !modified) return;
-    Field f{field, {}, {}};
-    f.literal = write(value, type, connection().provider(), f.bound);
-    m_values.append(f);
+    m_values.append({field, value, type});
 }
 
 void tSqlMake::AddKey(const QString& field, const QObject* control, int type)
@@ -162,12 +153,13 @@ QString tSqlMake::text(bool marks, QVariantList* params) const
     // which the connection prepares once.
     QString s;
     s.reserve(64 + 24 * (m_keys.size() + m_values.size()));
+    const int provider = connection().provider();
     const auto value = [&](const Field& f) {
         if (!marks) {
-            s += f.literal;
+            s += literal(f.value, f.type, provider);
             return;
         }
-        params->append(f.bound);
+        params->append(bound(f.value, f.type));
         s += QLatin1Char('?');
     };
     const auto name = [&](const Field& f) {

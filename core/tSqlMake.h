@@ -46,10 +46,13 @@ public:
 private:
     struct Field {
         QString name;
-        QString literal; // as written into the statement's text
-        QVariant bound;  // the same value, bound to a "?"
+        QVariant value;
+        int type;
     };
-    static QString write(const QVariant& value, int type, int provider, QVariant& bound);
+    // The value as a statement stores it, in one of a few forms (see the definition); its
+    // literal and its bound parameter are both written from it.
+    static QVariant stored(const QVariant& value, int type);
+    static QVariant bound(const QVariant& value, int type);
     QString text(bool marks, QVariantList* params) const;
     bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
     nConnection& connection() const;

@@ -54,7 +54,7 @@ TEST(ConnectionRead, FieldsAreFoundInAnyCaseFirstOneWins)
     QTemporaryDir dir;
     nConnection c;
     ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("f.db"))));
-    for (int ancho : {3, 20}) {
+    for (int ancho : {3, 40}) {
         QString cols = QStringLiteral("1 AS Uno, 2 AS uno, 3 AS TRES");
         for (int i = 3; i < ancho; ++i) cols += QStringLiteral(", %1 AS C%1").arg(i + 1);
         nRecordset rs = c.open(QStringLiteral("SELECT ") + cols);
@@ -62,7 +62,7 @@ TEST(ConnectionRead, FieldsAreFoundInAnyCaseFirstOneWins)
         EXPECT_EQ(rs.toLong(QStringLiteral("uno")), 1) << ancho;
         EXPECT_EQ(rs.toLong(QStringLiteral("UNO")), 1) << ancho;
         EXPECT_EQ(rs.toLong(QStringLiteral("tres")), 3) << ancho;
-        EXPECT_EQ(rs.fieldIndex(QStringLiteral("c20")), ancho == 20 ? 19 : -1);
+        EXPECT_EQ(rs.fieldIndex(QStringLiteral("c40")), ancho == 40 ? 39 : -1);
         EXPECT_EQ(rs.fieldIndex(QStringLiteral("nada")), -1);
     }
 }
