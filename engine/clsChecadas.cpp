@@ -429,16 +429,23 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     // the card number on its own), so a refusal still keeps what it kept before. PostgreSQL
     // would only add a savepoint per statement, so there each statement stands alone as before.
     nConnection& c = kv::cnn();
-    const bool propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+    m_transaccionPropia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
     try {
         colocaChecada(p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud,
                       p_bNoAgregarNoexistentes, p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar);
     } catch (...) {
-        if (propia) c.rollbackTrans();
+        if (m_transaccionPropia) c.rollbackTrans();
+        m_transaccionPropia = false;
         throw;
     }
-    if (propia && !c.commitTrans())
-        ManejaError(kMod, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
+    cierraTransaccion();
+}
+
+void clsChecadas::cierraTransaccion()
+{
+    if (!m_transaccionPropia) return;
+    m_transaccionPropia = false;
+    if (!kv::cnn().commitTrans()) ManejaError(kMod, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
 }
 
 void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
@@ -849,6 +856,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     });
     if (!escrito) return;
     if (valido && ed == 15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
+        // The worker database is reached over the network: the punch is committed first, so
+        // that no other workstation waits on that answer.
+        cierraTransaccion();
         QString sql;
         long afectadas = 99;
         if (!ActualizaExterna(externaSalida ? 4 : 1, empleado, sql, afectadas)) {

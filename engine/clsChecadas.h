@@ -66,6 +66,9 @@ public:
     bool sincronizaExterna() const { return m_bSincroniza; }
 
 private:
+    // Ends the punch's own transaction, if it has one (committed; a failure is reported).
+    void cierraTransaccion();
+    bool m_transaccionPropia = false;
     void colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                        const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                        bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
