@@ -170,22 +170,20 @@ QString tSqlMake::text(bool marks, QVariantList* params) const
     if (m_mode == Insert) {
         s += QLatin1String("INSERT INTO ");
         s += m_table;
+        // Keys first, then values, each list written by its own writer.
+        const auto todos = [&](const auto& escribe) {
+            bool first = true;
+            for (const QList<Field>* list : {&m_keys, &m_values})
+                for (const Field& f : *list) {
+                    if (!first) s += QLatin1Char(',');
+                    first = false;
+                    escribe(f);
+                }
+        };
         s += QLatin1String(" (");
-        bool first = true;
-        for (const QList<Field>* list : {&m_keys, &m_values})
-            for (const Field& f : *list) {
-                if (!first) s += QLatin1Char(',');
-                first = false;
-                name(f);
-            }
+        todos(name);
         s += QLatin1String(") VALUES (");
-        first = true;
-        for (const QList<Field>* list : {&m_keys, &m_values})
-            for (const Field& f : *list) {
-                if (!first) s += QLatin1Char(',');
-                first = false;
-                value(f);
-            }
+        todos(value);
         s += QLatin1Char(')');
         return s;
     }
