@@ -70,6 +70,24 @@ TEST_P(DiasMotor, RestDaySources)
     p.TURNO_POR = "e";
     ajustes(p);
     {
+        // The employee's own variable rest days: his mask where no week is programmed, and
+        // floating ones counted instead of marked.
+        tCacheEmpDescansos c;
+        busca(c, 1, lunes, lunes.addDays(6));
+        EXPECT_TRUE(variable);
+        EXPECT_TRUE(rest[0]);
+        EXPECT_EQ(cuenta, 1);
+        exec("UPDATE [CATALOGO EMPLEADOS] SET NDESCFLOTANTE=1 WHERE NTRAB=1");
+        tCacheEmpDescansos otra;
+        busca(otra, 1, lunes, lunes.addDays(6));
+        EXPECT_TRUE(flotante);
+        EXPECT_EQ(cuenta, 1);
+        EXPECT_FALSE(rest[0]);
+        busca(otra, 99, lunes, lunes); // no such employee: nothing of employee 1 is kept
+        EXPECT_FALSE(flotante || variable);
+        exec("UPDATE [CATALOGO EMPLEADOS] SET NDESCFLOTANTE=0 WHERE NTRAB=1");
+    }
+    {
         tCacheEmpDescansos c;
         exec("UPDATE [CATALOGO EMPLEADOS] SET NDESCVARIABLE=0 WHERE NTRAB=1");
         busca(c, 1, lunes, lunes.addDays(6), "SNNNNNS");
