@@ -228,6 +228,9 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
     } else {
         runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
         runPlain(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Copy the journal back into the file every 4,000 pages instead of 1,000: a page written
+        // by many punches in a row is copied once instead of four times.
+        runPlain(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
     }
     return finishOpen();
 }
@@ -485,7 +488,8 @@ long nConnection::execute(const QString& sql)
 
 bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared)
 {
-    if (!isOpen()) {
+    // An SQLite file stays open until close(); a server connection may drop at any time.
+    if (m_provider == nProviderNone || (m_provider == nProviderPostgres && !isOpen())) {
         m_error = {};
         m_error.kind = nErrorKind::Connection;
         m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");

@@ -159,7 +159,14 @@ QString tSqlMake::text(bool marks, QVariantList* params) const
             s += literal(f.value, f.type, provider);
             return;
         }
-        params->append(bound(f.value, f.type));
+        const QVariant b = bound(f.value, f.type);
+        // A whole zero, the commonest value of a row, is written in: fewer values to bind, and
+        // still only a few texts per statement.
+        if (b.metaType().id() == QMetaType::LongLong && b.toLongLong() == 0) {
+            s += QLatin1Char('0');
+            return;
+        }
+        params->append(b);
         s += QLatin1Char('?');
     };
     const auto name = [&](const Field& f) {
