@@ -44,6 +44,7 @@ void Catalogue::add(const Table& t)
         for (const Column& c : t.columns)
             if (!existing.find(c.name)) existing.columns.append(c);
         if (existing.primaryKey.isEmpty()) existing.primaryKey = t.primaryKey;
+        existing.byKey = existing.byKey || t.byKey;
         for (const Index& i : t.indexes) {
             bool have = false;
             for (const Index& e : existing.indexes) have = have || e.name.compare(i.name, Qt::CaseInsensitive) == 0;
@@ -109,7 +110,8 @@ QStringList Catalogue::createStatements(const Table& t, int provider) const
     QStringList defs;
     for (const Column& c : t.columns) defs << columnDef(c, provider);
     if (!t.primaryKey.isEmpty()) defs << QStringLiteral("PRIMARY KEY (") + bracketList(t.primaryKey) + QLatin1Char(')');
-    out << QStringLiteral("CREATE TABLE [") + t.name + QStringLiteral("] (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    out << QStringLiteral("CREATE TABLE [") + t.name + QStringLiteral("] (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')')
+               + (t.byKey && !t.primaryKey.isEmpty() && provider == nProviderSqlite ? QStringLiteral(" WITHOUT ROWID") : QString());
     for (const Index& i : t.indexes) {
         out << QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4)")
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), t.name + QLatin1Char('_') + i.name, t.name,

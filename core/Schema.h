@@ -41,12 +41,16 @@ struct Table {
     QList<Column> columns;
     QStringList primaryKey;
     QList<Index> indexes;
+    // SQLite keeps the rows in the key's own b-tree (WITHOUT ROWID): a row written touches one
+    // b-tree less. The key columns must then always have a value, as PostgreSQL requires anyway.
+    bool byKey = false;
 
     // Builder helpers: Table("X").col("A", ColType::Long).text("B", 50).key({"A"})
     explicit Table(const QString& n = QString()) : name(n) {}
     Table& col(const QString& n, ColType t, int size = 0, const QString& def = QString());
     Table& text(const QString& n, int size, const QString& def = QString()) { return col(n, ColType::Text, size, def); }
     Table& key(const QStringList& cols) { primaryKey = cols; return *this; }
+    Table& storedByKey() { byKey = true; return *this; }
     Table& index(const QString& n, const QStringList& cols, bool unique = false);
     const Column* find(const QString& column) const;
 };

@@ -36,6 +36,7 @@ void registerCore(Catalogue& cat)
                 .text(S("Aud_EntSalida"), 10)
                 .text(S("Aud_Valor"), 255)
                 .key({S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_TipoMov")})
+                .storedByKey()
                 .index(S("FechaProc"), {S("Aud_EmpCve"), S("Aud_FechaProc")}));
     cat.add(Table(S("Auditoria Procesos"))
                 .col(S("Cons"), T::Integer)

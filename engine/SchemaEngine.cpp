@@ -22,7 +22,7 @@ void registerEngine(Catalogue& cat)
                           "Reg_PagarIncapacidad", "Reg_EsFestivo"})
         day.col(L(c), T::Integer, 0, L("0"));
     day.col(L("REG_MODIFICADO"), T::DateTime);
-    day.key({L("REG_FCH"), L("REG_EMPCVE")}).index(L("Emp"), {L("REG_EMPCVE"), L("REG_FCH")});
+    day.key({L("REG_FCH"), L("REG_EMPCVE")}).storedByKey().index(L("Emp"), {L("REG_EMPCVE"), L("REG_FCH")});
     cat.add(day);
 
     // Punches downloaded and waiting to be placed.

@@ -115,6 +115,7 @@ TEST_P(DbLayer, StatementBuilderStoresBoundValuesAsItsLiterals)
         m.Add(QStringLiteral("Aud_Hora"), QStringLiteral("8011"));        // a number given as text
         m.Add(QStringLiteral("Aud_Importe"), 0.1 + 0.2);                   // written with 15 digits
         m.Add(QStringLiteral("Aud_Usuario"), qlonglong(2000000001));
+        m.Add(QStringLiteral("Aud_Terminal"), 0);                          // a zero is written in
         m.Add(QStringLiteral("Aud_Valido"), true);
         m.Add(QStringLiteral("Aud_FechaProc"), QVariant(), true, tSqlMake::Date); // Null
         m.Add(QStringLiteral("Aud_EntSalida"), QString());
@@ -128,7 +129,8 @@ TEST_P(DbLayer, StatementBuilderStoresBoundValuesAsItsLiterals)
     arma(m, 3);
     ASSERT_EQ(m.Execute(), 1);
 
-    const QString cols = QStringLiteral("Aud_Fecha, Aud_Hora, Aud_Importe, Aud_Usuario, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor");
+    const QString cols =
+        QStringLiteral("Aud_Fecha, Aud_Hora, Aud_Importe, Aud_Usuario, Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor");
     const bool sqlite = GetParam() == Engine::Sqlite;
     const QString sql = QStringLiteral("SELECT ") + cols
                         + (sqlite ? QStringLiteral(", typeof(Aud_Hora) AS t1, typeof(Aud_Importe) AS t2, typeof(Aud_Valido) AS t3, "
@@ -256,6 +258,28 @@ TEST_P(DbLayer, FailedStatementReachesTheReporterAndTheLog)
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Generado en: Módulo:tSqlMake  ->Rutina:Execute")));
     EXPECT_TRUE(text.contains(QStringLiteral("Sintaxis   : INSERT INTO [NO EXISTE] ([X]) VALUES (1)")));
+}
+
+// A table stored by its key is WITHOUT ROWID on SQLite only, keeps that when another area adds
+// columns to it, and needs a key to be stored by; a key column without a value is refused on
+// both engines alike.
+TEST_P(DbLayer, TablesStoredByKey)
+{
+    using kv::schema::ColType;
+    using kv::schema::Table;
+    kv::schema::Catalogue cat;
+    cat.add(Table(QStringLiteral("POR CLAVE")).col(QStringLiteral("A"), ColType::Long).col(QStringLiteral("B"), ColType::Long)
+                .key({QStringLiteral("A")}).storedByKey());
+    cat.add(Table(QStringLiteral("POR CLAVE")).col(QStringLiteral("C"), ColType::Long));
+    cat.add(Table(QStringLiteral("SIN CLAVE")).col(QStringLiteral("A"), ColType::Long).storedByKey());
+    const Table& t = *cat.find(QStringLiteral("POR CLAVE"));
+    EXPECT_TRUE(cat.createStatements(t, nProviderSqlite).first().endsWith(QStringLiteral(") WITHOUT ROWID")));
+    EXPECT_FALSE(cat.createStatements(t, nProviderPostgres).first().contains(QStringLiteral("ROWID")));
+    EXPECT_FALSE(cat.createStatements(*cat.find(QStringLiteral("SIN CLAVE")), nProviderSqlite).first().contains(QStringLiteral("ROWID")));
+    ASSERT_TRUE(cat.createAll(cnn()));
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO [POR CLAVE] (A, B, C) VALUES (1, 2, 3)")), 1);
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO [POR CLAVE] (A, B) VALUES (NULL, 2)")), -1);
+    boxes().clear();
 }
 
 TEST_P(DbLayer, MissingColumnsAreAdded)
