@@ -530,10 +530,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     }
 
     // Employee row.
-    const QString cols = QStringLiteral(" Select  DescansoLunes , DescansoMartes, DescansoMiercoles, DescansoJueves, "
-                                        "DescansoViernes, DescansoSabado, DescansoDomingo,  NTURNO, NCCTO,NNOM,NNTAR,NDEP, "
-                                        "NVIGENTE, NDIASDESC,NTRAB,NTURNONOMI, NTURNOEMPLEADO, NPUESTO_NO, NTURNO2,NTURNO3   "
-                                        "from [Catalogo Empleados] where ");
+    // Only the fields the placement uses.
+    const QString cols = QStringLiteral("SELECT NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, "
+                                        "NTURNOEMPLEADO, NDIASDESC FROM [Catalogo Empleados] WHERE ");
     const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
     const QVariantList paramsEmp{qint64(porEmpleado ? empleado : tarjeta)};
     int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
@@ -586,6 +585,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     }
 
     // Card version: a newer card is stored at once, even when the punch is refused later on.
+    bool tarjetaEscrita = false;
     if (divisor >= 1 && p.BATCH_CAM == 0 && nntar != tarjeta) {
         if (nntar > tarjeta) {
             log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
@@ -595,6 +595,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                             + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
         while (kv::cnn().execute(sql) < 0)
             if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true) != kv::vbRetry) return;
+        tarjetaEscrita = true;
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
         log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
@@ -823,9 +824,19 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         turnoCambiado = true;
     }
 
-    // Day row and audit row, together.
+    // Day row and audit row, together. In the punch's own transaction with nothing written
+    // before them, that transaction is their unit (a failure rolls it back whole); otherwise a
+    // savepoint keeps what was written before (the card number).
+    const auto juntos = [&](const std::function<bool()>& escribe) {
+        if (!m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1)
+            return kv::inTransaction(kv::cnn(), escribe);
+        if (escribe()) return true;
+        m_transaccionPropia = false;
+        kv::cnn().rollbackTrans();
+        return false;
+    };
     const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
-    bool escrito = kv::inTransaction(kv::cnn(), [&] {
+    bool escrito = juntos([&] {
         if (valido) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
