@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         kvtest::DbTest::SetUp();
+        if (IsSkipped()) return;
         NewModule::shared().gCnn = &cnn();
         NewModule::shared().gEsUpdate = 0;
         NewModule::setMsgBoxAnswerer([this](const QString& p, int, const QString& t) {

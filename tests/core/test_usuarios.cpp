@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_GE(cnn().execute(QStringLiteral(
                       "INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, USUARIOBLOCK) "
                       "VALUES (1, 'ADMIN ', 0, 'SNSSN', '0205000300000020252025000000000000', '', '', 0), "
