@@ -351,12 +351,11 @@ struct nConnection::Prepared {
     }
 };
 
-std::shared_ptr<QSqlQuery> nConnection::query(const QString& sql, bool forwardOnly, bool& prepared)
+std::shared_ptr<QSqlQuery> nConnection::query(const QString& sql, bool& prepared)
 {
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     QSqlQuery* q = nullptr;
-    const QString key = forwardOnly ? sql : QLatin1Char('~') + sql;
-    auto it = m_prepared->free.find(key);
+    auto it = m_prepared->free.find(sql);
     if (it != m_prepared->free.end() && !it->second.empty()) {
         q = it->second.back().release();
         it->second.pop_back();
@@ -364,14 +363,22 @@ std::shared_ptr<QSqlQuery> nConnection::query(const QString& sql, bool forwardOn
         prepared = true;
     } else {
         q = new QSqlQuery(database());
-        q->setForwardOnly(forwardOnly);
+        q->setForwardOnly(forwardOnly());
         prepared = false;
     }
     const std::weak_ptr<Prepared> store = m_prepared;
-    return std::shared_ptr<QSqlQuery>(q, [store, key](QSqlQuery* q) {
-        if (const auto s = store.lock()) s->giveBack(key, q);
+    return std::shared_ptr<QSqlQuery>(q, [store, sql](QSqlQuery* q) {
+        if (const auto s = store.lock()) s->giveBack(sql, q);
         else delete q;
     });
+}
+
+bool nConnection::forwardOnly() const
+{
+    // PostgreSQL streams a forward-only result row by row and then refuses any other statement
+    // on the connection until it is read out; the program writes while it walks its reads, so
+    // there the result is fetched whole. SQLite steps its statements independently.
+    return m_provider == nProviderSqlite;
 }
 
 int nConnection::preparedCount() const
@@ -464,7 +471,7 @@ bool nConnection::runPlain(const QString& sql, QSqlError* error)
     if (m_provider == nProviderSqlite) {
         // Transaction statements run for every write: SQLite keeps them prepared.
         bool prepared = false;
-        const auto q = query(sql, true, prepared);
+        const auto q = query(sql, prepared);
         const bool ok = (prepared || q->prepare(sql)) && q->exec();
         if (!ok && error) *error = q->lastError();
         return ok;
@@ -526,7 +533,7 @@ long nConnection::execute(const QString& sql, const QVariantList& params)
 {
     if (!params.isEmpty()) {
         bool prepared = false;
-        const auto q = query(sql, m_provider == nProviderSqlite, prepared);
+        const auto q = query(sql, prepared);
         if (!run(*q, sql, params, prepared)) return -1;
         const int n = q->numRowsAffected();
         return n < 0 ? 0 : n;
@@ -546,17 +553,13 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
-    // PostgreSQL streams a forward-only result row by row and then refuses any other statement
-    // on the connection until it is read out; the program writes while it walks its reads, so
-    // there the result is fetched whole. SQLite steps its statements independently.
-    const bool forwardOnly = m_provider == nProviderSqlite;
     std::shared_ptr<QSqlQuery> q;
     bool prepared = false;
     if (params.isEmpty()) {
         q = std::make_shared<QSqlQuery>(database());
-        q->setForwardOnly(forwardOnly);
+        q->setForwardOnly(forwardOnly());
     } else {
-        q = query(sql, forwardOnly, prepared);
+        q = query(sql, prepared);
     }
     if (!run(*q, sql, params, prepared)) return rs;
     auto names = std::make_shared<QStringList>();

@@ -158,7 +158,9 @@ private:
     // Runs one statement with the transaction guard; false (and lastError set) on failure.
     bool run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared = false);
     // A query for a statement with parameters: a kept one, already prepared, when free.
-    std::shared_ptr<QSqlQuery> query(const QString& sql, bool forwardOnly, bool& prepared);
+    std::shared_ptr<QSqlQuery> query(const QString& sql, bool& prepared);
+    // Whether this engine's queries read their rows one by one (else a result is fetched whole).
+    bool forwardOnly() const;
 
     struct Prepared;
     QString m_name;
