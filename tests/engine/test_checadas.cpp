@@ -1,5 +1,5 @@
 // Punch encoding, staging and placement.
-#include "EngineFixture.h"
+#include "ColocacionFixture.h"
 #include "core/Globales.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/clsChecadas.h"
@@ -35,38 +35,16 @@ TEST(Encoding, StoredPunchForm)
     EXPECT_EQ(RA::HorasF(8.33), QStringLiteral("08:20"));
 }
 
-class Checadas : public EngineTest {
+// The placement fixture with the meal punches counted.
+class Checadas : public ColocacionTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        ColocacionTest::SetUp();
         if (IsSkipped()) return;
-        base.ETANTICIP = 30;
-        base.IC_TMINHRA = 10;
         base.PER_COMSE = "S";
         ajustes(base);
     }
-    struct Fila {
-        int e1 = -1, s1 = -1, e2 = -1, s2 = -1, turno = -1;
-    };
-    Fila fila(long emp, const QDate& d)
-    {
-        Fila f;
-        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=%1 AND REG_FCH=%2")
-                                       .arg(emp)
-                                       .arg(Sql::sqlDate(d)));
-        if (!rs.eof()) {
-            f.e1 = int(rs.toLong("REG_ENTRADA1")), f.s1 = int(rs.toLong("REG_SALIDA1"));
-            f.e2 = int(rs.toLong("REG_ENTRADA2")), f.s2 = int(rs.toLong("REG_SALIDA2"));
-            f.turno = int(rs.toLong("REG_TURNO"));
-        }
-        return f;
-    }
-    long auditoria(const QString& cond) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE " + cond); }
-    void coloca(clsChecadas& c, long emp, const QDateTime& t) { c.Inserta_Checada(emp, t, false, 0, "", false, false, false, false, 0); }
-    cParametrosMotor base;
-    Globales::LogBox log;
-    const QDate lunes{2024, 3, 11};
 };
 
 TEST_P(Checadas, StagingLayouts)
