@@ -225,33 +225,34 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             };
             empieza();
             try {
-            for (int pos = 0; pos < cad.size(); pos += 23) {
-                if (!m_bProcesando) {
-                    termina();
-                    if (kv::MsgBox(QStringLiteral("¿Seguro que desea detener el proceso de lectura?"), kv::vbQuestion | kv::vbYesNo)
-                        == kv::vbYes)
-                        break;
-                    m_bProcesando = true;
-                    empieza();
+                for (int pos = 0; pos < cad.size(); pos += 23) {
+                    if (!m_bProcesando) {
+                        termina();
+                        if (kv::MsgBox(QStringLiteral("¿Seguro que desea detener el proceso de lectura?"),
+                                       kv::vbQuestion | kv::vbYesNo)
+                            == kv::vbYes)
+                            break;
+                        m_bProcesando = true;
+                        empieza();
+                    }
+                    const QString r = cad.mid(pos, 23);
+                    if (r.trimmed().isEmpty()) break;
+                    const long emp = long(r.left(8).toLong());
+                    const QDate f = fechaRodante(r.mid(12, 2).toInt(), r.mid(10, 2).toInt(), r.mid(8, 2).toInt());
+                    if (inicio.isValid() && f < inicio) continue;
+                    const QDateTime t(f, QTime(0, 0).addSecs(r.mid(14, 2).toInt() * 3600 + r.mid(16, 2).toInt() * 60
+                                                             + r.mid(18, 2).toInt()));
+                    const int es = r.mid(20, 1).toInt();
+                    ++m_lTotal;
+                    if (r.mid(21, 1).toInt() == 1) {
+                        Inserta_ChecadaComedor(emp, t, false);
+                        ++m_lEmpComidas;
+                    } else if (emp > 0) {
+                        stage(emp, t, es, QString());
+                    } else {
+                        log(QStringLiteral("Error en registro. Empleado=0"));
+                    }
                 }
-                const QString r = cad.mid(pos, 23);
-                if (r.trimmed().isEmpty()) break;
-                const long emp = long(r.left(8).toLong());
-                const QDate f = fechaRodante(r.mid(12, 2).toInt(), r.mid(10, 2).toInt(), r.mid(8, 2).toInt());
-                if (inicio.isValid() && f < inicio) continue;
-                const QDateTime t(f, QTime(0, 0).addSecs(r.mid(14, 2).toInt() * 3600 + r.mid(16, 2).toInt() * 60
-                                                         + r.mid(18, 2).toInt()));
-                const int es = r.mid(20, 1).toInt();
-                ++m_lTotal;
-                if (r.mid(21, 1).toInt() == 1) {
-                    Inserta_ChecadaComedor(emp, t, false);
-                    ++m_lEmpComidas;
-                } else if (emp > 0) {
-                    stage(emp, t, es, QString());
-                } else {
-                    log(QStringLiteral("Error en registro. Empleado=0"));
-                }
-            }
             } catch (...) {
                 if (propia) c.rollbackTrans();
                 throw;
