@@ -28,6 +28,9 @@ QVariant Dict::value(const QString& key) const
 
 namespace {
 QString g_error;
+// Deeper texts are refused: each level costs a stack frame, and a reply of a few kilobytes of
+// brackets would otherwise exhaust the stack. Real replies nest a handful of levels.
+constexpr int kMaxDepth = 200;
 
 class Reader {
 public:
@@ -38,8 +41,14 @@ public:
         skip();
         if (atEnd()) return fail(QStringLiteral("Fin inesperado del texto."));
         const QChar c = m_s.at(m_i);
-        if (c == QLatin1Char('{')) return parseObject();
-        if (c == QLatin1Char('[')) return parseList();
+        if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+            if (m_depth >= kMaxDepth)
+                return fail(QStringLiteral("El texto JSON tiene más de %1 niveles anidados (posición %2).").arg(kMaxDepth).arg(m_i + 1));
+            ++m_depth;
+            const QVariant v = c == QLatin1Char('{') ? parseObject() : parseList();
+            --m_depth;
+            return v;
+        }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) return parseString();
         if (matchWord(QStringLiteral("true"))) return true;
         if (matchWord(QStringLiteral("false"))) return false;
@@ -204,6 +213,7 @@ private:
 
     const QString& m_s;
     qsizetype m_i = 0;
+    int m_depth = 0;
     bool m_failed = false;
 };
 

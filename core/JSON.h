@@ -28,6 +28,7 @@ private:
 // Reads a text that begins with "{" or "[" (after blanks): a Dict or a QVariantList of texts,
 // doubles, booleans, nulls (a null QVariant of type nullptr_t) and nested values. Any other text
 // gives an invalid QVariant. A fault part-way leaves the part read so far and sets lastError().
+// Objects and lists nested more than 200 deep are such a fault.
 QVariant ParseJson(const QString& text);
 // Description of the last fault of ParseJson ("" when the text was read whole).
 QString lastError();

@@ -61,3 +61,29 @@ TEST(Json, WritesCompactStrictJson)
     EXPECT_EQ(JSON::ToJson(QVariant()), QStringLiteral("null"));
     EXPECT_EQ(JSON::ToJson(-0.125), QStringLiteral("-0.125"));
 }
+
+// Nesting is refused past 200 levels with a clear error instead of exhausting the stack; 200
+// levels still read. Deep texts of every shape (lists, objects, bare keys) are covered.
+TEST(Json, NestingPastTheLimitIsRefusedNotACrash)
+{
+    const auto nested = [](int depth, const QString& open, const QString& close) {
+        return open.repeated(depth) + QStringLiteral("1") + close.repeated(depth);
+    };
+    QVariant v = JSON::ParseJson(nested(200, "[", "]"));
+    EXPECT_EQ(JSON::lastError(), QString());
+    int levels = 0;
+    while (v.typeId() == QMetaType::QVariantList) {
+        v = v.toList().value(0);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 200);
+    EXPECT_DOUBLE_EQ(v.toDouble(), 1.0);
+
+    const QString cases[] = {nested(201, "[", "]"), nested(5000, "[", "]"), nested(100000, "{a:", "}"),
+                             QStringLiteral("{\"k\":").repeated(3000) + QStringLiteral("[") + QString(3000, QChar('['))};
+    for (const QString& text : cases) {
+        JSON::ParseJson(text);
+        EXPECT_TRUE(JSON::lastError().startsWith(QStringLiteral("El texto JSON tiene más de 200 niveles anidados")))
+            << JSON::lastError().toStdString();
+    }
+}
