@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kChunk = 64 * 1024;
+// A byte array cannot hold more whatever the caller allows.
+constexpr qint64 kMaxInMemory = qint64(1) << 30;
 
 QString openError(const QString& file)
 {
@@ -56,9 +58,15 @@ QString deflateStream(Read read, Write write, int level, const QString& name)
     return err;
 }
 
-// Inflates gzip members one after another until the input ends.
+QString limitError(const QString& what, qint64 limit)
+{
+    return QStringLiteral("El archivo '%1' descomprimido excede el límite de %2 bytes.").arg(what).arg(limit);
+}
+
+// Inflates gzip members one after another until the input ends, refusing to write more than
+// limit bytes in all (a small file may claim any size).
 template <typename Read, typename Write>
-QString inflateStream(Read read, Write write, const QString& name)
+QString inflateStream(Read read, Write write, const QString& name, qint64 limit)
 {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 16) != Z_OK)
@@ -67,6 +75,7 @@ QString inflateStream(Read read, Write write, const QString& name)
     QString err;
     bool inMember = false; // a member begun and not yet finished
     bool any = false;
+    qint64 total = 0;
     for (;;) {
         bool ok = true;
         in = read(ok);
@@ -79,6 +88,8 @@ QString inflateStream(Read read, Write write, const QString& name)
             zs.avail_out = uInt(out.size());
             const int rc = inflate(&zs, Z_NO_FLUSH);
             const qsizetype have = out.size() - zs.avail_out;
+            total += have;
+            if (total > limit) { err = limitError(name, limit); break; }
             if (have > 0 && !write(out.constData(), have)) { err = QStringLiteral("write"); break; }
             if (rc == Z_STREAM_END) {
                 inMember = false;
@@ -121,7 +132,7 @@ QString compressFile(const QString& source, const QString& target, int level)
     return {};
 }
 
-QString decompressFile(const QString& source, const QString& target)
+QString decompressFile(const QString& source, const QString& target, qint64 maxBytes)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -131,7 +142,7 @@ QString decompressFile(const QString& source, const QString& target)
         return writeError(target);
     QString err = inflateStream(
         [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
-        [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, source);
+        [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, source, maxBytes);
     if (err == QLatin1String("write")) err = writeError(target);
     if (!err.isEmpty()) { out.cancelWriting(); return err; }
     if (!out.commit()) return writeError(target);
@@ -149,13 +160,14 @@ QByteArray compress(const QByteArray& data, int level, QString* error)
     return err.isEmpty() ? result : QByteArray();
 }
 
-QByteArray decompress(const QByteArray& data, QString* error)
+QByteArray decompress(const QByteArray& data, qint64 maxBytes, QString* error)
 {
     QByteArray result;
     bool fed = false;
     QString err = inflateStream(
         [&](bool& ok) { ok = true; if (fed) return QByteArray(); fed = true; return data; },
-        [&](const char* d, qsizetype n) { result.append(d, n); return true; }, QStringLiteral("(memoria)"));
+        [&](const char* d, qsizetype n) { result.append(d, n); return true; }, QStringLiteral("(memoria)"),
+        qMin<qint64>(maxBytes, kMaxInMemory));
     if (error) *error = err;
     return err.isEmpty() ? result : QByteArray();
 }
@@ -167,9 +179,9 @@ QString Gzip(const QString& file)
     return kv::gzip::compressFile(file, file + QStringLiteral(".gz"));
 }
 
-QString Gunzip(const QString& file)
+QString Gunzip(const QString& file, qint64 maxBytes)
 {
     if (!file.endsWith(QStringLiteral(".gz"), Qt::CaseInsensitive))
         return QStringLiteral("El archivo '%1' no tiene la extensión .gz.").arg(file);
-    return kv::gzip::decompressFile(file, file.left(file.size() - 3));
+    return kv::gzip::decompressFile(file, file.left(file.size() - 3), maxBytes);
 }

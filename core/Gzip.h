@@ -7,17 +7,21 @@
 // Compresses file into file + ".gz" (the original stays; callers delete it when they mean to).
 QString Gzip(const QString& file);
 // Decompresses a file ending ".gz" into the same name without ".gz" (the .gz file stays).
-QString Gunzip(const QString& file);
+// Output beyond maxBytes is refused with an error and no file is left.
+QString Gunzip(const QString& file, qint64 maxBytes);
 
 namespace kv::gzip {
 
 // Compresses source into target (written whole or not at all). level 1-9, -1 = zlib default.
 QString compressFile(const QString& source, const QString& target, int level = -1);
 // Decompresses a gzip source into target; concatenated members are joined as gunzip does.
-QString decompressFile(const QString& source, const QString& target);
+// A few bytes of gzip can claim gigabytes: more than maxBytes of output is refused (the error
+// names the limit) and target is not written.
+QString decompressFile(const QString& source, const QString& target, qint64 maxBytes);
 
 // In memory: error receives the Spanish text on failure (and the result is empty).
 QByteArray compress(const QByteArray& data, int level = -1, QString* error = nullptr);
-QByteArray decompress(const QByteArray& data, QString* error = nullptr);
+// More than maxBytes of output (at most 1 GiB) is refused with an error.
+QByteArray decompress(const QByteArray& data, qint64 maxBytes, QString* error = nullptr);
 
 } // namespace kv::gzip

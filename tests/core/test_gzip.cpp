@@ -3,6 +3,7 @@
 #include "core/Gzip.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Far above what these tests unpack.
+constexpr qint64 kLimite = qint64(64) << 20;
 
 void writeFile(const QString& path, const QByteArray& data)
 {
@@ -45,7 +49,7 @@ TEST(Gzip, FilesRoundTripKeepingTheOriginal)
         EXPECT_EQ(Gzip(f), QString()) << i;
         EXPECT_TRUE(QFile::exists(f));
         QFile::remove(f);
-        EXPECT_EQ(Gunzip(f + ".gz"), QString()) << i;
+        EXPECT_EQ(Gunzip(f + ".gz", kLimite), QString()) << i;
         EXPECT_EQ(readFile(f), contents[i]) << i;
         EXPECT_TRUE(QFile::exists(f + ".gz"));
     }
@@ -64,7 +68,7 @@ TEST(Gzip, ReadsAndWritesWhatTheGzipToolDoes)
     QByteArray joined = readFile(a + ".gz") + readFile(b + ".gz");
     const QString both = dir.filePath("ambos.txt.gz");
     writeFile(both, joined);
-    EXPECT_EQ(Gunzip(both), QString());
+    EXPECT_EQ(Gunzip(both, kLimite), QString());
     EXPECT_EQ(readFile(dir.filePath("ambos.txt")), QByteArray("primera parte\nsegunda parte\n"));
 
     // Ours is readable by the tool.
@@ -86,7 +90,7 @@ TEST(Gzip, FailuresReturnSpanishTextAndLeaveNoTarget)
     EXPECT_EQ(Gzip(missing), QStringLiteral("No existe el archivo '%1'.").arg(missing));
     EXPECT_FALSE(QFile::exists(missing + ".gz"));
 
-    EXPECT_TRUE(Gunzip(dir.filePath("datos.txt")).contains(QStringLiteral("extensión .gz")));
+    EXPECT_TRUE(Gunzip(dir.filePath("datos.txt"), kLimite).contains(QStringLiteral("extensión .gz")));
 
     // Not gzip, and a good file cut in the middle: both refused, neither target written.
     const QByteArray good = kv::gzip::compress(QByteArray("0123456789").repeated(5000));
@@ -95,7 +99,7 @@ TEST(Gzip, FailuresReturnSpanishTextAndLeaveNoTarget)
     for (int i = 0; i < bad.size(); ++i) {
         const QString gz = dir.filePath(QStringLiteral("malo%1.gz").arg(i));
         writeFile(gz, bad[i]);
-        const QString err = Gunzip(gz);
+        const QString err = Gunzip(gz, kLimite);
         EXPECT_TRUE(err.contains(QStringLiteral("no es un archivo gzip válido o está dañado"))) << i << err.toStdString();
         EXPECT_FALSE(QFile::exists(gz.chopped(3))) << i;
     }
@@ -104,7 +108,7 @@ TEST(Gzip, FailuresReturnSpanishTextAndLeaveNoTarget)
     const QString target = dir.filePath("existente.txt");
     writeFile(target, "contenido previo");
     writeFile(target + ".gz", "basura");
-    EXPECT_FALSE(Gunzip(target + ".gz").isEmpty());
+    EXPECT_FALSE(Gunzip(target + ".gz", kLimite).isEmpty());
     EXPECT_EQ(readFile(target), QByteArray("contenido previo"));
 }
 
@@ -117,10 +121,35 @@ TEST(Gzip, InMemoryRoundTripAndErrors)
     EXPECT_LT(z.size(), data.size() / 10);
     EXPECT_EQ(quint8(z[0]), 0x1f); // gzip magic
     EXPECT_EQ(quint8(z[1]), 0x8b);
-    EXPECT_EQ(kv::gzip::decompress(z, &err), data);
+    EXPECT_EQ(kv::gzip::decompress(z, kLimite, &err), data);
     EXPECT_TRUE(err.isEmpty());
-    EXPECT_TRUE(kv::gzip::decompress(QByteArray(), &err).isEmpty());
+    EXPECT_TRUE(kv::gzip::decompress(QByteArray(), kLimite, &err).isEmpty());
     EXPECT_FALSE(err.isEmpty());
-    EXPECT_TRUE(kv::gzip::decompress(z.chopped(4), &err).isEmpty());
+    EXPECT_TRUE(kv::gzip::decompress(z.chopped(4), kLimite, &err).isEmpty());
     EXPECT_FALSE(err.isEmpty());
+}
+
+// A small file that claims far more than the caller allows is refused with the limit named,
+// in memory and as a file (no target left), while output of exactly the limit still passes.
+TEST(Gzip, OutputBeyondTheCallersLimitIsRefused)
+{
+    const QByteArray zeros(8 << 20, '\0');
+    const QByteArray bomb = kv::gzip::compress(zeros, 9);
+    ASSERT_LT(bomb.size(), 64 * 1024);
+    QString err;
+    EXPECT_TRUE(kv::gzip::decompress(bomb, 1 << 20, &err).isEmpty());
+    EXPECT_EQ(err, QStringLiteral("El archivo '(memoria)' descomprimido excede el límite de 1048576 bytes."));
+    EXPECT_EQ(kv::gzip::decompress(bomb, zeros.size(), &err), zeros);
+    EXPECT_TRUE(err.isEmpty());
+    EXPECT_TRUE(kv::gzip::decompress(bomb, zeros.size() - 1, &err).isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("excede el límite")));
+
+    QTemporaryDir dir;
+    const QString gz = dir.filePath("grande.bin.gz");
+    writeFile(gz, bomb);
+    err = Gunzip(gz, 1 << 20);
+    EXPECT_TRUE(err.contains(QStringLiteral("excede el límite de 1048576 bytes"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("grande.bin")));
+    EXPECT_EQ(Gunzip(gz, zeros.size()), QString());
+    EXPECT_EQ(QFileInfo(dir.filePath("grande.bin")).size(), zeros.size());
 }
