@@ -2,6 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/MsgBox.h"
+#include "core/Secrets.h"
 #include "core/SqlFunctions.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,8 @@ void writeLog(const QString& module, const QString& routine, const QString& sql)
     out << "Programa   : Kronvale " << kv::programVersion() << '\n';
     out << "Source     : " << g_err.source << '\n';
     out << "Generado en: Módulo:" << module << "  ->Rutina:" << routine << "  ->Linea:" << g_err.line << '\n';
-    out << "Descripción: " << g_err.number << ' ' << (g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description) << '\n';
+    out << "Descripción: " << g_err.number << ' '
+        << Secrets::maskText(g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description) << '\n';
     if (!sql.isEmpty()) out << "Sintaxis   : " << sql << '\n';
     out << '\n';
 }
@@ -136,14 +138,14 @@ QString spanishDbMessage(const ErrState& e)
     return e.description.isEmpty() ? head : head + QLatin1Char(' ') + e.description;
 }
 
-int ManejaError(const QString& module, const QString& routine, const QString& sql, bool show)
+int ManejaError(const QString& module, const QString& routine, const QString& statement, bool show)
 {
     // A busy or dropped provider gets a pause and a silent retry, twice in a row at most.
     // "In a row" means the same statement failing again: any other call (the statement succeeded and
     // a later one failed) starts a fresh count.
     const bool transient = g_err.cls == ErrClass::Database && g_err.dbKind == nErrorKind::Transient;
     if (transient) {
-        const QString key = module + QChar(0x1f) + routine + QChar(0x1f) + sql;
+        const QString key = module + QChar(0x1f) + routine + QChar(0x1f) + statement;
         if (key != g_transientKey || (g_lastTransient.isValid() && g_lastTransient.elapsed() > 60000))
             g_transientInARow = 0;
         g_transientKey = key;
@@ -159,6 +161,10 @@ int ManejaError(const QString& module, const QString& routine, const QString& sq
 
     QString message = g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description;
     if (message.isEmpty() && g_err.cls == ErrClass::File) message = fileErrorText(g_err.number);
+    // Secrets never reach the box, the collection log or error.log: the values of secret
+    // columns and any sealed value are masked, and so is whatever the database quoted.
+    message = Secrets::maskText(message);
+    const QString sql = Secrets::maskSql(statement);
     if (g_sink) {
         g_sink(QStringLiteral("Error en %1.%2: %3").arg(module, routine, message));
         writeLog(module, routine, sql);

@@ -7,6 +7,7 @@
 // "kronvale.key", created on first use, readable by its owner only) and written as text
 // ("kvs1:" + base64 of nonce and box) so that they fit a text column or a settings value.
 // Neither the secret nor the key ever appears in an error text.
+#include <QByteArray>
 #include <QString>
 
 namespace Secrets {
@@ -26,6 +27,24 @@ QString seal(const QString& secret, QString* error = nullptr);
 QString unseal(const QString& stored, bool* ok = nullptr, QString* error = nullptr);
 // True when the text has the form seal() writes.
 bool isSealed(const QString& text);
+// A stored secret in clear: a sealed value is opened; one stored before secrets were sealed
+// reads as it is. ok false (an empty result, error set) when a sealed value cannot be opened.
+QString fromStored(const QString& stored, bool* ok = nullptr, QString* error = nullptr);
+
+// Writes a new file readable and writable by its owner only. Nothing already at the path (a
+// file or a link) is opened or followed: the call fails instead. No partial file is left.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& data);
+
+// Columns whose values are secrets (passwords, password hashes, clock connection data that
+// holds a password). Their values never reach an error box, error.log or an audit row.
+bool isSecretColumn(const QString& name);
+// What those texts show in place of a secret value.
+QString mask();
+// The SQL text with the values of secret columns (assignments, comparisons, INSERT value
+// lists) and every sealed value or password hash replaced by the mask.
+QString maskSql(const QString& sql);
+// Any other text (a database message may quote a row): sealed values and hashes masked.
+QString maskText(const QString& text);
 
 // The key file (data folder "kronvale.key" unless replaced, for tests).
 QString keyFile();

@@ -5,6 +5,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/Secrets.h"
 #include "core/Sql.h"
 #include "core/tAuditoria.h"
 
@@ -146,7 +147,12 @@ QString tSqlMake::sql() const
     return text(false, nullptr);
 }
 
-QString tSqlMake::text(bool marks, QVariantList* params) const
+QString tSqlMake::shown() const
+{
+    return text(false, nullptr, true);
+}
+
+QString tSqlMake::text(bool marks, QVariantList* params, bool masked) const
 {
     if (m_table.isEmpty()) return QString();
     // With marks, each value is a "?" and goes to params: one text per table and field list,
@@ -155,6 +161,10 @@ QString tSqlMake::text(bool marks, QVariantList* params) const
     s.reserve(64 + 24 * (m_keys.size() + m_values.size()));
     const int provider = connection().provider();
     const auto value = [&](const Field& f) {
+        if (masked && Secrets::isSecretColumn(f.name)) {
+            s += Secrets::mask();
+            return;
+        }
         if (!marks) {
             s += literal(f.value, f.type, provider);
             return;
@@ -229,10 +239,10 @@ long tSqlMake::Run()
 long tSqlMake::Execute(bool showErrors, bool audit)
 {
     if (m_table.isEmpty() || (m_mode == Update && m_values.isEmpty())) return 0;
-    if (audit) tAuditoria::Auditoria(m_table, m_mode == Update ? 1 : 0, sql());
+    if (audit) tAuditoria::Auditoria(m_table, m_mode == Update ? 1 : 0, shown());
     for (;;) {
         const long n = Run();
         if (n >= 0) return n;
-        if (ManejaError(QStringLiteral("tSqlMake"), QStringLiteral("Execute"), sql(), showErrors) != kv::vbRetry) return -1;
+        if (ManejaError(QStringLiteral("tSqlMake"), QStringLiteral("Execute"), shown(), showErrors) != kv::vbRetry) return -1;
     }
 }

@@ -30,6 +30,8 @@ public:
 
     // The statement built so far (empty for an UPDATE with nothing to set).
     QString sql() const;
+    // The same text as error reports and audit rows show it: values of secret columns masked.
+    QString shown() const;
     // Runs it on the company connection (or the one given at construction); rows affected,
     // or -1 after the error went to the reporter.
     long Execute(bool showErrors = true, bool audit = false);
@@ -53,7 +55,7 @@ private:
     // literal and its bound parameter are both written from it.
     static QVariant stored(const QVariant& value, int type);
     static QVariant bound(const QVariant& value, int type);
-    QString text(bool marks, QVariantList* params) const;
+    QString text(bool marks, QVariantList* params, bool masked = false) const;
     bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
     nConnection& connection() const;
 

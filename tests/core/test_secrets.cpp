@@ -1,11 +1,13 @@
 // Password hashes and sealed secrets under the installation key.
 #include "core/Secrets.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +115,79 @@ TEST_F(SecretsTest, ForeignDamagedOrClearValuesAreRefusedWithoutShowingThem)
     EXPECT_EQ(Secrets::seal("x", &err), QString());
     EXPECT_TRUE(err.contains(QStringLiteral("dañada")));
     EXPECT_EQ(QFileInfo(Secrets::keyFile()).size(), 5);
+}
+
+// The key file is made exclusively, owner-only whatever the umask, and nothing planted beside it
+// (a file or a link where a temporary name could be guessed) is written through.
+TEST_F(SecretsTest, KeyFileIsCreatedExclusivelyAndNeverThroughAPlantedLink)
+{
+    const QString victim = dir.filePath("victima.txt");
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("intacto");
+    }
+    const QByteArray key = QFile::encodeName(Secrets::keyFile());
+    // The name older versions used, planted as a link to another file.
+    const QByteArray guessed = key + ".tmp" + QByteArray::number(qint64(::getpid()));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), guessed.constData()), 0);
+
+    const mode_t old = ::umask(0);
+    const QString sealed = Secrets::seal(QStringLiteral("s3creto"));
+    ::umask(old);
+    ASSERT_TRUE(Secrets::isSealed(sealed));
+    struct stat st{};
+    ASSERT_EQ(::lstat(key.constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("intacto"));
+    // Only the key and what the test planted are left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 3);
+
+    // The writer itself refuses an existing file and a link (dangling or not), and follows neither.
+    const QString planted = dir.filePath("plantado");
+    const QString dangling = dir.filePath("colgante");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(planted).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("nuevo")).constData(), QFile::encodeName(dangling).constData()), 0);
+    EXPECT_FALSE(Secrets::writeOwnerOnlyFile(planted, "x"));
+    EXPECT_FALSE(Secrets::writeOwnerOnlyFile(dangling, "x"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("nuevo")));
+    EXPECT_FALSE(Secrets::writeOwnerOnlyFile(victim, "x"));
+    v.seek(0);
+    EXPECT_EQ(v.readAll(), QByteArray("intacto"));
+    const QString fresh = dir.filePath("fresco");
+    ASSERT_TRUE(Secrets::writeOwnerOnlyFile(fresh, "abc"));
+    ASSERT_EQ(::lstat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QFileInfo(fresh).size(), 3);
+}
+
+// Error texts lose the values of the declared secret columns and every sealed value or hash,
+// whatever the statement's shape; other values stay readable.
+TEST(SecretsMask, SqlTextsShowTheMaskForSecretColumnsOnly)
+{
+    const QString m = Secrets::mask();
+    struct Case { QString sql, shown; };
+    const Case cases[] = {
+        {"UPDATE [Relojes] SET [Rel_Desc]='Puerta',[Rel_Datos]='S1|4321|1' where [Rel_Cve]=1 and [Rel_Tipo]=8",
+         "UPDATE [Relojes] SET [Rel_Desc]='Puerta',[Rel_Datos]=" + m + " where [Rel_Cve]=1 and [Rel_Tipo]=8"},
+        {"INSERT INTO [Relojes] ([Rel_Cve],[Rel_Tipo],[Rel_Desc],[Rel_Datos],[Rel_SQLData]) VALUES (1,8,'Puerta','S1|4321|1','')",
+         "INSERT INTO [Relojes] ([Rel_Cve],[Rel_Tipo],[Rel_Desc],[Rel_Datos],[Rel_SQLData]) VALUES (1,8,'Puerta'," + m + "," + m + ")"},
+        {"insert into TEMPLET (TEM_CLAVE, Tem_Password) values (3, 'a,b''c'), (4, 77)",
+         "insert into TEMPLET (TEM_CLAVE, Tem_Password) values (3, " + m + "), (4, " + m + ")"},
+        {"select * from [usuarios derechos] u where u.pass = 'x' || 'y' and 'z'=PASS and NOMBRE='Ana'",
+         "select * from [usuarios derechos] u where u.pass = " + m + " and " + m + "=PASS and NOMBRE='Ana'"},
+        {"UPDATE T SET Tem_Password = -5, B = 'kvs1:QUJD+/=' WHERE pass LIKE 'a%'",
+         "UPDATE T SET Tem_Password = " + m + ", B = " + m + " WHERE pass LIKE " + m},
+        {"INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?,?,?)", "INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?,?,?)"},
+        {"UPDATE [USUARIOS DERECHOS] SET pass=? WHERE USUARIO_ID=2", "UPDATE [USUARIOS DERECHOS] SET pass=? WHERE USUARIO_ID=2"},
+        {"SELECT 'password' FROM X WHERE passes='abc'", "SELECT 'password' FROM X WHERE passes='abc'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Secrets::maskSql(c.sql), c.shown) << c.sql.toStdString();
+    EXPECT_EQ(Secrets::maskText("Failing row contains (1, kvs1:QUJD+/=, $argon2id$v=19$m=1$abc)."),
+              QStringLiteral("Failing row contains (1, ********, ********)."));
+    EXPECT_TRUE(Secrets::isSecretColumn("[rel_datos]"));
+    EXPECT_FALSE(Secrets::isSecretColumn("Rel_Desc"));
 }
