@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/SqlEjecuta.h"
 #include "core/tCacheCCostos.h"
 #include "core/tUsuarios.h"
 
@@ -15,28 +16,23 @@ namespace RutinasAsistencia {
 namespace {
 const QString kModule = QStringLiteral("RutinasAsistencia");
 
-// First row of a read, retried on the reporter's answer; invalid when there is no row or the
-// read failed.
-nRecordset leer(const QString& routine, const QString& sql)
+nRecordset leer(const QString& routine, const QString& sql, const QVariantList& params)
 {
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (rs.ok() || ManejaError(kModule, routine, sql) != kv::vbRetry) return rs;
-    }
+    return kv::sql::abrir(sql, params, {kModule, routine});
 }
 } // namespace
 
 QString EmpleadoNombre(long employee)
 {
     nRecordset rs = leer(QStringLiteral("EmpleadoNombre"),
-                         QStringLiteral("Select NNOM from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+                         QStringLiteral("Select NNOM from [Catalogo Empleados] where NTRAB=?"), {qlonglong(employee)});
     QString nombre;
     bool found = !rs.eof();
     if (found) {
         nombre = rs.text(QStringLiteral("NNOM"));
     } else {
         rs = leer(QStringLiteral("EmpleadoNombre"),
-                  QStringLiteral("Select EmpNombre from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee));
+                  QStringLiteral("Select EmpNombre from [Catalogo Empleados Asistencia] where EmpCve=?"), {qlonglong(employee)});
         found = !rs.eof();
         if (found) nombre = rs.text(QStringLiteral("EmpNombre"));
     }
@@ -47,14 +43,14 @@ QString EmpleadoNombre(long employee)
 bool EmpleadoVigente(long employee)
 {
     nRecordset rs = leer(QStringLiteral("EmpleadoVigente"),
-                         QStringLiteral("Select NVIGENTE from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+                         QStringLiteral("Select NVIGENTE from [Catalogo Empleados] where NTRAB=?"), {qlonglong(employee)});
     return !rs.eof() && rs.toBool(QStringLiteral("NVIGENTE"));
 }
 
 bool EmpleadosxBorrarHuellas()
 {
     nRecordset rs = leer(QStringLiteral("EmpleadosxBorrarHuellas"),
-                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where BorraHuellas=1"));
+                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where BorraHuellas=1"), {});
     return !rs.eof();
 }
 
@@ -87,8 +83,8 @@ bool ValidaEmpleadoPorUsuario(long employee, bool)
     if (!u.AplicaPermisosEnGeneral || u.PermisosSupevisores().isEmpty()) return true;
     // The session's departments condition, as every other employee list of the user applies it.
     nRecordset rs = leer(QStringLiteral("ValidaEmpleadoPorUsuario"),
-                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where NTRAB=%1 AND ").arg(employee)
-                             + u.PermisosSupevisores());
+                         QStringLiteral("Select NTRAB from [Catalogo Empleados] where NTRAB=? AND ") + u.PermisosSupevisores(),
+                         {qlonglong(employee)});
     return !rs.eof();
 }
 
@@ -117,28 +113,28 @@ bool ValidaPermisosPorUsuario(long nsup1, long nsup2, long nsup3)
 bool ExisteEmpleado(long employee)
 {
     return !leer(QStringLiteral("ExisteEmpleado"),
-                 QStringLiteral("Select EmpCve from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee))
+                 QStringLiteral("Select EmpCve from [Catalogo Empleados Asistencia] where EmpCve=?"), {qlonglong(employee)})
                 .eof();
 }
 
 long EmpleadoTerminalClave(long employee)
 {
     nRecordset rs = leer(QStringLiteral("EmpleadoTerminalClave"),
-                         QStringLiteral("Select NTERMINAL from [Catalogo Empleados] where NTRAB=%1").arg(employee));
+                         QStringLiteral("Select NTERMINAL from [Catalogo Empleados] where NTRAB=?"), {qlonglong(employee)});
     return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("NTERMINAL")));
 }
 
 long EmpleadoTerminalClaveSoloAsistencia(long employee)
 {
     nRecordset rs = leer(QStringLiteral("EmpleadoTerminalClaveSoloAsistencia"),
-                         QStringLiteral("Select EmpTerminal from [Catalogo Empleados Asistencia] where EmpCve=%1").arg(employee));
+                         QStringLiteral("Select EmpTerminal from [Catalogo Empleados Asistencia] where EmpCve=?"), {qlonglong(employee)});
     return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("EmpTerminal")));
 }
 
 int getipNOMax(int anio, int tipo)
 {
     nRecordset rs = leer(QStringLiteral("getipNOMax"),
-                         QStringLiteral("SELECT MAX(IPNO) AS M FROM [HISTORICO DE PERIODOS] WHERE IPTIPO=%1 AND IPYEAR=%2").arg(tipo).arg(anio));
+                         QStringLiteral("SELECT MAX(IPNO) AS M FROM [HISTORICO DE PERIODOS] WHERE IPTIPO=? AND IPYEAR=?"), {tipo, anio});
     return rs.eof() ? 0 : int(rs.toLong(QStringLiteral("M")));
 }
 

@@ -4,6 +4,8 @@
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 
+#include <QRegularExpression>
+
 namespace Sql {
 
 QDate zeroDate()
@@ -98,7 +100,15 @@ QString ParseSql(QString& cond, const QString& column, const QString& selection,
     const QStringList items = sel.split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList terms;
     QStringList cleaned;
-    auto lit = [quoted](const QString& v) { return quoted ? quote(v) : v; };
+    // Unquoted values are written into the statement, so each must be a plain number; a
+    // selection with anything else selects nothing rather than reaching the SQL.
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    bool rechazada = false;
+    auto lit = [&](const QString& v) {
+        if (quoted) return quote(v);
+        if (!numero.match(v).hasMatch()) rechazada = true;
+        return v;
+    };
     for (const QString& raw : items) {
         const int dash = raw.indexOf(QLatin1Char('-'), 1);
         if (dash > 0) {
@@ -121,6 +131,7 @@ QString ParseSql(QString& cond, const QString& column, const QString& selection,
             cleaned << raw;
         }
     }
+    if (rechazada) terms = QStringList{QStringLiteral("1 = 0")};
     if (terms.isEmpty()) return cleaned.join(QLatin1Char(','));
     const QString group = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     cond += cond.trimmed().isEmpty() ? group : QStringLiteral(" AND ") + group;

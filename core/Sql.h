@@ -29,7 +29,9 @@ QString SqlTrue(bool value = true);
 QString quote(const QString& text);
 
 // Appends to cond the parenthesised OR of equalities and BETWEEN ranges that a selection text
-// such as "1,3,5-12" stands for on the column; returns the cleaned selection text.
+// such as "1,3,5-12" stands for on the column; returns the cleaned selection text. Unquoted, a
+// value that is not a plain number makes the whole selection "(1 = 0)": nothing typed reaches the
+// statement. Employee selections go through kv::FiltroEmpleados, which binds its values.
 QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted = false);
 // True when the value lies in the selection text (an empty selection holds every value).
 bool ChecarSeleccion(double value, const QString& selection);
