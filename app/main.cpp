@@ -5,6 +5,7 @@
 #include "app/Programas.h"
 #include "core/MsgBox.h"
 #include "core/ZonaHoraria.h"
+#include "core/ui/Fuente.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kronvale"));
     QApplication::setOrganizationName(QStringLiteral("Kronvale"));
+    ui::aplicarFuente();
     // The name as started: a link named ...LEERRELOJES... selects the clock-reading mode.
     const QString started = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
     const Arranque::Linea linea = Arranque::Analizar(started, QApplication::arguments().mid(1));

@@ -10,10 +10,17 @@ TRELMIC_REGISTER_CONTROL(picStatus)
 
 nFrame::nFrame(QWidget* parent) : QWidget(parent)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11.25);
-    f.setBold(true);
-    setFont(f);
+    // The caption's own font: kept apart from QWidget::font(), which every control inside would
+    // inherit.
+    m_font = QFont(QStringLiteral("Arial"));
+    m_font.setPointSizeF(11.25);
+    m_font.setBold(true);
+}
+
+void nFrame::setCaptionFont(const QFont& v)
+{
+    m_font = v;
+    update();
 }
 
 void nFrame::setCaption(const QString& v)
@@ -78,7 +85,7 @@ void nFrame::readProperties(const QVariantMap& bag)
     m_captionStyle = bag.value(QStringLiteral("CaptionStyle"), frCaptionLine).toInt(); // no colour change
     m_borderColor = bag.value(QStringLiteral("BorderColor"), QColor(95, 115, 175)).value<QColor>();
     m_backColor = bag.value(QStringLiteral("BackColor"), QColor(255, 254, 249)).value<QColor>();
-    if (bag.contains(QStringLiteral("Font"))) setFont(bag.value(QStringLiteral("Font")).value<QFont>());
+    if (bag.contains(QStringLiteral("Font"))) m_font = bag.value(QStringLiteral("Font")).value<QFont>();
     m_foreColor = bag.value(QStringLiteral("ForeColor"), QColor(158, 148, 142)).value<QColor>();
     m_autoRedraw = bag.value(QStringLiteral("AutoRedraw"), false).toBool();
     update();
@@ -96,7 +103,7 @@ QVariantMap nFrame::writeProperties() const
     put("BorderStyle", m_borderStyle, int(frBorderSingle));
     put("CaptionStyle", m_captionStyle, int(frCaptionLine));
     put("BorderColor", m_borderColor, QColor(95, 115, 175));
-    bag.insert(QStringLiteral("Font"), font());
+    bag.insert(QStringLiteral("Font"), m_font);
     put("ForeColor", m_foreColor, QColor(158, 148, 142));
     put("AutoRedraw", m_autoRedraw, false);
     return bag;
@@ -116,7 +123,8 @@ void nFrame::paintEvent(QPaintEvent*)
         p.setPen(m_borderColor);
         p.drawRect(0, 0, W - 1, H - 1);
     }
-    const QFontMetrics fm(font());
+    p.setFont(m_font);
+    const QFontMetrics fm(m_font);
     const int lineH = fm.height();
     const QString text = QString(m_caption).replace(QLatin1Char('|'), QLatin1Char('\n'));
     p.setPen(m_foreColor);

@@ -4,6 +4,7 @@
 #include "nConnection.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ public:
     void setBackColor(const QColor& v);
     QColor ForeColor() const { return m_foreColor; }
     void setForeColor(const QColor& v);
+    // Font: the caption's (bold Arial 11.25 by default); the controls inside keep the window's.
+    QFont CaptionFont() const { return m_font; }
+    void setCaptionFont(const QFont& v);
     bool AutoRedraw() const { return m_autoRedraw; }
     void setAutoRedraw(bool v) { m_autoRedraw = v; }
     bool isTabStrip() const { return m_tabStrip; }
@@ -57,6 +61,7 @@ private:
     QColor m_borderColor = QColor(95, 115, 175);
     QColor m_backColor = QColor(255, 254, 249);
     QColor m_foreColor = QColor(0, 0, 0);
+    QFont m_font;
     bool m_autoRedraw = false;
     bool m_tabStrip = false;
 };

@@ -1,8 +1,11 @@
 #include "core/MsgBox.h"
+#include "core/MsgBoxCaja.h"
 
 #include "controls/NewModule.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace kv {
@@ -83,15 +86,8 @@ bool hasMsgBoxAnswerer()
     return static_cast<bool>(answerer());
 }
 
-int MsgBox(const QString& prompt, int flags, const QString& title)
+void prepararMsgBox(QMessageBox& box, const QString& prompt, int flags, const QString& title)
 {
-    if (answerer()) return answerer()(prompt, flags, title);
-    // Nobody can see a box without a screen: it gets its default button.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-        QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return defaultAnswer(flags);
-
-    QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Kronvale") : title);
     box.setText(prompt);
     const int icon = flags & 0x70;
@@ -104,6 +100,26 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
     for (int a : answersFor(flags)) buttons |= toQt(a);
     box.setStandardButtons(buttons);
     box.setDefaultButton(toQt(defaultAnswer(flags)));
+    // The window manager elides a title wider than the box: a row as wide as the title (in a
+    // bold title font, with room for the frame's buttons) keeps it whole.
+    QFont titulo = box.font();
+    titulo.setBold(true);
+    const int ancho = QFontMetrics(titulo).horizontalAdvance(box.windowTitle()) + 120;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+int MsgBox(const QString& prompt, int flags, const QString& title)
+{
+    if (answerer()) return answerer()(prompt, flags, title);
+    // Nobody can see a box without a screen: it gets its default button.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return defaultAnswer(flags);
+
+    QMessageBox box(QApplication::activeWindow());
+    prepararMsgBox(box, prompt, flags, title);
     return fromQt(box.exec());
 }
 

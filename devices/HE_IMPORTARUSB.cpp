@@ -8,8 +8,8 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
 #include "devices/Relojes.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
 #include "devices/cEmpleadosSinHuella.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 namespace kv::devices {
 

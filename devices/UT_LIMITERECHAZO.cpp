@@ -4,8 +4,8 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "devices/Relojes.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "controls/nButton.h"
 #include "controls/nText.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QSpinBox>
 #include <QTime>

@@ -5,8 +5,8 @@
 #include "controls/nText.h"
 #include "core/mFormas.h"
 #include "devices/cConsolaRelojes.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QTimer>
 

@@ -23,7 +23,7 @@
 #include "devices/VA_CATRELZK.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "devices/VAR_RECOLECTA.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,7 +7,7 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "devices/Relojes.h"
-#include "engine/ArrastraForma.h"
+#include "core/ui/ArrastraForma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QApplication>
 #include <QCloseEvent>

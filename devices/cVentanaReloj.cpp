@@ -12,8 +12,8 @@
 #include "devices/RSI_WZ.h"
 #include "devices/Suprema_SDK.h"
 #include "devices/ZK_WZ.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/CamposVentana.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 #include "engine/cReprocesaChecadas.h"
 
 #include <QCloseEvent>
@@ -22,34 +22,8 @@
 #include <QScrollBar>
 
 namespace {
-using CamposVentana::px;
+using ui::px;
 const QString kTitulo = QStringLiteral("Reproceso de checadas");
-
-nText* campo(QWidget* parent, const QString& caption, int edit, int captionTwips, const QRect& twips)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(captionTwips);
-    t->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-    return t;
-}
-
-nCheck* casilla(QWidget* parent, const QString& caption, int x, int y, int w)
-{
-    auto* c = new nCheck(parent);
-    c->setCaption(caption);
-    c->setGeometry(px(x), px(y), px(w), px(255));
-    return c;
-}
-
-nLabel* etiqueta(QWidget* parent, const QString& caption, int x, int y, int w, int h = 255)
-{
-    auto* l = new nLabel(parent);
-    l->setCaption(caption);
-    l->setGeometry(px(x), px(y), px(w), px(h));
-    return l;
-}
 
 // A date box that may be left blank: its lowest date shows as nothing.
 QDateEdit* cajaFecha(QWidget* parent, int x, int y)
@@ -95,50 +69,45 @@ PRO_REPROCESACHECADAS::PRO_REPROCESACHECADAS(QWidget* parent) : QDialog(parent, 
     setWindowTitle(QStringLiteral("Reprocesar checadas"));
     setModal(true);
     resize(px(7800), px(8400));
+    ui::Constructor b(this);
 
-    m_caption = etiqueta(this, QStringLiteral("Reprocesar checadas"), 120, 420, 7500, 300);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
+    m_caption = b.etiqueta(this, {"lblCaption", "Reprocesar checadas", 120, 420, 7500, 300});
 
     // Processing options.
-    marcoProceso = new nFrame(this);
-    marcoProceso->setGeometry(px(120), px(780), px(7560), px(4500));
-    nText1 = campo(marcoProceso, QStringLiteral("Reprocesar a partir de:"), nText::fecha, 2000, {60, 60, 3500, 300});
+    marcoProceso = b.marco(this, {"", "", 120, 780, 7560, 4500});
+    nText1 = b.texto(marcoProceso, {"", nText::fecha, "Reprocesar a partir de:", 2000, 60, 60, 3500, 0, "", 300});
     const char* const filtros[] = {"Empleado", "Centro de C.", "Depto.", "Clase laboral", "Nómina.", "Puesto"};
     for (int i = 0; i < 6; ++i) {
-        nFiltro[size_t(i)] = campo(marcoProceso, QString::fromUtf8(filtros[i]), nText::Seleccion, 2000,
-                                   {60, 460 + i * 340, 7400, 300});
+        nFiltro[size_t(i)] = b.texto(marcoProceso, {"", nText::Seleccion, filtros[i], 2000, 60, 460 + i * 340, 7400, 0, "", 300});
         nFiltro[size_t(i)]->setObjectName(QStringLiteral("nFiltro%1").arg(i));
     }
-    nCheck2 = casilla(marcoProceso, QStringLiteral("Procesar checadas manuales (especial)"), 60, 2560, 4500);
-    nCheck1 = casilla(marcoProceso, QStringLiteral("Especial"), 60, 2900, 1400);
-    etiqueta(marcoProceso, QStringLiteral("Reprocesar checadas haciendo pausa a la misma hora cada dìa"), 1500, 2900, 5900);
-    nText4 = campo(marcoProceso, QStringLiteral("Hora"), nText::hora, 600, {300, 3240, 1400, 300});
-    etiqueta(marcoProceso, QStringLiteral("formato de 24 Hrs"), 1800, 3260, 2000);
+    nCheck2 = b.casilla(marcoProceso, {"", "Procesar checadas manuales (especial)", 60, 2560, 4500});
+    nCheck1 = b.casilla(marcoProceso, {"", "Especial", 60, 2900, 1400});
+    b.etiqueta(marcoProceso, {"", "Reprocesar checadas haciendo pausa a la misma hora cada dìa", 1500, 2900, 5900});
+    nText4 = b.texto(marcoProceso, {"", nText::hora, "Hora", 600, 300, 3240, 1400, 0, "", 300});
+    b.etiqueta(marcoProceso, {"", "formato de 24 Hrs", 1800, 3260, 2000});
     nText4->setEnabledProperty(false);
-    nCheck5 = casilla(marcoProceso, QStringLiteral("Reprocesar comedor"), 60, 3640, 3000);
+    nCheck5 = b.casilla(marcoProceso, {"", "Reprocesar comedor", 60, 3640, 3000});
     connect(nCheck1, &nCheck::Click, this, [this] { nText4->setEnabledProperty(nCheck1->Value()); });
 
     // Dialog mode: one employee's values, over the processing options.
-    marcoDialogo = new nFrame(this);
-    marcoDialogo->setGeometry(marcoProceso->geometry());
-    nText2 = campo(marcoDialogo, QStringLiteral("Empleado"), nText::numeros, 1200, {60, 60, 3000, 300});
+    marcoDialogo = b.marco(this, {"", "", 120, 780, 7560, 4500});
+    nText2 = b.texto(marcoDialogo, {"", nText::numeros, "Empleado", 1200, 60, 60, 3000, 0, "", 300});
     nText2->setEnabledProperty(false);
-    etiqueta(marcoDialogo, QStringLiteral("Desde el"), 60, 480, 1100);
+    b.etiqueta(marcoDialogo, {"", "Desde el", 60, 480, 1100});
     dtFecha[0] = cajaFecha(marcoDialogo, 1260, 460);
-    etiqueta(marcoDialogo, QStringLiteral("al"), 2900, 480, 300);
+    b.etiqueta(marcoDialogo, {"", "al", 2900, 480, 300});
     dtFecha[1] = cajaFecha(marcoDialogo, 3260, 460);
-    nText3 = campo(marcoDialogo, QStringLiteral("Hora"), nText::hora, 1200, {60, 880, 2200, 300});
-    nText5 = campo(marcoDialogo, QStringLiteral("Turno"), nText::numeros, 1200, {60, 1240, 2200, 300});
+    nText3 = b.texto(marcoDialogo, {"", nText::hora, "Hora", 1200, 60, 880, 2200, 0, "", 300});
+    nText5 = b.texto(marcoDialogo, {"", nText::numeros, "Turno", 1200, 60, 1240, 2200, 0, "", 300});
     nText5->setMaxLength(3);
     nText5->setEditNumeroFixed(false);
-    nCheck3 = casilla(marcoDialogo, QStringLiteral("Respetar correcciones manuales"), 60, 1640, 4000);
-    nCheck4 = casilla(marcoDialogo, QStringLiteral("Reprocesar comedor"), 60, 1980, 4000);
-    etiqueta(marcoDialogo, QStringLiteral("Nota:"), 60, 2400, 1000);
-    etiqueta(marcoDialogo,
-             QStringLiteral("Si deja la fecha final vacia se reprocesa hasta el fin del año actual|"
+    nCheck3 = b.casilla(marcoDialogo, {"", "Respetar correcciones manuales", 60, 1640, 4000});
+    nCheck4 = b.casilla(marcoDialogo, {"", "Reprocesar comedor", 60, 1980, 4000});
+    b.etiqueta(marcoDialogo, {"", "Nota:", 60, 2400, 1000});
+    b.etiqueta(marcoDialogo, {"", "Si deja la fecha final vacia se reprocesa hasta el fin del año actual|"
                             "Si deja la fecha inicial vacia se reprocesa desde el inicio del año actual   |"
-                            "Si deja el campo hora vacio el reproceso se hace desde las 00:00 horas del día"),
-             60, 2700, 7400, 900);
+                            "Si deja el campo hora vacio el reproceso se hace desde las 00:00 horas del día", 60, 2700, 7400, 900});
     marcoDialogo->hide();
 
     RichTextBox1 = new QPlainTextEdit(this);
@@ -154,14 +123,13 @@ PRO_REPROCESACHECADAS::PRO_REPROCESACHECADAS(QWidget* parent) : QDialog(parent, 
     ProgressBar1->setGeometry(px(120), px(7380), px(4200), px(300));
     ProgressBar1->hide();
 
-    nButton1[0] = new nButton(this);
+    nButton1[0] = b.boton(this, {"", "", 4500, 7800, 1500, 420});
     nButton1[0]->setButtonStyle(OkButton);
-    nButton1[0]->setGeometry(px(4500), px(7800), px(1500), px(420));
-    nButton1[1] = new nButton(this);
+    nButton1[1] = b.boton(this, {"", "", 6120, 7800, 1500, 420});
     nButton1[1]->setButtonStyle(ExitButton);
-    nButton1[1]->setGeometry(px(6120), px(7800), px(1500), px(420));
     connect(nButton1[0], &nButton::Click, this, [this] { nButton1_Click(0); });
     connect(nButton1[1], &nButton::Click, this, [this] { nButton1_Click(1); });
+    b.terminar();
 
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);

@@ -5,7 +5,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/CamposVentana.h"
 #include "core/MsgBox.h"
 #include "core/tUsuarios.h"
 #include "engine/GeneraRoles.h"

@@ -5,12 +5,8 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
-
-namespace {
-using CamposVentana::px;
-} // namespace
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 
 void UT_COPIARTURNO::Doit(qint16& p_iTurno, bool& p_bCancel, QWidget* parent)
 {
@@ -26,28 +22,18 @@ UT_COPIARTURNO::UT_COPIARTURNO(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     setObjectName(QStringLiteral("UT_COPIARTURNO"));
     setModal(true);
     setWindowTitle(QStringLiteral("Copiar horario de otro turno"));
-    resize(px(5400), px(2400));
-    auto* titulo = new nLabel(this);
-    titulo->setCaption(QStringLiteral("Copiar horario de otro turno"));
-    titulo->setGeometry(px(120), px(30), px(5000), px(300));
-    auto* texto = new nLabel(this);
-    texto->setCaption(QStringLiteral("Seleccione el turno del cual quiere copiar el horario"));
-    texto->setGeometry(px(120), px(600), px(5100), px(255));
-    m_turno = new nText(this);
-    m_turno->setObjectName(QStringLiteral("nText1"));
-    m_turno->setEdit(nText::Catalogos);
+    resize(ui::px(5400), ui::px(2400));
+    ui::Constructor b(this);
+    auto* titulo = b.etiqueta(this, {"", "Copiar horario de otro turno", 120, 30, 5000, 300});
+    b.etiqueta(this, {"", "Seleccione el turno del cual quiere copiar el horario", 120, 600, 5100});
+    m_turno = b.texto(this, {"nText1", nText::Catalogos, "Turno", 900, 120, 1000, 5100, 3});
     m_turno->setCatalogo(QStringLiteral("TURNOS"));
-    m_turno->setMaxLength(3);
-    m_turno->setCaption(QStringLiteral("Turno"));
-    m_turno->setCaptionWidth(900);
-    m_turno->setGeometry(px(120), px(1000), px(5100), px(285));
     const QString textos[2] = {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new nButton(this);
-        b->setCaption(textos[i]);
-        b->setGeometry(px(2000 + 1700 * i), px(1700), px(1500), px(420));
-        connect(b, &nButton::Click, this, [this, i] { Command_Click(i); });
+        nButton* boton = b.boton(this, {"", textos[i], 2000 + 1700 * i, 1700, 1500, 420});
+        connect(boton, &nButton::Click, this, [this, i] { Command_Click(i); });
     }
+    b.terminar();
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);
     ArrastraForma::instalar(this, titulo);

@@ -6,9 +6,9 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
-#include "engine/CamposVentana.h"
 #include "core/mEngine.h"
 #include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,24 +20,16 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UT_IMPORTARTURNOS"));
     setWindowTitle(QStringLiteral("Importar horarios"));
-    nTabStrip1 = new nTabStrip(this);
-    nTabStrip1->setTabs(2);
-    auto* fraImp = new nFrame(nTabStrip1);
-    fraImp->setObjectName(QStringLiteral("fraImportar"));
-    auto* lista = new nFrame(nTabStrip1);
-    lista->setObjectName(QStringLiteral("fraHorarios"));
-    nTabStrip1->setCaption(1, QStringLiteral("Importar horarios"));
-    nTabStrip1->setFrame(1, QStringLiteral("fraImportar"));
-    nTabStrip1->setCaption(2, QStringLiteral("Horarios"));
-    nTabStrip1->setFrame(2, QStringLiteral("fraHorarios"));
+    ui::Constructor b(this);
+    nTabStrip1 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Importar horarios"), QStringLiteral("Horarios")});
+    auto* fraImp = b.pagina(nTabStrip1, 1, QStringLiteral("fraImportar"));
+    auto* lista = b.pagina(nTabStrip1, 2, QStringLiteral("fraHorarios"));
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
 
-    RtxtBox1 = new nText(fraImp);
-    RtxtBox1->setCaption(QStringLiteral("Archivo de entrada"));
-    RtxtBox1->setEdit(nText::ArchivoLeer);
+    RtxtBox1 = b.texto(fraImp, {"", nText::ArchivoLeer, "Archivo de entrada"});
     RtxtBox1->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
     RtxtBox1->setDialogDefaultExt(QStringLiteral("xls"));
-    Command1 = new nButton(fraImp);
+    Command1 = b.boton(fraImp, {});
     Command1->setButtonStyle(ImportButton);
     connect(Command1, &nButton::Click, this, [this] { importar(); });
     auto* il = new QVBoxLayout(fraImp);
@@ -47,7 +39,7 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     il->addLayout(fila);
     il->addStretch();
 
-    nGrid1 = new nGrid(lista);
+    nGrid1 = b.rejilla(lista, QString(), 0, 0, 0, 0);
     nGrid1->setCols(2);
     nGrid1->setColHeader(1, QStringLiteral("Descripción Horario "));
     nGrid1->setColHeader(2, QStringLiteral("Clave de horario"));
@@ -56,7 +48,7 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     nGrid1->setColEditType(2, Colnumeros);
     nGrid1->setColMaxLength(2, 9);
     nGrid1->setColAlign(2, 1);
-    nButton1 = new nButton(lista);
+    nButton1 = b.boton(lista, {"", "Guardar"});
     nButton1->setButtonStyle(SaveButton);
     nButton1->setCaption(QStringLiteral("Guardar"));
     connect(nButton1, &nButton::Click, this, &UT_IMPORTARTURNOS::guardar);
@@ -77,7 +69,7 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(nTabStrip1, 1);
     lay->addWidget(nNavigation1);
-    CamposVentana::ajustar(this);
+    b.terminar();
     nTabStrip1->FormLoad();
     cargarHorarios();
 }

@@ -3,46 +3,34 @@
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 #include "engine/cReprocesaPermisos.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-
-namespace {
-using CamposVentana::px;
-
-nLabel* etiqueta(QWidget* parent, const QString& caption, int x, int y, int w, int h = 255)
-{
-    auto* l = new nLabel(parent);
-    l->setCaption(caption);
-    l->setGeometry(px(x), px(y), px(w), px(h));
-    return l;
-}
-} // namespace
 
 UT_REPROCPER::UT_REPROCPER(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("UT_REPROCPER"));
     setWindowTitle(QStringLiteral("Reproceso histórico de nómina"));
     setModal(true);
-    resize(px(6000), px(3300));
-
-    m_caption = etiqueta(this, QStringLiteral("Reproceso de permisos"), 120, 420, 5700, 300);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
-    etiqueta(this, QStringLiteral("Este proceso regenerará todos los permisos."), 240, 960, 5500)->setObjectName(QStringLiteral("nLabel4"));
-    etiqueta(this, QStringLiteral("Leídos:"), 240, 1440, 1300)->setObjectName(QStringLiteral("nLabel1"));
-    etiqueta(this, QStringLiteral("Procesados:"), 240, 1800, 1300)->setObjectName(QStringLiteral("nLabel2"));
+    resize(ui::px(6000), ui::px(3300));
+    ui::Constructor b(this);
+    m_caption = b.etiqueta(this, {"lblCaption", "Reproceso de permisos", 120, 420, 5700, 300});
+    b.etiquetas(this, {{"nLabel4", "Este proceso regenerará todos los permisos.", 240, 960, 5500},
+                       {"nLabel1", "Leídos:", 240, 1440, 1300},
+                       {"nLabel2", "Procesados:", 240, 1800, 1300}});
     for (int i = 0; i < 2; ++i) {
-        nLabel3[size_t(i)] = etiqueta(this, QStringLiteral("0"), 1600, 1440 + i * 360, 1500);
+        nLabel3[size_t(i)] = b.etiqueta(this, {"", "0", 1600, 1440 + i * 360, 1500});
         nLabel3[size_t(i)]->setAlignment(RightCenter);
     }
 
     nNavigation1 = new nNavigation(this);
     nNavigation1->setStyle(Generate_Cancel);
-    nNavigation1->setGeometry(px(0), px(2580), px(6000), px(720));
+    nNavigation1->setGeometry(0, ui::px(2580), ui::px(6000), ui::px(720));
     connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
+    b.terminar();
 
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);

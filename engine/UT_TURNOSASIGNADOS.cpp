@@ -5,12 +5,11 @@
 #include "controls/nLabel.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 #include "engine/cTurnosAsignados.h"
 
 namespace {
-using CamposVentana::px;
 const QString kEncabezado = QStringLiteral("Horarios asignados al empleado para el día");
 
 // A scheduled time as the grid shows it; no schedule shows nothing.
@@ -26,13 +25,11 @@ UT_TURNOSASIGNADOS::UT_TURNOSASIGNADOS(QWidget* parent) : QDialog(parent, Qt::Di
     setObjectName(QStringLiteral("UT_TURNOSASIGNADOS"));
     setWindowTitle(kEncabezado);
     setModal(true);
-    resize(px(6900), px(4800));
+    resize(ui::px(6900), ui::px(4800));
+    ui::Constructor b(this);
 
-    lblCaption = new nLabel(this);
-    lblCaption->setCaption(kEncabezado);
-    lblCaption->setGeometry(px(120), px(420), px(6600), px(300));
-
-    nGrid1 = new nGrid(this);
+    lblCaption = b.etiqueta(this, {"", kEncabezado, 120, 420, 6600, 300});
+    nGrid1 = b.rejilla(this, QString(), 120, 840, 6600, 3100);
     nGrid1->setCols(5);
     const char* const titulos[] = {"Turno", "Entrada", "Salida", "Salida comida", "Regreso comida"};
     for (int c = 1; c <= 5; ++c) {
@@ -45,14 +42,13 @@ UT_TURNOSASIGNADOS::UT_TURNOSASIGNADOS(QWidget* parent) : QDialog(parent, Qt::Di
     nGrid1->setAllowInsert(false);
     nGrid1->setAllowDelete(false);
     nGrid1->setRows(0);
-    nGrid1->setGeometry(px(120), px(840), px(6600), px(3100));
 
     for (int i = 0; i < 2; ++i) {
-        nButton1[size_t(i)] = new nButton(this);
+        nButton1[size_t(i)] = b.boton(this, {"", "", 3600 + i * 1600, 4150, 1500, 420});
         nButton1[size_t(i)]->setButtonStyle(i == 0 ? OkButton : ExitButton);
-        nButton1[size_t(i)]->setGeometry(px(3600 + i * 1600), px(4150), px(1500), px(420));
         connect(nButton1[size_t(i)], &nButton::Click, this, &QDialog::accept);
     }
+    b.terminar();
 
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);

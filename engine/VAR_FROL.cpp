@@ -4,7 +4,7 @@
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/CamposVentana.h"
 #include "core/Db.h"
 #include "engine/DescansosSql.h"
 

@@ -7,7 +7,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/CamposVentana.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"

@@ -9,74 +9,44 @@
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/Constructor.h"
 #include "engine/DiasFestivos.h"
 #include "engine/VA_GENDIAS.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
-namespace {
-using CamposVentana::px;
-} // namespace
-
 VA_CATDIAS::VA_CATDIAS(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VA_CATDIAS"));
     setWindowTitle(QStringLiteral("Catálogo de días festivos"));
-    resize(px(7800), px(3900));
+    resize(ui::px(7800), ui::px(3900));
+    ui::Constructor b(this);
 
     m_barra = new nBarra(this);
     m_barra->setObjectName(QStringLiteral("nBarra1"));
     m_barra->setManual(true);
     m_barra->setAdoTabla(QStringLiteral("CATFESTIVOS"));
-    m_barra->move(px(120), px(120));
-
-    m_alta = new nLabel(this);
-    m_alta->setObjectName(QStringLiteral("slblAlta"));
-    m_alta->setCaption(QStringLiteral("ALTA: Registro nuevo"));
-    m_alta->setGeometry(px(120), px(900), px(3000), px(255));
+    m_barra->move(ui::px(120), ui::px(120));
+    m_alta = b.etiqueta(this, {"slblAlta", "ALTA: Registro nuevo", 120, 900, 3000});
     m_alta->hide();
 
-    auto* marco = new nFrame(this);
-    marco->setCaption(QStringLiteral("Catálogo de días festivos"));
-    marco->setCaptionStyle(2);
-    marco->setGeometry(px(120), px(1200), px(7500), px(1200));
-    m_fecha = new nText(marco);
-    m_fecha->setObjectName(QStringLiteral("nText1_0"));
-    m_fecha->setEdit(nText::fecha);
-    m_fecha->setAdoCampo(QStringLiteral("Fecha"));
-    m_fecha->setCaption(QStringLiteral("Fecha:"));
-    m_fecha->setCaptionWidth(1300);
+    auto* marco = b.marco(this, {"", "Catálogo de días festivos", 120, 1200, 7500, 1200, frCaptionLine});
+    m_fecha = b.texto(marco, {"nText1_0", nText::fecha, "Fecha:", 1300, 240, 480, 2800, 0, "Fecha"});
     m_fecha->setCancel(true);
     m_fecha->ParentForm = this;
-    m_fecha->setGeometry(px(240), px(480), px(2800), px(285));
-    m_descripcion = new nText(marco);
-    m_descripcion->setObjectName(QStringLiteral("nText1_1"));
-    m_descripcion->setAdoCampo(QStringLiteral("Descripcion"));
-    m_descripcion->setCaption(QStringLiteral("Descripción:"));
-    m_descripcion->setCaptionWidth(1300);
-    m_descripcion->setMaxLength(50);
-    m_descripcion->setGeometry(px(240), px(800), px(7000), px(285));
+    m_descripcion = b.texto(marco, {"nText1_1", nText::Alfabetico, "Descripción:", 1300, 240, 800, 7000, 50, "Descripcion"});
 
-    auto* marcoTipo = new nFrame(this);
-    marcoTipo->setCaption(QStringLiteral("Tipo de día :"));
-    marcoTipo->setCaptionStyle(2);
-    marcoTipo->setGeometry(px(120), px(2500), px(4200), px(900));
+    auto* marcoTipo = b.marco(this, {"", "Tipo de día :", 120, 2500, 4200, 900, frCaptionLine});
     const QString textos[2] = {QStringLiteral("Festivo"), QStringLiteral("No laboral u Oficial")};
     for (int i = 0; i < 2; ++i) {
-        m_tipo[i] = new nCheck(marcoTipo);
-        m_tipo[i]->setObjectName(QStringLiteral("nChkTipo_%1").arg(i));
-        m_tipo[i]->setCaption(textos[i]);
-        m_tipo[i]->setGeometry(px(240 + 1800 * i), px(480), px(1750), px(255));
+        m_tipo[i] = b.casilla(marcoTipo, {QStringLiteral("nChkTipo_%1").arg(i), textos[i], 240 + 1800 * i, 480, 1750});
         connect(m_tipo[i], &nCheck::Click, this, [this, i] { nChkTipo_Click(i); });
     }
 
-    m_generar = new nButton(this);
-    m_generar->setObjectName(QStringLiteral("nButton1"));
-    m_generar->setCaption(QStringLiteral("&Generación automática"));
-    m_generar->setGeometry(px(4800), px(2800), px(2500), px(420));
+    m_generar = b.boton(this, {"nButton1", "&Generación automática", 4800, 2800, 2500, 420});
     connect(m_generar, &nButton::Click, this, &VA_CATDIAS::nButton1_Click);
+    b.terminar();
 
     connect(m_barra, &nBarra::Primero, this, &VA_CATDIAS::nBarra1_Primero);
     connect(m_barra, &nBarra::Ultimo, this, &VA_CATDIAS::nBarra1_Ultimo);

@@ -19,6 +19,46 @@ class nRecordset;
 class VA_CATTUR : public QWidget {
     Q_OBJECT
 public:
+    // The option check boxes, by their number (check(n), object name nCheckN; nCheck1(0)/(1)
+    // are 100/101).
+    enum Opcion : int {
+        chkSinRetardoComida = 3,      // "No generar retardo en la entrada de comida"
+        chkDomingoALunes = 4,         // "Entrada del Domingo pasarla para el Lunes"
+        chkDomingoDesdeHora = 5,      // "Sólo a partir de esta hora"
+        chkUltimaChecadaSalida = 6,   // "Tomar siempre la última checada del día como Salida del día"
+        chkRetardoAntesComida = 7,    // "Generar retardo cuando se checa antes de la hora de salida a comer"
+        chkIgnoraComida = 8,          // "Ignorar tiempo de comida p/condición Días completos y Retardos..."
+        chkIncompletoInvalidas = 9,   // "Considerar que el día se trabajo incompleto si hay checadas inválidas"
+        chkSinRecuperacion = 10,      // "No tomar en cuenta la recuperación de retardos..."
+        chkRetardoAntesSalida = 11,   // "Generar retardo cuando se checa antes de la hora de salida del día"
+        chkSegundaTolerancia = 12,    // "Habilitar segunda tolerancia para no generar retardo"
+        chkConTolerancia = 13,        // "Habilitar tolerancia en las Entradas para no generar retardo"
+        chkRetardoMayor = 14,         // "Generar retardo mayor a partir de "
+        chkTurnoAbierto = 15,         // "Turno abierto ( Sin verificar si la checada es entrada o salida...)"
+        chkSinRetardos = 16,          // "Este turno no genera retardos"
+        chkExtrasReales = 17,         // "Las horas extras se calculan ( horas trabajadas reales - horas del turno)"
+        chkEntradasDiaSiguiente = 18, // "Todas las entradas al día siguiente"
+        chkHorario24 = 19,            // "Horario de 24 horas"
+        chkTodasLasChecadas = 100,    // "- Todas las checadas"
+        chkSoloComida = 101,          // "- Sólo horario de comida"
+    };
+    // The text fields nText1(index) (campo(index)).
+    enum Campo : int {
+        txtNombre = 0,
+        txtNumero = 1,
+        txtTolerancia = 2,
+        txtToleranciaComida = 3,
+        txtTopeExtras = 4,
+        txtMinComida = 5,
+        txtTurnoCambia = 6,
+        txtRetardoTolerancia = 7,
+        txtSegundaTolerancia = 8,
+        txtVecesSegunda = 9,
+        txtRetardoMayor = 10,
+        txtRetardoTolerancia2 = 11,
+        txtOpcDias = 28,
+    };
+
     explicit VA_CATTUR(QWidget* parent = nullptr);
 
     // Record bar events.
@@ -61,7 +101,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    nCheck* nuevoCheck(QWidget* parent, int number, const QString& caption, int x, int y, int w, int h = 255);
+    void crearEditores();
     double horasRenglon(long row) const;
     double horasEditores() const;
     void recalculaEditor();

@@ -8,16 +8,12 @@
 #include "core/mEngine.h"
 #include "core/mFormas.h"
 #include "core/tUsuarios.h"
-#include "engine/ArrastraForma.h"
-#include "engine/CamposVentana.h"
+#include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 #include "engine/DiasFestivos.h"
 
 #include <QCloseEvent>
 #include <QToolButton>
-
-namespace {
-using CamposVentana::px;
-} // namespace
 
 qint16 VA_GENDIAS::s_presetYear = 0;
 
@@ -30,31 +26,22 @@ VA_GENDIAS::VA_GENDIAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 {
     setObjectName(QStringLiteral("VA_GENDIAS"));
     setModal(true);
-    resize(px(5700), px(5400));
+    resize(ui::px(5700), ui::px(5400));
+    ui::Constructor b(this);
 
-    auto* caption = new nLabel(this);
-    caption->setCaption(QStringLiteral("Generación automática de días oficiales no laborables"));
-    caption->setGeometry(px(120), px(400), px(5400), px(300));
-
-    m_anio = new nText(this);
-    m_anio->setObjectName(QStringLiteral("ntext1"));
-    m_anio->setEdit(nText::numeros);
-    m_anio->setMaxLength(4);
+    auto* caption = b.etiqueta(this, {"", "Generación automática de días oficiales no laborables", 120, 400, 5400, 300});
+    m_anio = b.texto(this, {"ntext1", nText::numeros, "&Año:", 600, 120, 840, 1500, 4});
     m_anio->setEditNumeroFixed(false);
-    m_anio->setCaption(QStringLiteral("&Año:"));
-    m_anio->setCaptionWidth(600);
-    m_anio->setGeometry(px(120), px(840), px(1500), px(285));
     auto* arriba = new QToolButton(this);
     arriba->setArrowType(Qt::UpArrow);
-    arriba->setGeometry(px(1650), px(840), px(255), px(142));
+    arriba->setGeometry(ui::px(1650), ui::px(840), ui::px(255), ui::px(142));
     auto* abajo = new QToolButton(this);
     abajo->setArrowType(Qt::DownArrow);
-    abajo->setGeometry(px(1650), px(983), px(255), px(142));
+    abajo->setGeometry(ui::px(1650), ui::px(983), ui::px(255), ui::px(142));
     connect(arriba, &QToolButton::clicked, this, [this] { stxtUD_Change(1); });
     connect(abajo, &QToolButton::clicked, this, [this] { stxtUD_Change(-1); });
 
-    m_grid = new nGrid(this);
-    m_grid->setObjectName(QStringLiteral("grdResults"));
+    m_grid = b.rejilla(this, QStringLiteral("grdResults"), 120, 1300, 5400, 3200);
     m_grid->setCols(2);
     m_grid->setColHeader(1, QStringLiteral("Fecha"));
     m_grid->setColWidth(1, 80);
@@ -66,20 +53,14 @@ VA_GENDIAS::VA_GENDIAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     m_grid->setAllowInsert(false);
     m_grid->setAllowDelete(false);
     m_grid->setRows(0);
-    m_grid->setGeometry(px(120), px(1300), px(5400), px(3200));
 
-    m_generar = new nButton(this);
-    m_generar->setCaption(QStringLiteral("&Generar festivos"));
-    m_limpiar = new nButton(this);
-    m_limpiar->setCaption(QStringLiteral("&Limpiar resultados"));
-    m_salir = new nButton(this);
-    m_salir->setCaption(QStringLiteral("&Salir"));
-    m_generar->setGeometry(px(120), px(4700), px(1750), px(420));
-    m_limpiar->setGeometry(px(1950), px(4700), px(1750), px(420));
-    m_salir->setGeometry(px(3780), px(4700), px(1750), px(420));
+    m_generar = b.boton(this, {"", "&Generar festivos", 120, 4700, 1750, 420});
+    m_limpiar = b.boton(this, {"", "&Limpiar resultados", 1950, 4700, 1750, 420});
+    m_salir = b.boton(this, {"", "&Salir", 3780, 4700, 1750, 420});
     connect(m_generar, &nButton::Click, this, &VA_GENDIAS::cmdGenerar_Click);
     connect(m_limpiar, &nButton::Click, this, &VA_GENDIAS::cmdClear_Click);
     connect(m_salir, &nButton::Click, this, &QDialog::close);
+    b.terminar();
 
     if (s_presetYear > 0) {
         m_anio->setText(int(s_presetYear));

@@ -1,4 +1,6 @@
 // Test entry point: a QApplication so that widget tests run under the offscreen platform.
+#include "core/ui/Fuente.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME"))
         qputenv("KRONVALE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    ui::aplicarFuente(); // the program's own font, so that sizes measured here are the program's
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

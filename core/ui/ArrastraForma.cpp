@@ -1,4 +1,4 @@
-#include "engine/ArrastraForma.h"
+#include "core/ui/ArrastraForma.h"
 
 #include <QMouseEvent>
 #include <QPointer>

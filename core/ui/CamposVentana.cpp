@@ -1,4 +1,4 @@
-#include "engine/CamposVentana.h"
+#include "core/ui/CamposVentana.h"
 
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the windows: sizes given in twips, and the sizing of text fields, check boxes and
 // labels of a window built with layouts.
+#include "core/ui/Fuente.h"
+
 class QColor;
 class QFrame;
 class QString;
@@ -10,8 +12,8 @@ class QWidget;
 
 namespace CamposVentana {
 
-// Windows are drawn in twips: 15 to a pixel.
-constexpr int px(int twips) { return twips / 15; }
+// Windows are drawn in twips, converted through the application font (core/ui/Fuente.h).
+using ui::px;
 
 // Each text field, check box and label shows its whole caption and a field keeps room for its
 // value.

@@ -1,0 +1,329 @@
+#include "core/ui/Constructor.h"
+
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/ui/CamposVentana.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int kHueco = 4; // pixels kept between a grown control and its neighbour
+
+int profundidad(const QWidget* w)
+{
+    int n = 0;
+    for (; w; w = w->parentWidget()) ++n;
+    return n;
+}
+
+} // namespace
+
+Constructor::Constructor(QWidget* ventana) : m_ventana(ventana) {}
+
+nText* Constructor::texto(QWidget* padre, const Texto& d)
+{
+    auto* t = new nText(padre);
+    t->setObjectName(d.nombre);
+    t->setEdit(d.edit);
+    if (d.largo > 0) t->setMaxLength(d.largo);
+    t->setCaption(d.caption);
+    // nText keeps its caption width in twips of 15 to a pixel
+    t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
+    t->setAdoCampo(d.campo);
+    t->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    m_controles << t;
+    m_propios << t;
+    return t;
+}
+
+nCheck* Constructor::casilla(QWidget* padre, const Casilla& d)
+{
+    auto* c = new nCheck(padre);
+    c->setObjectName(d.nombre);
+    c->setCaption(d.caption);
+    c->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    m_controles << c;
+    m_propios << c;
+    return c;
+}
+
+nLabel* Constructor::etiqueta(QWidget* padre, const Etiqueta& d)
+{
+    auto* l = new nLabel(padre);
+    if (!d.nombre.isEmpty()) l->setObjectName(d.nombre);
+    l->setCaption(d.caption);
+    l->setWordWrap(d.h >= 400);
+    l->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    m_controles << l;
+    m_propios << l;
+    return l;
+}
+
+nButton* Constructor::boton(QWidget* padre, const Boton& d)
+{
+    auto* b = new nButton(padre);
+    b->setObjectName(d.nombre);
+    b->setCaption(d.caption);
+    b->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    m_controles << b;
+    m_propios << b;
+    return b;
+}
+
+nFrame* Constructor::marco(QWidget* padre, const Marco& d)
+{
+    auto* f = new nFrame(padre);
+    if (!d.nombre.isEmpty()) f->setObjectName(d.nombre);
+    f->setCaption(d.caption);
+    if (d.estilo >= 0) f->setCaptionStyle(d.estilo);
+    f->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    m_marcos << f;
+    m_propios << f;
+    return f;
+}
+
+nGrid* Constructor::rejilla(QWidget* padre, const QString& nombre, int x, int y, int w, int h, const QList<Columna>& columnas)
+{
+    auto* g = new nGrid(padre);
+    g->setObjectName(nombre);
+    if (!columnas.isEmpty()) {
+        g->setCols(long(columnas.size()));
+        for (int c = 0; c < columnas.size(); ++c) {
+            g->setColHeader(c + 1, columnas[c].titulo);
+            g->setColWidth(c + 1, columnas[c].ancho);
+            if (columnas[c].alineado >= 0) g->setColAlign(c + 1, columnas[c].alineado);
+            if (columnas[c].ancho == 0) g->setColVisible(c + 1, false);
+        }
+    }
+    g->setGeometry(px(x), px(y), px(w), px(h));
+    m_propios << g;
+    return g;
+}
+
+nTabStrip* Constructor::pestanas(QWidget* padre, const QString& nombre, int x, int y, int w, int h, const QStringList& captions)
+{
+    auto* s = new nTabStrip(padre);
+    s->setObjectName(nombre);
+    s->setGeometry(px(x), px(y), px(w), px(h));
+    s->setTabs(int(captions.size()));
+    for (int i = 0; i < captions.size(); ++i) s->setCaption(i + 1, captions[i]);
+    m_propios << s;
+    return s;
+}
+
+nFrame* Constructor::pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
+{
+    auto* f = new nFrame(strip);
+    f->setObjectName(nombre);
+    if (!caption.isEmpty()) strip->setCaption(tab, caption);
+    strip->setFrame(tab, nombre);
+    m_paginas.append({strip, f});
+    m_propios << f;
+    return f;
+}
+
+QList<nText*> Constructor::textos(QWidget* padre, std::initializer_list<Texto> d)
+{
+    QList<nText*> r;
+    for (const Texto& t : d) r << texto(padre, t);
+    return r;
+}
+
+QList<nCheck*> Constructor::casillas(QWidget* padre, std::initializer_list<Casilla> d)
+{
+    QList<nCheck*> r;
+    for (const Casilla& c : d) r << casilla(padre, c);
+    return r;
+}
+
+QList<nLabel*> Constructor::etiquetas(QWidget* padre, std::initializer_list<Etiqueta> d)
+{
+    QList<nLabel*> r;
+    for (const Etiqueta& e : d) r << etiqueta(padre, e);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// fitting
+
+// Whether c can take the rectangle r without covering a neighbour it did not cover already.
+// Hidden controls count when the builder placed them (they show later); a window, a frame or a
+// page of the builder grows afterwards, any other parent limits the room.
+static bool libre(const QWidget* c, const QRect& r, const QSet<QWidget*>& propios, const QSet<QWidget*>& paginas,
+                  bool padreCrece)
+{
+    const QWidget* padre = c->parentWidget();
+    if (!padre) return true;
+    if (!padreCrece && (r.right() >= padre->width() || r.bottom() >= padre->height())) return false;
+    for (QObject* o : padre->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s == c || s->isWindow() || paginas.contains(s)) continue;
+        if (s->isHidden() && !propios.contains(s)) continue;
+        const QRect g = s->geometry();
+        if (g.intersects(c->geometry())) continue; // placed over it on purpose
+        if (g.adjusted(-kHueco, -kHueco, kHueco, kHueco).intersects(r)) return false;
+    }
+    return true;
+}
+
+bool Constructor::libreDerecha(QWidget* c, int ancho) const
+{
+    QSet<QWidget*> paginas;
+    for (const auto& p : m_paginas) paginas << p.second;
+    QWidget* padre = c->parentWidget();
+    const bool crece = padre == m_ventana || m_marcos.contains(padre) || paginas.contains(padre);
+    return libre(c, QRect(c->x(), c->y(), ancho, c->height()), m_propios, paginas, crece);
+}
+
+bool Constructor::libreAbajo(QWidget* c, int alto) const
+{
+    QSet<QWidget*> paginas;
+    for (const auto& p : m_paginas) paginas << p.second;
+    QWidget* padre = c->parentWidget();
+    const bool crece = padre == m_ventana || m_marcos.contains(padre) || paginas.contains(padre);
+    return libre(c, QRect(c->x(), c->y(), c->width(), alto), m_propios, paginas, crece);
+}
+
+void Constructor::ajustarCaption(QWidget* c)
+{
+    auto elidir = [](const QFontMetrics& fm, const QString& texto, int ancho) {
+        return fm.elidedText(texto, Qt::ElideRight, qMax(0, ancho));
+    };
+    if (auto* t = qobject_cast<nText*>(c)) {
+        const QString cap = t->Caption();
+        if (cap.isEmpty() || t->CaptionWidth() <= 0) return;
+        const QFontMetrics fm(t->CaptionFont());
+        const int need = fm.horizontalAdvance(cap) + 4, have = t->CaptionWidth() / 15;
+        if (need <= have) return;
+        if (libreDerecha(t, t->width() + need - have)) {
+            t->resize(t->width() + need - have, t->height());
+            t->setCaptionWidth(need * 15);
+        } else {
+            t->setCaption(elidir(fm, cap, have - 4));
+            t->setToolTip(cap);
+        }
+    } else if (auto* k = qobject_cast<nCheck*>(c)) {
+        const QString cap = k->Caption();
+        if (cap.isEmpty()) return;
+        const QFontMetrics fm(k->font());
+        const int caja = k->boxPos().x() + 17 + 2;
+        const int need = caja + fm.horizontalAdvance(cap) + 2;
+        if (need <= k->width()) return;
+        if (libreDerecha(k, need)) {
+            k->resize(need, k->height());
+        } else {
+            k->setCaption(elidir(fm, cap, k->width() - caja - 2));
+            k->setToolTip(cap);
+        }
+    } else if (auto* l = qobject_cast<nLabel*>(c)) {
+        const QString cap = l->CurrentCaption();
+        if (cap.isEmpty() || l->AutoSize()) return;
+        const QFontMetrics fm(l->font());
+        const int borde = l->BorderStyle() == BorderSingle ? 2 : 0;
+        if (l->WordWrap()) {
+            const int need = fm.boundingRect(QRect(0, 0, l->width() - 4 - borde, 100000), Qt::TextWordWrap, cap).height() + borde;
+            if (need <= l->height()) return;
+            if (libreAbajo(l, need)) l->resize(l->width(), need);
+            else l->setToolTip(cap);
+            return;
+        }
+        int need = 0;
+        for (const QString& linea : cap.split(QLatin1Char('\n'))) need = qMax(need, fm.horizontalAdvance(linea));
+        need += 4 + borde;
+        if (need <= l->width()) return;
+        if (libreDerecha(l, need)) {
+            l->resize(need, l->height());
+        } else if (!cap.contains(QLatin1Char('\n'))) {
+            l->setCaption(elidir(fm, cap, l->width() - 4 - borde));
+            l->setToolTip(cap);
+        } else {
+            l->setToolTip(cap);
+        }
+    } else if (auto* b = qobject_cast<nButton*>(c)) {
+        const QString cap = b->Caption();
+        if (cap.isEmpty()) return;
+        const QFontMetrics fm(b->font());
+        const int need = fm.horizontalAdvance(cap) + 12;
+        if (need <= b->width()) return;
+        if (libreDerecha(b, need)) {
+            b->resize(need, b->height());
+        } else {
+            b->setCaption(elidir(fm, cap, b->width() - 12));
+            b->setToolTip(cap);
+        }
+    }
+}
+
+// The room a container's children take: the tab pages lie over their strip and are left out.
+QRect Constructor::contenido(QWidget* w) const
+{
+    QRect r;
+    for (QObject* o : w->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s->isWindow() || (s->isHidden() && !m_propios.contains(s))) continue;
+        bool esPagina = false;
+        for (const auto& p : m_paginas) esPagina = esPagina || p.second == s;
+        if (!esPagina) r |= s->geometry();
+    }
+    return r;
+}
+
+void Constructor::crecerContenedores()
+{
+    const int margen = px(120);
+    QList<QWidget*> marcos = m_marcos;
+    for (const auto& p : m_paginas) marcos << p.second;
+    std::stable_sort(marcos.begin(), marcos.end(), [](QWidget* a, QWidget* b) { return profundidad(a) > profundidad(b); });
+    for (QWidget* m : marcos) {
+        const QRect r = contenido(m);
+        if (r.isEmpty()) continue;
+        const int w = r.right() + 1 + qBound(2, r.left(), margen), h = r.bottom() + 1 + qBound(2, r.top(), margen);
+        nTabStrip* strip = nullptr;
+        for (const auto& p : m_paginas)
+            if (p.second == m) strip = p.first;
+        if (strip) {
+            const QRect c = strip->clientRect();
+            if (w > c.width() || h > c.height())
+                strip->resize(strip->width() + qMax(0, w - c.width()), strip->height() + qMax(0, h - c.height()));
+        } else if (w > m->width() || h > m->height()) {
+            m->resize(qMax(w, m->width()), qMax(h, m->height()));
+        }
+    }
+    for (const auto& p : m_paginas) p.first->Resize();
+}
+
+void Constructor::terminar()
+{
+    // a window laid out by layouts: each control asks for the room of its whole caption
+    if (m_ventana && m_ventana->layout()) {
+        CamposVentana::ajustar(m_ventana);
+        return;
+    }
+    for (QWidget* c : m_controles) ajustarCaption(c);
+    crecerContenedores();
+    if (!m_ventana) return;
+    // the window: its content and the margin of the work area
+    const QRect r = contenido(m_ventana);
+    if (r.isEmpty()) return;
+    // the margin the content keeps at the left and top, kept at the right and bottom too
+    const int margen = px(120);
+    QSize tam(r.right() + 1 + qBound(0, r.left(), margen), r.bottom() + 1 + qBound(0, r.top(), margen));
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        tam = tam.boundedTo(pantalla->availableGeometry().size());
+    const bool fija = m_ventana->minimumSize() == m_ventana->maximumSize() && !m_ventana->minimumSize().isEmpty();
+    if (fija) m_ventana->setFixedSize(tam);
+    else m_ventana->resize(tam);
+}
+
+} // namespace ui
