@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <cmath>
 
 namespace Empresas {
@@ -287,13 +288,84 @@ QList<QPair<int, QString>> Usuarios()
     return out;
 }
 
-Resultado IniciarSesion(int userId, const QString& password)
+namespace {
+std::function<QDateTime()> g_reloj;
+
+QDateTime ahora()
 {
+    return g_reloj ? g_reloj() : QDateTime::currentDateTime();
+}
+
+QString estacion()
+{
+    const QString name = Usuario().ComputerName.isEmpty() ? QSysInfo::machineHostName() : Usuario().ComputerName;
+    return name.left(64);
+}
+
+// The failures in a row of the user at this workstation and when the last one was.
+long fallos(int userId, QDateTime* ultimo)
+{
+    nRecordset rs = kv::cnn().open(QStringLiteral("SELECT INTENTOS, ULTIMO FROM [USUARIOS INTENTOS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"),
+                                   {userId, estacion()});
+    if (!rs.ok() || rs.eof()) return 0;
+    if (ultimo) *ultimo = rs.toDateTime(QStringLiteral("ULTIMO"));
+    return long(rs.toLong(QStringLiteral("INTENTOS")));
+}
+
+void contarFallo(int userId)
+{
+    // A database from before the count gets its table here: the login adds the other missing
+    // tables only once a password was right.
+    Arranque::RegistrarEsquemas();
+    const auto& cat = kv::schema::catalogue();
+    const kv::schema::Table* t = cat.find(QStringLiteral("USUARIOS INTENTOS"));
+    if (t && !cat.tableExists(kv::cnn(), t->name))
+        for (const QString& sql : cat.createStatements(*t, kv::cnn().provider())) kv::cnn().execute(sql);
+    const long n = kv::cnn().execute(QStringLiteral("UPDATE [USUARIOS INTENTOS] SET INTENTOS = INTENTOS + 1, ULTIMO = ? "
+                                                    "WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"),
+                                     {ahora(), userId, estacion()});
+    if (n == 0)
+        kv::cnn().execute(QStringLiteral("INSERT INTO [USUARIOS INTENTOS] (USUARIO_ID, COMPUTER_ID, INTENTOS, ULTIMO) VALUES (?, ?, 1, ?)"),
+                          {userId, estacion(), ahora()});
+}
+} // namespace
+
+void setRelojSesion(std::function<QDateTime()> reloj)
+{
+    g_reloj = std::move(reloj);
+}
+
+int EsperaTrasFallos(long n)
+{
+    if (n < 3) return 0;
+    return n >= 9 ? 300 : 5 << (n - 3);
+}
+
+int EsperaSesion(int userId)
+{
+    QDateTime ultimo;
+    const int espera = EsperaTrasFallos(fallos(userId, &ultimo));
+    if (espera == 0 || !ultimo.isValid()) return 0;
+    const qint64 pasados = ultimo.secsTo(ahora());
+    // A clock set back does not lengthen the wait past its own length.
+    return pasados >= espera || pasados < 0 ? 0 : int(espera - pasados);
+}
+
+Resultado IniciarSesion(int userId, const QString& password, int* segundosEspera)
+{
+    if (segundosEspera) *segundosEspera = 0;
     if (userId <= 0) return Resultado::SinUsuario;
+    if (const int espera = EsperaSesion(userId); espera > 0) {
+        if (segundosEspera) *segundosEspera = espera;
+        return Resultado::Espera;
+    }
     if (!tUsuarios::VerificaClave(userId, password)) {
         const QVariant exists = kv::cnn().scalar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?"), {userId});
-        return exists.isValid() ? Resultado::ClaveIncorrecta : Resultado::SinUsuario;
+        if (!exists.isValid()) return Resultado::SinUsuario;
+        contarFallo(userId);
+        return Resultado::ClaveIncorrecta;
     }
+    kv::cnn().execute(QStringLiteral("DELETE FROM [USUARIOS INTENTOS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"), {userId, estacion()});
     // The login brings an older database up to the program's tables and columns.
     if (!ActualizarEsquema()) return Resultado::Error;
     if (!Usuario().USUARIO_OPEN(userId)) return Resultado::Error;

@@ -2,6 +2,7 @@
 // The company work of the frame, without windows: creating a company database, opening a
 // company through the connection control, checking its installation record, logging a user
 // in and out.
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -64,9 +65,18 @@ bool ActualizarEsquema();
 // The users of the company (number, name), for the login.
 QList<QPair<int, QString>> Usuarios();
 
-enum class Resultado { Ok, ClaveIncorrecta, SinUsuario, Error };
+enum class Resultado { Ok, ClaveIncorrecta, SinUsuario, Error, Espera };
 // Verifies the password, adds the missing tables and columns, and opens the user's session.
-Resultado IniciarSesion(int userId, const QString& password);
+// Failed sign-ins are counted per user and workstation in the company database; from the third
+// one in a row the next try waits (5 s, doubling each time, at most 5 min): until then the
+// password is not even checked (Espera, with the seconds left in segundosEspera).
+Resultado IniciarSesion(int userId, const QString& password, int* segundosEspera = nullptr);
+// The seconds the user must wait at this workstation before trying again (0: may try now).
+int EsperaSesion(int userId);
+// The wait after n failures in a row.
+int EsperaTrasFallos(long fallos);
+// The clock the count uses (tests move it instead of sleeping).
+void setRelojSesion(std::function<QDateTime()> reloj);
 // Writes the user's periods and ends the session (sign-in row and locks removed).
 void CerrarSesion();
 

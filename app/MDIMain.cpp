@@ -246,9 +246,14 @@ bool MDIMain::AbrirEmpresa(int index)
 bool MDIMain::Login(int userId, const QString& password)
 {
     if (!kv::hasCompanyConnection()) return false;
-    switch (Empresas::IniciarSesion(userId, password)) {
+    int espera = 0;
+    switch (Empresas::IniciarSesion(userId, password, &espera)) {
     case Empresas::Resultado::Ok:
         break;
+    case Empresas::Resultado::Espera:
+        kv::MsgBox(QStringLiteral("Demasiados intentos fallidos. Espere %1 segundos antes de volver a intentarlo.").arg(espera),
+                   kv::vbExclamation, kTitulo);
+        return false;
     case Empresas::Resultado::ClaveIncorrecta:
     case Empresas::Resultado::SinUsuario:
         // The same answer for an unknown user and a wrong password.

@@ -33,6 +33,13 @@ void registerFrame(Catalogue& cat)
                 .text(QStringLiteral("LOCK"), 100, QStringLiteral("''"))
                 .key({QStringLiteral("USUARIO_ID"), QStringLiteral("COMPUTER_ID"), QStringLiteral("LOCK")})
                 .index(QStringLiteral("UL_LOCK"), {QStringLiteral("LOCK")}));
+    // Failed sign-ins in a row per user and workstation, and when the last one was.
+    cat.add(Table(QStringLiteral("USUARIOS INTENTOS"))
+                .col(QStringLiteral("USUARIO_ID"), T::Long)
+                .text(QStringLiteral("COMPUTER_ID"), 64)
+                .col(QStringLiteral("INTENTOS"), T::Long, 0, QStringLiteral("0"))
+                .col(QStringLiteral("ULTIMO"), T::DateTime)
+                .key({QStringLiteral("USUARIO_ID"), QStringLiteral("COMPUTER_ID")}));
 }
 
 } // namespace kv::schema

@@ -13,16 +13,6 @@ Anviz_SDK::Anviz_SDK(QObject* parent) : cDriverReloj(parent), m_sdk(ClockSdks::n
 
 Anviz_SDK::~Anviz_SDK() = default;
 
-bool Anviz_SDK::Conectar()
-{
-    if (m_bConectado) Desconectar();
-    bool ok = false;
-    if (gTipoConn == 1) ok = AbrirComm();
-    else if (gTipoConn == 3) ok = AbrirEthernet();
-    m_bConectado = ok;
-    return ok;
-}
-
 bool Anviz_SDK::Desconectar()
 {
     QCoreApplication::processEvents();

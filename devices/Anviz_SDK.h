@@ -16,10 +16,8 @@ public:
 
     qint32 Password = 0; // the number that identifies the clock to the library
 
-    bool Conectar();
-    bool Desconectar();
-    bool AbrirEthernet();
-    bool AbrirComm() { return false; }
+    bool Desconectar() override;
+    bool AbrirEthernet() override;
 
     qint32 GetRegistrosMultimedia(QString& buffer);
     void borrarRegistros();

@@ -31,16 +31,6 @@ qint64 RSI_WZ::idNumero(const QByteArray& bytes, int offset)
     return v;
 }
 
-bool RSI_WZ::Conectar()
-{
-    if (m_bConectado) Desconectar();
-    bool ok = false;
-    if (gTipoConn == 1) ok = AbrirComm();
-    else if (gTipoConn == 3) ok = AbrirEthernet();
-    m_bConectado = ok;
-    return ok;
-}
-
 bool RSI_WZ::AbrirComm()
 {
     if (mChnl == 0) {

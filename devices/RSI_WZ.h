@@ -19,10 +19,9 @@ public:
     qint32 iSegundosEspera = 0;
     qint32 mChnl = 0;
 
-    bool Conectar();
-    bool Desconectar();
-    bool AbrirComm();
-    bool AbrirEthernet();
+    bool Desconectar() override;
+    bool AbrirComm() override;
+    bool AbrirEthernet() override;
 
     qint32 GetRegistros(QString& buffer);
     void borrarRegistros() {}

@@ -114,7 +114,7 @@ bool AgregarReloj(quint8 clave, quint8 tipo, const QString& descripcion, const Q
     s.Add(QStringLiteral("Rel_SQLData"), sqlData);
     const QString sql = s.sql();
     while (kv::cnn().execute(sql) < 0) {
-        if (ManejaError(QStringLiteral("Globales"), QStringLiteral("AgregarReloj"), sql, true) != kv::vbRetry) return false;
+        if (ManejaError(QStringLiteral("Globales"), QStringLiteral("AgregarReloj"), s.shown(), true) != kv::vbRetry) return false;
     }
     return true;
 }
@@ -195,6 +195,14 @@ QString bandera(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
+
+// The communication password as the row keeps it: sealed, or "0" for none. Rows saved before
+// kept the number in clear; they still read and are sealed when saved again.
+QString passwordDatos(const QString& password)
+{
+    const long pw = RutinasAsistencia::lVal(password);
+    return pw == 0 ? QStringLiteral("0") : guardarPassword(QString::number(pw));
+}
 } // namespace
 
 bool LeerConfigReloj(int tipo, quint8 clave, ConfigReloj& c)
@@ -226,7 +234,7 @@ bool LeerConfigReloj(int tipo, quint8 clave, ConfigReloj& c)
             c.espera = f.value(3);
         } else {
             c.serie = f.value(0);
-            const long pw = RutinasAsistencia::lVal(f.value(1));
+            const long pw = RutinasAsistencia::lVal(passwordGuardado(f.value(1)));
             c.password = pw == 0 ? QString() : QString::number(pw);
             c.puerto = int(RutinasAsistencia::lVal(f.value(2)));
             c.velocidad = int(RutinasAsistencia::lVal(f.value(3)));
@@ -257,7 +265,7 @@ QString DatosConfigReloj(const ConfigReloj& c)
     const QChar s(QLatin1Char('|'));
     if (esHandPunch(c.tipo))
         return QString::number(c.puerto) + s + QString::number(c.velocidad) + s + c.ip + s + c.espera;
-    QString d = c.serie + s + QString::number(RutinasAsistencia::lVal(c.password)) + s + QString::number(c.puerto) + s
+    QString d = c.serie + s + passwordDatos(c.password) + s + QString::number(c.puerto) + s
                 + QString::number(c.velocidad) + s + c.ip + s + QString::number(c.limite) + s + bandera(c.borrar);
     d += s + bandera(c.comedor) + s + bandera(c.multimedia);
     if (c.tipo == 5)
@@ -284,7 +292,8 @@ bool RevisarConfigReloj(const ConfigReloj& c)
         }
     }
     const QString sealed = c.tipo == 5 && !c.sql.value(3).isEmpty() ? guardarPassword(c.sql.value(3)) : QString();
-    if (c.tipo == 5 && !c.sql.value(3).isEmpty() && (sealed.isEmpty() || sealed.contains(QLatin1Char('|')))) {
+    const bool selloFallido = !esHandPunch(c.tipo) && RutinasAsistencia::lVal(c.password) != 0 && guardarPassword(c.password).isEmpty();
+    if (selloFallido || (c.tipo == 5 && !c.sql.value(3).isEmpty() && (sealed.isEmpty() || sealed.contains(QLatin1Char('|'))))) {
         kv::MsgBox(QStringLiteral("Caracter no válido (|), al encriptar Password.") + QString(30, QLatin1Char(' ')), kv::vbExclamation);
         return false;
     }

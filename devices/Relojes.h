@@ -57,8 +57,8 @@ bool AgregarReloj(quint8 clave, quint8 tipo, const QString& descripcion, const Q
 // holding an old clear value still reads; blank gives the default.
 QString secreto(const QString& clave, const QString& porOmision = QString());
 bool guardarSecreto(const QString& clave, const QString& valor);
-// A password kept inside a "|"-separated settings text: sealed now; older texts may still hold
-// it in clear.
+// A password kept inside a "|"-separated settings text or clock row (Rel_Datos field 1): sealed
+// now; older texts may still hold it in clear.
 QString passwordGuardado(const QString& campo);
 QString guardarPassword(const QString& clear);
 // A clock user's password as TEMPLET keeps it (sealed) back in clear; older rows hold ZK
@@ -77,7 +77,7 @@ struct ConfigReloj {
     quint8 clave = 0;
     QString descripcion;
     QString serie;          // field 0 of kinds 5, 7 and 8
-    QString password;       // field 1: the communication password as typed (digits)
+    QString password;       // field 1: the communication password as typed (digits); sealed in the row
     int puerto = 1;         // HandPunch field 0 (0 = COM 1); other kinds field 2 (1 = COM 1)
     int velocidad = 9600;
     QString ip;
@@ -90,7 +90,7 @@ struct ConfigReloj {
 
 // Reads the clock of that kind and key; false (and c prepared as a new clock) when none.
 bool LeerConfigReloj(int tipo, quint8 clave, ConfigReloj& c);
-// Rel_Datos of the row, in the field order of its kind.
+// Rel_Datos of the row, in the field order of its kind (the password sealed).
 QString DatosConfigReloj(const ConfigReloj& c);
 // Rel_SQLData of a ZK row (password sealed); empty for the other kinds.
 QString SqlDataConfigReloj(const ConfigReloj& c);

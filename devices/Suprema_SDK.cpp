@@ -24,16 +24,6 @@ Suprema_SDK::Suprema_SDK(QObject* parent) : cDriverReloj(parent), m_sdk(ClockSdk
 
 Suprema_SDK::~Suprema_SDK() = default;
 
-bool Suprema_SDK::Conectar()
-{
-    if (m_bConectado) Desconectar();
-    bool ok = false;
-    if (gTipoConn == 1) ok = AbrirComm();
-    else if (gTipoConn == 3) ok = AbrirEthernet();
-    m_bConectado = ok;
-    return ok;
-}
-
 bool Suprema_SDK::Desconectar()
 {
     QCoreApplication::processEvents();
@@ -178,6 +168,7 @@ qint32 Suprema_SDK::GetPlantillas(QVector<qint32>& numeros, QVector<QString>& pl
         QVariantList list;
         if (r.enviada && r.status == 200) {
             list = JSON::ParseJson(r.texto).toList();
+            if (!JSON::lastError().isEmpty()) log(QStringLiteral("   ") + kErrorKiosko + QStringLiteral(": ") + JSON::lastError(), 1);
         } else if (r.enviada) {
             kv::MsgBox(QStringLiteral("error- "));
         }

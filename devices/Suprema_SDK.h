@@ -19,10 +19,8 @@ public:
     qint16 BaudRate = 0;
     qint16 ReaderID = 0;
 
-    bool Conectar();
-    bool Desconectar();
-    bool AbrirEthernet();
-    bool AbrirComm() { return false; }
+    bool Desconectar() override;
+    bool AbrirEthernet() override;
 
     qint32 GetRegistrosMultimedia(QString& buffer);
     qint32 GetRegistrosBiolite2Kiosko(QString& buffer, const QDate& inicio);

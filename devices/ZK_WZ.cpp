@@ -29,20 +29,6 @@ ZK_WZ::~ZK_WZ()
     m_CZKEM1.onEnrollEnd = nullptr;
 }
 
-bool ZK_WZ::Conectar()
-{
-    if (m_bConectado) Desconectar();
-    bool ok = false;
-    switch (gTipoConn) {
-    case 1: ok = AbrirComm(); break;
-    case 3: ok = AbrirEthernet(); break;
-    case 4: ok = AbrirSQL(); break;
-    default: ok = false;
-    }
-    m_bConectado = ok;
-    return ok;
-}
-
 bool ZK_WZ::Desconectar()
 {
     QCoreApplication::processEvents();
@@ -152,26 +138,34 @@ void ZK_WZ::borrarRegistros()
     m_CZKEM1.ClearGLog(m);
 }
 
+bool ZK_WZ::siguienteUsuario(qint64& id, QString& password, int& privilegio)
+{
+    QString name;
+    bool enabled = false;
+    password.clear();
+    privilegio = 0;
+    if (!m_bMultimedia) {
+        long user = 0;
+        if (!m_CZKEM1.GetAllUserInfo(m, user, name, password, privilegio, enabled)) return false;
+        id = user;
+        return true;
+    }
+    QString user;
+    if (!m_CZKEM1.SSR_GetAllUserInfo(m, user, name, password, privilegio, enabled)) return false;
+    id = user.trimmed().toLongLong();
+    return true;
+}
+
 qint32 ZK_WZ::GetEmpleados(QVector<QString>& numeros)
 {
     log(QStringLiteral("Obteniendo empleados desde '") + sNombre + QLatin1Char('\''));
     dimArreglo(numeros);
     m_CZKEM1.ReadAllUserID(m);
     qint32 n = 0;
-    while (true) {
-        QString name, pw;
-        int priv = 0;
-        bool enabled = false;
-        qint64 id = 0;
-        if (!m_bMultimedia) {
-            long user = 0;
-            if (!m_CZKEM1.GetAllUserInfo(m, user, name, pw, priv, enabled)) break;
-            id = user;
-        } else {
-            QString user;
-            if (!m_CZKEM1.SSR_GetAllUserInfo(m, user, name, pw, priv, enabled)) break;
-            id = user.trimmed().toLongLong();
-        }
+    qint64 id = 0;
+    QString pw;
+    int priv = 0;
+    while (siguienteUsuario(id, pw, priv)) {
         QCoreApplication::processEvents();
         if (id <= 0) continue;
         crecerArreglo(numeros, n + 1);
@@ -186,20 +180,10 @@ qint32 ZK_WZ::GetPrivilegios(QVector<QString>& privilegios, QVector<bool>& conPa
     dimArreglo(conPassword);
     m_CZKEM1.ReadAllUserID(m);
     qint32 n = 0;
-    while (true) {
-        QString name, pw;
-        int priv = 0;
-        bool enabled = false;
-        qint64 id = 0;
-        if (!m_bMultimedia) {
-            long user = 0;
-            if (!m_CZKEM1.GetAllUserInfo(m, user, name, pw, priv, enabled)) break;
-            id = user;
-        } else {
-            QString user;
-            if (!m_CZKEM1.SSR_GetAllUserInfo(m, user, name, pw, priv, enabled)) break;
-            id = user.trimmed().toLongLong();
-        }
+    qint64 id = 0;
+    QString pw;
+    int priv = 0;
+    while (siguienteUsuario(id, pw, priv)) {
         QCoreApplication::processEvents();
         if (id <= 0) continue;
         ++n;
@@ -233,27 +217,12 @@ qint32 ZK_WZ::GetPlantillas(QVector<qint32>& numeros, QVector<QVector<QString>>&
     bool face = false, tf = false;
     familia(face, tf);
 
-    auto next = [this](qint64& id, QString& pw, int& priv) {
-        QString name;
-        bool enabled = false;
-        if (!m_bMultimedia) {
-            long user = 0;
-            if (!m_CZKEM1.GetAllUserInfo(m, user, name, pw, priv, enabled)) return false;
-            id = user;
-        } else {
-            QString user;
-            if (!m_CZKEM1.SSR_GetAllUserInfo(m, user, name, pw, priv, enabled)) return false;
-            id = user.trimmed().toLongLong();
-        }
-        return true;
-    };
-
     m_CZKEM1.ReadAllUserID(m);
     qint32 count = 0;
     qint64 id = 0;
     QString pw;
     int priv = 0;
-    while (next(id, pw, priv)) {
+    while (siguienteUsuario(id, pw, priv)) {
         if (id < 1) continue;
         ++count;
         if (count >= numeros.size() - 1) {
@@ -267,7 +236,7 @@ qint32 ZK_WZ::GetPlantillas(QVector<qint32>& numeros, QVector<QVector<QString>>&
     m_CZKEM1.ReadAllUserID(m);
     m_CZKEM1.ReadAllTemplate(m);
     int row = 0;
-    while (next(id, pw, priv)) {
+    while (siguienteUsuario(id, pw, priv)) {
         QCoreApplication::processEvents();
         if (id < 1) continue;
         if (++row > count) break;

@@ -21,11 +21,10 @@ public:
     bool m_bImportarDeKiosko = false;
     bool m_bConexionSQL = false;
 
-    bool Conectar();
-    bool Desconectar();
-    bool AbrirEthernet();
-    bool AbrirComm();
-    bool AbrirSQL();
+    bool Desconectar() override;
+    bool AbrirEthernet() override;
+    bool AbrirComm() override;
+    bool AbrirSQL() override;
 
     qint32 GetRegistrosMultimedia(QString& buffer, const QDateTime& filtro = QDateTime());
     void borrarRegistros();
@@ -55,6 +54,8 @@ signals:
 
 private:
     void familia(bool& face, bool& tf);
+    // The next user of the list ReadAllUserID started (ID, password, privilege); false at its end.
+    bool siguienteUsuario(qint64& id, QString& password, int& privilegio);
     IZkSdk& m_CZKEM1;
     nConnection m_CnnTraspasarOut;
 };

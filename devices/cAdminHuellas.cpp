@@ -113,7 +113,7 @@ bool cAdminHuellas::ConectarReloj(const QString& claveReloj, const QString& dato
         if (!ip.isEmpty()) {
             sta2->gTipoConn = 3;
             sta2->gHostIp = ip;
-            sta2->Password = f.value(1).toInt();
+            sta2->Password = Relojes::passwordGuardado(f.value(1)).toInt();
         }
         ok = sta2->Conectar();
         if (!ok) sta2->Desconectar();

@@ -325,7 +325,7 @@ void cConsolaRelojes::ArmaCadena(int row)
             break;
         }
         sta2.m_bComedor = on(7);
-        sta2.Password = f.value(1).toInt();
+        sta2.Password = Relojes::passwordGuardado(f.value(1)).toInt();
         sta2.gTipoConn = 3;
         sta2.gHostIp = f.value(4);
         break;
@@ -986,7 +986,7 @@ bool cConsolaRelojes::conectarComando(int row)
         ok = suprema.Conectar();
         break;
     case 8:
-        sta2.Password = TextMatrix(row, 7).split(QLatin1Char('|')).value(1).toInt();
+        sta2.Password = Relojes::passwordGuardado(TextMatrix(row, 7).split(QLatin1Char('|')).value(1)).toInt();
         sta2.gTipoConn = eth ? 3 : 1;
         if (eth) sta2.gHostIp = TextMatrix(row, 5);
         else sta2.ComPort = qint16(puerto);

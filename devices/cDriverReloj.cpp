@@ -12,6 +12,20 @@ bool cDriverReloj::reportar(const QString& operation, const QString& description
            == kv::vbRetry;
 }
 
+bool cDriverReloj::Conectar()
+{
+    if (m_bConectado) Desconectar();
+    bool ok = false;
+    switch (gTipoConn) {
+    case 1: ok = AbrirComm(); break;
+    case 3: ok = AbrirEthernet(); break;
+    case 4: ok = AbrirSQL(); break;
+    default: break;
+    }
+    m_bConectado = ok;
+    return ok;
+}
+
 void cDriverReloj::sinConexion()
 {
     gTipoConn = 0;

@@ -24,6 +24,14 @@ public:
     // of it, arrived). An empty log read to its end is complete: only then may the log be deleted.
     bool m_bDescargaCompleta = false;
 
+    // Opens the connection gTipoConn names (1 serial, 3 network, 4 outside SQL table) through
+    // the driver's own opening, closing one left open first; m_bConectado tells the outcome.
+    bool Conectar();
+    virtual bool Desconectar() = 0;
+    virtual bool AbrirComm() { return false; }
+    virtual bool AbrirEthernet() { return false; }
+    virtual bool AbrirSQL() { return false; }
+
     // Forgets the connection settings of the clock configured before, so that a clock row
     // without its own settings fails to connect instead of reaching that other clock.
     void sinConexion();

@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Secrets.h"
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 #include "engine/DiaDeTrabajo.h"
@@ -119,10 +120,14 @@ bool clsChecadas::abrirExterna()
         port = host.section(QLatin1Char(':'), 1).toInt();
         host = host.section(QLatin1Char(':'), 0, 0);
     }
+    // The settings window stores the password sealed; older settings hold it in clear.
+    bool abierta = false;
+    QString sello;
+    const QString password = Secrets::fromStored(f.value(3), &abierta, &sello);
     for (;;) {
         m_externa = std::make_unique<nConnection>();
-        if (m_externa->openPostgres(host, port, f.value(1).trimmed(), f.value(2).trimmed(), f.value(3))) return true;
-        Globales::raiseErr(Globales::ErrClass::Database, 0, m_externa->lastError().description);
+        if (abierta && m_externa->openPostgres(host, port, f.value(1).trimmed(), f.value(2).trimmed(), password)) return true;
+        Globales::raiseErr(Globales::ErrClass::Database, 0, abierta ? m_externa->lastError().description : sello);
         if (ManejaError(kMod, QStringLiteral("inicializa"), QString(), true) == 4) continue;
         m_externa.reset();
         return false;

@@ -519,3 +519,50 @@ TEST_P(FrameTest, ClockModeLogsErrorsFromTheStart)
 KV_DB_TEST_SUITE(FrameTest);
 
 #include "test_frame.moc"
+
+// Failed sign-ins are counted per user and workstation in the company database: from the third
+// in a row the next try waits, doubling each time; within the wait even the right password is
+// not checked; a sign-in clears the count. The test moves the clock instead of sleeping.
+TEST_P(FrameTest, FailedSignInsMakeTheNextTryWaitLongerEachTime)
+{
+    const std::pair<long, int> esperas[] = {{0, 0}, {1, 0}, {2, 0}, {3, 5}, {4, 10}, {5, 20}, {8, 160}, {9, 300}, {40, 300}};
+    for (const auto& [fallos, segundos] : esperas) EXPECT_EQ(Empresas::EsperaTrasFallos(fallos), segundos) << fallos;
+
+    QDateTime t(QDate(2026, 3, 2), QTime(9, 0));
+    Empresas::setRelojSesion([&t] { return t; });
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    // A database from before the count gets its table at the first failure.
+    ASSERT_GE(kv::cnn().execute(QStringLiteral("DROP TABLE [USUARIOS INTENTOS]")), 0);
+    const QString clave = QStringLiteral("clave-Admin1"), mala = QStringLiteral("clave-admin1");
+    EXPECT_FALSE(main->Login(1, mala));
+    EXPECT_FALSE(main->Login(1, mala));
+    EXPECT_EQ(Empresas::EsperaSesion(1), 0);
+    EXPECT_FALSE(main->Login(1, mala));
+    EXPECT_EQ(Empresas::EsperaSesion(1), 5);
+    const QString aviso = QStringLiteral("Demasiados intentos fallidos. Espere %1 segundos antes de volver a intentarlo.");
+    EXPECT_FALSE(main->Login(1, clave));
+    EXPECT_EQ(boxes->prompts().last(), aviso.arg(5));
+    int espera = 0;
+    t = t.addSecs(3);
+    EXPECT_EQ(Empresas::IniciarSesion(1, clave, &espera), Empresas::Resultado::Espera);
+    EXPECT_EQ(espera, 2);
+    t = t.addSecs(2);
+    EXPECT_FALSE(main->Login(1, mala));
+    EXPECT_EQ(boxes->prompts().last(), QStringLiteral("La clave es incorrecta."));
+    EXPECT_EQ(Empresas::EsperaSesion(1), 10);
+    t = t.addSecs(10);
+    EXPECT_FALSE(main->Login(1, mala));
+    EXPECT_EQ(Empresas::EsperaSesion(1), 20);
+
+    // Another workstation is not held by this one's failures.
+    const QString estacion = Usuario().ComputerName;
+    Usuario().ComputerName = QStringLiteral("ESTACION-2");
+    EXPECT_EQ(Empresas::EsperaSesion(1), 0);
+    Usuario().ComputerName = estacion;
+
+    t = t.addSecs(20);
+    ASSERT_TRUE(main->Login(1, clave));
+    EXPECT_EQ(Empresas::EsperaSesion(1), 0);
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS INTENTOS]")).toLongLong(), 0);
+    Empresas::setRelojSesion({});
+}

@@ -98,6 +98,13 @@ TEST_P(SupremaKiosko, UsersListedFromTheKiosk)
         EXPECT_TRUE(logText().contains(QStringLiteral("   No se encontraron datos ")));
         EXPECT_EQ(boxes().prompts(), r.first == 500 ? QStringList{QStringLiteral("error- ")} : QStringList());
     }
+
+    // A reply nested thousands deep is refused with its reason in the log, not a crash.
+    http.responder("/RerozuVozozo/SupremaUsersGet", 200, QByteArray(6000, '[') + QByteArray(6000, ']'));
+    Relojes::Rich1()->clear();
+    EXPECT_EQ(sup.GetPlantillas(nums, t, privs, pws), 0);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Error en respuesta de Kiosko: El texto JSON tiene más de 200 niveles anidados")))
+        << logText().toStdString();
 }
 
 TEST_P(SupremaKiosko, UserWriteSucceedsOnlyOnExactlyOkAndCarriesAnyText)

@@ -81,7 +81,11 @@ TEST_P(VentanasRelojes, ZkRowRoundTripsAndReopensOnTheTabItsDataSays)
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.cancelado());
     }
-    EXPECT_EQ(datos(5, 1), QStringLiteral("SN77|4321|1|9600||9999|1|0|0|0|0|0|1"));
+    QStringList f = datos(5, 1).split(QLatin1Char('|'));
+    EXPECT_TRUE(Secrets::isSealed(f.value(1))); // the communication password is sealed as well
+    EXPECT_EQ(Relojes::passwordGuardado(f.value(1)), QStringLiteral("4321"));
+    f[1] = QStringLiteral("*");
+    EXPECT_EQ(f.join(QLatin1Char('|')), QStringLiteral("SN77|*|1|9600||9999|1|0|0|0|0|0|1"));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Rel_Desc FROM RELOJES WHERE Rel_Cve = 1")).toString(), QStringLiteral("ENTRADA NORTE"));
     const QStringList q = sqlData(1).split(QLatin1Char('|'));
     ASSERT_EQ(q.size(), 9);

@@ -6,6 +6,8 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/Secrets.h"
+#include "devices/Relojes.h"
 #include "devices/VA_CATREL.h"
 #include "devices/VA_CATRELSTA2.h"
 #include "devices/VA_CATRELSUPREMA.h"
@@ -162,7 +164,11 @@ TEST_P(CamposRelojes, NetworkOnlyFamiliesKeepTheirSerialFrameHiddenAndItsValuesA
     n.txtIp->setText(QStringLiteral("10.4.1.2"));
     n.txtPassword->setText(77);
     ASSERT_TRUE(n.Aceptar());
-    EXPECT_EQ(datos(8, 1), QStringLiteral("|77|1|9600|10.4.1.2|0|0|0|0"));
+    QStringList f = datos(8, 1).split(QLatin1Char('|'));
+    EXPECT_TRUE(Secrets::isSealed(f.value(1)));
+    EXPECT_EQ(Relojes::passwordGuardado(f.value(1)), QStringLiteral("77"));
+    f[1] = QStringLiteral("*");
+    EXPECT_EQ(f.join(QLatin1Char('|')), QStringLiteral("|*|1|9600|10.4.1.2|0|0|0|0"));
 }
 
 TEST_P(CamposRelojes, RecordLimitCarriesItsEntriesAndStoresTheNumberItHolds)
