@@ -1,5 +1,7 @@
 #include "core/SqlFunctions.h"
 
+#include "core/AvisoEspera.h"
+
 #include "controls/nConnection.h"
 
 #include <QDateTime>
@@ -53,6 +55,7 @@ void fnRight(sqlite3_context* c, int, sqlite3_value** a) { leftRight(c, a, false
 void registerSqlFunctions(nConnection& c)
 {
     if (c.provider() != nProviderSqlite) return;
+    instalaAvisoEspera(c);
     const QVariant h = c.nativeHandle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
     sqlite3* db = *static_cast<sqlite3* const*>(h.data());

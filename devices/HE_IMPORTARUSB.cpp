@@ -137,7 +137,7 @@ void HE_IMPORTARUSB::nButton1_Click(int index)
     nButton1[0]->setEnabled(true);
     nButton1[1]->setEnabled(true);
     m_importando = false;
-    if (r.ok) kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTitulo);
+    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTitulo);
 }
 
 } // namespace kv::devices

@@ -217,7 +217,7 @@ void HE_IMPORTATXT::nButton1_Click(int index)
         lblEmpleados->setCaption(QString::number(r.empleados));
     }
     ocupado(false);
-    if (r.ok) kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTitulo);
+    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTitulo);
 }
 
 void HE_IMPORTATXT::nUnir_Click()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -51,8 +52,10 @@ bool esRegistro(const QString& t)
 }
 } // namespace
 
-void HE_ImportaChecadas::error(long linea, const QString& texto)
+void HE_ImportaChecadas::error(long linea, const QString& texto, Resultado& r)
 {
+    ++r.lineasMalas;
+    r.malas << QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + texto.left(60);
     Globales::AgregarComentario(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": registro no válido: ")
                                     + texto.left(60),
                                 m_log, 3);
@@ -66,7 +69,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
-                   kv::vbYesNo, kTitulo);
+                   kv::vbOKOnly, kTitulo);
         return r;
     }
     if (reprocesar && !soloExterno) {
@@ -89,8 +92,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             const QStringList c = linea.split(QLatin1Char(','));
             if (c.size() < 4 || RutinasAsistencia::lVal(c[0]) <= 0) {
-                error(numero, linea);
-                ++r.lineasMalas;
+                error(numero, linea, r);
                 continue;
             }
             m_chk.AgregarChecadas(linea, true, soloExterno, true, QDateTime(), bioStar);
@@ -101,8 +103,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             if (t.isEmpty()) continue;
             if (t.startsWith(QLatin1Char('['))) continue; // a bracketed title: the next item takes its place
             if (!esRegistro(t)) {
-                error(numero, t);
-                ++r.lineasMalas;
+                error(numero, t, r);
                 continue;
             }
             m_chk.AgregarChecadas(t, true, soloExterno, false, QDateTime(), bioStar);
@@ -120,15 +121,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     }
     Resultado c;
     if (reprocesar) {
-        // Clearing and placing are one unit: a placement that is stopped or fails leaves the day
-        // rows and the punch log as they were.
-        const bool hecho = kv::inTransaction(kv::cnn(), [&] {
-            if (!limpiaDesde(desde)) return false;
-            c = coloca();
-            return c.ok;
-        });
-        m_reproceso = false;
-        if (!hecho) return r;
+        c = colocaReproceso(desde);
+        if (!c.ok) return r;
     } else {
         c = coloca();
         if (!c.ok) return r;
@@ -137,65 +131,141 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     r.registros = c.registros;
     r.empleados = c.empleados;
     Globales::AgregarComentario(QStringLiteral("   Registros procesados  -> ") + QString::number(r.registros), m_log, 0);
+    totales(r);
     Globales::AgregarComentario(QString(), m_log, 0);
     return r;
 }
 
-bool HE_ImportaChecadas::limpiaDesde(const QDate& desde)
+void HE_ImportaChecadas::totales(const Resultado& r)
 {
-    // The employees in the file: the staged numbers are employee numbers, or card numbers when
-    // the company identifies punches by card.
+    if (r.lineasMalas > 0)
+        Globales::AgregarComentario(QStringLiteral("   Líneas no válidas     -> ") + QString::number(r.lineasMalas), m_log, 3);
+}
+
+QString HE_ImportaChecadas::textoFinal(const Resultado& r)
+{
+    QString t = QStringLiteral("Proceso terminado.");
+    if (r.lineasMalas == 0) return t;
+    t += QStringLiteral("\n\nLíneas no válidas en el archivo: ") + QString::number(r.lineasMalas) + QStringLiteral(" (no se importaron).");
+    const int muestra = 15;
+    for (int i = 0; i < r.malas.size() && i < muestra; ++i) t += QLatin1Char('\n') + r.malas.at(i);
+    if (r.malas.size() > muestra) t += QStringLiteral("\n…");
+    return t;
+}
+
+long HE_ImportaChecadas::empleadoDe(long numero, bool porTarjeta)
+{
+    if (!porTarjeta) return numero;
+    const QString sql = QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NNTAR = ?");
+    for (;;) {
+        nRecordset rs = kv::cnn().open(sql, {qint64(numero)});
+        if (rs.ok()) return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("NTRAB")));
+        if (ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), sql, true) != kv::vbRetry) return -1;
+    }
+}
+
+HE_ImportaChecadas::Resultado HE_ImportaChecadas::colocaReproceso(const QDate& desde)
+{
+    // One transaction per employee: his punches placed from desde on are cleared and his staged
+    // punches placed again, all or nothing, so a stopped or failed run leaves each employee as
+    // he was or fully done, and another workstation waits at most one employee's placement.
+    // Running the same file again gives the same rows: punches already logged on earlier days
+    // are repeats, later ones are placed again over their own log rows.
+    Resultado r;
+    std::vector<Fila> filas;
+    if (!leeEtapa(filas)) return r;
     const bool porTarjeta = m_chk.parametros().BATCH_CAM != 0;
-    const QString sql = porTarjeta ? QStringLiteral("SELECT DISTINCT CE.NTRAB AS EMP FROM [Checadas Temporales] AS CT INNER JOIN "
-                                                    "[CATALOGO EMPLEADOS] AS CE ON CE.NNTAR = CT.EmpCve")
-                                   : QStringLiteral("SELECT DISTINCT EmpCve AS EMP FROM [Checadas Temporales]");
-    QList<long> emps;
+    // The staged numbers are employee numbers, or card numbers when the company identifies
+    // punches by card: grouped by the employee whose rows are cleared.
+    std::vector<std::pair<long, std::vector<const Fila*>>> grupos;
+    QHash<long, qsizetype> indice;
+    QHash<long, long> empleados;
+    for (const Fila& f : filas) {
+        if (!empleados.contains(f.emp)) {
+            const long e = empleadoDe(f.emp, porTarjeta);
+            if (e < 0) return r;
+            empleados.insert(f.emp, e);
+        }
+        const long e = empleados.value(f.emp);
+        auto it = indice.find(e);
+        if (it == indice.end()) {
+            it = indice.insert(e, qsizetype(grupos.size()));
+            grupos.push_back({e, {}});
+        }
+        grupos[size_t(*it)].second.push_back(&f);
+    }
+    m_chk.ReprocesoDesde(desde);
+    m_reproceso = true;
+    long anterior = -1;
+    bool detenido = false;
+    for (const auto& [e, suyas] : grupos) {
+        const Resultado antes = r;
+        const long previo = anterior;
+        const bool hecho = kv::inTransaction(kv::cnn(), [&] {
+            if (e > 0 && !limpiaDesde(e, desde)) return false;
+            for (const Fila* f : suyas) {
+                if (alAvanzar && !alAvanzar()) {
+                    detenido = true; // stopped: not a finished placement
+                    return false;
+                }
+                if (f->emp > 0 && f->t.isValid())
+                    m_chk.Inserta_Checada(f->emp, f->t, false, f->es, f->cc, true, false, true, false, 0);
+                ++r.registros;
+                if (f->emp != anterior) ++r.empleados;
+                anterior = f->emp;
+                if (alContar) alContar(r.registros, r.empleados);
+            }
+            return true;
+        });
+        if (!hecho) {
+            r = antes;
+            anterior = previo;
+            break;
+        }
+    }
+    m_chk.ReprocesoDesde(QDate());
+    m_reproceso = false;
+    if (detenido || r.registros < long(filas.size())) return r;
+    r.ok = true;
+    return r;
+}
+
+bool HE_ImportaChecadas::limpiaDesde(long empleado, const QDate& desde)
+{
+    const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
+                                       "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_MODIFICADO = ? WHERE REG_EMPCVE = ? AND REG_FCH >= ?");
+    if (kv::cnn().execute(upd, {Sql::fechaParam(QDateTime::currentDateTime()), qint64(empleado), Sql::fechaParam(desde)}) < 0) {
+        ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), upd, true);
+        return false;
+    }
+    return true;
+}
+
+bool HE_ImportaChecadas::leeEtapa(std::vector<Fila>& filas)
+{
+    const QString sql = m_chk.sqlEtapa();
     nRecordset rs = kv::cnn().open(sql);
     if (!rs.ok()) {
         ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), sql, true);
         return false;
     }
-    for (; !rs.eof(); rs.moveNext()) emps << long(rs.toLong(QStringLiteral("EMP")));
-    for (long e : emps) {
-        const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 0, REG_SALIDA1 = 0, "
-                                           "REG_ENTRADA2 = 0, REG_SALIDA2 = 0, REG_MODIFICADO = ")
-                            + Sql::sqlDateTime(QDateTime::currentDateTime()) + QStringLiteral(" WHERE REG_EMPCVE = ")
-                            + QString::number(e) + QStringLiteral(" AND REG_FCH >= ") + Sql::sqlDate(desde);
-        if (kv::cnn().execute(upd) < 0) {
-            ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), upd, true);
-            return false;
-        }
-    }
-    m_reproceso = true;
+    // Read first: the placement runs its own statements on the connection.
+    for (; !rs.eof(); rs.moveNext())
+        filas.push_back({long(rs.toLong(QStringLiteral("EMPCVE"))), rs.toDateTime(QStringLiteral("CHECADA")),
+                         int(rs.toLong(QStringLiteral("ENTRADASALIDA"))), rs.text(QStringLiteral("CCTODEPTO"))});
     return true;
 }
 
 HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
 {
     Resultado r;
-    const QString sql =
-        QStringLiteral("SELECT EMPCVE,CHECADA,ENTRADASALIDA,CCTODEPTO  FROM [CHECADAS TEMPORALES] ORDER BY EMPCVE,CHECADA");
-    nRecordset rs = kv::cnn().open(sql);
-    if (!rs.ok()) {
-        ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), sql, true);
-        return r;
-    }
-    // Read first: the placement runs its own statements on the connection.
-    struct Fila {
-        long emp;
-        QDateTime t;
-        int es;
-        QString cc;
-    };
     std::vector<Fila> filas;
-    for (; !rs.eof(); rs.moveNext())
-        filas.push_back({long(rs.toLong(QStringLiteral("EMPCVE"))), rs.toDateTime(QStringLiteral("CHECADA")),
-                         int(rs.toLong(QStringLiteral("ENTRADASALIDA"))), rs.text(QStringLiteral("CCTODEPTO"))});
+    if (!leeEtapa(filas)) return r;
     long anterior = -1;
     for (const Fila& f : filas) {
         if (alAvanzar && !alAvanzar()) return r; // stopped: not a finished placement
         const long emp = f.emp;
-        if (emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(emp, f.t, false, f.es, f.cc, m_reproceso, false, true, false, 0);
+        if (emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(emp, f.t, false, f.es, f.cc, false, false, true, false, 0);
         ++r.registros;
         if (emp != anterior) ++r.empleados;
         anterior = emp;
@@ -213,7 +283,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     m_chk.Inicializa(m_log, 1);
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas. Por favor verifique."), kv::vbYesNo,
+        kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas. Por favor verifique."), kv::vbOKOnly,
                    QStringLiteral("Importación de checadas en USB"));
         return r;
     }
@@ -232,8 +302,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
             continue;
         }
         if (!linea.left(31).contains(QLatin1Char('-'))) {
-            error(numero, linea);
-            ++r.lineasMalas;
+            error(numero, linea, r);
             continue;
         }
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
@@ -244,6 +313,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     r.ok = c.ok;
     r.registros = c.registros;
     r.empleados = c.empleados;
+    totales(r);
     return r;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <functional>
 
 class HE_ImportaChecadas {
@@ -14,21 +16,24 @@ public:
         long registros = 0;  // staged rows placed (or offered to the placement)
         long empleados = 0;  // changes of employee number among them
         long lineasMalas = 0;
+        QStringList malas;   // "Línea N: text" of each line that is not a punch record
     };
 
     explicit HE_ImportaChecadas(Globales::LogBox* log) : m_log(log) {}
 
     // Text import: .txt/.uni records, .csv lines (first line a header). With reprocesar, after
     // the user agrees, the punches placed from desde on of the employees in the file are cleared
-    // first; the raw punch log is kept and its punches accepted again. The clearing and the
-    // placement are one transaction, so a stopped or failed reprocess changes nothing. A stop
-    // (alAvanzar false) gives ok false.
+    // first; the raw punch log is kept and its punches accepted again. Each employee's clearing
+    // and placement are one transaction, so a stopped or failed reprocess leaves every employee
+    // as he was or done, and running it again finishes it. A stop (alAvanzar false) gives ok false.
     Resultado importaTexto(const QString& archivo, bool reprocesar, const QDate& desde, bool bioStar, bool soloExterno);
     // USB import: every line to the USB parser (or the comma-separated VORDA layout).
     Resultado importaUSB(const QString& archivo, const QString& cctoDepto, const QDate& desde, bool comedor, bool vorda);
     // Writes every .txt file of the folder, in name order, into "UnionTotalChecadas-ddMMyy.uni"
     // there. False with a message when the folder cannot be read or the file written.
     static bool unirArchivos(const QString& carpeta, QString& nombre);
+    // The closing message of an import: "Proceso terminado." and the lines that were not read.
+    static QString textoFinal(const Resultado& r);
 
     clsChecadas& procesador() { return m_chk; }
     // Called between rows so that a window stays responsive; false asks to stop.
@@ -36,10 +41,22 @@ public:
     // Told after each staged row offered to the placement: records and employees so far.
     std::function<void(long registros, long empleados)> alContar;
 
+    ~HE_ImportaChecadas() { m_chk.LimpiaEtapa(); }
+
 private:
+    struct Fila {
+        long emp;
+        QDateTime t;
+        int es;
+        QString cc;
+    };
+    bool leeEtapa(std::vector<Fila>& filas);
     Resultado coloca();
-    bool limpiaDesde(const QDate& desde);
-    void error(long linea, const QString& texto);
+    Resultado colocaReproceso(const QDate& desde);
+    long empleadoDe(long numero, bool porTarjeta);
+    bool limpiaDesde(long empleado, const QDate& desde);
+    void error(long linea, const QString& texto, Resultado& r);
+    void totales(const Resultado& r);
 
     Globales::LogBox* m_log = nullptr;
     clsChecadas m_chk;

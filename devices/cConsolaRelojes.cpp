@@ -628,7 +628,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
         }
     };
     nConnection* fuente = &kv::cnn();
-    QString sql = QStringLiteral("SELECT EMPCVE,CHECADA,ENTRADASALIDA,CCTODEPTO  FROM [CHECADAS TEMPORALES] ORDER BY EMPCVE,CHECADA");
+    QString sql = checadas.sqlEtapa(); // this run's staged rows only
     if (nCheck1) {
         const QString maxSql = QStringLiteral("SELECT MAX(TRANSACCION) AS maximo FROM EmpleadoIncidenciaTransaccion");
         nRecordset mx = xavu.open(maxSql);
@@ -725,7 +725,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
         RutinasAsistencia::RegisterPut(QStringLiteral("XAVUFEC"), ultima.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     log(QStringLiteral("   Registros procesados  -> ") + QString::number(colocadas + checadas.m_lEmpComidas));
     log(QStringLiteral(" "));
-    Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QString());
+    checadas.LimpiaEtapa();
 
     if (Relojes::edicion() != 751 && RutinasAsistencia::EmpleadosxBorrarHuellas()) {
         log(QStringLiteral("   *** Borrando huellas de nuevos trabajadores dados de baja"));

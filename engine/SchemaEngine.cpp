@@ -32,7 +32,8 @@ void registerEngine(Catalogue& cat)
                 .col(L("Contador"), T::Long)
                 .col(L("EntradaSalida"), T::Integer, 0, L("0"))
                 .text(L("CCTODEPTO"), 25, L("''"))
-                .key({L("Contador")}));
+                .text(L("Corrida"), 48, L("''")) // the run that staged the row
+                .key({L("Contador")}).index(L("Corrida"), {L("Corrida")}));
 
     // Columns the engine reads from the catalogues of other areas (merged into their tables).
     cat.add(Table(L("CATALOGO EMPLEADOS"))

@@ -10,11 +10,18 @@
 #include "engine/DiaDeTrabajo.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSysInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 namespace {
 const QString kMod = QStringLiteral("clsChecadas");
@@ -65,8 +72,6 @@ QTime horaCampo(const QString& campo)
 
 clsChecadas::clsChecadas() : m_par(cParametrosMotor::actuales()) {}
 
-clsChecadas::~clsChecadas() = default;
-
 void clsChecadas::crearServicios()
 {
     m_par = cParametrosMotor::actuales();
@@ -89,7 +94,10 @@ void clsChecadas::Inicializa(Globales::LogBox* p_richText, int p_iOrigen)
 {
     m_log = p_richText;
     m_iOrigen = p_iOrigen;
-    Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QString());
+    nuevaCorrida();
+    // An import starts clean: what a stopped run of this workstation left staged is dropped.
+    for (const QString& c : corridasAbandonadas())
+        Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QStringLiteral("Corrida = ") + Sql::quote(c));
     m_lEmpComidas = 0;
     m_bSincroniza = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"), 0)) == 1;
     crearServicios();
@@ -99,6 +107,15 @@ void clsChecadas::InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrig
 {
     m_log = p_richText;
     m_iOrigen = p_iOrigen;
+    nuevaCorrida();
+    // A collection places what an interrupted run of this workstation left staged (the clock
+    // may have erased those punches already). Taking a run over is one statement, so two
+    // workstations never both take it.
+    for (const QString& c : corridasAbandonadas()) {
+        const QString sql = QStringLiteral("UPDATE [Checadas Temporales] SET Corrida = ? WHERE Corrida = ?");
+        while (kv::cnn().execute(sql, {m_sCorrida, c}) < 0)
+            if (ManejaError(kMod, QStringLiteral("InicializaRecolectar"), sql, true) != kv::vbRetry) break;
+    }
     crearServicios();
     m_bSincroniza = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"), 0)) == 1;
     if (m_bSincroniza) abrirExterna();
@@ -107,6 +124,102 @@ void clsChecadas::InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrig
 void clsChecadas::InicializaReproceso()
 {
     crearServicios();
+}
+
+namespace {
+// The runs this process has open, so that a run left by an earlier processor of this process
+// is told from one still working.
+QMutex g_corridasMutex;
+QSet<QString> g_corridas;
+
+// This workstation's part of a run key.
+QString equipo()
+{
+    static const QString e = QString::number(qHash(QSysInfo::machineHostName()) & 0xffffffffu, 16).rightJustified(8, QLatin1Char('0'));
+    return e;
+}
+
+// A run of this workstation whose process has ended, or of this process and closed.
+bool corridaAbandonada(const QString& corrida)
+{
+    const QStringList p = corrida.split(QLatin1Char('-'));
+    if (p.size() != 4 || p[1] != equipo()) return false;
+    bool ok = false;
+    const qint64 pid = p[2].toLongLong(&ok, 16);
+    if (!ok) return false;
+    if (pid == QCoreApplication::applicationPid()) {
+        QMutexLocker l(&g_corridasMutex);
+        return !g_corridas.contains(corrida);
+    }
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+} // namespace
+
+void clsChecadas::nuevaCorrida()
+{
+    // The previous run of this processor is over: its rows go. So do the rows of runs begun more
+    // than two days ago (a workstation that stopped mid-run); any other workstation's current
+    // run is left alone.
+    if (!m_sCorrida.isEmpty()) {
+        LimpiaEtapa();
+        QMutexLocker l(&g_corridasMutex);
+        g_corridas.remove(m_sCorrida);
+    }
+    const QDateTime ahora = QDateTime::currentDateTime();
+    Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"),
+                   QStringLiteral("Corrida <> '' AND Corrida < ") + Sql::quote(ahora.addDays(-2).toString(QStringLiteral("yyyyMMddHHmmss"))));
+    // Start time first, so that an old run is told by its key; then the workstation and process,
+    // and a random part that keeps two runs starting in the same second apart.
+    m_sCorrida = ahora.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('-') + equipo() + QLatin1Char('-')
+                 + QString::number(QCoreApplication::applicationPid(), 16).rightJustified(8, QLatin1Char('0')) + QLatin1Char('-')
+                 + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    QMutexLocker l(&g_corridasMutex);
+    g_corridas.insert(m_sCorrida);
+}
+
+QStringList clsChecadas::corridasAbandonadas()
+{
+    // Rows staged before runs had keys count as abandoned as well.
+    QStringList out;
+    const QString sql = QStringLiteral("SELECT DISTINCT Corrida FROM [Checadas Temporales] WHERE Corrida <> ?");
+    nRecordset rs = kv::cnn().open(sql, {m_sCorrida});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString c = rs.text(QStringLiteral("Corrida"));
+        if (c.isEmpty() || corridaAbandonada(c)) out << c;
+    }
+    return out;
+}
+
+QString clsChecadas::sqlEtapa() const
+{
+    return QStringLiteral("SELECT EMPCVE,CHECADA,ENTRADASALIDA,CCTODEPTO  FROM [CHECADAS TEMPORALES] WHERE Corrida = ")
+           + Sql::quote(m_sCorrida) + QStringLiteral(" ORDER BY EMPCVE,CHECADA");
+}
+
+clsChecadas::~clsChecadas()
+{
+    // The rows stay for the next run of this workstation to find (a collection places them).
+    QMutexLocker l(&g_corridasMutex);
+    g_corridas.remove(m_sCorrida);
+}
+
+bool clsChecadas::LimpiaEtapa()
+{
+    if (m_sCorrida.isEmpty() || !kv::hasCompanyConnection()) return true;
+    return Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QStringLiteral("Corrida = ") + Sql::quote(m_sCorrida)) >= 0;
+}
+
+bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
+{
+    // SQLite's write lock, taken when the punch's transaction began, already serialises it.
+    nConnection& c = kv::cnn();
+    if (c.provider() != nProviderPostgres || c.transactionDepth() == 0) return true;
+    // Held to the end of the transaction. First key: employee numbers and card numbers apart.
+    const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
+    for (;;) {
+        if (c.open(sql).ok()) return true;
+        if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true) != kv::vbRetry) return false;
+    }
 }
 
 bool clsChecadas::abrirExterna()
@@ -160,15 +273,26 @@ bool clsChecadas::leerContador()
 
 void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto)
 {
-    ++m_lContador;
-    tSqlMake m;
-    m.Inicializa(QStringLiteral("[Checadas Temporales]"), tSqlMake::Insert);
-    m.Add(QStringLiteral("EmpCve"), qint64(emp));
-    m.Add(QStringLiteral("Checada"), t, true, tSqlMake::DateTime);
-    m.Add(QStringLiteral("Contador"), qint64(m_lContador));
-    m.Add(QStringLiteral("EntradaSalida"), entSalida);
-    m.Add(QStringLiteral("CCTODEPTO"), cctoDepto, true, tSqlMake::String);
-    m.Execute();
+    if (m_sCorrida.isEmpty()) nuevaCorrida();
+    // The counter is the table's key and other workstations stage at the same time: a number
+    // another run took meanwhile is read again, past the highest one stored.
+    for (int intento = 0;; ++intento) {
+        ++m_lContador;
+        tSqlMake m;
+        m.Inicializa(QStringLiteral("[Checadas Temporales]"), tSqlMake::Insert);
+        m.Add(QStringLiteral("EmpCve"), qint64(emp));
+        m.Add(QStringLiteral("Checada"), t, true, tSqlMake::DateTime);
+        m.Add(QStringLiteral("Contador"), qint64(m_lContador));
+        m.Add(QStringLiteral("EntradaSalida"), entSalida);
+        m.Add(QStringLiteral("CCTODEPTO"), cctoDepto, true, tSqlMake::String);
+        m.Add(QStringLiteral("Corrida"), m_sCorrida, true, tSqlMake::String);
+        if (m.Run() > 0) return;
+        if (intento < 100 && kv::cnn().lastError().kind == nErrorKind::Constraint) {
+            leerContador();
+            continue;
+        }
+        if (ManejaError(kMod, QStringLiteral("AgregarChecadas"), m.sql(), true) != kv::vbRetry) return;
+    }
 }
 
 bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
@@ -429,13 +553,15 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
                                   const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                                   bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar)
 {
-    // On SQLite a punch is placed inside one transaction: its reads see the state its writes
-    // change, and the file locks are taken once per punch instead of once per statement. What
-    // the placement writes keeps its own inner transactions (the day row with its audit row,
-    // the card number on its own), so a refusal still keeps what it kept before. PostgreSQL
-    // would only add a savepoint per statement, so there each statement stands alone as before.
+    // Each punch is placed inside one transaction on both engines: its reads see the state its
+    // writes change, so two workstations placing punches of one employee cannot both take the
+    // same slot or log the same punch twice. SQLite's write lock (taken when the transaction
+    // begins) serialises them; PostgreSQL takes a lock on the employee (colocaChecada). What the
+    // placement writes keeps its own inner units (the day row with its audit row, the card number
+    // on its own), so a refusal still keeps what it kept before. A caller's open transaction (a
+    // reprocessing block) is the unit instead.
     nConnection& c = kv::cnn();
-    m_transaccionPropia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+    m_transaccionPropia = c.transactionDepth() == 0 && c.beginTrans();
     try {
         colocaChecada(p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud,
                       p_bNoAgregarNoexistentes, p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar);
@@ -485,9 +611,49 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const long numero = porEmpleado ? empleado : tarjeta;
     const QString txtNumero = QString::number(numero);
 
-    // Repetition within the waiting time.
+    if (!bloqueaEmpleado(numero, porEmpleado)) return;
+
+    // A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed
+    // from the log (reprocessing) is not a repeat of itself: it is placed again and its own row
+    // updated, unless it was placed on a day before the reprocessing date, which was not cleared.
     bool actualizarAuditoria = false;
-    if (p.ETESPERA > 0) {
+    {
+        const QString sql =
+            porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
+                                         "AUD_TIPOMOV = 1 AND AUD_FECHA = ?")
+                        : QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE "
+                                         "ON CE.NTRAB = MA.AUD_EMPCVE WHERE (CE.NNTAR = ? OR MA.AUD_EMPCVE = ?) AND AUD_TIPOMOV = 1 "
+                                         "AND AUD_FECHA = ?");
+        const QVariantList params = porEmpleado ? QVariantList{qint64(numero), Sql::fechaParam(p_dtCheck)}
+                                                : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(p_dtCheck)};
+        bool registrada = false;
+        QDate proc;
+        for (;;) {
+            nRecordset rs = kv::cnn().open(sql, params);
+            if (!rs.ok()) {
+                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
+                return;
+            }
+            if (!rs.eof()) {
+                registrada = true;
+                proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
+            }
+            break;
+        }
+        if (registrada) {
+            if (!p_bNoValidarAud) {
+                if (!m_bImportando)
+                    log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
+                        + textoFecha(p_dtCheck));
+                return;
+            }
+            if (m_dtReproceso.isValid() && proc.isValid() && proc < m_dtReproceso) return;
+            actualizarAuditoria = true;
+        }
+    }
+
+    // Repetition within the waiting time: another punch of the log close to this one.
+    if (p.ETESPERA > 0 && !actualizarAuditoria) {
         const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
         // Placement statements take their values as parameters: the connection prepares each once.
         const QString sql =
@@ -505,34 +671,20 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                 if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
                 return;
             }
-            bool repetida = false;
             for (; !rs.eof(); rs.moveNext()) {
                 const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
                 const bool ultima = f <= p_dtCheck;
                 if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
-                    repetida = true;
                     const bool callar = ultima ? m_bImportando : ed == 123;
                     if (!callar)
                         log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero
                             + QStringLiteral(" Fecha:") + textoFecha(p_dtCheck));
-                    break;
+                    return;
                 }
                 if (ultima) break;
             }
-            if (repetida) {
-                if (!p_bNoValidarAud) return;
-                actualizarAuditoria = true;
-            }
             break;
         }
-    }
-
-    // A punch replayed from the raw log updates its own row there instead of adding a second.
-    if (p_bNoValidarAud && !actualizarAuditoria && porEmpleado) {
-        const QVariant n = kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ")
-                                            + QString::number(empleado) + QStringLiteral(" AND AUD_TIPOMOV = 1 AND AUD_FECHA = ")
-                                            + Sql::sqlDateTime(p_dtCheck));
-        actualizarAuditoria = n.toLongLong() > 0;
     }
 
     // Employee row.

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class nConnection;
@@ -34,6 +35,18 @@ public:
     void Inicializa(Globales::LogBox* p_richText, int p_iOrigen);
     void InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrigen);
     void InicializaReproceso();
+
+    // Staging is per run: each Inicializa / InicializaRecolectar starts a run with its own key,
+    // and a run reads and clears only the rows it staged, so several workstations can stage
+    // and place at the same time.
+    const QString& Corrida() const { return m_sCorrida; }
+    // The run's staged rows, ordered by employee and punch (EMPCVE, CHECADA, ENTRADASALIDA, CCTODEPTO).
+    QString sqlEtapa() const;
+    // Deletes the run's staged rows.
+    bool LimpiaEtapa();
+    // A reprocessing import from this date: a punch already in the raw log and placed on an
+    // earlier day is a repeat and keeps its log row; a later one is placed again.
+    void ReprocesoDesde(const QDate& d) { m_dtReproceso = d; }
 
     bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                          const QDateTime& p_dtInicio, bool p_bBioStar);
@@ -81,6 +94,14 @@ private:
     struct Colocacion;
     void colocar(Colocacion& c);
 
+    void nuevaCorrida();
+    // Runs of this workstation whose processor is gone (and rows staged without a run key).
+    QStringList corridasAbandonadas();
+    // Serialises the placements of one employee (or card) across workstations (PostgreSQL).
+    bool bloqueaEmpleado(long numero, bool porEmpleado);
+
+    QString m_sCorrida;
+    QDate m_dtReproceso;
     cParametrosMotor m_par;
     Globales::LogBox* m_log = nullptr;
     int m_iOrigen = 0;

@@ -232,8 +232,7 @@ long colocaChecadas(const QStringList& buffers, Globales::LogBox* log)
     long n = 0;
     for (const QString& b : buffers) {
         c.AgregarChecadas(b, true, false, false, QDateTime(), false);
-        nRecordset rs = kv::cnn().open(QStringLiteral(
-            "SELECT EMPCVE,CHECADA,ENTRADASALIDA  FROM [CHECADAS TEMPORALES] ORDER BY EMPCVE,CHECADA"));
+        nRecordset rs = kv::cnn().open(c.sqlEtapa());
         // One day's staged punches, read before the placement runs its own statements.
         std::vector<std::pair<long, QDateTime>> filas;
         for (; !rs.eof(); rs.moveNext())
@@ -242,7 +241,7 @@ long colocaChecadas(const QStringList& buffers, Globales::LogBox* log)
             c.Inserta_Checada(f.first, f.second, false, 0, QString(), false, false, false, false, 0);
             ++n;
         }
-        Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QString());
+        c.LimpiaEtapa();
     }
     Globales::gbProcesoBatch = batch;
     return n;

@@ -2,8 +2,10 @@
 #include "DevicesFixture.h"
 #include "core/Sql.h"
 #include "devices/HE_ImportaChecadas.h"
+#include "engine/cParametrosMotor.h"
 
 #include <QFile>
+#include <vector>
 
 using namespace kvtest;
 
@@ -64,6 +66,108 @@ TEST_P(ImportReproceso, AStoppedImportLeavesTheRowsAsTheyWere)
                      + Sql::sqlDate(d.addDays(2))),
               17001);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")), 4);
+}
+
+namespace {
+QString registro(long emp, const QDateTime& t)
+{
+    return QString::number(emp).rightJustified(8, QLatin1Char('0')) + t.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral("000");
+}
+
+// Day rows and the raw log, without the moment of the change.
+QStringList estado(nConnection& c)
+{
+    QStringList out;
+    nRecordset d = c.open(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]"));
+    for (; !d.eof(); d.moveNext())
+        out << QStringLiteral("D %1 %2 %3 %4 %5 %6")
+                   .arg(d.toLong("REG_EMPCVE"))
+                   .arg(d.toDate("REG_FCH").toString(Qt::ISODate))
+                   .arg(d.toLong("REG_ENTRADA1"))
+                   .arg(d.toLong("REG_SALIDA1"))
+                   .arg(d.toLong("REG_ENTRADA2"))
+                   .arg(d.toLong("REG_SALIDA2"));
+    nRecordset a = c.open(QStringLiteral("SELECT * FROM [MOVIMIENTOS AUDITORIA]"));
+    for (; !a.eof(); a.moveNext())
+        out << QStringLiteral("A %1 %2 %3 %4 %5")
+                   .arg(a.toLong("AUD_EMPCVE"))
+                   .arg(a.toDateTime("AUD_FECHA").toString(Qt::ISODate))
+                   .arg(a.toLong("AUD_HORA"))
+                   .arg(a.toLong("AUD_VALIDO"))
+                   .arg(a.toDate("AUD_FECHAPROC").toString(Qt::ISODate));
+    out.sort();
+    return out;
+}
+} // namespace
+
+TEST_P(ImportReproceso, RerunningAReprocessKeepsTheLogAndLogsNoRefusal)
+{
+    // With a waiting time, so that the repeat test reads the log.
+    cParametrosMotor p = cParametrosMotor::actuales();
+    p.ETESPERA = 2;
+    cParametrosMotor::fijar(p);
+    const QDate d(2024, 3, 4);
+    turno(1, QStringLiteral("800|1700|0|0"));
+    empleado(1, 1);
+    QString texto;
+    for (int i = 0; i < 4; ++i)
+        for (QTime h : {QTime(8, 0), QTime(17, 0)}) texto += registro(1, QDateTime(d.addDays(i), h)) + QStringLiteral("\n");
+    const QString archivo = this->archivo(QStringLiteral("mismo.txt"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto.toLatin1());
+    f.close();
+    Globales::LogBox log;
+    {
+        HE_ImportaChecadas imp(&log);
+        ASSERT_TRUE(imp.importaTexto(archivo, false, QDate(), false, false).ok);
+    }
+    const QStringList limpio = estado(cnn());
+    ASSERT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO = 1")), 8);
+    // Twice over the same file, from the third day: the punches of the first two days are
+    // repeats and keep their log rows; the later ones are placed again over their own rows.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        log.clear();
+        HE_ImportaChecadas imp(&log);
+        boxes().queue(kv::vbYes);
+        ASSERT_TRUE(imp.importaTexto(archivo, true, d.addDays(2), false, false).ok);
+        EXPECT_EQ(estado(cnn()), limpio);
+        EXPECT_FALSE(log.text().contains(QStringLiteral("dos veces"))) << log.text().toStdString();
+    }
+}
+
+TEST_P(ImportReproceso, EachEmployeeIsCommittedBeforeTheNextOneStarts)
+{
+    const QDate d(2024, 3, 4);
+    turno(1, QStringLiteral("800|1700|0|0"));
+    empleado(1, 1);
+    empleado(2, 1);
+    const QString archivo = this->archivo(QStringLiteral("dos.txt"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((registro(1, QDateTime(d, QTime(8, 0))) + QStringLiteral("\n") + registro(1, QDateTime(d, QTime(17, 0)))
+             + QStringLiteral("\n") + registro(2, QDateTime(d, QTime(8, 5))) + QStringLiteral("\n"))
+                .toLatin1());
+    f.close();
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    Globales::LogBox log;
+    HE_ImportaChecadas imp(&log);
+    std::vector<long> vistoPorOtra;
+    imp.alAvanzar = [&] {
+        vistoPorOtra.push_back(otra->scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = 1"))
+                                   .toLongLong());
+        return true;
+    };
+    boxes().queue(kv::vbYes);
+    ASSERT_TRUE(imp.importaTexto(archivo, true, d, false, false).ok);
+    // Before each row: employee 1's two punches are seen by another workstation once his
+    // block is over, that is, before employee 2's row.
+    ASSERT_EQ(vistoPorOtra.size(), 3u);
+    EXPECT_EQ(vistoPorOtra[0], 0);
+    EXPECT_EQ(vistoPorOtra[1], 0);
+    EXPECT_EQ(vistoPorOtra[2], 2);
 }
 
 KV_DB_TEST_SUITE(ImportReproceso);

@@ -10,6 +10,7 @@
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "devices/HE_ImportaChecadas.h"
 #include "devices/HE_IMPORTARUSB.h"
 #include "devices/HE_IMPORTATXT.h"
 #include "devices/Relojes.h"
@@ -268,6 +269,44 @@ TEST_P(ImportaVentanas, UsbCanteenAndSpecialLayoutOfEdition121)
     w.nButton1_Click(0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 0);
     EXPECT_EQ(w.importador().procesador().m_lEmpComidas, 1);
+}
+
+TEST_P(ImportaVentanas, MalformedLinesAreReportedWithTheirNumbersAndTheOpenErrorHasOneButton)
+{
+    const QDate d(2024, 3, 12);
+    const QString txt = escribir(QStringLiteral("malas.txt"), registro(1, QDateTime(d, QTime(8, 0))) + QStringLiteral("\nbasura\n\n")
+                                                                  + registro(2, QDateTime(d, QTime(8, 5))) + QStringLiteral("\n12345\n"));
+    HE_IMPORTATXT w;
+    w.txtArchivo->setText(txt);
+    w.nButton1_Click(0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    const QString fin = boxes().prompts().at(0);
+    EXPECT_TRUE(fin.startsWith(QStringLiteral("Proceso terminado.")));
+    EXPECT_TRUE(fin.contains(QStringLiteral("Líneas no válidas en el archivo: 2"))) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 2: basura"))) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(QStringLiteral("Línea 5: 12345"))) << fin.toStdString();
+    EXPECT_TRUE(Relojes::Rich1()->text().contains(QStringLiteral("Líneas no válidas     -> 2")));
+    EXPECT_EQ(punches(1), 1);
+    EXPECT_EQ(punches(2), 1);
+    // A clean file ends with the plain message.
+    boxes().clear();
+    w.txtArchivo->setText(escribir(QStringLiteral("buena.txt"), registro(3, QDateTime(d, QTime(8, 0))) + QStringLiteral("\n")));
+    w.nButton1_Click(0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado."));
+
+    // A file that cannot be opened: the message has one button to acknowledge it.
+    int botones = -1;
+    QString texto;
+    kv::setMsgBoxAnswerer([&](const QString& prompt, int flags, const QString&) {
+        texto = prompt;
+        botones = flags & 7;
+        return kv::vbOK;
+    });
+    HE_ImportaChecadas imp(Relojes::Rich1());
+    EXPECT_FALSE(imp.importaTexto(archivo(QStringLiteral("no-existe.txt")), false, QDate(), false, false).ok);
+    EXPECT_EQ(texto, QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"));
+    EXPECT_EQ(botones, kv::vbOKOnly);
 }
 
 KV_DB_TEST_SUITE(ImportaVentanas);
