@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <cmath>
 
 namespace NewModule {
 
@@ -373,20 +374,53 @@ QString GetNivel(const QString& code, int level)
     return parts[level - 1];
 }
 
-qint32 lVal(const QString& text)
+double Val(const QString& text, bool* leido)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace()) ++i;
+    QString number;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) number += text[i++];
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            number += c;
+        } else {
+            break;
+        }
+    }
+    if (leido) *leido = digits;
+    return digits ? number.toDouble() : 0.0;
+}
+
+qint64 ValEntero(const QString& text, bool* leido)
+{
+    const double v = std::trunc(Val(text, leido));
+    return std::fabs(v) < 9.2e18 ? qint64(v) : 0;
+}
+
+qint32 lVal(const QString& text, bool redondea)
 {
     const QString t = text.trimmed();
     QString r;
     if (t.startsWith(QLatin1Char('-'))) r = QStringLiteral("-");
+    bool point = false;
     for (const QChar ch : t) {
-        if (ch.isDigit() && ch.unicode() < 128)
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
             r += ch;
-        else if (ch == QLatin1Char('.'))
-            break;
+        } else if (ch == QLatin1Char('.')) {
+            if (!redondea || point) break;
+            point = true;
+            r += ch;
+        }
     }
-    r = r.left(9);
-    if (r.isEmpty() || r == QLatin1String("-")) return 0;
-    return qint32(r.toLongLong());
+    const double v = Val(r.left(9));
+    return qint32(redondea ? std::nearbyint(v) : v); // halves to even, as the platform converted
 }
 
 QString OnlyNumeros(const QString& text)

@@ -112,7 +112,16 @@ TRELMIC_EXPORT QCursor MousePointerCursor(int code, const QImage& icon = QImage(
 TRELMIC_EXPORT bool isPair(qint64 n);
 TRELMIC_EXPORT int strCount(const QString& text, const QString& part);
 TRELMIC_EXPORT QString GetNivel(const QString& code, int level);
-TRELMIC_EXPORT qint32 lVal(const QString& text);
+// The number written at the start of a text, as typed and stored numbers are read: blanks
+// before it skipped, an optional sign, its digits and one decimal point with the digits after
+// it; anything else ends it. 0 when no digit stands there (`leido` false).
+TRELMIC_EXPORT double Val(const QString& text, bool* leido = nullptr);
+// Val's whole part (towards zero); 0 when it does not fit in 64 bits.
+TRELMIC_EXPORT qint64 ValEntero(const QString& text, bool* leido = nullptr);
+// Integer of a key typed with separators: the digits of the trimmed text, a leading "-" kept and
+// other characters skipped, up to the first point; the first 9 characters of that. With
+// `redondea` the first point and its digits are kept too and the value is rounded, halves to even.
+TRELMIC_EXPORT qint32 lVal(const QString& text, bool redondea = false);
 TRELMIC_EXPORT QString OnlyNumeros(const QString& text);
 // A text between apostrophes with its apostrophes doubled (account codes in statements).
 TRELMIC_EXPORT QString quoteText(const QString& text);

@@ -139,7 +139,10 @@ QString nBarra::userFilter(bool where) const
     nText* k = const_cast<nBarra*>(this)->keyField();
     const QString f = k ? k->FiltroUsuario().trimmed() : QString();
     if (f.isEmpty()) return {};
-    return (where ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + f;
+    // The filter goes in as written: upper-casing it would change its quoted values, and turning
+    // its WHERE into AND would break a sub-select. Joined to a key condition it goes between
+    // parentheses, so that an OR inside it cannot escape that condition.
+    return where ? QStringLiteral(" WHERE ") + f : QStringLiteral(" AND (") + f + QLatin1Char(')');
 }
 
 void nBarra::setRegistro(qint32 v)

@@ -72,6 +72,12 @@ void nGridSurface::paintEvent(QPaintEvent*)
 
 void nGridSurface::keyPressEvent(QKeyEvent* e)
 {
+    // a key an in-place editor left unhandled passes on to the window: the grid's keys are the
+    // ones typed on the grid itself
+    if (QApplication::focusWidget() != this) {
+        e->ignore();
+        return;
+    }
     m_grid->keyDown(e);
 }
 
@@ -196,6 +202,7 @@ void nGrid::layoutGrid()
     m_vScroll->setVisible(vs);
     if (vs) m_vScroll->setGeometry(b + pw, top, vw, avail);
     m_hScroll->setVisible(hs);
+    if (hs) m_hScroll->setGeometry(b, top + avail, pw, m_hScroll->height()); // narrowed by the columns below
     if (bottom) {
         bottom->setGeometry(0, top + avail + (hs ? m_hScroll->height() : 0) + b, W, bottom->height());
     }
@@ -409,9 +416,11 @@ void nGrid::handleScrollHoriz()
     const int b = m_borderStyle == 1 ? 1 : 0;
     const long avail = width() - 2 * b - (m_vScroll->isVisible() ? m_vScroll->width() : 0);
     const long overflow = m_columns[last - 1].Left + m_columns[last - 1].Width - avail;
+    // under the rows whether it scrolls or not: a bar left where an earlier layout put it
+    // would cover rows once the grid grows
+    const int left = b + int(firstScroll ? m_columns[firstScroll - 1].Left : 0);
+    m_hScroll->setGeometry(left, m_pic->geometry().bottom() + 1, qMax(10, b + m_pic->width() - left), m_hScroll->height());
     if (overflow > 0) {
-        const int left = b + int(firstScroll ? m_columns[firstScroll - 1].Left : 0);
-        m_hScroll->setGeometry(left, m_pic->geometry().bottom() + 1, qMax(10, b + m_pic->width() - left), m_hScroll->height());
         if (m_hScroll->isEnabled()) {
             m_hScroll->setMaximum(int(overflow));
         } else {

@@ -15,16 +15,6 @@ TRELMIC_REGISTER_CONTROL(nText)
 
 namespace {
 
-// Leading whole number of a text (blanks skipped), as the parts of a typed date are read.
-int leadingNumber(const QString& t)
-{
-    QString digits;
-    int i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) digits += t[i++];
-    return digits.left(9).toInt();
-}
-
 bool isEmptyValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -1018,9 +1008,9 @@ bool nText::ValidaFecha(QString& text, bool fill) const
     const QString rest1 = s1 >= 0 ? t.mid(s1 + 1) : QString();
     const int s2 = int(rest1.indexOf(QLatin1Char('/')));
     const QString yearText = s2 >= 0 ? rest1.mid(s2 + 1) : QString();
-    int day = leadingNumber(t);
-    int month = leadingNumber(rest1);
-    int year = leadingNumber(yearText);
+    int day = int(NewModule::ValEntero(t));
+    int month = int(NewModule::ValEntero(rest1));
+    int year = int(NewModule::ValEntero(yearText));
     const bool year2000 = yearText.trimmed().startsWith(QLatin1String("00"));
     if (year2000 && year == 0) year = 2000;
     if (fill) {
@@ -1098,7 +1088,7 @@ void nText::beepIf(bool cond)
 bool nText::ChecaNSS(QString& text)
 {
     text = text.trimmed();
-    if (leadingNumber(text) == 0) {
+    if (NewModule::Val(text) == 0) { // every digit a zero (or none at all)
         text.clear();
         return true;
     }

@@ -445,6 +445,7 @@ private:
     QLineEdit* m_c_text = nullptr;  // the edit box
     nTextPopUp* m_popUp = nullptr;  // the pop-up list
     bool m_editing = false;
+    bool m_passingKey = false;      // a key sent to the control is on its way through the edit box
     bool m_enEvento = false;        // busy: Validar, dialogs, creating the parts
     bool m_suppress = false;
     bool m_loading = false;

@@ -63,6 +63,9 @@ bool asciiDigit(QChar c)
 
 const QChar kEnye(0x00D1);
 
+// The key an edit box saw last: when it comes back to its field, the box left it unhandled.
+const QEvent* g_keyFromBox = nullptr;
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -70,9 +73,19 @@ const QChar kEnye(0x00D1);
 
 bool nText::event(QEvent* e)
 {
-    // while editing, keys that reach the control itself belong to its edit box
-    if (m_editing && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+    // While editing, a key sent to the control itself goes to its edit box, once. A key the box
+    // leaves unhandled (a modifier alone, F1, Ctrl+F4 ...) comes back here on its way to the
+    // window: it goes on up from here instead of going round again.
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    if (key && e == g_keyFromBox) {
+        g_keyFromBox = nullptr;
+        return QWidget::event(e);
+    }
+    if (m_editing && !m_passingKey && key) {
+        m_passingKey = true;
         QApplication::sendEvent(m_c_text, e);
+        m_passingKey = false;
+        e->accept(); // it went as far as it goes
         return true;
     }
     return QWidget::event(e);
@@ -366,6 +379,7 @@ void nText::RaiseValidar(QVariant& value, bool& cancel)
 bool nText::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_c_text) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) g_keyFromBox = event;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -921,6 +935,7 @@ void nText::typeNumero(const QString& c)
         QString t = e->text();
         int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
         int end = e->hasSelectedText() ? start + int(e->selectedText().length()) : start;
+        if (!e->hasSelectedText() && !m_insertar && end < t.length()) ++end; // overwrite: one character
         const qsizetype point = t.indexOf(QLatin1Char('.'));
         if (point >= 0) {
             // the new point replaces the old one
@@ -1239,7 +1254,9 @@ bool nText::doValidate()
     case RFC: {
         const int pos = m_c_text->cursorPosition();
         QString x = t;
-        if (!ChecaRFC(x, pos == 12 || pos == 13 || pos == 14 || pos == 15))
+        // in the middle: the caret after the 12th or 13th character of "AAAA-AAMMDD-XXX", at the
+        // start of the homonym key or inside it; at the end the check digit is questioned instead
+        if (!ChecaRFC(x, pos == 12 || pos == 13))
             cancel = true;
         x.remove(QLatin1Char('-'));
         v = cancel ? previous : QVariant(x);

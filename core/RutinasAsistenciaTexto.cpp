@@ -1,6 +1,7 @@
 // Date, number and text formats.
 #include "core/RutinasAsistencia.h"
 
+#include "controls/NewModule.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
@@ -35,23 +36,6 @@ QString valueText(const QVariant& v)
     }
 }
 
-// Reads a number the way the leading-number parser of the program does: optional sign, digits,
-// one decimal point; it stops at anything else.
-double leadingNumber(const QString& s)
-{
-    QString out;
-    bool point = false;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && out.isEmpty()) out += c;
-        else if (c.isDigit()) out += c;
-        else if (c == QLatin1Char('.') && !point) { point = true; out += c; }
-        else break;
-    }
-    bool ok = false;
-    const double v = out.toDouble(&ok);
-    return ok ? v : 0.0;
-}
 } // namespace
 
 int DiaSemana(const QDate& d)
@@ -202,26 +186,12 @@ double dval(const QString& text)
     QString kept;
     for (const QChar c : text)
         if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')) kept += c;
-    return leadingNumber(kept);
+    return NewModule::Val(kept);
 }
 
 long lVal(const QString& text)
 {
-    const QString t = text.trimmed();
-    QString kept;
-    bool point = false;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c == QLatin1Char('-') && i == 0) kept += c;
-        else if (c.isDigit()) kept += c;
-        else if (c == QLatin1Char('.')) {
-            if (point) break;
-            point = true;
-            kept += c;
-        }
-    }
-    const double v = leadingNumber(kept.left(9));
-    return long(std::nearbyint(v)); // half to even, like the platform's conversion
+    return NewModule::lVal(text, true);
 }
 
 QVariant NoNull(const QVariant& value)

@@ -50,6 +50,18 @@ void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
 void fnLeft(sqlite3_context* c, int, sqlite3_value** a) { leftRight(c, a, true); }
 void fnRight(sqlite3_context* c, int, sqlite3_value** a) { leftRight(c, a, false); }
 
+// SQLite's own UPPER changes ASCII letters only: "almacén" must find "Almacén" as it does on
+// PostgreSQL.
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = argText(argv[0]).toUpper().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerSqlFunctions(nConnection& c)
@@ -66,6 +78,7 @@ void registerSqlFunctions(nConnection& c)
     sqlite3_create_function(db, "DAY", 1, flags, nullptr, fnDay, nullptr, nullptr);
     sqlite3_create_function(db, "LEFT", 2, flags, nullptr, fnLeft, nullptr, nullptr);
     sqlite3_create_function(db, "RIGHT", 2, flags, nullptr, fnRight, nullptr, nullptr);
+    sqlite3_create_function(db, "UPPER", 1, flags, nullptr, fnUpper, nullptr, nullptr);
 }
 
 void installSqlFunctions()

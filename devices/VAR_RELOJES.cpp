@@ -109,13 +109,14 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
         Globales::setErrorSink([](const QString& m) { Globales::AgregarComentario(m, Relojes::Rich2(), 1); });
 
     m_grid = new nGrid(this);
-    m_grid->setCols(12);
-    const QStringList headers{QString(), QStringLiteral("Tipo"), QStringLiteral("Clave"), QStringLiteral("Descripción"),
+    m_grid->setCols(11);
+    const QStringList headers{QStringLiteral("Tipo"), QStringLiteral("Clave"), QStringLiteral("Descripción"),
                               QStringLiteral("Tipo conexión"), QStringLiteral("Dirección IP"), QStringLiteral("Multimedia"),
-                              QStringLiteral("Datos"), QStringLiteral("TipoRel"), QStringLiteral("Usar para comedor"),
-                              QStringLiteral("Borrar registros después de leer"), QStringLiteral("SQLData")};
-    m_grid->setRows(1);
-    for (int c = 0; c < headers.size(); ++c) m_grid->setTextMatrix(0, c, headers.at(c));
+                              QStringLiteral("Datos"), QStringLiteral("TipoRel"), QStringLiteral("Usar para|comedor"),
+                              QStringLiteral("Borrar registros|después de leer"), QStringLiteral("SQLData")};
+    m_grid->setHeaderLines(2);
+    for (int c = 1; c <= headers.size(); ++c) m_grid->setColHeader(c, headers.at(c - 1));
+    for (int c : {7, 8, 11}) m_grid->setColVisible(c, false);
     connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
     connect(m_grid, &nGrid::DblClick, this, [this](long& row) { nGrid_DblClick(int(row)); });
 
@@ -365,7 +366,7 @@ void VAR_RELOJES::CargarRelojes()
 {
     m_consola.CargarRelojes();
     const int n = m_consola.Rows();
-    m_grid->setRows(n + 1);
+    m_grid->setRows(n);
     for (int r = 1; r <= n; ++r)
         for (int c = 1; c <= 11; ++c) m_grid->setTextMatrix(r, c, m_consola.TextMatrix(r, c));
     seleccionar(n);

@@ -1,5 +1,6 @@
 #include "engine/RolMasiva.h"
 
+#include "controls/NewModule.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
@@ -22,18 +23,6 @@ QString conSupervisor(const QString& cond, const QString& resto)
 {
     const QString s = cond.trimmed();
     return s.isEmpty() ? resto : QLatin1Char('(') + s + QStringLiteral(") AND ") + resto;
-}
-
-long numeroInicial(const QString& linea)
-{
-    long n = 0;
-    bool alguno = false;
-    for (QChar c : linea.trimmed()) {
-        if (!c.isDigit()) break;
-        alguno = true;
-        n = n * 10 + c.digitValue();
-    }
-    return alguno ? n : -1;
 }
 
 } // namespace
@@ -82,7 +71,7 @@ bool leerCsv(const QString& archivo, const QString& condicionSupervisor, QList<E
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         if (linea.trimmed().isEmpty()) continue;
-        const long n = numeroInicial(linea);
+        const long n = long(NewModule::ValEntero(linea)); // the line's leading number
         nRecordset rs;
         if (n > 0) rs = abrir(kv::cnn(), sql, {qlonglong(n)}, kModulo, QStringLiteral("leerCsv"));
         if (n <= 0 || rs.eof()) {

@@ -82,6 +82,9 @@ int VA_GENDIAS::anio()
 
 void VA_GENDIAS::stxtUD_Change(int paso)
 {
+    // the arrows take no focus: a year still being typed is validated first, as leaving the
+    // field would
+    if (m_anio->isEditing()) m_anio->doCancel();
     const int y = DiasFestivos::completaAnio(anio(), QDate::currentDate().year());
     m_anio->setText(y + paso);
     m_anio->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "engine/cHorario.h"
 
+#include "controls/NewModule.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Sql.h"
@@ -32,15 +33,6 @@ std::array<double, 7> sieteValores(const QString& lista)
     const QStringList p = lista.split(QLatin1Char(','));
     for (int i = 0; i < 7 && i < p.size(); ++i) out[size_t(i)] = valorLimpio(p[i]);
     return out;
-}
-
-int enteroInicial(const QString& s)
-{
-    const QString t = s.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    while (i < t.size() && t[i].isDigit()) ++i;
-    return t.left(i).toInt();
 }
 
 int segDe(int almacenado)
@@ -102,7 +94,7 @@ void cHorario::Leer(int)
             t.entDomLunes = rs.toLong(QStringLiteral("EntradaDomLunes")) == 1;
             const QString rango = rs.text(QStringLiteral("RangoDomLunes"));
             t.rangoDomLunes = !rango.trimmed().isEmpty();
-            t.rangoDomLunesSeg = hhmmSeg(enteroInicial(rango));
+            t.rangoDomLunesSeg = hhmmSeg(int(NewModule::ValEntero(rango)));
             t.minComida = int(rs.toLong(QStringLiteral("MinComida")));
             t.turnoCambia = int(rs.toLong(QStringLiteral("TurnoCambia")));
             t.horasxDia = sieteValores(rs.text(QStringLiteral("HorasxDia")));
@@ -113,7 +105,7 @@ void cHorario::Leer(int)
             const int barras = int(ts.count(QLatin1Char('|')));
             if (barras > 0) {
                 const QStringList f = ts.split(QLatin1Char('|'));
-                t.tol2Minutos = enteroInicial(f[0]); // an empty minutes field reads 0
+                t.tol2Minutos = int(NewModule::ValEntero(f[0])); // an empty minutes field reads 0
                 const int p = int(ts.indexOf(QLatin1Char('|')));
                 t.tol2Veces = p + 1 < ts.size() && ts[p + 1].isDigit() ? ts[p + 1].digitValue() : 0;
                 const auto uno = [](QChar c) { return c == QLatin1Char('1'); };
@@ -138,7 +130,7 @@ void cHorario::Leer(int)
             t.salidaNextDay = rs.toLong(QStringLiteral("SalidaNextDay")) == 1;
             // The weekday columns are one stream of numbers, four per weekday.
             const QStringList tok = t.dias.split(QLatin1Char('|'));
-            for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = enteroInicial(tok[i]);
+            for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = int(NewModule::ValEntero(tok[i]));
         }
         m_cargado = true;
         return;

@@ -1,20 +1,12 @@
 #include "engine/tCacheEmpDescansos.h"
 
+#include "controls/NewModule.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Sql.h"
 
 namespace {
 const QString kMod = QStringLiteral("tCacheEmpDescansos");
-
-int enteroInicial(const QString& s)
-{
-    const QString t = s.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    while (i < t.size() && t[i].isDigit()) ++i;
-    return t.left(i).toInt();
-}
 } // namespace
 
 tCacheEmpDescansos::tCacheEmpDescansos() : m_par(cParametrosMotor::actuales()) {}
@@ -41,7 +33,7 @@ void tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
             f.emp = long(rs.toLong(QStringLiteral("MOV_EMPCVE")));
             f.dia = rs.text(QStringLiteral("MOV_DIA"));
             f.fini = rs.toDate(QStringLiteral("MOV_FINI"));
-            f.turno = enteroInicial(rs.text(QStringLiteral("mov_turnos")));
+            f.turno = int(NewModule::ValEntero(rs.text(QStringLiteral("mov_turnos"))));
             Ventana& v = m_ventanas[f.emp];
             if (v.primero < 0) v.primero = int(m_filas.size());
             ++v.cuenta;

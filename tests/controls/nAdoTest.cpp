@@ -180,6 +180,27 @@ TEST_F(AdoTest, TextAndNumberHelpers)
     EXPECT_EQ(NewModule::lVal(QStringLiteral("12345678901")), 123456789);
     EXPECT_EQ(NewModule::lVal(QStringLiteral("abc")), 0);
     EXPECT_EQ(NewModule::lVal(QStringLiteral("1-2")), 12);
+    // with the decimals rounded, halves to even
+    EXPECT_EQ(NewModule::lVal(QStringLiteral("2.5"), true), 2);
+    EXPECT_EQ(NewModule::lVal(QStringLiteral("3.5"), true), 4);
+    EXPECT_EQ(NewModule::lVal(QStringLiteral("1,234.56"), true), 1235);
+    // the number at the start of a text, as a line of a file or a stored field is read
+    const struct {
+        const char* text;
+        double value;
+        bool read;
+    } leading[] = {{"  12abc", 12, true},  {"-3.5x", -3.5, true}, {"+7,2", 7, true},     {"1.2.3", 1.2, true},
+                   {".5", 0.5, true},      {"1 2", 1, true},      {"abc", 0, false},     {"", 0, false},
+                   {"-", 0, false},        {"x12", 0, false},     {"00000000018", 18, true},
+                   {"123456789012", 123456789012.0, true}};
+    for (const auto& c : leading) {
+        SCOPED_TRACE(c.text);
+        bool read = !c.read;
+        EXPECT_DOUBLE_EQ(NewModule::Val(QString::fromUtf8(c.text), &read), c.value);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(NewModule::ValEntero(QString::fromUtf8(c.text)), qint64(c.value));
+    }
+    EXPECT_EQ(NewModule::ValEntero(QStringLiteral("99999999999999999999")), 0);
     EXPECT_EQ(NewModule::OnlyNumeros(QStringLiteral(" -1.2.3 ")), QStringLiteral("-1.2"));
     EXPECT_EQ(NewModule::OnlyNumeros(QStringLiteral(".")), QString());
     EXPECT_EQ(NewModule::OnlyNumeros(QStringLiteral("$1,500.00")), QStringLiteral("1500.00"));

@@ -246,6 +246,9 @@ TEST_F(TextChecks, ChecaNSS)
         {"12345678904", 13, NewModule::vbYes, true, "12345678904"},
         {"12345678904", 13, NewModule::vbNo, false, nullptr},
         {"123456789", 13, 0, false, nullptr},
+        // zero only when every digit is: leading zeros keep a number that ends in digits
+        {"00000000018", 13, 0, true, "00000000018"},
+        {"000000000000", 13, 0, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);

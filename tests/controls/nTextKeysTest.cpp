@@ -136,10 +136,27 @@ TEST_F(TextKeys, NumbersWithinMaxLength)
     EXPECT_EQ(NewModule::beepCount(), beeps + 1);
     EXPECT_EQ(typed(".129"), QStringLiteral("12345.12"));
     EXPECT_EQ(NewModule::beepCount(), beeps + 2);
-    // a point typed in the middle moves the point there, cutting the decimals beyond two
-    field->editBox()->setText(QStringLiteral("24680"));
-    field->editBox()->setCursorPosition(2);
-    EXPECT_EQ(typed("."), QStringLiteral("24.68"));
+    // a point typed in the middle moves the point there: in overwrite mode it takes the place of
+    // the digit under the caret; in insert mode the decimals beyond two are cut
+    struct Point {
+        const char* text;
+        int caret;
+        bool insert;
+        const char* shown;
+    };
+    const Point points[] = {
+        {"24680", 2, false, "24.80"}, {"24680", 2, true, "24.68"},   {"246.80", 1, false, "2.80"},
+        {"246.80", 1, true, "2.80"},  {"24680", 5, false, "24680."}, {"24680", 0, false, ".46"},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.text);
+        if (p.insert) key(Qt::Key_Insert);
+        field->editBox()->setText(QString::fromUtf8(p.text));
+        field->editBox()->setCursorPosition(p.caret);
+        EXPECT_EQ(typed("."), QString::fromUtf8(p.shown));
+        if (p.insert) key(Qt::Key_Insert);
+    }
+    field->editBox()->setText(QStringLiteral("24.68"));
     // "-" without EditNumeroNegativo is ignored; with it, twice leaves the number positive
     EXPECT_EQ(typed("-"), QStringLiteral("24.68"));
     field->setEditNumeroNegativo(true);
@@ -183,6 +200,55 @@ TEST_F(TextKeys, RfcAndCurpMasks)
     key(Qt::Key_Backspace);
     EXPECT_EQ(caret(), 4);
     EXPECT_EQ(field->editBox()->text(), QStringLiteral("GODE561231HDF"));
+}
+
+TEST_F(TextKeys, CompleteRfcWithAWrongCheckDigitIsQuestioned)
+{
+    // GODE561231GR: the check digit is 8
+    struct Case {
+        int caret; // -1: where typing left it, at the end
+        int answer;
+        bool asked;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {-1, NewModule::vbYes, true, "GODE561231GR9"},
+        {-1, NewModule::vbNo, true, "PREVIO"},
+        {12, 0, false, "GODE561231"}, // the caret inside the homonym key drops it
+        {13, 0, false, "GODE561231"},
+    };
+    field->setEdit(nText::RFC);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caret);
+        field->setText(QStringLiteral("PREVIO"));
+        field->setValidarRFC(true);
+        enter();
+        field->editBox()->clear();
+        EXPECT_EQ(typed("GODE561231GR9"), QStringLiteral("GODE-561231-GR9"));
+        if (c.caret >= 0) field->editBox()->setCursorPosition(c.caret);
+        boxes.prompts.clear();
+        boxes.answers = {c.answer};
+        key(Qt::Key_Tab);
+        if (c.asked) {
+            ASSERT_EQ(boxes.prompts.size(), 1);
+            EXPECT_EQ(boxes.prompts[0], QStringLiteral("No checa el dígito verificador 9 contra 8.\r\n¿Lo dejamos así?"));
+            EXPECT_EQ(boxes.titles.last(), QStringLiteral("Validar RFC"));
+        } else {
+            EXPECT_TRUE(boxes.prompts.isEmpty());
+        }
+        EXPECT_EQ(field->storedText().toString(), QString::fromUtf8(c.stored));
+        if (c.answer == NewModule::vbNo) {
+            // back at the start: leaving again asks again, it never drops the key unasked
+            EXPECT_TRUE(field->isEditing());
+            EXPECT_EQ(caret(), 0);
+            boxes.answers = {NewModule::vbNo};
+            key(Qt::Key_Tab);
+            EXPECT_EQ(boxes.prompts.size(), 2);
+            EXPECT_EQ(field->storedText().toString(), QStringLiteral("PREVIO"));
+        }
+        if (field->isEditing()) key(Qt::Key_Backtab);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(TextKeys, AlphabeticFiltersAndOverwrite)

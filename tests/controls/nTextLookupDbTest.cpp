@@ -77,6 +77,38 @@ TEST_P(Lookup, WordsFindTheSingleRow)
     EXPECT_EQ(t->FindText(text), 5);
 }
 
+TEST_P(Lookup, AccentedWordsMatchInAnyCase)
+{
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CAT PRUEBA] ([Clave], [Nombre], [Activo]) VALUES (6, ?, 1)"),
+                            {QStringLiteral("Almacén Central")}),
+              1);
+    ctltest::Window w;
+    nText* t = catalogField(w);
+    const struct {
+        const char* typed;
+        int key;
+        const char* found;
+    } cases[] = {{"almacén", 6, "Almacén Central"}, {"ALMACÉN cen", 6, "Almacén Central"},
+                 {"recámara", 5, "Recámara Azul"},  {"CAFÉ", 3, "Perro Café"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString text = QString::fromUtf8(c.typed);
+        EXPECT_EQ(t->FindText(text), c.key);
+        EXPECT_EQ(text, QString::fromUtf8(c.found));
+    }
+    // typed into the field and left without the list: found all the same
+    auto* next = w.add(new QLineEdit);
+    w.showActive();
+    t->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(t->isEditing());
+    t->editBox()->setText(QStringLiteral("almacén"));
+    next->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(t->storedText().toInt(), 6);
+    EXPECT_EQ(t->descripcion(), QStringLiteral("Almacén Central"));
+}
+
 TEST_P(Lookup, TypingInTheFieldValidatesAgainstTheCatalogue)
 {
     ctltest::Window w;

@@ -2,6 +2,8 @@
 #include "ControlsTestUtil.h"
 #include "controls/nText.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -12,27 +14,63 @@ protected:
     ctltest::LibBoxes boxes;
 };
 
-TEST_F(TextProps, SettersAsStated)
+// The help window of the host: answers the help of each (id, status) it is asked for.
+class HelpForm : public QObject {
+    Q_OBJECT
+public:
+    QList<QPair<int, int>> asked;
+    Q_INVOKABLE QString Help(int id, int status)
+    {
+        asked.append({id, status});
+        return QStringLiteral("Ayuda %1.%2").arg(id).arg(status);
+    }
+};
+
+TEST_F(TextProps, SettingsReachWhatTheFieldDoes)
 {
-    nText t;
-    t.setEdit(nText::numeros);
-    t.setText(5);
-    t.setEdit(nText::numeros); // same type: value kept
-    EXPECT_EQ(t.storedText().toDouble(), 5.0);
-    t.setEdit(nText::fecha);
-    EXPECT_FALSE(t.storedText().toDate().isValid());
-    t.setPasswordChar(QStringLiteral("*#"));
-    EXPECT_EQ(t.PasswordChar(), QStringLiteral("*"));
-    t.setDialogDefaultExt(QStringLiteral(".xls"));
-    EXPECT_EQ(t.DialogDefaultExt(), QStringLiteral("xls"));
-    t.setFiltroUsuario(QStringLiteral("ACTIVO = 1"));
-    EXPECT_EQ(t.CatRestriccion(), QStringLiteral("ACTIVO = 1"));
-    t.setLabel(QStringLiteral("  lblNombre "));
-    EXPECT_EQ(t.Label(), QStringLiteral("lblNombre"));
-    t.setHelpStatus(QStringLiteral("7"));
-    EXPECT_EQ(t.HelpStatus(), QVariant(7));
-    t.setHelpStatus(0);
-    EXPECT_FALSE(t.HelpStatus().isValid());
+    ctltest::Window w;
+    auto* t = w.add(new nText);
+    auto* name = w.add(new QLabel);
+    name->setObjectName(QStringLiteral("lblNombre"));
+    auto* next = w.add(new QLineEdit);
+    HelpForm help;
+    NewModule::shared().gFormHelp = &help;
+    QStringList helpTexts;
+    QObject::connect(t, &nText::HelpText, [&helpTexts](QString& h) { helpTexts << h; });
+
+    // the same type keeps the value, another type starts empty
+    t->setEdit(nText::numeros);
+    t->setText(5);
+    t->setEdit(nText::numeros);
+    EXPECT_EQ(t->storedText().toDouble(), 5.0);
+    t->setEdit(nText::fecha);
+    EXPECT_FALSE(t->storedText().toDate().isValid());
+
+    t->setEdit(nText::ArchivoGrabar);
+    t->setDialogDefaultExt(QStringLiteral(".xls")); // the point is not part of the extension
+    t->setLabel(QStringLiteral("  lblNombre "));    // the label is found by its name without blanks
+    t->setHelpId(3);
+    t->setHelpStatus(QStringLiteral("7")); // a status written as text
+    w.showActive();
+    next->setFocus();
+    QApplication::processEvents();
+    t->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(t->isEditing());
+    ASSERT_FALSE(help.asked.isEmpty());
+    for (const auto& a : help.asked) EXPECT_EQ(a, (QPair<int, int>(3, 7)));
+    EXPECT_EQ(helpTexts.value(0), QStringLiteral("Ayuda 3.7"));
+    t->editBox()->setText(QStringLiteral("datos"));
+    next->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(t->storedText().toString(), QStringLiteral("datos.xls"));
+    t->setDescripcion(QStringLiteral("Nómina"));
+    EXPECT_EQ(name->text(), QStringLiteral("Nómina"));
+
+    // a status of 0 asks for no entry of the screen's help
+    t->setHelpStatus(0);
+    EXPECT_FALSE(t->HelpStatus().isValid());
+    NewModule::shared().gFormHelp = nullptr;
 }
 
 TEST_F(TextProps, StoredPropertiesRoundTrip)
@@ -205,3 +243,5 @@ TEST_F(TextProps, LeerCampoFromARecord)
 }
 
 } // namespace
+
+#include "nTextPropertiesTest.moc"

@@ -146,7 +146,7 @@ TEST_P(BarraTest, UserFilterRestrictsEveryRead)
     EXPECT_EQ(bar->Registro(), 30); // 20 is not the user's
     bar->doBoton(6);
     EXPECT_EQ(bar->Registro(), 10);
-    EXPECT_TRUE(bar->lastSql().contains(QStringLiteral(" AND [VIGENTE] = 'S'"))) << bar->lastSql().toStdString();
+    EXPECT_TRUE(bar->lastSql().contains(QStringLiteral(" AND ([VIGENTE] = 'S')"))) << bar->lastSql().toStdString();
     bar->setRegistro(20); // a direct read finds nothing either
     EXPECT_EQ(reads.last(), sqlInsert);
     EXPECT_TRUE(desc->Text().toString().isEmpty());
@@ -157,6 +157,28 @@ TEST_P(BarraTest, UserFilterRestrictsEveryRead)
     // deleting a row outside the filter deletes nothing
     bar->doBoton(3);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CAT DEPTOS]")).toInt(), 3);
+}
+
+TEST_P(BarraTest, UserFilterKeepsItsTextAndItsOwnConditions)
+{
+    // quoted values stay as written (upper-cased they would match nothing) and an OR inside the
+    // filter stays inside it
+    addRows({{10, "A", "s"}, {20, "B", "N"}, {30, "C", "x"}, {40, "D", "s"}});
+    key->setFiltroUsuario(QStringLiteral("[VIGENTE] = 's' OR [VIGENTE] = 'x'"));
+    bar->InitData();
+    EXPECT_EQ(bar->Registro(), 10);
+    bar->setRegistro(30);
+    EXPECT_EQ(desc->Text().toString(), QStringLiteral("C"));
+    bar->doBoton(7);
+    EXPECT_EQ(bar->Registro(), 40);
+    EXPECT_TRUE(bar->lastSql().contains(QStringLiteral(" AND ([VIGENTE] = 's' OR [VIGENTE] = 'x')")))
+        << bar->lastSql().toStdString();
+    bar->doBoton(6);
+    EXPECT_EQ(bar->Registro(), 30);
+    // a key outside the filter reads no row, not another row the filter lets through
+    bar->setRegistro(20);
+    EXPECT_EQ(reads.last(), sqlInsert);
+    EXPECT_TRUE(desc->Text().toString().isEmpty());
 }
 
 TEST_P(BarraTest, SavesChangesAndNewRecords)

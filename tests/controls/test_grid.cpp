@@ -708,6 +708,32 @@ TEST(GridDraw, VerticalRangeFollowsRows)
     EXPECT_EQ(f.g->topRow(), 1);
 }
 
+TEST(GridDraw, HorizontalBarStaysUnderTheRows)
+{
+    // the bar sits under the rows and never over them, whether the columns overflow or fit
+    auto underTheRows = [](nGrid* g) {
+        const QRect bar = g->hScroll()->geometry();
+        return g->hScroll()->isVisible() && bar.top() >= g->surface()->geometry().bottom() + 1 &&
+               bar.bottom() < g->height();
+    };
+    GridForm f(3, 30);
+    EXPECT_TRUE(underTheRows(f.g));
+    EXPECT_FALSE(f.g->hScroll()->isEnabled());
+    // a narrow grid overflows; grown higher and wide enough, its columns fit again
+    f.g->resize(100, 120);
+    EXPECT_TRUE(f.g->hScroll()->isEnabled());
+    EXPECT_TRUE(underTheRows(f.g));
+    f.g->resize(380, 300);
+    EXPECT_FALSE(f.g->hScroll()->isEnabled());
+    EXPECT_TRUE(underTheRows(f.g));
+    // a column widened past the edge and back
+    f.g->setColWidth(2, 600);
+    EXPECT_TRUE(f.g->hScroll()->isEnabled());
+    f.g->setColWidth(2, 50);
+    EXPECT_FALSE(f.g->hScroll()->isEnabled());
+    EXPECT_TRUE(underTheRows(f.g));
+}
+
 TEST(GridDraw, ReDrawOffPaintsOnceAfterwards)
 {
     GridForm f(3, 100);

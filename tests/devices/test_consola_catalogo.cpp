@@ -1,6 +1,7 @@
 // Adding and modifying clocks from the clock console: the configuration window of the clock's
 // kind opens on its key, and the list is reloaded unless the window was cancelled.
 #include "DevicesFixture.h"
+#include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "devices/VAR_RELOJES.h"
 #include "devices/cVentanaReloj.h"
@@ -129,6 +130,28 @@ TEST_P(ConsolaCatalogo, AddButtonsOpenANewClockOfTheirKind)
     w.nAgregar[1]->click();
     EXPECT_EQ(w.consola().Rows(), filas);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM RELOJES")), filas);
+}
+
+TEST_P(ConsolaCatalogo, GridHeadingsNameTheColumnsAndRowsAreTheClocks)
+{
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.1.1.1"), false));
+    reloj(7, 8, QStringLiteral("STA"), datosRed(QStringLiteral("10.1.1.7"), false));
+    VAR_RELOJES w;
+    auto* grid = w.findChild<nGrid*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Cols(), 11);
+    EXPECT_EQ(grid->HeaderLines(), 2);
+    const char* const headings[] = {"Tipo",     "Clave",   "Descripción", "Tipo conexión",     "Dirección IP",
+                                    "Multimedia", "Datos", "TipoRel",     "Usar para|comedor", "Borrar registros|después de leer",
+                                    "SQLData"};
+    for (int c = 1; c <= 11; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid->ColHeader(c), QString::fromUtf8(headings[c - 1]));
+        EXPECT_EQ(grid->ColVisible(c), c != 7 && c != 8 && c != 11);
+    }
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 3).toString(), w.consola().TextMatrix(1, 3));
+    EXPECT_EQ(grid->TextMatrix(2, 3).toString(), w.consola().TextMatrix(2, 3));
 }
 
 KV_DB_TEST_SUITE(ConsolaCatalogo);

@@ -12,6 +12,11 @@
 #include "engine/VA_CATDIAS.h"
 #include "engine/VA_GENDIAS.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
 class HolidayWindow : public ShiftsDbTest {
 protected:
     long filas() { return count(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Dias Festivos]")); }
@@ -143,6 +148,40 @@ TEST_P(HolidayWindow, GenerationWindowPresetYearAnswerAndList)
     otro.campoAnio()->setText(0);
     otro.stxtUD_Change(-1);
     EXPECT_EQ(otro.anio(), QDate::currentDate().year() - 1);
+}
+
+TEST_P(HolidayWindow, ArrowsTakeTheYearStillBeingTyped)
+{
+    VA_GENDIAS g;
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    for (QToolButton* b : g.findChildren<QToolButton*>()) {
+        if (b->arrowType() == Qt::UpArrow) up = b;
+        if (b->arrowType() == Qt::DownArrow) down = b;
+    }
+    ASSERT_TRUE(up && down);
+    struct Case {
+        const char* typed;
+        QToolButton* arrow;
+        int year;
+    };
+    const Case cases[] = {{"24", up, 2025}, {"1999", down, 1998}, {"75", up, 1976}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g.campoAnio()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g.campoAnio()->isEditing());
+        g.campoAnio()->editBox()->clear();
+        QTest::keyClicks(g.campoAnio()->editBox(), QString::fromUtf8(c.typed));
+        QTest::mouseClick(c.arrow, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(g.anio(), c.year);
+        EXPECT_TRUE(g.campoAnio()->isEditing());
+        EXPECT_EQ(g.campoAnio()->editBox()->text(), QString::number(c.year));
+    }
 }
 
 KV_DB_TEST_SUITE(HolidayWindow);
