@@ -1,6 +1,6 @@
 #include "engine/CalendarioRoles.h"
 
-#include "engine/ResolutorTurnos.h"
+#include "engine/DescansosProgramados.h"
 
 namespace CalendarioRoles {
 
@@ -94,14 +94,9 @@ QVector<int> semanas(int anioTrabajo, int inicioSemana)
 
 QVector<bool> descansosGuardados(long empleado, const QDate& ini, const QDate& fin)
 {
-    const qint64 n = ini.daysTo(fin) + 1;
-    QVector<bool> out(n > 0 ? n : 0, false);
-    kv::engine::ResolutorTurnos::Empleado e;
-    if (!kv::engine::ResolutorTurnos::leerEmpleado(empleado, e)) return out;
-    kv::engine::ResolutorTurnos r(fin, empleado);
-    const auto dias = r.dias(e, ini, fin);
-    for (qsizetype k = 0; k < out.size() && size_t(k) < dias.size(); ++k) out[k] = dias[size_t(k)].descanso;
-    return out;
+    DescansosProgramados r;
+    r.Leer(fin, empleado);
+    return r.Buscar(empleado, ini, fin);
 }
 
 } // namespace CalendarioRoles

@@ -1,7 +1,6 @@
-// The shift and rest-day resolver: the source TURNO_POR chooses, and the rotation calendar
-// showing the rest days the punch placement applies.
+// The shift and rest-day resolver: the source TURNO_POR chooses, and each date answered as the
+// punch placement reads it.
 #include "EngineFixture.h"
-#include "engine/CalendarioRoles.h"
 #include "engine/ResolutorTurnos.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "engine/tbCCtos.h"
@@ -57,14 +56,19 @@ protected:
         }
         return texto(out);
     }
-    QString calendario(long emp, const QDate& ini, const QDate& fin)
+    QString resolutor(long emp, const QDate& ini, const QDate& fin)
     {
-        const QVector<bool> v = CalendarioRoles::descansosGuardados(emp, ini, fin);
-        return texto(std::vector<bool>(v.begin(), v.end()));
+        std::vector<bool> out(size_t(ini.daysTo(fin) + 1), false);
+        kv::engine::ResolutorTurnos::Empleado e;
+        if (!kv::engine::ResolutorTurnos::leerEmpleado(emp, e)) return texto(out);
+        kv::engine::ResolutorTurnos r(fin, emp);
+        const auto dias = r.dias(e, ini, fin);
+        for (size_t k = 0; k < out.size() && k < dias.size(); ++k) out[k] = dias[k].descanso;
+        return texto(out);
     }
 };
 
-TEST_P(Resolutor, TheRotationCalendarShowsTheRestDaysThePlacementApplies)
+TEST_P(Resolutor, EachDateAsThePlacementReadsIt)
 {
     exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID,ICDNOM,ICDIADESC,CDESCVARIABLE,CDESCFLOTANTE) VALUES ('01 01','A','NNNNNNS',1,0)");
     exec("INSERT INTO [CATALOGO PUESTOS] (CVEID,ISHDESC,PDIADESC,PDESCVARIABLE,PDESCFLOTANTE) VALUES (1,'P','NNNNNSS',0,0)");
@@ -99,10 +103,10 @@ TEST_P(Resolutor, TheRotationCalendarShowsTheRestDaysThePlacementApplies)
         const QDate ini = lunes.addDays(-7), fin = lunes.addDays(13);
         const QString diasDesc = QString::fromLatin1(c.empleado).section(QLatin1Char('\''), 1, 1);
         EXPECT_EQ(colocacion(emp, ini, fin, diasDesc), QString::fromLatin1(c.esperado)) << c.turnoPor << " " << c.empleado;
-        EXPECT_EQ(calendario(emp, ini, fin), QString::fromLatin1(c.esperado)) << c.turnoPor << " " << c.empleado;
+        EXPECT_EQ(resolutor(emp, ini, fin), QString::fromLatin1(c.esperado)) << c.turnoPor << " " << c.empleado;
     }
-    // An employee who is not in the file has no rest days on the calendar.
-    EXPECT_EQ(calendario(99, lunes, lunes.addDays(6)), QStringLiteral("......."));
+    // An employee who is not in the file has no rest days.
+    EXPECT_EQ(resolutor(99, lunes, lunes.addDays(6)), QStringLiteral("......."));
 }
 
 TEST_P(Resolutor, ShiftOfTheCostCentreOrPosition)
