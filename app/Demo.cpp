@@ -12,7 +12,7 @@
 namespace Demo {
 namespace {
 const QString kNombre = QStringLiteral("Demostración");
-const QString kTitulo = QStringLiteral("Kronvale");
+const QString kTituloDemo = QStringLiteral("Kronvale");
 } // namespace
 
 bool Preparar()
@@ -21,7 +21,7 @@ bool Preparar()
     menu.ReadFile();
     if (menu.Find(kNombre)) return true;
     bool ok = false;
-    const QString pw = QInputDialog::getText(nullptr, kTitulo,
+    const QString pw = QInputDialog::getText(nullptr, kTituloDemo,
                                              QStringLiteral("Contraseña para el usuario ADMINISTRADOR de la empresa de demostración:"),
                                              QLineEdit::Password, QString(), &ok);
     if (!ok || pw.isEmpty()) return false;
@@ -30,13 +30,13 @@ bool Preparar()
     d.servidor = 1;
     QString error;
     if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), pw, error)) {
-        kv::MsgBox(error, kv::vbCritical, kTitulo);
+        kv::MsgBox(error, kv::vbCritical, kTituloDemo);
         return false;
     }
     // Catalogues, employees and a month of placed punches from the data generator.
     nConnection c;
     if (!c.openSqlite(d.baseDatos, false, true)) {
-        kv::MsgBox(QStringLiteral("No se pudo abrir la empresa de demostración: ") + c.lastError().description, kv::vbCritical, kTitulo);
+        kv::MsgBox(QStringLiteral("No se pudo abrir la empresa de demostración: ") + c.lastError().description, kv::vbCritical, kTituloDemo);
         return false;
     }
     kv::setCompanyConnection(&c);
@@ -45,7 +45,7 @@ bool Preparar()
     QApplication::restoreOverrideCursor();
     kv::setCompanyConnection(nullptr);
     c.close();
-    if (!cargado) kv::MsgBox(QStringLiteral("La empresa de demostración quedó sin datos completos."), kv::vbExclamation, kTitulo);
+    if (!cargado) kv::MsgBox(QStringLiteral("La empresa de demostración quedó sin datos completos."), kv::vbExclamation, kTituloDemo);
     return true;
 }
 

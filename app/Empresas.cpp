@@ -25,7 +25,7 @@ namespace Empresas {
 namespace {
 std::function<void()> g_reparacion;
 std::function<void()> g_tiempoEconomico;
-const QString kTitulo = QStringLiteral("Kronvale");
+const QString kTituloEmpresas = QStringLiteral("Kronvale");
 
 void splitHost(const QString& location, QString& host, int& port)
 {
@@ -243,7 +243,7 @@ bool RevisarInstalacion()
     if (!Insta::Leer() || Insta::CIANOM.trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("La base de datos no tiene el nombre de la empresa en su registro de instalación. "
                                   "No es posible iniciar la sesión."),
-                   kv::vbCritical, kTitulo);
+                   kv::vbCritical, kTituloEmpresas);
         return false;
     }
     if (std::fabs(Insta::VERSION - Insta::VersionPrograma) > 1e-6) {
@@ -251,11 +251,11 @@ bool RevisarInstalacion()
                                + QStringLiteral(") no corresponde a la del programa (")
                                + QString::number(Insta::VersionPrograma, 'f', 3)
                                + QStringLiteral("). ¿Desea reparar la base de datos ahora?");
-        if (kv::MsgBox(prompt, kv::vbYesNo | kv::vbQuestion, kTitulo) == kv::vbYes) {
+        if (kv::MsgBox(prompt, kv::vbYesNo | kv::vbQuestion, kTituloEmpresas) == kv::vbYes) {
             if (g_reparacion) g_reparacion();
             else
                 kv::MsgBox(QStringLiteral("La reparación de la base de datos todavía no está disponible en este programa."),
-                           kv::vbInformation, kTitulo);
+                           kv::vbInformation, kTituloEmpresas);
         }
     }
     return true;

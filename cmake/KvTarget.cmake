@@ -1,10 +1,26 @@
-# Shared settings of every Kronvale target: warnings, include root, precompiled Qt headers.
+# Shared settings of every Kronvale target: warnings, include root, unity batches, precompiled headers.
+
+# Most of a clean build is the fixed cost of each translation unit (the Qt and GoogleTest
+# headers, their template instances, the debug info of both), not our code: compiling the
+# sources of a target in batches pays it once per batch. A name at file scope (static or in an
+# anonymous namespace) must therefore be unique within its target. KV_UNITY=OFF builds file by
+# file, to check that every source still includes what it uses.
+option(KV_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(KV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Areas still built file by file: their files repeat file-scope names (kMod, kModulo, kModule,
+# kTitulo, the windows' local helpers campo/etiqueta) that are being reworked by the window
+# builder and the SQL helpers; each joins the batches once its names are unique.
+set(KV_UNITY_PENDING kv_core kv_engine kv_devices)
+
 function(kv_setup target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(KV_UNITY AND NOT target IN_LIST KV_UNITY_PENDING)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH})
+  endif()
 endfunction()
 
 # One static library per area: every .cpp of the folder (windows beside their logic).
@@ -13,7 +29,11 @@ function(kv_area target)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
   if(NOT _src)
-    set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    # An area with no code yet compiles and links nothing: it only passes its dependencies on.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+    return()
   endif()
   add_library(${target} STATIC ${_src} ${_hdr})
   kv_setup(${target})

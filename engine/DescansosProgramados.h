@@ -1,12 +1,12 @@
 #pragma once
-// A plain reader of [MOVIMIENTOS DESCANSOS] by its reading rule (see GeneraRoles.h): loads the
-// rows once and answers, per employee and date, whether the programmed mask marks a rest day.
-// It knows nothing of the rest-day sources (cost centre, position, rotation calendar, floating
-// rest): the attendance engine's rest-day cache is the reader the program uses; this one checks
-// what the writers of this area store, and serves the rotation benchmark.
+// The stored rest-day programming ([MOVIMIENTOS DESCANSOS]) read alone: per employee and date,
+// whether the programmed week in force marks a rest day, with no source's mask, floating rest or
+// rotation behind it. The rule is the rest-day cache's (tCacheEmpDescansos::Programados); this
+// reader checks what the writers of this area store and serves the rotation benchmark. What the
+// engine applies to an employee is ResolutorTurnos's answer.
+#include "engine/tCacheEmpDescansos.h"
+
 #include <QDate>
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -21,13 +21,8 @@ public:
     bool esDescanso(long empleado, const QDate& d) const;
     // Mov_Dia in effect on d ("" when no row applies).
     QString mascara(long empleado, const QDate& d) const;
-    int filas() const { return m_filas; }
+    int filas() const { return m_cache.filas(); }
 
 private:
-    struct Fila {
-        qint64 dia;     // Julian day of Mov_FIni
-        QString mascara;
-    };
-    QHash<long, QList<Fila>> m_rows; // per employee, oldest first
-    int m_filas = 0;
+    tCacheEmpDescansos m_cache;
 };

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Sql.h"
+#include "engine/ResolutorTurnos.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tbCCtos.h"
@@ -64,20 +65,12 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
 
     QDate W;
     int R = 0;
-    const QString por = p.TURNO_POR.trimmed().toUpper();
-    if (por == QLatin1String("C")) {
-        if (cctos.Buscar(ccto, depto, T)) {
-            R = cctos.IDTURNO;
-            W = cctos.FECHA_ENT;
-        }
-    } else if (por == QLatin1String("E")) {
+    const OrigenTurno origen = origenTurno(p.TURNO_POR);
+    if (origen == OrigenTurno::Empleado) {
         W = RutinasAsistencia::DiaDeregistroEntrada(horario, turno, T);
         if (procesador && p.CIANOM.left(6).toUpper() == QLatin1String("TRAVEN") && R == 0) R = turno;
-    } else if (por == QLatin1String("P")) {
-        if (puestos.Buscar(puesto, T)) {
-            W = puestos.FECHA_ENT;
-            R = puestos.m_IDTURNO;
-        }
+    } else {
+        turnoDelOrigen(origen, cctos, puestos, ccto, depto, puesto, T, R, &W);
     }
     if (turnoEmpleado) {
         R = turno;

@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 #include "engine/DiaDeTrabajo.h"
+#include "engine/ResolutorTurnos.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
 #include <QCoreApplication>
@@ -764,7 +765,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const auto forzar = [&](int& t) {
         if (p_iTurnoATomar > 0) t = p_iTurnoATomar;
     };
-    const QString por = p.TURNO_POR.trimmed().toUpper();
+    using kv::engine::OrigenTurno;
+    const OrigenTurno por = kv::engine::origenTurno(p.TURNO_POR);
     int turno = nturno;
     int programado = 0;
     QString mascara;
@@ -785,8 +787,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (programado >= 1) turno = programado;
         else programado = turno;
     };
-    if (por == QLatin1String("C") && m_cctos->Buscar(ccto, depto)) turno = m_cctos->IDTURNO;
-    if (turnoEmpleado || por == QLatin1String("E")) {
+    if (por == OrigenTurno::CentroCostos && m_cctos->Buscar(ccto, depto)) turno = m_cctos->IDTURNO;
+    if (turnoEmpleado || por == OrigenTurno::Empleado) {
         turno = nturno;
         construyeMascara();
         BuscarTurno(false, p_dtCheck, mascara, turno);
@@ -849,19 +851,19 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
     }
     const auto reglaCyD = [&](bool esC) {
-        if (por == QLatin1String("C")) {
+        if (por == OrigenTurno::CentroCostos) {
             if (m_cctos->Buscar(ccto, depto, punch)) {
                 turno = m_cctos->IDTURNO;
                 turnoCambiado = true;
                 forzar(turno);
             }
-        } else if (por == QLatin1String("P")) {
+        } else if (por == OrigenTurno::Puesto) {
             if (m_puestos->Buscar(puesto, punch)) {
                 turno = m_puestos->m_IDTURNO;
                 turnoCambiado = true;
                 forzar(turno);
             }
-        } else if (esC && por == QLatin1String("E")) {
+        } else if (esC && por == OrigenTurno::Empleado) {
             if (p_iTurnoATomar > 0) nturno = p_iTurnoATomar;
             turno = nturno;
             if (p.TURNOENDESC) turno = programado;
@@ -872,7 +874,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             if (p.TURNOENDESC) turno = programado;
             turnoCambiado = true;
         }
-        if (turnoEmpleado || por == QLatin1String("E")) {
+        if (turnoEmpleado || por == OrigenTurno::Empleado) {
             turno = nturno;
             construyeMascara();
             BuscarTurno(false, p_dtCheck, mascara, turno);

@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Sql.h"
+#include "engine/ResolutorTurnos.h"
 
 namespace {
 const QString kMod = QStringLiteral("tCacheEmpDescansos");
@@ -11,10 +12,10 @@ const QString kMod = QStringLiteral("tCacheEmpDescansos");
 
 tCacheEmpDescansos::tCacheEmpDescansos() : m_par(cParametrosMotor::actuales()) {}
 
-void tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool cargar)
+bool tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool cargar)
 {
     m_referencia = referencia;
-    if (!cargar) return;
+    if (!cargar) return true;
     QString sql = QStringLiteral("SELECT MOV_EMPCVE, MOV_DIA, MOV_FECHA, MOV_FINI, MOV_USUARIO, mov_turnos FROM "
                                  "[MOVIMIENTOS DESCANSOS] WHERE MOV_FINI <= ")
                   + Sql::sqlDate(referencia);
@@ -26,7 +27,7 @@ void tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
         nRecordset rs = kv::cnn().open(sql);
         if (!rs.ok()) {
             if (ManejaError(kMod, QStringLiteral("Leer"), sql, true) == 4) continue;
-            return;
+            return false;
         }
         for (; !rs.eof(); rs.moveNext()) {
             Fila f;
@@ -39,7 +40,7 @@ void tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
             ++v.cuenta;
             m_filas.push_back(f);
         }
-        return;
+        return true;
     }
 }
 
@@ -114,6 +115,10 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
     const Ventana v = DESCANSO_FIND_EMPLEADO(empleado);
     if (m_par.TURNOENDESC) {
         if (turnos) turnos->assign(size_t(n), 0);
+        // The programmed shift is that of the week in force on the range start (the newest week
+        // starting on or before it), not of a week starting later inside the range: the placement
+        // asks one date at a time and must get the week that covers that date; weeks starting
+        // inside a longer range give their shift date by date in the shift array.
         for (int i = 0; i < v.cuenta; ++i) {
             const Fila& f = m_filas[size_t(v.primero + i)];
             if (f.fini > ini) continue;
@@ -121,17 +126,17 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             if (m_par.TNOENDCERO || f.turno >= 1) break;
         }
     }
-    const QString por = m_par.TURNO_POR.trimmed().toUpper();
+    const kv::engine::OrigenTurno origen = kv::engine::origenDescansos(m_par.TURNO_POR);
     QString defecto, guardada;
     bool fuenteVariable = false;
     bool hecho = false;
-    if (por == QLatin1String("C")) {
+    if (origen == kv::engine::OrigenTurno::CentroCostos) {
         if (m_cctos.Buscar(ccto, depto)) {
             fuenteVariable = m_cctos.bDescansoVariable;
             flotante = m_cctos.bDescansoFlotante;
             defecto = m_cctos.ICDIADESC;
         }
-    } else if (por == QLatin1String("E")) {
+    } else if (origen == kv::engine::OrigenTurno::Empleado) {
         if (leerEmpleado(empleado)) {
             fuenteVariable = m_empleado.variable;
             variable = m_empleado.variable;
@@ -203,14 +208,14 @@ void tCacheEmpDescansos::BuscarLECTOR(long empleado, const QDate& ini, const QDa
     const qint64 n = std::max<qint64>(ini.daysTo(fin) + 1, 0);
     descansos.assign(size_t(n), false);
     int cnt = 0;
-    const QString por = m_par.TURNO_POR.trimmed().toUpper();
+    const kv::engine::OrigenTurno origen = kv::engine::origenDescansos(m_par.TURNO_POR);
     QString defecto, guardada;
     bool fuenteVariable = false;
-    if (por == QLatin1String("E")) {
+    if (origen == kv::engine::OrigenTurno::Empleado) {
         for (QDate d = ini; d <= fin; d = d.addDays(1)) marcar(ini, d, mascaraEmpleado, descansos, cnt);
         guardada = mascaraEmpleado;
     } else {
-        if (por == QLatin1String("C")) {
+        if (origen == kv::engine::OrigenTurno::CentroCostos) {
             if (m_cctos.Buscar(ccto, depto)) {
                 fuenteVariable = m_cctos.bDescansoVariable;
                 flotante = m_cctos.bDescansoFlotante;
@@ -231,4 +236,26 @@ void tCacheEmpDescansos::BuscarLECTOR(long empleado, const QDate& ini, const QDa
     }
     laborables = int(guardada.count(QLatin1Char('N')));
     if (flotante) descansos.assign(size_t(n), false);
+}
+
+std::vector<bool> tCacheEmpDescansos::Programados(long empleado, const QDate& ini, const QDate& fin) const
+{
+    const qint64 n = std::max<qint64>(ini.daysTo(fin) + 1, 0);
+    std::vector<bool> descansos(size_t(n), false);
+    const Ventana v = DESCANSO_FIND_EMPLEADO(empleado);
+    if (v.cuenta == 0 || n == 0) return descansos;
+    int cuenta = 0;
+    QString guardada;
+    recorrer(v, ini, fin, QString(), descansos, nullptr, cuenta, guardada);
+    return descansos;
+}
+
+QString tCacheEmpDescansos::MascaraEnVigor(long empleado, const QDate& d) const
+{
+    const Ventana v = DESCANSO_FIND_EMPLEADO(empleado);
+    for (int i = 0; i < v.cuenta; ++i) {
+        const Fila& f = m_filas[size_t(v.primero + i)];
+        if (f.fini <= d) return f.dia;
+    }
+    return QString();
 }

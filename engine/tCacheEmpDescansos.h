@@ -2,7 +2,8 @@
 // Rest days and programmed shifts of an employee over a range of dates, from the programmed
 // weeks of [MOVIMIENTOS DESCANSOS], a rotation, or the fixed weekly mask of the employee, the
 // cost centre or the position (as the company's TURNO_POR says). Arrays are indexed from 0 =
-// the range start.
+// the range start. The one implementation of the rest-day rule: ResolutorTurnos and the
+// programming reader (DescansosProgramados) answer through it.
 #include "engine/cParametrosMotor.h"
 #include "engine/tbCCtos.h"
 #include "engine/tbPuestos.h"
@@ -17,13 +18,20 @@ public:
     tCacheEmpDescansos();
 
     // Keeps the reference date; with cargar, loads the programmed weeks starting on or before it
-    // (of one employee, or of all with 0).
-    void Leer(const QDate& referencia, long empleado, bool cargar);
+    // (of one employee, or of all with 0). False after a failed load (reported).
+    bool Leer(const QDate& referencia, long empleado, bool cargar);
     void Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto, int depto,
                 std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta, bool& flotante, int puesto, int rol,
                 bool& variable, int& turnoProgramado);
     void BuscarLECTOR(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto,
                       int depto, std::vector<bool>& descansos, int& laborables, bool& flotante, int puesto);
+
+    // The loaded programmed weeks alone, by the same rule: the rest flags of [ini, fin] with no
+    // source's mask behind them (dates before the employee's oldest week, and every date of an
+    // employee without weeks, are working days), and the week's mask in force on a date ("" when
+    // none). What the writers of the programming are checked against.
+    std::vector<bool> Programados(long empleado, const QDate& ini, const QDate& fin) const;
+    QString MascaraEnVigor(long empleado, const QDate& d) const;
 
     cParametrosMotor& parametros() { return m_par; }
     int filas() const { return int(m_filas.size()); }

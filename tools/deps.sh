@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, only those missing.
 set -euo pipefail
-PKGS=(cmake ninja-build g++ pkg-config ccache
+PKGS=(cmake ninja-build g++ lld pkg-config ccache
       qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
       libsqlite3-dev zlib1g-dev libxlsxwriter-dev libminizip-dev libsodium-dev libcurl4-openssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,7 @@
 // The printing component: character-column layout, pictures, paging with repeated headers and
 // footers, the page queries, and the saved PDF read back as text.
 #include "common/PdfText.h"
+#include "common/QtPrinters.h"
 #include "core/Globales.h"
 #include "core/sPrinter.h"
 
@@ -16,11 +17,6 @@
 
 using namespace kvtest;
 
-// Readable failures.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -307,11 +303,6 @@ TEST_F(Printing, PicturesFontsAndPitchOnIdCards)
     EXPECT_TRUE(text.contains(QStringLiteral("compacto")));
     // The compact text takes less room than its ten columns: "normal" follows closer.
     EXPECT_EQ(p.TextoPagina(0)[1].indexOf(QStringLiteral("normal")), 4 + 6);
-}
-
-TEST(PrinterObject, OneInstanceForTheProgram)
-{
-    EXPECT_EQ(&kv::printer(), &kv::printer());
 }
 
 TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)

@@ -2,6 +2,7 @@
 // workbook with the forms other programs write (inline and rich strings, date styles, cells
 // without references), and the failures an import must survive.
 #include "common/Fixture.h"
+#include "common/QtPrinters.h"
 #include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
@@ -10,11 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(Xlsx, SerialDatesAndCellReferences)
 {

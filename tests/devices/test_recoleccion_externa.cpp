@@ -15,7 +15,7 @@ using namespace kv::devices;
 
 namespace {
 
-const QDate dia(2024, 3, 5);
+const QDate diaExterna(2024, 3, 5);
 QDateTime at(const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)); }
 
 class RecoleccionExterna : public DevicesTest {
@@ -84,7 +84,7 @@ protected:
 TEST_P(RecoleccionExterna, ChecksBeforeAnyClockIsContacted)
 {
     auto zk = SimClockNet::add(QStringLiteral("10.5.0.1"));
-    zk->addPunch(101, at(dia, 8, 0));
+    zk->addPunch(101, at(diaExterna, 8, 0));
     reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.5.0.1"), false));
     consola.CargarRelojes();
     const QString pregunta = QStringLiteral("Indique la fecha inicial para importar checadas de la base de datos Temporal., "
@@ -128,15 +128,15 @@ TEST_P(RecoleccionExterna, ChecksBeforeAnyClockIsContacted)
 
 TEST_P(RecoleccionExterna, StagedPunchesAreExportedAndWhatTheDatabaseHoldsIsPlaced)
 {
-    const QDate sig = dia.addDays(1);
+    const QDate sig = diaExterna.addDays(1);
     auto zk = SimClockNet::add(QStringLiteral("10.5.0.2"));
-    zk->addPunch(101, at(dia, 8, 0), 0);
-    zk->addPunch(101, at(dia, 17, 0), 1);
+    zk->addPunch(101, at(diaExterna, 8, 0), 0);
+    zk->addPunch(101, at(diaExterna, 17, 0), 1);
     zk->addPunch(102, at(sig, 8, 5), 0);
     reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.5.0.2"), true));
     consola.CargarRelojes();
     // Already in the outside table: an old row, and a punch another system wrote after the start.
-    externa(104, at(dia.addDays(-1), 8, 0), 7, QStringLiteral("E"));
+    externa(104, at(diaExterna.addDays(-1), 8, 0), 7, QStringLiteral("E"));
     externa(103, at(sig, 12, 0), 6, QStringLiteral("E"));
     // The stored start is the next day: the earlier staged punch moves the read back to 07:59:59.
     ajuste(QStringLiteral("XAVUFEC"), QStringLiteral("06/03/2024 09:30:00"));
@@ -153,8 +153,8 @@ TEST_P(RecoleccionExterna, StagedPunchesAreExportedAndWhatTheDatabaseHoldsIsPlac
         QDateTime t;
         QString tipo;
     };
-    const QList<Esperado> esperados{{101, at(dia, 8, 0), QStringLiteral("E")},
-                                    {101, at(dia, 17, 0), QStringLiteral("S")},
+    const QList<Esperado> esperados{{101, at(diaExterna, 8, 0), QStringLiteral("E")},
+                                    {101, at(diaExterna, 17, 0), QStringLiteral("S")},
                                     {102, at(sig, 8, 5), QStringLiteral("E")}};
     int transaccion = 8;
     for (const Esperado& e : esperados) {
@@ -175,8 +175,8 @@ TEST_P(RecoleccionExterna, StagedPunchesAreExportedAndWhatTheDatabaseHoldsIsPlac
     rs = nRecordset();
 
     // The read-back is what is placed: the staged punches and the other system's one, not the old row.
-    EXPECT_EQ(slot(101, dia, "REG_ENTRADA1"), 8001);
-    EXPECT_EQ(slot(101, dia, "REG_SALIDA2"), 17001);
+    EXPECT_EQ(slot(101, diaExterna, "REG_ENTRADA1"), 8001);
+    EXPECT_EQ(slot(101, diaExterna, "REG_SALIDA2"), 17001);
     EXPECT_EQ(slot(102, sig, "REG_ENTRADA1"), 8051);
     EXPECT_EQ(punchesOf(103), 1);
     EXPECT_EQ(punchesOf(104), 0);

@@ -19,10 +19,6 @@
 #include <QTableWidget>
 #include <memory>
 
-namespace {
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-} // namespace
-
 class ProgramEmpWindow : public ShiftsDbTest {
 protected:
     void registerSchema() override

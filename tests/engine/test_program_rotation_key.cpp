@@ -14,10 +14,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-namespace {
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-} // namespace
-
 class ProgramRotationKey : public ShiftsDbTest {
 protected:
     void registerSchema() override

@@ -9,8 +9,6 @@ using namespace SecuenciasRol;
 
 namespace {
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
 QStringList texto(const MovDescansos& filas, bool conTurnos = false)
 {
     QStringList out;

@@ -18,10 +18,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-} // namespace
-
 class ProgramWindows : public ShiftsDbTest {
 protected:
     void SetUp() override

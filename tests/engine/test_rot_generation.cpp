@@ -17,8 +17,6 @@ QStringList texto(const MovDescansos& filas)
     return out;
 }
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
 } // namespace
 
 TEST(RotCycle, CalendarAlternatesShiftsAndStartsEveryCycleWithWork)

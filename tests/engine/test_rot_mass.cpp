@@ -12,8 +12,6 @@
 using namespace RolMasiva;
 
 namespace {
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
 QList<long> claves(const QList<Empleado>& l)
 {
     QList<long> out;

@@ -5,10 +5,6 @@
 #include "engine/GeneraRoles.h"
 #include "engine/RolMasiva.h"
 
-namespace {
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-} // namespace
-
 class RotMassOpening : public ShiftsDbTest {};
 
 TEST_P(RotMassOpening, CalendarStartingOnAWorkDayOpensAtTheDate)

@@ -29,8 +29,6 @@
 
 namespace {
 
-QDate D(int y, int m, int d) { return QDate(y, m, d); }
-
 // Runs fn on the modal dialog of type T as soon as it is shown.
 template <class T> void alAbrir(std::function<void(T*)> fn)
 {

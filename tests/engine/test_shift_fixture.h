@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of the shift, rotation and holiday tests: a fresh company database with this area's
 // tables and a few helpers to seed and read rows.
+#include "common/QtPrinters.h"
 #include "common/TestDb.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
@@ -12,9 +13,7 @@
 
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" ; ")).toStdString() << ']'; }
+inline QDate D(int y, int m, int d) { return QDate(y, m, d); }
 
 class ShiftsDbTest : public kvtest::DbTest {
 protected:
