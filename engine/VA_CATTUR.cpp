@@ -338,8 +338,8 @@ VA_CATTUR::VA_CATTUR(QWidget* parent) : QWidget(parent)
 
     // opening: type list, tabs, edition fields
     m_tabs->FormLoad();
-    m_text1[9]->setVisible(Insta::swEmpresa == 99);
-    m_text1[4]->setVisible(Insta::swEmpresa == 123);
+    m_text1[9]->setVisible(Insta::swEmpresa == Insta::kEdicion99);
+    m_text1[4]->setVisible(Insta::swEmpresa == Insta::kEdicion123);
 
     connect(m_barra, &nBarra::Leer, this, &VA_CATTUR::nBarra1_Leer);
     connect(m_barra, &nBarra::Grabar, this, &VA_CATTUR::nBarra1_Grabar);
