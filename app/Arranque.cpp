@@ -1,48 +1,19 @@
 #include "app/Arranque.h"
 
-#include "core/Schema.h"
-#include "core/SchemaFrame.h"
+#include "attendance/RegistroAttendance.h"
+#include "core/MsgBox.h"
+#include "core/RegistroCore.h"
+#include "devices/RegistroDevices.h"
+#include "engine/RegistroEngine.h"
+#include "maintenance/RegistroMaintenance.h"
+#include "payroll/RegistroPayroll.h"
+#include "personnel/RegistroPersonnel.h"
+#include "production/RegistroProduction.h"
+#include "reports/RegistroReports.h"
 
 #include <QFileInfo>
 #include <QLocale>
 #include <clocale>
-
-#if __has_include("engine/SchemaEngine.h")
-#include "engine/SchemaEngine.h"
-#define KV_HAS_ENGINE_SCHEMA 1
-#endif
-#if __has_include("engine/SchemaShifts.h")
-#include "engine/SchemaShifts.h"
-#define KV_HAS_SHIFTS_SCHEMA 1
-#endif
-#if __has_include("devices/SchemaDevices.h")
-#include "devices/SchemaDevices.h"
-#define KV_HAS_DEVICES_SCHEMA 1
-#endif
-#if __has_include("personnel/SchemaPersonnel.h")
-#include "personnel/SchemaPersonnel.h"
-#define KV_HAS_PERSONNEL_SCHEMA 1
-#endif
-#if __has_include("attendance/SchemaAttendance.h")
-#include "attendance/SchemaAttendance.h"
-#define KV_HAS_ATTENDANCE_SCHEMA 1
-#endif
-#if __has_include("payroll/SchemaPayroll.h")
-#include "payroll/SchemaPayroll.h"
-#define KV_HAS_PAYROLL_SCHEMA 1
-#endif
-#if __has_include("production/SchemaProduction.h")
-#include "production/SchemaProduction.h"
-#define KV_HAS_PRODUCTION_SCHEMA 1
-#endif
-#if __has_include("maintenance/SchemaMaintenance.h")
-#include "maintenance/SchemaMaintenance.h"
-#define KV_HAS_MAINTENANCE_SCHEMA 1
-#endif
-#if __has_include("reports/SchemaReports.h")
-#include "reports/SchemaReports.h"
-#define KV_HAS_REPORTS_SCHEMA 1
-#endif
 
 namespace Arranque {
 
@@ -107,45 +78,32 @@ bool FormatoNumerico()
     return now.decimalPoint() == QLatin1String(".") && now.groupSeparator() == QLatin1String(",");
 }
 
-void RegistrarEsquemas(kv::schema::Catalogue& cat)
+void RegistrarAreas(kv::Registro& r)
 {
-    kv::schema::registerCore(cat);
-    kv::schema::registerFrame(cat); // merged: harmless when core already added it
-#ifdef KV_HAS_ENGINE_SCHEMA
-    kv::schema::registerEngine(cat);
-#endif
-#ifdef KV_HAS_SHIFTS_SCHEMA
-    kv::schema::registerShifts(cat);
-#endif
-#ifdef KV_HAS_DEVICES_SCHEMA
-    kv::schema::registerDevices(cat);
-#endif
-#ifdef KV_HAS_PERSONNEL_SCHEMA
-    kv::schema::registerPersonnel(cat);
-#endif
-#ifdef KV_HAS_ATTENDANCE_SCHEMA
-    kv::schema::registerAttendance(cat);
-#endif
-#ifdef KV_HAS_PAYROLL_SCHEMA
-    kv::schema::registerPayroll(cat);
-#endif
-#ifdef KV_HAS_PRODUCTION_SCHEMA
-    kv::schema::registerProduction(cat);
-#endif
-#ifdef KV_HAS_MAINTENANCE_SCHEMA
-    kv::schema::registerMaintenance(cat);
-#endif
-#ifdef KV_HAS_REPORTS_SCHEMA
-    kv::schema::registerReports(cat);
-#endif
+    kv::core::registrar(r);
+    kv::engine::registrar(r);
+    kv::devices::registrar(r);
+    kv::personnel::registrar(r);
+    kv::attendance::registrar(r);
+    kv::payroll::registrar(r);
+    kv::production::registrar(r);
+    kv::maintenance::registrar(r);
+    kv::reports::registrar(r);
 }
 
-void RegistrarEsquemas()
+bool Registrar()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegistrarEsquemas(kv::schema::catalogue());
+    static int estado = 0; // 0 not yet, 1 done, -1 refused
+    if (estado == 0) {
+        kv::Registro r;
+        RegistrarAreas(r);
+        estado = r.tablas().conflicts().isEmpty() ? 1 : -1;
+    }
+    if (estado > 0) return true;
+    kv::MsgBox(QStringLiteral("El programa no puede iniciar: hay columnas declaradas dos veces de forma distinta.\n")
+                   + kv::schema::catalogue().conflicts().join(QLatin1Char('\n')),
+               kv::vbCritical, QStringLiteral("Kronvale"));
+    return false;
 }
 
 } // namespace Arranque

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace kv::schema {
-class Catalogue;
+namespace kv {
+class Registro;
 }
 
 namespace Arranque {
@@ -34,8 +34,12 @@ bool ParseTerminal(const QString& text, Terminal& t, QString& error);
 bool FormatoNumerico();
 QString mensajeFormatoNumerico();
 
-// Every table of every area, once.
-void RegistrarEsquemas(kv::schema::Catalogue& cat);
-void RegistrarEsquemas();
+// Every area's registration entry, in the order of their dependencies: tables, look-ups and
+// program ids.
+void RegistrarAreas(kv::Registro& r);
+// Runs RegistrarAreas once for the program's own catalogue and navigation. False, after a box
+// naming each table and column, when two declarations of a column disagree: the program must
+// not start then.
+bool Registrar();
 
 } // namespace Arranque

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue look-ups the text boxes and record bars name, registered on the connection
-// control when the main window loads.
+// The catalogue look-ups the text boxes and record bars name: each area registers its own
+// (core/Registro.h); the main window hands them to its connection control when it loads.
 #include <QStringList>
 
 class nAdo;

@@ -3,8 +3,10 @@
 namespace Demo {
 
 // Creates the company "Demostración" (an SQLite file in the data folder) when the menu lacks it,
-// asking the administrator's password, and fills it with generated data. False when the user
-// cancelled or it could not be made (the reason was shown).
+// asking the administrator's password, and fills it with generated data (this month's punches,
+// pay periods, holidays, one clock) behind a progress window. Every start with --demo puts the
+// company's clock on the simulated network, so the clock console reaches it. False when the
+// user cancelled or it could not be made (the reason was shown).
 bool Preparar();
 
 } // namespace Demo

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDate>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <cmath>
@@ -51,7 +52,7 @@ QString dbText(nConnection& c)
 // Tables, installation record and first administrator on a new, empty database.
 bool llenar(nConnection& c, const Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
 {
-    Arranque::RegistrarEsquemas();
+    Arranque::Registrar();
     if (!kv::schema::catalogue().createAll(c)) {
         error = QStringLiteral("No se pudieron crear las tablas de la empresa: ") + dbText(c);
         return false;
@@ -69,6 +70,10 @@ bool llenar(nConnection& c, const Datos& d, const QString& adminName, const QStr
                && c.execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, "
                                            "NOMINA_FILTRO, PERMISO_FILTRO, pass, USUARIOBLOCK) VALUES (1, ?, 0, '', '', '', '', ?, 0)"),
                             {adminName.trimmed(), hash})
+                      >= 0
+               // The payroll year in course: the rotation generator and the rest-day windows need it.
+               && c.execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES ('IP_ANIO', ?)"),
+                            {QString::number(QDate::currentDate().year())})
                       >= 0;
     });
     if (!ok) error = QStringLiteral("No se pudo escribir el registro de instalación: ") + dbText(c);
@@ -263,7 +268,7 @@ bool RevisarInstalacion()
 
 bool ActualizarEsquema()
 {
-    Arranque::RegistrarEsquemas();
+    Arranque::Registrar();
     nConnection& c = kv::cnn();
     auto& cat = kv::schema::catalogue();
     if (!cat.createAll(c)) return false;

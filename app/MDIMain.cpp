@@ -320,9 +320,9 @@ bool MDIMain::IniciarTerminal(const QString& text)
     if (!AbrirEmpresa(i)) return false;
     Usuario().USUARIO_OPEN(0);
     QString id;
-    if (t.pantalla == QLatin1Char('E')) id = Insta::swEmpresa == 6 ? QStringLiteral("PRO_LECTRJ_DISE") : QStringLiteral("PRO_LECTRJ");
+    if (t.pantalla == QLatin1Char('E')) id = Insta::swEmpresa == Insta::kEdicion6 ? QStringLiteral("PRO_LECTRJ_DISE") : QStringLiteral("PRO_LECTRJ");
     else if (t.pantalla == QLatin1Char('P')) id = QStringLiteral("PRO_LECINC");
-    else id = Insta::swEmpresa == 6 ? QStringLiteral("PRO_LECTRJ_DISECOM") : QStringLiteral("PRO_LECCOM");
+    else id = Insta::swEmpresa == Insta::kEdicion6 ? QStringLiteral("PRO_LECTRJ_DISECOM") : QStringLiteral("PRO_LECCOM");
     if (!mEngine::Buscar(id)) {
         kv::MsgBox(QStringLiteral("La pantalla ") + id + QStringLiteral(" no está disponible en este programa."), kv::vbCritical,
                    kTitulo);

@@ -19,9 +19,9 @@ inline const QString ID_SALIR = QStringLiteral("ID_SALIR");
 
 bool EsDelMarco(const QString& id);
 
-// Where the toolbar offers a program id: its menu and its caption. The areas register their
-// windows by id only; the frame decides how the toolbar presents them. An id without an entry
-// (terminal screens, windows opened by other windows) is not on the toolbar.
+// Where the toolbar offers a program id: the menu and caption its area registered with it
+// (core/Registro.h). An id registered without a menu (terminal screens, windows opened by other
+// windows) is not on the toolbar.
 struct Comando {
     QString menu;
     QString titulo;
@@ -30,11 +30,8 @@ Comando MenuDe(const QString& id);
 // The toolbar menus in the order they are shown.
 const QStringList& Menus();
 
-// Whether the toolbar offers the program to the session user in the open company: the
-// program's own condition, the user's menu rights, and the frame's rules by edition and period.
+// Whether the toolbar offers the program to the session user in the open company: the user's
+// menu rights and the program's own rule (edition, period...) registered by its area.
 bool Visible(const QString& id);
-
-// Runs every area's program registration once (the program calls it at start).
-void RegistrarAreas();
 
 } // namespace Programas

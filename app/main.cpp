@@ -2,7 +2,6 @@
 #include "app/Arranque.h"
 #include "app/Demo.h"
 #include "app/MDIMain.h"
-#include "app/Programas.h"
 #include "core/MsgBox.h"
 #include "core/ZonaHoraria.h"
 #include "core/ui/Fuente.h"
@@ -23,8 +22,7 @@ int main(int argc, char** argv)
         kv::MsgBox(Arranque::mensajeFormatoNumerico(), kv::vbCritical, QStringLiteral("Kronvale"));
         return 1;
     }
-    Arranque::RegistrarEsquemas();
-    Programas::RegistrarAreas();
+    if (!Arranque::Registrar()) return 1;
     if (linea.demo && !Demo::Preparar()) return 1;
     MDIMain w;
     if (!w.Iniciar(linea)) return 0;

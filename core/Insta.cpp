@@ -22,8 +22,8 @@ qint16 EdicionDeEmpresa(const QString& companyName)
 {
     // Customers whose installation switches on their own windows, reports and rules.
     static const QHash<QString, qint16> editions = {
-        {QStringLiteral("TORVEX"), 1},
-        {QStringLiteral("ZELTAMORA"), 751},
+        {QStringLiteral("TORVEX"), kEdicionTorvex},
+        {QStringLiteral("ZELTAMORA"), kEdicionZeltamora},
     };
     return editions.value(companyName.trimmed().toUpper(), 0);
 }

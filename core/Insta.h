@@ -11,6 +11,24 @@ namespace Insta {
 // The schema version this program expects in VERSION.
 inline constexpr double VersionPrograma = 2023.191;
 
+// Customer edition codes (swEmpresa); 0 is the standard product. Named after the customer where
+// the company name that selects the edition is known, by number otherwise.
+inline constexpr int kEdicionTorvex = 1;
+inline constexpr int kEdicion2 = 2;
+inline constexpr int kEdicion5 = 5;
+inline constexpr int kEdicion6 = 6;
+inline constexpr int kEdicion15 = 15;
+inline constexpr int kEdicion31 = 31;
+inline constexpr int kEdicion99 = 99;
+inline constexpr int kEdicion121 = 121;
+inline constexpr int kEdicion123 = 123;
+inline constexpr int kEdicion124 = 124;
+inline constexpr int kEdicion125 = 125;
+inline constexpr int kEdicion403 = 403;
+inline constexpr int kEdicion720 = 720;
+inline constexpr int kEdicion721 = 721;
+inline constexpr int kEdicionZeltamora = 751;
+
 extern QString CIANOM;          // company name
 extern qint16 swEmpresa;        // customer edition code, 0 = the standard product
 extern QString Modulos;         // module flags, one "S"/"N" character per module

@@ -214,7 +214,7 @@ QString tipoTurno2Str(int tipo, int edicion)
 {
     static const char* const normal[] = {"Mat", "Ves", "Noc"};
     static const char* const ed31[] = {"Diurno", "Mixto", "Nocturno"};
-    return fromList(edicion == 31 ? ed31 : normal, 3, tipo);
+    return fromList(edicion == Insta::kEdicion31 ? ed31 : normal, 3, tipo);
 }
 
 QString tipoTurno2Str(int tipo)

@@ -41,8 +41,16 @@ void Catalogue::add(const Table& t)
 {
     for (Table& existing : m_tables) {
         if (existing.name.compare(t.name, Qt::CaseInsensitive) != 0) continue;
-        for (const Column& c : t.columns)
-            if (!existing.find(c.name)) existing.columns.append(c);
+        for (const Column& c : t.columns) {
+            const Column* have = existing.find(c.name);
+            if (!have) {
+                existing.columns.append(c);
+            } else if (have->type != c.type || (c.type == ColType::Text && have->size != c.size)
+                       || have->defaultValue != c.defaultValue || have->notNull != c.notNull) {
+                m_conflicts << QStringLiteral("Tabla [%1], columna %2: declarada como %3 y como %4")
+                                   .arg(existing.name, c.name, describe(*have), describe(c));
+            }
+        }
         if (existing.primaryKey.isEmpty()) existing.primaryKey = t.primaryKey;
         existing.byKey = existing.byKey || t.byKey;
         for (const Index& i : t.indexes) {
@@ -85,6 +93,16 @@ QString sqlType(const Column& c, int provider)
         return pg ? QStringLiteral("timestamp") : QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
+}
+
+QString describe(const Column& c)
+{
+    static const char* const names[] = {"Byte", "Integer", "Long", "Double", "Currency", "Text", "Memo", "DateTime", "Bool"};
+    QString s = QString::fromLatin1(names[int(c.type)]);
+    if (c.type == ColType::Text) s += QStringLiteral("(%1)").arg(c.size);
+    if (!c.defaultValue.isEmpty()) s += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    if (c.notNull) s += QStringLiteral(" NOT NULL");
+    return s;
 }
 
 namespace {

@@ -57,9 +57,13 @@ struct Table {
 
 class Catalogue {
 public:
-    // Adds a table, or merges its columns and indexes into the table of that name.
+    // Adds a table, or merges its new columns and indexes into the table of that name. A column
+    // declared again with another type, size or default is refused (the first declaration stays)
+    // and the disagreement is kept in conflicts(): the program does not start with any.
     void add(const Table& t);
     const QList<Table>& tables() const { return m_tables; }
+    // One text per refused column, naming table and column and both declarations.
+    const QStringList& conflicts() const { return m_conflicts; }
     const Table* find(const QString& name) const;
 
     // DDL of one table for an engine (0 PostgreSQL, 1 SQLite): CREATE TABLE then its indexes.
@@ -78,12 +82,15 @@ public:
 
 private:
     QList<Table> m_tables;
+    QStringList m_conflicts;
 };
 
 Catalogue& catalogue();
 
 // Column type text for an engine.
 QString sqlType(const Column& c, int provider);
+// How a column is declared, for messages: "Text(60) DEFAULT ''".
+QString describe(const Column& c);
 
 // The tables of the shared services (settings, audit, employees, catalogues...).
 void registerCore(Catalogue& cat);

@@ -13,10 +13,13 @@ void registerFrame(Catalogue& cat)
                 .col(QStringLiteral("NominaIndustrial"), T::Bool, 0, QStringLiteral("0")));
     // pass holds a salted password hash, never a reversible text. MENUS lists the program ids
     // ("|" between them) the user may not open.
+    // CPRODCAP and APLICAGENERAL are rights the production capture and the supervisors read.
     cat.add(Table(QStringLiteral("USUARIOS DERECHOS"))
                 .col(QStringLiteral("USUARIO_ID"), T::Integer)
-                .text(QStringLiteral("NOMBRE"), 50, QStringLiteral("''"))
-                .col(QStringLiteral("TIPO"), T::Integer, 0, QStringLiteral("0"))
+                .text(QStringLiteral("NOMBRE"), 60)
+                .col(QStringLiteral("CPRODCAP"), T::Bool)
+                .col(QStringLiteral("APLICAGENERAL"), T::Bool)
+                .col(QStringLiteral("TIPO"), T::Byte, 0, QStringLiteral("0"))
                 .text(QStringLiteral("PERMISOS"), 255, QStringLiteral("''"))
                 .text(QStringLiteral("IPDATA"), 50, QStringLiteral("''"))
                 .text(QStringLiteral("NOMINA_FILTRO"), 255, QStringLiteral("''"))

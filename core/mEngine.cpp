@@ -23,8 +23,6 @@ struct Entrada {
 
 struct Estado {
     QList<Programa> programas;
-    QList<std::function<void()>> registros;
-    bool registrado = false;
     QPointer<QMdiArea> area;
     QPointer<QWidget> inicio;
     QList<Entrada> hist;
@@ -172,19 +170,6 @@ QStringList Programas()
     QStringList ids;
     for (const Programa& p : st().programas) ids << p.id;
     return ids;
-}
-
-void AgregarRegistro(std::function<void()> fn)
-{
-    st().registros.append(std::move(fn));
-}
-
-void RegistrarAreas()
-{
-    Estado& s = st();
-    if (s.registrado) return;
-    s.registrado = true;
-    for (const auto& fn : s.registros) fn();
 }
 
 bool OpenProgram(const QString& programId, const QString& menuName)

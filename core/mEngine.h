@@ -1,17 +1,13 @@
 #pragma once
 // The navigation engine: maps program ids to windows, opens them inside the main window's work
 // area and keeps the back/forward history. Every area adds its windows to the program-id table
-// from its own registration function, called once at start-up:
+// through its registration entry (core/Registro.h), called once at start-up:
 //
-//   mEngine::Registrar("VA_CATTUR", [] { return new VA_CATTUR; });
-//   mEngine::Registrar("UT_REPROCPER", [] { return new UT_REPROCPER; }, mEngine::Modal);
+//   r.programa("VA_CATTUR", [] { return new VA_CATTUR; }, mEngine::Ventana, kv::menu::Catalogos,
+//              "Catálogo de turnos");
 //
 // A creator may look at the edition code or the session user and build another window for the
 // same id; returning nullptr opens nothing. Windows call mEngine::Terminar(this) when they close.
-//
-// An area puts its registrations in <area>/Programas<Area>.h/.cpp as
-// `void registrarProgramas<Area>()` (e.g. devices/ProgramasDevices.h, registrarProgramasDevices);
-// the program finds that header and calls it once at start-up.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -46,10 +42,6 @@ void Registrar(const Programa& p);
 void Registrar(const QString& id, Creador crear, Apertura apertura = Ventana, int modo = 0);
 const Programa* Buscar(const QString& id);
 QStringList Programas(); // ids in registration order
-
-// Registration functions of the areas, run once by RegistrarAreas (the program calls it at start).
-void AgregarRegistro(std::function<void()> fn);
-void RegistrarAreas();
 
 // Opens the window of a program id; false when the id is unknown or no window was made.
 bool OpenProgram(const QString& programId, const QString& menuName = QString());

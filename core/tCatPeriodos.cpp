@@ -60,7 +60,7 @@ bool tCatPeriodos::Buscar(int tipo, int numero, int& anio, bool mostrarErrores)
     case 13:
         break;
     case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: {
-        const bool actual = anio == anioDelTipo(tipo) && Insta::swEmpresa != 125 && Insta::swEmpresa != 751;
+        const bool actual = anio == anioDelTipo(tipo) && Insta::swEmpresa != Insta::kEdicion125 && Insta::swEmpresa != Insta::kEdicionZeltamora;
         const QString sql = actual ? QStringLiteral("SELECT * FROM [CATALOGO PERIODOS] where IPTIPO=%1 AND IPNO=%2").arg(tipo).arg(numero)
                                    : QStringLiteral("SELECT * FROM [HISTORICO DE PERIODOS] where IPTIPO=%1 AND IPNO=%2 AND IPYEAR = %3")
                                          .arg(tipo).arg(numero).arg(anio);

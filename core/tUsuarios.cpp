@@ -176,11 +176,12 @@ bool tUsuarios::leerNombres(nConnection& c)
 void tUsuarios::leerPeriodosMaximos(nConnection& c)
 {
     if (!kv::schema::catalogue().tableExists(c, QStringLiteral("CATALOGO PERIODOS"))) return;
+    // The catalogue holds the periods of the payroll year in course (closed years are in
+    // [HISTORICO DE PERIODOS]), so it has no year of its own to select by.
     for (int t = 1; t <= kTiposNomina; ++t) {
-        const int year = m_year[t] > 0 ? m_year[t] : QDate::currentDate().year();
         nRecordset rs;
-        if (!openRetry(c, QStringLiteral("SELECT MAX(IPNO) AS M FROM [CATALOGO PERIODOS] WHERE IPTIPO = ? AND IPYEAR = ?"),
-                       {t, year}, rs, QStringLiteral("IPNOMAX"), false))
+        if (!openRetry(c, QStringLiteral("SELECT MAX(IPNO) AS M FROM [CATALOGO PERIODOS] WHERE IPTIPO = ?"), {t}, rs,
+                       QStringLiteral("IPNOMAX"), false))
             return;
         m_ipMax[t] = rs.eof() ? 0 : qint16(rs.toLong(QStringLiteral("M")));
     }

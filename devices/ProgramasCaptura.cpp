@@ -1,11 +1,13 @@
 #include "devices/ProgramasDevices.h"
 
-#include "core/mEngine.h"
+#include "core/Registro.h"
 #include "devices/HE_IMPORTARUSB.h"
 #include "devices/HE_IMPORTATXT.h"
 
-void registrarProgramasCaptura()
+void registrarProgramasCaptura(kv::Registro& r)
 {
-    mEngine::Registrar(QStringLiteral("HE_IMPORTATXT"), [] { return new kv::devices::HE_IMPORTATXT; }, mEngine::Modal);
-    mEngine::Registrar(QStringLiteral("HE_IMPORTARUSB"), [] { return new kv::devices::HE_IMPORTARUSB; }, mEngine::Modal);
+    r.programa(QStringLiteral("HE_IMPORTATXT"), [] { return new kv::devices::HE_IMPORTATXT; }, mEngine::Modal, kv::menu::Relojes,
+               QStringLiteral("Importar checadas en archivo de texto"));
+    r.programa(QStringLiteral("HE_IMPORTARUSB"), [] { return new kv::devices::HE_IMPORTARUSB; }, mEngine::Modal, kv::menu::Relojes,
+               QStringLiteral("Importar archivo de checadas exportadas a USB"));
 }

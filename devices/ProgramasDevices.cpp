@@ -1,15 +1,16 @@
 #include "devices/ProgramasDevices.h"
 
-#include "core/mEngine.h"
+#include "core/Registro.h"
 #include "devices/AU_ARCHIVO.h"
 #include "devices/UT_LISTARCHECADAS.h"
 #include "devices/VAR_RELOJES.h"
 
-void registrarProgramasDevices()
+void registrarProgramasDevices(kv::Registro& r)
 {
-    mEngine::Registrar(QStringLiteral("VAR_RELOJES"), [] { return new kv::devices::VAR_RELOJES; });
-    mEngine::Registrar(QStringLiteral("AU_ARCHIVO"), [] { return new kv::devices::AU_ARCHIVO; });
-    mEngine::Registrar(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; });
-    registrarProgramasCaptura();
-    registrarProgramasConfiguracion();
+    r.programa(QStringLiteral("VAR_RELOJES"), [] { return new kv::devices::VAR_RELOJES; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Relojes checadores"));
+    r.programa(QStringLiteral("AU_ARCHIVO"), [] { return new kv::devices::AU_ARCHIVO; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Revisión de archivo"));
+    // Opened from the clock console only.
+    r.programa(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; });
 }

@@ -30,13 +30,6 @@ void registerDevices(Catalogue& cat)
         .col(QStringLiteral("Tem_LimiteRechazo"), T::Integer, 0, QStringLiteral("0"))
         .key({QStringLiteral("TEM_CLAVE"), QStringLiteral("TEM_TIPO"), QStringLiteral("TEM_RELCVE")});
     cat.add(t);
-
-    // Columns of the employee file that the fingerprint administration and executives use.
-    cat.add(Table(QStringLiteral("CATALOGO EMPLEADOS"))
-                .col(QStringLiteral("NTRAB"), T::Long)
-                .col(QStringLiteral("BorraHuellas"), T::Integer, 0, QStringLiteral("0"))
-                .col(QStringLiteral("Directivo"), T::Bool, 0, QStringLiteral("0"))
-                .key({QStringLiteral("NTRAB")}));
 }
 
 } // namespace kv::schema

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/Insta.h"
 #include "core/Sql.h"
 #include "engine/ResolutorTurnos.h"
 #include "engine/RutinasAsistenciaMotor.h"
@@ -60,7 +61,7 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         ayer.entrada = D.addDays(-1).startOfDay().addSecs(RutinasAsistencia::Int2Seg(ayer.e1, 1));
         de24 = true;
     }
-    if (p.swEmpresa != 5 && ayer.e1 == 0 && ayer.s2 == 0 && ayer.com >= 1) return D.addDays(-1);
+    if (p.swEmpresa != Insta::kEdicion5 && ayer.e1 == 0 && ayer.s2 == 0 && ayer.com >= 1) return D.addDays(-1);
     if (de24) return D.addDays(-1);
 
     QDate W;

@@ -1,6 +1,7 @@
 #include "engine/DiasFestivos.h"
 
 #include "core/Db.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
 #include "engine/DescansosSql.h"
@@ -67,7 +68,7 @@ Prueba prueba(const QDate& d, int anioCampo, int edicion, bool& marcaSanta)
     } else if (m == 5 && dd == 1) {
         p.festivo = true;
         p.descripcion = QStringLiteral("Día del trabajo");
-    } else if (m == 9 && dd == 15 && edicion == 121) {
+    } else if (m == 9 && dd == 15 && edicion == Insta::kEdicion121) {
         p.festivo = true;
         p.descripcion = kIndependencia;
     } else if (m == 9 && dd == 16) {
@@ -125,7 +126,7 @@ QDate domingoPascua(int anio)
 QList<Festivo> festivosOficiales(int anio, int edicion)
 {
     QList<Festivo> out;
-    const QDate fin = edicion == 121 ? QDate(anio + 1, 1, 1) : QDate(anio, 12, 31);
+    const QDate fin = edicion == Insta::kEdicion121 ? QDate(anio + 1, 1, 1) : QDate(anio, 12, 31);
     bool marca = false;
     for (QDate d(anio, 1, 1); d.isValid() && d <= fin;) {
         const Prueba p = prueba(d, anio, edicion, marca);

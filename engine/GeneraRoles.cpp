@@ -77,7 +77,7 @@ QList<DiaRol> leerCalendario(int rol, const QDate& ini, const QDate& fin, bool* 
 bool reprocesarInterno(const QList<DiaRol>& dias, const QList<long>& empleados, const QDate& ini, const QDate& fin,
                        const Contexto& ctx, const Firma& f)
 {
-    MovDescansos filas = filasDeCalendario(dias, true, ctx.edicion != 123);
+    MovDescansos filas = filasDeCalendario(dias, true, ctx.edicion != Insta::kEdicion123);
     for (MovDescanso& m : filas) m.turnos = ctx.turno;
     for (long emp : empleados) {
         if (!borrarMovs(emp, ini, fin, QStringLiteral("ReprocesarRoles"))) return false;
@@ -416,7 +416,7 @@ bool quitarDescansoConTurno(long empleado, const QDate& d, const Contexto& ctx)
 bool comandoGenerar(const PeticionGenerar& p, const Contexto& ctx,
                     const std::function<bool(int rol, const QDate& ini)>& verificarProgramados)
 {
-    if (ctx.edicion == 751 && ctx.turno.trimmed().toInt() == 0) {
+    if (ctx.edicion == Insta::kEdicionZeltamora && ctx.turno.trimmed().toInt() == 0) {
         kv::MsgBox(QStringLiteral("Debe indicar el horario de la programación."), kv::vbInformation);
         return false;
     }

@@ -235,7 +235,7 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
     m_lblHorario->setVisible(turnoEnDesc);
     m_horario->setText(int(turno));
     m_docto->setText(docto);
-    if (Insta::swEmpresa == 751) {
+    if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
         m_dias1->hide();
         m_turno2->hide();
         m_dias2->hide();
@@ -305,7 +305,7 @@ void PRO_CAPDIASDESC::cargarPeriodos(const QDate& fechaTope, bool modifica, cons
         for (int i = 1; i <= m_text1[2]->ListCount(); ++i)
             if (m_text1[2]->ItemData(i).toInt() == elegido) m_text1[2]->setListIndex(i);
     }
-    if (Insta::swEmpresa == 751) propuesta = fecha;
+    if (Insta::swEmpresa == Insta::kEdicionZeltamora) propuesta = fecha;
     if (propuesta.isValid()) m_text1[1]->setText(propuesta);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/Insta.h"
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 #include "engine/DiaDeTrabajo.h"
@@ -278,7 +279,7 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
         if (corto) return QStringLiteral("D");
         if (sinRegistro) return QStringLiteral("Descanso");
         if (suma == 0) return QStringLiteral("DescansoX");
-        return p.swEmpresa == 720 ? QStringLiteral("DL") : QStringLiteral("Descanso");
+        return p.swEmpresa == Insta::kEdicion720 ? QStringLiteral("DL") : QStringLiteral("Descanso");
     }
     bool falta = false;
     if (festivo) {

@@ -35,35 +35,6 @@ void registerEngine(Catalogue& cat)
                 .text(L("Corrida"), 48, L("''")) // the run that staged the row
                 .key({L("Contador")}).index(L("Corrida"), {L("Corrida")}));
 
-    // Columns the engine reads from the catalogues of other areas (merged into their tables).
-    cat.add(Table(L("CATALOGO EMPLEADOS"))
-                .col(L("NTRAB"), T::Long).text(L("NNOM"), 100).col(L("NNTAR"), T::Long, 0, L("0"))
-                .col(L("NVIGENTE"), T::Bool, 0, L("1")).col(L("NTURNO"), T::Integer, 0, L("0"))
-                .col(L("NTURNO2"), T::Integer, 0, L("0")).col(L("NTURNO3"), T::Integer, 0, L("0"))
-                .col(L("NTURNOEMPLEADO"), T::Bool, 0, L("0")).col(L("NTURNONOMI"), T::Integer, 0, L("0"))
-                .col(L("NPUESTO_NO"), T::Integer, 0, L("0")).col(L("NCCTO"), T::Integer, 0, L("0"))
-                .col(L("NDEP"), T::Integer, 0, L("0")).col(L("NNOMI"), T::Integer, 0, L("0")).col(L("NCL"), T::Integer, 0, L("0"))
-                .text(L("NDIASDESC"), 7, L("'NNNNNNN'")).col(L("NDESCVariable"), T::Bool, 0, L("0"))
-                .col(L("NDESCFlotante"), T::Bool, 0, L("0")).col(L("NROLCVE"), T::Byte, 0, L("0"))
-                .col(L("NNOVALIDAR"), T::Bool, 0, L("0")).col(L("NPERCVE"), T::Integer, 0, L("0"))
-                .col(L("DescansoLunes"), T::Bool, 0, L("0")).col(L("DescansoMartes"), T::Bool, 0, L("0"))
-                .col(L("DescansoMiercoles"), T::Bool, 0, L("0")).col(L("DescansoJueves"), T::Bool, 0, L("0"))
-                .col(L("DescansoViernes"), T::Bool, 0, L("0")).col(L("DescansoSabado"), T::Bool, 0, L("0"))
-                .col(L("DescansoDomingo"), T::Bool, 0, L("0")).text(L("MOVTOS"), 140, L("''"))
-                .text(L("NIMSS_MOVTOS"), 240, L("''"))
-                .key({L("NTRAB")}).index(L("Tarjeta"), {L("NNTAR")}));
-    cat.add(Table(L("Catalogo Centros de Costos"))
-                .text(L("CCTO_ID"), 20).col(L("NIVEL"), T::Integer, 0, L("0")).text(L("ICDNOM"), 60)
-                .col(L("IDTURNO"), T::Integer, 0, L("0")).text(L("ICDIADESC"), 7, L("'NNNNNNN'"))
-                .col(L("CDESCVARIABLE"), T::Bool, 0, L("0")).col(L("CDESCFLOTANTE"), T::Bool, 0, L("0"))
-                .text(L("CTURNOS"), 999, L("''")).text(L("CTURNOS2"), 999, L("''"))
-                .col(L("CTOPECHECADA"), T::Bool, 0, L("0")).col(L("CTOPEMINUTOS"), T::Integer, 0, L("0"))
-                .key({L("CCTO_ID")}));
-    cat.add(Table(L("CATALOGO PUESTOS"))
-                .col(L("CVEID"), T::Integer).text(L("ISHDESC"), 60).text(L("PTURNOS"), 999, L("''"))
-                .col(L("PDESCVARIABLE"), T::Bool, 0, L("0")).col(L("PDESCFLOTANTE"), T::Bool, 0, L("0"))
-                .text(L("PDIADESC"), 7, L("'NNNNNNN'")).col(L("IDTURNO"), T::Integer, 0, L("0"))
-                .key({L("CVEID")}));
     cat.add(Table(L("CATALOGO PERMISOS"))
                 .col(L("Per_Cve"), T::Integer).text(L("Per_Desc"), 60)
                 .col(L("Per_MinE1"), T::Integer, 0, L("0")).col(L("Per_MinE2"), T::Integer, 0, L("0"))
@@ -74,15 +45,11 @@ void registerEngine(Catalogue& cat)
                 .col(L("Inc_ConCve"), T::Integer, 0, L("0")).text(L("INC_COMENTARIO"), 255, L("''"))
                 .col(L("Inc_HInicio"), T::Integer, 0, L("0")).col(L("Inc_HFin"), T::Integer, 0, L("0"))
                 .key({L("Inc_EmpCve"), L("Inc_Fecha"), L("Inc_Reg")}));
-    cat.add(Table(L("CATALOGO MOVIMIENTOS"))
-                .col(L("Clave"), T::Integer).text(L("Nombre"), 60).text(L("NombreCorto"), 10)
-                .col(L("TIPOMOV"), T::Integer, 0, L("0")).key({L("Clave")}));
     cat.add(Table(L("REGISTRO RETARDOS JUSTIFICADOS"))
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("Reg_Justificado"), T::Integer, 0, L("0"))
                 .key({L("REG_EMPCVE"), L("REG_FECHA")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
                 .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).key({L("HEClave")}));
-
 }
 
 } // namespace kv::schema

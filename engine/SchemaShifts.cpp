@@ -99,29 +99,6 @@ void registerShifts(Catalogue& cat)
                 .col(s("TRAB"), T::Long)
                 .col(s("ORDEN"), T::Long, 0, s("0"))
                 .key({s("TRAB")}));
-
-    // Employee columns this area reads or writes (the employee file declares the rest).
-    cat.add(Table(s("CATALOGO EMPLEADOS"))
-                .col(s("NTRAB"), T::Long)
-                .text(s("NNOM"), 80)
-                .text(s("NGRUPOS"), 50)
-                .col(s("NVIGENTE"), T::Bool)
-                .col(s("NNOMI"), T::Integer, 0, s("0"))
-                .col(s("NCCTO"), T::Integer, 0, s("0"))
-                .col(s("NDEP"), T::Integer, 0, s("0"))
-                .col(s("NCL"), T::Integer, 0, s("0"))
-                .col(s("NTURNO"), T::Integer, 0, s("0"))
-                .col(s("NTURNO2"), T::Integer, 0, s("0"))
-                .col(s("NTURNO3"), T::Integer, 0, s("0"))
-                .col(s("NPUESTO_NO"), T::Integer, 0, s("0"))
-                .text(s("NDIASDESC"), 7)
-                .col(s("NROLCVE"), T::Integer, 0, s("0"))
-                .col(s("NTURNOEMPLEADO"), T::Bool)
-                .col(s("NDESCVARIABLE"), T::Bool)
-                .key({s("NTRAB")}));
-
-    // The shift a position is given (the shift catalogue refuses to delete a shift still in use).
-    cat.add(Table(s("CATALOGO PUESTOS")).col(s("IDTURNO"), T::Integer, 0, s("0")));
 }
 
 } // namespace kv::schema

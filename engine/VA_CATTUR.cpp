@@ -248,8 +248,8 @@ VA_CATTUR::VA_CATTUR(QWidget* parent) : QWidget(parent)
 
     // opening: type list, tabs, edition fields
     m_tabs->FormLoad();
-    m_text1[txtVecesSegunda]->setVisible(Insta::swEmpresa == 99);
-    m_text1[txtTopeExtras]->setVisible(Insta::swEmpresa == 123);
+    m_text1[txtVecesSegunda]->setVisible(Insta::swEmpresa == Insta::kEdicion99);
+    m_text1[txtTopeExtras]->setVisible(Insta::swEmpresa == Insta::kEdicion123);
     b.terminar();
 
     connect(m_barra, &nBarra::Leer, this, &VA_CATTUR::nBarra1_Leer);

@@ -3,6 +3,7 @@
 #include "controls/NewModule.h"
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/Insta.h"
 #include "core/Sql.h"
 
 #include <QRegularExpression>
@@ -348,8 +349,8 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
     };
     const auto toleranciaEntrada = [&](int lat) {
         if (lat <= t.tolerancia) return 0;
-        if (ed == 99) return lat - t.tolerancia;
-        if (ed == 121 && lat < 31) return lat - t.tolerancia;
+        if (ed == Insta::kEdicion99) return lat - t.tolerancia;
+        if (ed == Insta::kEdicion121 && lat < 31) return lat - t.tolerancia;
         return lat;
     };
 
@@ -375,8 +376,8 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
         const int r = ret - pE2 * 60;
         if (t.minComida > 0) {
             int largo;
-            if (!cruza && ed == 121 && p_iSal1 == 0 && p_iEnt2 == 0) largo = 0;
-            else if (!cruza && ed == 121 && ((p_iSal1 == 0) != (p_iEnt2 == 0))) largo = 2 * t.minComida;
+            if (!cruza && ed == Insta::kEdicion121 && p_iSal1 == 0 && p_iEnt2 == 0) largo = 0;
+            else if (!cruza && ed == Insta::kEdicion121 && ((p_iSal1 == 0) != (p_iEnt2 == 0))) largo = 2 * t.minComida;
             else largo = minutos(sal1, r);
             if (largo > t.minComida) {
                 latC = largo - t.minComida;
@@ -395,15 +396,15 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
             if (latC > t.toleranciaComida) marca();
             else latC = 0;
         }
-        if (ed == 99) latC99 = latC;
+        if (ed == Insta::kEdicion99) latC99 = latC;
     };
     const auto salidaFinal = [&]() {
-        if (p_iSal2 == 0 || !(t.retAnticipado2 || ed == 121)) return;
+        if (p_iSal2 == 0 || !(t.retAnticipado2 || ed == Insta::kEdicion121)) return;
         if (sal2 < S - pS2 * 60) {
             antS2 = limite(minutos(sal2, S));
             if (antS2 > t.retTolerancia2) {
                 if (t.retAnticipado2) marca();
-                if (ed == 121 && !cruza) {
+                if (ed == Insta::kEdicion121 && !cruza) {
                     aparte += antS2;
                     antS2 = 0;
                 }
@@ -431,7 +432,7 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
     }
     int mins = latE + latC + antS1 + antS2;
     p_iRetSaliTemprano = antS2 + aparte;
-    if (ed == 99 && latC99 > 0) {
+    if (ed == Insta::kEdicion99 && latC99 > 0) {
         p_iMinutosTarde = latC99;
         return true;
     }
@@ -598,7 +599,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
             neto = bruto - mComida - tardeM;
         } else {
             neto = bruto - mComida;
-            if (trabajadas && m_par.swEmpresa == 99) {
+            if (trabajadas && m_par.swEmpresa == Insta::kEdicion99) {
                 neto -= minutosTarde(k, dia, pE1 / 10, 0, pE2 / 10, 0, 0, false);
                 Localizar(k);
             }
@@ -775,7 +776,7 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
     if (pE1 == 0) return 0;
     const int ed = m_par.swEmpresa;
     const bool porSalida = m_par.HEXT_CFG.trimmed().toUpper() == QLatin1String("S")
-                           || (ed == 31 && k != 30 && k != 31 && k != 32);
+                           || (ed == Insta::kEdicion31 && k != 30 && k != 31 && k != 32);
     Localizar(k);
     const Turno& t = actual();
     m_E = getHora(dia, 1), m_S = getHora(dia, 2), m_CS = getHora(dia, 3), m_CE = getHora(dia, 4);
@@ -804,7 +805,7 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
             }
         } else {
             double prog;
-            if (ed == 31) prog = t.horasPago[size_t(std::clamp(fecha.isValid() ? fecha.dayOfWeek() : dia, 1, 7) - 1)];
+            if (ed == Insta::kEdicion31) prog = t.horasPago[size_t(std::clamp(fecha.isValid() ? fecha.dayOfWeek() : dia, 1, 7) - 1)];
             else prog = getHorasXDia(k, dia, 0, 0, 0, 0, 0, 0, false, false, t.minComida > 0 ? t.minComida : 0);
             double trab = getHorasXDia(k, dia, -1, pE1, pS1, pE2, pS2, 0, true, false, 0, nullptr, fecha, emp, false,
                                        m_par.IPBASERET == 2);

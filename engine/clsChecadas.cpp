@@ -2,6 +2,7 @@
 
 #include "controls/nConnection.h"
 #include "core/Db.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
@@ -317,7 +318,7 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 if (!(inicio.isValid() && d.date() < inicio)) {
                     if (p_bBioStar) {
                         const QString ev = f.value(1).trimmed();
-                        const bool valido = m_par.swEmpresa != 403
+                        const bool valido = m_par.swEmpresa != Insta::kEdicion403
                                             || ev == QLatin1String("1:N authentication succeeded (Fingerprint)")
                                             || ev == QLatin1String("Autenticacion correcta");
                         if (valido) stage(emp, d, 0, QString());
@@ -506,7 +507,7 @@ int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int 
     if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
     if (u >= dS) return 4;
     if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= restaMinutos(dS, 0)) return 4;
-    if (comidaMin == 0 && m_par.swEmpresa == 403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
+    if (comidaMin == 0 && m_par.swEmpresa == Insta::kEdicion403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
     return 3;
 }
 
@@ -676,7 +677,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                 const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
                 const bool ultima = f <= p_dtCheck;
                 if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
-                    const bool callar = ultima ? m_bImportando : ed == 123;
+                    const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
                     if (!callar)
                         log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero
                             + QStringLiteral(" Fecha:") + textoFecha(p_dtCheck));
@@ -979,7 +980,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             s2 = RutinasAsistencia::codificaChecada(dS.addSecs((d % (cap + 1)) * 60).time());
         }
     }
-    if (ed == 31 && !turnoEmpleado && slot == 4 && punch > fechaFila.startOfDay().addSecs(23 * 3600 + 30 * 60) && turno != 32) {
+    if (ed == Insta::kEdicion31 && !turnoEmpleado && slot == 4 && punch > fechaFila.startOfDay().addSecs(23 * 3600 + 30 * 60) && turno != 32) {
         turno = 32;
         turnoCambiado = true;
     }
@@ -1026,7 +1027,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         return auditar(empleado, horaAud, valido, fechaFila);
     });
     if (!escrito) return;
-    if (valido && ed == 15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
+    if (valido && ed == Insta::kEdicion15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
         // The worker database is reached over the network: the punch is committed first, so
         // that no other workstation waits on that answer.
         cierraTransaccion();
@@ -1127,7 +1128,7 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
         break;
     }
     if (!hay) {
-        if (p.swEmpresa == 124) {
+        if (p.swEmpresa == Insta::kEdicion124) {
             m_auditoria->Agregar(p.BATCH_CAM == 1 ? tarjeta : empleado, p_dtFecha, 1, 2, 0, false, p_dtFecha.date(),
                                  QStringLiteral("0"), QString());
             log(QStringLiteral("No existe el empleado : ") + numero

@@ -5,6 +5,8 @@
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
+#include "engine/DiasFestivos.h"
+#include "engine/Turnos.h"
 #include "engine/clsChecadas.h"
 
 #include <QCoreApplication>
@@ -45,6 +47,79 @@ QString horario(const TurnoDemo& t, int dia)
     return QStringLiteral("%1|%2|%3|%4").arg(t.e).arg(t.s).arg(t.cs).arg(t.ce);
 }
 
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Cost centres with their three departments; beyond the list the names take a number.
+const struct {
+    const char* centro;
+    const char* deptos[3];
+} kCentros[] = {
+    {"Producción", {"Ensamble", "Pintura", "Empaque"}},
+    {"Administración", {"Contabilidad", "Recursos Humanos", "Compras"}},
+    {"Almacén", {"Recepción", "Embarques", "Inventarios"}},
+    {"Mantenimiento", {"Eléctrico", "Mecánico", "Servicios generales"}},
+    {"Calidad", {"Inspección", "Laboratorio", "Metrología"}},
+};
+const char* const kPuestos[] = {"Operador de producción", "Supervisor de línea", "Almacenista", "Técnico de mantenimiento",
+                                "Auxiliar administrativo"};
+const char* const kPaternos[] = {"GARCÍA", "HERNÁNDEZ", "LÓPEZ", "MARTÍNEZ", "PÉREZ", "GONZÁLEZ", "SÁNCHEZ", "RAMÍREZ",
+                                 "MUÑOZ", "NÚÑEZ", "DÍAZ", "JIMÉNEZ", "RODRÍGUEZ", "GÓMEZ", "CRUZ", "ORTIZ"};
+const char* const kNombres[] = {"JOSÉ LUIS", "MARÍA GUADALUPE", "JUAN CARLOS", "ANA SOFÍA", "JESÚS", "VERÓNICA", "RAÚL",
+                                "MÓNICA", "ÁNGEL", "CARMEN", "FRANCISCO JAVIER", "PATRICIA", "ALEJANDRO", "ROSA MARÍA"};
+
+QString centroNombre(int cc)
+{
+    const int n = int(std::size(kCentros));
+    const QString base = u8(kCentros[(cc - 1) % n].centro);
+    return cc <= n ? base : base + QStringLiteral(" %1").arg((cc - 1) / n + 1);
+}
+
+QString deptoNombre(int cc, int dp)
+{
+    return u8(kCentros[(cc - 1) % int(std::size(kCentros))].deptos[dp - 1]);
+}
+
+// The year's pay periods: 52 weeks from 1 January (type 1) and 24 fortnights (type 2).
+bool escribePeriodos(int anio)
+{
+    const auto periodo = [](int tipo, int no, const QString& nom, const QDate& i, const QDate& f) {
+        tSqlMake m;
+        m.Inicializa(QStringLiteral("CATALOGO PERIODOS"), tSqlMake::Insert);
+        m.AddKey(QStringLiteral("IPTIPO"), tipo);
+        m.AddKey(QStringLiteral("IPNO"), no);
+        m.Add(QStringLiteral("IPNOM"), nom, true, tSqlMake::String);
+        m.Add(QStringLiteral("IPMES"), i.month());
+        m.Add(QStringLiteral("IPFECI"), i, true, tSqlMake::Date);
+        m.Add(QStringLiteral("IPFECF"), f, true, tSqlMake::Date);
+        return m.Execute() >= 0;
+    };
+    const QDate enero(anio, 1, 1);
+    for (int n = 1; n <= 52; ++n) {
+        const QDate i = enero.addDays(7 * (n - 1));
+        const QDate f = n == 52 ? QDate(anio, 12, 31) : i.addDays(6);
+        if (!periodo(1, n, QStringLiteral("SEMANA %1 DE %2").arg(n).arg(anio), i, f)) return false;
+    }
+    for (int n = 1; n <= 24; ++n) {
+        const QDate i(anio, (n + 1) / 2, n % 2 ? 1 : 16);
+        const QDate f = n % 2 ? QDate(anio, i.month(), 15) : QDate(anio, i.month(), i.daysInMonth());
+        if (!periodo(2, n, QStringLiteral("QUINCENA %1 DE %2").arg(n).arg(anio), i, f)) return false;
+    }
+    return true;
+}
+
+int semanaDe(const QDate& d)
+{
+    return std::min(52, (d.dayOfYear() - 1) / 7 + 1);
+}
+
+int quincenaDe(const QDate& d)
+{
+    return (d.month() - 1) * 2 + (d.day() > 15 ? 2 : 1);
+}
+
 int turnoDe(int emp)
 {
     return emp % 10 < 5 ? 1 : 2 + emp % 3;
@@ -67,7 +142,10 @@ bool escribeCatalogos(const Empresa& e)
         const struct {
             const char* id;
             const char* v;
-        } ajustes[] = {{"ETANTICIP", "60"}, {"IC_TMINHRA", "12"}, {"ETESPERA", "5"}, {"TURNO_POR", "E"},
+        } ajustes[] = {// The early-arrival allowance moves the meal-return window back by as many minutes
+                       // from the meal's end: it must stay below the meal's hour, or an on-time meal
+                       // exit is taken for the return and the real return is refused.
+                       {"ETANTICIP", "30"}, {"IC_TMINHRA", "12"}, {"ETESPERA", "5"}, {"TURNO_POR", "E"},
                        {"DES_INI", "600"},  {"DES_FIN", "1000"}, {"COM_INI", "1300"}, {"COM_FIN", "1600"},
                        {"CEN_INI", "2000"}, {"CEN_FIN", "2300"}, {"PER_COMSE", "S"}, {"HEXT_CFG", "T"}};
         for (const auto& a : ajustes)
@@ -80,8 +158,13 @@ bool escribeCatalogos(const Empresa& e)
             m.Add(QStringLiteral("Tolerancia"), 10);
             m.Add(QStringLiteral("ToleranciaComida"), 5);
             const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
-            for (int d = 1; d <= 7; ++d) m.Add(QString::fromLatin1(dias[d - 1]), horario(t, d), true, tSqlMake::String);
-            m.Add(QStringLiteral("HorasxDia"), QStringLiteral("8,8,8,8,8,8,8"), true, tSqlMake::String);
+            QStringList semana;
+            for (int d = 1; d <= 7; ++d) {
+                semana << horario(t, d);
+                m.Add(QString::fromLatin1(dias[d - 1]), semana.last(), true, tSqlMake::String);
+            }
+            // The day hours the shift catalogue computes from the schedule, so it finds nothing to correct.
+            m.Add(QStringLiteral("HorasxDia"), Turnos::horasxDia(semana, 0), true, tSqlMake::String);
             m.Add(QStringLiteral("ChkComida"), QStringLiteral("N"), true, tSqlMake::String);
             if (!ejecuta(m)) return false;
         }
@@ -94,8 +177,7 @@ bool escribeCatalogos(const Empresa& e)
                                    + (dp ? QLatin1Char(' ') + QString::number(dp).rightJustified(2, QLatin1Char('0')) : QString());
                 m.AddKey(QStringLiteral("CCTO_ID"), id, true, tSqlMake::String);
                 m.Add(QStringLiteral("NIVEL"), dp ? 2 : 1);
-                m.Add(QStringLiteral("ICDNOM"), dp ? QStringLiteral("Departamento %1").arg(dp) : QStringLiteral("Planta %1").arg(cc),
-                      true, tSqlMake::String);
+                m.Add(QStringLiteral("ICDNOM"), dp ? deptoNombre(cc, dp) : centroNombre(cc), true, tSqlMake::String);
                 m.Add(QStringLiteral("IDTURNO"), 1);
                 m.Add(QStringLiteral("ICDIADESC"), QStringLiteral("NNNNNSS"), true, tSqlMake::String);
                 m.Add(QStringLiteral("CTOPECHECADA"), QVariant(dp == 3), true, tSqlMake::Boolean);
@@ -106,7 +188,7 @@ bool escribeCatalogos(const Empresa& e)
             tSqlMake m;
             m.Inicializa(QStringLiteral("CATALOGO PUESTOS"), tSqlMake::Insert);
             m.AddKey(QStringLiteral("CVEID"), p);
-            m.Add(QStringLiteral("ISHDESC"), QStringLiteral("Puesto %1").arg(p), true, tSqlMake::String);
+            m.Add(QStringLiteral("ISHDESC"), u8(kPuestos[p - 1]), true, tSqlMake::String);
             m.Add(QStringLiteral("PDIADESC"), QStringLiteral("NNNNNSS"), true, tSqlMake::String);
             if (!ejecuta(m)) return false;
         }
@@ -131,27 +213,24 @@ bool escribeCatalogos(const Empresa& e)
                 if (!ejecuta(r)) return false;
             }
         }
-        // Holidays: the third Monday of the month and the first of May.
-        QDate lunes = QDate(e.inicio.year(), e.inicio.month(), 1);
-        while (lunes.dayOfWeek() != 1) lunes = lunes.addDays(1);
-        for (const QDate& f : {lunes.addDays(14), QDate(e.inicio.year(), 5, 1)}) {
+        // The year's official holidays, with their names.
+        for (const DiasFestivos::Festivo& f : DiasFestivos::festivosOficiales(e.inicio.year())) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("Catalogo Dias Festivos"), tSqlMake::Insert);
-            m.AddKey(QStringLiteral("Fecha"), f, true, tSqlMake::Date);
-            m.Add(QStringLiteral("Descripcion"), QStringLiteral("Día festivo"), true, tSqlMake::String);
+            m.AddKey(QStringLiteral("Fecha"), f.fecha, true, tSqlMake::Date);
+            m.Add(QStringLiteral("Descripcion"), f.descripcion, true, tSqlMake::String);
+            m.Add(QStringLiteral("Opcion"), f.opcion);
             if (!ejecuta(m)) return false;
         }
         std::mt19937 rnd(e.semilla);
-        const char* paternos[] = {"GARCIA", "HERNANDEZ", "LOPEZ", "MARTINEZ", "PEREZ", "GONZALEZ", "SANCHEZ", "RAMIREZ"};
-        const char* nombres[] = {"JUAN", "MARIA", "JOSE", "GUADALUPE", "LUIS", "ANA", "CARLOS", "SOFIA"};
+        const unsigned nPat = unsigned(std::size(kPaternos)), nNom = unsigned(std::size(kNombres));
         for (int emp = 1; emp <= e.empleados; ++emp) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Insert);
             m.AddKey(QStringLiteral("NTRAB"), emp);
             m.Add(QStringLiteral("NNOM"),
                   QStringLiteral("%1/%2/%3")
-                      .arg(QString::fromLatin1(paternos[rnd() % 8]), QString::fromLatin1(paternos[rnd() % 8]),
-                           QString::fromLatin1(nombres[rnd() % 8])),
+                      .arg(u8(kPaternos[rnd() % nPat]), u8(kPaternos[rnd() % nPat]), u8(kNombres[rnd() % nNom])),
                   true, tSqlMake::String);
             m.Add(QStringLiteral("NVIGENTE"), QVariant(true), true, tSqlMake::Boolean);
             m.Add(QStringLiteral("NTURNO"), turnoDe(emp));
@@ -202,14 +281,17 @@ QStringList checadas(const Empresa& e)
                 const int mins = (hhmm / 100) * 60 + hhmm % 100 + desde + int(rnd() % unsigned(hasta - desde + 1));
                 return dia.startOfDay().addSecs(qint64(mins) * 60 + rnd() % 60);
             };
-            buf += registro(emp, hora(t.e, -20, 12));
+            const auto marca = [&](const QDateTime& cuando) {
+                if (!e.hasta.isValid() || cuando <= e.hasta) buf += registro(emp, cuando);
+            };
+            marca(hora(t.e, -20, 12));
             if (t.cs) {
-                buf += registro(emp, hora(t.cs, -5, 5));
-                buf += registro(emp, hora(t.ce, -5, 8));
+                marca(hora(t.cs, -5, 5));
+                marca(hora(t.ce, -5, 8));
             }
             QDateTime sal = hora(t.s, -5, 40);
             if (t.s < t.e) sal = sal.addDays(1);
-            buf += registro(emp, sal);
+            marca(sal);
         }
         out << buf;
     }
@@ -223,7 +305,7 @@ long cuentaChecadas(const QStringList& buffers)
     return n;
 }
 
-long colocaChecadas(const QStringList& buffers, Globales::LogBox* log)
+long colocaChecadas(const QStringList& buffers, Globales::LogBox* log, const Avance& avance)
 {
     clsChecadas c;
     c.Inicializa(log, 1);
@@ -242,16 +324,40 @@ long colocaChecadas(const QStringList& buffers, Globales::LogBox* log)
             ++n;
         }
         c.LimpiaEtapa();
+        if (avance) avance(int(&b - buffers.data()) + 1, int(buffers.size()));
     }
     Globales::gbProcesoBatch = batch;
     return n;
 }
 
-bool cargaDemo(const Empresa& e)
+Empresa empresaDemo(int empleados)
+{
+    Empresa e;
+    e.empleados = empleados;
+    const QDate hoy = QDate::currentDate();
+    e.inicio = QDate(hoy.year(), hoy.month(), 1);
+    e.dias = hoy.day();
+    e.semilla = unsigned(hoy.year() * 100 + hoy.month());
+    e.hasta = QDateTime::currentDateTime();
+    return e;
+}
+
+bool cargaDemo(const Empresa& e, const Avance& avance)
 {
     if (!escribeCatalogos(e)) return false;
+    const int anio = e.inicio.year();
+    const QDate dia = e.hasta.isValid() ? e.hasta.date() : e.inicio.addDays(e.dias - 1);
+    const bool ok = kv::inTransaction(kv::cnn(), [&] {
+        if (!ajuste("IP_ANIO", QString::number(anio)) || !escribePeriodos(anio)) return false;
+        // The administrator starts on the week and fortnight of the last punched day.
+        const auto dos = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+        const QString ipdata = QStringLiteral("01") + dos(semanaDe(dia)) + dos(quincenaDe(dia)) + QString(8, QLatin1Char('0'))
+                               + QString::number(anio) + QString::number(anio) + QString(12, QLatin1Char('0'));
+        return kv::cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = ? WHERE USUARIO_ID = 1"), {ipdata}) >= 0;
+    });
+    if (!ok) return false;
     ConfigEmpresa().Leer(true);
-    colocaChecadas(checadas(e));
+    colocaChecadas(checadas(e), nullptr, avance);
     return true;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // A made-up company of N employees written through the program's own tables: settings, cost
-// centres, positions, shifts (day, morning, afternoon, night), a rest-day rotation, programmed
-// rest weeks, holidays, employees, and a month of clock punches. Benchmarks use it, and the
-// program loads it as its demo company. Everything runs on the company connection (kv::cnn()).
+// centres, departments and positions with Spanish names, shifts (day with a meal, morning,
+// afternoon, night) whose stored day hours match their schedules, a rest-day rotation,
+// programmed rest weeks, the year's official holidays, the year's pay periods, employees, and a
+// month of clock punches. Benchmarks use it, and the program loads it as its demo company.
+// Everything runs on the company connection (kv::cnn()).
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
+#include <functional>
 
 namespace Globales {
 class LogBox;
@@ -17,7 +21,13 @@ struct Empresa {
     QDate inicio = QDate(2024, 3, 1);
     int dias = 31;
     unsigned semilla = 20240301;
+    QDateTime hasta;           // no punch later than this (invalid: the whole month)
 };
+
+// The demo company's month: the current one, punched up to now.
+Empresa empresaDemo(int empleados = 300);
+// Told how far the loading went: steps done of the total.
+using Avance = std::function<void(int hecho, int total)>;
 
 // Settings and catalogues (no punches). False on the first failed statement (reported).
 bool escribeCatalogos(const Empresa& e);
@@ -26,8 +36,9 @@ QStringList checadas(const Empresa& e);
 // Number of records in the buffers.
 long cuentaChecadas(const QStringList& buffers);
 // Stages and places the punch buffers as a collection run does. The number of punches placed.
-long colocaChecadas(const QStringList& buffers, Globales::LogBox* log = nullptr);
-// The demo company: catalogues and a placed month of punches.
-bool cargaDemo(const Empresa& e = Empresa{300});
+long colocaChecadas(const QStringList& buffers, Globales::LogBox* log = nullptr, const Avance& avance = {});
+// The demo company: catalogues, the payroll year (IP_ANIO), the pay periods with the
+// administrator's current ones, and a placed month of punches.
+bool cargaDemo(const Empresa& e = empresaDemo(), const Avance& avance = {});
 
 } // namespace kvbench

@@ -20,15 +20,11 @@
 #include "core/tUsuarios.h"
 #include "devices/Relojes.h"
 
-#if __has_include("engine/ProgramasEngine.h")
-#include "engine/ProgramasEngine.h"
-#endif
-#if __has_include("devices/ProgramasDevices.h")
-#include "devices/ProgramasDevices.h"
-#endif
+#include "core/Registro.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
 #include <QMenu>
 #include <QDialog>
 #include <QMdiArea>
@@ -92,6 +88,21 @@ void registrarPruebas()
     };
     for (const char* id : {"VA_CATTUR", "PRO_AUTHORAS", "PRO_CAPPER", "UT_GENALTAS", "UT_TRASPASOMERQA", "VAR_RELOJES"})
         menu(QString::fromLatin1(id), QStringLiteral("Procesos"));
+    // Rules by period and edition, as the areas register them with their windows.
+    const struct {
+        const char* id;
+        std::function<bool()> regla;
+    } reglas[] = {
+        {"PRO_AUTHORAS", [] { return Usuario().NOMINA_IPNO(1) != 0 || Usuario().NOMINA_IPNO(2) != 0; }},
+        {"PRO_CAPPER", [] { return Insta::swEmpresa != Insta::kEdicionZeltamora; }},
+        {"UT_GENALTAS", [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; }},
+        {"UT_TRASPASOMERQA", [] { return Insta::swEmpresa == Insta::kEdicion2; }},
+    };
+    for (const auto& r : reglas) {
+        mEngine::Programa p = *mEngine::Buscar(QString::fromLatin1(r.id));
+        p.visible = r.regla;
+        mEngine::Registrar(p);
+    }
     mEngine::Registrar(QStringLiteral("UT_REPROCPER"), dialogoQueSeCierra, mEngine::Modal);
     mEngine::Registrar(QStringLiteral("PRO_LECTRJ"), dialogoQueSeCierra, mEngine::Modal);
     mEngine::Registrar(QStringLiteral("REP_PREMIOMENSUAL"), [] { return new Ventana; }, mEngine::Ventana, 2);
@@ -105,7 +116,7 @@ protected:
         Globales::setRetryPause(0);
         kv::setModoInicio(kv::ModoInicio::Normal);
         MDIMain::setInteractivo(false);
-        Arranque::RegistrarEsquemas();
+        ASSERT_TRUE(Arranque::Registrar());
         registrarPruebas();
         boxes = std::make_unique<kvtest::MsgBoxRecorder>();
         menuPath = clsIni::archivo();
@@ -181,6 +192,9 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT CIANOM FROM [INSTALACION DE EMPRESA]")).toString(), d.nombre);
         const QString pass = c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString();
         EXPECT_TRUE(pass.startsWith(QStringLiteral("$argon2id$")));
+        // The payroll year in course, which the rotation generator asks for.
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'IP_ANIO'")).toString(),
+                  QString::number(QDate::currentDate().year()));
     }
     // A second wizard run on the same database refuses and leaves it alone.
     clsIni menu;
@@ -203,6 +217,7 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
     EXPECT_TRUE(main->EmpresaOn);
     EXPECT_EQ(Usuario().USER_ID, 1);
     EXPECT_EQ(Usuario().USER_NAME(-1), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(ConfigEmpresa().IP_ANIO, QDate::currentDate().year());
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 1);
 
     // Closing at the home page ends the session.
@@ -283,16 +298,12 @@ TEST_P(FrameTest, MenusFollowRightsEditionAndPeriods)
     EXPECT_EQ(boxes->prompts().last(), QStringLiteral("No tiene permiso para abrir esta opción."));
 }
 
-// The areas register their windows by id only: the frame's table puts them on the toolbar, each
-// under its menu with its caption, and the user's rights still take them off.
+// Each area registers its windows with menu and caption: they reach the toolbar, each under its
+// menu with its caption, and the user's rights still take them off.
 TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
 {
-#if __has_include("engine/ProgramasEngine.h")
-    registrarProgramasEngine();
-#endif
-#if __has_include("devices/ProgramasDevices.h")
-    registrarProgramasDevices();
-#endif
+    kv::Registro r; // the test programs of SetUp replaced some real ones
+    Arranque::RegistrarAreas(r);
     struct Caso {
         const char* id;
         const char* menu;
@@ -310,7 +321,7 @@ TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
     const QStringList shown = main->MenuVisibles();
     for (const Caso& c : casos) {
         const QString id = QString::fromUtf8(c.id);
-        if (!mEngine::Buscar(id) || mEngine::Buscar(id)->menu.size()) continue; // area not built, or a test program
+        ASSERT_TRUE(mEngine::Buscar(id)) << c.id;
         EXPECT_TRUE(shown.contains(id)) << c.id;
         const QAction* a = main->findChild<QAction*>(id);
         ASSERT_TRUE(a) << c.id;
@@ -319,21 +330,19 @@ TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
         ASSERT_TRUE(menu) << c.id;
         EXPECT_EQ(menu->title(), QString::fromUtf8(c.menu));
     }
-    // Every window the areas register for the toolbar is offered.
+    // Every window the areas register for the toolbar is offered, unless its own rule hides it.
     for (const QString& id : mEngine::Programas()) {
-        if (!Programas::MenuDe(id).menu.isEmpty()) {
+        if (!Programas::MenuDe(id).menu.isEmpty() && (!mEngine::Buscar(id)->visible || mEngine::Buscar(id)->visible())) {
             EXPECT_TRUE(shown.contains(id)) << id.toStdString();
         }
     }
     // The command opens the real window inside the main window.
-#if __has_include("engine/ProgramasEngine.h")
     QAction* dias = main->findChild<QAction*>(QStringLiteral("VA_CATDIAS"));
     ASSERT_TRUE(dias);
     dias->trigger();
     EXPECT_EQ(mEngine::Historial().last(), QStringLiteral("VA_CATDIAS"));
     ASSERT_TRUE(mEngine::Actual());
     EXPECT_EQ(mEngine::Actual()->windowTitle(), QStringLiteral("Catálogo de días festivos"));
-#endif
     main->FinSesion(false);
 
     auto c = otraConexion();

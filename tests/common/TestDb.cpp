@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "core/Globales.h"
+#include "core/RegistroCore.h"
 #include "core/Schema.h"
 
 #include <QAtomicInt>
@@ -80,7 +81,8 @@ MsgBoxRecorder::~MsgBoxRecorder()
 
 void DbTest::registerSchema()
 {
-    kv::schema::registerCore(kv::schema::catalogue());
+    kv::Registro r;
+    kv::core::registrar(r);
 }
 
 void DbTest::SetUp()

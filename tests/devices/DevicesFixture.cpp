@@ -3,9 +3,8 @@
 #include "core/Globales.h"
 #include "core/Schema.h"
 #include "devices/Relojes.h"
-#include "devices/SchemaDevices.h"
-#include "engine/SchemaEngine.h"
-#include "engine/SchemaShifts.h"
+#include "devices/RegistroDevices.h"
+#include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 
 #include <QFile>
@@ -15,9 +14,9 @@ namespace kvtest {
 void DevicesTest::registerSchema()
 {
     DbTest::registerSchema();
-    kv::schema::registerShifts(kv::schema::catalogue());
-    kv::schema::registerEngine(kv::schema::catalogue());
-    kv::schema::registerDevices(kv::schema::catalogue());
+    kv::Registro r;
+    kv::engine::registrar(r);
+    kv::devices::registrar(r);
 }
 
 void DevicesTest::SetUp()

@@ -1,14 +1,14 @@
 #include "EngineFixture.h"
 
-#include "engine/SchemaShifts.h"
+#include "engine/RegistroEngine.h"
 
 namespace kvtest {
 
 void EngineTest::registerSchema()
 {
     DbTest::registerSchema();
-    kv::schema::registerShifts(kv::schema::catalogue());
-    kv::schema::registerEngine(kv::schema::catalogue());
+    kv::Registro r;
+    kv::engine::registrar(r);
 }
 
 void EngineTest::TearDown()

@@ -9,7 +9,7 @@
 #include "core/MsgBox.h"
 #include "core/mEngine.h"
 #include "engine/PRO_REPROCESACHECADAS.h"
-#include "engine/ProgramasEngine.h"
+#include "engine/RegistroEngine.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/UT_REPROCPER.h"
 #include "engine/UT_TURNOSASIGNADOS.h"
@@ -218,7 +218,8 @@ TEST_P(VentanasMotor, AssignedShiftWindow)
 
 TEST(ProgramasMotor, ModalWindowsAreRegistered)
 {
-    registrarProgramasMotor();
+    kv::Registro r;
+    kv::engine::registrar(r);
     for (const char* id : {"PRO_REPROCESACHECADAS", "UT_REPROCPER", "ID_Correcciónautomática"}) {
         const mEngine::Programa* p = mEngine::Buscar(QString::fromUtf8(id));
         ASSERT_NE(p, nullptr) << id;

@@ -1,8 +1,0 @@
-#include "engine/ProgramasEngine.h"
-
-void registrarProgramasEngine()
-{
-    registrarProgramasMotor();
-    registrarProgramasTurnos();
-    registrarProgramasRoles();
-}

@@ -1,0 +1,15 @@
+#include "production/RegistroProduction.h"
+
+namespace kv::production {
+
+// Windows to come: PRO_CAPPROD (Procesos, "Producción de horas extras"); COM_LIMITES (Comedor,
+// "Limites diarios por nómina"); COM_REPORTE (Comedor, "Reporte de Consumos Comedor").
+void registrar(kv::Registro& r)
+{
+    for (const char* d : {"Concesionarios,Comedor Concesionarios|CON_Clave,2|CON_Nombre,50",
+                          "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
+                          "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70"})
+        r.catalogo(QString::fromUtf8(d));
+}
+
+} // namespace kv::production

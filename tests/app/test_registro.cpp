@@ -1,0 +1,218 @@
+// The areas' registration entries: one owner per table, no column declared two ways, and the
+// program ids, menus, captions and look-ups the program had before they moved into the areas.
+#include "app/Arranque.h"
+#include "attendance/RegistroAttendance.h"
+#include "common/TestDb.h"
+#include "core/Registro.h"
+#include "core/RegistroCore.h"
+#include "core/Schema.h"
+#include "devices/RegistroDevices.h"
+#include "engine/RegistroEngine.h"
+#include "maintenance/RegistroMaintenance.h"
+#include "payroll/RegistroPayroll.h"
+#include "personnel/RegistroPersonnel.h"
+#include "production/RegistroProduction.h"
+#include "reports/RegistroReports.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+using kv::schema::Catalogue;
+using kv::schema::ColType;
+using kv::schema::Table;
+
+TEST(Registro, EveryAreaTogetherDeclaresNoColumnTwoWays)
+{
+    Catalogue cat;
+    kv::Registro r(cat);
+    Arranque::RegistrarAreas(r);
+    EXPECT_TRUE(cat.conflicts().isEmpty()) << cat.conflicts().join(QLatin1Char('\n')).toStdString();
+    // The program's own catalogue as well (the start-up refuses to go on otherwise).
+    ASSERT_TRUE(Arranque::Registrar());
+    EXPECT_TRUE(kv::schema::catalogue().conflicts().isEmpty());
+    EXPECT_GT(cat.tables().size(), 30);
+}
+
+TEST(Registro, EachTableIsDeclaredByOneAreaOnly)
+{
+    using Entrada = void (*)(kv::Registro&);
+    const std::pair<const char*, Entrada> areas[] = {
+        {"core", kv::core::registrar},           {"engine", kv::engine::registrar},
+        {"devices", kv::devices::registrar},     {"personnel", kv::personnel::registrar},
+        {"attendance", kv::attendance::registrar}, {"payroll", kv::payroll::registrar},
+        {"production", kv::production::registrar}, {"maintenance", kv::maintenance::registrar},
+        {"reports", kv::reports::registrar},
+    };
+    QHash<QString, QString> duenio;
+    for (const auto& [area, entrada] : areas) {
+        Catalogue cat;
+        kv::Registro r(cat);
+        entrada(r);
+        EXPECT_TRUE(cat.conflicts().isEmpty()) << area;
+        for (const Table& t : cat.tables()) {
+            const QString key = t.name.toUpper();
+            EXPECT_FALSE(duenio.contains(key)) << t.name.toStdString() << " declared by " << duenio.value(key).toStdString()
+                                               << " and " << area;
+            duenio.insert(key, QString::fromLatin1(area));
+        }
+    }
+    EXPECT_EQ(duenio.value(QStringLiteral("CATALOGO EMPLEADOS")), QStringLiteral("core"));
+}
+
+// A column declared again with another type, size or default is refused, naming table and
+// column; the same declaration again, or a new column, is taken.
+TEST(Registro, CatalogueRefusesAColumnDeclaredTwoWays)
+{
+    struct Caso {
+        const char* nombre;
+        Table segunda;
+        bool conflicto;
+    };
+    const auto base = [] { return Table(QStringLiteral("T")).col(QStringLiteral("A"), ColType::Integer, 0, QStringLiteral("0")); };
+    const Caso casos[] = {
+        {"same", base(), false},
+        {"new column", Table(QStringLiteral("t")).text(QStringLiteral("B"), 10), false},
+        {"type", Table(QStringLiteral("T")).col(QStringLiteral("a"), ColType::Long, 0, QStringLiteral("0")), true},
+        {"default", Table(QStringLiteral("T")).col(QStringLiteral("A"), ColType::Integer, 0, QStringLiteral("1")), true},
+        {"no default", Table(QStringLiteral("T")).col(QStringLiteral("A"), ColType::Integer), true},
+    };
+    for (const Caso& c : casos) {
+        Catalogue cat;
+        cat.add(base().text(QStringLiteral("N"), 60));
+        cat.add(c.segunda);
+        EXPECT_EQ(cat.conflicts().size(), c.conflicto ? 1 : 0) << c.nombre;
+        if (c.conflicto) {
+            EXPECT_TRUE(cat.conflicts().first().contains(QStringLiteral("[T]"))) << c.nombre;
+            EXPECT_TRUE(cat.conflicts().first().contains(QStringLiteral("columna A"), Qt::CaseInsensitive)) << c.nombre;
+        }
+        EXPECT_EQ(cat.find(QStringLiteral("T"))->find(QStringLiteral("A"))->type, ColType::Integer) << "the first stays";
+    }
+    Catalogue cat;
+    cat.add(Table(QStringLiteral("T")).text(QStringLiteral("N"), 80));
+    cat.add(Table(QStringLiteral("T")).text(QStringLiteral("N"), 100));
+    ASSERT_EQ(cat.conflicts().size(), 1);
+    EXPECT_EQ(cat.conflicts().first(), QStringLiteral("Tabla [T], columna N: declarada como Text(80) y como Text(100)"));
+}
+
+// The menus, captions and opening kinds the frame's own table gave before the areas took them.
+TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
+{
+    kv::Registro r;
+    Arranque::RegistrarAreas(r);
+    struct Caso {
+        const char* id;
+        const char* menu;
+        const char* titulo;
+        mEngine::Apertura apertura;
+    };
+    const Caso casos[] = {
+        {"VA_CATTUR", "Catálogos", "Catálogo de turnos", mEngine::Ventana},
+        {"VA_CATDIAS", "Catálogos", "Catálogo de días festivos", mEngine::Ventana},
+        {"VAR_GENROLES", "Procesos", "Generación de roles de descanso", mEngine::Ventana},
+        {"VAR_GENROLESEMP", "Procesos", "Programación de descansos por empleado", mEngine::Ventana},
+        {"UT_IMPORTARTURNOS", "Utilerías", "Importar horarios", mEngine::Ventana},
+        {"PRO_REPROCESACHECADAS", "Procesos", "Reprocesar checadas", mEngine::Modal},
+        {"ID_Correcciónautomática", "Procesos", "Corrección automática de movimientos.", mEngine::Modal},
+        {"UT_REPROCPER", "Utilerías", "Reproceso de permisos", mEngine::Modal},
+        {"VAR_RELOJES", "Relojes", "Relojes checadores", mEngine::Ventana},
+        {"HE_IMPORTATXT", "Relojes", "Importar checadas en archivo de texto", mEngine::Modal},
+        {"HE_IMPORTARUSB", "Relojes", "Importar archivo de checadas exportadas a USB", mEngine::Modal},
+        {"AU_ARCHIVO", "Relojes", "Revisión de archivo", mEngine::Ventana},
+        {"VA_ADMINHUELLAS", "Relojes", "Administrador de huellas respaldadas", mEngine::Modal},
+        {"UT_LIMITERECHAZO", "Relojes", "Modificar límite de rechazo en HandPunch", mEngine::Modal},
+        {"VAR_EXPORTACHECADAS", "Relojes",
+         "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
+        {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
+        {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+    };
+    QSet<QString> esperados;
+    for (const Caso& c : casos) {
+        const QString id = QString::fromUtf8(c.id);
+        esperados.insert(id.toUpper());
+        const mEngine::Programa* p = mEngine::Buscar(id);
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->id, id) << c.id;
+        EXPECT_EQ(p->menu, QString::fromUtf8(c.menu)) << c.id;
+        EXPECT_EQ(p->titulo, QString::fromUtf8(c.titulo)) << c.id;
+        EXPECT_EQ(p->apertura, c.apertura) << c.id;
+        EXPECT_TRUE(bool(p->crear)) << c.id;
+        EXPECT_FALSE(bool(p->visible)) << c.id << ": no rule of its own";
+    }
+    QSet<QString> registrados;
+    for (const QString& id : r.programas()) registrados.insert(id.toUpper());
+    EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";
+    EXPECT_EQ(registrados, esperados);
+    EXPECT_EQ(kv::menu::Orden(), (QStringList{QStringLiteral("Catálogos"), QStringLiteral("Procesos"), QStringLiteral("Relojes"),
+                                              QStringLiteral("Utilerías"), QStringLiteral("Comedor")}));
+}
+
+TEST(Registro, LookUpsAreThoseOfBefore)
+{
+    kv::Registro r;
+    Arranque::RegistrarAreas(r);
+    const char* const antes[] = {
+        "EMPRESAS,CATALOGO EMPRESAS,|Clave,2|Nombre,70", "EMPRESASKIOSKO,CATALOGO EMPRESAS KIOSKO,|Clave,2|Nombre,70",
+        "TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50", "CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50",
+        "CCDP,CATALOGO CENTROS DE COSTOS|CCTO_ID,8|ICDNOM,30", "MOVIMIENTOS,CATALOGO MOVIMIENTOS,|Clave,3|Nombre,50",
+        "CATFESTIVOS,CATALOGO DIAS FESTIVOS,|FECHA,10|DESCRIPCION,50", "EMPLEADOS,CATALOGO EMPLEADOS,|NTRAB,9|NNOM,50",
+        "USUARIOS,USUARIOS|CLAVE,3|NOMBRE,15", "USUARIOS DERECHOS,Usuarios Derechos|Usuario_id,3|NOMBRE,15",
+        "HEXTRAS,Tiempo Extra|TEFECHA,10|TEFECHA,10", "MOTIVOS,Catalogo Motivos|MOT_CVE,2|MOT_DESC,25",
+        "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25", "PUESTOS,Catalogo Puestos|CVEID,3|ISHDESC,50",
+        "NOMINAS,Catalogo Nominas|CVENOM,5|INONOM,30", "CLASES,Instalacion de clases laborales|IDCLASE,1|ICLNOM,15",
+        "CONTRATISTAS,Catalogo Contratistas|CVE,6|NOMBRE,50", "CATPERMISOS,CATALOGO PERMISOS|PER_CVE,6|PER_DESC,50",
+        "CATROLES,CATALOGO DE ROLES|ROL_CVE,2|ROL_DESC,35", "AGRUPADORES,Catalogo Agrupadores|AGR_CVE,2|AGR_DESC,35",
+        "MOTIVOHEXTRA,Catalogo Motivos Horas Extras|HEClave,4|HEDescripcion,50",
+        "EMPSINNOMINA,Catalogo Empleados Asistencia|EmpCve,7|EmpNombre,50", "TERMINALES,Catalogo Terminales|Ter_ID,2|Ter_Nombre,50",
+        "RELOJES,RELOJES|REL_CVE,2|REL_DESC,50", "VACROLES,ROLES DE VACACIONES|ROLYEAR,4|ROLTIPO,35",
+        "Concesionarios,Comedor Concesionarios|CON_Clave,2|CON_Nombre,50", "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
+        "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70",
+    };
+    QSet<QString> esperadas;
+    for (const char* d : antes) esperadas.insert(QString::fromUtf8(d));
+    const QStringList& hechas = kv::catalogosRegistrados();
+    EXPECT_EQ(QSet<QString>(hechas.begin(), hechas.end()), esperadas);
+    EXPECT_EQ(hechas.size(), esperadas.size()) << "each once";
+}
+
+// A company file made before the tables had one owner each: its narrower or other-typed columns
+// stay as they are, the missing ones are added at login, and its rows read and write as before.
+class RegistroDb : public kvtest::DbTest {
+protected:
+    void registerSchema() override { ASSERT_TRUE(Arranque::Registrar()); }
+};
+
+TEST_P(RegistroDb, AnOlderCompanyFileOpensUnchanged)
+{
+    // The employee file as the earlier declaration made it: NNOM of 80, NCCTO 32-bit, no NGRUPOS.
+    nConnection& c = cnn();
+    ASSERT_GE(c.execute(QStringLiteral("DROP TABLE [CATALOGO EMPLEADOS]")), 0);
+    const bool pg = c.provider() == nProviderPostgres;
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [CATALOGO EMPLEADOS] ([NTRAB] %1, [NNOM] %2, [NCCTO] %1 DEFAULT 0, "
+                                       "[NVIGENTE] %3 DEFAULT 0, PRIMARY KEY ([NTRAB]))")
+                            .arg(pg ? QStringLiteral("integer") : QStringLiteral("INTEGER"),
+                                 pg ? QStringLiteral("varchar(80)") : QStringLiteral("TEXT"),
+                                 pg ? QStringLiteral("smallint") : QStringLiteral("INTEGER"))),
+              0);
+    const QString largo = QString(75, QLatin1Char('A'));
+    ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NCCTO, NVIGENTE) VALUES (7, ?, 70000, 1)"),
+                        {largo}),
+              1);
+    const int antes = kv::schema::catalogue().existingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")).size();
+    const int agregadas = kv::schema::catalogue().addMissingColumns(c, QStringLiteral("CATALOGO EMPLEADOS"));
+    EXPECT_GT(agregadas, 20);
+    EXPECT_EQ(kv::schema::catalogue().existingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")).size(), antes + agregadas);
+    nRecordset rs = c.open(QStringLiteral("SELECT NNOM, NCCTO, NGRUPOS, MOVTOS, NDESCFLOTANTE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("NNOM")), largo) << "the wider old column keeps its width";
+    EXPECT_EQ(rs.toLong(QStringLiteral("NCCTO")), 70000);
+    EXPECT_EQ(rs.text(QStringLiteral("MOVTOS")), QString());
+    EXPECT_EQ(rs.toLong(QStringLiteral("NDESCFLOTANTE")), 0);
+    EXPECT_EQ(c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'SN', NNOM = ? WHERE NTRAB = 7"), {largo + QStringLiteral("BB")}),
+              1);
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")), 0);
+}
+
+KV_DB_TEST_SUITE(RegistroDb);
+
+} // namespace
