@@ -80,7 +80,7 @@ void writeLog(const QString& module, const QString& routine, const QString& sql)
     out << "Source     : " << g_err.source << '\n';
     out << "Generado en: Módulo:" << module << "  ->Rutina:" << routine << "  ->Linea:" << g_err.line << '\n';
     out << "Descripción: " << g_err.number << ' '
-        << Secrets::maskText(g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description) << '\n';
+        << Secrets::maskSql(g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description) << '\n';
     if (!sql.isEmpty()) out << "Sintaxis   : " << sql << '\n';
     out << '\n';
 }
@@ -162,8 +162,8 @@ int ManejaError(const QString& module, const QString& routine, const QString& st
     QString message = g_err.cls == ErrClass::Database ? spanishDbMessage(g_err) : g_err.description;
     if (message.isEmpty() && g_err.cls == ErrClass::File) message = fileErrorText(g_err.number);
     // Secrets never reach the box, the collection log or error.log: the values of secret
-    // columns and any sealed value are masked, and so is whatever the database quoted.
-    message = Secrets::maskText(message);
+    // columns and any sealed value are masked, also in the statement a server message quotes.
+    message = Secrets::maskSql(message);
     const QString sql = Secrets::maskSql(statement);
     if (g_sink) {
         g_sink(QStringLiteral("Error en %1.%2: %3").arg(module, routine, message));
