@@ -7,10 +7,11 @@
 # file, to check that every source still includes what it uses.
 option(KV_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(KV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-# Areas still built file by file: their files repeat file-scope names (kMod, kModulo, kModule,
-# kTitulo, the windows' local helpers campo/etiqueta) that are being reworked by the window
-# builder and the SQL helpers; each joins the batches once its names are unique.
-set(KV_UNITY_PENDING kv_core kv_engine kv_devices)
+# Targets still built file by file: their files repeat file-scope names (kMod, kModulo, kModule,
+# kTitulo, the windows' local helpers campo/etiqueta, the tests' texto/alAbrir helpers) that are
+# being reworked by the window builder and the SQL helpers; each joins the batches once its
+# names are unique.
+set(KV_UNITY_PENDING kv_core kv_engine kv_devices tests_engine tests_devices)
 
 function(kv_setup target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
