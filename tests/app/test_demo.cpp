@@ -68,7 +68,9 @@ TEST_P(DemoDb, TheDemoIsABelievableCompanyOfThisMonth)
     // Punches of this month only, none in the future.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH < ?"), {e.inicio}), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH > ?"), {hoy}), 0);
-    if (hoy.day() > 2) EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 0);
+    if (hoy.day() > 2) {
+        EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 0);
+    }
     // The payroll year, its periods and the administrator's current week.
     ConfigEmpresa().Leer(true);
     EXPECT_EQ(ConfigEmpresa().IP_ANIO, hoy.year());
