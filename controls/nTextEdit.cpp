@@ -6,10 +6,15 @@
 #include "frmCuenta.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTime>
 
 namespace {
@@ -380,6 +385,12 @@ bool nText::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_c_text) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) g_keyFromBox = event;
+    // Pasted or dropped text passes the edit kind's key filter, character by character, as typed.
+    const auto pegar = [this](const QString& texto) {
+        if (!m_editing || m_c_text->isReadOnly()) return;
+        for (QChar ch : texto)
+            if (ch.unicode() >= 32) c_text_KeyPress(ch.unicode());
+    };
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -392,6 +403,10 @@ bool nText::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const bool consumed = c_text_KeyDown(k->key(), k->modifiers());
+        if (k->matches(QKeySequence::Paste)) {
+            if (!consumed) pegar(QGuiApplication::clipboard()->text());
+            return true;
+        }
         int ascii = 0;
         switch (k->key()) {
         case Qt::Key_Return:
@@ -419,6 +434,19 @@ bool nText::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::ContextMenu: {
+        QMenu* menu = m_c_text->createStandardContextMenu();
+        if (QAction* a = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            QObject::disconnect(a, &QAction::triggered, m_c_text, nullptr);
+            connect(a, &QAction::triggered, this, [pegar] { pegar(QGuiApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    case QEvent::Drop:
+        pegar(static_cast<QDropEvent*>(event)->mimeData()->text());
+        return true;
     case QEvent::MouseButtonPress:
         if (m_edit == RFC || m_edit == CURP || m_edit == fecha || m_edit == hora)
             QMetaObject::invokeMethod(this, [this] { SetCaret(); }, Qt::QueuedConnection);

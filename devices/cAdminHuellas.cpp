@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 #include "core/tSqlMake.h"
 #include "devices/Relojes.h"
 
@@ -22,12 +23,7 @@ void log(const QString& text, int style = 0)
 
 nRecordset abrir(const QString& sql, const QString& rutina)
 {
-    nRecordset rs = kv::cnn().open(sql);
-    while (!rs.ok()) {
-        if (ManejaError(kModulo, rutina, sql, true) != kv::vbRetry) return rs;
-        rs = kv::cnn().open(sql);
-    }
-    return rs;
+    return kv::sql::abrir(sql, {}, {kModulo, rutina});
 }
 
 QString condTemplet(qint64 empleado, int tipo, int clave)

@@ -1,29 +1,6 @@
 #include "engine/DescansosSql.h"
 
-#include "core/Globales.h"
-#include "core/MsgBox.h"
-
 namespace kv::descansos {
-
-long ejecutar(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
-              const QString& rutina)
-{
-    for (;;) {
-        const long n = c.execute(sql, params);
-        if (n >= 0) return n;
-        if (ManejaError(modulo, rutina, sql) != kv::vbRetry) return -1;
-    }
-}
-
-nRecordset abrir(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
-                 const QString& rutina)
-{
-    for (;;) {
-        nRecordset rs = c.open(sql, params);
-        if (rs.ok()) return rs;
-        if (ManejaError(modulo, rutina, sql) != kv::vbRetry) return rs;
-    }
-}
 
 namespace {
 // A null text would be stored as Null; the text columns hold "" instead.

@@ -1,7 +1,8 @@
 #pragma once
-// Small statement helpers shared by the rest-day programming writers: every failed statement
-// goes to the error reporter, and a retry answer runs it again.
+// The rest-day programming rows and their writer. Statements run through core's runner
+// (kv::sql); ejecutar and abrir keep the module-and-routine form the rest-day code calls.
 #include "controls/nConnection.h"
+#include "core/SqlEjecuta.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,11 +12,17 @@
 namespace kv::descansos {
 
 // Runs a statement; rows affected, or -1 once the reporter was answered with anything but retry.
-long ejecutar(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
-              const QString& rutina);
+inline long ejecutar(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
+                     const QString& rutina)
+{
+    return kv::sql::ejecutar(c, sql, params, {modulo, rutina});
+}
 // Opens a read; rs.ok() false once the reporter was answered with anything but retry.
-nRecordset abrir(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
-                 const QString& rutina);
+inline nRecordset abrir(nConnection& c, const QString& sql, const QVariantList& params, const QString& modulo,
+                        const QString& rutina)
+{
+    return kv::sql::abrir(c, sql, params, {modulo, rutina});
+}
 
 // One row of [MOVIMIENTOS DESCANSOS] for an employee.
 struct MovDescanso {

@@ -5,6 +5,7 @@
 #include "core/Insta.h"
 #include "core/Sql.h"
 #include "engine/ResolutorTurnos.h"
+#include "core/SqlEjecuta.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tbCCtos.h"
@@ -26,31 +27,25 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         QDate fch, fechaEnt;
         QDateTime entrada;
     } hoy, ayer;
-    for (;;) {
-        if (leidas) leidas->clear();
-        nRecordset rs = kv::cnn().open(sql, params);
-        if (!rs.ok()) {
-            const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
-            const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
-                                                  + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                                            : QString();
-            if (ManejaError(mod, QStringLiteral("ProcessDayNew"), procesador ? info : QString(), true) == 4) continue;
-            return QDate();
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            Dia& d = rs.toDate(QStringLiteral("REG_FCH")) == D ? hoy : ayer;
-            d.fch = rs.toDate(QStringLiteral("REG_FCH"));
-            d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-            d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-            d.com = int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                        + rs.toLong(QStringLiteral("REG_COM3")));
-            d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-            d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
-            if (leidas)
-                leidas->push_back({d.fch, d.turno, d.e1, int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                                   int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), d.s2});
-        }
-        break;
+    if (leidas) leidas->clear();
+    const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
+    const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
+                                          + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                    : QString();
+    nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
+    if (!rs.ok()) return QDate();
+    for (; !rs.eof(); rs.moveNext()) {
+        Dia& d = rs.toDate(QStringLiteral("REG_FCH")) == D ? hoy : ayer;
+        d.fch = rs.toDate(QStringLiteral("REG_FCH"));
+        d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
+        d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+        d.com = int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                    + rs.toLong(QStringLiteral("REG_COM3")));
+        d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+        d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
+        if (leidas)
+            leidas->push_back({d.fch, d.turno, d.e1, int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                               int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), d.s2});
     }
     for (Dia* d : {&hoy, &ayer})
         if (d->fch.isValid() && d->e1 > 0)

@@ -149,7 +149,9 @@ void PRO_ROLMASIVA::FillGrid()
     QString* campos[] = {&f.nomina, &f.ccto, &f.depto, &f.empleado, &f.clase, &f.turno, &f.puesto};
     for (int i = 0; i < 7; ++i) *campos[i] = stxt[i]->Text().toString();
     f.agrupador = stxt[8]->Text().toInt();
-    const QList<RolMasiva::Empleado> lista = RolMasiva::FillGrid(f, Usuario().PermisosSupevisores());
+    bool ok = false;
+    const QList<RolMasiva::Empleado> lista = RolMasiva::FillGrid(f, kv::FiltroEmpleados::Derechos::sesion(), &ok);
+    if (!ok) return;
     for (int i = 0; i < 7; ++i) stxt[i]->setText(*campos[i]);
     mostrar(lista);
 }
@@ -158,7 +160,7 @@ void PRO_ROLMASIVA::leerCsv(const QString& archivo)
 {
     QList<RolMasiva::Empleado> lista;
     QStringList rechazados;
-    if (!RolMasiva::leerCsv(archivo, Usuario().PermisosSupevisores(), &lista, &rechazados)) return;
+    if (!RolMasiva::leerCsv(archivo, &lista, &rechazados)) return;
     mostrar(lista);
     if (!rechazados.isEmpty())
         kv::MsgBox(QStringLiteral("Los siguientes renglones del archivo no son empleados que pueda asignar y no se listaron:\n")

@@ -2,12 +2,14 @@
 
 #include "controls/NewModule.h"
 #include "core/Db.h"
+#include "core/SqlEjecuta.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "engine/DescansosSql.h"
 
 #include <QFile>
 #include <QTextStream>
+#include <tuple>
 
 namespace RolMasiva {
 
@@ -19,39 +21,40 @@ namespace {
 
 const QString kModulo = QStringLiteral("PRO_ROLMASIVA");
 
-QString conSupervisor(const QString& cond, const QString& resto)
+Empleado empleadoDe(const nRecordset& rs)
 {
-    const QString s = cond.trimmed();
-    return s.isEmpty() ? resto : QLatin1Char('(') + s + QStringLiteral(") AND ") + resto;
+    return {long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
+            int(rs.toLong(QStringLiteral("NROLCVE"))), int(rs.toLong(QStringLiteral("NCCTO"))), int(rs.toLong(QStringLiteral("NDEP")))};
 }
 
 } // namespace
 
-QList<Empleado> FillGrid(Filtros& f, const QString& condicionSupervisor)
+QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derechos, bool* ok)
 {
-    QString cond = conSupervisor(condicionSupervisor, QStringLiteral("NVIGENTE = ") + Sql::SqlTrue(true));
-    f.nomina = Sql::ParseSql(cond, QStringLiteral("NNOMI"), f.nomina);
-    f.ccto = Sql::ParseSql(cond, QStringLiteral("NCCTO"), f.ccto);
-    f.depto = Sql::ParseSql(cond, QStringLiteral("NDEP"), f.depto);
-    f.empleado = Sql::ParseSql(cond, QStringLiteral("NTRAB"), f.empleado);
-    f.clase = Sql::ParseSql(cond, QStringLiteral("NCL"), f.clase);
-    f.turno = Sql::ParseSql(cond, QStringLiteral("NTURNO"), f.turno);
-    f.puesto = Sql::ParseSql(cond, QStringLiteral("NPUESTO_NO"), f.puesto);
-    QList<Empleado> out;
-    nRecordset rs = abrir(kv::cnn(),
-                          QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NGRUPOS FROM [CATALOGO EMPLEADOS] WHERE ") + cond
-                              + QStringLiteral(" ORDER BY NTRAB"),
-                          {}, kModulo, QStringLiteral("FillGrid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        if (f.agrupador > 0 && rs.text(QStringLiteral("NGRUPOS")).mid(f.agrupador - 1, 1) != QStringLiteral("S")) continue;
-        out.append({long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
-                    int(rs.toLong(QStringLiteral("NROLCVE"))), int(rs.toLong(QStringLiteral("NCCTO"))),
-                    int(rs.toLong(QStringLiteral("NDEP")))});
+    if (ok) *ok = false;
+    kv::FiltroEmpleados filtro(QString(), derechos);
+    filtro.setEstatus(kv::FiltroEmpleados::Activos);
+    const std::tuple<QString*, const char*, const char*> cajas[] = {
+        {&f.nomina, "NNOMI", "Nómina"},          {&f.ccto, "NCCTO", "Centro de costo"}, {&f.depto, "NDEP", "Departamento"},
+        {&f.empleado, "NTRAB", "No de empleado"}, {&f.clase, "NCL", "Clase laboral"},    {&f.turno, "NTURNO", "Turno"},
+        {&f.puesto, "NPUESTO_NO", "Puesto"}};
+    for (const auto& [texto, columna, caja] : cajas) {
+        if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
+        kv::MsgBox(filtro.error(), kv::vbExclamation);
+        return {};
     }
+    filtro.setAgrupador(f.agrupador, kv::FiltroEmpleados::GrupoMarcado);
+    QList<Empleado> out;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP FROM [CATALOGO EMPLEADOS]") + filtro.where()
+                                       + QStringLiteral(" ORDER BY NTRAB"),
+                                   filtro.valores(), {kModulo, QStringLiteral("FillGrid")});
+    if (!rs.ok()) return out;
+    for (; !rs.eof(); rs.moveNext()) out.append(empleadoDe(rs));
+    if (ok) *ok = true;
     return out;
 }
 
-bool leerCsv(const QString& archivo, const QString& condicionSupervisor, QList<Empleado>* lista, QStringList* rechazados)
+bool leerCsv(const QString& archivo, QList<Empleado>* lista, QStringList* rechazados, const kv::FiltroEmpleados::Derechos& derechos)
 {
     lista->clear();
     rechazados->clear();
@@ -66,21 +69,22 @@ bool leerCsv(const QString& archivo, const QString& condicionSupervisor, QList<E
         return false;
     }
     QTextStream in(&file);
-    const QString sql = QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP FROM [CATALOGO EMPLEADOS] WHERE ")
-        + conSupervisor(condicionSupervisor, QStringLiteral("NTRAB = ?"));
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         if (linea.trimmed().isEmpty()) continue;
         const long n = long(NewModule::ValEntero(linea)); // the line's leading number
         nRecordset rs;
-        if (n > 0) rs = abrir(kv::cnn(), sql, {qlonglong(n)}, kModulo, QStringLiteral("leerCsv"));
+        if (n > 0) {
+            kv::FiltroEmpleados filtro(QString(), derechos);
+            filtro.setEmpleado(n);
+            rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP FROM [CATALOGO EMPLEADOS]") + filtro.where(),
+                                filtro.valores(), {kModulo, QStringLiteral("leerCsv")});
+        }
         if (n <= 0 || rs.eof()) {
             *rechazados << linea.trimmed();
             continue;
         }
-        lista->append({n, rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
-                       int(rs.toLong(QStringLiteral("NROLCVE"))), int(rs.toLong(QStringLiteral("NCCTO"))),
-                       int(rs.toLong(QStringLiteral("NDEP")))});
+        lista->append(empleadoDe(rs));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // rotation's calendar, from an explicit effective date on (rows before it are never touched).
 // The same regeneration runs for one employee when the rotation window or the employee file
 // changes an employee's rotation.
+#include "core/FiltroEmpleados.h"
 #include "engine/GeneraRoles.h"
 
 #include <QDate>
@@ -26,13 +27,16 @@ struct Empleado {
     int dep = 0;
 };
 
-// Active employees that meet the filters and the session user's supervisor restriction
-// (condicionSupervisor). The interval texts are written back normalised.
-QList<Empleado> FillGrid(Filtros& f, const QString& condicionSupervisor);
+// Active employees that meet the filters, within the user's rights (the session user's unless
+// given). The interval texts are written back normalised; a text with anything but numbers,
+// commas and dashes is refused with a message and lists nothing (ok false).
+QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derechos = kv::FiltroEmpleados::Derechos::sesion(),
+                         bool* ok = nullptr);
 // The employees of a CSV file (the leading number of each line). Blank lines are skipped;
 // numbers that are not employees the user may see are refused and listed in rechazados.
 // A name not ending in "CSV" gives "El archivo debe de ser un csv.". False when unreadable.
-bool leerCsv(const QString& archivo, const QString& condicionSupervisor, QList<Empleado>* lista, QStringList* rechazados);
+bool leerCsv(const QString& archivo, QList<Empleado>* lista, QStringList* rechazados,
+             const kv::FiltroEmpleados::Derechos& derechos = kv::FiltroEmpleados::Derechos::sesion());
 
 // Regenerates the employees' rows from the rotation's calendar from desde on (update or
 // insert), in one transaction. Employees with programming are left as they are when rol is 0.

@@ -5,6 +5,7 @@
 #include "core/Insta.h"
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
+#include "core/SqlEjecuta.h"
 #include "engine/DiaDeTrabajo.h"
 #include "engine/cHorario.h"
 #include "engine/tbCCtos.h"
@@ -114,20 +115,14 @@ void LeerFestivos(std::vector<bool>& festivos, const QDate& ini, const QDate& fi
     cuantos = 0;
     const QString sql = QStringLiteral("SELECT * FROM [Catalogo Dias Festivos] WHERE FECHA >= ") + Sql::sqlDate(ini)
                         + QStringLiteral("  AND FECHA <") + Sql::sqlDate(fin.addDays(1));
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("LeerFestivos"), sql, true) == 4) continue;
-            return;
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("LeerFestivos")});
+    if (!rs.ok()) return;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 i = ini.daysTo(rs.toDate(QStringLiteral("FECHA")));
+        if (i >= 0 && i < n) {
+            festivos[size_t(i)] = true;
+            ++cuantos;
         }
-        for (; !rs.eof(); rs.moveNext()) {
-            const qint64 i = ini.daysTo(rs.toDate(QStringLiteral("FECHA")));
-            if (i >= 0 && i < n) {
-                festivos[size_t(i)] = true;
-                ++cuantos;
-            }
-        }
-        return;
     }
 }
 
@@ -138,28 +133,23 @@ QDate diaDeComida(long emp, const QDateTime& t, bool cena, const QString& rutina
     const QString sql = QStringLiteral("select * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=") + QString::number(emp)
                         + QStringLiteral(" AND ( REG_FCH BETWEEN ") + Sql::sqlDate(D.addDays(-1)) + QStringLiteral(" AND ")
                         + Sql::sqlDate(D) + QStringLiteral(")");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, rutina, sql, true) == 4) continue;
-            return QDate();
-        }
-        int hE1 = 0, hS2 = 0, aE1 = 0, aS2 = 0;
-        for (; !rs.eof(); rs.moveNext()) {
-            const bool hoy = rs.toDate(QStringLiteral("REG_FCH")) == D;
-            (hoy ? hE1 : aE1) = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-            (hoy ? hS2 : aS2) = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-        }
-        if (hE1 > 0 || hS2 > 0) return D;
-        if (aS2 > 0) return D;
-        if (aE1 > 0) {
-            const QDateTime ent = D.addDays(-1).startOfDay().addSecs(Int2Seg(aE1, 1));
-            const qint64 horas = t.toSecsSinceEpoch() / 3600 - ent.toSecsSinceEpoch() / 3600;
-            if (horas < 18) return D.addDays(-1);
-        }
-        if (cena && seg(t.time()) <= cHorario::hhmmSeg(cParametrosMotor::actuales().CEN_FIN)) return D.addDays(-1);
-        return D;
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, rutina});
+    if (!rs.ok()) return QDate();
+    int hE1 = 0, hS2 = 0, aE1 = 0, aS2 = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const bool hoy = rs.toDate(QStringLiteral("REG_FCH")) == D;
+        (hoy ? hE1 : aE1) = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
+        (hoy ? hS2 : aS2) = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
     }
+    if (hE1 > 0 || hS2 > 0) return D;
+    if (aS2 > 0) return D;
+    if (aE1 > 0) {
+        const QDateTime ent = D.addDays(-1).startOfDay().addSecs(Int2Seg(aE1, 1));
+        const qint64 horas = t.toSecsSinceEpoch() / 3600 - ent.toSecsSinceEpoch() / 3600;
+        if (horas < 18) return D.addDays(-1);
+    }
+    if (cena && seg(t.time()) <= cHorario::hhmmSeg(cParametrosMotor::actuales().CEN_FIN)) return D.addDays(-1);
+    return D;
 }
 } // namespace
 
@@ -178,16 +168,11 @@ int ClaveIncapacidad(long emp, const QDate& fecha, QString& comentario)
     const QString sql = QStringLiteral("SELECT Inc_ConCve,INC_COMENTARIO from [registro incidencias] as RI inner join "
                                        "[registro movimientos] as RM on ri.Inc_Empcve=rm.reg_empcve Where Inc_Empcve=")
                         + QString::number(emp) + QStringLiteral(" And Inc_Fecha = ") + Sql::sqlDate(fecha);
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("ClaveIncapacidad"), sql, true) == 4) continue;
-            return 0;
-        }
-        if (rs.eof()) return 0;
-        comentario = rs.text(QStringLiteral("INC_COMENTARIO"));
-        return int(rs.toLong(QStringLiteral("Inc_ConCve")));
-    }
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("ClaveIncapacidad")});
+    if (!rs.ok()) return 0;
+    if (rs.eof()) return 0;
+    comentario = rs.text(QStringLiteral("INC_COMENTARIO"));
+    return int(rs.toLong(QStringLiteral("Inc_ConCve")));
 }
 
 QString PermisoNombreCorto(long clave, long& tipo, bool largo)
@@ -195,29 +180,19 @@ QString PermisoNombreCorto(long clave, long& tipo, bool largo)
     const QString campo = largo ? QStringLiteral("Nombre") : QStringLiteral("NombreCorto");
     const QString sql = QStringLiteral("Select ") + campo + QStringLiteral(",TIPOMOV from [Catalogo Movimientos] where Clave=")
                         + QString::number(clave);
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("PermisoNombreCorto"), sql, true) == 4) continue;
-            return QString();
-        }
-        if (rs.eof()) return QString();
-        tipo = rs.toLong(QStringLiteral("TIPOMOV"));
-        return rs.text(campo);
-    }
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("PermisoNombreCorto")});
+    if (!rs.ok()) return QString();
+    if (rs.eof()) return QString();
+    tipo = rs.toLong(QStringLiteral("TIPOMOV"));
+    return rs.text(campo);
 }
 
 QString MotivoHE(int clave)
 {
     const QString sql = QStringLiteral("Select HEDescripcion from [Catalogo Motivos Horas Extras] where HEClave=") + QString::number(clave);
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("MotivoHE"), sql, true) == 4) continue;
-            return QString();
-        }
-        return rs.eof() ? QString() : rs.text(QStringLiteral("HEDescripcion"));
-    }
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("MotivoHE")});
+    if (!rs.ok()) return QString();
+    return rs.eof() ? QString() : rs.text(QStringLiteral("HEDescripcion"));
 }
 
 QString HorasF(double horas)

@@ -19,10 +19,10 @@
 #include "core/tUsuarios.h"
 #include "core/tbEmpleados.h"
 #include "engine/CalendarioRoles.h"
-#include "engine/DescansosSql.h"
 #include "engine/GeneraRoles.h"
 #include "engine/PRO_CAPDIASDESC.h"
 #include "engine/ReporteRoles.h"
+#include "engine/RolesEmpleado.h"
 #include "engine/SecuenciasRol.h"
 #include "engine/tCacheEmpDescansos.h"
 
@@ -42,7 +42,6 @@
 
 namespace {
 
-const QString kModulo = QStringLiteral("VAR_GENROLESEMP");
 const QColor kFijo(233, 229, 217);
 const QColor kSemanaImpar(255, 240, 194);
 const QColor kSemanaPar(247, 247, 239);
@@ -465,31 +464,27 @@ void VAR_GENROLESEMP::MarcarDiasEmpleado(long empleado)
 
     // Notes: who programmed what from each rest row's date.
     lblNombre->setCaption(QString());
-    nRecordset rs = kv::descansos::abrir(kv::cnn(),
-                                         QStringLiteral("SELECT MD.MOV_FINI, MD.MOV_DIA, MD.MOV_HORARIOS, CU.NOMBRE FROM [MOVIMIENTOS DESCANSOS] AS MD "
-                                                        "LEFT JOIN [USUARIOS DERECHOS] AS CU ON CU.usuario_id = MD.MOV_USUARIO "
-                                                        "WHERE MD.MOV_EMPCVE = ? AND MD.MOV_FINI >= ? ORDER BY MD.MOV_FINI"),
-                                         {qlonglong(empleado), ini}, kModulo, QStringLiteral("MarcarDiasEmpleado"));
-    if (!rs.ok()) return;
-    if (rs.eof()) {
+    QList<RolesEmpleado::Nota> notas;
+    if (!RolesEmpleado::notas(empleado, ini, &notas)) return;
+    if (notas.isEmpty()) {
         lblNombre->setCaption(QStringLiteral("No hay programación de roles para el empleado \nLos días de descanso se toman del centro de costos"));
         return;
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString dia = rs.text(QStringLiteral("MOV_DIA"));
+    for (const RolesEmpleado::Nota& n : notas) {
+        const QString& dia = n.dia;
         if (!dia.contains(QLatin1Char('S'))) continue;
-        const QDate f = rs.toDate(QStringLiteral("MOV_FINI"));
+        const QDate f = n.fini;
         const int c = qMin(kColDias + int(ini.daysTo(f)), ultimaColumna());
         QStringList dd;
         for (int i = 0; i < 7; ++i)
             if (dia.mid(i, 1) == QLatin1String("S")) dd << kDiasNota[i];
         QString texto = QStringLiteral("Programación a partir de: ") + QLocale::system().toString(f, QLocale::ShortFormat) + QLatin1Char('\n')
             + QStringLiteral("Días descanso: ") + dd.join(QLatin1Char(',')) + QLatin1Char('\n');
-        const QStringList partes = rs.text(QStringLiteral("MOV_HORARIOS")).split(QLatin1Char('|'));
+        const QStringList partes = n.horarios.split(QLatin1Char('|'));
         if (partes.size() == 8)
             for (int i = 0; i < 7; ++i)
                 if (!partes[i].isEmpty()) texto += kDiasNota[i] + QStringLiteral(" :") + partes[i] + QLatin1Char('\n');
-        texto += QStringLiteral("Usuario: ") + rs.text(QStringLiteral("NOMBRE"));
+        texto += QStringLiteral("Usuario: ") + n.usuario;
         if (QTableWidgetItem* it = fg2->item(fila, c)) it->setToolTip(texto);
     }
 }
@@ -499,14 +494,7 @@ void VAR_GENROLESEMP::MarcarDiasEmpleado(long empleado)
 void VAR_GENROLESEMP::leerEmpleado(long empleado)
 {
     tbEmpleados emp;
-    const QString sup = condicionSupervisor();
-    bool visible = empleado > 0 && emp.Buscar(empleado, 0) && emp.NVIGENTE;
-    if (visible && !sup.isEmpty())
-        visible = kv::cnn()
-                      .scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ? AND (") + sup + QLatin1Char(')'),
-                              {qlonglong(empleado)})
-                      .toLongLong()
-            > 0;
+    const bool visible = empleado > 0 && emp.Buscar(empleado, 0) && emp.NVIGENTE && RolesEmpleado::empleadoVisible(empleado);
     if (!visible) {
         m_empleado = 0;
         nLabel4->setCaption(QString());
@@ -556,30 +544,19 @@ void VAR_GENROLESEMP::AplicarFiltro()
         if (m_empleado > 0) fila(kFilaEmpleados, m_empleado, m_nombre);
         return;
     }
-    QString cond = condicionSupervisor();
-    const char* campos[] = {"CE.NTRAB", "CE.NCCTO", "CE.ndep"};
-    for (int i = 0; i < 3; ++i) {
-        const QString sel = Sql::ParseSql(cond, QString::fromLatin1(campos[i]), stxt[i]->Text().toString(), false);
-        stxt[i]->setText(sel);
-    }
-    const int agrupador = stxt[3]->Text().toInt();
-    const QString activo = QStringLiteral("CE.NVIGENTE = ") + Sql::SqlTrue(true);
-    const QString where = cond.trimmed().isEmpty() ? QStringLiteral(" WHERE ") + activo : QStringLiteral(" WHERE ") + cond + QStringLiteral(" AND ") + activo;
-    nRecordset rs = kv::descansos::abrir(kv::cnn(),
-                                         QStringLiteral("SELECT CE.NTRAB, CE.NNOM, CE.NGRUPOS, RO.ORDEN FROM [CATALOGO EMPLEADOS] AS CE LEFT JOIN "
-                                                        "[ROLES ORDEN] AS RO ON CE.NTRAB = RO.TRAB")
-                                             + where + QStringLiteral(" ORDER BY COALESCE(RO.ORDEN, 0), CE.NTRAB"),
-                                         {}, kModulo, QStringLiteral("AplicarFiltro"));
-    if (!rs.ok()) return;
+    RolesEmpleado::Seleccion sel{stxt[0]->Text().toString(), stxt[1]->Text().toString(), stxt[2]->Text().toString(),
+                                 stxt[3]->Text().toInt()};
+    bool ok = false;
+    const QList<RolesEmpleado::Fila> lista = RolesEmpleado::listar(sel, &ok);
+    if (!ok) return;
+    stxt[0]->setText(sel.empleados);
+    stxt[1]->setText(sel.cctos);
+    stxt[2]->setText(sel.deptos);
     fg2->setUpdatesEnabled(false);
     int r = kFilaEmpleados;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (agrupador > 0) {
-            const QString g = rs.text(QStringLiteral("NGRUPOS"));
-            if (!g.contains(QLatin1Char('S')) || g.mid(agrupador - 1, 1) == QLatin1String("N")) continue;
-        }
+    for (const RolesEmpleado::Fila& e : lista) {
         if (r >= fg2->rowCount()) fg2->setRowCount(r + 50);
-        fila(r++, long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+        fila(r++, e.ntrab, e.nombre);
     }
     fg2->setRowCount(qMax(r, kFilaEmpleados));
     for (int i = 0; i < fg2->rowCount(); ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
@@ -615,21 +592,7 @@ void VAR_GENROLESEMP::nButton1_Click()
 
 void VAR_GENROLESEMP::nButton2_Click()
 {
-    const QList<long> lista = empleados();
-    const bool ok = kv::inTransaction(kv::cnn(), [&] {
-        int orden = 0;
-        for (long e : lista) {
-            ++orden;
-            if (kv::descansos::ejecutar(kv::cnn(), QStringLiteral("DELETE FROM [ROLES ORDEN] WHERE TRAB = ?"), {qlonglong(e)}, kModulo,
-                                        QStringLiteral("nButton2_Click"))
-                    < 0
-                || kv::descansos::ejecutar(kv::cnn(), QStringLiteral("INSERT INTO [ROLES ORDEN] (TRAB, ORDEN) VALUES (?, ?)"),
-                                           {qlonglong(e), orden}, kModulo, QStringLiteral("nButton2_Click"))
-                    < 0)
-                return false;
-        }
-        return true;
-    });
+    const bool ok = RolesEmpleado::guardarOrden(empleados());
     if (ok) kv::MsgBox(QStringLiteral("El orden se guardó correctamente."), kv::vbInformation);
 }
 
@@ -753,10 +716,7 @@ void VAR_GENROLESEMP::borrarPrograma()
         return;
     }
     if (kv::MsgBox(QStringLiteral("¿Borrar programación de rol de descansos?"), kv::vbQuestion | kv::vbYesNo) != kv::vbYes) return;
-    if (kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(empleado)}).toLongLong() == 0)
-        return;
-    kv::descansos::ejecutar(kv::cnn(), QStringLiteral("DELETE FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni BETWEEN ? AND ?"),
-                            {qlonglong(empleado), m_ini, m_fin}, kModulo, QStringLiteral("borrarPrograma"));
+    if (!RolesEmpleado::borrarPrograma(empleado, m_ini, m_fin)) return;
     if (nCheckTipo[0]->Value()) {
         AplicarFiltro();
         MarcarDiasEmpleado(empleado);

@@ -5,6 +5,7 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -69,73 +70,67 @@ void cHorario::Leer(int)
         "Actualizacion,Usuario,topeextras,HorasPago, ChkComida,retcomida,EntradaDomLunes,RangoDomLunes,MinComida,"
         "TurnoCambia,HorasxDia,UltimaChecada,RetardoAnticipado,RetardoTolerancia,ToleranciaSegunda,RetardoMayor,TipoTurno,"
         "RetardoAnticipado2,RetardoTolerancia2,OpcDias, EntradaNextDay, SalidaNextDay FROM [CATALOGO TURNOS] ORDER BY CLAVE");
-    for (;;) {
-        m_turnos.assign(1000, Turno{});
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("Leer"), sql, true) == 4) continue;
-            return;
-        }
-        static const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
-        for (; !rs.eof(); rs.moveNext()) {
-            const int k = int(rs.toLong(QStringLiteral("Clave")));
-            if (k < 1 || k > 999) continue; // keys outside the catalogue's range are not shifts
-            Turno& t = m_turnos[size_t(k)];
-            t.existe = true;
-            t.nombre = rs.text(QStringLiteral("Nombre"));
-            t.tolerancia = int(rs.toLong(QStringLiteral("Tolerancia")));
-            t.toleranciaComida = int(rs.toLong(QStringLiteral("ToleranciaComida")));
-            for (const char* d : dias) t.dias += rs.text(QString::fromLatin1(d)) + QLatin1Char('|');
-            t.topeExtras = rs.toDouble(QStringLiteral("topeextras"));
-            t.horasPago = sieteValores(rs.text(QStringLiteral("HorasPago")));
-            const QString chk = rs.text(QStringLiteral("ChkComida")).trimmed().toUpper();
-            t.abierto = chk == QLatin1String("S");
-            t.abiertoComida = chk == QLatin1String("C");
-            t.retComida = rs.toBool(QStringLiteral("retcomida"));
-            t.entDomLunes = rs.toLong(QStringLiteral("EntradaDomLunes")) == 1;
-            const QString rango = rs.text(QStringLiteral("RangoDomLunes"));
-            t.rangoDomLunes = !rango.trimmed().isEmpty();
-            t.rangoDomLunesSeg = hhmmSeg(int(NewModule::ValEntero(rango)));
-            t.minComida = int(rs.toLong(QStringLiteral("MinComida")));
-            t.turnoCambia = int(rs.toLong(QStringLiteral("TurnoCambia")));
-            t.horasxDia = sieteValores(rs.text(QStringLiteral("HorasxDia")));
-            t.ultimaChecada = rs.toBool(QStringLiteral("UltimaChecada"));
-            t.retAnticipado = rs.toBool(QStringLiteral("RetardoAnticipado"));
-            t.retTolerancia = int(rs.toLong(QStringLiteral("RetardoTolerancia")));
-            const QString ts = rs.text(QStringLiteral("ToleranciaSegunda"));
-            const int barras = int(ts.count(QLatin1Char('|')));
-            if (barras > 0) {
-                const QStringList f = ts.split(QLatin1Char('|'));
-                t.tol2Minutos = int(NewModule::ValEntero(f[0])); // an empty minutes field reads 0
-                const int p = int(ts.indexOf(QLatin1Char('|')));
-                t.tol2Veces = p + 1 < ts.size() && ts[p + 1].isDigit() ? ts[p + 1].digitValue() : 0;
-                const auto uno = [](QChar c) { return c == QLatin1Char('1'); };
-                const QChar ultimo = ts.isEmpty() ? QChar() : ts.back();
-                if (barras >= 4) {
-                    t.ignoraComida = !f[2].isEmpty() && uno(f[2][0]);
-                    t.incompletoConInvalidas = !f[3].isEmpty() && uno(f[3][0]);
-                    t.noRecuperaEnSalidaAnticipada = uno(ultimo);
-                } else if (barras == 3) {
-                    t.ignoraComida = !f[2].isEmpty() && uno(f[2][0]);
-                    t.incompletoConInvalidas = uno(ultimo);
-                } else {
-                    t.ignoraComida = uno(ultimo);
-                }
+    m_turnos.assign(1000, Turno{});
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Leer")});
+    if (!rs.ok()) return;
+    static const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+    for (; !rs.eof(); rs.moveNext()) {
+        const int k = int(rs.toLong(QStringLiteral("Clave")));
+        if (k < 1 || k > 999) continue; // keys outside the catalogue's range are not shifts
+        Turno& t = m_turnos[size_t(k)];
+        t.existe = true;
+        t.nombre = rs.text(QStringLiteral("Nombre"));
+        t.tolerancia = int(rs.toLong(QStringLiteral("Tolerancia")));
+        t.toleranciaComida = int(rs.toLong(QStringLiteral("ToleranciaComida")));
+        for (const char* d : dias) t.dias += rs.text(QString::fromLatin1(d)) + QLatin1Char('|');
+        t.topeExtras = rs.toDouble(QStringLiteral("topeextras"));
+        t.horasPago = sieteValores(rs.text(QStringLiteral("HorasPago")));
+        const QString chk = rs.text(QStringLiteral("ChkComida")).trimmed().toUpper();
+        t.abierto = chk == QLatin1String("S");
+        t.abiertoComida = chk == QLatin1String("C");
+        t.retComida = rs.toBool(QStringLiteral("retcomida"));
+        t.entDomLunes = rs.toLong(QStringLiteral("EntradaDomLunes")) == 1;
+        const QString rango = rs.text(QStringLiteral("RangoDomLunes"));
+        t.rangoDomLunes = !rango.trimmed().isEmpty();
+        t.rangoDomLunesSeg = hhmmSeg(int(NewModule::ValEntero(rango)));
+        t.minComida = int(rs.toLong(QStringLiteral("MinComida")));
+        t.turnoCambia = int(rs.toLong(QStringLiteral("TurnoCambia")));
+        t.horasxDia = sieteValores(rs.text(QStringLiteral("HorasxDia")));
+        t.ultimaChecada = rs.toBool(QStringLiteral("UltimaChecada"));
+        t.retAnticipado = rs.toBool(QStringLiteral("RetardoAnticipado"));
+        t.retTolerancia = int(rs.toLong(QStringLiteral("RetardoTolerancia")));
+        const QString ts = rs.text(QStringLiteral("ToleranciaSegunda"));
+        const int barras = int(ts.count(QLatin1Char('|')));
+        if (barras > 0) {
+            const QStringList f = ts.split(QLatin1Char('|'));
+            t.tol2Minutos = int(NewModule::ValEntero(f[0])); // an empty minutes field reads 0
+            const int p = int(ts.indexOf(QLatin1Char('|')));
+            t.tol2Veces = p + 1 < ts.size() && ts[p + 1].isDigit() ? ts[p + 1].digitValue() : 0;
+            const auto uno = [](QChar c) { return c == QLatin1Char('1'); };
+            const QChar ultimo = ts.isEmpty() ? QChar() : ts.back();
+            if (barras >= 4) {
+                t.ignoraComida = !f[2].isEmpty() && uno(f[2][0]);
+                t.incompletoConInvalidas = !f[3].isEmpty() && uno(f[3][0]);
+                t.noRecuperaEnSalidaAnticipada = uno(ultimo);
+            } else if (barras == 3) {
+                t.ignoraComida = !f[2].isEmpty() && uno(f[2][0]);
+                t.incompletoConInvalidas = uno(ultimo);
+            } else {
+                t.ignoraComida = uno(ultimo);
             }
-            t.retardoMayor = int(rs.toLong(QStringLiteral("RetardoMayor")));
-            t.tipoTurno = int(rs.toLong(QStringLiteral("TipoTurno")));
-            t.retAnticipado2 = rs.toBool(QStringLiteral("RetardoAnticipado2"));
-            t.retTolerancia2 = int(rs.toLong(QStringLiteral("RetardoTolerancia2")));
-            t.opcDias = rs.text(QStringLiteral("OpcDias")).trimmed();
-            t.entradaNextDay = rs.toLong(QStringLiteral("EntradaNextDay")) == 1;
-            t.salidaNextDay = rs.toLong(QStringLiteral("SalidaNextDay")) == 1;
-            // The weekday columns are one stream of numbers, four per weekday.
-            const QStringList tok = t.dias.split(QLatin1Char('|'));
-            for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = int(NewModule::ValEntero(tok[i]));
         }
-        m_cargado = true;
-        return;
+        t.retardoMayor = int(rs.toLong(QStringLiteral("RetardoMayor")));
+        t.tipoTurno = int(rs.toLong(QStringLiteral("TipoTurno")));
+        t.retAnticipado2 = rs.toBool(QStringLiteral("RetardoAnticipado2"));
+        t.retTolerancia2 = int(rs.toLong(QStringLiteral("RetardoTolerancia2")));
+        t.opcDias = rs.text(QStringLiteral("OpcDias")).trimmed();
+        t.entradaNextDay = rs.toLong(QStringLiteral("EntradaNextDay")) == 1;
+        t.salidaNextDay = rs.toLong(QStringLiteral("SalidaNextDay")) == 1;
+        // The weekday columns are one stream of numbers, four per weekday.
+        const QStringList tok = t.dias.split(QLatin1Char('|'));
+        for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = int(NewModule::ValEntero(tok[i]));
     }
+    m_cargado = true;
 }
 
 const cHorario::Turno& cHorario::turno(int clave)
@@ -255,14 +250,9 @@ bool cHorario::RetardoJustificado(long emp, const QDate& fecha)
     if (emp == 0 || !fecha.isValid() || Sql::isZeroDate(fecha)) return false;
     const QString sql = QStringLiteral("SELECT Reg_Justificado FROM [REGISTRO RETARDOS JUSTIFICADOS] WHERE REG_EMPCVE=")
                         + QString::number(emp) + QStringLiteral(" AND REG_FECHA=") + Sql::sqlDate(fecha);
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("RetardoJustificado"), sql, true) == 4) continue;
-            return false;
-        }
-        return !rs.eof() && rs.toLong(QStringLiteral("Reg_Justificado")) == 1;
-    }
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("RetardoJustificado")});
+    if (!rs.ok()) return false;
+    return !rs.eof() && rs.toLong(QStringLiteral("Reg_Justificado")) == 1;
 }
 
 int cHorario::minutosTarde(int k, int dia, int e1, int s1, int e2, int s2, int permiso, bool paraHE)
@@ -305,24 +295,18 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
                             + QString::number(p_lEmpleado) + QStringLiteral(" AND INC_FECHA=") + Sql::sqlDate(p_dtFecha)
                             + QStringLiteral(" AND INC_CONCVE >0 ORDER BY INC_REG");
         int hE1 = 0, hE2 = 0, hS1 = 0, hS2 = 0;
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("ValidaRetardo"), sql, true) == 4) continue;
-                return false;
-            }
-            for (; !rs.eof(); rs.moveNext()) {
-                const int ini = segDe(int(rs.toLong(QStringLiteral("INC_HINICIO"))));
-                const int fin = segDe(int(rs.toLong(QStringLiteral("INC_HFIN"))));
-                int largo = minutos(ini, fin);
-                if (largo < 0) largo += 1440;
-                if (ini == E) hE1 = largo;
-                else if (ini == CE) hE2 = largo;
-                if (t.minComida >= 1 && ini != ret && sal1 > 0 && sal1 >= CS && sal1 + t.minComida * 60 == ini) hE2 = largo;
-                if (sal1 > 0 && t.retAnticipado && sal1 < CS && ini <= sal1 && sal1 < fin) hS1 = largo;
-                if (sal2 > 0 && t.retAnticipado2 && sal2 < S && ini <= sal2 && sal2 < fin) hS2 = largo;
-            }
-            break;
+        nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("ValidaRetardo")});
+        if (!rs.ok()) return false;
+        for (; !rs.eof(); rs.moveNext()) {
+            const int ini = segDe(int(rs.toLong(QStringLiteral("INC_HINICIO"))));
+            const int fin = segDe(int(rs.toLong(QStringLiteral("INC_HFIN"))));
+            int largo = minutos(ini, fin);
+            if (largo < 0) largo += 1440;
+            if (ini == E) hE1 = largo;
+            else if (ini == CE) hE2 = largo;
+            if (t.minComida >= 1 && ini != ret && sal1 > 0 && sal1 >= CS && sal1 + t.minComida * 60 == ini) hE2 = largo;
+            if (sal1 > 0 && t.retAnticipado && sal1 < CS && ini <= sal1 && sal1 < fin) hS1 = largo;
+            if (sal2 > 0 && t.retAnticipado2 && sal2 < S && ini <= sal2 && sal2 < fin) hS2 = largo;
         }
         if (hE1 > 0) pE1 = hE1;
         if (hE2 > 0) pE2 = hE2;
@@ -632,26 +616,20 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
                             + QStringLiteral(" AND (AUD_TIPOMOV<11 or AUD_TIPOMOV>14)  and (AUD_FECHA between ")
                             + Sql::sqlDateTime(base.addSecs(segDe(pE1) + 60)) + QStringLiteral(" AND  ")
                             + Sql::sqlDateTime(base.addSecs(segDe(pS2) - 60)) + QStringLiteral(") ORDER BY AUD_FECHA");
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("DiaCompleto"), sql, true) == 4) continue;
-                return false;
+        nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("DiaCompleto")});
+        if (!rs.ok()) return false;
+        QDateTime abierto;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
+            if (f.date() != fecha) continue;
+            if (!abierto.isValid()) {
+                abierto = f;
+            } else {
+                fuera += minutos(abierto.time().msecsSinceStartOfDay() / 1000, f.time().msecsSinceStartOfDay() / 1000);
+                abierto = QDateTime();
             }
-            QDateTime abierto;
-            for (; !rs.eof(); rs.moveNext()) {
-                const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
-                if (f.date() != fecha) continue;
-                if (!abierto.isValid()) {
-                    abierto = f;
-                } else {
-                    fuera += minutos(abierto.time().msecsSinceStartOfDay() / 1000, f.time().msecsSinceStartOfDay() / 1000);
-                    abierto = QDateTime();
-                }
-            }
-            if (abierto.isValid()) return false;
-            break;
         }
+        if (abierto.isValid()) return false;
     }
     const bool trabajadas = modo != 0;
     const bool comida = !esHorarioCorrido(k, dia);
@@ -828,29 +806,24 @@ double cHorario::getHorasExtrasPPM(const QDate& fecha, long emp, const QDateTime
                         + QStringLiteral(" and aud_fechaproc=") + Sql::sqlDate(fecha) + QStringLiteral(" And Aud_Fecha > ")
                         + Sql::sqlDateTime(salida) + QStringLiteral(" AND Aud_Fecha<=") + Sql::sqlDateTime(fin)
                         + QStringLiteral(" ORDER BY Aud_Fecha");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("getHorasExtrasPPM"), sql, true) == 4) continue;
-            return 0;
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("getHorasExtrasPPM")});
+    if (!rs.ok()) return 0;
+    QDateTime inicio, termino;
+    const auto minutoDe = [](const QDateTime& d) { return d.toSecsSinceEpoch() / 60; };
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
+        if (!inicio.isValid()) {
+            if (minutoDe(f) - minutoDe(salida) < 5) continue;
+            inicio = f;
+        } else {
+            termino = f;
+            break;
         }
-        QDateTime inicio, termino;
-        const auto minutoDe = [](const QDateTime& d) { return d.toSecsSinceEpoch() / 60; };
-        for (; !rs.eof(); rs.moveNext()) {
-            const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
-            if (!inicio.isValid()) {
-                if (minutoDe(f) - minutoDe(salida) < 5) continue;
-                inicio = f;
-            } else {
-                termino = f;
-                break;
-            }
-        }
-        if (!inicio.isValid()) return 0;
-        if (!termino.isValid()) termino = fin;
-        const double x = double(minutoDe(termino) - minutoDe(inicio)) / 60.0;
-        return std::trunc((x + 0.005003 * (x > 0 ? 1 : (x < 0 ? -1 : 0))) * 100) / 100.0;
     }
+    if (!inicio.isValid()) return 0;
+    if (!termino.isValid()) termino = fin;
+    const double x = double(minutoDe(termino) - minutoDe(inicio)) / 60.0;
+    return std::trunc((x + 0.005003 * (x > 0 ? 1 : (x < 0 ? -1 : 0))) * 100) / 100.0;
 }
 
 int cHorario::turnoMasCercano(const QDateTime& hora, const QString& mascara)

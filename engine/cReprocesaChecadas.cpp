@@ -1,17 +1,19 @@
 #include "engine/cReprocesaChecadas.h"
 
 #include "core/Db.h"
+#include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 #include "core/tbEmpleados.h"
 #include "engine/RutinasAsistenciaMotor.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -23,66 +25,23 @@ struct Fila {
     QDate proc;
     int tipo;
 };
-
-// Opens a read, asking the error reporter on failure; false when the user gave up.
-bool abrir(const QString& sql, nRecordset& rs)
-{
-    for (;;) {
-        rs = kv::cnn().open(sql);
-        if (rs.ok()) return true;
-        if (ManejaError(kMod, QStringLiteral("reprocesar"), sql, true) != kv::vbRetry) return false;
-    }
-}
-
-// A selection text goes into the SQL as it is: only numbers, commas, dashes and blanks.
-bool seleccionValida(const QString& texto)
-{
-    static const QRegularExpression permitido(QStringLiteral("^[0-9,\\- ]*$"));
-    return permitido.match(texto).hasMatch();
-}
 } // namespace
-
-QString cReprocesaChecadas::condicionUsuario()
-{
-    const tUsuarios& u = Usuario();
-    QString cond = ConfigEmpresa().TIPOPERMISOS != 0 ? u.PermisosSupevisoresEmpleados()
-                   : u.AplicaPermisosEnGeneral    ? u.PermisosSupevisores()
-                                                  : QString();
-    cond = cond.trimmed();
-    if (u.swNominaFiltro) Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), u.NOMINA_FILTRO);
-    qint32 bloqueado = 0;
-    u.EmpleadoBloqueado(bloqueado);
-    // Logged punches of numbers missing from the employee file are still replayed (and logged as such).
-    if (bloqueado > 0)
-        cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("(CE.NTRAB IS NULL OR CE.NTRAB <> ")
-                + QString::number(bloqueado) + QLatin1Char(')');
-    return cond;
-}
 
 bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, bool comedor, bool pausa, int horaPausa)
 {
     m_procesados = 0;
-    const std::pair<QString*, const char*> cajas[] = {{&f.empleado, "Empleado"}, {&f.ccto, "Centro de C."},
-                                                      {&f.depto, "Depto."},      {&f.clase, "Clase laboral"},
-                                                      {&f.nomina, "Nómina."},    {&f.puesto, "Puesto"}};
-    for (const auto& [texto, caja] : cajas) {
-        if (seleccionValida(*texto)) continue;
-        kv::MsgBox(QStringLiteral("La selección de \"") + QString::fromUtf8(caja)
-                       + QStringLiteral("\" solo admite números, comas y guiones (por ejemplo 1,3,5-12)."),
-                   kv::vbExclamation, kTitulo);
+    // The boxes' selection and, always, the user's rights: in the clearing and in the replay.
+    kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+    const std::tuple<QString*, const char*, const char*> cajas[] = {
+        {&f.empleado, "NTRAB", "Empleado"},     {&f.ccto, "NCCTO", "Centro de C."},   {&f.depto, "NDEP", "Depto."},
+        {&f.clase, "NCL", "Clase laboral"},      {&f.nomina, "NNOMI", "Nómina."},      {&f.puesto, "NPUESTO_NO", "Puesto"}};
+    for (const auto& [texto, columna, caja] : cajas) {
+        if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
+        kv::MsgBox(filtro.error(), kv::vbExclamation, kTitulo);
         return false;
     }
-    QString cond;
-    f.empleado = Sql::ParseSql(cond, QStringLiteral("CE.NTRAB"), f.empleado);
-    f.ccto = Sql::ParseSql(cond, QStringLiteral("CE.NCCTO"), f.ccto);
-    f.depto = Sql::ParseSql(cond, QStringLiteral("CE.NDEP"), f.depto);
-    f.clase = Sql::ParseSql(cond, QStringLiteral("CE.NCL"), f.clase);
-    f.nomina = Sql::ParseSql(cond, QStringLiteral("CE.NNOMI"), f.nomina);
-    f.puesto = Sql::ParseSql(cond, QStringLiteral("CE.NPUESTO_NO"), f.puesto);
-    // The user's rights narrow whatever the boxes select, in the clearing and in the replay.
-    const QString derechos = condicionUsuario();
-    if (!derechos.isEmpty()) cond = cond.trimmed().isEmpty() ? derechos : cond + QStringLiteral(" AND (") + derechos + QLatin1Char(')');
-    if (!cond.trimmed().isEmpty()) cond = QStringLiteral(" WHERE ") + cond;
+    const QString cond = filtro.where();
+    const QVariantList valores = filtro.valores();
     if (kv::MsgBox(QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
                                   "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
                                   "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
@@ -95,8 +54,8 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
                                            "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
                             + cond + QStringLiteral(" ORDER BY CE.NTRAB");
-        nRecordset rs;
-        if (!abrir(sql, rs)) return false;
+        nRecordset rs = kv::sql::abrir(sql, valores, {kMod, QStringLiteral("reprocesar")});
+        if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
         if (empleados.empty()) {
             kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTitulo);
@@ -121,8 +80,8 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                   + cond + QStringLiteral(" and AUD_FECHA >= ") + D + tipos;
     std::map<long, std::vector<Fila>> filas;
     {
-        nRecordset rs;
-        if (!abrir(sql, rs)) return false;
+        nRecordset rs = kv::sql::abrir(sql, cond.isEmpty() ? QVariantList() : valores, {kMod, QStringLiteral("reprocesar")});
+        if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) {
             const long e = long(rs.toLong(QStringLiteral("AUD_EMPCVE")));
             filas[e].push_back({e, rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC")),

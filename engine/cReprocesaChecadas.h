@@ -27,12 +27,6 @@ public:
     std::function<bool()> cancelado;
     long procesados() const { return m_procesados; }
 
-    // The employees the session user may handle, as a condition on the employee file (alias CE):
-    // a supervisor's departments (or his own employees when the company restricts by
-    // supervisor), the user's payroll types, and never the employee he may not modify. Empty for
-    // an unrestricted user.
-    static QString condicionUsuario();
-
 private:
     Globales::LogBox* m_log;
     long m_procesados = 0;

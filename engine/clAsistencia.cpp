@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
 
@@ -22,17 +23,11 @@ void clAsistencia::CargarIncidencias()
                                        "RI.INC_CONCVE  WHERE  RI.INC_FECHA  BETWEEN ")
                         + Sql::sqlDate(m_ini) + QStringLiteral(" AND ") + Sql::sqlDate(m_fin)
                         + QStringLiteral(" AND RI.INC_CONCVE  > 0 ORDER BY RI.INC_EMPCVE, RI.INC_FECHA, RI.INC_REG");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(QStringLiteral("clASISTENCIA"), QStringLiteral("CargarIncidencias"), sql, true) == 4) continue;
-            return;
-        }
-        for (; !rs.eof(); rs.moveNext())
-            m_incidencias[long(rs.toLong(QStringLiteral("INC_EMPCVE")))].push_back(
-                {rs.toDate(QStringLiteral("INC_FECHA")), int(rs.toLong(QStringLiteral("TIPOMOV")))});
-        return;
-    }
+    nRecordset rs = kv::sql::abrir(sql, {}, {QStringLiteral("clASISTENCIA"), QStringLiteral("CargarIncidencias")});
+    if (!rs.ok()) return;
+    for (; !rs.eof(); rs.moveNext())
+        m_incidencias[long(rs.toLong(QStringLiteral("INC_EMPCVE")))].push_back(
+            {rs.toDate(QStringLiteral("INC_FECHA")), int(rs.toLong(QStringLiteral("TIPOMOV")))});
 }
 
 void clAsistencia::GET_MOVTOS(const QString& movtos)

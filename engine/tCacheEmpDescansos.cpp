@@ -5,6 +5,7 @@
 #include "core/Globales.h"
 #include "core/Sql.h"
 #include "engine/ResolutorTurnos.h"
+#include "core/SqlEjecuta.h"
 
 namespace {
 const QString kMod = QStringLiteral("tCacheEmpDescansos");
@@ -21,27 +22,22 @@ bool tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
                   + Sql::sqlDate(referencia);
     if (empleado > 0) sql += QStringLiteral(" AND MOV_EMPCVE = ") + QString::number(empleado);
     sql += QStringLiteral(" ORDER BY MOV_EMPCVE, MOV_FINI DESC");
-    for (;;) {
-        m_filas.clear();
-        m_ventanas.clear();
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("Leer"), sql, true) == 4) continue;
-            return false;
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            Fila f;
-            f.emp = long(rs.toLong(QStringLiteral("MOV_EMPCVE")));
-            f.dia = rs.text(QStringLiteral("MOV_DIA"));
-            f.fini = rs.toDate(QStringLiteral("MOV_FINI"));
-            f.turno = int(NewModule::ValEntero(rs.text(QStringLiteral("mov_turnos"))));
-            Ventana& v = m_ventanas[f.emp];
-            if (v.primero < 0) v.primero = int(m_filas.size());
-            ++v.cuenta;
-            m_filas.push_back(f);
-        }
-        return true;
+    m_filas.clear();
+    m_ventanas.clear();
+    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Leer")});
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Fila f;
+        f.emp = long(rs.toLong(QStringLiteral("MOV_EMPCVE")));
+        f.dia = rs.text(QStringLiteral("MOV_DIA"));
+        f.fini = rs.toDate(QStringLiteral("MOV_FINI"));
+        f.turno = int(NewModule::ValEntero(rs.text(QStringLiteral("mov_turnos"))));
+        Ventana& v = m_ventanas[f.emp];
+        if (v.primero < 0) v.primero = int(m_filas.size());
+        ++v.cuenta;
+        m_filas.push_back(f);
     }
+    return true;
 }
 
 tCacheEmpDescansos::Ventana tCacheEmpDescansos::DESCANSO_FIND_EMPLEADO(long empleado) const
@@ -90,19 +86,14 @@ bool tCacheEmpDescansos::leerEmpleado(long empleado)
     if (m_empleado.ntrab == empleado) return true;
     m_empleado = Empleado();
     const QString sql = QStringLiteral("SELECT NDESCVARIABLE, NDESCFLOTANTE, NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql, {qint64(empleado)});
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("Buscar"), sql, true) == 4) continue;
-            return false;
-        }
-        if (rs.eof()) return false;
-        m_empleado.ntrab = empleado;
-        m_empleado.variable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
-        m_empleado.flotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
-        m_empleado.dias = rs.text(QStringLiteral("NDIASDESC"));
-        return true;
-    }
+    nRecordset rs = kv::sql::abrir(sql, {qint64(empleado)}, {kMod, QStringLiteral("Buscar")});
+    if (!rs.ok()) return false;
+    if (rs.eof()) return false;
+    m_empleado.ntrab = empleado;
+    m_empleado.variable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
+    m_empleado.flotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
+    m_empleado.dias = rs.text(QStringLiteral("NDIASDESC"));
+    return true;
 }
 
 void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado,
@@ -147,23 +138,17 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
                           + QStringLiteral(" and Rol_Desc = ") + Sql::SqlTrue() + QStringLiteral(" and Rol_Fecha between   ")
                           + Sql::sqlDate(ini) + QStringLiteral("  and ") + Sql::sqlDate(fin) + QStringLiteral(" order by Rol_Fecha ");
             guardada = QStringLiteral("NNNNNNN");
-            for (;;) {
-                descansos.assign(size_t(n), false);
-                cnt = 0;
-                nRecordset rs = kv::cnn().open(sql);
-                if (!rs.ok()) {
-                    if (ManejaError(kMod, QStringLiteral("Buscar"), sql, true) == 4) continue;
-                    return;
-                }
-                for (; !rs.eof(); rs.moveNext()) {
-                    const QDate d = rs.toDate(QStringLiteral("Rol_fecha"));
-                    const qint64 i = ini.daysTo(d);
-                    if (i < 0 || i >= n) continue;
-                    if (!descansos[size_t(i)]) ++cnt;
-                    descansos[size_t(i)] = true;
-                    guardada[d.dayOfWeek() - 1] = QLatin1Char('S');
-                }
-                break;
+            descansos.assign(size_t(n), false);
+            cnt = 0;
+            nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Buscar")});
+            if (!rs.ok()) return;
+            for (; !rs.eof(); rs.moveNext()) {
+                const QDate d = rs.toDate(QStringLiteral("Rol_fecha"));
+                const qint64 i = ini.daysTo(d);
+                if (i < 0 || i >= n) continue;
+                if (!descansos[size_t(i)]) ++cnt;
+                descansos[size_t(i)] = true;
+                guardada[d.dayOfWeek() - 1] = QLatin1Char('S');
             }
             hecho = true;
         } else if (!fuenteVariable) {

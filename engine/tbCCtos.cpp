@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/SqlEjecuta.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 
@@ -20,29 +21,24 @@ bool tbCCtos::cargar()
 {
     if (m_cargado) return true;
     const QString sql = QStringLiteral("SELECT * FROM [Catalogo Centros de Costos]");
-    for (;;) {
-        m_filas.clear();
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(QStringLiteral("tbCCtos"), QStringLiteral("Buscar"), sql, true) == 4) continue;
-            return false;
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            Fila f;
-            f.diaDesc = rs.text(QStringLiteral("ICDIADESC"));
-            f.variable = rs.toBool(QStringLiteral("CDESCVARIABLE"));
-            f.flotante = rs.toBool(QStringLiteral("CDESCFLOTANTE"));
-            f.idTurno = int(rs.toLong(QStringLiteral("IDTURNO")));
-            f.tope = rs.toBool(QStringLiteral("CTOPECHECADA"));
-            f.topeMin = int(rs.toLong(QStringLiteral("CTOPEMINUTOS")));
-            const QString t2 = rs.text(QStringLiteral("CTURNOS2"));
-            f.turnos = t2.trimmed().isEmpty() ? rs.text(QStringLiteral("CTURNOS")) : t2;
-            m_filas.insert(rs.text(QStringLiteral("CCTO_ID")).trimmed(), f);
-        }
-        m_cargado = true;
-        m_formato = m_horario ? m_horario->parametros().CCDP_FMTO : cParametrosMotor::actuales().CCDP_FMTO;
-        return true;
+    m_filas.clear();
+    nRecordset rs = kv::sql::abrir(sql, {}, {QStringLiteral("tbCCtos"), QStringLiteral("Buscar")});
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Fila f;
+        f.diaDesc = rs.text(QStringLiteral("ICDIADESC"));
+        f.variable = rs.toBool(QStringLiteral("CDESCVARIABLE"));
+        f.flotante = rs.toBool(QStringLiteral("CDESCFLOTANTE"));
+        f.idTurno = int(rs.toLong(QStringLiteral("IDTURNO")));
+        f.tope = rs.toBool(QStringLiteral("CTOPECHECADA"));
+        f.topeMin = int(rs.toLong(QStringLiteral("CTOPEMINUTOS")));
+        const QString t2 = rs.text(QStringLiteral("CTURNOS2"));
+        f.turnos = t2.trimmed().isEmpty() ? rs.text(QStringLiteral("CTURNOS")) : t2;
+        m_filas.insert(rs.text(QStringLiteral("CCTO_ID")).trimmed(), f);
     }
+    m_cargado = true;
+    m_formato = m_horario ? m_horario->parametros().CCDP_FMTO : cParametrosMotor::actuales().CCDP_FMTO;
+    return true;
 }
 
 bool tbCCtos::Buscar(int ccto, int depto, const QDateTime& checada, bool)

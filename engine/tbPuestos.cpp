@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/SqlEjecuta.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 
@@ -9,25 +10,20 @@ bool tbPuestos::cargar()
 {
     if (m_cargado) return true;
     const QString sql = QStringLiteral("SELECT * FROM [Catalogo puestos]");
-    for (;;) {
-        m_filas.clear();
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(QStringLiteral("tbPuestos"), QStringLiteral("Buscar"), sql, true) == 4) continue;
-            return false;
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            Fila f;
-            f.diaDesc = rs.text(QStringLiteral("PDIADESC"));
-            f.variable = rs.toBool(QStringLiteral("PDESCVARIABLE"));
-            f.flotante = rs.toBool(QStringLiteral("PDESCFLOTANTE"));
-            f.turnos = rs.text(QStringLiteral("PTURNOS"));
-            f.idTurno = rs.hasField(QStringLiteral("IDTURNO")) ? int(rs.toLong(QStringLiteral("IDTURNO"))) : 0;
-            m_filas.insert(int(rs.toLong(QStringLiteral("CVEID"))), f);
-        }
-        m_cargado = true;
-        return true;
+    m_filas.clear();
+    nRecordset rs = kv::sql::abrir(sql, {}, {QStringLiteral("tbPuestos"), QStringLiteral("Buscar")});
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Fila f;
+        f.diaDesc = rs.text(QStringLiteral("PDIADESC"));
+        f.variable = rs.toBool(QStringLiteral("PDESCVARIABLE"));
+        f.flotante = rs.toBool(QStringLiteral("PDESCFLOTANTE"));
+        f.turnos = rs.text(QStringLiteral("PTURNOS"));
+        f.idTurno = rs.hasField(QStringLiteral("IDTURNO")) ? int(rs.toLong(QStringLiteral("IDTURNO"))) : 0;
+        m_filas.insert(int(rs.toLong(QStringLiteral("CVEID"))), f);
     }
+    m_cargado = true;
+    return true;
 }
 
 bool tbPuestos::Buscar(int puesto, const QDateTime& checada)

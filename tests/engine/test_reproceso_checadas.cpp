@@ -2,6 +2,7 @@
 // cleared and replayed; a failed statement is answered per employee.
 #include "ReprocesoFixture.h"
 #include "controls/nText.h"
+#include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/SchemaFrame.h"
 #include "core/tConfigEmpresa.h"
@@ -50,6 +51,18 @@ protected:
         ConfigEmpresa().TIPOPERMISOS = 0;
         ReprocesoTest::TearDown();
     }
+    // The employees of the file the session user may handle.
+    QList<long> permitidos()
+    {
+        const kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+        nRecordset rs = cnn().open(QStringLiteral("SELECT CE.NTRAB FROM [CATALOGO EMPLEADOS] AS CE") + filtro.where()
+                                       + QStringLiteral(" ORDER BY CE.NTRAB"),
+                                   filtro.valores());
+        EXPECT_TRUE(rs.ok());
+        QList<long> out;
+        for (; !rs.eof(); rs.moveNext()) out << long(rs.toLong(QStringLiteral("NTRAB")));
+        return out;
+    }
     // The employees whose Monday entry was placed again.
     QList<long> reconstruidos()
     {
@@ -76,8 +89,7 @@ TEST_P(ReprocesoChecadas, OnlyTheUsersEmployeesAreReprocessed)
 {
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     // Department 01 01, payroll type 1, not the blocked employee 3: only employee 1.
-    EXPECT_EQ(cReprocesaChecadas::condicionUsuario(),
-              QStringLiteral("((NCCTO = 1 AND NDEP = 1)) AND (CE.NNOMI = 1) AND (CE.NTRAB IS NULL OR CE.NTRAB <> 3)"));
+    EXPECT_EQ(permitidos(), QList<long>{1});
     ASSERT_TRUE(correr());
     EXPECT_EQ(reconstruidos(), QList<long>{1});
     // The punches of the others were not replayed either: their log rows are as written.
@@ -104,7 +116,7 @@ TEST_P(ReprocesoChecadas, OnlyTheUsersEmployeesAreReprocessed)
     ConfigEmpresa().TIPOPERMISOS = 0;
     exec("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1=9001");
     ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
-    EXPECT_TRUE(cReprocesaChecadas::condicionUsuario().isEmpty());
+    EXPECT_EQ(permitidos(), (QList<long>{1, 2, 3, 4}));
     ASSERT_TRUE(correr());
     EXPECT_EQ(reconstruidos(), (QList<long>{1, 2, 3, 4}));
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 using namespace RolMasiva;
+using Derechos = kv::FiltroEmpleados::Derechos;
 
 namespace {
 QList<long> claves(const QList<Empleado>& l)
@@ -83,14 +84,14 @@ TEST_P(RotMass, ListsFollowFiltersAndTheSupervisorRestriction)
     addEmployee(3, 0, false, 1, 1);
     addEmployee(4, 0, true, 5, 1, QStringLiteral("NS"));
     Filtros f;
-    EXPECT_EQ(claves(FillGrid(f, QString())), (QList<long>{1, 2, 4}));
+    EXPECT_EQ(claves(FillGrid(f, {})), (QList<long>{1, 2, 4}));
     f.ccto = QStringLiteral("1-2");
-    EXPECT_EQ(claves(FillGrid(f, QString())), (QList<long>{1, 2}));
+    EXPECT_EQ(claves(FillGrid(f, {})), (QList<long>{1, 2}));
     f.agrupador = 2;
-    EXPECT_EQ(claves(FillGrid(f, QString())), (QList<long>{1}));
+    EXPECT_EQ(claves(FillGrid(f, {})), (QList<long>{1}));
     Filtros todos;
-    EXPECT_EQ(claves(FillGrid(todos, QStringLiteral("NCCTO IN (5)"))), (QList<long>{4}));
-    EXPECT_EQ(FillGrid(todos, QString()).first().nombre, QStringLiteral("PEREZ LOPEZ JUAN 1"));
+    EXPECT_EQ(claves(FillGrid(todos, Derechos{QStringLiteral("NCCTO IN (5)")})), (QList<long>{4}));
+    EXPECT_EQ(FillGrid(todos, {}).first().nombre, QStringLiteral("PEREZ LOPEZ JUAN 1"));
 
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("lista.CSV"));
@@ -100,10 +101,10 @@ TEST_P(RotMass, ListsFollowFiltersAndTheSupervisorRestriction)
     file.close();
     QList<Empleado> lista;
     QStringList rechazados;
-    ASSERT_TRUE(leerCsv(csv, QStringLiteral("NCCTO IN (1,2)"), &lista, &rechazados));
+    ASSERT_TRUE(leerCsv(csv, &lista, &rechazados, Derechos{QStringLiteral("NCCTO IN (1,2)")}));
     EXPECT_EQ(claves(lista), (QList<long>{1, 2}));
     EXPECT_EQ(rechazados, (QStringList{"4", "999", "abc"}));
-    EXPECT_FALSE(leerCsv(dir.filePath(QStringLiteral("lista.txt")), QString(), &lista, &rechazados));
+    EXPECT_FALSE(leerCsv(dir.filePath(QStringLiteral("lista.txt")), &lista, &rechazados, {}));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El archivo debe de ser un csv."));
     EXPECT_EQ(boxes().titles().last(), QStringLiteral("Kronvale"));
 }
