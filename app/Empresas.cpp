@@ -321,7 +321,7 @@ void contarFallo(int userId)
 {
     // A database from before the count gets its table here: the login adds the other missing
     // tables only once a password was right.
-    Arranque::RegistrarEsquemas();
+    Arranque::Registrar();
     const auto& cat = kv::schema::catalogue();
     const kv::schema::Table* t = cat.find(QStringLiteral("USUARIOS INTENTOS"));
     if (t && !cat.tableExists(kv::cnn(), t->name))

@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,7 +81,14 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
 
     Area = new QMdiArea(this);
     Area->setViewMode(QMdiArea::SubWindowView);
-    setCentralWidget(Area);
+    // The work area scrolls when the current window needs more room than the screen gives.
+    m_desplazar = new QScrollArea(this);
+    m_desplazar->setObjectName(QStringLiteral("Desplazar"));
+    m_desplazar->setFrameShape(QFrame::NoFrame);
+    m_desplazar->setWidgetResizable(true);
+    m_desplazar->setWidget(Area);
+    setCentralWidget(m_desplazar);
+    connect(Area, &QMdiArea::subWindowActivated, this, [this] { QTimer::singleShot(0, this, &MDIMain::ajustaArea); });
 
     AdoMain = new nAdo(this);
     AdoMain->setObjectName(QStringLiteral("AdoMain"));
@@ -171,7 +179,7 @@ bool MDIMain::Iniciar(const Arranque::Linea& linea)
         ConstruirMenu();
         if (!cEmpresas.ReadFile()) kv::MsgBox(cEmpresas.error(), kv::vbCritical, kTitulo);
         if (!g_interactivo) return true;
-        show();
+        showMaximized();
         LOG_LOGIN picker(cEmpresas, true, this);
         if (picker.exec() != QDialog::Accepted) return false;
         return IniciarLeerRelojes(picker.seleccion());
@@ -182,7 +190,7 @@ bool MDIMain::Iniciar(const Arranque::Linea& linea)
     Catalogos::Registrar(*AdoMain);
     if (!cEmpresas.ReadFile()) kv::MsgBox(cEmpresas.error(), kv::vbCritical, kTitulo);
     if (!g_interactivo) return true;
-    show();
+    showMaximized();
     QTimer::singleShot(0, this, [this] { MostrarEmpresas(); });
     return true;
 }
@@ -524,6 +532,34 @@ void MDIMain::closeEvent(QCloseEvent* e)
 
 void MDIMain::resizeEvent(QResizeEvent* e)
 {
+    // the windows lay out for the visible work area first; what still does not fit scrolls
+    Area->setMinimumSize(0, 0);
     QMainWindow::resizeEvent(e);
     mEngine::resize();
+    QTimer::singleShot(0, this, &MDIMain::ajustaArea);
+}
+
+QSize MDIMain::tamanoNecesario(const QWidget* form)
+{
+    // A laid-out window says what it needs; one placed by coordinates needs its controls' extent.
+    if (form->layout()) return form->minimumSizeHint().expandedTo(form->minimumSize());
+    QSize need = form->minimumSize();
+    for (const QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden() || c->isWindow()) continue;
+        need = need.expandedTo(QSize(c->geometry().right() + 1, c->geometry().bottom() + 1));
+    }
+    return need;
+}
+
+void MDIMain::ajustaArea()
+{
+    QMdiSubWindow* sub = Area->activeSubWindow();
+    QWidget* form = sub ? sub->widget() : nullptr;
+    if (!form) {
+        Area->setMinimumSize(0, 0);
+        return;
+    }
+    // the subwindow's own frame round the window, if it draws one
+    const QSize frame = sub->size() - form->size();
+    Area->setMinimumSize(tamanoNecesario(form) + frame.expandedTo(QSize(0, 0)));
 }

@@ -15,6 +15,7 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QDockWidget;
+class QScrollArea;
 class nAdo;
 class sPrinter;
 class ctl_Usuarios;
@@ -68,6 +69,9 @@ public:
     void TickConexion();                // the 60-second timer: every tenth tick checks the connection
     void SimpleText(const QString& text);
     int empresaActual() const { return m_indice; }
+    // Room the current window needs: the work area grows to it and scrolls in the main window.
+    static QSize tamanoNecesario(const QWidget* form);
+    void ajustaArea();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -78,6 +82,7 @@ private:
     void recargaCambios();
 
     QDockWidget* m_ayuda = nullptr;
+    QScrollArea* m_desplazar = nullptr;
     QMap<QString, QMenu*> m_menus;
     QStringList m_visibles;
     QTimer m_timer;

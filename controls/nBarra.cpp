@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPainterPath>
 
 TRELMIC_REGISTER_CONTROL(nBarra)
 
@@ -616,6 +617,99 @@ void nBarra::resizeEvent(QResizeEvent*)
     if (height() != kButtonH + 1) resize(width(), kButtonH + 1);
 }
 
+namespace {
+// The symbol of a button by its caption number, drawn in s (15 x 15) with the caption's colour.
+void drawSymbol(QPainter& p, int caption, const QRect& s, const QColor& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal l = s.left(), t = s.top(), r = s.right(), b = s.bottom();
+    const QPointF m = QRectF(s).center();
+    QPen pen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(c);
+    switch (caption) {
+    case 1: // Imprimir: a printer with its sheet
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(l + 4, t + 1, 7, 5));
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(l + 1, t + 6, 13, 6), 1, 1);
+        p.setBrush(Qt::white);
+        p.setPen(QPen(c, 1));
+        p.drawRect(QRectF(l + 4, t + 10, 7, 4));
+        break;
+    case 2: // Alta: plus
+        p.drawLine(QPointF(m.x(), t + 2), QPointF(m.x(), b - 2));
+        p.drawLine(QPointF(l + 2, m.y()), QPointF(r - 2, m.y()));
+        break;
+    case 3: // Baja: minus
+        p.drawLine(QPointF(l + 2, m.y()), QPointF(r - 2, m.y()));
+        break;
+    case 4: // Cambio: a pencil
+        p.setPen(QPen(c, 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(l + 4, b - 4), QPointF(r - 1, t + 1));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({QPointF(l + 1, b - 1), QPointF(l + 2.5, b - 5.5), QPointF(l + 5.5, b - 2.5)}));
+        break;
+    case 5: // Primero
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(l, t, 2, 14));
+        [[fallthrough]];
+    case 6: // Anterior
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({QPointF(r, t), QPointF(l + 3, m.y()), QPointF(r, b)}));
+        break;
+    case 8: // Ultimo
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(r - 1, t, 2, 14));
+        [[fallthrough]];
+    case 7: // Siguiente
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({QPointF(l, t), QPointF(r - 3, m.y()), QPointF(l, b)}));
+        break;
+    case 9: // Localizar: a magnifying glass
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(l + 1, t + 1, 8, 8));
+        p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(l + 9, t + 9), QPointF(r - 1, b - 1));
+        break;
+    case 10: // Otro: a blank sheet with a folded corner
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, 1.5));
+        p.drawPolygon(QPolygonF({QPointF(l + 3, t + 1), QPointF(r - 5, t + 1), QPointF(r - 2, t + 4),
+                                 QPointF(r - 2, b - 1), QPointF(l + 3, b - 1)}));
+        p.drawLine(QPointF(r - 5, t + 1), QPointF(r - 5, t + 4));
+        p.drawLine(QPointF(r - 5, t + 4), QPointF(r - 2, t + 4));
+        break;
+    case 11: // Regresar: a bent arrow back
+        p.setBrush(Qt::NoBrush);
+        {
+            QPainterPath path(QPointF(r - 1, b - 1));
+            path.lineTo(r - 1, m.y() - 1);
+            path.quadTo(r - 1, t + 4, m.x(), t + 4);
+            path.lineTo(l + 3, t + 4);
+            p.drawPath(path);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(QPolygonF({QPointF(l, t + 4), QPointF(l + 5, t), QPointF(l + 5, t + 8)}));
+        break;
+    case 12: // Grabar: a check mark
+        p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(l + 1, m.y()), QPointF(l + 5, b - 2), QPointF(r - 1, t + 2)}));
+        break;
+    case 13: // Cancelar: a cross
+        p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(l + 2, t + 2), QPointF(r - 2, b - 2));
+        p.drawLine(QPointF(r - 2, t + 2), QPointF(l + 2, b - 2));
+        break;
+    default: break;
+    }
+    p.restore();
+}
+} // namespace
+
 void nBarra::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -640,16 +734,7 @@ void nBarra::paintEvent(QPaintEvent*)
         p.drawRect(r.adjusted(1, 1, -2, -2));
         p.setPen(text);
         p.drawText(r.adjusted(1, 24, -1, -2), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kCaptions[caption]));
-        // a small symbol per button
-        const QRect s(r.left() + 15, r.top() + 6, 15, 15);
-        p.setBrush(text);
-        switch (b) {
-        case 5: p.drawRect(s.left(), s.top(), 2, 14); [[fallthrough]];
-        case 6: p.drawPolygon(QPolygon({QPoint(s.right(), s.top()), QPoint(s.left() + 3, s.center().y()), QPoint(s.right(), s.bottom())})); break;
-        case 8: p.drawRect(s.right() - 1, s.top(), 2, 14); [[fallthrough]];
-        case 7: p.drawPolygon(QPolygon({QPoint(s.left(), s.top()), QPoint(s.right() - 3, s.center().y()), QPoint(s.left(), s.bottom())})); break;
-        default: p.setBrush(Qt::NoBrush); p.drawEllipse(s.adjusted(2, 2, -2, -2)); break;
-        }
+        drawSymbol(p, caption, QRect(r.left() + 15, r.top() + 6, 15, 15), text);
         p.setBrush(Qt::NoBrush);
     }
 }

@@ -136,6 +136,7 @@ void nButton::setButtonStyle(int v)
         m_caption.clear();
         resize(1215 / 15, 375 / 15);
     }
+    updateGeometry();
     SetAccessKeys();
     ReDraw(m_lastState, true);
 }
@@ -143,6 +144,7 @@ void nButton::setButtonStyle(int v)
 void nButton::setCaption(const QString& v)
 {
     m_caption = v;
+    updateGeometry();
     SetAccessKeys();
     ReDraw(0, true);
 }
@@ -212,6 +214,7 @@ void nButton::setUseMaskColor(bool v)
 void nButton::setPicture(const QImage& v)
 {
     m_picture = v;
+    updateGeometry();
     ReDraw(m_lastState, true);
 }
 
@@ -433,6 +436,29 @@ int nButton::reservedWidth() const
     // without a picture a side alignment still needs a reserved width to place the text
     return m_alignment != eCenter ? 1 : 0;
 }
+
+QSize nButton::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const QString text = shownCaption();
+    // the text as drawn: one line, mnemonic marks not counted
+    const QSize t = text.isEmpty() ? QSize(0, 0)
+                                   : fm.size(Qt::TextShowMnemonic, text);
+    const int reserved = reservedWidth();
+    const int picH = m_style > CustomButton ? 16 : m_picture.height();
+    // captionRect leaves 4 px beside the reserved width and 2 px round the text; the border
+    // and the pressed offset take one more
+    int w = t.width() + (reserved > 0 ? reserved + 4 : 0) + 10;
+    int h = qMax(t.height(), picH) + 8;
+    if (text.isEmpty() && reserved > 0) w = reserved + 8;
+    if (m_style > CustomButton) {
+        w = qMax(w, 1215 / 15);
+        h = qMax(h, 375 / 15);
+    }
+    return QSize(w, h);
+}
+
+QSize nButton::minimumSizeHint() const { return sizeHint(); }
 
 QRect nButton::captionRect(int state) const
 {
@@ -742,6 +768,7 @@ void nButton::hideEvent(QHideEvent*)
 
 void nButton::changeEvent(QEvent* e)
 {
+    if (e->type() == QEvent::FontChange) updateGeometry();
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) ReDraw(0, true);
     QWidget::changeEvent(e);
 }

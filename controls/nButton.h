@@ -115,6 +115,11 @@ public:
     // design mode: setting BackColor / ForeColor also sets BackOver / ForeOver
     void setDesignMode(bool v) { m_designMode = v; }
 
+    // Room for the caption and picture as drawn, so a layout never squeezes the button away;
+    // the predefined looks keep at least their standard size.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void Refresh();
     void DisableRefresh() { m_painting = false; }
 

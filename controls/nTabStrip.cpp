@@ -127,7 +127,12 @@ void nTabStrip::takeForm()
 void nTabStrip::setTabSelected(int v)
 {
     takeForm();
-    if (!valid(v) || m_tabs[v - 1].disabled || v == m_selected) return;
+    if (v == m_selected && valid(v)) {
+        // selecting the selected tab raises no Click, but its page still takes the client area
+        if (m_loaded) fitSelected();
+        return;
+    }
+    if (!valid(v) || m_tabs[v - 1].disabled) return;
     m_selected = v;
     update();
     DoClick();
@@ -267,13 +272,11 @@ void nTabStrip::FormLoad()
         QWidget* f = m_tabs[i - 1].bound;
         if (auto* page = qobject_cast<nFrame*>(f)) page->setTabStrip(true);
         else f->setProperty("TabStrip", true);
-        if (i == m_selected) {
-            f->raise();
-            f->show();
-        } else {
-            f->hide();
-        }
+        if (i != m_selected) f->hide();
     }
+    // the selected page is placed over the client area now, not at its own corner
+    m_loaded = true;
+    fitSelected();
 }
 
 void nTabStrip::readProperties(const QVariantMap& bag)
@@ -399,8 +402,15 @@ void nTabStrip::focusOutEvent(QFocusEvent*)
     update();
 }
 
+void nTabStrip::moveEvent(QMoveEvent*)
+{
+    // a page beside the strip follows it when a layout moves the strip
+    if (m_loaded) fitSelected();
+}
+
 void nTabStrip::resizeEvent(QResizeEvent*)
 {
+    if (m_loaded) fitSelected();
     update();
     emit ResizeEvent();
 }

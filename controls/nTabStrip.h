@@ -78,6 +78,7 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
 
 private:
     struct Tab {
@@ -102,6 +103,7 @@ private:
     long m_backColor = 16383743;
     int m_borderStyle = BorderSingle;
     bool m_hasFocus = false;
+    bool m_loaded = false; // FormLoad has bound the pages
     QPointer<QWidget> m_form;
     QStringList m_changed;
 };

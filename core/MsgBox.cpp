@@ -118,7 +118,12 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
         QGuiApplication::platformName() == QLatin1String("offscreen"))
         return defaultAnswer(flags);
 
-    QMessageBox box(QApplication::activeWindow());
+    // Centred on the window that raised it: a borderless or modal dialog is not always the
+    // active window, so the modal one, then the active one, then the focus' window.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::activeWindow();
+    if (!owner && QApplication::focusWidget()) owner = QApplication::focusWidget()->window();
+    QMessageBox box(owner);
     prepararMsgBox(box, prompt, flags, title);
     return fromQt(box.exec());
 }

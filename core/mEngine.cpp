@@ -191,8 +191,13 @@ bool OpenProgram(const QString& programId, const QString& menuName)
     }
     QWidget* w = prog.crear();
     if (!w) return false;
-    if (prog.apertura == Modal) return abrirModal(w, prog.modo);
     const QString desc = !prog.descripcion.isEmpty() ? prog.descripcion : (!prog.titulo.isEmpty() ? prog.titulo : w->windowTitle());
+    if (prog.apertura == Modal) {
+        // a dialog is titled by its caption and opens centred on the main window
+        if (w->windowTitle().isEmpty()) w->setWindowTitle(QString(desc).remove(QLatin1Char('&')));
+        if (qobject_cast<QDialog*>(w) && !w->parentWidget() && st().area) w->setParent(st().area->window(), w->windowFlags());
+        return abrirModal(w, prog.modo);
+    }
     return show(w, desc, prog.id, menuName, prog.modo);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/nButton.h"
 #include "controls/nLabel.h"
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -194,6 +195,56 @@ TEST(Button, HoverEndsAtTimerTick)
     EXPECT_TRUE(out.wait(500));
     EXPECT_FALSE(b->isHover());
     EXPECT_FALSE(b->overTimer()->isActive());
+}
+
+TEST(Button, LayoutBesideAStretchGivesRoomForCaptionAndPicture)
+{
+    // (style, caption, picture width): a layout gives each button a size that draws it whole
+    struct Case {
+        int style;
+        const char* caption;
+        int pic;
+    };
+    const Case cases[] = {
+        {SaveButton, "", 0},
+        {ImportButton, "", 0},
+        {CustomButton, "&Probar conexión con el reloj", 0},
+        {CustomButton, "Buscar", 24},
+        {CustomButton, "", 32},
+    };
+    for (const Case& c : cases) {
+        QWidget w;
+        auto* row = new QHBoxLayout(&w);
+        row->addStretch();
+        auto* b = new nButton(&w);
+        b->setButtonStyle(c.style);
+        b->setCaption(QString::fromUtf8(c.caption));
+        if (c.pic) {
+            QImage img(c.pic, c.pic, QImage::Format_RGB32);
+            img.fill(Qt::blue);
+            b->setPicture(img);
+        }
+        row->addWidget(b);
+        w.resize(600, 100);
+        w.show();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(c.caption);
+        EXPECT_GT(b->width(), 0);
+        EXPECT_GT(b->height(), 0);
+        const QString text = b->shownCaption();
+        if (!text.isEmpty()) {
+            const QSize need = b->fontMetrics().size(Qt::TextShowMnemonic, text);
+            EXPECT_GE(b->captionRect(0).width(), need.width());
+            EXPECT_EQ(b->captionRect(0).height(), need.height()); // one line, not wrapped
+            EXPECT_TRUE(b->rect().contains(b->captionRect(0)));
+        }
+        if (c.pic) {
+            EXPECT_TRUE(b->rect().contains(b->pictureRect(0)));
+        }
+        if (c.style != CustomButton) {
+            EXPECT_GE(b->width(), 81);
+        }
+    }
 }
 
 TEST(Label, DefaultsAndCaptionText)

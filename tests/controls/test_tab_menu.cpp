@@ -151,6 +151,29 @@ TEST(TabStrip, SelectingSwitchesFramesAndRaisesClickOnce)
     EXPECT_FALSE(w.strip->TabEnabled(2));
 }
 
+TEST(TabStrip, OpeningPlacesTheSelectedPageOverTheClientArea)
+{
+    // pages beside the strip and pages inside it: on opening, the selected one covers the
+    // client area, not the window's corner, and follows the strip when it moves
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside);
+        StripWindow w;
+        if (inside)
+            for (nFrame* p : w.pages) p->setParent(w.strip);
+        w.form.show();
+        w.strip->FormLoad();
+        const auto placed = [&](nFrame* p) {
+            return QRect(p->parentWidget()->mapTo(&w.form, p->geometry().topLeft()), p->size());
+        };
+        EXPECT_FALSE(w.pages[0]->isHidden());
+        EXPECT_EQ(placed(w.pages[0]), w.strip->clientRect());
+        w.strip->setTabSelected(1); // already selected: no Click, still in place
+        EXPECT_EQ(placed(w.pages[0]), w.strip->clientRect());
+        w.strip->setGeometry(30, 40, 320, 220);
+        EXPECT_EQ(placed(w.pages[0]), w.strip->clientRect());
+    }
+}
+
 TEST(TabStrip, MouseAndArrowKeys)
 {
     StripWindow w;
