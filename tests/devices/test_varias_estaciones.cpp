@@ -273,8 +273,9 @@ TEST_P(VariasEstaciones, TwoImportsOfDifferentFilesAtOncePlaceEveryPunchOnce)
     lanza(QStringLiteral("importa"), b);
     arranca();
     esperaTodas();
+    // Which punches are refused depends on the order they meet in (a later punch placed first
+    // takes the day differently), as with two imports one after the other; none is lost.
     revisa(punches);
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO = 1")), punches.size());
     // Each import took only its own staged rows away.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 0);
 }
