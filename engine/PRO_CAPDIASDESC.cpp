@@ -16,38 +16,17 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
 
 namespace {
-using CamposVentana::px;
+using ui::px;
 constexpr int kAlto = 4260, kAltoExpandido = 5700, kBotones = 3630, kBotonesExpandido = 5100, kPanel = 1600;
 constexpr int kAncho = 6900;
 const QStringList kDias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
                         QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
 
-nText* nuevoCampo(QWidget* parent, const QString& nombre, int edit, const QString& caption, int captionTwips, int x, int y, int w,
-             double largo = 0)
-{
-    auto* t = new nText(parent);
-    t->setObjectName(nombre);
-    t->setEdit(edit);
-    if (largo > 0) t->setMaxLength(largo);
-    t->setCaption(caption);
-    t->setCaptionWidth(captionTwips);
-    t->setGeometry(px(x), px(y), px(w), px(285));
-    return t;
-}
-
-nLabel* etiqueta(QWidget* parent, const QString& nombre, const QString& texto, int x, int y, int w)
-{
-    auto* l = new nLabel(parent);
-    l->setObjectName(nombre);
-    l->setCaption(texto);
-    l->setGeometry(px(x), px(y), px(w), px(255));
-    return l;
-}
 } // namespace
 
 bool PRO_CAPDIASDESC::Doit(qint32 p_lEmpcve, QDate& p_dtFecha, QString& p_sDiaDesc, const QDate& p_dtFectaTope, bool p_bModifica,
@@ -76,31 +55,24 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     setWindowTitle(QStringLiteral("Capturar día de descanso"));
     resize(px(kAncho), px(kAlto));
     m_periodos = new tCatPeriodos;
+    ui::Constructor b(this);
 
-    m_caption = etiqueta(this, QStringLiteral("lblCaption"), QStringLiteral("Capturar día de descanso"), 120, 30, 4000);
+    m_caption = b.etiqueta(this, {"lblCaption", "Capturar día de descanso", 120, 30, 4000});
 
-    m_tabs = new nTabStrip(this);
-    m_tabs->setObjectName(QStringLiteral("nTabStrip1"));
-    m_tabs->setGeometry(px(120), px(420), px(kAncho - 240), px(3120));
-    m_tabs->setTabs(2);
-    m_tabs->setCaption(1, QStringLiteral("Dias de descanso"));
-    m_tabs->setCaption(2, QStringLiteral("Secuencia de descanso"));
-    m_tabs->setFrame(1, QStringLiteral("Frame1"));
-    m_tabs->setFrame(2, QStringLiteral("Frame2"));
+    m_tabs = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 420, kAncho - 240, 3120,
+                        {QStringLiteral("Dias de descanso"), QStringLiteral("Secuencia de descanso")});
 
     // tab "Dias de descanso"
-    m_frame1 = new nFrame(this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_text1[0] = nuevoCampo(m_frame1, QStringLiteral("nText1_0"), nText::Catalogos, QStringLiteral("Empleado"), 1500, 120, 120, 2700, 9);
+    m_frame1 = b.pagina(m_tabs, 1, QStringLiteral("Frame1"));
+    m_text1[0] = b.texto(m_frame1, {"nText1_0", nText::Catalogos, "Empleado", 1500, 120, 120, 2700, 9});
     m_text1[0]->setCatalogo(QStringLiteral("EMPLEADOS"));
     m_text1[0]->setEnabled(false);
-    m_lblNombre = etiqueta(m_frame1, QStringLiteral("slblNombre"), QString(), 2900, 135, 3600);
+    m_lblNombre = b.etiqueta(m_frame1, {"slblNombre", "", 2900, 135, 3600});
     m_text1[0]->setLabel(QStringLiteral("slblNombre"));
-    m_text1[2] = nuevoCampo(m_frame1, QStringLiteral("nText1_2"), nText::ComboList, QStringLiteral("Período"), 1500, 120, 450, 2700);
-    m_lblPeriodo = etiqueta(m_frame1, QStringLiteral("nlblPeriodo"), QString(), 2900, 465, 3600);
-    m_text1[1] = nuevoCampo(m_frame1, QStringLiteral("nText1_1"), nText::fecha, QStringLiteral("Descanso a partir de"), 1500, 120, 780, 2900);
-    m_grid = new nGrid(m_frame1);
-    m_grid->setObjectName(QStringLiteral("nGrid1"));
+    m_text1[2] = b.texto(m_frame1, {"nText1_2", nText::ComboList, "Período", 1500, 120, 450, 2700, 0});
+    m_lblPeriodo = b.etiqueta(m_frame1, {"nlblPeriodo", "", 2900, 465, 3600});
+    m_text1[1] = b.texto(m_frame1, {"nText1_1", nText::fecha, "Descanso a partir de", 1500, 120, 780, 2900, 0});
+    m_grid = b.rejilla(m_frame1, QStringLiteral("nGrid1"), 120, 1140, 0, 600);
     m_grid->setCols(7);
     for (int i = 0; i < 7; ++i) {
         m_grid->setColHeader(i + 1, kDias[i]);
@@ -117,65 +89,59 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
         m_dia[i]->setGeometry(px(120) + 60 * i + 24, px(1440), 16, 16);
         connect(m_dia[i], &nCheck::Click, this, &PRO_CAPDIASDESC::cambio);
     }
-    m_docto = nuevoCampo(m_frame1, QStringLiteral("nText6"), nText::Alfabetico, QStringLiteral("Docto"), 1500, 120, 1860, 6300, 50);
-    m_horario = nuevoCampo(m_frame1, QStringLiteral("nText3"), nText::Catalogos, QStringLiteral("Horario"), 1500, 120, 2190, 2400, 3);
+    m_docto = b.texto(m_frame1, {"nText6", nText::Alfabetico, "Docto", 1500, 120, 1860, 6300, 50});
+    m_horario = b.texto(m_frame1, {"nText3", nText::Catalogos, "Horario", 1500, 120, 2190, 2400, 3});
     m_horario->setCatalogo(QStringLiteral("TURNOS"));
-    m_lblHorario = etiqueta(m_frame1, QStringLiteral("nLabel7"), QString(), 2600, 2205, 3800);
+    m_lblHorario = b.etiqueta(m_frame1, {"nLabel7", "", 2600, 2205, 3800});
     m_horario->setLabel(QStringLiteral("nLabel7"));
 
     // tab "Secuencia de descanso"
-    m_frame2 = new nFrame(this);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_trabajan = nuevoCampo(m_frame2, QStringLiteral("nText4"), nText::numeros, QStringLiteral("Se trabajan"), 1100, 120, 120, 1500, 2);
-    etiqueta(m_frame2, QStringLiteral("Label1"), QStringLiteral("días seguidos y se descansan"), 1700, 135, 2300);
-    m_descansan = nuevoCampo(m_frame2, QStringLiteral("nText5"), nText::numeros, QStringLiteral("Se descansan"), 0, 4050, 120, 500, 2);
-    etiqueta(m_frame2, QStringLiteral("Label2"), QStringLiteral("Nota: La secuencia inicia con día de descanso"), 120, 450, 5000);
-    m_text1[3] = nuevoCampo(m_frame2, QStringLiteral("nText1_3"), nText::fecha, QStringLiteral("Secuencia apartir de"), 1500, 120, 780, 2900);
+    m_frame2 = b.pagina(m_tabs, 2, QStringLiteral("Frame2"));
+    m_trabajan = b.texto(m_frame2, {"nText4", nText::numeros, "Se trabajan", 1100, 120, 120, 1500, 2});
+    b.etiqueta(m_frame2, {"Label1", "días seguidos y se descansan", 1700, 135, 2300});
+    m_descansan = b.texto(m_frame2, {"nText5", nText::numeros, "Se descansan", 0, 4050, 120, 500, 2});
+    b.etiqueta(m_frame2, {"Label2", "Nota: La secuencia inicia con día de descanso", 120, 450, 5000});
+    m_text1[3] = b.texto(m_frame2, {"nText1_3", nText::fecha, "Secuencia apartir de", 1500, 120, 780, 2900, 0});
     m_text1[3]->setEnabled(false);
-    m_hasta = nuevoCampo(m_frame2, QStringLiteral("nTextFin"), nText::fecha, QStringLiteral("Hasta"), 600, 3200, 780, 2000);
-    m_programar = new nFrame(m_frame2);
-    m_programar->setObjectName(QStringLiteral("Frame4"));
-    m_programar->setCaption(QStringLiteral("Programar turno"));
-    m_programar->setCaptionStyle(2);
-    m_programar->setGeometry(px(120), px(1140), px(6300), px(1300));
-    m_turno1 = nuevoCampo(m_programar, QStringLiteral("nText7"), nText::Catalogos, QStringLiteral("Horario"), 800, 120, 480, 1800, 3);
+    m_hasta = b.texto(m_frame2, {"nTextFin", nText::fecha, "Hasta", 600, 3200, 780, 2000, 0});
+    m_programar = b.marco(m_frame2, {"Frame4", "Programar turno", 120, 1140, 6300, 1300, frCaptionLine});
+    m_turno1 = b.texto(m_programar, {"nText7", nText::Catalogos, "Horario", 800, 120, 480, 1800, 3});
     m_turno1->setCatalogo(QStringLiteral("TURNOS"));
     m_turno1->setLabel(QStringLiteral("nLabel4"));
-    etiqueta(m_programar, QStringLiteral("nLabel4"), QString(), 2000, 495, 2300);
-    m_dias1 = nuevoCampo(m_programar, QStringLiteral("nText8"), nText::numeros, QStringLiteral("Cuántos días"), 1100, 4400, 480, 1700, 2);
-    m_turno2 = nuevoCampo(m_programar, QStringLiteral("nText9"), nText::Catalogos, QStringLiteral("Horario"), 800, 120, 840, 1800, 3);
+    b.etiqueta(m_programar, {"nLabel4", "", 2000, 495, 2300});
+    m_dias1 = b.texto(m_programar, {"nText8", nText::numeros, "Cuántos días", 1100, 4400, 480, 1700, 2});
+    m_turno2 = b.texto(m_programar, {"nText9", nText::Catalogos, "Horario", 800, 120, 840, 1800, 3});
     m_turno2->setCatalogo(QStringLiteral("TURNOS"));
     m_turno2->setLabel(QStringLiteral("nLabel6"));
-    etiqueta(m_programar, QStringLiteral("nLabel6"), QString(), 2000, 855, 2300);
-    m_dias2 = nuevoCampo(m_programar, QStringLiteral("nText10"), nText::numeros, QStringLiteral("Cuántos días"), 1100, 4400, 840, 1700, 2);
+    b.etiqueta(m_programar, {"nLabel6", "", 2000, 855, 2300});
+    m_dias2 = b.texto(m_programar, {"nText10", nText::numeros, "Cuántos días", 1100, 4400, 840, 1700, 2});
     m_dias2->setEnabled(false);
 
     // per-weekday panel
-    m_frame3 = new nFrame(this);
-    m_frame3->setObjectName(QStringLiteral("Frame3"));
+    m_frame3 = b.marco(this, {"Frame3"});
     for (int i = 0; i < 7; ++i) {
         const int x = 120 + (i % 4) * 1650, y = 60 + (i / 4) * 760;
-        etiqueta(m_frame3, QStringLiteral("lblDia_%1").arg(i + 1), kDias[i], x, y, 1500);
-        m_lista[i] = nuevoCampo(m_frame3, QStringLiteral("nText2_%1").arg(i + 1), nText::ComboList, QString(), 0, x, y + 250, 1550);
-        m_ent[i] = nuevoCampo(m_frame3, QStringLiteral("ntxtEnt_%1").arg(i + 1), nText::hora, QStringLiteral("De"), 270, x, y + 520, 800);
-        m_sal[i] = nuevoCampo(m_frame3, QStringLiteral("ntxtSal_%1").arg(i + 1), nText::hora, QStringLiteral("a "), 180, x + 820, y + 520, 730);
+        const QString n = QString::number(i + 1);
+        b.etiqueta(m_frame3, {"lblDia_" + n, kDias[i], x, y, 1500});
+        m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 250, 1550});
+        m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 520, 800});
+        m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 520, 730});
         connect(m_lista[i], &nText::Click, this, [this, i] { nText2_Click(i + 1); });
     }
-    m_collapse = etiqueta(m_frame3, QStringLiteral("nLabel5"), QStringLiteral("<< Asignar horarios"), 5100, 1300, 1600);
+    m_collapse = b.etiqueta(m_frame3, {"nLabel5", "<< Asignar horarios", 5100, 1300, 1600});
     m_collapse->setHiperLink(true);
     connect(m_collapse, &nLabel::Click, this, [this] { expandir(false); });
-    m_expand = etiqueta(this, QStringLiteral("nLabel2"), QStringLiteral("Asignar horarios >>"), 5100, kBotones + 60, 1600);
+    m_expand = b.etiqueta(this, {"nLabel2", "Asignar horarios >>", 5100, kBotones + 60, 1600});
     m_expand->setHiperLink(true);
     connect(m_expand, &nLabel::Click, this, [this] { expandir(true); });
 
     const QString botones[2] = {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")};
     for (int i = 0; i < 2; ++i) {
-        m_boton[i] = new nButton(this);
-        m_boton[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        m_boton[i]->setCaption(botones[i]);
+        m_boton[i] = b.boton(this, {QStringLiteral("Command1_%1").arg(i), botones[i]});
         connect(m_boton[i], &nButton::Click, this, [this, i] { Command1_Click(i); });
     }
     m_boton[0]->setEnabled(false);
+    b.terminar();
 
     connect(m_text1[2], &nText::Click, this, &PRO_CAPDIASDESC::nText1_Click);
     connect(m_text1[1], &nText::Validar, this, [this](QVariant& v, bool& c) { nText1_Validar(1, v, c); });

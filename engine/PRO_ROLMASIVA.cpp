@@ -5,9 +5,9 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "core/ui/CamposVentana.h"
 #include "core/MsgBox.h"
 #include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
 #include "engine/GeneraRoles.h"
 
 #include <QApplication>
@@ -22,30 +22,21 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PRO_ROLMASIVA"));
     setWindowTitle(QStringLiteral("Asignación masiva Roles de descansos."));
-    lblCaption = new nLabel(this);
-    lblCaption->setCaption(QStringLiteral("Asignación masiva Roles de descansos."));
+    ui::Constructor b(this);
+    lblCaption = b.etiqueta(this, {"", "Asignación masiva Roles de descansos."});
 
-    auto* indicaciones = new nFrame(this);
-    indicaciones->setCaption(QStringLiteral("Indicaciones"));
-    indicaciones->setCaptionStyle(frCaptionLine);
-    nText1 = new nText(indicaciones);
-    nText1->setCaption(QStringLiteral("Rol a asignar"));
-    nText1->setEdit(nText::Catalogos);
+    auto* indicaciones = b.marco(this, {"", "Indicaciones", 0, 0, 0, 0, frCaptionLine});
+    nText1 = b.texto(indicaciones, {"", nText::Catalogos, "Rol a asignar", 0, 0, 0, 0, 2});
     nText1->setCatalogo(QStringLiteral("CATROLES"));
-    nText1->setMaxLength(2);
     nText1->setEditPermiteCero(true);
-    txtFecha = new nText(indicaciones);
-    txtFecha->setCaption(QStringLiteral("A partir de la fecha"));
-    txtFecha->setEdit(nText::fecha);
+    txtFecha = b.texto(indicaciones, {"", nText::fecha, "A partir de la fecha"});
     txtFecha->setText(QDate::currentDate());
     auto* il = new QVBoxLayout(indicaciones);
     il->setContentsMargins(6, 24, 6, 6);
     il->addWidget(nText1);
     il->addWidget(txtFecha);
 
-    auto* seleccion = new nFrame(this);
-    seleccion->setCaption(QStringLiteral("Selección"));
-    seleccion->setCaptionStyle(frCaptionLine);
+    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
     auto* sl = new QVBoxLayout(seleccion);
     sl->setContentsMargins(6, 24, 6, 6);
     const QStringList captions{QStringLiteral("Nómina"),       QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
@@ -54,14 +45,11 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 9; ++i) {
         stxt[i] = nullptr;
         if (i == 7) continue;
-        stxt[i] = new nText(seleccion);
-        stxt[i]->setCaption(captions[i]);
-        stxt[i]->setEdit(i == 8 ? int(nText::numeros) : int(nText::Seleccion));
-        if (i == 8) stxt[i]->setMaxLength(2);
+        stxt[i] = b.texto(seleccion, {"", i == 8 ? int(nText::numeros) : int(nText::Seleccion), captions[i], 0, 0, 0, 0, i == 8 ? 2.0 : 0.0});
         sl->addWidget(stxt[i]);
     }
 
-    nGrid1 = new nGrid(this);
+    nGrid1 = b.rejilla(this, QString(), 0, 0, 0, 0);
     nGrid1->setCols(5);
     const QStringList headers{QStringLiteral("Clave"), QStringLiteral("Nombre"), QStringLiteral("Rol"), QStringLiteral("ccto"),
                               QStringLiteral("dep")};
@@ -76,19 +64,16 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     nGrid1->setAllowDelete(false);
     nGrid1->setAllowSort(false);
     nGrid1->setRows(0);
-    auto* nLabel2 = new nLabel(this);
-    nLabel2->setCaption(QStringLiteral("Registros"));
-    lblRegs = new nLabel(this);
+    auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
+    lblRegs = b.etiqueta(this, {});
 
-    nButton2 = new nButton(this);
-    nButton2->setCaption(QStringLiteral("Cargar CSV"));
-    nButton1[0] = new nButton(this);
-    nButton1[0]->setCaption(QStringLiteral("Mostrar empleados"));
-    nButton1[1] = new nButton(this);
+    nButton2 = b.boton(this, {"", "Cargar CSV"});
+    nButton1[0] = b.boton(this, {"", "Mostrar empleados"});
+    nButton1[1] = b.boton(this, {});
     nButton1[1]->setButtonStyle(GenerateButton);
-    nButton1[2] = new nButton(this);
+    nButton1[2] = b.boton(this, {});
     nButton1[2]->setButtonStyle(ExitButton);
-    for (nButton* b : {nButton2, nButton1[0]}) b->setMinimumSize(130, 25);
+    for (nButton* boton : {nButton2, nButton1[0]}) boton->setMinimumSize(130, 25);
     connect(nButton1[0], &nButton::Click, this, &PRO_ROLMASIVA::FillGrid);
     connect(nButton1[1], &nButton::Click, this, &PRO_ROLMASIVA::generar);
     connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
@@ -116,12 +101,12 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     centro->addLayout(derecha, 1);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    for (nButton* b : nButton1) botones->addWidget(b);
+    for (nButton* boton : nButton1) botones->addWidget(boton);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lblCaption);
     lay->addLayout(centro, 1);
     lay->addLayout(botones);
-    CamposVentana::ajustar(this);
+    b.terminar();
     resize(760, 520);
 }
 

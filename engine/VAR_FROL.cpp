@@ -4,8 +4,8 @@
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "core/ui/CamposVentana.h"
 #include "core/Db.h"
+#include "core/ui/Constructor.h"
 #include "engine/DescansosSql.h"
 
 #include <QHBoxLayout>
@@ -15,22 +15,17 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VAR_FROL"));
     setWindowTitle(QStringLiteral("Cambio de rol por empleado."));
-    nLabel1 = new nLabel(this);
-    nLabel1->setObjectName(QStringLiteral("nLabel1"));
-    nText2 = new nText(this);
-    nText2->setObjectName(QStringLiteral("nText2"));
-    nText2->setCaption(QStringLiteral("Rol de descanso."));
-    nText2->setEdit(nText::Catalogos);
+    ui::Constructor b(this);
+    nLabel1 = b.etiqueta(this, {"nLabel1"});
+    nText2 = b.texto(this, {"nText2", nText::Catalogos, "Rol de descanso.", 0, 0, 0, 0, 2});
     nText2->setCatalogo(QStringLiteral("CATROLES"));
-    nText2->setMaxLength(2);
     nText2->setEditPermiteCero(true);
-    nCheck1 = new nCheck(this);
-    nCheck1->setCaption(QStringLiteral("Grabar el nuevo rol en catalogo de empleados."));
+    nCheck1 = b.casilla(this, {"", "Grabar el nuevo rol en catalogo de empleados."});
     nCheck1->setValue(true);
     nCheck1->setEnabled(false);
-    nButton1[0] = new nButton(this);
+    nButton1[0] = b.boton(this, {});
     nButton1[0]->setButtonStyle(OkButton);
-    nButton1[1] = new nButton(this);
+    nButton1[1] = b.boton(this, {});
     nButton1[1]->setButtonStyle(CancelButton);
     connect(nButton1[0], &nButton::Click, this, [this] {
         m_cancelado = false;
@@ -50,7 +45,7 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
     botones->addWidget(nButton1[0]);
     botones->addWidget(nButton1[1]);
     lay->addLayout(botones);
-    CamposVentana::ajustar(this);
+    b.terminar();
     resize(420, 150);
 }
 

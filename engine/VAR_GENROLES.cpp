@@ -8,7 +8,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -42,27 +42,6 @@ const QColor kMarcado(163, 152, 118);
 const QColor kBlanco(233, 229, 217);
 const QColor kFinDeSemana(238, 242, 248);
 
-using CamposVentana::pagina;
-
-nGrid* lista(QWidget* parent, const QStringList& headers, const QList<int>& anchos)
-{
-    auto* g = new nGrid(parent);
-    g->setCols(long(headers.size()));
-    for (int c = 0; c < headers.size(); ++c) {
-        g->setColHeader(c + 1, headers[c]);
-        g->setColWidth(c + 1, anchos.value(c, 0));
-        if (anchos.value(c, 0) == 0) g->setColVisible(c + 1, false);
-    }
-    g->setAllowEdit(false);
-    g->setAllowInsert(false);
-    g->setAllowDelete(false);
-    g->setRows(0);
-    auto* lay = new QVBoxLayout(parent);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(g);
-    return g;
-}
-
 void llenarLista(nGrid* g, const QList<QPair<long, QString>>& filas)
 {
     g->setRows(long(filas.size()));
@@ -87,62 +66,41 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("VAR_GENROLES"));
     setWindowTitle(QStringLiteral("Generación de roles de descanso"));
 
+    ui::Constructor b(this);
     // Record: key and name bound to the rotation catalogue.
     nBarra1 = new nBarra(this);
     nBarra1->setEnableImprimir(false);
-    nText1[0] = new nText(this);
-    nText1[0]->setCaption(QStringLiteral("No."));
-    nText1[0]->setEdit(nText::GetId);
+    nText1[0] = b.texto(this, {"", nText::GetId, "No.", 0, 0, 0, 0, 2, "Rol_Cve"});
     nText1[0]->setCatalogo(QStringLiteral("CATROLES"));
-    nText1[0]->setMaxLength(2);
-    nText1[0]->setAdoCampo(QStringLiteral("Rol_Cve"));
     nText1[0]->setEditCatalogoNuevos(true);
-    nText1[1] = new nText(this);
-    nText1[1]->setMaxLength(50);
-    nText1[1]->setAdoCampo(QStringLiteral("ROL_DESC"));
+    nText1[1] = b.texto(this, {"", nText::Alfabetico, "", 0, 0, 0, 0, 50, "ROL_DESC"});
     // Start and end travel with the record but are always stored as the zero date.
+    nText1[2] = b.texto(this, {"", nText::fecha, "Fecha inicio", 0, 0, 0, 0, 0, "ROL_FINI"});
+    nText1[3] = b.texto(this, {"", nText::fecha, "Fecha fin", 0, 0, 0, 0, 0, "ROL_FFIN"});
     for (int i : {2, 3}) {
-        nText1[i] = new nText(this);
-        nText1[i]->setCaption(i == 2 ? QStringLiteral("Fecha inicio") : QStringLiteral("Fecha fin"));
-        nText1[i]->setEdit(nText::fecha);
-        nText1[i]->setAdoCampo(i == 2 ? QStringLiteral("ROL_FINI") : QStringLiteral("ROL_FFIN"));
         nText1[i]->setEnabled(false);
         nText1[i]->hide();
     }
-    slblAlta = new nLabel(this);
-    slblAlta->setCaption(QStringLiteral("ALTA: Registro nuevo"));
+    slblAlta = b.etiqueta(this, {"", "ALTA: Registro nuevo"});
     slblAlta->hide();
 
-    nFrame2 = new nFrame(this);
-    nFrame2->setCaption(QStringLiteral("Programación de descansos."));
-    nFrame2->setCaptionStyle(frCaptionLine);
-    nText4 = new nText(nFrame2);
-    nText4->setCaption(QStringLiteral("Se trabajan"));
-    nText4->setEdit(nText::numeros);
-    nText4->setMaxLength(2);
-    auto* nLabel3 = new nLabel(nFrame2);
-    nLabel3->setCaption(QStringLiteral("días seguidos y se descansan"));
-    nText5 = new nText(nFrame2);
-    nText5->setCaption(QStringLiteral("Se descansan"));
-    nText5->setEdit(nText::numeros);
-    nText5->setMaxLength(1);
-    nText7 = new nText(nFrame2);
-    nText7->setCaption(QStringLiteral("Horario"));
-    nText7->setEdit(nText::Catalogos);
+    nFrame2 = b.marco(this, {"", "Programación de descansos.", 0, 0, 0, 0, frCaptionLine});
+    nText4 = b.texto(nFrame2, {"", nText::numeros, "Se trabajan", 0, 0, 0, 0, 2});
+    auto* nLabel3 = b.etiqueta(nFrame2, {"", "días seguidos y se descansan"});
+    nText5 = b.texto(nFrame2, {"", nText::numeros, "Se descansan", 0, 0, 0, 0, 1});
+    nText7 = b.texto(nFrame2, {"", nText::Catalogos, "Horario"});
     nText7->setCatalogo(QStringLiteral("TURNOS"));
     nText7->setModificarBarra(false);
     nText7->setEditPermiteCero(true);
     nText4->setEditPermiteCero(true);
     nText5->setEditPermiteCero(true);
-    nLabel6 = new nLabel(nFrame2);
+    nLabel6 = b.etiqueta(nFrame2, {});
     connect(nText7, &nText::Descripcion, this, [this](QString& d) { nLabel6->setCaption(d); });
 
     // Hidden fields: the programming start date, the rotation's shift list and the weekday marks.
-    nText3 = new nText(nFrame2);
-    nText3->setCaption(QStringLiteral("A partir de la Fecha"));
-    nText3->setEdit(nText::fecha);
+    nText3 = b.texto(nFrame2, {"", nText::fecha, "A partir de la Fecha"});
     nText3->hide();
-    nGrid1 = new nGrid(nFrame2);
+    nGrid1 = b.rejilla(nFrame2, QString(), 0, 0, 0, 0);
     nGrid1->setCols(5);
     const QStringList titulos{QStringLiteral("Horario"), QStringLiteral("Descripción"), QStringLiteral("Periodo"),
                               QStringLiteral("Descanso"), QStringLiteral("Días")};
@@ -152,16 +110,13 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nGrid1->setAllowDelete(false);
     nGrid1->setRows(0);
     nGrid1->hide();
-    nLabel1 = new nLabel(nFrame2);
-    nLabel1->setCaption(QStringLiteral("Marcar los días :"));
+    nLabel1 = b.etiqueta(nFrame2, {"", "Marcar los días :"});
     nLabel1->hide();
     nCheck2[0] = nullptr;
     const QStringList dias{QStringLiteral("Lunes"), QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                            QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};
     for (int i = 1; i <= 7; ++i) {
-        nCheck2[i] = new nCheck(nFrame2);
-        nCheck2[i]->setObjectName(QStringLiteral("nCheck2_%1").arg(i));
-        nCheck2[i]->setCaption(dias[i - 1]);
+        nCheck2[i] = b.casilla(nFrame2, {QStringLiteral("nCheck2_%1").arg(i), dias[i - 1]});
         nCheck2[i]->setAdoMantenerDato(true); // a setting of the window, not a field of the record
         nCheck2[i]->hide();
     }
@@ -178,15 +133,24 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     fl->addLayout(hor);
 
     // Lists.
-    nTabStrip1 = new nTabStrip(this);
-    nTabStrip1->setTabs(3);
-    ngridRoles = lista(pagina(nTabStrip1, 1, QStringLiteral("Frame1"), QStringLiteral("Roles")),
-                       {QStringLiteral("Clave"), QStringLiteral("Descripción"), QStringLiteral("Fecha de Inicio"), QStringLiteral("Fecha de fin")},
-                       {50, 220, 0, 0});
-    GridEmp = lista(pagina(nTabStrip1, 2, QStringLiteral("Frame2"), QStringLiteral("Empleados")),
-                    {QStringLiteral("Clave"), QStringLiteral("Nombre")}, {60, 220});
-    GridEmpSinRol = lista(pagina(nTabStrip1, 3, QStringLiteral("Frame3"), QStringLiteral("Empleados sin Rol")),
-                          {QStringLiteral("Clave"), QStringLiteral("Nombre")}, {60, 220});
+    nTabStrip1 = b.pestanas(this, QString(), 0, 0, 0, 0,
+                            {QStringLiteral("Roles"), QStringLiteral("Empleados"), QStringLiteral("Empleados sin Rol")});
+    // each list fills its page
+    auto lista = [&b, this](int tab, const QString& pagina, const QList<ui::Columna>& columnas) {
+        QWidget* p = b.pagina(nTabStrip1, tab, pagina);
+        nGrid* g = b.rejilla(p, QString(), 0, 0, 0, 0, columnas);
+        g->setAllowEdit(false);
+        g->setAllowInsert(false);
+        g->setAllowDelete(false);
+        g->setRows(0);
+        auto* lay = new QVBoxLayout(p);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(g);
+        return g;
+    };
+    ngridRoles = lista(1, QStringLiteral("Frame1"), {{"Clave", 50}, {"Descripción", 220}, {"Fecha de Inicio", 0}, {"Fecha de fin", 0}});
+    GridEmp = lista(2, QStringLiteral("Frame2"), {{"Clave", 60}, {"Nombre", 220}});
+    GridEmpSinRol = lista(3, QStringLiteral("Frame3"), {{"Clave", 60}, {"Nombre", 220}});
     connect(ngridRoles, &nGrid::Click, this, [this](long& r) { ngridRoles_Click(r); });
     connect(GridEmp, &nGrid::Click, this, [this](long& r) { GridEmp_Click(r); });
     connect(GridEmpSinRol, &nGrid::Click, this, [this](long& r) { GridEmpSinRol_Click(r); });
@@ -194,10 +158,9 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
 
     // Calendar.
-    nTabStrip2 = new nTabStrip(this);
-    nTabStrip2->setTabs(2);
-    auto* prog = pagina(nTabStrip2, 1, QStringLiteral("Frame5"), QStringLiteral("Programacion"));
-    pagina(nTabStrip2, 2, QStringLiteral("Frame6"), QStringLiteral("Configuración"));
+    nTabStrip2 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Programacion"), QStringLiteral("Configuración")});
+    auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("Frame5"));
+    b.pagina(nTabStrip2, 2, QStringLiteral("Frame6"));
     connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
     xGrid = new QTableWidget(CalendarioRoles::kFilas, CalendarioRoles::kColumnas, prog);
     xGrid->horizontalHeader()->hide();
@@ -219,7 +182,7 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     xGrid->viewport()->installEventFilter(this);
     auto* pl = new QVBoxLayout(prog);
     pl->setContentsMargins(0, 0, 0, 0);
-    lblNombre = new nLabel(prog);
+    lblNombre = b.etiqueta(prog, {});
     pl->addWidget(lblNombre);
     pl->addWidget(xGrid, 1);
     connect(xGrid, &QTableWidget::cellPressed, this, [this](int r, int c) {
@@ -232,13 +195,10 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(xGrid, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLES::xGrid_DblClick);
 
     // Commands.
-    nButton1 = new nButton(this);
-    nButton1->setCaption(QStringLiteral("Generar programa"));
-    nButton2 = new nButton(this);
-    nButton2->setCaption(QStringLiteral("Borrar programa"));
-    nButton4 = new nButton(this);
-    nButton4->setCaption(QStringLiteral("Asignación de roles"));
-    for (nButton* b : {nButton1, nButton2}) b->setMinimumSize(140, 25);
+    nButton1 = b.boton(this, {"", "Generar programa"});
+    nButton2 = b.boton(this, {"", "Borrar programa"});
+    nButton4 = b.boton(this, {"", "Asignación de roles"});
+    for (nButton* boton : {nButton1, nButton2}) boton->setMinimumSize(140, 25);
     picStatus1 = new picStatus(this);
     picStatus1->setFixedWidth(127);
     nButton4->setMinimumSize(119, 40); // its caption takes two lines in the status column
@@ -264,8 +224,7 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(xGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         if (nButton1->isEnabled()) MENU->popup(xGrid->viewport()->mapToGlobal(p));
     });
-    Label1 = new nLabel(this);
-    Label1->setWordWrap(true);
+    Label1 = b.etiqueta(this, {"", "", 0, 0, 0, 400});
 
     // Layout.
     auto* registro = new QHBoxLayout;
@@ -297,7 +256,7 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int& esUpdate) { nBarra1_Leer(rs, esUpdate); });
     connect(nBarra1, &nBarra::Grabar, this, &VAR_GENROLES::nBarra1_Grabar);
     connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
-    CamposVentana::ajustar(this);
+    b.terminar();
     nTabStrip1->FormLoad();
     nTabStrip2->FormLoad();
 

@@ -7,7 +7,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -50,14 +50,6 @@ const QColor kDescanso(238, 242, 248);
 const QStringList kDiasNota{QStringLiteral("LU"), QStringLiteral("MA"), QStringLiteral("MI"), QStringLiteral("JU"),
                             QStringLiteral("VI"), QStringLiteral("SA"), QStringLiteral("DO")};
 
-nText* texto(QWidget* parent, const QString& caption, int edit)
-{
-    auto* t = new nText(parent);
-    t->setCaption(caption);
-    t->setEdit(edit);
-    return t;
-}
-
 // Day cells that carry a note show a mark in their top-right corner.
 class NotaDelegate : public QStyledItemDelegate {
 public:
@@ -87,28 +79,27 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("VAR_GENROLESEMP"));
     setWindowTitle(QStringLiteral("Programación de descansos por empleado"));
     m_anio = ConfigEmpresa().IP_ANIO;
+    ui::Constructor b(this);
 
     // Filters.
-    auto* filtros = new nFrame(this);
+    auto* filtros = b.marco(this, {});
     auto* fl = new QGridLayout(filtros);
-    nCheckTipo[0] = new nCheck(filtros);
-    nCheckTipo[0]->setCaption(QStringLiteral("Generar rol solamente a un empleado"));
-    nCheckTipo[1] = new nCheck(filtros);
-    nCheckTipo[1]->setCaption(QStringLiteral("Generar por grupo de empleados"));
+    nCheckTipo[0] = b.casilla(filtros, {"", "Generar rol solamente a un empleado"});
+    nCheckTipo[1] = b.casilla(filtros, {"", "Generar por grupo de empleados"});
     connect(nCheckTipo[0], &nCheck::Click, this, [this] { nCheckTipo_Click(0); });
     connect(nCheckTipo[1], &nCheck::Click, this, [this] { nCheckTipo_Click(1); });
-    nText1 = texto(filtros, QStringLiteral("No."), nText::Catalogos);
+    nText1 = b.texto(filtros, {"", nText::Catalogos, "No."});
     nText1->setCatalogo(QStringLiteral("EMPLEADOS"));
     nText1->setEditCatalogoNuevos(false);
     nText1->setEditPermiteCero(true);
     connect(nText1, &nText::Validar, this, [this](QVariant& v, bool& cancel) {
         if (!cancel) leerEmpleado(long(v.toLongLong()));
     });
-    nLabel4 = new nLabel(filtros);
+    nLabel4 = b.etiqueta(filtros, {});
     const QStringList caps{QStringLiteral("No. de empleado:"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
                            QStringLiteral("Agrupador")};
     for (int i = 0; i < 4; ++i) {
-        stxt[i] = texto(filtros, caps[i], i == 3 ? int(nText::Catalogos) : int(nText::Seleccion));
+        stxt[i] = b.texto(filtros, {"", i == 3 ? int(nText::Catalogos) : int(nText::Seleccion), caps[i]});
         if (i == 3) {
             stxt[i]->setCatalogo(QStringLiteral("AGRUPADORES"));
             stxt[i]->setEditPermiteCero(true);
@@ -116,11 +107,9 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
             stxt[i]->setToolTip(QStringLiteral("Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14"));
         }
     }
-    nButton6 = new nButton(filtros);
-    nButton6->setCaption(QStringLiteral("Mostrar empleados"));
-    nButton2 = new nButton(filtros);
-    nButton2->setCaption(QStringLiteral("Guardar Orden"));
-    for (nButton* b : {nButton6, nButton2}) b->setMinimumSize(130, 25);
+    nButton6 = b.boton(filtros, {"", "Mostrar empleados"});
+    nButton2 = b.boton(filtros, {"", "Guardar Orden"});
+    for (nButton* boton : {nButton6, nButton2}) boton->setMinimumSize(130, 25);
     connect(nButton6, &nButton::Click, this, &VAR_GENROLESEMP::nButton6_Click);
     connect(nButton2, &nButton::Click, this, &VAR_GENROLESEMP::nButton2_Click);
     fl->addWidget(nCheckTipo[0], 0, 0);
@@ -131,45 +120,31 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     fl->addWidget(nButton6, 1, 2);
     fl->addWidget(nButton2, 2, 2);
 
-    auto* continuidad = new nFrame(this);
-    continuidad->setCaption(QStringLiteral("Continuidad"));
-    continuidad->setCaptionStyle(frCaptionLine);
+    auto* continuidad = b.marco(this, {"", "Continuidad", 0, 0, 0, 0, frCaptionLine});
     auto* cl = new QVBoxLayout(continuidad);
     cl->setContentsMargins(6, 24, 6, 6);
-    cl->addWidget(new nLabel(continuidad));
-    static_cast<nLabel*>(cl->itemAt(0)->widget())->setCaption(QStringLiteral("Prolonga la última secuencia registrada"));
-    nText4 = texto(continuidad, QStringLiteral("Fecha fin"), nText::fecha);
-    nButton3 = new nButton(continuidad);
-    nButton3->setCaption(QStringLiteral("Generar continuidad"));
+    cl->addWidget(b.etiqueta(continuidad, {"", "Prolonga la última secuencia registrada"}));
+    nText4 = b.texto(continuidad, {"", nText::fecha, "Fecha fin"});
+    nButton3 = b.boton(continuidad, {"", "Generar continuidad"});
     nButton3->setMinimumSize(140, 25);
     connect(nButton3, &nButton::Click, this, &VAR_GENROLESEMP::nButton3_Click);
-    auto* nota = new nLabel(continuidad);
-    nota->setCaption(QStringLiteral("Aplica para todos los empledos de la lista"));
+    auto* nota = b.etiqueta(continuidad, {"", "Aplica para todos los empledos de la lista"});
     cl->addWidget(nText4);
     cl->addWidget(nButton3);
     cl->addWidget(nota);
 
-    auto* reporte = new nFrame(this);
-    reporte->setCaption(QStringLiteral("Reporte"));
-    reporte->setCaptionStyle(frCaptionLine);
+    auto* reporte = b.marco(this, {"", "Reporte", 0, 0, 0, 0, frCaptionLine});
     auto* rl = new QVBoxLayout(reporte);
     rl->setContentsMargins(6, 24, 6, 6);
-    nFechaIni = texto(reporte, QStringLiteral("Fecha inicio"), nText::fecha);
-    nFechaFin = texto(reporte, QStringLiteral("Fecha fin"), nText::fecha);
+    nFechaIni = b.texto(reporte, {"", nText::fecha, "Fecha inicio"});
+    nFechaFin = b.texto(reporte, {"", nText::fecha, "Fecha fin"});
     rl->addWidget(nFechaIni);
     rl->addWidget(nFechaFin);
 
     // Calendar and configuration tabs.
-    nTabStrip2 = new nTabStrip(this);
-    nTabStrip2->setTabs(2);
-    auto* prog = new nFrame(nTabStrip2);
-    prog->setObjectName(QStringLiteral("fraProgramacion"));
-    auto* conf = new nFrame(nTabStrip2);
-    conf->setObjectName(QStringLiteral("fraConfiguracion"));
-    nTabStrip2->setCaption(1, QStringLiteral("Programación"));
-    nTabStrip2->setFrame(1, QStringLiteral("fraProgramacion"));
-    nTabStrip2->setCaption(2, QStringLiteral("Configuración"));
-    nTabStrip2->setFrame(2, QStringLiteral("fraConfiguracion"));
+    nTabStrip2 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Programación"), QStringLiteral("Configuración")});
+    auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("fraProgramacion"));
+    auto* conf = b.pagina(nTabStrip2, 2, QStringLiteral("fraConfiguracion"));
     connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
     fg2 = new QTableWidget(prog);
     fg2->horizontalHeader()->hide();
@@ -189,13 +164,12 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     fg2->viewport()->installEventFilter(this);
     fg2->setDragDropMode(QAbstractItemView::NoDragDrop);
     fg2->setItemDelegate(new NotaDelegate(fg2));
-    Label1 = new nLabel(prog);
-    lblNombre = new nLabel(prog);
-    nTurnos = texto(prog, QStringLiteral("Cancelar descanso y poner turno:"), nText::Catalogos);
+    Label1 = b.etiqueta(prog, {});
+    lblNombre = b.etiqueta(prog, {});
+    nTurnos = b.texto(prog, {"", nText::Catalogos, "Cancelar descanso y poner turno:"});
     nTurnos->setCatalogo(QStringLiteral("TURNOS"));
     nTurnos->setEditPermiteCero(true);
-    nCancelar = new nButton(prog);
-    nCancelar->setCaption(QStringLiteral("Cancelar"));
+    nCancelar = b.boton(prog, {"", "Cancelar"});
     nCancelar->setMinimumSize(90, 25);
     nTurnos->hide();
     nCancelar->hide();
@@ -211,12 +185,11 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     sel->addWidget(nCancelar);
     pl->addLayout(sel);
     pl->addWidget(fg2, 1);
-    nText3 = texto(conf, QStringLiteral("Día de inicio de semana"), nText::ComboList);
+    nText3 = b.texto(conf, {"", nText::ComboList, "Día de inicio de semana"});
     const QStringList dias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                            QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
     for (int i = 0; i < 7; ++i) nText3->AddItem(dias[i], QVariant(), i + 1);
-    nButton1 = new nButton(conf);
-    nButton1->setCaption(QStringLiteral("Actualizar"));
+    nButton1 = b.boton(conf, {"", "Actualizar"});
     nButton1->setMinimumSize(100, 25);
     connect(nButton1, &nButton::Click, this, &VAR_GENROLESEMP::nButton1_Click);
     auto* confl = new QVBoxLayout(conf);
@@ -268,7 +241,7 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     lay->addLayout(arriba);
     lay->addWidget(nTabStrip2, 1);
     lay->addWidget(nNavigation1);
-    CamposVentana::ajustar(this);
+    b.terminar();
     nTabStrip2->FormLoad();
 
     capturaDescanso = [this](int tipo, const QDate& inicio, QString& mascara, QStringList& horarios, QStringList& turnos, QString& docto) {
