@@ -107,7 +107,7 @@ int Ejecutar(const QString& carpeta)
     w.Iniciar(Arranque::Linea{});
     w.showMaximized();
     QString error;
-    if (!EntrarDemo(w, QStringLiteral("Demo-2026"), kvbench::Empresa{300}, error)) {
+    if (!EntrarDemo(w, QStringLiteral("Demo-2026"), kvbench::empresaDemo(300), error)) {
         err << error << Qt::endl;
         return 1;
     }

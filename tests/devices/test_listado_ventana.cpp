@@ -6,7 +6,7 @@
 #include "controls/nText.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
-#include "devices/ProgramasDevices.h"
+#include "devices/RegistroDevices.h"
 #include "devices/UT_LISTARCHECADAS.h"
 
 #include <QFile>
@@ -129,7 +129,8 @@ TEST_P(ListadoVentana, MissingFileAndBarButtons)
 
 TEST_P(ListadoVentana, OpensByItsProgramId)
 {
-    registrarProgramasDevices();
+    kv::Registro r;
+    kv::devices::registrar(r);
     const mEngine::Programa* prog = mEngine::Buscar(QStringLiteral("UT_LISTARCHECADAS"));
     ASSERT_NE(prog, nullptr);
     std::unique_ptr<QWidget> w(prog->crear());

@@ -3,6 +3,7 @@
 #include "DevicesFixture.h"
 #include "controls/nCheck.h"
 #include "controls/nText.h"
+#include "core/Sql.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/SchemaFrame.h"
