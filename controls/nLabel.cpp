@@ -267,3 +267,19 @@ void nLabel::changeEvent(QEvent* e)
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) DrawLabel();
     QWidget::changeEvent(e);
 }
+
+QSize nLabel::sizeHint() const
+{
+    const QString text = CurrentCaption();
+    const QFontMetrics fm(drawFont());
+    const QSize t = text.isEmpty() ? QSize(0, fm.height()) : fm.size(textFlags() & ~Qt::TextWordWrap, text);
+    const int borde = m_borderStyle ? 2 : 0;
+    return QSize(t.width() + 4 + 2 * borde, t.height() + 2 * borde);
+}
+
+QSize nLabel::minimumSizeHint() const
+{
+    // Wrapping labels may narrow: they keep one line's height.
+    if (WordWrap()) return QSize(0, QFontMetrics(drawFont()).height());
+    return sizeHint();
+}

@@ -44,6 +44,9 @@ public:
     void setCaption(const QString& v);
     // the text drawn: "&" doubled without mnemonics, every "|" a line break
     QString CurrentCaption() const;
+    // The caption as drawn, with the border: a label placed in a layout keeps room for it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     long CaptionId() const { return m_captionId; }
     void setCaptionId(long v) { m_captionId = v; }
     int Alignment() const { return m_alignment; }

@@ -109,6 +109,11 @@ QRect nNavigation::buttonRect(int position) const
     return QRect(width() - (n - position + 1) * 104, height() - 38, 94, 30);
 }
 
+QSize nNavigation::sizeHint() const
+{
+    return QSize(int(m_buttons.size()) * 104 + 12, 44);
+}
+
 int nNavigation::barWidth() const
 {
     const int R = width() - int(m_buttons.size()) * 104 - 5;

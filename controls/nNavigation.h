@@ -22,6 +22,9 @@ class TRELMIC_EXPORT nNavigation : public QWidget {
     Q_OBJECT
 public:
     explicit nNavigation(QWidget* parent = nullptr);
+    // Its buttons stand 38 px above the bottom edge, 104 px apart: room for them in a layout.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     int Style() const { return m_style; }
     void setStyle(int v);

@@ -27,6 +27,7 @@ nText* campo(QWidget* parent, const QString& caption, int edit)
     t->setCaption(caption);
     t->setCaptionWidth(1200);
     t->setMinimumHeight(22);
+    t->setMinimumWidth(1200 / 15 + 110); // the caption and room for a date or a number
     return t;
 }
 } // namespace

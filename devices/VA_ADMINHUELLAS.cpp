@@ -37,6 +37,7 @@ nCheck* casilla(QWidget* parent, const QString& caption)
     auto* c = new nCheck(parent);
     c->setCaption(caption);
     c->setMinimumHeight(20);
+    c->setMinimumWidth(c->fontMetrics().horizontalAdvance(caption) + 32); // the box and its whole caption
     return c;
 }
 

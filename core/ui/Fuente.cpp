@@ -36,10 +36,13 @@ int anchoPromedio(const QFont& f)
 int px(int twips)
 {
     constexpr int kReferencia = 6; // average width of the font the twips were drawn for
+    // A default QFont is the application's font of the moment: the cache needs its own "not yet".
     static QFont cache;
+    static bool medido = false;
     static int ancho = kReferencia;
     const QFont f = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::font() : fuenteAplicacion();
-    if (!(f == cache)) {
+    if (!medido || !(f == cache)) {
+        medido = true;
         cache = f;
         ancho = qMax(kReferencia, anchoPromedio(f)); // never smaller than drawn
     }

@@ -271,7 +271,8 @@ TEST(Label, VerticalPlacement)
     nLabel l;
     l.resize(100, 41);
     l.setCaption(QStringLiteral("x"));
-    const int h = l.fontMetrics().height();
+    // the height the label lays its text out with, which the font's line height may round apart from
+    const int h = l.fontMetrics().boundingRect(QRect(0, 0, 96, 41), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("x")).height();
     l.setAlignment(TopLeft);
     EXPECT_EQ(l.textArea(), QRect(2, 0, 96, 41));
     l.setAlignment(BottomRight);
