@@ -85,14 +85,16 @@ int estacionHija()
 void estaciones(benchmark::State& state, int provider)
 {
     const int total = int(state.range(0));
+    static int corrida = 0; // each repetition writes a company of its own
+    ++corrida;
     nConnection c;
     QString destino;
     if (provider == nProviderSqlite) {
-        destino = tempDir().filePath(QStringLiteral("estaciones%1.db").arg(total));
+        destino = tempDir().filePath(QStringLiteral("estaciones%1_%2.db").arg(total).arg(corrida));
         if (!c.openSqlite(destino)) return state.SkipWithError("SQLite not available");
     } else {
         if (qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG")) return state.SkipWithError("KRONVALE_TEST_PG not set");
-        destino = QStringLiteral("kvbench_est_%1_%2").arg(QCoreApplication::applicationPid()).arg(total);
+        destino = QStringLiteral("kvbench_est_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(total).arg(corrida);
         if (!c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")) || c.execute(QStringLiteral("CREATE SCHEMA ") + destino) < 0
             || c.execute(QStringLiteral("SET search_path TO ") + destino) < 0)
             return state.SkipWithError("PostgreSQL not available");
