@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
+#include "core/tUsuarios.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -103,6 +104,19 @@ void DbTest::TearDown()
     kv::setCompanyConnection(nullptr);
     m_db.reset();
     m_boxes.reset();
+}
+
+void usuariosConDerechos(nConnection& c)
+{
+    EXPECT_GE(c.execute(QStringLiteral(
+                  "INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
+                  "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3), "
+                  "(5, 'CAPTURA', 0, '', '', '', '', 2)")),
+              0);
+    EXPECT_GE(c.execute(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
+                                       "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')")),
+              0);
+    Usuario().ComputerName = QStringLiteral("EQUIPO-A");
 }
 
 } // namespace kvtest

@@ -74,6 +74,11 @@ private:
     std::unique_ptr<MsgBoxRecorder> m_boxes;
 };
 
+// Users with rights, on workstation EQUIPO-A: 1 without restriction; 3 supervisor of cost centre
+// 01 01 only, payroll type 1, may not modify employee 3; 5 may not modify employee 2. Cost centres
+// 01, 01 01 and 01 02 with their supervisor flags.
+void usuariosConDerechos(nConnection& c);
+
 } // namespace kvtest
 
 #define KV_DB_TEST_SUITE(Suite)                                                                                  \

@@ -43,14 +43,7 @@ protected:
     {
         DevicesTest::SetUp();
         if (IsSkipped()) return;
-        // User 3: supervisor of department 01 01 only, payroll type 1, may not modify employee 3.
-        // User 5: may not modify employee 2. User 1: no restriction.
-        exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
-             "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3), "
-             "(5, 'CAPTURA', 0, '', '', '', '', 2)");
-        exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
-             "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')");
-        Usuario().ComputerName = QStringLiteral("EQUIPO-A");
+        kvtest::usuariosConDerechos(cnn());
         turno(1, QStringLiteral("800|1700|0|0"));
         // Payroll type 1, department 01 01, active, unless changed below.
         empleado(1, 1);

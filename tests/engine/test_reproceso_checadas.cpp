@@ -28,14 +28,7 @@ protected:
     {
         ReprocesoTest::SetUp();
         if (IsSkipped()) return;
-        // User 3 is a supervisor of department 01 01 only, limited to payroll type 1, and may not
-        // modify employee 3. User 1 has no restriction; user 5 only may not modify employee 2.
-        exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
-             "USUARIOBLOCK) VALUES (1, 'ADMIN', 0, '', '', '', '', 0), (3, 'SUPER', 1, '', '', '1', '', 3), "
-             "(5, 'CAPTURA', 0, '', '', '', '', 2)");
-        exec("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
-             "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')");
-        Usuario().ComputerName = QStringLiteral("EQUIPO-A");
+        kvtest::usuariosConDerechos(cnn());
         diurno();
         empleado(1, 1, "NNOMI=1");
         empleado(2, 1, "NNOMI=1;NSUP1=3"); // another department (below), but supervised by user 3
