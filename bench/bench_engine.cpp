@@ -32,11 +32,7 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-int empleados()
-{
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");
-    return n > 0 ? n : 2000;
-}
+int empleados() { return kvbench::empleadosDeBench(2000); }
 
 double rawRate = 0; // raw baseline punches per second
 

@@ -33,11 +33,7 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-int empleados()
-{
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");
-    return n > 0 ? n : 200;
-}
+int empleados() { return kvbench::empleadosDeBench(200); }
 
 bool abre(nConnection& c, int provider, const QString& destino)
 {

@@ -3,6 +3,7 @@
 // through the engine's rest-day cache (employee-days per second), with the plain reader of the
 // programming as a baseline. SQLite, and PostgreSQL when KRONVALE_TEST_PG is set.
 // KV_BENCH_EMPLEADOS changes the company size (2000).
+#include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Schema.h"
@@ -23,11 +24,7 @@ namespace {
 const QDate kIni(2025, 1, 1), kFin(2025, 12, 31);
 constexpr int kRol = 1;
 
-int empleados()
-{
-    const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");
-    return n > 0 ? n : 2000;
-}
+int empleados() { return kvbench::empleadosDeBench(2000); }
 
 struct Empresa {
     QTemporaryDir dir;

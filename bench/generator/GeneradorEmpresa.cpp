@@ -14,6 +14,13 @@
 #include <vector>
 
 namespace kvbench {
+
+int empleadosDeBench(int porDefecto)
+{
+    const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");
+    return n > 0 ? n : porDefecto;
+}
+
 namespace {
 
 struct TurnoDemo {

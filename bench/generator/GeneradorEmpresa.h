@@ -24,6 +24,9 @@ struct Empresa {
     QDateTime hasta;           // no punch later than this (invalid: the whole month)
 };
 
+// Company size of a benchmark: KV_BENCH_EMPLEADOS, or the benchmark's own default.
+int empleadosDeBench(int porDefecto);
+
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);
 // Told how far the loading went: steps done of the total.
