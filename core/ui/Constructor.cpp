@@ -31,54 +31,44 @@ int profundidad(const QWidget* w)
 
 Constructor::Constructor(QWidget* ventana) : m_ventana(ventana) {}
 
-nText* Constructor::texto(QWidget* padre, const Texto& d)
+template <class T>
+T* Constructor::captionado(QWidget* padre, const QString& nombre, const QString& caption, int x, int y, int w, int h)
 {
-    auto* t = new nText(padre);
-    t->setObjectName(d.nombre);
-    t->setEdit(d.edit);
-    if (d.largo > 0) t->setMaxLength(d.largo);
-    t->setCaption(d.caption);
-    // nText keeps its caption width in twips of 15 to a pixel
-    t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
-    t->setAdoCampo(d.campo);
-    t->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
-    m_controles << t;
-    m_propios << t;
-    return t;
-}
-
-nCheck* Constructor::casilla(QWidget* padre, const Casilla& d)
-{
-    auto* c = new nCheck(padre);
-    c->setObjectName(d.nombre);
-    c->setCaption(d.caption);
-    c->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
+    auto* c = new T(padre);
+    if (!nombre.isEmpty()) c->setObjectName(nombre);
+    c->setCaption(caption);
+    c->setGeometry(px(x), px(y), px(w), px(h));
     m_controles << c;
     m_propios << c;
     return c;
 }
 
+nText* Constructor::texto(QWidget* padre, const Texto& d)
+{
+    auto* t = captionado<nText>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
+    t->setEdit(d.edit);
+    if (d.largo > 0) t->setMaxLength(d.largo);
+    // nText keeps its caption width in twips of 15 to a pixel
+    t->setCaptionWidth(d.anchoCaption > 0 ? px(d.anchoCaption) * 15 : 0);
+    t->setAdoCampo(d.campo);
+    return t;
+}
+
+nCheck* Constructor::casilla(QWidget* padre, const Casilla& d)
+{
+    return captionado<nCheck>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
+}
+
 nLabel* Constructor::etiqueta(QWidget* padre, const Etiqueta& d)
 {
-    auto* l = new nLabel(padre);
-    if (!d.nombre.isEmpty()) l->setObjectName(d.nombre);
-    l->setCaption(d.caption);
+    auto* l = captionado<nLabel>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
     l->setWordWrap(d.h >= 400);
-    l->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
-    m_controles << l;
-    m_propios << l;
     return l;
 }
 
 nButton* Constructor::boton(QWidget* padre, const Boton& d)
 {
-    auto* b = new nButton(padre);
-    b->setObjectName(d.nombre);
-    b->setCaption(d.caption);
-    b->setGeometry(px(d.x), px(d.y), px(d.w), px(d.h));
-    m_controles << b;
-    m_propios << b;
-    return b;
+    return captionado<nButton>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
 }
 
 nFrame* Constructor::marco(QWidget* padre, const Marco& d)

@@ -104,6 +104,10 @@ public:
     void terminar();
 
 private:
+    // A captioned control of the window: named (when a name is given), placed from twips, and
+    // measured by terminar().
+    template <class T>
+    T* captionado(QWidget* padre, const QString& nombre, const QString& caption, int x, int y, int w, int h);
     void ajustarCaption(QWidget* c);
     void crecerContenedores();
     bool libreDerecha(QWidget* c, int ancho) const;
