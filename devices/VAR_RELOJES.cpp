@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,7 +116,15 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
                               QStringLiteral("Datos"), QStringLiteral("TipoRel"), QStringLiteral("Usar para|comedor"),
                               QStringLiteral("Borrar registros|después de leer"), QStringLiteral("SQLData")};
     m_grid->setHeaderLines(2);
-    for (int c = 1; c <= headers.size(); ++c) m_grid->setColHeader(c, headers.at(c - 1));
+    // Each column as wide as the widest line of its heading, the description wider for its text.
+    const QFontMetrics fm(m_grid->font());
+    for (int c = 1; c <= headers.size(); ++c) {
+        m_grid->setColHeader(c, headers.at(c - 1));
+        int ancho = 0;
+        for (const QString& linea : headers.at(c - 1).split(QLatin1Char('|')))
+            ancho = qMax(ancho, fm.horizontalAdvance(linea) + 16);
+        m_grid->setColWidth(c, c == 3 ? qMax(ancho, 220) : ancho);
+    }
     for (int c : {7, 8, 11}) m_grid->setColVisible(c, false);
     connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
     connect(m_grid, &nGrid::DblClick, this, [this](long& row) { nGrid_DblClick(int(row)); });
