@@ -1,5 +1,9 @@
 #include "personnel/RegistroPersonnel.h"
 
+#include "core/Insta.h"
+#include "core/tUsuarios.h"
+#include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
+
 namespace kv::personnel {
 
 void registrar(kv::Registro& r)
@@ -7,6 +11,12 @@ void registrar(kv::Registro& r)
     for (const char* d : {"EMPRESAS,CATALOGO EMPRESAS,|Clave,2|Nombre,70", "CONTRATISTAS,Catalogo Contratistas|CVE,6|NOMBRE,50",
                           "CLASES,Instalacion de clases laborales|IDCLASE,1|ICLNOM,15"})
         r.catalogo(QString::fromUtf8(d));
+    // One program id, the window by edition and user type (edition 1 has no window of its own
+    // yet and opens the employee window).
+    r.programa(QStringLiteral("VA_EMPLEADOS"), []() -> QWidget* {
+        if (Insta::swEmpresa != Insta::kEdicionTorvex && Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
+        return new VA_EMPLEADOS;
+    }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
 }
 
 } // namespace kv::personnel

@@ -1,0 +1,322 @@
+// The employee window offscreen on both engines: reading an employee into it, the user's filter
+// on every way the bar reaches an employee, the refused entries, the rest-day programming and
+// the window chosen for the program id.
+#include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/Insta.h"
+#include "core/RegistroCore.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/RegistroEngine.h"
+#include "personnel/RegistroPersonnel.h"
+#include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
+#include "personnel/cDescansosEmpleado.h"
+
+#include <memory>
+
+namespace {
+
+class VentanaEmpleados : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        kv::Registro r;
+        kv::core::registrar(r);
+        kv::engine::registrar(r);
+        kv::personnel::registrar(r);
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+        // cost centre 01 01 is user 3's; payroll type 1 is his payroll filter
+        empleado(10, "PEREZ/LOPEZ/JUAN CARLOS", 1, 1, 1);
+        empleado(11, "GARCIA/RUIZ/ANA", 1, 2, 1);
+        empleado(12, "DIAZ/SOTO/LUIS", 1, 1, 2);
+        empleado(13, "MORA/LUNA/EVA", 1, 1, 1);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Usuario().USUARIO_CLOSE();
+        ConfigEmpresa().TURNO_POR.clear();
+        ConfigEmpresa().TIPOPERMISOS = 0;
+        NewModule::shared().gCnn = nullptr;
+        DbTest::TearDown();
+    }
+    void empleado(long n, const char* nombre, int cc, int dep, int nomina, const QString& dias = QStringLiteral("NNNNNSS"))
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NCCTO, NDEP, NNOMI, "
+                                               "NDIASDESC, NDESCVARIABLE, NCL) VALUES (?, ?, 1, ?, ?, ?, ?, 1, 1)"),
+                                {qlonglong(n), QString::fromUtf8(nombre), cc, dep, nomina, dias}),
+                  1);
+    }
+    void semana(long e, const QDate& d, const QString& mascara)
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Usuario, "
+                                               "Mov_Fecha) VALUES (?, ?, ?, 1, ?)"),
+                                {qlonglong(e), d, mascara, QDateTime(d, QTime(8, 0))}),
+                  1);
+    }
+    template <class W = VA_EMPLEADOS>
+    void abrir(long catemp)
+    {
+        RutinasAsistencia::RegisterPut(QStringLiteral("CATEMP"), QString::number(catemp));
+        w = std::make_unique<W>();
+        w->resize(1100, 800);
+        w->show();
+    }
+    QString escalar(const QString& sql, const QVariantList& p = {})
+    {
+        return cnn().scalar(sql, p).toString();
+    }
+    long mostrado() const { return RutinasAsistencia::lVal(w->campo(VA_EMPLEADOS::txtClave)->Text().toString()); }
+
+    std::unique_ptr<VA_EMPLEADOS> w;
+};
+
+TEST_P(VentanaEmpleados, AbreEnElEmpleadoGuardadoYLoMuestra)
+{
+    abrir(11);
+    EXPECT_EQ(mostrado(), 11);
+    EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("GARCIA"));
+    EXPECT_EQ(w->nombre(1)->Text().toString(), QStringLiteral("RUIZ"));
+    EXPECT_EQ(w->nombre(2)->Text().toString(), QStringLiteral("ANA"));
+    EXPECT_EQ(w->campo(VA_EMPLEADOS::txtCCtos)->Text().toString(), QStringLiteral("01 02"));
+    EXPECT_FALSE(w->etiquetaAlta()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->mascaraDias(), QStringLiteral("NNNNNSS"));
+    // by employee: the day boxes are editable, the programming buttons follow the variable flag
+    EXPECT_TRUE(w->dia(0)->isEnabled());
+    EXPECT_TRUE(w->descansoVariable());
+    // the next window opens where this one was closed
+    w->barra()->MoveNext();
+    EXPECT_EQ(mostrado(), 12);
+    w->close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("CATEMP")), QStringLiteral("12"));
+}
+
+TEST_P(VentanaEmpleados, UnSupervisorSoloAlcanzaASusEmpleados)
+{
+    // user 3: cost centre 01 01 and payroll type 1 only; 11 is of 01 02 and 12 of payroll 2
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+    abrir(11);
+    EXPECT_EQ(mostrado(), 13) << "the start employee outside his filter is skipped";
+    nBarra* b = w->barra();
+    b->MoveFirst();
+    EXPECT_EQ(mostrado(), 10);
+    b->MoveNext();
+    EXPECT_EQ(mostrado(), 13);
+    b->MoveNext();
+    EXPECT_EQ(mostrado(), 13);
+    b->Refresh();
+    EXPECT_EQ(b->recordCount(), 2);
+    // find: an employee outside the filter is not shown, the one shown stays
+    for (long fuera : {11L, 12L}) {
+        w->localizaEmpleado = [fuera] { return fuera; };
+        w->nBarra1_Localizar();
+        EXPECT_EQ(mostrado(), 13) << fuera;
+        EXPECT_NE(w->nombre(0)->Text().toString(), QStringLiteral("GARCIA"));
+    }
+    w->localizaEmpleado = [] { return 10L; };
+    w->nBarra1_Localizar();
+    EXPECT_EQ(mostrado(), 10);
+
+    // the same supervisor filtering by his employees' supervisor columns
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP2 = 3 WHERE NTRAB IN (11, 13)"));
+    ConfigEmpresa().TIPOPERMISOS = 1;
+    w.reset();
+    abrir(0);
+    w->barra()->MoveLast();
+    EXPECT_EQ(mostrado(), 13);
+    w->barra()->MovePrevious();
+    EXPECT_EQ(mostrado(), 11);
+    w->barra()->MovePrevious();
+    EXPECT_EQ(mostrado(), 11);
+}
+
+TEST_P(VentanaEmpleados, SinRestriccionLocalizarLlegaACualquiera)
+{
+    abrir(10);
+    w->localizaEmpleado = [] { return 12L; };
+    w->nBarra1_Localizar();
+    EXPECT_EQ(mostrado(), 12);
+    EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("DIAZ"));
+}
+
+TEST_P(VentanaEmpleados, EntradasRechazadasNoEscribenNada)
+{
+    // an insert off a maintenance workstation
+    abrir(10);
+    boxes().clear();
+    w->barra()->setRegistro(50);
+    ASSERT_TRUE(w->barra()->isNewRecord());
+    w->campo(VA_EMPLEADOS::txtCCtos)->setText(QStringLiteral("01 01"));
+    w->nombre(2)->setText(QStringLiteral("NUEVO"));
+    w->stxtNombre_Modificado(2);
+    EXPECT_FALSE(w->barra()->doSave());
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No se pueden dar de alta empleados en Kronvale.")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 50")), QStringLiteral("0"));
+
+    // an employee without cost centre
+    w->barra()->setRegistro(11);
+    boxes().clear();
+    w->nombre(2)->setText(QStringLiteral("ANITA"));
+    w->stxtNombre_Modificado(2);
+    w->campo(VA_EMPLEADOS::txtCCtos)->setText(QStringLiteral("00 00"));
+    EXPECT_FALSE(w->barra()->doSave());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Favor de seleccionar un centro de costo.")});
+    EXPECT_EQ(escalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 11")), QStringLiteral("GARCIA/RUIZ/ANA"));
+}
+
+TEST_P(VentanaEmpleados, SemanaCambiadaDeFechaSeReescribeEnSuClave)
+{
+    semana(10, QDate(2024, 1, 1), QStringLiteral("NNNNNNS"));
+    semana(10, QDate(2024, 1, 8), QStringLiteral("NNNNNSS"));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 1500 WHERE NTRAB = 10"));
+    abrir(10);
+    ASSERT_EQ(w->gridProgramacion()->Rows(), 2);
+    EXPECT_EQ(w->gridProgramacion()->TextMatrix(1, VA_EMPLEADOS::colDias).toString(), QStringLiteral("SA,DO"));
+    int tipo = -1;
+    w->capturaDescanso = [&](qint32, QDate& fecha, QString& mascara, const QDate&, bool modifica, quint8 t, qint16&, QString& docto) {
+        EXPECT_TRUE(modifica);
+        tipo = t;
+        fecha = QDate(2024, 1, 15);
+        mascara = QStringLiteral("SNNNNNN");
+        docto = QStringLiteral("OFICIO 7");
+        return true;
+    };
+    w->gridProgramacion()->setRow(1);
+    w->nButton2_Click(VA_EMPLEADOS::btnModificar);
+    EXPECT_EQ(tipo, 1) << "payroll 1500 is of type 1";
+    ASSERT_TRUE(w->GrabaDiasDesc());
+    const QString fechas = QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10");
+    EXPECT_EQ(escalar(fechas), QStringLiteral("2")) << "the moved week is not a second week";
+    EXPECT_EQ(escalar(fechas + QStringLiteral(" AND Mov_FIni = ? AND Mov_Dia = 'SNNNNNN' AND Mov_Docto = 'OFICIO 7'"),
+                      {QDate(2024, 1, 15)}),
+              QStringLiteral("1"));
+    EXPECT_EQ(escalar(fechas + QStringLiteral(" AND Mov_FIni = ?"), {QDate(2024, 1, 8)}), QStringLiteral("0"));
+
+    // a second save changes nothing more; a new week goes on top
+    w->capturaDescanso = [](qint32, QDate& fecha, QString& mascara, const QDate& ultima, bool modifica, quint8, qint16&, QString&) {
+        EXPECT_FALSE(modifica);
+        EXPECT_EQ(ultima, QDate(2024, 1, 15));
+        fecha = QDate(2024, 2, 5);
+        mascara = QStringLiteral("NNNNNNS");
+        return true;
+    };
+    w->nButton2_Click(VA_EMPLEADOS::btnAgregar);
+    ASSERT_TRUE(w->GrabaDiasDesc());
+    EXPECT_EQ(escalar(fechas), QStringLiteral("3"));
+}
+
+TEST_P(VentanaEmpleados, BorrarLaUnicaSemanaDejaAlEmpleadoSinDescansos)
+{
+    semana(10, QDate(2024, 1, 8), QStringLiteral("NNNNNSS"));
+    abrir(10);
+    w->gridProgramacion()->setRow(1);
+    boxes().queue(kv::vbYes);
+    w->nButton2_Click(VA_EMPLEADOS::btnEliminar);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10")), QStringLiteral("0"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")), QStringLiteral("NNNNNNN"));
+    EXPECT_EQ(w->mascaraDias(), QStringLiteral("NNNNNNN"));
+}
+
+TEST_P(VentanaEmpleados, ElProgramaAbreLaVentanaDelTipoDeUsuario)
+{
+    const mEngine::Programa* p = mEngine::Buscar(QStringLiteral("VA_EMPLEADOS"));
+    ASSERT_NE(p, nullptr);
+    const auto crear = [&] { return std::unique_ptr<QWidget>(p->crear()); };
+    EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS"));
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS_CAMBIOHORARIO"));
+    const int edicion = Insta::swEmpresa;
+    Insta::swEmpresa = Insta::kEdicionTorvex;
+    EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS"));
+    Insta::swEmpresa = edicion;
+}
+
+TEST_P(VentanaEmpleados, LaVentanaDeCambioDeHorarioMuestraSoloLaAsistencia)
+{
+    ConfigEmpresa().TURNO_POR = QStringLiteral("C");
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNOEMPLEADO = 1 WHERE NTRAB = 10"));
+    abrir<VA_EMPLEADOS_CAMBIOHORARIO>(10);
+    EXPECT_EQ(mostrado(), 10);
+    EXPECT_FALSE(w->tabs(1)->isVisible());
+    EXPECT_TRUE(w->tabs(2)->isVisible());
+    EXPECT_EQ(w->tabs(1)->Caption(5), QStringLiteral("Cambio de horario"));
+    EXPECT_EQ(w->antiguedad(), nullptr);
+    EXPECT_EQ(w->botonProg(VA_EMPLEADOS::btnImprimir), nullptr);
+    // shifts 2 and 3 only by employee mode, whatever the employee's own check says
+    EXPECT_FALSE(w->campo(VA_EMPLEADOS::txtTurno2)->isEnabled());
+    EXPECT_FALSE(w->campo(VA_EMPLEADOS::txtTurno3)->isEnabled());
+    // the pages out of reach are still read
+    EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("PEREZ"));
+    EXPECT_EQ(w->campo(VA_EMPLEADOS::txtCCtos)->Text().toString(), QStringLiteral("01 01"));
+}
+
+KV_DB_TEST_SUITE(VentanaEmpleados);
+
+// ---- window-free rules, as tables of cases
+
+TEST(EmpleadosDescansos, ListaDeDiasYTipoDeNomina)
+{
+    const QList<QPair<QString, QString>> listas{{QStringLiteral("NNNNNNN"), QString()},
+                                                {QStringLiteral("SSSSSSS"), QStringLiteral("LU,MA,MI,JU,VI,SA,DO")},
+                                                {QStringLiteral("SNSNNNN"), QStringLiteral("LU,MI")},
+                                                {QStringLiteral("NNNNNSS"), QStringLiteral("SA,DO")},
+                                                {QStringLiteral("NNNNNSN"), QStringLiteral("SA")}};
+    for (const auto& [m, l] : listas) EXPECT_EQ(cDescansosEmpleado::listaDias(m), l) << m.toStdString();
+    // code = type * 1000 + group
+    const QList<QPair<long, int>> tipos{{999, 0}, {1000, 1}, {1499, 1}, {1500, 1}, {1999, 1}, {2500, 2}, {5001, 5}};
+    for (const auto& [codigo, tipo] : tipos) EXPECT_EQ(cDescansosEmpleado::tipoNomina(codigo), tipo) << codigo;
+}
+
+TEST(EmpleadosDescansos, MovimientosYSuSecuencia)
+{
+    const auto lista = cDescansosEmpleado::movimientos(QStringLiteral("B150324R010220A010199"));
+    ASSERT_EQ(lista.size(), 3);
+    EXPECT_EQ(lista[0].fecha, QDate(2024, 3, 15));
+    EXPECT_EQ(lista[0].descripcion, QStringLiteral("Baja"));
+    EXPECT_EQ(lista[1].descripcion, QStringLiteral("Reingreso"));
+    EXPECT_EQ(lista[2].fecha, QDate(1999, 1, 1));
+    EXPECT_TRUE(cDescansosEmpleado::movimientos(QString()).isEmpty());
+    EXPECT_EQ(cDescansosEmpleado::movimientos(QStringLiteral("A010120M020220")).size(), 2);
+
+    const QList<QPair<const char*, const char*>> casos{
+        {"B150324R010220A010199", ""},
+        {"A150324A010199", "Error en Movimientos Fecha 15/03/2024 sólo puede existir una alta de empleado, verifique y corrija"},
+        {"B150324B010220A010199",
+         "Error en Movimientos Fecha 15/03/2024 no se puede dar una baja sin un reingreso previo, verifique y corrija"},
+        {"A010199", ""}};
+    for (const auto& [movtos, msg] : casos)
+        EXPECT_EQ(cDescansosEmpleado::revisaSecuencia(cDescansosEmpleado::movimientos(QString::fromLatin1(movtos))),
+                  QString::fromUtf8(msg))
+            << movtos;
+}
+
+TEST(EmpleadosNombre, PartesDelNombreYAntiguedad)
+{
+    const QList<QPair<QString, QString>> limpios{{QStringLiteral("JUAN 3"), QStringLiteral("JUAN")},
+                                                 {QStringLiteral("  MARÍA-JOSÉ/ "), QStringLiteral("MARÍA-JOSÉ")},
+                                                 {QStringLiteral("O'HARA"), QStringLiteral("O HARA")}};
+    for (auto [texto, limpio] : limpios) EXPECT_EQ(VA_EMPLEADOS::QuitarCodigos(texto), limpio);
+    const QList<QPair<std::array<int, 3>, QString>> textos{{{1, 5, 0}, QStringLiteral("1 año 5 días")},
+                                                           {{0, 1, 0}, QStringLiteral(" 1 día")},
+                                                           {{2, 0, 3}, QStringLiteral("2 años 3 meses")},
+                                                           {{0, 0, 0}, QString()}};
+    for (const auto& [n, t] : textos) EXPECT_EQ(VA_EMPLEADOS::Antiguedad2Str(n[0], n[1], n[2]), t);
+}
+
+} // namespace
