@@ -732,22 +732,12 @@ void VA_EMPLEADOS::SetAntiguedad()
 void VA_EMPLEADOS::presentaFoto(long empleado)
 {
     if (tEthernet::NoClave()) return;
-    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("JPG");
     m_foto->clear();
     if (m_rutaFotos.isEmpty() || empleado <= 0) return;
-    // the extension is matched without regard to case
-    const QFileInfo base(m_rutaFotos + QString::number(empleado) + QLatin1Char('.') + ext);
-    QString ruta;
-    for (const QString& e : {ext, ext.toLower(), ext.toUpper()}) {
-        const QString r = m_rutaFotos + QString::number(empleado) + QLatin1Char('.') + e;
-        if (QFileInfo::exists(r)) {
-            ruta = r;
-            break;
-        }
-    }
-    if (ruta.isEmpty()) return;
-    QImage img(ruta);
+    // the same file the save writes
+    const QString ruta = RutinasAsistencia::RutaFoto(empleado, m_rutaFotos);
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return;
+    const QImage img(ruta);
     if (!img.isNull()) m_foto->setPixmap(QPixmap::fromImage(img));
 }
 

@@ -4,6 +4,7 @@
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -19,6 +20,7 @@
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/cDescansosEmpleado.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -264,6 +266,115 @@ TEST_P(VentanaEmpleados, LaVentanaDeCambioDeHorarioMuestraSoloLaAsistencia)
     // the pages out of reach are still read
     EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("PEREZ"));
     EXPECT_EQ(w->campo(VA_EMPLEADOS::txtCCtos)->Text().toString(), QStringLiteral("01 01"));
+}
+
+TEST_P(VentanaEmpleados, DescansosPorCentroDeCosto)
+{
+    // 01 01 programs its rest days week by week, 01 02 rests on Sunday only
+    cnn().execute(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ICDIADESC = 'NNNNNSS', CDESCVARIABLE = 1 WHERE CCTO_ID = '01 01'"));
+    cnn().execute(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ICDIADESC = 'NNNNNNS', CDESCVARIABLE = 0 WHERE CCTO_ID = '01 02'"));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDIASDESC = 'NNNNNNN' WHERE NTRAB = 10"));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDIASDESC = 'SNNNNNN' WHERE NTRAB IN (11, 13)"));
+    ConfigEmpresa().TURNO_POR = QStringLiteral("C");
+    struct Caso {
+        long empleado;
+        const char* mascara;
+        bool variable;
+    };
+    // variable: the own mask unless it has no rest day; fixed: always the cost centre's
+    for (const Caso& c : {Caso{10, "NNNNNSS", true}, Caso{13, "SNNNNNN", true}, Caso{11, "NNNNNNS", false}}) {
+        w.reset();
+        abrir(c.empleado);
+        ASSERT_EQ(mostrado(), c.empleado);
+        EXPECT_EQ(w->mascaraDias(), QString::fromLatin1(c.mascara)) << c.empleado;
+        EXPECT_EQ(w->descansoVariable(), c.variable) << c.empleado;
+        EXPECT_FALSE(w->dia(3)->isEnabled());
+        EXPECT_FALSE(w->check(VA_EMPLEADOS::chkDescansoVariable)->isEnabled());
+        EXPECT_EQ(w->botonProg(VA_EMPLEADOS::btnAgregar)->isEnabled(), c.variable);
+    }
+}
+
+TEST_P(VentanaEmpleados, OpcionesDeLaEmpresaAlAbrir)
+{
+    // fingerprint modes keep the fingerprint tab, the card modes remove it
+    for (const auto& [modo, pestanas] : QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 4}, {3, 4}}) {
+        w.reset();
+        ConfigEmpresa().BATCH_CAM = modo;
+        abrir(10);
+        EXPECT_EQ(w->tabs(1)->Tabs(), pestanas) << modo;
+    }
+    ConfigEmpresa().BATCH_CAM = 0;
+    // by cost centre these four come from elsewhere
+    ConfigEmpresa().TURNO_POR = QStringLiteral("C");
+    w.reset();
+    abrir(10);
+    for (int i : {VA_EMPLEADOS::txtAntiguedad, VA_EMPLEADOS::txtVencimiento, VA_EMPLEADOS::txtContratista, VA_EMPLEADOS::txtIMSS})
+        EXPECT_FALSE(w->campo(i)->isEnabled()) << i;
+    EXPECT_FALSE(w->campo(VA_EMPLEADOS::txtTurno2)->isEnabled());
+    // an additional list whose setting is blank is disabled, one without a setting stays as built
+    cnn().execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, Valor) VALUES ('CATADIC3', ' ')"));
+    w.reset();
+    abrir(10);
+    EXPECT_FALSE(w->adicional(7)->isEnabled());
+    EXPECT_TRUE(w->adicional(8)->isEnabled());
+    EXPECT_EQ(w->adicional(8)->Caption(), QStringLiteral("Adicional"));
+
+    const int edicion = Insta::swEmpresa;
+    Insta::swEmpresa = 751;
+    w.reset();
+    abrir(10);
+    Insta::swEmpresa = edicion;
+    EXPECT_EQ(w->tabs(3)->Tabs(), 4) << "no ID-card log";
+    EXPECT_EQ(w->campo(VA_EMPLEADOS::txtIMSS)->Caption(), QStringLiteral("ISSEMYM"));
+    EXPECT_FALSE(w->campo(VA_EMPLEADOS::txtRol)->isEnabled());
+    EXPECT_TRUE(w->campo(VA_EMPLEADOS::txtSup1)->isHidden());
+}
+
+TEST_P(VentanaEmpleados, AntiguedadDeLasFechasDelEmpleado)
+{
+    abrir(10);
+    struct Caso {
+        QDate antiguedad, ingreso, alta, baja;
+        const char* texto;
+    };
+    const QList<Caso> casos{{QDate(2020, 3, 10), {}, {}, QDate(2021, 3, 14), "1 año 5 días"},
+                            {QDate(2021, 3, 14), {}, {}, QDate(2021, 3, 14), " 1 día"},
+                            {{}, QDate(2020, 12, 31), QDate(2019, 1, 1), QDate(2021, 1, 5), " 6 días"},
+                            {{}, {}, QDate(2018, 6, 1), QDate(2021, 6, 1), "3 años 1 día"},
+                            {{}, {}, {}, QDate(2021, 6, 1), ""}};
+    for (const Caso& c : casos) {
+        w->campo(VA_EMPLEADOS::txtAntiguedad)->setText(c.antiguedad);
+        w->campo(VA_EMPLEADOS::txtIngreso)->setText(c.ingreso);
+        w->campo(VA_EMPLEADOS::txtAlta)->setText(c.alta);
+        w->campo(VA_EMPLEADOS::txtBaja)->setText(c.baja);
+        w->SetAntiguedad();
+        EXPECT_EQ(w->antiguedad()->Caption(), QString::fromUtf8(c.texto)) << c.texto;
+    }
+}
+
+TEST_P(VentanaEmpleados, LaFotoDelEmpleadoYElNombreEnPartes)
+{
+    QTemporaryDir fotos;
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path());
+    QImage img(40, 50, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    // written with the extension in another case: still the employee's photo
+    ASSERT_TRUE(img.save(fotos.path() + QStringLiteral("/10.jpg"), "JPG", 90));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'DE LA/ROSA/ANA' WHERE NTRAB = 10"));
+    abrir(10);
+    EXPECT_FALSE(w->foto()->pixmap().isNull());
+    w->barra()->MoveNext();
+    EXPECT_TRUE(w->foto()->pixmap().isNull());
+    // without "/" the blanks split the name; one word is the given names only
+    const QList<QPair<QString, QStringList>> nombres{
+        {QStringLiteral("DE LA/ROSA/ANA"), {QStringLiteral("DE LA"), QStringLiteral("ROSA"), QStringLiteral("ANA")}},
+        {QStringLiteral("A/B/C D"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C D")}},
+        {QStringLiteral("a b c"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {QStringLiteral("UNO"), {QString(), QString(), QStringLiteral("UNO")}}};
+    for (const auto& [nombre, partes] : nombres) {
+        w->SetNombre(nombre);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(w->nombre(i)->Text().toString(), partes[i]) << nombre.toStdString() << i;
+    }
 }
 
 KV_DB_TEST_SUITE(VentanaEmpleados);
