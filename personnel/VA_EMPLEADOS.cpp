@@ -256,6 +256,8 @@ void VA_EMPLEADOS::construir()
     connect(m_grid4, &nGrid::Click, this, [this](long& row) { nGrid4_Click(row); });
     for (int i = 0; i < 4; ++i)
         if (m_prog[i]) connect(m_prog[i], &nButton::Click, this, [this, i] { nButton2_Click(i); });
+    // the hour-bank assignment is registered by the hour banks when they are in the program
+    connect(m_saldos, &nButton::Click, this, [] { mEngine::OpenProgram(QStringLiteral("UT_GENERAHORAS")); });
     connect(m_grupoBtn, &nButton::Click, this, [this] {
         // the grouper picker is reached through the employee listing issue's window
         FillAgrupadores();
