@@ -9,7 +9,8 @@ namespace kv::sql {
 namespace {
 bool reintentar(const QString& sql, const Donde& d)
 {
-    return ManejaError(d.modulo, d.rutina, d.texto.isEmpty() ? sql : d.texto, d.mostrar) == kv::vbRetry;
+    const QString texto = !d.texto.isEmpty() ? d.texto : d.conSentencia ? sql : QString();
+    return ManejaError(d.modulo, d.rutina, texto, d.mostrar) == kv::vbRetry;
 }
 } // namespace
 

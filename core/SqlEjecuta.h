@@ -17,10 +17,18 @@ struct Donde {
         : modulo(modulo_), rutina(rutina_), texto(texto_), mostrar(mostrar_)
     {
     }
+    // A report that names module and routine only, with no statement text.
+    static Donde sinSentencia(const QString& modulo_, const QString& rutina_)
+    {
+        Donde d(modulo_, rutina_);
+        d.conSentencia = false;
+        return d;
+    }
     QString modulo;
     QString rutina;
     QString texto;
     bool mostrar = true;
+    bool conSentencia = true; // with an empty texto: the statement, or nothing
 };
 
 // Opens a read; rs.ok() false once the reporter was answered with anything but retry.

@@ -1,6 +1,6 @@
 #include "engine/CalendarioRoles.h"
 
-#include "engine/DescansosProgramados.h"
+#include "engine/ResolutorTurnos.h"
 
 namespace CalendarioRoles {
 
@@ -92,11 +92,18 @@ QVector<int> semanas(int anioTrabajo, int inicioSemana)
     return out;
 }
 
-QVector<bool> descansosGuardados(long empleado, const QDate& ini, const QDate& fin)
+// The rotation window's own reading walks the stored weeks alone; the calendar follows the
+// resolver instead, so that it never shows a rest day the placement does not apply (a fixed
+// mask, another source's rest days, floating rest days).
+QVector<bool> descansosEmpleado(long empleado, const QDate& ini, const QDate& fin)
 {
-    DescansosProgramados r;
-    r.Leer(fin, empleado);
-    return r.Buscar(empleado, ini, fin);
+    QVector<bool> out(int(qMax<qint64>(ini.daysTo(fin) + 1, 0)), false);
+    kv::engine::ResolutorTurnos::Empleado e;
+    if (out.isEmpty() || !kv::engine::ResolutorTurnos::leerEmpleado(empleado, e)) return out;
+    kv::engine::ResolutorTurnos r(fin, empleado);
+    const std::vector<kv::engine::ResolutorTurnos::Dia> dias = r.dias(e, ini, fin);
+    for (int k = 0; k < out.size() && size_t(k) < dias.size(); ++k) out[k] = dias[size_t(k)].descanso;
+    return out;
 }
 
 } // namespace CalendarioRoles

@@ -1,8 +1,8 @@
 #pragma once
 // Calendar layouts of the rotation window (three years, one row per month, 37 day slots under
 // weekday letters) and of the per-employee programming window (one column per day of the
-// working year, 366 in a leap year, with week numbers), and the rest days they paint, read from
-// the stored programming by its reading rule.
+// working year, 366 in a leap year, with week numbers), and the rest days they paint, as the
+// shift resolver answers them.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,8 +35,9 @@ int diasDelAnio(int anioTrabajo);
 // whose weekday is the week-start weekday.
 QVector<int> semanas(int anioTrabajo, int inicioSemana);
 
-// Rest flags of an employee over [ini, fin] from the stored programming (rows not later than
-// fin), by the reading rule: what a calendar repaints after any change.
-QVector<bool> descansosGuardados(long empleado, const QDate& ini, const QDate& fin);
+// Rest flags of an employee over [ini, fin] as the punch placement applies them (the source
+// TURNO_POR chooses, the programmed weeks when its rest days are variable): what a calendar
+// repaints after any change. An employee not in the file has none.
+QVector<bool> descansosEmpleado(long empleado, const QDate& ini, const QDate& fin);
 
 } // namespace CalendarioRoles

@@ -469,9 +469,9 @@ void VAR_GENROLES::MarcarDiasEmpleado(long empleado)
     m_modoEmpleado = true;
     llenarCalendario();
     if (m_anio == 0 || empleado <= 0) return;
-    // What the engine reads from the stored rows, day by day.
+    // The rest days the placement applies, day by day.
     const QDate ini(m_anio, 1, 1), fin(m_anio + 2, 12, 31);
-    const QVector<bool> descansos = CalendarioRoles::descansosGuardados(empleado, ini, fin);
+    const QVector<bool> descansos = CalendarioRoles::descansosEmpleado(empleado, ini, fin);
     QDate d = ini;
     for (int k = 0; k < descansos.size(); ++k, d = d.addDays(1)) {
         int r = 0, c = 0;

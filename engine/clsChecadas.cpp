@@ -7,6 +7,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 #include "core/tSqlMake.h"
 #include "engine/DiaDeTrabajo.h"
 #include "engine/ResolutorTurnos.h"
@@ -26,7 +27,10 @@
 #include <csignal>
 
 namespace {
-const QString kMod = QStringLiteral("clsChecadas");
+const QString kModChecadas = QStringLiteral("clsChecadas");
+// The placement's reads report module and routine with no statement text.
+const kv::sql::Donde kColoca = kv::sql::Donde::sinSentencia(kModChecadas, QStringLiteral("Inserta_Checada"));
+const kv::sql::Donde kComedor = kv::sql::Donde::sinSentencia(kModChecadas, QStringLiteral("Inserta_ChecadaComedor"));
 
 int entero(const QString& s)
 {
@@ -113,11 +117,9 @@ void clsChecadas::InicializaRecolectar(Globales::LogBox* p_richText, int p_iOrig
     // A collection places what an interrupted run of this workstation left staged (the clock
     // may have erased those punches already). Taking a run over is one statement, so two
     // workstations never both take it.
-    for (const QString& c : corridasAbandonadas()) {
-        const QString sql = QStringLiteral("UPDATE [Checadas Temporales] SET Corrida = ? WHERE Corrida = ?");
-        while (kv::cnn().execute(sql, {m_sCorrida, c}) < 0)
-            if (ManejaError(kMod, QStringLiteral("InicializaRecolectar"), sql, true) != kv::vbRetry) break;
-    }
+    for (const QString& c : corridasAbandonadas())
+        kv::sql::ejecutar(QStringLiteral("UPDATE [Checadas Temporales] SET Corrida = ? WHERE Corrida = ?"), {m_sCorrida, c},
+                          {kModChecadas, QStringLiteral("InicializaRecolectar")});
     crearServicios();
     m_bSincroniza = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("SQLPOSTACTI"), 0)) == 1;
     if (m_bSincroniza) abrirExterna();
@@ -218,10 +220,7 @@ bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
     if (c.provider() != nProviderPostgres || c.transactionDepth() == 0) return true;
     // Held to the end of the transaction. First key: employee numbers and card numbers apart.
     const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
-    for (;;) {
-        if (c.open(sql).ok()) return true;
-        if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true) != kv::vbRetry) return false;
-    }
+    return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
 }
 
 bool clsChecadas::abrirExterna()
@@ -239,11 +238,12 @@ bool clsChecadas::abrirExterna()
     bool abierta = false;
     QString sello;
     const QString password = Secrets::fromStored(f.value(3), &abierta, &sello);
+    // Opening a connection, not a statement: the runner has nothing to run again.
     for (;;) {
         m_externa = std::make_unique<nConnection>();
         if (abierta && m_externa->openPostgres(host, port, f.value(1).trimmed(), f.value(2).trimmed(), password)) return true;
         Globales::raiseErr(Globales::ErrClass::Database, 0, abierta ? m_externa->lastError().description : sello);
-        if (ManejaError(kMod, QStringLiteral("inicializa"), QString(), true) == 4) continue;
+        if (ManejaError(kModChecadas, QStringLiteral("inicializa"), QString(), true) == 4) continue;
         m_externa.reset();
         return false;
     }
@@ -261,23 +261,19 @@ QDateTime clsChecadas::restaMinutos(const QDateTime& t, int m) const
 
 bool clsChecadas::leerContador()
 {
-    const QString sql = QStringLiteral("SELECT Contador FROM [Checadas Temporales] order by contador desc LIMIT 1");
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sql);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("AgregarChecadas"), sql, true) == 4) continue;
-            return false;
-        }
-        if (!rs.eof()) m_lContador = long(rs.toLong(QStringLiteral("Contador")));
-        return true;
-    }
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Contador FROM [Checadas Temporales] order by contador desc LIMIT 1"), {},
+                                   {kModChecadas, QStringLiteral("AgregarChecadas")});
+    if (!rs.ok()) return false;
+    if (!rs.eof()) m_lContador = long(rs.toLong(QStringLiteral("Contador")));
+    return true;
 }
 
 void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto)
 {
     if (m_sCorrida.isEmpty()) nuevaCorrida();
     // The counter is the table's key and other workstations stage at the same time: a number
-    // another run took meanwhile is read again, past the highest one stored.
+    // another run took meanwhile is read again, past the highest one stored. That clash is
+    // answered here without a report, so this loop is not the statement runner's.
     for (int intento = 0;; ++intento) {
         ++m_lContador;
         tSqlMake m;
@@ -293,7 +289,7 @@ void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QStri
             leerContador();
             continue;
         }
-        if (ManejaError(kMod, QStringLiteral("AgregarChecadas"), m.sql(), true) != kv::vbRetry) return;
+        if (ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), m.sql(), true) != kv::vbRetry) return;
     }
 }
 
@@ -351,7 +347,7 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             bool propia = false;
             const auto empieza = [&] { propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans(); };
             const auto termina = [&] {
-                if (propia && !c.commitTrans()) ManejaError(kMod, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
+                if (propia && !c.commitTrans()) ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
                 propia = false;
             };
             empieza();
@@ -407,7 +403,7 @@ bool clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCc
     if (p - 4 < 0) {
         // A line without a date cannot be read; it is dropped.
         Globales::raiseErr(Globales::ErrClass::Other, 5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
-        ManejaError(kMod, QStringLiteral("AgregarChecadasUSB"), QString(), false);
+        ManejaError(kModChecadas, QStringLiteral("AgregarChecadasUSB"), QString(), false);
         return false;
     }
     const long emp = long(RutinasAsistencia::lVal(l.left(std::max(p - 5, 0))));
@@ -415,7 +411,7 @@ bool clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCc
     const QTime h(l.mid(p + 7, 2).toInt(), l.mid(p + 10, 2).toInt(), l.mid(p + 13, 2).toInt());
     if (!f.isValid() || !h.isValid()) {
         Globales::raiseErr(Globales::ErrClass::Other, 13, QStringLiteral("No coinciden los tipos"));
-        ManejaError(kMod, QStringLiteral("AgregarChecadasUSB"), QString(), false);
+        ManejaError(kModChecadas, QStringLiteral("AgregarChecadasUSB"), QString(), false);
         return false;
     }
     if (p_dtFechaInicio.isValid() && f < p_dtFechaInicio.date()) return false;
@@ -533,7 +529,7 @@ void clsChecadas::ProcesaArchivoMorvane(const QString& p_sCad)
     const QString nombre = (punto >= 0 ? base.left(punto) : base) + QLatin1Char('_')
                            + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
     int fn = 0;
-    if (!RutinasAsistencia::FOpen(nombre, fn, 2, kMod)) {
+    if (!RutinasAsistencia::FOpen(nombre, fn, 2, kModChecadas)) {
         log(QStringLiteral("No se pudo crear el archivo de Kestrow: ") + nombre + QStringLiteral(". Por favor verifique."));
         return;
     }
@@ -579,7 +575,7 @@ void clsChecadas::cierraTransaccion()
 {
     if (!m_transaccionPropia) return;
     m_transaccionPropia = false;
-    if (!kv::cnn().commitTrans()) ManejaError(kMod, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
+    if (!kv::cnn().commitTrans()) ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
 }
 
 void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
@@ -630,17 +626,13 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                                                 : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(p_dtCheck)};
         bool registrada = false;
         QDate proc;
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql, params);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
-                return;
-            }
+        {
+            nRecordset rs = kv::sql::abrir(sql, params, kColoca);
+            if (!rs.ok()) return;
             if (!rs.eof()) {
                 registrada = true;
                 proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
             }
-            break;
         }
         if (registrada) {
             if (!p_bNoValidarAud) {
@@ -667,25 +659,19 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                                  "AUD_FECHA >= ? order by aud_fecha desc");
         const QVariantList params = porEmpleado ? QVariantList{qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}
                                                 : QVariantList{qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)};
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql, params);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
+        nRecordset rs = kv::sql::abrir(sql, params, kColoca);
+        if (!rs.ok()) return;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
+            const bool ultima = f <= p_dtCheck;
+            if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
+                const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
+                if (!callar)
+                    log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
+                        + textoFecha(p_dtCheck));
                 return;
             }
-            for (; !rs.eof(); rs.moveNext()) {
-                const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
-                const bool ultima = f <= p_dtCheck;
-                if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
-                    const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
-                    if (!callar)
-                        log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero
-                            + QStringLiteral(" Fecha:") + textoFecha(p_dtCheck));
-                    return;
-                }
-                if (ultima) break;
-            }
-            break;
+            if (ultima) break;
         }
     }
 
@@ -699,12 +685,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     long nntar = 0;
     bool vigente = true, turnoEmpleado = false, hay = false;
     QString diasDesc;
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sqlEmp, paramsEmp);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
-            return;
-        }
+    {
+        nRecordset rs = kv::sql::abrir(sqlEmp, paramsEmp, kColoca);
+        if (!rs.ok()) return;
         if (!rs.eof()) {
             hay = true;
             empleado = long(rs.toLong(QStringLiteral("NTRAB")));
@@ -719,7 +702,6 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
             diasDesc = rs.text(QStringLiteral("NDIASDESC"));
         }
-        break;
     }
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
     const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
@@ -753,8 +735,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
         const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
                             + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
-        while (kv::cnn().execute(sql) < 0)
-            if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), sql, true) != kv::vbRetry) return;
+        if (kv::sql::ejecutar(sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}) < 0) return;
         tarjetaEscrita = true;
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
@@ -838,18 +819,12 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     } else {
         const QString sql = QStringLiteral("SELECT REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2 "
                                            "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?  ORDER BY Reg_FCH DESC ");
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql, {qint64(empleado), Sql::fechaParam(W)});
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("Inserta_Checada"), QString(), true) == 4) continue;
-                return;
-            }
-            if (!rs.eof())
-                tomaFila({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
-                          int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                          int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))});
-            break;
-        }
+        nRecordset rs = kv::sql::abrir(sql, {qint64(empleado), Sql::fechaParam(W)}, kColoca);
+        if (!rs.ok()) return;
+        if (!rs.eof())
+            tomaFila({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                      int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))});
     }
     const auto reglaCyD = [&](bool esC) {
         if (por == OrigenTurno::CentroCostos) {
@@ -1075,30 +1050,24 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
                 : QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ") + QString::number(empleado)
                       + QStringLiteral(" AND  AUD_TIPOMOV = 2 AND AUD_FECHA BETWEEN ") + Sql::sqlDateTime(desde)
                       + QStringLiteral(" AND ") + Sql::sqlDateTime(hasta) + QStringLiteral(" order by aud_fecha desc");
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
-                return;
-            }
-            for (; !rs.eof(); rs.moveNext()) {
-                const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
-                const bool ultima = f <= p_dtFecha;
-                const bool dentro = p.CTESPERA > 0 ? std::abs(f.secsTo(p_dtFecha)) <= p.CTESPERA
-                                                   : std::abs(minutoDe(p_dtFecha) - minutoDe(f)) <= p.ETESPERA;
-                if (dentro) {
-                    if (!p_bNoValidarAut) {
-                        if (!(ultima && m_bImportando))
-                            log(QStringLiteral("Se ignoró registro duplicado de comedor. Empleado: ") + numero
-                                + QStringLiteral(" Fecha:") + textoFecha(p_dtFecha));
-                        return;
-                    }
-                    repetida = true;
-                    break;
+        nRecordset rs = kv::sql::abrir(sql, {}, kComedor);
+        if (!rs.ok()) return;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
+            const bool ultima = f <= p_dtFecha;
+            const bool dentro = p.CTESPERA > 0 ? std::abs(f.secsTo(p_dtFecha)) <= p.CTESPERA
+                                               : std::abs(minutoDe(p_dtFecha) - minutoDe(f)) <= p.ETESPERA;
+            if (dentro) {
+                if (!p_bNoValidarAut) {
+                    if (!(ultima && m_bImportando))
+                        log(QStringLiteral("Se ignoró registro duplicado de comedor. Empleado: ") + numero + QStringLiteral(" Fecha:")
+                            + textoFecha(p_dtFecha));
+                    return;
                 }
-                if (ultima) break;
+                repetida = true;
+                break;
             }
-            break;
+            if (ultima) break;
         }
     }
 
@@ -1111,12 +1080,9 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
                                      + QString::number(tarjeta);
     int nturno = 0, ccto = 0, depto = 0;
     bool vigente = true, hay = false;
-    for (;;) {
-        nRecordset rs = kv::cnn().open(sqlEmp);
-        if (!rs.ok()) {
-            if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
-            return;
-        }
+    {
+        nRecordset rs = kv::sql::abrir(sqlEmp, {}, kComedor);
+        if (!rs.ok()) return;
         if (!rs.eof()) {
             hay = true;
             nturno = int(rs.toLong(QStringLiteral("NTURNO")));
@@ -1125,7 +1091,6 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
             empleado = long(rs.toLong(QStringLiteral("NTRAB")));
             vigente = rs.toBool(QStringLiteral("NVIGENTE"));
         }
-        break;
     }
     if (!hay) {
         if (p.swEmpresa == Insta::kEdicion124) {
@@ -1151,20 +1116,14 @@ void clsChecadas::Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFech
     {
         const QString sql = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ") + QString::number(empleado)
                             + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(W) + QStringLiteral("  ORDER BY Reg_FCH DESC ");
-        for (;;) {
-            nRecordset rs = kv::cnn().open(sql);
-            if (!rs.ok()) {
-                if (ManejaError(kMod, QStringLiteral("Inserta_ChecadaComedor"), QString(), true) == 4) continue;
-                return;
-            }
-            if (!rs.eof()) {
-                nueva = false;
-                c[0] = int(rs.toLong(QStringLiteral("REG_COM1")));
-                c[1] = int(rs.toLong(QStringLiteral("REG_COM2")));
-                c[2] = int(rs.toLong(QStringLiteral("REG_COM3")));
-                turnoFila = int(rs.toLong(QStringLiteral("REG_TURNO")));
-            }
-            break;
+        nRecordset rs = kv::sql::abrir(sql, {}, kComedor);
+        if (!rs.ok()) return;
+        if (!rs.eof()) {
+            nueva = false;
+            c[0] = int(rs.toLong(QStringLiteral("REG_COM1")));
+            c[1] = int(rs.toLong(QStringLiteral("REG_COM2")));
+            c[2] = int(rs.toLong(QStringLiteral("REG_COM3")));
+            turnoFila = int(rs.toLong(QStringLiteral("REG_TURNO")));
         }
     }
     if (nueva && p.PER_COMSE.trimmed().toUpper() != QLatin1String("S")) {

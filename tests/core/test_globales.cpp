@@ -5,6 +5,7 @@
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -168,6 +169,48 @@ TEST_P(SharedHelpers, SqlDeleteCountsAndReportsAfterItsRetries)
     ASSERT_EQ(boxes().prompts().size(), 2);
     EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("Módulo: SQL\nRutina: SqlDelete\n\n")));
     EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("Sintaxis: DELETE FROM [NO EXISTE] where X = 1")));
+}
+
+// The statement runner: a failure reaches the reporter with the statement, the caller's own
+// text or no text at all; Retry runs it again, any other answer gives the caller's default.
+TEST_P(SharedHelpers, StatementRunnerReportsRetriesAndGivesTheDefault)
+{
+    const QString malo = QStringLiteral("SELECT X FROM [NO EXISTE]");
+    const kv::sql::Donde conSentencia(QStringLiteral("M"), QStringLiteral("R"));
+    const kv::sql::Donde conTexto(QStringLiteral("M"), QStringLiteral("R"), QStringLiteral("texto propio"));
+    const kv::sql::Donde sinSentencia = kv::sql::Donde::sinSentencia(QStringLiteral("M"), QStringLiteral("R"));
+    const struct {
+        const kv::sql::Donde& donde;
+        QString final; // what the box ends with
+    } casos[] = {
+        {conSentencia, QStringLiteral("\n\nSintaxis: ") + malo},
+        {conTexto, QStringLiteral("\n\nSintaxis: texto propio")},
+        {sinSentencia, QString()},
+    };
+    for (const auto& c : casos) {
+        boxes().clear();
+        boxes().queue(kv::vbRetry);
+        boxes().queue(kv::vbCancel);
+        EXPECT_FALSE(kv::sql::abrir(malo, {}, c.donde).ok());
+        boxes().queue(kv::vbCancel);
+        EXPECT_EQ(kv::sql::ejecutar(QStringLiteral("DELETE FROM [NO EXISTE]"), {}, c.donde), -1);
+        boxes().queue(kv::vbCancel);
+        EXPECT_EQ(kv::sql::escalar(malo, {}, c.donde, 7).toInt(), 7);
+        const QStringList p = boxes().prompts();
+        ASSERT_EQ(p.size(), 4) << c.final.toStdString();
+        for (const QString& t : p) {
+            EXPECT_TRUE(t.startsWith(QStringLiteral("Módulo: M\nRutina: R\n\n"))) << t.toStdString();
+            EXPECT_EQ(t.contains(QStringLiteral("Sintaxis")), &c.donde != &sinSentencia) << t.toStdString();
+        }
+        if (&c.donde != &sinSentencia) {
+            EXPECT_TRUE(p[0].endsWith(c.final)) << p[0].toStdString();
+        }
+    }
+    // A read that works: no box; no row or a Null value gives the default.
+    boxes().clear();
+    EXPECT_EQ(kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO"), {}, conSentencia, 7).toInt(), 0);
+    EXPECT_EQ(kv::sql::escalar(QStringLiteral("SELECT MAX(VALOR) FROM REGISTRO"), {}, conSentencia, 7).toInt(), 7);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
 // Outside databases: a PostgreSQL server ("host:port") and a SQLite file; a failure shows the

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace kvtest;
 namespace RA = RutinasAsistencia;
@@ -330,6 +331,40 @@ TEST_P(Checadas, Canteen)
     d.Inserta_ChecadaComedor(2, QDateTime(lunes, QTime(13, 0)), false);
     EXPECT_TRUE(log.text().contains("NO REGISTRÓ SU ENTRADA A LA EMPRESA EL TRABAJADOR: 2"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=2"), 0);
+}
+
+// A read of the placement that fails reaches the reporter with module and routine and no
+// statement text; Retry runs it again, Cancel ends the placement with nothing written.
+TEST_P(Checadas, AFailedReadIsReportedWithoutItsStatementAndRetried)
+{
+    turno(1, "800|1700|0|0");
+    empleado(1, 1);
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    const struct {
+        const char* rutina;
+        std::function<void(clsChecadas&)> coloca;
+    } casos[] = {
+        {"Inserta_Checada", [this](clsChecadas& c) { coloca(c, 1, QDateTime(lunes, QTime(7, 55))); }},
+        {"Inserta_ChecadaComedor", [this](clsChecadas& c) {
+             ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [CATALOGO EMPLEADOS]")), 0);
+             c.Inserta_ChecadaComedor(1, QDateTime(lunes, QTime(13, 0)), false);
+         }},
+    };
+    for (const auto& caso : casos) {
+        boxes().clear();
+        boxes().queue(kv::vbRetry);
+        boxes().queue(kv::vbCancel);
+        clsChecadas c;
+        c.Inicializa(&log, 1);
+        caso.coloca(c);
+        const QStringList p = boxes().prompts();
+        ASSERT_GE(p.size(), 2) << caso.rutina;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(p[i].startsWith(QStringLiteral("Módulo: clsChecadas\nRutina: ") + QLatin1String(caso.rutina))) << p[i].toStdString();
+            EXPECT_FALSE(p[i].contains(QStringLiteral("Sintaxis"))) << p[i].toStdString();
+        }
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 0);
 }
 
 KV_DB_TEST_SUITE(Checadas);

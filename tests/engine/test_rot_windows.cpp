@@ -51,6 +51,7 @@ protected:
         NewModule::AddCatalogo(QStringLiteral("CATROLES,CATALOGO DE ROLES|ROL_CVE,2|ROL_DESC,35"));
         NewModule::AddCatalogo(QStringLiteral("TURNOS,CATALOGO TURNOS,|Clave,3|Nombre,50"));
         m_anioPrevio = ConfigEmpresa().IP_ANIO;
+        m_porPrevio = ConfigEmpresa().TURNO_POR;
         ConfigEmpresa().IP_ANIO = 2024;
         kv::routeLibraryMsgBoxes(true);
     }
@@ -59,6 +60,7 @@ protected:
         w.reset();
         kv::routeLibraryMsgBoxes(false);
         ConfigEmpresa().IP_ANIO = m_anioPrevio;
+        ConfigEmpresa().TURNO_POR = m_porPrevio;
         NewModule::shared().gCnn = nullptr;
         NewModule::shared().gCatalogos.clear();
         ShiftsDbTest::TearDown();
@@ -92,9 +94,19 @@ protected:
         return s;
     }
     long movCount() { return count(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]")); }
+    // The employee's calendar shows what the placement applies: his programmed weeks count when
+    // the shifts come from the employee ("E") and his rest days are variable.
+    void descansosVariables(long emp, bool flotante = false)
+    {
+        ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+        ASSERT_EQ(cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDESCVARIABLE = 1, NDESCFLOTANTE = ? WHERE NTRAB = ?"),
+                                {flotante ? 1 : 0, qlonglong(emp)}),
+                  1);
+    }
 
     std::unique_ptr<VAR_GENROLES> w;
     int m_anioPrevio = 0;
+    QString m_porPrevio;
 };
 
 TEST_P(RotWindow, CalendarLayoutAndSelection)
@@ -204,6 +216,7 @@ TEST_P(RotWindow, EmployeeDayToggleChangesOnlyThatDate)
 {
     addRol(2, "Cinco por dos");
     addEmployee(10, 2);
+    descansosVariables(10);
     addMov(10, D(2024, 1, 6), QStringLiteral("NNNNNSS"));
     addMov(10, D(2024, 1, 8), QStringLiteral("NNNNNNN"));
     abrir();
@@ -234,11 +247,47 @@ TEST_P(RotWindow, EmployeeDayToggleChangesOnlyThatDate)
     EXPECT_EQ(movCount(), antes);
 }
 
+// The employee calendar paints the rest days the punch placement applies, not the stored weeks
+// alone: each employee has the same programming (Monday rest from 8 January).
+TEST_P(RotWindow, EmployeeCalendarShowsTheRestDaysThePlacementApplies)
+{
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, ICDNOM, ICDIADESC, CDESCVARIABLE, "
+                                           "CDESCFLOTANTE) VALUES ('01 01', 'A', 'NNNNNNS', 0, 0)")),
+              1);
+    const struct {
+        const char* turnoPor;
+        int variable, flotante;
+        const char* esperado; // 1 to 14 January 2024 (a Monday to a Sunday)
+    } casos[] = {
+        {"E", 1, 0, ".....DDD......"}, // his mask (NNNNNSS) before the first week, then the weeks
+        {"E", 0, 0, ".....DD.....DD"}, // fixed rest days: the programming is not applied
+        {"E", 1, 1, ".............."}, // floating: a number per week, no date
+        {"C", 1, 0, "......D......D"}, // the cost centre's fixed Sunday
+    };
+    abrir();
+    long emp = 20;
+    for (const auto& c : casos) {
+        ++emp;
+        addEmployee(emp, 2);
+        ConfigEmpresa().TURNO_POR = QString::fromLatin1(c.turnoPor);
+        ASSERT_EQ(cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDESCVARIABLE = ?, NDESCFLOTANTE = ? WHERE NTRAB = ?"),
+                                {c.variable, c.flotante, qlonglong(emp)}),
+                  1);
+        addMov(emp, D(2024, 1, 8), QStringLiteral("SNNNNNN"));
+        w->MarcarDiasEmpleado(emp);
+        EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 14)), QString::fromLatin1(c.esperado)) << c.turnoPor << c.variable << c.flotante;
+    }
+    // An employee who is not in the file: an empty calendar.
+    w->MarcarDiasEmpleado(99);
+    EXPECT_EQ(dias(D(2024, 1, 1), D(2024, 1, 7)), QStringLiteral("......."));
+}
+
 TEST_P(RotWindow, RotationChangeCancelledDoesNothingAcceptedRegeneratesFromTheSelection)
 {
     addRol(2, "Cinco por dos");
     addRol(3, "Fines");
     addEmployee(10, 2);
+    descansosVariables(10);
     addMov(10, D(2023, 12, 1), QStringLiteral("SNNNNNN"));
     for (int d = 1; d <= 14; ++d)
         ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc, Rol_Turno, "
