@@ -61,8 +61,9 @@ QString Mes2Str(int month, int style)
 
 QString Date2Str(const QDate& d, int style)
 {
-    if (Sql::isZeroDate(d)) return QString();
+    if (Sql::isZeroDate(d)) return style == 7 ? QString(6, QLatin1Char(' ')) : QString();
     switch (style) {
+    case 7: return d.toString(QStringLiteral("ddMMyy"));
     case 3: return Mes2Str(d.month(), 1).toUpper();
     case 4: return Mes2Str(d.month(), 2);
     case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
