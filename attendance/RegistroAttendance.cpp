@@ -1,5 +1,8 @@
 #include "attendance/RegistroAttendance.h"
 
+#include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/ESP_REPBLOQUEOS.h"
+
 namespace kv::attendance {
 
 // Windows to come and their toolbar rule: PRO_AUTHORAS only while the user has a current period
@@ -11,6 +14,10 @@ void registrar(kv::Registro& r)
     for (const char* d : {"HEXTRAS,Tiempo Extra|TEFECHA,10|TEFECHA,10", "MOTIVOS,Catalogo Motivos|MOT_CVE,2|MOT_DESC,25",
                           "VACROLES,ROLES DE VACACIONES|ROLYEAR,4|ROLTIPO,35"})
         r.catalogo(QString::fromUtf8(d));
+    r.programa(QStringLiteral("ESP_BLOQUEOXRETARDOS"), [] { return new ESP_BLOQUEOXRETARDOS; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Bloqueo de retardos"));
+    r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Reporte de bloqueos por retardo"));
 }
 
 } // namespace kv::attendance

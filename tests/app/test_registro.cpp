@@ -125,6 +125,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+        {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
+        {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
