@@ -100,6 +100,7 @@ void registerCore(Catalogue& cat)
         .col(S("NTERMINAL"), T::Long, 0, S("0"))
         .text(S("MOVTOS"), 140, S("''"))
         .text(S("NIMSS_MOVTOS"), 240, S("''"))
+        .col(S("SaldoHoras"), T::Double, 0, S("0")) // the hour-bank balance
         .key({S("NTRAB")})
         .index(S("CCtoDep"), {S("NCCTO"), S("NDEP")})
         .index(S("Tarjeta"), {S("NNTAR")});
