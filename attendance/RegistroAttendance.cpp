@@ -2,6 +2,11 @@
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
+#include "attendance/ES_TORVEX_CONFIG.h"
+#include "attendance/ES_TORVEX_SALDOS.h"
+#include "attendance/UT_GENERAHORAS.h"
+#include "core/Insta.h"
+#include "engine/RutinasAsistenciaHoras.h"
 
 namespace kv::attendance {
 
@@ -18,6 +23,19 @@ void registrar(kv::Registro& r)
                QStringLiteral("Bloqueo de retardos"));
     r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Reporte de bloqueos por retardo"));
+
+    // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
+    r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Asignación masiva del saldo en horas"));
+    RutinasAsistencia::setGeneraHoras([](long empleado, bool& cancelado, double& saldo) {
+        UT_GENERAHORAS w;
+        return w.Doit(empleado, cancelado, saldo);
+    });
+    const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
+    r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Configuración de tiempo económico"), torvex);
+    r.programa(QStringLiteral("ES_TORVEX_SALDOS"), [] { return new ES_TORVEX_SALDOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Saldos anuales"), torvex);
 }
 
 } // namespace kv::attendance

@@ -20,16 +20,19 @@ bool RegisterPut(const QString& key, const QString& value, long user = 0);
 // Long text of [Registros MEMO] under the key; "" when missing.
 QString RegisterGetMEMO(const QString& key);
 bool RegisterPutMEMO(const QString& key, const QString& text);
-// Runs a statement on the company connection, trying up to 10 times; the rows affected (-1 when
-// every try failed, reported).
-long ForzarGrabado(const QString& sql, bool show = true);
+// Runs a statement on the company connection up to 11 times while it fails, reporting nothing;
+// after the 11th failure sets fallo. The rows affected (0 when it failed).
+long ForzarGrabado(const QString& sql, bool& fallo);
+// The same runs for callers that want the failure reported: when all 11 fail, the error goes to
+// the reporter (its retry answer starts the runs again) and the result is -1.
+long ForzarGrabado(const QString& sql);
 
 // ---- Dates (RutinasAsistenciaTexto.cpp) ----
 int DiaSemana(const QDate& d);          // Monday 1 .. Sunday 7
 QString dia2Str(int weekday);           // "Lunes" .. "Domingo"
 // Style 1 "Ene", 2 "Enero", 3 "ENERO", other styles the name padded to 10 characters.
 QString Mes2Str(int month, int style = 2);
-// Style 3 "ENE", 4 "Enero", 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes", 14 "Lu 05-Ene-26";
+// Style 3 "ENE", 4 "Enero", 7 "DDMMYY" (six blanks for the zero date), 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes", 14 "Lu 05-Ene-26";
 // other styles dd/MM/yyyy. A zero date gives "".
 QString Date2Str(const QDate& d, int style);
 int DiaUltimo(const QDate& d);          // days of the date's month
@@ -42,6 +45,13 @@ double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, q
 QDate Str2Date6(const QString& text);
 // Whole years from start to end (0 within one calendar year).
 int YearsDiff(const QDate& start, const QDate& end);
+// Months from one date to the other counted on month and day only (12 - m1 + m2 across a year
+// end); the days left over go to days.
+int MesesDiasDiff(const QDate& from, const QDate& to, int& days);
+// Seniority at the reference date (today when zero): whole years, and since the last anniversary
+// the months and days, or with months 99 on entry the days counted inclusively and months 0.
+// A zero start leaves the outputs as they were.
+void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, long& days, int& months);
 
 // ---- Numbers and texts (RutinasAsistenciaTexto.cpp) ----
 double FNredo2(double x);
@@ -89,8 +99,16 @@ bool EmpleadoVigente(long employee);
 bool EmpleadosxBorrarHuellas();
 // "PATERNO/MATERNO/NOMBRES" split at the first two "/".
 void DesglosaNombre(const QString& name, QString& paterno, QString& materno, QString& nombres);
-// Photo folder (REGISTRO ERFOTOS) with a trailing separator; "" when not set or missing.
+// Photo folder (REGISTRO ERFOTOS, "$(AppPath)" standing for the program's data folder) with a
+// trailing separator; "" when not set. A folder that cannot be reached is warned about and the
+// setting cleared.
 QString GetRutaFotos();
+// The one photo file of an employee, for writing and for reading: folder + number + "." +
+// FOTO_FMT ("JPG" when blank). A file already there whose extension differs only in case is
+// that file, so a new photo replaces the one readers show. "" without a folder. Callers that
+// handle many employees take the folder once and pass it.
+QString RutaFoto(long employee, const QString& carpeta);
+QString RutaFoto(long employee);
 // The first payroll type (1..5) with a current period for the session user, else 0.
 int NOMINAPROCESO_ACTUAL();
 // Whether the session user may handle the employee (by its cost centre and department).

@@ -5,6 +5,8 @@
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/SqlEjecuta.h"
+#include "core/DataFolder.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tCacheCCostos.h"
 #include "core/tUsuarios.h"
 
@@ -65,9 +67,38 @@ void DesglosaNombre(const QString& name, QString& paterno, QString& materno, QSt
 QString GetRutaFotos()
 {
     QString ruta = RegisterGet(QStringLiteral("ERFOTOS"), 0).trimmed();
-    if (ruta.isEmpty() || !QFileInfo(ruta).isDir()) return QString();
-    if (!ruta.endsWith(QLatin1Char('/')) && !ruta.endsWith(QLatin1Char('\\'))) ruta += QLatin1Char('/');
+    if (ruta.isEmpty()) return QString();
+    ruta.replace(QLatin1String("$(AppPath)"), kv::dataFolder(), Qt::CaseInsensitive);
+    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QFileInfo(ruta).isDir()) {
+        kv::MsgBox(QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (Menú V-P)."), kv::vbExclamation);
+        RegisterPut(QStringLiteral("ERFOTOS"), QString(), 0);
+        ConfigEmpresa().ERFOTOS.clear();
+        return QString();
+    }
+    if (!ruta.endsWith(QLatin1Char('/'))) ruta += QLatin1Char('/');
     return ruta;
+}
+
+QString RutaFoto(long employee, const QString& carpeta)
+{
+    if (carpeta.isEmpty()) return QString();
+    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
+    if (ext.isEmpty()) ext = QStringLiteral("JPG");
+    const QString nombre = QString::number(employee) + QLatin1Char('.') + ext;
+    const QString ruta = carpeta + nombre;
+    if (QFileInfo::exists(ruta)) return ruta;
+    // The same name in another case (a photo written as "12.jpg" while FOTO_FMT says "JPG").
+    QDir dir(carpeta);
+    const QStringList hits = dir.entryList({nombre}, QDir::Files, QDir::Name);
+    for (const QString& h : hits)
+        if (h.compare(nombre, Qt::CaseInsensitive) == 0) return carpeta + h;
+    return ruta;
+}
+
+QString RutaFoto(long employee)
+{
+    return RutaFoto(employee, GetRutaFotos());
 }
 
 int NOMINAPROCESO_ACTUAL()

@@ -61,14 +61,32 @@ bool RegisterPutMEMO(const QString& key, const QString& text)
                   {text, key}, QStringLiteral("insert into [Registros MEMO] (CLAVE, VALOR) VALUES (?,?)"), {key, text});
 }
 
-long ForzarGrabado(const QString& sql, bool show)
+namespace {
+// The runs both forms share; the last failure stays in Err for a caller that reports it.
+long forzarRuns(const QString& sql)
 {
-    for (int attempt = 1;; ++attempt) {
-        const long n = kv::cnn().execute(sql);
+    constexpr int kRuns = 11;
+    long n = -1;
+    for (int run = 1; run <= kRuns && n < 0; ++run) n = kv::cnn().execute(sql);
+    return n;
+}
+} // namespace
+
+long ForzarGrabado(const QString& sql, bool& fallo)
+{
+    const long n = forzarRuns(sql);
+    Globales::clearErr();
+    if (n >= 0) return n;
+    fallo = true;
+    return 0;
+}
+
+long ForzarGrabado(const QString& sql)
+{
+    for (;;) {
+        const long n = forzarRuns(sql);
         if (n >= 0) return n;
-        if (attempt < 10) continue;
-        if (ManejaError(kModule, QStringLiteral("ForzarGrabado"), sql, show) != kv::vbRetry) return -1;
-        attempt = 0;
+        if (ManejaError(kModule, QStringLiteral("ForzarGrabado"), sql) != kv::vbRetry) return -1;
     }
 }
 

@@ -61,8 +61,9 @@ QString Mes2Str(int month, int style)
 
 QString Date2Str(const QDate& d, int style)
 {
-    if (Sql::isZeroDate(d)) return QString();
+    if (Sql::isZeroDate(d)) return style == 7 ? QString(6, QLatin1Char(' ')) : QString();
     switch (style) {
+    case 7: return d.toString(QStringLiteral("ddMMyy"));
     case 3: return Mes2Str(d.month(), 1).toUpper();
     case 4: return Mes2Str(d.month(), 2);
     case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
@@ -132,6 +133,44 @@ int YearsDiff(const QDate& start, const QDate& end)
     int years = end.year() - start.year();
     if (end.month() < start.month() || (end.month() == start.month() && end.day() < start.day())) --years;
     return years;
+}
+
+int MesesDiasDiff(const QDate& from, const QDate& to, int& days)
+{
+    const int m1 = from.month(), d1 = from.day(), m2 = to.month(), d2 = to.day();
+    if (m1 == m2) {
+        days = d1 > d2 ? d2 : d2 - d1;
+        return 0;
+    }
+    int months = m2 > m1 ? m2 - m1 : 12 - m1 + m2;
+    if (d1 > d2) {
+        --months;
+        days = d2;
+    } else {
+        days = d2 - d1;
+    }
+    return months;
+}
+
+void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, long& days, int& months)
+{
+    if (Sql::isZeroDate(start)) return;
+    const QDate ref = Sql::isZeroDate(reference) ? QDate::currentDate() : reference;
+    const bool antesDelAniversario =
+        ref.month() < start.month() || (ref.month() == start.month() && ref.day() < start.day());
+    const int anio = ref.year() - (antesDelAniversario ? 1 : 0);
+    years = YearsDiff(start, ref);
+    // 29 February rolls over to 1 March in a common year.
+    QDate ultimo = QDate(anio, start.month(), 1).addDays(start.day() - 1);
+    if (ultimo < start) ultimo = start;
+    if (months == 99) {
+        days = ultimo.daysTo(ref) + 1;
+        months = 0;
+    } else {
+        int d = 0;
+        months = MesesDiasDiff(ultimo, ref, d);
+        days = d;
+    }
 }
 
 double FNredo2(double x)

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 
 #include <QRegularExpression>
 
@@ -133,6 +134,45 @@ QString ParseSql(QString& cond, const QString& column, const QString& selection,
     }
     if (rechazada) terms = QStringList{QStringLiteral("1 = 0")};
     if (terms.isEmpty()) return cleaned.join(QLatin1Char(','));
+    const QString group = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    cond += cond.trimmed().isEmpty() ? group : QStringLiteral(" AND ") + group;
+    return cleaned.join(QLatin1Char(','));
+}
+
+QString Dt_ParseSql(QString& cond, const QString& column, const QString& selection)
+{
+    QString sel = selection;
+    sel.remove(QLatin1Char('\''));
+    sel.remove(QLatin1Char(' '));
+    QStringList terms, cleaned;
+    bool rechazada = false;
+    auto fecha = [&](const QString& t) {
+        const QDate d = RutinasAsistencia::Str2Date6(t);
+        if (isZeroDate(d)) rechazada = true;
+        return d;
+    };
+    auto ddmmyy = [](const QDate& d) { return d.toString(QStringLiteral("ddMMyy")); };
+    for (const QString& raw : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int dash = raw.indexOf(QLatin1Char('-'));
+        if (dash >= 0) {
+            QDate lo = fecha(raw.left(dash)), hi = fecha(raw.mid(dash + 1));
+            if (rechazada) break;
+            if (lo > hi) std::swap(lo, hi);
+            terms << column + QStringLiteral(" BETWEEN ") + sqlDate(lo) + QStringLiteral(" AND ") + sqlDate(hi);
+            cleaned << ddmmyy(lo) + QLatin1Char('-') + ddmmyy(hi);
+        } else {
+            const QDate d = fecha(raw);
+            if (rechazada) break;
+            terms << column + QStringLiteral(" = ") + sqlDate(d);
+            cleaned << ddmmyy(d);
+        }
+    }
+    if (rechazada) {
+        // What was typed stays in the box for the user to correct.
+        cond += cond.trimmed().isEmpty() ? QStringLiteral("(1 = 0)") : QStringLiteral(" AND (1 = 0)");
+        return sel;
+    }
+    if (terms.isEmpty()) return QString();
     const QString group = QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     cond += cond.trimmed().isEmpty() ? group : QStringLiteral(" AND ") + group;
     return cleaned.join(QLatin1Char(','));

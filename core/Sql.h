@@ -33,6 +33,10 @@ QString quote(const QString& text);
 // value that is not a plain number makes the whole selection "(1 = 0)": nothing typed reaches the
 // statement. Employee selections go through kv::FiltroEmpleados, which binds its values.
 QString ParseSql(QString& cond, const QString& column, const QString& selection, bool quoted = false);
+// The same for a date column: the items are dates written DDMMYY ("010124,150124-310124"),
+// compared through the engine's date literal; the selection comes back normalised. An item that
+// is not a valid date makes the whole selection "(1 = 0)".
+QString Dt_ParseSql(QString& cond, const QString& column, const QString& selection);
 // True when the value lies in the selection text (an empty selection holds every value).
 bool ChecarSeleccion(double value, const QString& selection);
 

@@ -282,6 +282,24 @@ TEST_P(DbLayer, TablesStoredByKey)
     boxes().clear();
 }
 
+// Date selections written DDMMYY select the rows of those days and ranges on both engines; a
+// bad date selects nothing and stays as typed.
+TEST_P(DbLayer, DateSelectionsAsDdmmyy)
+{
+    for (int d = 1; d <= 5; ++d)
+        cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_FechaProc) VALUES (1, ?, 1, ?)"),
+                      {Sql::fechaParam(QDate(2024, 1, d)), Sql::fechaParam(QDate(2024, 1, d))});
+    struct Case { const char* cond; const char* sel; const char* wantSel; int rows; };
+    for (const Case& c : {Case{"", "010124,030124-040124", "010124,030124-040124", 3}, Case{"", " 050124 - 020124", "020124-050124", 4},
+                          Case{"Aud_EmpCve = 1", "050124", "050124", 1}, Case{"", "", "", 5}, Case{"", "310224", "310224", 0},
+                          Case{"", "010124,0101'24", "010124,010124", 1}, Case{"", "01012", "01012", 0}}) {
+        QString cond = QString::fromUtf8(c.cond);
+        EXPECT_EQ(Sql::Dt_ParseSql(cond, QStringLiteral("Aud_FechaProc"), QString::fromUtf8(c.sel)), QString::fromUtf8(c.wantSel)) << c.sel;
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]") + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond);
+        EXPECT_EQ(cnn().scalar(sql).toInt(), c.rows) << c.sel << " " << cond.toStdString();
+    }
+}
+
 TEST_P(DbLayer, MissingColumnsAreAdded)
 {
     kv::schema::Catalogue cat;

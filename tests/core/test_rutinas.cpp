@@ -1,5 +1,6 @@
 // Formats and helpers of RutinasAsistencia and uFiles, with the employee look-ups on both engines.
 #include "common/TestDb.h"
+#include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SchemaFrame.h"
@@ -9,6 +10,7 @@
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,7 +33,8 @@ TEST(Rutinas, DateTexts)
     struct D { QDate d; int style; const char* want; };
     for (const D& c : {D{d, 11, "5 de Enero del 2026"}, D{QDate(2026, 12, 19), 14, "Sá 19-Dic-26"}, D{d, 14, "Lu 05-Ene-26"},
                        D{d, 12, "05-Ene-26"}, D{d, 13, "Lunes"}, D{d, 3, "ENE"}, D{d, 4, "Enero"},
-                       D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}})
+                       D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}, D{d, 7, "050126"}, D{QDate(1999, 11, 30), 7, "301199"},
+                       D{Sql::zeroDate(), 7, "      "}, D{QDate(), 7, "      "}})
         EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want;
 
     EXPECT_EQ(RA::DiaUltimo(QDate(2028, 2, 10)), 29);
@@ -50,6 +53,60 @@ TEST(Rutinas, DateTexts)
                        Y{QDate(2020, 3, 10), QDate(2026, 3, 9), 5}, Y{QDate(2020, 3, 10), QDate(2026, 2, 28), 5},
                        Y{QDate(2025, 12, 31), QDate(2026, 1, 1), 0}})
         EXPECT_EQ(RA::YearsDiff(y.a, y.b), y.want) << y.b.toString().toStdString();
+}
+
+TEST(Rutinas, MonthsDaysAndSeniority)
+{
+    struct Y { QDate a, b; int want; };
+    for (const Y& y : {Y{QDate(2020, 2, 29), QDate(2021, 2, 28), 0}, Y{QDate(2020, 2, 29), QDate(2021, 3, 1), 1},
+                       Y{QDate(2020, 5, 10), QDate(2021, 5, 10), 1}, Y{QDate(2020, 12, 31), QDate(2021, 1, 1), 0},
+                       Y{QDate(2020, 9, 1), QDate(2020, 2, 1), 0}})
+        EXPECT_EQ(RA::YearsDiff(y.a, y.b), y.want) << y.a.toString().toStdString() << " " << y.b.toString().toStdString();
+
+    // Months count on month and day only; leftover days restart from the 1st of the "to" month.
+    struct M { QDate a, b; int months, days; };
+    for (const M& m : {M{QDate(2024, 1, 20), QDate(2024, 3, 5), 1, 5}, M{QDate(2023, 3, 20), QDate(2024, 3, 5), 0, 5},
+                       M{QDate(2023, 3, 5), QDate(2023, 3, 20), 0, 15}, M{QDate(2023, 11, 10), QDate(2024, 2, 10), 3, 0},
+                       M{QDate(2023, 11, 10), QDate(2024, 2, 9), 2, 9}, M{QDate(2023, 6, 15), QDate(2024, 6, 15), 0, 0}}) {
+        int days = -1;
+        EXPECT_EQ(RA::MesesDiasDiff(m.a, m.b, days), m.months) << m.a.toString().toStdString() << " " << m.b.toString().toStdString();
+        EXPECT_EQ(days, m.days) << m.a.toString().toStdString() << " " << m.b.toString().toStdString();
+    }
+
+    // months 99 on entry asks for the inclusive day count since the last anniversary.
+    struct A { QDate start, ref; int monthsIn; long years, days; int months; };
+    const A cases[] = {
+        {QDate(2020, 6, 15), QDate(2024, 6, 10), 0, 3, 10, 0},   // same month: 0 months, not 11
+        {QDate(2020, 6, 15), QDate(2024, 6, 10), 99, 3, 362, 0},
+        {QDate(2020, 6, 15), QDate(2024, 9, 20), 0, 4, 5, 3},
+        {QDate(2020, 6, 15), QDate(2024, 6, 15), 99, 4, 1, 0},   // the anniversary day counts as day 1
+        {QDate(2010, 3, 15), QDate(2020, 3, 14), 99, 9, 366, 0}, // last anniversary 15/03/2019, a leap year between
+        {QDate(2020, 2, 29), QDate(2023, 3, 1), 99, 3, 1, 0},    // a 29 February start: 1 March in a common year
+        {QDate(2020, 2, 29), QDate(2021, 2, 28), 99, 0, 366, 0}, // before the first anniversary: counted from the start
+        {QDate(2024, 5, 2), QDate(2024, 5, 2), 99, 0, 1, 0},     // hired on the reference day
+        {QDate(2024, 5, 2), QDate(2024, 12, 1), 0, 0, 1, 6},     // leftover days restart on the 1st
+    };
+    for (const A& a : cases) {
+        long years = -1, days = -1;
+        int months = a.monthsIn;
+        RA::CalculaAntiguedad(a.start, a.ref, years, days, months);
+        const std::string at = a.start.toString().toStdString() + " / " + a.ref.toString().toStdString();
+        EXPECT_EQ(years, a.years) << at;
+        EXPECT_EQ(days, a.days) << at;
+        EXPECT_EQ(months, a.months) << at;
+    }
+
+    // A zero start leaves the outputs alone; a zero reference means today.
+    long years = 7, days = 8;
+    int months = 9;
+    RA::CalculaAntiguedad(Sql::zeroDate(), QDate(2024, 1, 1), years, days, months);
+    EXPECT_EQ(years, 7);
+    EXPECT_EQ(days, 8);
+    EXPECT_EQ(months, 9);
+    months = 99;
+    RA::CalculaAntiguedad(QDate::currentDate().addYears(-2), Sql::zeroDate(), years, days, months);
+    EXPECT_EQ(years, 2);
+    EXPECT_EQ(days, 1);
 }
 
 TEST(Rutinas, HoursOfADay)
@@ -267,10 +324,57 @@ TEST_P(RutinasDb, EmployeeNamesStateAndRights)
 
     QTemporaryDir fotos;
     EXPECT_EQ(RA::GetRutaFotos(), QString());
+    EXPECT_EQ(RA::RutaFoto(7), QString());
     RA::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
     EXPECT_EQ(RA::GetRutaFotos(), fotos.path() + QLatin1Char('/'));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    // A folder that cannot be reached is warned about once and forgotten.
     RA::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path() + QStringLiteral("/no-existe"), 0);
     EXPECT_EQ(RA::GetRutaFotos(), QString());
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (Menú V-P)."));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("ERFOTOS")).trimmed(), QString());
+    EXPECT_EQ(RA::GetRutaFotos(), QString());
+    EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+// "$(AppPath)" stands for the program's data folder, with either separator after it.
+TEST_P(RutinasDb, PhotoFolderUnderTheProgramFolder)
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("KRONVALE_HOME");
+    qputenv("KRONVALE_HOME", home.path().toUtf8());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Fotos")));
+    for (const char* stored : {"$(AppPath)\\Fotos", "$(AppPath)/Fotos/", "$(apppath)/Fotos"}) {
+        RA::RegisterPut(QStringLiteral("ERFOTOS"), QString::fromUtf8(stored), 0);
+        EXPECT_EQ(RA::GetRutaFotos(), home.path() + QStringLiteral("/Fotos/")) << stored;
+    }
+    if (before.isEmpty()) qunsetenv("KRONVALE_HOME"); else qputenv("KRONVALE_HOME", before);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+// One file per employee for the writer and the readers: folder, number, "." and FOTO_FMT; a file
+// whose extension differs only in case is the same photo (a new one replaces it, readers find it).
+TEST_P(RutinasDb, OnePhotoFileForWritingAndReading)
+{
+    QTemporaryDir fotos;
+    const QString carpeta = fotos.path() + QLatin1Char('/');
+    tConfigEmpresa& cfg = ConfigEmpresa();
+    const QString fmt = cfg.FOTO_FMT;
+    struct C { const char* fmt; const char* existing; const char* want; };
+    for (const C& c : {C{"JPG", nullptr, "12.JPG"}, C{"", nullptr, "12.JPG"}, C{"JPG", "12.jpg", "12.jpg"},
+                       C{"jpg", "12.JPG", "12.JPG"}, C{"png", "12.jpeg", "12.png"}, C{"JPG", "112.jpg", "12.JPG"}}) {
+        QDir(carpeta).removeRecursively();
+        QDir().mkpath(carpeta);
+        if (c.existing) {
+            QFile f(carpeta + QString::fromUtf8(c.existing));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        cfg.FOTO_FMT = QString::fromUtf8(c.fmt);
+        EXPECT_EQ(RA::RutaFoto(12, carpeta), carpeta + QString::fromUtf8(c.want)) << c.fmt << " " << (c.existing ? c.existing : "-");
+    }
+    cfg.FOTO_FMT = fmt;
+    EXPECT_EQ(RA::RutaFoto(12, QString()), QString());
 }
 
 TEST_P(RutinasDb, ForzarGrabadoRetriesThenReports)
@@ -280,6 +384,31 @@ TEST_P(RutinasDb, ForzarGrabadoRetriesThenReports)
     EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', '2')")), -1);
     EXPECT_EQ(boxes().prompts().size(), 1);
     EXPECT_EQ(RA::RegisterGet(QStringLiteral("A")), QStringLiteral("1"));
+}
+
+// The silent form runs a failing statement 11 times, reports nothing and sets the flag; a
+// success leaves the flag alone and gives the rows affected.
+TEST_P(RutinasDb, ForzarGrabadoSilentWithFailureFlag)
+{
+    bool fallo = false;
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'B', '1')"), fallo), 1);
+    EXPECT_FALSE(fallo);
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("UPDATE REGISTRO SET VALOR = '2' WHERE CLAVE = 'NADA'"), fallo), 0);
+    EXPECT_FALSE(fallo);
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'B', '2')"), fallo), 0);
+    EXPECT_TRUE(fallo);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    EXPECT_EQ(Globales::Err().cls, Globales::ErrClass::None);
+    // A statement that fails the first runs and then succeeds: a trigger refuses the first 10
+    // inserts of a counter table (SQLite only; the count is what matters).
+    if (GetParam() != Engine::Sqlite) return;
+    cnn().execute(QStringLiteral("CREATE TABLE CUENTA (N INTEGER)"));
+    cnn().execute(QStringLiteral("CREATE TABLE INTENTOS (N INTEGER)"));
+    cnn().execute(QStringLiteral("CREATE TRIGGER T_INTENTOS BEFORE INSERT ON INTENTOS WHEN (SELECT COUNT(*) FROM CUENTA) < 10 "
+                                 "BEGIN INSERT INTO CUENTA VALUES (1); SELECT RAISE(FAIL, 'no'); END"));
+    fallo = false;
+    EXPECT_EQ(RA::ForzarGrabado(QStringLiteral("INSERT INTO INTENTOS VALUES (1)"), fallo), 1);
+    EXPECT_FALSE(fallo);
 }
 
 KV_DB_TEST_SUITE(RutinasDb);
