@@ -99,8 +99,38 @@ void registerCore(Catalogue& cat)
         .col(S("BorraHuellas"), T::Integer, 0, S("0"))
         .col(S("NTERMINAL"), T::Long, 0, S("0"))
         .text(S("MOVTOS"), 140, S("''"))
-        .text(S("NIMSS_MOVTOS"), 240, S("''"))
-        .col(S("SaldoHoras"), T::Double, 0, S("0")) // the hour-bank balance
+        .text(S("NIMSS_MOVTOS"), 240, S("''"));
+    // The rest of the employee record: personal and payroll data, the window's attendance
+    // options, lateness lock, hour balance, fingerprints and who saved last. Added to older
+    // company files at login.
+    emp.text(S("NUMF"), 20)
+        .text(S("NSEXO"), 1)
+        .col(S("NFNACIMIENTO"), T::DateTime)
+        .col(S("NENTNAC"), T::Integer, 0, S("0"))
+        .col(S("NNTAR_FOLIO"), T::Long, 0, S("0"))
+        .col(S("NEMP"), T::Integer, 0, S("0"))
+        .text(S("NPUESTO_DESC"), 60)
+        .col(S("NPUESTO_E"), T::Long, 0, S("0"))
+        .text(S("NPROPS"), 20)
+        .col(S("NSDO"), T::Double, 0, S("0"))
+        .text(S("NAGRUPACION"), 20);
+    for (int i = 2; i <= 10; ++i) emp.text(S("NDISP%1").arg(i), 50); // free texts, as NDISP1
+    emp.text(S("NDATOS_ADICIONALES"), 20)
+        .col(S("NEMPFECB"), T::DateTime)
+        .col(S("NHRASTURNO"), T::Bool, 0, S("0"))
+        .text(S("OPCDIAS"), 1)
+        .col(S("NEMPNOENVIAR"), T::Integer, 0, S("0"))
+        .col(S("NHEXTRASCFG"), T::Integer, 0, S("0"))
+        .col(S("NHEXTRASTOPE"), T::Long, 0, S("0"))
+        .col(S("RET_BLOQUEO"), T::Bool, 0, S("0"))
+        .col(S("RET_NUM"), T::Integer, 0, S("0"))
+        .col(S("SaldoHoras"), T::Double, 0, S("0"))
+        .col(S("FIRD"), T::Memo)
+        .col(S("FIRI"), T::Memo)
+        .col(S("Actualizacion"), T::DateTime)
+        .col(S("Usuario"), T::Long, 0, S("0"))
+        .col(S("NMOD_USUARIO"), T::Long, 0, S("0"))
+        .col(S("NMOD_FECHA"), T::DateTime)
         .key({S("NTRAB")})
         .index(S("CCtoDep"), {S("NCCTO"), S("NDEP")})
         .index(S("Tarjeta"), {S("NNTAR")});
