@@ -1,5 +1,7 @@
 #include "attendance/RegistroAttendance.h"
 
+#include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/UT_GENERAHORAS.h"
@@ -17,6 +19,10 @@ void registrar(kv::Registro& r)
     for (const char* d : {"HEXTRAS,Tiempo Extra|TEFECHA,10|TEFECHA,10", "MOTIVOS,Catalogo Motivos|MOT_CVE,2|MOT_DESC,25",
                           "VACROLES,ROLES DE VACACIONES|ROLYEAR,4|ROLTIPO,35"})
         r.catalogo(QString::fromUtf8(d));
+    r.programa(QStringLiteral("ESP_BLOQUEOXRETARDOS"), [] { return new ESP_BLOQUEOXRETARDOS; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Bloqueo de retardos"));
+    r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
+               QStringLiteral("Reporte de bloqueos por retardo"));
 
     // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
     r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,

@@ -1,0 +1,331 @@
+// The lock by accumulated lateness: its settings window (periods, switch, filters, the printed
+// list) and the lock and unlock report of audit types 61, 63 and 64.
+#include "attendance/BloqueoRetardos.h"
+#include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/ESP_REPBLOQUEOS.h"
+#include "attendance/ReporteBloqueos.h"
+#include "common/PdfText.h"
+#include "common/TestDb.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/SchemaFrame.h"
+#include "core/Sql.h"
+#include "core/sPrinter.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The text of a finished report.
+QString bloqueoTextoPdf(sPrinter& p)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.pdf"));
+    if (!p.GuardarPDF(file)) return {};
+    return kvtest::pdfText(file);
+}
+
+class BloqueoSinVistaPrevia {
+public:
+    BloqueoSinVistaPrevia() { sPrinter::setPreviewHandler([](sPrinter&) {}); }
+    ~BloqueoSinVistaPrevia() { sPrinter::setPreviewHandler({}); }
+};
+
+} // namespace
+
+class BloqueoAjustes : public kvtest::DbTest {
+protected:
+    void TearDown() override
+    {
+        ConfigEmpresa().BLOQ_RET = 0;
+        kvtest::DbTest::TearDown();
+    }
+    QString registro(const char* clave) { return RutinasAsistencia::RegisterGet(QString::fromLatin1(clave)); }
+};
+
+TEST_P(BloqueoAjustes, NeverSavedShowsTheDefaultPeriods)
+{
+    ESP_BLOQUEOXRETARDOS w;
+    EXPECT_FALSE(w.nCheck1->Value());
+    ASSERT_EQ(w.nGrid1->Rows(), 14);
+    const char* meses[] = {"Diciembre", "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                           "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre", "Enero"};
+    for (int k = 1; k <= 14; ++k) {
+        EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMes).toString(), QString::fromUtf8(meses[k - 1])) << k;
+        EXPECT_EQ(w.nGrid1->TextMatrix(k, ESP_BLOQUEOXRETARDOS::ColMaximo).toInt(), 3) << k;
+    }
+    EXPECT_EQ(w.nGrid1->FormatText(1, ESP_BLOQUEOXRETARDOS::ColInicio), QStringLiteral("01/12/2011"));
+    EXPECT_EQ(w.nGrid1->FormatText(3, ESP_BLOQUEOXRETARDOS::ColFin), QStringLiteral("29/02/2012"));
+    EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
+    // What the window would save is the same list.
+    EXPECT_EQ(w.ajustes().periodos.texto(), kv::PeriodosBloqueo::porDefecto().texto());
+}
+
+TEST_P(BloqueoAjustes, EverySaveMarksTheSettingsChangedAndKeepsPeriodsAndFilters)
+{
+    ESP_BLOQUEOXRETARDOS w;
+    // Only the check box: BLOQMODIF, BLOQ_RET stored and in memory, the shown periods stored.
+    w.nCheck1->setValue(true);
+    w.nNavigation1_Click(NavSave);
+    EXPECT_EQ(registro("BLOQMODIF"), QStringLiteral("1"));
+    EXPECT_EQ(ConfigEmpresa().BLOQ_RET, 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'BLOQ_RET'")).toString().trimmed(),
+              QStringLiteral("1"));
+    EXPECT_EQ(registro("BLOQUEOFEC"), kv::PeriodosBloqueo::porDefecto().texto());
+
+    // Rows cleared but 2 and 3, a filter typed: 14 entries, blanks elsewhere.
+    for (int k = 1; k <= 14; ++k)
+        if (k != 2 && k != 3)
+            for (int c = 1; c <= 4; ++c) w.nGrid1->setTextMatrix(k, c, QVariant());
+    w.nText1[kv::PeriodosBloqueo::Empleados]->setText(QStringLiteral("1,3,5-12,14"));
+    w.nText1[kv::PeriodosBloqueo::Turnos]->setText(QStringLiteral("7"));
+    w.nNavigation1_Click(NavSave);
+    const QStringList e = registro("BLOQUEOFEC").split(QLatin1Char('|'));
+    ASSERT_EQ(e.size(), 14);
+    EXPECT_EQ(e.at(1), QStringLiteral("0101123101120302"));
+    EXPECT_EQ(e.at(2), QStringLiteral("0102122902120303"));
+    EXPECT_EQ(e.at(0).trimmed(), QString());
+    EXPECT_EQ(e.at(13).trimmed(), QString());
+    EXPECT_EQ(registro("BLOQEMPLEA"), QStringLiteral("1,3,5-12,14"));
+    EXPECT_EQ(registro("BLOQTURNOS"), QStringLiteral("7"));
+
+    // Switched off: BLOQ_RET 0, periods and filters stay stored; the window reads them again.
+    RutinasAsistencia::RegisterPut(QStringLiteral("BLOQMODIF"), QStringLiteral("0"));
+    w.nCheck1->setValue(false);
+    w.nNavigation1_Click(NavSave);
+    EXPECT_EQ(ConfigEmpresa().BLOQ_RET, 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'BLOQ_RET'")).toString().trimmed(),
+              QStringLiteral("0"));
+    EXPECT_EQ(registro("BLOQMODIF"), QStringLiteral("1"));
+    EXPECT_EQ(registro("BLOQUEOFEC").split(QLatin1Char('|')).at(1), QStringLiteral("0101123101120302"));
+    EXPECT_EQ(registro("BLOQEMPLEA"), QStringLiteral("1,3,5-12,14"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, ESP_BLOQUEOXRETARDOS::ColMes).toString(), QString());
+    EXPECT_EQ(w.nGrid1->TextMatrix(2, ESP_BLOQUEOXRETARDOS::ColMes).toString(), QStringLiteral("Enero"));
+
+    // Cancel reads the stored values again.
+    w.nText1[kv::PeriodosBloqueo::Nominas]->setText(QStringLiteral("9"));
+    w.nNavigation1_Click(navcancel);
+    EXPECT_EQ(w.nText1[kv::PeriodosBloqueo::Nominas]->Text().toString(), QString());
+    EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
+}
+
+TEST(BloqueoMaximo, OneDigitOneToNineAndZeroProposedAsThree)
+{
+    for (int m : {1, 5, 9}) EXPECT_TRUE(BloqueoRetardos::maximoValido(m)) << m;
+    for (int m : {0, 10, -1, 99}) EXPECT_FALSE(BloqueoRetardos::maximoValido(m)) << m;
+    EXPECT_EQ(BloqueoRetardos::maximoPropuesto(0), 3);
+    EXPECT_EQ(BloqueoRetardos::maximoPropuesto(7), 7);
+}
+
+TEST_P(BloqueoAjustes, PrintedListShowsTheStoredPeriodsOnly)
+{
+    kv::PeriodosBloqueo p;
+    p.renglon(2) = {QDate(2026, 1, 1), QDate(2026, 1, 31), 4, 0};
+    p.renglon(14) = {QDate(2027, 1, 1), QDate(2027, 1, 31), 2, 0};
+    ASSERT_TRUE(kv::PeriodosBloqueo::grabar(p));
+    BloqueoSinVistaPrevia sin;
+    sPrinter pr;
+    BloqueoRetardos::reporte(pr);
+    const QString t = bloqueoTextoPdf(pr);
+    EXPECT_TRUE(t.contains(QStringLiteral("Bloqueos por retardos - Períodos")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Retardos máximos")));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("01/01/2026\\s+31/01/2026\\s+Enero\\s+4"))));
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("01/01/2027\\s+31/01/2027\\s+Enero\\s+2"))));
+    EXPECT_FALSE(t.contains(QStringLiteral("2011")));
+}
+
+KV_DB_TEST_SUITE(BloqueoAjustes);
+
+// ---- the lock and unlock report
+
+TEST(ReporteBloqueosFechas, RangeIsCompletedOrRefused)
+{
+    kvtest::MsgBoxRecorder boxes;
+    const QDate hoy(2026, 3, 20);
+    struct Caso {
+        QDate desde, hasta;
+        bool ok;
+        QDate esperadoDesde, esperadoHasta;
+    };
+    const Caso casos[] = {
+        {{}, {}, false, {}, {}},
+        {{}, {2026, 3, 5}, true, {2026, 3, 5}, {2026, 3, 5}},
+        {{2026, 3, 2}, {}, true, {2026, 3, 2}, hoy},
+        {{2026, 3, 15}, {2026, 3, 1}, true, {2026, 3, 1}, {2026, 3, 15}},
+        {{2026, 3, 1}, {2026, 3, 1}, true, {2026, 3, 1}, {2026, 3, 1}},
+        {Sql::zeroDate(), Sql::zeroDate(), false, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        ReporteBloqueos::Seleccion s;
+        s.desde = c.desde;
+        s.hasta = c.hasta;
+        EXPECT_EQ(ReporteBloqueos::completarFechas(s, hoy), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(s.desde, c.esperadoDesde);
+        EXPECT_EQ(s.hasta, c.esperadoHasta);
+    }
+    EXPECT_EQ(boxes.prompts().count(QStringLiteral("Favor de indicar las fechas del periodo a revisar.")), 2);
+    EXPECT_EQ(ReporteBloqueos::etiquetaTipo(61), QStringLiteral("Bloqueo-Reloj"));
+    EXPECT_EQ(ReporteBloqueos::etiquetaTipo(63), QStringLiteral("Bloqueo-Usuario"));
+    EXPECT_EQ(ReporteBloqueos::etiquetaTipo(64), QStringLiteral("Desbloqueo-Usuario"));
+    EXPECT_EQ(ReporteBloqueos::etiquetaTipo(62), QString());
+}
+
+class ReporteBloqueosDb : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        kvtest::DbTest::registerSchema();
+        kv::schema::registerFrame(kv::schema::catalogue());
+    }
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped()) return;
+        kvtest::usuariosConDerechos(cnn());
+        // A user limited to payroll type 2.
+        exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, "
+             "USUARIOBLOCK) VALUES (7, 'NOMINA2', 0, '', '', '2', '', 0)");
+        empleado(10, "ZAVALA/PEREZ/ANA", 1, true);
+        empleado(20, "BRAVO/LUNA/EVA", 2, true);
+        empleado(30, "CRUZ/SOTO/LEO", 1, false);
+        // 10: locked at a clock on 01/03 and on the last day of the range (a punch at 08:15),
+        // then unlocked by user 1; a reset and a count change never show.
+        audit(10, QDateTime(QDate(2026, 3, 1), QTime(7, 5)), 61, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 0);
+        audit(10, QDateTime(QDate(2026, 3, 15), QTime(8, 15)), 61, QDateTime(QDate(2026, 3, 15), QTime(8, 15)), 0);
+        audit(10, QDateTime(QDate(2026, 3, 16), QTime(9, 30)), 64, QDateTime(QDate(2026, 3, 16), QTime()), 1);
+        audit(10, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), 62, QDateTime(QDate(2026, 3, 2), QTime()), 0);
+        audit(10, QDateTime(QDate(2026, 3, 3), QTime(6, 0)), 65, QDateTime(QDate(2026, 3, 3), QTime()), 1);
+        // 20: locked by user 5; 30 (inactive) locked by the clock; 99 not in the employee file.
+        audit(20, QDateTime(QDate(2026, 3, 10), QTime(10, 0)), 63, QDateTime(QDate(2026, 3, 10), QTime()), 5);
+        audit(30, QDateTime(QDate(2026, 3, 11), QTime(7, 40)), 61, QDateTime(QDate(2026, 3, 11), QTime()), 0);
+        audit(99, QDateTime(QDate(2026, 3, 12), QTime(7, 41)), 61, QDateTime(QDate(2026, 3, 12), QTime()), 0);
+        // outside the range
+        audit(20, QDateTime(QDate(2026, 2, 28), QTime(7, 0)), 61, QDateTime(QDate(2026, 2, 28), QTime()), 0);
+    }
+    void TearDown() override
+    {
+        Usuario().USUARIO_CLOSE();
+        kvtest::DbTest::TearDown();
+    }
+    void exec(const char* sql, const QVariantList& v = {}) { ASSERT_GE(cnn().execute(QString::fromUtf8(sql), v), 0) << sql; }
+    void empleado(long n, const char* nombre, int nomina, bool vigente)
+    {
+        exec("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NNOMI, NCCTO, NDEP, NTURNO) VALUES (?,?,?,?,1,1,1)",
+             {qlonglong(n), QString::fromUtf8(nombre), vigente ? 1 : 0, nomina});
+    }
+    void audit(long emp, const QDateTime& fecha, int tipo, const QDateTime& proc, int usuario)
+    {
+        exec("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Importe, Aud_Usuario, "
+             "Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor) VALUES (?,?,?,0,0,?,0,1,?,'0','0')",
+             {qlonglong(emp), Sql::fechaParam(fecha), tipo, usuario, Sql::fechaParam(proc)});
+    }
+    // The report's body lines (those that start with an employee number).
+    QStringList lineas(ReporteBloqueos::Seleccion& s, int* cuantas = nullptr)
+    {
+        BloqueoSinVistaPrevia sin;
+        sPrinter p;
+        EXPECT_TRUE(ReporteBloqueos::reporte(p, s, cuantas));
+        QStringList out;
+        for (const QString& l : bloqueoTextoPdf(p).split(QLatin1Char('\n')))
+            if (QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\S")).match(l).hasMatch() && !l.contains(QStringLiteral("Total")))
+                out << l.simplified();
+        return out;
+    }
+    static ReporteBloqueos::Seleccion marzo(int estatus = ReporteBloqueos::Todos)
+    {
+        ReporteBloqueos::Seleccion s;
+        s.desde = QDate(2026, 3, 1);
+        s.hasta = QDate(2026, 3, 15);
+        s.estatus = estatus;
+        return s;
+    }
+};
+
+TEST_P(ReporteBloqueosDb, ListsClockLocksAndUsersLocksAndUnlocksOfTheRange)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    int n = 0;
+    ReporteBloqueos::Seleccion s = marzo();
+    const QStringList l = lineas(s, &n);
+    EXPECT_EQ(l, (QStringList{QStringLiteral("10 ZAVALA PEREZ ANA 01/03/2026 Bloqueo-Reloj 07:05"),
+                              QStringLiteral("10 ZAVALA PEREZ ANA 15/03/2026 Bloqueo-Reloj 08:15"),
+                              QStringLiteral("20 BRAVO LUNA EVA 10/03/2026 Bloqueo-Usuario 10:00 CAPTURA"),
+                              QStringLiteral("30 CRUZ SOTO LEO 11/03/2026 Bloqueo-Reloj 07:40"),
+                              QStringLiteral("99 12/03/2026 Bloqueo-Reloj 07:41")}))
+        << l.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(n, 5);
+
+    // The unlock of the 16th with its user, once the range reaches it; by name.
+    s = marzo(ReporteBloqueos::Vigentes);
+    s.hasta = QDate(2026, 3, 16);
+    s.orden = ReporteBloqueos::Alfabetico;
+    EXPECT_EQ(lineas(s), (QStringList{QStringLiteral("20 BRAVO LUNA EVA 10/03/2026 Bloqueo-Usuario 10:00 CAPTURA"),
+                                      QStringLiteral("10 ZAVALA PEREZ ANA 01/03/2026 Bloqueo-Reloj 07:05"),
+                                      QStringLiteral("10 ZAVALA PEREZ ANA 15/03/2026 Bloqueo-Reloj 08:15"),
+                                      QStringLiteral("10 ZAVALA PEREZ ANA 16/03/2026 Desbloqueo-Usuario 09:30 ADMIN")}));
+    // Inactive only.
+    s = marzo(ReporteBloqueos::Bajas);
+    EXPECT_EQ(lineas(s), QStringList{QStringLiteral("30 CRUZ SOTO LEO 11/03/2026 Bloqueo-Reloj 07:40")});
+    // A selection narrows, and is written back cleaned.
+    s = marzo();
+    s.empleados = QStringLiteral(" 25 - 15 ");
+    EXPECT_EQ(lineas(s), QStringList{QStringLiteral("20 BRAVO LUNA EVA 10/03/2026 Bloqueo-Usuario 10:00 CAPTURA")});
+    EXPECT_EQ(s.empleados, QStringLiteral("15-25"));
+}
+
+TEST_P(ReporteBloqueosDb, TheUsersPayrollFilterLimitsTheReport)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(7));
+    ReporteBloqueos::Seleccion s = marzo();
+    EXPECT_EQ(lineas(s), QStringList{QStringLiteral("20 BRAVO LUNA EVA 10/03/2026 Bloqueo-Usuario 10:00 CAPTURA")});
+}
+
+TEST_P(ReporteBloqueosDb, BadSelectionAndEmptyRange)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    ReporteBloqueos::Seleccion s = marzo();
+    s.turnos = QStringLiteral("1; DROP TABLE x");
+    BloqueoSinVistaPrevia sin;
+    sPrinter p;
+    EXPECT_FALSE(ReporteBloqueos::reporte(p, s));
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+    // No rows: an empty report, no total line.
+    s = marzo();
+    s.desde = s.hasta = QDate(2025, 1, 1);
+    int n = -1;
+    EXPECT_TRUE(ReporteBloqueos::reporte(p, s, &n));
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(bloqueoTextoPdf(p).contains(QStringLiteral("Total registros")));
+}
+
+TEST_P(ReporteBloqueosDb, WindowSwapsTheDatesAndPrintsTheTitleAndTotal)
+{
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    BloqueoSinVistaPrevia sin;
+    ESP_REPBLOQUEOS w;
+    EXPECT_EQ(w.cmbEstatus->ListIndex(), 2); // "Vigentes"
+    EXPECT_TRUE(w.nChK2[0]->Value());
+    w.nChK2_Click(1);
+    EXPECT_FALSE(w.nChK2[0]->Value());
+    EXPECT_TRUE(w.nChK2[1]->Value());
+    w.txtDesde->setText(QDate(2026, 3, 15));
+    w.txtHasta->setText(QDate(2026, 3, 1));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(nConnection::toDateTime(w.txtDesde->Text()).date(), QDate(2026, 3, 1));
+    EXPECT_EQ(nConnection::toDateTime(w.txtHasta->Text()).date(), QDate(2026, 3, 15));
+    EXPECT_EQ(w.nNavigation1->Style(), Print_Back);
+    const QString t = bloqueoTextoPdf(kv::printer());
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Reporte de bloqueos por retardo\\s+del día 01/03/2026 al 15/03/2026"))))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total registros : 3")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Tipo bloqueo")));
+}
+
+KV_DB_TEST_SUITE(ReporteBloqueosDb);
