@@ -213,7 +213,14 @@ void Empleado::LeerFila(const nRecordset& rs, EmpleadoLeido& v)
     v = EmpleadoLeido();
     v.existe = true;
     v.turnoPor = ConfigEmpresa().TURNO_POR.trimmed().toUpper();
-    for (int i = 0; i < rs.fieldCount(); ++i) v.fila.insert(rs.fieldName(i).toUpper(), rs.value(i));
+    // The column names of the bar's SELECT * repeat from row to row: upper-cased once.
+    const int n = rs.fieldCount();
+    if (m_columnas.size() != n || (n > 0 && m_columnas.first().compare(rs.fieldName(0), Qt::CaseInsensitive) != 0)) {
+        m_columnas.clear();
+        for (int i = 0; i < n; ++i) m_columnas << rs.fieldName(i).toUpper();
+    }
+    v.fila.reserve(n);
+    for (int i = 0; i < n; ++i) v.fila.insert(m_columnas.at(i), rs.value(i));
     v.ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
     RA::DesglosaNombre(rs.text(QStringLiteral("NNOM")).toUpper(), v.paterno, v.materno, v.nombres);
 
@@ -317,7 +324,14 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
         const QString col = QString::fromLatin1(c);
         const auto it = ent.constFind(col.toUpper());
         if (it == ent.cend()) return;
-        m.Add(col, it->valor, it->cambiado, empleadoTipo(tabla, col));
+        const int tipo = empleadoTipo(tabla, col);
+        QVariant valor = it->valor;
+        // A date entry's text as the window shows it.
+        if (tipo == tSqlMake::Date && valor.metaType().id() == QMetaType::QString) {
+            const QDate d = QDate::fromString(valor.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (d.isValid()) valor = d;
+        }
+        m.Add(col, valor, it->cambiado, tipo);
     };
     auto campo = [&](const char* c, const Campo& v) { m.Add(QString::fromLatin1(c), v.valor, v.cambiado, empleadoTipo(tabla, QString::fromLatin1(c))); };
     auto siempre = [&](const char* c, const QVariant& v, int tipo) { m.Add(QString::fromLatin1(c), v, true, tipo); };

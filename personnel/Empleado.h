@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -91,7 +92,8 @@ struct EmpleadoEdicion {
     // NCONTRATISTA, NNTAR, NSM, NTURNO, NPUESTO_NO, NCL, NEMP, NTrabNOM, NSUP1..3, NPROPS,
     // NEMPFECA, NEMPFECB, NENTNAC, NPUESTO_DESC, NSEXO, NNOVALIDAR, NTURNONOMI, NPERCVE,
     // NTURNOEMPLEADO, NROLCVE, NHEXTRASTOPE, NTERMINAL, OPCDIAS, BorraHuellas, NTURNO2, NTURNO3),
-    // any case. An insertion names those given; an update those marked changed.
+    // any case. An insertion names those given; an update those marked changed. Values as the
+    // controls give them: numbers or their text, dates as QDate or "dd/MM/yyyy", flags as bool.
     QHash<QString, Campo> entradas;
 
     Campo nombre;                      // "PATERNO/MATERNO/NOMBRES"
@@ -164,6 +166,7 @@ private:
     tCacheAgrupadores m_agrupadores;
     QString m_carpetaFotos;
     bool m_carpetaLeida = false;
+    QStringList m_columnas;
 };
 
 // The employee's rest-day pattern by TURNO_POR ("S" rest, "N" working, Monday first): the

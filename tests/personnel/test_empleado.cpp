@@ -261,6 +261,7 @@ TEST_P(EmpleadoDb, ChangedValuesAreWrittenUnderTheirRules)
     e.entradas[QStringLiteral("NRFC")] = {QStringLiteral("RFC9"), true};
     e.entradas[QStringLiteral("NCURP")] = {QStringLiteral("SIN MARCA"), false};
     e.entradas[QStringLiteral("nfeca")] = {QDate(2021, 2, 3), true};
+    e.entradas[QStringLiteral("NFECV")] = {QStringLiteral("28/02/2025"), true};
     e.cuenta = {QStringLiteral("03 04"), true};
     e.dias[6] = {true, true}; // unmarked and marked again: the same pattern is written
     e.hextrasCfg = {false, true};
@@ -274,6 +275,7 @@ TEST_P(EmpleadoDb, ChangedValuesAreWrittenUnderTheirRules)
     e.saldoHoras = {QStringLiteral("2.25"), true};
     e.firD = {QStringLiteral("ENROLADA"), true};
     e.politica = {QStringLiteral("Política de horas"), true};
+    e.entradas[QStringLiteral("BorraHuellas")] = {1, true}; // "Borrar huellas de relojes"
     auto otra = db().openAnother();
     ASSERT_EQ(otra->execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDIASDESC = 'SSSSSSS' WHERE NTRAB = 5")), 1);
 
@@ -283,6 +285,7 @@ TEST_P(EmpleadoDb, ChangedValuesAreWrittenUnderTheirRules)
     EXPECT_EQ(col(5, "NRFC").toString(), QStringLiteral("RFC9"));
     EXPECT_EQ(col(5, "NCURP").toString(), QStringLiteral("CURP1"));
     EXPECT_EQ(nConnection::toDateTime(col(5, "NFECA")).date(), QDate(2021, 2, 3));
+    EXPECT_EQ(nConnection::toDateTime(col(5, "NFECV")).date(), QDate(2025, 2, 28));
     EXPECT_EQ(col(5, "NCCTO").toInt(), 3);
     EXPECT_EQ(col(5, "NDEP").toInt(), 4);
     EXPECT_EQ(col(5, "NCL").toInt(), 1); // a labour class 0 is saved as 1
@@ -299,6 +302,7 @@ TEST_P(EmpleadoDb, ChangedValuesAreWrittenUnderTheirRules)
     EXPECT_DOUBLE_EQ(col(5, "SaldoHoras").toDouble(), 2.25);
     EXPECT_EQ(col(5, "FIRD").toString(), QStringLiteral("ENROLADA"));
     EXPECT_EQ(col(5, "FIRI").toString(), QString());
+    EXPECT_EQ(col(5, "BorraHuellas").toInt(), 1);
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HRSPOLITICA")), QStringLiteral("Política de horas"));
     // Unlocked and a new lateness count: type 64, then 65 with the count.
     EXPECT_EQ(auditoria(5), QStringList({"64 0 u1 2024-01-01 0", "65 5 u1 2024-01-01 0"}));
