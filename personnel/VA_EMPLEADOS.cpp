@@ -1,5 +1,7 @@
 #include "personnel/VA_EMPLEADOS.h"
 
+#include "personnel/Empleado.h"
+
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -25,12 +27,12 @@
 #include "core/ui/Constructor.h"
 #include "engine/PRO_CAPDIASDESC.h"
 #include "engine/cHorario.h"
-#include "engine/tbPuestos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace {
@@ -507,9 +509,10 @@ void VA_EMPLEADOS::construirHuella(QWidget* pagina)
     for (int i = 0; i < 2; ++i) {
         nButton* c = b.boton(f, {QStringLiteral("Command1_%1").arg(i), "Click para capturar", 240 + 3600 * i, 2000, 2400, 400});
         c->setProperty("Index", i);
-        auto* img = new QLabel(f);
-        img->setObjectName(QStringLiteral("FirImg_%1").arg(i));
-        img->setGeometry(ui::px(240 + 3600 * i), ui::px(330), 83, 103);
+        m_firImg[i] = new QLabel(f);
+        m_firImg[i]->setObjectName(QStringLiteral("FirImg_%1").arg(i));
+        m_firImg[i]->setProperty("Index", i);
+        m_firImg[i]->setGeometry(ui::px(240 + 3600 * i), ui::px(330), 83, 103);
     }
     b.etiqueta(f, {"", "(Requiere tener conectado un dispositivo especial de lector de huella digital. Ejemplo Hamster II)", 240,
                    2600, 7500, 500});
@@ -547,12 +550,12 @@ void VA_EMPLEADOS::cargar()
     nText* cc = m_text1[txtCCtos];
     cc->setCuentaFormato(cfg.CCDP_FMTO.trimmed().isEmpty() ? QStringLiteral("99 99") : cfg.CCDP_FMTO);
     if (normal) m_tabs1->setTabSelected(1);
-    m_ccostos = std::make_unique<tCacheCCostos>();
-    m_ccostos->Leer();
-    m_puestos = std::make_unique<tbPuestos>(m_horario.get());
+    CacheCCostos().Leer();
     m_agrupadores = std::make_unique<tCacheAgrupadores>();
     m_agrupadores->Leer();
     m_ad = std::make_unique<tbEmpleadosAD>();
+    m_registro = std::make_unique<kv::personnel::Empleado>();
+    m_leido = std::make_unique<kv::personnel::EmpleadoLeido>();
 
     nText* sexo = m_text1[txtSexo];
     sexo->Clear();
@@ -803,90 +806,83 @@ QString VA_EMPLEADOS::textoCentroCosto(long cc, long dep) const
 
 void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
 {
+    Q_UNUSED(esUpdate);
     m_leyendo = true;
     const bool normal = m_variante == Normal;
-    m_turnoPor = ConfigEmpresa().TURNO_POR.trimmed().toUpper();
-    SetNombre(empTexto(m_text1[txtNombre]));
     m_empleado = empNumero(m_text1[txtClave]);
-    const bool nuevo = rs.eof();
+    kv::personnel::EmpleadoLeido& v = *m_leido;
+    if (rs.eof()) m_registro->Nuevo(m_empleado, v);
+    else m_registro->LeerFila(rs, v);
+    m_turnoPor = v.turnoPor;
+    SetNombre(empTexto(m_text1[txtNombre]));
+    m_grupos = v.ngrupos;
+    m_fird = v.firD;
+    m_firi = v.firI;
+    m_huellaCapturada = false;
     nText* cc = m_text1[txtCCtos];
-    if (nuevo) {
+    if (!v.existe) {
         m_checks[chkHorasTurno]->setValue(false);
         cc->setText(QString());
         m_text1[txtPuestoDesc]->setText(QString());
         m_checks[chkExtrasAnticipado]->setValue(false);
         m_text1[txtTope]->setText(0);
-        m_grupos.clear();
-        m_fird.clear();
-        m_firi.clear();
-        m_retBloqueo = false;
-        m_retNum = QStringLiteral("0");
-        m_datosAdicionales.clear();
         presentaFoto(0);
         m_frLabel->show();
         m_text1[txtOpcDias]->setListIndex(1);
         m_checks[chkBloqueado]->setValue(false);
         if (normal && m_antiguedad) m_antiguedad->setCaption(QString());
     } else {
-        m_retBloqueo = rs.toBool(QStringLiteral("RET_bloqueo"));
-        m_retNum = QString::number(rs.toLong(QStringLiteral("RET_num")));
-        m_checks[chkBloqueado]->setValue(m_retBloqueo);
+        m_checks[chkBloqueado]->setValue(v.retBloqueo);
         m_frLabel->hide();
         presentaFoto(m_empleado);
-        m_grupoBtn->setEnabled(m_agrupadores->m_iAgrMax > 0);
-        m_grupos = rs.text(QStringLiteral("ngrupos"));
+        m_grupoBtn->setEnabled(v.agrupadores);
         FillAgrupadores();
-        // The payroll filter decides per employee whether a user with right 2 may change it.
-        if (Usuario().Permiso(2)) m_barra->EnableMODIFICAR(Usuario().Acceso(double(rs.toLong(QStringLiteral("NNOMI")))));
-        m_fird = rs.text(QStringLiteral("FIRD"));
-        m_firi = rs.text(QStringLiteral("FIRI"));
-        const long ncc = long(rs.toLong(QStringLiteral("NCCTO"))), ndep = long(rs.toLong(QStringLiteral("NDEP")));
-        m_lblCcto->setCaption(QStringLiteral("Ccto: ") + (m_ccostos->Buscar(ncc, 0) ? m_ccostos->m_ICDNOM : QString()));
-        m_lblDepto->setCaption(QStringLiteral("Depto: ") + (m_ccostos->Buscar(ncc, ndep) ? m_ccostos->m_ICDNOM : QString()));
-        nText* opc = m_text1[txtOpcDias];
-        const QString op = rs.text(QStringLiteral("OPCDIAS")).trimmed();
+        // right 2: the payroll filter decides per employee whether it may be changed
+        if (v.modificar) m_barra->EnableMODIFICAR(*v.modificar);
+        if (!v.etiquetaCcto.isEmpty()) m_lblCcto->setCaption(v.etiquetaCcto);
+        if (!v.etiquetaDepto.isEmpty()) m_lblDepto->setCaption(v.etiquetaDepto);
         int sel = 1;
         for (int i = 0; i < kOpcDiasEmp.size(); ++i)
-            if (kOpcDiasEmp[i].second == op) sel = i + 1;
-        opc->setListIndex(sel);
-        opc->setModificado(false);
-        cc->setText(textoCentroCosto(ncc, ndep));
-        m_vigente->setVisible(!rs.toBool(QStringLiteral("NVIGENTE")));
-        descansosAlLeer(rs);
-        m_checks[chkNoValidar]->setValue(rs.toBool(QStringLiteral("NNOVALIDAR")));
-        m_checks[chkTurnoEmpleado]->setValue(rs.toBool(QStringLiteral("NTURNOEMPLEADO")));
-        m_checks[chkNoEnviar]->setValue(rs.toLong(QStringLiteral("NEMPNOENVIAR")) == 1);
-        m_checks[chkExtrasAnticipado]->setValue(rs.toLong(QStringLiteral("NHEXTRASCFG")) > 0);
-        m_text1[txtTope]->setText(qlonglong(rs.toLong(QStringLiteral("NHEXTRASTOPE"))));
-        m_datosAdicionales = rs.text(QStringLiteral("NDATOS_ADICIONALES"));
-        m_checks[chkHorasTurno]->setValue(rs.toBool(QStringLiteral("NHRASTURNO")));
-        const long nemp = long(rs.toLong(QStringLiteral("NEMP")));
-        if (m_lblEmpresa) m_lblEmpresa->setBackColor(kColoresEmpresa[nemp >= 0 && nemp <= 6 ? nemp : 0]);
+            if (kOpcDiasEmp[i].second == v.opcDias.trimmed()) sel = i + 1;
+        m_text1[txtOpcDias]->setListIndex(sel);
+        cc->setText(v.cuenta);
+        m_vigente->setVisible(v.baja);
+        for (int i = 0; i < 7; ++i) m_dia[i]->setValue(v.descansos.dias[i]);
+        if (v.descansos.ajustados) {
+            m_descansoVariable = v.descansos.variable;
+            habilitaDias(v.descansos.diasHabilitados, v.descansos.botonesHabilitados);
+        }
+        m_checks[chkNoValidar]->setValue(v.noValidar);
+        m_checks[chkTurnoEmpleado]->setValue(v.turnoEmpleado);
+        m_checks[chkNoEnviar]->setValue(v.noEnviar);
+        m_checks[chkExtrasAnticipado]->setValue(v.hextrasCfg);
+        m_text1[txtTope]->setText(qlonglong(v.hextrasTope));
+        m_checks[chkHorasTurno]->setValue(v.hrasTurno);
+        if (m_lblEmpresa)
+            m_lblEmpresa->setBackColor(long(v.colorEmpresa.red()) | long(v.colorEmpresa.green()) << 8 | long(v.colorEmpresa.blue()) << 16);
         if (normal) {
-            for (int i : {txtTurno2, txtTurno3})
-                m_text1[i]->setEnabled(m_turnoPor == QLatin1String("E") || m_checks[chkTurnoEmpleado]->Value());
+            for (int i : {txtTurno2, txtTurno3}) m_text1[i]->setEnabled(v.turnos23Habilitados);
             SetAntiguedad();
         }
     }
-    if (!nuevo) cc->setText(textoCentroCosto(long(rs.toLong(QStringLiteral("NCCTO"))), long(rs.toLong(QStringLiteral("NDEP")))));
+    muestraHuellas();
     for (int k = 5; k <= 9; ++k) {
         nText* t = m_adic[k];
-        const int v = m_datosAdicionales.mid(4 * k - 20, 4).trimmed().toInt();
-        int sel = 0;
+        const int codigo = v.adicionales[k - 5];
+        int sel = t->ListCount() > 0 ? 1 : 0;
         for (int i = 1; i <= t->ListCount(); ++i) {
             t->setListIndex(i);
-            if (t->Text().toInt() == v) {
+            if (t->Text().toInt() == codigo) {
                 sel = i;
                 break;
             }
         }
         if (sel > 0) t->setListIndex(sel);
-        else if (t->ListCount() > 0) t->setListIndex(1);
-        t->setModificado(false);
     }
-    m_saldo->setModificado(false);
-    m_retardos->setModificado(false);
-    for (nText* t : {cc, m_text1[txtPuestoDesc], m_text1[txtTope]}) t->setModificado(false);
+    // what the read set is the record as stored, not a change of the user
+    for (nText* t : std::as_const(m_text1)) t->setModificado(false);
+    for (nText* t : std::as_const(m_adic)) t->setModificado(false);
+    for (nText* t : {m_saldo, m_retardos, m_politica}) t->setModificado(false);
     for (nCheck* c : std::as_const(m_checks)) c->setModificado(false);
     for (nCheck* c : m_dia) c->setModificado(false);
     llenarGrid5();
@@ -896,7 +892,6 @@ void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
     else if (m_tabs3->TabSelected() == 5 && m_tabs3->Caption(5) == QLatin1String("Cred.")) LlenaGrid3();
     if (m_tabs1->TabSelected() == 3) CargaDatosAdicionales();
     m_leyendo = false;
-    Q_UNUSED(esUpdate);
 }
 
 void VA_EMPLEADOS::ponerMascara(const QString& mascara)
@@ -910,27 +905,6 @@ void VA_EMPLEADOS::habilitaDias(bool dias, bool botones)
     m_checks[chkDescansoVariable]->setEnabled(dias);
     m_checks[chkDescansoFlotante]->setEnabled(dias);
     for (int i = 0; i < 3; ++i) m_prog[i]->setEnabled(botones);
-}
-
-void VA_EMPLEADOS::descansosAlLeer(nRecordset& rs)
-{
-    const QString mascara = rs.text(QStringLiteral("NDIASDESC")).trimmed();
-    if (!mascara.isEmpty()) ponerMascara(mascara);
-    const auto porFuente = [&](bool variable, const QString& patron) {
-        m_descansoVariable = variable;
-        habilitaDias(false, variable);
-        if (!variable || !mascara.contains(QLatin1Char('S'))) ponerMascara(patron);
-    };
-    if (m_turnoPor == QLatin1String("C")) {
-        if (m_ccostos->Buscar(long(rs.toLong(QStringLiteral("NCCTO"))), long(rs.toLong(QStringLiteral("NDEP")))))
-            porFuente(m_ccostos->m_DESCANSOVARIABLE, m_ccostos->m_ICDIADESC);
-    } else if (m_turnoPor == QLatin1String("E")) {
-        m_descansoVariable = rs.toBool(QStringLiteral("NDESCVariable"));
-        habilitaDias(true, m_descansoVariable);
-    } else if (m_turnoPor == QLatin1String("P")) {
-        if (m_puestos->Buscar(int(rs.toLong(QStringLiteral("NPUESTO_NO")))))
-            porFuente(m_puestos->m_PDESCVARIABLE, m_puestos->m_PDIADESC);
-    }
 }
 
 QString VA_EMPLEADOS::mascaraDias() const
@@ -1201,28 +1175,59 @@ void VA_EMPLEADOS::nBarra1_Imprimir()
 void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
 {
     Q_UNUSED(ssql);
-    if (esUpdate == 1 && !tEthernet::NoClave()) {
-        kv::MsgBox(QStringLiteral("No se pueden dar de alta empleados en Kronvale."), kv::vbExclamation);
+    using kv::personnel::Campo;
+    kv::personnel::EmpleadoEdicion e = kv::personnel::EmpleadoEdicion::desde(*m_leido);
+    e.ntrab = empNumero(m_text1[txtClave]);
+    e.esNuevo = esUpdate == 1;
+    e.titulo = windowTitle();
+    const auto campo = [](nText* t) { return Campo{t->Text(), t->isModificado()}; };
+    for (auto it = m_text1.cbegin(); it != m_text1.cend(); ++it) {
+        const QString col = it.value()->AdoCampo();
+        if (col.isEmpty() || it.key() == txtClave || it.key() == txtNombre) continue;
+        e.entradas.insert(col, campo(it.value()));
+    }
+    for (int n : {chkNoValidar, chkTurnoEmpleado})
+        e.entradas.insert(m_checks[n]->AdoCampo(), {m_checks[n]->Value(), m_checks[n]->Modificado()});
+    e.nombre = campo(m_text1[txtNombre]);
+    e.cuenta = campo(m_text1[txtCCtos]);
+    for (int i = 0; i < 7; ++i) e.dias[i] = {m_dia[i]->Value(), m_dia[i]->Modificado()};
+    const auto casilla = [this](int n) { return Campo{m_checks[n]->Value(), m_checks[n]->Modificado()}; };
+    e.hrasTurno = casilla(chkHorasTurno);
+    e.noEnviar = casilla(chkNoEnviar);
+    e.hextrasCfg = casilla(chkExtrasAnticipado);
+    e.retBloqueo = casilla(chkBloqueado);
+    e.descVariable = m_checks[chkDescansoVariable]->Value();
+    e.descFlotante = m_checks[chkDescansoFlotante]->Value();
+    e.directivo = m_checks[chkDirectivo]->Value();
+    e.ngrupos = m_grupos;
+    for (int k = 0; k < 5; ++k) {
+        e.adicionales[k] = campo(m_adic[5 + k]);
+        e.adicionalHabilitado[k] = m_adic[5 + k]->isEnabled();
+    }
+    e.baja = m_vigente->isVisibleTo(this);
+    e.retNum = campo(m_retardos);
+    e.saldoHoras = campo(m_saldo);
+    e.firD = {m_fird, m_huellaCapturada && m_fird != m_leido->firD};
+    e.firI = {m_firi, m_huellaCapturada && m_firi != m_leido->firI};
+    e.foto = m_cDib;
+    e.fotoNueva = m_bGrabarFotoGrafia;
+    e.politica = campo(m_politica);
+    e.grabaDiasDesc = [this] { return GrabaDiasDesc(); };
+    switch (m_registro->Grabar(e)) {
+    case kv::personnel::ResultadoGrabar::Grabado:
+        m_bGrabarFotoGrafia = e.fotoNueva;
+        m_huellaCapturada = false;
+        return;
+    case kv::personnel::ResultadoGrabar::AltaRechazada:
         cancel = true;
         m_barra->InitData(QString::number(RutinasAsistencia::lVal(m_catemp)));
         return;
-    }
-    nText* cc = m_text1[txtCCtos];
-    if (RutinasAsistencia::lVal(RutinasAsistencia::GetCuenta(empTexto(cc), 1)) == 0) {
-        kv::MsgBox(QStringLiteral("Favor de seleccionar un centro de costo."), kv::vbInformation, windowTitle());
-        cc->setFocus();
+    case kv::personnel::ResultadoGrabar::SinCentroCostos:
         cancel = true;
+        m_text1[txtCCtos]->setFocus();
         return;
+    case kv::personnel::ResultadoGrabar::Error: cancel = true; return;
     }
-    if (empNumero(m_text1[txtClase]) == 0) {
-        m_text1[txtClase]->setText(1);
-        m_text1[txtClase]->setModificado(true);
-    }
-    if (!guardar(esUpdate)) {
-        cancel = true;
-        return;
-    }
-    m_bGrabarFotoGrafia = false;
 }
 
 void VA_EMPLEADOS::closeEvent(QCloseEvent* e)
@@ -1232,8 +1237,28 @@ void VA_EMPLEADOS::closeEvent(QCloseEvent* e)
     mEngine::Terminar(this);
 }
 
-bool VA_EMPLEADOS::guardar(int esUpdate)
+
+namespace {
+// The pictures of a hand's template: black for a stored one, red for one captured now.
+QPixmap empHuella(const QColor& color)
 {
-    Q_UNUSED(esUpdate);
-    return false;
+    QPixmap p(83, 103);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(color, 2));
+    for (int r = 6; r <= 36; r += 6) g.drawEllipse(QPointF(41.5, 51.5), r, r * 1.25);
+    return p;
+}
+} // namespace
+
+void VA_EMPLEADOS::muestraHuellas()
+{
+    // FirImg(0) the left hand (FIRI), FirImg(1) the right hand (FIRD)
+    const QString* plantilla[2] = {&m_firi, &m_fird};
+    const QString* leida[2] = {&m_leido->firI, &m_leido->firD};
+    for (int i = 0; i < 2; ++i) {
+        if (plantilla[i]->trimmed().isEmpty()) m_firImg[i]->clear();
+        else m_firImg[i]->setPixmap(empHuella(*plantilla[i] == *leida[i] ? Qt::black : Qt::red));
+    }
 }

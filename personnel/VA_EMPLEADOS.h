@@ -26,9 +26,11 @@ class nText;
 class QLabel;
 class QPlainTextEdit;
 class tCacheAgrupadores;
-class tCacheCCostos;
-class tbPuestos;
 class tbEmpleadosAD;
+namespace kv::personnel {
+class Empleado;
+struct EmpleadoLeido;
+} // namespace kv::personnel
 
 class VA_EMPLEADOS : public QWidget {
     Q_OBJECT
@@ -156,13 +158,12 @@ private:
     void CargaAdicionales();
     static void CargaEntidades(nText* lista);
     void ponerMascara(const QString& mascara);
-    void descansosAlLeer(nRecordset& rs);
     void habilitaDias(bool dias, bool botones);
     void marcaModificado();
     bool existe() const;
     void llenarGridSaldos();
-    // The save of the employee row and what depends on it; false when nothing was written.
-    bool guardar(int esUpdate);
+    // The fingerprint pictures from the templates held.
+    void muestraHuellas();
     QString textoCentroCosto(long cc, long dep) const;
 
     Variante m_variante = Normal;
@@ -206,10 +207,10 @@ private:
     QLabel* m_foto = nullptr;
 
     std::unique_ptr<cHorario> m_horario;
-    std::unique_ptr<tCacheCCostos> m_ccostos;
-    std::unique_ptr<tbPuestos> m_puestos;
     std::unique_ptr<tCacheAgrupadores> m_agrupadores;
     std::unique_ptr<tbEmpleadosAD> m_ad;
+    std::unique_ptr<kv::personnel::Empleado> m_registro;
+    std::unique_ptr<kv::personnel::EmpleadoLeido> m_leido;
 
     long m_empleado = 0;
     long m_empleadoAdicional = 0;
@@ -220,6 +221,8 @@ private:
     bool m_descansoVariable = false;
     QString m_grupos;
     QString m_fird, m_firi;
+    bool m_huellaCapturada = false;
+    QLabel* m_firImg[2] = {};
     QString m_datosAdicionales;
     QString m_catemp;
     QList<cDescansosEmpleado::Semana> m_semanas;
