@@ -45,6 +45,13 @@ double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, q
 QDate Str2Date6(const QString& text);
 // Whole years from start to end (0 within one calendar year).
 int YearsDiff(const QDate& start, const QDate& end);
+// Months from one date to the other counted on month and day only (12 - m1 + m2 across a year
+// end); the days left over go to days.
+int MesesDiasDiff(const QDate& from, const QDate& to, int& days);
+// Seniority at the reference date (today when zero): whole years, and since the last anniversary
+// the months and days, or with months 99 on entry the days counted inclusively and months 0.
+// A zero start leaves the outputs as they were.
+void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, long& days, int& months);
 
 // ---- Numbers and texts (RutinasAsistenciaTexto.cpp) ----
 double FNredo2(double x);

@@ -135,6 +135,44 @@ int YearsDiff(const QDate& start, const QDate& end)
     return years;
 }
 
+int MesesDiasDiff(const QDate& from, const QDate& to, int& days)
+{
+    const int m1 = from.month(), d1 = from.day(), m2 = to.month(), d2 = to.day();
+    if (m1 == m2) {
+        days = d1 > d2 ? d2 : d2 - d1;
+        return 0;
+    }
+    int months = m2 > m1 ? m2 - m1 : 12 - m1 + m2;
+    if (d1 > d2) {
+        --months;
+        days = d2;
+    } else {
+        days = d2 - d1;
+    }
+    return months;
+}
+
+void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, long& days, int& months)
+{
+    if (Sql::isZeroDate(start)) return;
+    const QDate ref = Sql::isZeroDate(reference) ? QDate::currentDate() : reference;
+    const bool antesDelAniversario =
+        ref.month() < start.month() || (ref.month() == start.month() && ref.day() < start.day());
+    const int anio = ref.year() - (antesDelAniversario ? 1 : 0);
+    years = YearsDiff(start, ref);
+    // 29 February rolls over to 1 March in a common year.
+    QDate ultimo = QDate(anio, start.month(), 1).addDays(start.day() - 1);
+    if (ultimo < start) ultimo = start;
+    if (months == 99) {
+        days = ultimo.daysTo(ref) + 1;
+        months = 0;
+    } else {
+        int d = 0;
+        months = MesesDiasDiff(ultimo, ref, d);
+        days = d;
+    }
+}
+
 double FNredo2(double x)
 {
     const double sgn = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);

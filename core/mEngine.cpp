@@ -5,6 +5,8 @@
 #include "core/tUsuarios.h"
 
 #include "controls/nBarra.h"
+#include "controls/nCheck.h"
+#include "controls/nText.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -174,6 +176,27 @@ QStringList Programas()
 
 bool OpenProgram(const QString& programId, const QString& menuName)
 {
+    return OpenProgram(programId, Valores(), QString(), menuName);
+}
+
+bool Preestablecer(QWidget* form, const Valores& valores)
+{
+    bool todos = true;
+    for (const auto& [nombre, valor] : valores) {
+        if (auto* t = form ? form->findChild<nText*>(nombre) : nullptr) {
+            t->setText(valor);
+        } else if (auto* c = form ? form->findChild<nCheck*>(nombre) : nullptr) {
+            c->setValue(valor.toBool());
+        } else {
+            qWarning("mEngine: the window has no control named %s", qPrintable(nombre));
+            todos = false;
+        }
+    }
+    return todos;
+}
+
+bool OpenProgram(const QString& programId, const Valores& valores, const QString& titulo, const QString& menuName)
+{
     const Programa* p = Buscar(programId);
     if (!p || !p->crear) return false;
     if (Usuario().abierto() && !Usuario().MenuPermitido(p->id)) {
@@ -185,13 +208,20 @@ bool OpenProgram(const QString& programId, const QString& menuName)
         const int open = indexOfProgram(prog.id);
         if (open >= 0) {
             st().pos = open;
+            QWidget* abierta = st().hist.at(open).form;
+            Preestablecer(abierta, valores);
+            if (!titulo.isEmpty() && abierta) abierta->setWindowTitle(QString(titulo).remove(QLatin1Char('&')));
             activar();
             return true;
         }
     }
     QWidget* w = prog.crear();
     if (!w) return false;
-    const QString desc = !prog.descripcion.isEmpty() ? prog.descripcion : (!prog.titulo.isEmpty() ? prog.titulo : w->windowTitle());
+    Preestablecer(w, valores);
+    const QString desc = !titulo.isEmpty()             ? titulo
+                         : !prog.descripcion.isEmpty() ? prog.descripcion
+                         : !prog.titulo.isEmpty()      ? prog.titulo
+                                                       : w->windowTitle();
     if (prog.apertura == Modal) {
         // a dialog is titled by its caption and opens centred on the main window
         if (w->windowTitle().isEmpty()) w->setWindowTitle(QString(desc).remove(QLatin1Char('&')));

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 
@@ -45,6 +46,17 @@ QStringList Programas(); // ids in registration order
 
 // Opens the window of a program id; false when the id is unknown or no window was made.
 bool OpenProgram(const QString& programId, const QString& menuName = QString());
+
+// Values for a window's controls by object name, e.g. {{"stxt(2)", 15}, {"stxt(8)", QDate(...)}}.
+using Valores = QList<QPair<QString, QVariant>>;
+// Opens a program id with its selection boxes filled: a window already open gets the values too.
+// titulo, when given, replaces the program's title. The values go in once the window is built, so
+// they win over the defaults it sets itself.
+bool OpenProgram(const QString& programId, const Valores& valores, const QString& titulo = QString(),
+                 const QString& menuName = QString());
+// Puts each value in the window's control of that name: a text field's Text, a check box's Value.
+// False when a name matches no such control (the others are still filled).
+bool Preestablecer(QWidget* form, const Valores& valores);
 // Shows a window inside the main window and records it in the history under programName
 // ("&" removed; an empty menuName takes programName). The settings are read again first (the
 // reload hook) and a mode above 0 goes to setVupsi; a window with an invokable resize(int,int)

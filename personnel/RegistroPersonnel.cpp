@@ -2,6 +2,7 @@
 
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
+#include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 
@@ -19,6 +20,7 @@ void registrar(kv::Registro& r)
         if (Insta::swEmpresa != Insta::kEdicionTorvex && Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
+    r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
 }
 
 } // namespace kv::personnel

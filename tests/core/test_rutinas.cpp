@@ -55,6 +55,60 @@ TEST(Rutinas, DateTexts)
         EXPECT_EQ(RA::YearsDiff(y.a, y.b), y.want) << y.b.toString().toStdString();
 }
 
+TEST(Rutinas, MonthsDaysAndSeniority)
+{
+    struct Y { QDate a, b; int want; };
+    for (const Y& y : {Y{QDate(2020, 2, 29), QDate(2021, 2, 28), 0}, Y{QDate(2020, 2, 29), QDate(2021, 3, 1), 1},
+                       Y{QDate(2020, 5, 10), QDate(2021, 5, 10), 1}, Y{QDate(2020, 12, 31), QDate(2021, 1, 1), 0},
+                       Y{QDate(2020, 9, 1), QDate(2020, 2, 1), 0}})
+        EXPECT_EQ(RA::YearsDiff(y.a, y.b), y.want) << y.a.toString().toStdString() << " " << y.b.toString().toStdString();
+
+    // Months count on month and day only; leftover days restart from the 1st of the "to" month.
+    struct M { QDate a, b; int months, days; };
+    for (const M& m : {M{QDate(2024, 1, 20), QDate(2024, 3, 5), 1, 5}, M{QDate(2023, 3, 20), QDate(2024, 3, 5), 0, 5},
+                       M{QDate(2023, 3, 5), QDate(2023, 3, 20), 0, 15}, M{QDate(2023, 11, 10), QDate(2024, 2, 10), 3, 0},
+                       M{QDate(2023, 11, 10), QDate(2024, 2, 9), 2, 9}, M{QDate(2023, 6, 15), QDate(2024, 6, 15), 0, 0}}) {
+        int days = -1;
+        EXPECT_EQ(RA::MesesDiasDiff(m.a, m.b, days), m.months) << m.a.toString().toStdString() << " " << m.b.toString().toStdString();
+        EXPECT_EQ(days, m.days) << m.a.toString().toStdString() << " " << m.b.toString().toStdString();
+    }
+
+    // months 99 on entry asks for the inclusive day count since the last anniversary.
+    struct A { QDate start, ref; int monthsIn; long years, days; int months; };
+    const A cases[] = {
+        {QDate(2020, 6, 15), QDate(2024, 6, 10), 0, 3, 10, 0},   // same month: 0 months, not 11
+        {QDate(2020, 6, 15), QDate(2024, 6, 10), 99, 3, 362, 0},
+        {QDate(2020, 6, 15), QDate(2024, 9, 20), 0, 4, 5, 3},
+        {QDate(2020, 6, 15), QDate(2024, 6, 15), 99, 4, 1, 0},   // the anniversary day counts as day 1
+        {QDate(2010, 3, 15), QDate(2020, 3, 14), 99, 9, 366, 0}, // last anniversary 15/03/2019, a leap year between
+        {QDate(2020, 2, 29), QDate(2023, 3, 1), 99, 3, 1, 0},    // a 29 February start: 1 March in a common year
+        {QDate(2020, 2, 29), QDate(2021, 2, 28), 99, 0, 366, 0}, // before the first anniversary: counted from the start
+        {QDate(2024, 5, 2), QDate(2024, 5, 2), 99, 0, 1, 0},     // hired on the reference day
+        {QDate(2024, 5, 2), QDate(2024, 12, 1), 0, 0, 1, 6},     // leftover days restart on the 1st
+    };
+    for (const A& a : cases) {
+        long years = -1, days = -1;
+        int months = a.monthsIn;
+        RA::CalculaAntiguedad(a.start, a.ref, years, days, months);
+        const std::string at = a.start.toString().toStdString() + " / " + a.ref.toString().toStdString();
+        EXPECT_EQ(years, a.years) << at;
+        EXPECT_EQ(days, a.days) << at;
+        EXPECT_EQ(months, a.months) << at;
+    }
+
+    // A zero start leaves the outputs alone; a zero reference means today.
+    long years = 7, days = 8;
+    int months = 9;
+    RA::CalculaAntiguedad(Sql::zeroDate(), QDate(2024, 1, 1), years, days, months);
+    EXPECT_EQ(years, 7);
+    EXPECT_EQ(days, 8);
+    EXPECT_EQ(months, 9);
+    months = 99;
+    RA::CalculaAntiguedad(QDate::currentDate().addYears(-2), Sql::zeroDate(), years, days, months);
+    EXPECT_EQ(years, 2);
+    EXPECT_EQ(days, 1);
+}
+
 TEST(Rutinas, HoursOfADay)
 {
     struct H { qint16 ent, sc, rc, sal, min; double want; };

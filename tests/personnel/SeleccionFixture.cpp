@@ -1,0 +1,60 @@
+#include "SeleccionFixture.h"
+
+#include "core/Registro.h"
+#include "core/SchemaFrame.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/RegistroEngine.h"
+#include "personnel/RegistroPersonnel.h"
+
+#include <QStringList>
+
+namespace kvtest {
+
+void SeleccionEmpleadosTest::registerSchema()
+{
+    DbTest::registerSchema();
+    kv::schema::registerFrame(kv::schema::catalogue());
+    kv::Registro r;
+    kv::engine::registrar(r);
+    kv::personnel::registrar(r);
+}
+
+void SeleccionEmpleadosTest::TearDown()
+{
+    Usuario().USUARIO_CLOSE();
+    ConfigEmpresa().TIPOPERMISOS = 0;
+    ConfigEmpresa().TURNO_POR = QString();
+    DbTest::TearDown();
+}
+
+void SeleccionEmpleadosTest::exec(const QString& sql, const QVariantList& params)
+{
+    ASSERT_GE(cnn().execute(sql, params), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
+}
+
+void SeleccionEmpleadosTest::empleado(long ntrab, const QString& nombre, const QVariantMap& extra)
+{
+    QVariantMap v{{QStringLiteral("NTRAB"), qlonglong(ntrab)}, {QStringLiteral("NNOM"), nombre},
+                  {QStringLiteral("NVIGENTE"), 1},             {QStringLiteral("NNOMI"), 1},
+                  {QStringLiteral("NCCTO"), 1},                {QStringLiteral("NDEP"), 1},
+                  {QStringLiteral("NTURNO"), 1}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
+    QStringList cols, marks;
+    QVariantList vals;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        cols << it.key();
+        marks << QStringLiteral("?");
+        vals << it.value();
+    }
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+         vals);
+}
+
+void SeleccionEmpleadosTest::ajuste(const QString& id, const QString& valor)
+{
+    exec(QStringLiteral("DELETE FROM [Configuracion de Empresa] WHERE ID = ?"), {id});
+    exec(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES (?, ?)"), {id, valor});
+}
+
+} // namespace kvtest
