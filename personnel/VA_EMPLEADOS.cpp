@@ -1,6 +1,11 @@
 #include "personnel/VA_EMPLEADOS.h"
 
 #include "personnel/Empleado.h"
+#include "personnel/HuellaDigital.h"
+#include "personnel/NOM_EMPLAGRUPAR.h"
+#include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
+#include "personnel/REP_EMPLEADOS.h"
+#include "personnel/frmCamara.h"
 
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -32,7 +37,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace {
@@ -160,6 +164,9 @@ void VA_EMPLEADOS::construir()
     ui::Constructor b(this);
     const bool sup = m_variante == CambioHorario;
 
+    m_barra = new nBarra(this);
+    m_barra->setObjectName(QStringLiteral("nBarra1"));
+
     // Header: key, name parts, the full name and the new-record frame.
     b.etiquetas(this, {{"", "Clave", 2300, 60, 1200},
                        {"", "Apellido paterno", 3600, 60, 2700},
@@ -216,8 +223,6 @@ void VA_EMPLEADOS::construir()
         m_tabs1->hide();
     }
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
     m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 9400));
     m_barra->setManualLocalizar(true);
     m_barra->setEnableAlta(false);
@@ -260,10 +265,8 @@ void VA_EMPLEADOS::construir()
         if (m_prog[i]) connect(m_prog[i], &nButton::Click, this, [this, i] { nButton2_Click(i); });
     // the hour-bank assignment is registered by the hour banks when they are in the program
     connect(m_saldos, &nButton::Click, this, [] { mEngine::OpenProgram(QStringLiteral("UT_GENERAHORAS")); });
-    connect(m_grupoBtn, &nButton::Click, this, [this] {
-        // the grouper picker is reached through the employee listing issue's window
-        FillAgrupadores();
-    });
+    connect(m_grupoBtn, &nButton::Click, this, &VA_EMPLEADOS::nButton1_Click);
+    connect(m_camara, &nButton::Click, this, &VA_EMPLEADOS::cmdCaptura_Click);
 }
 
 void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
@@ -505,17 +508,7 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
 void VA_EMPLEADOS::construirHuella(QWidget* pagina)
 {
     ui::Constructor b(this);
-    nFrame* f = b.marco(pagina, {"fraHuella", "Huella digital", 120, 60, 8000, 3500, frCaptionLine});
-    for (int i = 0; i < 2; ++i) {
-        nButton* c = b.boton(f, {QStringLiteral("Command1_%1").arg(i), "Click para capturar", 240 + 3600 * i, 2000, 2400, 400});
-        c->setProperty("Index", i);
-        m_firImg[i] = new QLabel(f);
-        m_firImg[i]->setObjectName(QStringLiteral("FirImg_%1").arg(i));
-        m_firImg[i]->setProperty("Index", i);
-        m_firImg[i]->setGeometry(ui::px(240 + 3600 * i), ui::px(330), 83, 103);
-    }
-    b.etiqueta(f, {"", "(Requiere tener conectado un dispositivo especial de lector de huella digital. Ejemplo Hamster II)", 240,
-                   2600, 7500, 500});
+    m_huella = new kv::personnel::HuellaDigital(b, pagina, [this] { return qint64(empNumero(m_text1[txtClave])); }, m_barra);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -816,9 +809,6 @@ void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
     m_turnoPor = v.turnoPor;
     SetNombre(empTexto(m_text1[txtNombre]));
     m_grupos = v.ngrupos;
-    m_fird = v.firD;
-    m_firi = v.firI;
-    m_huellaCapturada = false;
     nText* cc = m_text1[txtCCtos];
     if (!v.existe) {
         m_checks[chkHorasTurno]->setValue(false);
@@ -865,7 +855,7 @@ void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
             SetAntiguedad();
         }
     }
-    muestraHuellas();
+    m_huella->cargar(v);
     for (int k = 5; k <= 9; ++k) {
         nText* t = m_adic[k];
         const int codigo = v.adicionales[k - 5];
@@ -1157,7 +1147,13 @@ void VA_EMPLEADOS::nBarra1_Baja(bool& cancel)
 
 void VA_EMPLEADOS::nBarra1_Localizar()
 {
-    const long e = localizaEmpleado ? localizaEmpleado() : 0;
+    long e = 0;
+    if (localizaEmpleado) {
+        e = localizaEmpleado();
+    } else {
+        QString nombre, curp, rfc, imss;
+        if (!kv::personnel::NOM_EMPLEADOS_LOCALIZA::Doit(e, nombre, curp, rfc, imss, this)) e = 0;
+    }
     if (e <= 0) return;
     // the bar reads only within the user's filter: an employee outside it reads as no row, and
     // the window stays on the employee it showed
@@ -1169,7 +1165,38 @@ void VA_EMPLEADOS::nBarra1_Localizar()
 
 void VA_EMPLEADOS::nBarra1_Imprimir()
 {
-    mEngine::OpenProgram(QStringLiteral("REP_EMPLEADOS"));
+    mEngine::show(new kv::personnel::REP_EMPLEADOS, QStringLiteral("Reporte de empleados"), QStringLiteral("Reporte de empleados"));
+}
+
+void VA_EMPLEADOS::nButton1_Click()
+{
+    bool modificado = false;
+    kv::personnel::NOM_EMPLAGRUPAR::Doit(m_grupos, modificado, this);
+    if (modificado) {
+        m_barra->setModificado(true);
+        FillAgrupadores();
+    }
+    QCoreApplication::processEvents();
+    m_grupoBtn->setFocus();
+}
+
+void VA_EMPLEADOS::fotoTomada(const QImage& foto)
+{
+    m_cDib = foto;
+    m_bGrabarFotoGrafia = true;
+    m_foto->setPixmap(QPixmap::fromImage(foto));
+    m_barra->setModificado(true);
+}
+
+void VA_EMPLEADOS::cmdCaptura_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    kv::personnel::frmCamara* c = kv::personnel::frmCamara::Abrir(this, [this](const QImage& foto) { fotoTomada(foto); });
+    QApplication::restoreOverrideCursor();
+    if (c) {
+        c->show();
+        c->raise();
+    }
 }
 
 void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
@@ -1207,8 +1234,7 @@ void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     e.baja = m_vigente->isVisibleTo(this);
     e.retNum = campo(m_retardos);
     e.saldoHoras = campo(m_saldo);
-    e.firD = {m_fird, m_huellaCapturada && m_fird != m_leido->firD};
-    e.firI = {m_firi, m_huellaCapturada && m_firi != m_leido->firI};
+    m_huella->huellas().aEdicion(e);
     e.foto = m_cDib;
     e.fotoNueva = m_bGrabarFotoGrafia;
     e.politica = campo(m_politica);
@@ -1216,7 +1242,7 @@ void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     switch (m_registro->Grabar(e)) {
     case kv::personnel::ResultadoGrabar::Grabado:
         m_bGrabarFotoGrafia = e.fotoNueva;
-        m_huellaCapturada = false;
+        m_huella->huellas().grabadas();
         return;
     case kv::personnel::ResultadoGrabar::AltaRechazada:
         cancel = true;
@@ -1238,27 +1264,3 @@ void VA_EMPLEADOS::closeEvent(QCloseEvent* e)
 }
 
 
-namespace {
-// The pictures of a hand's template: black for a stored one, red for one captured now.
-QPixmap empHuella(const QColor& color)
-{
-    QPixmap p(83, 103);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(color, 2));
-    for (int r = 6; r <= 36; r += 6) g.drawEllipse(QPointF(41.5, 51.5), r, r * 1.25);
-    return p;
-}
-} // namespace
-
-void VA_EMPLEADOS::muestraHuellas()
-{
-    // FirImg(0) the left hand (FIRI), FirImg(1) the right hand (FIRD)
-    const QString* plantilla[2] = {&m_firi, &m_fird};
-    const QString* leida[2] = {&m_leido->firI, &m_leido->firD};
-    for (int i = 0; i < 2; ++i) {
-        if (plantilla[i]->trimmed().isEmpty()) m_firImg[i]->clear();
-        else m_firImg[i]->setPixmap(empHuella(*plantilla[i] == *leida[i] ? Qt::black : Qt::red));
-    }
-}

@@ -126,6 +126,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
+        {"REP_EMPLEADOS", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
