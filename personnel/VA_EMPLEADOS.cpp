@@ -117,11 +117,6 @@ const QList<QPair<int, ui::Texto>> kDatosAdic{
     {2, {"nAdic_2", nText::Alfabetico, "Zapatos", 900, 4960, 300, 2200, 10}},
     {3, {"nAdic_3", nText::ComboList, "Estado civil", 1300, 120, 900, 4200}},
     {4, {"nAdic_4", nText::Alfabetico, "Teléfono", 1300, 4500, 900, 3400, 30}},
-    {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 240, 3700, 4400, 60}},
-    {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 240, 4040, 4400, 80}},
-    {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 240, 4380, 4400, 80}},
-    {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 4040, 4400, 80}},
-    {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 4380, 4400, 80}},
     {20, {"nAdic_20", nText::Alfabetico, "Password RH", 1300, 120, 5000, 3200, 10}},
     {21, {"nAdic_21", nText::Alfabetico, "Email", 900, 3500, 5000, 5600, 60, "NEMAIL"}},
 };
@@ -441,17 +436,17 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
 void VA_EMPLEADOS::construirExtras(QWidget* pagina)
 {
     ui::Constructor b(this);
-    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 5300, 3300, frCaptionLine});
+    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3300, frCaptionLine});
     m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 330, 2900, 2, "RET_NUM"});
-    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4800}));
-    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 5000, 2100,
+    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4500}));
+    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 4500, 2100,
                         {{QStringLiteral("Fecha movimiento"), 110}, {QStringLiteral("Tipo de mov. / Valor"), 130},
                          {QStringLiteral("Usuario"), 80}});
     m_grid5->setAllowEdit(false);
 
-    nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5600, 60, 5400, 2000, frCaptionLine});
+    nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5000, 60, 6100, 2000, frCaptionLine});
     m_checks.insert(chkExtrasAnticipado,
-                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5200, 450}));
+                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5900}));
     m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 850, 2200, 3}));
     b.etiqueta(hextras, {"", "Considerar horas extras a partir de:", 120, 1250, 3000});
     m_ipsumarhe = b.texto(hextras, {"nText2", nText::numeros, "", 0, 3200, 1250, 700});
@@ -488,14 +483,21 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
     ui::Constructor b(this);
     b.etiqueta(pagina, {"", "Tallas de", 120, 0, 1500});
     for (const auto& [i, d] : kDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
-    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2300, frCaptionLine});
+    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2200, frCaptionLine});
     for (int k = 0; k < 5; ++k) {
         m_nAdic.insert(5 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(5 + k), nText::Alfabetico, "", 0, 120, 300 + 380 * k,
                                               7000, 100}));
         m_nAdic.insert(10 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(10 + k), nText::numeros, "", 0, 7300, 300 + 380 * k,
                                                1500}));
     }
-    b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3400, 10000, 0, frCaptionLine})->setFixedHeight(ui::px(250));
+    nFrame* imss = b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3600, 10000, 1300, frCaptionLine});
+    const QList<QPair<int, ui::Texto>> inscripcion{
+        {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 120, 300, 4400, 60}},
+        {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 120, 640, 4400, 80}},
+        {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 120, 980, 4400, 80}},
+        {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 640, 4400, 80}},
+        {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 980, 4400, 80}}};
+    for (const auto& [i, d] : inscripcion) m_nAdic.insert(i, b.texto(imss, d));
     m_nAdic[20]->setPasswordChar(QStringLiteral("*"));
     nButton* dir = b.boton(pagina, {"cmdDireccion", "Dirección...", 120, 5450, 1700, 380});
     dir->setEnabled(false);
