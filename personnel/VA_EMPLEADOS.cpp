@@ -41,13 +41,9 @@
 
 namespace {
 
-using V = VA_EMPLEADOS;
-const QString kEmpModulo = QStringLiteral("VA_EMPLEADOS");
+using VaEmp = VA_EMPLEADOS;
 
-// Background of the company box's label per company NEMP 0..6 (low byte red).
-constexpr long kColoresEmpresa[7] = {15726583, 15726583, 12640511, 12648447, 12648384, 14737632, 8438015};
-
-const QStringList kDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miercoles"),
+const QStringList kEmpDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miercoles"),
                               QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sábado "),
                               QStringLiteral("Domingo")};
 
@@ -60,7 +56,7 @@ const QList<QPair<QString, QString>> kOpcDiasEmp{
     {QStringLiteral("No pagar el día y enviar una falta."), QStringLiteral("N")},
 };
 
-const QStringList kEstadoCivil{QStringLiteral("Casado"),        QStringLiteral("Soltero"),     QStringLiteral("Divorciado"),
+const QStringList kEmpEstadoCivil{QStringLiteral("Casado"),        QStringLiteral("Soltero"),     QStringLiteral("Divorciado"),
                                QStringLiteral("Viudo"),         QStringLiteral("Madre Soltera"), QStringLiteral("Unión Libre"),
                                QStringLiteral("Otros"),         QStringLiteral("Casado/Bienes separados"),
                                QStringLiteral("Separado")};
@@ -72,46 +68,46 @@ struct EmpCampo {
 };
 
 // "Generales": three columns of boxes.
-const QList<EmpCampo> kGenerales{
-    {V::txtAlta, {"nText1_2", nText::fecha, "Alta", 1300, 120, 60, 3000, 0, "NFECA"}, nullptr},
-    {V::txtVencimiento, {"nText1_4", nText::fecha, "Venc. contrato", 1300, 3900, 60, 3000, 0, "NFECV"}, nullptr},
-    {V::txtAntiguedad, {"nText1_3", nText::fecha, "Antigüedad", 1300, 7680, 60, 3000, 0, "NFECANT"}, nullptr},
-    {V::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 400, 3000, 0, "NAFIL"}, nullptr},
-    {V::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 400, 2000, 3, "NUMF"}, nullptr},
-    {V::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 400, 3000, 0, "NRFC"}, nullptr},
-    {V::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 740, 3700, 0, "NCURP"}, nullptr},
-    {V::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 740, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
-    {V::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 740, 4180, 20, "NPUESTO_DESC"}, nullptr},
-    {V::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1080, 2600, 0, "NNOMI"}, "NOMINAS"},
-    {V::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1080, 2600, 8}, "CCDP"},
-    {V::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1080, 2000, 1, "NCL"}, "CLASES"},
-    {V::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1420, 1800, 1, "NSM"}, nullptr},
-    {V::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1420, 1800, 1, "NTURNONOMI"}, nullptr},
-    {V::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1420, 2200, 0, "NPROPS"}, nullptr},
-    {V::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1760, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
-    {V::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1760, 3000, 0, "NSEXO"}, nullptr},
-    {V::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1760, 3000, 0, "NFNACIMIENTO"}, nullptr},
-    {V::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 2100, 3000, 0, "NENTNAC"}, nullptr},
-    {V::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 2100, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
-    {V::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 2100, 2600, 0, "NTERMINAL"}, "TERMINALES"},
-    {V::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2440, 3000, 0, "NEMPFECA"}, nullptr},
-    {V::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2440, 3000, 0, "NEMPFECB"}, nullptr},
+const QList<EmpCampo> kEmpGenerales{
+    {VaEmp::txtAlta, {"nText1_2", nText::fecha, "Alta", 1300, 120, 60, 3000, 0, "NFECA"}, nullptr},
+    {VaEmp::txtVencimiento, {"nText1_4", nText::fecha, "Venc. contrato", 1300, 3900, 60, 3000, 0, "NFECV"}, nullptr},
+    {VaEmp::txtAntiguedad, {"nText1_3", nText::fecha, "Antigüedad", 1300, 7680, 60, 3000, 0, "NFECANT"}, nullptr},
+    {VaEmp::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 400, 3000, 0, "NAFIL"}, nullptr},
+    {VaEmp::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 400, 2000, 3, "NUMF"}, nullptr},
+    {VaEmp::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 400, 3000, 0, "NRFC"}, nullptr},
+    {VaEmp::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 740, 3700, 0, "NCURP"}, nullptr},
+    {VaEmp::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 740, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
+    {VaEmp::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 740, 4180, 20, "NPUESTO_DESC"}, nullptr},
+    {VaEmp::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1080, 2600, 0, "NNOMI"}, "NOMINAS"},
+    {VaEmp::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1080, 2600, 8}, "CCDP"},
+    {VaEmp::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1080, 2000, 1, "NCL"}, "CLASES"},
+    {VaEmp::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1420, 1800, 1, "NSM"}, nullptr},
+    {VaEmp::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1420, 1800, 1, "NTURNONOMI"}, nullptr},
+    {VaEmp::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1420, 2200, 0, "NPROPS"}, nullptr},
+    {VaEmp::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1760, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
+    {VaEmp::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1760, 3000, 0, "NSEXO"}, nullptr},
+    {VaEmp::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1760, 3000, 0, "NFNACIMIENTO"}, nullptr},
+    {VaEmp::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 2100, 3000, 0, "NENTNAC"}, nullptr},
+    {VaEmp::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 2100, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
+    {VaEmp::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 2100, 2600, 0, "NTERMINAL"}, "TERMINALES"},
+    {VaEmp::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2440, 3000, 0, "NEMPFECA"}, nullptr},
+    {VaEmp::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2440, 3000, 0, "NEMPFECB"}, nullptr},
 };
 
 // "Asistencia": each catalogue box with its name label beside it.
-const QList<EmpCampo> kAsistencia{
-    {V::txtTurno, {"nText1_26", nText::Catalogos, "Turno de asist.", 2600, 120, 60, 3400, 0, "NTURNO"}, "TURNOS"},
-    {V::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1080, 3700, 8, "NNTAR"}, nullptr},
-    {V::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1420, 3700, 7, "NTrabNOM"}, nullptr},
-    {V::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1760, 3400, 4, "NEMP"}, "EMPRESAS"},
-    {V::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2100, 3400, 0, "NROLCVE"}, "CATROLES"},
-    {V::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2440, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
-    {V::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2780, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
-    {V::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 3120, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
+const QList<EmpCampo> kEmpAsistencia{
+    {VaEmp::txtTurno, {"nText1_26", nText::Catalogos, "Turno de asist.", 2600, 120, 60, 3400, 0, "NTURNO"}, "TURNOS"},
+    {VaEmp::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1080, 3700, 8, "NNTAR"}, nullptr},
+    {VaEmp::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1420, 3700, 7, "NTrabNOM"}, nullptr},
+    {VaEmp::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1760, 3400, 4, "NEMP"}, "EMPRESAS"},
+    {VaEmp::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2100, 3400, 0, "NROLCVE"}, "CATROLES"},
+    {VaEmp::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2440, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2780, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 3120, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
 };
 
 // The boxes of "Datos adicionales": nAdic(index), all shown only.
-const QList<QPair<int, ui::Texto>> kDatosAdic{
+const QList<QPair<int, ui::Texto>> kEmpDatosAdic{
     {0, {"nAdic_0", nText::Alfabetico, "Camisa", 900, 240, 300, 2200, 10}},
     {1, {"nAdic_1", nText::Alfabetico, "Pantalón", 900, 2600, 300, 2200, 10}},
     {2, {"nAdic_2", nText::Alfabetico, "Zapatos", 900, 4960, 300, 2200, 10}},
@@ -267,7 +263,7 @@ void VA_EMPLEADOS::construir()
 void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
 {
     ui::Constructor b(this);
-    for (const EmpCampo& c : kGenerales) {
+    for (const EmpCampo& c : kEmpGenerales) {
         nText* t = b.texto(pagina, c.d);
         if (c.catalogo) t->setCatalogo(QString::fromLatin1(c.catalogo));
         m_text1.insert(c.indice, t);
@@ -304,7 +300,7 @@ void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
 void VA_EMPLEADOS::construirAsistencia(QWidget* pagina)
 {
     ui::Constructor b(this);
-    for (const EmpCampo& c : kAsistencia) {
+    for (const EmpCampo& c : kEmpAsistencia) {
         nText* t = b.texto(pagina, c.d);
         if (c.catalogo) t->setCatalogo(QString::fromLatin1(c.catalogo));
         m_text1.insert(c.indice, t);
@@ -342,7 +338,7 @@ void VA_EMPLEADOS::construirSemana(QWidget* pagina)
     m_grid1->setAllowEdit(false);
     m_grid1->setRows(7);
     m_grid1->setGeometry(ui::px(120), ui::px(60), 96, 20 * 8 + 6);
-    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kDiasSemana[r - 1]);
+    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kEmpDiasSemana[r - 1]);
     static const char* const campos[7] = {"DescansoLunes",  "DescansoMartes", "DescansoMiercoles", "DescansoJueves",
                                           "DescansoViernes", "DescansoSabado", "DescansoDomingo"};
     for (int i = 0; i < 7; ++i) {
@@ -482,7 +478,7 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
 {
     ui::Constructor b(this);
     b.etiqueta(pagina, {"", "Tallas de", 120, 0, 1500});
-    for (const auto& [i, d] : kDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
+    for (const auto& [i, d] : kEmpDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
     nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2200, frCaptionLine});
     for (int k = 0; k < 5; ++k) {
         m_nAdic.insert(5 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(5 + k), nText::Alfabetico, "", 0, 120, 300 + 380 * k,
@@ -504,7 +500,7 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
     m_direccion = b.etiqueta(pagina, {"LblDireccion", "", 2000, 5450, 8000, 1400});
     for (nText* t : std::as_const(m_nAdic)) t->setEnabled(false);
     nText* civil = m_nAdic[3];
-    for (int i = 0; i < kEstadoCivil.size(); ++i) civil->AddItem(kEstadoCivil[i], QVariant(), i);
+    for (int i = 0; i < kEmpEstadoCivil.size(); ++i) civil->AddItem(kEmpEstadoCivil[i], QVariant(), i);
 }
 
 void VA_EMPLEADOS::construirHuella(QWidget* pagina)
