@@ -536,6 +536,30 @@ TEST_P(VentanaEmpleados, LaHuellaTomadaLlegaALaFilaAlGrabar)
     kv::LectorHuellas::instalar({});
 }
 
+TEST_P(VentanaEmpleados, DatosAdicionalesAlElegirSuPestana)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS DATOS ADICIONALES] (ANTRAB, ATALL1, TEL, ABENN1, ABENP1, ACALLE, "
+                                 "Numero, ACOL, Municipio, APOB, Estado, ACODP, TIPOVIVIENDA, Piso, DEPARTAMENTO) VALUES "
+                                 "(10, 'M', '555-1234', 'MARIA', 50, 'REFORMA', '12', 'CENTRO', 'CUAUHTEMOC', 'CDMX', 0, '06000', "
+                                 "0, '', '')"));
+    abrir(10);
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty()) << "loaded only when its tab is chosen";
+    w->tabs(1)->setTabSelected(3);
+    w->CargaDatosAdicionales();
+    EXPECT_EQ(w->datoAdicional(0)->Text().toString(), QStringLiteral("M"));
+    EXPECT_EQ(w->datoAdicional(4)->Text().toString(), QStringLiteral("555-1234"));
+    EXPECT_EQ(w->datoAdicional(5)->Text().toString(), QStringLiteral("MARIA"));
+    const QString crlf = QStringLiteral("\r\n");
+    const QString calle = (RutinasAsistencia::TIPOCALLE(0) + QStringLiteral(" REFORMA")).trimmed();
+    EXPECT_EQ(w->direccion()->Caption(), calle + QStringLiteral("    Numero: 12") + crlf + QStringLiteral("CENTRO") + crlf +
+                                             QStringLiteral("CUAUHTEMOC") + crlf + QStringLiteral("CDMX") + crlf +
+                                             QStringLiteral("C.P.06000") + crlf);
+    // an employee without a row shows empty boxes
+    w->barra()->MoveNext();
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty());
+    EXPECT_TRUE(w->datoAdicional(5)->Text().toString().isEmpty());
+}
+
 KV_DB_TEST_SUITE(VentanaEmpleados);
 
 // ---- window-free rules, as tables of cases
