@@ -76,6 +76,12 @@ void HuellaDigital::cargar(const QString& fird, const QString& firi)
     mostrar();
 }
 
+void HuellaDigital::cargar(const EmpleadoLeido& v)
+{
+    m_huellas.cargar(v);
+    mostrar();
+}
+
 void HuellaDigital::Command1_Click(int index)
 {
     const int mano = index == 0 ? HuellasEmpleado::ManoIzquierda : HuellasEmpleado::ManoDerecha;

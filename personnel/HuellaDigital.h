@@ -2,7 +2,7 @@
 // The "Huella Digital" tab of the employee windows: the frame with its note, one picture and one
 // capture button per hand, over the enrolment of HuellasEmpleado. The window builds it into the
 // tab's page with its own builder, hands the row's templates to cargar() from its read step and
-// gives its save the templates of huellas().
+// hands its save huellas().aEdicion(e).
 #include "personnel/HuellasEmpleado.h"
 
 #include <QObject>
@@ -32,6 +32,7 @@ public:
     HuellasEmpleado& huellas() { return m_huellas; }
     // The read step's templates, with their pictures.
     void cargar(const QString& fird, const QString& firi);
+    void cargar(const EmpleadoLeido& v);
 
     // Button 0 enrols the left hand, any other the right hand.
     void Command1_Click(int index);

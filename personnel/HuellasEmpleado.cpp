@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/ILectorHuellas.h"
 #include "core/MsgBox.h"
+#include "personnel/Empleado.h"
 
 #include <exception>
 
@@ -18,6 +19,17 @@ void HuellasEmpleado::cargar(const QString& fird, const QString& firi)
         m_capturada[i] = false;
         m_imagen[i] = m_plantilla[i].trimmed().isEmpty() ? Imagen::Vacia : Imagen::Guardada;
     }
+}
+
+void HuellasEmpleado::cargar(const EmpleadoLeido& v)
+{
+    cargar(v.firD, v.firI);
+}
+
+void HuellasEmpleado::aEdicion(EmpleadoEdicion& e) const
+{
+    e.firD = {FIRD(), m_capturada[1]};
+    e.firI = {FIRI(), m_capturada[0]};
 }
 
 bool HuellasEmpleado::EnrollHuellas(int mano, qint64 empleado)

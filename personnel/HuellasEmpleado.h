@@ -5,6 +5,9 @@
 
 namespace kv::personnel {
 
+struct EmpleadoEdicion;
+struct EmpleadoLeido;
+
 class HuellasEmpleado {
 public:
     // Hand codes: 1 left hand (FIRI, left thumb), 2 right hand (FIRD, right thumb).
@@ -20,6 +23,7 @@ public:
     // The read step: the row's templates (empty for a new record). Whatever was captured for the
     // employee shown before is dropped, so it can never be saved into this one.
     void cargar(const QString& fird, const QString& firi);
+    void cargar(const EmpleadoLeido& v);
     // Enrols one hand for the employee (the reader's user id is the number as text). True when a
     // template was captured; it lives here until the next save.
     bool EnrollHuellas(int mano, qint64 empleado);
@@ -33,6 +37,9 @@ public:
     // A window that clears a picture says so here.
     void setImagen(int mano, Imagen i) { m_imagen[indice(mano)] = i; }
 
+    // The save step's FIRD and FIRI, each marked changed only when captured here: a save never
+    // writes back over templates stored meanwhile.
+    void aEdicion(EmpleadoEdicion& e) const;
     // The save wrote them: they are now the stored ones.
     void grabadas();
 

@@ -2,9 +2,9 @@
 
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
+#include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
-#include "personnel/REP_EMPLEADOS.h"
 
 namespace kv::personnel {
 

@@ -26,9 +26,12 @@ class nText;
 class QLabel;
 class QPlainTextEdit;
 class tCacheAgrupadores;
-class tCacheCCostos;
-class tbPuestos;
 class tbEmpleadosAD;
+namespace kv::personnel {
+class Empleado;
+struct EmpleadoLeido;
+class HuellaDigital;
+} // namespace kv::personnel
 
 class VA_EMPLEADOS : public QWidget {
     Q_OBJECT
@@ -62,6 +65,11 @@ public:
     void nBarra1_Baja(bool& cancel);
     void nBarra1_Localizar();
     void nBarra1_Imprimir();
+    // "Pertenece a:" groupers, "Cargar camara" and the photo the camera hands back.
+    void nButton1_Click();
+    void cmdCaptura_Click();
+    void fotoTomada(const QImage& foto);
+    kv::personnel::HuellaDigital* huella() const { return m_huella; }
 
     // Name parts, seniority, photo, groupers.
     void SetNombre(const QString& nombre);
@@ -156,13 +164,10 @@ private:
     void CargaAdicionales();
     static void CargaEntidades(nText* lista);
     void ponerMascara(const QString& mascara);
-    void descansosAlLeer(nRecordset& rs);
     void habilitaDias(bool dias, bool botones);
     void marcaModificado();
     bool existe() const;
     void llenarGridSaldos();
-    // The save of the employee row and what depends on it; false when nothing was written.
-    bool guardar(int esUpdate);
     QString textoCentroCosto(long cc, long dep) const;
 
     Variante m_variante = Normal;
@@ -206,10 +211,10 @@ private:
     QLabel* m_foto = nullptr;
 
     std::unique_ptr<cHorario> m_horario;
-    std::unique_ptr<tCacheCCostos> m_ccostos;
-    std::unique_ptr<tbPuestos> m_puestos;
     std::unique_ptr<tCacheAgrupadores> m_agrupadores;
     std::unique_ptr<tbEmpleadosAD> m_ad;
+    std::unique_ptr<kv::personnel::Empleado> m_registro;
+    std::unique_ptr<kv::personnel::EmpleadoLeido> m_leido;
 
     long m_empleado = 0;
     long m_empleadoAdicional = 0;
@@ -219,7 +224,7 @@ private:
     QString m_retNum;
     bool m_descansoVariable = false;
     QString m_grupos;
-    QString m_fird, m_firi;
+    kv::personnel::HuellaDigital* m_huella = nullptr;
     QString m_datosAdicionales;
     QString m_catemp;
     QList<cDescansosEmpleado::Semana> m_semanas;

@@ -3,6 +3,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/cAuditoria.h"
 #include "core/tUsuarios.h"
+#include "personnel/EmpleadoMovtos.h"
 
 namespace {
 
@@ -126,23 +127,18 @@ bool cDescansosEmpleado::eliminar(long empleado, const QDate& fecha, QString& ma
 QList<cDescansosEmpleado::Movimiento> cDescansosEmpleado::movimientos(const QString& movtos)
 {
     QList<Movimiento> lista;
-    const QString t = movtos.trimmed();
-    const int filas = int(double(t.size()) / 7.0 + 0.5);
-    for (int n = 1; n <= filas; ++n) {
-        const QString e = t.mid(7 * n - 7, 7);
-        if (e.isEmpty()) break;
-        Movimiento m;
-        m.tipo = e.at(0).toUpper();
-        const int dia = e.mid(1, 2).toInt(), mes = e.mid(3, 2).toInt(), yy = e.mid(5, 2).toInt();
-        m.fecha = QDate(yy < 30 ? 2000 + yy : 1900 + yy, mes, dia);
-        switch (m.tipo.unicode()) {
-        case 'A': m.descripcion = QStringLiteral("Alta"); break;
-        case 'R': m.descripcion = QStringLiteral("Reingreso"); break;
-        case 'M': m.descripcion = QStringLiteral("Modificación"); break;
-        case 'B': m.descripcion = QStringLiteral("Baja"); break;
+    for (const kv::personnel::Movimiento& m : kv::personnel::Movtos::leeMovtos(movtos)) {
+        Movimiento f;
+        f.tipo = m.tipo.toUpper();
+        f.fecha = m.fecha;
+        switch (f.tipo.unicode()) {
+        case 'A': f.descripcion = QStringLiteral("Alta"); break;
+        case 'R': f.descripcion = QStringLiteral("Reingreso"); break;
+        case 'M': f.descripcion = QStringLiteral("Modificación"); break;
+        case 'B': f.descripcion = QStringLiteral("Baja"); break;
         default: break;
         }
-        lista << m;
+        lista << f;
     }
     return lista;
 }
@@ -159,18 +155,9 @@ bool cDescansosEmpleado::leerMovimientos(long empleado, QList<Movimiento>& lista
 
 QString cDescansosEmpleado::revisaSecuencia(const QList<Movimiento>& lista)
 {
-    if (lista.size() < 2) return {};
-    // Newest first: the oldest row is not checked.
-    for (int i = lista.size() - 2; i >= 0; --i) {
-        const QString fecha = lista.at(i).fecha.toString(QStringLiteral("dd/MM/yyyy"));
-        if (lista.at(i).tipo == QLatin1Char('A'))
-            return QStringLiteral("Error en Movimientos Fecha ") + fecha +
-                   QStringLiteral(" sólo puede existir una alta de empleado, verifique y corrija");
-        if (lista.at(i).tipo == QLatin1Char('B') && lista.at(i + 1).tipo == QLatin1Char('B'))
-            return QStringLiteral("Error en Movimientos Fecha ") + fecha +
-                   QStringLiteral(" no se puede dar una baja sin un reingreso previo, verifique y corrija");
-    }
-    return {};
+    QList<kv::personnel::Movimiento> movs;
+    for (const Movimiento& m : lista) movs.append({m.tipo, m.fecha});
+    return kv::personnel::Movtos::validaOrden(movs);
 }
 
 bool cDescansosEmpleado::leerCredenciales(long empleado, QList<Credencial>& lista)

@@ -133,6 +133,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ES_TORVEX_SALDOS", "Procesos", "Saldos anuales", mEngine::Ventana, true},
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
+        {"REP_EMPLEADOS", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

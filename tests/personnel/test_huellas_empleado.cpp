@@ -7,6 +7,7 @@
 #include "personnel/HuellaDigital.h"
 
 #include <QLabel>
+#include <stdexcept>
 
 using kv::ILectorHuellas;
 using kv::SimLectorHuellas;
@@ -110,6 +111,38 @@ TEST_F(HuellasEmpleadoTest, CapturesStayWithTheEmployeeTheyWereTakenFor)
     h.grabadas();
     EXPECT_FALSE(h.capturada(kIzq));
     EXPECT_EQ(h.FIRI(), huellaDe("ana-pulgar-izq"));
+}
+
+// A driver that throws is reported under the window's module; a retry runs the capture again.
+TEST_F(HuellasEmpleadoTest, AThrowingDriverIsReportedAndRetried)
+{
+    struct LectorQueFalla : SimLectorHuellas {
+        explicit LectorQueFalla(int& fallas) : m_fallas(fallas) {}
+        void enrolar(const QString& usuario, const Enrolamiento& e) override
+        {
+            if (m_fallas-- > 0) throw std::runtime_error("el controlador dejó de responder");
+            SimLectorHuellas::enrolar(usuario, e);
+        }
+        int& m_fallas;
+    };
+    int fallas = 2;
+    kv::LectorHuellas::instalar([&fallas] { return std::make_unique<LectorQueFalla>(fallas); });
+    SimLectorHuellas::presentarDedo(QStringLiteral("juan-pulgar-der"));
+    boxes.queue(kv::vbRetry);
+    boxes.queue(kv::vbCancel);
+    HuellasEmpleado h(QStringLiteral("VA_EMPLEADOS_CAMBIOHORARIO_TORVEX"));
+    h.cargar(QString(), QString());
+    EXPECT_FALSE(h.EnrollHuellas(kDer, 15)) << "retried once, then cancelled";
+    ASSERT_EQ(boxes.prompts().size(), 2);
+    EXPECT_TRUE(boxes.prompts().first().startsWith(
+        QStringLiteral("Módulo: VA_EMPLEADOS_CAMBIOHORARIO_TORVEX\nRutina: EnrollHuellas")));
+    EXPECT_TRUE(boxes.prompts().first().contains(QStringLiteral("el controlador dejó de responder")));
+    EXPECT_FALSE(h.capturada(kDer));
+
+    fallas = 1;
+    boxes.queue(kv::vbRetry);
+    EXPECT_TRUE(h.EnrollHuellas(kDer, 15));
+    EXPECT_EQ(h.FIRD(), huellaDe("juan-pulgar-der"));
 }
 
 TEST(HuellaDigital, ButtonsEnrolTheirHandAndMarkTheBar)

@@ -13,13 +13,17 @@
 #include "core/Insta.h"
 #include "core/RegistroCore.h"
 #include "core/RutinasAsistencia.h"
+#include "core/SimLectorHuellas.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
 #include "personnel/RegistroPersonnel.h"
+#include "personnel/HuellaDigital.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/cDescansosEmpleado.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -134,6 +138,12 @@ TEST_P(VentanaEmpleados, UnSupervisorSoloAlcanzaASusEmpleados)
     w->localizaEmpleado = [] { return 10L; };
     w->nBarra1_Localizar();
     EXPECT_EQ(mostrado(), 10);
+    // a number typed into the key box: refused outside the filter, accepted inside it
+    nText* clave = w->campo(VA_EMPLEADOS::txtClave);
+    for (const auto& [tecleado, aceptado] : QList<QPair<QString, bool>>{{QStringLiteral("11"), false}, {QStringLiteral("12"), false}, {QStringLiteral("13"), true}}) {
+        clave->editBox()->setText(tecleado);
+        EXPECT_EQ(clave->doValidate(), aceptado) << tecleado.toStdString();
+    }
 
     // the same supervisor filtering by his employees' supervisor columns
     cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP2 = 3 WHERE NTRAB IN (11, 13)"));
@@ -375,6 +385,186 @@ TEST_P(VentanaEmpleados, LaFotoDelEmpleadoYElNombreEnPartes)
         w->SetNombre(nombre);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(w->nombre(i)->Text().toString(), partes[i]) << nombre.toStdString() << i;
     }
+}
+
+// A user's entry as the controls mark it.
+void teclea(nText* t, const QVariant& v)
+{
+    t->setText(v);
+    t->setModificado(true);
+}
+void marca(nCheck* c, bool v)
+{
+    c->setValue(v);
+    c->setModificado(true);
+}
+
+TEST_P(VentanaEmpleados, UnEmpleadoLeidoYGrabadoDeVuelta)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, Valor) VALUES ('CATADIC2', 'Talla')"));
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO DATOS ADICIONALES] (CVETIPO, CVEID, DESCRIPCION) VALUES (2, 7, 'GRANDE'), "
+                                 "(2, 12, 'CHICA')"));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDATOS_ADICIONALES = '00000007', RET_NUM = 2, FIRD = 'PLANTILLA' "
+                                 "WHERE NTRAB = 10"));
+    abrir(10);
+    ASSERT_EQ(w->adicional(6)->Text().toInt(), 7);
+    const QString fila = QStringLiteral("SELECT %1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10");
+    const QString auditoria = QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 10");
+
+    // untouched: a save writes no audit row and keeps what others store meanwhile
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = 4, FIRD = 'OTRA' WHERE NTRAB = 10"));
+    w->barra()->setModificado(true);
+    ASSERT_TRUE(w->barra()->doSave());
+    EXPECT_EQ(escalar(auditoria), QStringLiteral("0"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("RET_NUM"))), QStringLiteral("4"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRD"))), QStringLiteral("OTRA"));
+    w->barra()->Reload();
+
+    // the user's changes
+    teclea(w->nombre(2), QStringLiteral("juan 3"));
+    w->stxtNombre_Modificado(2);
+    teclea(w->campo(VA_EMPLEADOS::txtRFC), QStringLiteral("PELJ800101AB1"));
+    teclea(w->campo(VA_EMPLEADOS::txtCCtos), QStringLiteral("01 02"));
+    marca(w->dia(0), true);
+    marca(w->check(VA_EMPLEADOS::chkNoEnviar), true);
+    marca(w->check(VA_EMPLEADOS::chkBloqueado), true);
+    teclea(w->retardos(), 5);
+    w->adicional(6)->setListIndex(3);
+    w->adicional(6)->setModificado(true);
+    w->barra()->setModificado(true);
+    boxes().clear();
+    ASSERT_TRUE(w->barra()->doSave()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NNOM"))), QStringLiteral("PEREZ/LOPEZ/JUAN"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NRFC"))), QStringLiteral("PELJ800101AB1"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NCCTO || '-' || NDEP"))), QStringLiteral("1-2"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NDIASDESC"))), QStringLiteral("SNNNNSS"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NEMPNOENVIAR"))), QStringLiteral("1"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("RET_BLOQUEO"))), QStringLiteral("1"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("RET_NUM"))), QStringLiteral("5"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("NDATOS_ADICIONALES"))), QStringLiteral("00000012000000000000"));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRD"))), QStringLiteral("OTRA"));
+    // lock and lateness count: two audit rows, shown in the lock history
+    EXPECT_EQ(escalar(auditoria + QStringLiteral(" AND Aud_TipoMov IN (63, 65)")), QStringLiteral("2"));
+    w->barra()->Reload();
+    EXPECT_EQ(w->nombre(2)->Text().toString(), QStringLiteral("JUAN"));
+    EXPECT_EQ(w->gridBloqueos()->Rows(), 2);
+    EXPECT_EQ(w->gridBloqueos()->TextMatrix(1, 3).toString(), QStringLiteral("ADMIN"));
+}
+
+TEST_P(VentanaEmpleados, LaFotoTomadaEsLaQueSeMuestra)
+{
+    QTemporaryDir fotos;
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path());
+    // an older photo whose extension differs in case: the new one replaces it
+    QImage vieja(20, 20, QImage::Format_RGB32);
+    vieja.fill(Qt::blue);
+    ASSERT_TRUE(vieja.save(fotos.path() + QStringLiteral("/10.jpg"), "JPG", 90));
+    abrir(10);
+    QImage nueva(40, 50, QImage::Format_RGB32);
+    nueva.fill(Qt::green);
+    w->m_cDib = nueva;
+    w->m_bGrabarFotoGrafia = true;
+    w->barra()->setModificado(true);
+    ASSERT_TRUE(w->barra()->doSave());
+    EXPECT_FALSE(w->m_bGrabarFotoGrafia);
+    w->barra()->Reload();
+    ASSERT_FALSE(w->foto()->pixmap().isNull());
+    EXPECT_EQ(w->foto()->pixmap().size(), QSize(40, 50));
+    EXPECT_EQ(QDir(fotos.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_P(VentanaEmpleados, AmbasVentanasGrabanLoMismo)
+{
+    QStringList filas;
+    for (int v = 0; v < 2; ++v) {
+        const long e = v == 0 ? 10 : 13;
+        w.reset();
+        if (v == 0) abrir(e);
+        else abrir<VA_EMPLEADOS_CAMBIOHORARIO>(e);
+        ASSERT_EQ(mostrado(), e);
+        marca(w->dia(2), true);
+        teclea(w->campo(VA_EMPLEADOS::txtTurno), 3);
+        marca(w->check(VA_EMPLEADOS::chkBloqueado), true);
+        w->barra()->setModificado(true);
+        ASSERT_TRUE(w->barra()->doSave());
+        filas << escalar(QStringLiteral("SELECT NDIASDESC || NTURNO || RET_BLOQUEO || NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                         {qlonglong(e)})
+                     .section(QLatin1Char('/'), 0, 0)
+              << escalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = ? AND Aud_TipoMov = 63"),
+                         {qlonglong(e)});
+    }
+    EXPECT_EQ(filas[0].left(9), QStringLiteral("NNSNNSS31"));
+    EXPECT_EQ(filas[0].left(9), filas[2].left(9));
+    EXPECT_EQ(filas[1], QStringLiteral("1"));
+    EXPECT_EQ(filas[3], QStringLiteral("1"));
+}
+
+TEST_P(VentanaEmpleados, BitacoraDeCredencialesYMovimientos)
+{
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET MOVTOS = 'B150324B010220A010199' WHERE NTRAB = 10"));
+    for (int i = 0; i < 3; ++i)
+        cnn().execute(QStringLiteral("INSERT INTO [Auditoria Impresion de Credenciales] (ITRAB, IFECHA, IMOTIVO, INCREDENCIAL, "
+                                     "IINCREMENTO, iUsuario) VALUES (10, ?, ?, ?, ?, 1)"),
+                      {QDateTime(QDate(2024, 1, 1 + i), QTime(9, 0)), i == 2 ? 1 : 0, 100 + i, i == 2 ? 1 : 0});
+    abrir(10);
+    // the movements tab is shown at opening: its grid and the sequence warning
+    EXPECT_EQ(w->gridMovimientos()->Rows(), 3);
+    EXPECT_EQ(w->gridMovimientos()->TextMatrix(1, 2).toString(), QStringLiteral("Baja"));
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral(
+        "Error en Movimientos Fecha 15/03/2024 no se puede dar una baja sin un reingreso previo, verifique y corrija")));
+    w->tabs(3)->setTabSelected(5);
+    w->LlenaGrid3();
+    ASSERT_EQ(w->gridCredenciales()->Rows(), 3);
+    const QStringList primera{w->gridCredenciales()->TextMatrix(1, 2).toString(), w->gridCredenciales()->TextMatrix(1, 3).toString(),
+                              w->gridCredenciales()->TextMatrix(1, 4).toString(), w->gridCredenciales()->TextMatrix(1, 5).toString()};
+    EXPECT_EQ(primera, (QStringList{QStringLiteral("R"), QStringLiteral("102"), QStringLiteral("S"), QStringLiteral("ADMIN")}));
+    EXPECT_EQ(w->gridCredenciales()->TextMatrix(3, 2).toString(), QStringLiteral("P"));
+}
+
+TEST_P(VentanaEmpleados, LaHuellaTomadaLlegaALaFilaAlGrabar)
+{
+    kv::SimLectorHuellas::reiniciar();
+    kv::SimLectorHuellas::conectar();
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET FIRI = 'IZQUIERDA' WHERE NTRAB = 10"));
+    abrir(10);
+    kv::SimLectorHuellas::presentarDedo(QStringLiteral("juan-pulgar-der"));
+    w->huella()->Command1_Click(1);
+    EXPECT_TRUE(w->barra()->Modificado());
+    ASSERT_TRUE(w->barra()->doSave());
+    const QString fila = QStringLiteral("SELECT %1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10");
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRD"))), kv::SimLectorHuellas::plantillaDe(QStringLiteral("juan-pulgar-der")));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRI"))), QStringLiteral("IZQUIERDA"));
+    // the next employee saved does not get it
+    w->barra()->MoveNext();
+    w->barra()->setModificado(true);
+    ASSERT_TRUE(w->barra()->doSave());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE FIRD <> ''")), QStringLiteral("1"));
+    kv::SimLectorHuellas::reiniciar();
+    kv::LectorHuellas::instalar({});
+}
+
+TEST_P(VentanaEmpleados, DatosAdicionalesAlElegirSuPestana)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS DATOS ADICIONALES] (ANTRAB, ATALL1, TEL, ABENN1, ABENP1, ACALLE, "
+                                 "Numero, ACOL, Municipio, APOB, Estado, ACODP, TIPOVIVIENDA, Piso, DEPARTAMENTO) VALUES "
+                                 "(10, 'M', '555-1234', 'MARIA', 50, 'REFORMA', '12', 'CENTRO', 'CUAUHTEMOC', 'CDMX', 0, '06000', "
+                                 "0, '', '')"));
+    abrir(10);
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty()) << "loaded only when its tab is chosen";
+    w->tabs(1)->setTabSelected(3);
+    w->CargaDatosAdicionales();
+    EXPECT_EQ(w->datoAdicional(0)->Text().toString(), QStringLiteral("M"));
+    EXPECT_EQ(w->datoAdicional(4)->Text().toString(), QStringLiteral("555-1234"));
+    EXPECT_EQ(w->datoAdicional(5)->Text().toString(), QStringLiteral("MARIA"));
+    const QString crlf = QStringLiteral("\r\n");
+    const QString calle = (RutinasAsistencia::TIPOCALLE(0) + QStringLiteral(" REFORMA")).trimmed();
+    EXPECT_EQ(w->direccion()->Caption(), calle + QStringLiteral("    Numero: 12") + crlf + QStringLiteral("CENTRO") + crlf +
+                                             QStringLiteral("CUAUHTEMOC") + crlf + QStringLiteral("CDMX") + crlf +
+                                             QStringLiteral("C.P.06000") + crlf);
+    // an employee without a row shows empty boxes
+    w->barra()->MoveNext();
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty());
+    EXPECT_TRUE(w->datoAdicional(5)->Text().toString().isEmpty());
 }
 
 KV_DB_TEST_SUITE(VentanaEmpleados);
