@@ -1,0 +1,37 @@
+#include "personnel/SchemaPersonnel.h"
+
+namespace kv::schema {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+void registerPersonnel(Catalogue& cat)
+{
+    using T = ColType;
+    // One movement per employee, date and type; MOVTOS and NIMSS_MOVTOS are built from these.
+    cat.add(Table(S("CATALOGO EMPLEADOS MOVIMIENTOS"))
+                .col(S("MTRAB"), T::Long)
+                .col(S("MFECHA"), T::DateTime)
+                .text(S("MTIPO"), 1)
+                .col(S("MSUELDO"), T::Double, 0, S("0"))
+                .col(S("MSDI"), T::Double, 0, S("0"))
+                .col(S("MMOTIVO"), T::Integer, 0, S("0"))
+                .col(S("MNOMINA"), T::Long, 0, S("0"))
+                .key({S("MTRAB"), S("MFECHA"), S("MTIPO")}));
+    cat.add(Table(S("CATALOGO DATOS ADICIONALES"))
+                .col(S("CVETIPO"), T::Integer)
+                .col(S("CVEID"), T::Long)
+                .text(S("DESCRIPCION"), 60)
+                .key({S("CVETIPO"), S("CVEID")}));
+    cat.add(Table(S("Auditoria Impresion de Credenciales"))
+                .col(S("ITRAB"), T::Long)
+                .col(S("IFECHA"), T::DateTime)
+                .col(S("IMOTIVO"), T::Integer, 0, S("0"))
+                .col(S("INCREDENCIAL"), T::Long, 0, S("0"))
+                .col(S("IINCREMENTO"), T::Bool, 0, S("0"))
+                .col(S("iUsuario"), T::Integer, 0, S("0"))
+                .key({S("ITRAB"), S("IFECHA")}));
+}
+
+} // namespace kv::schema
