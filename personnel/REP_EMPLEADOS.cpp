@@ -49,7 +49,7 @@ REP_EMPLEADOS::REP_EMPLEADOS(QWidget* parent) : QWidget(parent)
     m_stxt[Adicional2] = b.texto(this, {"stxt(15)", nText::ComboList, "Adicional 2", cap, x, y, w});
     y += paso + 60;
 
-    auto* orden = b.marco(this, {"fraOrden", "Orden :", x, y, 3900, 720, frCaptionLine});
+    auto* orden = b.marco(this, {"fraOrden", "Orden :", x, y, 3900, 720, frCaptionOnly});
     txtOrden = b.texto(orden, {"txtOrden", nText::ComboList, "", 0, 120, 330, 3600});
     n = 0;
     for (const char* t : {"Numérico", "Alfabètico", "Departamental"}) ++n, txtOrden->AddItem(QString::fromUtf8(t), n, n);
