@@ -230,6 +230,18 @@ void registerCore(Catalogue& cat)
                 .col(S("MUsuario"), T::Integer, 0, S("0"))
                 .col(S("MFecha"), T::DateTime)
                 .key({S("NTRAB"), S("Fecha")}));
+    // Users and templates read from the clocks, one row per employee, clock kind and clock. The
+    // clocks fill it; the employee listing reads who has a template.
+    Table t(S("TEMPLET"));
+    t.col(S("TEM_CLAVE"), T::Long).col(S("TEM_TIPO"), T::Long).col(S("TEM_RELCVE"), T::Byte).col(S("TEM_TEMHP"), T::Memo);
+    for (int i = 1; i <= 10; ++i) t.col(S("TEM_TEMHD%1").arg(i), T::Memo);
+    t.text(S("TEM_IP"), 50)
+        .text(S("Tem_Serie"), 50)
+        .text(S("Tem_Nivel"), 20)
+        .text(S("Tem_Password"), 255)
+        .col(S("Tem_LimiteRechazo"), T::Integer, 0, S("0"))
+        .key({S("TEM_CLAVE"), S("TEM_TIPO"), S("TEM_RELCVE")});
+    cat.add(t);
     registerFrame(cat);
 }
 

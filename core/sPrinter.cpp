@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QToolBar>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -648,22 +649,32 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
         const double h100 = QFontMetricsF(base, device).height();
         base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
 
+        // Items of one font follow each other: the font and its metrics are set up once per run.
+        QFont f;
+        std::optional<QFontMetricsF> fm;
         for (const Item& it : p.items) {
-            QFont f = base;
+            QFont g = base;
             if (!it.family.isEmpty()) {
-                f = QFont(it.family);
-                if (it.pointSize > 0) f.setPointSizeF(it.pointSize);
-                else f.setPointSizeF(base.pointSizeF());
+                g = QFont(it.family);
+                if (it.pointSize > 0) g.setPointSizeF(it.pointSize);
+                else g.setPointSizeF(base.pointSizeF());
             }
-            f.setBold(it.bold);
-            f.setUnderline(it.underline);
-            painter.setFont(f);
-            const QFontMetricsF fm(f, device);
-            const double textW = fm.horizontalAdvance(it.text) * it.hscale;
+            g.setBold(it.bold);
+            g.setUnderline(it.underline);
+            if (!fm || g != f) {
+                f = g;
+                painter.setFont(f);
+                fm.emplace(f, device);
+            }
+            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(it.text) * it.hscale;
             double x = area.left() + it.col * charW;
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
-            const double baseline = area.top() + it.line * lineH + (lineH + fm.ascent() - fm.descent()) / 2;
+            const double baseline = area.top() + it.line * lineH + (lineH + fm->ascent() - fm->descent()) / 2;
+            if (it.hscale == 1.0) {
+                painter.drawText(QPointF(x, baseline), it.text);
+                continue;
+            }
             painter.save();
             painter.translate(x, baseline);
             painter.scale(it.hscale, 1.0);

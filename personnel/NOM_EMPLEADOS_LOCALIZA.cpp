@@ -26,14 +26,14 @@ NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent
     resize(ui::px(6600), ui::px(6000));
     ui::Constructor b(this);
     lblCaption = b.etiqueta(this, {"lblCaption", "Localizar empleados", 120, 120, 6300, 300});
-    auto* marco = b.marco(this, {"fraFiltro", "Filtrar por:", 240, 480, 6120, 660});
+    auto* marco = b.marco(this, {"fraFiltro", "Filtrar por:", 240, 480, 6120, 720, frCaptionOnly});
     const char* modos[] = {"RFC", "CURP", "IMSS", "Nombre"};
     for (int i = 0; i < 4; ++i) {
-        nCheck1[i] = b.casilla(marco, {QStringLiteral("nCheck1(%1)").arg(i), QString::fromUtf8(modos[i]), 120 + i * 1480, 300, 1300});
+        nCheck1[i] = b.casilla(marco, {QStringLiteral("nCheck1(%1)").arg(i), QString::fromUtf8(modos[i]), 120 + i * 1480, 390, 1300});
         connect(nCheck1[i], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
     }
-    nText1 = b.texto(this, {"nText1", nText::Alfabetico, "Filtro", 900, 240, 1260, 4800, 60});
-    nButton2 = b.boton(this, {"nButton2", "Buscar", 5160, 1230, 1200});
+    nText1 = b.texto(this, {"nText1", nText::Alfabetico, "Filtro", 900, 240, 1320, 4800, 60});
+    nButton2 = b.boton(this, {"nButton2", "Buscar", 5160, 1290, 1200});
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 240, 1680, 6120, 3300,
                        {{QStringLiteral("No."), 60, 1}, {QStringLiteral("Nombre"), 220}, {QStringLiteral("RFC"), 150},
                         {QStringLiteral("ADIC"), 0}, {QStringLiteral("ADIC1"), 0}});

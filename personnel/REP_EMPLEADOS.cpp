@@ -29,7 +29,8 @@ REP_EMPLEADOS::REP_EMPLEADOS(QWidget* parent) : QWidget(parent)
     int y = 240;
 
     Combo1 = b.texto(this, {"Combo1", nText::ComboList, "Imprimir", cap, x, y, 4200});
-    for (const char* t : {"Todos", "Vigentes", "Bajas"}) Combo1->AddItem(QString::fromUtf8(t));
+    int n = 0;
+    for (const char* t : {"Todos", "Vigentes", "Bajas"}) ++n, Combo1->AddItem(QString::fromUtf8(t), n, n);
     y += paso;
     m_stxt[Titulo] = b.texto(this, {"stxt(1)", nText::Alfabetico, "Título", cap, x, y, w, 80});
     y += paso;
@@ -48,9 +49,10 @@ REP_EMPLEADOS::REP_EMPLEADOS(QWidget* parent) : QWidget(parent)
     m_stxt[Adicional2] = b.texto(this, {"stxt(15)", nText::ComboList, "Adicional 2", cap, x, y, w});
     y += paso + 60;
 
-    auto* orden = b.marco(this, {"fraOrden", "Orden :", x, y, 3900, 720, frCaptionLine});
+    auto* orden = b.marco(this, {"fraOrden", "Orden :", x, y, 3900, 720, frCaptionOnly});
     txtOrden = b.texto(orden, {"txtOrden", nText::ComboList, "", 0, 120, 330, 3600});
-    for (const char* t : {"Numérico", "Alfabètico", "Departamental"}) txtOrden->AddItem(QString::fromUtf8(t));
+    n = 0;
+    for (const char* t : {"Numérico", "Alfabètico", "Departamental"}) ++n, txtOrden->AddItem(QString::fromUtf8(t), n, n);
     nCheck3 = b.casilla(this, {"nCheck3", "Usar turno de nómina", 4320, y + 60, 3240});
     nCheck1 = b.casilla(this, {"nCheck1", "Empleados sin huella", 4320, y + 360, 3240});
     y += 780;
