@@ -65,7 +65,8 @@ public:
 
 namespace LectorHuellas {
 using Creador = std::function<std::unique_ptr<ILectorHuellas>()>;
-// A new reader object, or null when no reader library is installed on the workstation.
+// A new reader object: the installed driver's, else the simulated reader's. Null means no reader
+// library is installed on the workstation.
 std::unique_ptr<ILectorHuellas> crear();
 // Replaces where readers come from (a driver, or a test); an empty creator gives back the default.
 void instalar(Creador creador);
