@@ -123,6 +123,21 @@ TEST_P(SaldosAnualesTest, YearlyOpeningRefusesBadHoursAndKeepsToRights)
     EXPECT_TRUE(fila(1, 2024, 1).isEmpty());
 }
 
+// A movement that cannot be written undoes the whole opening.
+TEST_P(SaldosAnualesTest, YearlyOpeningIsAllOrNothing)
+{
+    usarTec(true);
+    for (long e : {1L, 2L, 3L}) empleado(e, "NEMPFECA='2020-03-01 00:00:00'");
+    saldoAnual(1, 2024, 1, 2, 18, 4, 1);
+    rechazaMovimientos(2);
+    sPrinter p;
+    EXPECT_FALSE(GeneraSaldos(2024, QDate(2024, 1, 1), p, nullptr, QDate(2024, 2, 1), Derechos()));
+    EXPECT_EQ(fila(1, 2024, 1), (QList<double>{2, 18, 4, 1, 15}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Movimientos de Horas Consumidas]"), 0);
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+}
+
 // A row edited is stored under the company's current year with its balance computed.
 TEST_P(SaldosAnualesTest, EditedRowUnderCurrentYear)
 {
