@@ -86,6 +86,16 @@ bool Guardar(const Config& c)
 
 // ---- An employee's balances ----
 
+bool empleadoVisible(long empleado, const kv::FiltroEmpleados::Derechos& derechos)
+{
+    if (empleado <= 0) return false;
+    kv::FiltroEmpleados filtro(QString(), derechos);
+    filtro.setEmpleado(empleado);
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
+                                   saldosDonde("nText2_Validar"));
+    return rs.ok() && !rs.eof();
+}
+
 QList<int> Anios()
 {
     QList<int> out;
