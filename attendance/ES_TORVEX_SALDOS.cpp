@@ -8,6 +8,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/Sql.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
@@ -400,8 +401,15 @@ bool ES_TORVEX_SALDOS::Reporte()
 
 bool ES_TORVEX_SALDOS::GenerarSaldos()
 {
+    // Without a year and its first day there is nothing to grant: no rows of year 0.
+    const QDate desde = nText5->Text().toDate();
+    if (nText3->Text().toInt() <= 2000 || !desde.isValid() || Sql::isZeroDate(desde)) {
+        kv::MsgBox(QStringLiteral("Indique el año y la fecha desde la que se generan los saldos."), kv::vbExclamation);
+        nText3->setFocus();
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SaldosAnuales::GeneraSaldos(nText3->Text().toInt(), nText5->Text().toDate(), kv::printer());
+    const bool ok = SaldosAnuales::GeneraSaldos(nText3->Text().toInt(), desde, kv::printer());
     QApplication::restoreOverrideCursor();
     if (ok) kv::MsgBox(QStringLiteral("Generación finalizada"), kv::vbInformation);
     return ok;

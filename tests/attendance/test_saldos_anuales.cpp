@@ -290,6 +290,10 @@ TEST_P(SaldosAnualesTest, GenerationYearSetsRange)
     w.anioGeneracion(2025);
     EXPECT_EQ(w.nText5->Text().toDate(), QDate(2025, 1, 1));
     EXPECT_EQ(w.nText6->Text().toDate(), QDate(2025, 12, 31));
+    // No opening for a year that is not one.
+    w.nText3->setText(0);
+    EXPECT_FALSE(w.GenerarSaldos());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 0);
 }
 
 // The maintenance tab: an employee's rows shown, one edited through the row editor and stored
