@@ -8,6 +8,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/Sql.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
@@ -60,16 +61,18 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
         ++fila;
     }
     stxt[6]->setCatalogo(QStringLiteral("USUARIOS DERECHOS"));
-    stxt[7]->AddItem(QStringLiteral("Todos"), 0);
-    stxt[7]->AddItem(RutinasAsistencia::getTipoSaldoDesc(1), 1);
-    stxt[7]->AddItem(RutinasAsistencia::getTipoSaldoDesc(2), 2);
+    stxt[7]->AddItem(QStringLiteral("Todos"), QVariant(), 0);
+    stxt[7]->AddItem(RutinasAsistencia::getTipoSaldoDesc(1), QVariant(), 1);
+    stxt[7]->AddItem(RutinasAsistencia::getTipoSaldoDesc(2), QVariant(), 2);
     stxt[7]->setListIndex(1);
     stxt[3]->setText(QStringLiteral("Reportes de saldos anuales por trabajador"));
     Combo1 = b.texto(rep, {"Combo1", nText::ComboList, "Imprimir", ancho});
-    for (const char* t : {"Todos", "Vigentes", "Bajas"}) Combo1->AddItem(QString::fromUtf8(t));
+    int n = 0;
+    for (const char* t : {"Todos", "Vigentes", "Bajas"}) Combo1->AddItem(QString::fromUtf8(t), QVariant(), ++n);
     Combo1->setListIndex(1);
     txtOrden = b.texto(rep, {"txtOrden", nText::ComboList, "Orden:", ancho});
-    for (const char* t : {"Numérico", "Alfabético", "Departamental"}) txtOrden->AddItem(QString::fromUtf8(t));
+    n = 0;
+    for (const char* t : {"Numérico", "Alfabético", "Departamental"}) txtOrden->AddItem(QString::fromUtf8(t), QVariant(), ++n);
     txtOrden->setListIndex(1);
     txtAnio = b.texto(rep, {"txtAnio", nText::ComboList, "Año", ancho});
     rl->addWidget(Combo1, fila / 2, fila % 2);
@@ -108,8 +111,8 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
         nEdit[i]->setBorderStyle(nText::BorderNone);
         if (i == 1) {
             nEdit[i]->setEdit(nText::ComboList);
-            nEdit[i]->AddItem(RutinasAsistencia::getTipoSaldoDesc(1), 1);
-            nEdit[i]->AddItem(RutinasAsistencia::getTipoSaldoDesc(2), 2);
+            nEdit[i]->AddItem(RutinasAsistencia::getTipoSaldoDesc(1), QVariant(), 1);
+            nEdit[i]->AddItem(RutinasAsistencia::getTipoSaldoDesc(2), QVariant(), 2);
         } else if (i >= 2 && i <= 6) {
             nEdit[i]->setEdit(nText::numeros);
             nEdit[i]->setMaxLength(6.02);
@@ -120,12 +123,11 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
             x += kAnchosSaldo[i - 1];
         }
         connect(nEdit[i], &nText::Validar, this, [this, i](QVariant& v, bool& cancel) {
-            if (i == 1 && tipoRepetido(nEdit[1]->ItemData(nEdit[1]->ListIndex()).toInt(), m_fila)) {
+            if (i == 1 && tipoRepetido(v.toInt(), m_fila)) {
                 kv::MsgBox(QStringLiteral("Ese tipo de saldo ya está capturado para el empleado."), kv::vbExclamation);
                 cancel = true;
                 return;
             }
-            Q_UNUSED(v);
             recalcular();
         });
     }
@@ -165,7 +167,16 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
     nGrid2->setAllowInsert(false);
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
-    connect(nText2, &nText::Validar, this, [this](QVariant&, bool&) { fillSaldos(); });
+    connect(nText2, &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        const long e = long(v.toLongLong());
+        if (e > 0 && !SaldosAnuales::empleadoVisible(e)) {
+            kv::MsgBox(QStringLiteral("No tiene permisos para modificar datos de este empleado."), kv::vbExclamation);
+            cancel = true;
+            return;
+        }
+        m_empleado = e;
+        fillSaldos();
+    });
     connect(ntext1, &nText::Click, this, [this] {
         if (empleado() > 0) fillSaldos();
     });
@@ -226,7 +237,7 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(nTabStrip1, 1);
     auto* abajo = new QHBoxLayout;
-    abajo->addWidget(nButton1, 0, Qt::AlignTop);
+    abajo->addWidget(nButton1, 0, Qt::AlignLeft | Qt::AlignTop);
     abajo->addWidget(Frame3, 1);
     lay->addLayout(abajo);
     lay->addWidget(nNavigation1);
@@ -250,7 +261,7 @@ void ES_TORVEX_SALDOS::cargarAnios(nText* combo)
     std::sort(anios.begin(), anios.end());
     int sel = 0;
     for (int i = 0; i < anios.size(); ++i) {
-        combo->AddItem(QString::number(anios[i]), anios[i]);
+        combo->AddItem(QString::number(anios[i]), QVariant(), anios[i]);
         if (anios[i] == actual) sel = i + 1;
     }
     combo->setListIndex(sel);
@@ -258,7 +269,7 @@ void ES_TORVEX_SALDOS::cargarAnios(nText* combo)
 
 long ES_TORVEX_SALDOS::empleado() const
 {
-    return long(nText2->Text().toLongLong());
+    return m_empleado;
 }
 
 void ES_TORVEX_SALDOS::anioGeneracion(int anio)
@@ -270,7 +281,7 @@ void ES_TORVEX_SALDOS::anioGeneracion(int anio)
 
 void ES_TORVEX_SALDOS::fillSaldos()
 {
-    const QList<SaldosAnuales::Saldo> l = SaldosAnuales::fillSaldos(empleado(), ntext1->CurrentText().toInt());
+    const QList<SaldosAnuales::Saldo> l = SaldosAnuales::fillSaldos(empleado(), ntext1->Text().toInt());
     nGrid1->setReDraw(false);
     nGrid1->Clear();
     nGrid1->setRows(l.isEmpty() ? 2 : long(l.size()));
@@ -328,7 +339,7 @@ bool ES_TORVEX_SALDOS::terminarRenglon()
     const long row = m_fila > 0 ? m_fila : nGrid1->Row();
     recalcular();
     SaldosAnuales::Saldo s;
-    s.tipo = nEdit[1]->ItemData(nEdit[1]->ListIndex()).toInt();
+    s.tipo = nEdit[1]->Text().toInt();
     s.anterior = nEdit[2]->Text().toDouble();
     s.actual = nEdit[3]->Text().toDouble();
     s.disfrutada = nEdit[4]->Text().toDouble();
@@ -370,13 +381,13 @@ bool ES_TORVEX_SALDOS::Reporte()
     f.ccto = stxt[5]->Text().toString();
     f.nomina = stxt[8]->Text().toString();
     f.supervisor = long(stxt[6]->Text().toLongLong());
-    f.tipo = stxt[7]->ItemData(stxt[7]->ListIndex()).toInt();
+    f.tipo = stxt[7]->Text().toInt();
     f.adicional1 = stxt[14]->Text().toInt();
     f.adicional2 = stxt[15]->Text().toInt();
-    f.estatus = Combo1->ListIndex();
-    f.orden = txtOrden->ListIndex();
+    f.estatus = Combo1->Text().toInt();
+    f.orden = txtOrden->Text().toInt();
     f.titulo = stxt[3]->Text().toString();
-    const bool ok = SaldosAnuales::Reporte(f, txtAnio->CurrentText().toInt(), kv::printer());
+    const bool ok = SaldosAnuales::Reporte(f, txtAnio->Text().toInt(), kv::printer());
     if (ok) {
         stxt[0]->setText(f.turno);
         stxt[1]->setText(f.empleado);
@@ -390,8 +401,15 @@ bool ES_TORVEX_SALDOS::Reporte()
 
 bool ES_TORVEX_SALDOS::GenerarSaldos()
 {
+    // Without a year and its first day there is nothing to grant: no rows of year 0.
+    const QDate desde = nText5->Text().toDate();
+    if (nText3->Text().toInt() <= 2000 || !desde.isValid() || Sql::isZeroDate(desde)) {
+        kv::MsgBox(QStringLiteral("Indique el año y la fecha desde la que se generan los saldos."), kv::vbExclamation);
+        nText3->setFocus();
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SaldosAnuales::GeneraSaldos(nText3->Text().toInt(), nText5->Text().toDate(), kv::printer());
+    const bool ok = SaldosAnuales::GeneraSaldos(nText3->Text().toInt(), desde, kv::printer());
     QApplication::restoreOverrideCursor();
     if (ok) kv::MsgBox(QStringLiteral("Generación finalizada"), kv::vbInformation);
     return ok;

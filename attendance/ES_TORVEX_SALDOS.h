@@ -67,4 +67,5 @@ private:
     long empleado() const;
     void recalcular();
     long m_fila = 0;
+    long m_empleado = 0;
 };

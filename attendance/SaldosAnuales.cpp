@@ -86,6 +86,16 @@ bool Guardar(const Config& c)
 
 // ---- An employee's balances ----
 
+bool empleadoVisible(long empleado, const kv::FiltroEmpleados::Derechos& derechos)
+{
+    if (empleado <= 0) return false;
+    kv::FiltroEmpleados filtro(QString(), derechos);
+    filtro.setEmpleado(empleado);
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
+                                   saldosDonde("nText2_Validar"));
+    return rs.ok() && !rs.eof();
+}
+
 QList<int> Anios()
 {
     QList<int> out;
@@ -184,7 +194,10 @@ bool GeneraSaldos(int anio, const QDate& desde, sPrinter& p, Apertura* r, const 
             QString estatus, aviso;
             if (anios >= 0) {
                 // An employee whose seniority has not started yet gets nothing and no status.
-                if (!RutinasAsistencia::agregarTiempoEconomicoNuevoAnio(emp, desde, anio, horas)) return false;
+                if (!RutinasAsistencia::agregarTiempoEconomicoNuevoAnio(emp, desde, anio, horas)) {
+                    saldosFalla("nButton2_Click", QStringLiteral("No se pudo grabar el saldo del empleado %1.").arg(emp));
+                    return false;
+                }
                 ++res.concedidos;
                 if (anios == 0 && meses < 6) {
                     estatus = QStringLiteral("NO DISPONIBLE ");
@@ -276,7 +289,10 @@ bool importarArchivo(const QString& archivo, Importacion* r, const std::function
             if (progreso) progreso(QStringLiteral("Importando ") + rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
             const double ajuste = l.v[1] - RutinasAsistencia::ConsultaSaldoAnual(l.emp, l.anio, l.tipo);
             if (!saldosEscribir(l.emp, l.anio, l.tipo, l.v[0], l.v[1], l.v[2], l.v[3], l.v[4], ahora, "importarArchivo")) return false;
-            RutinasAsistencia::ActualizaMovimientosSaldosHorasTE(l.emp, l.anio, hoy, ajuste, RutinasAsistencia::MovAjuste, l.tipo);
+            if (!RutinasAsistencia::ActualizaMovimientosSaldosHorasTE(l.emp, l.anio, hoy, ajuste, RutinasAsistencia::MovAjuste, l.tipo)) {
+                saldosFalla("importarArchivo", QStringLiteral("No se pudo grabar el movimiento de ajuste del empleado %1.").arg(l.emp));
+                return false;
+            }
             ++res.importados;
         }
         return true;

@@ -32,6 +32,8 @@ struct Saldo {
     // Anterior + Actual - Disfrutada - Canceladas.
     double calculado() const { return anterior + actual - disfrutada - cancelada; }
 };
+// Whether the employee exists and the user may handle him.
+bool empleadoVisible(long empleado, const kv::FiltroEmpleados::Derechos& derechos = kv::FiltroEmpleados::Derechos::sesion());
 // The years of [SALDOS ANUALES], ascending.
 QList<int> Anios();
 QList<Saldo> fillSaldos(long empleado, int anio, bool* ok = nullptr);

@@ -29,16 +29,6 @@ bool fechaPuesta(const QDate& d)
     return d.isValid() && !Sql::isZeroDate(d);
 }
 
-// Months and days between two dates by calendar month and day, as the seniority counts them.
-int horasMesesDiff(const QDate& de, const QDate& a)
-{
-    const int m1 = de.month(), d1 = de.day(), m2 = a.month(), d2 = a.day();
-    if (m1 == m2) return 0;
-    int meses = m2 > m1 ? m2 - m1 : 12 - m1 + m2;
-    if (d1 > d2) --meses;
-    return meses;
-}
-
 } // namespace
 
 QString TipoMovimientoHorasDesc(int tipoMovimiento)
@@ -143,7 +133,7 @@ double MovimientosySaldoHoras(int tipoSaldo, long empleado)
     return MovimientosySaldoHoras(tipoSaldo, empleado, nullptr, a, b);
 }
 
-void ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fecha, double horas, int tipoMovimiento,
+bool ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fecha, double horas, int tipoMovimiento,
                                        int tipoSaldo)
 {
     const QDate ini(anio, 1, 1), fin(anio, 12, 31);
@@ -161,7 +151,8 @@ void ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fec
     m.Add(QStringLiteral("Saldo"), horas, true, tSqlMake::Double);
     m.Add(QStringLiteral("Usuario"), usuario);
     m.Add(QStringLiteral("FechaModificado"), ahora, true, tSqlMake::DateTime);
-    if (ForzarGrabado(m.sql()) > 0) return;
+    bool fallo = false;
+    if (ForzarGrabado(m.sql(), fallo) > 0) return true;
     m.Inicializa(QStringLiteral("MOVIMIENTOS DE HORAS CONSUMIDAS"), tSqlMake::Insert);
     m.Add(QStringLiteral("FECHA"), fecha, true, tSqlMake::Date);
     m.Add(QStringLiteral("EMPLEADO"), qlonglong(empleado));
@@ -175,7 +166,8 @@ void ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fec
     m.Add(QStringLiteral("FechaModificado"), ahora, true, tSqlMake::DateTime);
     m.Add(QStringLiteral("FechaIni"), ini, true, tSqlMake::Date);
     m.Add(QStringLiteral("FechaFin"), fin, true, tSqlMake::Date);
-    ForzarGrabado(m.sql());
+    fallo = false;
+    return ForzarGrabado(m.sql(), fallo) > 0 && !fallo;
 }
 
 double ConsultaSaldoHoras(long empleado)
@@ -246,9 +238,7 @@ bool agregarTiempoEconomicoNuevoAnio(long empleado, const QDate& fecha, int anio
         n = kv::sql::ejecutar(QStringLiteral("INSERT INTO [SALDOS ANUALES] (IPYEAR, ATRAB, TIPO, UNI, ANTERIOR, ACTUAL, DISFRUTADA, "
                                              "CANCELADA, SALDO, USUARIOID, Fecha) VALUES (?, ?, 1, 0, 0, ?, 0, 0, ?, 0, ?)"),
                               {anio, qlonglong(empleado), horas, horas, ahora}, donde("agregarTiempoEconomicoNuevoAnio"));
-    if (n <= 0) return false;
-    ActualizaMovimientosSaldosHorasTE(empleado, anio, fecha, horas, MovReinicio, SaldoEconomico);
-    return true;
+    return n > 0 && ActualizaMovimientosSaldosHorasTE(empleado, anio, fecha, horas, MovReinicio, SaldoEconomico);
 }
 
 QDate InicioAntiguedad(const QDate& nfecant, const QDate& nempfeca, const QDate& nfeca)
@@ -269,13 +259,8 @@ void AntiguedadAnios(const QDate& inicio, const QDate& referencia, long& anios, 
         anios = -1; // not started yet
         return;
     }
-    anios = YearsDiff(inicio, ref);
-    const bool antes = ref.month() < inicio.month() || (ref.month() == inicio.month() && ref.day() < inicio.day());
-    const int a = ref.year() - (antes ? 1 : 0);
-    QDate ultimo(a, inicio.month(), inicio.day());
-    if (!ultimo.isValid()) ultimo = QDate(a, 3, 1); // 29 February outside a leap year
-    if (ultimo < inicio) ultimo = inicio;
-    meses = horasMesesDiff(ultimo, ref);
+    long dias = 0;
+    CalculaAntiguedad(inicio, ref, anios, dias, meses);
 }
 
 double HorasTiempoEconomico(bool* ok)

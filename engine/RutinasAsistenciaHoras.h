@@ -48,8 +48,9 @@ double MovimientosySaldoHoras(int tipoSaldo, long empleado, nGrid* grid, QDate& 
 double MovimientosySaldoHoras(int tipoSaldo, long empleado);
 // Writes the employee's reset (or adjustment) movement of that date and balance kind, numbered
 // with the kind itself: updated when it exists, inserted with the year's 1 January to
-// 31 December window otherwise. Writes neither SaldoHoras nor the annual balance.
-void ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fecha, double horas, int tipoMovimiento,
+// 31 December window otherwise. Writes neither SaldoHoras nor the annual balance. Reports
+// nothing itself; false when the movement could not be written.
+bool ActualizaMovimientosSaldosHorasTE(long empleado, int anio, const QDate& fecha, double horas, int tipoMovimiento,
                                        int tipoSaldo);
 // SaldoHoras of the employee; 0 when the employee does not exist.
 double ConsultaSaldoHoras(long empleado);

@@ -81,4 +81,18 @@ void HorasTest::usarTec(bool on, const QString& horas)
     ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("TECOHRAS"), horas));
 }
 
+void HorasTest::rechazaMovimientos(long emp)
+{
+    const QString n = QString::number(emp);
+    if (db().engine() == Engine::Sqlite) {
+        exec(QStringLiteral("CREATE TRIGGER rechaza%1 BEFORE INSERT ON [Movimientos de Horas Consumidas] WHEN NEW.EMPLEADO = %1 "
+                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END").arg(n));
+    } else {
+        exec(QStringLiteral("CREATE FUNCTION rechaza%1() RETURNS trigger AS $$ BEGIN IF NEW.empleado = %1 THEN "
+                            "RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql").arg(n));
+        exec(QStringLiteral("CREATE TRIGGER rechaza%1 BEFORE INSERT ON \"movimientos de horas consumidas\" FOR EACH ROW "
+                            "EXECUTE FUNCTION rechaza%1()").arg(n));
+    }
+}
+
 } // namespace kvtest

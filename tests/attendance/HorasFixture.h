@@ -22,6 +22,8 @@ protected:
     // ANTERIOR, ACTUAL, DISFRUTADA, CANCELADA, SALDO of a row; empty when missing.
     QList<double> fila(long emp, int anio, int tipo);
     void usarTec(bool on, const QString& horas = QStringLiteral("40"));
+    // From now on the database refuses every new hour-bank movement of the employee.
+    void rechazaMovimientos(long emp);
 };
 
 } // namespace kvtest

@@ -179,14 +179,7 @@ TEST_P(MasivaHorasTest, FailedEmployeeIsRolledBackAndNamed)
         empleado(e, QStringLiteral("SaldoHoras=3"));
         mov(e, QDate(2024, 1, 2), 1, 1, RutinasAsistencia::MovReinicio, 3);
     }
-    if (db().engine() == kvtest::Engine::Sqlite) {
-        exec(QStringLiteral("CREATE TRIGGER falla16 BEFORE INSERT ON [Movimientos de Horas Consumidas] WHEN NEW.EMPLEADO = 16 "
-                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
-    } else {
-        exec(QStringLiteral("CREATE FUNCTION falla16() RETURNS trigger AS $$ BEGIN IF NEW.empleado = 16 THEN RAISE EXCEPTION 'rechazado'; "
-                            "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        exec(QStringLiteral("CREATE TRIGGER falla16 BEFORE INSERT ON \"movimientos de horas consumidas\" FOR EACH ROW EXECUTE FUNCTION falla16()"));
-    }
+    rechazaMovimientos(16);
     const Resultado r = Aplicar({Reiniciar, 9, {}, {}}, {15, 16, 17}, hoyMasiva);
     EXPECT_EQ(r.aplicados, 2);
     EXPECT_EQ(r.fallidos, (QList<long>{16}));

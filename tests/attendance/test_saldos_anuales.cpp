@@ -123,6 +123,21 @@ TEST_P(SaldosAnualesTest, YearlyOpeningRefusesBadHoursAndKeepsToRights)
     EXPECT_TRUE(fila(1, 2024, 1).isEmpty());
 }
 
+// A movement that cannot be written undoes the whole opening.
+TEST_P(SaldosAnualesTest, YearlyOpeningIsAllOrNothing)
+{
+    usarTec(true);
+    for (long e : {1L, 2L, 3L}) empleado(e, "NEMPFECA='2020-03-01 00:00:00'");
+    saldoAnual(1, 2024, 1, 2, 18, 4, 1);
+    rechazaMovimientos(2);
+    sPrinter p;
+    EXPECT_FALSE(GeneraSaldos(2024, QDate(2024, 1, 1), p, nullptr, QDate(2024, 2, 1), Derechos()));
+    EXPECT_EQ(fila(1, 2024, 1), (QList<double>{2, 18, 4, 1, 15}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Movimientos de Horas Consumidas]"), 0);
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+}
+
 // A row edited is stored under the company's current year with its balance computed.
 TEST_P(SaldosAnualesTest, EditedRowUnderCurrentYear)
 {
@@ -146,6 +161,12 @@ TEST_P(SaldosAnualesTest, EditedRowUnderCurrentYear)
     ASSERT_EQ(l.size(), 1);
     EXPECT_DOUBLE_EQ(l[0].saldo, 12);
     EXPECT_EQ(Anios(), (QList<int>{2025}));
+    // Only an employee the user may handle is shown.
+    empleado(16, "NCCTO=2");
+    EXPECT_TRUE(empleadoVisible(15, Derechos()));
+    EXPECT_FALSE(empleadoVisible(15, Derechos(QStringLiteral("NCCTO IN (2)"))));
+    EXPECT_TRUE(empleadoVisible(16, Derechos(QStringLiteral("NCCTO IN (2)"))));
+    EXPECT_FALSE(empleadoVisible(99, Derechos()));
 }
 
 TEST_P(SaldosAnualesTest, ChargedIncidenceHours)
@@ -269,6 +290,42 @@ TEST_P(SaldosAnualesTest, GenerationYearSetsRange)
     w.anioGeneracion(2025);
     EXPECT_EQ(w.nText5->Text().toDate(), QDate(2025, 1, 1));
     EXPECT_EQ(w.nText6->Text().toDate(), QDate(2025, 12, 31));
+    // No opening for a year that is not one.
+    w.nText3->setText(0);
+    EXPECT_FALSE(w.GenerarSaldos());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 0);
+}
+
+// The maintenance tab: an employee's rows shown, one edited through the row editor and stored
+// under the current year, a kind already shown refused.
+TEST_P(SaldosAnualesTest, MaintenanceRowEdit)
+{
+    empleado(15);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2024));
+    ConfigEmpresa().Leer(true);
+    saldoAnual(15, 2024, 1, 2, 18, 4, 1);
+    ES_TORVEX_SALDOS w;
+    QVariant v(15);
+    bool cancel = false;
+    emit w.nText2->Validar(v, cancel);
+    EXPECT_FALSE(cancel);
+    ASSERT_EQ(w.nGrid1->Rows(), 1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("Tiempo económico"));
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, 6).toDouble(), 15);
+    EXPECT_TRUE(w.tipoRepetido(1, 2));
+    EXPECT_FALSE(w.tipoRepetido(1, 1));
+    EXPECT_FALSE(w.tipoRepetido(2, 2));
+    long renglon = 1, col = 2;
+    emit w.nGrid1->RowRequestEdit(renglon, col, cancel);
+    EXPECT_DOUBLE_EQ(w.nEdit[3]->Text().toDouble(), 18);
+    w.nEdit[4]->setText(5.0);
+    EXPECT_TRUE(w.terminarRenglon());
+    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 5, 1, 14}));
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, 6).toDouble(), 14);
+    // An employee the user may not see is refused.
+    QVariant nadie(99);
+    emit w.nText2->Validar(nadie, cancel);
+    EXPECT_TRUE(cancel);
 }
 
 KV_DB_TEST_SUITE(SaldosAnualesTest);
