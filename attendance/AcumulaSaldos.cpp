@@ -143,29 +143,92 @@ bool ActualizaSaldo(int anio, long empleado, int tipo, double horas)
            > 0;
 }
 
+namespace {
+// The credits of one accumulation run: the day's movements written as the days come, each with
+// the employee's balance of the year after it, and the annual balances written once per employee
+// at the end. The movements already stored for the range are read once, so a day costs one
+// statement.
+class AcumulaCreditos {
+public:
+    AcumulaCreditos(int anio, const QDate& ini, const QDate& fin) : m_anio(anio)
+    {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT EMPLEADO, FECHA, CONSECUTIVO, TipoMovimiento, PermisoEspecial, TipoSaldo "
+                                                      "FROM [MOVIMIENTOS DE HORAS CONSUMIDAS] WHERE FECHA BETWEEN ? AND ?"),
+                                       {Sql::fechaParam(ini), Sql::fechaParam(fin)}, acumulaDonde("ActualizaMovimientos"));
+        m_ok = rs.ok();
+        for (; m_ok && !rs.eof(); rs.moveNext()) {
+            Dia& d = m_dias[{long(rs.toLong(QStringLiteral("EMPLEADO"))), rs.toDate(QStringLiteral("FECHA"))}];
+            const long c = long(rs.toLong(QStringLiteral("CONSECUTIVO")));
+            d.maximo = std::max(d.maximo, c);
+            if (rs.toLong(QStringLiteral("TipoMovimiento")) == RutinasAsistencia::MovTiempoXTiempo
+                && rs.toLong(QStringLiteral("PermisoEspecial")) == 99 && rs.toLong(QStringLiteral("TipoSaldo")) == kTiempoXTiempo)
+                d.acumulacion = c;
+        }
+    }
+    bool ok() const { return m_ok; }
+
+    // Credits the hours of one day: its movement now, the annual balance in cierra().
+    bool credita(long emp, const QDate& dia, double horas)
+    {
+        auto it = m_saldos.find(emp);
+        if (it == m_saldos.end()) it = m_saldos.insert(emp, {ConsultaSaldoHorasTE(emp, m_anio, kTiempoXTiempo), 0});
+        it->abono += horas;
+        return movimiento(emp, dia, horas, it->inicial + it->abono);
+    }
+    // The day's accumulation movement is rewritten; otherwise a new one takes the next free
+    // consecutive, so a reset or a permit of that day is never overwritten.
+    bool movimiento(long emp, const QDate& dia, double horas, double saldo)
+    {
+        Dia& d = m_dias[{emp, dia}];
+        const QVariant ahora = Sql::fechaParam(QDateTime::currentDateTime());
+        const qlonglong usuario = Usuario().USER_ID;
+        if (d.acumulacion >= 0)
+            return kv::sql::ejecutar(QStringLiteral("UPDATE [MOVIMIENTOS DE HORAS CONSUMIDAS] SET HorasAplicadas = ?, Saldo = ?, Usuario = ?, "
+                                                    "FechaModificado = ? WHERE EMPLEADO = ? AND FECHA = ? AND CONSECUTIVO = ?"),
+                                     {horas, saldo, usuario, ahora, qlonglong(emp), Sql::fechaParam(dia), qlonglong(d.acumulacion)},
+                                     acumulaDonde("ActualizaMovimientos"))
+                   > 0;
+        const long consecutivo = std::max(1L, d.maximo + 1);
+        const QVariant cero = Sql::fechaParam(Sql::zeroDate());
+        if (kv::sql::ejecutar(QStringLiteral("INSERT INTO [MOVIMIENTOS DE HORAS CONSUMIDAS] (EMPLEADO, FECHA, CONSECUTIVO, "
+                                             "HorasAplicadas, TipoMovimiento, PermisoEspecial, Saldo, Usuario, FechaModificado, "
+                                             "TipoSaldo, FechaIni, FechaFin) VALUES (?, ?, ?, ?, ?, 99, ?, ?, ?, ?, ?, ?)"),
+                              {qlonglong(emp), Sql::fechaParam(dia), qlonglong(consecutivo), horas,
+                               int(RutinasAsistencia::MovTiempoXTiempo), saldo, usuario, ahora, kTiempoXTiempo, cero, cero},
+                              acumulaDonde("ActualizaMovimientos"))
+            <= 0)
+            return false;
+        d.maximo = consecutivo;
+        d.acumulacion = consecutivo;
+        return true;
+    }
+    // Writes every credited employee's annual balance.
+    bool cierra()
+    {
+        for (auto it = m_saldos.cbegin(); it != m_saldos.cend(); ++it)
+            if (!ActualizaSaldo(m_anio, it.key(), kTiempoXTiempo, it->abono)) return false;
+        return true;
+    }
+
+private:
+    struct Dia {
+        long maximo = 0;       // highest consecutive of the employee's movements that day
+        long acumulacion = -1; // consecutive of the day's accumulation movement, -1 none
+    };
+    struct Saldo {
+        double inicial = 0, abono = 0;
+    };
+    int m_anio;
+    bool m_ok = false;
+    QHash<QPair<long, QDate>, Dia> m_dias;
+    QHash<long, Saldo> m_saldos;
+};
+} // namespace
+
 bool ActualizaMovimientos(long empleado, const QDate& dia, double horas, int anio)
 {
-    const double saldo = ConsultaSaldoHorasTE(empleado, anio, kTiempoXTiempo);
-    const QVariant fecha = Sql::fechaParam(dia);
-    const QVariant ahora = Sql::fechaParam(QDateTime::currentDateTime());
-    const qlonglong usuario = Usuario().USER_ID;
-    const long n = kv::sql::ejecutar(
-        QStringLiteral("UPDATE [MOVIMIENTOS DE HORAS CONSUMIDAS] SET HorasAplicadas = ?, Saldo = ?, Usuario = ?, "
-                       "FechaModificado = ? WHERE EMPLEADO = ? AND FECHA = ? AND TipoMovimiento = 3 AND PermisoEspecial = 99 "
-                       "AND TipoSaldo = ?"),
-        {horas, saldo, usuario, ahora, qlonglong(empleado), fecha, kTiempoXTiempo}, acumulaDonde("ActualizaMovimientos"));
-    if (n < 0) return false;
-    if (n > 0) return true;
-    const long consecutivo = RutinasAsistencia::SiguienteConsecutivoHoras(empleado, dia);
-    if (consecutivo <= 0) return false;
-    const QVariant cero = Sql::fechaParam(Sql::zeroDate());
-    return kv::sql::ejecutar(QStringLiteral("INSERT INTO [MOVIMIENTOS DE HORAS CONSUMIDAS] (EMPLEADO, FECHA, CONSECUTIVO, "
-                                            "HorasAplicadas, TipoMovimiento, PermisoEspecial, Saldo, Usuario, FechaModificado, "
-                                            "TipoSaldo, FechaIni, FechaFin) VALUES (?, ?, ?, ?, 3, 99, ?, ?, ?, ?, ?, ?)"),
-                             {qlonglong(empleado), fecha, qlonglong(consecutivo), horas, saldo, usuario, ahora, kTiempoXTiempo,
-                              cero, cero},
-                             acumulaDonde("ActualizaMovimientos"))
-           > 0;
+    AcumulaCreditos c(anio, dia, dia);
+    return c.ok() && c.movimiento(empleado, dia, horas, ConsultaSaldoHorasTE(empleado, anio, kTiempoXTiempo));
 }
 
 bool AgregaPeriodo(int anio, int mes, int tipo, int numero, const QString& nombre, const QDate& ini, const QDate& fin)
@@ -282,14 +345,16 @@ Resultado Reporte(sPrinter& p, Parametros& par)
     // The credits of one run stand or fall together with the period record.
     nConnection& c = kv::cnn();
     bool enTransaccion = false;
+    std::unique_ptr<AcumulaCreditos> creditos;
     if (acumular) {
         if (!c.beginTrans()) {
             kv::MsgBox(QStringLiteral("No se pudo iniciar la acumulación: ") + c.lastError().description, kv::vbCritical);
             return res;
         }
         enTransaccion = true;
+        creditos = std::make_unique<AcumulaCreditos>(anio, ini, fin);
     }
-    bool falla = false;
+    bool falla = creditos && !creditos->ok();
     QHash<long, bool> sinAlta;
     bool primerGrupo = true;
     long ultimo = -1;
@@ -311,7 +376,7 @@ Resultado Reporte(sPrinter& p, Parametros& par)
     const bool desCfgD = cfg.DES_CFG.trimmed().toUpper() == QLatin1String("D");
     const bool hexHcap = cfg.HEX_HCAP == 1;
     long leidos = 0;
-    for (; !rs.eof(); rs.moveNext()) {
+    for (; !falla && !rs.eof(); rs.moveNext()) {
         if (++leidos % 200 == 0) QCoreApplication::processEvents();
         if (p.Cancelado()) {
             falla = true;
@@ -396,7 +461,7 @@ Resultado Reporte(sPrinter& p, Parametros& par)
         }
         // j.
         if (acumular && porAcumular > 0) {
-            if (!ActualizaSaldo(anio, emp, kTiempoXTiempo, porAcumular) || !ActualizaMovimientos(emp, dia, porAcumular, anio)) {
+            if (!creditos->credita(emp, dia, porAcumular)) {
                 falla = true;
                 break;
             }
@@ -409,7 +474,7 @@ Resultado Reporte(sPrinter& p, Parametros& par)
     }
 
     // 10. The period record goes with the credits.
-    if (!falla && res.acumulado && !AgregaPeriodo(anio, mes, par.tipo, par.periodo, nombrePeriodo, ini, fin)) falla = true;
+    if (!falla && res.acumulado && (!creditos->cierra() || !AgregaPeriodo(anio, mes, par.tipo, par.periodo, nombrePeriodo, ini, fin))) falla = true;
     if (enTransaccion) {
         if (falla || !c.commitTrans()) {
             c.rollbackTrans();

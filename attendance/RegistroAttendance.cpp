@@ -4,6 +4,7 @@
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
+#include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -36,6 +37,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Configuración de tiempo económico"), torvex);
     r.programa(QStringLiteral("ES_TORVEX_SALDOS"), [] { return new ES_TORVEX_SALDOS; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Saldos anuales"), torvex);
+    r.programa(QStringLiteral("ES_TORVEX_SALDOSACUMULA"), [] { return new ES_TORVEX_SALDOSACUMULA; }, mEngine::Ventana,
+               kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
 }
 
 } // namespace kv::attendance

@@ -2,8 +2,12 @@
 // holiday rules, the crediting of one period (one transaction, once a year, never over a reset
 // of the day), the listing into a PDF and a workbook, and the balance file of the window.
 #include "attendance/AcumulaSaldos.h"
+#include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "common/PdfText.h"
 #include "common/TestDb.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/SchemaFrame.h"
 #include "core/Sql.h"
@@ -23,6 +27,11 @@ namespace {
 const QDate kAcumIni(2026, 3, 2); // Monday
 const QDate kAcumFin(2026, 3, 15);
 
+double acumNum(const QString& t)
+{
+    return t.trimmed().toDouble();
+}
+
 // Stored punch of hh:mm.
 int acumPunch(int hh, int mm = 0)
 {
@@ -37,11 +46,6 @@ protected:
         kv::schema::registerFrame(kv::schema::catalogue());
         kv::Registro r;
         kv::engine::registrar(r);
-        // TEMP until the employee record's columns land
-        kv::schema::catalogue().add(kv::schema::Table(QStringLiteral("CATALOGO EMPLEADOS"))
-                                        .text(QStringLiteral("NDATOS_ADICIONALES"), 20)
-                                        .col(QStringLiteral("NHEXTRASCFG"), kv::schema::ColType::Integer, 0, QStringLiteral("0"))
-                                        .col(QStringLiteral("NHEXTRASTOPE"), kv::schema::ColType::Long, 0, QStringLiteral("0")));
     }
     void SetUp() override
     {
@@ -377,6 +381,45 @@ TEST_P(AcumulaDb, BalanceFileImportsItsOwnFieldOrder)
     EXPECT_FALSE(AcumulaSaldos::importarArchivo(archivo(QStringLiteral("k.csv"), QStringLiteral("t\n2026,0,1,0,0,1,10,3\n")), &r));
     EXPECT_FALSE(AcumulaSaldos::importarArchivo(archivo(QStringLiteral("y.csv"), QStringLiteral("t\nabc,0,1,0,0,1,10,1\n")), &r));
     EXPECT_FALSE(AcumulaSaldos::importarArchivo(dir.filePath(QStringLiteral("no.csv")), &r));
+}
+
+TEST_P(AcumulaDb, WindowListsThePeriodsAndKeepsTheEmployeesBalances)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("ITPTIP"), QStringLiteral("NSNNN")));
+    ConfigEmpresa().Leer(true);
+    ASSERT_TRUE(AcumulaSaldos::AgregaPeriodo(2025, 3, 2, 6, QStringLiteral("Traslape"), kAcumIni, kAcumIni.addDays(1)));
+    ES_TORVEX_SALDOSACUMULA w;
+    ASSERT_EQ(w.cmbTipo->ListCount(), 1);
+    EXPECT_EQ(w.cmbTipo->List(1), QStringLiteral("Quincenal"));
+    ASSERT_EQ(w.nGridPeriodos->Rows(), 2);
+    EXPECT_EQ(w.nGridPeriodos->TextMatrix(1, ES_TORVEX_SALDOSACUMULA::ColDescripcion).toString(), QStringLiteral("Quincena 5"));
+    // Accumulated last year: not this year's.
+    EXPECT_EQ(w.nGridPeriodos->TextMatrix(2, ES_TORVEX_SALDOSACUMULA::ColAcumulado).toString(), QString());
+
+    // The selected period accumulated: the grid marks it.
+    w.nGridPeriodos->setRow(1);
+    w.chkAcumular->setValue(true);
+    EXPECT_TRUE(w.Reporte().acumulado);
+    EXPECT_EQ(w.nGridPeriodos->TextMatrix(1, ES_TORVEX_SALDOSACUMULA::ColAcumulado).toString(), QStringLiteral("Acumulado"));
+
+    // The balances of employee 10: the credited time for time; a new economic-time row.
+    QVariant v = 10;
+    bool cancel = false;
+    emit w.nText2->Validar(v, cancel);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, ES_TORVEX_SALDOSACUMULA::ColTipo).toString(), QStringLiteral("Tiempo x tiempo"));
+    EXPECT_EQ(acumNum(w.nGrid1->TextMatrix(1, ES_TORVEX_SALDOSACUMULA::ColSaldo).toString()), 5);
+    w.editarRenglon(2);
+    EXPECT_TRUE(w.nEdit[0]->isEnabled());
+    w.nEdit[0]->setListIndex(2); // the kind row 1 has: refused
+    EXPECT_FALSE(w.grabarRenglon());
+    w.nEdit[0]->setListIndex(1);
+    w.nEdit[1]->setText(2);
+    w.nEdit[2]->setText(18);
+    w.nEdit[3]->setText(5);
+    w.nEdit[4]->setText(1);
+    ASSERT_TRUE(w.grabarRenglon());
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SALDO FROM [SALDOS ANUALES] WHERE ATRAB = 10 AND TIPO = 1 AND IPYEAR = 2026")), 14);
+    EXPECT_EQ(w.nGrid1->Rows(), 3);
 }
 
 KV_DB_TEST_SUITE(AcumulaDb);
