@@ -251,6 +251,7 @@ void cVentanaReloj::construirOpciones(ui::Constructor& b, QVBoxLayout* v)
     if (!hp) {
         auto* lim = new QHBoxLayout;
         txtLimite = b.texto(this, {"", nText::numeros, "Borrar los registros cuando las memoria alcancen los", 5200, 0, 0, 0, 4});
+        txtLimite->setMinimumWidth(ui::px(5200 + 900)); // the caption and room for the number
         // The entries travel with the field; what is stored is the number the field holds.
         txtLimite->AddItem(QStringLiteral("10% - 3 mil "), QVariant(), 1);
         txtLimite->AddItem(QStringLiteral("30% - 9 mil "), QVariant(), 2);

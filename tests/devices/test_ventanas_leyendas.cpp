@@ -1,6 +1,6 @@
-// The clock dialogs placed from twips show each caption whole inside the window, each tab of the
-// punch-file import shows its own page, and the console's wrapped settings hints keep the height
-// of their text.
+// The clock dialogs placed from twips show each caption whole inside the window, the clock
+// configuration windows keep room for every value, each tab of the punch-file import shows its
+// own page, and the console's wrapped settings hints keep the height of their text.
 #include "DevicesFixture.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -15,6 +15,10 @@
 #include "devices/VAR_RECOLECTA.h"
 #include "devices/VAR_RELOJES.h"
 #include "devices/VA_ALTA.h"
+#include "devices/VA_CATREL.h"
+#include "devices/VA_CATRELSTA2.h"
+#include "devices/VA_CATRELSUPREMA.h"
+#include "devices/VA_CATRELZK.h"
 #include "devices/cConsolaRelojes.h"
 
 #include <QCoreApplication>
@@ -61,6 +65,26 @@ TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWin
         QCoreApplication::processEvents();
         EXPECT_EQ(cortadasOFuera(*d), QStringList());
         d->hide();
+    }
+}
+
+TEST_P(VentanasLeyendas, ClockConfigurationFieldsShowTheirCaptionAndRoomForTheirValue)
+{
+    VA_CATREL handPunch;
+    VA_CATRELZK zk;
+    VA_CATRELSUPREMA suprema;
+    VA_CATRELSTA2 sta2;
+    for (cVentanaReloj* w : std::initializer_list<cVentanaReloj*>{&handPunch, &zk, &suprema, &sta2}) {
+        SCOPED_TRACE(w->tipo());
+        w->show();
+        QCoreApplication::processEvents();
+        for (nText* t : w->findChildren<nText*>()) {
+            if (!t->isVisible()) continue;
+            const int caption = t->CaptionWidth() / 15;
+            EXPECT_LE(QFontMetrics(t->CaptionFont()).horizontalAdvance(t->Caption()), caption) << t->Caption().toStdString();
+            EXPECT_GE(t->width() - caption, 40) << t->Caption().toStdString();
+        }
+        w->hide();
     }
 }
 
