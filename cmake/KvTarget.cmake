@@ -11,7 +11,7 @@ set(KV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # kTitulo, the windows' local helpers campo/etiqueta, the tests' texto/alAbrir helpers) that are
 # being reworked by the window builder and the SQL helpers; each joins the batches once its
 # names are unique.
-set(KV_UNITY_PENDING kv_core kv_engine kv_devices tests_engine tests_devices)
+set(KV_UNITY_PENDING kv_core kv_engine tests_engine)
 
 function(kv_setup target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -9,6 +9,7 @@
 #include "core/mEngine.h"
 #include "core/tCatPeriodos.h"
 #include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,22 +22,12 @@ namespace kv::devices {
 
 namespace {
 // Two-digit years as the platform builds dates: 00-29 in the 2000s, 30-99 in the 1900s.
-QDate fecha(const QString& yy, const QString& mm, const QString& dd)
+QDate fechaArchivo(const QString& yy, const QString& mm, const QString& dd)
 {
     bool ok1 = false, ok2 = false, ok3 = false;
     const int y = yy.toInt(&ok1), m = mm.toInt(&ok2), d = dd.toInt(&ok3);
     if (!ok1 || !ok2 || !ok3) return QDate();
     return QDate(y < 30 ? 2000 + y : 1900 + y, m, d);
-}
-
-nText* campo(QWidget* parent, const QString& caption, int edit)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(1500);
-    t->setMinimumHeight(22);
-    return t;
 }
 } // namespace
 
@@ -53,7 +44,7 @@ QList<QStringList> AU_ARCHIVO::Revisar(const QString& archivo, long empleado, co
         bool esNumero = false;
         const long emp = linea.mid(11).trimmed().toLong(&esNumero);
         if (!esNumero || emp != empleado) continue;
-        const QDate d = fecha(linea.mid(0, 2), linea.mid(2, 2), linea.mid(4, 2));
+        const QDate d = fechaArchivo(linea.mid(0, 2), linea.mid(2, 2), linea.mid(4, 2));
         const QTime t(linea.mid(6, 2).toInt(), linea.mid(8, 2).toInt());
         if (!d.isValid() || !t.isValid() || d < del || d > al) continue;
         if (filas.isEmpty() || d > ultima) {
@@ -69,16 +60,20 @@ AU_ARCHIVO::AU_ARCHIVO(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AU_ARCHIVO"));
     setWindowTitle(QStringLiteral("Revisión de archivo"));
-    nText1[1] = campo(this, QStringLiteral("Archivo"), nText::ArchivoLeer);
-    nText1[0] = campo(this, QStringLiteral("Empleado"), nText::Catalogos);
+    ui::Constructor b(this);
+    const QList<nText*> campos = b.textos(this, {{"", nText::ArchivoLeer, "Archivo", 1500},
+                                                 {"", nText::Catalogos, "Empleado", 1500},
+                                                 {"", nText::fecha, "Fecha de inicio", 1500},
+                                                 {"", nText::fecha, "Fecha final", 1500}});
+    nText1[1] = campos[0];
+    nText1[0] = campos[1];
     nText1[0]->setCatalogo(QStringLiteral("EMPLEADOS"));
     txtFecha[0] = nullptr;
-    txtFecha[1] = campo(this, QStringLiteral("Fecha de inicio"), nText::fecha);
-    txtFecha[2] = campo(this, QStringLiteral("Fecha final"), nText::fecha);
-    nButton1 = new nButton(this);
-    nButton1->setCaption(QStringLiteral("Buscar"));
+    txtFecha[1] = campos[2];
+    txtFecha[2] = campos[3];
+    nButton1 = b.boton(this, {"", "Buscar"});
     connect(nButton1, &nButton::Click, this, &AU_ARCHIVO::nButton1_Click);
-    nGrid1 = new nGrid(this);
+    nGrid1 = b.rejilla(this, QString(), 0, 0, 0, 0);
     nGrid1->setCols(6);
     const QStringList cabeza{QStringLiteral("Fecha"), QStringLiteral("Mov 1"), QStringLiteral("Mov 2"), QStringLiteral("Mov 3"),
                              QStringLiteral("Mov 4"), QStringLiteral("Mov 5")};
@@ -100,6 +95,7 @@ AU_ARCHIVO::AU_ARCHIVO(QWidget* parent) : QWidget(parent)
     v->addLayout(fechas);
     v->addWidget(nGrid1, 1);
     v->addWidget(nNavigation1);
+    b.terminar();
 
     // The last file and employee, and the user's current period.
     nText1[1]->setText(RutinasAsistencia::RegisterGet(QStringLiteral("AU_ARCHIVO")).trimmed());

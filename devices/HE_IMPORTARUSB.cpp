@@ -9,7 +9,7 @@
 #include "core/mFormas.h"
 #include "devices/Relojes.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,16 +17,7 @@
 namespace kv::devices {
 
 namespace {
-const QString kTitulo = QStringLiteral("Importación de checadas en USB");
-using CamposVentana::px;
-
-nLabel* etiqueta(QWidget* parent, const QString& caption, const QRect& r)
-{
-    auto* l = new nLabel(parent);
-    l->setCaption(caption);
-    l->setGeometry(r);
-    return l;
-}
+const QString kTituloImportaUsb = QStringLiteral("Importación de checadas en USB");
 } // namespace
 
 HE_IMPORTARUSB::HE_IMPORTARUSB(QWidget* parent) : QDialog(parent), m_importa(Relojes::Rich1())
@@ -34,53 +25,41 @@ HE_IMPORTARUSB::HE_IMPORTARUSB(QWidget* parent) : QDialog(parent), m_importa(Rel
     setObjectName(QStringLiteral("HE_IMPORTARUSB"));
     setWindowTitle(QStringLiteral("Importación de checadas desde archivo generado en USB"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(px(7800), px(5400));
+    resize(ui::px(7800), ui::px(5400));
     const bool vorda = Relojes::edicion() == 121;
+    ui::Constructor b(this);
 
-    auto* caption = etiqueta(this, QStringLiteral("Importar archivo de checadas exportadas a USB"), QRect(px(240), px(360), px(7200), px(360)));
-    etiqueta(this, QStringLiteral("Indique la ruta del archivo de texto."), QRect(px(240), px(960), px(7200), px(255)));
-    txtArchivo = new nText(this);
-    txtArchivo->setEdit(nText::ArchivoLeer);
-    txtArchivo->setCaption(QStringLiteral("Archivo "));
-    txtArchivo->setCaptionWidth(900);
-    txtArchivo->setGeometry(px(240), px(1260), px(7200), px(315));
+    auto* caption = b.etiqueta(this, {"", "Importar archivo de checadas exportadas a USB", 240, 360, 7200, 360});
+    b.etiqueta(this, {"", "Indique la ruta del archivo de texto.", 240, 960, 7200});
+    txtArchivo = b.texto(this, {"", nText::ArchivoLeer, "Archivo ", 900, 240, 1260, 7200, 0, {}, 315});
     txtArchivo->setDialogDefaultExt(vorda ? QStringLiteral("csv") : QStringLiteral("dat"));
     txtArchivo->setDialogFilter(vorda ? QStringLiteral("Archivo separado por comas *.csv |*.csv|Archivo de USB *.dat |*.dat|")
                                       : QStringLiteral("Archivo de USB *.dat |*.dat|"));
 
-    etiqueta(this, QStringLiteral("Enviar a este centro de costo y departamento"), QRect(px(240), px(1800), px(4800), px(255)));
-    txtCcto = new nText(this);
-    txtCcto->setGeometry(px(240), px(2100), px(1200), px(315));
-    txtDepto = new nText(this);
-    txtDepto->setGeometry(px(1560), px(2100), px(1200), px(315));
-    for (nText* t : {txtCcto, txtDepto}) t->setMaxLength(12);
+    b.etiqueta(this, {"", "Enviar a este centro de costo y departamento", 240, 1800, 4800});
+    const QList<nText*> destino = b.textos(this, {{"", nText::Alfabetico, "", 0, 240, 2100, 1200, 12, {}, 315},
+                                                  {"", nText::Alfabetico, "", 0, 1560, 2100, 1200, 12, {}, 315}});
+    txtCcto = destino[0];
+    txtDepto = destino[1];
+    txtFecha = b.texto(this, {"", nText::fecha, "Procesar checadas desde el", 2400, 240, 2640, 4000, 0, {}, 315});
 
-    txtFecha = new nText(this);
-    txtFecha->setEdit(nText::fecha);
-    txtFecha->setCaption(QStringLiteral("Procesar checadas desde el"));
-    txtFecha->setCaptionWidth(2400);
-    txtFecha->setGeometry(px(240), px(2640), px(4000), px(315));
-
-    chkComedor = new nCheck(this);
-    chkComedor->setCaption(QStringLiteral("Todas las checadas de este archivo son de comedor"));
-    chkComedor->setGeometry(px(240), px(3120), px(5400), px(255));
-    chkVorda = new nCheck(this);
-    chkVorda->setCaption(QStringLiteral("Formato especial VORDA"));
-    chkVorda->setGeometry(px(240), px(3420), px(5400), px(255));
+    chkComedor = b.casilla(this, {"", "Todas las checadas de este archivo son de comedor", 240, 3120, 5400});
+    chkVorda = b.casilla(this, {"", "Formato especial VORDA", 240, 3420, 5400});
     chkVorda->setVisible(vorda);
 
-    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(px(240), px(3900), px(3000), px(255)));
-    lblRegistros = etiqueta(this, QString(), QRect(px(3360), px(3900), px(1500), px(255)));
-    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(px(240), px(4200), px(3000), px(255)));
-    lblEmpleados = etiqueta(this, QString(), QRect(px(3360), px(4200), px(1500), px(255)));
+    const QList<nLabel*> totales = b.etiquetas(this, {{"", "Total de registros importados:", 240, 3900, 3000},
+                                                      {"", "", 3360, 3900, 1500},
+                                                      {"", "Total de empleados importados:", 240, 4200, 3000},
+                                                      {"", "", 3360, 4200, 1500}});
+    lblRegistros = totales[1];
+    lblEmpleados = totales[3];
 
     const char* botones[] = {"Importar", "Cerrar"};
     for (int i = 0; i < 2; ++i) {
-        nButton1[i] = new nButton(this);
-        nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(px(4800 + i * 1440), px(4800), px(1215), px(375));
+        nButton1[i] = b.boton(this, {"", QString::fromUtf8(botones[i]), 4800 + i * 1440, 4800, 1215, 375});
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
+    b.terminar();
 
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);
@@ -106,7 +85,7 @@ void HE_IMPORTARUSB::nButton1_Click(int index)
     const QString archivo = txtArchivo->Text().toString().trimmed();
     const bool comedor = chkComedor->Value();
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
-        kv::MsgBox(QStringLiteral("Ruta inválida. Favor de verificar la ruta del archivo."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Ruta inválida. Favor de verificar la ruta del archivo."), kv::vbExclamation, kTituloImportaUsb);
         txtArchivo->setFocus();
         return;
     }
@@ -137,7 +116,7 @@ void HE_IMPORTARUSB::nButton1_Click(int index)
     nButton1[0]->setEnabled(true);
     nButton1[1]->setEnabled(true);
     m_importando = false;
-    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTitulo);
+    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTituloImportaUsb);
 }
 
 } // namespace kv::devices

@@ -12,7 +12,7 @@
 #include "core/mFormas.h"
 #include "devices/Relojes.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,26 +20,7 @@
 namespace kv::devices {
 
 namespace {
-const QString kTitulo = QStringLiteral("Importación de checadas");
-using CamposVentana::px;
-
-nText* campo(QWidget* parent, int edit, const QString& caption, int captionWidth, const QRect& r)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(captionWidth);
-    t->setGeometry(r);
-    return t;
-}
-
-nCheck* casilla(QWidget* parent, const QString& caption, const QRect& r)
-{
-    auto* c = new nCheck(parent);
-    c->setCaption(caption);
-    c->setGeometry(r);
-    return c;
-}
+const QString kTituloImportaTxt = QStringLiteral("Importación de checadas");
 } // namespace
 
 HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Relojes::Rich1())
@@ -47,72 +28,51 @@ HE_IMPORTATXT::HE_IMPORTATXT(QWidget* parent) : QDialog(parent), m_importa(Reloj
     setObjectName(QStringLiteral("HE_IMPORTATXT"));
     setWindowTitle(QStringLiteral("Importación de checadas desde archivo"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(px(8400), px(6300));
+    resize(ui::px(8400), ui::px(6300));
+    ui::Constructor b(this);
 
-    auto* caption = new nLabel(this);
-    caption->setCaption(QStringLiteral("Importar checadas en archivo de texto"));
-    caption->setGeometry(px(240), px(360), px(7800), px(360));
-
-    nTabStrip1 = new nTabStrip(this);
-    nTabStrip1->setGeometry(px(120), px(960), px(8160), px(4320));
-    nTabStrip1->setTabs(2);
-    nTabStrip1->setCaption(1, QStringLiteral("Importar archivo"));
-    nTabStrip1->setCaption(2, QStringLiteral("Unir archivos"));
-    nTabStrip1->setFrame(1, QStringLiteral("Frame1(1)"));
-    nTabStrip1->setFrame(2, QStringLiteral("Frame1(2)"));
-    nFrame* pag[2];
-    for (int i = 0; i < 2; ++i) {
-        pag[i] = new nFrame(this);
-        pag[i]->setObjectName(QStringLiteral("Frame1"));
-        pag[i]->setProperty("Index", i + 1);
-    }
+    auto* caption = b.etiqueta(this, {"", "Importar checadas en archivo de texto", 240, 360, 7800, 360});
+    nTabStrip1 = b.pestanas(this, QString(), 120, 960, 8160, 4320, {QStringLiteral("Importar archivo"), QStringLiteral("Unir archivos")});
 
     // Tab "Importar archivo".
-    QWidget* p = pag[0];
-    txtArchivo = campo(p, nText::ArchivoLeer, QStringLiteral("Seleccione archivo .txt o .uni"), 2700, QRect(px(120), px(120), px(7600), px(315)));
+    QWidget* p = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1(1)"));
+    txtArchivo = b.texto(p, {"", nText::ArchivoLeer, "Seleccione archivo .txt o .uni", 2700, 120, 120, 7600, 0, {}, 315});
     txtArchivo->setDialogDefaultExt(QStringLiteral("txt"));
-    nCheck1[0] = casilla(p, QStringLiteral("Checadas nuevas"), QRect(px(120), px(600), px(3600), px(255)));
-    nCheck1[1] = casilla(p, QStringLiteral("Reprocesar checadas anteriores y nuevas"), QRect(px(120), px(900), px(3600), px(255)));
-    txtFecha = campo(p, nText::fecha, QStringLiteral("Reprocesar apartir de esta fecha"), 2700, QRect(px(120), px(1260), px(4200), px(315)));
-    chkBiostar = casilla(p, QStringLiteral("Archivo Biostar"), QRect(px(120), px(1740), px(3600), px(255)));
-    chkExterno = casilla(p, QStringLiteral("Sólo para formato externo"), QRect(px(120), px(2040), px(3600), px(255)));
-    auto* l1 = new nLabel(p);
-    l1->setCaption(QStringLiteral("Total de registros importados"));
-    l1->setGeometry(px(120), px(2520), px(3000), px(255));
-    lblRegistros = new nLabel(p);
-    lblRegistros->setGeometry(px(3240), px(2520), px(1500), px(255));
-    auto* l2 = new nLabel(p);
-    l2->setCaption(QStringLiteral("Total de empleados importados"));
-    l2->setGeometry(px(120), px(2820), px(3000), px(255));
-    lblEmpleados = new nLabel(p);
-    lblEmpleados->setGeometry(px(3240), px(2820), px(1500), px(255));
+    const QList<nCheck*> par = b.casillas(p, {{"", "Checadas nuevas", 120, 600, 3600},
+                                              {"", "Reprocesar checadas anteriores y nuevas", 120, 900, 3600}});
+    nCheck1[0] = par[0];
+    nCheck1[1] = par[1];
+    txtFecha = b.texto(p, {"", nText::fecha, "Reprocesar apartir de esta fecha", 2700, 120, 1260, 4200, 0, {}, 315});
+    chkBiostar = b.casilla(p, {"", "Archivo Biostar", 120, 1740, 3600});
+    chkExterno = b.casilla(p, {"", "Sólo para formato externo", 120, 2040, 3600});
+    const QList<nLabel*> totales = b.etiquetas(p, {{"", "Total de registros importados", 120, 2520, 3000},
+                                                   {"", "", 3240, 2520, 1500},
+                                                   {"", "Total de empleados importados", 120, 2820, 3000},
+                                                   {"", "", 3240, 2820, 1500}});
+    lblRegistros = totales[1];
+    lblEmpleados = totales[3];
     for (int i = 0; i < 2; ++i) connect(nCheck1[i], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
     connect(chkBiostar, &nCheck::Click, this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("REL_BIOSTAR"), chkBiostar->Value() ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     // Tab "Unir archivos".
-    p = pag[1];
-    txtRuta = campo(p, nText::Directorio, QStringLiteral("Ruta del directorio"), 1800, QRect(px(120), px(120), px(7600), px(315)));
-    nUnir = new nButton(p);
-    nUnir->setCaption(QStringLiteral("Unir archivos"));
-    nUnir->setGeometry(px(120), px(600), px(1800), px(375));
-    auto* nota = new nLabel(p);
-    nota->setWordWrap(true);
-    nota->setCaption(QStringLiteral("Nota: Todos los archivos .txt del directorio señalado, sin excepción, se insertarán en el nuevo "
-                                    "archivo: UnionTotalChecadas-ddmmaa.uni en el mismo directorio. Regrese a Importar archivo y "
-                                    "seleccione el archivo .uni"));
-    nota->setGeometry(px(120), px(1140), px(7600), px(900));
+    p = b.pagina(nTabStrip1, 2, QStringLiteral("Frame1(2)"));
+    txtRuta = b.texto(p, {"", nText::Directorio, "Ruta del directorio", 1800, 120, 120, 7600, 0, {}, 315});
+    nUnir = b.boton(p, {"", "Unir archivos", 120, 600, 1800, 375});
+    b.etiqueta(p, {"",
+                   "Nota: Todos los archivos .txt del directorio señalado, sin excepción, se insertarán en el nuevo archivo: "
+                   "UnionTotalChecadas-ddmmaa.uni en el mismo directorio. Regrese a Importar archivo y seleccione el archivo .uni",
+                   120, 1140, 7600, 900});
     connect(nUnir, &nButton::Click, this, &HE_IMPORTATXT::nUnir_Click);
 
     const char* botones[] = {"Importar", "Cerrar"};
     for (int i = 0; i < 2; ++i) {
-        nButton1[i] = new nButton(this);
-        nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(px(5400 + i * 1440), px(5520), px(1215), px(375));
+        nButton1[i] = b.boton(this, {"", QString::fromUtf8(botones[i]), 5400 + i * 1440, 5520, 1215, 375});
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
     connect(nTabStrip1, &nTabStrip::Click, this, &HE_IMPORTATXT::nTabStrip1_Click);
+    b.terminar();
 
     // Opening.
     mFormas::ResizeForm(this);
@@ -181,19 +141,19 @@ void HE_IMPORTATXT::nButton1_Click(int index)
     const bool externo = !chkExterno->isHidden() && chkExterno->Value();
     const QString archivo = txtArchivo->Text().toString().trimmed();
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) {
-        kv::MsgBox(QStringLiteral("Ruta inválida. Favor de verificar la ruta del archivo."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Ruta inválida. Favor de verificar la ruta del archivo."), kv::vbExclamation, kTituloImportaTxt);
         txtArchivo->setFocus();
         return;
     }
     if (externo && RutinasAsistencia::RegisterGet(QStringLiteral("FILEMORVANE")).trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("No se ha definido la ruta para el archivo externo. Verificar Parámetros del sistema."),
-                   kv::vbExclamation, kTitulo);
+                   kv::vbExclamation, kTituloImportaTxt);
         chkExterno->setFocus();
         return;
     }
     const QDate desde = txtFecha->Text().toDate();
     if (reprocesar && !externo && !desde.isValid()) {
-        kv::MsgBox(QStringLiteral("Indique la fecha a partir de la cual se reprocesarán las checadas."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Indique la fecha a partir de la cual se reprocesarán las checadas."), kv::vbExclamation, kTituloImportaTxt);
         txtFecha->setFocus();
         return;
     }
@@ -217,7 +177,7 @@ void HE_IMPORTATXT::nButton1_Click(int index)
         lblEmpleados->setCaption(QString::number(r.empleados));
     }
     ocupado(false);
-    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTitulo);
+    if (r.ok) kv::MsgBox(HE_ImportaChecadas::textoFinal(r), kv::vbInformation, kTituloImportaTxt);
 }
 
 void HE_IMPORTATXT::nUnir_Click()

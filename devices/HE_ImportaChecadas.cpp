@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace {
-const QString kTitulo = QStringLiteral("Importación de checadas");
+const QString kTituloImportaChecadas = QStringLiteral("Importación de checadas");
 
 // Items of a text line: split at commas, leading blanks dropped, double quotes keep commas.
 QStringList elementos(const QString& linea)
@@ -69,7 +69,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         kv::MsgBox(QStringLiteral("Ocurrió un error al tratar de abrir el archivo de checadas, por favor fevirique"),
-                   kv::vbOKOnly, kTitulo);
+                   kv::vbOKOnly, kTituloImportaChecadas);
         return r;
     }
     if (reprocesar && !soloExterno) {
@@ -77,7 +77,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
                                  + desde.toString(QStringLiteral("dd/MM/yyyy"))
                                  + QStringLiteral(" de los empleados del archivo, para colocarlas de nuevo desde el archivo y "
                                                   "el registro de auditoría. ¿Desea continuar?");
-        if (kv::MsgBox(pregunta, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, kTitulo) != kv::vbYes) return r;
+        if (kv::MsgBox(pregunta, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, kTituloImportaChecadas) != kv::vbYes) return r;
     }
     const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
     m_chk.Inicializa(m_log, 1);

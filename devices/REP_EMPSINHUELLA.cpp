@@ -7,13 +7,9 @@
 #include "core/mFormas.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 namespace kv::devices {
-
-namespace {
-using CamposVentana::px;
-}
 
 REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuenta, const QString& reloj, QWidget* parent)
     : QDialog(parent), m_usuarios(usuarios), m_cuenta(cuenta)
@@ -21,51 +17,46 @@ REP_EMPSINHUELLA::REP_EMPSINHUELLA(const QVector<QString>& usuarios, qint32 cuen
     setObjectName(QStringLiteral("REP_EMPSINHUELLA"));
     setWindowTitle(QStringLiteral("Reporte de empleados que no tienen huella registrada"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(px(6900), px(6600));
+    resize(ui::px(6900), ui::px(6600));
+    ui::Constructor b(this);
 
-    auto* Label2 = new nLabel(this);
-    Label2->setCaption(QStringLiteral("Reporte de empleados que no tienen huella registrada"));
-    Label2->setGeometry(px(240), px(360), px(6400), px(360));
-    lblReloj = new nLabel(this);
-    lblReloj->setCaption(reloj);
-    lblReloj->setGeometry(px(240), px(720), px(6400), px(255));
+    auto* Label2 = b.etiqueta(this, {"", "Reporte de empleados que no tienen huella registrada", 240, 360, 6400, 360});
+    lblReloj = b.etiqueta(this, {"", reloj, 240, 720, 6400});
 
-    int top = 1080;
-    auto fila = [&](int edit, const QString& caption) {
-        auto* t = new nText(this);
-        t->setEdit(edit);
-        t->setCaption(caption);
-        t->setCaptionWidth(2100);
-        t->setGeometry(px(240), px(top), px(6400), px(315));
-        top += 400;
-        return t;
+    // One row each, 400 twips apart: the two lists, then the selections by number (stxt index).
+    struct Fila {
+        int indice; // -1 order, -2 status
+        int edit;
+        const char* caption;
     };
-    txtDesglose = fila(nText::ComboList, QStringLiteral("Orden"));
+    const Fila filas[] = {{-1, nText::ComboList, "Orden"},        {-2, nText::ComboList, "Estatus"},
+                          {2, nText::Seleccion, "Empleados"},     {4, nText::Seleccion, "Centros de costo"},
+                          {5, nText::Seleccion, "Departamentos"}, {6, nText::Seleccion, "Tipos de nómina"},
+                          {7, nText::Seleccion, "Puestos"},       {3, nText::Seleccion, "Turnos de nómina"},
+                          {9, nText::Seleccion, "Clases"}};
+    for (nText*& t : stxt) t = nullptr;
+    int top = 1080;
+    for (const Fila& f : filas) {
+        nText* t = b.texto(this, {"", f.edit, QString::fromUtf8(f.caption), 2100, 240, top, 6400, 0, {}, 315});
+        top += 400;
+        if (f.indice == -1) txtDesglose = t;
+        else if (f.indice == -2) nText2 = t;
+        else stxt[f.indice] = t;
+    }
     txtDesglose->AddItem(QStringLiteral("Numérico"), 1, 1);
     txtDesglose->AddItem(QStringLiteral("Alfabético"), 2, 2);
     txtDesglose->AddItem(QStringLiteral("Departamental"), 3, 3);
-    nText2 = fila(nText::ComboList, QStringLiteral("Estatus"));
     nText2->AddItem(QStringLiteral("Alta"), 1, 1);
     nText2->AddItem(QStringLiteral("Baja"), 2, 2);
     nText2->AddItem(QStringLiteral("Todos"), 3, 3);
-    for (nText*& t : stxt) t = nullptr;
-    const struct {
-        int i;
-        const char* caption;
-    } selecciones[] = {{2, "Empleados"},     {4, "Centros de costo"}, {5, "Departamentos"}, {6, "Tipos de nómina"},
-                       {7, "Puestos"},       {3, "Turnos de nómina"}, {9, "Clases"}};
-    for (const auto& s : selecciones) stxt[s.i] = fila(nText::Seleccion, QString::fromUtf8(s.caption));
-    auto* ayuda = new nLabel(this);
-    ayuda->setCaption(QStringLiteral("Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14"));
-    ayuda->setGeometry(px(240), px(top), px(6400), px(255));
+    b.etiqueta(this, {"", "Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14", 240, top, 6400});
 
     const char* botones[] = {"Aceptar", "Cancelar"};
     for (int i = 0; i < 2; ++i) {
-        nButton1[i] = new nButton(this);
-        nButton1[i]->setCaption(QString::fromUtf8(botones[i]));
-        nButton1[i]->setGeometry(px(4080 + i * 1440), px(6000), px(1215), px(375));
+        nButton1[i] = b.boton(this, {"", QString::fromUtf8(botones[i]), 4080 + i * 1440, 6000, 1215, 375});
         connect(nButton1[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
     }
+    b.terminar();
 
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);

@@ -191,7 +191,7 @@ void nuevoReloj(ConfigReloj& c)
     for (int i = 0; i < 9; ++i) c.sql << QString();
 }
 
-QString bandera(bool on)
+QString banderaDatos(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -266,10 +266,10 @@ QString DatosConfigReloj(const ConfigReloj& c)
     if (esHandPunch(c.tipo))
         return QString::number(c.puerto) + s + QString::number(c.velocidad) + s + c.ip + s + c.espera;
     QString d = c.serie + s + passwordDatos(c.password) + s + QString::number(c.puerto) + s
-                + QString::number(c.velocidad) + s + c.ip + s + QString::number(c.limite) + s + bandera(c.borrar);
-    d += s + bandera(c.comedor) + s + bandera(c.multimedia);
+                + QString::number(c.velocidad) + s + c.ip + s + QString::number(c.limite) + s + banderaDatos(c.borrar);
+    d += s + banderaDatos(c.comedor) + s + banderaDatos(c.multimedia);
     if (c.tipo == 5)
-        d += s + bandera(c.rostro) + s + bandera(c.soloKiosko) + s + bandera(c.importarKiosko) + s + bandera(c.conexionSql);
+        d += s + banderaDatos(c.rostro) + s + banderaDatos(c.soloKiosko) + s + banderaDatos(c.importarKiosko) + s + banderaDatos(c.conexionSql);
     return d;
 }
 

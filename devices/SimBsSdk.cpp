@@ -4,7 +4,7 @@ namespace kv::devices {
 
 namespace {
 const int kFail = -1;
-const QDateTime& epoch()
+const QDateTime& epocaBs()
 {
     static const QDateTime e(QDate(1970, 1, 1), QTime(0, 0));
     return e;
@@ -53,7 +53,7 @@ int SimBsSdk::BS_ReadLog(int handle, int, int, int& count, QVector<BSLogRecord>&
     for (int i = 0; i < n; ++i) {
         const SimPunch& p = c->log.at(i);
         buffer[i].eventCode = p.event;
-        buffer[i].eventTime = quint32(epoch().secsTo(p.when));
+        buffer[i].eventTime = quint32(epocaBs().secsTo(p.when));
         buffer[i].userId = quint32(p.user);
     }
     count = n;
@@ -138,7 +138,7 @@ int SimBsSdk::BS_SetTime(int handle, qint64 seconds)
 {
     SimClock* c = at(handle);
     if (!c || c->failWrites) return kFail;
-    c->setTime(epoch().addSecs(seconds));
+    c->setTime(epocaBs().addSecs(seconds));
     return 0;
 }
 
@@ -146,7 +146,7 @@ int SimBsSdk::BS_GetTime(int handle, qint64& seconds)
 {
     SimClock* c = at(handle);
     if (!c) return kFail;
-    seconds = epoch().secsTo(c->now());
+    seconds = epocaBs().secsTo(c->now());
     return 0;
 }
 

@@ -10,7 +10,7 @@ namespace kv::devices {
 
 namespace {
 const QString kErrorKiosko = QStringLiteral("Error en respuesta de Kiosko");
-const QDateTime& epoch()
+const QDateTime& epocaSuprema()
 {
     static const QDateTime e(QDate(1970, 1, 1), QTime(0, 0));
     return e;
@@ -64,7 +64,7 @@ qint32 Suprema_SDK::GetRegistrosMultimedia(QString& buffer)
     for (int i = 0; i < n && i < records.size(); ++i) {
         const BSLogRecord& rec = records.at(i);
         if (rec.eventCode != 39 || rec.userId == 0) continue;
-        const QDateTime t = epoch().addSecs(rec.eventTime);
+        const QDateTime t = epocaSuprema().addSecs(rec.eventTime);
         buffer += registroChecada(rec.userId, t.date().day(), t.date().month(), t.date().year(), t.time().hour(),
                                   t.time().minute(), t.time().second(), 0, false);
         ++count;
@@ -308,7 +308,7 @@ QString Suprema_SDK::KioskoReiniciaSuprema(bool& enviada)
 
 bool Suprema_SDK::SetFechaHora(const QDateTime& t)
 {
-    const bool ok = m_bMultimedia ? KioskoFijaHoraSuprema(t) : m_sdk->BS_SetTime(m_handle, epoch().secsTo(t)) == 0;
+    const bool ok = m_bMultimedia ? KioskoFijaHoraSuprema(t) : m_sdk->BS_SetTime(m_handle, epocaSuprema().secsTo(t)) == 0;
     if (!ok) log(QStringLiteral("   No fue posible establecer la hora al reloj: ") + sNombre);
     return ok;
 }
@@ -321,7 +321,7 @@ bool Suprema_SDK::GetFechaHora(qint32& dia, qint32& mes, qint32& anio, qint32& h
     } else {
         qint64 secs = 0;
         if (m_sdk->BS_GetTime(m_handle, secs) != 0) return false;
-        t = epoch().addSecs(secs);
+        t = epocaSuprema().addSecs(secs);
     }
     dia = t.date().day();
     mes = t.date().month();

@@ -6,6 +6,7 @@
 #include "devices/Relojes.h"
 #include "core/ui/ArrastraForma.h"
 #include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -14,55 +15,40 @@
 
 namespace kv::devices {
 
-namespace {
-nText* campo(QWidget* parent, const QString& caption, double largo)
-{
-    auto* t = new nText(parent);
-    t->setEdit(nText::numeros);
-    t->setCaption(caption);
-    t->setCaptionWidth(3000);
-    t->setMaxLength(largo);
-    t->setMinimumHeight(22);
-    return t;
-}
-
-using CamposVentana::indicador;
-} // namespace
-
 UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Modificación del límite de rechazo por usuario"));
     setWindowFlag(Qt::FramelessWindowHint);
+    ui::Constructor b(this);
     auto* v = new QVBoxLayout(this);
-    m_caption = new nLabel(this);
-    m_caption->setCaption(QStringLiteral("Modificar límite de rechazo en HandPunch"));
+    m_caption = b.etiqueta(this, {"", "Modificar límite de rechazo en HandPunch"});
     ArrastraForma::instalar(this, m_caption);
     v->addWidget(m_caption);
-    txtEmpleado = campo(this, QStringLiteral("Clave del usuario"), 8);
-    txtLimite = campo(this, QStringLiteral("Límite de rechazo (40 - 200)"), 3);
+    const QList<nText*> campos = b.textos(this, {{"", nText::numeros, "Clave del usuario", 3000, 0, 0, 0, 8},
+                                                 {"", nText::numeros, "Límite de rechazo (40 - 200)", 3000, 0, 0, 0, 3},
+                                                 {"", nText::numeros, "Reloj", 3000, 0, 0, 0, 3}});
+    txtEmpleado = campos[0];
+    txtLimite = campos[1];
+    txtReloj = campos[2];
     txtLimite->setEditNumeroShowCero(true);
     txtLimite->setText(0);
-    txtReloj = campo(this, QStringLiteral("Reloj"), 3);
     v->addWidget(txtEmpleado);
     v->addWidget(txtLimite);
-    auto* pista = new nLabel(this);
-    pista->setCaption(QStringLiteral("Dejar en cero para deshabilitar el límite de rechazo"));
-    v->addWidget(pista);
+    v->addWidget(b.etiqueta(this, {"", "Dejar en cero para deshabilitar el límite de rechazo"}));
     v->addWidget(txtReloj);
 
     auto* estado = new QHBoxLayout;
-    m_ok = indicador(this, QColor(0, 192, 0));
-    m_falla = indicador(this, QColor(220, 0, 0));
-    m_estado = new nLabel(this);
+    m_ok = CamposVentana::indicador(this, QColor(0, 192, 0));
+    m_falla = CamposVentana::indicador(this, QColor(220, 0, 0));
+    m_estado = b.etiqueta(this, {});
     estado->addWidget(m_ok);
     estado->addWidget(m_falla);
     estado->addWidget(m_estado, 1);
     v->addLayout(estado);
 
     auto* botones = new QHBoxLayout;
-    btnAplicar = new nButton(this);
-    btnAplicar->setCaption(QStringLiteral("Aplicar"));
-    btnCerrar = new nButton(this);
+    btnAplicar = b.boton(this, {"", "Aplicar"});
+    btnCerrar = b.boton(this, {"", "Cerrar"});
     btnCerrar->setButtonStyle(ExitButton);
     btnCerrar->setCaption(QStringLiteral("Cerrar"));
     botones->addStretch();
@@ -71,6 +57,7 @@ UT_LIMITERECHAZO::UT_LIMITERECHAZO(QWidget* parent) : QDialog(parent)
     v->addLayout(botones);
     connect(btnAplicar, &nButton::Click, this, [this] { Aplicar(); });
     connect(btnCerrar, &nButton::Click, this, &QDialog::close);
+    b.terminar();
 }
 
 void UT_LIMITERECHAZO::Doit(QWidget* parent)

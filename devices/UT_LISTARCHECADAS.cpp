@@ -8,6 +8,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
+#include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,19 +19,6 @@
 #include <algorithm>
 
 namespace kv::devices {
-
-namespace {
-nText* campo(QWidget* parent, const QString& caption, int edit)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(1200);
-    t->setMinimumHeight(22);
-    t->setMinimumWidth(1200 / 15 + 110); // the caption and room for a date or a number
-    return t;
-}
-} // namespace
 
 QList<QDateTime> UT_LISTARCHECADAS::Checadas(const QString& archivo, long empleado, const QDate& del, const QDate& al, bool* ok)
 {
@@ -111,14 +99,18 @@ UT_LISTARCHECADAS::UT_LISTARCHECADAS(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UT_LISTARCHECADAS"));
     setWindowTitle(QStringLiteral("Listado de asistencia desde archivo"));
-    Frame1 = new nFrame(this);
-    Frame1->setCaption(QStringLiteral("Listado de asistencia desde archivo"));
-    nText1[0] = campo(Frame1, QStringLiteral("Archivo"), nText::ArchivoLeer);
-    nText1[1] = campo(Frame1, QStringLiteral("Empleado"), nText::Catalogos);
+    ui::Constructor b(this);
+    Frame1 = b.marco(this, {"", "Listado de asistencia desde archivo"});
+    const QList<nText*> campos = b.textos(Frame1, {{"", nText::ArchivoLeer, "Archivo", 1200},
+                                                   {"", nText::Catalogos, "Empleado", 1200}});
+    nLabel1 = b.etiqueta(Frame1, {});
+    const QList<nText*> rango = b.textos(Frame1, {{"", nText::fecha, "Fecha del:", 1200}, {"", nText::fecha, "al:", 1200}});
+    nText1[0] = campos[0];
+    nText1[1] = campos[1];
+    nText1[2] = rango[0];
+    nText1[3] = rango[1];
     nText1[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
-    nLabel1 = new nLabel(Frame1);
-    nText1[2] = campo(Frame1, QStringLiteral("Fecha del:"), nText::fecha);
-    nText1[3] = campo(Frame1, QStringLiteral("al:"), nText::fecha);
+    for (nText* t : nText1) t->setMinimumWidth(1200 / 15 + 110); // the caption and room for a date or a number
     connect(nText1[1], &nText::Descripcion, this, [this](QString& d) { nLabel1->setCaption(d); });
 
     auto* fv = new QVBoxLayout(Frame1);
@@ -147,6 +139,7 @@ UT_LISTARCHECADAS::UT_LISTARCHECADAS(QWidget* parent) : QWidget(parent)
     const QDate hoy = QDate::currentDate();
     nText1[2]->setText(hoy);
     nText1[3]->setText(hoy);
+    b.terminar();
 }
 
 UT_LISTARCHECADAS::~UT_LISTARCHECADAS() = default;

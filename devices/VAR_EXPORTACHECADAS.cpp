@@ -9,6 +9,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
+#include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -16,42 +17,30 @@
 
 namespace kv::devices {
 
-namespace {
-nText* campo(QWidget* parent, const QString& caption, int edit, double largo)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(3300);
-    if (largo > 0) t->setMaxLength(largo);
-    t->setMinimumHeight(22);
-    return t;
-}
-} // namespace
-
 VAR_EXPORTACHECADAS::VAR_EXPORTACHECADAS(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VAR_EXPORTACHECADAS"));
     setWindowTitle(QStringLiteral("Instalación de base de datos externa para exportar las checadas al recolectar"));
     for (nText*& t : ntext1) t = nullptr;
-    nCheck1 = new nCheck(this);
-    nCheck1->setCaption(QStringLiteral("Activar la exportación directa "));
-    nCheck1->setMinimumHeight(20);
-    nText2 = campo(this, QStringLiteral("Tipo de base de datos"), nText::ComboList, 0);
+    ui::Constructor b(this);
+    nCheck1 = b.casilla(this, {"", "Activar la exportación directa "});
+    nText2 = b.texto(this, {"", nText::ComboList, "Tipo de base de datos", 3300});
     // The engines used here for the file and the server forms.
     nText2->AddItem(QStringLiteral("SQLite"), 1, QStringLiteral("A"));
     nText2->AddItem(QStringLiteral("PostgreSQL"), 2, QStringLiteral("S"));
-    ntext1[2] = campo(this, QStringLiteral("Base de datos Kronvale"), nText::ArchivoLeer, 200);
+    // The fields in their order of creation, each with its index in ntext1.
+    const int indices[] = {2, 6, 9, 7, 8, 0, 1};
+    const QList<nText*> campos = b.textos(this, {{"", nText::ArchivoLeer, "Base de datos Kronvale", 3300, 0, 0, 0, 200},
+                                                 {"", nText::Alfabetico, "Servidor", 3300, 0, 0, 0, 50},
+                                                 {"", nText::Alfabetico, "Base de datos", 3300, 0, 0, 0, 50},
+                                                 {"", nText::Alfabetico, "Usuario", 3300, 0, 0, 0, 30},
+                                                 {"", nText::Alfabetico, "Contraseña", 3300, 0, 0, 0, 30},
+                                                 {"", nText::numeros, "Núm. de empresa que exporta", 3300, 0, 0, 0, 4},
+                                                 {"", nText::numeros, "Eliminar checadas con antigüedad", 3300, 0, 0, 0, 4}});
+    for (int i = 0; i < campos.size(); ++i) ntext1[indices[i]] = campos[i];
     ntext1[2]->setDialogFilter(QStringLiteral("Bases de datos Kronvale |*.db;*.sqlite|"));
-    ntext1[6] = campo(this, QStringLiteral("Servidor"), nText::Alfabetico, 50);
-    ntext1[9] = campo(this, QStringLiteral("Base de datos"), nText::Alfabetico, 50);
-    ntext1[7] = campo(this, QStringLiteral("Usuario"), nText::Alfabetico, 30);
-    ntext1[8] = campo(this, QStringLiteral("Contraseña"), nText::Alfabetico, 30);
     ntext1[8]->setPasswordChar(QStringLiteral("*"));
-    ntext1[0] = campo(this, QStringLiteral("Núm. de empresa que exporta"), nText::numeros, 4);
-    ntext1[1] = campo(this, QStringLiteral("Eliminar checadas con antigüedad"), nText::numeros, 4);
-    lblDias = new nLabel(this);
-    lblDias->setCaption(QStringLiteral("Días."));
+    lblDias = b.etiqueta(this, {"", "Días."});
 
     auto* g = new QGridLayout;
     int r = 0;
@@ -88,6 +77,7 @@ VAR_EXPORTACHECADAS::VAR_EXPORTACHECADAS(QWidget* parent) : QWidget(parent)
     LoadData();
     aplicarTipo();
     modo(false);
+    b.terminar();
 }
 
 bool VAR_EXPORTACHECADAS::esSql() const

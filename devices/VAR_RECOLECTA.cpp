@@ -6,49 +6,31 @@
 #include "core/mFormas.h"
 #include "devices/cConsolaRelojes.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QTimer>
 
 namespace kv::devices {
-
-namespace {
-using CamposVentana::px;
-
-nLabel* etiqueta(QWidget* parent, const QString& caption, const QRect& r)
-{
-    auto* l = new nLabel(parent);
-    l->setCaption(caption);
-    l->setGeometry(r);
-    return l;
-}
-} // namespace
 
 VAR_RECOLECTA::VAR_RECOLECTA(cConsolaRelojes& consola, int row, bool automatico, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_consola(consola), m_row(row), m_automatico(automatico)
 {
     setObjectName(QStringLiteral("VAR_RECOLECTA"));
     setWindowTitle(QStringLiteral("Recolectando checadas de los relojes"));
-    resize(px(6300), px(3300));
+    resize(ui::px(6300), ui::px(3300));
+    ui::Constructor b(this);
 
-    ntext1 = new nText(this);
-    ntext1->setEdit(nText::fecha);
+    ntext1 = b.texto(this, {"", nText::fecha, "Procesar checadas desde el", 2880, 240, 960, 4500, 0, {}, 315});
     ntext1->setEditPermiteCero(true); // may stay empty: no start date
-    ntext1->setCaption(QStringLiteral("Procesar checadas desde el"));
-    ntext1->setCaptionWidth(2880);
-    ntext1->setGeometry(px(240), px(960), px(4500), px(315));
-
-    etiqueta(this, QStringLiteral("Total de registros importados:"), QRect(px(240), px(1560), px(3000), px(255)));
-    lblRegistros = etiqueta(this, QStringLiteral("0"), QRect(px(3360), px(1560), px(1500), px(255)));
-    etiqueta(this, QStringLiteral("Total de empleados importados:"), QRect(px(240), px(1860), px(3000), px(255)));
-    lblEmpleados = etiqueta(this, QStringLiteral("0"), QRect(px(3360), px(1860), px(1500), px(255)));
-
-    nButton2 = new nButton(this);
-    nButton2->setCaption(QStringLiteral("Iniciar"));
-    nButton2->setGeometry(px(3360), px(2640), px(1215), px(375));
-    nButton1 = new nButton(this);
-    nButton1->setCaption(QStringLiteral("Cerrar"));
-    nButton1->setGeometry(px(4800), px(2640), px(1215), px(375));
+    const QList<nLabel*> totales = b.etiquetas(this, {{"", "Total de registros importados:", 240, 1560, 3000},
+                                                      {"", "0", 3360, 1560, 1500},
+                                                      {"", "Total de empleados importados:", 240, 1860, 3000},
+                                                      {"", "0", 3360, 1860, 1500}});
+    lblRegistros = totales[1];
+    lblEmpleados = totales[3];
+    nButton2 = b.boton(this, {"", "Iniciar", 3360, 2640, 1215, 375});
+    nButton1 = b.boton(this, {"", "Cerrar", 4800, 2640, 1215, 375});
+    b.terminar();
     connect(nButton2, &nButton::Click, this, &VAR_RECOLECTA::nButton2_Click);
     connect(nButton1, &nButton::Click, this, &QDialog::reject);
 

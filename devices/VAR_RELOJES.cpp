@@ -23,7 +23,7 @@
 #include "devices/VA_CATRELZK.h"
 #include "devices/cEmpleadosSinHuella.h"
 #include "devices/VAR_RECOLECTA.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,28 +66,21 @@ const char* const kComandos[] = {"Consultar hora del reloj",
                                  "Captura de huella por USB",
                                  "Exportar checadas del día a VuzeriRUV"};
 const int kGenerales[] = {6, 7, 9, 10, 12, 18};
-
-// A page of the settings tab strip, without caption and in the window's font (not the frame
-// caption's).
-nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
-{
-    nFrame* f = CamposVentana::pagina(strip, tab, nombre, caption);
-    f->setCaptionStyle(frCaptionNone);
-    f->setFont(strip->window()->font());
-    return f;
-}
-
-// A hint under a settings field, wrapped to the frame's width.
-nLabel* aviso(QWidget* parent, const QString& texto)
-{
-    auto* l = new nLabel(parent);
-    l->setCaption(texto);
-    l->setWordWrap(true);
-    l->setAlignment(TopLeft);
-    const QRect r = l->fontMetrics().boundingRect(QRect(0, 0, 280, 2000), Qt::TextWordWrap, texto);
-    l->setMinimumHeight(r.height() + 6);
-    return l;
-}
+const char* const kAgregar[] = {"Agregar Bionet o Zk", "Agregar HandPunch", "Agregar BioLite Net", "Agregar STA2"};
+// The clock list's headings, two lines where split by '|'; columns 7, 8 and 11 stay hidden.
+const char* const kColumnasRelojes[] = {"Tipo",         "Clave",      "Descripción",       "Tipo conexión",
+                                        "Dirección IP", "Multimedia", "Datos",             "TipoRel",
+                                        "Usar para|comedor", "Borrar registros|después de leer", "SQLData"};
+const char* const kTiposLectura[] = {"Horas fijas", "Intervalos"};
+// The hints under the automatic collection fields: fixed times, then intervals.
+const char* const kAvisoHoras = "Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc.";
+const char* const kAvisosIntervalo[] = {
+    "Seleccione el intervalo de tiempo en segundos para hacer la recolección de datos automáticamente.",
+    "Considere que según la carga de registros en los relojes puede tardar en recolectar más tiempo que el intervalo "
+    "seleccionado. Ejemplo, si el intervalo es de 60 segundos (1 minuto) y tarda en recolectar 2 ó 3 minutos, no se "
+    "activará la recolección del segundo minuto hasta que termine el proceso. Esto para evitar conflictos."};
+// A hint is wrapped at the settings frame's width.
+constexpr int kAnchoAviso = 4200;
 
 QPlainTextEdit* logView(Globales::LogBox* box, QWidget* parent)
 {
@@ -108,158 +101,40 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Relojes checadores"));
     if (kv::modoLeerRelojes())
         Globales::setErrorSink([](const QString& m) { Globales::AgregarComentario(m, Relojes::Rich2(), 1); });
+    ui::Constructor b(this);
 
-    m_grid = new nGrid(this);
-    m_grid->setCols(11);
-    const QStringList headers{QStringLiteral("Tipo"), QStringLiteral("Clave"), QStringLiteral("Descripción"),
-                              QStringLiteral("Tipo conexión"), QStringLiteral("Dirección IP"), QStringLiteral("Multimedia"),
-                              QStringLiteral("Datos"), QStringLiteral("TipoRel"), QStringLiteral("Usar para|comedor"),
-                              QStringLiteral("Borrar registros|después de leer"), QStringLiteral("SQLData")};
-    m_grid->setHeaderLines(2);
     // Each column as wide as the widest line of its heading, the description wider for its text.
-    const QFontMetrics fm(m_grid->font());
-    for (int c = 1; c <= headers.size(); ++c) {
-        m_grid->setColHeader(c, headers.at(c - 1));
+    QList<ui::Columna> columnas;
+    const QFontMetrics fm(font());
+    for (int c = 1; c <= int(std::size(kColumnasRelojes)); ++c) {
+        const QString titulo = QString::fromUtf8(kColumnasRelojes[c - 1]);
         int ancho = 0;
-        for (const QString& linea : headers.at(c - 1).split(QLatin1Char('|')))
-            ancho = qMax(ancho, fm.horizontalAdvance(linea) + 16);
-        m_grid->setColWidth(c, c == 3 ? qMax(ancho, 220) : ancho);
+        for (const QString& linea : titulo.split(QLatin1Char('|'))) ancho = qMax(ancho, fm.horizontalAdvance(linea) + 16);
+        columnas.append({titulo, c == 7 || c == 8 || c == 11 ? 0 : c == 3 ? qMax(ancho, 220) : ancho});
     }
-    for (int c : {7, 8, 11}) m_grid->setColVisible(c, false);
+    m_grid = b.rejilla(this, QString(), 0, 0, 0, 0, columnas);
+    m_grid->setHeaderLines(2);
     connect(m_grid, &nGrid::Click, this, [this](long& row) { seleccionar(int(row)); });
     connect(m_grid, &nGrid::DblClick, this, [this](long& row) { nGrid_DblClick(int(row)); });
 
-    auto* porReloj = new QGroupBox(this);
-    auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
-    auto* gl1 = new QVBoxLayout(porReloj);
-    Label3 = new QLabel(QStringLiteral("Procesos por reloj seleccionado:"), porReloj);
-    Label3->setWordWrap(true);
-    gl1->addWidget(Label3);
-    auto* gl2 = new QVBoxLayout(generales);
-    for (int i = 0; i < int(std::size(kComandos)); ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(kComandos[i]), this);
-        connect(b, &QPushButton::clicked, this, [this, i] { nComando_Click(i); });
-        m_comandos << b;
-        (std::find(std::begin(kGenerales), std::end(kGenerales), i) != std::end(kGenerales) ? gl2 : gl1)->addWidget(b);
-    }
-    m_nLabel1 = new QLabel(this);
-    gl1->addWidget(m_nLabel1);
-    const char* const agregar[] = {"Agregar Bionet o Zk", "Agregar HandPunch", "Agregar BioLite Net", "Agregar STA2"};
-    for (int i = 0; i < int(std::size(agregar)); ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(agregar[i]), this);
-        connect(b, &QPushButton::clicked, this, [this, i] { nAgregar_Click(i); });
-        b->setEnabled(ComandoPermitido(5));
-        nAgregar << b;
-        gl2->addWidget(b);
-    }
-
-    m_check1 = new QCheckBox(QStringLiteral("Exportar recolección"), this);
-    m_check2 = new QCheckBox(QStringLiteral("Ignorar empleados que no existen"), this);
-    m_mensajes = new QCheckBox(QStringLiteral("Mostrar mensajes"), this);
-    connect(m_mensajes, &QCheckBox::toggled, this, [](bool on) { Relojes::gMostrarMensajes = on; });
-    connect(m_check1, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck1 = on; });
-    connect(m_check2, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck2 = on; });
-    m_check5 = new QCheckBox(QStringLiteral("Exportar después de recolectar"), this);
-    m_check6 = new QCheckBox(QStringLiteral("Exportar consumos de comedor  después de recolectar"), this);
-    m_check5->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTA")) == QLatin1String("1"));
-    m_check6->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTCOM")) == QLatin1String("1"));
-    // The collection window reads both after each run.
-    connect(m_check5, &QCheckBox::clicked, this, [](bool on) {
-        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTA"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-    connect(m_check6, &QCheckBox::clicked, this, [](bool on) {
-        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTCOM"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-    auto* guia = new QPushButton(QStringLiteral("Ver guía"), this);
-    connect(guia, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.kronvale.com.mx/web/Archivos/Kronvale/Ayudas/")
-                                       + QStringLiteral("Gu%C3%ADa%20Relojes%20checadores.pdf")));
-    });
-    gl2->addWidget(m_check1);
-    gl2->addWidget(m_check2);
-    gl2->addWidget(m_check5);
-    gl2->addWidget(m_check6);
-    gl2->addWidget(m_mensajes);
-    gl2->addWidget(guia);
-
+    auto* right = new QVBoxLayout;
+    construirProcesos(right);
     // Automatic collection: the link label opens and closes the settings frame.
-    nLabel4 = new nLabel(this);
-    nLabel4->setCaption(QStringLiteral("Programación"));
+    auto* horaActual = new QHBoxLayout;
+    const QList<nLabel*> hora = b.etiquetas(this, {{"", "Hora actual"}, {}});
+    nLabel3 = hora[1];
+    for (nLabel* l : hora) l->setMinimumHeight(l->fontMetrics().height() + 6);
+    hora[0]->setMinimumWidth(hora[0]->fontMetrics().horizontalAdvance(hora[0]->Caption()) + 12);
+    horaActual->addWidget(hora[0]);
+    horaActual->addWidget(nLabel3, 1);
+    right->addLayout(horaActual);
+    nLabel4 = b.etiqueta(this, {"", "Programación"});
     nLabel4->setHiperLink(true);
     nLabel4->setCursor(Qt::PointingHandCursor);
     nLabel4->setMinimumHeight(nLabel4->fontMetrics().height() + 6);
     connect(nLabel4, &nLabel::Click, this, &VAR_RELOJES::nLabel4_Click);
-    Frame1 = new nFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setCaptionStyle(frCaptionNone);
-    Frame1->setBorderStyle(frBorderSingle);
-    Frame1->setFont(font());
-    auto* fl = new QVBoxLayout(Frame1);
-    auto* opciones = new QHBoxLayout;
-    const char* const tipos[] = {"Horas fijas", "Intervalos"};
-    for (int i = 0; i < 2; ++i) {
-        nCheck4[i] = new nCheck(Frame1);
-        nCheck4[i]->setCaption(QString::fromUtf8(tipos[i]));
-        connect(nCheck4[i], &nCheck::Click, this, [this, i] { nCheck4_Click(i); });
-        opciones->addWidget(nCheck4[i]);
-    }
-    opciones->addStretch();
-    fl->addLayout(opciones);
-
-    nTabStrip2 = new nTabStrip(Frame1);
-    nTabStrip2->setTabs(2);
-    auto* paginaHoras = pagina(nTabStrip2, 1, QStringLiteral("fraHorasFijas"), QString::fromUtf8(tipos[0]));
-    auto* paginaIntervalos = pagina(nTabStrip2, 2, QStringLiteral("fraIntervalos"), QString::fromUtf8(tipos[1]));
-    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
-    ntext1 = new nText(paginaHoras);
-    ntext1->setMaxLength(255); // the settings value holds 255 characters
-    auto* hl = new QVBoxLayout(paginaHoras);
-    hl->addWidget(ntext1);
-    hl->addWidget(aviso(paginaHoras, QStringLiteral("Indique las horas separadas por comas, ejemplo: 08:15, 12:00,15:00, etc.")));
-    hl->addStretch();
-    nText2 = new nText(paginaIntervalos);
-    nText2->setEdit(nText::numeros);
-    nText2->setMaxLength(6);
-    nText2->setCaption(QStringLiteral("Recolectar cada "));
-    auto* il = new QVBoxLayout(paginaIntervalos);
-    auto* cada = new QHBoxLayout;
-    cada->addWidget(nText2);
-    auto* segundos = new nLabel(paginaIntervalos);
-    segundos->setCaption(QStringLiteral("segundos"));
-    cada->addWidget(segundos);
-    cada->addStretch();
-    il->addLayout(cada);
-    il->addWidget(aviso(paginaIntervalos, QStringLiteral("Seleccione el intervalo de tiempo en segundos para hacer la recolección de "
-                                                         "datos automáticamente.")));
-    il->addWidget(aviso(paginaIntervalos,
-                        QStringLiteral("Considere que según la carga de registros en los relojes puede tardar en recolectar más tiempo que "
-                                       "el intervalo seleccionado. Ejemplo, si el intervalo es de 60 segundos (1 minuto) y tarda en "
-                                       "recolectar 2 ó 3 minutos, no se activará la recolección del segundo minuto hasta que termine el "
-                                       "proceso. Esto para evitar conflictos.")));
-    il->addStretch();
-    int alto = 0;
-    for (QWidget* p : {static_cast<QWidget*>(paginaHoras), static_cast<QWidget*>(paginaIntervalos)})
-        alto = qMax(alto, p->layout()->minimumSize().height());
-    nTabStrip2->setMinimumHeight(alto + 2 * nTabStrip2->fontMetrics().height() + 8); // the tab row above the page
-    fl->addWidget(nTabStrip2);
-
-    nCheckRespaldarySincronizar = new nCheck(Frame1);
-    nCheckRespaldarySincronizar->setCaption(QStringLiteral("Respaldar huellas y sincronizar relojes antes"));
-    nCheckSoloActual = new nCheck(Frame1);
-    nCheckSoloActual->setCaption(QStringLiteral("Recolectar solo lo del día actual"));
-    nButton1 = new nButton(Frame1);
-    nButton1->setCaption(QStringLiteral("Aceptar"));
-    nButton1->setMinimumSize(90, 25);
-    connect(nButton1, &nButton::Click, this, &VAR_RELOJES::nButton1_Click);
-    fl->addWidget(nCheckRespaldarySincronizar);
-    fl->addWidget(nCheckSoloActual);
-    auto* aceptar = new QHBoxLayout;
-    aceptar->addStretch();
-    aceptar->addWidget(nButton1);
-    fl->addLayout(aceptar);
-    CamposVentana::ajustar(Frame1);
-    nTabStrip2->FormLoad();
-    Frame1->hide();
+    right->addWidget(nLabel4);
+    right->addWidget(construirProgramacion(b));
 
     const char* const acciones[] = {"Iniciar", "Detener"};
     auto* al = new QHBoxLayout;
@@ -268,59 +143,18 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
         connect(btnAccion[i], &QPushButton::clicked, this, [this, i] { btnAccion_Click(i); });
         al->addWidget(btnAccion[i]);
     }
+    right->addLayout(al);
     Label5 = new QLabel(QStringLiteral("Modo automático Desactivado"), this);
-    auto* horaActual = new QHBoxLayout;
-    auto* nLabel2 = new nLabel(this);
-    nLabel2->setCaption(QStringLiteral("Hora actual"));
-    nLabel3 = new nLabel(this);
-    for (nLabel* l : {nLabel2, nLabel3}) l->setMinimumHeight(l->fontMetrics().height() + 6);
-    nLabel2->setMinimumWidth(nLabel2->fontMetrics().horizontalAdvance(nLabel2->Caption()) + 12);
-    horaActual->addWidget(nLabel2);
-    horaActual->addWidget(nLabel3, 1);
+    right->addWidget(Label5);
+    construirEstado();
+    right->addWidget(m_marcoRespaldo);
+    right->addStretch();
 
     auto* tabs = new QTabWidget(this);
     m_rich1 = logView(Relojes::Rich1(), tabs);
     m_rich2 = logView(Relojes::Rich2(), tabs);
     tabs->addTab(m_rich1, QStringLiteral("Eventos"));
     tabs->addTab(m_rich2, QStringLiteral("Detalles de recolección"));
-    // Status bar: panel 3 the current time, panel 4 the automatic mode with its picture.
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    m_panel3 = new QLabel(m_status);
-    m_panel4Picture = new QLabel(m_status);
-    m_panel4Texto = new QLabel(m_status);
-    m_status->addWidget(m_panel3, 1);
-    m_status->addPermanentWidget(m_panel4Picture);
-    m_status->addPermanentWidget(m_panel4Texto);
-
-    m_marcoRespaldo = new QFrame(this);
-    m_marcoRespaldo->setFrameShape(QFrame::StyledPanel);
-    m_etiquetaRespaldo = new QLabel(m_marcoRespaldo);
-    m_empleadoRespaldo = new QLabel(m_marcoRespaldo);
-    m_barraRespaldo = new QProgressBar(m_marcoRespaldo);
-    m_barraRespaldo->setTextVisible(true);
-    {
-        auto* l = new QVBoxLayout(m_marcoRespaldo);
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(m_etiquetaRespaldo);
-        fila->addWidget(m_empleadoRespaldo, 1);
-        l->addLayout(fila);
-        l->addWidget(m_barraRespaldo);
-    }
-    m_marcoRespaldo->hide();
-    m_barraRespaldo->hide();
-    m_consola.avanceRespaldo = [this](const cConsolaRelojes::ProgresoRespaldo& p) { pintaRespaldo(p); };
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(porReloj);
-    right->addWidget(generales);
-    right->addLayout(horaActual);
-    right->addWidget(nLabel4);
-    right->addWidget(Frame1);
-    right->addLayout(al);
-    right->addWidget(Label5);
-    right->addWidget(m_marcoRespaldo);
-    right->addStretch();
     nNavigation1 = new nNavigation(this);
     if (kv::modoLeerRelojes()) nNavigation1->setStyle(6);
     connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
@@ -334,6 +168,14 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     top->addLayout(right, 1);
     outer->addLayout(top, 1);
     outer->addWidget(m_status);
+    b.terminar();
+    // the strip: the tallest page below the tab row, once the hints know their heights
+    int alto = 0;
+    for (QWidget* p : Frame1->findChildren<nFrame*>(QString(), Qt::FindChildrenRecursively))
+        if (p->layout()) alto = qMax(alto, p->layout()->minimumSize().height());
+    nTabStrip2->setMinimumHeight(alto + 2 * nTabStrip2->fontMetrics().height() + 8);
+    nTabStrip2->FormLoad();
+    Frame1->hide();
 
     // Load: automatic settings (restored in the clock-reading mode), the clock list.
     m_consola.CargarAutomatico();
@@ -364,6 +206,142 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     TiempoAut_Timer();
     m_timer->start(1000);
     pedirDesfase = [this](double& horas) { return UT_PONERHORA::Doit(horas, this); };
+}
+
+void VAR_RELOJES::construirProcesos(QVBoxLayout* lado)
+{
+    auto* porReloj = new QGroupBox(this);
+    auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
+    auto* gl1 = new QVBoxLayout(porReloj);
+    Label3 = new QLabel(QStringLiteral("Procesos por reloj seleccionado:"), porReloj);
+    Label3->setWordWrap(true);
+    gl1->addWidget(Label3);
+    auto* gl2 = new QVBoxLayout(generales);
+    for (int i = 0; i < int(std::size(kComandos)); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kComandos[i]), this);
+        connect(b, &QPushButton::clicked, this, [this, i] { nComando_Click(i); });
+        m_comandos << b;
+        (std::find(std::begin(kGenerales), std::end(kGenerales), i) != std::end(kGenerales) ? gl2 : gl1)->addWidget(b);
+    }
+    m_nLabel1 = new QLabel(this);
+    gl1->addWidget(m_nLabel1);
+    for (int i = 0; i < int(std::size(kAgregar)); ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kAgregar[i]), this);
+        connect(b, &QPushButton::clicked, this, [this, i] { nAgregar_Click(i); });
+        b->setEnabled(ComandoPermitido(5));
+        nAgregar << b;
+        gl2->addWidget(b);
+    }
+
+    m_check1 = new QCheckBox(QStringLiteral("Exportar recolección"), this);
+    m_check2 = new QCheckBox(QStringLiteral("Ignorar empleados que no existen"), this);
+    m_mensajes = new QCheckBox(QStringLiteral("Mostrar mensajes"), this);
+    connect(m_mensajes, &QCheckBox::toggled, this, [](bool on) { Relojes::gMostrarMensajes = on; });
+    connect(m_check1, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck1 = on; });
+    connect(m_check2, &QCheckBox::toggled, this, [this](bool on) { m_consola.nCheck2 = on; });
+    m_check5 = new QCheckBox(QStringLiteral("Exportar después de recolectar"), this);
+    m_check6 = new QCheckBox(QStringLiteral("Exportar consumos de comedor  después de recolectar"), this);
+    m_check5->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTA")) == QLatin1String("1"));
+    m_check6->setChecked(RutinasAsistencia::RegisterGet(QStringLiteral("KIEXPORTCOM")) == QLatin1String("1"));
+    // The collection window reads both after each run.
+    connect(m_check5, &QCheckBox::clicked, this, [](bool on) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTA"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(m_check6, &QCheckBox::clicked, this, [](bool on) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("KIEXPORTCOM"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    auto* guia = new QPushButton(QStringLiteral("Ver guía"), this);
+    connect(guia, &QPushButton::clicked, this, [] {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.kronvale.com.mx/web/Archivos/Kronvale/Ayudas/")
+                                       + QStringLiteral("Gu%C3%ADa%20Relojes%20checadores.pdf")));
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_check1, m_check2, m_check5, m_check6, m_mensajes, guia}) gl2->addWidget(w);
+    lado->addWidget(porReloj);
+    lado->addWidget(generales);
+}
+
+nFrame* VAR_RELOJES::construirProgramacion(ui::Constructor& b)
+{
+    Frame1 = b.marco(this, {"Frame1", "", 0, 0, 0, 0, frCaptionNone});
+    Frame1->setBorderStyle(frBorderSingle);
+    Frame1->setFont(font());
+    auto* fl = new QVBoxLayout(Frame1);
+    auto* opciones = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        nCheck4[i] = b.casilla(Frame1, {"", QString::fromUtf8(kTiposLectura[i])});
+        connect(nCheck4[i], &nCheck::Click, this, [this, i] { nCheck4_Click(i); });
+        opciones->addWidget(nCheck4[i]);
+    }
+    opciones->addStretch();
+    fl->addLayout(opciones);
+
+    // Its pages without caption and in the window's font (not the frame caption's).
+    nTabStrip2 = b.pestanas(Frame1, QString(), 0, 0, 0, 0, {QString::fromUtf8(kTiposLectura[0]), QString::fromUtf8(kTiposLectura[1])});
+    nFrame* paginas[] = {b.pagina(nTabStrip2, 1, QStringLiteral("fraHorasFijas")), b.pagina(nTabStrip2, 2, QStringLiteral("fraIntervalos"))};
+    for (nFrame* p : paginas) {
+        p->setCaptionStyle(frCaptionNone);
+        p->setFont(font());
+    }
+    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    ntext1 = b.texto(paginas[0], {"", nText::Alfabetico, "", 0, 0, 0, 0, 255}); // the settings value holds 255 characters
+    auto* hl = new QVBoxLayout(paginas[0]);
+    hl->addWidget(ntext1);
+    hl->addWidget(b.etiqueta(paginas[0], {"", kAvisoHoras, 0, 0, kAnchoAviso, 400}));
+    hl->addStretch();
+    nText2 = b.texto(paginas[1], {"", nText::numeros, "Recolectar cada ", 0, 0, 0, 0, 6});
+    auto* il = new QVBoxLayout(paginas[1]);
+    auto* cada = new QHBoxLayout;
+    cada->addWidget(nText2);
+    cada->addWidget(b.etiqueta(paginas[1], {"", "segundos"}));
+    cada->addStretch();
+    il->addLayout(cada);
+    for (const char* aviso : kAvisosIntervalo) il->addWidget(b.etiqueta(paginas[1], {"", aviso, 0, 0, kAnchoAviso, 400}));
+    il->addStretch();
+    for (nLabel* l : Frame1->findChildren<nLabel*>())
+        if (l->WordWrap()) l->setAlignment(TopLeft);
+    fl->addWidget(nTabStrip2);
+
+    nCheckRespaldarySincronizar = b.casilla(Frame1, {"", "Respaldar huellas y sincronizar relojes antes"});
+    nCheckSoloActual = b.casilla(Frame1, {"", "Recolectar solo lo del día actual"});
+    nButton1 = b.boton(Frame1, {"", "Aceptar"});
+    nButton1->setMinimumSize(90, 25);
+    connect(nButton1, &nButton::Click, this, &VAR_RELOJES::nButton1_Click);
+    fl->addWidget(nCheckRespaldarySincronizar);
+    fl->addWidget(nCheckSoloActual);
+    auto* aceptar = new QHBoxLayout;
+    aceptar->addStretch();
+    aceptar->addWidget(nButton1);
+    fl->addLayout(aceptar);
+    return Frame1;
+}
+
+void VAR_RELOJES::construirEstado()
+{
+    // Status bar: panel 3 the current time, panel 4 the automatic mode with its picture.
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    m_panel3 = new QLabel(m_status);
+    m_panel4Picture = new QLabel(m_status);
+    m_panel4Texto = new QLabel(m_status);
+    m_status->addWidget(m_panel3, 1);
+    m_status->addPermanentWidget(m_panel4Picture);
+    m_status->addPermanentWidget(m_panel4Texto);
+
+    m_marcoRespaldo = new QFrame(this);
+    m_marcoRespaldo->setFrameShape(QFrame::StyledPanel);
+    m_etiquetaRespaldo = new QLabel(m_marcoRespaldo);
+    m_empleadoRespaldo = new QLabel(m_marcoRespaldo);
+    m_barraRespaldo = new QProgressBar(m_marcoRespaldo);
+    m_barraRespaldo->setTextVisible(true);
+    auto* l = new QVBoxLayout(m_marcoRespaldo);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(m_etiquetaRespaldo);
+    fila->addWidget(m_empleadoRespaldo, 1);
+    l->addLayout(fila);
+    l->addWidget(m_barraRespaldo);
+    m_marcoRespaldo->hide();
+    m_barraRespaldo->hide();
+    m_consola.avanceRespaldo = [this](const cConsolaRelojes::ProgresoRespaldo& p) { pintaRespaldo(p); };
 }
 
 VAR_RELOJES::~VAR_RELOJES()

@@ -23,6 +23,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+class QVBoxLayout;
+namespace ui {
+class Constructor;
+}
 
 namespace kv::devices {
 
@@ -87,6 +91,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The command groups, their options and the guide, added to the side column.
+    void construirProcesos(QVBoxLayout* lado);
+    // The automatic collection's settings frame (hidden until its link is clicked).
+    nFrame* construirProgramacion(ui::Constructor& b);
+    // The status bar and the template backup's status frame.
+    void construirEstado();
     void limpiarPanel4();
     // After a command: the current row again, its buttons enabled by that row.
     void reseleccionar();

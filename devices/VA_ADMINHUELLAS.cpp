@@ -8,6 +8,7 @@
 #include "core/MsgBox.h"
 #include "devices/Relojes.h"
 #include "core/ui/ArrastraForma.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,24 +24,6 @@
 namespace kv::devices {
 
 namespace {
-constexpr int kTwips = 15;
-
-nButton* boton(QWidget* parent, const QString& caption)
-{
-    auto* b = new nButton(parent);
-    b->setCaption(caption);
-    return b;
-}
-
-nCheck* casilla(QWidget* parent, const QString& caption)
-{
-    auto* c = new nCheck(parent);
-    c->setCaption(caption);
-    c->setMinimumHeight(20);
-    c->setMinimumWidth(c->fontMetrics().horizontalAdvance(caption) + 32); // the box and its whole caption
-    return c;
-}
-
 // Lets the window paint the progress panel.
 void BkWaitClose(double segundos)
 {
@@ -54,15 +37,16 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Administración de huellas"));
     setWindowFlag(Qt::FramelessWindowHint);
+    ui::Constructor b(this);
     auto* v = new QVBoxLayout(this);
-    m_titulo = new nLabel(this);
-    m_titulo->setCaption(QStringLiteral("Administrador de huellas respaldadas"));
+    m_titulo = b.etiqueta(this, {"", "Administrador de huellas respaldadas"});
     ArrastraForma::instalar(this, m_titulo);
     v->addWidget(m_titulo);
-    auto* nota = new nLabel(this);
-    nota->setWordWrap(true);
-    nota->setCaption(QStringLiteral("Estas son las huellas respaldadas en la base de datos, no las que están en los relojes. Si quiere "
-                                    "obtener la información actual de los relojes, debe 'Respaldar huellas' en la pantalla principal."));
+    auto* nota = b.etiqueta(this, {"",
+                                   "Estas son las huellas respaldadas en la base de datos, no las que están en los relojes. Si "
+                                   "quiere obtener la información actual de los relojes, debe 'Respaldar huellas' en la pantalla "
+                                   "principal.",
+                                   0, 0, 0, 540});
     nota->setMinimumHeight(36);
     v->addWidget(nota);
 
@@ -71,10 +55,10 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     fg->setColumnCount(5);
     fg->setHeaderLabels({QStringLiteral("Id Reloj"), QStringLiteral("Empleado"), QStringLiteral("Nombre"), QStringLiteral("Selección"),
                          QStringLiteral("Reloj")});
-    fg->setColumnWidth(0, 700 / kTwips * 2);
-    fg->setColumnWidth(1, 1000 / kTwips);
-    fg->setColumnWidth(2, 4000 / kTwips);
-    fg->setColumnWidth(3, 1000 / kTwips);
+    fg->setColumnWidth(0, ui::px(700) * 2);
+    fg->setColumnWidth(1, ui::px(1000));
+    fg->setColumnWidth(2, ui::px(4000));
+    fg->setColumnWidth(3, ui::px(1000));
     fg->setColumnHidden(ColClave, true);
     fg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fg, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {
@@ -96,29 +80,27 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     auto* lado = new QVBoxLayout;
     auto* frame1 = new QGroupBox(QStringLiteral("Configuración de copiado"), this);
     auto* f1 = new QVBoxLayout(frame1);
-    nCheck1 = casilla(frame1, QStringLiteral("Respaldar automáticamente al copiar"));
-    nText1 = new nText(frame1);
-    nText1->setEdit(nText::ComboList);
-    nText1->setMinimumHeight(22);
-    nButton1[1] = boton(frame1, QStringLiteral("Copiar huellas a"));
-    nSinc = boton(frame1, QStringLiteral("Sincronizar huellas ( todos los relojes )"));
+    nCheck1 = b.casilla(frame1, {"", "Respaldar automáticamente al copiar"});
+    nText1 = b.texto(frame1, {"", nText::ComboList});
+    nButton1[1] = b.boton(frame1, {"", "Copiar huellas a"});
+    nSinc = b.boton(frame1, {"", "Sincronizar huellas ( todos los relojes )"});
     for (QWidget* w : std::initializer_list<QWidget*>{nCheck1, nText1, nButton1[1], nSinc}) f1->addWidget(w);
-    nCheck3 = casilla(this, QStringLiteral("Omitir bajas. Sólo vigentes"));
+    nCheck3 = b.casilla(this, {"", "Omitir bajas. Sólo vigentes"});
     auto* frame5 = new QGroupBox(QStringLiteral("Configuración de borrado"), this);
     auto* f5 = new QVBoxLayout(frame5);
     const QString opciones[] = {QStringLiteral("Borrar del reloj y de la base de datos"), QStringLiteral("Borrar sólo del reloj"),
                                 QStringLiteral("Borrar sólo de la base de datos")};
     for (int k = 0; k < 3; ++k) {
-        nCheck2[k] = casilla(frame5, opciones[k]);
+        nCheck2[k] = b.casilla(frame5, {"", opciones[k]});
         f5->addWidget(nCheck2[k]);
         connect(nCheck2[k], &nCheck::Click, this, [this, k] { setOpcion(k); });
     }
-    nButton1[0] = boton(frame5, QStringLiteral("Borrar huellas"));
+    nButton1[0] = b.boton(frame5, {"", "Borrar huellas"});
     f5->addWidget(nButton1[0]);
-    nTodos = boton(this, QStringLiteral("Todos"));
-    nButton3 = boton(this, QStringLiteral("Actualizar listas"));
-    nButton4 = boton(this, QStringLiteral("Exportar clave y nombre al reloj"));
-    nButton2 = boton(this, QStringLiteral("Salir"));
+    nTodos = b.boton(this, {"", "Todos"});
+    nButton3 = b.boton(this, {"", "Actualizar listas"});
+    nButton4 = b.boton(this, {"", "Exportar clave y nombre al reloj"});
+    nButton2 = b.boton(this, {"", "Salir"});
     nButton2->setButtonStyle(ExitButton);
     nButton2->setCaption(QStringLiteral("Salir"));
     lado->addWidget(frame1);
@@ -135,9 +117,7 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     framedel->setFrameShape(QFrame::Box);
     framedel->setStyleSheet(QStringLiteral("background: #ffffe0;"));
     auto* fl = new QVBoxLayout(framedel);
-    lblBorrando = new nLabel(framedel);
-    lblBorrando->setWordWrap(true);
-    lblBorrando->setCaption(QStringLiteral("Borrando huella digital. por favor espere..."));
+    lblBorrando = b.etiqueta(framedel, {"", "Borrando huella digital. por favor espere...", 0, 0, 0, 540});
     fl->addWidget(lblBorrando);
     framedel->setGeometry(40, 60, 420, 80);
     framedel->hide();
@@ -151,7 +131,8 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     connect(nButton4, &nButton::Click, this, &VA_ADMINHUELLAS::ExportarClaveyNombre);
     connect(nButton2, &nButton::Click, this, &VA_ADMINHUELLAS::Salir);
 
-    resize(11000 / kTwips, 7000 / kTwips);
+    b.terminar();
+    resize(ui::px(11000), ui::px(7000));
     CargarRelojesCombo();
     CargaRelojes();
     int op = cAdminHuellas::SoloReloj;

@@ -5,69 +5,44 @@
 #include "controls/nText.h"
 #include "core/mFormas.h"
 #include "core/ui/ArrastraForma.h"
-#include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
 namespace kv::devices {
 
-namespace {
-using CamposVentana::px;
-
-nText* campo(QWidget* parent, int edit, const QString& caption, int top)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(1500);
-    t->setGeometry(px(360), px(top), px(5400), px(315));
-    return t;
-}
-} // namespace
-
 VA_ALTA::VA_ALTA(bool multimedia, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VA_ALTA"));
     setWindowTitle(QStringLiteral("Alta de huellas"));
     setWindowFlag(Qt::FramelessWindowHint);
-    resize(px(6600), px(4560));
+    resize(ui::px(6600), ui::px(4560));
     m_alta.zk.m_bMultimedia = multimedia;
+    ui::Constructor b(this);
 
-    m_titulo = new nLabel(this);
-    m_titulo->setCaption(QStringLiteral("Dar de alta huellas en el reloj"));
-    m_titulo->setGeometry(px(240), px(360), px(6000), px(360));
-
-    nText1 = campo(this, nText::Catalogos, QStringLiteral("Número "), 1080);
+    m_titulo = b.etiqueta(this, {"", "Dar de alta huellas en el reloj", 240, 360, 6000, 360});
+    nText1 = b.texto(this, {"", nText::Catalogos, "Número ", 1500, 360, 1080, 5400, 0, {}, 315});
     nText1->setCatalogo(QStringLiteral("Empleados"));
     nText1->setEditCatalogoNuevos(true);
-    nText2 = campo(this, nText::Alfabetico, QStringLiteral("Nombre"), 1500);
-    nText3 = campo(this, nText::numeros, QStringLiteral("Huella No."), 1920);
-    nText3->setMaxLength(2);
-    nText3->setGeometry(px(360), px(1920), px(2400), px(315));
-    auto* pista = new nLabel(this);
-    pista->setCaption(QStringLiteral("1 = Primer huella"));
-    pista->setGeometry(px(2880), px(1950), px(2400), px(255));
-    nText4 = campo(this, nText::ComboList, QStringLiteral("Tipo de usuario"), 2340);
+    nText2 = b.texto(this, {"", nText::Alfabetico, "Nombre", 1500, 360, 1500, 5400, 0, {}, 315});
+    nText3 = b.texto(this, {"", nText::numeros, "Huella No.", 1500, 360, 1920, 2400, 2, {}, 315});
+    b.etiqueta(this, {"", "1 = Primer huella", 2880, 1950, 2400});
+    nText4 = b.texto(this, {"", nText::ComboList, "Tipo de usuario", 1500, 360, 2340, 5400, 0, {}, 315});
     const QStringList tipos = m_alta.tiposUsuario();
     for (int i = 0; i < tipos.size(); ++i) nText4->AddItem(tipos.at(i), i + 1, i + 1);
     nText4->setListIndex(1);
 
-    Label3 = new nLabel(this);
-    Label3->setGeometry(px(360), px(2820), px(5400), px(255));
-    Label3->setCaption(QString());
-    Label4 = new nLabel(this);
-    Label4->setCaption(QStringLiteral("Iniciando lectura..."));
-    Label4->setGeometry(px(360), px(3180), px(5400), px(255));
+    Label3 = b.etiqueta(this, {"", "", 360, 2820, 5400});
+    Label4 = b.etiqueta(this, {"", "Iniciando lectura...", 360, 3180, 5400});
     Label4->hide();
 
     const char* botones[] = {"Registrar", "Salir"};
     for (int i = 0; i < 2; ++i) {
-        Command1[i] = new nButton(this);
-        Command1[i]->setCaption(QString::fromUtf8(botones[i]));
-        Command1[i]->setGeometry(px(3600 + i * 1440), px(3960), px(1215), px(375));
+        Command1[i] = b.boton(this, {"", QString::fromUtf8(botones[i]), 3600 + i * 1440, 3960, 1215, 375});
         connect(Command1[i], &nButton::Click, this, [this, i] { Command1_Click(i); });
     }
+    b.terminar();
 
     // The catalogue look-up fills the name (editable afterwards); a refused number beeps.
     connect(nText1, &nText::Validar, this, [this](QVariant& valor, bool& cancel) {

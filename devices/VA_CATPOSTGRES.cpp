@@ -4,6 +4,7 @@
 #include "controls/nCheck.h"
 #include "controls/nText.h"
 #include "core/mEngine.h"
+#include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -16,26 +17,22 @@ VA_CATPOSTGRES::VA_CATPOSTGRES(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VA_CATPOSTGRES"));
     setWindowTitle(QStringLiteral("Datos de conexión de base de datos PostgreSQL"));
+    ui::Constructor b(this);
     auto* marco = new QGroupBox(QStringLiteral("Datos de conexión de base de datos PostgreSQL"), this);
     auto* fl = new QVBoxLayout(marco);
-    const QString captions[] = {QStringLiteral("Servidor:"), QStringLiteral("Base de datos:"), QStringLiteral("Usuario:"),
-                                QStringLiteral("Contraseña:")};
+    const QList<nText*> campos = b.textos(marco, {{"", nText::Alfabetico, "Servidor:", 1800, 0, 0, 0, 60},
+                                                  {"", nText::Alfabetico, "Base de datos:", 1800, 0, 0, 0, 60},
+                                                  {"", nText::Alfabetico, "Usuario:", 1800, 0, 0, 0, 60},
+                                                  {"", nText::Alfabetico, "Contraseña:", 1800, 0, 0, 0, 60}});
     for (int i = 0; i < 4; ++i) {
-        ntext1[i] = new nText(marco);
-        ntext1[i]->setCaption(captions[i]);
-        ntext1[i]->setCaptionWidth(1800);
-        ntext1[i]->setMaxLength(60);
-        ntext1[i]->setMinimumHeight(22);
+        ntext1[i] = campos[i];
         fl->addWidget(ntext1[i]);
     }
     ntext1[3]->setPasswordChar(QStringLiteral("*"));
-    nCheck1 = new nCheck(marco);
-    nCheck1->setCaption(QStringLiteral("Activar sincronización"));
-    nCheck1->setMinimumHeight(20);
+    nCheck1 = b.casilla(marco, {"", "Activar sincronización"});
     fl->addWidget(nCheck1);
-    nButton1 = new nButton(this);
-    nButton1->setCaption(QStringLiteral("Probar"));
-    nButton2 = new nButton(this);
+    nButton1 = b.boton(this, {"", "Probar"});
+    nButton2 = b.boton(this, {"", "Guardar"});
     nButton2->setButtonStyle(SaveButton);
     nButton2->setCaption(QStringLiteral("Guardar"));
     auto* botones = new QHBoxLayout;
@@ -48,6 +45,7 @@ VA_CATPOSTGRES::VA_CATPOSTGRES(QWidget* parent) : QWidget(parent)
     v->addStretch();
     connect(nButton1, &nButton::Click, this, [this] { Probar(); });
     connect(nButton2, &nButton::Click, this, &VA_CATPOSTGRES::SaveData);
+    b.terminar();
     LoadData();
 }
 

@@ -14,16 +14,16 @@
 namespace kv::devices {
 
 namespace {
-const QString kModulo = QStringLiteral("VA_ADMINHUELLAS");
+const QString kModuloAdminHuellas = QStringLiteral("VA_ADMINHUELLAS");
 
-void log(const QString& text, int style = 0)
+void logAdmin(const QString& text, int style = 0)
 {
     Globales::AgregarComentario(text, Relojes::Rich1(), style);
 }
 
 nRecordset abrir(const QString& sql, const QString& rutina)
 {
-    return kv::sql::abrir(sql, {}, {kModulo, rutina});
+    return kv::sql::abrir(sql, {}, {kModuloAdminHuellas, rutina});
 }
 
 QString condTemplet(qint64 empleado, int tipo, int clave)
@@ -117,7 +117,7 @@ bool cAdminHuellas::ConectarReloj(const QString& claveReloj, const QString& dato
     default:
         return false;
     }
-    if (!ok) log(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
+    if (!ok) logAdmin(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
     return ok;
 }
 

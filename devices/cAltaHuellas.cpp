@@ -6,7 +6,7 @@
 namespace kv::devices {
 
 namespace {
-const QString kTitulo = QStringLiteral("Alta de huellas");
+const QString kTituloAltaHuellas = QStringLiteral("Alta de huellas");
 }
 
 cAltaHuellas::cAltaHuellas(QObject* parent) : QObject(parent)
@@ -26,7 +26,7 @@ bool cAltaHuellas::Conectar(const QString& direccion, const QString& reloj, bool
     zk.sNombre = reloj;
     zk.m_bMultimedia = multimedia;
     if (zk.Conectar()) return true;
-    kv::MsgBox(QStringLiteral("No se pudo conectar con el reloj. Por favor verifique."), kv::vbExclamation, kTitulo);
+    kv::MsgBox(QStringLiteral("No se pudo conectar con el reloj. Por favor verifique."), kv::vbExclamation, kTituloAltaHuellas);
     return false;
 }
 
@@ -52,15 +52,15 @@ QString cAltaHuellas::nombreEmpleado(qint64 empleado)
 cAltaHuellas::Paso cAltaHuellas::Registrar(qint64 empleado, const QString& nombre, int huella, int posicionTipo)
 {
     if (empleado <= 0) {
-        kv::MsgBox(QStringLiteral("Debe indicar el número de empleado"), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar el número de empleado"), kv::vbExclamation, kTituloAltaHuellas);
         return FaltaEmpleado;
     }
     if (nombre.trimmed().isEmpty()) {
-        kv::MsgBox(QStringLiteral("Debe indicar el nombre de empleado."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar el nombre de empleado."), kv::vbExclamation, kTituloAltaHuellas);
         return FaltaNombre;
     }
     if (huella <= 0) {
-        kv::MsgBox(QStringLiteral("Debe indicar el número de huella a registrar"), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar el número de huella a registrar"), kv::vbExclamation, kTituloAltaHuellas);
         return FaltaHuella;
     }
     // A user the clock already held keeps its other fingers when this enrolment fails.
@@ -73,7 +73,7 @@ cAltaHuellas::Paso cAltaHuellas::Registrar(qint64 empleado, const QString& nombr
     if (!zk.InsertaEmpleado(qint32(empleado), n, privilegio(posicionTipo, zk.m_bMultimedia), true)) return NoRegistrado;
     m_empleado = empleado;
     if (!zk.enroll(qint32(empleado), huella - 1)) {
-        kv::MsgBox(QStringLiteral("Al parecer ya existe ese número de huella registrada."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Al parecer ya existe ese número de huella registrada."), kv::vbExclamation, kTituloAltaHuellas);
         return Rechazada;
     }
     m_enrolando = true;
@@ -91,11 +91,11 @@ void cAltaHuellas::alTerminar(qint32 error, qint32)
 {
     m_enrolando = false;
     if (error == 0) {
-        kv::MsgBox(QStringLiteral("La huella se registro exitosamente."), kv::vbInformation, kTitulo);
+        kv::MsgBox(QStringLiteral("La huella se registro exitosamente."), kv::vbInformation, kTituloAltaHuellas);
     } else {
         // The user registered for this enrolment leaves the clock again.
         if (m_empleado > 0 && m_nuevo) zk.BorrarEmpleado(qint32(m_empleado));
-        kv::MsgBox(QStringLiteral("Ocurrió un error o se canceló el proceso de registrar la huella."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Ocurrió un error o se canceló el proceso de registrar la huella."), kv::vbExclamation, kTituloAltaHuellas);
     }
     emit terminado(error == 0);
 }

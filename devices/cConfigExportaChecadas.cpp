@@ -9,7 +9,7 @@
 namespace kv::devices {
 
 namespace {
-const QString kTitulo = QStringLiteral("Configuración del control de asistencia");
+const QString kTituloExporta = QStringLiteral("Configuración del control de asistencia");
 }
 
 void cConfigExportaChecadas::LoadData()
@@ -51,31 +51,31 @@ QString cConfigExportaChecadas::valor() const
 bool cConfigExportaChecadas::SaveData(bool soloRevisar, bool rutaHabilitada)
 {
     if (empresa == 0) {
-        kv::MsgBox(QStringLiteral("Indique el número de empresa."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Indique el número de empresa."), kv::vbExclamation, kTituloExporta);
         return false;
     }
     if (!sqlServer && ruta.isEmpty() && rutaHabilitada) {
-        kv::MsgBox(QStringLiteral("Indique la ruta de la base de datos."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Indique la ruta de la base de datos."), kv::vbExclamation, kTituloExporta);
         return false;
     }
     if (sqlServer && servidor.isEmpty()) {
-        kv::MsgBox(QStringLiteral("Indique el nombre del servidor."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Indique el nombre del servidor."), kv::vbExclamation, kTituloExporta);
         return false;
     }
     if (sqlServer && baseDatos.isEmpty()) {
-        kv::MsgBox(QStringLiteral("Indique el nombre de la base de datos."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Indique el nombre de la base de datos."), kv::vbExclamation, kTituloExporta);
         return false;
     }
     for (const QString* s : {&ruta, &servidor, &baseDatos, &usuario, &password}) {
         if (s->contains(QLatin1Char('|'))) {
-            kv::MsgBox(QStringLiteral("Los datos de conexión no pueden contener el carácter \"|\"."), kv::vbExclamation, kTitulo);
+            kv::MsgBox(QStringLiteral("Los datos de conexión no pueden contener el carácter \"|\"."), kv::vbExclamation, kTituloExporta);
             return false;
         }
     }
     if (soloRevisar) return true;
     const QString v = valor();
     if (v.size() > 250) {
-        kv::MsgBox(QStringLiteral("Los datos de conexión son demasiado largos para guardarse."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Los datos de conexión son demasiado largos para guardarse."), kv::vbExclamation, kTituloExporta);
         return false;
     }
     if (!RutinasAsistencia::RegisterPut(QStringLiteral("AS_CONTROL"), v)) return false;

@@ -25,38 +25,38 @@
 namespace kv::devices {
 
 namespace {
-const QString kModulo = QStringLiteral("VAR_RELOJES");
+const QString kModuloConsola = QStringLiteral("VAR_RELOJES");
 
 QString campo(const QStringList& f, int i)
 {
     return f.value(i);
 }
 
-QString bandera(const QStringList& f, int i, const QString& missing = QStringLiteral("No"))
+QString banderaCampo(const QStringList& f, int i, const QString& missing = QStringLiteral("No"))
 {
     if (i >= f.size()) return missing;
     return f.at(i) == QLatin1String("1") ? QStringLiteral("Sí") : QStringLiteral("No");
 }
 
-void log(const QString& text, int style = 0)
+void logConsola(const QString& text, int style = 0)
 {
     Globales::AgregarComentario(text, Relojes::Rich1(), style);
 }
 
 void logLeidos(const QString& nombre, long n)
 {
-    log(QStringLiteral("   Registros leidos en el reloj '") + RutinasAsistencia::PadL(nombre, 15) + QStringLiteral("': ")
+    logConsola(QStringLiteral("   Registros leidos en el reloj '") + RutinasAsistencia::PadL(nombre, 15) + QStringLiteral("': ")
         + QString::number(n));
 }
 
 void logConexionPerdida(const QString& nombre)
 {
-    log(QStringLiteral("   Se perdió la conexión con el reloj '") + nombre + QLatin1Char('\''), 1);
+    logConsola(QStringLiteral("   Se perdió la conexión con el reloj '") + nombre + QLatin1Char('\''), 1);
 }
 
 void logIncompleto(const QString& nombre)
 {
-    log(QStringLiteral("   No se pudieron leer todos los registros del reloj '") + nombre
+    logConsola(QStringLiteral("   No se pudieron leer todos los registros del reloj '") + nombre
             + QStringLiteral("'; sus registros no se borraron del reloj."),
         1);
 }
@@ -153,7 +153,7 @@ void cConsolaRelojes::CargarRelojes()
     const QString sql = QStringLiteral("Select * from [Relojes] order by rel_tipo,rel_cve");
     nRecordset rs = kv::cnn().open(sql);
     while (!rs.ok()) {
-        if (ManejaError(kModulo, QStringLiteral("CargarRelojes"), sql, true) != kv::vbRetry) return;
+        if (ManejaError(kModuloConsola, QStringLiteral("CargarRelojes"), sql, true) != kv::vbRetry) return;
         rs = kv::cnn().open(sql);
     }
     m_grid.clear();
@@ -209,9 +209,9 @@ void cConsolaRelojes::CargarRelojes()
             } else {
                 row[4] = QStringLiteral("COM-") + campo(f, 2);
             }
-            row[6] = bandera(f, 8);
-            row[9] = bandera(f, 7);
-            row[10] = bandera(f, 6, QString());
+            row[6] = banderaCampo(f, 8);
+            row[9] = banderaCampo(f, 7);
+            row[10] = banderaCampo(f, 6, QString());
             break;
         }
         case 7:
@@ -225,7 +225,7 @@ void cConsolaRelojes::CargarRelojes()
             row[6] = shown == 7 ? (campo(f, 8) == QLatin1String("1") ? QStringLiteral("Biolite 2") : QStringLiteral("No"))
                                 : QStringLiteral("-");
             row[9] = QStringLiteral("-");
-            row[10] = bandera(f, 6, QString());
+            row[10] = banderaCampo(f, 6, QString());
             break;
         default:
             break;
@@ -388,7 +388,7 @@ void cConsolaRelojes::avisarTiempoAgotado()
 {
     const QString text = QStringLiteral("Se agotó el tiempo de espera de la base de datos; la recolección se detuvo. "
                                         "Los registros leídos quedan para la siguiente recolección.");
-    log(QStringLiteral("   ") + text, 1);
+    logConsola(QStringLiteral("   ") + text, 1);
     if (!m_bAutomatico) kv::MsgBox(text, kv::vbExclamation);
 }
 
@@ -441,7 +441,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     QFile respaldo(archivo.trimmed());
     {
         int fileNo = 0;
-        if (!RutinasAsistencia::FOpen(archivo.trimmed(), fileNo, 2, kModulo)) {
+        if (!RutinasAsistencia::FOpen(archivo.trimmed(), fileNo, 2, kModuloConsola)) {
             kv::MsgBox(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de "
                                       "checadas en ")
                            + archivo.trimmed() + QStringLiteral(". Por favor verifique."),
@@ -517,7 +517,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
             if (zk.m_bImportarDeKiosko) {
                 ChecadasExternasGet(buffer);
                 if (buffer.contains(QLatin1String("Error"))) {
-                    log(QStringLiteral("   ") + buffer);
+                    logConsola(QStringLiteral("   ") + buffer);
                     marcarError(p_bForma);
                 } else if (!buffer.isEmpty()) {
                     guardaYEtapa(buffer, zk.sNombre, p_dtInicio);
@@ -540,7 +540,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                     ChecadasExternasPut(buffer, n);
                     aceptadas = buffer == QLatin1String("OK");
                     if (buffer.contains(QLatin1String("Error"))) {
-                        log(QStringLiteral("   ") + buffer);
+                        logConsola(QStringLiteral("   ") + buffer);
                         marcarError(p_bForma);
                     } else {
                         logLeidos(zk.sNombre, n);
@@ -574,7 +574,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                     logLeidos(suprema.sNombre, checadas.m_lTotal);
                     m_bOcupado = false;
                 } else if (buffer.contains(QLatin1String("Error"))) {
-                    log(buffer);
+                    logConsola(buffer);
                     marcarError(p_bForma);
                 }
                 break;
@@ -633,14 +633,14 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
         const QString maxSql = QStringLiteral("SELECT MAX(TRANSACCION) AS maximo FROM EmpleadoIncidenciaTransaccion");
         nRecordset mx = xavu.open(maxSql);
         while (!mx.ok()) {
-            if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), maxSql, true) != kv::vbRetry) return false;
+            if (ManejaError(kModuloConsola, QStringLiteral("RecolectaChecadas"), maxSql, true) != kv::vbRetry) return false;
             mx = xavu.open(maxSql);
         }
         qint64 next = mx.eof() ? 0 : mx.toLong(QStringLiteral("maximo"));
         mx = nRecordset();
         nRecordset staged = kv::cnn().open(sql);
         while (!staged.ok()) {
-            if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), sql, true) != kv::vbRetry) return false;
+            if (ManejaError(kModuloConsola, QStringLiteral("RecolectaChecadas"), sql, true) != kv::vbRetry) return false;
             staged = kv::cnn().open(sql);
         }
         QDateTime primera;
@@ -659,7 +659,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
                                 + (staged.toLong(QStringLiteral("ENTRADASALIDA")) == 0 ? QStringLiteral("E") : QStringLiteral("S"))
                                 + QStringLiteral("','','')");
             while (xavu.execute(ins) < 0) {
-                if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), ins, true) != kv::vbRetry) return false;
+                if (ManejaError(kModuloConsola, QStringLiteral("RecolectaChecadas"), ins, true) != kv::vbRetry) return false;
             }
         }
         if (primera.isValid() && primera < inicioXavu) inicioXavu = primera.addSecs(-1);
@@ -677,7 +677,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
             marcarError(p_bForma);
             return false;
         }
-        if (ManejaError(kModulo, QStringLiteral("RecolectaChecadas"), sql, true) != kv::vbRetry) return false;
+        if (ManejaError(kModuloConsola, QStringLiteral("RecolectaChecadas"), sql, true) != kv::vbRetry) return false;
         rs = fuente->open(sql);
     }
     // Read whole first: placing runs its own statements on the same connection.
@@ -723,14 +723,14 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
 
     if (nCheck1 && ultima.isValid())
         RutinasAsistencia::RegisterPut(QStringLiteral("XAVUFEC"), ultima.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    log(QStringLiteral("   Registros procesados  -> ") + QString::number(colocadas + checadas.m_lEmpComidas));
-    log(QStringLiteral(" "));
+    logConsola(QStringLiteral("   Registros procesados  -> ") + QString::number(colocadas + checadas.m_lEmpComidas));
+    logConsola(QStringLiteral(" "));
     checadas.LimpiaEtapa();
 
     if (Relojes::edicion() != 751 && RutinasAsistencia::EmpleadosxBorrarHuellas()) {
-        log(QStringLiteral("   *** Borrando huellas de nuevos trabajadores dados de baja"));
+        logConsola(QStringLiteral("   *** Borrando huellas de nuevos trabajadores dados de baja"));
         if (borraHuellasdeRelojes) borraHuellasdeRelojes();
-        log(QStringLiteral("   *** Borrando huellas - Listo."));
+        logConsola(QStringLiteral("   *** Borrando huellas - Listo."));
     }
     return true;
 }
@@ -850,7 +850,7 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
             break;
         }
         if (!ok) {
-            log(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
+            logConsola(QStringLiteral("   No se pudo conectar con el reloj '") + nombre + QLatin1Char('\''));
             continue;
         }
         progreso.barra = true;
@@ -912,7 +912,7 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
             s.Add(QStringLiteral("Tem_Password"), pwGuardado);
             s.Add(QStringLiteral("Tem_LimiteRechazo"), limite);
             while (s.Execute() < 0) {
-                if (ManejaError(kModulo, QStringLiteral("RespaldaPlantillas"), s.sql(), true) != kv::vbRetry) return;
+                if (ManejaError(kModuloConsola, QStringLiteral("RespaldaPlantillas"), s.sql(), true) != kv::vbRetry) return;
             }
         }
         switch (tipo) {
@@ -924,8 +924,8 @@ void cConsolaRelojes::RespaldaPlantillas(int reloj)
         case 8: sta2.Desconectar(); break;
         default: break;
         }
-        log(QStringLiteral("  Empleados respaldados --> ") + QString::number(n));
-        log(QString());
+        logConsola(QStringLiteral("  Empleados respaldados --> ") + QString::number(n));
+        logConsola(QString());
         progreso.marco = false;
         progreso.caption = titulo + QStringLiteral("  -  Terminado");
         mostrarProgreso();
@@ -996,7 +996,7 @@ bool cConsolaRelojes::conectarComando(int row)
     default:
         return false;
     }
-    if (!ok) log(QStringLiteral("   No se pudo conectar con el reloj '") + TextMatrix(row, 3) + QLatin1Char('\''), 1);
+    if (!ok) logConsola(QStringLiteral("   No se pudo conectar con el reloj '") + TextMatrix(row, 3) + QLatin1Char('\''), 1);
     return ok;
 }
 
@@ -1039,7 +1039,7 @@ bool cConsolaRelojes::PonerHora(const QDateTime& d)
     switch (Relojes::gRelojTipo) {
     case 1:
         ok = rsi->SetFechaHora(dia, mes, anio, h, mi, s);
-        log(ok ? QStringLiteral(" Se cambió la hora del lector.") : QStringLiteral(" No se pudo cambiar la hora del lector."), 1);
+        logConsola(ok ? QStringLiteral(" Se cambió la hora del lector.") : QStringLiteral(" No se pudo cambiar la hora del lector."), 1);
         m_bOcupado = false;
         return ok;
     case 5: ok = zk.SetFechaHora(dia, mes, anio, h, mi, s); break;
@@ -1049,11 +1049,11 @@ bool cConsolaRelojes::PonerHora(const QDateTime& d)
     }
     const QString nombre = Relojes::gRelojTipo == 5 ? zk.sNombre : Relojes::gRelojTipo == 7 ? suprema.sNombre : sta2.sNombre;
     if (ok)
-        log(QStringLiteral("Se actualizó la fecha y hora del lector '") + nombre + QStringLiteral("' a -> ")
+        logConsola(QStringLiteral("Se actualizó la fecha y hora del lector '") + nombre + QStringLiteral("' a -> ")
                 + d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
             1);
     else
-        log(QStringLiteral(" No se puedo cambiar la hora del lector."), 1);
+        logConsola(QStringLiteral(" No se puedo cambiar la hora del lector."), 1);
     m_bOcupado = false;
     return ok;
 }
@@ -1085,7 +1085,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
     {
         nRecordset rs = kv::cnn().open(sql);
         while (!rs.ok()) {
-            if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), sql, true) != kv::vbRetry) return;
+            if (ManejaError(kModuloConsola, QStringLiteral("RegistrarChecadasDirectivos"), sql, true) != kv::vbRetry) return;
             rs = kv::cnn().open(sql);
         }
         for (; !rs.eof(); rs.moveNext())
@@ -1111,7 +1111,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
                                    .arg(d.ntrab);
         nRecordset u = kv::cnn().open(ultimo);
         while (!u.ok()) {
-            if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), ultimo, true) != kv::vbRetry) return;
+            if (ManejaError(kModuloConsola, QStringLiteral("RegistrarChecadasDirectivos"), ultimo, true) != kv::vbRetry) return;
             u = kv::cnn().open(ultimo);
         }
         const QDate ult = u.eof() ? QDate() : nConnection::toDateTime(u.value(0)).date();
@@ -1139,7 +1139,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
             {
                 nRecordset r = kv::cnn().open(filaSql);
                 while (!r.ok()) {
-                    if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), filaSql, true) != kv::vbRetry) return;
+                    if (ManejaError(kModuloConsola, QStringLiteral("RegistrarChecadasDirectivos"), filaSql, true) != kv::vbRetry) return;
                     r = kv::cnn().open(filaSql);
                 }
                 if (!r.eof()) {
@@ -1187,7 +1187,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
                                       "Reg_PagVac", "Reg_MinPer", "Reg_IniPer", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
                     s.Add(QString::fromLatin1(c), 0);
             while (s.Execute() < 0) {
-                if (ManejaError(kModulo, QStringLiteral("RegistrarChecadasDirectivos"), s.sql(), true) != kv::vbRetry) return;
+                if (ManejaError(kModuloConsola, QStringLiteral("RegistrarChecadasDirectivos"), s.sql(), true) != kv::vbRetry) return;
             }
             // Each generated punch is logged at its own time, coded with the slot it filled.
             struct P {

@@ -17,7 +17,7 @@
 namespace kv::devices::EmpleadosSinHuella {
 
 namespace {
-const QString kModulo = QStringLiteral("REP_EMPSINHUELLA");
+const QString kModuloSinHuella = QStringLiteral("REP_EMPSINHUELLA");
 } // namespace
 
 QStringList Reporte(const QVector<QString>& usuarios, qint32 cuenta, Filtros& f, bool& ok)
@@ -43,7 +43,7 @@ QStringList Reporte(const QVector<QString>& usuarios, qint32 cuenta, Filtros& f,
 
     QSet<long> enReloj;
     for (qint32 i = 1; i <= cuenta && i < usuarios.size(); ++i) enReloj.insert(RutinasAsistencia::lVal(usuarios.at(i)));
-    nRecordset rs = kv::sql::abrir(sql, filtro.valores(), {kModulo, QStringLiteral("Reporte")});
+    nRecordset rs = kv::sql::abrir(sql, filtro.valores(), {kModuloSinHuella, QStringLiteral("Reporte")});
     if (!rs.ok()) return out;
     for (; !rs.eof(); rs.moveNext()) {
         const long emp = long(rs.toLong(QStringLiteral("NTRAB")));

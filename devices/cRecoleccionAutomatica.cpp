@@ -10,7 +10,7 @@
 namespace kv::devices {
 
 namespace {
-void log(const QString& text)
+void logAutomatico(const QString& text)
 {
     Globales::AgregarComentario(text, Relojes::Rich1(), 0);
 }
@@ -122,14 +122,14 @@ bool cRecoleccionAutomatica::Tick(const QTime& now, bool ocupado)
 {
     if (!Debe(now, ocupado)) return false;
     if (m_bRespaldarySincronizar) {
-        log(QStringLiteral("<--Iniciando respaldo de huellas y sincronización de relojes."));
+        logAutomatico(QStringLiteral("<--Iniciando respaldo de huellas y sincronización de relojes."));
         if (respaldarHuellas) respaldarHuellas();
-        log(QStringLiteral(" * Respaldo de huellas finalizado. Continua Sincronización."));
+        logAutomatico(QStringLiteral(" * Respaldo de huellas finalizado. Continua Sincronización."));
         const bool ok = sincronizar ? sincronizar() : false;
-        log(ok ? QStringLiteral(" * Sincronización de relojes finalizada.") : QStringLiteral(" * Ocurrió en error al sincronizar relojes."));
-        log(QStringLiteral("-->Termina respaldo de huellas y sincronización de relojes."));
+        logAutomatico(ok ? QStringLiteral(" * Sincronización de relojes finalizada.") : QStringLiteral(" * Ocurrió en error al sincronizar relojes."));
+        logAutomatico(QStringLiteral("-->Termina respaldo de huellas y sincronización de relojes."));
     }
-    log(QStringLiteral("Iniciando recolección automática."));
+    logAutomatico(QStringLiteral("Iniciando recolección automática."));
     // Fixed times are kept by minute, so the same minute cannot start twice.
     m_dtUltimaRecoleccion = m_iTipoLectura == 0 ? QTime(now.hour(), now.minute()) : now;
     m_bRecolectando = true;

@@ -14,6 +14,7 @@
 #include "devices/ZK_WZ.h"
 #include "core/ui/ArrastraForma.h"
 #include "core/ui/CamposVentana.h"
+#include "core/ui/Constructor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,20 +26,8 @@
 namespace kv::devices {
 
 namespace {
-constexpr int kTwips = 15;
 const QString kExito = QStringLiteral("Conexión exitosa!");
 const QString kFallo = QStringLiteral("Falló conexión");
-
-nText* campo(QWidget* parent, const QString& caption, int edit = nText::Alfabetico, double largo = 0)
-{
-    auto* t = new nText(parent);
-    t->setEdit(edit);
-    t->setCaption(caption);
-    t->setCaptionWidth(1800);
-    if (largo > 0) t->setMaxLength(largo);
-    t->setMinimumHeight(22);
-    return t;
-}
 
 // The help-bar text of a field.
 void ayuda(nText* t, const QString& texto)
@@ -46,17 +35,7 @@ void ayuda(nText* t, const QString& texto)
     QObject::connect(t, &nText::HelpText, t, [texto](QString& s) { s = texto; });
 }
 
-nCheck* casilla(QWidget* parent, const QString& caption)
-{
-    auto* c = new nCheck(parent);
-    c->setCaption(caption);
-    c->setMinimumHeight(20);
-    return c;
-}
-
-using CamposVentana::indicador;
-
-QString texto(nText* t)
+QString textoDe(nText* t)
 {
     return t ? t->Text().toString() : QString();
 }
@@ -68,10 +47,23 @@ bool limiteValido(long n)
     return false;
 }
 
-long numero(nText* t)
+long numeroDe(nText* t)
 {
     return t ? long(t->Text().toDouble()) : 0;
 }
+
+// The fields of the SQL tab: caption and help-bar text.
+const char* const kCamposSql[][2] = {
+    {"Servidor:", "Nombre del servidor (incluye ruta)."},
+    {"Base datos:", "Nombre de la Base de datos."},
+    {"Usuario:", "Clave de usuario con permiso para acceder al Servidor y su Base de datos."},
+    {"Password:", "Password del usuario."},
+    {"Id Reloj:", "Id Reloj del cual se filtraran sus checadas."},
+    {"Tabla:", "Nombre de la Tabla de la Base de datos."},
+    {"Campo IdReloj", "Nombre del campo IdReloj de la Tabla."},
+    {"Campo IdTrab.", "Nombre del campo IdTrabajador de la Tabla."},
+    {"Campo FechaH", "Nombre del campo FechaHora de la Tabla."},
+};
 } // namespace
 
 cVentanaReloj::cVentanaReloj(int tipo, quint8 clave, QWidget* parent) : QDialog(parent)
@@ -96,15 +88,15 @@ void cVentanaReloj::construir()
     const int tipo = m_c.tipo;
     const bool hp = tipo == 1;
     setWindowTitle(hp ? QStringLiteral("Catálogo de relojes RSI Hand Punch") : QStringLiteral("Catálogo de relojes BIONET"));
+    ui::Constructor b(this);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(10, 6, 10, 10);
 
-    m_caption = new nLabel(this);
-    m_caption->setCaption(tipo == 1   ? QStringLiteral("Relojes HandPunch")
-                          : tipo == 5 ? QStringLiteral("Relojes Bionet")
-                          : tipo == 7 ? QStringLiteral("Relojes BioLite Net")
-                                      : QStringLiteral("Relojes STA2"));
-    m_caption->setMinimumHeight(960 / kTwips / 2);
+    m_caption = b.etiqueta(this, {"", tipo == 1   ? QStringLiteral("Relojes HandPunch")
+                                      : tipo == 5 ? QStringLiteral("Relojes Bionet")
+                                      : tipo == 7 ? QStringLiteral("Relojes BioLite Net")
+                                                  : QStringLiteral("Relojes STA2")});
+    m_caption->setMinimumHeight(ui::px(960) / 2);
     ArrastraForma::instalar(this, m_caption);
     v->addWidget(m_caption);
 
@@ -112,14 +104,13 @@ void cVentanaReloj::construir()
     // The key looks up the catalogue's clocks of this window's kind (a key of another kind is a
     // new clock here) and takes keys that are not in it yet. Zero stays zero: it is the key of a
     // new clock when every key is taken, never "the first clock".
-    txtClave = campo(this, QStringLiteral("Clave"), nText::Catalogos, 3);
+    txtClave = b.texto(this, {"", nText::Catalogos, "Clave", 1800, 0, 0, 0, 3});
     txtClave->setCatalogo(QStringLiteral("RELOJES"));
     txtClave->setCatRestriccion(QStringLiteral("[Rel_Tipo] = %1").arg(tipo));
     txtClave->setEditCatalogoNuevos(true);
     txtClave->setEditPermiteCero(true);
-    m_nuevo = new nLabel(this);
-    m_nuevo->setCaption(QStringLiteral("Registro nuevo"));
-    txtDescripcion = campo(this, QStringLiteral("Descripción"), nText::Alfabetico, hp ? 30 : 15);
+    m_nuevo = b.etiqueta(this, {"", "Registro nuevo"});
+    txtDescripcion = b.texto(this, {"", nText::Alfabetico, "Descripción", 1800, 0, 0, 0, hp ? 30.0 : 15.0});
     txtDescripcion->setEditMayusculas(!hp);
     if (tipo == 5) {
         ayuda(txtClave, QStringLiteral("Clave del Reloj."));
@@ -128,12 +119,11 @@ void cVentanaReloj::construir()
     g->addWidget(txtClave, 0, 0);
     g->addWidget(m_nuevo, 0, 1);
     g->addWidget(txtDescripcion, 1, 0, 1, 2);
-    int row = 2;
     if (!hp) {
-        txtSerie = campo(this, QStringLiteral("Número de serie"), nText::Alfabetico, 15);
-        txtPassword = campo(this, QStringLiteral("Password"), nText::numeros, 10);
-        g->addWidget(txtSerie, row++, 0, 1, 2);
-        g->addWidget(txtPassword, row++, 0, 1, 2);
+        txtSerie = b.texto(this, {"", nText::Alfabetico, "Número de serie", 1800, 0, 0, 0, 15});
+        txtPassword = b.texto(this, {"", nText::numeros, "Password", 1800, 0, 0, 0, 10});
+        g->addWidget(txtSerie, 2, 0, 1, 2);
+        g->addWidget(txtPassword, 3, 0, 1, 2);
     }
     v->addLayout(g);
     connect(txtClave, &nText::Validar, this, [this](QVariant& value, bool& cancel) {
@@ -147,26 +137,65 @@ void cVentanaReloj::construir()
         BuscaRegistro(quint8(k));
     });
 
+    v->addWidget(construirPestanas(b), 1);
+
+    construirOpciones(b, v);
+
+    // Test, status and the two indicators.
+    auto* prueba = new QHBoxLayout;
+    btnProbar = b.boton(this, {"", "Probar cone&xión"});
+    m_ok = CamposVentana::indicador(this, QColor(0, 192, 0));
+    m_falla = CamposVentana::indicador(this, QColor(220, 0, 0));
+    m_estado = b.etiqueta(this, {"", "Datos correctos!"});
+    m_estado->hide();
+    prueba->addWidget(btnProbar);
+    if (tipo == 5) {
+        btnProducto = b.boton(this, {"", "ProductoNombre"});
+        prueba->addWidget(btnProducto);
+        connect(btnProducto, &nButton::Click, this, &cVentanaReloj::ProductoNombre);
+    }
+    prueba->addWidget(m_ok);
+    prueba->addWidget(m_falla);
+    prueba->addWidget(m_estado, 1);
+    v->addLayout(prueba);
+    connect(btnProbar, &nButton::Click, this, [this] { Probar(); });
+
+    auto* botones = new QHBoxLayout;
+    btnAceptar = b.boton(this, {"", "Aceptar"});
+    btnAceptar->setButtonStyle(OkButton);
+    btnAceptar->setCaption(QStringLiteral("Aceptar"));
+    btnCancelar = b.boton(this, {"", "Cancelar"});
+    btnCancelar->setButtonStyle(CancelButton);
+    btnCancelar->setCaption(QStringLiteral("Cancelar"));
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    v->addLayout(botones);
+    connect(btnAceptar, &nButton::Click, this, [this] { Aceptar(); });
+    connect(btnCancelar, &nButton::Click, this, &cVentanaReloj::Cancelar);
+    b.terminar();
+    m_tabs->FormLoad();
+}
+
+QWidget* cVentanaReloj::construirPestanas(ui::Constructor& b)
+{
+    const int tipo = m_c.tipo;
+    const bool hp = tipo == 1;
+    const bool serial = tipo == 1 || tipo == 5;
     // Tabs: one frame each, placed by the strip.
     auto* host = new QWidget(this);
     host->setMinimumSize(480, tipo == 5 ? 330 : 120);
-    m_tabs = new nTabStrip(host);
-    const bool serial = tipo == 1 || tipo == 5;
-    m_tabs->setTabs(tipo == 5 ? 3 : serial ? 2 : 1);
-    m_tabs->setCaption(1, QStringLiteral("Comunicación LAN"));
-    m_tabs->setFrame(1, QStringLiteral("fraLan"));
-    if (serial) {
-        m_tabs->setCaption(2, QStringLiteral("Comunicación serial"));
-        m_tabs->setFrame(2, QStringLiteral("fraSerial"));
-    }
-    if (tipo == 5) {
-        m_tabs->setCaption(3, QStringLiteral("Conexión SQL"));
-        m_tabs->setFrame(3, QStringLiteral("fraSql"));
-    }
+    QStringList tabs{QStringLiteral("Comunicación LAN")};
+    if (serial) tabs << QStringLiteral("Comunicación serial");
+    if (tipo == 5) tabs << QStringLiteral("Conexión SQL");
+    m_tabs = b.pestanas(host, QString(), 0, 0, 0, 0, tabs);
+    const char* const frames[] = {"fraLan", "fraSerial", "fraSql"};
+    for (int i = 0; i < tabs.size(); ++i) m_tabs->setFrame(i + 1, QString::fromUtf8(frames[i]));
+
     auto* lan = new QWidget(host);
     lan->setObjectName(QStringLiteral("fraLan"));
     auto* ll = new QVBoxLayout(lan);
-    txtIp = campo(lan, QStringLiteral("Dirección IP"), nText::Alfabetico, hp ? 15 : 50);
+    txtIp = b.texto(lan, {"", nText::Alfabetico, "Dirección IP", 1800, 0, 0, 0, hp ? 15.0 : 50.0});
     if (hp) txtIp->setEditFiltro(QStringLiteral("0123456789.")); // the readers take a numeric address only
     else txtIp->setToolTip(QStringLiteral("Indique la dirección ip o el dominio."));
     if (tipo == 5) ayuda(txtIp, QStringLiteral("Dirección IP del Reloj."));
@@ -178,8 +207,8 @@ void cVentanaReloj::construir()
     auto* ser = new QWidget(host);
     ser->setObjectName(QStringLiteral("fraSerial"));
     auto* sl = new QGridLayout(ser);
-    txtPuerto = campo(ser, QStringLiteral("Puerto"), nText::ComboList);
-    txtVelocidad = campo(ser, QStringLiteral("Velocidad"), nText::ComboList);
+    txtPuerto = b.texto(ser, {"", nText::ComboList, "Puerto", 1800});
+    txtVelocidad = b.texto(ser, {"", nText::ComboList, "Velocidad", 1800});
     if (hp) {
         for (int i = 0; i < 8; ++i) txtPuerto->AddItem(QStringLiteral("COM %1").arg(i + 1), i + 1, i);
         for (int s : {1200, 2400, 4800, 9600}) txtVelocidad->AddItem(QString::number(s), s, s);
@@ -190,9 +219,8 @@ void cVentanaReloj::construir()
     sl->addWidget(txtPuerto, 0, 0);
     sl->addWidget(txtVelocidad, 1, 0);
     if (!hp) {
-        btnDetectar = new nButton(ser);
-        btnDetectar->setCaption(QStringLiteral("Detectar puerto"));
-        lblDetectar = new nLabel(ser);
+        btnDetectar = b.boton(ser, {"", "Detectar puerto"});
+        lblDetectar = b.etiqueta(ser, {});
         sl->addWidget(btnDetectar, 0, 1);
         sl->addWidget(lblDetectar, 1, 1);
         connect(btnDetectar, &nButton::Click, this, &cVentanaReloj::DetectarPuerto);
@@ -203,103 +231,62 @@ void cVentanaReloj::construir()
         auto* sq = new QWidget(host);
         sq->setObjectName(QStringLiteral("fraSql"));
         auto* ql = new QVBoxLayout(sq);
-        const char* const captions[] = {"Servidor:", "Base datos:", "Usuario:", "Password:", "Id Reloj:",
-                                        "Tabla:", "Campo IdReloj", "Campo IdTrab.", "Campo FechaH"};
-        const char* const ayudas[] = {"Nombre del servidor (incluye ruta).",
-                                      "Nombre de la Base de datos.",
-                                      "Clave de usuario con permiso para acceder al Servidor y su Base de datos.",
-                                      "Password del usuario.",
-                                      "Id Reloj del cual se filtraran sus checadas.",
-                                      "Nombre de la Tabla de la Base de datos.",
-                                      "Nombre del campo IdReloj de la Tabla.",
-                                      "Nombre del campo IdTrabajador de la Tabla.",
-                                      "Nombre del campo FechaHora de la Tabla."};
-        for (int i = 0; i < 9; ++i) {
-            nText* t = campo(sq, QString::fromUtf8(captions[i]), nText::Alfabetico, 50);
-            ayuda(t, QString::fromUtf8(ayudas[i]));
-            if (i == 3) t->setPasswordChar(QStringLiteral("*"));
+        for (const auto& [caption, texto] : kCamposSql) {
+            nText* t = b.texto(sq, {"", nText::Alfabetico, QString::fromUtf8(caption), 1800, 0, 0, 0, 50});
+            ayuda(t, QString::fromUtf8(texto));
             txtSql << t;
             ql->addWidget(t);
         }
+        txtSql[3]->setPasswordChar(QStringLiteral("*"));
     }
-    v->addWidget(host, 1);
     host->installEventFilter(this);
+    return host;
+}
 
-    // Options of kinds 5, 7 and 8.
+// Options of kinds 5, 7 and 8, and the wait of the others.
+void cVentanaReloj::construirOpciones(ui::Constructor& b, QVBoxLayout* v)
+{
+    const int tipo = m_c.tipo;
+    const bool hp = tipo == 1;
     if (!hp) {
         auto* lim = new QHBoxLayout;
-        txtLimite = campo(this, QStringLiteral("Borrar los registros cuando las memoria alcancen los"), nText::numeros, 4);
-        txtLimite->setCaptionWidth(5200);
+        txtLimite = b.texto(this, {"", nText::numeros, "Borrar los registros cuando las memoria alcancen los", 5200, 0, 0, 0, 4});
+        txtLimite->setMinimumWidth(ui::px(5200 + 900)); // the caption and room for the number
         // The entries travel with the field; what is stored is the number the field holds.
         txtLimite->AddItem(QStringLiteral("10% - 3 mil "), QVariant(), 1);
         txtLimite->AddItem(QStringLiteral("30% - 9 mil "), QVariant(), 2);
         txtLimite->AddItem(QStringLiteral("50% - 15 mil "), QVariant(), 3);
-        auto* registros = new nLabel(this);
-        registros->setCaption(QStringLiteral("Registros"));
         lim->addWidget(txtLimite);
-        lim->addWidget(registros);
+        lim->addWidget(b.etiqueta(this, {"", "Registros"}));
         v->addLayout(lim);
         connect(txtLimite, &nText::Validar, this, [](QVariant& value, bool& cancel) { cancel = !limiteValido(long(value.toDouble())); });
-        chkBorrar = casilla(this, QStringLiteral("Borrar registros después de Recolectar datos."));
-        chkComedor = casilla(this, QStringLiteral("Usar para comedor."));
-        chkMultimedia = casilla(this, tipo == 7 ? QStringLiteral("Biolite 2 (Requiere VuzeriRuv)")
-                                                : QStringLiteral("Reloj Multimedia  (F1500, iFace)"));
-        v->addWidget(chkBorrar);
-        v->addWidget(chkComedor);
-        v->addWidget(chkMultimedia);
+        QList<nCheck*> opciones = b.casillas(this, {{"", "Borrar registros después de Recolectar datos."},
+                                                    {"", "Usar para comedor."},
+                                                    {"", tipo == 7 ? QStringLiteral("Biolite 2 (Requiere VuzeriRuv)")
+                                                                   : QStringLiteral("Reloj Multimedia  (F1500, iFace)")}});
+        chkBorrar = opciones[0];
+        chkComedor = opciones[1];
+        chkMultimedia = opciones[2];
         if (tipo == 5) {
-            chkRostro = casilla(this, QStringLiteral("Reloj con función de rostro"));
-            chkSoloKiosko = casilla(this, QStringLiteral("Sólo enviar checadas a Kiosko Web Paylorn al recolectar"));
-            chkImportarKiosko = casilla(this, QStringLiteral("Importar checadas enviadas a Kiosko Web Paylorn"));
-            chkSql = casilla(this, QStringLiteral("Conexión SQL"));
-            for (nCheck* c : {chkRostro, chkSoloKiosko, chkImportarKiosko, chkSql}) v->addWidget(c);
+            opciones << b.casillas(this, {{"", "Reloj con función de rostro"},
+                                          {"", "Sólo enviar checadas a Kiosko Web Paylorn al recolectar"},
+                                          {"", "Importar checadas enviadas a Kiosko Web Paylorn"},
+                                          {"", "Conexión SQL"}});
+            chkRostro = opciones[3];
+            chkSoloKiosko = opciones[4];
+            chkImportarKiosko = opciones[5];
+            chkSql = opciones[6];
         }
+        for (nCheck* c : opciones) v->addWidget(c);
     }
     if (tipo != 5) {
-        txtEspera = campo(this, hp ? QStringLiteral("Tiempo de espera (segundos), Vacío = Sin tiempo de espera.")
-                                   : QStringLiteral("Tiempo de espera (segundos)"),
-                          nText::Alfabetico, 3);
+        txtEspera = b.texto(this, {"", nText::Alfabetico,
+                                   hp ? QStringLiteral("Tiempo de espera (segundos), Vacío = Sin tiempo de espera.")
+                                      : QStringLiteral("Tiempo de espera (segundos)"),
+                                   5200, 0, 0, 0, 3});
         txtEspera->setEditAlfabeticoFiltro(nText::SoloDigitos);
-        txtEspera->setCaptionWidth(5200);
         v->addWidget(txtEspera);
     }
-
-    // Test, status and the two indicators.
-    auto* prueba = new QHBoxLayout;
-    btnProbar = new nButton(this);
-    btnProbar->setCaption(QStringLiteral("Probar cone&xión"));
-    m_ok = indicador(this, QColor(0, 192, 0));
-    m_falla = indicador(this, QColor(220, 0, 0));
-    m_estado = new nLabel(this);
-    m_estado->setCaption(QStringLiteral("Datos correctos!"));
-    m_estado->hide();
-    prueba->addWidget(btnProbar);
-    if (tipo == 5) {
-        btnProducto = new nButton(this);
-        btnProducto->setCaption(QStringLiteral("ProductoNombre"));
-        prueba->addWidget(btnProducto);
-        connect(btnProducto, &nButton::Click, this, &cVentanaReloj::ProductoNombre);
-    }
-    prueba->addWidget(m_ok);
-    prueba->addWidget(m_falla);
-    prueba->addWidget(m_estado, 1);
-    v->addLayout(prueba);
-    connect(btnProbar, &nButton::Click, this, [this] { Probar(); });
-
-    auto* botones = new QHBoxLayout;
-    btnAceptar = new nButton(this);
-    btnAceptar->setButtonStyle(OkButton);
-    btnAceptar->setCaption(QStringLiteral("Aceptar"));
-    btnCancelar = new nButton(this);
-    btnCancelar->setButtonStyle(CancelButton);
-    btnCancelar->setCaption(QStringLiteral("Cancelar"));
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(btnCancelar);
-    v->addLayout(botones);
-    connect(btnAceptar, &nButton::Click, this, [this] { Aceptar(); });
-    connect(btnCancelar, &nButton::Click, this, &cVentanaReloj::Cancelar);
-    m_tabs->FormLoad();
 }
 
 void cVentanaReloj::BuscaRegistro(quint8 clave)
@@ -344,16 +331,16 @@ void cVentanaReloj::BuscaRegistro(quint8 clave)
 
 void cVentanaReloj::leerCampos()
 {
-    m_c.clave = quint8(numero(txtClave));
-    m_c.descripcion = texto(txtDescripcion);
+    m_c.clave = quint8(numeroDe(txtClave));
+    m_c.descripcion = textoDe(txtDescripcion);
     if (m_c.tipo != 1) m_c.descripcion = m_c.descripcion.toUpper().left(15);
-    m_c.serie = texto(txtSerie);
-    m_c.password = txtPassword && numero(txtPassword) != 0 ? QString::number(numero(txtPassword)) : QString();
-    m_c.ip = texto(txtIp);
+    m_c.serie = textoDe(txtSerie);
+    m_c.password = txtPassword && numeroDe(txtPassword) != 0 ? QString::number(numeroDe(txtPassword)) : QString();
+    m_c.ip = textoDe(txtIp);
     m_c.puerto = txtPuerto->Text().toInt();
     m_c.velocidad = txtVelocidad->Text().toInt();
-    if (txtLimite) m_c.limite = numero(txtLimite);
-    if (m_c.tipo == 1) m_c.espera = texto(txtEspera);
+    if (txtLimite) m_c.limite = numeroDe(txtLimite);
+    if (m_c.tipo == 1) m_c.espera = textoDe(txtEspera);
     auto on = [](nCheck* c) { return c && c->Value(); };
     m_c.borrar = on(chkBorrar);
     m_c.comedor = on(chkComedor);
@@ -363,7 +350,7 @@ void cVentanaReloj::leerCampos()
     m_c.importarKiosko = on(chkImportarKiosko);
     m_c.conexionSql = on(chkSql);
     m_c.sql = QStringList();
-    for (int i = 0; i < 9; ++i) m_c.sql << (i < txtSql.size() ? texto(txtSql[i]) : QString());
+    for (int i = 0; i < 9; ++i) m_c.sql << (i < txtSql.size() ? textoDe(txtSql[i]) : QString());
 }
 
 bool cVentanaReloj::Aceptar()
@@ -381,7 +368,7 @@ bool cVentanaReloj::Aceptar()
         return false;
     }
     if (m_c.tipo == 7 || m_c.tipo == 8)
-        RutinasAsistencia::RegisterPut(m_c.tipo == 7 ? QStringLiteral("SUPREMATE") : QStringLiteral("STA2TE"), texto(txtEspera));
+        RutinasAsistencia::RegisterPut(m_c.tipo == 7 ? QStringLiteral("SUPREMATE") : QStringLiteral("STA2TE"), textoDe(txtEspera));
     m_cancel = false;
     accept();
     return true;
@@ -395,7 +382,7 @@ void cVentanaReloj::Cancelar()
 
 bool cVentanaReloj::ValidarLimite()
 {
-    if (!txtLimite || limiteValido(numero(txtLimite))) return true;
+    if (!txtLimite || limiteValido(numeroDe(txtLimite))) return true;
     txtLimite->setFocus();
     return false;
 }
@@ -551,7 +538,7 @@ bool cVentanaReloj::empezarPrueba()
     m_estado->setCaption(QStringLiteral("Conectando..."));
     m_estado->show();
     QCoreApplication::processEvents();
-    if (tabSeleccionado() == TabLan && texto(txtIp).trimmed().isEmpty()) {
+    if (tabSeleccionado() == TabLan && textoDe(txtIp).trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("Falta indicar la dirección IP."), kv::vbExclamation);
         habilitarPrueba(true);
         txtIp->setFocus();
@@ -617,7 +604,7 @@ void cVentanaReloj::DetectarPuerto()
     ZK_WZ zk;
     zk.gTipoConn = 1;
     Relojes::gRelojTipo = 5;
-    zk.sNombre = texto(txtDescripcion);
+    zk.sNombre = textoDe(txtDescripcion);
     for (int n = 1; m_detectando; ++n) {
         lblDetectar->setCaption(QStringLiteral("Buscando puerto..."));
         QCoreApplication::processEvents();

@@ -9,11 +9,15 @@
 #include <functional>
 
 class QFrame;
+class QVBoxLayout;
 class nButton;
 class nCheck;
 class nLabel;
 class nTabStrip;
 class nText;
+namespace ui {
+class Constructor;
+}
 
 namespace kv::devices {
 
@@ -85,6 +89,9 @@ protected:
 
 private:
     void construir();
+    // The tab strip of the connection pages in its host widget.
+    QWidget* construirPestanas(ui::Constructor& b);
+    void construirOpciones(ui::Constructor& b, QVBoxLayout* v);
     void leerCampos();
     bool empezarPrueba();
     void habilitarPrueba(bool on);

@@ -56,13 +56,17 @@ nText* Constructor::texto(QWidget* padre, const Texto& d)
 
 nCheck* Constructor::casilla(QWidget* padre, const Casilla& d)
 {
-    return captionado<nCheck>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
+    auto* c = captionado<nCheck>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
+    // without a width a layout places it: the box has no size of its own to offer
+    if (d.w == 0) c->setMinimumHeight(20);
+    return c;
 }
 
 nLabel* Constructor::etiqueta(QWidget* padre, const Etiqueta& d)
 {
     auto* l = captionado<nLabel>(padre, d.nombre, d.caption, d.x, d.y, d.w, d.h);
     l->setWordWrap(d.h >= 400);
+    if (d.h >= 400 && d.w > 0) m_envueltas.append({l, px(d.w)});
     return l;
 }
 
@@ -96,7 +100,8 @@ nGrid* Constructor::rejilla(QWidget* padre, const QString& nombre, int x, int y,
             if (columnas[c].ancho == 0) g->setColVisible(c + 1, false);
         }
     }
-    g->setGeometry(px(x), px(y), px(w), px(h));
+    // without a size a layout places it, from the size a new widget has
+    if (w > 0 || h > 0) g->setGeometry(px(x), px(y), px(w), px(h));
     m_propios << g;
     return g;
 }
@@ -115,7 +120,10 @@ nTabStrip* Constructor::pestanas(QWidget* padre, const QString& nombre, int x, i
 nFrame* Constructor::pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption)
 {
     auto* f = new nFrame(strip);
-    f->setObjectName(nombre);
+    // "Frame1(2)": the second frame of the array Frame1, which the strip finds by its index
+    const int abre = int(nombre.indexOf(QLatin1Char('(')));
+    f->setObjectName(abre < 0 ? nombre : nombre.left(abre));
+    if (abre >= 0) f->setProperty("Index", nombre.mid(abre + 1).chopped(1).toInt());
     if (!caption.isEmpty()) strip->setCaption(tab, caption);
     strip->setFrame(tab, nombre);
     m_paginas.append({strip, f});
@@ -149,9 +157,11 @@ QList<nLabel*> Constructor::etiquetas(QWidget* padre, std::initializer_list<Etiq
 
 // Whether c can take the rectangle r without covering a neighbour it did not cover already.
 // Hidden controls count when the builder placed them (they show later); a window, a frame or a
-// page of the builder grows afterwards, any other parent limits the room.
+// page of the builder grows afterwards, any other parent limits the room. The gap kept from a
+// neighbour is kept along the growth only: the rows just above and below do not block growing
+// to the right.
 static bool libre(const QWidget* c, const QRect& r, const QSet<QWidget*>& propios, const QSet<QWidget*>& paginas,
-                  bool padreCrece)
+                  bool padreCrece, bool derecha)
 {
     const QWidget* padre = c->parentWidget();
     if (!padre) return true;
@@ -162,7 +172,8 @@ static bool libre(const QWidget* c, const QRect& r, const QSet<QWidget*>& propio
         if (s->isHidden() && !propios.contains(s)) continue;
         const QRect g = s->geometry();
         if (g.intersects(c->geometry())) continue; // placed over it on purpose
-        if (g.adjusted(-kHueco, -kHueco, kHueco, kHueco).intersects(r)) return false;
+        const QRect hueco = derecha ? g.adjusted(-kHueco, 0, kHueco, 0) : g.adjusted(0, -kHueco, 0, kHueco);
+        if (hueco.intersects(r)) return false;
     }
     return true;
 }
@@ -173,7 +184,7 @@ bool Constructor::libreDerecha(QWidget* c, int ancho) const
     for (const auto& p : m_paginas) paginas << p.second;
     QWidget* padre = c->parentWidget();
     const bool crece = padre == m_ventana || m_marcos.contains(padre) || paginas.contains(padre);
-    return libre(c, QRect(c->x(), c->y(), ancho, c->height()), m_propios, paginas, crece);
+    return libre(c, QRect(c->x(), c->y(), ancho, c->height()), m_propios, paginas, crece, true);
 }
 
 bool Constructor::libreAbajo(QWidget* c, int alto) const
@@ -182,7 +193,7 @@ bool Constructor::libreAbajo(QWidget* c, int alto) const
     for (const auto& p : m_paginas) paginas << p.second;
     QWidget* padre = c->parentWidget();
     const bool crece = padre == m_ventana || m_marcos.contains(padre) || paginas.contains(padre);
-    return libre(c, QRect(c->x(), c->y(), c->width(), alto), m_propios, paginas, crece);
+    return libre(c, QRect(c->x(), c->y(), c->width(), alto), m_propios, paginas, crece, false);
 }
 
 void Constructor::ajustarCaption(QWidget* c)
@@ -298,6 +309,8 @@ void Constructor::terminar()
     // a window laid out by layouts: each control asks for the room of its whole caption
     if (m_ventana && m_ventana->layout()) {
         CamposVentana::ajustar(m_ventana);
+        for (const auto& [l, ancho] : m_envueltas)
+            l->setMinimumHeight(l->fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, l->CurrentCaption()).height() + 6);
         return;
     }
     for (QWidget* c : m_controles) ajustarCaption(c);

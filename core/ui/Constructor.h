@@ -39,6 +39,7 @@ struct Texto {
     int h = 285;
 };
 
+// A check box; one without a width is placed by a layout and keeps one line of height.
 struct Casilla {
     QString nombre{};
     QString caption{};
@@ -46,7 +47,8 @@ struct Casilla {
     int h = 255;
 };
 
-// A label; two lines tall or more (h >= 400) it wraps its words.
+// A label; two lines tall or more (h >= 400) it wraps its words. Placed by a layout, a wrapped
+// label with a width keeps the height its text takes at that width.
 struct Etiqueta {
     QString nombre{};
     QString caption{};
@@ -92,7 +94,8 @@ public:
     // A tab strip with one tab per caption.
     nTabStrip* pestanas(QWidget* padre, const QString& nombre, int x, int y, int w, int h, const QStringList& captions);
     // The page of tab (1-based): a frame named nombre inside the strip, shown over its client
-    // area while the tab is selected; a caption given becomes the tab's.
+    // area while the tab is selected; a caption given becomes the tab's. A name with an index,
+    // "Frame1(2)", makes the frame an element of the array Frame1.
     nFrame* pagina(nTabStrip* strip, int tab, const QString& nombre, const QString& caption = QString());
 
     // Tables: one control per description, in order.
@@ -119,6 +122,7 @@ private:
     QList<QWidget*> m_marcos;
     QList<QPair<nTabStrip*, nFrame*>> m_paginas;
     QSet<QWidget*> m_propios;
+    QList<QPair<nLabel*, int>> m_envueltas; // wrapped labels and their widths in pixels
 };
 
 } // namespace ui

@@ -69,7 +69,7 @@ TEST_P(ImportReproceso, AStoppedImportLeavesTheRowsAsTheyWere)
 }
 
 namespace {
-QString registro(long emp, const QDateTime& t)
+QString lineaReproceso(long emp, const QDateTime& t)
 {
     return QString::number(emp).rightJustified(8, QLatin1Char('0')) + t.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral("000");
 }
@@ -111,7 +111,7 @@ TEST_P(ImportReproceso, RerunningAReprocessKeepsTheLogAndLogsNoRefusal)
     empleado(1, 1);
     QString texto;
     for (int i = 0; i < 4; ++i)
-        for (QTime h : {QTime(8, 0), QTime(17, 0)}) texto += registro(1, QDateTime(d.addDays(i), h)) + QStringLiteral("\n");
+        for (QTime h : {QTime(8, 0), QTime(17, 0)}) texto += lineaReproceso(1, QDateTime(d.addDays(i), h)) + QStringLiteral("\n");
     const QString archivo = this->archivo(QStringLiteral("mismo.txt"));
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -146,8 +146,8 @@ TEST_P(ImportReproceso, EachEmployeeIsCommittedBeforeTheNextOneStarts)
     const QString archivo = this->archivo(QStringLiteral("dos.txt"));
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write((registro(1, QDateTime(d, QTime(8, 0))) + QStringLiteral("\n") + registro(1, QDateTime(d, QTime(17, 0)))
-             + QStringLiteral("\n") + registro(2, QDateTime(d, QTime(8, 5))) + QStringLiteral("\n"))
+    f.write((lineaReproceso(1, QDateTime(d, QTime(8, 0))) + QStringLiteral("\n") + lineaReproceso(1, QDateTime(d, QTime(17, 0)))
+             + QStringLiteral("\n") + lineaReproceso(2, QDateTime(d, QTime(8, 5))) + QStringLiteral("\n"))
                 .toLatin1());
     f.close();
     auto otra = db().openAnother();

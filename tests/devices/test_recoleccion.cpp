@@ -10,7 +10,7 @@ using namespace kv::devices;
 namespace {
 
 const QDate dia(2024, 3, 5);
-QDateTime at(int h, int m) { return QDateTime(dia, QTime(h, m)); }
+QDateTime momento(int h, int m) { return QDateTime(dia, QTime(h, m)); }
 
 class Recoleccion : public DevicesTest {
 protected:
@@ -37,7 +37,7 @@ protected:
 TEST_P(Recoleccion, NoBackupFileSettingRefusesBeforeAnyClock)
 {
     auto zk = SimClockNet::add(QStringLiteral("10.1.0.1"));
-    zk->addPunch(101, at(8, 1));
+    zk->addPunch(101, momento(8, 1));
     reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.1.0.1"), true));
     ajuste(QStringLiteral("FILE_OUT"), QStringLiteral("  "));
     consola.CargarRelojes();
@@ -52,22 +52,22 @@ TEST_P(Recoleccion, NoBackupFileSettingRefusesBeforeAnyClock)
 TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
 {
     auto zk = SimClockNet::add(QStringLiteral("10.1.0.1"));
-    zk->addPunch(101, at(8, 1), 0);
-    zk->addPunch(101, at(17, 2), 1);
+    zk->addPunch(101, momento(8, 1), 0);
+    zk->addPunch(101, momento(17, 2), 1);
     auto zkFalla = SimClockNet::add(QStringLiteral("10.1.0.2"));
-    zkFalla->addPunch(102, at(8, 3));
+    zkFalla->addPunch(102, momento(8, 3));
     zkFalla->failDownload = true;
     auto sup = SimClockNet::add(QStringLiteral("10.1.0.3"));
-    sup->addPunch(103, at(7, 58));
+    sup->addPunch(103, momento(7, 58));
     auto sta = SimClockNet::add(QStringLiteral("10.1.0.4"));
-    sta->addPunch(104, at(8, 0));
-    sta->addPunch(104, at(17, 0));
+    sta->addPunch(104, momento(8, 0));
+    sta->addPunch(104, momento(17, 0));
     sta->partialAfter = 1;
     auto hpLento = SimClockNet::add(QStringLiteral("10.1.0.5"));
-    hpLento->addPunch(105, at(8, 5));
+    hpLento->addPunch(105, momento(8, 5));
     hpLento->refuseConnect = true;
     auto hp = SimClockNet::add(QStringLiteral("10.1.0.6"));
-    hp->addPunch(106, at(8, 10));
+    hp->addPunch(106, momento(8, 10));
     hp->log.last().code = 1;
 
     reloj(1, 5, QStringLiteral("ZK OK"), datosRed(QStringLiteral("10.1.0.1"), true));
@@ -131,7 +131,7 @@ TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
     EXPECT_EQ(punchesOf(102), 1);
     EXPECT_EQ(punchesOf(105), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 104 AND Aud_Fecha = ")
-                     + Sql::sqlDateTime(at(17, 0))),
+                     + Sql::sqlDateTime(momento(17, 0))),
               1);
     EXPECT_EQ(zkFalla->logClears, 1);
     EXPECT_EQ(sta->logClears, 1);
@@ -141,9 +141,9 @@ TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
 TEST_P(Recoleccion, OneRowOnlyAndSupremaWaits)
 {
     auto a = SimClockNet::add(QStringLiteral("10.1.1.1"));
-    a->addPunch(101, at(8, 0));
+    a->addPunch(101, momento(8, 0));
     auto b = SimClockNet::add(QStringLiteral("10.1.1.2"));
-    b->addPunch(102, at(8, 0));
+    b->addPunch(102, momento(8, 0));
     reloj(1, 5, QStringLiteral("A"), datosRed(QStringLiteral("10.1.1.1"), false));
     reloj(1, 7, QStringLiteral("B"), datosRed(QStringLiteral("10.1.1.2"), true));
     consola.CargarRelojes();
@@ -171,8 +171,8 @@ TEST_P(Recoleccion, StartDateSkipsEarlierPunches)
 TEST_P(Recoleccion, DatabaseTimeOutDuringPlacementFailsTheRunAndKeepsTheStagedPunches)
 {
     auto sup = SimClockNet::add(QStringLiteral("10.1.3.1"));
-    sup->addPunch(101, at(8, 0));
-    sup->addPunch(102, at(8, 5));
+    sup->addPunch(101, momento(8, 0));
+    sup->addPunch(102, momento(8, 5));
     reloj(1, 7, QStringLiteral("SUPREMA"), datosRed(QStringLiteral("10.1.3.1"), true));
     consola.CargarRelojes();
 

@@ -16,7 +16,7 @@ using namespace kv::devices;
 namespace {
 
 const QDate diaExterna(2024, 3, 5);
-QDateTime at(const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)); }
+QDateTime momentoDel(const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)); }
 
 class RecoleccionExterna : public DevicesTest {
 protected:
@@ -84,7 +84,7 @@ protected:
 TEST_P(RecoleccionExterna, ChecksBeforeAnyClockIsContacted)
 {
     auto zk = SimClockNet::add(QStringLiteral("10.5.0.1"));
-    zk->addPunch(101, at(diaExterna, 8, 0));
+    zk->addPunch(101, momentoDel(diaExterna, 8, 0));
     reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.5.0.1"), false));
     consola.CargarRelojes();
     const QString pregunta = QStringLiteral("Indique la fecha inicial para importar checadas de la base de datos Temporal., "
@@ -130,14 +130,14 @@ TEST_P(RecoleccionExterna, StagedPunchesAreExportedAndWhatTheDatabaseHoldsIsPlac
 {
     const QDate sig = diaExterna.addDays(1);
     auto zk = SimClockNet::add(QStringLiteral("10.5.0.2"));
-    zk->addPunch(101, at(diaExterna, 8, 0), 0);
-    zk->addPunch(101, at(diaExterna, 17, 0), 1);
-    zk->addPunch(102, at(sig, 8, 5), 0);
+    zk->addPunch(101, momentoDel(diaExterna, 8, 0), 0);
+    zk->addPunch(101, momentoDel(diaExterna, 17, 0), 1);
+    zk->addPunch(102, momentoDel(sig, 8, 5), 0);
     reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.5.0.2"), true));
     consola.CargarRelojes();
     // Already in the outside table: an old row, and a punch another system wrote after the start.
-    externa(104, at(diaExterna.addDays(-1), 8, 0), 7, QStringLiteral("E"));
-    externa(103, at(sig, 12, 0), 6, QStringLiteral("E"));
+    externa(104, momentoDel(diaExterna.addDays(-1), 8, 0), 7, QStringLiteral("E"));
+    externa(103, momentoDel(sig, 12, 0), 6, QStringLiteral("E"));
     // The stored start is the next day: the earlier staged punch moves the read back to 07:59:59.
     ajuste(QStringLiteral("XAVUFEC"), QStringLiteral("06/03/2024 09:30:00"));
 
@@ -153,9 +153,9 @@ TEST_P(RecoleccionExterna, StagedPunchesAreExportedAndWhatTheDatabaseHoldsIsPlac
         QDateTime t;
         QString tipo;
     };
-    const QList<Esperado> esperados{{101, at(diaExterna, 8, 0), QStringLiteral("E")},
-                                    {101, at(diaExterna, 17, 0), QStringLiteral("S")},
-                                    {102, at(sig, 8, 5), QStringLiteral("E")}};
+    const QList<Esperado> esperados{{101, momentoDel(diaExterna, 8, 0), QStringLiteral("E")},
+                                    {101, momentoDel(diaExterna, 17, 0), QStringLiteral("S")},
+                                    {102, momentoDel(sig, 8, 5), QStringLiteral("E")}};
     int transaccion = 8;
     for (const Esperado& e : esperados) {
         ASSERT_FALSE(rs.eof());

@@ -25,7 +25,7 @@ namespace {
 
 const QDate kLunes(2024, 3, 4);
 
-QString registro(long emp, const QDateTime& t)
+QString lineaEstacion(long emp, const QDateTime& t)
 {
     return QString::number(emp).rightJustified(8, QLatin1Char('0')) + t.toString(QStringLiteral("ddMMyyHHmmss"))
            + QStringLiteral("000");
@@ -108,7 +108,7 @@ protected:
             for (int d = 0; d < kDias; ++d)
                 for (const QTime& h : horas) {
                     const QDateTime t(kLunes.addDays(d), h);
-                    texto += registro(e, t) + QLatin1Char('\n');
+                    texto += lineaEstacion(e, t) + QLatin1Char('\n');
                     if (punches) punches->insert(QString::number(e) + QLatin1Char('|') + Sql::sqlDateTime(t));
                 }
         const QString ruta = archivo(nombre);
