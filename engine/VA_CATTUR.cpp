@@ -121,7 +121,7 @@ const QList<DescCampo> kCampos{
 };
 
 const QList<DescNota> kNotas{
-    {Marco, {"slblAlta", "ALTA: Registro nuevo", 7000, 300, 3000}},
+    {Marco, {"slblAlta", "ALTA: Registro nuevo", 7000, 60, 3000}}, // on the caption row, over the type field
     {Horario, {"", "Las horas son en formato de 24 hrs.", 1400, 60, 3500}},
     {General, {"", "Cambiar a este turno si excede el tiempo de salida a comer mas tolerancia", 2600, 4980, 4300, 450}},
     {General, {"", "Total", 1800, 5540, 600}},

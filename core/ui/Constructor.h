@@ -8,6 +8,7 @@
 // minimum sizes that hold each whole caption instead.
 #include "core/ui/Fuente.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSet>
@@ -110,6 +111,7 @@ private:
     T* captionado(QWidget* padre, const QString& nombre, const QString& caption, int x, int y, int w, int h);
     void ajustarCaption(QWidget* c);
     void crecerContenedores();
+    void ensancharConPestanas(nTabStrip* strip, int anchoPrevio, int dx);
     bool libreDerecha(QWidget* c, int ancho) const;
     bool libreAbajo(QWidget* c, int alto) const;
     QRect contenido(QWidget* w) const;
@@ -119,6 +121,7 @@ private:
     QList<QWidget*> m_marcos;
     QList<QPair<nTabStrip*, nFrame*>> m_paginas;
     QSet<QWidget*> m_propios;
+    QHash<QWidget*, QString> m_elididos; // whole captions of the controls elided
 };
 
 } // namespace ui
