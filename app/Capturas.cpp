@@ -1,6 +1,7 @@
 #include "app/Capturas.h"
 #include "app/frmInicio.h"
 
+#include "app/Demo.h"
 #include "app/Empresas.h"
 #include "app/MDIMain.h"
 #include "controls/nConnection.h"
@@ -44,7 +45,7 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
             return false;
         }
         kv::setCompanyConnection(&c);
-        const bool cargado = kvbench::cargaDemo(datos);
+        const bool cargado = Demo::EscribirReloj() && kvbench::cargaDemo(datos);
         kv::setCompanyConnection(nullptr);
         c.close();
         if (!cargado) {
@@ -52,6 +53,7 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
             return false;
         }
     }
+    Demo::ConectarReloj();
     w.cEmpresas.ReadFile();
     const int i = w.cEmpresas.Find(kEmpresa);
     if (i <= 0 || !w.AbrirEmpresa(i) || !w.Login(1, clave)) {

@@ -14,7 +14,7 @@ namespace Capturas {
 inline const QString kEmpresa = QStringLiteral("Demostración");
 
 // Makes the demo company in the data folder when the menu lacks it (user ADMINISTRADOR with the
-// given password, data of the generator), opens it on the main window and signs in.
+// given password, data of the generator, the demo's clock), opens it on the main window and signs in.
 bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos, QString& error);
 
 // Opens each registered program id in registration order and hands its window to f once it is

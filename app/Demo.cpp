@@ -18,9 +18,10 @@ const QString kNombre = QStringLiteral("Demostración");
 const QString kTituloDemo = QStringLiteral("Kronvale");
 const QString kDireccionReloj = QStringLiteral("192.168.1.201");
 constexpr int kEmpleados = 300;
+} // namespace
 
 // The demo's clock: a Bionet reader on the simulated network, with the employees as its users.
-void conectaRelojSimulado()
+void ConectarReloj()
 {
     auto reloj = kv::devices::SimClockNet::find(kDireccionReloj);
     if (!reloj) reloj = kv::devices::SimClockNet::add(kDireccionReloj);
@@ -30,7 +31,7 @@ void conectaRelojSimulado()
     }
 }
 
-bool escribeReloj()
+bool EscribirReloj()
 {
     Relojes::ConfigReloj c;
     c.tipo = 5;
@@ -44,11 +45,10 @@ bool escribeReloj()
     c.limite = 50000;
     return Relojes::GuardarConfigReloj(c, true);
 }
-} // namespace
 
 bool Preparar()
 {
-    conectaRelojSimulado();
+    ConectarReloj();
     clsIni menu;
     menu.ReadFile();
     if (menu.Find(kNombre)) return true;
@@ -78,7 +78,7 @@ bool Preparar()
     avance.setMinimumDuration(0);
     avance.setValue(0);
     QCoreApplication::processEvents();
-    const bool cargado = escribeReloj() && kvbench::cargaDemo(kvbench::empresaDemo(kEmpleados), [&avance](int hecho, int total) {
+    const bool cargado = EscribirReloj() && kvbench::cargaDemo(kvbench::empresaDemo(kEmpleados), [&avance](int hecho, int total) {
                              avance.setLabelText(QStringLiteral("Colocando las checadas del día %1 de %2…").arg(hecho).arg(total));
                              avance.setMaximum(total);
                              avance.setValue(hecho);

@@ -9,4 +9,9 @@ namespace Demo {
 // user cancelled or it could not be made (the reason was shown).
 bool Preparar();
 
+// The company's clock: its row in the clock catalogue of the open company (once, when the company
+// is made), and the simulated reader it reaches on the network (on every start).
+bool EscribirReloj();
+void ConectarReloj();
+
 } // namespace Demo

@@ -7,11 +7,10 @@
 # file, to check that every source still includes what it uses.
 option(KV_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(KV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-# Targets still built file by file: their files repeat file-scope names (kMod, kModulo, kModule,
-# kTitulo, the windows' local helpers campo/etiqueta, the tests' texto/alAbrir helpers) that are
-# being reworked by the window builder and the SQL helpers; each joins the batches once its
-# names are unique.
-set(KV_UNITY_PENDING kv_core kv_engine tests_engine)
+# Targets to compile file by file, should one again repeat names at file scope (none today). A
+# test file that opens a namespace at file scope (using namespace) keeps its tests in a namespace
+# of its own, so that the directive stays out of the next file of its batch.
+set(KV_UNITY_PENDING)
 
 function(kv_setup target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -16,11 +16,11 @@
 namespace RutinasAsistencia {
 
 namespace {
-const QString kModule = QStringLiteral("RutinasAsistencia");
+const QString kModEmpleados = QStringLiteral("RutinasAsistencia");
 
 nRecordset leer(const QString& routine, const QString& sql, const QVariantList& params)
 {
-    return kv::sql::abrir(sql, params, {kModule, routine});
+    return kv::sql::abrir(sql, params, {kModEmpleados, routine});
 }
 } // namespace
 

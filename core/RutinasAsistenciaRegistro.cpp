@@ -8,7 +8,7 @@
 namespace RutinasAsistencia {
 
 namespace {
-const QString kModule = QStringLiteral("RutinasAsistencia");
+const QString kModRegistro = QStringLiteral("RutinasAsistencia");
 
 // Update, else insert; values are bound, never pasted into the text.
 bool upsert(const QString& routine, const QString& upd, const QVariantList& updArgs, const QString& ins,
@@ -22,7 +22,7 @@ bool upsert(const QString& routine, const QString& upd, const QVariantList& updA
             n = kv::cnn().execute(ins, insArgs);
         }
         if (n >= 0) return true;
-        if (ManejaError(kModule, routine, *failed) != kv::vbRetry) return false;
+        if (ManejaError(kModRegistro, routine, *failed) != kv::vbRetry) return false;
     }
 }
 } // namespace
@@ -33,7 +33,7 @@ QString RegisterGet(const QString& key, long user)
     for (;;) {
         nRecordset rs = kv::cnn().open(sql, {qlonglong(user), key});
         if (rs.ok()) return rs.eof() ? QStringLiteral(" ") : rs.text(QStringLiteral("VALOR"));
-        if (ManejaError(kModule, QStringLiteral("RegisterGet"), sql) != kv::vbRetry) return QStringLiteral(" ");
+        if (ManejaError(kModRegistro, QStringLiteral("RegisterGet"), sql) != kv::vbRetry) return QStringLiteral(" ");
     }
 }
 
@@ -51,7 +51,7 @@ QString RegisterGetMEMO(const QString& key)
     for (;;) {
         nRecordset rs = kv::cnn().open(sql, {key});
         if (rs.ok()) return rs.eof() ? QString() : rs.text(QStringLiteral("VALOR"));
-        if (ManejaError(kModule, QStringLiteral("RegisterGetMEMO"), sql) != kv::vbRetry) return QString();
+        if (ManejaError(kModRegistro, QStringLiteral("RegisterGetMEMO"), sql) != kv::vbRetry) return QString();
     }
 }
 
@@ -86,7 +86,7 @@ long ForzarGrabado(const QString& sql)
     for (;;) {
         const long n = forzarRuns(sql);
         if (n >= 0) return n;
-        if (ManejaError(kModule, QStringLiteral("ForzarGrabado"), sql) != kv::vbRetry) return -1;
+        if (ManejaError(kModRegistro, QStringLiteral("ForzarGrabado"), sql) != kv::vbRetry) return -1;
     }
 }
 

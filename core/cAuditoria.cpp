@@ -8,7 +8,7 @@
 #include "core/tUsuarios.h"
 
 namespace {
-const QString kModule = QStringLiteral("CAUDITORIA");
+const QString kModAuditoria = QStringLiteral("CAUDITORIA");
 
 long usuarioDelMovimiento(int tipoMov)
 {
@@ -48,7 +48,7 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
             if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
-        if (ManejaError(kModule, QStringLiteral("Agregar"), ultimo.sql()) != kv::vbRetry) return false;
+        if (ManejaError(kModAuditoria, QStringLiteral("Agregar"), ultimo.sql()) != kv::vbRetry) return false;
     }
 }
 
@@ -71,7 +71,7 @@ long cAuditoria::Actualiza(long empleado, const QDateTime& fecha, long hora, int
     for (;;) {
         const long n = m.Run();
         if (n >= 0) return n;
-        if (ManejaError(kModule, QStringLiteral("Actualiza"), m.sql()) != kv::vbRetry) return -1;
+        if (ManejaError(kModAuditoria, QStringLiteral("Actualiza"), m.sql()) != kv::vbRetry) return -1;
     }
 }
 
@@ -104,6 +104,6 @@ nRecordset cAuditoria::Buscar(long empleado, const QDate& fechaIni, const QDate&
     for (;;) {
         nRecordset rs = kv::cnn().open(sql);
         if (rs.ok()) return rs;
-        if (ManejaError(kModule, QStringLiteral("Buscar"), sql) != kv::vbRetry) return rs;
+        if (ManejaError(kModAuditoria, QStringLiteral("Buscar"), sql) != kv::vbRetry) return rs;
     }
 }

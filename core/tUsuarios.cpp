@@ -16,7 +16,7 @@
 #include <QSysInfo>
 
 namespace {
-const QString kModule = QStringLiteral("tUsuarios");
+const QString kModUsuarios = QStringLiteral("tUsuarios");
 std::function<void()> g_modificaMenu;
 std::function<void()> g_recarga;
 
@@ -27,7 +27,7 @@ bool openRetry(nConnection& c, const QString& sql, const QVariantList& params, n
     for (;;) {
         rs = params.isEmpty() ? c.open(sql) : c.open(sql, params);
         if (rs.ok()) return true;
-        if (ManejaError(kModule, routine, sql, show) != kv::vbRetry) return false;
+        if (ManejaError(kModUsuarios, routine, sql, show) != kv::vbRetry) return false;
     }
 }
 
@@ -35,7 +35,7 @@ bool execRetry(nConnection& c, const QString& sql, const QVariantList& params, c
 {
     for (;;) {
         if (c.execute(sql, params) >= 0) return true;
-        if (ManejaError(kModule, routine, sql, true) != kv::vbRetry) return false;
+        if (ManejaError(kModUsuarios, routine, sql, true) != kv::vbRetry) return false;
     }
 }
 
@@ -47,8 +47,8 @@ bool validTipo(int tipo)
 // A subscript outside the period table goes to the reporter, as any other failure.
 void outOfRange(const QString& routine)
 {
-    Globales::raiseErr(Globales::ErrClass::Other, 9, QStringLiteral("Subíndice fuera del intervalo"), kModule);
-    ManejaError(kModule, routine, QString(), false);
+    Globales::raiseErr(Globales::ErrClass::Other, 9, QStringLiteral("Subíndice fuera del intervalo"), kModUsuarios);
+    ManejaError(kModUsuarios, routine, QString(), false);
 }
 } // namespace
 
@@ -234,8 +234,8 @@ QString tUsuarios::USER_NAME(int userId) const
 {
     if (userId == -1) return NOMBRE;
     if (userId < 0 || userId > m_maxUserId) {
-        Globales::raiseErr(Globales::ErrClass::Other, 9, QStringLiteral("Subíndice fuera del intervalo"), kModule);
-        ManejaError(kModule, QStringLiteral("USER_NAME"), QString(), false);
+        Globales::raiseErr(Globales::ErrClass::Other, 9, QStringLiteral("Subíndice fuera del intervalo"), kModUsuarios);
+        ManejaError(kModUsuarios, QStringLiteral("USER_NAME"), QString(), false);
         return QString();
     }
     return m_nombres.value(userId);

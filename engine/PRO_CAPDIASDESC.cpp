@@ -24,7 +24,7 @@ namespace {
 using ui::px;
 constexpr int kAlto = 4260, kAltoExpandido = 5700, kBotones = 3630, kBotonesExpandido = 5100, kPanel = 1600;
 constexpr int kAncho = 6900;
-const QStringList kDias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
+const QStringList kDiasCaptura{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
                         QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
 
 } // namespace
@@ -75,7 +75,7 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     m_grid = b.rejilla(m_frame1, QStringLiteral("nGrid1"), 120, 1140, 0, 600);
     m_grid->setCols(7);
     for (int i = 0; i < 7; ++i) {
-        m_grid->setColHeader(i + 1, kDias[i]);
+        m_grid->setColHeader(i + 1, kDiasCaptura[i]);
         m_grid->setColWidth(i + 1, 60);
         m_grid->setColAlign(i + 1, 2);
     }
@@ -122,7 +122,7 @@ PRO_CAPDIASDESC::PRO_CAPDIASDESC(QWidget* parent) : QDialog(parent, Qt::Dialog |
     for (int i = 0; i < 7; ++i) {
         const int x = 120 + (i % 4) * 1650, y = 60 + (i / 4) * 760;
         const QString n = QString::number(i + 1);
-        b.etiqueta(m_frame3, {"lblDia_" + n, kDias[i], x, y, 1500});
+        b.etiqueta(m_frame3, {"lblDia_" + n, kDiasCaptura[i], x, y, 1500});
         m_lista[i] = b.texto(m_frame3, {"nText2_" + n, nText::ComboList, "", 0, x, y + 250, 1550});
         m_ent[i] = b.texto(m_frame3, {"ntxtEnt_" + n, nText::hora, "De", 270, x, y + 520, 800});
         m_sal[i] = b.texto(m_frame3, {"ntxtSal_" + n, nText::hora, "a ", 180, x + 820, y + 520, 730});

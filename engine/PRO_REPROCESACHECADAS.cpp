@@ -23,7 +23,7 @@
 
 namespace {
 using ui::px;
-const QString kTitulo = QStringLiteral("Reproceso de checadas");
+const QString kTituloVentana = QStringLiteral("Reproceso de checadas");
 
 // A date box that may be left blank: its lowest date shows as nothing.
 QDateEdit* cajaFecha(QWidget* parent, int x, int y)
@@ -196,11 +196,11 @@ void PRO_REPROCESACHECADAS::nButton1_Click(int index)
     }
     const QDate inicio = nText1->Text().toDate();
     if (!inicio.isValid()) {
-        kv::MsgBox(QStringLiteral("Debe indicar la fecha de inicio."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar la fecha de inicio."), kv::vbExclamation, kTituloVentana);
         return;
     }
     if (nCheck1->Value() && nText4->Text().toString().trimmed().isEmpty()) {
-        kv::MsgBox(QStringLiteral("Debe indicar la hora para realizar las pausas."), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("Debe indicar la hora para realizar las pausas."), kv::vbExclamation, kTituloVentana);
         return;
     }
     reprocesar(inicio);
@@ -241,7 +241,7 @@ bool PRO_REPROCESACHECADAS::reprocesar(const QDate& inicio)
     nFiltro[5]->setText(f.puesto);
     if (ok && !m_log.text().isEmpty()
         && kv::MsgBox(QStringLiteral("Desea guardar el resultado de la recolección de información"), kv::vbYesNo | kv::vbQuestion,
-                      kTitulo)
+                      kTituloVentana)
                == kv::vbYes)
         guardarLog();
     return ok;
@@ -253,7 +253,7 @@ void PRO_REPROCESACHECADAS::guardarLog()
     if (archivo.isEmpty()) return; // the user cancelled the save dialog: nothing is written
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_log.text().toUtf8()) < 0) {
-        kv::MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QLatin1Char('.'), kv::vbExclamation, kTitulo);
+        kv::MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QLatin1Char('.'), kv::vbExclamation, kTituloVentana);
         return;
     }
     f.close();

@@ -37,7 +37,7 @@
 namespace {
 
 const QString kModulo = QStringLiteral("VAR_GENROLES");
-const QColor kFijo(221, 217, 205);
+const QColor kFijoRoles(221, 217, 205);
 const QColor kMarcado(163, 152, 118);
 const QColor kBlanco(233, 229, 217);
 const QColor kFinDeSemana(238, 242, 248);
@@ -414,18 +414,18 @@ void VAR_GENROLES::llenarCalendario()
         it->setTextAlignment(Qt::AlignCenter);
         xGrid->setItem(r, c, it);
     };
-    item(0, 0, QString(), kFijo);
+    item(0, 0, QString(), kFijoRoles);
     QFont chica = xGrid->font();
     chica.setPointSize(5);
     const QString marcas = marcasSemana();
     for (int c = 1; c < CalendarioRoles::kColumnas; ++c) {
         const int dia = CalendarioRoles::diaSemanaColumna(m_anio, c);
-        item(0, c, CalendarioRoles::letraColumna(m_anio, c), marcas.mid(dia - 1, 1) == QLatin1String("S") ? kMarcado : kFijo);
+        item(0, c, CalendarioRoles::letraColumna(m_anio, c), marcas.mid(dia - 1, 1) == QLatin1String("S") ? kMarcado : kFijoRoles);
         xGrid->item(0, c)->setFont(chica);
         xGrid->item(0, c)->setData(Qt::UserRole, dia);
     }
     for (int r = 1; r < CalendarioRoles::kFilas; ++r) {
-        item(r, 0, CalendarioRoles::etiquetaFila(m_anio, r), kFijo);
+        item(r, 0, CalendarioRoles::etiquetaFila(m_anio, r), kFijoRoles);
         if (r == 13 || r == 26) { // the year label must fit the label column
             QFont f = xGrid->font();
             f.setPointSize(7);

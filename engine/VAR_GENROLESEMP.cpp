@@ -42,7 +42,7 @@
 
 namespace {
 
-const QColor kFijo(233, 229, 217);
+const QColor kFijoEmp(233, 229, 217);
 const QColor kSemanaImpar(255, 240, 194);
 const QColor kSemanaPar(247, 247, 239);
 const QColor kMesActual(181, 230, 29);
@@ -367,12 +367,12 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         fg2->setItem(r, c, it);
     };
     for (int i = 0; i <= kFilaEmpleados; ++i) fg2->setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
-    fijo(0, 0, QStringLiteral("No."), kFijo);
-    fijo(0, 1, QStringLiteral("N o m b r e"), kFijo);
+    fijo(0, 0, QStringLiteral("No."), kFijoEmp);
+    fijo(0, 1, QStringLiteral("N o m b r e"), kFijoEmp);
     fg2->setSpan(0, 0, 3, 1);
     fg2->setSpan(0, 1, 3, 1);
-    fijo(3, 0, QString(), kFijo);
-    fijo(3, 1, QString(), kFijo);
+    fijo(3, 0, QString(), kFijoEmp);
+    fijo(3, 1, QString(), kFijoEmp);
     const QVector<int> semanas = CalendarioRoles::semanas(m_anio, m_inicioSemana);
     const int mesActual = m_inicioPeriodo.year() == m_anio ? m_inicioPeriodo.month() : 0;
     int inicioMes = kColDias, inicioSemana = kColDias;
@@ -383,7 +383,7 @@ void VAR_GENROLESEMP::llenarGridEmpleado()
         fijo(0, c, RutinasAsistencia::Mes2Str(d.month(), 2).trimmed(), d.month() == mesActual ? kMesActual : fondo);
         fijo(1, c, QStringLiteral("Semana ") + QString::number(semanas[k]), fondo);
         fijo(2, c, RutinasAsistencia::dia2Str(RutinasAsistencia::DiaSemana(d)).left(1), fondo);
-        fijo(3, c, QString::number(d.day()), kFijo);
+        fijo(3, c, QString::number(d.day()), kFijoEmp);
         fg2->item(0, c)->setData(Qt::UserRole, d.month());
         // Each month name and each week label spans its days.
         if (k + 1 == n || d.addDays(1).month() != d.month()) {
@@ -508,7 +508,7 @@ void VAR_GENROLESEMP::AplicarFiltro()
     auto fila = [this](int r, long n, const QString& nombre) {
         for (int c = 0; c < 2; ++c) {
             auto* it = new QTableWidgetItem(c == 0 ? QString::number(n) : nombre);
-            it->setBackground(kFijo);
+            it->setBackground(kFijoEmp);
             fg2->setItem(r, c, it);
         }
     };

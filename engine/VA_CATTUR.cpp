@@ -28,7 +28,7 @@ namespace {
 
 using V = VA_CATTUR;
 
-const QStringList kDias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
+const QStringList kDiasTurno{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
                         QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};
 
 // Pay-rule list: text and stored code.
@@ -121,7 +121,7 @@ const QList<DescCampo> kCampos{
 };
 
 const QList<DescNota> kNotas{
-    {Marco, {"slblAlta", "ALTA: Registro nuevo", 7000, 300, 3000}},
+    {Marco, {"slblAlta", "ALTA: Registro nuevo", 7000, 60, 3000}}, // on the caption row, over the type field
     {Horario, {"", "Las horas son en formato de 24 hrs.", 1400, 60, 3500}},
     {General, {"", "Cambiar a este turno si excede el tiempo de salida a comer mas tolerancia", 2600, 4980, 4300, 450}},
     {General, {"", "Total", 1800, 5540, 600}},
@@ -243,7 +243,7 @@ VA_CATTUR::VA_CATTUR(QWidget* parent) : QWidget(parent)
     m_grid->setRows(7);
     // the grid is sized in pixels: its columns and rows are
     m_grid->setGeometry(ui::px(120), ui::px(420), 601 + 6, 18 * 8 + 8);
-    for (int r = 1; r <= 7; ++r) m_grid->setTextMatrix(r, 1, kDias[r - 1]);
+    for (int r = 1; r <= 7; ++r) m_grid->setTextMatrix(r, 1, kDiasTurno[r - 1]);
     crearEditores();
 
     // opening: type list, tabs, edition fields
@@ -746,7 +746,7 @@ void VA_CATTUR::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     for (const auto& [n, col] : marcas)
         if (check(n)->Modificado()) columnas << col;
     for (int r = 1; r <= 7; ++r)
-        if (m_grid->CellModificado(r, 1) || m_grid->CellModificado(r, 2)) columnas << kDias[r - 1];
+        if (m_grid->CellModificado(r, 1) || m_grid->CellModificado(r, 2)) columnas << kDiasTurno[r - 1];
 
     if (!Turnos::grabarColumnas(t, Usuario().USER_ID, esUpdate != 2, columnas)) {
         cancel = true;

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const QString kMod = QStringLiteral("cHorario");
+const QString kModHorario = QStringLiteral("cHorario");
 constexpr int kDia = 86400;
 
 int floorDiv(int a, int b)
@@ -71,7 +71,7 @@ void cHorario::Leer(int)
         "TurnoCambia,HorasxDia,UltimaChecada,RetardoAnticipado,RetardoTolerancia,ToleranciaSegunda,RetardoMayor,TipoTurno,"
         "RetardoAnticipado2,RetardoTolerancia2,OpcDias, EntradaNextDay, SalidaNextDay FROM [CATALOGO TURNOS] ORDER BY CLAVE");
     m_turnos.assign(1000, Turno{});
-    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Leer")});
+    nRecordset rs = kv::sql::abrir(sql, {}, {kModHorario, QStringLiteral("Leer")});
     if (!rs.ok()) return;
     static const char* dias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
     for (; !rs.eof(); rs.moveNext()) {
@@ -250,7 +250,7 @@ bool cHorario::RetardoJustificado(long emp, const QDate& fecha)
     if (emp == 0 || !fecha.isValid() || Sql::isZeroDate(fecha)) return false;
     const QString sql = QStringLiteral("SELECT Reg_Justificado FROM [REGISTRO RETARDOS JUSTIFICADOS] WHERE REG_EMPCVE=")
                         + QString::number(emp) + QStringLiteral(" AND REG_FECHA=") + Sql::sqlDate(fecha);
-    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("RetardoJustificado")});
+    nRecordset rs = kv::sql::abrir(sql, {}, {kModHorario, QStringLiteral("RetardoJustificado")});
     if (!rs.ok()) return false;
     return !rs.eof() && rs.toLong(QStringLiteral("Reg_Justificado")) == 1;
 }
@@ -295,7 +295,7 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
                             + QString::number(p_lEmpleado) + QStringLiteral(" AND INC_FECHA=") + Sql::sqlDate(p_dtFecha)
                             + QStringLiteral(" AND INC_CONCVE >0 ORDER BY INC_REG");
         int hE1 = 0, hE2 = 0, hS1 = 0, hS2 = 0;
-        nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("ValidaRetardo")});
+        nRecordset rs = kv::sql::abrir(sql, {}, {kModHorario, QStringLiteral("ValidaRetardo")});
         if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) {
             const int ini = segDe(int(rs.toLong(QStringLiteral("INC_HINICIO"))));
@@ -616,7 +616,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
                             + QStringLiteral(" AND (AUD_TIPOMOV<11 or AUD_TIPOMOV>14)  and (AUD_FECHA between ")
                             + Sql::sqlDateTime(base.addSecs(segDe(pE1) + 60)) + QStringLiteral(" AND  ")
                             + Sql::sqlDateTime(base.addSecs(segDe(pS2) - 60)) + QStringLiteral(") ORDER BY AUD_FECHA");
-        nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("DiaCompleto")});
+        nRecordset rs = kv::sql::abrir(sql, {}, {kModHorario, QStringLiteral("DiaCompleto")});
         if (!rs.ok()) return false;
         QDateTime abierto;
         for (; !rs.eof(); rs.moveNext()) {
@@ -806,7 +806,7 @@ double cHorario::getHorasExtrasPPM(const QDate& fecha, long emp, const QDateTime
                         + QStringLiteral(" and aud_fechaproc=") + Sql::sqlDate(fecha) + QStringLiteral(" And Aud_Fecha > ")
                         + Sql::sqlDateTime(salida) + QStringLiteral(" AND Aud_Fecha<=") + Sql::sqlDateTime(fin)
                         + QStringLiteral(" ORDER BY Aud_Fecha");
-    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("getHorasExtrasPPM")});
+    nRecordset rs = kv::sql::abrir(sql, {}, {kModHorario, QStringLiteral("getHorasExtrasPPM")});
     if (!rs.ok()) return 0;
     QDateTime inicio, termino;
     const auto minutoDe = [](const QDateTime& d) { return d.toSecsSinceEpoch() / 60; };

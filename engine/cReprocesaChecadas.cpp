@@ -17,8 +17,8 @@
 #include <vector>
 
 namespace {
-const QString kMod = QStringLiteral("PRO_REPROCESACHECADAS");
-const QString kTitulo = QStringLiteral("Reproceso de checadas");
+const QString kModReproceso = QStringLiteral("PRO_REPROCESACHECADAS");
+const QString kTituloReproceso = QStringLiteral("Reproceso de checadas");
 struct Fila {
     long emp;
     QDateTime fecha;
@@ -37,7 +37,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         {&f.clase, "NCL", "Clase laboral"},      {&f.nomina, "NNOMI", "Nómina."},      {&f.puesto, "NPUESTO_NO", "Puesto"}};
     for (const auto& [texto, columna, caja] : cajas) {
         if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
-        kv::MsgBox(filtro.error(), kv::vbExclamation, kTitulo);
+        kv::MsgBox(filtro.error(), kv::vbExclamation, kTituloReproceso);
         return false;
     }
     const QString cond = filtro.where();
@@ -45,7 +45,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     if (kv::MsgBox(QStringLiteral("Atención: Está a punto de reprocesar las checadas a partir de la fecha indicada, este proceso "
                                   "solo conservará los registros del reloj checador y eliminará las correcciones manuales, es "
                                   "recomendable hacer un respaldo antes de realizar este proceso. ¿Desea continuar?"),
-                   kv::vbYesNo | kv::vbQuestion, kTitulo)
+                   kv::vbYesNo | kv::vbQuestion, kTituloReproceso)
         != kv::vbYes)
         return false;
 
@@ -54,11 +54,11 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
         const QString sql = QStringLiteral("SELECT DISTINCT NTRAB FROM [CATALOGO EMPLEADOS] AS CE INNER JOIN [REGISTRO MOVIMIENTOS] "
                                            "AS RM ON RM.REG_EMPCVE = CE.NTRAB ")
                             + cond + QStringLiteral(" ORDER BY CE.NTRAB");
-        nRecordset rs = kv::sql::abrir(sql, valores, {kMod, QStringLiteral("reprocesar")});
+        nRecordset rs = kv::sql::abrir(sql, valores, {kModReproceso, QStringLiteral("reprocesar")});
         if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) empleados.insert(long(rs.toLong(QStringLiteral("NTRAB"))));
         if (empleados.empty()) {
-            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTitulo);
+            kv::MsgBox(QStringLiteral("No se encontró información"), kv::vbInformation, kTituloReproceso);
             return false;
         }
     }
@@ -80,7 +80,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                                   + cond + QStringLiteral(" and AUD_FECHA >= ") + D + tipos;
     std::map<long, std::vector<Fila>> filas;
     {
-        nRecordset rs = kv::sql::abrir(sql, cond.isEmpty() ? QVariantList() : valores, {kMod, QStringLiteral("reprocesar")});
+        nRecordset rs = kv::sql::abrir(sql, cond.isEmpty() ? QVariantList() : valores, {kModReproceso, QStringLiteral("reprocesar")});
         if (!rs.ok()) return false;
         for (; !rs.eof(); rs.moveNext()) {
             const long e = long(rs.toLong(QStringLiteral("AUD_EMPCVE")));
@@ -114,7 +114,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
     for (long e : empleados) {
         QCoreApplication::processEvents();
         if (cancelado && cancelado()) {
-            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, kTitulo);
+            kv::MsgBox(QStringLiteral("Proceso cancelado por el usuario"), kv::vbInformation, kTituloReproceso);
             return false;
         }
         const Estado antes = st;
@@ -197,11 +197,11 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
             if (detenido) return false;
             // The employee's work was rolled back: a retry runs him again from the start.
             st = antes;
-            if (ManejaError(kMod, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) return false;
+            if (ManejaError(kModReproceso, QStringLiteral("reprocesar"), fallo, true) != kv::vbRetry) return false;
         }
         m_procesados = st.procesados;
         if (progreso) progreso(++hechos, int(empleados.size()));
     }
-    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTitulo);
+    kv::MsgBox(QStringLiteral("Proceso terminado."), kv::vbInformation, kTituloReproceso);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "core/SqlEjecuta.h"
 
 namespace {
-const QString kMod = QStringLiteral("tCacheEmpDescansos");
+const QString kModDescansos = QStringLiteral("tCacheEmpDescansos");
 } // namespace
 
 tCacheEmpDescansos::tCacheEmpDescansos() : m_par(cParametrosMotor::actuales()) {}
@@ -24,7 +24,7 @@ bool tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
     sql += QStringLiteral(" ORDER BY MOV_EMPCVE, MOV_FINI DESC");
     m_filas.clear();
     m_ventanas.clear();
-    nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Leer")});
+    nRecordset rs = kv::sql::abrir(sql, {}, {kModDescansos, QStringLiteral("Leer")});
     if (!rs.ok()) return false;
     for (; !rs.eof(); rs.moveNext()) {
         Fila f;
@@ -86,7 +86,7 @@ bool tCacheEmpDescansos::leerEmpleado(long empleado)
     if (m_empleado.ntrab == empleado) return true;
     m_empleado = Empleado();
     const QString sql = QStringLiteral("SELECT NDESCVARIABLE, NDESCFLOTANTE, NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?");
-    nRecordset rs = kv::sql::abrir(sql, {qint64(empleado)}, {kMod, QStringLiteral("Buscar")});
+    nRecordset rs = kv::sql::abrir(sql, {qint64(empleado)}, {kModDescansos, QStringLiteral("Buscar")});
     if (!rs.ok()) return false;
     if (rs.eof()) return false;
     m_empleado.ntrab = empleado;
@@ -140,7 +140,7 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             guardada = QStringLiteral("NNNNNNN");
             descansos.assign(size_t(n), false);
             cnt = 0;
-            nRecordset rs = kv::sql::abrir(sql, {}, {kMod, QStringLiteral("Buscar")});
+            nRecordset rs = kv::sql::abrir(sql, {}, {kModDescansos, QStringLiteral("Buscar")});
             if (!rs.ok()) return;
             for (; !rs.eof(); rs.moveNext()) {
                 const QDate d = rs.toDate(QStringLiteral("Rol_fecha"));

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -198,7 +199,7 @@ bool Constructor::libreAbajo(QWidget* c, int alto) const
 
 void Constructor::ajustarCaption(QWidget* c)
 {
-    auto elidir = [](const QFontMetrics& fm, const QString& texto, int ancho) {
+    const auto elidir = [](const QFontMetrics& fm, const QString& texto, int ancho) {
         return fm.elidedText(texto, Qt::ElideRight, qMax(0, ancho));
     };
     if (auto* t = qobject_cast<nText*>(c)) {
@@ -213,6 +214,7 @@ void Constructor::ajustarCaption(QWidget* c)
         } else {
             t->setCaption(elidir(fm, cap, have - 4));
             t->setToolTip(cap);
+            m_elididos.insert(t, cap);
         }
     } else if (auto* k = qobject_cast<nCheck*>(c)) {
         const QString cap = k->Caption();
@@ -226,6 +228,7 @@ void Constructor::ajustarCaption(QWidget* c)
         } else {
             k->setCaption(elidir(fm, cap, k->width() - caja - 2));
             k->setToolTip(cap);
+            m_elididos.insert(k, cap);
         }
     } else if (auto* l = qobject_cast<nLabel*>(c)) {
         const QString cap = l->CurrentCaption();
@@ -248,6 +251,7 @@ void Constructor::ajustarCaption(QWidget* c)
         } else if (!cap.contains(QLatin1Char('\n'))) {
             l->setCaption(elidir(fm, cap, l->width() - 4 - borde));
             l->setToolTip(cap);
+            m_elididos.insert(l, cap);
         } else {
             l->setToolTip(cap);
         }
@@ -262,6 +266,7 @@ void Constructor::ajustarCaption(QWidget* c)
         } else {
             b->setCaption(elidir(fm, cap, b->width() - 12));
             b->setToolTip(cap);
+            m_elididos.insert(b, cap);
         }
     }
 }
@@ -295,13 +300,38 @@ void Constructor::crecerContenedores()
             if (p.second == m) strip = p.first;
         if (strip) {
             const QRect c = strip->clientRect();
-            if (w > c.width() || h > c.height())
-                strip->resize(strip->width() + qMax(0, w - c.width()), strip->height() + qMax(0, h - c.height()));
+            if (w > c.width() || h > c.height()) {
+                const int dx = qMax(0, w - c.width());
+                strip->resize(strip->width() + dx, strip->height() + qMax(0, h - c.height()));
+                if (dx > 0) ensancharConPestanas(strip, c.width(), dx);
+            }
         } else if (w > m->width() || h > m->height()) {
             m->resize(qMax(w, m->width()), qMax(h, m->height()));
         }
     }
     for (const auto& p : m_paginas) p.first->Resize();
+}
+
+// A strip widened for one page's content takes along what had its width: the frames beside it
+// with its left and right edges, and on its pages the frames and check boxes that reached across
+// the page to its right side. Otherwise the other pages keep a layout narrower than their strip.
+void Constructor::ensancharConPestanas(nTabStrip* strip, int anchoPrevio, int dx)
+{
+    const int izquierda = strip->x(), derecha = strip->x() + strip->width() - dx;
+    for (QWidget* f : std::as_const(m_marcos))
+        if (f->parentWidget() == strip->parentWidget() && qAbs(f->x() - izquierda) <= 2 && qAbs(f->x() + f->width() - derecha) <= 2)
+            f->resize(f->width() + dx, f->height());
+    const int cerca = px(300);
+    for (const auto& p : std::as_const(m_paginas)) {
+        if (p.first != strip) continue;
+        for (QObject* o : p.second->children()) {
+            auto* c = qobject_cast<QWidget*>(o);
+            if (!c || !m_propios.contains(c) || !(m_marcos.contains(c) || qobject_cast<nCheck*>(c))) continue;
+            const int fin = c->x() + c->width();
+            if (c->width() * 2 >= anchoPrevio && fin <= anchoPrevio && anchoPrevio - fin <= cerca)
+                c->resize(c->width() + dx, c->height());
+        }
+    }
 }
 
 void Constructor::terminar()
@@ -315,6 +345,20 @@ void Constructor::terminar()
     }
     for (QWidget* c : m_controles) ajustarCaption(c);
     crecerContenedores();
+    // what was elided gets another try in the room the containers gained
+    if (!m_elididos.isEmpty()) {
+        const QHash<QWidget*, QString> elididos = std::exchange(m_elididos, {});
+        for (auto it = elididos.cbegin(); it != elididos.cend(); ++it) {
+            QWidget* c = it.key();
+            c->setToolTip(QString());
+            if (auto* t = qobject_cast<nText*>(c)) t->setCaption(it.value());
+            else if (auto* k = qobject_cast<nCheck*>(c)) k->setCaption(it.value());
+            else if (auto* l = qobject_cast<nLabel*>(c)) l->setCaption(it.value());
+            else if (auto* b = qobject_cast<nButton*>(c)) b->setCaption(it.value());
+            ajustarCaption(c);
+        }
+        crecerContenedores();
+    }
     if (!m_ventana) return;
     // the window: its content and the margin of the work area
     const QRect r = contenido(m_ventana);

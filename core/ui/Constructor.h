@@ -8,6 +8,7 @@
 // minimum sizes that hold each whole caption instead.
 #include "core/ui/Fuente.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSet>
@@ -113,6 +114,7 @@ private:
     T* captionado(QWidget* padre, const QString& nombre, const QString& caption, int x, int y, int w, int h);
     void ajustarCaption(QWidget* c);
     void crecerContenedores();
+    void ensancharConPestanas(nTabStrip* strip, int anchoPrevio, int dx);
     bool libreDerecha(QWidget* c, int ancho) const;
     bool libreAbajo(QWidget* c, int alto) const;
     QRect contenido(QWidget* w) const;
@@ -123,6 +125,7 @@ private:
     QList<QPair<nTabStrip*, nFrame*>> m_paginas;
     QSet<QWidget*> m_propios;
     QList<QPair<nLabel*, int>> m_envueltas; // wrapped labels and their widths in pixels
+    QHash<QWidget*, QString> m_elididos; // whole captions of the controls elided
 };
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/mEngine.h"
@@ -184,6 +185,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     datos.dias = 7;
     QString error;
     ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
+    // the clock console shows the demo's clock
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 1);
 
     QStringList fallas, abiertas;
     Capturas::Recorrer([&](const QString& id, QWidget* w) {

@@ -143,6 +143,38 @@ TEST(Constructor, FramesPagesAndTheWindowHoldTheirControls)
     EXPECT_EQ(w.height(), s->geometry().bottom() + 1 + ui::px(120));
 }
 
+// One page's wide content widens the strip: the frame beside the strip with its width, and on
+// the other page the frame and the check box that reached across it, widen along; the check box
+// elided in the narrower page gets its whole caption back. What stays narrow stays.
+TEST(Constructor, AWidenedStripTakesAlongWhatHadItsWidth)
+{
+    QWidget w;
+    w.resize(100, 100);
+    ui::Constructor b(&w);
+    nFrame* arriba = b.marco(&w, {"", "Catálogo", 120, 120, 4000, 700, frCaptionLine});
+    nFrame* angosto = b.marco(&w, {"", "", 120, 900, 1500, 400});
+    nTabStrip* s = b.pestanas(&w, QStringLiteral("nTabStrip1"), 120, 1400, 4000, 2500, {QStringLiteral("Uno"), QStringLiteral("Dos")});
+    nFrame* p1 = b.pagina(s, 1, QStringLiteral("Frame1"));
+    nFrame* p2 = b.pagina(s, 2, QStringLiteral("Frame2"));
+    nCheck* largo = b.casilla(p1, {"nCheck1", kLargo, 120, 60, 3600});
+    nFrame* enPagina = b.marco(p1, {"", "Horario", 120, 500, 3600, 600});
+    nCheck* corto = b.casilla(p1, {"nCheck2", "Uno", 480, 330, 1200}); // right under it: no free room
+    b.etiqueta(p2, {"", kLargo + QLatin1Char(' ') + kLargo, 120, 60, 3700});
+    s->FormLoad();
+    b.terminar();
+
+    const int dx = s->width() - ui::px(4000);
+    ASSERT_GT(dx, 0) << "the second page widened the strip";
+    EXPECT_EQ(arriba->width(), s->width());
+    EXPECT_EQ(angosto->width(), ui::px(1500));
+    EXPECT_EQ(enPagina->width(), ui::px(3600) + dx);
+    EXPECT_EQ(corto->width(), ui::px(1200));
+    EXPECT_EQ(largo->Caption(), kLargo);
+    EXPECT_TRUE(largo->toolTip().isEmpty());
+    EXPECT_LE(largo->boxPos().x() + 17 + ancho(largo, kLargo), largo->width());
+    EXPECT_LE(largo->geometry().right(), p1->width());
+}
+
 TEST(Constructor, MessageBoxIsAtLeastAsWideAsItsTitle)
 {
     const QString titulo = QStringLiteral("Importación de checadas desde un archivo de texto");

@@ -9,6 +9,9 @@
 
 #include <QTemporaryDir>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_festivos {
+
 using namespace DiasFestivos;
 
 namespace {
@@ -123,3 +126,5 @@ TEST_P(HolidayDb, ReportPrintsEveryRowWithItsKind)
 }
 
 KV_DB_TEST_SUITE(HolidayDb);
+
+} // namespace prueba_festivos

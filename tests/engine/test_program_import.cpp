@@ -9,7 +9,11 @@
 
 #include <QTemporaryDir>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_importar {
+
 using namespace ImportarTurnos;
+using ImportarTurnos::Horario; // over the schedule tests' fixture of the same name
 
 TEST(ProgramImport, WeekdayNamesAccentsAndBlanks)
 {
@@ -156,3 +160,5 @@ TEST_P(ProgramImportDb, ScheduleListIsKeptInItsSetting)
 }
 
 KV_DB_TEST_SUITE(ProgramImportDb);
+
+} // namespace prueba_importar

@@ -9,6 +9,9 @@
 
 #include <QTemporaryDir>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_reporte_roles {
+
 using namespace ReporteRoles;
 
 TEST(ProgramReport, HeaderTextsOfARangeAcrossMonths)
@@ -56,3 +59,5 @@ TEST_P(ProgramReportDb, DatesAreCheckedAndEveryListedEmployeePrints)
 }
 
 KV_DB_TEST_SUITE(ProgramReportDb);
+
+} // namespace prueba_reporte_roles

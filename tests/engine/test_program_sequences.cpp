@@ -5,6 +5,9 @@
 #include "engine/DescansosProgramados.h"
 #include "engine/SecuenciasRol.h"
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_secuencias {
+
 using namespace SecuenciasRol;
 
 namespace {
@@ -131,3 +134,5 @@ TEST_P(ProgramDb, ContinuityProlongsTheLastCompleteSequence)
 }
 
 KV_DB_TEST_SUITE(ProgramDb);
+
+} // namespace prueba_secuencias

@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QTimer>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_captura_descanso {
+
 using namespace CapturaDescanso;
 
 TEST(RestCapture, RestDayAndSequenceTexts)
@@ -235,3 +238,5 @@ TEST_P(RestCaptureDb, DialogSequenceModeThroughDoit)
 }
 
 KV_DB_TEST_SUITE(RestCaptureDb);
+
+} // namespace prueba_captura_descanso

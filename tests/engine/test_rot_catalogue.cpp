@@ -4,6 +4,9 @@
 #include "core/MsgBox.h"
 #include "engine/CatalogoRoles.h"
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_catalogo_roles {
+
 using namespace CatalogoRoles;
 
 TEST(RotCatalogue, ShiftListText)
@@ -43,3 +46,5 @@ TEST_P(RotCatalogueDb, SaveAndGuardedDelete)
 }
 
 KV_DB_TEST_SUITE(RotCatalogueDb);
+
+} // namespace prueba_catalogo_roles

@@ -3,8 +3,12 @@
 #include "test_shift_fixture.h"
 
 #include "core/MsgBox.h"
+#include "engine/CalendarioRoles.h"
 #include "engine/DescansosProgramados.h"
 #include "engine/GeneraRoles.h"
+
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_genera_roles {
 
 using namespace GeneraRoles;
 
@@ -261,8 +265,6 @@ TEST_P(RotDb, SingleDayToggleChangesOnlyThatDate)
 
 KV_DB_TEST_SUITE(RotDb);
 
-#include "engine/CalendarioRoles.h"
-
 TEST(RotCalendar, ThreeYearLayoutAndLeapYearColumns)
 {
     using namespace CalendarioRoles;
@@ -316,3 +318,5 @@ TEST_P(RotDb, EmployeeListsFollowTheSupervisorRestriction)
     EXPECT_EQ(claves(empleadosProgramados(2, D(2024, 1, 1), 63, ctx())), (QList<long>{63}));
     EXPECT_EQ(claves(empleadosProgramados(2, D(2024, 1, 1), 0, c)), (QList<long>{60, 63}));
 }
+
+} // namespace prueba_genera_roles

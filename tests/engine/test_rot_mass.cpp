@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_rol_masiva {
+
 using namespace RolMasiva;
 using Derechos = kv::FiltroEmpleados::Derechos;
 
@@ -110,3 +113,5 @@ TEST_P(RotMass, ListsFollowFiltersAndTheSupervisorRestriction)
 }
 
 KV_DB_TEST_SUITE(RotMass);
+
+} // namespace prueba_rol_masiva

@@ -5,6 +5,9 @@
 #include "core/MsgBox.h"
 #include "engine/Turnos.h"
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_turno_en_uso {
+
 using namespace Turnos;
 
 class ShiftInUse : public ShiftsDbTest {};
@@ -54,3 +57,5 @@ TEST_P(ShiftInUse, EveryReferenceBlocksTheDeletion)
 }
 
 KV_DB_TEST_SUITE(ShiftInUse);
+
+} // namespace prueba_turno_en_uso

@@ -9,6 +9,9 @@
 
 #include <QTemporaryDir>
 
+// Its own namespace: the test program compiles its files in batches.
+namespace prueba_registro_turno {
+
 using namespace Turnos;
 
 TEST(ShiftRecord, HoursOfAWeekday)
@@ -159,3 +162,5 @@ TEST_P(ShiftDb, ReportListsEveryShiftWeekByWeek)
 }
 
 KV_DB_TEST_SUITE(ShiftDb);
+
+} // namespace prueba_registro_turno

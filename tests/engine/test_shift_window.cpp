@@ -103,6 +103,19 @@ TEST_P(ShiftWindow, NewShiftTypedOnMondayFillsTheWeek)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 4")), 1);
 }
 
+// "ALTA: Registro nuevo" shows for a new record without touching the fields and captions beside it.
+TEST_P(ShiftWindow, NewRecordLabelTouchesNoNeighbour)
+{
+    abrir();
+    nLabel* alta = w->etiquetaAlta();
+    ASSERT_TRUE(alta->isVisible());
+    for (QObject* o : alta->parentWidget()->children()) {
+        auto* v = qobject_cast<QWidget*>(o);
+        if (!v || v == alta || !v->isVisible()) continue;
+        EXPECT_FALSE(alta->geometry().adjusted(-1, -1, 1, 1).intersects(v->geometry())) << v->objectName().toStdString();
+    }
+}
+
 TEST_P(ShiftWindow, RowEditOfAnExistingShiftAndTheEntryQuestion)
 {
     turno(1, QStringLiteral("Uno"), QStringList(7, QStringLiteral("0800|1700|1300|1400")));

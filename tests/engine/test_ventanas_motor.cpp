@@ -30,7 +30,7 @@ namespace {
 
 // Runs fn on the first top-level window of type W once a modal loop is running.
 template <class W>
-void alAbrir(std::function<void(W*)> fn)
+void alAbrirVentana(std::function<void(W*)> fn)
 {
     QTimer::singleShot(0, [fn] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -99,7 +99,7 @@ TEST_P(VentanasMotor, ReprocessDialogReturnsItsValues)
     PRO_REPROCESACHECADAS::Valores v;
     v.empleado = 7;
     v.desde = kLunes;
-    alAbrir<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) {
+    alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) {
         EXPECT_FALSE(w->nText1->isVisible()); // the processing fields are hidden
         EXPECT_EQ(w->nText2->Text().toLongLong(), 7);
         EXPECT_EQ(w->dtFecha[0]->date(), kLunes);
@@ -120,12 +120,12 @@ TEST_P(VentanasMotor, ReprocessDialogReturnsItsValues)
 
     // Blank dates and hour come back blank; closing gives false.
     PRO_REPROCESACHECADAS::Valores b;
-    alAbrir<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) { w->nButton1_Click(0); });
+    alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) { w->nButton1_Click(0); });
     ASSERT_TRUE(PRO_REPROCESACHECADAS::Doit(b));
     EXPECT_FALSE(b.desde.isValid());
     EXPECT_FALSE(b.hasta.isValid());
     EXPECT_EQ(b.hora, QTime(0, 0));
-    alAbrir<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) { w->nButton1_Click(1); });
+    alAbrirVentana<PRO_REPROCESACHECADAS>([](PRO_REPROCESACHECADAS* w) { w->nButton1_Click(1); });
     EXPECT_FALSE(PRO_REPROCESACHECADAS::Doit(b));
 }
 
