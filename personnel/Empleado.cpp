@@ -386,7 +386,8 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
         }
         m.Add(QStringLiteral("NDATOS_ADICIONALES"), escribeAdicionales(codigos, e.adicionalHabilitado), cambio, tSqlMake::String);
     }
-    siempre("NNTAR_FOLIO", 0, tSqlMake::Long);
+    // NNTAR_FOLIO is the ID-card run's print counter: a new employee starts at the column's 0 and
+    // a save leaves the counter as that run keeps it.
     // Lock, lateness count and hour balance are kept by the clocks and the hour banks meanwhile:
     // written only when changed here.
     m.Add(QStringLiteral("RET_BLOQUEO"), e.retBloqueo.valor.toBool(), e.retBloqueo.cambiado, tSqlMake::Boolean);

@@ -230,9 +230,9 @@ TEST_P(EmpleadoDb, UntouchedSaveKeepsWhatOthersStoredMeanwhile)
     EXPECT_EQ(col(5, "FIRI").toString(), QStringLiteral("NUEVAI"));
     EXPECT_EQ(col(5, "BorraHuellas").toInt(), 1);
     EXPECT_EQ(col(5, "NRFC").toString(), QStringLiteral("RFC2"));
+    EXPECT_EQ(col(5, "NNTAR_FOLIO").toInt(), 4); // the ID-card run's counter
     // The "always" columns.
     EXPECT_EQ(col(5, "NGRUPOS").toString(), QStringLiteral("SN"));
-    EXPECT_EQ(col(5, "NNTAR_FOLIO").toInt(), 0);
     EXPECT_EQ(nConnection::toDateTime(col(5, "Actualizacion")), ahora);
     EXPECT_EQ(nConnection::toDateTime(col(5, "NMOD_FECHA")).date(), ahora.date());
     EXPECT_EQ(col(5, "Usuario").toInt(), 1);
