@@ -125,6 +125,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+        {"REP_EMPLEADOS", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
