@@ -15,7 +15,7 @@
 namespace kv::personnel {
 
 namespace {
-enum LocalizaColumna { kColNumero = 1, kColNombre = 2, kColIdentificador = 3 };
+enum LocalizaColumna { kLocalizaColNumero = 1, kLocalizaColNombre = 2, kLocalizaColIdentificador = 3 };
 }
 
 NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -95,7 +95,7 @@ bool NOM_EMPLEADOS_LOCALIZA::Doit(long& numero, QString& nombre, QString& curp, 
 
 void NOM_EMPLEADOS_LOCALIZA::InicializaGrid()
 {
-    nGrid1->setColVisible(kColIdentificador, m_modo != LocalizaEmpleados::Nombre);
+    nGrid1->setColVisible(kLocalizaColIdentificador, m_modo != LocalizaEmpleados::Nombre);
 }
 
 void NOM_EMPLEADOS_LOCALIZA::nCheck1_Click(int modo)
@@ -115,13 +115,13 @@ void NOM_EMPLEADOS_LOCALIZA::Buscar(const QString& texto)
     long r = 0;
     for (const LocalizaEmpleados::Fila& f : filas) {
         ++r;
-        nGrid1->setTextMatrix(r, kColNumero, QString::number(f.numero));
-        nGrid1->setTextMatrix(r, kColNombre, f.nombre);
+        nGrid1->setTextMatrix(r, kLocalizaColNumero, QString::number(f.numero));
+        nGrid1->setTextMatrix(r, kLocalizaColNombre, f.nombre);
         nGrid1->setTextMatrix(r, 3, f.col3);
         nGrid1->setTextMatrix(r, 4, f.col4);
         nGrid1->setTextMatrix(r, 5, f.col5);
     }
-    nGrid1->setColHeader(kColIdentificador, LocalizaEmpleados::encabezado(m_modo));
+    nGrid1->setColHeader(kLocalizaColIdentificador, LocalizaEmpleados::encabezado(m_modo));
     if (r > 0) nGrid1->setRow(1);
     lblRegistros->setCaption(QStringLiteral("Encontrados: ") + QString::number(r));
     nButton1[0]->setEnabled(r > 0);
@@ -133,7 +133,7 @@ void NOM_EMPLEADOS_LOCALIZA::Selecciona()
 {
     const long fila = nGrid1->Row();
     if (fila < 1 || fila > nGrid1->Rows()) return;
-    const long numero = nGrid1->TextMatrix(fila, kColNumero).toString().toLong();
+    const long numero = nGrid1->TextMatrix(fila, kLocalizaColNumero).toString().toLong();
     if (numero <= 0) return;
     LocalizaEmpleados::Fila f;
     f.numero = numero;
@@ -141,7 +141,7 @@ void NOM_EMPLEADOS_LOCALIZA::Selecciona()
     f.col4 = nGrid1->TextMatrix(fila, 4).toString();
     f.col5 = nGrid1->TextMatrix(fila, 5).toString();
     m_numero = numero;
-    m_nombre = nGrid1->TextMatrix(fila, kColNombre).toString();
+    m_nombre = nGrid1->TextMatrix(fila, kLocalizaColNombre).toString();
     m_rfc.clear(), m_curp.clear(), m_imss.clear();
     if (m_modo != LocalizaEmpleados::Nombre) LocalizaEmpleados::identificadores(m_modo, f, m_rfc, m_curp, m_imss);
     m_cancelado = false;

@@ -68,7 +68,7 @@ TEST(SeleccionAgrupadores, TextRules)
 }
 
 namespace {
-class AgrupadoresDialogo : public SeleccionEmpleadosTest {
+class AgrupadoresDialogoTest : public SeleccionEmpleadosTest {
 protected:
     void grupos(std::initializer_list<int> claves)
     {
@@ -91,7 +91,7 @@ protected:
 };
 } // namespace
 
-TEST_P(AgrupadoresDialogo, AnswersOnlyAnAcceptedChange)
+TEST_P(AgrupadoresDialogoTest, AnswersOnlyAnAcceptedChange)
 {
     grupos({1, 2, 5});
     // Nothing changed: the exit button closes and the empty text stays empty.
@@ -135,7 +135,7 @@ TEST_P(AgrupadoresDialogo, AnswersOnlyAnAcceptedChange)
     EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
-TEST_P(AgrupadoresDialogo, EmptyCatalogueAndKeysAbove99)
+TEST_P(AgrupadoresDialogoTest, EmptyCatalogueAndKeysAbove99)
 {
     QString texto = QStringLiteral("S");
     EXPECT_FALSE(doit(texto, [](NOM_EMPLAGRUPAR* d) {
@@ -158,4 +158,4 @@ TEST_P(AgrupadoresDialogo, EmptyCatalogueAndKeysAbove99)
     EXPECT_EQ(texto, QStringLiteral("S") + agrupadoresN(98));
 }
 
-KV_DB_TEST_SUITE(AgrupadoresDialogo);
+KV_DB_TEST_SUITE(AgrupadoresDialogoTest);

@@ -53,7 +53,7 @@ TEST(ListadoEmpleadosColumnas, SeniorityText)
 }
 
 namespace {
-class ListadoTest : public SeleccionEmpleadosTest {
+class ListadoEmpleadosTest : public SeleccionEmpleadosTest {
 protected:
     void SetUp() override
     {
@@ -112,7 +112,7 @@ protected:
 };
 } // namespace
 
-TEST_P(ListadoTest, RestDaysBySource)
+TEST_P(ListadoEmpleadosTest, RestDaysBySource)
 {
     tCacheCCostos cctos;
     tCachePuestos puestos;
@@ -147,7 +147,7 @@ TEST_P(ListadoTest, RestDaysBySource)
     }
 }
 
-TEST_P(ListadoTest, WhoIsListed)
+TEST_P(ListadoEmpleadosTest, WhoIsListed)
 {
     const QVariantMap baja{{QStringLiteral("NVIGENTE"), 0}, {QStringLiteral("NEMPFECB"), QDate(2023, 6, 30)}};
     empleado(1, QStringLiteral("ALVAREZ/PAZ/ANA"), {{QStringLiteral("NGRUPOS"), QStringLiteral("NS")},
@@ -217,7 +217,7 @@ TEST_P(ListadoTest, WhoIsListed)
     EXPECT_EQ(kv::printer().Paginas(), paginas); // the previous listing is still the one held
 }
 
-TEST_P(ListadoTest, TheStandardListingInThePdf)
+TEST_P(ListadoEmpleadosTest, TheStandardListingInThePdf)
 {
     const QDate hoy = QDate::currentDate();
     empleado(7, QStringLiteral("ROMERO/SOLIS/MARIA"),
@@ -267,7 +267,7 @@ TEST_P(ListadoTest, TheStandardListingInThePdf)
 }
 
 // A supervisor lists only the employees he may handle, whatever he selects.
-TEST_P(ListadoTest, ASupervisorListsOnlyHisEmployees)
+TEST_P(ListadoEmpleadosTest, ASupervisorListsOnlyHisEmployees)
 {
     exec(QStringLiteral("DELETE FROM [Catalogo Centros de Costos]"));
     usuariosConDerechos(cnn());
@@ -299,7 +299,7 @@ TEST_P(ListadoTest, ASupervisorListsOnlyHisEmployees)
     EXPECT_EQ(listar(o), (QList<long>{1, 2, 3, 4, 5}));
 }
 
-TEST_P(ListadoTest, DepartmentOrderSubtotals)
+TEST_P(ListadoEmpleadosTest, DepartmentOrderSubtotals)
 {
     struct E {
         long n;
@@ -328,7 +328,7 @@ TEST_P(ListadoTest, DepartmentOrderSubtotals)
     EXPECT_TRUE(texto.contains(QStringLiteral("Total Nómina 1: 5")));
 }
 
-TEST_P(ListadoTest, EditionBodies)
+TEST_P(ListadoEmpleadosTest, EditionBodies)
 {
     ajuste(QStringLiteral("CCDP_FMTO"), QStringLiteral("99 999"));
     ConfigEmpresa().Leer();
@@ -374,7 +374,7 @@ TEST_P(ListadoTest, EditionBodies)
     kv::printer().setCancelado(false);
 }
 
-TEST_P(ListadoTest, WithoutFingerprint)
+TEST_P(ListadoEmpleadosTest, WithoutFingerprint)
 {
     empleado(1, QStringLiteral("CON/HUELLA/UNO"));
     empleado(2, QStringLiteral("SIN/HUELLA/DOS"), {{QStringLiteral("NPUESTO_NO"), 1}});
@@ -396,7 +396,7 @@ TEST_P(ListadoTest, WithoutFingerprint)
 
 // The window: its defaults, the run command with the body the edition picks, the selections
 // written back, the additional-data boxes and the program id.
-TEST_P(ListadoTest, TheWindow)
+TEST_P(ListadoEmpleadosTest, TheWindow)
 {
     empleado(1, QStringLiteral("A/A/A"), {{QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("0000000200")}});
     empleado(2, QStringLiteral("B/B/B"), {{QStringLiteral("NVIGENTE"), 0}});
@@ -448,4 +448,4 @@ TEST_P(ListadoTest, TheWindow)
     EXPECT_EQ(w->RtxtBox1[REP_EMPLEADOS::Empleado]->Text().toString(), QStringLiteral("7"));
 }
 
-KV_DB_TEST_SUITE(ListadoTest);
+KV_DB_TEST_SUITE(ListadoEmpleadosTest);

@@ -20,7 +20,7 @@ using kv::personnel::LocalizaEmpleados;
 using kv::personnel::NOM_EMPLEADOS_LOCALIZA;
 
 namespace {
-class LocalizaTest : public SeleccionEmpleadosTest {
+class LocalizaEmpleadosTest : public SeleccionEmpleadosTest {
 protected:
     void SetUp() override
     {
@@ -56,7 +56,7 @@ protected:
 };
 } // namespace
 
-TEST_P(LocalizaTest, EachModeFindsWhatItsColumnHolds)
+TEST_P(LocalizaEmpleadosTest, EachModeFindsWhatItsColumnHolds)
 {
     struct Caso {
         int modo;
@@ -98,7 +98,7 @@ TEST_P(LocalizaTest, EachModeFindsWhatItsColumnHolds)
 }
 
 // A supervisor finds only the employees he may handle, however he searches.
-TEST_P(LocalizaTest, TheUsersRightsNarrowEverySearch)
+TEST_P(LocalizaEmpleadosTest, TheUsersRightsNarrowEverySearch)
 {
     usuariosConDerechos(cnn());
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDEP = 2 WHERE NTRAB = 2"));  // another department
@@ -126,7 +126,7 @@ TEST_P(LocalizaTest, TheUsersRightsNarrowEverySearch)
     EXPECT_EQ(d.lblRegistros->Caption(), QStringLiteral("Encontrados: 3"));
 }
 
-TEST_P(LocalizaTest, TheDialogAnswersWithTheChosenEmployee)
+TEST_P(LocalizaEmpleadosTest, TheDialogAnswersWithTheChosenEmployee)
 {
     RutinasAsistencia::RegisterPut(QStringLiteral("EMP_LOCAL"), QStringLiteral("0"));
     {
@@ -197,4 +197,4 @@ TEST_P(LocalizaTest, TheDialogAnswersWithTheChosenEmployee)
     EXPECT_EQ(LocalizaEmpleados::modoGuardado(), LocalizaEmpleados::RFC);
 }
 
-KV_DB_TEST_SUITE(LocalizaTest);
+KV_DB_TEST_SUITE(LocalizaEmpleadosTest);
