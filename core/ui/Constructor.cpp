@@ -340,7 +340,9 @@ void Constructor::terminar()
     if (m_ventana && m_ventana->layout()) {
         CamposVentana::ajustar(m_ventana);
         for (const auto& [l, ancho] : m_envueltas)
-            l->setMinimumHeight(l->fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, l->CurrentCaption()).height() + 6);
+            // a window that keeps room for a text it sets later asked for it already
+            l->setMinimumHeight(std::max(l->minimumHeight(),
+                                         l->fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, l->CurrentCaption()).height() + 6));
         return;
     }
     for (QWidget* c : m_controles) ajustarCaption(c);
