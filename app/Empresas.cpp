@@ -14,6 +14,7 @@
 #include "core/tAuditoria.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "engine/RutinasAsistenciaHoras.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@
 namespace Empresas {
 namespace {
 std::function<void()> g_reparacion;
-std::function<void()> g_tiempoEconomico;
+std::function<void()> g_tiempoEconomico = [] { RutinasAsistencia::ValidarTiempoEconomico(); };
 const QString kTituloEmpresas = QStringLiteral("Kronvale");
 
 void splitHost(const QString& location, QString& host, int& port)

@@ -1,5 +1,11 @@
 #include "attendance/RegistroAttendance.h"
 
+#include "attendance/ES_TORVEX_CONFIG.h"
+#include "attendance/ES_TORVEX_SALDOS.h"
+#include "attendance/UT_GENERAHORAS.h"
+#include "core/Insta.h"
+#include "engine/RutinasAsistenciaHoras.h"
+
 namespace kv::attendance {
 
 // Windows to come and their toolbar rule: PRO_AUTHORAS only while the user has a current period
@@ -11,6 +17,19 @@ void registrar(kv::Registro& r)
     for (const char* d : {"HEXTRAS,Tiempo Extra|TEFECHA,10|TEFECHA,10", "MOTIVOS,Catalogo Motivos|MOT_CVE,2|MOT_DESC,25",
                           "VACROLES,ROLES DE VACACIONES|ROLYEAR,4|ROLTIPO,35"})
         r.catalogo(QString::fromUtf8(d));
+
+    // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
+    r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Asignación masiva del saldo en horas"));
+    RutinasAsistencia::setGeneraHoras([](long empleado, bool& cancelado, double& saldo) {
+        UT_GENERAHORAS w;
+        return w.Doit(empleado, cancelado, saldo);
+    });
+    const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
+    r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Configuración de tiempo económico"), torvex);
+    r.programa(QStringLiteral("ES_TORVEX_SALDOS"), [] { return new ES_TORVEX_SALDOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Saldos anuales"), torvex);
 }
 
 } // namespace kv::attendance

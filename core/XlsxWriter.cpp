@@ -54,15 +54,20 @@ bool XlsxWriter::addSheet(const QString& name)
 
 lxw_format* XlsxWriter::format(const Style& style)
 {
-    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid() && !style.border) return nullptr;
+    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid() && !style.border && !style.hasSides()) return nullptr;
     const QString key = style.numberFormat + QLatin1Char('\x1f') + (style.bold ? u'b' : u'-') + (style.border ? u'r' : u'-') +
-                        (style.fill.isValid() ? style.fill.name() : QString());
+                        (style.fill.isValid() ? style.fill.name() : QString()) +
+                        QStringLiteral("|%1%2%3%4").arg(style.left).arg(style.right).arg(style.top).arg(style.bottom);
     if (lxw_format* f = m_formats.value(key)) return f;
     lxw_format* f = workbook_add_format(m_wb);
     if (!f) return nullptr;
     if (!style.numberFormat.isEmpty()) format_set_num_format(f, style.numberFormat.toUtf8().constData());
     if (style.bold) format_set_bold(f);
     if (style.border) format_set_border(f, LXW_BORDER_THIN);
+    if (style.left) format_set_left(f, uint8_t(style.left));
+    if (style.right) format_set_right(f, uint8_t(style.right));
+    if (style.top) format_set_top(f, uint8_t(style.top));
+    if (style.bottom) format_set_bottom(f, uint8_t(style.bottom));
     if (style.fill.isValid()) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
         format_set_bg_color(f, lxw_color_t(style.fill.rgb() & 0xFFFFFF));
@@ -140,6 +145,14 @@ bool XlsxWriter::setColumnWidth(int column, double width)
     if (!m_ws && !addSheet()) return false;
     if (column < 1 || column > int(LXW_COL_MAX)) return fail(QStringLiteral("La columna %1 está fuera de la hoja.").arg(column));
     return worksheet_set_column(m_ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr) == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::setRowHeight(int row, double height)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws && !addSheet()) return false;
+    if (row < 1 || row > int(LXW_ROW_MAX)) return fail(QStringLiteral("El renglón %1 está fuera de la hoja.").arg(row));
+    return worksheet_set_row(m_ws, lxw_row_t(row - 1), height, nullptr) == LXW_NO_ERROR;
 }
 
 bool XlsxWriter::save()

@@ -18,6 +18,10 @@ public:
         bool bold = false;
         QColor fill;          // solid background when valid
         bool border = false;  // thin border on the four sides
+        // Lines on single sides (libxlsxwriter border styles: 1 thin, 2 medium, 5 thick...);
+        // a side given here wins over border.
+        int left = 0, right = 0, top = 0, bottom = 0;
+        bool hasSides() const { return left || right || top || bottom; }
     };
 
     explicit XlsxWriter(const QString& file);
@@ -33,6 +37,7 @@ public:
     bool setCell(int row, int column, const QVariant& value, const Style& style);
     bool setCell(int row, int column, const QVariant& value);
     bool setColumnWidth(int column, double width);
+    bool setRowHeight(int row, double height);
     bool save();
     QString error() const { return m_error; }
 

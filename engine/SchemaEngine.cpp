@@ -44,10 +44,33 @@ void registerEngine(Catalogue& cat)
                 .col(L("Inc_EmpCve"), T::Long).col(L("Inc_Fecha"), T::DateTime).col(L("Inc_Reg"), T::Integer, 0, L("0"))
                 .col(L("Inc_ConCve"), T::Integer, 0, L("0")).text(L("INC_COMENTARIO"), 255, L("''"))
                 .col(L("Inc_HInicio"), T::Integer, 0, L("0")).col(L("Inc_HFin"), T::Integer, 0, L("0"))
+                .col(L("INC_TIPO"), T::Integer, 0, L("0")) // the balance the incidence is charged to
                 .key({L("Inc_EmpCve"), L("Inc_Fecha"), L("Inc_Reg")}));
     cat.add(Table(L("REGISTRO RETARDOS JUSTIFICADOS"))
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("Reg_Justificado"), T::Integer, 0, L("0"))
                 .key({L("REG_EMPCVE"), L("REG_FECHA")}));
+
+    // The hour bank: one row per movement; TipoSaldo 1 economic time, 2 time for time (0 from
+    // older writers, read with kind 1).
+    cat.add(Table(L("Movimientos de Horas Consumidas"))
+                .col(L("EMPLEADO"), T::Long).col(L("FECHA"), T::DateTime).col(L("CONSECUTIVO"), T::Long, 0, L("0"))
+                .col(L("TipoSaldo"), T::Integer, 0, L("0")).col(L("TipoMovimiento"), T::Integer, 0, L("0"))
+                .col(L("HorasAplicadas"), T::Double, 0, L("0")).col(L("PermisoEspecial"), T::Integer, 0, L("0"))
+                .col(L("Saldo"), T::Double, 0, L("0")).col(L("Usuario"), T::Integer, 0, L("0"))
+                .col(L("FechaModificado"), T::DateTime).col(L("FechaIni"), T::DateTime).col(L("FechaFin"), T::DateTime)
+                .key({L("EMPLEADO"), L("FECHA"), L("CONSECUTIVO")}).storedByKey());
+    // Yearly balances per employee, year, balance kind and unit.
+    Table saldos(L("SALDOS ANUALES"));
+    saldos.col(L("IPYEAR"), T::Integer).col(L("ATRAB"), T::Long).col(L("TIPO"), T::Integer).col(L("UNI"), T::Integer, 0, L("0"));
+    for (const char* c : {"ANTERIOR", "ACTUAL", "DISFRUTADA", "CANCELADA", "SALDO"}) saldos.col(L(c), T::Double, 0, L("0"));
+    saldos.col(L("USUARIOID"), T::Integer, 0, L("0")).col(L("Fecha"), T::DateTime)
+        .key({L("IPYEAR"), L("ATRAB"), L("TIPO"), L("UNI")}).index(L("Empleado"), {L("ATRAB"), L("IPYEAR")});
+    cat.add(saldos);
+    // Payroll periods already accumulated into time-for-time balances.
+    cat.add(Table(L("Historico de Periodos Saldos"))
+                .col(L("IPYEAR"), T::Integer).col(L("IPMES"), T::Integer).col(L("IPTIPO"), T::Integer).col(L("IPNO"), T::Integer)
+                .text(L("IPNOM"), 60).col(L("IPFECI"), T::DateTime).col(L("IPFECF"), T::DateTime)
+                .key({L("IPYEAR"), L("IPMES"), L("IPTIPO"), L("IPNO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
                 .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).key({L("HEClave")}));
 }

@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "attendance/RegistroAttendance.h"
 #include "common/TestDb.h"
+#include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
@@ -105,6 +106,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         const char* menu;
         const char* titulo;
         mEngine::Apertura apertura;
+        bool edicion = false; // offered in one customer edition only
     };
     const Caso casos[] = {
         {"VA_CATTUR", "Catálogos", "Catálogo de turnos", mEngine::Ventana},
@@ -126,6 +128,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
+        {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},
+        {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},
+        {"ES_TORVEX_SALDOS", "Procesos", "Saldos anuales", mEngine::Ventana, true},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -138,7 +143,14 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_EQ(p->titulo, QString::fromUtf8(c.titulo)) << c.id;
         EXPECT_EQ(p->apertura, c.apertura) << c.id;
         EXPECT_TRUE(bool(p->crear)) << c.id;
-        EXPECT_FALSE(bool(p->visible)) << c.id << ": no rule of its own";
+        EXPECT_EQ(bool(p->visible), c.edicion) << c.id << ": rule of its own";
+        if (!c.edicion) continue;
+        const qint16 antes = Insta::swEmpresa;
+        Insta::swEmpresa = Insta::kEdicionTorvex;
+        EXPECT_TRUE(p->visible()) << c.id;
+        Insta::swEmpresa = 0;
+        EXPECT_FALSE(p->visible()) << c.id;
+        Insta::swEmpresa = antes;
     }
     QSet<QString> registrados;
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());

@@ -1,0 +1,66 @@
+#pragma once
+// The spreadsheet helpers the listings drive cell by cell: a workbook kept in memory (values,
+// number formats, solid fills and single-side borders per cell, column widths, row heights)
+// and written in one go by save(). An existing workbook's first sheet is taken in by value, so
+// a listing can fill a given book.
+#include <QColor>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace ExcelFunc {
+
+class Libro {
+public:
+    struct Celda {
+        QVariant valor;
+        QString formato;
+        QColor relleno;
+        // libxlsxwriter border styles per side, 0 none.
+        int izquierda = 0, derecha = 0, arriba = 0, abajo = 0;
+    };
+
+    // The book to write at file; when the file exists its first sheet's values are read in.
+    explicit Libro(const QString& file);
+    const QString& archivo() const { return m_archivo; }
+
+    Celda& celda(int row, int column) { return m_celdas[{row, column}]; }
+    const Celda* buscar(int row, int column) const;
+    int ultimaFila() const;
+    int ultimaColumna() const;
+
+    // Width in characters; a column fitted takes its longest shown text plus a margin.
+    void setAncho(int column, double width) { m_anchos[column] = width; }
+    double ancho(int column) const { return m_anchos.value(column, 0); }
+    void setAlto(int row, double height) { m_altos[row] = height; }
+    double alto(int row) const { return m_altos.value(row, 0); }
+    void ajustarColumnas();
+    // The cell the book opens on (kept for the caller; the written book always opens at A1).
+    void selecciona(int row, int column) { m_activa = {row, column}; }
+    QPair<int, int> activa() const { return m_activa; }
+
+    // Writes the book (temporary file moved into place); false with the reason in error().
+    bool save();
+    const QString& error() const { return m_error; }
+
+private:
+    QString m_archivo;
+    QMap<QPair<int, int>, Celda> m_celdas;
+    QMap<int, double> m_anchos;
+    QMap<int, double> m_altos;
+    QPair<int, int> m_activa{1, 1};
+    QString m_error;
+};
+
+// Puts a value into the cell, with an Excel number format when given ("#,##0.00").
+void SetCell(Libro& x, int row, int column, const QVariant& value, const QString& numberFormat = QString());
+// Solid fill of the range in the colour. fit -1 fits every column of the sheet to its content;
+// a width or height above 0 sets the range's columns or rows to it.
+void SetFill(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColumn, int fit, const QColor& colour,
+             double width = 0, double height = 0);
+// Kind 11 draws the four outer edges of the range with the weight (1 hairline, 2 thin,
+// -4138 medium, 4 thick), nothing inside it; other kinds draw nothing and give false.
+bool SetBorders(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColumn, int kind, int weight);
+
+} // namespace ExcelFunc

@@ -1,0 +1,274 @@
+// The economic-time settings and the annual balance window's work: the yearly opening with its
+// list, a balance row edited, the incidences charged to a balance, the balance import file and
+// the annual balance report.
+#include "HorasFixture.h"
+
+#include "attendance/ES_TORVEX_SALDOS.h"
+#include "attendance/SaldosAnuales.h"
+#include "common/PdfText.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
+#include "core/tConfigEmpresa.h"
+#include "engine/RutinasAsistenciaHoras.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace SaldosAnuales;
+using Derechos = kv::FiltroEmpleados::Derechos;
+
+namespace {
+
+class SaldosAnualesTest : public kvtest::HorasTest {
+protected:
+    void SetUp() override
+    {
+        kvtest::HorasTest::SetUp();
+        sPrinter::setPreviewHandler([](sPrinter&) {});
+    }
+    QString pdf(sPrinter& p)
+    {
+        const QString f = m_dir.filePath(QStringLiteral("r%1.pdf").arg(++m_n));
+        EXPECT_TRUE(p.GuardarPDF(f));
+        return kvtest::pdfText(f);
+    }
+    QString archivo(const QByteArray& texto)
+    {
+        const QString f = m_dir.filePath(QStringLiteral("saldos%1.csv").arg(++m_n));
+        QFile out(f);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(texto);
+        return f;
+    }
+    QTemporaryDir m_dir;
+    int m_n = 0;
+};
+
+} // namespace
+
+TEST_P(SaldosAnualesTest, SettingsRoundTrip)
+{
+    Config c;
+    c.usarTec = true;
+    c.horas = QStringLiteral("40");
+    c.antig = QStringLiteral("6");
+    c.filtro = QStringLiteral("1,3");
+    ASSERT_TRUE(Guardar(c));
+    ConfigEmpresa().Leer(true);
+    const Config l = cargar();
+    EXPECT_TRUE(l.usarTec);
+    EXPECT_EQ(QStringList({l.horas, l.antig, l.filtro}), QStringList({"40", "6", "1,3"}));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOHRAS")), QStringLiteral("40"));
+    c.usarTec = false;
+    ASSERT_TRUE(Guardar(c));
+    ConfigEmpresa().Leer(true);
+    EXPECT_FALSE(cargar().usarTec);
+}
+
+// The opening grants every active employee with started seniority and lists each one; run twice
+// it leaves one fresh row and one reset movement per employee.
+TEST_P(SaldosAnualesTest, YearlyOpeningTwice)
+{
+    usarTec(true);
+    empleado(1, "NEMPFECA='2020-03-01 00:00:00'");                           // years: available
+    empleado(2, "NEMPFECA='2023-10-05 00:00:00'");                           // 4 months at the opening
+    empleado(3, "NEMPFECA='2023-05-01 00:00:00'");                           // 8 months
+    empleado(4, "NEMPFECA='2020-03-01 00:00:00';NVIGENTE=0");                // inactive
+    empleado(5, "NEMPFECA='2024-03-01 00:00:00'");                           // starts later
+    saldoAnual(1, 2024, 1, 2, 18, 4, 1);
+    const QDate hoy(2024, 2, 10), desde(2024, 1, 1);
+    QString texto;
+    for (int i = 0; i < 2; ++i) {
+        sPrinter p;
+        Apertura a;
+        ASSERT_TRUE(GeneraSaldos(2024, desde, p, &a, hoy, Derechos()));
+        EXPECT_EQ(a.listados, 4);
+        EXPECT_EQ(a.concedidos, 3);
+        texto = pdf(p);
+    }
+    for (long e : {1L, 2L, 3L}) EXPECT_EQ(fila(e, 2024, 1), (QList<double>{0, 40, 0, 0, 40})) << e;
+    EXPECT_TRUE(fila(4, 2024, 1).isEmpty());
+    EXPECT_TRUE(fila(5, 2024, 1).isEmpty());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Movimientos de Horas Consumidas]"), 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Movimientos de Horas Consumidas] WHERE FECHA = '2024-01-01 00:00:00' AND TipoMovimiento = 1"), 3);
+    EXPECT_TRUE(texto.contains(QStringLiteral("GENERACIÓN DE SALDOS DE TIEMPO ECONOMICO")));
+    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    const auto linea = [&](const QString& nombre) {
+        for (const QString& l : lineas)
+            if (l.contains(nombre)) return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(linea("JUAN1"), QStringLiteral("1 PEREZ LOPEZ JUAN1 40.00 01/03/2020 DISPONIBLE"));
+    EXPECT_EQ(linea("JUAN2"), QStringLiteral("2 PEREZ LOPEZ JUAN2 40.00 05/10/2023 NO DISPONIBLE DISPONIBLE HASTA EL 05/04/2024"));
+    EXPECT_EQ(linea("JUAN3"), QStringLiteral("3 PEREZ LOPEZ JUAN3 40.00 01/05/2023 DISPONIBLE"));
+    EXPECT_EQ(linea("JUAN5"), QStringLiteral("5 PEREZ LOPEZ JUAN5 40.00 01/03/2024"));
+    EXPECT_TRUE(linea("JUAN4").isEmpty());
+}
+
+TEST_P(SaldosAnualesTest, YearlyOpeningRefusesBadHoursAndKeepsToRights)
+{
+    empleado(1, "NEMPFECA='2020-03-01 00:00:00'");
+    empleado(2, "NEMPFECA='2020-03-01 00:00:00';NCCTO=2");
+    usarTec(true, QStringLiteral("40 horas"));
+    sPrinter p;
+    EXPECT_FALSE(GeneraSaldos(2024, QDate(2024, 1, 1), p, nullptr, QDate(2024, 2, 1), Derechos()));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 0);
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+    usarTec(true, QStringLiteral("24.5"));
+    Apertura a;
+    ASSERT_TRUE(GeneraSaldos(2024, QDate(2024, 1, 1), p, &a, QDate(2024, 2, 1), Derechos(QStringLiteral("NCCTO IN (2)"))));
+    EXPECT_EQ(a.listados, 1);
+    EXPECT_EQ(fila(2, 2024, 1), (QList<double>{0, 24.5, 0, 0, 24.5}));
+    EXPECT_TRUE(fila(1, 2024, 1).isEmpty());
+}
+
+// A row edited is stored under the company's current year with its balance computed.
+TEST_P(SaldosAnualesTest, EditedRowUnderCurrentYear)
+{
+    empleado(15);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2025));
+    ConfigEmpresa().Leer(true);
+    Saldo s;
+    s.tipo = 1;
+    s.anterior = 2;
+    s.actual = 18;
+    s.disfrutada = 5;
+    s.cancelada = 1;
+    s.anio = 2023; // the year the list showed
+    ASSERT_TRUE(GrabarSaldo(15, s));
+    EXPECT_EQ(fila(15, 2025, 1), (QList<double>{2, 18, 5, 1, 14}));
+    s.cancelada = 3;
+    ASSERT_TRUE(GrabarSaldo(15, s));
+    EXPECT_EQ(fila(15, 2025, 1), (QList<double>{2, 18, 5, 3, 12}));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 1);
+    const QList<Saldo> l = fillSaldos(15, 2025);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_DOUBLE_EQ(l[0].saldo, 12);
+    EXPECT_EQ(Anios(), (QList<int>{2025}));
+}
+
+TEST_P(SaldosAnualesTest, ChargedIncidenceHours)
+{
+    struct Caso { int ini, fin; double horas; };
+    const Caso casos[] = {{22001, 2001, 4}, {8001, 9301, 1.5}, {0, 9301, 0}, {8001, 0, 0}, {8001, 8001, 0}};
+    for (const Caso& c : casos) EXPECT_DOUBLE_EQ(horasIncidencia(c.ini, c.fin), c.horas) << c.ini << "-" << c.fin;
+    exec("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE) VALUES (7, 'PERMISO CON GOCE')");
+    exec("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE, INC_HINICIO, INC_HFIN, INC_TIPO) VALUES "
+         "(15, '2023-12-30 00:00:00', 1, 7, 22001, 2001, 1), (15, '2024-03-01 00:00:00', 1, 7, 9001, 0, 1), "
+         "(15, '2024-03-02 00:00:00', 1, 7, 9001, 10001, 2), (16, '2024-03-01 00:00:00', 1, 7, 9001, 10001, 1)");
+    const QList<Incidencia> l = fillDetalle(15, 1);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].nombre, QStringLiteral("PERMISO CON GOCE"));
+    EXPECT_EQ(l[0].fecha, QDate(2023, 12, 30));
+    EXPECT_DOUBLE_EQ(l[0].horas, 4);
+    EXPECT_DOUBLE_EQ(l[1].horas, 0);
+}
+
+TEST_P(SaldosAnualesTest, BalanceImport)
+{
+    empleado(15);
+    empleado(16);
+    saldoAnual(15, 2024, 1, 0, 12, 0, 0);
+    const QDate hoy(2024, 6, 3);
+    const QString f = archivo("IPYEAR,ATRAB,TIPO,X,ANT,ACT,DIS,CAN,SAL\n2024,15,1,0,2,18,3,0,17\n2024,99,1,0,1,1,0,0,2\n2024,16,2,0,0,5,1,0,4\n");
+    EXPECT_EQ(contarRegistros(f), 3);
+    Importacion r;
+    QStringList progreso;
+    ASSERT_TRUE(importarArchivo(f, &r, [&](const QString& t) { progreso << t; }, hoy, Derechos()));
+    EXPECT_EQ(r.importados, 2);
+    EXPECT_EQ(r.avisos, QStringList{QStringLiteral("Empleado: 99 no encontrado, por favor verifique")});
+    EXPECT_EQ(progreso.value(0), QStringLiteral("Importando PEREZ LOPEZ JUAN15"));
+    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 3, 0, 17}));
+    EXPECT_EQ(fila(16, 2024, 2), (QList<double>{0, 5, 1, 0, 4}));
+    // The adjustment: the file's current hours less the balance stored before.
+    const QList<RutinasAsistencia::MovimientoHoras> m = RutinasAsistencia::MovimientosHoras(1, 15);
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_EQ(m[0].tipoMovimiento, RutinasAsistencia::MovAjuste);
+    EXPECT_DOUBLE_EQ(m[0].horas, 6);
+    EXPECT_EQ(m[0].fecha, hoy);
+    EXPECT_DOUBLE_EQ(RutinasAsistencia::MovimientosHoras(2, 16).value(0).horas, 5);
+
+    // Only the title line: nothing to import.
+    const QString vacio = archivo("IPYEAR,ATRAB\n");
+    EXPECT_EQ(contarRegistros(vacio), 0);
+    ASSERT_TRUE(importarArchivo(vacio, &r, {}, hoy, Derechos()));
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(contarRegistros(m_dir.filePath("no-existe.csv")), -1);
+}
+
+// A malformed line stops the import before anything is written.
+TEST_P(SaldosAnualesTest, MalformedImportLineWritesNothing)
+{
+    empleado(15);
+    for (const QByteArray& malo : {QByteArray("2024,15,1,0,2,18,3\n"), QByteArray("2024,15,1,0,2,dieciocho,3,0,17\n"),
+                                   QByteArray("2024,15,7,0,2,18,3,0,17\n"), QByteArray("0,15,1,0,2,18,3,0,17\n")}) {
+        boxes().clear();
+        const QString f = archivo("TITULO\n2024,15,2,0,1,1,0,0,2\n" + malo);
+        Importacion r;
+        EXPECT_FALSE(importarArchivo(f, &r, {}, QDate(2024, 6, 3), Derechos())) << malo.constData();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [SALDOS ANUALES]"), 0) << malo.constData();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [Movimientos de Horas Consumidas]"), 0) << malo.constData();
+        EXPECT_FALSE(boxes().prompts().isEmpty()) << malo.constData();
+    }
+}
+
+TEST_P(SaldosAnualesTest, AnnualBalanceReport)
+{
+    empleado(1);
+    empleado(2, "NCCTO=2");
+    empleado(3, "NVIGENTE=0");
+    saldoAnual(1, 2024, 1, 2, 18, 4, 1);  // 15
+    saldoAnual(1, 2024, 2, 0, 6, 1, 0);   // 5
+    saldoAnual(2, 2024, 1, 0, 40, 0, 0);  // 40
+    saldoAnual(3, 2024, 1, 0, 10, 0, 0);  // 10
+    saldoAnual(1, 2023, 1, 0, 99, 0, 0);  // another year
+    struct Caso {
+        int tipo, estatus;
+        QString derechos;
+        QStringList nombres;
+        QString total;
+    };
+    const Caso casos[] = {
+        {0, 1, "", {"JUAN1", "JUAN2", "JUAN3"}, "70.00"},
+        {2, 1, "", {"JUAN1"}, "5.00"},
+        {0, 2, "", {"JUAN1", "JUAN2"}, "60.00"},
+        {0, 3, "", {"JUAN3"}, "10.00"},
+        {0, 1, "NCCTO IN (2)", {"JUAN2"}, "40.00"},
+    };
+    for (const Caso& c : casos) {
+        SaldosAnuales::Filtros f;
+        f.tipo = c.tipo;
+        f.estatus = c.estatus;
+        sPrinter p;
+        ASSERT_TRUE(Reporte(f, 2024, p, Derechos(c.derechos)));
+        const QString t = pdf(p);
+        EXPECT_TRUE(t.contains(QStringLiteral("Reportes de saldos anuales por trabajador")));
+        for (const char* n : {"JUAN1", "JUAN2", "JUAN3"})
+            EXPECT_EQ(t.contains(QString::fromLatin1(n)), c.nombres.contains(QString::fromLatin1(n))) << n << " " << c.tipo << c.estatus;
+        const QString total = t.mid(t.indexOf(QStringLiteral("Total Gral.:"))).simplified();
+        EXPECT_TRUE(total.startsWith(QStringLiteral("Total Gral.: ") + c.total)) << total.toStdString();
+    }
+    SaldosAnuales::Filtros f;
+    sPrinter p;
+    ASSERT_TRUE(Reporte(f, 2024, p, Derechos()));
+    const QString t = pdf(p);
+    EXPECT_TRUE(t.contains(QStringLiteral("Tiempo x tiempo")));
+    EXPECT_NE(t.simplified().indexOf(QStringLiteral("1 PEREZ LOPEZ JUAN1 2024 2.00 18.00 4.00 1.00 15.00 Tiempo económico")), -1) << t.toStdString();
+    f.empleado = QStringLiteral("1;2");
+    EXPECT_FALSE(Reporte(f, 2024, p, Derechos()));
+}
+
+TEST_P(SaldosAnualesTest, GenerationYearSetsRange)
+{
+    ES_TORVEX_SALDOS w;
+    w.nText5->setText(QDate(2024, 1, 1));
+    w.nText6->setText(QDate(2024, 12, 31));
+    w.anioGeneracion(1999);
+    EXPECT_EQ(w.nText5->Text().toDate(), QDate(2024, 1, 1));
+    w.anioGeneracion(2025);
+    EXPECT_EQ(w.nText5->Text().toDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(w.nText6->Text().toDate(), QDate(2025, 12, 31));
+}
+
+KV_DB_TEST_SUITE(SaldosAnualesTest);
