@@ -1,6 +1,11 @@
 #include "personnel/VA_EMPLEADOS.h"
 
 #include "personnel/Empleado.h"
+#include "personnel/HuellaDigital.h"
+#include "personnel/NOM_EMPLAGRUPAR.h"
+#include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
+#include "personnel/REP_EMPLEADOS.h"
+#include "personnel/frmCamara.h"
 
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -32,18 +37,13 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace {
 
-using V = VA_EMPLEADOS;
-const QString kEmpModulo = QStringLiteral("VA_EMPLEADOS");
+using VaEmp = VA_EMPLEADOS;
 
-// Background of the company box's label per company NEMP 0..6 (low byte red).
-constexpr long kColoresEmpresa[7] = {15726583, 15726583, 12640511, 12648447, 12648384, 14737632, 8438015};
-
-const QStringList kDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miercoles"),
+const QStringList kEmpDiasSemana{QStringLiteral("Lunes"),   QStringLiteral("Martes"),  QStringLiteral("Miercoles"),
                               QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QStringLiteral("Sábado "),
                               QStringLiteral("Domingo")};
 
@@ -56,7 +56,7 @@ const QList<QPair<QString, QString>> kOpcDiasEmp{
     {QStringLiteral("No pagar el día y enviar una falta."), QStringLiteral("N")},
 };
 
-const QStringList kEstadoCivil{QStringLiteral("Casado"),        QStringLiteral("Soltero"),     QStringLiteral("Divorciado"),
+const QStringList kEmpEstadoCivil{QStringLiteral("Casado"),        QStringLiteral("Soltero"),     QStringLiteral("Divorciado"),
                                QStringLiteral("Viudo"),         QStringLiteral("Madre Soltera"), QStringLiteral("Unión Libre"),
                                QStringLiteral("Otros"),         QStringLiteral("Casado/Bienes separados"),
                                QStringLiteral("Separado")};
@@ -68,56 +68,51 @@ struct EmpCampo {
 };
 
 // "Generales": three columns of boxes.
-const QList<EmpCampo> kGenerales{
-    {V::txtAlta, {"nText1_2", nText::fecha, "Alta", 1300, 120, 60, 3000, 0, "NFECA"}, nullptr},
-    {V::txtVencimiento, {"nText1_4", nText::fecha, "Venc. contrato", 1300, 3900, 60, 3000, 0, "NFECV"}, nullptr},
-    {V::txtAntiguedad, {"nText1_3", nText::fecha, "Antigüedad", 1300, 7680, 60, 3000, 0, "NFECANT"}, nullptr},
-    {V::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 400, 3000, 0, "NAFIL"}, nullptr},
-    {V::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 400, 2000, 3, "NUMF"}, nullptr},
-    {V::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 400, 3000, 0, "NRFC"}, nullptr},
-    {V::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 740, 3700, 0, "NCURP"}, nullptr},
-    {V::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 740, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
-    {V::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 740, 4180, 20, "NPUESTO_DESC"}, nullptr},
-    {V::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1080, 2600, 0, "NNOMI"}, "NOMINAS"},
-    {V::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1080, 2600, 8}, "CCDP"},
-    {V::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1080, 2000, 1, "NCL"}, "CLASES"},
-    {V::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1420, 1800, 1, "NSM"}, nullptr},
-    {V::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1420, 1800, 1, "NTURNONOMI"}, nullptr},
-    {V::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1420, 2200, 0, "NPROPS"}, nullptr},
-    {V::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1760, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
-    {V::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1760, 3000, 0, "NSEXO"}, nullptr},
-    {V::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1760, 3000, 0, "NFNACIMIENTO"}, nullptr},
-    {V::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 2100, 3000, 0, "NENTNAC"}, nullptr},
-    {V::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 2100, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
-    {V::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 2100, 2600, 0, "NTERMINAL"}, "TERMINALES"},
-    {V::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2440, 3000, 0, "NEMPFECA"}, nullptr},
-    {V::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2440, 3000, 0, "NEMPFECB"}, nullptr},
+const QList<EmpCampo> kEmpGenerales{
+    {VaEmp::txtAlta, {"nText1_2", nText::fecha, "Alta", 1300, 120, 60, 3000, 0, "NFECA"}, nullptr},
+    {VaEmp::txtVencimiento, {"nText1_4", nText::fecha, "Venc. contrato", 1300, 3900, 60, 3000, 0, "NFECV"}, nullptr},
+    {VaEmp::txtAntiguedad, {"nText1_3", nText::fecha, "Antigüedad", 1300, 7680, 60, 3000, 0, "NFECANT"}, nullptr},
+    {VaEmp::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 400, 3000, 0, "NAFIL"}, nullptr},
+    {VaEmp::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 400, 2000, 3, "NUMF"}, nullptr},
+    {VaEmp::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 400, 3000, 0, "NRFC"}, nullptr},
+    {VaEmp::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 740, 3700, 0, "NCURP"}, nullptr},
+    {VaEmp::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 740, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
+    {VaEmp::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 740, 4180, 20, "NPUESTO_DESC"}, nullptr},
+    {VaEmp::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1080, 2600, 0, "NNOMI"}, "NOMINAS"},
+    {VaEmp::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1080, 2600, 8}, "CCDP"},
+    {VaEmp::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1080, 2000, 1, "NCL"}, "CLASES"},
+    {VaEmp::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1420, 1800, 1, "NSM"}, nullptr},
+    {VaEmp::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1420, 1800, 1, "NTURNONOMI"}, nullptr},
+    {VaEmp::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1420, 2200, 0, "NPROPS"}, nullptr},
+    {VaEmp::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1760, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
+    {VaEmp::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1760, 3000, 0, "NSEXO"}, nullptr},
+    {VaEmp::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1760, 3000, 0, "NFNACIMIENTO"}, nullptr},
+    {VaEmp::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 2100, 3000, 0, "NENTNAC"}, nullptr},
+    {VaEmp::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 2100, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
+    {VaEmp::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 2100, 2600, 0, "NTERMINAL"}, "TERMINALES"},
+    {VaEmp::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2440, 3000, 0, "NEMPFECA"}, nullptr},
+    {VaEmp::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2440, 3000, 0, "NEMPFECB"}, nullptr},
 };
 
 // "Asistencia": each catalogue box with its name label beside it.
-const QList<EmpCampo> kAsistencia{
-    {V::txtTurno, {"nText1_26", nText::Catalogos, "Turno de asist.", 2600, 120, 60, 3400, 0, "NTURNO"}, "TURNOS"},
-    {V::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1080, 3700, 8, "NNTAR"}, nullptr},
-    {V::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1420, 3700, 7, "NTrabNOM"}, nullptr},
-    {V::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1760, 3400, 4, "NEMP"}, "EMPRESAS"},
-    {V::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2100, 3400, 0, "NROLCVE"}, "CATROLES"},
-    {V::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2440, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
-    {V::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2780, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
-    {V::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 3120, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
+const QList<EmpCampo> kEmpAsistencia{
+    {VaEmp::txtTurno, {"nText1_26", nText::Catalogos, "Turno de asist.", 2600, 120, 60, 3400, 0, "NTURNO"}, "TURNOS"},
+    {VaEmp::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1080, 3700, 8, "NNTAR"}, nullptr},
+    {VaEmp::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1420, 3700, 7, "NTrabNOM"}, nullptr},
+    {VaEmp::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1760, 3400, 4, "NEMP"}, "EMPRESAS"},
+    {VaEmp::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2100, 3400, 0, "NROLCVE"}, "CATROLES"},
+    {VaEmp::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2440, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2780, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 3120, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
 };
 
 // The boxes of "Datos adicionales": nAdic(index), all shown only.
-const QList<QPair<int, ui::Texto>> kDatosAdic{
+const QList<QPair<int, ui::Texto>> kEmpDatosAdic{
     {0, {"nAdic_0", nText::Alfabetico, "Camisa", 900, 240, 300, 2200, 10}},
     {1, {"nAdic_1", nText::Alfabetico, "Pantalón", 900, 2600, 300, 2200, 10}},
     {2, {"nAdic_2", nText::Alfabetico, "Zapatos", 900, 4960, 300, 2200, 10}},
     {3, {"nAdic_3", nText::ComboList, "Estado civil", 1300, 120, 900, 4200}},
     {4, {"nAdic_4", nText::Alfabetico, "Teléfono", 1300, 4500, 900, 3400, 30}},
-    {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 240, 3700, 4400, 60}},
-    {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 240, 4040, 4400, 80}},
-    {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 240, 4380, 4400, 80}},
-    {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 4040, 4400, 80}},
-    {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 4380, 4400, 80}},
     {20, {"nAdic_20", nText::Alfabetico, "Password RH", 1300, 120, 5000, 3200, 10}},
     {21, {"nAdic_21", nText::Alfabetico, "Email", 900, 3500, 5000, 5600, 60, "NEMAIL"}},
 };
@@ -159,6 +154,9 @@ void VA_EMPLEADOS::construir()
 {
     ui::Constructor b(this);
     const bool sup = m_variante == CambioHorario;
+
+    m_barra = new nBarra(this);
+    m_barra->setObjectName(QStringLiteral("nBarra1"));
 
     // Header: key, name parts, the full name and the new-record frame.
     b.etiquetas(this, {{"", "Clave", 2300, 60, 1200},
@@ -216,8 +214,6 @@ void VA_EMPLEADOS::construir()
         m_tabs1->hide();
     }
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
     m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 9400));
     m_barra->setManualLocalizar(true);
     m_barra->setEnableAlta(false);
@@ -260,16 +256,14 @@ void VA_EMPLEADOS::construir()
         if (m_prog[i]) connect(m_prog[i], &nButton::Click, this, [this, i] { nButton2_Click(i); });
     // the hour-bank assignment is registered by the hour banks when they are in the program
     connect(m_saldos, &nButton::Click, this, [] { mEngine::OpenProgram(QStringLiteral("UT_GENERAHORAS")); });
-    connect(m_grupoBtn, &nButton::Click, this, [this] {
-        // the grouper picker is reached through the employee listing issue's window
-        FillAgrupadores();
-    });
+    connect(m_grupoBtn, &nButton::Click, this, &VA_EMPLEADOS::nButton1_Click);
+    connect(m_camara, &nButton::Click, this, &VA_EMPLEADOS::cmdCaptura_Click);
 }
 
 void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
 {
     ui::Constructor b(this);
-    for (const EmpCampo& c : kGenerales) {
+    for (const EmpCampo& c : kEmpGenerales) {
         nText* t = b.texto(pagina, c.d);
         if (c.catalogo) t->setCatalogo(QString::fromLatin1(c.catalogo));
         m_text1.insert(c.indice, t);
@@ -306,7 +300,7 @@ void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
 void VA_EMPLEADOS::construirAsistencia(QWidget* pagina)
 {
     ui::Constructor b(this);
-    for (const EmpCampo& c : kAsistencia) {
+    for (const EmpCampo& c : kEmpAsistencia) {
         nText* t = b.texto(pagina, c.d);
         if (c.catalogo) t->setCatalogo(QString::fromLatin1(c.catalogo));
         m_text1.insert(c.indice, t);
@@ -344,7 +338,7 @@ void VA_EMPLEADOS::construirSemana(QWidget* pagina)
     m_grid1->setAllowEdit(false);
     m_grid1->setRows(7);
     m_grid1->setGeometry(ui::px(120), ui::px(60), 96, 20 * 8 + 6);
-    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kDiasSemana[r - 1]);
+    for (int r = 1; r <= 7; ++r) m_grid1->setTextMatrix(r, 1, kEmpDiasSemana[r - 1]);
     static const char* const campos[7] = {"DescansoLunes",  "DescansoMartes", "DescansoMiercoles", "DescansoJueves",
                                           "DescansoViernes", "DescansoSabado", "DescansoDomingo"};
     for (int i = 0; i < 7; ++i) {
@@ -438,17 +432,17 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
 void VA_EMPLEADOS::construirExtras(QWidget* pagina)
 {
     ui::Constructor b(this);
-    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 5300, 3300, frCaptionLine});
+    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3300, frCaptionLine});
     m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 330, 2900, 2, "RET_NUM"});
-    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4800}));
-    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 5000, 2100,
+    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4500}));
+    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 4500, 2100,
                         {{QStringLiteral("Fecha movimiento"), 110}, {QStringLiteral("Tipo de mov. / Valor"), 130},
                          {QStringLiteral("Usuario"), 80}});
     m_grid5->setAllowEdit(false);
 
-    nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5600, 60, 5400, 2000, frCaptionLine});
+    nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5000, 60, 6100, 2000, frCaptionLine});
     m_checks.insert(chkExtrasAnticipado,
-                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5200, 450}));
+                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5900}));
     m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 850, 2200, 3}));
     b.etiqueta(hextras, {"", "Considerar horas extras a partir de:", 120, 1250, 3000});
     m_ipsumarhe = b.texto(hextras, {"nText2", nText::numeros, "", 0, 3200, 1250, 700});
@@ -484,38 +478,35 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
 {
     ui::Constructor b(this);
     b.etiqueta(pagina, {"", "Tallas de", 120, 0, 1500});
-    for (const auto& [i, d] : kDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
-    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2300, frCaptionLine});
+    for (const auto& [i, d] : kEmpDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
+    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2200, frCaptionLine});
     for (int k = 0; k < 5; ++k) {
         m_nAdic.insert(5 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(5 + k), nText::Alfabetico, "", 0, 120, 300 + 380 * k,
                                               7000, 100}));
         m_nAdic.insert(10 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(10 + k), nText::numeros, "", 0, 7300, 300 + 380 * k,
                                                1500}));
     }
-    b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3400, 10000, 0, frCaptionLine})->setFixedHeight(ui::px(250));
+    nFrame* imss = b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3600, 10000, 1300, frCaptionLine});
+    const QList<QPair<int, ui::Texto>> inscripcion{
+        {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 120, 300, 4400, 60}},
+        {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 120, 640, 4400, 80}},
+        {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 120, 980, 4400, 80}},
+        {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 640, 4400, 80}},
+        {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 980, 4400, 80}}};
+    for (const auto& [i, d] : inscripcion) m_nAdic.insert(i, b.texto(imss, d));
     m_nAdic[20]->setPasswordChar(QStringLiteral("*"));
     nButton* dir = b.boton(pagina, {"cmdDireccion", "Dirección...", 120, 5450, 1700, 380});
     dir->setEnabled(false);
     m_direccion = b.etiqueta(pagina, {"LblDireccion", "", 2000, 5450, 8000, 1400});
     for (nText* t : std::as_const(m_nAdic)) t->setEnabled(false);
     nText* civil = m_nAdic[3];
-    for (int i = 0; i < kEstadoCivil.size(); ++i) civil->AddItem(kEstadoCivil[i], QVariant(), i);
+    for (int i = 0; i < kEmpEstadoCivil.size(); ++i) civil->AddItem(kEmpEstadoCivil[i], QVariant(), i);
 }
 
 void VA_EMPLEADOS::construirHuella(QWidget* pagina)
 {
     ui::Constructor b(this);
-    nFrame* f = b.marco(pagina, {"fraHuella", "Huella digital", 120, 60, 8000, 3500, frCaptionLine});
-    for (int i = 0; i < 2; ++i) {
-        nButton* c = b.boton(f, {QStringLiteral("Command1_%1").arg(i), "Click para capturar", 240 + 3600 * i, 2000, 2400, 400});
-        c->setProperty("Index", i);
-        m_firImg[i] = new QLabel(f);
-        m_firImg[i]->setObjectName(QStringLiteral("FirImg_%1").arg(i));
-        m_firImg[i]->setProperty("Index", i);
-        m_firImg[i]->setGeometry(ui::px(240 + 3600 * i), ui::px(330), 83, 103);
-    }
-    b.etiqueta(f, {"", "(Requiere tener conectado un dispositivo especial de lector de huella digital. Ejemplo Hamster II)", 240,
-                   2600, 7500, 500});
+    m_huella = new kv::personnel::HuellaDigital(b, pagina, [this] { return qint64(empNumero(m_text1[txtClave])); }, m_barra);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -816,9 +807,6 @@ void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
     m_turnoPor = v.turnoPor;
     SetNombre(empTexto(m_text1[txtNombre]));
     m_grupos = v.ngrupos;
-    m_fird = v.firD;
-    m_firi = v.firI;
-    m_huellaCapturada = false;
     nText* cc = m_text1[txtCCtos];
     if (!v.existe) {
         m_checks[chkHorasTurno]->setValue(false);
@@ -865,7 +853,7 @@ void VA_EMPLEADOS::nBarra1_Leer(nRecordset& rs, int& esUpdate)
             SetAntiguedad();
         }
     }
-    muestraHuellas();
+    m_huella->cargar(v);
     for (int k = 5; k <= 9; ++k) {
         nText* t = m_adic[k];
         const int codigo = v.adicionales[k - 5];
@@ -1157,7 +1145,13 @@ void VA_EMPLEADOS::nBarra1_Baja(bool& cancel)
 
 void VA_EMPLEADOS::nBarra1_Localizar()
 {
-    const long e = localizaEmpleado ? localizaEmpleado() : 0;
+    long e = 0;
+    if (localizaEmpleado) {
+        e = localizaEmpleado();
+    } else {
+        QString nombre, curp, rfc, imss;
+        if (!kv::personnel::NOM_EMPLEADOS_LOCALIZA::Doit(e, nombre, curp, rfc, imss, this)) e = 0;
+    }
     if (e <= 0) return;
     // the bar reads only within the user's filter: an employee outside it reads as no row, and
     // the window stays on the employee it showed
@@ -1169,7 +1163,38 @@ void VA_EMPLEADOS::nBarra1_Localizar()
 
 void VA_EMPLEADOS::nBarra1_Imprimir()
 {
-    mEngine::OpenProgram(QStringLiteral("REP_EMPLEADOS"));
+    mEngine::show(new kv::personnel::REP_EMPLEADOS, QStringLiteral("Reporte de empleados"), QStringLiteral("Reporte de empleados"));
+}
+
+void VA_EMPLEADOS::nButton1_Click()
+{
+    bool modificado = false;
+    kv::personnel::NOM_EMPLAGRUPAR::Doit(m_grupos, modificado, this);
+    if (modificado) {
+        m_barra->setModificado(true);
+        FillAgrupadores();
+    }
+    QCoreApplication::processEvents();
+    m_grupoBtn->setFocus();
+}
+
+void VA_EMPLEADOS::fotoTomada(const QImage& foto)
+{
+    m_cDib = foto;
+    m_bGrabarFotoGrafia = true;
+    m_foto->setPixmap(QPixmap::fromImage(foto));
+    m_barra->setModificado(true);
+}
+
+void VA_EMPLEADOS::cmdCaptura_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    kv::personnel::frmCamara* c = kv::personnel::frmCamara::Abrir(this, [this](const QImage& foto) { fotoTomada(foto); });
+    QApplication::restoreOverrideCursor();
+    if (c) {
+        c->show();
+        c->raise();
+    }
 }
 
 void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
@@ -1207,8 +1232,7 @@ void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     e.baja = m_vigente->isVisibleTo(this);
     e.retNum = campo(m_retardos);
     e.saldoHoras = campo(m_saldo);
-    e.firD = {m_fird, m_huellaCapturada && m_fird != m_leido->firD};
-    e.firI = {m_firi, m_huellaCapturada && m_firi != m_leido->firI};
+    m_huella->huellas().aEdicion(e);
     e.foto = m_cDib;
     e.fotoNueva = m_bGrabarFotoGrafia;
     e.politica = campo(m_politica);
@@ -1216,7 +1240,7 @@ void VA_EMPLEADOS::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     switch (m_registro->Grabar(e)) {
     case kv::personnel::ResultadoGrabar::Grabado:
         m_bGrabarFotoGrafia = e.fotoNueva;
-        m_huellaCapturada = false;
+        m_huella->huellas().grabadas();
         return;
     case kv::personnel::ResultadoGrabar::AltaRechazada:
         cancel = true;
@@ -1238,27 +1262,3 @@ void VA_EMPLEADOS::closeEvent(QCloseEvent* e)
 }
 
 
-namespace {
-// The pictures of a hand's template: black for a stored one, red for one captured now.
-QPixmap empHuella(const QColor& color)
-{
-    QPixmap p(83, 103);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(color, 2));
-    for (int r = 6; r <= 36; r += 6) g.drawEllipse(QPointF(41.5, 51.5), r, r * 1.25);
-    return p;
-}
-} // namespace
-
-void VA_EMPLEADOS::muestraHuellas()
-{
-    // FirImg(0) the left hand (FIRI), FirImg(1) the right hand (FIRD)
-    const QString* plantilla[2] = {&m_firi, &m_fird};
-    const QString* leida[2] = {&m_leido->firI, &m_leido->firD};
-    for (int i = 0; i < 2; ++i) {
-        if (plantilla[i]->trimmed().isEmpty()) m_firImg[i]->clear();
-        else m_firImg[i]->setPixmap(empHuella(*plantilla[i] == *leida[i] ? Qt::black : Qt::red));
-    }
-}

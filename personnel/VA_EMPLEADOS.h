@@ -30,6 +30,7 @@ class tbEmpleadosAD;
 namespace kv::personnel {
 class Empleado;
 struct EmpleadoLeido;
+class HuellaDigital;
 } // namespace kv::personnel
 
 class VA_EMPLEADOS : public QWidget {
@@ -64,6 +65,11 @@ public:
     void nBarra1_Baja(bool& cancel);
     void nBarra1_Localizar();
     void nBarra1_Imprimir();
+    // "Pertenece a:" groupers, "Cargar camara" and the photo the camera hands back.
+    void nButton1_Click();
+    void cmdCaptura_Click();
+    void fotoTomada(const QImage& foto);
+    kv::personnel::HuellaDigital* huella() const { return m_huella; }
 
     // Name parts, seniority, photo, groupers.
     void SetNombre(const QString& nombre);
@@ -162,8 +168,6 @@ private:
     void marcaModificado();
     bool existe() const;
     void llenarGridSaldos();
-    // The fingerprint pictures from the templates held.
-    void muestraHuellas();
     QString textoCentroCosto(long cc, long dep) const;
 
     Variante m_variante = Normal;
@@ -220,9 +224,7 @@ private:
     QString m_retNum;
     bool m_descansoVariable = false;
     QString m_grupos;
-    QString m_fird, m_firi;
-    bool m_huellaCapturada = false;
-    QLabel* m_firImg[2] = {};
+    kv::personnel::HuellaDigital* m_huella = nullptr;
     QString m_datosAdicionales;
     QString m_catemp;
     QList<cDescansosEmpleado::Semana> m_semanas;

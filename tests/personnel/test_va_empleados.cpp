@@ -13,10 +13,12 @@
 #include "core/Insta.h"
 #include "core/RegistroCore.h"
 #include "core/RutinasAsistencia.h"
+#include "core/SimLectorHuellas.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
 #include "personnel/RegistroPersonnel.h"
+#include "personnel/HuellaDigital.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/cDescansosEmpleado.h"
 
@@ -510,6 +512,52 @@ TEST_P(VentanaEmpleados, BitacoraDeCredencialesYMovimientos)
                               w->gridCredenciales()->TextMatrix(1, 4).toString(), w->gridCredenciales()->TextMatrix(1, 5).toString()};
     EXPECT_EQ(primera, (QStringList{QStringLiteral("R"), QStringLiteral("102"), QStringLiteral("S"), QStringLiteral("ADMIN")}));
     EXPECT_EQ(w->gridCredenciales()->TextMatrix(3, 2).toString(), QStringLiteral("P"));
+}
+
+TEST_P(VentanaEmpleados, LaHuellaTomadaLlegaALaFilaAlGrabar)
+{
+    kv::SimLectorHuellas::reiniciar();
+    kv::SimLectorHuellas::conectar();
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET FIRI = 'IZQUIERDA' WHERE NTRAB = 10"));
+    abrir(10);
+    kv::SimLectorHuellas::presentarDedo(QStringLiteral("juan-pulgar-der"));
+    w->huella()->Command1_Click(1);
+    EXPECT_TRUE(w->barra()->Modificado());
+    ASSERT_TRUE(w->barra()->doSave());
+    const QString fila = QStringLiteral("SELECT %1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10");
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRD"))), kv::SimLectorHuellas::plantillaDe(QStringLiteral("juan-pulgar-der")));
+    EXPECT_EQ(escalar(fila.arg(QStringLiteral("FIRI"))), QStringLiteral("IZQUIERDA"));
+    // the next employee saved does not get it
+    w->barra()->MoveNext();
+    w->barra()->setModificado(true);
+    ASSERT_TRUE(w->barra()->doSave());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE FIRD <> ''")), QStringLiteral("1"));
+    kv::SimLectorHuellas::reiniciar();
+    kv::LectorHuellas::instalar({});
+}
+
+TEST_P(VentanaEmpleados, DatosAdicionalesAlElegirSuPestana)
+{
+    cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS DATOS ADICIONALES] (ANTRAB, ATALL1, TEL, ABENN1, ABENP1, ACALLE, "
+                                 "Numero, ACOL, Municipio, APOB, Estado, ACODP, TIPOVIVIENDA, Piso, DEPARTAMENTO) VALUES "
+                                 "(10, 'M', '555-1234', 'MARIA', 50, 'REFORMA', '12', 'CENTRO', 'CUAUHTEMOC', 'CDMX', 0, '06000', "
+                                 "0, '', '')"));
+    abrir(10);
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty()) << "loaded only when its tab is chosen";
+    w->tabs(1)->setTabSelected(3);
+    w->CargaDatosAdicionales();
+    EXPECT_EQ(w->datoAdicional(0)->Text().toString(), QStringLiteral("M"));
+    EXPECT_EQ(w->datoAdicional(4)->Text().toString(), QStringLiteral("555-1234"));
+    EXPECT_EQ(w->datoAdicional(5)->Text().toString(), QStringLiteral("MARIA"));
+    const QString crlf = QStringLiteral("\r\n");
+    const QString calle = (RutinasAsistencia::TIPOCALLE(0) + QStringLiteral(" REFORMA")).trimmed();
+    EXPECT_EQ(w->direccion()->Caption(), calle + QStringLiteral("    Numero: 12") + crlf + QStringLiteral("CENTRO") + crlf +
+                                             QStringLiteral("CUAUHTEMOC") + crlf + QStringLiteral("CDMX") + crlf +
+                                             QStringLiteral("C.P.06000") + crlf);
+    // an employee without a row shows empty boxes
+    w->barra()->MoveNext();
+    EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty());
+    EXPECT_TRUE(w->datoAdicional(5)->Text().toString().isEmpty());
 }
 
 KV_DB_TEST_SUITE(VentanaEmpleados);
