@@ -11,6 +11,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
+#include "personnel/HuellaDigital.h"
 #include "engine/RutinasAsistenciaHoras.h"
 #include "engine/cHorario.h"
 
@@ -36,6 +37,7 @@ void torvexFilasTabla(nGrid* g, long entradas)
 VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::VA_EMPLEADOS_CAMBIOHORARIO_TORVEX(QWidget* parent) : VA_EMPLEADOS(CambioHorario, parent)
 {
     setObjectName(kTorvexModulo);
+    huella()->setModulo(kTorvexModulo);
     construirTorvex();
     cargaRedondeo();
     cargarHorarios();
@@ -52,13 +54,13 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     ui::Constructor b(this);
     // The employee view and the import, one tab each; the schedule-change frame of the
     // employee window goes on the first.
-    m_tabs5 = b.pestanas(this, QStringLiteral("nTabStrip5"), 2300, 1100, 12700, 7500,
+    m_tabs5 = b.pestanas(this, QStringLiteral("nTabStrip5"), 2300, 1100, 12700, 7900,
                          {QStringLiteral("Empleados"), QStringLiteral("Importar horarios y supervisores")});
     nFrame* empleados = b.pagina(m_tabs5, 1, QStringLiteral("fraEmpleados"));
     nFrame* f9 = b.pagina(m_tabs5, 2, QStringLiteral("Frame9"));
     auto* f7 = findChild<nFrame*>(QStringLiteral("Frame7"));
     f7->setParent(empleados);
-    f7->setGeometry(ui::px(60), ui::px(60), ui::px(12400), ui::px(6900));
+    f7->setGeometry(ui::px(60), ui::px(60), ui::px(12400), ui::px(7300));
     f7->show();
 
     nText* permiso = campo(txtPermiso);
@@ -72,6 +74,7 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     const bool f8Visible = !f8->isHidden();
     f8->setParent(saldos);
     f8->setCaption(QString());
+    f8->setCaptionStyle(frCaptionNone);
     f8->setGeometry(ui::px(60), ui::px(60), ui::px(5300), ui::px(3300));
     f8->setVisible(f8Visible);
     // the policy text, its adjustment link and note belong to the employee window only
@@ -80,18 +83,18 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
         if (l->objectName() == QLatin1String("nLabel10") || l->Caption().startsWith(QLatin1String("(Horas"))) l->hide();
     if (auto* ajuste = findChild<nButton*>(QStringLiteral("nSaldos"))) ajuste->hide();
     // the computed balance: hours with two decimals, below zero too
-    saldoHoras()->move(ui::px(2900), ui::px(330));
+    saldoHoras()->setGeometry(ui::px(2720), ui::px(330), ui::px(2500), saldoHoras()->height());
     saldoHoras()->setMaxLength(6.2);
     saldoHoras()->setEditNumeroNegativo(true);
     gridSaldos()->setGeometry(ui::px(120), ui::px(700), ui::px(5000), ui::px(2450));
-    m_tipo = b.texto(f8, {"nText4", nText::ComboList, "Tipo", 500, 120, 330, 2600});
+    m_tipo = b.texto(f8, {"nText4", nText::ComboList, "Tipo", 500, 120, 330, 2500});
     m_tipo->AddItem(QStringLiteral("Tiempo económico"), QVariant(), RutinasAsistencia::SaldoEconomico);
     m_tipo->AddItem(QStringLiteral("Tiempo x tiempo"), QVariant(), RutinasAsistencia::SaldoTiempoXTiempo);
     m_tipo->setListIndex(1);
     connect(m_tipo, &nText::Click, this, &VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::nText4_Click);
 
     nFrame* frame8 = b.marco(saldos, {"Frame8", "Tiempo extra", 60, 3450, 5300, 3100, frCaptionLine});
-    m_grid7 = b.rejilla(frame8, QStringLiteral("nGrid7"), 120, 300, 5000, 2650,
+    m_grid7 = b.rejilla(frame8, QStringLiteral("nGrid7"), 120, 420, 5000, 2530,
                         {{QStringLiteral("Fecha"), 80},
                          {QStringLiteral("HExtras"), 60, 1},
                          {QStringLiteral("Aut."), 30},
@@ -120,20 +123,20 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
                          {QStringLiteral("Usuario"), 90}});
     m_grid8->setAllowEdit(false);
     nFrame* f10 = b.marco(f9, {"Frame10", "Horarios", 120, 3750, 6000, 2900, frCaptionLine});
-    m_grid9 = b.rejilla(f10, QStringLiteral("nGrid9"), 120, 300, 5700, 2450,
+    m_grid9 = b.rejilla(f10, QStringLiteral("nGrid9"), 120, 420, 5700, 2330,
                         {{QStringLiteral("Código"), 70},
                          {QStringLiteral("Clave"), 50, 1},
                          {QStringLiteral("Descripción"), 150},
                          {QStringLiteral("Descanso"), 70}});
     nFrame* f11 = b.marco(f9, {"Frame11", "Supervisores", 6300, 3750, 5900, 2900, frCaptionLine});
-    m_grid10 = b.rejilla(f11, QStringLiteral("nGrid10"), 120, 300, 5600, 2450,
+    m_grid10 = b.rejilla(f11, QStringLiteral("nGrid10"), 120, 420, 5600, 2330,
                          {{QStringLiteral("Clave"), 50, 1}, {QStringLiteral("Nombre corto"), 120}, {QStringLiteral("Correo"), 180}});
 
     // a button of the photo column with no action
     auto* pic = findChild<nFrame*>(QStringLiteral("picStatus1"));
     b.boton(pic, {"Command3", "Command3", 60, 2900, 1800, 400});
 
-    barra()->move(ui::px(2300), ui::px(8720));
+    barra()->move(ui::px(2300), ui::px(9120));
     m_tabs4->FormLoad();
     m_tabs5->FormLoad();
     m_tabs5->setTabSelected(1);

@@ -301,6 +301,33 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
 }
 
+TEST_P(VentanaTorvex, UnaEscrituraFallidaDeshaceTodoElLibro)
+{
+    // the second employee's week is refused by the database after the first one was written
+    if (db().engine() == kvtest::Engine::Sqlite) {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER falla13 BEFORE INSERT ON [MOVIMIENTOS DESCANSOS] WHEN NEW.Mov_EmpCve = 13 "
+                                               "BEGIN SELECT RAISE(ABORT, 'rechazado'); END")),
+                  0);
+    } else {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE FUNCTION falla13() RETURNS trigger AS $$ BEGIN IF NEW.mov_empcve = 13 THEN "
+                                               "RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")),
+                  0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER falla13 BEFORE INSERT ON \"movimientos descansos\" FOR EACH ROW "
+                                               "EXECUTE FUNCTION falla13()")),
+                  0);
+    }
+    const QString ruta = libro({{kEncabezadoHorarios,
+                                 {QStringLiteral("10"), QString(), QStringLiteral("08/01/2024"), QStringLiteral("M1")},
+                                 {QStringLiteral("13"), QString(), QStringLiteral("08/01/2024"), QStringLiteral("N2")}}});
+    abrir(10);
+    boxes().clear();
+    w->ImportarHorarios(ruta);
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("Proceso terminado")));
+    EXPECT_EQ(programacion(), QStringLiteral("0"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
+    EXPECT_TRUE(bitacora().isEmpty());
+}
+
 TEST_P(VentanaTorvex, TiempoExtraRedondeadoComoEnLaPrenomina)
 {
     cParametrosMotor p;
