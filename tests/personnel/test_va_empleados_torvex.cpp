@@ -301,6 +301,32 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
 }
 
+TEST_P(VentanaTorvex, UnEncabezadoVacioSinNadaDebajoTerminaLosEncabezados)
+{
+    // column 5 has no header: with nothing under it down to row 10 the search ends there and
+    // "DESCANSO" is not a column of the sheet; with a note under it the search goes on
+    const QStringList encabezado{QStringLiteral("EMPLEADO"), QString(), QStringLiteral("FECHA"), QStringLiteral("HORARIO"), QString(),
+                                 QStringLiteral("DESCANSO")};
+    struct Caso {
+        QString nota;
+        QStringList mensajes;
+    };
+    const QList<Caso> casos{
+        {QString(), {QStringLiteral("Proceso terminado")}},
+        {QStringLiteral("nota"),
+         {QStringLiteral("La importación no puede continuar, el descanso FERIADO no es válido, favor de verificar.\nFila: 2")}}};
+    abrir(10);
+    for (const Caso& c : casos) {
+        const QString ruta = libro({{encabezado,
+                                     {QStringLiteral("10"), QString(), QStringLiteral("08/01/2024"), QString(), c.nota,
+                                      QStringLiteral("FERIADO")}}});
+        boxes().clear();
+        w->ImportarHorarios(ruta);
+        EXPECT_EQ(boxes().prompts(), c.mensajes) << c.nota.toStdString();
+        EXPECT_EQ(programacion(), QStringLiteral("0"));
+    }
+}
+
 TEST_P(VentanaTorvex, UnaEscrituraFallidaDeshaceTodoElLibro)
 {
     // the second employee's week is refused by the database after the first one was written
