@@ -717,12 +717,10 @@ void VA_EMPLEADOS::SetAntiguedad()
         return;
     }
     // whole years, then the days from the last anniversary to the end date, both counted
-    int anios = RutinasAsistencia::YearsDiff(ini, fin);
-    QDate aniv(fin.year(), ini.month(), ini.month() == 2 && ini.day() == 29 && !QDate::isLeapYear(fin.year()) ? 28 : ini.day());
-    if (aniv > fin) aniv = aniv.addYears(-1);
-    if (aniv < ini) aniv = ini;
-    if (anios < 0) anios = 0;
-    m_antiguedad->setCaption(Antiguedad2Str(anios, int(aniv.daysTo(fin)) + 1, 0));
+    long anios = 0, dias = 0;
+    int meses = 99;
+    RutinasAsistencia::CalculaAntiguedad(ini, fin, anios, dias, meses);
+    m_antiguedad->setCaption(Antiguedad2Str(int(anios), int(dias), 0));
 }
 
 void VA_EMPLEADOS::presentaFoto(long empleado)

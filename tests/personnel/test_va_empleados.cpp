@@ -23,6 +23,7 @@
 #include "personnel/cDescansosEmpleado.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -137,6 +138,12 @@ TEST_P(VentanaEmpleados, UnSupervisorSoloAlcanzaASusEmpleados)
     w->localizaEmpleado = [] { return 10L; };
     w->nBarra1_Localizar();
     EXPECT_EQ(mostrado(), 10);
+    // a number typed into the key box: refused outside the filter, accepted inside it
+    nText* clave = w->campo(VA_EMPLEADOS::txtClave);
+    for (const auto& [tecleado, aceptado] : QList<QPair<QString, bool>>{{QStringLiteral("11"), false}, {QStringLiteral("12"), false}, {QStringLiteral("13"), true}}) {
+        clave->editBox()->setText(tecleado);
+        EXPECT_EQ(clave->doValidate(), aceptado) << tecleado.toStdString();
+    }
 
     // the same supervisor filtering by his employees' supervisor columns
     cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP2 = 3 WHERE NTRAB IN (11, 13)"));
