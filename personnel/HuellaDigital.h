@@ -29,6 +29,11 @@ public:
     HuellaDigital(ui::Constructor& b, QWidget* pagina, std::function<qint64()> empleado, nBarra* barra,
                   const QString& modulo = QStringLiteral("VA_EMPLEADOS"));
 
+    void setModulo(const QString& modulo)
+    {
+        m_modulo = modulo;
+        m_huellas.setModulo(modulo);
+    }
     HuellasEmpleado& huellas() { return m_huellas; }
     // The read step's templates, with their pictures.
     void cargar(const QString& fird, const QString& firi);

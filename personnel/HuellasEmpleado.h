@@ -19,6 +19,7 @@ public:
 
     // modulo: the window's name for the error reporter; dispositivo: the reader id opened.
     explicit HuellasEmpleado(const QString& modulo = QStringLiteral("VA_EMPLEADOS"), int dispositivo = 255);
+    void setModulo(const QString& modulo) { m_modulo = modulo; }
 
     // The read step: the row's templates (empty for a new record). Whatever was captured for the
     // employee shown before is dropped, so it can never be saved into this one.

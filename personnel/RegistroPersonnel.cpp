@@ -5,6 +5,7 @@
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
+#include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
 
 namespace kv::personnel {
 
@@ -14,10 +15,10 @@ void registrar(kv::Registro& r)
     for (const char* d : {"EMPRESAS,CATALOGO EMPRESAS,|Clave,2|Nombre,70", "CONTRATISTAS,Catalogo Contratistas|CVE,6|NOMBRE,50",
                           "CLASES,Instalacion de clases laborales|IDCLASE,1|ICLNOM,15"})
         r.catalogo(QString::fromUtf8(d));
-    // One program id, the window by edition and user type (edition 1 has no window of its own
-    // yet and opens the employee window).
+    // One program id, the window by edition and user type.
     r.programa(QStringLiteral("VA_EMPLEADOS"), []() -> QWidget* {
-        if (Insta::swEmpresa != Insta::kEdicionTorvex && Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
+        if (Insta::swEmpresa == Insta::kEdicionTorvex) return new VA_EMPLEADOS_CAMBIOHORARIO_TORVEX;
+        if (Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });

@@ -255,7 +255,7 @@ TEST_P(VentanaEmpleados, ElProgramaAbreLaVentanaDelTipoDeUsuario)
     EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS_CAMBIOHORARIO"));
     const int edicion = Insta::swEmpresa;
     Insta::swEmpresa = Insta::kEdicionTorvex;
-    EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS"));
+    EXPECT_EQ(crear()->objectName(), QStringLiteral("VA_EMPLEADOS_CAMBIOHORARIO_TORVEX"));
     Insta::swEmpresa = edicion;
 }
 
