@@ -107,7 +107,7 @@ void acumula(benchmark::State& state, int provider)
     }
     state.counters["empleados"] = emp.empleados;
     state.counters["dias_acreditados"] = dias;
-    // The days the placement left finished (and so authorised): the engines may place differently.
+    // The days the placement left finished (and so authorised): the same on both engines.
     state.counters["dias_autorizados"] =
         e.cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0 AND REG_FCH BETWEEN ? AND ?"),
                      {Sql::fechaParam(QDate(2024, 3, 1)), Sql::fechaParam(QDate(2024, 3, 15))})

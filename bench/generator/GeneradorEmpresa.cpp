@@ -145,7 +145,7 @@ QString registro(long emp, const QDateTime& t)
 bool escribeCatalogos(const Empresa& e)
 {
     nConnection& c = kv::cnn();
-    return kv::inTransaction(c, [&] {
+    const bool ok = kv::inTransaction(c, [&] {
         const struct {
             const char* id;
             const char* v;
@@ -270,6 +270,10 @@ bool escribeCatalogos(const Empresa& e)
         }
         return true;
     });
+    // The placement works with the settings in memory: without this it would place with
+    // whatever the settings object held before (defaults, or another company's settings).
+    if (ok) ConfigEmpresa().Leer(true);
+    return ok;
 }
 
 QStringList checadas(const Empresa& e)

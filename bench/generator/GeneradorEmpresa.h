@@ -32,7 +32,8 @@ Empresa empresaDemo(int empleados = 300);
 // Told how far the loading went: steps done of the total.
 using Avance = std::function<void(int hecho, int total)>;
 
-// Settings and catalogues (no punches). False on the first failed statement (reported).
+// Settings and catalogues (no punches), the settings then read back into the settings object
+// so the placement uses them. False on the first failed statement (reported).
 bool escribeCatalogos(const Empresa& e);
 // The month's clock punches: one punch buffer of 23-character records per day, in punch order.
 QStringList checadas(const Empresa& e);
