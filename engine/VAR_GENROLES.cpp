@@ -33,6 +33,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,29 @@ long numero(nGrid* g, long row)
     return row >= 1 && row <= g->Rows() ? long(g->TextMatrix(row, 1).toLongLong()) : 0;
 }
 
+// The shift list the rotation carries while it is edited (never shown).
+const char* const kTitulosTurnos[] = {"Horario", "Descripción", "Periodo", "Descanso", "Días"};
+// Weekday check boxes 1..7, Monday first.
+const char* const kDiasMarca[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+
+// The list pages: tab, page frame and columns (widths in the grid's pixels, 0 hides).
+struct ListaRoles {
+    int tab;
+    const char* pagina;
+    QList<ui::Columna> columnas;
+};
+const ListaRoles kListas[] = {
+    {1, "Frame1", {{"Clave", 50}, {"Descripción", 220}, {"Fecha de Inicio", 0}, {"Fecha de fin", 0}}},
+    {2, "Frame2", {{"Clave", 60}, {"Nombre", 220}}},
+    {3, "Frame3", {{"Clave", 60}, {"Nombre", 220}}},
+};
+
+// The calendar tools: key and caption, in the tool bar and the context menu alike.
+const std::pair<const char*, const char*> kHerramientas[] = {
+    {"DES_DIASEMANA", "Programar descanso por día de la semana"},
+    {"ID_ProgramarconotroRol", "Programar con otro Rol"},
+};
+
 } // namespace
 
 VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
@@ -67,6 +92,45 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Generación de roles de descanso"));
 
     ui::Constructor b(this);
+    construirRegistro(b);
+    construirCiclo(b);
+    construirListas(b);
+    construirCalendario(b);
+    construirComandos(b);
+    acomodar();
+    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int& esUpdate) { nBarra1_Leer(rs, esUpdate); });
+    connect(nBarra1, &nBarra::Grabar, this, &VAR_GENROLES::nBarra1_Grabar);
+    connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
+    b.terminar();
+    nTabStrip1->FormLoad();
+    nTabStrip2->FormLoad();
+
+    capturaSemana = [this] {
+        QDate fecha;
+        QString mascara, docto;
+        qint16 turno = 0;
+        if (!PRO_CAPDIASDESC::Doit(0, fecha, mascara, QDate(), false, 0, 0, QDate(), nullptr, nullptr, turno, docto, this)) return QString();
+        return mascara;
+    };
+
+    // Load.
+    m_anio = ConfigEmpresa().IP_ANIO;
+    QString marcas = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR"));
+    if (marcas.trimmed().isEmpty()) marcas = GeneraRoles::kSinDescanso;
+    for (int i = 1; i <= 7; ++i) nCheck2[i]->setValue(marcas.mid(i - 1, 1) == QLatin1String("S"));
+    nBarra1->setAdoTabla(QStringLiteral("CATROLES"));
+    LlenarRoles();
+    nTabStrip1->setTabSelected(1);
+    if (ngridRoles->Rows() > 0) {
+        ngridRoles->setRow(1);
+        ngridRoles_Click(1);
+    } else {
+        llenarCalendario();
+    }
+}
+
+void VAR_GENROLES::construirRegistro(ui::Constructor& b)
+{
     // Record: key and name bound to the rotation catalogue.
     nBarra1 = new nBarra(this);
     nBarra1->setEnableImprimir(false);
@@ -83,7 +147,10 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     }
     slblAlta = b.etiqueta(this, {"", "ALTA: Registro nuevo"});
     slblAlta->hide();
+}
 
+void VAR_GENROLES::construirCiclo(ui::Constructor& b)
+{
     nFrame2 = b.marco(this, {"", "Programación de descansos.", 0, 0, 0, 0, frCaptionLine});
     nText4 = b.texto(nFrame2, {"", nText::numeros, "Se trabajan", 0, 0, 0, 0, 2});
     auto* nLabel3 = b.etiqueta(nFrame2, {"", "días seguidos y se descansan"});
@@ -101,10 +168,8 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nText3 = b.texto(nFrame2, {"", nText::fecha, "A partir de la Fecha"});
     nText3->hide();
     nGrid1 = b.rejilla(nFrame2, QString(), 0, 0, 0, 0);
-    nGrid1->setCols(5);
-    const QStringList titulos{QStringLiteral("Horario"), QStringLiteral("Descripción"), QStringLiteral("Periodo"),
-                              QStringLiteral("Descanso"), QStringLiteral("Días")};
-    for (int c = 0; c < titulos.size(); ++c) nGrid1->setColHeader(c + 1, titulos[c]);
+    nGrid1->setCols(int(std::size(kTitulosTurnos)));
+    for (int c = 0; c < int(std::size(kTitulosTurnos)); ++c) nGrid1->setColHeader(c + 1, QString::fromUtf8(kTitulosTurnos[c]));
     nGrid1->setAllowEdit(false);
     nGrid1->setAllowInsert(false);
     nGrid1->setAllowDelete(false);
@@ -113,10 +178,8 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     nLabel1 = b.etiqueta(nFrame2, {"", "Marcar los días :"});
     nLabel1->hide();
     nCheck2[0] = nullptr;
-    const QStringList dias{QStringLiteral("Lunes"), QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
-                           QStringLiteral("Viernes"), QStringLiteral("Sabado"), QStringLiteral("Domingo")};
     for (int i = 1; i <= 7; ++i) {
-        nCheck2[i] = b.casilla(nFrame2, {QStringLiteral("nCheck2_%1").arg(i), dias[i - 1]});
+        nCheck2[i] = b.casilla(nFrame2, {QStringLiteral("nCheck2_%1").arg(i), QString::fromUtf8(kDiasMarca[i - 1])});
         nCheck2[i]->setAdoMantenerDato(true); // a setting of the window, not a field of the record
         nCheck2[i]->hide();
     }
@@ -131,14 +194,17 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     hor->addWidget(nText7);
     hor->addWidget(nLabel6, 1);
     fl->addLayout(hor);
+}
 
-    // Lists.
+void VAR_GENROLES::construirListas(ui::Constructor& b)
+{
     nTabStrip1 = b.pestanas(this, QString(), 0, 0, 0, 0,
                             {QStringLiteral("Roles"), QStringLiteral("Empleados"), QStringLiteral("Empleados sin Rol")});
-    // each list fills its page
-    auto lista = [&b, this](int tab, const QString& pagina, const QList<ui::Columna>& columnas) {
-        QWidget* p = b.pagina(nTabStrip1, tab, pagina);
-        nGrid* g = b.rejilla(p, QString(), 0, 0, 0, 0, columnas);
+    nGrid** grids[] = {&ngridRoles, &GridEmp, &GridEmpSinRol};
+    for (int i = 0; i < int(std::size(kListas)); ++i) {
+        // each list fills its page
+        QWidget* p = b.pagina(nTabStrip1, kListas[i].tab, QString::fromUtf8(kListas[i].pagina));
+        nGrid* g = b.rejilla(p, QString(), 0, 0, 0, 0, kListas[i].columnas);
         g->setAllowEdit(false);
         g->setAllowInsert(false);
         g->setAllowDelete(false);
@@ -146,18 +212,17 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
         auto* lay = new QVBoxLayout(p);
         lay->setContentsMargins(0, 0, 0, 0);
         lay->addWidget(g);
-        return g;
-    };
-    ngridRoles = lista(1, QStringLiteral("Frame1"), {{"Clave", 50}, {"Descripción", 220}, {"Fecha de Inicio", 0}, {"Fecha de fin", 0}});
-    GridEmp = lista(2, QStringLiteral("Frame2"), {{"Clave", 60}, {"Nombre", 220}});
-    GridEmpSinRol = lista(3, QStringLiteral("Frame3"), {{"Clave", 60}, {"Nombre", 220}});
+        *grids[i] = g;
+    }
     connect(ngridRoles, &nGrid::Click, this, [this](long& r) { ngridRoles_Click(r); });
     connect(GridEmp, &nGrid::Click, this, [this](long& r) { GridEmp_Click(r); });
     connect(GridEmpSinRol, &nGrid::Click, this, [this](long& r) { GridEmpSinRol_Click(r); });
     connect(nTabStrip1, &nTabStrip::Click, this, &VAR_GENROLES::nTabStrip1_Click);
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
+}
 
-    // Calendar.
+void VAR_GENROLES::construirCalendario(ui::Constructor& b)
+{
     nTabStrip2 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Programacion"), QStringLiteral("Configuración")});
     auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("Frame5"));
     b.pagina(nTabStrip2, 2, QStringLiteral("Frame6"));
@@ -193,8 +258,10 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
         if (xGrid->currentRow() >= 0) seleccion(m_ancla[0], m_ancla[1], xGrid->currentRow(), xGrid->currentColumn(), false);
     });
     connect(xGrid, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLES::xGrid_DblClick);
+}
 
-    // Commands.
+void VAR_GENROLES::construirComandos(ui::Constructor& b)
+{
     nButton1 = b.boton(this, {"", "Generar programa"});
     nButton2 = b.boton(this, {"", "Borrar programa"});
     nButton4 = b.boton(this, {"", "Asignación de roles"});
@@ -213,8 +280,7 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     connect(nButton4, &nButton::Click, this, &VAR_GENROLES::nButton4_Click);
     SSTOOL = new QToolBar(this);
     MENU = new QMenu(this);
-    for (const auto& [key, text] : {std::pair{"DES_DIASEMANA", "Programar descanso por día de la semana"},
-                                    std::pair{"ID_ProgramarconotroRol", "Programar con otro Rol"}}) {
+    for (const auto& [key, text] : kHerramientas) {
         const QString k = QString::fromUtf8(key);
         QAction* a = SSTOOL->addAction(QString::fromUtf8(text));
         a->setObjectName(k);
@@ -225,8 +291,10 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
         if (nButton1->isEnabled()) MENU->popup(xGrid->viewport()->mapToGlobal(p));
     });
     Label1 = b.etiqueta(this, {"", "", 0, 0, 0, 400});
+}
 
-    // Layout.
+void VAR_GENROLES::acomodar()
+{
     auto* registro = new QHBoxLayout;
     registro->addWidget(nText1[0]);
     registro->addWidget(nText1[1], 1);
@@ -252,36 +320,6 @@ VAR_GENROLES::VAR_GENROLES(QWidget* parent) : QWidget(parent)
     lay->addLayout(cuerpo, 1);
     lay->addWidget(nBarra1);
     nBarra1->setMinimumHeight(nBarra::kButtonH);
-
-    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int& esUpdate) { nBarra1_Leer(rs, esUpdate); });
-    connect(nBarra1, &nBarra::Grabar, this, &VAR_GENROLES::nBarra1_Grabar);
-    connect(nBarra1, &nBarra::Baja, this, &VAR_GENROLES::nBarra1_Baja);
-    b.terminar();
-    nTabStrip1->FormLoad();
-    nTabStrip2->FormLoad();
-
-    capturaSemana = [this] {
-        QDate fecha;
-        QString mascara, docto;
-        qint16 turno = 0;
-        if (!PRO_CAPDIASDESC::Doit(0, fecha, mascara, QDate(), false, 0, 0, QDate(), nullptr, nullptr, turno, docto, this)) return QString();
-        return mascara;
-    };
-
-    // Load.
-    m_anio = ConfigEmpresa().IP_ANIO;
-    QString marcas = RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ROLMAR"));
-    if (marcas.trimmed().isEmpty()) marcas = GeneraRoles::kSinDescanso;
-    for (int i = 1; i <= 7; ++i) nCheck2[i]->setValue(marcas.mid(i - 1, 1) == QLatin1String("S"));
-    nBarra1->setAdoTabla(QStringLiteral("CATROLES"));
-    LlenarRoles();
-    nTabStrip1->setTabSelected(1);
-    if (ngridRoles->Rows() > 0) {
-        ngridRoles->setRow(1);
-        ngridRoles_Click(1);
-    } else {
-        llenarCalendario();
-    }
 }
 
 int VAR_GENROLES::rolActual() const

@@ -21,6 +21,10 @@ class QMenu;
 class QTableWidget;
 class QToolBar;
 
+namespace ui {
+class Constructor;
+}
+
 class VAR_GENROLES : public QWidget {
     Q_OBJECT
 public:
@@ -91,6 +95,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The window's parts, in creation (tab) order.
+    void construirRegistro(ui::Constructor& b); // key, name and the hidden record dates
+    void construirCiclo(ui::Constructor& b);    // work/rest cycle, shift and the hidden fields
+    void construirListas(ui::Constructor& b);   // rotations, employees, employees without one
+    void construirCalendario(ui::Constructor& b);
+    void construirComandos(ui::Constructor& b); // buttons, status column, tools and menu
+    void acomodar();                            // the window's layout
+
     void nBarra1_Leer(nRecordset& rs, int esUpdate);
     void nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel);
     void nBarra1_Baja(bool& cancel);

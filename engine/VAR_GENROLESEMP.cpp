@@ -39,6 +39,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,19 @@ QString condicionSupervisor()
     return Usuario().PermisosSupevisores().trimmed();
 }
 
+// The group filters: caption of each selection field; the last one picks a grouper.
+const char* const kFiltros[] = {"No. de empleado:", "Centro de costo :", "Departamento :", "Agrupador"};
+const char* const kDiasInicio[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+
+// The calendar's context menu: key and caption.
+const std::pair<const char*, const char*> kMenu[] = {
+    {"DES_DIASEMANA", "Programar descanso por día de la semana"},
+    {"ID_ProgramarSecuencia", "Programar siguiendo una secuencia"},
+    {"ID_BorrarPrograma", "Borrar programación"},
+    {"ID_Programacióndeturnos", "Programación de turnos"},
+    {"ID_Seleccionartodo", "Seleccionar todo"},
+};
+
 } // namespace
 
 VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
@@ -81,7 +96,55 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     m_anio = ConfigEmpresa().IP_ANIO;
     ui::Constructor b(this);
 
-    // Filters.
+    nFrame* filtros = construirFiltros(b);
+    nFrame* continuidad = construirContinuidad(b);
+    nFrame* reporte = b.marco(this, {"", "Reporte", 0, 0, 0, 0, frCaptionLine});
+    auto* rl = new QVBoxLayout(reporte);
+    rl->setContentsMargins(6, 24, 6, 6);
+    nFechaIni = b.texto(reporte, {"", nText::fecha, "Fecha inicio"});
+    nFechaFin = b.texto(reporte, {"", nText::fecha, "Fecha fin"});
+    rl->addWidget(nFechaIni);
+    rl->addWidget(nFechaFin);
+
+    // Calendar and configuration tabs.
+    nTabStrip2 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Programación"), QStringLiteral("Configuración")});
+    auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("fraProgramacion"));
+    auto* conf = b.pagina(nTabStrip2, 2, QStringLiteral("fraConfiguracion"));
+    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+    construirCalendario(b, prog);
+    construirConfiguracion(b, conf);
+    construirMenu();
+
+    nNavigation1 = new nNavigation(this);
+    nNavigation1->setStyle(Print_Back);
+    nNavigation1->setMinimumHeight(45);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& b) {
+        if (b == NavPrint) Reporte();
+        else if (b == navback) close();
+    });
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(filtros, 3);
+    arriba->addWidget(continuidad, 1);
+    arriba->addWidget(reporte, 1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(arriba);
+    lay->addWidget(nTabStrip2, 1);
+    lay->addWidget(nNavigation1);
+    b.terminar();
+    nTabStrip2->FormLoad();
+
+    capturaDescanso = [this](int tipo, const QDate& inicio, QString& mascara, QStringList& horarios, QStringList& turnos, QString& docto) {
+        QDate fecha;
+        qint16 turno = 0;
+        const qint32 empleado = tipo == 0 ? qint32(empleadoFila(fg2->currentRow())) : 0;
+        return PRO_CAPDIASDESC::Doit(empleado, fecha, mascara, QDate(), false, 0, quint8(tipo), inicio, &horarios, &turnos, turno, docto, this);
+    };
+    abrir();
+}
+
+nFrame* VAR_GENROLESEMP::construirFiltros(ui::Constructor& b)
+{
     auto* filtros = b.marco(this, {});
     auto* fl = new QGridLayout(filtros);
     nCheckTipo[0] = b.casilla(filtros, {"", "Generar rol solamente a un empleado"});
@@ -96,10 +159,8 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
         if (!cancel) leerEmpleado(long(v.toLongLong()));
     });
     nLabel4 = b.etiqueta(filtros, {});
-    const QStringList caps{QStringLiteral("No. de empleado:"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
-                           QStringLiteral("Agrupador")};
     for (int i = 0; i < 4; ++i) {
-        stxt[i] = b.texto(filtros, {"", i == 3 ? int(nText::Catalogos) : int(nText::Seleccion), caps[i]});
+        stxt[i] = b.texto(filtros, {"", i == 3 ? int(nText::Catalogos) : int(nText::Seleccion), QString::fromUtf8(kFiltros[i])});
         if (i == 3) {
             stxt[i]->setCatalogo(QStringLiteral("AGRUPADORES"));
             stxt[i]->setEditPermiteCero(true);
@@ -119,7 +180,11 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) fl->addWidget(stxt[i], 1 + i, 1);
     fl->addWidget(nButton6, 1, 2);
     fl->addWidget(nButton2, 2, 2);
+    return filtros;
+}
 
+nFrame* VAR_GENROLESEMP::construirContinuidad(ui::Constructor& b)
+{
     auto* continuidad = b.marco(this, {"", "Continuidad", 0, 0, 0, 0, frCaptionLine});
     auto* cl = new QVBoxLayout(continuidad);
     cl->setContentsMargins(6, 24, 6, 6);
@@ -132,20 +197,11 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     cl->addWidget(nText4);
     cl->addWidget(nButton3);
     cl->addWidget(nota);
+    return continuidad;
+}
 
-    auto* reporte = b.marco(this, {"", "Reporte", 0, 0, 0, 0, frCaptionLine});
-    auto* rl = new QVBoxLayout(reporte);
-    rl->setContentsMargins(6, 24, 6, 6);
-    nFechaIni = b.texto(reporte, {"", nText::fecha, "Fecha inicio"});
-    nFechaFin = b.texto(reporte, {"", nText::fecha, "Fecha fin"});
-    rl->addWidget(nFechaIni);
-    rl->addWidget(nFechaFin);
-
-    // Calendar and configuration tabs.
-    nTabStrip2 = b.pestanas(this, QString(), 0, 0, 0, 0, {QStringLiteral("Programación"), QStringLiteral("Configuración")});
-    auto* prog = b.pagina(nTabStrip2, 1, QStringLiteral("fraProgramacion"));
-    auto* conf = b.pagina(nTabStrip2, 2, QStringLiteral("fraConfiguracion"));
-    connect(nTabStrip2, &nTabStrip::ResizeEvent, nTabStrip2, &nTabStrip::Resize);
+void VAR_GENROLESEMP::construirCalendario(ui::Constructor& b, QWidget* prog)
+{
     fg2 = new QTableWidget(prog);
     fg2->horizontalHeader()->hide();
     // Employee rows are moved by dragging their row header; the header rows stay in place.
@@ -185,10 +241,12 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     sel->addWidget(nCancelar);
     pl->addLayout(sel);
     pl->addWidget(fg2, 1);
+}
+
+void VAR_GENROLESEMP::construirConfiguracion(ui::Constructor& b, QWidget* conf)
+{
     nText3 = b.texto(conf, {"", nText::ComboList, "Día de inicio de semana"});
-    const QStringList dias{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
-                           QStringLiteral("Viernes"), QStringLiteral("Sábado"), QStringLiteral("Domingo")};
-    for (int i = 0; i < 7; ++i) nText3->AddItem(dias[i], QVariant(), i + 1);
+    for (int i = 0; i < int(std::size(kDiasInicio)); ++i) nText3->AddItem(QString::fromUtf8(kDiasInicio[i]), QVariant(), i + 1);
     nButton1 = b.boton(conf, {"", "Actualizar"});
     nButton1->setMinimumSize(100, 25);
     connect(nButton1, &nButton::Click, this, &VAR_GENROLESEMP::nButton1_Click);
@@ -196,13 +254,12 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
     confl->addWidget(nText3);
     confl->addWidget(nButton1);
     confl->addStretch();
+}
 
+void VAR_GENROLESEMP::construirMenu()
+{
     MENU = new QMenu(this);
-    for (const auto& [key, text] : {std::pair{"DES_DIASEMANA", "Programar descanso por día de la semana"},
-                                    std::pair{"ID_ProgramarSecuencia", "Programar siguiendo una secuencia"},
-                                    std::pair{"ID_BorrarPrograma", "Borrar programación"},
-                                    std::pair{"ID_Programacióndeturnos", "Programación de turnos"},
-                                    std::pair{"ID_Seleccionartodo", "Seleccionar todo"}}) {
+    for (const auto& [key, text] : kMenu) {
         const QString k = QString::fromUtf8(key);
         QAction* a = MENU->addAction(QString::fromUtf8(text));
         a->setObjectName(k);
@@ -224,34 +281,10 @@ VAR_GENROLESEMP::VAR_GENROLESEMP(QWidget* parent) : QWidget(parent)
         Q_UNUSED(r);
     });
     connect(fg2, &QTableWidget::cellDoubleClicked, this, &VAR_GENROLESEMP::fg2_DblClick);
+}
 
-    nNavigation1 = new nNavigation(this);
-    nNavigation1->setStyle(Print_Back);
-    nNavigation1->setMinimumHeight(45);
-    connect(nNavigation1, &nNavigation::Click, this, [this](int& b) {
-        if (b == NavPrint) Reporte();
-        else if (b == navback) close();
-    });
-
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(filtros, 3);
-    arriba->addWidget(continuidad, 1);
-    arriba->addWidget(reporte, 1);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(arriba);
-    lay->addWidget(nTabStrip2, 1);
-    lay->addWidget(nNavigation1);
-    b.terminar();
-    nTabStrip2->FormLoad();
-
-    capturaDescanso = [this](int tipo, const QDate& inicio, QString& mascara, QStringList& horarios, QStringList& turnos, QString& docto) {
-        QDate fecha;
-        qint16 turno = 0;
-        const qint32 empleado = tipo == 0 ? qint32(empleadoFila(fg2->currentRow())) : 0;
-        return PRO_CAPDIASDESC::Doit(empleado, fecha, mascara, QDate(), false, 0, quint8(tipo), inicio, &horarios, &turnos, turno, docto, this);
-    };
-
-    // Opening.
+void VAR_GENROLESEMP::abrir()
+{
     const int dia = RutinasAsistencia::RegisterGet(QStringLiteral("DIA_INICIOR")).toInt();
     nText3->setListIndex(dia >= 1 && dia <= 7 ? dia : 1);
     m_inicioSemana = nText3->Text().toInt() > 0 ? nText3->Text().toInt() : 1;

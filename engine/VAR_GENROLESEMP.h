@@ -9,12 +9,17 @@
 
 class nButton;
 class nCheck;
+class nFrame;
 class nLabel;
 class nNavigation;
 class nTabStrip;
 class nText;
 class QMenu;
 class QTableWidget;
+
+namespace ui {
+class Constructor;
+}
 
 class VAR_GENROLESEMP : public QWidget {
     Q_OBJECT
@@ -87,6 +92,14 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The window's parts, in creation (tab) order.
+    nFrame* construirFiltros(ui::Constructor& b);     // one employee or a group, list and order
+    nFrame* construirContinuidad(ui::Constructor& b); // prolonging the last sequence
+    void construirCalendario(ui::Constructor& b, QWidget* pagina);
+    void construirConfiguracion(ui::Constructor& b, QWidget* pagina);
+    void construirMenu();                             // the calendar's context menu
+    void abrir();                                     // settings, report dates, last employee
+
     void HabilFiltros();
     int ultimaColumna() const;
     void programar(int tipo);
