@@ -31,6 +31,7 @@
 #include "core/tbEmpleadosAD.h"
 #include "core/ui/Constructor.h"
 #include "engine/PRO_CAPDIASDESC.h"
+#include "engine/RutinasAsistenciaHoras.h"
 #include "engine/cHorario.h"
 
 #include <QApplication>
@@ -254,8 +255,9 @@ void VA_EMPLEADOS::construir()
     connect(m_grid4, &nGrid::Click, this, [this](long& row) { nGrid4_Click(row); });
     for (int i = 0; i < 4; ++i)
         if (m_prog[i]) connect(m_prog[i], &nButton::Click, this, [this, i] { nButton2_Click(i); });
-    // the hour-bank assignment is registered by the hour banks when they are in the program
+    // the hour-bank assignment is registered by the attendance area (a modal program id)
     connect(m_saldos, &nButton::Click, this, [] { mEngine::OpenProgram(QStringLiteral("UT_GENERAHORAS")); });
+    connect(m_ajustar, &nLabel::Click, this, &VA_EMPLEADOS::nLabel10_Click);
     connect(m_grupoBtn, &nButton::Click, this, &VA_EMPLEADOS::nButton1_Click);
     connect(m_camara, &nButton::Click, this, &VA_EMPLEADOS::cmdCaptura_Click);
 }
@@ -459,7 +461,9 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
                                 frCaptionLine});
     m_politica = b.texto(m_frame8, {"nText4", nText::Alfabetico, "", 0, 1400, 0, 2500, m_variante == Normal ? 30.0 : 15.0});
     m_ajustar = b.etiqueta(m_frame8, {"nLabel10", "Ajustar", 4100, 330, 900});
-    m_saldo = b.texto(m_frame8, {"nText5", nText::numeros, "Saldo de horas", 1400, 120, 330, 2600, 0, "SaldoHoras"});
+    m_ajustar->setHiperLink(true);
+    // hours come in fractions (a permit of 2.5 hours): without decimals 4.5 showed as 4
+    m_saldo = b.texto(m_frame8, {"nText5", nText::numeros, "Saldo de horas", 1400, 120, 330, 2600, 6.2, "SaldoHoras"});
     m_saldo->setEnabled(false);
     m_grid6 = b.rejilla(m_frame8, QStringLiteral("nGrid6"), 120, 700, 10600, 2300,
                         {{QStringLiteral("Fecha"), 80},
@@ -971,21 +975,21 @@ void VA_EMPLEADOS::llenarGrid5()
 
 void VA_EMPLEADOS::llenarGridSaldos()
 {
-    const QList<cDescansosEmpleado::SaldoHoras> lista = cDescansosEmpleado::movimientosSaldoHoras(m_empleado);
-    m_grid6->Clear();
-    m_grid6->setRows(lista.size());
-    for (int i = 0; i < lista.size(); ++i) {
-        const auto& s = lista[i];
-        const long r = i + 1;
-        m_grid6->setTextMatrix(r, 1, s.fecha);
-        m_grid6->setTextMatrix(r, 2, s.concepto);
-        m_grid6->setTextMatrix(r, 3, s.horas);
-        m_grid6->setTextMatrix(r, 4, s.saldo);
-        m_grid6->setTextMatrix(r, 5, s.usuario);
-        m_grid6->setTextMatrix(r, 6, s.tipoMovimiento);
-        m_grid6->setTextMatrix(r, 7, s.inicio);
-        m_grid6->setTextMatrix(r, 8, s.fin);
-    }
+    // the list only: "Saldo de horas" shows the stored SaldoHoras, not this running balance
+    QDate inicio, fin;
+    RutinasAsistencia::MovimientosySaldoHoras(RutinasAsistencia::SaldoEconomico, m_empleado, m_grid6, inicio, fin);
+}
+
+void VA_EMPLEADOS::nLabel10_Click()
+{
+    bool cancelado = true;
+    double saldo = 0;
+    RutinasAsistencia::GeneraHorasDoit(m_empleado, cancelado, saldo);
+    if (cancelado) return;
+    llenarGridSaldos();
+    m_saldo->setText(saldo);
+    // UT_GENERAHORAS has stored it already; the next save has nothing of its own to write
+    m_saldo->setModificado(false);
 }
 
 void VA_EMPLEADOS::nGrid1_KeyDown(int keyCode)

@@ -86,6 +86,9 @@ public:
     void FillnGrid2();
     void LlenaGrid3();
     void llenarGrid5();
+    // "Ajustar": the hour-bank assignment for this employee; unless it was cancelled, the
+    // balance grid is read again and "Saldo de horas" shows the new balance.
+    void nLabel10_Click();
     bool GrabaDiasDesc();
     void EliminarDiaDesc(const QDate& fecha);
     void nButton2_Click(int index);
@@ -132,6 +135,8 @@ public:
     nButton* botonGrupos() const { return m_grupoBtn; }
     nTabStrip* tabs(int n) const; // nTabStrip1..3
     nLabel* etiquetaAlta() const { return m_alta; }
+    nLabel* enlaceAjustar() const { return m_ajustar; } // nLabel10
+    nButton* botonSaldos() const { return m_saldos; }   // nSaldos
     nLabel* etiquetaBaja() const { return m_vigente; }
     nLabel* antiguedad() const { return m_antiguedad; }
     nLabel* etiquetaCcto() const { return m_lblCcto; }

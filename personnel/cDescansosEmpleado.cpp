@@ -206,11 +206,6 @@ bool cDescansosEmpleado::leerBloqueos(long empleado, QList<Bitacora>& lista)
     return true;
 }
 
-QList<cDescansosEmpleado::SaldoHoras> cDescansosEmpleado::movimientosSaldoHoras(long)
-{
-    return {};
-}
-
 cDescansosEmpleado::ListaAdicional cDescansosEmpleado::listaAdicional(int k)
 {
     ListaAdicional l;

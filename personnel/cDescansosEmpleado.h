@@ -1,7 +1,7 @@
 #pragma once
 // What the employee window shows and writes beside the employee row, without a window: the
 // weekly rest days and their dated programming in [MOVIMIENTOS DESCANSOS], and the read-only
-// histories (employment movements, printed ID cards, lateness lock, hour balances).
+// histories (employment movements, printed ID cards, lateness lock).
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -38,15 +38,6 @@ public:
         QString tipo;
         QString usuario;
     };
-    struct SaldoHoras {
-        QDate fecha;
-        QString concepto;
-        double horas = 0;
-        double saldo = 0;
-        QString usuario;
-        int tipoMovimiento = 0;
-        QDate inicio, fin;
-    };
 
     // "LU,MA,...,DO" of the mask's rest days, without a trailing comma.
     static QString listaDias(const QString& mascara);
@@ -79,8 +70,4 @@ public:
         QList<QPair<QString, long>> entradas;
     };
     static ListaAdicional listaAdicional(int k);
-
-    // The hour-bank movements of balance type 1 with their running balance. The hour banks are
-    // not in the program yet: the list is empty until they are.
-    static QList<SaldoHoras> movimientosSaldoHoras(long empleado);
 };

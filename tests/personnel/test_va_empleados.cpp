@@ -1,6 +1,6 @@
 // The employee window offscreen on both engines: reading an employee into it, the user's filter
-// on every way the bar reaches an employee, the refused entries, the rest-day programming and
-// the window chosen for the program id.
+// on every way the bar reaches an employee, the refused entries, the rest-day programming, the
+// hour-balance grid and its adjustment, and the window chosen for the program id.
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -15,8 +15,10 @@
 #include "core/RutinasAsistencia.h"
 #include "core/SimLectorHuellas.h"
 #include "core/tConfigEmpresa.h"
+#include "core/mEngine.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+#include "engine/RutinasAsistenciaHoras.h"
 #include "personnel/RegistroPersonnel.h"
 #include "personnel/HuellaDigital.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
@@ -55,6 +57,7 @@ protected:
     void TearDown() override
     {
         w.reset();
+        RutinasAsistencia::setGeneraHoras({});
         Usuario().USUARIO_CLOSE();
         ConfigEmpresa().TURNO_POR.clear();
         ConfigEmpresa().TIPOPERMISOS = 0;
@@ -86,6 +89,22 @@ protected:
     QString escalar(const QString& sql, const QVariantList& p = {})
     {
         return cnn().scalar(sql, p).toString();
+    }
+    void movimientoHoras(long e, const QDate& fecha, int tipoSaldo, int tipoMov, double horas, const QDate& ini = {},
+                         const QDate& fin = {})
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [Movimientos de Horas Consumidas] (EMPLEADO, FECHA, CONSECUTIVO, "
+                                               "TipoSaldo, TipoMovimiento, PermisoEspecial, HorasAplicadas, Usuario, FechaIni, "
+                                               "FechaFin) VALUES (?, ?, 1, ?, ?, 4, ?, 1, ?, ?)"),
+                                {qlonglong(e), fecha, tipoSaldo, tipoMov, horas, ini.isValid() ? QVariant(ini) : QVariant(),
+                                 fin.isValid() ? QVariant(fin) : QVariant()}),
+                  1);
+    }
+    QStringList filaSaldos(long r) const
+    {
+        QStringList f;
+        for (int c = 1; c <= 8; ++c) f << w->gridSaldos()->TextMatrix(r, c).toString();
+        return f;
     }
     long mostrado() const { return RutinasAsistencia::lVal(w->campo(VA_EMPLEADOS::txtClave)->Text().toString()); }
 
@@ -565,6 +584,98 @@ TEST_P(VentanaEmpleados, DatosAdicionalesAlElegirSuPestana)
     w->barra()->MoveNext();
     EXPECT_TRUE(w->datoAdicional(0)->Text().toString().isEmpty());
     EXPECT_TRUE(w->datoAdicional(5)->Text().toString().isEmpty());
+}
+
+TEST_P(VentanaEmpleados, SaldosDeHorasConReinicioPermisoYAjuste)
+{
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET SaldoHoras = 4.5 WHERE NTRAB = 10"));
+    // an older balance, then a reset that starts over; kind 0 rows (older writers) belong to kind 1
+    movimientoHoras(10, QDate(2023, 6, 1), 1, RutinasAsistencia::MovTiempoXTiempo, 20);
+    movimientoHoras(10, QDate(2024, 1, 1), 1, RutinasAsistencia::MovReinicio, 8, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    movimientoHoras(10, QDate(2024, 2, 1), 1, RutinasAsistencia::MovPermiso, 2.5);
+    movimientoHoras(10, QDate(2024, 3, 1), 0, RutinasAsistencia::MovAjuste, -1);
+    // neither the other kind nor another employee's bank
+    movimientoHoras(10, QDate(2024, 4, 1), 2, RutinasAsistencia::MovTiempoXTiempo, 6);
+    movimientoHoras(11, QDate(2024, 1, 1), 1, RutinasAsistencia::MovReinicio, 30);
+    abrir(10);
+    ASSERT_EQ(w->gridSaldos()->Rows(), 4);
+    EXPECT_EQ(filaSaldos(1).mid(1, 4), (QStringList{"Tiempo x Tiempo acum.", "20", "20", "ADMIN"}));
+    EXPECT_EQ(filaSaldos(2).mid(1, 3), (QStringList{"Saldo inicial/Reinicio", "8", "8"}));
+    EXPECT_EQ(w->gridSaldos()->TextMatrix(2, 7).toDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(w->gridSaldos()->TextMatrix(2, 8).toDate(), QDate(2024, 12, 31));
+    EXPECT_EQ(w->gridSaldos()->TextMatrix(2, 6).toInt(), int(RutinasAsistencia::MovReinicio));
+    EXPECT_EQ(filaSaldos(3).mid(2, 2), (QStringList{"2.5", "5.5"}));
+    EXPECT_EQ(filaSaldos(4).mid(2, 2), (QStringList{"-1", "4.5"}));
+    EXPECT_TRUE(filaSaldos(4).at(6).isEmpty()) << "only a reset shows its window";
+    EXPECT_DOUBLE_EQ(w->saldoHoras()->Text().toDouble(), 4.5);
+    // the next employee's own bank, and one without movements
+    w->barra()->MoveNext();
+    ASSERT_EQ(w->gridSaldos()->Rows(), 1);
+    EXPECT_EQ(w->gridSaldos()->TextMatrix(1, 4).toDouble(), 30.0);
+    w->barra()->MoveNext();
+    EXPECT_EQ(w->gridSaldos()->Rows(), 0);
+}
+
+TEST_P(VentanaEmpleados, AjustarAsignaElSaldoYLaVentanaLoMuestra)
+{
+    movimientoHoras(10, QDate(2024, 1, 1), 1, RutinasAsistencia::MovReinicio, 8, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET SaldoHoras = 8 WHERE NTRAB = 10"));
+    abrir(10);
+    ASSERT_EQ(w->empleado(), 10);
+    ASSERT_EQ(w->gridSaldos()->Rows(), 1);
+    // without the assignment in the program the link does nothing
+    emit w->enlaceAjustar()->Click();
+    EXPECT_EQ(w->gridSaldos()->Rows(), 1);
+
+    // the assignment as the hour banks run it: an adjustment up to the new balance
+    QList<long> pedidos;
+    bool cancelar = true;
+    RutinasAsistencia::setGeneraHoras([&](long e, bool& cancelado, double& saldo) {
+        pedidos << e;
+        cancelado = cancelar;
+        if (cancelar) return false;
+        const double actual = RutinasAsistencia::MovimientosySaldoHoras(RutinasAsistencia::SaldoEconomico, e);
+        EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO [Movimientos de Horas Consumidas] (EMPLEADO, FECHA, CONSECUTIVO, "
+                                               "TipoSaldo, TipoMovimiento, PermisoEspecial, HorasAplicadas, Usuario) "
+                                               "VALUES (?, ?, 1, 0, 99, 0, ?, 1)"),
+                                {qlonglong(e), QDate(2024, 5, 2), 12.5 - actual}),
+                  1);
+        EXPECT_TRUE(RutinasAsistencia::GrabaSaldoHoras(e, 12.5));
+        saldo = 12.5;
+        return true;
+    });
+    // closed without running: nothing is read again
+    emit w->enlaceAjustar()->Click();
+    EXPECT_EQ(pedidos, QList<long>{10});
+    EXPECT_EQ(w->gridSaldos()->Rows(), 1);
+    EXPECT_DOUBLE_EQ(w->saldoHoras()->Text().toDouble(), 8.0);
+
+    cancelar = false;
+    emit w->enlaceAjustar()->Click();
+    EXPECT_EQ(pedidos, (QList<long>{10, 10}));
+    ASSERT_EQ(w->gridSaldos()->Rows(), 2);
+    EXPECT_EQ(w->gridSaldos()->TextMatrix(2, 2).toString(), QStringLiteral("Ajuste de saldo"));
+    EXPECT_DOUBLE_EQ(w->gridSaldos()->TextMatrix(2, 4).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(w->saldoHoras()->Text().toDouble(), 12.5);
+    // the balance shown is the stored one: saving the employee leaves it as the assignment wrote it
+    EXPECT_FALSE(w->saldoHoras()->isModificado());
+    cnn().execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET SaldoHoras = 13 WHERE NTRAB = 10"));
+    w->barra()->setModificado(true);
+    ASSERT_TRUE(w->barra()->doSave());
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT SaldoHoras FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")).toDouble(), 13.0);
+}
+
+TEST_P(VentanaEmpleados, AjustarSaldosDeHorasAbreLaAsignacionModal)
+{
+    int abiertas = 0;
+    mEngine::Registrar(QStringLiteral("UT_GENERAHORAS"), [&abiertas]() -> QWidget* {
+        ++abiertas;
+        return nullptr;
+    }, mEngine::Modal);
+    abrir(10);
+    emit w->botonSaldos()->Click();
+    EXPECT_EQ(abiertas, 1);
+    mEngine::Registrar(QStringLiteral("UT_GENERAHORAS"), [] { return static_cast<QWidget*>(nullptr); }, mEngine::Modal);
 }
 
 KV_DB_TEST_SUITE(VentanaEmpleados);
