@@ -47,12 +47,12 @@ const QList<CatEmpCampo> kCatEmpCampos{
 };
 
 const ui::Texto kCatEmpAjustes[6] = {
-    {"nText2_1", nText::Catalogos, "Días laborados ", 1700, 240, 1100, 4000, 3},
-    {"nText2_2", nText::Catalogos, "Sép. día", 1500, 4700, 1100, 3800, 3},
-    {"nText2_3", nText::Catalogos, "Faltas ", 1700, 240, 1460, 4000, 3},
-    {"nText2_4", nText::Catalogos, "Séptimo faltas", 1500, 4700, 1460, 3800, 3},
-    {"nText2_5", nText::Alfabetico, "Días laborados ", 1700, 240, 2450, 9000, 100},
-    {"nText2_6", nText::Alfabetico, "Faltas ", 1700, 240, 2810, 9000, 100},
+    {"nText2_1", nText::Catalogos, "Días laborados ", 1700, 240, 1260, 4000, 3},
+    {"nText2_2", nText::Catalogos, "Sép. día", 1500, 4700, 1260, 3800, 3},
+    {"nText2_3", nText::Catalogos, "Faltas ", 1700, 240, 1620, 4000, 3},
+    {"nText2_4", nText::Catalogos, "Séptimo faltas", 1500, 4700, 1620, 3800, 3},
+    {"nText2_5", nText::Alfabetico, "Días laborados ", 1700, 240, 2610, 9000, 100},
+    {"nText2_6", nText::Alfabetico, "Faltas ", 1700, 240, 2970, 9000, 100},
 };
 
 } // namespace
@@ -61,7 +61,7 @@ VA_CATEMP::VA_CATEMP(QWidget* parent) : QWidget(parent)
 {
     setObjectName(kCatEmpModulo);
     setWindowTitle(QStringLiteral("Catálogo de empresas"));
-    resize(ui::px(9800), ui::px(8200));
+    resize(ui::px(9800), ui::px(8400));
     ui::Constructor b(this);
 
     m_barra = new nBarra(this);
@@ -73,13 +73,13 @@ VA_CATEMP::VA_CATEMP(QWidget* parent) : QWidget(parent)
 
     auto* marco = b.marco(this, {"", "Catálogo de empresas a importar de Paylorn :", 120, 1080, 9500, 3400, frCaptionLine});
     for (const CatEmpCampo& c : kCatEmpCampos) m_text1[c.indice] = b.texto(marco, c.d);
-    auto* conceptos = b.marco(this, {"", "", 120, 4600, 9500, 3300});
+    auto* conceptos = b.marco(this, {"", "", 120, 4600, 9500, 3500});
     b.etiqueta(conceptos, {"", "Opción especial para enviar en prenómina el concepto de días laborados o faltas de esta empresa cuando "
                                "la instalación general es no enviarlo",
-                           240, 200, 9000, 450});
-    b.etiqueta(conceptos, {"", "Concepto", 1940, 800, 1500});
+                           240, 360, 9000, 450});
+    b.etiqueta(conceptos, {"", "Concepto", 1940, 960, 1500});
     b.etiqueta(conceptos, {"", "Filtro de nóminas. Dejar vació para aplicar en todas. Claves de nóminas separadas por comas o guiones.",
-                           240, 1900, 9000, 450});
+                           240, 2060, 9000, 450});
     for (int i = 0; i < 6; ++i) m_text2[i] = b.texto(conceptos, kCatEmpAjustes[i]);
     b.terminar();
 
