@@ -4,6 +4,7 @@
 #include "core/tUsuarios.h"
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
+#include "personnel/VA_CATEMP.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
 
@@ -22,6 +23,7 @@ void registrar(kv::Registro& r)
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
+    r.programa(QStringLiteral("VA_CATEMP"), [] { return new VA_CATEMP; });
 }
 
 } // namespace kv::personnel

@@ -32,6 +32,19 @@ void registerPersonnel(Catalogue& cat)
                 .col(S("IINCREMENTO"), T::Bool, 0, S("0"))
                 .col(S("iUsuario"), T::Integer, 0, S("0"))
                 .key({S("ITRAB"), S("IFECHA")}));
+    // The payroll companies; BDPASS holds the database password sealed with the installation key.
+    cat.add(Table(S("CATALOGO EMPRESAS"))
+                .col(S("Clave"), T::Integer)
+                .text(S("Nombre"), 70)
+                .text(S("Nomina"), 255)
+                .col(S("PrefijoNomina"), T::Long, 0, S("0"))
+                .col(S("Actualizacion"), T::DateTime)
+                .col(S("Usuario"), T::Integer, 0, S("0"))
+                .text(S("TIPOBD"), 1)
+                .text(S("BDSERVER"), 50)
+                .text(S("BDUSUARIO"), 50)
+                .text(S("BDPASS"), 255)
+                .key({S("Clave")}));
 }
 
 } // namespace kv::schema

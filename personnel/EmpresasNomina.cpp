@@ -1,0 +1,44 @@
+#include "personnel/EmpresasNomina.h"
+
+#include "core/Db.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Secrets.h"
+#include "core/SqlEjecuta.h"
+
+namespace kv::personnel::EmpresasNomina {
+
+bool leer(long clave, Empresa* e)
+{
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [CATALOGO EMPRESAS] WHERE Clave = ?"), {qlonglong(clave)},
+                                   kv::sql::Donde(QStringLiteral("VA_CATEMP"), QStringLiteral("leer")));
+    if (!rs.ok() || rs.eof()) return false;
+    if (e) {
+        e->clave = clave;
+        e->nombre = rs.text(QStringLiteral("Nombre")).trimmed();
+        e->tipoBD = rs.text(QStringLiteral("TIPOBD")).trimmed().toUpper();
+        e->nomina = rs.text(QStringLiteral("Nomina")).trimmed();
+        e->servidor = rs.text(QStringLiteral("BDSERVER")).trimmed();
+        e->usuario = rs.text(QStringLiteral("BDUSUARIO")).trimmed();
+        e->passwordGuardado = rs.text(QStringLiteral("BDPASS")).trimmed();
+    }
+    return true;
+}
+
+QString passwordConexion(const Empresa& e, bool* ok)
+{
+    return Secrets::fromStored(e.passwordGuardado, ok);
+}
+
+QString claveRegistro(long clave, const QString& nombre)
+{
+    return (clave >= 100 ? QString::number(clave) : RutinasAsistencia::PadCero(qlonglong(clave), 2)) + nombre;
+}
+
+const QStringList& ajustes()
+{
+    static const QStringList k{QStringLiteral("EMPCONCS"), QStringLiteral("EMPCONCS7"), QStringLiteral("EMPNOMIS"),
+                               QStringLiteral("EMPCONCF"), QStringLiteral("EMPCONCF7"), QStringLiteral("EMPNOMIF")};
+    return k;
+}
+
+} // namespace kv::personnel::EmpresasNomina

@@ -1,0 +1,32 @@
+#pragma once
+// The payroll companies of [CATALOGO EMPRESAS]: where each one's payroll database is and the
+// per-company pre-payroll settings. The database password is kept sealed with the installation
+// key; it is opened only by whoever connects to that database, and only in memory.
+#include <QString>
+#include <QStringList>
+
+namespace kv::personnel::EmpresasNomina {
+
+struct Empresa {
+    long clave = 0;
+    QString nombre;
+    QString tipoBD;     // "A" database file, "S" database server
+    QString nomina;     // the file path ("A") or the database name ("S")
+    QString servidor;
+    QString usuario;
+    QString passwordGuardado; // as stored: sealed (or, from before sealing, as typed)
+};
+
+// The company's row; false when there is none or the read failed (reported).
+bool leer(long clave, Empresa* e);
+// The password to connect with; ok false (and an empty result) when the stored value cannot
+// be opened with this installation's key.
+QString passwordConexion(const Empresa& e, bool* ok = nullptr);
+
+// The setting keys of a company: its number zero-padded to 2 digits, then the name. Numbers of
+// three digits keep all three, so that 105 does not share the settings of company 5.
+QString claveRegistro(long clave, const QString& nombre);
+// The six settings, in the order the window writes them.
+const QStringList& ajustes();
+
+} // namespace kv::personnel::EmpresasNomina

@@ -1,0 +1,276 @@
+// The payroll companies window offscreen on both engines: the database types offered, the boxes
+// of each type, saving a company (settings, process log, the sealed password) and its report;
+// the password never reaches a statement text, a box, error.log or the window.
+#include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/DataFolder.h"
+#include "core/Insta.h"
+#include "core/RegistroCore.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Secrets.h"
+#include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "personnel/EmpresasNomina.h"
+#include "personnel/RegistroPersonnel.h"
+#include "personnel/VA_CATEMP.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+using V = VA_CATEMP;
+namespace EN = kv::personnel::EmpresasNomina;
+
+class VentanaEmpresas : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        kv::Registro r;
+        kv::core::registrar(r);
+        kv::personnel::registrar(r);
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Usuario().USUARIO_CLOSE();
+        Insta::swEmpresa = 0;
+        NewModule::shared().gCnn = nullptr;
+        DbTest::TearDown();
+    }
+    void empresa(long clave, const char* tipo, const char* nomina, const char* servidor = "", const char* usuario = "",
+                 const QString& pass = QString())
+    {
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPRESAS] (Clave, Nombre, Nomina, PrefijoNomina, Actualizacion, "
+                                               "Usuario, TIPOBD, BDSERVER, BDUSUARIO, BDPASS) VALUES (?, ?, ?, 7, ?, 1, ?, ?, ?, ?)"),
+                                {qlonglong(clave), QStringLiteral("EMPRESA %1").arg(clave), QString::fromUtf8(nomina),
+                                 QDateTime(QDate(2020, 1, 2), QTime()), QString::fromUtf8(tipo), QString::fromUtf8(servidor),
+                                 QString::fromUtf8(usuario), pass}),
+                  1)
+            << cnn().lastError().description.toStdString();
+    }
+    void abrir(long clave = 0)
+    {
+        w = std::make_unique<V>();
+        w->show();
+        if (clave) w->barra()->InitData(qlonglong(clave));
+    }
+    // What the user does: types into a box (marks it changed).
+    static void escribe(nText* t, const QVariant& v)
+    {
+        t->setText(v);
+        t->setModificado(true);
+    }
+    bool grabar()
+    {
+        w->barra()->setModificado(true);
+        const qint32 antes = w->barra()->Registro();
+        w->barra()->doBoton(10);
+        return !w->barra()->Modificado() && w->barra()->Registro() == antes;
+    }
+    QString fila(long clave, const char* col)
+    {
+        return cnn().scalar(QStringLiteral("SELECT %1 FROM [CATALOGO EMPRESAS] WHERE Clave = ?").arg(QString::fromLatin1(col)),
+                            {qlonglong(clave)})
+            .toString();
+    }
+    std::unique_ptr<V> w;
+};
+
+TEST_P(VentanaEmpresas, TypesOfferedByEngineAndEdition)
+{
+    const bool servidor = cnn().provider() == nProviderPostgres;
+    for (int edicion : {0, Insta::kEdicion31}) {
+        Insta::swEmpresa = qint16(edicion);
+        abrir();
+        nText* tipo = w->campo(V::txtTipo);
+        const bool conArchivo = !servidor || edicion == Insta::kEdicion31;
+        ASSERT_EQ(tipo->ListCount(), conArchivo ? 2 : 1) << edicion;
+        EXPECT_EQ(tipo->ItemData(tipo->ListCount()).toString(), QStringLiteral("S"));
+        if (conArchivo) {
+            EXPECT_EQ(tipo->ItemData(1).toString(), QStringLiteral("A"));
+        }
+        // a new company takes the file kind where it is offered
+        EXPECT_EQ(tipo->Text().toString(), conArchivo ? QStringLiteral("A") : QStringLiteral("S")) << edicion;
+        EXPECT_EQ(w->campo(V::txtArchivo)->isVisibleTo(w.get()), conArchivo) << edicion;
+    }
+}
+
+TEST_P(VentanaEmpresas, NewCompanyIsAFileCompanyAndEachTypeShowsItsBoxes)
+{
+    Insta::swEmpresa = Insta::kEdicion31; // both kinds on both engines
+    abrir();
+    // an empty catalogue: the new-record state, the file kind
+    EXPECT_TRUE(w->etiquetaAlta()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->campo(V::txtTipo)->Text().toString(), QStringLiteral("A"));
+    EXPECT_TRUE(w->campo(V::txtArchivo)->isVisibleTo(w.get()));
+    for (int i : {V::txtServidor, V::txtUsuario, V::txtPassword, V::txtBaseDatos})
+        EXPECT_FALSE(w->campo(i)->isVisibleTo(w.get())) << i;
+
+    empresa(3, "S", "NOMINA3", "srv", "sa", Secrets::seal(QStringLiteral("x")));
+    w->barra()->InitData(3);
+    EXPECT_FALSE(w->etiquetaAlta()->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->campo(V::txtArchivo)->isVisibleTo(w.get()));
+    for (int i : {V::txtServidor, V::txtUsuario, V::txtPassword, V::txtBaseDatos})
+        EXPECT_TRUE(w->campo(i)->isVisibleTo(w.get())) << i;
+    EXPECT_EQ(w->campo(V::txtBaseDatos)->Text().toString(), QStringLiteral("NOMINA3"));
+    EXPECT_EQ(w->campo(V::txtArchivo)->Text().toString(), QString()) << "the box that does not apply is emptied";
+    EXPECT_EQ(w->campo(V::txtPassword)->Text().toString(), QString()) << "the stored password stays out of the window";
+    EXPECT_EQ(w->ajuste(5)->Text().toString(), QStringLiteral(" ")) << "a setting never written reads as one blank";
+}
+
+// A new company on a server database: the row, the password sealed and opened for the
+// connection, the six settings under the company's prefix, the process log.
+TEST_P(VentanaEmpresas, SavingANewServerCompany)
+{
+    struct C { long clave; const char* prefijo; };
+    for (const C& c : {C{5, "05"}, C{105, "105"}}) {
+        abrir();
+        escribe(w->campo(V::txtNumero), qlonglong(c.clave));
+        w->barra()->setRegistro(qint32(c.clave));
+        escribe(w->campo(V::txtNombre), QStringLiteral("ACME"));
+        escribe(w->campo(V::txtTipo), QStringLiteral("S"));
+        w->aplicaTipo();
+        escribe(w->campo(V::txtBaseDatos), QStringLiteral("PAYROLL"));
+        escribe(w->campo(V::txtServidor), QStringLiteral("db.local"));
+        escribe(w->campo(V::txtUsuario), QStringLiteral("nomina"));
+        escribe(w->campo(V::txtPassword), QStringLiteral("S3cr'eto"));
+        const QStringList valores{"11", "12", "13", "14", "1,3-5", "2"};
+        for (int i = 1; i <= 6; ++i) escribe(w->ajuste(i), valores[i - 1]);
+        ASSERT_TRUE(grabar()) << c.clave << boxes().prompts().join(QLatin1Char('|')).toStdString();
+
+        EXPECT_EQ(fila(c.clave, "TIPOBD"), QStringLiteral("S"));
+        EXPECT_EQ(fila(c.clave, "Nomina"), QStringLiteral("PAYROLL"));
+        EXPECT_EQ(fila(c.clave, "BDSERVER"), QStringLiteral("db.local"));
+        EXPECT_EQ(fila(c.clave, "Usuario").toInt(), 5);
+        const QString guardado = fila(c.clave, "BDPASS");
+        EXPECT_TRUE(Secrets::isSealed(guardado)) << guardado.toStdString();
+        EN::Empresa e;
+        ASSERT_TRUE(EN::leer(c.clave, &e));
+        bool ok = false;
+        EXPECT_EQ(EN::passwordConexion(e, &ok), QStringLiteral("S3cr'eto"));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(w->campo(V::txtPassword)->Text().toString(), QString());
+
+        const QString p = QString::fromLatin1(c.prefijo);
+        const QStringList claves{"EMPCONCS", "EMPCONCS7", "EMPCONCF", "EMPCONCF7", "EMPNOMIS", "EMPNOMIF"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(RutinasAsistencia::RegisterGet(p + claves[i]), valores[i]) << c.clave << i;
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 5 AND Info1 = ?"),
+                               {qlonglong(c.clave)})
+                      .toInt(),
+                  1);
+    }
+    // 105 did not overwrite the settings of 5
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("05EMPCONCS")), QStringLiteral("11"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '%EMPCON%' OR CLAVE LIKE '%EMPNOMI%'")).toInt(), 12);
+}
+
+// An existing server company changed to a file company: type and path stored, server, user
+// and password left as they were; date, user and settings written although unchanged.
+TEST_P(VentanaEmpresas, ChangingToAFileKeepsTheServerData)
+{
+    const QString sellado = Secrets::seal(QStringLiteral("viejo"));
+    empresa(4, "S", "NOMINA4", "srv4", "usr4", sellado);
+    RutinasAsistencia::RegisterPut(QStringLiteral("04EMPCONCF"), QStringLiteral("12"));
+    Insta::swEmpresa = Insta::kEdicion31; // both kinds on both engines
+    abrir(4);
+    escribe(w->campo(V::txtTipo), QStringLiteral("A"));
+    w->aplicaTipo();
+    escribe(w->campo(V::txtArchivo), QStringLiteral("/datos/nomina4.db"));
+    ASSERT_TRUE(grabar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fila(4, "TIPOBD"), QStringLiteral("A"));
+    EXPECT_EQ(fila(4, "Nomina"), QStringLiteral("/datos/nomina4.db"));
+    EXPECT_EQ(fila(4, "BDSERVER"), QStringLiteral("srv4"));
+    EXPECT_EQ(fila(4, "BDUSUARIO"), QStringLiteral("usr4"));
+    EXPECT_EQ(fila(4, "BDPASS"), sellado);
+    EXPECT_EQ(fila(4, "PrefijoNomina").toInt(), 7);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Actualizacion FROM [CATALOGO EMPRESAS] WHERE Clave = 4")).toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(fila(4, "Usuario").toInt(), 5);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("04EMPCONCF")), QStringLiteral("12"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("04EMPNOMIS")), QStringLiteral(" ")) << "written although unchanged";
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE '04EMP%'")).toInt(), 6);
+
+    // saved again with an untouched password box, the sealed password stays
+    w->barra()->InitData(4);
+    escribe(w->campo(V::txtTipo), QStringLiteral("S"));
+    w->aplicaTipo();
+    escribe(w->campo(V::txtServidor), QStringLiteral("srv5"));
+    ASSERT_TRUE(grabar());
+    EXPECT_EQ(fila(4, "BDSERVER"), QStringLiteral("srv5"));
+    EXPECT_EQ(fila(4, "BDPASS"), sellado);
+}
+
+// A save that fails: the reporter's box and error.log show neither the password nor its
+// sealed form, and nothing is written.
+TEST_P(VentanaEmpresas, AFailedSaveShowsNoPassword)
+{
+    QFile::remove(kv::dataFile(QStringLiteral("error.log")));
+    empresa(6, "A", "x.db");
+    abrir();
+    escribe(w->campo(V::txtNumero), 6);
+    escribe(w->campo(V::txtNombre), QStringLiteral("OTRA"));
+    escribe(w->campo(V::txtTipo), QStringLiteral("S"));
+    escribe(w->campo(V::txtPassword), QStringLiteral("Clave-Muy-Secreta"));
+    QString sql;
+    int modo = 1; // a new row on a key that exists: the insert fails
+    bool cancel = false;
+    w->nBarra1_Grabar(sql, modo, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(sql.isEmpty());
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    QFile log(kv::dataFile(QStringLiteral("error.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString escrito = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(escrito.contains(QStringLiteral("CATALOGO EMPRESAS"))) << escrito.toStdString();
+    for (const QString& texto : {boxes().prompts().join(QLatin1Char('\n')), escrito}) {
+        EXPECT_FALSE(texto.contains(QStringLiteral("Clave-Muy-Secreta"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("kvs1:"))) << texto.toStdString();
+    }
+    EXPECT_EQ(fila(6, "Nombre"), QStringLiteral("EMPRESA 6"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("06EMPCONCS")), QStringLiteral(" "));
+}
+
+TEST_P(VentanaEmpresas, Report)
+{
+    empresa(2, "A", "/datos/n2.db");
+    empresa(1, "S", "NOM1", "servidor1");
+    abrir(1);
+    sPrinter& p = kv::printer();
+    w->nBarra1_Imprimir();
+    ASSERT_GE(p.Paginas(), 1);
+    const QString texto = p.TextoPagina(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reporte de Empresas"))) << texto.toStdString();
+    const QStringList lineas = p.TextoPagina(0);
+    int uno = -1, dos = -1, enc = -1;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].startsWith(QStringLiteral("Empresa   Descripción"))) enc = i;
+        if (lineas[i].contains(QStringLiteral("EMPRESA 1"))) uno = i;
+        if (lineas[i].contains(QStringLiteral("EMPRESA 2"))) dos = i;
+    }
+    ASSERT_GE(enc, 0) << texto.toStdString();
+    EXPECT_EQ(lineas[enc].indexOf(QStringLiteral("Ruta o Nombre")), 40);
+    EXPECT_EQ(lineas[enc].indexOf(QStringLiteral("Servidor (SQL)")), 116);
+    ASSERT_GT(uno, enc);
+    EXPECT_GT(dos, uno) << "in key order";
+    EXPECT_EQ(lineas[uno].indexOf(QStringLiteral("EMPRESA 1")), 10);
+    EXPECT_EQ(lineas[uno].indexOf(QStringLiteral("NOM1")), 40);
+    EXPECT_EQ(lineas[uno].indexOf(QStringLiteral("servidor1")), 116);
+    EXPECT_EQ(lineas[uno].left(7).trimmed(), QStringLiteral("1"));
+}
+
+} // namespace
+
+KV_DB_TEST_SUITE(VentanaEmpresas);
