@@ -6,6 +6,8 @@
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
+#include "personnel/VAR_EMPSINNOMINA.h"
+#include "personnel/VAR_SALDO.h"
 
 namespace kv::personnel {
 
@@ -22,6 +24,9 @@ void registrar(kv::Registro& r)
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
+    r.programa(QStringLiteral("VAR_SALDO"), [] { return new VAR_SALDO; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Abonos al monedero"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
+    r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; });
 }
 
 } // namespace kv::personnel

@@ -32,6 +32,11 @@ void registerPersonnel(Catalogue& cat)
                 .col(S("IINCREMENTO"), T::Bool, 0, S("0"))
                 .col(S("iUsuario"), T::Integer, 0, S("0"))
                 .key({S("ITRAB"), S("IFECHA")}));
+    // Wallet spending, filled from outside the system; read to compute the wallet balance.
+    cat.add(Table(S("Monedero Consumos"))
+                .col(S("NTRAB"), T::Long)
+                .col(S("NIMPORTE"), T::Double, 0, S("0"))
+                .index(S("Empleado"), {S("NTRAB")}));
 }
 
 } // namespace kv::schema
