@@ -7,6 +7,8 @@
 #include "personnel/VA_CATEMP.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
+#include "personnel/VAR_EMPSINNOMINA.h"
+#include "personnel/VAR_SALDO.h"
 
 namespace kv::personnel {
 
@@ -23,7 +25,12 @@ void registrar(kv::Registro& r)
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
-    r.programa(QStringLiteral("VA_CATEMP"), [] { return new VA_CATEMP; });
+    // The payroll companies: the frame has no menu of its own for them; they sit with the other catalogues.
+    r.programa(QStringLiteral("VA_CATEMP"), [] { return new VA_CATEMP; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de empresas"));
+    r.programa(QStringLiteral("VAR_SALDO"), [] { return new VAR_SALDO; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Abonos al monedero"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
+    r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; });
 }
 
 } // namespace kv::personnel

@@ -45,6 +45,11 @@ void registerPersonnel(Catalogue& cat)
                 .text(S("BDUSUARIO"), 50)
                 .text(S("BDPASS"), 255)
                 .key({S("Clave")}));
+    // Wallet spending, filled from outside the system; read to compute the wallet balance.
+    cat.add(Table(S("Monedero Consumos"))
+                .col(S("NTRAB"), T::Long)
+                .col(S("NIMPORTE"), T::Double, 0, S("0"))
+                .index(S("Empleado"), {S("NTRAB")}));
 }
 
 } // namespace kv::schema

@@ -107,6 +107,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         const char* titulo;
         mEngine::Apertura apertura;
         bool edicion = false; // offered in one customer edition only
+        qint16 codigo = Insta::kEdicionTorvex; // that edition
     };
     const Caso casos[] = {
         {"VA_CATTUR", "Catálogos", "Catálogo de turnos", mEngine::Ventana},
@@ -135,7 +136,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
-        {"VA_CATEMP", "", "", mEngine::Ventana},
+        {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
+        {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
+        {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -151,7 +154,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_EQ(bool(p->visible), c.edicion) << c.id << ": rule of its own";
         if (!c.edicion) continue;
         const qint16 antes = Insta::swEmpresa;
-        Insta::swEmpresa = Insta::kEdicionTorvex;
+        Insta::swEmpresa = c.codigo;
         EXPECT_TRUE(p->visible()) << c.id;
         Insta::swEmpresa = 0;
         EXPECT_FALSE(p->visible()) << c.id;
