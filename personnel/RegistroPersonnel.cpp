@@ -6,6 +6,7 @@
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
+#include "personnel/VAR_CCDP.h"
 
 namespace kv::personnel {
 
@@ -21,6 +22,7 @@ void registrar(kv::Registro& r)
         if (Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
+    r.programa(QStringLiteral("VAR_CCDP"), [] { return new VAR_CCDP; }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de centros de costo departamento"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
 }
 

@@ -135,6 +135,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
+        {"VAR_CCDP", "Catálogos", "Catálogo de centros de costo departamento", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
