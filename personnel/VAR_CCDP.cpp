@@ -424,9 +424,27 @@ void VAR_CCDP::borrarNodo(QTreeWidgetItem* nodo)
 
 void VAR_CCDP::nDeptos_Click()
 {
-    NewModule::MsgBox(QStringLiteral("Los valores del Ccto se aplicarán a todos sus deptos. Los valores de los deptos se perderán\n"
-                                     "¿Está seguro de aplicar los valores del centro de costo a todos sus departamentos?"),
-                      NewModule::vbExclamation | NewModule::vbYesNo);
+    if (NewModule::MsgBox(QStringLiteral("Los valores del Ccto se aplicarán a todos sus deptos. Los valores de los deptos se perderán\n"
+                                         "¿Está seguro de aplicar los valores del centro de costo a todos sus departamentos?"),
+                          NewModule::vbExclamation | NewModule::vbYesNo) != NewModule::vbYes)
+        return;
+    // the cost centre's stored shift, rest-day, rotation and exit-cap settings go to each of its departments
+    const QString cc = m_barra->Cuenta().trimmed();
+    if (cc.isEmpty() || nivel(cc) != 1) return;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [Catalogo Centros de Costos] WHERE CCTO_ID = ? AND NIVEL = 1"), {cc},
+                                   ccdpDonde("nDeptos_Click"));
+    if (!rs.ok() || rs.eof()) return;
+    QStringList cols;
+    QVariantList vals;
+    for (const char* c : {"ICDIADESC", "CDESCVARIABLE", "CDESCFLOTANTE", "CTURNOS2", "CTURNOS", "CROLCVE", "CTOPECHECADA", "CTOPEMINUTOS"}) {
+        cols << QStringLiteral("%1 = ?").arg(QString::fromLatin1(c));
+        vals << rs.value(QString::fromLatin1(c));
+    }
+    vals << cc + QLatin1Char(' ');
+    if (kv::sql::ejecutar(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ") + cols.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE SUBSTR(CCTO_ID, 1, ") + QString::number(cc.size() + 1) + QStringLiteral(") = ? AND NIVEL = 2"),
+                          vals, ccdpDonde("nDeptos_Click")) >= 0)
+        CacheCCostos().Leer();
 }
 
 void VAR_CCDP::closeEvent(QCloseEvent* e)

@@ -210,6 +210,30 @@ TEST_P(VentanaCcdp, SaveWritesTheSettingsAndTheRotationKeyAsTyped)
     EXPECT_EQ(campo("CROLCVE", "01 01").toInt(), 0);
 }
 
+TEST_P(VentanaCcdp, CopyToDepartmentsAppliesTheCostCentresSettingsOnYesOnly)
+{
+    exec(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ICDIADESC = 'SNNNNNS', CTURNOS2 = ?, CROLCVE = 4, CTOPECHECADA = 1, "
+                        "CTOPEMINUTOS = 15 WHERE CCTO_ID = '01'"),
+         {VAR_CCDP::textoTurnos({12})});
+    exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, ICDIADESC) VALUES ('011', 1, 'OTRO', 'NNNNNNN'), "
+                        "('011 01', 2, 'OTRO A', 'NNNNNNN')"));
+    abrir(QStringLiteral("01"));
+    ASSERT_TRUE(w->deptos()->isEnabled());
+    boxes().queue(NewModule::vbNo);
+    w->nDeptos_Click();
+    EXPECT_EQ(campo("ICDIADESC", "01 01").toString(), QString());
+    boxes().queue(NewModule::vbYes);
+    w->nDeptos_Click();
+    for (const char* k : {"01 01", "01 02"}) {
+        EXPECT_EQ(campo("ICDIADESC", k).toString(), QStringLiteral("SNNNNNS")) << k;
+        EXPECT_EQ(campo("CTURNOS2", k).toString(), VAR_CCDP::textoTurnos({12})) << k;
+        EXPECT_EQ(campo("CROLCVE", k).toInt(), 4) << k;
+        EXPECT_EQ(campo("CTOPEMINUTOS", k).toInt(), 15) << k;
+    }
+    EXPECT_EQ(campo("ICDNOM", "01 02").toString(), QStringLiteral("B")) << "names stay";
+    EXPECT_EQ(campo("ICDIADESC", "011 01").toString(), QStringLiteral("NNNNNNN")) << "another cost centre's department";
+}
+
 TEST_P(VentanaCcdp, NewKeyIsRefused)
 {
     abrir(QStringLiteral("01 02"));
