@@ -13,6 +13,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
 #include "core/mEngine.h"
+#include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "core/tCacheUsuarios.h"
 #include "core/tConfigEmpresa.h"
@@ -140,6 +141,7 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     connect(m_barra, &nBarra::Leer, this, &VAR_CCDP::leer);
     connect(m_barra, &nBarra::Grabar, this, &VAR_CCDP::nBarra1_Grabar);
     connect(m_barra, &nBarra::Baja, this, &VAR_CCDP::nBarra1_Baja);
+    connect(m_barra, &nBarra::Imprimir, this, &VAR_CCDP::Reporte);
     connect(m_deptos, &nButton::Click, this, &VAR_CCDP::nDeptos_Click);
     connect(m_arbol, &QTreeWidget::itemExpanded, this, &VAR_CCDP::expandir);
     const auto clic = [this](QTreeWidgetItem* n) {
@@ -408,6 +410,73 @@ void VAR_CCDP::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
     m_flotante->setModificado(false);
     // every workstation's cost-centre readers take the new settings
     CacheCCostos().Leer();
+}
+
+namespace {
+// A picture of text fields, each (first column, last column) 1-based; the numeric ones "#0".
+QString ccdpPicture(std::initializer_list<std::tuple<int, int, bool>> campos)
+{
+    QString p;
+    for (const auto& [desde, hasta, numero] : campos) {
+        p += QString(std::max(0, desde - 1 - int(p.size())), QLatin1Char(' '));
+        const int n = hasta - desde + 1;
+        p += numero ? QString(n - 1, QLatin1Char('#')) + QLatin1Char('0') : QLatin1Char('\\') + QString(n - 2, QLatin1Char(' ')) + QLatin1Char('\\');
+    }
+    return p;
+}
+} // namespace
+
+void VAR_CCDP::Reporte()
+{
+    const QString fmt = formato();
+    const int w1 = int(RutinasAsistencia::GetCuenta(fmt, 1).size()), w2 = int(RutinasAsistencia::GetCuenta(fmt, 2).size());
+    nRecordset rs = kv::sql::abrir(QStringLiteral("select * from [CATALOGO CENTROS DE COSTOS] order by CCTO_ID"), {}, ccdpDonde("Reporte"));
+    if (!rs.ok()) return;
+    sPrinter& p = kv::printer();
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("CENTROS DE COSTO Y DEPARTAMENTOS"));
+    p.AgregaEncabezado(QStringLiteral("Centro  Dep").leftJustified(89));
+    p.AgregaEncabezado(QStringLiteral("Costo   to.       Nombre C.Costo o Depto.         Turno  Superv.  Días de descanso  Turnos asignados")
+                           .leftJustified(125));
+    p.SaltoLinea(2);
+    p.Estilo(6);
+    p.ImprimeRenglon(QStringLiteral("Centros de Costos y Departamentos"));
+    p.Estilo(7);
+    p.SaltoLinea();
+    const QString picCc = ccdpPicture({{2, 15, false}, {19, 50, false}});
+    const QString picDep = ccdpPicture({{2, 5, false}, {9, 12, false}, {19, 50, false}, {52, 53, true}, {60, 61, true}, {67, 83, false}, {85, 125, false}});
+    const QString picSup = ccdpPicture({{60, 61, true}});
+    static const char* dias[7] = {"LU,", "MA,", "MI,", "JU,", "VI,", "SA,", "DO"};
+    bool primero = true;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString k = rs.text(QStringLiteral("CCTO_ID")).trimmed();
+        const long cc = RutinasAsistencia::lVal(RutinasAsistencia::GetCuenta(k, 1));
+        const long dd = RutinasAsistencia::lVal(RutinasAsistencia::GetCuenta(k, 2));
+        const QString ccTxt = QString::number(cc).rightJustified(w1, QLatin1Char('0'));
+        if (dd == 0) {
+            if (!primero) p.SaltoLinea(2);
+            primero = false;
+            p.ImprimeFormato(picCc, {ccTxt, rs.text(QStringLiteral("ICDNOM"))});
+            continue;
+        }
+        QString descanso;
+        const QString d = rs.text(QStringLiteral("ICDIADESC"));
+        for (int i = 0; i < 7; ++i)
+            if (d.mid(i, 1) == QStringLiteral("S")) descanso += QString::fromLatin1(dias[i]);
+        if (descanso.endsWith(QLatin1Char(','))) descanso.chop(1);
+        QString t = rs.text(QStringLiteral("CTURNOS2"));
+        if (t.trimmed().isEmpty()) t = rs.text(QStringLiteral("CTURNOS"));
+        QStringList turnos;
+        for (int n = 1; n <= std::min<int>(kCcdpTurnos, int(t.size())); ++n)
+            if (t.at(n - 1) == QLatin1Char('S')) turnos << QString::number(n);
+        p.ImprimeFormato(picDep, {ccTxt, QString::number(dd).rightJustified(w2, QLatin1Char('0')), rs.text(QStringLiteral("ICDNOM")),
+                                  rs.toLong(QStringLiteral("IDTURNO")), rs.toLong(QStringLiteral("ICSUP1_CVE")), descanso,
+                                  turnos.join(QLatin1Char(','))});
+        p.ImprimeFormato(picSup, {rs.toLong(QStringLiteral("ICSUP2_CVE"))});
+        p.ImprimeFormato(picSup, {rs.toLong(QStringLiteral("ICSUP3_CVE"))});
+        p.SaltoLinea();
+    }
+    p.TerminaReporte();
 }
 
 void VAR_CCDP::nBarra1_Baja(bool&)

@@ -40,6 +40,8 @@ public:
     void nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel);
     void nBarra1_Baja(bool& cancel);
     void nDeptos_Click();
+    // The printed catalogue: cost centres with their departments' shifts, supervisors and rest days.
+    void Reporte();
 
     // Makes the tree show a key; false when it cannot.
     bool SelectNode(const QString& clave);

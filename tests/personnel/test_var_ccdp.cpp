@@ -11,6 +11,7 @@
 #include "controls/nText.h"
 #include "core/RegistroCore.h"
 #include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
@@ -232,6 +233,23 @@ TEST_P(VentanaCcdp, CopyToDepartmentsAppliesTheCostCentresSettingsOnYesOnly)
     }
     EXPECT_EQ(campo("ICDNOM", "01 02").toString(), QStringLiteral("B")) << "names stay";
     EXPECT_EQ(campo("ICDIADESC", "011 01").toString(), QStringLiteral("NNNNNNN")) << "another cost centre's department";
+}
+
+TEST_P(VentanaCcdp, PrintedCatalogue)
+{
+    exec(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ICDIADESC = 'SNNNNNS', CTURNOS2 = ?, ICSUP1_CVE = 3 WHERE CCTO_ID = '01 02'"),
+         {VAR_CCDP::textoTurnos({1, 12})});
+    abrir(QStringLiteral("01"));
+    w->Reporte();
+    QStringList l;
+    for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+    const QString todo = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(todo.contains(QStringLiteral(" 01               PLANTA"))) << todo.toStdString();
+    // department line: cc 2-5, dd 9-12, name from 19, supervisor at 60, rest days at 67, shifts at 85
+    const QString dep = QStringLiteral(" 01     02        B").leftJustified(51) + QStringLiteral(" 0") + QString(6, QLatin1Char(' ')) +
+                        QStringLiteral(" 3") + QString(5, QLatin1Char(' ')) + QStringLiteral("LU,DO").leftJustified(17) +
+                        QStringLiteral(" 1,12");
+    EXPECT_TRUE(todo.contains(dep)) << todo.toStdString();
 }
 
 TEST_P(VentanaCcdp, NewKeyIsRefused)
