@@ -9,6 +9,7 @@
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
 #include "personnel/VAR_EMPSINNOMINA.h"
 #include "personnel/VAR_SALDO.h"
+#include "personnel/VAR_CCDP.h"
 
 namespace kv::personnel {
 
@@ -24,6 +25,7 @@ void registrar(kv::Registro& r)
         if (Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
+    r.programa(QStringLiteral("VAR_CCDP"), [] { return new VAR_CCDP; }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de centros de costo departamento"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
     // The payroll companies: the frame has no menu of its own for them; they sit with the other catalogues.
     r.programa(QStringLiteral("VA_CATEMP"), [] { return new VA_CATEMP; }, mEngine::Ventana, kv::menu::Catalogos,

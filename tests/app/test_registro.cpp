@@ -139,6 +139,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
+        {"VAR_CCDP", "Catálogos", "Catálogo de centros de costo departamento", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
