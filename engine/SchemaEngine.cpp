@@ -72,7 +72,8 @@ void registerEngine(Catalogue& cat)
                 .text(L("IPNOM"), 60).col(L("IPFECI"), T::DateTime).col(L("IPFECF"), T::DateTime)
                 .key({L("IPYEAR"), L("IPMES"), L("IPTIPO"), L("IPNO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
-                .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).key({L("HEClave")}));
+                .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).col(L("HEActivo"), T::Integer, 0, L("1"))
+                .key({L("HEClave")}));
 }
 
 } // namespace kv::schema

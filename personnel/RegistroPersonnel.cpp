@@ -4,6 +4,9 @@
 #include "core/tUsuarios.h"
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
+#include "personnel/VAR_AGRUPADORES.h"
+#include "personnel/VAR_HEXTRASMOTIVO.h"
+#include "personnel/VA_CATPUESTOS.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
 
@@ -22,6 +25,9 @@ void registrar(kv::Registro& r)
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
+    r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; });
+    r.programa(QStringLiteral("VAR_AGRUPADORES"), [] { return new VAR_AGRUPADORES; });
+    r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; });
 }
 
 } // namespace kv::personnel

@@ -135,6 +135,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
+        {"VA_CATPUESTOS", "", "", mEngine::Ventana},
+        {"VAR_AGRUPADORES", "", "", mEngine::Ventana},
+        {"VAR_HEXTRASMOTIVO", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
