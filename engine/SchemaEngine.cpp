@@ -39,6 +39,7 @@ void registerEngine(Catalogue& cat)
                 .col(L("Per_Cve"), T::Integer).text(L("Per_Desc"), 60)
                 .col(L("Per_MinE1"), T::Integer, 0, L("0")).col(L("Per_MinE2"), T::Integer, 0, L("0"))
                 .col(L("Per_MinS1"), T::Integer, 0, L("0")).col(L("Per_MinS2"), T::Integer, 0, L("0"))
+                .text(L("Per_Motivo"), 100, L("''"))
                 .key({L("Per_Cve")}));
     cat.add(Table(L("REGISTRO INCIDENCIAS"))
                 .col(L("Inc_EmpCve"), T::Long).col(L("Inc_Fecha"), T::DateTime).col(L("Inc_Reg"), T::Integer, 0, L("0"))

@@ -6,6 +6,7 @@
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VAR_AGRUPADORES.h"
 #include "personnel/VAR_HEXTRASMOTIVO.h"
+#include "personnel/VA_CATPERMISOS.h"
 #include "personnel/VA_CATPUESTOS.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
@@ -26,6 +27,7 @@ void registrar(kv::Registro& r)
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
     r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; });
+    r.programa(QStringLiteral("VA_CATPERMISOS"), [] { return new VA_CATPERMISOS; });
     r.programa(QStringLiteral("VAR_AGRUPADORES"), [] { return new VAR_AGRUPADORES; });
     r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; });
 }

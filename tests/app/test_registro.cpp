@@ -136,6 +136,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATPUESTOS", "", "", mEngine::Ventana},
+        {"VA_CATPERMISOS", "", "", mEngine::Ventana},
         {"VAR_AGRUPADORES", "", "", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "", "", mEngine::Ventana},
     };

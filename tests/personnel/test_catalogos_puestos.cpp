@@ -15,12 +15,15 @@
 #include "personnel/RegistroPersonnel.h"
 #include "personnel/VAR_AGRUPADORES.h"
 #include "personnel/VAR_HEXTRASMOTIVO.h"
+#include "personnel/VA_CATPERMISOS.h"
 #include "personnel/VA_CATPUESTOS.h"
+#include "controls/nGrid.h"
 
 #include <QListWidget>
 #include <functional>
 #include <memory>
 
+using kv::personnel::VA_CATPERMISOS;
 using kv::personnel::VA_CATPUESTOS;
 using kv::personnel::VAR_AGRUPADORES;
 using kv::personnel::VAR_HEXTRASMOTIVO;
@@ -160,6 +163,7 @@ TEST_P(CatalogosSimples, SinDerecho1LosTresCatalogosSoloSeConsultan)
         {"puestos", [] { return new VA_CATPUESTOS; }, [](QWidget* w) { return static_cast<VA_CATPUESTOS*>(w)->nText1[0]; }},
         {"agrupadores", [] { return new VAR_AGRUPADORES; }, [](QWidget* w) { return static_cast<VAR_AGRUPADORES*>(w)->nGetId; }},
         {"motivos", [] { return new VAR_HEXTRASMOTIVO; }, [](QWidget* w) { return static_cast<VAR_HEXTRASMOTIVO*>(w)->nGetId; }},
+        {"permisos", [] { return new VA_CATPERMISOS; }, [](QWidget* w) { return static_cast<VA_CATPERMISOS*>(w)->ntext1[0]; }},
     };
     for (const QString& permisos : {QStringLiteral("S"), QStringLiteral("N")}) {
         Usuario().PERMISOS = permisos;
@@ -232,6 +236,44 @@ TEST_P(CatalogosSimples, PuestoSinTurnoPorPuestoMuestraSoloClaveYDescripcion)
     w.show();
     EXPECT_FALSE(w.nFrame3->isVisibleTo(&w));
     EXPECT_TRUE(w.nText1[1]->isVisibleTo(&w));
+}
+
+TEST_P(CatalogosSimples, PermisoSeGrabaAlSalirDelRenglonYSoloLoCambiado)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
+                        "VALUES (1, 'MEDICO', 10, 20, 30, 40, 'X')"));
+    VA_CATPERMISOS w;
+    w.show();
+    auto fila = [this](int clave) {
+        return escalar(QStringLiteral("SELECT Per_Desc || '|' || Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 "
+                                      "|| '|' || Per_Motivo FROM [CATALOGO PERMISOS] WHERE Per_Cve = ?"),
+                       {clave});
+    };
+    // leaving the row unchanged saves nothing
+    w.barra()->setRegistro(1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 3).toInt(), 30);
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.terminarRenglon();
+    EXPECT_EQ(fila(1), QStringLiteral("MEDICO|10|20|30|40|X"));
+
+    // one changed cell writes that column and the reason only; another workstation's change to
+    // a column not edited here stays
+    exec(QStringLiteral("UPDATE [CATALOGO PERMISOS] SET Per_MinE1 = 11 WHERE Per_Cve = 1"));
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.ntext2[4]->setText(5);
+    w.terminarRenglon();
+    EXPECT_EQ(fila(1), QStringLiteral("MEDICO|11|20|30|5|"));
+    EXPECT_FALSE(w.barra()->Modificado());
+
+    // a new kind shows four zeros and is inserted whole
+    teclear(w.barra(), w.ntext1[0], 2);
+    EXPECT_TRUE(w.slblAlta->isVisibleTo(&w));
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(w.nGrid1->TextMatrix(1, c).toInt(), 0) << c;
+    escribir(w.ntext1[1], QStringLiteral("ESCUELA"));
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.ntext2[1]->setText(15);
+    w.terminarRenglon();
+    EXPECT_EQ(fila(2), QStringLiteral("ESCUELA|15|0|0|0|"));
 }
 
 KV_DB_TEST_SUITE(CatalogosSimples);
