@@ -8,6 +8,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/RegistroCore.h"
+#include "core/sPrinter.h"
 #include "core/tCacheEstatus.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
@@ -274,6 +275,28 @@ TEST_P(CatalogosSimples, PermisoSeGrabaAlSalirDelRenglonYSoloLoCambiado)
     w.ntext2[1]->setText(15);
     w.terminarRenglon();
     EXPECT_EQ(fila(2), QStringLiteral("ESCUELA|15|0|0|0|"));
+}
+
+TEST_P(CatalogosSimples, ListadosDeLosCatalogos)
+{
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    auto cuerpo = [] {
+        QStringList l;
+        for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+        return l.join(QLatin1Char('\n'));
+    };
+    exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES (4, 'PEDIDO', 2)"));
+    VAR_HEXTRASMOTIVO::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral("PEDIDO"))) << cuerpo().toStdString();
+    EXPECT_FALSE(cuerpo().contains(QStringLiteral("Total de motivos"))) << "a single reason prints no total";
+    exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES (5, 'MANTTO', 1)"));
+    VAR_HEXTRASMOTIVO::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral("Total de motivos:   2"))) << cuerpo().toStdString();
+
+    exec(QStringLiteral("INSERT INTO [CATALOGO AGRUPADORES] (AGR_CVE, AGR_DESC) VALUES (12, 'ZONA SUR')"));
+    VAR_AGRUPADORES::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral(" 12     ZONA SUR"))) << cuerpo().toStdString();
+    sPrinter::setPreviewHandler({});
 }
 
 KV_DB_TEST_SUITE(CatalogosSimples);
