@@ -39,6 +39,7 @@ void registerEngine(Catalogue& cat)
                 .col(L("Per_Cve"), T::Integer).text(L("Per_Desc"), 60)
                 .col(L("Per_MinE1"), T::Integer, 0, L("0")).col(L("Per_MinE2"), T::Integer, 0, L("0"))
                 .col(L("Per_MinS1"), T::Integer, 0, L("0")).col(L("Per_MinS2"), T::Integer, 0, L("0"))
+                .text(L("Per_Motivo"), 100, L("''"))
                 .key({L("Per_Cve")}));
     cat.add(Table(L("REGISTRO INCIDENCIAS"))
                 .col(L("Inc_EmpCve"), T::Long).col(L("Inc_Fecha"), T::DateTime).col(L("Inc_Reg"), T::Integer, 0, L("0"))
@@ -72,7 +73,8 @@ void registerEngine(Catalogue& cat)
                 .text(L("IPNOM"), 60).col(L("IPFECI"), T::DateTime).col(L("IPFECF"), T::DateTime)
                 .key({L("IPYEAR"), L("IPMES"), L("IPTIPO"), L("IPNO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
-                .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).key({L("HEClave")}));
+                .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).col(L("HEActivo"), T::Integer, 0, L("1"))
+                .key({L("HEClave")}));
 }
 
 } // namespace kv::schema

@@ -5,6 +5,10 @@
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
 #include "personnel/VA_CATEMP.h"
+#include "personnel/VAR_AGRUPADORES.h"
+#include "personnel/VAR_HEXTRASMOTIVO.h"
+#include "personnel/VA_CATPERMISOS.h"
+#include "personnel/VA_CATPUESTOS.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO.h"
 #include "personnel/VA_EMPLEADOS_CAMBIOHORARIO_TORVEX.h"
 #include "personnel/VAR_EMPSINNOMINA.h"
@@ -33,6 +37,10 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("VAR_SALDO"), [] { return new VAR_SALDO; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Abonos al monedero"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
     r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; });
+    r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; });
+    r.programa(QStringLiteral("VA_CATPERMISOS"), [] { return new VA_CATPERMISOS; });
+    r.programa(QStringLiteral("VAR_AGRUPADORES"), [] { return new VAR_AGRUPADORES; });
+    r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; });
 }
 
 } // namespace kv::personnel

@@ -140,6 +140,10 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
         {"VAR_CCDP", "Catálogos", "Catálogo de centros de costo departamento", mEngine::Ventana},
+        {"VA_CATPUESTOS", "", "", mEngine::Ventana},
+        {"VA_CATPERMISOS", "", "", mEngine::Ventana},
+        {"VAR_AGRUPADORES", "", "", mEngine::Ventana},
+        {"VAR_HEXTRASMOTIVO", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

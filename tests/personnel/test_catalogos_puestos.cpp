@@ -1,0 +1,304 @@
+// The positions, groupers and overtime-reasons catalogues offscreen on both engines: what a save
+// writes, the refused saves, right 1 and the groupers' change counter.
+#include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/RegistroCore.h"
+#include "core/sPrinter.h"
+#include "core/tCacheEstatus.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/RegistroEngine.h"
+#include "personnel/RegistroPersonnel.h"
+#include "personnel/VAR_AGRUPADORES.h"
+#include "personnel/VAR_HEXTRASMOTIVO.h"
+#include "personnel/VA_CATPERMISOS.h"
+#include "personnel/VA_CATPUESTOS.h"
+#include "controls/nGrid.h"
+
+#include <QListWidget>
+#include <functional>
+#include <memory>
+
+using kv::personnel::VA_CATPERMISOS;
+using kv::personnel::VA_CATPUESTOS;
+using kv::personnel::VAR_AGRUPADORES;
+using kv::personnel::VAR_HEXTRASMOTIVO;
+
+namespace {
+
+class CatalogosSimples : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        kv::Registro r;
+        kv::core::registrar(r);
+        kv::engine::registrar(r);
+        kv::personnel::registrar(r);
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        ConfigEmpresa().TURNO_POR = QStringLiteral("P");
+    }
+    void TearDown() override
+    {
+        Usuario().USUARIO_CLOSE();
+        ConfigEmpresa().TURNO_POR.clear();
+        NewModule::shared().gCnn = nullptr;
+        DbTest::TearDown();
+    }
+    void exec(const QString& sql, const QVariantList& p = {})
+    {
+        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString();
+    }
+    QString escalar(const QString& sql, const QVariantList& p = {})
+    {
+        return cnn().scalar(sql, p).toString();
+    }
+    // A key typed into a window's key box: the bar moves to it, the box shows it.
+    static void teclear(nBarra* barra, nText* clave, int k)
+    {
+        barra->setRegistro(k);
+        clave->setText(k);
+    }
+    static void escribir(nText* t, const QString& texto)
+    {
+        t->setText(texto);
+        t->setModificado(true);
+    }
+};
+
+TEST_P(CatalogosSimples, AgrupadorConClaveMayorA99SeRechazaSinTocarEl99)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO AGRUPADORES] (AGR_CVE, AGR_DESC) VALUES (99, 'ULTIMO')"));
+    VAR_AGRUPADORES w;
+    w.show();
+    for (int k : {100, 150}) {
+        boxes().clear();
+        teclear(w.barra(), w.nGetId, k);
+        escribir(w.nText1_0, QStringLiteral("NUEVO"));
+        w.barra()->setModificado(true);
+        EXPECT_FALSE(w.barra()->doSave()) << k;
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La clave del agrupador debe estar entre 1 y 99.")}) << k;
+        // the key is left as typed: a second save is refused again instead of landing on 99
+        EXPECT_EQ(w.nGetId->Text().toInt(), k);
+        EXPECT_FALSE(w.barra()->doSave()) << k;
+    }
+    EXPECT_EQ(escalar(QStringLiteral("SELECT AGR_DESC FROM [CATALOGO AGRUPADORES] WHERE AGR_CVE = 99")), QStringLiteral("ULTIMO"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO AGRUPADORES]")), QStringLiteral("1"));
+}
+
+TEST_P(CatalogosSimples, GrabarUnAgrupadorMueveSuContadorAunSinCambios)
+{
+    VAR_AGRUPADORES w;
+    w.show();
+    CacheEstatus().Leer();
+    const qint64 antes = CacheEstatus().valor(tCacheEstatus::Agrupadores);
+    teclear(w.barra(), w.nGetId, 7);
+    EXPECT_TRUE(w.frLabel->isVisibleTo(&w));
+    escribir(w.nText1_0, QStringLiteral("PLANTA NORTE"));
+    w.barra()->setModificado(true);
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT AGR_DESC FROM [CATALOGO AGRUPADORES] WHERE AGR_CVE = 7")), QStringLiteral("PLANTA NORTE"));
+    EXPECT_EQ(CacheEstatus().valor(tCacheEstatus::Agrupadores), antes + 1);
+
+    w.barra()->setRegistro(0);
+    w.barra()->setRegistro(7);
+    EXPECT_FALSE(w.frLabel->isVisibleTo(&w));
+    EXPECT_EQ(w.nText1_0->Text().toString(), QStringLiteral("PLANTA NORTE"));
+    ASSERT_TRUE(w.barra()->doSave());
+    EXPECT_EQ(CacheEstatus().valor(tCacheEstatus::Agrupadores), antes + 2);
+}
+
+TEST_P(CatalogosSimples, MotivoNuevoEmpiezaActivoYUnoInactivoSeGuardaComo2)
+{
+    VAR_HEXTRASMOTIVO w;
+    w.show();
+    teclear(w.barra(), w.nGetId, 3);
+    EXPECT_TRUE(w.nCheck1->Value());
+    EXPECT_TRUE(w.frLabel->isVisibleTo(&w));
+
+    // a blank description is refused
+    escribir(w.nText1_0, QStringLiteral("   "));
+    w.barra()->setModificado(true);
+    boxes().clear();
+    EXPECT_FALSE(w.barra()->doSave());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Falta indicar la descripción del motivo.")});
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Motivos Horas Extras]")), QStringLiteral("0"));
+
+    escribir(w.nText1_0, QStringLiteral("INVENTARIO"));
+    ASSERT_TRUE(w.barra()->doSave());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT HEActivo FROM [Catalogo Motivos Horas Extras] WHERE HEClave = 3")), QStringLiteral("1"));
+
+    w.barra()->setRegistro(0);
+    w.barra()->setRegistro(3);
+    EXPECT_TRUE(w.nCheck1->Value());
+    w.nCheck1->setValue(false);
+    w.barra()->setModificado(true);
+    ASSERT_TRUE(w.barra()->doSave());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT HEActivo FROM [Catalogo Motivos Horas Extras] WHERE HEClave = 3")), QStringLiteral("2"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT HEDescripcion FROM [Catalogo Motivos Horas Extras] WHERE HEClave = 3")),
+              QStringLiteral("INVENTARIO"));
+    w.barra()->setRegistro(0);
+    w.barra()->setRegistro(3);
+    EXPECT_FALSE(w.nCheck1->Value());
+}
+
+TEST_P(CatalogosSimples, SinDerecho1LosTresCatalogosSoloSeConsultan)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<QWidget*()> crear;
+        std::function<nText*(QWidget*)> clave;
+    };
+    const Caso casos[] = {
+        {"puestos", [] { return new VA_CATPUESTOS; }, [](QWidget* w) { return static_cast<VA_CATPUESTOS*>(w)->nText1[0]; }},
+        {"agrupadores", [] { return new VAR_AGRUPADORES; }, [](QWidget* w) { return static_cast<VAR_AGRUPADORES*>(w)->nGetId; }},
+        {"motivos", [] { return new VAR_HEXTRASMOTIVO; }, [](QWidget* w) { return static_cast<VAR_HEXTRASMOTIVO*>(w)->nGetId; }},
+        {"permisos", [] { return new VA_CATPERMISOS; }, [](QWidget* w) { return static_cast<VA_CATPERMISOS*>(w)->ntext1[0]; }},
+    };
+    for (const QString& permisos : {QStringLiteral("S"), QStringLiteral("N")}) {
+        Usuario().PERMISOS = permisos;
+        for (const Caso& c : casos) {
+            std::unique_ptr<QWidget> w(c.crear());
+            auto* barra = w->findChild<nBarra*>(QStringLiteral("nBarra1"));
+            ASSERT_NE(barra, nullptr) << c.nombre;
+            const bool puede = permisos == QLatin1String("S");
+            EXPECT_EQ(c.clave(w.get())->EditCatalogoNuevos(), puede) << c.nombre;
+            barra->setModificado(true);
+            EXPECT_EQ(barra->Modificado(), puede) << c.nombre;
+        }
+    }
+}
+
+TEST_P(CatalogosSimples, PuestoGuardaTurnosPorClaveYDiasSoloCuandoCambian)
+{
+    for (int t : {1, 3, 12, 123})
+        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (?, ?)"), {t, QStringLiteral("T%1").arg(t)});
+    // PTURNOS never set: nothing checked
+    exec(QStringLiteral("INSERT INTO [CATALOGO PUESTOS] (CVEID, ISHDESC, PTURNOS, PDESCVARIABLE, PDESCFLOTANTE, PDIADESC) "
+                        "VALUES (1, 'OPERADOR', '', ?, ?, 'NNNNNSS')"),
+         {false, true});
+    VA_CATPUESTOS w;
+    w.show();
+    EXPECT_TRUE(w.nFrame3->isVisibleTo(&w));
+    // shift 123 has no place in PTURNOS and is not offered; 12 is 12, not its first digit
+    ASSERT_EQ(w.lstTurnos->count(), 3);
+    EXPECT_EQ(w.turno(123), nullptr);
+
+    w.barra()->setRegistro(1);
+    EXPECT_FALSE(w.slblAlta->isVisibleTo(&w));
+    for (int t : {1, 3, 12}) EXPECT_EQ(w.turno(t)->checkState(), Qt::Unchecked) << t;
+    EXPECT_TRUE(w.sChkDia[5]->Value());
+    EXPECT_FALSE(w.sChkDia[0]->Value());
+    EXPECT_TRUE(w.nCheck1->Value());
+    EXPECT_FALSE(w.barra()->Modificado());
+
+    // checking a shift marks the record; the day boxes were not touched, so PDIADESC stays
+    w.turno(12)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(w.barra()->Modificado());
+    w.sChkDia[0]->setValue(true); // not a user's change
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    QString esperado(99, QLatin1Char('N'));
+    esperado[11] = QLatin1Char('S');
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PTURNOS FROM [CATALOGO PUESTOS] WHERE CVEID = 1")), esperado);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PDIADESC FROM [CATALOGO PUESTOS] WHERE CVEID = 1")), QStringLiteral("NNNNNSS"));
+
+    // a new position stores every field (the bar cleared the day boxes)
+    teclear(w.barra(), w.nText1[0], 2);
+    EXPECT_TRUE(w.slblAlta->isVisibleTo(&w));
+    escribir(w.nText1[1], QStringLiteral("SUPERVISOR"));
+    w.turno(3)->setCheckState(Qt::Checked);
+    w.sChkDia[1]->setValue(true);
+    ASSERT_TRUE(w.barra()->doSave());
+    esperado[2] = QLatin1Char('S');
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PTURNOS FROM [CATALOGO PUESTOS] WHERE CVEID = 2")), esperado);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT ISHDESC FROM [CATALOGO PUESTOS] WHERE CVEID = 2")), QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PDIADESC FROM [CATALOGO PUESTOS] WHERE CVEID = 2")), QStringLiteral("NSNNNNN"));
+
+    w.barra()->setRegistro(1);
+    EXPECT_EQ(w.turno(12)->checkState(), Qt::Checked);
+    EXPECT_EQ(w.turno(1)->checkState(), Qt::Unchecked);
+}
+
+TEST_P(CatalogosSimples, PuestoSinTurnoPorPuestoMuestraSoloClaveYDescripcion)
+{
+    ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+    VA_CATPUESTOS w;
+    w.show();
+    EXPECT_FALSE(w.nFrame3->isVisibleTo(&w));
+    EXPECT_TRUE(w.nText1[1]->isVisibleTo(&w));
+}
+
+TEST_P(CatalogosSimples, PermisoSeGrabaAlSalirDelRenglonYSoloLoCambiado)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO PERMISOS] (Per_Cve, Per_Desc, Per_MinE1, Per_MinS1, Per_MinE2, Per_MinS2, Per_Motivo) "
+                        "VALUES (1, 'MEDICO', 10, 20, 30, 40, 'X')"));
+    VA_CATPERMISOS w;
+    w.show();
+    auto fila = [this](int clave) {
+        return escalar(QStringLiteral("SELECT Per_Desc || '|' || Per_MinE1 || '|' || Per_MinS1 || '|' || Per_MinE2 || '|' || Per_MinS2 "
+                                      "|| '|' || Per_Motivo FROM [CATALOGO PERMISOS] WHERE Per_Cve = ?"),
+                       {clave});
+    };
+    // leaving the row unchanged saves nothing
+    w.barra()->setRegistro(1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 3).toInt(), 30);
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.terminarRenglon();
+    EXPECT_EQ(fila(1), QStringLiteral("MEDICO|10|20|30|40|X"));
+
+    // one changed cell writes that column and the reason only; another workstation's change to
+    // a column not edited here stays
+    exec(QStringLiteral("UPDATE [CATALOGO PERMISOS] SET Per_MinE1 = 11 WHERE Per_Cve = 1"));
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.ntext2[4]->setText(5);
+    w.terminarRenglon();
+    EXPECT_EQ(fila(1), QStringLiteral("MEDICO|11|20|30|5|"));
+    EXPECT_FALSE(w.barra()->Modificado());
+
+    // a new kind shows four zeros and is inserted whole
+    teclear(w.barra(), w.ntext1[0], 2);
+    EXPECT_TRUE(w.slblAlta->isVisibleTo(&w));
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(w.nGrid1->TextMatrix(1, c).toInt(), 0) << c;
+    escribir(w.ntext1[1], QStringLiteral("ESCUELA"));
+    ASSERT_TRUE(w.editarRenglon(1));
+    w.ntext2[1]->setText(15);
+    w.terminarRenglon();
+    EXPECT_EQ(fila(2), QStringLiteral("ESCUELA|15|0|0|0|"));
+}
+
+TEST_P(CatalogosSimples, ListadosDeLosCatalogos)
+{
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    auto cuerpo = [] {
+        QStringList l;
+        for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+        return l.join(QLatin1Char('\n'));
+    };
+    exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES (4, 'PEDIDO', 2)"));
+    VAR_HEXTRASMOTIVO::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral("PEDIDO"))) << cuerpo().toStdString();
+    EXPECT_FALSE(cuerpo().contains(QStringLiteral("Total de motivos"))) << "a single reason prints no total";
+    exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES (5, 'MANTTO', 1)"));
+    VAR_HEXTRASMOTIVO::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral("Total de motivos:   2"))) << cuerpo().toStdString();
+
+    exec(QStringLiteral("INSERT INTO [CATALOGO AGRUPADORES] (AGR_CVE, AGR_DESC) VALUES (12, 'ZONA SUR')"));
+    VAR_AGRUPADORES::Reporte();
+    EXPECT_TRUE(cuerpo().contains(QStringLiteral(" 12     ZONA SUR"))) << cuerpo().toStdString();
+    sPrinter::setPreviewHandler({});
+}
+
+KV_DB_TEST_SUITE(CatalogosSimples);
+
+} // namespace
