@@ -83,7 +83,7 @@ void EditorLineaFormato::abrePaso(Paso p)
         if (l.ini <= 0 && m_fila >= 1) m_texto = QString::number(m_filas[m_fila - 1].ini + m_filas[m_fila - 1].lon);
         break;
     case Paso::Long: m_texto = editorCreCelda(l.lon); break;
-    case Paso::Mascarilla: m_texto = l.mascarilla.left(std::max(0, l.lon)); break;
+    case Paso::Mascarilla: m_texto = l.mascarilla; break;
     }
     // What the text box does when it takes the focus.
     if (p == Paso::Id) m_verVariables = true;
@@ -112,7 +112,9 @@ void EditorLineaFormato::llenaOpciones()
 void EditorLineaFormato::escribe(const QString& texto)
 {
     if (!m_editando) return;
-    m_texto = texto.left(longitudMaxima());
+    // A maximum of 0 (a mask without a length) leaves typing unlimited, as the text box does.
+    const int maximo = longitudMaxima();
+    m_texto = maximo > 0 ? texto.left(maximo) : texto;
     busca();
 }
 

@@ -92,6 +92,9 @@ TEST(EditorLineaFormato, StepsPerCode)
         if (t == 1 || t == 5) {
             EXPECT_TRUE(l.mascarilla.isEmpty()) << c.codigo;
         }
+        if (t == 9) {
+            EXPECT_EQ(l.mascarilla, QStringLiteral("1")) << c.codigo; // no length: the comment is not cut
+        }
         if (t == 2) {
             EXPECT_EQ(l.mascarilla, QStringLiteral("DD        ")) << c.codigo;
         }
@@ -186,6 +189,9 @@ TEST(EditorLineaFormato, BackwardCancelAndInsert)
     ASSERT_EQ(e.teclea(QStringLiteral("2")), R::Paso);
     EXPECT_EQ(e.ed.paso(), P::Mascarilla);
     EXPECT_EQ(e.ed.longitudMaxima(), 2);
+    EXPECT_EQ(e.ed.texto(), QStringLiteral("ABC")); // shown whole; only typing is limited
+    e.ed.escribe(QStringLiteral("XYZ"));
+    EXPECT_EQ(e.ed.texto(), QStringLiteral("XY"));
     EXPECT_EQ(e.ed.atras(), R::Paso);
     EXPECT_EQ(e.ed.paso(), P::Ini); // the length step is skipped going back
     EXPECT_EQ(e.ed.atras(), R::Paso);
