@@ -29,7 +29,8 @@ void registrar(kv::Registro& r)
         if (Usuario().TIPO == 1) return new VA_EMPLEADOS_CAMBIOHORARIO;
         return new VA_EMPLEADOS;
     }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de empleados"));
-    r.programa(QStringLiteral("VAR_CCDP"), [] { return new VAR_CCDP; }, mEngine::Ventana, kv::menu::Catalogos, QStringLiteral("Catálogo de centros de costo departamento"));
+    r.programa(QStringLiteral("VAR_CCDP"), [] { return new VAR_CCDP; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de centros de costo departamento"));
     r.programa(QStringLiteral("REP_EMPLEADOS"), [] { return new REP_EMPLEADOS; });
     // The payroll companies: the frame has no menu of its own for them; they sit with the other catalogues.
     r.programa(QStringLiteral("VA_CATEMP"), [] { return new VA_CATEMP; }, mEngine::Ventana, kv::menu::Catalogos,
@@ -37,10 +38,14 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("VAR_SALDO"), [] { return new VAR_SALDO; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Abonos al monedero"), [] { return Insta::swEmpresa == Insta::kEdicion721; });
     r.programa(QStringLiteral("VA_EMPSINNOMINA"), [] { return new VAR_EMPSINNOMINA; });
-    r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; });
-    r.programa(QStringLiteral("VA_CATPERMISOS"), [] { return new VA_CATPERMISOS; });
-    r.programa(QStringLiteral("VAR_AGRUPADORES"), [] { return new VAR_AGRUPADORES; });
-    r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; });
+    r.programa(QStringLiteral("VA_CATPUESTOS"), [] { return new VA_CATPUESTOS; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de puestos"));
+    r.programa(QStringLiteral("VA_CATPERMISOS"), [] { return new VA_CATPERMISOS; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de permisos de retardo"));
+    r.programa(QStringLiteral("VAR_AGRUPADORES"), [] { return new VAR_AGRUPADORES; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de agrupadores"));
+    r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de motivos de horas extras"));
 }
 
 } // namespace kv::personnel

@@ -140,10 +140,10 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
         {"VAR_CCDP", "Catálogos", "Catálogo de centros de costo departamento", mEngine::Ventana},
-        {"VA_CATPUESTOS", "", "", mEngine::Ventana},
-        {"VA_CATPERMISOS", "", "", mEngine::Ventana},
-        {"VAR_AGRUPADORES", "", "", mEngine::Ventana},
-        {"VAR_HEXTRASMOTIVO", "", "", mEngine::Ventana},
+        {"VA_CATPUESTOS", "Catálogos", "Catálogo de puestos", mEngine::Ventana},
+        {"VA_CATPERMISOS", "Catálogos", "Catálogo de permisos de retardo", mEngine::Ventana},
+        {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
+        {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
