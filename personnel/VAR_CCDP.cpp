@@ -79,16 +79,16 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     resize(ui::px(10000), ui::px(6800));
     ui::Constructor b(this);
 
-    m_frame1 = b.marco(this, {"nFrame1", "Centro de costos/departamentos", 90, 60, 9800, 960});
+    m_frame1 = b.marco(this, {"nFrame1", "Centro de costos/departamentos", 90, 60, 9800, 1110});
     m_cuenta = new nCuenta(m_frame1);
     m_cuenta->setObjectName(QStringLiteral("nCuenta1"));
-    m_cuenta->setGeometry(ui::px(120), ui::px(270), ui::px(6400), ui::px(600));
-    m_nuevo = b.etiqueta(m_frame1, {"frNew", "ALTA: Registro nuevo", 6900, 300, 2700});
+    m_cuenta->setGeometry(ui::px(120), ui::px(420), ui::px(6400), ui::px(600));
+    m_nuevo = b.etiqueta(m_frame1, {"frNew", "ALTA: Registro nuevo", 6900, 450, 2700});
     m_nuevo->hide();
 
-    m_texto[0] = b.texto(this, {"nText1_0", nText::Alfabetico, "Descripción", 1300, 90, 1080, 7600, 30, "ICDNOM"});
+    m_texto[0] = b.texto(this, {"nText1_0", nText::Alfabetico, "Descripción", 1300, 90, 1230, 7600, 30, "ICDNOM"});
 
-    m_frame3 = b.marco(this, {"nFrame3", "", 90, 1440, 9800, 3240, frCaptionNone});
+    m_frame3 = b.marco(this, {"nFrame3", "", 90, 1590, 9800, 3240, frCaptionNone});
     m_tabs = b.pestanas(m_frame3, "nTabStrip1", 60, 60, 9680, 3120, {QStringLiteral("Turnos"), QStringLiteral("Extras")});
     nFrame* f1 = b.pagina(m_tabs, 1, "Frame1");
     nFrame* f2 = b.pagina(m_tabs, 2, "Frame2");
@@ -127,15 +127,15 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     m_minutos = b.texto(f2, {"nText2", nText::numeros, "", 0, 1050, 480, 700, 4, "CTOPEMINUTOS"});
     b.etiqueta(f2, {"nLabel5", "minutos a la hora de salida del turno.", 1850, 500, 4000});
 
-    m_frame4 = b.marco(this, {"nFrame4", "Centros de costos/departamentos disponibles", 90, 4770, 9800, 1500});
+    m_frame4 = b.marco(this, {"nFrame4", "Centros de costos/departamentos disponibles", 90, 4920, 9800, 1650});
     m_arbol = new QTreeWidget(m_frame4);
     m_arbol->setObjectName(QStringLiteral("TreeView1"));
     m_arbol->setHeaderHidden(true);
-    m_arbol->setGeometry(ui::px(120), ui::px(270), ui::px(9560), ui::px(1140));
+    m_arbol->setGeometry(ui::px(120), ui::px(420), ui::px(9560), ui::px(1140));
 
     m_barra = new nBarraCuenta(this);
     m_barra->setObjectName(QStringLiteral("nBarra1"));
-    m_barra->move(ui::px(90), ui::px(6360));
+    m_barra->move(ui::px(90), ui::px(6660));
     b.terminar();
 
     connect(m_barra, &nBarra::Leer, this, &VAR_CCDP::leer);
