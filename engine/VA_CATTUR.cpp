@@ -46,7 +46,7 @@ const QList<QPair<QString, QString>> kOpcDias{
 const QStringList kColumnas{QStringLiteral("Día Semana"),    QStringLiteral("Entrada"),        QStringLiteral("Salida"),
                             QStringLiteral("Salida comida"), QStringLiteral("Regreso Comida"), QStringLiteral("Hras."),
                             QStringLiteral("Hras a pagar")};
-constexpr int kAnchos[7] = {89, 100, 100, 100, 100, 40, 72};
+constexpr int kAnchos[7] = {89, 100, 100, 100, 100, 40, 80};
 constexpr int kAlineados[7] = {0, 1, 1, 1, 1, 2, 2};
 
 // Where each control goes: the window, one of the three pages or a frame inside them.
