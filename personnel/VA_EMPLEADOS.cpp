@@ -293,7 +293,7 @@ void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
     construirSemana(b.pagina(m_tabs2, 2, QStringLiteral("nFrame4")));
     construirProgramacion(b.pagina(m_tabs2, 3, QStringLiteral("Frame1")));
 
-    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3480, 4300, 4300,
+    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3480, 5700, 4300,
                          {QStringLiteral("Movimientos"), QStringLiteral("Disponibles"), QStringLiteral("Adicionales"),
                           QStringLiteral("Pertenece a:"), QStringLiteral("Cred.")});
     construirInferior(m_tabs3);
