@@ -1,6 +1,8 @@
 #include "SeleccionFixture.h"
 
+#include "controls/NewModule.h"
 #include "core/Registro.h"
+#include "core/RegistroCore.h"
 #include "core/SchemaFrame.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
@@ -10,6 +12,35 @@
 #include <QStringList>
 
 namespace kvtest {
+
+void PersonalTest::registerSchema()
+{
+    kv::Registro r;
+    kv::core::registrar(r);
+    kv::engine::registrar(r);
+    kv::personnel::registrar(r);
+}
+
+void PersonalTest::SetUp()
+{
+    DbTest::SetUp();
+    if (IsSkipped()) return;
+    NewModule::shared().gCnn = &cnn();
+    usuariosConDerechos(cnn());
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(usuarioSesion()));
+}
+
+void PersonalTest::TearDown()
+{
+    Usuario().USUARIO_CLOSE();
+    NewModule::shared().gCnn = nullptr;
+    DbTest::TearDown();
+}
+
+void PersonalTest::exec(const QString& sql, const QVariantList& params)
+{
+    ASSERT_GE(cnn().execute(sql, params), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
+}
 
 void SeleccionEmpleadosTest::registerSchema()
 {

@@ -9,6 +9,18 @@
 
 namespace kvtest {
 
+// Fixture of the employee file's windows: the tables of core, engine and personnel, the users with
+// rights of the test database and a session opened as `usuarioSesion()`; the company connection is
+// the one the controls use.
+class PersonalTest : public DbTest {
+protected:
+    void registerSchema() override;
+    void SetUp() override;
+    void TearDown() override;
+    virtual int usuarioSesion() const { return 1; }
+    void exec(const QString& sql, const QVariantList& params = {});
+};
+
 class SeleccionEmpleadosTest : public DbTest {
 protected:
     void registerSchema() override;

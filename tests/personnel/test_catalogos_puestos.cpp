@@ -1,5 +1,6 @@
 // The positions, groupers and overtime-reasons catalogues offscreen on both engines: what a save
 // writes, the refused saves, right 1 and the groupers' change counter.
+#include "SeleccionFixture.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -31,34 +32,18 @@ using kv::personnel::VAR_HEXTRASMOTIVO;
 
 namespace {
 
-class CatalogosSimples : public kvtest::DbTest {
+class CatalogosSimples : public kvtest::PersonalTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::personnel::registrar(r);
-    }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped()) return;
-        NewModule::shared().gCnn = &cnn();
-        kvtest::usuariosConDerechos(cnn());
-        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        PersonalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ConfigEmpresa().TURNO_POR = QStringLiteral("P");
     }
     void TearDown() override
     {
-        Usuario().USUARIO_CLOSE();
         ConfigEmpresa().TURNO_POR.clear();
-        NewModule::shared().gCnn = nullptr;
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString();
+        PersonalTest::TearDown();
     }
     QString escalar(const QString& sql, const QVariantList& p = {})
     {

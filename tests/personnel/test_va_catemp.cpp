@@ -1,6 +1,7 @@
 // The payroll companies window offscreen on both engines: the database types offered, the boxes
 // of each type, saving a company (settings, process log, the sealed password) and its report;
 // the password never reaches a statement text, a box, error.log or the window.
+#include "SeleccionFixture.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -25,29 +26,19 @@ namespace {
 using V = VA_CATEMP;
 namespace EN = kv::personnel::EmpresasNomina;
 
-class VentanaEmpresas : public kvtest::DbTest {
+class VentanaEmpresas : public kvtest::PersonalTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::personnel::registrar(r);
-    }
+    int usuarioSesion() const override { return 5; }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped()) return;
-        NewModule::shared().gCnn = &cnn();
-        kvtest::usuariosConDerechos(cnn());
-        ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+        PersonalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
     }
     void TearDown() override
     {
         w.reset();
-        Usuario().USUARIO_CLOSE();
         Insta::swEmpresa = 0;
-        NewModule::shared().gCnn = nullptr;
-        DbTest::TearDown();
+        PersonalTest::TearDown();
     }
     void empresa(long clave, const char* tipo, const char* nomina, const char* servidor = "", const char* usuario = "",
                  const QString& pass = QString())

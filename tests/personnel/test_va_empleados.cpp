@@ -1,6 +1,7 @@
 // The employee window offscreen on both engines: reading an employee into it, the user's filter
 // on every way the bar reaches an employee, the refused entries, the rest-day programming, the
 // hour-balance grid and its adjustment, and the window chosen for the program id.
+#include "SeleccionFixture.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -31,22 +32,12 @@
 
 namespace {
 
-class VentanaEmpleados : public kvtest::DbTest {
+class VentanaEmpleados : public kvtest::PersonalTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::personnel::registrar(r);
-    }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped()) return;
-        NewModule::shared().gCnn = &cnn();
-        kvtest::usuariosConDerechos(cnn());
-        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        PersonalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ConfigEmpresa().TURNO_POR = QStringLiteral("E");
         // cost centre 01 01 is user 3's; payroll type 1 is his payroll filter
         empleado(10, "PEREZ/LOPEZ/JUAN CARLOS", 1, 1, 1);
@@ -58,11 +49,9 @@ protected:
     {
         w.reset();
         RutinasAsistencia::setGeneraHoras({});
-        Usuario().USUARIO_CLOSE();
         ConfigEmpresa().TURNO_POR.clear();
         ConfigEmpresa().TIPOPERMISOS = 0;
-        NewModule::shared().gCnn = nullptr;
-        DbTest::TearDown();
+        PersonalTest::TearDown();
     }
     void empleado(long n, const char* nombre, int cc, int dep, int nomina, const QString& dias = QStringLiteral("NNNNNSS"))
     {

@@ -1,6 +1,7 @@
 // The edition-1 employee window offscreen on both engines: reading and saving an employee, the
 // hour balances by kind, the overtime days rounded, and the schedule and supervisor import from
 // real workbooks (checked first, written all or nothing).
+#include "SeleccionFixture.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -30,22 +31,12 @@ using kv::personnel::ImportaHorarios;
 // A sheet as rows of cells; an empty text leaves the cell empty.
 using HojaTorvex = QList<QStringList>;
 
-class VentanaTorvex : public kvtest::DbTest {
+class VentanaTorvex : public kvtest::PersonalTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::personnel::registrar(r);
-    }
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped()) return;
-        NewModule::shared().gCnn = &cnn();
-        kvtest::usuariosConDerechos(cnn());
-        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        PersonalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ConfigEmpresa().TURNO_POR = QStringLiteral("E");
         ConfigEmpresa().IGEANO = 2024;
         ConfigEmpresa().HORASPERMISO = 1;
@@ -67,11 +58,9 @@ protected:
         w.reset();
         Insta::swEmpresa = m_edicion;
         cParametrosMotor::olvidar();
-        Usuario().USUARIO_CLOSE();
         ConfigEmpresa().TURNO_POR.clear();
         ConfigEmpresa().HORASPERMISO = 0;
-        NewModule::shared().gCnn = nullptr;
-        DbTest::TearDown();
+        PersonalTest::TearDown();
     }
     void abrir(long catemp)
     {
