@@ -43,8 +43,8 @@ VA_CATPERMISOS::VA_CATPERMISOS(QWidget* parent) : QWidget(parent)
     slblAlta->hide();
     ntext1[1] = b.texto(marco, {"ntext1_1", nText::Alfabetico, "Descripción:", 1300, 240, 720, 5800, 25, "PER_DESC"});
 
-    auto* eventos = b.marco(this, {"nFrame1", "Eventos", 120, 2040, 4000, 1500});
-    nGrid1 = b.rejilla(eventos, QStringLiteral("nGrid1"), 120, 300, 3700, 1000,
+    auto* eventos = b.marco(this, {"nFrame1", "Eventos", 120, 2040, 4000, 1650});
+    nGrid1 = b.rejilla(eventos, QStringLiteral("nGrid1"), 120, 450, 3700, 1000,
                        {{QStringLiteral("Entrada"), 60, 2}, {QStringLiteral("S. comer"), 60, 2},
                         {QStringLiteral("R. Comer"), 60, 2}, {QStringLiteral("Salida"), 60, 2}});
     nGrid1->setAllowInsert(false);
