@@ -271,7 +271,12 @@ bool show(QWidget* form, const QString& description, const QString& programName,
     ajustar(form);
     activar();
     iniciarBarra(form);
-    if (s.alMostrar) s.alMostrar(name, menu);
+    if (s.alMostrar) {
+        // a program id without a caption of its own is named in the history by its window's title
+        QString rotulo = menu;
+        if (rotulo.isEmpty() || rotulo == name) rotulo = form->windowTitle().isEmpty() ? name : form->windowTitle();
+        s.alMostrar(name, rotulo);
+    }
     return true;
 }
 
