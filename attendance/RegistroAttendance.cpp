@@ -5,6 +5,7 @@
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
+#include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -17,6 +18,7 @@ namespace kv::attendance {
 // in edition 121 only.
 void registrar(kv::Registro& r)
 {
+    schema::registerAttendance(r.tablas());
     for (const char* d : {"HEXTRAS,Tiempo Extra|TEFECHA,10|TEFECHA,10", "MOTIVOS,Catalogo Motivos|MOT_CVE,2|MOT_DESC,25",
                           "VACROLES,ROLES DE VACACIONES|ROLYEAR,4|ROLTIPO,35"})
         r.catalogo(QString::fromUtf8(d));

@@ -1,0 +1,10 @@
+#include "attendance/SchemaAttendance.h"
+
+namespace kv::schema {
+
+void registerAttendance(Catalogue& cat)
+{
+    (void)cat;
+}
+
+} // namespace kv::schema
