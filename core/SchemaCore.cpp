@@ -221,6 +221,8 @@ void registerCore(Catalogue& cat)
                 .col(S("FORMACALC"), T::Integer, 0, S("0"))
                 .text(S("VALOR"), 20)
                 .col(S("CONSUMESALDO"), T::Bool)
+                .col(S("Actualizacion"), T::DateTime) // last save: date and user
+                .col(S("Usuario"), T::Long, 0, S("0"))
                 .key({S("CLAVE")}));
     // Electronic wallet deposits: one per employee and date, with who saved it and when.
     cat.add(Table(S("Monedero Abonos"))

@@ -2,7 +2,7 @@
 // Driver of the Suprema clocks: directly through the SDK, or (Biolite 2, m_bMultimedia) through
 // the web kiosk service, which talks to the clock.
 #include "devices/IBsSdk.h"
-#include "devices/Kiosko.h"
+#include "core/Kiosko.h"
 #include "devices/cDriverReloj.h"
 
 #include <QDateTime>

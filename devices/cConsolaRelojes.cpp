@@ -8,7 +8,7 @@
 #include "core/Sql.h"
 #include "core/mCrypt.h"
 #include "core/tSqlMake.h"
-#include "devices/Kiosko.h"
+#include "core/Kiosko.h"
 #include "devices/Relojes.h"
 #include "core/ModoInicio.h"
 #include "devices/cAdminHuellas.h"

@@ -8,7 +8,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "devices/Anviz_SDK.h"
-#include "devices/Kiosko.h"
+#include "core/Kiosko.h"
 #include "devices/RSI_WZ.h"
 #include "devices/Suprema_SDK.h"
 #include "devices/ZK_WZ.h"

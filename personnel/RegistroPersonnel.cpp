@@ -4,6 +4,7 @@
 #include "core/tUsuarios.h"
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
+#include "personnel/VA_CATCON.h"
 #include "personnel/VA_CATEMP.h"
 #include "personnel/VAR_AGRUPADORES.h"
 #include "personnel/VAR_HEXTRASMOTIVO.h"
@@ -46,6 +47,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Catálogo de agrupadores"));
     r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de motivos de horas extras"));
+    r.programa(QStringLiteral("VA_CATCON"), [] { return new VA_CATCON; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de incidencias"));
 }
 
 } // namespace kv::personnel

@@ -1,6 +1,6 @@
 // Punches relayed through the web kiosk: real HTTP requests to a local server.
 #include "DevicesFixture.h"
-#include "MiniHttp.h"
+#include "common/MiniHttp.h"
 #include "core/JSON.h"
 #include "devices/cConsolaRelojes.h"
 

@@ -1,7 +1,7 @@
 // A Biolite 2 clock reached through the web kiosk: the driver's requests and how it reads the
 // answers, and the clock's place in the collection run. Real HTTP to a local server.
 #include "DevicesFixture.h"
-#include "MiniHttp.h"
+#include "common/MiniHttp.h"
 #include "core/JSON.h"
 #include "devices/Relojes.h"
 #include "devices/Suprema_SDK.h"

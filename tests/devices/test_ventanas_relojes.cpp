@@ -1,6 +1,6 @@
 // Clock configuration windows and the HandPunch rejection-threshold window, driven offscreen.
 #include "DevicesFixture.h"
-#include "MiniHttp.h"
+#include "common/MiniHttp.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"

@@ -1,16 +1,16 @@
-#include "devices/Kiosko.h"
+#include "core/Kiosko.h"
 
 #include "core/Http.h"
 #include "core/RutinasAsistencia.h"
 
-namespace kv::devices::Kiosko {
+namespace kv::Kiosko {
 
 JSON::Dict base(const QString& miembroIp, const QString& ip)
 {
     JSON::Dict d;
     d.insert(QStringLiteral("nombre"), QStringLiteral("Prueba"));
     d.insert(QStringLiteral("IdBD"), RutinasAsistencia::RegisterGet(QStringLiteral("NOM_EMP")).trimmed());
-    d.insert(miembroIp, ip);
+    if (!miembroIp.isEmpty()) d.insert(miembroIp, ip);
     return d;
 }
 
@@ -25,4 +25,4 @@ Respuesta enviar(const QString& endpoint, const JSON::Dict& cuerpo)
     return r;
 }
 
-} // namespace kv::devices::Kiosko
+} // namespace kv::Kiosko

@@ -1,4 +1,4 @@
-#include "MiniHttp.h"
+#include "common/MiniHttp.h"
 
 #include <QTcpSocket>
 

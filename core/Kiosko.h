@@ -1,12 +1,12 @@
 #pragma once
-// Requests to the web kiosk service for the clocks: a POST of a JSON object to
+// Requests to the web kiosk service (clocks, catalogues): a POST of a JSON object to
 // URL_KIOSKO + "/RerozuVozozo/" + endpoint. Bodies are built as values and written by the JSON
 // writer, so no text typed by a user or read from a clock can break the request.
 #include "core/JSON.h"
 
 #include <QString>
 
-namespace kv::devices::Kiosko {
+namespace kv::Kiosko {
 
 struct Respuesta {
     bool enviada = false; // an answer arrived (any status)
@@ -14,9 +14,9 @@ struct Respuesta {
     QString texto;
 };
 
-// The first members of every clock request: nombre, IdBD and the clock's address member.
-JSON::Dict base(const QString& miembroIp, const QString& ip);
+// The first members of every request: nombre, IdBD and, for a clock, its address member.
+JSON::Dict base(const QString& miembroIp = QString(), const QString& ip = QString());
 // Sends the object to the endpoint; the base address is URL_KIOSKO, trimmed.
 Respuesta enviar(const QString& endpoint, const JSON::Dict& cuerpo);
 
-} // namespace kv::devices::Kiosko
+} // namespace kv::Kiosko
