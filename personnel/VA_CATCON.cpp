@@ -30,8 +30,8 @@ namespace kv::personnel {
 namespace {
 const QString kConModulo = QStringLiteral("VA_CATCON");
 // Frame1's top with and without the additional-concept frame above it.
-constexpr int kConFrame1Arriba = 2160;
-constexpr int kConFrame1Abajo = 2470;
+constexpr int kConFrame1Arriba = 2250;
+constexpr int kConFrame1Abajo = 2580;
 constexpr int kConTipoAdicional = 6;
 
 // The listing's header lines: each heading at its 1-based column.
@@ -70,18 +70,18 @@ VA_CATCON::VA_CATCON(QWidget* parent) : QWidget(parent)
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
     nBarra1->move(ui::px(120), ui::px(60));
-    auto* marco = b.marco(this, {"", "Catálogo de permisos especiales y conceptos adicionales", 120, 720, 8400, 1410, frCaptionLine});
-    nText1[0] = b.texto(marco, {"nText1_0", nText::GetId, "Número de permiso:", 2000, 240, 450, 2800, 3, "Clave"});
+    auto* marco = b.marco(this, {"", "Catálogo de permisos especiales y conceptos adicionales", 120, 720, 8400, 1380, frCaptionLine});
+    nText1[0] = b.texto(marco, {"nText1_0", nText::GetId, "Número de permiso:", 2000, 240, 420, 2800, 3, "Clave"});
     nText1[0]->setCatalogo(QStringLiteral("MOVIMIENTOS"));
     nText1[0]->setEditPermiteCero(false);
-    slblAlta = b.etiqueta(marco, {"slblAlta", "ALTA: Registro nuevo", 5400, 480, 2800});
+    slblAlta = b.etiqueta(marco, {"slblAlta", "ALTA: Registro nuevo", 5400, 450, 2800});
     slblAlta->hide();
-    nText1[1] = b.texto(marco, {"nText1_1", nText::Alfabetico, "Nombre del permiso:", 2000, 240, 780, 7900, 50, "Nombre"});
-    nText1[5] = b.texto(marco, {"nText1_5", nText::Alfabetico, "Descripción corta:", 2000, 240, 1110, 3500, 10, "NombreCorto"});
-    nText1[3] = b.texto(marco, {"nText1_3", nText::ComboList, "Tipo de movimiento :", 2000, 4000, 1110, 4140, 0, "TipoMov"});
+    nText1[1] = b.texto(marco, {"nText1_1", nText::Alfabetico, "Nombre del permiso:", 2000, 240, 735, 7900, 50, "Nombre"});
+    nText1[5] = b.texto(marco, {"nText1_5", nText::Alfabetico, "Descripción corta:", 2000, 240, 1050, 3500, 10, "NombreCorto"});
+    nText1[3] = b.texto(marco, {"nText1_3", nText::ComboList, "Tipo de movimiento :", 2000, 4000, 1050, 4140, 0, "TipoMov"});
 
     // Shown only for an additional concept: how it is calculated and its value.
-    Frame2 = b.marco(this, {"Frame2", "", 120, 2130, 8400, 330, frCaptionNone});
+    Frame2 = b.marco(this, {"Frame2", "", 120, 2220, 8400, 330, frCaptionNone});
     nText1[7] = b.texto(Frame2, {"nText1_7", nText::ComboList, "Forma de cálculo", 2000, 120, 30, 4000, 0, "FORMACALC"});
     nText1[8] = b.texto(Frame2, {"nText1_8", nText::numeros, "Valor", 800, 4500, 30, 2400, 9.2, "VALOR"});
 
@@ -95,8 +95,8 @@ VA_CATCON::VA_CATCON(QWidget* parent) : QWidget(parent)
     nCheck1 = b.casilla(Frame1, {"nCheck1", "Enviar unidades de horas", 120, 1470, 4000});
     nCheck2 = b.casilla(Frame1, {"nCheck2", "Consume horas de politica", 120, 1770, 4000});
 
-    nComando = b.boton(this, {"nComando", "Exportar catálogo de permisos a VuzeriRUV", 120, 4720, 4200, 400});
-    nLabel4 = b.etiqueta(this, {"nLabel4", "Registros actualizados:\nRegistros nuevos:", 4500, 4680, 4000, 480});
+    nComando = b.boton(this, {"nComando", "Exportar catálogo de permisos a VuzeriRUV", 120, 4830, 4200, 400});
+    nLabel4 = b.etiqueta(this, {"nLabel4", "Registros actualizados:\nRegistros nuevos:", 4500, 4790, 4000, 480});
     nLabel4->hide();
     b.terminar();
 
