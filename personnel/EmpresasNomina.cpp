@@ -7,21 +7,38 @@
 
 namespace kv::personnel::EmpresasNomina {
 
+namespace {
+Empresa empresaDeFila(const nRecordset& rs)
+{
+    Empresa e;
+    e.clave = long(rs.toLong(QStringLiteral("Clave")));
+    e.nombre = rs.text(QStringLiteral("Nombre")).trimmed();
+    e.tipoBD = rs.text(QStringLiteral("TIPOBD")).trimmed().toUpper();
+    e.nomina = rs.text(QStringLiteral("Nomina")).trimmed();
+    e.servidor = rs.text(QStringLiteral("BDSERVER")).trimmed();
+    e.usuario = rs.text(QStringLiteral("BDUSUARIO")).trimmed();
+    e.passwordGuardado = rs.text(QStringLiteral("BDPASS")).trimmed();
+    return e;
+}
+} // namespace
+
 bool leer(long clave, Empresa* e)
 {
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [CATALOGO EMPRESAS] WHERE Clave = ?"), {qlonglong(clave)},
                                    kv::sql::Donde(QStringLiteral("VA_CATEMP"), QStringLiteral("leer")));
     if (!rs.ok() || rs.eof()) return false;
-    if (e) {
-        e->clave = clave;
-        e->nombre = rs.text(QStringLiteral("Nombre")).trimmed();
-        e->tipoBD = rs.text(QStringLiteral("TIPOBD")).trimmed().toUpper();
-        e->nomina = rs.text(QStringLiteral("Nomina")).trimmed();
-        e->servidor = rs.text(QStringLiteral("BDSERVER")).trimmed();
-        e->usuario = rs.text(QStringLiteral("BDUSUARIO")).trimmed();
-        e->passwordGuardado = rs.text(QStringLiteral("BDPASS")).trimmed();
-    }
+    if (e) *e = empresaDeFila(rs);
     return true;
+}
+
+QList<Empresa> todas(const QString& modulo, bool* ok)
+{
+    QList<Empresa> out;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [CATALOGO EMPRESAS] ORDER BY Clave"), {},
+                                   kv::sql::Donde(modulo, QStringLiteral("CargarEmpresaNomina")));
+    if (ok) *ok = rs.ok();
+    for (; !rs.eof(); rs.moveNext()) out << empresaDeFila(rs);
+    return out;
 }
 
 QString passwordConexion(const Empresa& e, bool* ok)

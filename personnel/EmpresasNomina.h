@@ -2,6 +2,7 @@
 // The payroll companies of [CATALOGO EMPRESAS]: where each one's payroll database is and the
 // per-company pre-payroll settings. The database password is kept sealed with the installation
 // key; it is opened only by whoever connects to that database, and only in memory.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ struct Empresa {
 
 // The company's row; false when there is none or the read failed (reported).
 bool leer(long clave, Empresa* e);
+// Every company in key order (failures reported under modulo); ok false after a failed read.
+QList<Empresa> todas(const QString& modulo, bool* ok = nullptr);
 // The password to connect with; ok false (and an empty result) when the stored value cannot
 // be opened with this installation's key.
 QString passwordConexion(const Empresa& e, bool* ok = nullptr);

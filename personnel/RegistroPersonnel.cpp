@@ -4,6 +4,7 @@
 #include "core/tUsuarios.h"
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/SchemaPersonnel.h"
+#include "personnel/ES_REINGRESOS.h"
 #include "personnel/VA_CATCON.h"
 #include "personnel/VA_CATEMP.h"
 #include "personnel/VAR_AGRUPADORES.h"
@@ -49,6 +50,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Catálogo de motivos de horas extras"));
     r.programa(QStringLiteral("VA_CATCON"), [] { return new VA_CATCON; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de incidencias"));
+    r.programa(QStringLiteral("ES_REINGRESOS"), [] { return new ES_REINGRESOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Movimientos de baja o reingreso"));
 }
 
 } // namespace kv::personnel

@@ -145,6 +145,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
         {"VA_CATCON", "Catálogos", "Catálogo de incidencias", mEngine::Ventana},
+        {"ES_REINGRESOS", "Procesos", "Movimientos de baja o reingreso", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
