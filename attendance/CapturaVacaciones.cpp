@@ -4,6 +4,7 @@
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
@@ -584,6 +585,40 @@ Importacion importar(const QString& archivo)
                             QStringLiteral(" del dia  ") + fechaTexto(v.fecha);
     }
     return r;
+}
+
+namespace {
+std::function<void(long)>& capvacaRevisa()
+{
+    static std::function<void(long)> f;
+    return f;
+}
+std::function<bool(const QString&)>& capvacaAviso()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+} // namespace
+
+void setRevisaIncidencias(std::function<void(long)> f)
+{
+    capvacaRevisa() = std::move(f);
+}
+
+void revisarIncidencias(long emp)
+{
+    if (capvacaRevisa()) capvacaRevisa()(emp);
+}
+
+void setAvisoVerificacion(std::function<bool(const QString&)> f)
+{
+    capvacaAviso() = std::move(f);
+}
+
+std::function<bool(const QString&)> avisoVerificacion()
+{
+    if (capvacaAviso()) return capvacaAviso();
+    return [](const QString& m) { return kv::MsgBox(m, kv::vbOKCancel | kv::vbInformation) == kv::vbOK; };
 }
 
 } // namespace CapturaVacaciones

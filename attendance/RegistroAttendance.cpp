@@ -2,6 +2,7 @@
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
+#include "attendance/PRO_CAPVACA.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
@@ -26,6 +27,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Bloqueo de retardos"));
     r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Reporte de bloqueos por retardo"));
+    r.programa(QStringLiteral("PRO_CAPVACA"), [] { return new PRO_CAPVACA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de vacaciones"));
 
     // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
     r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,
