@@ -46,6 +46,8 @@ void registerEngine(Catalogue& cat)
                 .col(L("Inc_ConCve"), T::Integer, 0, L("0")).text(L("INC_COMENTARIO"), 255, L("''"))
                 .col(L("Inc_HInicio"), T::Integer, 0, L("0")).col(L("Inc_HFin"), T::Integer, 0, L("0"))
                 .col(L("INC_TIPO"), T::Integer, 0, L("0")) // the balance the incidence is charged to
+                .col(L("INC_TIEMPO"), T::Double, 0, L("0")).col(L("INC_VALOR"), T::Double, 0, L("0"))
+                .text(L("INC_DOCTO"), 200, L("''")).col(L("INC_USUARIO"), T::Integer, 0, L("0")).col(L("INC_MODIFICADO"), T::DateTime)
                 .key({L("Inc_EmpCve"), L("Inc_Fecha"), L("Inc_Reg")}));
     cat.add(Table(L("REGISTRO RETARDOS JUSTIFICADOS"))
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("Reg_Justificado"), T::Integer, 0, L("0"))
