@@ -4,7 +4,6 @@
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
@@ -16,6 +15,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
+#include "engine/DiasConflicto.h"
 
 #include <QSet>
 #include <cmath>
@@ -587,38 +587,17 @@ Importacion importar(const QString& archivo)
     return r;
 }
 
-namespace {
-std::function<void(long)>& capvacaRevisa()
-{
-    static std::function<void(long)> f;
-    return f;
-}
-std::function<bool(const QString&)>& capvacaAviso()
-{
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-} // namespace
-
-void setRevisaIncidencias(std::function<void(long)> f)
-{
-    capvacaRevisa() = std::move(f);
-}
-
 void revisarIncidencias(long emp)
 {
-    if (capvacaRevisa()) capvacaRevisa()(emp);
-}
-
-void setAvisoVerificacion(std::function<bool(const QString&)> f)
-{
-    capvacaAviso() = std::move(f);
+    DiasConflicto::Doit(emp);
 }
 
 std::function<bool(const QString&)> avisoVerificacion()
 {
-    if (capvacaAviso()) return capvacaAviso();
-    return [](const QString& m) { return kv::MsgBox(m, kv::vbOKCancel | kv::vbInformation) == kv::vbOK; };
+    return [modo = 1](const QString& m) mutable {
+        RA::SendErrMsg(m, modo);
+        return modo != 2;
+    };
 }
 
 } // namespace CapturaVacaciones

@@ -122,13 +122,10 @@ struct Importacion {
 };
 Importacion importar(const QString& archivo);
 
-// After a vacation is saved the window shows the employee's days with conflicting incidences;
-// the incidence check installs itself here (nothing runs until it does).
-void setRevisaIncidencias(std::function<void(long)> f);
+// After a vacation is saved: the employee's days with conflicting incidences, shown when any.
 void revisarIncidencias(long emp);
-// How verification messages reach the user: true to go on. Until the floating message window
-// installs itself, each shows in a message box whose Cancel stops the verification.
-void setAvisoVerificacion(std::function<bool(const QString&)> f);
+// Verification messages go to the floating message window, one run at a time: ticking its
+// "do not show again" box ends the verification.
 std::function<bool(const QString&)> avisoVerificacion();
 
 } // namespace CapturaVacaciones

@@ -9,6 +9,7 @@
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "engine/DiasConflicto.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -284,6 +285,14 @@ TEST_P(VacacionesCaptura, DeleteAndRemark)
     int vistos = 0;
     CV::verificar(2022, [&](const QString&) { return ++vistos < 1; });
     EXPECT_EQ(vistos, 1); // stopped at the first
+    // The message window: ticking "do not show again" on the first message ends the run.
+    boxes().clear();
+    boxes().queue(kv::vbNoMostrar);
+    EXPECT_EQ(CV::verificar(2022, CV::avisoVerificacion()).size(), 1);
+    EXPECT_EQ(boxes().prompts(), QStringList{errores[0]});
+    boxes().clear();
+    EXPECT_EQ(CV::verificar(2022, CV::avisoVerificacion()).size(), 2);
+    EXPECT_EQ(boxes().prompts().size(), 2);
     ASSERT_TRUE(CV::reprocesar(10, error));
     marcasIgualesAGuardadas(10);
 }
@@ -331,6 +340,20 @@ TEST_P(VacacionesCaptura, ImportFromWorkbook)
     EXPECT_EQ(CV::cargar(20).size(), 1); // the empty employee number ended the sheet
     marcasIgualesAGuardadas(10);
     marcasIgualesAGuardadas(20);
+}
+
+// After a save the days where the vacation meets another incidence are handed to the check.
+TEST_P(VacacionesCaptura, SaveLeadsToTheConflictingDays)
+{
+    QString error;
+    exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, Reg_esInc) VALUES (%1, 10, 1)").arg(Sql::sqlDate(QDate(2024, 4, 2))));
+    ASSERT_TRUE(CV::grabar(10, nullptr, vac(QDate(2024, 4, 1), QDate(2024, 4, 3), 3), error));
+    QList<DiasConflicto::Fila> vistas;
+    DiasConflicto::setPresentador([&](const QList<DiasConflicto::Fila>& f) { vistas = f; });
+    CV::revisarIncidencias(10);
+    DiasConflicto::setPresentador({});
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_EQ(vistas[0].fecha, QDate(2024, 4, 2));
 }
 
 KV_DB_TEST_SUITE(VacacionesCaptura);

@@ -3,6 +3,7 @@
 #include "HorasFixture.h"
 #include "attendance/PRO_CAPVACA.h"
 #include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "core/RutinasAsistencia.h"
