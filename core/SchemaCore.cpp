@@ -244,6 +244,24 @@ void registerCore(Catalogue& cat)
         .col(S("Tem_LimiteRechazo"), T::Integer, 0, S("0"))
         .key({S("TEM_CLAVE"), S("TEM_TIPO"), S("TEM_RELCVE")});
     cat.add(t);
+    // Payroll concepts and labour classes, filled by the payroll synchronisation; the vacation
+    // windows read the concepts' days attribute and the classes' vacation tables (60 slots of 10).
+    cat.add(Table(S("CATALOGO CONCEPTOS")).col(S("IDCONC"), T::Integer).text(S("ICNOM"), 50).text(S("ICDIAS"), 10, S("''"))
+                .key({S("IDCONC")}));
+    Table clases(S("INSTALACION DE CLASES LABORALES"));
+    clases.col(S("IDCLASE"), T::Integer).text(S("ICLNOM"), 50).col(S("IPEPVAC"), T::Double, 0, S("0"));
+    for (const char* c : {"IPVDIAS1", "IPVDIAS2", "IPVDIAS3"}) clases.text(S(c), 200, S("''"));
+    clases.col(S("IGANUM"), T::Integer, 0, S("0"));
+    for (const char* c : {"IGRDIAS1", "IGRDIAS2", "IGRDIAS3"}) clases.text(S(c), 200, S("''"));
+    clases.col(S("IDTIPO"), T::Integer, 0, S("0")).key({S("IDCLASE")});
+    cat.add(clases);
+    // Vacation balances and seniority pay bases of the payroll product: the synchronisation fills
+    // them, the vacation windows and the data transfers read them.
+    cat.add(Table(S("Vacaciones Saldos")).col(S("ATRAB"), T::Long).col(S("AIMPO"), T::Double, 0, S("0"))
+                .col(S("AUNSA"), T::Double, 0, S("0")).key({S("ATRAB")}));
+    cat.add(Table(S("Instalacion de Bases de Pago por Antiguedad")).col(S("CVEID"), T::Integer).text(S("Nombre"), 50)
+                .text(S("FECHAS"), 252, S("''")).text(S("IMPORTE1"), 250, S("''")).text(S("IMPORTE2"), 250, S("''"))
+                .key({S("CVEID")}));
     registerFrame(cat);
 }
 

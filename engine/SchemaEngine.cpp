@@ -46,6 +46,8 @@ void registerEngine(Catalogue& cat)
                 .col(L("Inc_ConCve"), T::Integer, 0, L("0")).text(L("INC_COMENTARIO"), 255, L("''"))
                 .col(L("Inc_HInicio"), T::Integer, 0, L("0")).col(L("Inc_HFin"), T::Integer, 0, L("0"))
                 .col(L("INC_TIPO"), T::Integer, 0, L("0")) // the balance the incidence is charged to
+                .col(L("INC_TIEMPO"), T::Double, 0, L("0")).col(L("INC_VALOR"), T::Double, 0, L("0"))
+                .text(L("INC_DOCTO"), 200, L("''")).col(L("INC_USUARIO"), T::Integer, 0, L("0")).col(L("INC_MODIFICADO"), T::DateTime)
                 .key({L("Inc_EmpCve"), L("Inc_Fecha"), L("Inc_Reg")}));
     cat.add(Table(L("REGISTRO RETARDOS JUSTIFICADOS"))
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("Reg_Justificado"), T::Integer, 0, L("0"))
@@ -72,9 +74,41 @@ void registerEngine(Catalogue& cat)
                 .col(L("IPYEAR"), T::Integer).col(L("IPMES"), T::Integer).col(L("IPTIPO"), T::Integer).col(L("IPNO"), T::Integer)
                 .text(L("IPNOM"), 60).col(L("IPFECI"), T::DateTime).col(L("IPFECF"), T::DateTime)
                 .key({L("IPYEAR"), L("IPMES"), L("IPTIPO"), L("IPNO")}));
+    // Pre-payroll movements: the conflicting-days check reads them, the pre-payroll capture
+    // writes them.
+    cat.add(Table(L("MOVIMIENTOS PRENOMINA"))
+                .col(L("IPYEAR"), T::Integer).col(L("IPTIPO"), T::Integer).col(L("IPNO"), T::Integer).col(L("ATRAB"), T::Long)
+                .col(L("ACONC"), T::Integer).col(L("ACONS"), T::Long).col(L("DOCUMENTO"), T::Long, 0, L("0"))
+                .text(L("COMENTARIO"), 255, L("''")).col(L("AIMPO"), T::Double, 0, L("0")).col(L("AUNSA"), T::Double, 0, L("0"))
+                .col(L("AINICIO"), T::DateTime).text(L("DOCTO"), 100, L("''"))
+                .key({L("IPYEAR"), L("IPTIPO"), L("IPNO"), L("ATRAB"), L("ACONC"), L("ACONS")})
+                .index(L("Empleado"), {L("ATRAB"), L("AINICIO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
                 .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).col(L("HEActivo"), T::Integer, 0, L("1"))
                 .key({L("HEClave")}));
+    // Vacations: one row per employee and first day, mirrored on the day rows by Reg_esVac and
+    // Reg_PagVac. Rows are never updated in place: a change deletes and inserts.
+    Table vac(L("REGISTRO DE VACACIONES"));
+    vac.col(L("VAC_EMPCVE"), T::Long).col(L("VAC_FECHA"), T::DateTime).col(L("VAC_FPAG"), T::DateTime)
+        .col(L("VAC_DIAS"), T::Double, 0, L("0")).col(L("Vac_Pagadas"), T::Integer, 0, L("0"));
+    for (const char* c : {"Vac_Dias1", "Vac_Dias2", "Vac_Dias3"}) vac.col(L(c), T::Double, 0, L("0"));
+    vac.col(L("vac_ffin"), T::DateTime).col(L("Vac_7mos"), T::Integer, 0, L("0"));
+    for (int i = 4; i <= 10; ++i) vac.col(L("Vac_Dias%1").arg(i), T::Double, 0, L("0"));
+    vac.col(L("Vac_MODIFICADO"), T::DateTime).col(L("Vac_USUARIO"), T::Integer, 0, L("0")).text(L("Vac_Docto"), 50, L("''"))
+        .text(L("Vac_Comentario"), 200, L("''")).key({L("VAC_EMPCVE"), L("VAC_FECHA")});
+    cat.add(vac);
+    // Vacation rosters by year, payroll type, labour class and number; the end-date columns are
+    // indexed by years of seniority (11 serves eleven and more).
+    Table roles(L("ROLES DE VACACIONES"));
+    roles.col(L("ROLYEAR"), T::Integer).col(L("ROLTIPO"), T::Integer).col(L("ROLCLASELABORAL"), T::Integer)
+        .col(L("ROLNUMERO"), T::Long).col(L("ROLPERIODOPAGO"), T::Long, 0, L("0")).col(L("ROLPERIODOFECHA"), T::DateTime)
+        .col(L("ROLFECHAINICIO"), T::DateTime).col(L("ROLMES"), T::Integer, 0, L("0"))
+        .col(L("ROLCOMPLEMENTODIAS"), T::Integer, 0, L("0")).col(L("ROLSEMESTRAL"), T::Bool, 0, L("0"))
+        .text(L("ROLDESCANSOS"), 7, L("''")).col(L("ROLMODFECHA"), T::DateTime).col(L("ROLMODUSER"), T::Integer, 0, L("0"));
+    for (int i = 1; i <= 11; ++i) roles.col(L("ROLFECHAFIN%1").arg(i), T::DateTime);
+    for (int i = 1; i <= 11; ++i) roles.col(L("ROLFECHAFIN%1COM").arg(i), T::DateTime);
+    roles.key({L("ROLYEAR"), L("ROLTIPO"), L("ROLCLASELABORAL"), L("ROLNUMERO")});
+    cat.add(roles);
 }
 
 } // namespace kv::schema

@@ -1,0 +1,108 @@
+// The vacation capture window over a company database: the employee it reopens on, his lines
+// and vacations, deleting a row, and what a user without access to his payroll may do.
+#include "HorasFixture.h"
+#include "attendance/PRO_CAPVACA.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tUsuarios.h"
+
+namespace CV = CapturaVacaciones;
+using namespace kvtest;
+
+class VacacionesVentana : public HorasTest {
+protected:
+    void SetUp() override
+    {
+        HorasTest::SetUp();
+        if (IsSkipped()) return;
+        usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        m_alta = QDate::currentDate().addYears(-2).addDays(-3);
+        empleado(10, QStringLiteral("NNOMI=1;NCL=2;NEMPFECA=") + Sql::sqlDate(m_alta));
+        empleado(20, QStringLiteral("NNOMI=2;NCCTO=1;NDEP=1"));
+        exec(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
+                            "(2, 'Planta', '6,25      8,25      10,25')"));
+        QString error;
+        ASSERT_TRUE(CV::grabar(10, nullptr, vacacion(QDate(2023, 12, 27), QDate(2024, 1, 2)), error));
+        ASSERT_TRUE(CV::grabar(10, nullptr, vacacion(QDate(2024, 5, 6), QDate(2024, 5, 8)), error));
+        ASSERT_TRUE(CV::grabar(20, nullptr, vacacion(QDate(2024, 5, 6), QDate(2024, 5, 8)), error));
+        RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    }
+    void TearDown() override
+    {
+        Usuario().USUARIO_CLOSE();
+        HorasTest::TearDown();
+    }
+    static CV::Vacacion vacacion(QDate ini, QDate fin)
+    {
+        CV::Vacacion v;
+        v.fecha = v.fpag = ini;
+        v.ffin = fin;
+        v.dias = double(ini.daysTo(fin) + 1);
+        return v;
+    }
+    QDate m_alta;
+};
+
+// It reopens on the employee shown last, with his seniority and entitlement and one empty row
+// after his vacations; the current-year switch narrows the grid; closing keeps the employee.
+TEST_P(VacacionesVentana, ReopensOnTheLastEmployee)
+{
+    {
+        PRO_CAPVACA w;
+        EXPECT_EQ(w.empleado(), 10);
+        EXPECT_EQ(w.nLabel3->Caption(), QStringLiteral("PEREZ LOPEZ JUAN10"));
+        EXPECT_EQ(w.lblAnt->Caption(), CV::textoAntiguedad(CV::calculaAntiguedad(m_alta, Sql::zeroDate(), Sql::zeroDate(),
+                                                                                 QDate::currentDate())));
+        EXPECT_EQ(w.lblDiasVacaciones->Caption(), QStringLiteral("Le corresponden 8 días de vacaciones."));
+        EXPECT_EQ(w.nGrid2->Rows(), 3);
+        EXPECT_EQ(w.nGrid2->TextMatrix(1, PRO_CAPVACA::ColInicio).toString(), QStringLiteral("27/12/2023"));
+        EXPECT_TRUE(w.nGrid2->AllowEdit());
+        ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2024));
+        ConfigEmpresa().Leer(true);
+        w.nCheck3->setValue(true);
+        emit w.nCheck3->Click();
+        EXPECT_EQ(w.nGrid2->Rows(), 2);
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOY")), QStringLiteral("1"));
+        w.cargarEmpleado(20);
+    }
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")), QStringLiteral("20"));
+}
+
+// Deleting a row asks first; on OK the vacation and its marks go. A user who does not handle the
+// employee's payroll sees him but can neither edit, delete nor re-mark.
+TEST_P(VacacionesVentana, DeleteAsksAndNeedsAccess)
+{
+    const auto marcas = [this](long emp) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = %1 AND REG_ESVAC > 0").arg(emp));
+    };
+    {
+        PRO_CAPVACA w;
+        boxes().queue(kv::vbCancel);
+        EXPECT_FALSE(w.borrarRenglon(2));
+        EXPECT_EQ(CV::cargar(10).size(), 2);
+        boxes().queue(kv::vbOK);
+        EXPECT_TRUE(w.borrarRenglon(2));
+        EXPECT_EQ(CV::cargar(10).size(), 1);
+        EXPECT_EQ(marcas(10), 7);
+    }
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("20"));
+    PRO_CAPVACA w;
+    EXPECT_EQ(w.empleado(), 20);
+    EXPECT_FALSE(w.nGrid2->AllowEdit());
+    EXPECT_FALSE(w.nButton2->isEnabled());
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    EXPECT_FALSE(w.borrarRenglon(1));
+    EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("No tiene permisos para modificar datos de este empleado."));
+    EXPECT_EQ(CV::cargar(20).size(), 1);
+    EXPECT_EQ(marcas(20), 3);
+}
+
+KV_DB_TEST_SUITE(VacacionesVentana);
