@@ -1,0 +1,24 @@
+#pragma once
+// The save of the whole permits window for one employee: permits without pay, with pay, the
+// partial absences and the sanctions, each grid's process-log row, and the check for days with
+// conflicting incidences after a save that changed anything.
+#include "attendance/FaltasParciales.h"
+#include "attendance/Permisos.h"
+
+#include <functional>
+
+namespace CapturaPermisos {
+
+struct Rejillas {
+    QList<Permisos::Fila> sinGoce, conGoce, sanciones;
+    QList<FaltasParciales::Fila> parciales;
+};
+
+// Saves in the window's order; false at the first grid that failed (what was not saved stays
+// changed). modificado: the record bar was marked modified, which runs the conflict check.
+bool Grabar(long empleado, Rejillas& r, bool modificado);
+
+// The check for days with conflicting incidences of an employee, run after a save with changes.
+void setRevisionConflictos(std::function<void(long empleado)> revision);
+
+} // namespace CapturaPermisos
