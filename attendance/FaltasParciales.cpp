@@ -196,11 +196,14 @@ bool borrar(long empleado, const QList<Fila>& filas, int fila)
 QList<Renglon> tabulador(const kv::FiltroEmpleados::Derechos& derechos)
 {
     QList<Renglon> out;
-    kv::FiltroEmpleados filtro(QStringLiteral("CE"), derechos);
+    // The pay table shares NTRAB with the employee file: the user's employees are picked apart.
+    kv::FiltroEmpleados filtro(QString(), derechos);
     const QString cond = filtro.condicion();
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT TD.*, CE.NNOM AS NOMBRE_EMPLEADO FROM [Tabulador por Departamento] AS TD "
                                                   "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = TD.NTRAB")
-                                       + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond)
+                                       + (cond.isEmpty() ? QString()
+                                                         : QStringLiteral(" WHERE TD.NTRAB IN (SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE ")
+                                                               + cond + QLatin1Char(')'))
                                        + QStringLiteral(" ORDER BY TD.NTRAB, TD.DEPARTAMENTO"),
                                    filtro.valores(), parcialesDonde("Refill"));
     tCacheCCostos cc;

@@ -8,24 +8,24 @@
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
 
-using Permisos::Fila;
+using PermisoFila = Permisos::Fila;
 
 namespace {
 
 const QDate kDia1(2024, 3, 4);
 
-Fila permisosFila(const QDate& f, int dias)
+PermisoFila permisosFila(const QDate& f, int dias)
 {
-    Fila r;
+    PermisoFila r;
     r.fecha = f;
     r.dias = dias;
     return r;
 }
 
 // A row as the editor leaves it: new rows have every cell changed, stored ones only the days.
-Fila permisosNueva(const QDate& f, int dias)
+PermisoFila permisosNueva(const QDate& f, int dias)
 {
-    Fila r = permisosFila(f, dias);
+    PermisoFila r = permisosFila(f, dias);
     r.cambiada = r.fechaCambiada = r.diasCambiados = r.finCambiado = true;
     return r;
 }
@@ -61,71 +61,71 @@ TEST(PermisosFechas, DateEditorMessagesInTheirOrder)
     struct Caso {
         const char* nombre;
         int tipo;
-        QList<Fila> filas; // the edited row is the last one
-        QList<Fila> otra;
+        QList<PermisoFila> filas; // the edited row is the last one
+        QList<PermisoFila> otra;
         QDate fecha;
         QStringList mensajes;
     } casos[] = {
-        {"free date", Permisos::SinGoce, {permisosFila(d, 2), Fila()}, {permisosFila(d.addDays(10), 1)}, d.addDays(5), {}},
+        {"free date", Permisos::SinGoce, {permisosFila(d, 2), PermisoFila()}, {permisosFila(d.addDays(10), 1)}, d.addDays(5), {}},
         // Without pay: the same date ends the whole check, even with a conflict in the other grid
         // and an earlier row above.
         {"without pay, same date",
          Permisos::SinGoce,
-         {permisosFila(d.addDays(5), 1), permisosFila(d, 1), Fila()},
+         {permisosFila(d.addDays(5), 1), permisosFila(d, 1), PermisoFila()},
          {permisosFila(d, 3)},
          d,
          {misma}},
         {"without pay, inside its own entry",
          Permisos::SinGoce,
-         {permisosFila(d, 5), Fila()},
+         {permisosFila(d, 5), PermisoFila()},
          {},
          d.addDays(2),
          {QStringLiteral("La fecha inicio está dentro de los días de vacación del día 04/03/2024. Por favor verifique.")}},
         {"without pay, on the end of its own entry",
          Permisos::SinGoce,
-         {permisosFila(d, 5), Fila()},
+         {permisosFila(d, 5), PermisoFila()},
          {},
          d.addDays(4),
          {QStringLiteral("La fecha de inicio coincide con la fecha final de la vacación capturada el día 04/03/2024. Por favor "
                          "verifique.")}},
         {"without pay, same start as a permit with pay",
          Permisos::SinGoce,
-         {permisosFila(d.addDays(9), 1), Fila()},
+         {permisosFila(d.addDays(9), 1), PermisoFila()},
          {permisosFila(d, 3)},
          d,
          {QStringLiteral("La fecha de inicio ya está capturada en los permisos con goce.")}},
         {"without pay, on the end of a permit with pay",
          Permisos::SinGoce,
-         {Fila()},
+         {PermisoFila()},
          {permisosFila(d, 3)},
          d.addDays(2),
          {QStringLiteral("La fecha de inicio está considerada como la fecha final del permiso con goce del día 04/03/2024. Por "
                          "favor verifique.")}},
         {"with pay, inside a permit without pay",
          Permisos::ConGoce,
-         {Fila()},
+         {PermisoFila()},
          {permisosFila(d, 3)},
          d.addDays(1),
          {QStringLiteral("La fecha inicio está dentro de los días del permiso sin goce del día 04/03/2024. Por favor verifique.")}},
         // With pay and sanctions: the same date does not end the check; the later steps run.
         {"with pay, same date and inside a permit without pay",
          Permisos::ConGoce,
-         {permisosFila(d, 1), Fila()},
+         {permisosFila(d, 1), PermisoFila()},
          {permisosFila(d.addDays(-1), 3)},
          d,
          {misma, QStringLiteral("La fecha inicio está dentro de los días del permiso sin goce del día 03/03/2024. Por favor "
                                 "verifique.")}},
         {"sanction, same date then two later rows above",
          Permisos::Sancion,
-         {permisosFila(d.addDays(3), 1), permisosFila(d, 1), permisosFila(d.addDays(6), 1), Fila()},
+         {permisosFila(d.addDays(3), 1), permisosFila(d, 1), permisosFila(d.addDays(6), 1), PermisoFila()},
          {},
          d,
          {misma, ordenSan, ordenSan}},
         // A sanction inside another one's days is not a same-date clash.
-        {"sanction inside another", Permisos::Sancion, {permisosFila(d, 5), Fila()}, {}, d.addDays(6), {}},
+        {"sanction inside another", Permisos::Sancion, {permisosFila(d, 5), PermisoFila()}, {}, d.addDays(6), {}},
         {"with pay, earlier than two rows above",
          Permisos::ConGoce,
-         {permisosFila(d, 1), permisosFila(d.addDays(2), 1), Fila()},
+         {permisosFila(d, 1), permisosFila(d.addDays(2), 1), PermisoFila()},
          {},
          d.addDays(-1),
          {ordenPer, ordenPer}},
@@ -138,7 +138,7 @@ TEST(PermisosFechas, DateEditorMessagesInTheirOrder)
 
 TEST(PermisosFechas, TheEditedRowIsNotComparedWithItself)
 {
-    const QList<Fila> filas{permisosFila(kDia1, 3)};
+    const QList<PermisoFila> filas{permisosFila(kDia1, 3)};
     EXPECT_TRUE(Permisos::validarFecha(Permisos::SinGoce, filas, 1, {}, kDia1).isEmpty());
     QString m;
     EXPECT_TRUE(Permisos::validarDias(Permisos::SinGoce, filas, 1, kDia1, 9, &m));
@@ -165,7 +165,7 @@ TEST(PermisosFechas, DaysEditorRefusesAnEndOverAnotherEntry)
         {"more than two digits", Permisos::ConGoce, 100, false, {}},
     };
     // The entry being typed is row 2, starting on d; row 1 starts on d + 4 and lasts 2 days.
-    const QList<Fila> filas{permisosFila(d.addDays(4), 2), permisosFila(d, 1)};
+    const QList<PermisoFila> filas{permisosFila(d.addDays(4), 2), permisosFila(d, 1)};
     for (const Caso& c : casos) {
         QString m = QStringLiteral("x");
         EXPECT_EQ(Permisos::validarDias(c.tipo, filas, 2, d, c.dias, &m), c.acepta) << c.nombre;
@@ -211,7 +211,7 @@ protected:
         for (int i = 0; i < dias; ++i) out << marca(emp, desde.addDays(i), col);
         return out;
     }
-    bool grabar(long emp, int tipo, QList<Fila>& filas) { return Permisos::grabarFilas(emp, tipo, filas); }
+    bool grabar(long emp, int tipo, QList<PermisoFila>& filas) { return Permisos::grabarFilas(emp, tipo, filas); }
 };
 
 TEST_P(PermisosGrabar, NewEntryWritesTheRowMarksAndOneAuditPair)
@@ -228,7 +228,7 @@ TEST_P(PermisosGrabar, NewEntryWritesTheRowMarksAndOneAuditPair)
         exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1) VALUES (%1, %2, 7, 8002)")
                  .arg(Sql::sqlDate(kDia1.addDays(1)))
                  .arg(emp));
-        QList<Fila> filas{permisosNueva(kDia1, 3)};
+        QList<PermisoFila> filas{permisosNueva(kDia1, 3)};
         ASSERT_TRUE(grabar(emp, c.tipo, filas)) << c.tipo;
         EXPECT_FALSE(filas[0].cambiada);
         EXPECT_EQ(filas[0].finGuardado, kDia1.addDays(2));
@@ -251,7 +251,7 @@ TEST_P(PermisosGrabar, NewEntryWritesTheRowMarksAndOneAuditPair)
 
 TEST_P(PermisosGrabar, ChangingTheDaysOfAStoredEntryMovesItsMarksAndWritesNoAudit)
 {
-    QList<Fila> filas{permisosNueva(kDia1, 5)};
+    QList<PermisoFila> filas{permisosNueva(kDia1, 5)};
     ASSERT_TRUE(grabar(1, Permisos::ConGoce, filas));
     filas = Permisos::leer(1, Permisos::ConGoce);
     ASSERT_EQ(filas.size(), 1);
@@ -274,7 +274,7 @@ TEST_P(PermisosGrabar, ChangingTheDaysOfAStoredEntryMovesItsMarksAndWritesNoAudi
 
 TEST_P(PermisosGrabar, APermitAndASanctionMayStartTheSameDay)
 {
-    QList<Fila> p{permisosNueva(kDia1, 2)}, s{permisosNueva(kDia1, 1)};
+    QList<PermisoFila> p{permisosNueva(kDia1, 2)}, s{permisosNueva(kDia1, 1)};
     ASSERT_TRUE(grabar(1, Permisos::SinGoce, p));
     ASSERT_TRUE(grabar(1, Permisos::Sancion, s));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 1"), 2);
@@ -287,7 +287,7 @@ TEST_P(PermisosGrabar, APermitAndASanctionMayStartTheSameDay)
 
 TEST_P(PermisosGrabar, DeletingAPermitKeepsTheMarkWhereAnotherStillCovers)
 {
-    QList<Fila> con{permisosNueva(kDia1, 4)}, sin{permisosNueva(kDia1.addDays(2), 4)};
+    QList<PermisoFila> con{permisosNueva(kDia1, 4)}, sin{permisosNueva(kDia1.addDays(2), 4)};
     ASSERT_TRUE(grabar(1, Permisos::ConGoce, con));
     ASSERT_TRUE(grabar(1, Permisos::SinGoce, sin));
     ASSERT_TRUE(Permisos::borrar(1, Permisos::ConGoce, kDia1, 4));
@@ -300,7 +300,7 @@ TEST_P(PermisosGrabar, DeletingAPermitKeepsTheMarkWhereAnotherStillCovers)
 
 TEST_P(PermisosGrabar, ShorteningReleasesNoDayAnotherEntryStillCovers)
 {
-    QList<Fila> con{permisosNueva(kDia1, 5)}, sin{permisosNueva(kDia1.addDays(4), 2)};
+    QList<PermisoFila> con{permisosNueva(kDia1, 5)}, sin{permisosNueva(kDia1.addDays(4), 2)};
     ASSERT_TRUE(grabar(1, Permisos::ConGoce, con));
     ASSERT_TRUE(grabar(1, Permisos::SinGoce, sin));
     con[0].dias = 2;
@@ -320,7 +320,7 @@ TEST_P(PermisosGrabar, AFailedAuditRowLeavesNothingOfTheRow)
         exec(QStringLiteral("CREATE TRIGGER permisos_rechaza BEFORE INSERT ON \"movimientos auditoria\" FOR EACH ROW "
                             "EXECUTE FUNCTION permisos_rechaza()"));
     }
-    QList<Fila> filas{permisosNueva(kDia1, 3), permisosNueva(kDia1.addDays(10), 1)};
+    QList<PermisoFila> filas{permisosNueva(kDia1, 3), permisosNueva(kDia1.addDays(10), 1)};
     EXPECT_FALSE(grabar(1, Permisos::SinGoce, filas));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS]"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 0);
@@ -333,13 +333,13 @@ TEST_P(PermisosGrabar, AFailedAuditRowLeavesNothingOfTheRow)
 TEST_P(PermisosGrabar, CaptureLabelNamesTheUserOfTheNewestPair)
 {
     EXPECT_TRUE(Permisos::capturadoPor(1, kDia1).isEmpty());
-    QList<Fila> filas{permisosNueva(kDia1, 2)};
+    QList<PermisoFila> filas{permisosNueva(kDia1, 2)};
     ASSERT_TRUE(grabar(1, Permisos::SinGoce, filas));
     const QString l = Permisos::capturadoPor(1, kDia1);
     EXPECT_TRUE(l.startsWith(QStringLiteral("Capturado el ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << l.toStdString();
     EXPECT_TRUE(l.endsWith(QStringLiteral(" Por: ADMIN"))) << l.toStdString();
     // A permit with pay is not a capture of the label's kind.
-    QList<Fila> con{permisosNueva(kDia1.addDays(5), 2)};
+    QList<PermisoFila> con{permisosNueva(kDia1.addDays(5), 2)};
     ASSERT_TRUE(grabar(1, Permisos::ConGoce, con));
     EXPECT_TRUE(Permisos::capturadoPor(1, kDia1.addDays(5)).isEmpty());
 }
