@@ -60,6 +60,7 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
     ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Núm. empleado :", 1400, kCapperX, 420, 2900, 9, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes", kCapperX + 3100, 435, 2400});
+    nCheck2->setAdoMantenerDato(true); // a setting of the user, not a column of the employee
     nLabel3 = b.etiqueta(this, {"nLabel3", "", kCapperX, 780, 7000});
     lblCtos = b.etiqueta(this, {"lblCtos", "", kCapperX, 1080, 5000});
     lblDepto = b.etiqueta(this, {"lblDepto", "", kCapperX, 1380, 5000});
@@ -98,7 +99,7 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
                         {QString(), 0},
                         {QString(), 0},
                         {QString(), 0}});
-    nGrid4->setColEditType(ColPFecha, ColFecha);
+    nGrid4->setColEditType(ColPFecha, ::ColFecha);
     nGrid4->setColEditType(ColPDias, Colnumeros);
     nGrid4->setColMaxLength(ColPDias, 1);
     nGrid4->setColPermiteCero(ColPDias, false);
@@ -137,7 +138,7 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
     connect(nListado, &nButton::Click, this, &PRO_CAPPER::nListado_Click);
     connect(nGrid2, &nGrid::Click, this, [this](long& row) {
         lblAuditoria->setCaption(QString());
-        lblAuditoria->setCaption(Permisos::capturadoPor(empleado(), capperFecha(nGrid2->TextMatrix(row, ColFecha))));
+        lblAuditoria->setCaption(Permisos::capturadoPor(empleado(), capperFecha(nGrid2->TextMatrix(row, ColInicio))));
     });
 
     // Partial absences: only on a new row is the date typed; the type starts preset.
@@ -173,16 +174,16 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
 
 void PRO_CAPPER::configurarPermisos(nGrid* g)
 {
-    g->setColEditType(ColFecha, ColFecha);
+    g->setColEditType(ColInicio, ::ColFecha);
     g->setColEditType(ColDias, Colnumeros);
     g->setColMaxLength(ColDias, 2);
     g->setColPermiteCero(ColDias, false);
-    g->setColEditType(ColFin, ColFecha);
+    g->setColEditType(ColFin, ::ColFecha);
     for (int c = ColFin; c <= ColFinGuardado; ++c) g->setColEdit(c, false);
     g->setRows(0);
     // A stored entry keeps its start date: only its days change.
     connect(g, &nGrid::CellEditBegin, this, [g](long& row, long& col, bool& cancel) {
-        if (col == ColFecha && capperFecha(g->TextMatrix(row, ColFinGuardado)).isValid()) cancel = true;
+        if (col == ColInicio && capperFecha(g->TextMatrix(row, ColFinGuardado)).isValid()) cancel = true;
     });
     connect(g, &nGrid::CellValidate, this,
             [this, g](QVariant& v, long& row, long& col, bool& cancel) { validar(tipoDe(g), v, row, col, cancel); });
@@ -262,13 +263,13 @@ void PRO_CAPPER::llenar(nGrid* g, const QList<Permisos::Fila>& filas)
     long r = 0;
     for (const Permisos::Fila& f : filas) {
         ++r;
-        g->setTextMatrix(r, ColFecha, f.fecha);
+        g->setTextMatrix(r, ColInicio, f.fecha);
         g->setTextMatrix(r, ColDias, f.dias);
         g->setTextMatrix(r, ColFin, f.fin());
         g->setTextMatrix(r, ColFinGuardado, f.fin());
     }
     for (long i = 1; i <= g->Rows(); ++i)
-        for (int c = ColFecha; c <= ColFin; ++c) g->setCellModificado(i, c, false);
+        for (int c = ColInicio; c <= ColFin; ++c) g->setCellModificado(i, c, false);
     g->setUpdatesEnabled(true);
     g->EnsureRowVisible(g->Rows());
 }
@@ -309,11 +310,11 @@ QList<Permisos::Fila> PRO_CAPPER::filas(int tipo) const
     QList<Permisos::Fila> out;
     for (long r = 1; r <= g->Rows(); ++r) {
         Permisos::Fila f;
-        f.fecha = capperFecha(g->TextMatrix(r, ColFecha));
+        f.fecha = capperFecha(g->TextMatrix(r, ColInicio));
         f.dias = g->TextMatrix(r, ColDias).toInt();
         f.finGuardado = capperFecha(g->TextMatrix(r, ColFinGuardado));
         f.cambiada = g->TextMatrix(r, ColCambio).toInt() > 0;
-        f.fechaCambiada = g->CellModificado(r, ColFecha);
+        f.fechaCambiada = g->CellModificado(r, ColInicio);
         f.diasCambiados = g->CellModificado(r, ColDias);
         f.finCambiado = g->CellModificado(r, ColFin);
         out << f;
@@ -351,7 +352,7 @@ void PRO_CAPPER::devolver(nGrid* g, const QList<Permisos::Fila>& filas)
         if (f.cambiada) continue;
         g->setTextMatrix(r, ColCambio, 0);
         if (f.finGuardado.isValid()) g->setTextMatrix(r, ColFinGuardado, f.finGuardado);
-        for (int c = ColFecha; c <= ColFin; ++c) g->setCellModificado(r, c, false);
+        for (int c = ColInicio; c <= ColFin; ++c) g->setCellModificado(r, c, false);
     }
 }
 
@@ -386,7 +387,7 @@ void PRO_CAPPER::terminarCaptura(nGrid* g)
 void PRO_CAPPER::validar(int tipo, QVariant& valor, long row, long col, bool& cancel)
 {
     nGrid* g = rejilla(tipo);
-    if (col == ColFecha) {
+    if (col == ColInicio) {
         const QDate d = capperFecha(valor);
         if (!d.isValid()) {
             terminarCaptura(g);
@@ -400,7 +401,7 @@ void PRO_CAPPER::validar(int tipo, QVariant& valor, long row, long col, bool& ca
         return;
     }
     if (col == ColDias) {
-        const QDate inicio = capperFecha(g->TextMatrix(row, ColFecha));
+        const QDate inicio = capperFecha(g->TextMatrix(row, ColInicio));
         const int dias = valor.toInt();
         QString m;
         if (!Permisos::validarDias(tipo, filas(tipo), int(row), inicio, dias, &m)) {
@@ -452,7 +453,7 @@ void PRO_CAPPER::validarParcial(QVariant& valor, long row, long col, bool& cance
 void PRO_CAPPER::borrar(int tipo, long row, bool& cancel)
 {
     nGrid* g = rejilla(tipo);
-    const QDate fecha = capperFecha(g->TextMatrix(row, ColFecha));
+    const QDate fecha = capperFecha(g->TextMatrix(row, ColInicio));
     if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2, QStringLiteral("Borrar"))
         != kv::vbOK) {
         cancel = true;

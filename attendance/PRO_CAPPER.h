@@ -20,7 +20,7 @@ class PRO_CAPPER : public QWidget {
     Q_OBJECT
 public:
     // Columns of the three permit grids and of the partial-absence grid.
-    enum ColPermiso { ColFecha = 1, ColDias = 2, ColFin = 3, ColCambio = 4, ColFinGuardado = 5 };
+    enum ColPermiso { ColInicio = 1, ColDias = 2, ColFin = 3, ColCambio = 4, ColFinGuardado = 5 };
     enum ColParcial { ColPFecha = 1, ColPDias = 2, ColPDepto = 3, ColPTipo = 4, ColPCambio = 5, ColPFechaLeida = 6,
                       ColPDiasLeidos = 7, ColPDeptoLeido = 8 };
     static constexpr int kEdicionParciales = 34;

@@ -2,6 +2,7 @@
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
+#include "attendance/PRO_CAPPER.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
@@ -13,7 +14,7 @@
 namespace kv::attendance {
 
 // Windows to come and their toolbar rule: PRO_AUTHORAS only while the user has a current period
-// of payroll type 1 or 2; PRO_CAPPER not in edition 751; VAC_INDICACIONES (Procesos, "Indicaciones
+// of payroll type 1 or 2; VAC_INDICACIONES (Procesos, "Indicaciones
 // del ciclo vacacional"), PRO_VACROLES and VAR_ROLESVAC (Catálogos, "Tabla de roles vacacionales")
 // in edition 121 only.
 void registrar(kv::Registro& r)
@@ -34,6 +35,11 @@ void registrar(kv::Registro& r)
         UT_GENERAHORAS w;
         return w.Doit(empleado, cancelado, saldo);
     });
+    // Permits and sanctions; edition 751 does not offer them.
+    Permisos::registraCoberturas();
+    FaltasParciales::registraCobertura();
+    r.programa(QStringLiteral("PRO_CAPPER"), [] { return new PRO_CAPPER; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de permisos"), [] { return Insta::swEmpresa != Insta::kEdicionZeltamora; });
     const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Configuración de tiempo económico"), torvex);
