@@ -1,19 +1,8 @@
 #include "attendance/CapturaPermisos.h"
 
+#include "engine/DiasConflicto.h"
+
 namespace CapturaPermisos {
-
-namespace {
-std::function<void(long)>& revisionConflictos()
-{
-    static std::function<void(long)> r;
-    return r;
-}
-} // namespace
-
-void setRevisionConflictos(std::function<void(long empleado)> revision)
-{
-    revisionConflictos() = std::move(revision);
-}
 
 bool Grabar(long empleado, Rejillas& r, bool modificado)
 {
@@ -24,7 +13,7 @@ bool Grabar(long empleado, Rejillas& r, bool modificado)
     Permisos::bitacora(empleado, 1);
     if (!Permisos::grabarFilas(empleado, Permisos::Sancion, r.sanciones)) return false;
     Permisos::bitacora(empleado, 0);
-    if (modificado && revisionConflictos()) revisionConflictos()(empleado);
+    if (modificado) DiasConflicto::Doit(empleado);
     return true;
 }
 

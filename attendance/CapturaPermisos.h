@@ -5,8 +5,6 @@
 #include "attendance/FaltasParciales.h"
 #include "attendance/Permisos.h"
 
-#include <functional>
-
 namespace CapturaPermisos {
 
 struct Rejillas {
@@ -17,8 +15,5 @@ struct Rejillas {
 // Saves in the window's order; false at the first grid that failed (what was not saved stays
 // changed). modificado: the record bar was marked modified, which runs the conflict check.
 bool Grabar(long empleado, Rejillas& r, bool modificado);
-
-// The check for days with conflicting incidences of an employee, run after a save with changes.
-void setRevisionConflictos(std::function<void(long empleado)> revision);
 
 } // namespace CapturaPermisos

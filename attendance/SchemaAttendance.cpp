@@ -18,10 +18,11 @@ void registerAttendance(Catalogue& cat)
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).text(L("REG_Departamento"), 10)
                 .col(L("REG_Dias"), T::Double, 0, L("0")).text(L("REG_Tipo"), 1, L("'I'")).text(L("REG_Comentario"), 255, L("''"))
                 .key({L("REG_EMPCVE"), L("REG_FECHA"), L("REG_Departamento")}));
-    // Pay by department of the employees paid that way, filled by the payroll synchronisation.
+    // Pay per department of the employees paid by department (partial absences, pay listing).
     cat.add(Table(L("Tabulador por Departamento"))
                 .col(L("NTRAB"), T::Long).col(L("DEPARTAMENTO"), T::Integer).col(L("SUELDO"), T::Double, 0, L("0"))
-                .col(L("DIASLABORABLES"), T::Double, 0, L("0")).col(L("MUSUARIO"), T::Long, 0, L("0")).col(L("MFECHA"), T::DateTime)
+                .col(L("DIASLABORABLES"), T::Double, 0, L("0")).col(L("MUSUARIO"), T::Integer, 0, L("0"))
+                .col(L("MFECHA"), T::DateTime)
                 .key({L("NTRAB"), L("DEPARTAMENTO")}));
 }
 

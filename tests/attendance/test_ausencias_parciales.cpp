@@ -12,7 +12,6 @@
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using ParcialFila = FaltasParciales::Fila;

@@ -1,11 +1,13 @@
 // Permits and sanctions: the end date, the checks of the date and days editors, and the save
 // and delete of entries with their day-row marks and audit pairs.
+#include "attendance/CapturaPermisos.h"
 #include "attendance/Permisos.h"
 #include "attendance/SchemaAttendance.h"
 #include "common/TestDb.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
+#include "engine/DiasConflicto.h"
 #include "engine/RegistroEngine.h"
 
 using PermisoFila = Permisos::Fila;
@@ -350,6 +352,26 @@ TEST_P(PermisosGrabar, ProcessLogRowOfASave)
     ASSERT_TRUE(Permisos::bitacora(42, 1));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO4 = 42 AND USUARIO_ID = 1"), 2);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO1 = 1"), 1);
+}
+
+TEST_P(PermisosGrabar, ASaveWithChangesLooksForCollidingDays)
+{
+    QStringList vistos;
+    DiasConflicto::setPresentador([&vistos](const QList<DiasConflicto::Fila>& filas) {
+        for (const DiasConflicto::Fila& f : filas) vistos << f.fecha.toString(Qt::ISODate) + QLatin1Char(' ') + f.descripcion;
+    });
+    CapturaPermisos::Rejillas r;
+    r.sinGoce = {permisosNueva(kDia1, 2)};
+    r.sanciones = {permisosNueva(kDia1.addDays(1), 1)};
+    EXPECT_TRUE(CapturaPermisos::Grabar(1, r, true));
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("2024-03-05 Sanción y permiso capturadas el mismo día")});
+    // Each grid wrote its process-log row: permits and sanctions, and partial absences.
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO4 = 1"), 2);
+    // Nothing changed: no check.
+    vistos.clear();
+    EXPECT_TRUE(CapturaPermisos::Grabar(1, r, false));
+    EXPECT_TRUE(vistos.isEmpty());
+    DiasConflicto::setPresentador({});
 }
 
 KV_DB_TEST_SUITE(PermisosGrabar);

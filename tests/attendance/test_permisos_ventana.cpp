@@ -5,6 +5,8 @@
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
@@ -95,6 +97,9 @@ TEST_P(PermisosVentana, OpensOnTheFirstEmployeeWithItsEntries)
     Insta::swEmpresa = PRO_CAPPER::kEdicionParciales;
     PRO_CAPPER w34;
     EXPECT_TRUE(w34.nFrame9->isVisibleTo(&w34));
+    for (nGrid* g : {w34.nGrid1, w34.nGrid2, w34.nGrid3})
+        EXPECT_FALSE(w34.nFrame9->geometry().intersects(g->geometry())) << g->objectName().toStdString();
+    EXPECT_FALSE(w34.nFrame9->geometry().intersects(w34.nListado->geometry()));
 }
 
 TEST_P(PermisosVentana, TypedEntryIsCheckedSavedAndDeleted)
