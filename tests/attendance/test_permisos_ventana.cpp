@@ -57,14 +57,14 @@ protected:
     }
     void exec(const QString& sql) { ASSERT_GE(cnn().execute(sql), 0) << sql.toStdString() << cnn().lastError().description.toStdString(); }
     long contar(const QString& sql) { return long(cnn().scalar(sql).toLongLong()); }
-    // What the grid does when the user commits a typed cell.
+    // What the grid does when the user commits a typed cell (an invalid value: an emptied one).
     static void teclea(nGrid* g, long row, long col, const QVariant& v, bool* cancelado = nullptr)
     {
         QVariant valor = v;
         bool cancel = false;
         emit g->CellValidate(valor, row, col, cancel);
         if (cancelado) *cancelado = cancel;
-        if (cancel) return;
+        if (cancel || !v.isValid()) return; // an empty date cancels the edit itself
         g->setTextMatrix(row, col, valor);
         g->setCellModificado(row, col, true);
         emit g->CellModificadoEvent(row, col);
@@ -147,6 +147,25 @@ TEST_P(PermisosVentana, TypedEntryIsCheckedSavedAndDeleted)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = 2"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 4 AND Reg_esPer = 1"), 0);
+}
+
+TEST_P(PermisosVentana, AnEmptyDateEndsTheCaptureAndSavesWhatChanged)
+{
+    PRO_CAPPER w;
+    ASSERT_EQ(w.empleado(), 4);
+    w.nGrid1->setRows(2);
+    teclea(w.nGrid1, 1, PRO_CAPPER::ColInicio, kVentanaDia.addDays(10));
+    teclea(w.nGrid1, 1, PRO_CAPPER::ColDias, 1);
+    ASSERT_TRUE(w.nBarra1->Modificado());
+    bool cancel = true;
+    teclea(w.nGrid1, 2, PRO_CAPPER::ColInicio, QVariant(), &cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 3"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 4 AND Aud_TipoMov IN (89, 90)"), 2);
+    // Nothing changed since: leaving again saves nothing more.
+    teclea(w.nGrid1, 2, PRO_CAPPER::ColInicio, QVariant());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO4 = 4"), 2);
 }
 
 TEST_P(PermisosVentana, ActiveOnlyNavigationIsKeptPerUserAndTheLastEmployeeOnClose)
