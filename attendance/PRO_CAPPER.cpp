@@ -137,7 +137,6 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
     connect(nCheck2, &nCheck::Click, this, &PRO_CAPPER::nCheck2_Click);
     connect(nListado, &nButton::Click, this, &PRO_CAPPER::nListado_Click);
     connect(nGrid2, &nGrid::Click, this, [this](long& row) {
-        lblAuditoria->setCaption(QString());
         lblAuditoria->setCaption(Permisos::capturadoPor(empleado(), capperFecha(nGrid2->TextMatrix(row, ColInicio))));
     });
 

@@ -132,6 +132,18 @@ TEST_P(PermisosVentana, TypedEntryIsCheckedSavedAndDeleted)
     ASSERT_TRUE(w.Grabar());
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 4"), 2);
 
+    // The capture label of a permit without pay names who captured it.
+    teclea(w.nGrid2, 2, PRO_CAPPER::ColInicio, kVentanaDia.addDays(20));
+    teclea(w.nGrid2, 2, PRO_CAPPER::ColDias, 1);
+    ASSERT_TRUE(w.Grabar());
+    long fila = 2;
+    emit w.nGrid2->Click(fila);
+    EXPECT_TRUE(w.lblAuditoria->Caption().startsWith(QStringLiteral("Capturado el "))) << w.lblAuditoria->Caption().toStdString();
+    EXPECT_TRUE(w.lblAuditoria->Caption().endsWith(QStringLiteral(" Por: ADMIN")));
+    fila = 1;
+    emit w.nGrid2->Click(fila);
+    EXPECT_TRUE(w.lblAuditoria->Caption().isEmpty());
+
     // Delete: Cancel keeps it, OK removes it and its marks.
     long row = 1;
     cancel = false;
@@ -146,7 +158,10 @@ TEST_P(PermisosVentana, TypedEntryIsCheckedSavedAndDeleted)
     emit w.nGrid3->Delete(row, cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = 2"), 0);
-    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 4 AND Reg_esPer = 1"), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 4 AND Reg_esPer = 1 AND REG_FCH >= %1 "
+                                    "AND REG_FCH <= %2")
+                         .arg(Sql::sqlDate(kVentanaDia.addDays(5)), Sql::sqlDate(kVentanaDia.addDays(6)))),
+              0);
 }
 
 TEST_P(PermisosVentana, AnEmptyDateEndsTheCaptureAndSavesWhatChanged)
