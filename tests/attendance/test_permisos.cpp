@@ -332,6 +332,24 @@ TEST_P(PermisosGrabar, AFailedAuditRowLeavesNothingOfTheRow)
     EXPECT_TRUE(filas[1].cambiada);
 }
 
+TEST_P(PermisosGrabar, AFailedReleaseKeepsTheEntry)
+{
+    QList<PermisoFila> filas{permisosNueva(kDia1, 2)};
+    ASSERT_TRUE(grabar(1, Permisos::Sancion, filas));
+    if (db().engine() == kvtest::Engine::Sqlite) {
+        exec(QStringLiteral("CREATE TRIGGER permisos_libera BEFORE UPDATE ON [REGISTRO MOVIMIENTOS] "
+                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    } else {
+        exec(QStringLiteral("CREATE FUNCTION permisos_libera() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; END $$ "
+                            "LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER permisos_libera BEFORE UPDATE ON \"registro movimientos\" FOR EACH ROW "
+                            "EXECUTE FUNCTION permisos_libera()"));
+    }
+    EXPECT_FALSE(Permisos::borrar(1, Permisos::Sancion, kDia1, 2));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = 3"), 1);
+    EXPECT_EQ(marcas(1, kDia1, 2, "Reg_esSan"), (QList<int>{1, 1}));
+}
+
 TEST_P(PermisosGrabar, CaptureLabelNamesTheUserOfTheNewestPair)
 {
     EXPECT_TRUE(Permisos::capturadoPor(1, kDia1).isEmpty());
