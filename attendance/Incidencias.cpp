@@ -273,6 +273,8 @@ QList<Fila> Refill(long empleado, const QDate& ini, const QDate& fin, bool* ok)
         f.reg = int(rs.toLong(QStringLiteral("INC_REG")));
         f.usuario = int(rs.toLong(QStringLiteral("INC_USUARIO")));
         f.modificado = rs.toDateTime(QStringLiteral("INC_MODIFICADO"));
+        f.tiempo = tiempo;
+        f.tipo = int(rs.toLong(QStringLiteral("INC_TIPO")));
         porDia[f.fecha].append(f);
         alguna = true;
     }

@@ -67,6 +67,8 @@ struct Fila {
     int reg = 0;
     int usuario = 0;
     QDateTime modificado;
+    double tiempo = 0; // INC_TIEMPO as stored
+    int tipo = 0;      // INC_TIPO
 };
 // Every day of the period, days with incidences one row per incidence (INC_REG order), and a
 // blank row after the last day when the employee has incidences in it. ok false after a

@@ -1,6 +1,10 @@
 // The edition-1 incidence rows: their checks, and the annual time-off balances they charge.
 #include "HorasFixture.h"
 #include "attendance/Incidencias.h"
+#include "attendance/PRO_CAPAUS.h"
+#include "controls/nBarra.h"
+#include "controls/nGrid.h"
+#include "core/tConfigEmpresa.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
 
@@ -106,6 +110,8 @@ protected:
     }
     void TearDown() override
     {
+        ConfigEmpresa().USARTEC = false;
+        Usuario().TIPO = 0;
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
     }
@@ -187,6 +193,49 @@ TEST_P(IncidenciasE1, WithoutEconomicTimeNoBalanceAndTheDocumentKept)
     EXPECT_EQ(contar("SELECT INC_TIPO FROM [REGISTRO INCIDENCIAS]"), 0);
     EXPECT_EQ(movimientos("EMPLEADO=1"), 0);
     EXPECT_DOUBLE_EQ(fila(1, 2026, 1).value(2), 0);
+}
+
+TEST_P(IncidenciasE1, WindowChargesATypedRowAndShowsTheBalances)
+{
+    usarTec(true);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2026));
+    ConfigEmpresa().Leer(true);
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+    Usuario().SET_IPNO(1, 1);
+    PRO_CAPAUS_TORVEX w;
+    ASSERT_TRUE(w.edicion().usarTec);
+    w.nBarra1->setRegistro(1);
+    w.setPeriodos(1001);
+    w.Refill(1);
+    nGrid* g = w.nGrid1;
+    ASSERT_EQ(g->Rows(), 7);
+    EXPECT_EQ(g->ColHeader(PRO_CAPAUS::colDocto), "Tipo de afectación");
+    EXPECT_DOUBLE_EQ(w.nGrid3->TextMatrix(1, 2).toDouble(), 10);
+    const auto teclea = [&](long row, long col, const QVariant& v) {
+        QVariant valor = v;
+        bool cancel = false;
+        w.nGrid1_CellValidate(valor, row, col, cancel);
+        if (!cancel) {
+            g->setTextMatrix(row, col, valor);
+            g->setCellModificado(row, col, true);
+            g->setTextMatrix(row, PRO_CAPAUS::colTocado, "1");
+        }
+        return !cancel;
+    };
+    EXPECT_FALSE(teclea(1, PRO_CAPAUS::colDocto, "tiempo económico")); // only the list's texts
+    ASSERT_TRUE(teclea(1, PRO_CAPAUS::colDocto, "Tiempo económico"));
+    ASSERT_TRUE(teclea(1, PRO_CAPAUS::colConcepto, 50));
+    // Neither hours nor value: the save stops with its message, nothing written.
+    EXPECT_FALSE(w.GrabaChecada());
+    EXPECT_TRUE(boxes().prompts().contains("Debe indicar el tiempo del permiso en la columna \r\n'Tiempo Hrs'."));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS]"), 0);
+    g->setTextMatrix(1, PRO_CAPAUS::colHoras, 2.5);
+    g->setCellModificado(1, PRO_CAPAUS::colHoras, true);
+    ASSERT_TRUE(w.GrabaChecada());
+    EXPECT_DOUBLE_EQ(fila(1, 2026, 1).value(2), 2.5);
+    EXPECT_DOUBLE_EQ(w.nGrid3->TextMatrix(1, 2).toDouble(), 7.5);
+    EXPECT_EQ(cnn().scalar("SELECT INC_DOCTO FROM [REGISTRO INCIDENCIAS]").toString(), "Tiempo económico");
 }
 
 KV_DB_TEST_SUITE(IncidenciasE1);
