@@ -14,8 +14,10 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/cAuditoria.h"
+#include "core/SqlEjecuta.h"
 #include "core/mEngine.h"
 #include "core/tCatPeriodos.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "engine/DiasConflicto.h"
@@ -57,9 +59,10 @@ QString capausHoraTexto(std::optional<int> h)
 }
 } // namespace
 
-PRO_CAPAUS::PRO_CAPAUS(QWidget* parent) : QWidget(parent), m_cache(std::make_unique<tCacheIncidencias>())
+PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cache(std::make_unique<tCacheIncidencias>())
 {
-    setObjectName(QStringLiteral("PRO_CAPAUS"));
+    setObjectName(edicion1 ? QStringLiteral("PRO_CAPAUS_TORVEX") : QStringLiteral("PRO_CAPAUS"));
+    m_ed = {edicion1, edicion1 && ConfigEmpresa().USARTEC, ConfigEmpresa().IGEANO};
     setWindowTitle(QStringLiteral("Captura de permisos especiales y conceptos adicionales"));
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
@@ -112,6 +115,18 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent) : QWidget(parent), m_cache(std::make_uni
     nGrid2->setAllowInsert(false);
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
+    if (m_ed.edicion1) {
+        nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 2600, 6900, 3150, 850, {{"Tipo de saldo", 120}, {"Saldo", 70, 1}});
+        nGrid3->setAllowEdit(false);
+        nGrid3->setAllowInsert(false);
+        nGrid3->setAllowDelete(false);
+        nGrid3->setRows(2);
+        nGrid1->setColWidth(colNombre, 200);
+        nGrid1->setColWidth(colDocto, 100);
+        nGrid1->setColNumeroFixed(colHoras, true);
+        nGrid1->setColEdit(colHoras, true);
+        if (m_ed.usarTec) nGrid1->setColHeader(colDocto, QStringLiteral("Tipo de afectación"));
+    }
     nBarra1->move(ui::px(120), ui::px(7850));
     b.terminar();
 
@@ -162,8 +177,20 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent) : QWidget(parent), m_cache(std::make_uni
         if (col != colDia && !conFecha) cancel = true;
         const int k = nGrid1->TextMatrix(row, colConcepto).toInt();
         const bool conocido = k > 0 && m_cache->Buscar(k);
-        if ((col == colInicio || col == colFin) && conocido && m_cache->TIPOMOV > 3) cancel = true;
-        if (col == colValor && !(conocido && m_cache->TIPOMOV == 6)) cancel = true;
+        const int tipomov = conocido ? m_cache->TIPOMOV : 0;
+        if ((col == colInicio || col == colFin) && tipomov > 3) cancel = true;
+        if (!m_ed.edicion1) {
+            if (col == colValor && tipomov != 6) cancel = true;
+            return;
+        }
+        // Edition 1: amounts for kind 66, typed hours for kind 5 with a balance type; a saved row
+        // charged to a balance keeps its times and type.
+        const QString tipoTexto = nGrid1->TextMatrix(row, colDocto).toString();
+        const bool cargado = m_ed.usarTec && Incidencias::getTipoValor(tipoTexto) > 0
+                             && nGrid1->TextMatrix(row, colReg).toInt() > 0;
+        if (col == colValor && tipomov != 66) cancel = true;
+        if (col == colHoras && !(m_ed.usarTec && tipomov == 5 && tipoTexto.toUpper() != QLatin1String("NINGUNO"))) cancel = true;
+        if ((col == colInicio || col == colFin || col == colDocto) && cargado) cancel = true;
     });
     connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long& row, long&) { tocar(row); });
 
@@ -245,8 +272,11 @@ void PRO_CAPAUS::Refill(long emp)
 {
     nBarra1->EnableMODIFICAR(Usuario().Acceso(m_nnomi));
     muestraSaldo();
+    lblSaldoHoras->setVisible(!m_ed.usarTec);
+    nLabel3->setVisible(!m_ed.usarTec);
     QDate vi = Sql::zeroDate(), vf = Sql::zeroDate();
-    RutinasAsistencia::MovimientosySaldoHoras(RutinasAsistencia::SaldoEconomico, emp, nullptr, vi, vf);
+    // The edition-1 window keeps no validity window.
+    if (!m_ed.edicion1) RutinasAsistencia::MovimientosySaldoHoras(RutinasAsistencia::SaldoEconomico, emp, nullptr, vi, vf);
     ntxtFA->setText(Sql::isZeroDate(vi) ? QVariant() : QVariant(vi));
     ntxtFB->setText(Sql::isZeroDate(vf) ? QVariant() : QVariant(vf));
     nlblUserMod->setCaption(QString());
@@ -266,10 +296,10 @@ void PRO_CAPAUS::Refill(long emp)
             nGrid1->setTextMatrix(r, colNombre, f.nombre);
             nGrid1->setTextMatrix(r, colInicio, f.inicio);
             nGrid1->setTextMatrix(r, colFin, f.fin);
-            nGrid1->setTextMatrix(r, colHoras, f.horas);
+            nGrid1->setTextMatrix(r, colHoras, m_ed.edicion1 && f.tiempo != 0 ? f.tiempo : f.horas);
             nGrid1->setTextMatrix(r, colValor, f.valor);
             nGrid1->setTextMatrix(r, colComentario, f.comentario);
-            nGrid1->setTextMatrix(r, colDocto, f.docto);
+            nGrid1->setTextMatrix(r, colDocto, m_ed.usarTec ? Incidencias::getTipoNombre(f.tipo) : f.docto);
             nGrid1->setTextMatrix(r, colReg, f.reg);
             if (f.usuario > 0) {
                 nGrid1->setTextMatrix(r, colManual, QStringLiteral("M"));
@@ -281,6 +311,23 @@ void PRO_CAPAUS::Refill(long emp)
     }
     nGrid1->setReDraw(true);
     nBarra1->setModificado(false);
+    if (m_ed.edicion1) CargaTiempoEc(emp);
+}
+
+void PRO_CAPAUS::CargaTiempoEc(long emp)
+{
+    if (!nGrid3) return;
+    nGrid3->setVisible(true);
+    nGrid3->Clear();
+    nGrid3->setRows(2);
+    nGrid3->setTextMatrix(1, 1, QStringLiteral("Tiempo económico"));
+    nGrid3->setTextMatrix(2, 1, QStringLiteral("Tiempo x tiempo"));
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT TIPO, SALDO FROM [SALDOS ANUALES] WHERE ATRAB = ? AND IPYEAR = ?"),
+                                   {qlonglong(emp), m_ed.anio}, kv::sql::Donde(QStringLiteral("PRO_CAPAUS"), QStringLiteral("CargaTiempoEc")));
+    for (; !rs.eof(); rs.moveNext()) {
+        const long t = long(rs.toLong(QStringLiteral("TIPO")));
+        if (t == 1 || t == 2) nGrid3->setTextMatrix(t, 2, rs.toDouble(QStringLiteral("SALDO")));
+    }
 }
 
 void PRO_CAPAUS::tocar(long row)
@@ -319,8 +366,18 @@ void PRO_CAPAUS::nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool
         e.CONSUMESALDO = m_cache->CONSUMESALDO;
         if (conocido) nGrid1->setTextMatrix(row, colNombre, m_cache->Nombre);
         if (conocido && e.CONSUMESALDO) muestraSaldo();
-        const auto rc = I::validaConcepto(conocido ? &e : nullptr, nGrid1->TextMatrix(row, colValor).toDouble(),
-                                          nGrid1->TextMatrix(row, colFecha).toDate(), ntxtFA->Text().toDate(), ntxtFB->Text().toDate());
+        I::ResultadoConcepto rc;
+        if (m_ed.edicion1) {
+            const QDate d = nGrid1->TextMatrix(row, colFecha).toDate();
+            const auto r1 = I::validaConceptoE1(conocido ? &e : nullptr, nGrid1->TextMatrix(row, colValor).toDouble(), m_ed.usarTec,
+                                                m_ed.usarTec && d.isValid() ? I::getDiaFestivo(d) : QString(),
+                                                nGrid1->TextMatrix(row, colDocto).toString(), nGrid1->TextMatrix(row, colConcepto).toInt());
+            if (!r1.aviso.isEmpty()) kv::MsgBox(r1.aviso, kv::vbInformation);
+            rc = r1;
+        } else {
+            rc = I::validaConcepto(conocido ? &e : nullptr, nGrid1->TextMatrix(row, colValor).toDouble(),
+                                   nGrid1->TextMatrix(row, colFecha).toDate(), ntxtFA->Text().toDate(), ntxtFB->Text().toDate());
+        }
         r = rc;
         if (rc.conocido && rc.acepta) {
             if (!rc.tiempos) {
@@ -334,7 +391,8 @@ void PRO_CAPAUS::nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool
         break;
     }
     case colInicio: {
-        const auto rh = I::validaInicio(capausHhmm(valor), hora(row, colFin));
+        const auto rh = m_ed.edicion1 ? I::validaInicioE1(capausHhmm(valor), hora(row, colFin))
+                                      : I::validaInicio(capausHhmm(valor), hora(row, colFin));
         r = rh;
         if (rh.acepta) {
             if (rh.vaciaFin) nGrid1->setTextMatrix(row, colFin, QString());
@@ -346,7 +404,8 @@ void PRO_CAPAUS::nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool
     case colFin: {
         const int k = nGrid1->TextMatrix(row, colConcepto).toInt();
         const bool consume = k > 0 && m_cache->Buscar(k) && m_cache->CONSUMESALDO;
-        const auto rh = I::validaFin(hora(row, colInicio), capausHhmm(valor), consume, saldoMostrado());
+        const auto rh = m_ed.edicion1 ? I::validaFinE1(hora(row, colInicio), capausHhmm(valor), consume, saldoMostrado())
+                                      : I::validaFin(hora(row, colInicio), capausHhmm(valor), consume, saldoMostrado());
         r = rh;
         if (rh.acepta) {
             nGrid1->setTextMatrix(row, colHoras, rh.horas);
@@ -354,10 +413,17 @@ void PRO_CAPAUS::nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool
         }
         break;
     }
+    case colDocto:
+        // The type of affectation: one of the list's texts (or none).
+        if (m_ed.usarTec) {
+            const QString t = valor.toString();
+            if (!t.isEmpty() && I::getTipoNombre(I::getTipoValor(t)) != t) r = {false, QString()};
+        }
+        break;
     default:
         return;
     }
-    if (!r.mensaje.isEmpty()) kv::MsgBox(r.mensaje, kv::vbExclamation);
+    if (!r.mensaje.isEmpty()) kv::MsgBox(r.mensaje, r.acepta ? kv::vbInformation : kv::vbExclamation);
     if (!r.acepta) cancel = true;
 }
 
@@ -386,13 +452,23 @@ bool PRO_CAPAUS::GrabaChecada()
         inc.valor = nGrid1->TextMatrix(r, colValor).toDouble();
         inc.comentario = nGrid1->TextMatrix(r, colComentario).toString();
         inc.docto = nGrid1->TextMatrix(r, colDocto).toString();
+        if (m_ed.edicion1) {
+            inc.tiempo = nGrid1->TextMatrix(r, colHoras).toDouble();
+            inc.tipo = m_ed.usarTec ? I::getTipoValor(inc.docto) : 0;
+            if (inc.tipo > 0 && inc.tiempo == 0 && inc.valor == 0) {
+                kv::MsgBox(QStringLiteral("Debe indicar el tiempo del permiso en la columna \r\n'Tiempo Hrs'."), kv::vbInformation);
+                todo = false;
+                break;
+            }
+        }
         I::Cambios c;
         c.inicio = nGrid1->CellModificado(r, colInicio);
         c.fin = nGrid1->CellModificado(r, colFin);
         c.concepto = nGrid1->CellModificado(r, colConcepto);
         c.comentario = nGrid1->CellModificado(r, colComentario);
         c.docto = nGrid1->CellModificado(r, colDocto);
-        if (!I::GuardaIncidencia(inc, c, nGrid1->TextMatrix(r, colHoras).toDouble(), *m_cache, primero)) {
+        c.tiempo = nGrid1->CellModificado(r, colHoras);
+        if (!I::GuardaIncidencia(inc, c, nGrid1->TextMatrix(r, colHoras).toDouble(), *m_cache, primero, m_ed)) {
             todo = false;
             continue;
         }
@@ -402,9 +478,10 @@ bool PRO_CAPAUS::GrabaChecada()
         nGrid1->setTextMatrix(r, colModificado, QDate::currentDate());
         nGrid1->setTextMatrix(r, colTocado, QString());
         for (long col = 1; col <= 15; ++col) nGrid1->setCellModificado(r, col, false);
-        if (Insta::swEmpresa == Insta::kEdicionZeltamora) DiasConflicto::DoitZeltamora(emp, d, d, 3);
+        if (!m_ed.edicion1 && Insta::swEmpresa == Insta::kEdicionZeltamora) DiasConflicto::DoitZeltamora(emp, d, d, 3);
     }
     muestraSaldo();
+    if (m_ed.edicion1) CargaTiempoEc(emp);
     if (todo) nBarra1->setModificado(false);
     return todo;
 }
@@ -417,7 +494,8 @@ void PRO_CAPAUS::nGrid1_Delete(long& row, bool& cancel)
         != kv::vbOK)
         return;
     const int reg = nGrid1->TextMatrix(row, colReg).toInt();
-    if (reg > 0 && !I::BorraIncidencia(empleado(), nGrid1->TextMatrix(row, colFecha).toDate(), reg, *m_cache)) return;
+    if (reg > 0 && !I::BorraIncidencia(empleado(), nGrid1->TextMatrix(row, colFecha).toDate(), reg, *m_cache, m_ed)) return;
+    if (m_ed.edicion1) CargaTiempoEc(empleado());
     for (long c : {colConcepto, colNombre, colManual, colInicio, colFin, colValor, colComentario, colDocto}) {
         nGrid1->setTextMatrix(row, c, QString());
         nGrid1->setCellModificado(row, c, true);
@@ -478,3 +556,5 @@ void PRO_CAPAUS::closeEvent(QCloseEvent* e)
     e->accept();
     mEngine::Terminar(this);
 }
+
+PRO_CAPAUS_TORVEX::PRO_CAPAUS_TORVEX(QWidget* parent) : PRO_CAPAUS(parent, true) {}

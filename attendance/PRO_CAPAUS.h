@@ -2,6 +2,7 @@
 // Capture of an employee's special permits and additional incidence concepts over the current
 // pay period: one grid row per day (more for further incidences of a day), the hour-bank
 // balance with its validity window, and the audit trail of the selected day.
+#include "attendance/Incidencias.h"
 #include "core/tCacheIncidencias.h"
 
 #include <QDate>
@@ -27,7 +28,8 @@ public:
         colUsuario, colModificado, colTocado, colReg, colDocto
     };
 
-    explicit PRO_CAPAUS(QWidget* parent = nullptr);
+    // edicion1: the edition-1 form (annual balances, stored hours, type of affectation).
+    explicit PRO_CAPAUS(QWidget* parent = nullptr, bool edicion1 = false);
     ~PRO_CAPAUS() override;
 
     long empleado() const;
@@ -53,7 +55,11 @@ public:
     nButton* mButton5 = nullptr;
     nGrid* nGrid1 = nullptr;
     nGrid* nGrid2 = nullptr;
+    nGrid* nGrid3 = nullptr; // edition 1: the year's two annual balances
     QDate periodoIni, periodoFin;
+    // Edition 1: the year's balances into nGrid3.
+    void CargaTiempoEc(long empleado);
+    const Incidencias::Edicion& edicion() const { return m_ed; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -68,4 +74,12 @@ private:
     std::unique_ptr<tCacheIncidencias> m_cache;
     bool m_soloVigentes = false;
     int m_nnomi = 0;
+    Incidencias::Edicion m_ed;
+};
+
+// The edition-1 incidence capture window, opened for PRO_CAPAUS in edition 1.
+class PRO_CAPAUS_TORVEX : public PRO_CAPAUS {
+    Q_OBJECT
+public:
+    explicit PRO_CAPAUS_TORVEX(QWidget* parent = nullptr);
 };

@@ -40,7 +40,12 @@ void registrar(kv::Registro& r)
     // Colliding days: the capture windows, the terminals and the pre-payroll capture show them here.
     DiasConflicto::setPresentador(&PRO_ERRORES::presentar);
     // Incidences (edition 1 opens its own window under the same id).
-    r.programa(QStringLiteral("PRO_CAPAUS"), [] { return new PRO_CAPAUS; }, mEngine::Ventana, kv::menu::Procesos,
+    r.programa(QStringLiteral("PRO_CAPAUS"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionTorvex) return new PRO_CAPAUS_TORVEX;
+                   return new PRO_CAPAUS;
+               },
+               mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de permisos especiales y conceptos adicionales"));
 
     // Permits and sanctions; edition 751 does not offer them.
