@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/RutinasAsistencia.h"
+#include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/cAuditoria.h"
@@ -92,15 +93,56 @@ bool ajustaBolsa(long emp, const QDate& fecha, int reg, int concepto, double hor
 struct Previa {
     bool existe = false;
     int concepto = 0;
+    int tipo = 0;
 };
 
 Previa previa(long emp, const QDate& fecha, int reg, bool& ok)
 {
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Inc_ConCve FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve = ? AND Inc_Fecha = ? AND Inc_Reg = ?"),
-                                   {qlonglong(emp), Sql::fechaParam(fecha), reg}, kv::sql::Donde(kMod, QStringLiteral("GrabaChecada")));
+    nRecordset rs = kv::sql::abrir(
+        QStringLiteral("SELECT Inc_ConCve, INC_TIPO FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve = ? AND Inc_Fecha = ? AND Inc_Reg = ?"),
+        {qlonglong(emp), Sql::fechaParam(fecha), reg}, kv::sql::Donde(kMod, QStringLiteral("GrabaChecada")));
     ok = rs.ok();
     if (!ok || rs.eof()) return {};
-    return {true, int(rs.toLong(QStringLiteral("Inc_ConCve")))};
+    return {true, int(rs.toLong(QStringLiteral("Inc_ConCve"))), int(rs.toLong(QStringLiteral("INC_TIPO")))};
+}
+
+// The incidence's annual-balance movements (numbered with INC_REG) are deleted and what they
+// charged given back to their balance.
+bool devuelveAnual(long emp, const QDate& fecha, int reg, int anio)
+{
+    const kv::sql::Donde donde(kMod, QStringLiteral("ActualizaMovimientos"));
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT TipoSaldo, HorasAplicadas FROM [Movimientos de Horas Consumidas] WHERE EMPLEADO = ? "
+                                                  "AND FECHA = ? AND CONSECUTIVO = ? AND TipoMovimiento = 2 AND TipoSaldo > 0"),
+                                   {qlonglong(emp), Sql::fechaParam(fecha), reg}, donde);
+    if (!rs.ok()) return false;
+    QList<QPair<int, double>> cargos;
+    for (; !rs.eof(); rs.moveNext())
+        cargos.append({int(rs.toLong(QStringLiteral("TipoSaldo"))), rs.toDouble(QStringLiteral("HorasAplicadas"))});
+    for (const auto& cg : cargos) {
+        if (kv::sql::ejecutar(QStringLiteral("DELETE FROM [Movimientos de Horas Consumidas] WHERE EMPLEADO = ? AND FECHA = ? AND CONSECUTIVO = ? "
+                                             "AND TipoMovimiento = 2 AND TipoSaldo = ?"),
+                              {qlonglong(emp), Sql::fechaParam(fecha), reg, cg.first}, donde)
+                < 0
+            || !RutinasAsistencia::ActualizarSaldos(emp, cg.first, -cg.second, anio))
+            return false;
+    }
+    return true;
+}
+
+// Charges the amount to the annual balance and writes the incidence's movement with the balance
+// after the charge.
+bool cargaAnual(long emp, const QDate& fecha, int reg, int concepto, int tipo, double importe, int anio)
+{
+    if (!RutinasAsistencia::ActualizarSaldos(emp, tipo, importe, anio)) return false;
+    const double saldo = RutinasAsistencia::ConsultaSaldoAnual(emp, anio, tipo);
+    const QString cero = Sql::fechaParam(Sql::zeroDate());
+    return kv::sql::ejecutar(QStringLiteral("INSERT INTO [Movimientos de Horas Consumidas] (EMPLEADO, FECHA, CONSECUTIVO, TipoMovimiento, "
+                                            "PermisoEspecial, HorasAplicadas, Saldo, Usuario, FechaModificado, FechaIni, FechaFin, TipoSaldo) "
+                                            "VALUES (?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {qlonglong(emp), Sql::fechaParam(fecha), reg, concepto, importe, saldo, int(Usuario().USER_ID),
+                              Sql::fechaParam(QDateTime::currentDateTime()), cero, cero, tipo},
+                             kv::sql::Donde(kMod, QStringLiteral("ActualizaMovimientos")))
+           > 0;
 }
 
 } // namespace
@@ -231,6 +273,8 @@ QList<Fila> Refill(long empleado, const QDate& ini, const QDate& fin, bool* ok)
         f.reg = int(rs.toLong(QStringLiteral("INC_REG")));
         f.usuario = int(rs.toLong(QStringLiteral("INC_USUARIO")));
         f.modificado = rs.toDateTime(QStringLiteral("INC_MODIFICADO"));
+        f.tiempo = tiempo;
+        f.tipo = int(rs.toLong(QStringLiteral("INC_TIPO")));
         porDia[f.fecha].append(f);
         alguna = true;
     }
@@ -264,9 +308,13 @@ bool conceptoPermitido(int concepto)
 
 bool empleadoPermitido(long empleado) { return RutinasAsistencia::ValidaEmpleadoPorUsuario(empleado); }
 
-bool GuardaIncidencia(const Incidencia& inc, const Cambios& c, double horas, tCacheIncidencias& cache, bool bitacora)
+bool GuardaIncidencia(const Incidencia& inc, const Cambios& c, double horas, tCacheIncidencias& cache, bool bitacora,
+                      const Edicion& ed)
 {
     if (!empleadoPermitido(inc.empleado) || !conceptoPermitido(inc.concepto) || inc.reg <= 0 || !fechaPuesta(inc.fecha)) return false;
+    const int tipoSaldo = ed.edicion1 && ed.usarTec ? inc.tipo : 0;
+    const double importeAnual = inc.tiempo != 0 ? inc.tiempo : inc.valor;
+    if (tipoSaldo > 0 && importeAnual == 0) return false;
     const auto tipo = tipoDe(cache, inc.concepto);
     return kv::inTransaction(kv::cnn(), [&] {
         bool ok = true;
@@ -287,7 +335,9 @@ bool GuardaIncidencia(const Incidencia& inc, const Cambios& c, double horas, tCa
             m.Add(QStringLiteral("INC_USUARIO"), usuario);
             m.Add(QStringLiteral("INC_COMENTARIO"), inc.comentario, c.comentario);
             m.Add(QStringLiteral("INC_DOCTO"), inc.docto, c.docto);
+            if (ed.edicion1) m.Add(QStringLiteral("INC_TIEMPO"), inc.tiempo, c.tiempo);
             m.Add(QStringLiteral("INC_VALOR"), inc.valor);
+            if (ed.edicion1) m.Add(QStringLiteral("INC_TIPO"), tipoSaldo);
         } else {
             m.Inicializa(QStringLiteral("REGISTRO INCIDENCIAS"), tSqlMake::Insert);
             m.AddKey(QStringLiteral("INC_FECHA"), inc.fecha, true, tSqlMake::Date);
@@ -301,8 +351,8 @@ bool GuardaIncidencia(const Incidencia& inc, const Cambios& c, double horas, tCa
             m.Add(QStringLiteral("INC_COMENTARIO"), inc.comentario);
             m.Add(QStringLiteral("INC_VALOR"), inc.valor);
             m.Add(QStringLiteral("INC_DOCTO"), inc.docto);
-            m.Add(QStringLiteral("INC_TIEMPO"), 0);
-            m.Add(QStringLiteral("INC_TIPO"), 0);
+            m.Add(QStringLiteral("INC_TIEMPO"), ed.edicion1 ? inc.tiempo : 0.0);
+            m.Add(QStringLiteral("INC_TIPO"), ed.edicion1 ? tipoSaldo : 0);
         }
         if (m.Execute() != 1) return false;
         if (bitacora) {
@@ -324,18 +374,32 @@ bool GuardaIncidencia(const Incidencia& inc, const Cambios& c, double horas, tCa
             const auto t0 = tipoDe(cache, antes.concepto);
             if (t0 && t0->TIPOMOV >= 4 && !MarcasDia::Reg_esPEsp(inc.empleado, inc.fecha, false)) return false;
         }
+        if (ed.edicion1 && ed.usarTec) {
+            // What the previous save charged goes back before the new charge.
+            if (!devuelveAnual(inc.empleado, inc.fecha, inc.reg, ed.anio)) return false;
+            if (tipoSaldo > 0 && !cargaAnual(inc.empleado, inc.fecha, inc.reg, inc.concepto, tipoSaldo, importeAnual, ed.anio))
+                return false;
+        }
         const bool consume = tipo && tipo->CONSUMESALDO;
         return ajustaBolsa(inc.empleado, inc.fecha, inc.reg, inc.concepto, consume ? horas : 0, !consume);
     });
 }
 
-bool BorraIncidencia(long empleado, const QDate& fecha, int reg, tCacheIncidencias& cache)
+bool BorraIncidencia(long empleado, const QDate& fecha, int reg, tCacheIncidencias& cache, const Edicion& ed)
 {
     if (!empleadoPermitido(empleado)) return false;
     return kv::inTransaction(kv::cnn(), [&] {
         bool ok = true;
         const Previa antes = previa(empleado, fecha, reg, ok);
         if (!ok || !antes.existe) return false;
+        if (ed.edicion1 && ed.usarTec) {
+            if (antes.tipo > 0 && Usuario().TIPO != 2) {
+                kv::MsgBox(QStringLiteral("No tiene permisos para eliminar incidencias, por favor contacte al departamento de Recursos Humanos."),
+                           kv::vbInformation);
+                return false;
+            }
+            if (!devuelveAnual(empleado, fecha, reg, ed.anio)) return false;
+        }
         const kv::sql::Donde donde(kMod, QStringLiteral("nGrid1_Delete"));
         if (kv::sql::ejecutar(QStringLiteral("DELETE FROM [REGISTRO INCIDENCIAS] WHERE Inc_Fecha = ? AND Inc_EmpCve = ? AND Inc_Reg = ?"),
                               {Sql::fechaParam(fecha), qlonglong(empleado), reg}, donde)
@@ -349,6 +413,100 @@ bool BorraIncidencia(long empleado, const QDate& fecha, int reg, tCacheIncidenci
         cAuditoria a;
         return a.Agregar(empleado, QDateTime::currentDateTime(), 0, 91, 0, false, fecha, QStringLiteral("0"), QString());
     });
+}
+
+QString getTipoNombre(int tipo)
+{
+    switch (tipo) {
+    case 0: return QStringLiteral("Ninguno");
+    case 1: return QStringLiteral("Tiempo económico");
+    case 2: return QStringLiteral("Tiempo x Tiempo");
+    }
+    return QString();
+}
+
+int getTipoValor(const QString& texto)
+{
+    for (int t = 0; t <= 2; ++t)
+        if (!texto.isEmpty() && texto == getTipoNombre(t)) return t;
+    return 0;
+}
+
+ResultadoHora validaInicioE1(std::optional<int> valor, std::optional<int> fin)
+{
+    if (valor && fin && *fin > 0 && *fin == *valor) {
+        ResultadoHora r;
+        r.mensaje = QStringLiteral("La hora inicio del permiso es la misma hora de fin del permiso.");
+        return r;
+    }
+    return validaInicio(valor, fin);
+}
+
+ResultadoHora validaFinE1(std::optional<int> inicio, std::optional<int> valor, bool consume, double saldo)
+{
+    ResultadoHora r;
+    if (!valor) return r;
+    if (inicio && *inicio > 0 && *inicio == *valor) {
+        r.acepta = false;
+        r.mensaje = QStringLiteral("La hora de fin del permiso es la misma hora de inicio del permiso.");
+        return r;
+    }
+    const int m = inicio ? span(*inicio, *valor) : 0;
+    if (inicio) {
+        if (consume && m > saldo * 60) {
+            r.acepta = false;
+            r.mensaje = QStringLiteral("El empleado no cuenta con saldo suficiente para este tipo de permiso.");
+            return r;
+        }
+        if (m <= 14) {
+            r.acepta = false;
+            r.mensaje = QStringLiteral("El mínimo de tiempo para este tipo de permiso es de 15 minutos.");
+            return r;
+        }
+    }
+    r.horas = m / 60.0;
+    return r;
+}
+
+ResultadoConceptoE1 validaConceptoE1(const tCacheIncidencias::Entrada* tipo, double importe, bool usarTec, const QString& festivo,
+                                     const QString& tipoTexto, int conceptoFila)
+{
+    ResultadoConceptoE1 r;
+    r.valor = importe;
+    if (!tipo) return r;
+    r.conocido = true;
+    r.tiempos = tipo->TIPOMOV <= 3;
+    r.tipoEditable = true;
+    if (usarTec) {
+        if (!festivo.isEmpty())
+            r.aviso = QStringLiteral("Esta capturando un permiso en un día festivo o no laborable \r\nDescripción: ") + festivo;
+        if (tipoTexto.toUpper() != QLatin1String("NINGUNO")) {
+            if (conceptoFila != 0) {
+                r.bloqueado = true;
+                r.tiempos = false;
+                r.tipoEditable = false;
+            }
+            r.horasEditable = tipo->TIPOMOV == 5;
+        }
+    }
+    r.importe = tipo->TIPOMOV == 66;
+    if (!r.importe) {
+        r.valor = 0;
+        r.tocado = true;
+    }
+    if (tipo->TIPOMOV == 6 && importe == 0) {
+        const double v = RutinasAsistencia::dval(tipo->VALOR);
+        if (v != importe) r.tocado = true;
+        r.valor = v;
+    }
+    return r;
+}
+
+QString getDiaFestivo(const QDate& fecha)
+{
+    return kv::sql::escalar(QStringLiteral("SELECT DESCRIPCION FROM [CATALOGO DIAS FESTIVOS] WHERE FECHA = ?"), {Sql::fechaParam(fecha)},
+                            kv::sql::Donde(kMod, QStringLiteral("getDiaFestivo")), QString())
+        .toString();
 }
 
 bool tieneMovtos(long empleado, const QDate& fecha)

@@ -67,6 +67,8 @@ struct Fila {
     int reg = 0;
     int usuario = 0;
     QDateTime modificado;
+    double tiempo = 0; // INC_TIEMPO as stored
+    int tipo = 0;      // INC_TIPO
 };
 // Every day of the period, days with incidences one row per incidence (INC_REG order), and a
 // blank row after the last day when the employee has incidences in it. ok false after a
@@ -76,6 +78,8 @@ QList<Fila> Refill(long empleado, const QDate& ini, const QDate& fin, bool* ok =
 // ---- Save and delete ----
 struct Incidencia {
     long empleado = 0;
+    double tiempo = 0; // INC_TIEMPO: the hours the edition-1 window stores (0 elsewhere)
+    int tipo = 0;      // INC_TIPO: the annual balance charged (edition 1)
     QDate fecha;
     int reg = 0;
     int concepto = 0;
@@ -85,7 +89,15 @@ struct Incidencia {
 };
 // Which cells the user changed; an insert writes every column whatever they say.
 struct Cambios {
-    bool inicio = true, fin = true, concepto = true, comentario = true, docto = true;
+    bool inicio = true, fin = true, concepto = true, comentario = true, docto = true, tiempo = true;
+};
+// The edition-1 window: it stores INC_TIEMPO and INC_TIPO and, with USARTEC on, charges a row of
+// type 1 or 2 to that annual balance of the year (one movement per incidence, numbered with
+// INC_REG; a re-save gives back what the previous charge took before charging again).
+struct Edicion {
+    bool edicion1 = false;
+    bool usarTec = false;
+    int anio = 0; // year of the annual balances (IGEANO)
 };
 // Saves one incidence in one transaction: the row (update of the changed columns, else insert),
 // the audit rows of changed times (31, 32), the process-log row when bitacora is set (type 15),
@@ -95,17 +107,40 @@ struct Cambios {
 // no longer consumes it). False when the employee or kind is refused or a step failed (then
 // nothing is written).
 bool GuardaIncidencia(const Incidencia& inc, const Cambios& cambios, double horas, tCacheIncidencias& cache,
-                      bool bitacora = false);
+                      bool bitacora = false, const Edicion& edicion = {});
 // Deletes one incidence in one transaction: its row, the day's permit minutes, the
 // special-permit mark worked out again, its hour-bank movement with the hours always given back,
 // and an audit row 91. False when it did not exist or a step failed.
-bool BorraIncidencia(long empleado, const QDate& fecha, int reg, tCacheIncidencias& cache);
+// In edition 1 with USARTEC on, a row charged to an annual balance is deleted only by a user of
+// type 2 ("No tiene permisos para eliminar ..." otherwise), and its charge is given back.
+bool BorraIncidencia(long empleado, const QDate& fecha, int reg, tCacheIncidencias& cache, const Edicion& edicion = {});
 // The next free INC_REG of the employee's day.
 int siguienteReg(long empleado, const QDate& fecha);
 // Whether the session user may capture the kind (the user's PERMISOS_FILTRO) and handle the
 // employee (cost centre, supervisor).
 bool conceptoPermitido(int concepto);
 bool empleadoPermitido(long empleado);
+
+// ---- Edition 1 ----
+// The type list of the affectation column: "Ninguno" 0, "Tiempo económico" 1, "Tiempo x Tiempo" 2.
+QString getTipoNombre(int tipo);
+int getTipoValor(const QString& texto); // exact text; 0 for anything else
+// Start editor: equal times warn but are accepted (0 hours).
+ResultadoHora validaInicioE1(std::optional<int> valor, std::optional<int> fin);
+// End editor: the balance check for hour-bank kinds and, for every kind, a 15-minute minimum.
+ResultadoHora validaFinE1(std::optional<int> inicio, std::optional<int> valor, bool consumeSaldo, double saldo);
+struct ResultadoConceptoE1 : ResultadoConcepto {
+    bool tipoEditable = true;  // the affectation (or document) editor
+    bool horasEditable = false;
+    bool bloqueado = false;    // a saved row charged to a balance keeps its times and type
+    QString aviso;             // information shown, value accepted (a holiday)
+};
+// Concept editor of the edition-1 window: festivo is the date's holiday description ("" none),
+// tipoTexto the row's affectation text and conceptoFila the concept already in the row.
+ResultadoConceptoE1 validaConceptoE1(const tCacheIncidencias::Entrada* tipo, double importe, bool usarTec,
+                                     const QString& festivo, const QString& tipoTexto, int conceptoFila);
+// The holiday description of a date ("" when none).
+QString getDiaFestivo(const QDate& fecha);
 
 // ---- Mass capture ----
 struct Masiva {

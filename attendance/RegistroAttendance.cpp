@@ -3,9 +3,11 @@
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "attendance/PRO_CAPPER.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
+#include "attendance/PRO_CAPAUS.h"
 #include "attendance/PRO_ERRORES.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
@@ -15,7 +17,7 @@
 namespace kv::attendance {
 
 // Windows to come and their toolbar rule: PRO_AUTHORAS only while the user has a current period
-// of payroll type 1 or 2; PRO_CAPPER not in edition 751; VAC_INDICACIONES (Procesos, "Indicaciones
+// of payroll type 1 or 2; VAC_INDICACIONES (Procesos, "Indicaciones
 // del ciclo vacacional"), PRO_VACROLES and VAR_ROLESVAC (Catálogos, "Tabla de roles vacacionales")
 // in edition 121 only.
 void registrar(kv::Registro& r)
@@ -40,7 +42,20 @@ void registrar(kv::Registro& r)
     });
     // Colliding days: the capture windows, the terminals and the pre-payroll capture show them here.
     DiasConflicto::setPresentador(&PRO_ERRORES::presentar);
+    // Incidences (edition 1 opens its own window under the same id).
+    r.programa(QStringLiteral("PRO_CAPAUS"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionTorvex) return new PRO_CAPAUS_TORVEX;
+                   return new PRO_CAPAUS;
+               },
+               mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de permisos especiales y conceptos adicionales"));
 
+    // Permits and sanctions; edition 751 does not offer them.
+    Permisos::registraCoberturas();
+    FaltasParciales::registraCobertura();
+    r.programa(QStringLiteral("PRO_CAPPER"), [] { return new PRO_CAPPER; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de permisos"), [] { return Insta::swEmpresa != Insta::kEdicionZeltamora; });
     const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Configuración de tiempo económico"), torvex);

@@ -108,6 +108,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         mEngine::Apertura apertura;
         bool edicion = false; // offered in one customer edition only
         qint16 codigo = Insta::kEdicionTorvex; // that edition
+        bool salvo = false; // offered in every edition but that one
     };
     const Caso casos[] = {
         {"VA_CATTUR", "Catálogos", "Catálogo de turnos", mEngine::Ventana},
@@ -133,9 +134,11 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},
         {"ES_TORVEX_SALDOS", "Procesos", "Saldos anuales", mEngine::Ventana, true},
         {"ES_TORVEX_SALDOSACUMULA", "Procesos", "Acumulación de tiempo x tiempo", mEngine::Ventana, true},
+        {"PRO_CAPPER", "Procesos", "Captura de permisos", mEngine::Ventana, true, Insta::kEdicionZeltamora, true},
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
+        {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
@@ -163,9 +166,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         if (!c.edicion) continue;
         const qint16 antes = Insta::swEmpresa;
         Insta::swEmpresa = c.codigo;
-        EXPECT_TRUE(p->visible()) << c.id;
+        EXPECT_NE(p->visible(), c.salvo) << c.id;
         Insta::swEmpresa = 0;
-        EXPECT_FALSE(p->visible()) << c.id;
+        EXPECT_EQ(p->visible(), c.salvo) << c.id;
         Insta::swEmpresa = antes;
     }
     QSet<QString> registrados;

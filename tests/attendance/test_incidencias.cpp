@@ -2,6 +2,10 @@
 // permit time, the special-permit mark and the hour bank, and the mass capture.
 #include "HorasFixture.h"
 #include "attendance/Incidencias.h"
+#include "attendance/PRO_CAPAUS.h"
+#include "controls/nBarra.h"
+#include "controls/nGrid.h"
+#include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -393,6 +397,63 @@ TEST_P(IncidenciasTest, MassCaptureByPunchesAndWithinTheUsersKinds)
     EXPECT_EQ(I::ProcesaIncidencias(b, {2}, cache), 1);
     EXPECT_EQ(contar("SELECT Inc_ConCve FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve=2"), 40);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS] WHERE Inc_ConCve=40"), 1);
+}
+
+TEST_P(IncidenciasTest, WindowListsSavesAndDeletesThroughTheGrid)
+{
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
+         + Sql::sqlDate(d0.addDays(6)) + ")");
+    Usuario().SET_IPNO(1, 1);
+    PRO_CAPAUS w;
+    w.nBarra1->setRegistro(1);
+    ASSERT_EQ(w.empleado(), 1);
+    // What reading the employee's row does.
+    w.setPeriodos(1001);
+    w.Refill(1);
+    EXPECT_EQ(w.periodoIni, d0);
+    nGrid* g = w.nGrid1;
+    ASSERT_EQ(g->Rows(), 7);
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colFecha).toDate(), d0.addDays(2));
+    // Typing a kind, a start and an end into the third day; a time equal to the end is refused.
+    const auto teclea = [&](long row, long col, const QVariant& v) {
+        QVariant valor = v;
+        bool cancel = false;
+        w.nGrid1_CellValidate(valor, row, col, cancel);
+        if (!cancel) {
+            g->setTextMatrix(row, col, valor);
+            g->setCellModificado(row, col, true);
+            g->setTextMatrix(row, PRO_CAPAUS::colTocado, "1");
+        }
+        return !cancel;
+    };
+    EXPECT_TRUE(teclea(3, PRO_CAPAUS::colConcepto, 21));
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colNombre).toString(), "BOLSA");
+    EXPECT_TRUE(teclea(3, PRO_CAPAUS::colInicio, "0800"));
+    EXPECT_FALSE(teclea(3, PRO_CAPAUS::colFin, "0800"));
+    EXPECT_FALSE(teclea(3, PRO_CAPAUS::colFin, "1300")); // 5 hours, the balance is 4
+    EXPECT_TRUE(teclea(3, PRO_CAPAUS::colFin, "0930"));
+    EXPECT_DOUBLE_EQ(g->TextMatrix(3, PRO_CAPAUS::colHoras).toDouble(), 1.5);
+    ASSERT_TRUE(w.GrabaChecada());
+    EXPECT_EQ(contar("SELECT INC_HINICIO*100000+INC_HFIN FROM [REGISTRO INCIDENCIAS] WHERE INC_REG=1 AND INC_FECHA=" + Sql::sqlDate(d0.addDays(2))),
+              8002L * 100000 + 9302);
+    EXPECT_DOUBLE_EQ(saldo(), 2.5);
+    // A second save of the same listing charges nothing more.
+    g->setTextMatrix(3, PRO_CAPAUS::colTocado, "1");
+    ASSERT_TRUE(w.GrabaChecada());
+    EXPECT_DOUBLE_EQ(saldo(), 2.5);
+    // Deleting asks; the row stays with its date, the hours come back.
+    boxes().queue(kv::vbOK);
+    long row = 3;
+    bool cancel = false;
+    w.nGrid1_Delete(row, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS]"), 0);
+    EXPECT_DOUBLE_EQ(saldo(), 4);
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colFecha).toDate(), d0.addDays(2));
+    EXPECT_EQ(g->TextMatrix(3, PRO_CAPAUS::colConcepto).toInt(), 0);
+    // Another date on a day row is refused; a date outside the period too, with the message.
+    EXPECT_FALSE(teclea(3, PRO_CAPAUS::colDia, d0.addDays(3)));
+    EXPECT_TRUE(boxes().prompts().contains("¿Borrar Registro?"));
 }
 
 KV_DB_TEST_SUITE(IncidenciasTest);

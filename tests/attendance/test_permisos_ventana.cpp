@@ -1,0 +1,205 @@
+// The permits window: an employee's entries in their grids, the typing checks as the grids raise
+// them, a save through the record bar and a confirmed delete.
+#include "attendance/PRO_CAPPER.h"
+#include "attendance/SchemaAttendance.h"
+#include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/Registro.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tUsuarios.h"
+#include "engine/RegistroEngine.h"
+
+namespace {
+const QDate kVentanaDia(2024, 7, 1);
+}
+
+class PermisosVentana : public kvtest::DbTest {
+protected:
+    void registerSchema() override
+    {
+        DbTest::registerSchema();
+        kv::Registro r;
+        kv::engine::registrar(r);
+        kv::schema::registerAttendance(r.tablas());
+    }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        Permisos::registraCoberturas();
+        for (int n : {4, 7})
+            exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NCCTO, NDEP, NVIGENTE, NNOMI) VALUES (%1, "
+                                "'RUIZ/SOTO/ANA', 1, 2, %2, 1)")
+                     .arg(n)
+                     .arg(n == 4 ? 0 : 1));
+        exec(QStringLiteral("INSERT INTO [REGISTRO PERMISOS] (REG_EMPCVE, REG_FECHA, REG_TIPOMOVTO, REG_Dias) VALUES (4, %1, 1, 3)")
+                 .arg(Sql::sqlDate(kVentanaDia)));
+    }
+    void TearDown() override
+    {
+        Insta::swEmpresa = 0;
+        Usuario().USUARIO_CLOSE();
+        NewModule::shared().gCnn = nullptr;
+        DbTest::TearDown();
+    }
+    void exec(const QString& sql) { ASSERT_GE(cnn().execute(sql), 0) << sql.toStdString() << cnn().lastError().description.toStdString(); }
+    long contar(const QString& sql) { return long(cnn().scalar(sql).toLongLong()); }
+    // What the grid does when the user commits a typed cell (an invalid value: an emptied one).
+    static void teclea(nGrid* g, long row, long col, const QVariant& v, bool* cancelado = nullptr)
+    {
+        QVariant valor = v;
+        bool cancel = false;
+        emit g->CellValidate(valor, row, col, cancel);
+        if (cancelado) *cancelado = cancel;
+        if (cancel || !v.isValid()) return; // an empty date cancels the edit itself
+        g->setTextMatrix(row, col, valor);
+        g->setCellModificado(row, col, true);
+        emit g->CellModificadoEvent(row, col);
+    }
+};
+
+TEST_P(PermisosVentana, OpensOnTheFirstEmployeeWithItsEntries)
+{
+    PRO_CAPPER w;
+    EXPECT_EQ(w.empleado(), 4);
+    EXPECT_EQ(w.nLabel3->Caption(), QStringLiteral("RUIZ SOTO ANA"));
+    EXPECT_TRUE(w.lbVigente->isVisibleTo(&w)); // inactive
+    EXPECT_TRUE(w.lblCtos->Caption().startsWith(QStringLiteral("CCtos. 1 PLANTA")));
+    EXPECT_TRUE(w.lblDepto->Caption().startsWith(QStringLiteral("Depto. 2 B")));
+    ASSERT_EQ(w.nGrid2->Rows(), 2); // the entry and a free row
+    EXPECT_EQ(w.nGrid2->FormatText(1, PRO_CAPPER::ColFin), QStringLiteral("03/07/2024"));
+    EXPECT_EQ(w.nGrid1->Rows(), 1);
+    EXPECT_EQ(w.nGrid3->Rows(), 1);
+    // A stored entry keeps its date; a new row takes one.
+    long row = 1, col = PRO_CAPPER::ColInicio;
+    bool cancel = false;
+    emit w.nGrid2->CellEditBegin(row, col, cancel);
+    EXPECT_TRUE(cancel);
+    row = 2;
+    cancel = false;
+    emit w.nGrid2->CellEditBegin(row, col, cancel);
+    EXPECT_FALSE(cancel);
+    // Partial absences only in edition 34.
+    EXPECT_FALSE(w.nFrame9->isVisibleTo(&w));
+    Insta::swEmpresa = PRO_CAPPER::kEdicionParciales;
+    PRO_CAPPER w34;
+    EXPECT_TRUE(w34.nFrame9->isVisibleTo(&w34));
+    for (nGrid* g : {w34.nGrid1, w34.nGrid2, w34.nGrid3})
+        EXPECT_FALSE(w34.nFrame9->geometry().intersects(g->geometry())) << g->objectName().toStdString();
+    EXPECT_FALSE(w34.nFrame9->geometry().intersects(w34.nListado->geometry()));
+}
+
+TEST_P(PermisosVentana, TypedEntryIsCheckedSavedAndDeleted)
+{
+    PRO_CAPPER w;
+    ASSERT_EQ(w.empleado(), 4);
+    bool cancel = false;
+    // The same date as the stored permit is refused with the window's title.
+    teclea(w.nGrid2, 2, PRO_CAPPER::ColInicio, kVentanaDia, &cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No puede capturar dos veces la misma fecha.")});
+    EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Captura de permisos")});
+    boxes().clear();
+
+    // A permit with pay after it: the end date follows the days.
+    w.nGrid3->setRows(1);
+    teclea(w.nGrid3, 1, PRO_CAPPER::ColInicio, kVentanaDia.addDays(5), &cancel);
+    ASSERT_FALSE(cancel);
+    teclea(w.nGrid3, 1, PRO_CAPPER::ColDias, 2, &cancel);
+    ASSERT_FALSE(cancel);
+    EXPECT_EQ(w.nGrid3->FormatText(1, PRO_CAPPER::ColFin), QStringLiteral("07/07/2024"));
+    EXPECT_TRUE(w.nBarra1->Modificado());
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_EQ(contar("SELECT REG_Dias FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 2"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 4 AND Aud_TipoMov IN (87, 88)"), 2);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO4 = 4"), 2);
+    EXPECT_EQ(w.nGrid3->TextMatrix(1, PRO_CAPPER::ColCambio).toInt(), 0);
+    // Saving again without a change writes no second audit pair.
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 4"), 2);
+
+    // The capture label of a permit without pay names who captured it.
+    teclea(w.nGrid2, 2, PRO_CAPPER::ColInicio, kVentanaDia.addDays(20));
+    teclea(w.nGrid2, 2, PRO_CAPPER::ColDias, 1);
+    ASSERT_TRUE(w.Grabar());
+    long fila = 2;
+    emit w.nGrid2->Click(fila);
+    EXPECT_TRUE(w.lblAuditoria->Caption().startsWith(QStringLiteral("Capturado el "))) << w.lblAuditoria->Caption().toStdString();
+    EXPECT_TRUE(w.lblAuditoria->Caption().endsWith(QStringLiteral(" Por: ADMIN")));
+    fila = 1;
+    emit w.nGrid2->Click(fila);
+    EXPECT_TRUE(w.lblAuditoria->Caption().isEmpty());
+
+    // Delete: Cancel keeps it, OK removes it and its marks.
+    long row = 1;
+    cancel = false;
+    boxes().queue(kv::vbCancel);
+    emit w.nGrid3->Delete(row, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("¿Borrar Registro?"));
+    EXPECT_EQ(boxes().titles().last(), QStringLiteral("Borrar"));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = 2"), 1);
+    cancel = false;
+    boxes().queue(kv::vbOK);
+    emit w.nGrid3->Delete(row, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = 2"), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 4 AND Reg_esPer = 1 AND REG_FCH >= %1 "
+                                    "AND REG_FCH <= %2")
+                         .arg(Sql::sqlDate(kVentanaDia.addDays(5)), Sql::sqlDate(kVentanaDia.addDays(6)))),
+              0);
+}
+
+TEST_P(PermisosVentana, AnEmptyDateEndsTheCaptureAndSavesWhatChanged)
+{
+    PRO_CAPPER w;
+    ASSERT_EQ(w.empleado(), 4);
+    w.nGrid1->setRows(2);
+    teclea(w.nGrid1, 1, PRO_CAPPER::ColInicio, kVentanaDia.addDays(10));
+    teclea(w.nGrid1, 1, PRO_CAPPER::ColDias, 1);
+    ASSERT_TRUE(w.nBarra1->Modificado());
+    bool cancel = true;
+    teclea(w.nGrid1, 2, PRO_CAPPER::ColInicio, QVariant(), &cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = 4 AND REG_TIPOMOVTO = 3"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 4 AND Aud_TipoMov IN (89, 90)"), 2);
+    // Nothing changed since: leaving again saves nothing more.
+    teclea(w.nGrid1, 2, PRO_CAPPER::ColInicio, QVariant());
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 14 AND INFO4 = 4"), 2);
+}
+
+TEST_P(PermisosVentana, ActiveOnlyNavigationIsKeptPerUserAndTheLastEmployeeOnClose)
+{
+    {
+        PRO_CAPPER w;
+        ASSERT_EQ(w.empleado(), 4);
+        EXPECT_FALSE(w.nCheck2->Value());
+        w.nCheck2->setValue(true);
+        w.nCheck2_Click();
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), 1).trimmed(), QStringLiteral("1"));
+        EXPECT_TRUE(w.ntxtEmpCve->FiltroUsuario().contains(QStringLiteral("nvigente")));
+        EXPECT_EQ(w.empleado(), 7); // 4 is inactive
+        w.close();
+    }
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPPER"), 0).trimmed(), QStringLiteral("7"));
+    PRO_CAPPER w;
+    EXPECT_TRUE(w.nCheck2->Value());
+    EXPECT_EQ(w.empleado(), 7);
+}
+
+KV_DB_TEST_SUITE(PermisosVentana);
