@@ -324,6 +324,72 @@ bool borrarRegistros(const QDate& fecha, long empleado, const Guardas& g)
     return m.Execute() >= 0;
 }
 
+// ---- Mass capture ----
+
+QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok)
+{
+    const int sinHex = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("GRUPOSINHEX"))));
+    QList<RolMasiva::Empleado> out;
+    for (const RolMasiva::Empleado& e : RolMasiva::FillGrid(f, kv::FiltroEmpleados::Derechos::sesion(), ok)) {
+        if (excluidoPorGrupo(sinHex, e.grupos)) continue;
+        if (!RutinasAsistencia::ValidaCCTOPorUsuario(e.ccto, e.dep)) continue;
+        out.append(e);
+    }
+    return out;
+}
+
+ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, double horas,
+                             int motivo, const Guardas& g)
+{
+    ResultadoMasivo r;
+    nConnection& cn = kv::cnn();
+    const qlonglong usuario = Usuario().USER_ID;
+    const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_HEHoras = ?, Reg_HEMotivo = ?, Reg_HESupCve = ?, "
+                                       "Reg_Modificado = ? WHERE REG_FCH = ? AND REG_EMPCVE = ?");
+    const QString ins = QStringLiteral(
+        "INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, Reg_HEHoras, Reg_HEMotivo, Reg_HESupCve, Reg_Modificado, REG_USUARIO, "
+        "REG_TURNO, REG_CCTO, REG_DEPTO, REG_MOTCVE, REG_FECHAENT, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_CIMPORTE, "
+        "REG_COM1, REG_COM2, REG_COM3, Reg_esInc, Reg_esPer, Reg_esSan, Reg_esVac, Reg_esPar, Reg_esPEsp, Reg_Descanso, Reg_PagVac, "
+        "Reg_MinPer, Reg_IniPer, Reg_PagarIncapacidad, Reg_EsFestivo) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ?, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    const QDateTime cero(Sql::zeroDate(), QTime(0, 0));
+    for (const RolMasiva::Empleado& e : empleados) {
+        if (e.ntrab <= 0) continue;
+        const long dias = ini <= fin ? long(ini.daysTo(fin)) + 1 : 0;
+        if (empleadoBloqueado(e.ntrab)) {
+            r.bloqueados += dias;
+            continue;
+        }
+        if (!cn.beginTrans()) return r;
+        long escritos = 0;
+        bool fallo = false;
+        for (QDate d = ini; d <= fin && !fallo; d = d.addDays(1)) {
+            if (g.pasadaAlGrabar(d)) {
+                ++r.pasadas;
+                continue;
+            }
+            if (g.fueraPeriodo(d)) {
+                ++r.fueraPeriodo;
+                continue;
+            }
+            const QDateTime ahora = QDateTime::currentDateTime();
+            long n = kv::sql::ejecutar(cn, upd, {horas, motivo, usuario, ahora, d, qlonglong(e.ntrab)}, heDonde(QStringLiteral("ProcesaHoras")));
+            if (n == 0)
+                n = kv::sql::ejecutar(cn, ins, {d, qlonglong(e.ntrab), horas, motivo, usuario, cero, e.turno, e.ccto, e.dep, cero},
+                                      heDonde(QStringLiteral("ProcesaHoras")));
+            if (n < 0) fallo = true;
+            else ++escritos;
+        }
+        if (fallo) {
+            cn.rollbackTrans();
+            return r;
+        }
+        cn.commitTrans();
+        r.escritos += escritos;
+    }
+    return r;
+}
+
 // ---- Navigation ----
 
 namespace {

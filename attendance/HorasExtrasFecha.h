@@ -3,6 +3,7 @@
 // listed with the overtime the engine generates for them (never stored: evaluated at every
 // load), the guards of the logged-in user (period, past dates, blocked employee), saving and
 // withdrawing authorised hours, the date navigation and the printed listing.
+#include "engine/RolMasiva.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
 
@@ -126,6 +127,23 @@ bool borrarRegistros(const QDate& fecha, long empleado, const Guardas& g);
 // A new day row of the employee for the date (shift, cost centre, department from the employee
 // file, 0 when not found; zeros elsewhere) with the given columns; rows inserted.
 long insertarDia(const QDate& fecha, long empleado, const QList<QPair<QString, QVariant>>& columnas, bool auditar = true);
+
+// ---- Mass capture ----
+
+// The employees of the mass capture: active, within the user's rights and the typed selections
+// (written back normalised), without the grouper without overtime and those of cost centres the
+// user may not change. ok false when a selection text was refused (its message shown).
+QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok = nullptr);
+struct ResultadoMasivo {
+    long escritos = 0;                             // day rows written
+    long pasadas = 0, fueraPeriodo = 0, bloqueados = 0; // day rows refused by each guard
+};
+// The hours and reason on every date from ini to fin for every employee: the day row updated,
+// or inserted with the employee's shift, cost centre and department. The user's guards apply
+// to each day row (a past date under the restriction, a date outside the period, the blocked
+// employee); refused rows are counted and left as they were. One transaction per employee.
+ResultadoMasivo ProcesaHoras(const QList<RolMasiva::Empleado>& empleados, const QDate& ini, const QDate& fin, double horas,
+                             int motivo, const Guardas& g);
 
 // ---- Dates with authorised hours ----
 QDate siguiente(const QDate& desde); // invalid when none

@@ -1,6 +1,7 @@
 #include "attendance/RegistroAttendance.h"
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/PRO_HORASEXTRASAUT.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
@@ -34,6 +35,10 @@ void registrar(kv::Registro& r)
         UT_GENERAHORAS w;
         return w.Doit(empleado, cancelado, saldo);
     });
+    // Overtime authorisation.
+    r.programa(QStringLiteral("PRO_HORASEXTRASAUT"), [] { return new PRO_HORASEXTRASAUT; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Autorización de horas extras"));
+
     const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Configuración de tiempo económico"), torvex);
