@@ -324,6 +324,117 @@ bool borrarRegistros(const QDate& fecha, long empleado, const Guardas& g)
     return m.Execute() >= 0;
 }
 
+// ---- The simple grid ----
+
+bool visibleSimple(long ccto, long depto, long sup1, long sup2, long sup3)
+{
+    if (ConfigEmpresa().TIPOPERMISOS != 0) return RutinasAsistencia::ValidaPermisosPorUsuario(sup1, sup2, sup3);
+    return RutinasAsistencia::ValidaCCTOPorUsuario(ccto, depto);
+}
+
+QList<FilaHE> refillSimple(const QDate& fecha, bool* ok)
+{
+    if (ok) *ok = false;
+    QList<FilaHE> out;
+    nRecordset rs = kv::sql::abrir(
+        QStringLiteral("SELECT RM.REG_FCH, RM.REG_HEHORAS, RM.REG_HEMOTIVO, RM.REG_EMPCVE, CE.NNOM, CE.NCCTO, CE.NDEP, RM.Reg_HESupCve, "
+                       "CE.NSUP1, CE.NSUP2, CE.NSUP3 FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN [Catalogo Empleados] AS CE ON "
+                       "RM.REG_EMPCVE = CE.NTRAB WHERE RM.REG_FCH = ? AND Reg_HEHoras > 0 ORDER BY REG_EMPCVE"),
+        {fecha}, {QStringLiteral("PRO_AUTHORAS"), QStringLiteral("Refill")});
+    if (!rs.ok()) return out;
+    tCacheUsuarios usuarios;
+    usuarios.Leer();
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!visibleSimple(rs.toLong(QStringLiteral("NCCTO")), rs.toLong(QStringLiteral("NDEP")), rs.toLong(QStringLiteral("NSUP1")),
+                           rs.toLong(QStringLiteral("NSUP2")), rs.toLong(QStringLiteral("NSUP3"))))
+            continue;
+        FilaHE f;
+        f.empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
+        f.nombre = heNombre(rs, QStringLiteral("NNOM"));
+        f.horas = rs.toDouble(QStringLiteral("REG_HEHORAS"));
+        f.autorizado = true;
+        if (usuarios.Buscar(long(rs.toLong(QStringLiteral("Reg_HESupCve"))))) f.usuario = usuarios.Nombre;
+        f.motivo = int(rs.toLong(QStringLiteral("REG_HEMOTIVO")));
+        if (f.motivo > 0) f.motivoTexto = RutinasAsistencia::MotivoHE(f.motivo);
+        out.append(f);
+    }
+    if (ok) *ok = true;
+    return out;
+}
+
+bool grabarSimple(const QDate& fecha, const QList<Cambio>& cambios, const Guardas& guardas)
+{
+    Guardas g = guardas;
+    g.edicion = 0;
+    if (g.pasadaAlGrabar(fecha)) {
+        kv::MsgBox(kMsgPasada, kv::vbExclamation);
+        return false;
+    }
+    if (g.fueraPeriodo(fecha)) {
+        kv::MsgBox(QStringLiteral("No pueden registrar movimientos que están fuera período actual. Por favor verifique."), kv::vbExclamation);
+        return false;
+    }
+    const long usuario = Usuario().USER_ID;
+    bool todo = true;
+    for (const Cambio& c : cambios) {
+        if (c.empleado <= 0) continue;
+        if (empleadoBloqueado(c.empleado)) {
+            kv::MsgBox(kMsgBloqueado, kv::vbExclamation);
+            todo = false;
+            continue;
+        }
+        tSqlMake m(&kv::cnn());
+        m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Update);
+        m.AddKey(QStringLiteral("REG_FCH"), fecha, true, tSqlMake::Date);
+        m.AddKey(QStringLiteral("REG_EMPCVE"), qlonglong(c.empleado));
+        m.Add(QStringLiteral("REG_HESUPCVE"), qlonglong(usuario));
+        m.Add(QStringLiteral("REG_HEHORAS"), c.horas, true, tSqlMake::Double);
+        m.Add(QStringLiteral("REG_HEMOTIVO"), c.motivo);
+        long n = m.Execute();
+        if (n == 0)
+            n = insertarDia(fecha, c.empleado,
+                            {{QStringLiteral("REG_HESUPCVE"), qlonglong(usuario)},
+                             {QStringLiteral("REG_HEHORAS"), c.horas},
+                             {QStringLiteral("REG_HEMOTIVO"), c.motivo},
+                             {QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0))},
+                             {QStringLiteral("REG_USUARIO"), 0}},
+                            false);
+        if (n <= 0) todo = false;
+    }
+    return todo;
+}
+
+bool ReporteSimple(const QDate& fecha)
+{
+    nRecordset rs = kv::sql::abrir(
+        QStringLiteral("SELECT RM.REG_FCH AS TEFECHA, RM.REG_HEHORAS, RM.REG_HEMOTIVO, RM.REG_EMPCVE, CE.NNOM, RM.Reg_HESupCve, "
+                       "CE.NCCTO, CE.NDEP, CE.NSUP1, CE.NSUP2, CE.NSUP3 FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN "
+                       "[CATALOGO EMPLEADOS] AS CE ON RM.REG_EMPCVE = CE.NTRAB WHERE REG_FCH = ? AND REG_HEHORAS > 0 "
+                       "order by REG_FCH ASC, RM.REG_EMPCVE"),
+        {fecha}, {QStringLiteral("PRO_AUTHORAS"), QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+    tCacheUsuarios usuarios;
+    usuarios.Leer();
+    sPrinter p;
+    p.IniciaReporte();
+    p.AgregaEncabezado(QStringLiteral("   Fecha          Clave   Nombre                                         H.Extras     Autorizó       Motivo"));
+    p.Titulo(QStringLiteral("Reporte de horas extras autorizadas por empleado "));
+    const QString formato = QStringLiteral(
+        "\\          \\   ########   \\                                          \\    ####.00     \\           \\  \\                    \\");
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!visibleSimple(rs.toLong(QStringLiteral("NCCTO")), rs.toLong(QStringLiteral("NDEP")), rs.toLong(QStringLiteral("NSUP1")),
+                           rs.toLong(QStringLiteral("NSUP2")), rs.toLong(QStringLiteral("NSUP3"))))
+            continue;
+        const QString autorizo = usuarios.Buscar(long(rs.toLong(QStringLiteral("Reg_HESupCve")))) ? usuarios.Nombre : QString();
+        p.ImprimeFormato(formato, QVariantList{RutinasAsistencia::Date2Str(nConnection::toDateTime(rs.value(QStringLiteral("TEFECHA"))).date(), 0),
+                                               qlonglong(rs.toLong(QStringLiteral("REG_EMPCVE"))), heNombre(rs, QStringLiteral("NNOM")),
+                                               rs.toDouble(QStringLiteral("REG_HEHORAS")), autorizo,
+                                               RutinasAsistencia::MotivoHE(int(rs.toLong(QStringLiteral("REG_HEMOTIVO"))))});
+    }
+    p.TerminaReporte();
+    return true;
+}
+
 // ---- Mass capture ----
 
 QList<RolMasiva::Empleado> listaMasiva(RolMasiva::Filtros& f, bool* ok)

@@ -128,6 +128,19 @@ bool borrarRegistros(const QDate& fecha, long empleado, const Guardas& g);
 // file, 0 when not found; zeros elsewhere) with the given columns; rows inserted.
 long insertarDia(const QDate& fecha, long empleado, const QList<QPair<QString, QVariant>>& columnas, bool auditar = true);
 
+// ---- The simple grid ----
+
+// The day rows of the date that carry authorised hours, of the employees the user may see (by
+// cost centre, or by supervisor with TIPOPERMISOS). Generated hours are not evaluated.
+QList<FilaHE> refillSimple(const QDate& fecha, bool* ok = nullptr);
+// Hours and reason of each employee: the day row's REG_HEHORAS, REG_HEMOTIVO and authoriser, or
+// a new day row (REG_MODIFICADO and REG_USUARIO 0). No process-log row. The guards of grabar,
+// without edition exceptions.
+bool grabarSimple(const QDate& fecha, const QList<Cambio>& cambios, const Guardas& g);
+bool ReporteSimple(const QDate& fecha);
+// The visibility of the simple grid for an employee's cost centre, department and supervisors.
+bool visibleSimple(long ccto, long depto, long sup1, long sup2, long sup3);
+
 // ---- Mass capture ----
 
 // The employees of the mass capture: active, within the user's rights and the typed selections

@@ -607,9 +607,14 @@ bool PRO_HORASEXTRASAUT::Grabar()
     return ok;
 }
 
-void PRO_HORASEXTRASAUT::borrarRegistros(const QDate& fecha, long empleado)
+void PRO_HORASEXTRASAUT::retirar(const QDate& fecha, long empleado)
 {
     HorasExtrasFecha::borrarRegistros(fecha, empleado, m_guardas);
+}
+
+void PRO_HORASEXTRASAUT::borrarRegistros(const QDate& fecha, long empleado)
+{
+    retirar(fecha, empleado);
     refill(m_fecha);
 }
 
@@ -632,7 +637,7 @@ void PRO_HORASEXTRASAUT::baja()
         if (empleadoDe(r) > 0) listados << empleadoDe(r);
     const QDate f = fechaCaja();
     nGrid1->setReDraw(false);
-    for (long e : listados) HorasExtrasFecha::borrarRegistros(f, e, m_guardas);
+    for (long e : listados) retirar(f, e);
     vaciar();
     nGrid1->setReDraw(true);
     siguiente();

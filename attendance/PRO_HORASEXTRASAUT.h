@@ -59,6 +59,8 @@ public:
     virtual void refill(const QDate& fecha);
     virtual bool Grabar();
     virtual void borrarRegistros(const QDate& fecha, long empleado);
+    // The withdrawal of one employee without reloading (the bar's Baja runs it for every row).
+    virtual void retirar(const QDate& fecha, long empleado);
     virtual bool Reporte();
     void RedondeaRenglones(long n);
     void FillAgrupadores();
