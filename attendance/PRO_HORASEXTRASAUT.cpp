@@ -70,8 +70,8 @@ void PRO_HORASEXTRASAUT::construir()
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
     nBarra1->setManual(true);
     nBarra1->move(ui::px(120), ui::px(120));
-    nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 6600, 200, 800});
-    lblUsuario = b.etiqueta(this, {"lblUsuario", "", 7450, 200, 3300});
+    nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 2700, 6400, 800});
+    lblUsuario = b.etiqueta(this, {"lblUsuario", "", 3550, 6400, 3300});
     ntxtFecha = b.texto(this, {"ntxtFecha", nText::fecha, "Fecha:", 700, 120, 800, 2300});
     const int ySel = 800;
     if (!simple) {
@@ -103,14 +103,15 @@ void PRO_HORASEXTRASAUT::construir()
             nGrid1->setColHeader(c, QString::fromUtf8(t[c - 1]));
             nGrid1->setColWidth(c, w[c - 1]);
         }
-        nGrid1->setColEditType(ColAut, 9);
+        nGrid1->setColEditType(ColAut, ColCheckBox);
         nGrid1->setColVisible(ColMotivoClave, false);
         if (desc) nGrid1->setColVisible(ColHoras, false);
     }
     nGrid1->setAllowSort(false);
     nGrid1->setRows(1);
 
-    nFrame2 = b.marco(this, {"nFrame2", simple ? "Horas extras autorizadas :" : "Horas extras autorizadas :", 8950, yGrid, 2300,
+    const char* marco2 = m_variante == Variante::Descansos ? "Descansos laborados autorizados" : "Horas extras autorizadas :";
+    nFrame2 = b.marco(this, {"nFrame2", marco2, 8950, yGrid, m_variante == Variante::Descansos ? 3600 : 2300,
                              simple ? 600 : 1400, frCaptionLine});
     if (!simple) {
         nButton1 = b.boton(nFrame2, {"nButton1", "Todos", 150, 400, 1900, 360});

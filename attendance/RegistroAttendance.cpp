@@ -3,6 +3,7 @@
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/PRO_AUTHORAS.h"
 #include "attendance/PRO_DESAUTORIZA.h"
+#include "attendance/PRO_HEXTRASXEMPLEADO.h"
 #include "attendance/PRO_HORASEXTRASAUT.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
@@ -40,6 +41,8 @@ void registrar(kv::Registro& r)
     // Overtime authorisation.
     r.programa(QStringLiteral("PRO_HORASEXTRASAUT"), [] { return new PRO_HORASEXTRASAUT; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Autorización de horas extras"));
+    r.programa(QStringLiteral("PRO_HEXTRASXEMPLEADO"), [] { return new PRO_HEXTRASXEMPLEADO; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Autorización de horas extras por empleado"));
     // The simple grid only for a user with a current period of payroll type 1 or 2.
     r.programa(QStringLiteral("PRO_AUTHORAS"), [] { return new PRO_AUTHORAS; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Autorización de horas extras por fecha"),

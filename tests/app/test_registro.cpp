@@ -147,6 +147,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
         {"PRO_HORASEXTRASAUT", "Procesos", "Autorización de horas extras", mEngine::Ventana},
+        {"PRO_HEXTRASXEMPLEADO", "Procesos", "Autorización de horas extras por empleado", mEngine::Ventana},
         {"PRO_AUTHORAS", "Procesos", "Autorización de horas extras por fecha", mEngine::Ventana, false, 0, true},
         {"PRO_DESAUTORIZA", "Procesos", "Autorización de descansos laborados", mEngine::Ventana},
         {"PRO_FESAUTORIZA", "Procesos", "Autorización de festivos laborados", mEngine::Ventana},
