@@ -1,6 +1,10 @@
 #include "attendance/RegistroAttendance.h"
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/PRO_AUTHORAS.h"
+#include "attendance/PRO_DESAUTORIZA.h"
+#include "attendance/PRO_HEXTRASXEMPLEADO.h"
+#include "attendance/PRO_HORASEXTRASAUT.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/PRO_CAPVACA.h"
 #include "attendance/PRO_CAPPER.h"
@@ -12,12 +16,12 @@
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
+#include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
 namespace kv::attendance {
 
-// Windows to come and their toolbar rule: PRO_AUTHORAS only while the user has a current period
-// of payroll type 1 or 2; VAC_INDICACIONES (Procesos, "Indicaciones
+// Windows to come and their toolbar rule: VAC_INDICACIONES (Procesos, "Indicaciones
 // del ciclo vacacional"), PRO_VACROLES and VAR_ROLESVAC (Catálogos, "Tabla de roles vacacionales")
 // in edition 121 only.
 void registrar(kv::Registro& r)
@@ -56,6 +60,26 @@ void registrar(kv::Registro& r)
     FaltasParciales::registraCobertura();
     r.programa(QStringLiteral("PRO_CAPPER"), [] { return new PRO_CAPPER; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de permisos"), [] { return Insta::swEmpresa != Insta::kEdicionZeltamora; });
+    // Overtime authorisation.
+    r.programa(QStringLiteral("PRO_HORASEXTRASAUT"), [] { return new PRO_HORASEXTRASAUT; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Autorización de horas extras"));
+    r.programa(QStringLiteral("PRO_HEXTRASXEMPLEADO"), [] { return new PRO_HEXTRASXEMPLEADO; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Autorización de horas extras por empleado"));
+    // The simple grid only for a user with a current period of payroll type 1 or 2.
+    r.programa(QStringLiteral("PRO_AUTHORAS"), [] { return new PRO_AUTHORAS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Autorización de horas extras por fecha"),
+               [] { return Usuario().NOMINA_IPNO(1) > 0 || Usuario().NOMINA_IPNO(2) > 0; });
+    for (int modo : {1, 2}) {
+        mEngine::Programa p;
+        p.id = modo == 1 ? QStringLiteral("PRO_DESAUTORIZA") : QStringLiteral("PRO_FESAUTORIZA");
+        p.crear = [] { return new PRO_DESAUTORIZA; };
+        p.modo = modo;
+        p.menu = kv::menu::Procesos;
+        p.titulo = modo == 1 ? QStringLiteral("Autorización de descansos laborados") : QStringLiteral("Autorización de festivos laborados");
+        p.descripcion = p.titulo;
+        r.programa(p);
+    }
+
     const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Configuración de tiempo económico"), torvex);

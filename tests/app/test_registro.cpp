@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
+#include "core/tUsuarios.h"
 #include "devices/RegistroDevices.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
@@ -109,6 +110,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         bool edicion = false; // offered in one customer edition only
         qint16 codigo = Insta::kEdicionTorvex; // that edition
         bool salvo = false; // offered in every edition but that one
+        bool periodo = false; // offered only with a current period of payroll type 1 or 2
     };
     const Caso casos[] = {
         {"VA_CATTUR", "Catálogos", "Catálogo de turnos", mEngine::Ventana},
@@ -150,6 +152,11 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
         {"VA_CATCON", "Catálogos", "Catálogo de incidencias", mEngine::Ventana},
         {"ES_REINGRESOS", "Procesos", "Movimientos de baja o reingreso", mEngine::Ventana},
+        {"PRO_HORASEXTRASAUT", "Procesos", "Autorización de horas extras", mEngine::Ventana},
+        {"PRO_HEXTRASXEMPLEADO", "Procesos", "Autorización de horas extras por empleado", mEngine::Ventana},
+        {"PRO_AUTHORAS", "Procesos", "Autorización de horas extras por fecha", mEngine::Ventana, false, 0, false, true},
+        {"PRO_DESAUTORIZA", "Procesos", "Autorización de descansos laborados", mEngine::Ventana},
+        {"PRO_FESAUTORIZA", "Procesos", "Autorización de festivos laborados", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -162,7 +169,15 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_EQ(p->titulo, QString::fromUtf8(c.titulo)) << c.id;
         EXPECT_EQ(p->apertura, c.apertura) << c.id;
         EXPECT_TRUE(bool(p->crear)) << c.id;
-        EXPECT_EQ(bool(p->visible), c.edicion) << c.id << ": rule of its own";
+        EXPECT_EQ(bool(p->visible), c.edicion || c.periodo) << c.id << ": rule of its own";
+        if (c.periodo) {
+            for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 0);
+            Usuario().SET_IPNO(3, 4);
+            EXPECT_FALSE(p->visible()) << c.id;
+            Usuario().SET_IPNO(2, 1);
+            EXPECT_TRUE(p->visible()) << c.id;
+            for (int t = 1; t <= 5; ++t) Usuario().SET_IPNO(t, 0);
+        }
         if (!c.edicion) continue;
         const qint16 antes = Insta::swEmpresa;
         Insta::swEmpresa = c.codigo;
@@ -171,6 +186,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_EQ(p->visible(), c.salvo) << c.id;
         Insta::swEmpresa = antes;
     }
+    // One window for worked rest days and holidays, told apart by its mode.
+    EXPECT_EQ(mEngine::Buscar(QStringLiteral("PRO_DESAUTORIZA"))->modo, 1);
+    EXPECT_EQ(mEngine::Buscar(QStringLiteral("PRO_FESAUTORIZA"))->modo, 2);
     QSet<QString> registrados;
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";

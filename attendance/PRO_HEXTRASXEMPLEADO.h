@@ -1,0 +1,56 @@
+#pragma once
+// Per-employee overtime authorisation: one employee's current pay period date by date, with
+// the generated and the authorised hours; the work is HorasExtrasEmpleado's.
+#include "attendance/HorasExtrasEmpleado.h"
+
+#include <QWidget>
+
+class nBarra;
+class nButton;
+class nCheck;
+class nFrame;
+class nGrid;
+class nLabel;
+class nText;
+
+class PRO_HEXTRASXEMPLEADO : public QWidget {
+    Q_OBJECT
+public:
+    explicit PRO_HEXTRASXEMPLEADO(QWidget* parent = nullptr);
+    ~PRO_HEXTRASXEMPLEADO() override;
+
+    enum Col { ColFecha = 1, ColHExtras, ColAut, ColHoras, ColUsuario, ColMotivo, ColMotClave, ColDia };
+
+    nText* ntxtEmpCve = nullptr;
+    nLabel* slblNombre = nullptr;
+    nBarra* nBarra1 = nullptr;
+    nLabel* nlblSemana = nullptr;
+    nLabel* lblCtos = nullptr;
+    nLabel* lbVigente = nullptr;
+    nLabel* lblBloqueado = nullptr;
+    nLabel* slblUsuario = nullptr;
+    nGrid* nGrid1 = nullptr;
+    nFrame* nFrame2 = nullptr;
+    nLabel* nLabel2 = nullptr;
+    nLabel* lblHoras = nullptr;
+    nButton* nAnteriorsiguiente[2] = {};
+    nCheck* nCheck3 = nullptr;
+    nCheck* nCheck5 = nullptr;
+    nButton* mButton1 = nullptr; // "Catálogo empleados"
+    nButton* mButton2 = nullptr; // "Redondear"
+    nButton* mButton5 = nullptr; // "Generar horas extras"
+    nButton* nButton1 = nullptr; // "Todos"
+    nButton* nButton2 = nullptr; // "Redondear"
+
+    // Loads an employee (the one path for the number box, the bar and the reloads).
+    void Buscar(long empleado);
+    void Refill();
+    bool Grabar();
+    HorasExtrasEmpleado& modelo() { return m_he; }
+
+private:
+    void pintar();
+    void navegar(int sentido); // -2 first, -1 previous, 1 next, 2 last
+    HorasExtrasEmpleado m_he;
+    RedondeoHE::Opciones m_redondeo;
+};
