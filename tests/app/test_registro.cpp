@@ -144,6 +144,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATPERMISOS", "Catálogos", "Catálogo de permisos de retardo", mEngine::Ventana},
         {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
+        {"PRO_INDICACIONES", "", "", mEngine::Ventana},
+        {"PRO_ANALISIS", "", "", mEngine::Ventana},
+        {"PRO_DEPTOS", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
