@@ -127,11 +127,8 @@ void PRO_INDICACIONES::nText1_Modificado(int index)
     const int t = index + 1;
     nText* caja = m_numero[size_t(t)];
     const ind::Tipo& tipo = m_tipos[size_t(t)];
-    const int n = caja->Text().toInt();
-    if (n > tipo.tope()) {
-        caja->setText(tipo.tope());
-        return; // setting the text raises the change again
-    }
+    const int n = ind::ajustar(tipo, caja->Text().toInt());
+    if (n != caja->Text().toInt()) caja->setText(n);
     const ind::Periodo* p = n > 0 ? tipo.buscar(n) : nullptr;
     auto& l = m_etiquetas[size_t(t)];
     l[1]->setCaption(p ? p->nombre : QString());
