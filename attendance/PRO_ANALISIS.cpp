@@ -56,6 +56,7 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
         m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kAnalisisCasillas[i]), 120 + 1900 * col,
                                               960 + 300 * fila, 1850});
         m_check[size_t(i)]->setProperty("Index", i);
+        m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
         connect(m_check[size_t(i)], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
     }
     // Nothing reads the box between "Permisos especiales" and "Faltas parciales".

@@ -47,6 +47,7 @@ PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
         m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kDeptosCasillas[i]), 120 + 1900 * col,
                                               560 + 300 * fila, 1850});
         m_check[size_t(i)]->setProperty("Index", i);
+        m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
         connect(m_check[size_t(i)], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
     }
     m_check[AnalisisFaltas::SinUso]->setEnabled(false);
