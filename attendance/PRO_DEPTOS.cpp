@@ -2,6 +2,7 @@
 
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
@@ -13,6 +14,7 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 using kv::attendance::AnalisisFaltas;
@@ -55,7 +57,6 @@ PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
     QList<ui::Columna> cols{{QStringLiteral("Empleado"), 60, 1}, {QStringLiteral("Nombre"), 200, 0}, {QStringLiteral("Puesto"), 120, 0}};
     for (int c = colPrimerDia; c <= kColumnas; ++c) cols.append({QString(), 21, 2});
     m_grid = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1260, 15000, 5000, cols);
-    m_grid->setAllowEdit(false);
     m_grid->setAllowInsert(false);
     m_grid->setAllowDelete(false);
     m_grid->setAllowSort(false);
@@ -65,6 +66,45 @@ PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
     m_tot->setAllowDelete(false);
     m_tot->setAllowSort(false);
     b.terminar();
+
+    // The row editors float over the edited row, one over each column; 0 and 35 mark leaving the
+    // row backward and forward.
+    m_marco = new nFrame(this);
+    m_marco->setObjectName(QStringLiteral("nFrame2"));
+    m_marco->hide();
+    int x = 1;
+    for (int i = 0; i <= kColumnas + 1; ++i) {
+        nText* t = new nText(m_marco);
+        t->setObjectName(QStringLiteral("nText2"));
+        t->setProperty("Index", i);
+        t->setBorderStyle(nText::BorderNone);
+        m_caja[size_t(i)] = t;
+        if (i == 0 || i == kColumnas + 1) {
+            t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
+            continue;
+        }
+        const int ancho = int(m_grid->ColWidth(i));
+        t->setGeometry(x, 0, ancho, 18);
+        x += ancho;
+        if (i < colPrimerDia) {
+            t->setEnabledProperty(false);
+        } else {
+            t->setMaxLength(3);
+            t->setAlignment(nText::vbCenter);
+        }
+    }
+    m_marco->resize(x + 1, 18);
+    m_grid->setFrame(QStringLiteral("nFrame2"));
+    m_grid->setFrameMoveable(true);
+    connect(m_grid, &nGrid::RowRequestEdit, this, &PRO_DEPTOS::nGrid1_RowRequestEdit);
+    connect(m_grid, &nGrid::RowEditBegin, this, &PRO_DEPTOS::nGrid1_RowEditBegin);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (!ahora) return;
+        nText* fin = m_caja[kColumnas + 1];
+        nText* inicio = m_caja[0];
+        if (ahora == fin || fin->isAncestorOf(ahora)) terminarRenglon();
+        else if (ahora == inicio || inicio->isAncestorOf(ahora)) cancelarRenglon();
+    });
 
     m_analisis = std::make_unique<AnalisisFaltas>();
     const AnalisisFaltas::Casillas inicio = AnalisisFaltas::casillasDepartamento();
@@ -104,6 +144,7 @@ void PRO_DEPTOS::FillGrid()
         const int k = c - colPrimerDia;
         m_grid->setColHeader(c, k < n ? QString::number(ini.addDays(k).day()) : QString());
         m_grid->setColMaxLength(c, 1);
+        m_caja[size_t(c)]->setEnabledProperty(k < n);
     }
     m_grid->setUpdatesEnabled(true);
     m_grid->Refresh();
@@ -168,6 +209,44 @@ void PRO_DEPTOS::nButton1_Click()
 {
     FillGrid();
     Refill();
+}
+
+void PRO_DEPTOS::nGrid1_RowRequestEdit(long& row, long&, bool&)
+{
+    for (int c = 1; c <= kColumnas; ++c) {
+        m_caja[size_t(c)]->setText(m_grid->TextMatrix(row, c));
+        m_caja[size_t(c)]->setModificado(false);
+    }
+}
+
+void PRO_DEPTOS::nGrid1_RowEditBegin(long&, bool&)
+{
+    m_caja[colPrimerDia]->setFocus(Qt::OtherFocusReason);
+}
+
+void PRO_DEPTOS::terminarRenglon()
+{
+    if (!m_grid->isRowEdit()) return;
+    const long row = m_grid->Row();
+    for (int c = 1; c <= kColumnas; ++c) {
+        if (m_caja[size_t(c)]->Text().toString() == m_grid->TextMatrix(row, c).toString()) continue;
+        m_grid->setCellModificado(row, c, true);
+        m_grid->setTextMatrix(row, c, m_caja[size_t(c)]->Text());
+    }
+    m_grid->RowEditEnd(true);
+    m_grid->surface()->setFocus(Qt::OtherFocusReason);
+    m_grid->setReDraw(true);
+}
+
+void PRO_DEPTOS::cancelarRenglon()
+{
+    if (m_cancelando) return;
+    m_cancelando = true;
+    if (m_grid->isRowEdit()) {
+        m_grid->CancelEdit(true);
+        m_grid->surface()->setFocus(Qt::OtherFocusReason);
+    }
+    m_cancelando = false;
 }
 
 void PRO_DEPTOS::closeEvent(QCloseEvent* e)

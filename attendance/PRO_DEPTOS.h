@@ -10,6 +10,7 @@
 
 class nButton;
 class nCheck;
+class nFrame;
 class nGrid;
 class nText;
 
@@ -25,6 +26,13 @@ public:
     void Refill();
     void nCheck1_Click(int index);
     void nButton1_Click();
+    // Row edits: a row's cells go into the boxes of nFrame2; leaving past the last box writes
+    // them back (in memory only), leaving before the first cancels.
+    void nGrid1_RowRequestEdit(long& row, long& col, bool& cancel);
+    void nGrid1_RowEditBegin(long& row, bool& cancel);
+    void terminarRenglon();
+    void cancelarRenglon();
+    nText* caja(int i) const { return m_caja[size_t(i)]; } // 0 .. 35
 
     kv::attendance::AnalisisFaltas::Casillas casillas() const;
 
@@ -44,5 +52,8 @@ private:
     nButton* m_actualizar;
     nGrid* m_grid;
     nGrid* m_tot;
+    nFrame* m_marco;
+    std::array<nText*, kColumnas + 2> m_caja{};
+    bool m_cancelando = false;
     std::unique_ptr<kv::attendance::AnalisisFaltas> m_analisis;
 };

@@ -274,6 +274,26 @@ TEST_P(AnalisisFaltasTest, DepartmentWindowListsTheEmployeesWithTheirCodes)
                                   QStringLiteral("5:R  F    =3")}));
     EXPECT_EQ(g->TextMatrix(1, PRO_DEPTOS::colPuesto).toString(), QStringLiteral("Operador"));
 
+    // A row edited in the boxes goes back into the grid, changed cells marked; nothing is stored.
+    w.show();
+    ASSERT_TRUE(g->RequestEdit(1));
+    EXPECT_EQ(w.caja(PRO_DEPTOS::colPrimerDia)->Text().toString(), QStringLiteral("R"));
+    EXPECT_FALSE(w.caja(PRO_DEPTOS::colEmpleado)->isEnabled());
+    EXPECT_TRUE(w.caja(PRO_DEPTOS::colPrimerDia + 6)->isEnabled());
+    EXPECT_FALSE(w.caja(PRO_DEPTOS::colPrimerDia + 7)->isEnabled()) << "a day past the range";
+    w.caja(PRO_DEPTOS::colPrimerDia + 1)->setText(QStringLiteral("X"));
+    w.terminarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(1, PRO_DEPTOS::colPrimerDia + 1).toString(), QStringLiteral("X"));
+    EXPECT_TRUE(g->CellModificado(1, PRO_DEPTOS::colPrimerDia + 1));
+    EXPECT_FALSE(g->CellModificado(1, PRO_DEPTOS::colPrimerDia));
+    ASSERT_TRUE(g->RequestEdit(2));
+    w.caja(PRO_DEPTOS::colPrimerDia)->setText(QStringLiteral("Z"));
+    w.cancelarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(2, PRO_DEPTOS::colPrimerDia).toString(), QStringLiteral("B")) << "a cancelled edit leaves the row";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 9);
+
     // 32 days are refused before the grid is touched.
     w.fecha(2)->setText(kLunes.addDays(31));
     w.Refill();
