@@ -53,8 +53,8 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
     m_actualizar = b.boton(this, {"nButton1", "Actualizar", 5200, 500, 1300, 360});
     for (int i = 0; i < AnalisisFaltas::kCasillas; ++i) {
         const int fila = i < 5 ? 0 : 1, col = i < 5 ? i : i - 5;
-        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kAnalisisCasillas[i]), 120 + 1900 * col,
-                                              960 + 300 * fila, 1850});
+        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kAnalisisCasillas[i]), 120 + 2050 * col,
+                                              960 + 300 * fila, 2000});
         m_check[size_t(i)]->setProperty("Index", i);
         m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
         connect(m_check[size_t(i)], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
@@ -64,23 +64,23 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
     m_check[AnalisisFaltas::SinUso]->hide();
     QList<ui::Columna> cols{{QString(), 36, 0}};
     for (int d = 1; d <= 31; ++d) cols.append({QString::number(d), 20, 2});
-    m_grid = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1680, 10200, 3400, cols);
+    m_grid = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1680, 10200, 3500, cols);
     m_grid->setAllowEdit(false);
     m_grid->setAllowInsert(false);
     m_grid->setAllowDelete(false);
     m_grid->setAllowSort(false);
-    m_grid->setScrollBars(0);
-    m_tot = b.rejilla(this, QStringLiteral("nGrid3"), 10380, 1680, 900, 3400, {{QStringLiteral("Tot"), 40, 1}});
+    m_grid->setScrollBars(NoScrollBars);
+    m_tot = b.rejilla(this, QStringLiteral("nGrid3"), 10380, 1680, 900, 3500, {{QStringLiteral("Tot"), 40, 1}});
     m_tot->setAllowEdit(false);
     m_tot->setAllowInsert(false);
     m_tot->setAllowDelete(false);
     m_tot->setAllowSort(false);
-    m_tot->setScrollBars(0);
+    m_tot->setScrollBars(NoScrollBars);
     m_foto = new QLabel(this);
     m_foto->setObjectName(QStringLiteral("sFoto"));
     m_foto->setGeometry(ui::px(10380), ui::px(120), ui::px(900), ui::px(1400));
     m_foto->setScaledContents(true);
-    m_barra->move(ui::px(120), ui::px(5200));
+    m_barra->move(ui::px(120), ui::px(5300));
     b.terminar();
 
     m_barra->setEnableAlta(false);
@@ -101,6 +101,9 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
     }
     m_fecha[1]->setText(ini);
     m_fecha[2]->setText(QDate::currentDate());
+    m_grid->setRows(12);
+    m_tot->setRows(13);
+    for (int m = 1; m <= 12; ++m) m_grid->setTextMatrix(m, kColMes, QString::fromLatin1(kAnalisisMeses[m - 1]));
 
     connect(m_actualizar, &nButton::Click, this, &PRO_ANALISIS::nButton1_Click);
     connect(m_barra, &nBarra::Leer, this, &PRO_ANALISIS::nBarra1_Leer);

@@ -46,8 +46,8 @@ PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
     m_actualizar = b.boton(this, {"nButton1", "Actualizar", 8000, 90, 1300, 360});
     for (int i = 0; i < AnalisisFaltas::kCasillas; ++i) {
         const int fila = i < 5 ? 0 : 1, col = i < 5 ? i : i - 5;
-        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kDeptosCasillas[i]), 120 + 1900 * col,
-                                              560 + 300 * fila, 1850});
+        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kDeptosCasillas[i]), 120 + 2050 * col,
+                                              560 + 300 * fila, 2000});
         m_check[size_t(i)]->setProperty("Index", i);
         m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
         connect(m_check[size_t(i)], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
