@@ -79,6 +79,7 @@ PRO_INDICACIONES::PRO_INDICACIONES(QWidget* parent) : QWidget(parent)
 
     connect(m_grid, &nGrid::Click, this, [this](long&) { nGrid1_Click(); });
     connect(m_grid, &nGrid::DblClick, this, [this](long&) { nGrid1_Click(); });
+    connect(m_grid, &nGrid::HelpText, this, [](QString& texto) { texto = QStringLiteral("Seleccione el número de período a procesar"); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
         for (int t = 1; t <= ind::kTipos; ++t)
             if (ahora && (ahora == m_numero[size_t(t)] || m_numero[size_t(t)]->isAncestorOf(ahora))) nText1_GotFocus(t - 1);

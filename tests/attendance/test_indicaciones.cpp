@@ -117,6 +117,10 @@ TEST_P(Indicaciones, RowsOfTheTypesInUseAndThePickedPeriod)
         EXPECT_EQ(g->CellModificado(r, PRO_INDICACIONES::colNumero), actual) << r;
     }
 
+    QString ayuda;
+    emit g->HelpText(ayuda); // what the grid writes to the help bar when it takes the focus
+    EXPECT_EQ(ayuda, QStringLiteral("Seleccione el número de período a procesar"));
+
     w.numero(1)->setText(45);
     w.nText1_Modificado(0);
     EXPECT_EQ(w.numero(1)->Text().toInt(), 26) << "held to the last period";
