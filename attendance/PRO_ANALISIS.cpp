@@ -22,14 +22,6 @@ using kv::attendance::AnalisisFaltas;
 
 namespace {
 const char* const kAnalisisMeses[] = {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"};
-const char* const kAnalisisCasillas[] = {"Vacaciones", "Permisos",         "Incapacidades", "Sanciones", "Retardos",
-                                         "Faltas",     "Permisos especiales", "",            "Faltas parciales"};
-
-QDate analisisFechaDe(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d : QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
-}
 } // namespace
 
 PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
@@ -53,7 +45,7 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
     m_actualizar = b.boton(this, {"nButton1", "Actualizar", 5200, 500, 1300, 360});
     for (int i = 0; i < AnalisisFaltas::kCasillas; ++i) {
         const int fila = i < 5 ? 0 : 1, col = i < 5 ? i : i - 5;
-        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kAnalisisCasillas[i]), 120 + 2050 * col,
+        m_check[size_t(i)] = b.casilla(this, {"nCheck1", AnalisisFaltas::titulo(i), 120 + 2050 * col,
                                               960 + 300 * fila, 2000});
         m_check[size_t(i)]->setProperty("Index", i);
         m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
@@ -125,7 +117,7 @@ AnalisisFaltas::Casillas PRO_ANALISIS::casillas() const
 
 void PRO_ANALISIS::FillFaltas()
 {
-    const QDate ini = analisisFechaDe(m_fecha[1]->Text()), fin = analisisFechaDe(m_fecha[2]->Text());
+    const QDate ini = AnalisisFaltas::fecha(m_fecha[1]->Text()), fin = AnalisisFaltas::fecha(m_fecha[2]->Text());
     if (ini.isValid() && fin.isValid() && ini > fin) {
         kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation);
         return;
@@ -186,7 +178,7 @@ void PRO_ANALISIS::nButton1_Click()
 
 void PRO_ANALISIS::closeEvent(QCloseEvent* e)
 {
-    const QDate ini = analisisFechaDe(m_fecha[1]->Text());
+    const QDate ini = AnalisisFaltas::fecha(m_fecha[1]->Text());
     if (ini.isValid()) RutinasAsistencia::RegisterPut(QStringLiteral("PRO_ANAFI"), ini.toString(QStringLiteral("ddMMyyyy")));
     RutinasAsistencia::RegisterPut(QStringLiteral("PRO_ANATRA"), m_empleado->Text().toString());
     e->accept();

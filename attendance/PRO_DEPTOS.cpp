@@ -19,17 +19,6 @@
 
 using kv::attendance::AnalisisFaltas;
 
-namespace {
-const char* const kDeptosCasillas[] = {"Vacaciones", "Permisos",         "Incapacidades", "Sanciones", "Retardos",
-                                       "Faltas",     "Permisos especiales", "",            "Faltas parciales"};
-
-QDate deptosFechaDe(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d : QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
-}
-} // namespace
-
 PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PRO_DEPTOS"));
@@ -46,7 +35,7 @@ PRO_DEPTOS::PRO_DEPTOS(QWidget* parent) : QWidget(parent)
     m_actualizar = b.boton(this, {"nButton1", "Actualizar", 8000, 90, 1300, 360});
     for (int i = 0; i < AnalisisFaltas::kCasillas; ++i) {
         const int fila = i < 5 ? 0 : 1, col = i < 5 ? i : i - 5;
-        m_check[size_t(i)] = b.casilla(this, {"nCheck1", QString::fromUtf8(kDeptosCasillas[i]), 120 + 2050 * col,
+        m_check[size_t(i)] = b.casilla(this, {"nCheck1", AnalisisFaltas::titulo(i), 120 + 2050 * col,
                                               560 + 300 * fila, 2000});
         m_check[size_t(i)]->setProperty("Index", i);
         m_check[size_t(i)]->setAdoMantenerDato(true); // a choice of the user, not a field of the employee
@@ -137,7 +126,7 @@ AnalisisFaltas::Casillas PRO_DEPTOS::casillas() const
 
 void PRO_DEPTOS::FillGrid()
 {
-    const QDate ini = deptosFechaDe(m_fecha[1]->Text()), fin = deptosFechaDe(m_fecha[2]->Text());
+    const QDate ini = AnalisisFaltas::fecha(m_fecha[1]->Text()), fin = AnalisisFaltas::fecha(m_fecha[2]->Text());
     const qint64 n = ini.isValid() && fin.isValid() ? ini.daysTo(fin) + 1 : 0;
     m_grid->setUpdatesEnabled(false);
     for (int c = colPrimerDia; c <= kColumnas; ++c) {
@@ -152,7 +141,7 @@ void PRO_DEPTOS::FillGrid()
 
 void PRO_DEPTOS::Refill()
 {
-    const QDate ini = deptosFechaDe(m_fecha[1]->Text()), fin = deptosFechaDe(m_fecha[2]->Text());
+    const QDate ini = AnalisisFaltas::fecha(m_fecha[1]->Text()), fin = AnalisisFaltas::fecha(m_fecha[2]->Text());
     if (!ini.isValid() || !fin.isValid()) return;
     if (ini > fin) {
         kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation);
@@ -252,7 +241,7 @@ void PRO_DEPTOS::cancelarRenglon()
 void PRO_DEPTOS::closeEvent(QCloseEvent* e)
 {
     // The employee analysis starts from this first day next time.
-    const QDate ini = deptosFechaDe(m_fecha[1]->Text());
+    const QDate ini = AnalisisFaltas::fecha(m_fecha[1]->Text());
     if (ini.isValid()) RutinasAsistencia::RegisterPut(QStringLiteral("PRO_ANAFI"), ini.toString(QStringLiteral("ddMMyyyy")));
     e->accept();
     mEngine::Terminar(this);
