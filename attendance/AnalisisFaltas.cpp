@@ -35,6 +35,19 @@ AnalisisFaltas::Casillas AnalisisFaltas::casillasDepartamento()
     return c;
 }
 
+QDate AnalisisFaltas::fecha(const QVariant& caja)
+{
+    const QDate d = caja.toDate();
+    return d.isValid() ? d : QDate::fromString(caja.toString(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString AnalisisFaltas::titulo(int casilla)
+{
+    static const char* const kTitulos[kCasillas] = {"Vacaciones", "Permisos", "Incapacidades", "Sanciones", "Retardos",
+                                                    "Faltas", "Permisos especiales", "", "Faltas parciales"};
+    return casilla >= 0 && casilla < kCasillas ? QString::fromUtf8(kTitulos[casilla]) : QString();
+}
+
 bool AnalisisFaltas::algunaMarcada(const Casillas& c)
 {
     for (int i = 0; i <= PermisosEspeciales; ++i)

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // The employee window starts with "Faltas" alone; the department window with every box.
     static Casillas casillasEmpleado();
     static Casillas casillasDepartamento();
+    // The date a date box holds ("dd/mm/yyyy" text or a date); invalid when none.
+    static QDate fecha(const QVariant& caja);
+    // The box's caption ("" for the unused one).
+    static QString titulo(int casilla);
     // Whether one of the first seven boxes is ticked (one always stays ticked).
     static bool algunaMarcada(const Casillas& c);
 

@@ -13,6 +13,9 @@
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "attendance/PRO_CAPAUS.h"
 #include "attendance/PRO_ERRORES.h"
+#include "attendance/PRO_ANALISIS.h"
+#include "attendance/PRO_DEPTOS.h"
+#include "attendance/PRO_INDICACIONES.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
@@ -87,6 +90,11 @@ void registrar(kv::Registro& r)
                QStringLiteral("Saldos anuales"), torvex);
     r.programa(QStringLiteral("ES_TORVEX_SALDOSACUMULA"), [] { return new ES_TORVEX_SALDOSACUMULA; }, mEngine::Ventana,
                kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
+
+    // The user's current periods and the attendance analysis grids.
+    r.programa(QStringLiteral("PRO_INDICACIONES"), [] { return new PRO_INDICACIONES; });
+    r.programa(QStringLiteral("PRO_ANALISIS"), [] { return new PRO_ANALISIS; });
+    r.programa(QStringLiteral("PRO_DEPTOS"), [] { return new PRO_DEPTOS; });
 }
 
 } // namespace kv::attendance

@@ -157,6 +157,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_AUTHORAS", "Procesos", "Autorización de horas extras por fecha", mEngine::Ventana, false, 0, false, true},
         {"PRO_DESAUTORIZA", "Procesos", "Autorización de descansos laborados", mEngine::Ventana},
         {"PRO_FESAUTORIZA", "Procesos", "Autorización de festivos laborados", mEngine::Ventana},
+        {"PRO_INDICACIONES", "", "", mEngine::Ventana},
+        {"PRO_ANALISIS", "", "", mEngine::Ventana},
+        {"PRO_DEPTOS", "", "", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

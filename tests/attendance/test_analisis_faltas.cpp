@@ -2,6 +2,16 @@
 // with a late arrival, absences, a vacation with a partial absence, a holiday and rest days.
 #include "HorasFixture.h"
 #include "attendance/AnalisisFaltas.h"
+#include "attendance/PRO_ANALISIS.h"
+#include "attendance/PRO_DEPTOS.h"
+#include "controls/nBarra.h"
+#include "controls/NewModule.h"
+#include "controls/nCheck.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/Insta.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "engine/cParametrosMotor.h"
 
@@ -17,6 +27,7 @@ protected:
     {
         kvtest::HorasTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        NewModule::shared().gCnn = &cnn(); // the record bar reads through it
         cParametrosMotor p;
         p.TURNO_POR = QStringLiteral("E");
         cParametrosMotor::fijar(p);
@@ -44,6 +55,7 @@ protected:
     void TearDown() override
     {
         cParametrosMotor::olvidar();
+        NewModule::shared().gCnn = nullptr;
         kvtest::HorasTest::TearDown();
     }
     void dia(long e, const QDate& d, const QString& cols, const QString& vals)
@@ -179,6 +191,129 @@ TEST_P(AnalisisFaltasTest, DepartmentListHoldsTheUsersEmployeesStillEmployedInTh
     const kv::FiltroEmpleados::Derechos supervisor(QStringLiteral("NTRAB <> 2"));
     EXPECT_EQ(numeros(AF::empleadosDepartamento(1, 1, kLunes, supervisor, &ok)), (QList<long>{1, 3, 4, 5}));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << "left out without a message";
+}
+
+TEST_P(AnalisisFaltasTest, EmployeeWindowFillsTheYearGridAndKeepsItsRangeAndEmployee)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_ANAFI"), QStringLiteral("05012026"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_ANATRA"), QStringLiteral("3"));
+    auto* w = new PRO_ANALISIS;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    EXPECT_EQ(w->fecha(1)->Text().toDate(), kLunes);
+    EXPECT_EQ(w->fecha(2)->Text().toDate(), QDate::currentDate());
+    ASSERT_EQ(w->barra()->Registro(), 3) << "starts on the last employee shown";
+    EXPECT_TRUE(w->baja()->isVisibleTo(w));
+    for (int i = 0; i < AF::kCasillas; ++i) EXPECT_EQ(w->casilla(i)->Value(), i == AF::Faltas) << i;
+
+    w->barra()->setRegistro(1);
+    EXPECT_FALSE(w->baja()->isVisibleTo(w));
+    EXPECT_EQ(w->nombre()->Caption(), QStringLiteral("PEREZ LOPEZ JUAN1"));
+    w->fecha(2)->setText(kLunes.addDays(6));
+    w->nButton1_Click();
+    nGrid* g = w->grid();
+    EXPECT_EQ(g->Rows(), 12);
+    EXPECT_EQ(g->TextMatrix(1, PRO_ANALISIS::kColMes).toString(), QStringLiteral("ENE"));
+    EXPECT_EQ(g->TextMatrix(12, PRO_ANALISIS::kColMes).toString(), QStringLiteral("DIC"));
+    QStringList enero;
+    for (int d = 5; d <= 11; ++d) enero << g->TextMatrix(1, PRO_ANALISIS::colDia(d)).toString();
+    EXPECT_EQ(enero.join(QLatin1Char(',')), QStringLiteral(",F,,,F,,"));
+    EXPECT_EQ(w->totales()->TextMatrix(1, 1).toInt(), 2);
+    EXPECT_EQ(w->totales()->TextMatrix(13, 1).toInt(), 2);
+
+    // The only ticked kind cannot be unticked; a second one adds its marks.
+    w->casilla(AF::Faltas)->setValue(false);
+    w->nCheck1_Click(AF::Faltas);
+    EXPECT_TRUE(w->casilla(AF::Faltas)->Value());
+    w->casilla(AF::Retardos)->setValue(true);
+    w->nCheck1_Click(AF::Retardos);
+    EXPECT_EQ(g->TextMatrix(1, PRO_ANALISIS::colDia(5)).toString(), QStringLiteral("R"));
+    EXPECT_EQ(w->totales()->TextMatrix(13, 1).toInt(), 3);
+
+    // A reversed range is refused and leaves the grids as they were.
+    w->fecha(1)->setText(kLunes.addDays(7));
+    w->nButton1_Click();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique.")});
+    EXPECT_EQ(w->totales()->TextMatrix(13, 1).toInt(), 3);
+
+    w->fecha(1)->setText(kLunes.addDays(1));
+    w->close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_ANAFI")), QStringLiteral("06012026"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_ANATRA")), QStringLiteral("1"));
+}
+
+TEST_P(AnalisisFaltasTest, DepartmentWindowListsTheEmployeesWithTheirCodes)
+{
+    PRO_DEPTOS w;
+    nGrid* g = w.grid();
+    EXPECT_EQ(g->Rows(), 0) << "empty until a department is typed";
+    // Ten days: the headers of the days past the range are blank; across a month end the day
+    // numbers follow on.
+    w.fecha(1)->setText(QDate(2025, 12, 30));
+    w.fecha(2)->setText(QDate(2026, 1, 8));
+    w.FillGrid();
+    QStringList cab;
+    for (int c = PRO_DEPTOS::colPrimerDia; c <= PRO_DEPTOS::kColumnas; ++c) cab << g->ColHeader(c);
+    EXPECT_EQ(cab.mid(0, 11).join(QLatin1Char(',')), QStringLiteral("30,31,1,2,3,4,5,6,7,8,"));
+    EXPECT_TRUE(cab.mid(10).join(QString()).isEmpty());
+
+    w.fecha(1)->setText(kLunes);
+    w.fecha(2)->setText(kLunes.addDays(6));
+    w.departamento()->setText(QStringLiteral("01 01"));
+    w.nButton1_Click();
+    ASSERT_EQ(g->Rows(), 5);
+    EXPECT_EQ(w.totales()->Rows(), 5);
+    QStringList filas;
+    for (long r = 1; r <= g->Rows(); ++r) {
+        QStringList dias;
+        for (int c = PRO_DEPTOS::colPrimerDia; c < PRO_DEPTOS::colPrimerDia + 7; ++c) dias << g->TextMatrix(r, c).toString();
+        filas << g->TextMatrix(r, PRO_DEPTOS::colEmpleado).toString() + QLatin1Char(':') + dias.join(QLatin1Char(' ')) + QLatin1Char('=')
+                     + w.totales()->TextMatrix(r, 1).toString();
+    }
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1:R F F D F D D=5"), QStringLiteral("2:B B F D F D D=2"),
+                                  QStringLiteral("3:R F F B B B B=4"), QStringLiteral("4:  F D F F F=4"),
+                                  QStringLiteral("5:R  F    =3")}));
+    EXPECT_EQ(g->TextMatrix(1, PRO_DEPTOS::colPuesto).toString(), QStringLiteral("Operador"));
+
+    // A row edited in the boxes goes back into the grid, changed cells marked; nothing is stored.
+    w.show();
+    ASSERT_TRUE(g->RequestEdit(1));
+    EXPECT_EQ(w.caja(PRO_DEPTOS::colPrimerDia)->Text().toString(), QStringLiteral("R"));
+    EXPECT_FALSE(w.caja(PRO_DEPTOS::colEmpleado)->isEnabled());
+    EXPECT_TRUE(w.caja(PRO_DEPTOS::colPrimerDia + 6)->isEnabled());
+    EXPECT_FALSE(w.caja(PRO_DEPTOS::colPrimerDia + 7)->isEnabled()) << "a day past the range";
+    w.caja(PRO_DEPTOS::colPrimerDia + 1)->setText(QStringLiteral("X"));
+    w.terminarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(1, PRO_DEPTOS::colPrimerDia + 1).toString(), QStringLiteral("X"));
+    EXPECT_TRUE(g->CellModificado(1, PRO_DEPTOS::colPrimerDia + 1));
+    EXPECT_FALSE(g->CellModificado(1, PRO_DEPTOS::colPrimerDia));
+    ASSERT_TRUE(g->RequestEdit(2));
+    w.caja(PRO_DEPTOS::colPrimerDia)->setText(QStringLiteral("Z"));
+    w.cancelarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(2, PRO_DEPTOS::colPrimerDia).toString(), QStringLiteral("B")) << "a cancelled edit leaves the row";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 9);
+
+    // 32 days are refused before the grid is touched.
+    w.fecha(2)->setText(kLunes.addDays(31));
+    w.Refill();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El periodo no puede ser mayor a 31 días.")});
+    EXPECT_EQ(g->Rows(), 5);
+}
+
+TEST_P(AnalisisFaltasTest, DepartmentListGrowsByTwentyRowsAndKeepsEachTotalApart)
+{
+    for (long e = 10; e < 50; ++e) empleado(e, QStringLiteral("NDIASDESC='NNNNNSS';MOVTOS='A010125'"));
+    PRO_DEPTOS w;
+    w.fecha(1)->setText(kLunes);
+    w.fecha(2)->setText(kLunes.addDays(6));
+    w.casilla(AF::Vacaciones)->setValue(false);
+    w.departamento()->setText(QStringLiteral("01 01"));
+    w.Refill();
+    ASSERT_EQ(w.grid()->Rows(), 45);
+    EXPECT_EQ(w.grid()->TextMatrix(45, PRO_DEPTOS::colEmpleado).toInt(), 49);
+    EXPECT_EQ(w.totales()->TextMatrix(1, 1).toInt(), 4) << "employee 1 without the vacation";
+    EXPECT_EQ(w.totales()->TextMatrix(45, 1).toInt(), 4) << "four unpunched working days";
 }
 
 KV_DB_TEST_SUITE(AnalisisFaltasTest);
