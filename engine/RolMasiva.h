@@ -25,6 +25,8 @@ struct Empleado {
     int rol = 0;
     int ccto = 0;
     int dep = 0;
+    int turno = 0;  // NTURNO
+    int puesto = 0; // NPUESTO_NO
 };
 
 // Active employees that meet the filters, within the user's rights (the session user's unless
