@@ -144,12 +144,12 @@ bool Proceso::dia(int modo, const Empleado& e, const QDate& d, const Opciones& o
             punchCambia = valor != fila.punch[k];
         }
         if (insertar) {
-            for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE"}) m.Add(QString::fromLatin1(c), 0);
+            for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE"}) m.Add(QString::fromLatin1(c), QVariant(0));
             for (int j = 0; j < 3; ++j) m.Add(QString::fromLatin1(kComidas[j]), op.comedor && j == comida ? 1 : 0);
             comidaCambia = op.comedor;
             for (const char* c : {"Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp", "Reg_Descanso",
                                   "Reg_PagVac", "Reg_MinPer", "Reg_IniPer", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
-                m.Add(QString::fromLatin1(c), 0);
+                m.Add(QString::fromLatin1(c), QVariant(0));
             const bool deTodos = modo == Todos;
             m.Add(QStringLiteral("REG_MODIFICADO"), deTodos ? m_ahora : QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
             m.Add(QStringLiteral("REG_USUARIO"), deTodos ? qlonglong(Usuario().USER_ID) : 0);
@@ -157,8 +157,8 @@ bool Proceso::dia(int modo, const Empleado& e, const QDate& d, const Opciones& o
             m.Add(QString::fromLatin1(kComidas[comida]), 1);
             comidaCambia = true;
         }
-        m.Add(QStringLiteral("REG_MOTCVE"), 0);
-        m.Add(QStringLiteral("Reg_EsFestivo"), 0);
+        m.Add(QStringLiteral("REG_MOTCVE"), QVariant(0));
+        m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
     } else {
         // An existing row changes in place: only the kind's column (and the canteen mark).
         const bool escribe = !corrido && (modo == SoloChecaron || fila.marcas == 0) && (op.reemplazar || fila.punch[k] == 0);

@@ -49,10 +49,10 @@ bool Proceso::BorraRelojMovs(long empleado, const QDate& fecha)
     QList<int> tipos;
     for (int k = 0; k < 4; ++k) {
         if (rs.toLong(QString::fromLatin1(kTraPunches[k])) <= 0) continue;
-        m.Add(QString::fromLatin1(kTraPunches[k]), 0);
+        m.Add(QString::fromLatin1(kTraPunches[k]), QVariant(0));
         tipos << 11 + k;
     }
-    for (const char* c : {"REG_COM1", "REG_COM2", "REG_COM3"}) m.Add(QString::fromLatin1(c), 0);
+    for (const char* c : {"REG_COM1", "REG_COM2", "REG_COM3"}) m.Add(QString::fromLatin1(c), QVariant(0));
     const QDateTime ahora = QDateTime::currentDateTime();
     m.Add(QStringLiteral("REG_MODIFICADO"), ahora, true, tSqlMake::DateTime);
     m.Add(QStringLiteral("REG_USUARIO"), qlonglong(Usuario().USER_ID));
@@ -87,7 +87,7 @@ bool Proceso::copiar(const CapturaMasiva::Empleado& e, const Opciones& op, bool&
                           "REG_COM2", "REG_COM3", "REG_USUARIO"})
         m.Add(QString::fromLatin1(c), src.toLong(QString::fromLatin1(c)));
     for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE", "REG_MOTCVE", "Reg_PagarIncapacidad", "Reg_HEMotivo", "Reg_EsFestivo"})
-        m.Add(QString::fromLatin1(c), 0);
+        m.Add(QString::fromLatin1(c), QVariant(0));
     // A target row that exists keeps its absence marks and permit minutes.
     for (const char* c : kTraMarcas) m.Add(QString::fromLatin1(c), QVariant(0), false);
     for (const char* c : {"Reg_MinPer", "Reg_IniPer"}) m.Add(QString::fromLatin1(c), QVariant(src.toLong(QString::fromLatin1(c))), false);
@@ -141,7 +141,7 @@ bool Proceso::generarDia(const CapturaMasiva::Empleado& e, const Opciones& op, b
     m.Add(QStringLiteral("REG_ENTRADA2"), v[3]);
     for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_COM1", "REG_COM2", "REG_COM3", "REG_CIMPORTE", "REG_USUARIO", "REG_MOTCVE",
                           "Reg_EsFestivo"})
-        m.Add(QString::fromLatin1(c), 0);
+        m.Add(QString::fromLatin1(c), QVariant(0));
     for (const char* c : kTraMarcas) m.Add(QString::fromLatin1(c), QVariant(0), false);
     for (const char* c : {"Reg_MinPer", "Reg_IniPer", "Reg_HEMotivo", "Reg_PagarIncapacidad"}) m.Add(QString::fromLatin1(c), QVariant(0), false);
     m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);

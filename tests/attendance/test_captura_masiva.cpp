@@ -1,7 +1,7 @@
 // Mass capture of movements: the three routines (replace, source of the hour, lunch-free days,
 // canteen) as tables of cases, the shift a day row gets, the list, and an employee that fails
 // half-way or a run cancelled between employees.
-#include "HorasFixture.h"
+#include "test_captura_masiva_fixture.h"
 
 #include "attendance/CapturaMasiva.h"
 #include "attendance/PRO_CAPASISTENCIA.h"
@@ -17,84 +17,12 @@
 namespace cmtest {
 
 using namespace CapturaMasiva;
+using kvtest::CmAud;
 
 const QDate cmLunes(2024, 5, 20);
 
-struct CmAud {
-    int tipo;
-    long hora;
-    double importe;
-    bool operator==(const CmAud& o) const { return tipo == o.tipo && hora == o.hora && importe == o.importe; }
-};
-std::ostream& operator<<(std::ostream& os, const CmAud& a) { return os << "{" << a.tipo << "," << a.hora << "," << a.importe << "}"; }
-
-class CapturaMasivaTest : public kvtest::HorasTest {
+class CapturaMasivaTest : public kvtest::MovimientosTest {
 protected:
-    void SetUp() override
-    {
-        HorasTest::SetUp();
-        if (IsSkipped()) return;
-        Usuario().USER_ID = 7;
-        // Shift 1 with a lunch every day; shift 2 straight through (no lunch).
-        turno(1, "800|1700|1300|1400");
-        turno(2, "800|1600|0|0");
-    }
-    void TearDown() override
-    {
-        Usuario().USER_ID = 0;
-        if (!IsSkipped()) {
-            ConfigEmpresa().Grabar(QStringLiteral("TURNO_POR"), QString());
-            ConfigEmpresa().Leer(true);
-        }
-        cParametrosMotor::olvidar();
-        HorasTest::TearDown();
-    }
-    void turno(int clave, const QString& h)
-    {
-        QString dias;
-        for (int i = 0; i < 7; ++i) dias += QStringLiteral(",'") + h + QLatin1Char('\'');
-        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                            "VALUES (%1,'T%1',0")
-                 .arg(clave)
-             + dias + QLatin1Char(')'));
-    }
-    // A day row; cols "COL=value;COL=value".
-    void dia(long emp, const QDate& d, const QString& cols)
-    {
-        QStringList c{QStringLiteral("REG_FCH"), QStringLiteral("REG_EMPCVE"), QStringLiteral("REG_TURNO")};
-        QStringList v{QStringLiteral("'") + d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00'"), QString::number(emp), QStringLiteral("1")};
-        for (const QString& p : cols.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const int i = int(p.indexOf(QLatin1Char('=')));
-            const int j = int(c.indexOf(p.left(i)));
-            if (j >= 0) v[j] = p.mid(i + 1);
-            else {
-                c << p.left(i);
-                v << p.mid(i + 1);
-            }
-        }
-        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (") + c.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-             + v.join(QLatin1Char(',')) + QLatin1Char(')'));
-    }
-    // The named columns of a day row ("-" when there is no row).
-    QString fila(long emp, const QDate& d, const QString& cols)
-    {
-        nRecordset rs = cnn().open(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?"),
-                                   {qlonglong(emp), d});
-        if (rs.eof()) return QStringLiteral("-");
-        QStringList out;
-        for (int i = 0; i < rs.fieldCount(); ++i) out << QString::number(rs.value(i).toDouble());
-        return out.join(QLatin1Char(' '));
-    }
-    QList<CmAud> auditoria(long emp)
-    {
-        QList<CmAud> out;
-        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = ? ORDER BY Aud_FechaProc, Aud_Fecha, Aud_TipoMov"),
-                                   {qlonglong(emp)});
-        for (; !rs.eof(); rs.moveNext())
-            out << CmAud{int(rs.toLong(QStringLiteral("Aud_TipoMov"))), long(rs.toLong(QStringLiteral("Aud_Hora"))),
-                         rs.toDouble(QStringLiteral("Aud_Importe"))};
-        return out;
-    }
     QList<Empleado> uno(long emp, int turnoEmp = 1) { return {{emp, QStringLiteral("E"), turnoEmp, 1, 1, 0}}; }
 };
 
@@ -173,7 +101,7 @@ TEST_P(CapturaMasivaTest, RoutinesAsTableOfCases)
         Proceso p;
         const Resultado r = p.procesar(c.modo, uno(emp, c.turnoEmp), op);
         EXPECT_TRUE(r.ok) << c.nombre;
-        EXPECT_EQ(fila(emp, cmLunes, cols).toStdString(), c.despues) << c.nombre;
+        EXPECT_EQ(fila(emp, cmLunes, cols), c.despues) << c.nombre;
         EXPECT_EQ(auditoria(emp), c.aud) << c.nombre;
     }
     EXPECT_EQ(boxes().prompts(), QStringList());
@@ -193,9 +121,9 @@ TEST_P(CapturaMasivaTest, NewAndKeptColumns)
     QList<Empleado> lista{{1, QStringLiteral("A"), 1, 3, 4, 0}, {2, QStringLiteral("B"), 1, 3, 4, 0}};
     Proceso().procesar(SoloNoChecaron, lista, op);
     const QString c = QStringLiteral("REG_TURNO, REG_CCTO, REG_DEPTO, REG_ENTRADA1, REG_CIMPORTE, REG_HEHORAS, REG_HESUPCVE, REG_USUARIO, REG_COM2");
-    EXPECT_EQ(fila(1, cmLunes, c), QStringLiteral("1 3 4 8002 0 0 0 0 0"));
-    EXPECT_EQ(fila(1, cmLunes.addDays(1), c), QStringLiteral("1 3 4 8002 0 0 0 0 0"));
-    EXPECT_EQ(fila(2, cmLunes, c), QStringLiteral("1 3 4 8002 35.5 2 4 9 1"));
+    EXPECT_EQ(fila(1, cmLunes, c), "1 3 4 8002 0 0 0 0 0");
+    EXPECT_EQ(fila(1, cmLunes.addDays(1), c), "1 3 4 8002 0 0 0 0 0");
+    EXPECT_EQ(fila(2, cmLunes, c), "1 3 4 8002 35.5 2 4 9 1");
     nRecordset rs = cnn().open(QStringLiteral("SELECT REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?"), {cmLunes});
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAENT")), cmLunes);
@@ -203,7 +131,7 @@ TEST_P(CapturaMasivaTest, NewAndKeptColumns)
     // All employees: a new row carries the user who ran it.
     empleado(3, QStringLiteral("NTURNO=1"));
     Proceso().procesar(Todos, {{3, QStringLiteral("C"), 1, 1, 1, 0}}, op);
-    EXPECT_EQ(fila(3, cmLunes, QStringLiteral("REG_USUARIO")), QStringLiteral("7"));
+    EXPECT_EQ(fila(3, cmLunes, QStringLiteral("REG_USUARIO")), "7");
     // Two days of one kind: two audit rows, both kept under their key.
     EXPECT_EQ(auditoria(3).size(), 2);
 }
@@ -230,7 +158,7 @@ TEST_P(CapturaMasivaTest, ShiftByCostCentreIsTheRealOne)
     op.hora = 1700;
     op.tipo = Salida;
     Proceso().procesar(SoloNoChecaron, lista, op);
-    EXPECT_EQ(fila(1, cmLunes, QStringLiteral("REG_TURNO, REG_SALIDA2")), QStringLiteral("5 17002"));
+    EXPECT_EQ(fila(1, cmLunes, QStringLiteral("REG_TURNO, REG_SALIDA2")), "5 17002");
 }
 
 // Employees without a shift are reported until the user asks to stop; the selection keeps to
@@ -330,7 +258,7 @@ TEST_P(CapturaMasivaTest, WindowChecksBeforeRunning)
     boxes().queue(kv::vbYes);
     EXPECT_TRUE(w.Generar());
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("¿Generar movimientos?")});
-    EXPECT_EQ(fila(123, cmLunes, QStringLiteral("REG_ENTRADA1")), QStringLiteral("8152"));
+    EXPECT_EQ(fila(123, cmLunes, QStringLiteral("REG_ENTRADA1")), "8152");
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 9")), 1);
 }
 
