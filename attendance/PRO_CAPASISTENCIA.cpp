@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
 
 #include <QApplication>
@@ -114,10 +115,11 @@ PRO_CAPASISTENCIA::PRO_CAPASISTENCIA(QWidget* parent) : QDialog(parent)
     });
     connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
 
-    avisoSinTurno = [](long ntrab) {
-        kv::MsgBox(QStringLiteral("El empleado ") + QString::number(ntrab) + QStringLiteral(" no tiene turno asignado y será ignorado"),
-                   kv::vbExclamation);
-        return true;
+    avisoSinTurno = [this](long ntrab) {
+        RutinasAsistencia::SendErrMsg(QStringLiteral("El empleado ") + QString::number(ntrab)
+                                          + QStringLiteral(" no tiene turno asignado y será ignorado"),
+                                      m_modoAviso);
+        return m_modoAviso == 1;
     };
 
     auto* izquierda = new QVBoxLayout;
@@ -159,6 +161,7 @@ void PRO_CAPASISTENCIA::FillGrid()
     QString* campos[] = {&f.nomina, &f.ccto, &f.depto, &f.empleado, &f.clase, &f.turno, &f.puesto};
     for (int i = 0; i < 7; ++i) *campos[i] = stxt[i]->Text().toString();
     bool ok = false;
+    m_modoAviso = 1; // each filling reports again until the user silences it
     const QList<CapturaMasiva::Empleado> lista = CapturaMasiva::FillGrid(f, avisoSinTurno, kv::FiltroEmpleados::Derechos::sesion(), &ok);
     if (!ok) return;
     for (int i = 0; i < 7; ++i) stxt[i]->setText(*campos[i]);

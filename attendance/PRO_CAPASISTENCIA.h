@@ -54,4 +54,5 @@ private:
     QList<CapturaMasiva::Empleado> m_lista;
     bool m_corriendo = false;
     bool m_cancelar = false;
+    int m_modoAviso = 1;
 };

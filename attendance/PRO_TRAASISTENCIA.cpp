@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
 
 #include <QApplication>
@@ -143,10 +144,12 @@ void PRO_TRAASISTENCIA::FillGrid()
     QString* campos[] = {&f.nomina, &f.ccto, &f.depto, &f.empleado, &f.clase, &f.turno, &f.puesto};
     for (int i = 0; i < 7; ++i) *campos[i] = stxt[i]->Text().toString();
     bool ok = false;
-    const auto aviso = [](long ntrab) {
-        kv::MsgBox(QStringLiteral("El empleado ") + QString::number(ntrab) + QStringLiteral(" no tiene turno asignado y será ignorado"),
-                   kv::vbExclamation);
-        return true;
+    int modo = 1;
+    const auto aviso = [&modo](long ntrab) {
+        RutinasAsistencia::SendErrMsg(QStringLiteral("El empleado ") + QString::number(ntrab)
+                                          + QStringLiteral(" no tiene turno asignado y será ignorado"),
+                                      modo);
+        return modo == 1;
     };
     const QList<CapturaMasiva::Empleado> lista = CapturaMasiva::FillGrid(f, aviso, kv::FiltroEmpleados::Derechos::sesion(), &ok);
     if (!ok) return;

@@ -262,6 +262,22 @@ TEST_P(CapturaMasivaTest, WindowChecksBeforeRunning)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE TIPO = 9")), 1);
 }
 
+// The window's notice of an employee without a shift: ticking "No volver a mostrar este
+// mensaje" silences the rest of that filling only.
+TEST_P(CapturaMasivaTest, WindowNoticeSilencedForOneFilling)
+{
+    for (long e : {1L, 2L, 3L}) empleado(e, QStringLiteral("NTURNO=0"));
+    PRO_CAPASISTENCIA w;
+    boxes().queue(kv::vbNoMostrar);
+    w.nButton1[0]->Click();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El empleado 1 no tiene turno asignado y será ignorado")});
+    EXPECT_TRUE(w.lista().isEmpty());
+    EXPECT_FALSE(w.nButton1[1]->isEnabled());
+    boxes().clear();
+    w.nButton1[0]->Click();
+    EXPECT_EQ(boxes().prompts().size(), 3) << "a new filling reports again";
+}
+
 KV_DB_TEST_SUITE(CapturaMasivaTest);
 
 } // namespace cmtest
