@@ -1,6 +1,7 @@
 #include "attendance/RegistroAttendance.h"
 
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
+#include "attendance/PRO_BORRADOSMASIVOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
@@ -41,6 +42,10 @@ void registrar(kv::Registro& r)
                QStringLiteral("Saldos anuales"), torvex);
     r.programa(QStringLiteral("ES_TORVEX_SALDOSACUMULA"), [] { return new ES_TORVEX_SALDOSACUMULA; }, mEngine::Ventana,
                kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
+
+    // Mass deletion of movements: modal, outside the history.
+    r.programa(QStringLiteral("PRO_BORRADOSMASIVOS"), [] { return new PRO_BORRADOSMASIVOS; }, mEngine::Modal, kv::menu::Procesos,
+               QStringLiteral("Borrado masivos de movimientos."));
 }
 
 } // namespace kv::attendance

@@ -144,6 +144,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATPERMISOS", "Catálogos", "Catálogo de permisos de retardo", mEngine::Ventana},
         {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
+        {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
