@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 #include "engine/RutinasAsistenciaMotor.h"
-#include "engine/cHorario.h"
+#include "engine/MarcasDia.h"
 
 #include <QDate>
 #include <set>
@@ -47,7 +47,7 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         long emp = -1;
         QDate fecha;
-        int ini0 = 0, minutos = 0;
+        QList<QPair<int, int>> horas;
         std::set<long> limpiados;
         const auto graba = [&]() {
             if (emp < 0) return true;
@@ -61,12 +61,13 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
                 }
                 limpiados.insert(emp);
             }
+            const MarcasDia::PermisoDia p = MarcasDia::permisoDia(horas);
             tSqlMake m;
             m.Inicializa(QStringLiteral("[Registro Movimientos]"), tSqlMake::Update);
             m.AddKey(QStringLiteral("Reg_Fch"), fecha, true, tSqlMake::Date);
             m.AddKey(QStringLiteral("Reg_EmpCve"), qint64(emp));
-            m.Add(QStringLiteral("Reg_IniPer"), ini0);
-            m.Add(QStringLiteral("Reg_MinPer"), minutos);
+            m.Add(QStringLiteral("Reg_IniPer"), p.inicio);
+            m.Add(QStringLiteral("Reg_MinPer"), p.minutos);
             const long n = m.Execute();
             if (n < 0) return false;
             if (n != 1)
@@ -91,16 +92,11 @@ bool cReprocesaPermisos::Reprocesa_Permisos()
                 }
                 emp = e;
                 fecha = f;
-                ini0 = minutos = 0;
+                horas.clear();
                 if (grupo) grupo();
             }
-            const int ini = inc.ini, fin = inc.fin;
-            if (fin == 0) {
-                ini0 = ini;
-            } else {
-                // An end earlier than the start is no permit time.
-                minutos += std::max(0, cHorario::minutos(RutinasAsistencia::Int2Seg(ini, 1), RutinasAsistencia::Int2Seg(fin, 1)));
-            }
+            // The day's time is worked out as the capture window works it out.
+            horas.append({inc.ini, inc.fin});
         }
         return graba();
     });
