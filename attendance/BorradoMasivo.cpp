@@ -1,5 +1,6 @@
 #include "attendance/BorradoMasivo.h"
 
+#include "attendance/Incidencias.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -144,21 +145,6 @@ bool bmActualiza(long emp, const QDate& fecha, const std::function<void(tSqlMake
     return m.Execute() >= 0;
 }
 
-// The incidence as the window itself blanks it: the day's first row stays as an empty
-// incidence of concept 0, the others are deleted.
-bool bmBorraIncidenciaPropia(long emp, const QDate& fecha, int reg)
-{
-    const kv::sql::Donde donde(kModBorrado, QStringLiteral("BorraIncidencias"));
-    if (reg > 1)
-        return kv::sql::ejecutar(QStringLiteral("DELETE FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve = ? AND Inc_Fecha = ? AND Inc_Reg = ?"),
-                                 {qlonglong(emp), fecha, reg}, donde)
-               >= 0;
-    return kv::sql::ejecutar(QStringLiteral("UPDATE [REGISTRO INCIDENCIAS] SET Inc_ConCve = 0, Inc_HFin = 0, Inc_HInicio = 0 "
-                                            "WHERE Inc_EmpCve = ? AND Inc_Fecha = ? AND Inc_Reg = ?"),
-                             {qlonglong(emp), fecha, reg}, donde)
-           >= 0;
-}
-
 } // namespace
 
 void setBorraIncidencia(BorraIncidencia f)
@@ -199,7 +185,11 @@ Resultado Borrar(Seleccion& sel, const kv::FiltroEmpleados::Derechos& derechos)
         }
         for (const Fila& f : filas) porEmpleado[f.emp][size_t(t)] << f;
     }
-    const BorraIncidencia borraInc = bmBorraIncidencia() ? bmBorraIncidencia() : BorraIncidencia(bmBorraIncidenciaPropia);
+    // By default the incidence window's own delete: day-row marks, hour bank and audit row 91.
+    tCacheIncidencias cache;
+    const BorraIncidencia borraInc = bmBorraIncidencia() ? bmBorraIncidencia() : BorraIncidencia([&cache](long emp, const QDate& d, int reg) {
+        return Incidencias::BorraIncidencia(emp, d, reg, cache);
+    });
     BmAuditoria aud;
     for (const auto& [emp, tipos] : porEmpleado) {
         const QDateTime ahora = QDateTime::currentDateTime();

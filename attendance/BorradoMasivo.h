@@ -43,8 +43,8 @@ struct Resultado {
 // in that order, employee by employee.
 Resultado Borrar(Seleccion& sel, const kv::FiltroEmpleados::Derechos& derechos = kv::FiltroEmpleados::Derechos::sesion());
 
-// How one incidence row is deleted. The incidence windows install their delete path (day-row
-// marks, hour bank, audit); without one the row with INC_REG 1 is kept blank and the others go.
+// How one incidence row is deleted: the incidence window's delete unless another is installed
+// (an empty function gives that default back).
 using BorraIncidencia = std::function<bool(long empleado, const QDate& fecha, int reg)>;
 void setBorraIncidencia(BorraIncidencia f);
 

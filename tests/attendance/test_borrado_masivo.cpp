@@ -98,8 +98,9 @@ TEST_P(BorradoMasivoTest, PreviewCountsWhatIsDeleted)
     EXPECT_EQ(r.empleados, 1);
     EXPECT_EQ(fila(1, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2, REG_COM1, REG_COM2, REG_HESUPCVE, REG_USUARIO")), "0 0 0 0 4 7");
     EXPECT_EQ(fila(1, bmD2, QStringLiteral("REG_HEHORAS, REG_HESUPCVE")), "0 4");
-    EXPECT_EQ(auditoria(1), (QList<CmAud>{{11, 0, 0}, {14, 0, 0}, {21, 0, 0}, {22, 0, 0}}));
-    EXPECT_EQ(incidencias(1), "1:0:0");
+    EXPECT_EQ(auditoria(1), (QList<CmAud>{{11, 0, 0}, {14, 0, 0}, {21, 0, 0}, {22, 0, 0}, {91, 0, 0}, {91, 0, 0}, {91, 0, 0}}));
+    EXPECT_EQ(incidencias(1), "") << "every incidence goes, through the incidence delete";
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 1 AND Aud_TipoMov = 91")), 3);
     // Employee 2 is out of reach: untouched.
     EXPECT_EQ(fila(2, bmD1, QStringLiteral("REG_ENTRADA1, REG_SALIDA2, REG_COM1, REG_COM2")), "8001 17001 1 2");
     EXPECT_EQ(incidencias(2), "1:5:9002 2:5:9002 3:5:9002");
