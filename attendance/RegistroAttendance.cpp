@@ -5,6 +5,7 @@
 #include "attendance/PRO_DESAUTORIZA.h"
 #include "attendance/PRO_HEXTRASXEMPLEADO.h"
 #include "attendance/PRO_HORASEXTRASAUT.h"
+#include "attendance/PRO_BORRADOSMASIVOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/PRO_CAPVACA.h"
 #include "attendance/PRO_CAPPER.h"
@@ -95,6 +96,9 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("PRO_INDICACIONES"), [] { return new PRO_INDICACIONES; });
     r.programa(QStringLiteral("PRO_ANALISIS"), [] { return new PRO_ANALISIS; });
     r.programa(QStringLiteral("PRO_DEPTOS"), [] { return new PRO_DEPTOS; });
+    // Mass deletion of movements: modal, outside the history.
+    r.programa(QStringLiteral("PRO_BORRADOSMASIVOS"), [] { return new PRO_BORRADOSMASIVOS; }, mEngine::Modal, kv::menu::Procesos,
+               QStringLiteral("Borrado masivos de movimientos."));
 }
 
 } // namespace kv::attendance

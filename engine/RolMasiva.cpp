@@ -25,7 +25,7 @@ Empleado empleadoDe(const nRecordset& rs)
 {
     return {long(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
             int(rs.toLong(QStringLiteral("NROLCVE"))), int(rs.toLong(QStringLiteral("NCCTO"))), int(rs.toLong(QStringLiteral("NDEP"))),
-            int(rs.toLong(QStringLiteral("NTURNO"))), rs.text(QStringLiteral("NGRUPOS"))};
+            int(rs.toLong(QStringLiteral("NTURNO"))), int(rs.toLong(QStringLiteral("NPUESTO_NO"))), rs.text(QStringLiteral("NGRUPOS"))};
 }
 
 } // namespace
@@ -46,7 +46,7 @@ QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derech
     }
     filtro.setAgrupador(f.agrupador, kv::FiltroEmpleados::GrupoMarcado);
     QList<Empleado> out;
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NTURNO, NGRUPOS FROM [CATALOGO EMPLEADOS]") + filtro.where()
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NTURNO, NPUESTO_NO, NGRUPOS FROM [CATALOGO EMPLEADOS]") + filtro.where()
                                        + QStringLiteral(" ORDER BY NTRAB"),
                                    filtro.valores(), {kModulo, QStringLiteral("FillGrid")});
     if (!rs.ok()) return out;
@@ -78,7 +78,7 @@ bool leerCsv(const QString& archivo, QList<Empleado>* lista, QStringList* rechaz
         if (n > 0) {
             kv::FiltroEmpleados filtro(QString(), derechos);
             filtro.setEmpleado(n);
-            rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NTURNO, NGRUPOS FROM [CATALOGO EMPLEADOS]") + filtro.where(),
+            rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NTURNO, NPUESTO_NO, NGRUPOS FROM [CATALOGO EMPLEADOS]") + filtro.where(),
                                 filtro.valores(), {kModulo, QStringLiteral("leerCsv")});
         }
         if (n <= 0 || rs.eof()) {

@@ -26,6 +26,7 @@ struct Empleado {
     int ccto = 0;
     int dep = 0;
     int turno = 0;  // NTURNO
+    int puesto = 0; // NPUESTO_NO
     QString grupos; // NGRUPOS
 };
 

@@ -160,6 +160,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_INDICACIONES", "", "", mEngine::Ventana},
         {"PRO_ANALISIS", "", "", mEngine::Ventana},
         {"PRO_DEPTOS", "", "", mEngine::Ventana},
+        {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

@@ -1,0 +1,216 @@
+#include "attendance/PRO_TRAASISTENCIA.h"
+
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/ui/Constructor.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kTraCajas[] = {"Nómina", "Centro de costo :", "Departamento :", "No de empleado :", "Clase laboral :", "Turno :",
+                                 "Puesto :"};
+}
+
+PRO_TRAASISTENCIA::PRO_TRAASISTENCIA(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PRO_TRAASISTENCIA"));
+    setWindowTitle(QStringLiteral("Traspasar movimientos"));
+    setModal(true);
+    ui::Constructor b(this);
+    lblCaption = b.etiqueta(this, {"lblCaption", "Traspasar movimientos"});
+
+    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
+    auto* sl = new QVBoxLayout(seleccion);
+    sl->setContentsMargins(6, 24, 6, 6);
+    for (int i = 0; i < 7; ++i) {
+        stxt[i] = b.texto(seleccion, {"", nText::Seleccion, QString::fromUtf8(kTraCajas[i]), 0, 0, 0, 0, 100});
+        stxt[i]->setObjectName(QStringLiteral("stxt%1").arg(i));
+        sl->addWidget(stxt[i]);
+    }
+
+    auto* movs = b.marco(this, {"", "Movimientos a traspasar", 0, 0, 0, 0, frCaptionLine});
+    nText1[0] = b.texto(movs, {"", nText::fecha, "Fecha entrada"});
+    nText1[1] = b.texto(movs, {"", nText::fecha, "Fecha de salida"});
+    nLabel1 = b.etiqueta(movs, {"", "Opciones adicionales"});
+    nCheck2 = b.casilla(movs, {"", "Reemplazar movtos."});
+    nCheck1 = b.casilla(movs, {"", "NO borrar movimiento de entrada"});
+    nCheck3 = b.casilla(movs, {"", "Si el movimiento de entrada no existe generar un movimiento aleatorio para la salida"});
+    auto* ml = new QVBoxLayout(movs);
+    ml->setContentsMargins(6, 24, 6, 6);
+    for (QWidget* w : std::initializer_list<QWidget*>{nText1[0], nText1[1], nLabel1, nCheck2, nCheck1, nCheck3}) ml->addWidget(w);
+    nText1[0]->setText(QDate::currentDate());
+    nText1[1]->setText(QDate::currentDate());
+
+    nButton2 = b.boton(this, {"", "Cargar listado"});
+    nButton2->setMinimumSize(130, 25);
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0,
+                       {{QStringLiteral("Clave"), 70}, {QStringLiteral("Nombre"), 210}, {QStringLiteral("Turno"), 50},
+                        {QStringLiteral("CCto"), 0}, {QStringLiteral("Dep"), 0}, {QStringLiteral("Corrido"), 0}, {QString(), 50}});
+    nGrid1->setAllowEdit(false);
+    nGrid1->setAllowInsert(false);
+    nGrid1->setAllowDelete(false);
+    nGrid1->setAllowSort(false);
+    nGrid1->setRows(0);
+    auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
+    lblRegs = b.etiqueta(this, {"", "0"});
+    pb1 = new QProgressBar(this);
+    pb1->hide();
+
+    nButton1[0] = b.boton(this, {});
+    nButton1[0]->setButtonStyle(GenerateButton);
+    nButton1[1] = b.boton(this, {});
+    nButton1[1]->setButtonStyle(OkButton);
+    nButton1[2] = b.boton(this, {});
+    nButton1[2]->setButtonStyle(ExitButton);
+    connect(nButton1[0], &nButton::Click, this, &PRO_TRAASISTENCIA::FillGrid);
+    connect(nButton1[1], &nButton::Click, this, &PRO_TRAASISTENCIA::Traspasar);
+    connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
+    connect(nButton2, &nButton::Click, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
+                                                       QStringLiteral("Archivos CSV (*.csv)"));
+        if (f.trimmed().isEmpty() || !QFileInfo::exists(f)) return;
+        leerCsv(f);
+    });
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(seleccion);
+    izquierda->addWidget(movs);
+    izquierda->addStretch();
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(nGrid1, 1);
+    auto* regs = new QHBoxLayout;
+    regs->addWidget(nButton2);
+    regs->addStretch();
+    regs->addWidget(nLabel2);
+    regs->addWidget(lblRegs);
+    derecha->addLayout(regs);
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(izquierda, 1);
+    centro->addLayout(derecha, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(pb1, 1);
+    botones->addStretch();
+    for (nButton* boton : nButton1) botones->addWidget(boton);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(lblCaption);
+    lay->addLayout(centro, 1);
+    lay->addLayout(botones);
+    b.terminar();
+    resize(900, 580);
+}
+
+bool PRO_TRAASISTENCIA::Doit(int, long empleado)
+{
+    stxt[3]->setText(QString::number(empleado));
+    exec();
+    return true;
+}
+
+void PRO_TRAASISTENCIA::mostrar(const QList<CapturaMasiva::Empleado>& lista)
+{
+    m_lista = lista;
+    nGrid1->setReDraw(false);
+    nGrid1->setRows(long(m_lista.size()));
+    long r = 0;
+    for (const CapturaMasiva::Empleado& e : m_lista) {
+        ++r;
+        nGrid1->setTextMatrix(r, 1, qlonglong(e.ntrab));
+        nGrid1->setTextMatrix(r, 2, e.nombre);
+        nGrid1->setTextMatrix(r, 3, e.turno);
+        nGrid1->setTextMatrix(r, 4, e.ccto);
+        nGrid1->setTextMatrix(r, 5, e.dep);
+        nGrid1->setTextMatrix(r, 7, e.puesto);
+    }
+    if (r > 0) nGrid1->setRow(1);
+    nGrid1->setReDraw(true);
+    lblRegs->setCaption(r > 0 ? QLocale(QLocale::Spanish, QLocale::Mexico).toString(qlonglong(r)) : QString());
+}
+
+void PRO_TRAASISTENCIA::FillGrid()
+{
+    RolMasiva::Filtros f;
+    QString* campos[] = {&f.nomina, &f.ccto, &f.depto, &f.empleado, &f.clase, &f.turno, &f.puesto};
+    for (int i = 0; i < 7; ++i) *campos[i] = stxt[i]->Text().toString();
+    bool ok = false;
+    int modo = 1;
+    const auto aviso = [&modo](long ntrab) {
+        RutinasAsistencia::SendErrMsg(QStringLiteral("El empleado ") + QString::number(ntrab)
+                                          + QStringLiteral(" no tiene turno asignado y será ignorado"),
+                                      modo);
+        return modo == 1;
+    };
+    const QList<CapturaMasiva::Empleado> lista = CapturaMasiva::FillGrid(f, aviso, kv::FiltroEmpleados::Derechos::sesion(), &ok);
+    if (!ok) return;
+    for (int i = 0; i < 7; ++i) stxt[i]->setText(*campos[i]);
+    mostrar(lista);
+}
+
+void PRO_TRAASISTENCIA::leerCsv(const QString& archivo)
+{
+    QList<CapturaMasiva::Empleado> lista;
+    QStringList rechazados;
+    const bool ok = TraspasoMovimientos::leerCsv(archivo, &lista, &rechazados);
+    mostrar(lista);
+    if (ok && !rechazados.isEmpty())
+        kv::MsgBox(QStringLiteral("Los siguientes renglones del archivo no son empleados que pueda traspasar y no se listaron:\n")
+                       + rechazados.join(QStringLiteral(", ")),
+                   kv::vbExclamation);
+}
+
+TraspasoMovimientos::Opciones PRO_TRAASISTENCIA::opciones() const
+{
+    TraspasoMovimientos::Opciones op;
+    op.origen = nText1[0]->Text().toDate();
+    op.destino = nText1[1]->Text().toDate();
+    op.reemplazar = nCheck2->Value();
+    op.conservar = nCheck1->Value();
+    op.generar = nCheck3->Value();
+    return op;
+}
+
+bool PRO_TRAASISTENCIA::Traspasar()
+{
+    if (m_lista.isEmpty()) {
+        kv::MsgBox(QStringLiteral("No han cargado los empleados a los que les desea generar movimientos. Por favor presione el botón generar."),
+                   kv::vbExclamation);
+        return false;
+    }
+    if (kv::MsgBox(QStringLiteral("¿Generar movimientos?"), kv::vbQuestion | kv::vbYesNo | kv::vbDefaultButton2) != kv::vbYes) return false;
+    m_corriendo = true;
+    m_cancelar = false;
+    pb1->setMaximum(int(m_lista.size()));
+    pb1->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_proceso.ProcesarMovimientos(m_lista, opciones(), [this](int i, int) {
+        pb1->setValue(i);
+        QCoreApplication::processEvents();
+        return !m_cancelar;
+    });
+    QApplication::restoreOverrideCursor();
+    pb1->hide();
+    m_corriendo = false;
+    kv::MsgBox(QStringLiteral("Traspado terminado."), kv::vbInformation);
+    return true;
+}
+
+void PRO_TRAASISTENCIA::reject()
+{
+    // Closing during a run stops it after the employee in hand.
+    if (m_corriendo) {
+        m_cancelar = true;
+        return;
+    }
+    QDialog::reject();
+}
