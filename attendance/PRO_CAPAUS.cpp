@@ -21,7 +21,9 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "engine/DiasConflicto.h"
+#include "core/tbEmpleados.h"
 #include "engine/RutinasAsistenciaHoras.h"
+#include "engine/tCacheEmpDescansos.h"
 
 #include <QCloseEvent>
 
@@ -308,6 +310,25 @@ void PRO_CAPAUS::Refill(long emp)
             }
         }
         for (long c = 1; c <= 15; ++c) nGrid1->setCellModificado(r, c, false);
+    }
+    if (m_ed.edicion1 && periodoIni.isValid()) {
+        // Rest days of the period are coloured, every row of the day.
+        tbEmpleados e;
+        if (e.Buscar(emp, 0)) {
+            tCacheEmpDescansos cache;
+            cache.Leer(periodoFin, emp, true);
+            std::vector<bool> descansos;
+            int cuenta = 0, turno = 0;
+            bool flotante = false, variable = false;
+            cache.Buscar(emp, periodoIni, periodoFin, e.NDIASDESC, int(e.NCCTO), e.NDEP, descansos, nullptr, cuenta, flotante,
+                         int(e.NPUESTO_NO), 0, variable, turno);
+            for (long r = 1; r <= nGrid1->Rows(); ++r) {
+                const QDate d = nGrid1->TextMatrix(r, colFecha).toDate();
+                if (!d.isValid()) continue;
+                const qint64 i = periodoIni.daysTo(d);
+                nGrid1->setRowColor(r, i >= 0 && size_t(i) < descansos.size() && descansos[size_t(i)] ? 16774635 : 0);
+            }
+        }
     }
     nGrid1->setReDraw(true);
     nBarra1->setModificado(false);

@@ -5,6 +5,7 @@
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "core/tConfigEmpresa.h"
+#include "engine/cParametrosMotor.h"
 #include "core/Sql.h"
 #include "core/tUsuarios.h"
 
@@ -103,7 +104,7 @@ protected:
         if (IsSkipped()) return;
         usuariosConDerechos(cnn());
         ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
-        empleado(1, "SaldoHoras=4");
+        empleado(1, "SaldoHoras=4;NDIASDESC='NNNNNNS'");
         exec("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE,NOMBRE,TIPOMOV,VALOR,CONSUMESALDO) VALUES (50,'ECO',5,'',0),(21,'BOLSA',2,'',1)");
         saldoAnual(1, 2026, 1, 0, 10, 0, 0);
         ASSERT_TRUE(cache.Leer());
@@ -111,6 +112,7 @@ protected:
     void TearDown() override
     {
         ConfigEmpresa().USARTEC = false;
+        cParametrosMotor::olvidar();
         Usuario().TIPO = 0;
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
@@ -203,6 +205,9 @@ TEST_P(IncidenciasE1, WindowChargesATypedRowAndShowsTheBalances)
     exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,1,'Semana 1',5," + Sql::sqlDate(d0) + ","
          + Sql::sqlDate(d0.addDays(6)) + ")");
     Usuario().SET_IPNO(1, 1);
+    cParametrosMotor par;
+    par.TURNO_POR = QStringLiteral("E"); // rest days from the employee's own pattern
+    cParametrosMotor::fijar(par);
     PRO_CAPAUS_TORVEX w;
     ASSERT_TRUE(w.edicion().usarTec);
     w.nBarra1->setRegistro(1);
@@ -211,6 +216,9 @@ TEST_P(IncidenciasE1, WindowChargesATypedRowAndShowsTheBalances)
     nGrid* g = w.nGrid1;
     ASSERT_EQ(g->Rows(), 7);
     EXPECT_EQ(g->ColHeader(PRO_CAPAUS::colDocto), "Tipo de afectación");
+    // Sunday 10 May is the employee's rest day.
+    EXPECT_EQ(g->RowColor(5), 16774635);
+    EXPECT_EQ(g->RowColor(4), 0);
     EXPECT_DOUBLE_EQ(w.nGrid3->TextMatrix(1, 2).toDouble(), 10);
     const auto teclea = [&](long row, long col, const QVariant& v) {
         QVariant valor = v;
