@@ -93,9 +93,12 @@ void registrar(kv::Registro& r)
                kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
 
     // The user's current periods and the attendance analysis grids.
-    r.programa(QStringLiteral("PRO_INDICACIONES"), [] { return new PRO_INDICACIONES; });
-    r.programa(QStringLiteral("PRO_ANALISIS"), [] { return new PRO_ANALISIS; });
-    r.programa(QStringLiteral("PRO_DEPTOS"), [] { return new PRO_DEPTOS; });
+    r.programa(QStringLiteral("PRO_INDICACIONES"), [] { return new PRO_INDICACIONES; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Indicaciones del período actual"));
+    r.programa(QStringLiteral("PRO_ANALISIS"), [] { return new PRO_ANALISIS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Análisis de asistencia por empleado"));
+    r.programa(QStringLiteral("PRO_DEPTOS"), [] { return new PRO_DEPTOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Análisis de asistencia por departamento"));
     // Mass deletion of movements: modal, outside the history.
     r.programa(QStringLiteral("PRO_BORRADOSMASIVOS"), [] { return new PRO_BORRADOSMASIVOS; }, mEngine::Modal, kv::menu::Procesos,
                QStringLiteral("Borrado masivos de movimientos."));

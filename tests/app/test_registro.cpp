@@ -157,9 +157,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_AUTHORAS", "Procesos", "Autorización de horas extras por fecha", mEngine::Ventana, false, 0, false, true},
         {"PRO_DESAUTORIZA", "Procesos", "Autorización de descansos laborados", mEngine::Ventana},
         {"PRO_FESAUTORIZA", "Procesos", "Autorización de festivos laborados", mEngine::Ventana},
-        {"PRO_INDICACIONES", "", "", mEngine::Ventana},
-        {"PRO_ANALISIS", "", "", mEngine::Ventana},
-        {"PRO_DEPTOS", "", "", mEngine::Ventana},
+        {"PRO_INDICACIONES", "Procesos", "Indicaciones del período actual", mEngine::Ventana},
+        {"PRO_ANALISIS", "Procesos", "Análisis de asistencia por empleado", mEngine::Ventana},
+        {"PRO_DEPTOS", "Procesos", "Análisis de asistencia por departamento", mEngine::Ventana},
         {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
     };
     QSet<QString> esperados;
