@@ -5,6 +5,7 @@
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
+#include "attendance/PRO_CHKMANUAL.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
@@ -26,6 +27,10 @@ void registrar(kv::Registro& r)
                QStringLiteral("Bloqueo de retardos"));
     r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Reporte de bloqueos por retardo"));
+
+    // The manual punch editor.
+    r.programa(QStringLiteral("PRO_CHKMANUAL"), [] { return new PRO_CHKMANUAL; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Verificador de movimientos"));
 
     // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
     r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,

@@ -135,6 +135,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ES_TORVEX_SALDOSACUMULA", "Procesos", "Acumulación de tiempo x tiempo", mEngine::Ventana, true},
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
+        {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
