@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
 
@@ -271,14 +272,30 @@ void PRO_CHKMANUAL::construir()
         nText1[3]->setFocus(Qt::OtherFocusReason);
     });
     connect(nGrid2, &nGrid::Delete, this, [this](long& r, bool&) { nGrid2_Delete(r); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!nGrid1->isRowEdit() || m_terminando) return;
-        if (now == nText1[17]) {
+        const auto enMarco = [this](QWidget* w) { return w && (w == nFrame1 || nFrame1->isAncestorOf(w)); };
+        // A blank account leaves the field as the employee's own.
+        if (old && (old == nText1[11] || nText1[11]->isAncestorOf(old)) && nText1[11]->Text().toString().trimmed().isEmpty())
+            nText1[11]->setText(m_editor->cuentaEmpleado());
+        if (now == nText1[17] || nText1[17]->isAncestorOf(now)) {
             commitFila();
-        } else if (now == nText1[0]) {
+        } else if (now == nText1[0] || nText1[0]->isAncestorOf(now)) {
             m_filaEdicion = 0;
             nGrid1->CancelEdit(false);
             nGrid1->setFocus();
+        } else if (now && !enMarco(now) && isAncestorOf(now) && !nGrid1->isAncestorOf(now) && now != nGrid1) {
+            // Leaving the frame for another control ends the edit keeping what was typed, once
+            // the field has taken its own value.
+            QPointer<QWidget> destino(now);
+            QMetaObject::invokeMethod(
+                this,
+                [this, destino] {
+                    if (!nGrid1->isRowEdit()) return;
+                    commitFila();
+                    if (destino) destino->setFocus();
+                },
+                Qt::QueuedConnection);
         }
     });
 }

@@ -81,6 +81,22 @@ TEST_P(EditorVentana, OpensOnTheLastEmployeeAndSavesATypedDay)
     EXPECT_EQ(valor(10, kLunes, "REG_ENTRADA1"), 8152);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_TipoMov = 11 AND Aud_Hora = 8151"), 1);
 
+    // Leaving the frame for another control ends the edit keeping what was typed.
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(2);
+    ASSERT_TRUE(w.nGrid1->RequestEdit(2));
+    w.nText1[3]->setFocus();
+    const auto enEntrada2 = [&w] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.nText1[3] || w.nText1[3]->isAncestorOf(f));
+    };
+    QTRY_VERIFY(enEntrada2());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
+    w.ntxtEmpCve->setFocus();
+    QTRY_VERIFY(!w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nGrid1->TextMatrix(2, E::cEnt1).toString(), QStringLiteral("0900"));
+    EXPECT_EQ(w.editor().dia(2).texto(E::cMarca), QStringLiteral("1"));
+
     // The space key marks the late day's lateness as justified.
     w.nGrid1->setFocus();
     w.nGrid1->setRow(1);
