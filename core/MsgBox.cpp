@@ -110,13 +110,17 @@ void prepararMsgBox(QMessageBox& box, const QString& prompt, int flags, const QS
                       grid->columnCount());
 }
 
+bool hayPantalla()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
     if (answerer()) return answerer()(prompt, flags, title);
     // Nobody can see a box without a screen: it gets its default button.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-        QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return defaultAnswer(flags);
+    if (!hayPantalla()) return defaultAnswer(flags);
 
     // Centred on the window that raised it: a borderless or modal dialog is not always the
     // active window, so the modal one, then the active one, then the focus' window.

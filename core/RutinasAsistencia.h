@@ -128,6 +128,12 @@ long EmpleadoTerminalClaveSoloAsistencia(long employee);
 int getipNOMax(int anio, int tipo);
 int getipNOMax2(int anio, int tipo);
 
+// ---- Repeated notices (RutinasAsistenciaMensajes.cpp) ----
+// A notice of a run: with modo 1 shows the text in the message window UT_FORMAMENSAJE and turns
+// modo into 2 when the user ticks "No volver a mostrar este mensaje"; with modo 2 shows nothing.
+// The caller keeps modo for the whole run, so one tick silences the rest. Always false.
+bool SendErrMsg(const QString& text, int& modo);
+
 // ---- Text files (RutinasAsistenciaArchivos.cpp) ----
 // Opens a file on a new file number (closing the given number first when above 0): mode 0
 // input, 1 output, 2 append, 3 and 4 byte-wise (4 writing). Offers to create a missing folder.
