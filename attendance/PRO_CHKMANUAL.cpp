@@ -86,10 +86,10 @@ void PRO_CHKMANUAL::construir()
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    nBarra1->move(ui::px(kPanel + 60), ui::px(9000));
+    nBarra1->move(ui::px(kPanel + 60), ui::px(8250));
 
     // Side panel.
-    picStatus1 = b.marco(this, {"picStatus1", "", 0, 0, kPanel, 9500});
+    picStatus1 = b.marco(this, {"picStatus1", "", 0, 0, kPanel, 8700});
     sFoto = new QLabel(picStatus1);
     sFoto->setObjectName(QStringLiteral("sFoto"));
     sFoto->setGeometry(ui::px(60), ui::px(60), ui::px(1600), ui::px(1800));
@@ -143,7 +143,7 @@ void PRO_CHKMANUAL::construir()
     nButton1[1] = b.boton(Frame1, {"nButton1_1", "Siguiente>", 3100, 45, 1100});
 
     // Day grid and its edit frame.
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), x0 - 60 + 50, 2450, 12000, 3600);
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), x0 - 60 + 50, 2450, 12000, 3000);
     nGrid1->setCols(E::kColumnas);
     for (int c = 1; c <= E::kColumnas; ++c) {
         nGrid1->setColHeader(c, QString::fromUtf8(kColumnas[c - 1].titulo));
@@ -207,19 +207,19 @@ void PRO_CHKMANUAL::construir()
     nGrid1->setFrame(QStringLiteral("nFrame1"));
     nGrid1->setFrameMoveable(true);
 
-    auto* nFrame4 = b.marco(this, {"nFrame4", "", x0, 6100, 12000, 360, frCaptionNone});
+    auto* nFrame4 = b.marco(this, {"nFrame4", "", x0, 5500, 12000, 360, frCaptionNone});
     lblRetardos = b.etiqueta(nFrame4, {"lblRetardos", "", 60, 60, 1500});
     lblHE = b.etiqueta(nFrame4, {"lblHE", "", 1700, 60, 1500});
-    nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 6560, 4600});
+    nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 5950, 4600});
     nLabel2->hide();
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 6560, 6700, 2300,
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 5950, 6700, 2200,
                        {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Comida"), 45},
                         {QStringLiteral("Hora"), 40}, {QStringLiteral("Usuario"), 120}, {QStringLiteral("Fecha"), 0}});
     nGrid2->setAllowEdit(false);
     nGrid2->setAllowInsert(false);
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 6560, 3000, 2300,
+    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 2200,
                        {{QStringLiteral("Tipo Permiso"), 100}, {QStringLiteral("Tiempo Hrs"), 65, 1}});
     nGrid3->setAllowEdit(false);
     nGrid3->setAllowInsert(false);
