@@ -17,6 +17,9 @@
 #include "attendance/PRO_ANALISIS.h"
 #include "attendance/PRO_DEPTOS.h"
 #include "attendance/PRO_INDICACIONES.h"
+#include "attendance/PRO_CAPASISTENCIA.h"
+#include "attendance/PRO_CHKMANUAL.h"
+#include "attendance/PRO_TRAASISTENCIA.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
@@ -40,6 +43,19 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reporte de bloqueos por retardo"));
     r.programa(QStringLiteral("PRO_CAPVACA"), [] { return new PRO_CAPVACA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de vacaciones"));
+
+    // The manual punch editor.
+    r.programa(QStringLiteral("PRO_CHKMANUAL"), [] { return new PRO_CHKMANUAL; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Verificador de movimientos"));
+    // The punch editor opens the mass capture and the transfer of movements for its employee.
+    PRO_CHKMANUAL::capturaMasiva = [](int modo, long empleado) {
+        PRO_CAPASISTENCIA w;
+        return w.Doit(modo, empleado);
+    };
+    PRO_CHKMANUAL::traspaso = [](int modo, long empleado) {
+        PRO_TRAASISTENCIA w;
+        return w.Doit(modo, empleado);
+    };
 
     // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
     r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,

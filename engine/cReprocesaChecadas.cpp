@@ -27,6 +27,35 @@ struct Fila {
 };
 } // namespace
 
+bool cReprocesaChecadas::limpiaDiaAnterior(long emp, const QDateTime& momento, const QDate& proc, QString& fallo)
+{
+    const QString sel = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]  WHERE REG_EMPCVE = ") + QString::number(emp)
+                        + QStringLiteral(" AND REG_FCH =  ") + Sql::sqlDate(proc);
+    nRecordset rs = kv::cnn().open(sel);
+    if (!rs.ok()) {
+        fallo = sel;
+        return false;
+    }
+    if (rs.eof()) return true;
+    const char* cols[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
+    const int hhmm = momento.time().hour() * 100 + momento.time().minute();
+    for (int i = 0; i < 4; ++i) {
+        if (rs.toLong(QString::fromLatin1(cols[i])) / 10 != hhmm) continue;
+        QString set;
+        for (int j = i; j < 4; ++j) set += QString::fromLatin1(cols[j]) + QStringLiteral(" = 0, ");
+        if (i == 0) set += QStringLiteral("REG_TURNO = 0, ");
+        set.chop(2);
+        const QString upd = QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET ") + set + QStringLiteral(" WHERE REG_EMPCVE = ")
+                            + QString::number(emp) + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(proc);
+        if (kv::cnn().execute(upd) < 0) {
+            fallo = upd;
+            return false;
+        }
+        break;
+    }
+    return true;
+}
+
 bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, bool comedor, bool pausa, int horaPausa)
 {
     m_procesados = 0;
@@ -137,33 +166,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                     }
                     QString cc;
                     if (emp.Buscar(r.emp, 0)) cc = QString::number(emp.NCCTO) + QLatin1Char(' ') + QString::number(emp.NDEP);
-                    if (r.proc.isValid() && r.proc < S) {
-                        // Placed on an earlier day (a night shift begun before S): clear the matching
-                        // slot and the later ones there.
-                        const QString sel = QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS]  WHERE REG_EMPCVE = ")
-                                            + QString::number(r.emp) + QStringLiteral(" AND REG_FCH =  ") + Sql::sqlDate(r.proc);
-                        nRecordset rs = kv::cnn().open(sel);
-                        if (!rs.ok()) {
-                            fallo = sel;
-                            return false;
-                        }
-                        if (!rs.eof()) {
-                            const char* cols[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
-                            const int hhmm = r.fecha.time().hour() * 100 + r.fecha.time().minute();
-                            for (int i = 0; i < 4; ++i) {
-                                if (rs.toLong(QString::fromLatin1(cols[i])) / 10 != hhmm) continue;
-                                QString set;
-                                for (int j = i; j < 4; ++j) set += QString::fromLatin1(cols[j]) + QStringLiteral(" = 0, ");
-                                if (i == 0) set += QStringLiteral("REG_TURNO = 0, ");
-                                set.chop(2);
-                                if (!ejecutar(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET ") + set
-                                              + QStringLiteral(" WHERE REG_EMPCVE = ") + QString::number(r.emp)
-                                              + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(r.proc)))
-                                    return false;
-                                break;
-                            }
-                        }
-                    }
+                    if (r.proc.isValid() && r.proc < S && !limpiaDiaAnterior(r.emp, r.fecha, r.proc, fallo)) return false;
                     if (pausa) {
                         if (!st.momento.isValid()) {
                             st.momento = r.fecha.date().addDays(1).startOfDay().addSecs(qint64(H) * 3600);
@@ -182,9 +185,7 @@ bool cReprocesaChecadas::reprocesar(const QDate& S, Filtros& f, bool especial, b
                             st.desdePausa = 0;
                         }
                     }
-                    if (r.emp == st.ultimoEmp && etespera > 0
-                        && std::abs(r.fecha.toSecsSinceEpoch() / 60 - st.ultimo.toSecsSinceEpoch() / 60) <= etespera)
-                        continue;
+                    if (r.emp == st.ultimoEmp && repetida(r.fecha, st.ultimo, etespera)) continue;
                     st.ultimoEmp = r.emp;
                     st.ultimo = r.fecha;
                     ++st.desdePausa;

@@ -8,6 +8,8 @@
 #include "engine/clsChecadas.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <cstdlib>
 #include <QString>
 #include <functional>
 
@@ -26,6 +28,19 @@ public:
     // Asked before each employee: true stops the run there; the employees done stay rebuilt.
     std::function<bool()> cancelado;
     long procesados() const { return m_procesados; }
+
+    // The replay rules shared with the punch editor's reprocess of one employee.
+    // A punch placed on a day before the replayed range (a night shift begun earlier): on that
+    // day row the first slot holding the punch's minute is cleared with every later slot (the
+    // first entry takes the shift with it). False after a failed statement, named in fallo.
+    static bool limpiaDiaAnterior(long emp, const QDateTime& momento, const QDate& proc, QString& fallo);
+    // Whether a punch repeats the last replayed one within the waiting minutes (minute
+    // boundaries crossed; never with a waiting time of 0).
+    static bool repetida(const QDateTime& momento, const QDateTime& ultimo, long espera)
+    {
+        return espera > 0 && ultimo.isValid()
+               && std::abs(momento.toSecsSinceEpoch() / 60 - ultimo.toSecsSinceEpoch() / 60) <= espera;
+    }
 
 private:
     Globales::LogBox* m_log;

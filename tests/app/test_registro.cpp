@@ -141,6 +141,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
+        {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},

@@ -1,0 +1,146 @@
+// The punch editor's window: the last employee opened, a day typed in the grid's edit frame with
+// keys and saved through the record bar, the space key's justification, and the rights.
+#include "EditorFixture.h"
+
+#include "attendance/PRO_CHKMANUAL.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tUsuarios.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace kvtest {
+namespace {
+
+using E = EditorChecadas;
+
+class EditorVentana : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        if (IsSkipped()) return;
+        RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CHKMAN"), QStringLiteral("10"), 1);
+    }
+    // Tabs through the edit frame until the row edit ends.
+    static void tabulaHastaTerminar(PRO_CHKMANUAL& w)
+    {
+        for (int i = 0; i < 30 && w.nGrid1->isRowEdit(); ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : static_cast<QWidget*>(&w), Qt::Key_Tab);
+        }
+    }
+};
+
+TEST_P(EditorVentana, OpensOnTheLastEmployeeAndSavesATypedDay)
+{
+    dia(10, kLunes, 7551, 0, 0, 17051, 1);
+    exec("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = NULL");
+    PRO_CHKMANUAL w;
+    w.resize(1300, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.empleado(), 10);
+    EXPECT_EQ(w.slblNombre->Caption(), QStringLiteral("PEREZ LOPEZ JUAN"));
+    EXPECT_TRUE(w.lbVigente->isVisible()); // a null active flag reads as terminated
+    ASSERT_EQ(w.nGrid1->Rows(), 7);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0755"));
+    EXPECT_EQ(w.nGrid1->RowColor(7), E::kColorDescanso);
+    EXPECT_TRUE(w.lblAnt->Caption().startsWith(QStringLiteral("Antigüedad ")));
+
+    // Row 1 in the edit frame: a new first entry typed, then Tab to the end of the frame.
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(1);
+    ASSERT_TRUE(w.nGrid1->RequestEdit(1));
+    ASSERT_TRUE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nText1[6]->Text().toString(), QStringLiteral("1705"));
+    w.nText1[3]->setFocus();
+    const auto enEntrada = [&w] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.nText1[3] || w.nText1[3]->isAncestorOf(f));
+    };
+    QTRY_VERIFY(enEntrada());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0815"));
+    tabulaHastaTerminar(w);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cMarca).toString(), QStringLiteral("1"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0815"));
+    EXPECT_TRUE(w.nBarra1->Modificado());
+
+    QString sql;
+    int upd = 1;
+    bool cancel = false;
+    w.nBarra1_Grabar(sql, upd, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(valor(10, kLunes, "REG_ENTRADA1"), 8152);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_TipoMov = 11 AND Aud_Hora = 8151"), 1);
+
+    // Leaving the frame for another control ends the edit keeping what was typed.
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(2);
+    ASSERT_TRUE(w.nGrid1->RequestEdit(2));
+    w.nText1[3]->setFocus();
+    const auto enEntrada2 = [&w] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w.nText1[3] || w.nText1[3]->isAncestorOf(f));
+    };
+    QTRY_VERIFY(enEntrada2());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
+    w.ntxtEmpCve->setFocus();
+    QTRY_VERIFY(!w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nGrid1->TextMatrix(2, E::cEnt1).toString(), QStringLiteral("0900"));
+    EXPECT_EQ(w.editor().dia(2).texto(E::cMarca), QStringLiteral("1"));
+
+    // The space key marks the late day's lateness as justified.
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(1);
+    QTest::keyClick(w.nGrid1->surface(), Qt::Key_Space);
+    EXPECT_EQ(contar("SELECT Reg_Justificado FROM [REGISTRO RETARDOS JUSTIFICADOS] WHERE REG_EMPCVE = 10"), 1);
+    EXPECT_TRUE(w.nGrid1->TextMatrix(1, E::cRJ).toBool());
+
+    // The record bar never deletes the employee; closing keeps him for the next opening.
+    bool baja = false;
+    emit w.nBarra1->Baja(baja);
+    EXPECT_TRUE(baja);
+    w.close();
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CHKMAN"), 1).trimmed(), QStringLiteral("10"));
+}
+
+TEST_P(EditorVentana, WithoutTheRightToModify)
+{
+    denegarDerecho3(5);
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    Usuario().SET_IPNO(1, 10);
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CHKMAN"), QStringLiteral("10"), 5);
+    PRO_CHKMANUAL w;
+    EXPECT_EQ(w.nGrid1->Rows(), 7);
+    for (nButton* b : w.mButton) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(w.btnReprocesa[5]->isEnabled());
+}
+
+TEST_P(EditorVentana, PeriodButtonsStayWithinTheYear)
+{
+    exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPMES, IPFECI, IPFECF) VALUES (1, 9, 'Semana 9', 2, ?, ?)",
+         {Sql::fechaParam(kLunes.addDays(-7)), Sql::fechaParam(kLunes.addDays(-1))});
+    PRO_CHKMANUAL w;
+    w.nButton1_Click(0);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), 9);
+    EXPECT_EQ(w.editor().inicio(), kLunes.addDays(-7));
+    EXPECT_EQ(w.nlblSemana->Caption(), QStringLiteral("Semana 9"));
+    // The last period number caps the next button.
+    const int ultimo = Usuario().IPNOMAX(1);
+    Usuario().SET_IPNO(1, ultimo);
+    w.nButton1_Click(1);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), ultimo);
+}
+
+KV_DB_TEST_SUITE(EditorVentana);
+
+} // namespace
+} // namespace kvtest
