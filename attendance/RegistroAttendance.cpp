@@ -5,6 +5,8 @@
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
+#include "attendance/Incapacidades.h"
+#include "attendance/PRO_CAPINCAZELTAMORA.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
@@ -41,6 +43,16 @@ void registrar(kv::Registro& r)
                QStringLiteral("Saldos anuales"), torvex);
     r.programa(QStringLiteral("ES_TORVEX_SALDOSACUMULA"), [] { return new ES_TORVEX_SALDOSACUMULA; }, mEngine::Ventana,
                kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
+
+    // Medical incapacities: their day marks are worked out from [REGISTRO VACACIONES]. Edition 751
+    // opens its own capture window under the same program id.
+    Incapacidades::registraMarcas();
+    r.programa(QStringLiteral("PRO_CAPINCA"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionZeltamora) return new PRO_CAPINCAZELTAMORA;
+                   return new PRO_CAPINCA;
+               },
+               mEngine::Ventana, kv::menu::Procesos, QStringLiteral("Captura de incapacidades"));
 }
 
 } // namespace kv::attendance

@@ -134,6 +134,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ES_TORVEX_SALDOS", "Procesos", "Saldos anuales", mEngine::Ventana, true},
         {"ES_TORVEX_SALDOSACUMULA", "Procesos", "Acumulación de tiempo x tiempo", mEngine::Ventana, true},
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
+        {"PRO_CAPINCA", "Procesos", "Captura de incapacidades", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},

@@ -2,7 +2,7 @@
 // export of the staged punches, the read-back that is placed, and the stored start.
 // The outside database is an SQLite file (kind Access) on the SQLite run and a PostgreSQL
 // database of its own (kind SQL Server) on the PostgreSQL run.
-#include "BaseExterna.h"
+#include "common/BaseExterna.h"
 #include "DevicesFixture.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"

@@ -1,6 +1,6 @@
 // ZK driver paths: the outside SQL table of punches, the communication key of edition 751, the
 // face template, and which control members a template write uses.
-#include "BaseExterna.h"
+#include "common/BaseExterna.h"
 #include "DevicesFixture.h"
 #include "core/Insta.h"
 #include "core/Secrets.h"

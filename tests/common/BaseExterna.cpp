@@ -1,4 +1,4 @@
-#include "BaseExterna.h"
+#include "common/BaseExterna.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

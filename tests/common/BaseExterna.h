@@ -1,5 +1,5 @@
 #pragma once
-// An outside database for the tests of the clocks' outside sources: an SQLite file, or on the
+// An outside database for tests that read or write one (clock sources, payroll databases): an SQLite file, or on the
 // PostgreSQL run a PostgreSQL database of its own (the program opens it with a new connection,
 // so it cannot share the test's schema). Dropped when the object goes.
 #include "controls/nConnection.h"
