@@ -6,7 +6,9 @@
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "attendance/Incapacidades.h"
+#include "attendance/PRO_CAPAUS.h"
 #include "attendance/PRO_CAPINCAZELTAMORA.h"
+#include "attendance/PRO_ERRORES.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "core/Insta.h"
@@ -36,6 +38,12 @@ void registrar(kv::Registro& r)
         UT_GENERAHORAS w;
         return w.Doit(empleado, cancelado, saldo);
     });
+    // Colliding days: the capture windows, the terminals and the pre-payroll capture show them here.
+    DiasConflicto::setPresentador(&PRO_ERRORES::presentar);
+    // Incidences (edition 1 opens its own window under the same id).
+    r.programa(QStringLiteral("PRO_CAPAUS"), [] { return new PRO_CAPAUS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de permisos especiales y conceptos adicionales"));
+
     const auto torvex = [] { return Insta::swEmpresa == Insta::kEdicionTorvex; };
     r.programa(QStringLiteral("ES_TORVEX_CONFIG"), [] { return new ES_TORVEX_CONFIG; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Configuración de tiempo económico"), torvex);

@@ -46,6 +46,8 @@ void registerEngine(Catalogue& cat)
                 .col(L("Inc_ConCve"), T::Integer, 0, L("0")).text(L("INC_COMENTARIO"), 255, L("''"))
                 .col(L("Inc_HInicio"), T::Integer, 0, L("0")).col(L("Inc_HFin"), T::Integer, 0, L("0"))
                 .col(L("INC_TIPO"), T::Integer, 0, L("0")) // the balance the incidence is charged to
+                .col(L("INC_TIEMPO"), T::Double, 0, L("0")).col(L("INC_VALOR"), T::Double, 0, L("0"))
+                .text(L("INC_DOCTO"), 200, L("''")).col(L("INC_USUARIO"), T::Integer, 0, L("0")).col(L("INC_MODIFICADO"), T::DateTime)
                 .key({L("Inc_EmpCve"), L("Inc_Fecha"), L("Inc_Reg")}));
     cat.add(Table(L("REGISTRO RETARDOS JUSTIFICADOS"))
                 .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("Reg_Justificado"), T::Integer, 0, L("0"))
@@ -72,6 +74,15 @@ void registerEngine(Catalogue& cat)
                 .col(L("IPYEAR"), T::Integer).col(L("IPMES"), T::Integer).col(L("IPTIPO"), T::Integer).col(L("IPNO"), T::Integer)
                 .text(L("IPNOM"), 60).col(L("IPFECI"), T::DateTime).col(L("IPFECF"), T::DateTime)
                 .key({L("IPYEAR"), L("IPMES"), L("IPTIPO"), L("IPNO")}));
+    // Pre-payroll movements: the conflicting-days check reads them, the pre-payroll capture
+    // writes them.
+    cat.add(Table(L("MOVIMIENTOS PRENOMINA"))
+                .col(L("IPYEAR"), T::Integer).col(L("IPTIPO"), T::Integer).col(L("IPNO"), T::Integer).col(L("ATRAB"), T::Long)
+                .col(L("ACONC"), T::Integer).col(L("ACONS"), T::Long).col(L("DOCUMENTO"), T::Long, 0, L("0"))
+                .text(L("COMENTARIO"), 255, L("''")).col(L("AIMPO"), T::Double, 0, L("0")).col(L("AUNSA"), T::Double, 0, L("0"))
+                .col(L("AINICIO"), T::DateTime).text(L("DOCTO"), 100, L("''"))
+                .key({L("IPYEAR"), L("IPTIPO"), L("IPNO"), L("ATRAB"), L("ACONC"), L("ACONS")})
+                .index(L("Empleado"), {L("ATRAB"), L("AINICIO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))
                 .col(L("HEClave"), T::Integer).text(L("HEDescripcion"), 60).col(L("HEActivo"), T::Integer, 0, L("1"))
                 .key({L("HEClave")}));

@@ -1,0 +1,71 @@
+#pragma once
+// Capture of an employee's special permits and additional incidence concepts over the current
+// pay period: one grid row per day (more for further incidences of a day), the hour-bank
+// balance with its validity window, and the audit trail of the selected day.
+#include "core/tCacheIncidencias.h"
+
+#include <QDate>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+class nBarra;
+class nButton;
+class nCheck;
+class nGrid;
+class nLabel;
+class nRecordset;
+class nText;
+
+class PRO_CAPAUS : public QWidget {
+    Q_OBJECT
+public:
+    // Columns of the incidence grid.
+    enum Col {
+        colDia = 1, colFecha, colConcepto, colNombre, colManual, colInicio, colFin, colHoras, colValor, colComentario,
+        colUsuario, colModificado, colTocado, colReg, colDocto
+    };
+
+    explicit PRO_CAPAUS(QWidget* parent = nullptr);
+    ~PRO_CAPAUS() override;
+
+    long empleado() const;
+    void setPeriodos(int nnomi);
+    void Refill(long empleado);
+    // Saves the touched rows; false when a row could not be saved (it stays touched).
+    bool GrabaChecada();
+    void cambiaPeriodo(int delta);
+    Q_INVOKABLE void resize(int ancho, int alto);
+
+    // The grid's events as the window handles them.
+    void nGrid1_Delete(long& row, bool& cancel);
+    void nGrid1_CellValidate(QVariant& valor, long& row, long& col, bool& cancel);
+    void nGrid1_Click(long& row);
+
+    nBarra* nBarra1 = nullptr;
+    nText* ntxtEmpCve = nullptr;
+    nLabel *slblNombre = nullptr, *lblCtos = nullptr, *lblDepto = nullptr, *slblUsuario = nullptr, *nlblSemana = nullptr,
+           *nlblUserMod = nullptr, *lbVigente = nullptr, *nLabel2 = nullptr, *nLabel3 = nullptr, *lblSaldoHoras = nullptr;
+    nCheck* nCheck2 = nullptr;
+    nText *ntxtFA = nullptr, *ntxtFB = nullptr;
+    std::array<nButton*, 6> nButton1{};
+    nButton* mButton5 = nullptr;
+    nGrid* nGrid1 = nullptr;
+    nGrid* nGrid2 = nullptr;
+    QDate periodoIni, periodoFin;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void leer(nRecordset& rs, int& esUpdate);
+    void aplicaFiltro();
+    void tocar(long row);
+    double saldoMostrado() const;
+    void muestraSaldo();
+    std::optional<int> hora(long row, long col) const;
+    std::unique_ptr<tCacheIncidencias> m_cache;
+    bool m_soloVigentes = false;
+    int m_nnomi = 0;
+};
