@@ -7,6 +7,7 @@
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "engine/DiasConflicto.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -39,6 +40,11 @@ bool PRO_CAPINCAZELTAMORA::autorizaBorrado()
     if (Incapacidades::claveAutorizada(tecleada)) return true;
     kv::MsgBox(QStringLiteral("La clave es incorrecta."), kv::vbExclamation, QStringLiteral("Kronvale"));
     return false;
+}
+
+void PRO_CAPINCAZELTAMORA::afterGrabar(const Incapacidades::Fila& f)
+{
+    DiasConflicto::DoitZeltamora(empleado(), f.inicio, f.fin, 1);
 }
 
 bool PRO_CAPINCAZELTAMORA::Verificar()

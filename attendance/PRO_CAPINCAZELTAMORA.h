@@ -16,4 +16,6 @@ public:
 
 protected:
     bool autorizaBorrado() override;
+    // The days of the saved incapacity that collide with other incidences.
+    void afterGrabar(const Incapacidades::Fila& f) override;
 };

@@ -5,7 +5,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 
-using namespace Incapacidades;
+namespace kvinc {
 
 namespace {
 
@@ -117,8 +117,6 @@ TEST(IncapacidadChequeos, StartDateAndDaysAgainstOtherRows)
         EXPECT_EQ(a.rechaza, *c.texto != 0);
     }
 }
-
-namespace kvtest {
 
 TEST_P(IncapacidadTest, NewRowStoresMarksAuditsAndLogs)
 {
@@ -255,4 +253,4 @@ TEST_P(IncapacidadTest, DeletionKeyOfTheApprover)
 
 KV_DB_TEST_SUITE(IncapacidadTest);
 
-} // namespace kvtest
+} // namespace kvinc

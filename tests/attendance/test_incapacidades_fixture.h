@@ -6,17 +6,48 @@
 #include "attendance/Incapacidades.h"
 #include "attendance/RegistroAttendance.h"
 #include "controls/NewModule.h"
+#include "engine/DiasConflicto.h"
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
+#include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 #include "personnel/RegistroPersonnel.h"
 
-namespace kvtest {
+// Its own namespace: other suites of this program name a Fila of their own.
+namespace kvinc {
 
-using namespace Incapacidades;
+using namespace kvtest;
+using Incapacidades::Entrada;
+using Incapacidades::Fila;
+using Incapacidades::Opciones;
+using Incapacidades::Periodo;
+using Incapacidades::Aviso;
+using Incapacidades::tipos;
+using Incapacidades::tiposZeltamora;
+using Incapacidades::secuelas;
+using Incapacidades::BuscarTipoInc;
+using Incapacidades::RegresaIndex;
+using Incapacidades::Secuela;
+using Incapacidades::CONTROL;
+using Incapacidades::RegresaIndexSecuela;
+using Incapacidades::RegresaIndexControl;
+using Incapacidades::LlenarListaControl;
+using Incapacidades::secuelaHabilitada;
+using Incapacidades::controlHabilitado;
+using Incapacidades::claveControl;
+using Incapacidades::tipoNomina;
+using Incapacidades::date2Num;
+using Incapacidades::validaInicio;
+using Incapacidades::validaDias;
+using Incapacidades::validaSerie;
+using Incapacidades::grabar;
+using Incapacidades::borrar;
+using Incapacidades::requiereClave;
+using Incapacidades::claveAutorizada;
+using Incapacidades::verificaConsistencia;
 
 // A company database with the incapacities' tables, a session user and two employees.
-class IncapacidadTest : public HorasTest {
+class IncapacidadTest : public kvtest::HorasTest {
 protected:
     void registerSchema() override
     {
@@ -40,6 +71,8 @@ protected:
     {
         Usuario().USUARIO_CLOSE();
         NewModule::shared().gCnn = nullptr;
+        // The area's registration installs the colliding-days dialog; other suites expect none.
+        DiasConflicto::setPresentador({});
         HorasTest::TearDown();
     }
     static QDate d(int dia) { return QDate(2024, 3, dia); }
@@ -108,4 +141,4 @@ protected:
     }
 };
 
-} // namespace kvtest
+} // namespace kvinc

@@ -8,7 +8,7 @@
 
 #include <QTemporaryDir>
 
-namespace kvtest {
+namespace kvinc {
 
 class IncapacidadImportaTest : public IncapacidadTest {
 protected:
@@ -92,4 +92,4 @@ TEST_P(IncapacidadImportaTest, EmptyOrUnreadableWorkbook)
 
 KV_DB_TEST_SUITE(IncapacidadImportaTest);
 
-} // namespace kvtest
+} // namespace kvinc

@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-namespace kvtest {
+namespace kvinc {
 
 class IncapacidadNominaTest : public IncapacidadTest {
 protected:
@@ -215,4 +215,4 @@ TEST_P(IncapacidadNomina15Test, FifteenColumnTable)
 
 KV_DB_TEST_SUITE(IncapacidadNomina15Test);
 
-} // namespace kvtest
+} // namespace kvinc

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace kvtest {
+namespace kvinc {
 
 class IncapacidadVentanaTest : public IncapacidadTest {
 protected:
@@ -166,6 +166,34 @@ TEST_P(IncapacidadVentanaTest, EditionZeltamoraAsksTheApproversKey)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
 }
 
+TEST_P(IncapacidadVentanaTest, EditionZeltamoraSavesCommentAndReportsCollidingDays)
+{
+    diaCero(7, 11);
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esVac = 1"));
+    auto w = abre<PRO_CAPINCAZELTAMORA>();
+    ASSERT_EQ(w->nGrid1->Rows(), 1);
+    w->nGrid1->setRow(1);
+    ASSERT_TRUE(w->nGrid1->RequestEdit(1));
+    EXPECT_EQ(w->ntext1[1]->Text().toDate(), QDate::currentDate()) << "the capture date is today's";
+    w->ntext1[2]->setText(3);
+    w->ntext1[5]->setText(d(10));
+    w->ntext1[6]->setText(3);
+    w->ntext1[11]->setText(QStringLiteral("FRACTURA"));
+    w->ntext1[12]->setText(QStringLiteral("OF-9"));
+    w->terminarRenglon();
+    boxes().queue(kv::vbNo); // not shown the list
+    ASSERT_TRUE(w->Grabar());
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHA")), QDate::currentDate());
+    EXPECT_EQ(rs.toLong(QStringLiteral("REG_TIPOINC")), 3);
+    EXPECT_EQ(rs.text(QStringLiteral("REG_COMENTARIO")), QStringLiteral("FRACTURA"));
+    EXPECT_EQ(rs.text(QStringLiteral("REG_DOCTO")), QStringLiteral("OF-9"));
+    rs = nRecordset();
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Existen días duplicados. ¿Desea verlos?")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(IncapacidadVentanaTest, ConsistencyOfIncapacitiesAndDayRows)
 {
     // 10-12 March with the 11th unmarked: "de menos". 20-21 March marked, the 22nd marked too and
@@ -184,4 +212,4 @@ TEST_P(IncapacidadVentanaTest, ConsistencyOfIncapacitiesAndDayRows)
 
 KV_DB_TEST_SUITE(IncapacidadVentanaTest);
 
-} // namespace kvtest
+} // namespace kvinc
