@@ -12,7 +12,9 @@
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
+#include "attendance/Incapacidades.h"
 #include "attendance/PRO_CAPAUS.h"
+#include "attendance/PRO_CAPINCAZELTAMORA.h"
 #include "attendance/PRO_ERRORES.h"
 #include "attendance/PRO_ANALISIS.h"
 #include "attendance/PRO_DEPTOS.h"
@@ -118,6 +120,15 @@ void registrar(kv::Registro& r)
     // Mass deletion of movements: modal, outside the history.
     r.programa(QStringLiteral("PRO_BORRADOSMASIVOS"), [] { return new PRO_BORRADOSMASIVOS; }, mEngine::Modal, kv::menu::Procesos,
                QStringLiteral("Borrado masivos de movimientos."));
+    // Medical incapacities: their day marks are worked out from [REGISTRO VACACIONES]. Edition 751
+    // opens its own capture window under the same program id.
+    Incapacidades::registraMarcas();
+    r.programa(QStringLiteral("PRO_CAPINCA"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionZeltamora) return new PRO_CAPINCAZELTAMORA;
+                   return new PRO_CAPINCA;
+               },
+               mEngine::Ventana, kv::menu::Procesos, QStringLiteral("Captura de incapacidades"));
 }
 
 } // namespace kv::attendance

@@ -24,6 +24,19 @@ void registerAttendance(Catalogue& cat)
                 .col(L("DIASLABORABLES"), T::Double, 0, L("0")).col(L("MUSUARIO"), T::Integer, 0, L("0"))
                 .col(L("MFECHA"), T::DateTime)
                 .key({L("NTRAB"), L("DEPARTAMENTO")}));
+
+    // Medical incapacities (REG_TIPOMOVTO 1), keyed by employee, capture date and start date.
+    cat.add(Table(L("REGISTRO VACACIONES"))
+                .col(L("REG_EMPCVE"), T::Long).col(L("REG_FECHA"), T::DateTime).col(L("REG_FECHAAPLI"), T::DateTime)
+                .col(L("REG_TIPOMOVTO"), T::Integer, 0, L("0")).col(L("REG_DIAS"), T::Double, 0, L("0"))
+                .col(L("REG_FECHAFIN"), T::DateTime).col(L("REG_TIPOINC"), T::Integer, 0, L("0"))
+                .col(L("REG_SECUELA"), T::Integer, 0, L("0")).col(L("REG_CONTROL"), T::Integer, 0, L("0"))
+                .text(L("REG_SERIE"), 20, L("''")).col(L("REG_RECAIDA"), T::Bool, 0, L("0"))
+                .col(L("REG_NOMI"), T::Long, 0, L("0")).col(L("REG_MODIFICADO"), T::DateTime)
+                .col(L("REG_USUARIO"), T::Integer, 0, L("0")).text(L("REG_DOCTO"), 50, L("''"))
+                .text(L("REG_COMENTARIO"), 255, L("''"))
+                .key({L("REG_EMPCVE"), L("REG_FECHA"), L("REG_FECHAAPLI")})
+                .index(L("Aplica"), {L("REG_EMPCVE"), L("REG_FECHAAPLI")}));
 }
 
 } // namespace kv::schema

@@ -1,0 +1,146 @@
+#include "attendance/ImportaIncapacidades.h"
+
+#include "attendance/Incapacidades.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/XlsxReader.h"
+#include "core/tSqlMake.h"
+#include "core/tUsuarios.h"
+
+#include <QDateTime>
+
+namespace ImportaIncapacidades {
+
+namespace {
+
+const QString kModImporta = QStringLiteral("PRO_CAPINCA");
+const QString kRutImporta = QStringLiteral("nButton7_Click");
+constexpr int kUltimaFila = 100000;
+
+struct FilaHoja {
+    long empleado = 0;
+    QDate captura, inicio, fin;
+    int tipo = 0, control = 0;
+    double dias = 0;
+    QString serie, comentario, docto;
+};
+
+// Update by key, else insert; the day marks with the pay mark on the start date. One transaction.
+bool guardaFila(const FilaHoja& r, long nomina)
+{
+    return kv::inTransaction(kv::cnn(), [&] {
+        const auto llena = [&](tSqlMake& m, bool alta) {
+            m.AddKey(QStringLiteral("REG_EMPCVE"), qlonglong(r.empleado), true, tSqlMake::Long);
+            m.AddKey(QStringLiteral("REG_FECHA"), r.captura, true, tSqlMake::Date);
+            m.AddKey(QStringLiteral("REG_FECHAAPLI"), r.inicio, true, tSqlMake::Date);
+            m.Add(QStringLiteral("REG_TIPOMOVTO"), 1, true, tSqlMake::Integer);
+            m.Add(QStringLiteral("REG_DIAS"), r.dias, true, tSqlMake::Double);
+            m.Add(QStringLiteral("REG_RECAIDA"), false, true, tSqlMake::Boolean);
+            m.Add(QStringLiteral("REG_SERIE"), r.serie, true, tSqlMake::String);
+            m.Add(QStringLiteral("REG_TIPOINC"), r.tipo, true, tSqlMake::Integer);
+            m.Add(QStringLiteral("REG_SECUELA"), 0, true, tSqlMake::Integer);
+            m.Add(QStringLiteral("REG_CONTROL"), r.control, true, tSqlMake::Integer);
+            m.Add(QStringLiteral("REG_USUARIO"), qlonglong(Usuario().USER_ID), true, tSqlMake::Integer);
+            m.Add(QStringLiteral("REG_FECHAFIN"), r.fin, true, tSqlMake::Date);
+            m.Add(QStringLiteral("REG_NOMI"), qlonglong(nomina), true, tSqlMake::Long);
+            m.Add(QStringLiteral("REG_COMENTARIO"), r.comentario, true, tSqlMake::String);
+            m.Add(QStringLiteral("REG_DOCTO"), r.docto, true, tSqlMake::String);
+            m.Add(QStringLiteral("REG_MODIFICADO"), alta ? QDateTime(Sql::zeroDate(), QTime(0, 0)) : QDateTime::currentDateTime(), true,
+                  tSqlMake::DateTime);
+        };
+        tSqlMake u(&kv::cnn());
+        u.Inicializa(QStringLiteral("REGISTRO VACACIONES"), tSqlMake::Update);
+        llena(u, false);
+        long n = u.Run();
+        if (n < 0) return false;
+        if (n == 0) {
+            tSqlMake a(&kv::cnn());
+            a.Inicializa(QStringLiteral("REGISTRO VACACIONES"), tSqlMake::Insert);
+            llena(a, true);
+            if (a.Run() <= 0) return false;
+        }
+        return Incapacidades::ActualizaMovimientos(r.inicio, r.fin, QDate(), QDate(), false, r.inicio, r.empleado);
+    });
+}
+
+} // namespace
+
+QDate fechaCelda(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        const double n = v.toDouble();
+        return n > 0 ? Sql::zeroDate().addDays(qint64(n)) : QDate();
+    }
+    const QString t = v.toString().trimmed();
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
+}
+
+Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos)
+{
+    Resultado res;
+    XlsxReader x;
+    if (!x.open(archivo)) {
+        kv::MsgBox(x.error(), kv::vbExclamation);
+        return res;
+    }
+    res.abierto = true;
+    for (int fila = 2; fila <= kUltimaFila; ++fila) {
+        FilaHoja r;
+        r.empleado = long(x.value(fila, 1).toDouble());
+        if (r.empleado == 0) break;
+        r.captura = fechaCelda(x.value(fila, 2));
+        r.tipo = int(x.value(fila, 3).toDouble());
+        r.control = int(x.value(fila, 4).toDouble());
+        r.inicio = fechaCelda(x.value(fila, 5));
+        r.dias = x.value(fila, 6).toDouble();
+        r.fin = fechaCelda(x.value(fila, 7));
+        r.serie = x.text(fila, 8);
+        r.comentario = x.text(fila, 9);
+        r.docto = x.text(fila, 10);
+
+        kv::FiltroEmpleados filtro(QString(), derechos);
+        filtro.setEmpleado(r.empleado);
+        nRecordset emp = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOMI FROM [CATALOGO EMPLEADOS]") + filtro.where(), filtro.valores(),
+                                        kv::sql::Donde(kModImporta, kRutImporta));
+        if (!emp.ok()) return res;
+        if (emp.eof()) {
+            kv::MsgBox(QStringLiteral("Empleado: ") + QString::number(r.empleado) + QStringLiteral(" no se encontro."), kv::vbOKOnly);
+            continue;
+        }
+        const long nomina = long(emp.toLong(QStringLiteral("NNOMI")));
+        const QString fallo = QStringLiteral("No fue posible importar las incapacidad del empleado ") + QString::number(r.empleado) +
+                              QStringLiteral(" del dia  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
+        if (!r.captura.isValid() || !r.inicio.isValid() || !r.fin.isValid() || r.fin < r.inicio) {
+            kv::MsgBox(fallo, kv::vbOKOnly);
+            continue;
+        }
+        const QVariant cubre = kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_TIPOMOVTO = 1 AND "
+                                                               "REG_EMPCVE = ? AND REG_FECHAAPLI <= ? AND REG_FECHAFIN >= ?"),
+                                                {qlonglong(r.empleado), r.inicio, r.inicio}, kv::sql::Donde(kModImporta, kRutImporta),
+                                                QVariant(-1));
+        if (cubre.toLongLong() < 0) return res;
+        if (cubre.toLongLong() > 0) {
+            res.duplicados << QStringLiteral("El empleado ") + QString::number(r.empleado) +
+                                  QStringLiteral(" tiene una incapacidad duplicada el dia ") +
+                                  r.inicio.toString(QStringLiteral("dd/MM/yyyy"));
+            continue;
+        }
+        if (!guardaFila(r, nomina)) {
+            kv::MsgBox(fallo, kv::vbOKOnly);
+            continue;
+        }
+        ++res.importados;
+    }
+    return res;
+}
+
+} // namespace ImportaIncapacidades

@@ -1,0 +1,25 @@
+#pragma once
+// The import of incapacities from a workbook (.xlsx): first sheet, titles in row 1, from row 2
+// one incapacity per row (employee, capture date, kind, control, start date, days, end date,
+// series, comment, document) until an empty employee. Each row is stored and its days marked in
+// one transaction; employees missing or outside the user's scope and incapacities that overlap a
+// stored one are refused, reported and not counted.
+#include "core/FiltroEmpleados.h"
+
+#include <QStringList>
+
+namespace ImportaIncapacidades {
+
+struct Resultado {
+    bool abierto = false;   // the workbook could be read
+    int importados = 0;
+    QStringList duplicados; // the report lines of refused overlaps
+};
+
+// Runs the import; "Empleado: N no se encontro." and a failed store are shown as they happen.
+Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos);
+
+// A cell read as a date: a date cell, a day number, or a dd/mm/yyyy text; invalid otherwise.
+QDate fechaCelda(const QVariant& v);
+
+} // namespace ImportaIncapacidades

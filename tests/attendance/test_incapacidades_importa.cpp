@@ -1,0 +1,95 @@
+// The import of incapacities from a real .xlsx workbook: stored rows and their marks, refused
+// rows (missing or out-of-scope employee, overlap, failed store) neither marked nor counted.
+#include "test_incapacidades_fixture.h"
+
+#include "attendance/ImportaIncapacidades.h"
+#include "core/Sql.h"
+#include "core/XlsxWriter.h"
+
+#include <QTemporaryDir>
+
+namespace kvinc {
+
+class IncapacidadImportaTest : public IncapacidadTest {
+protected:
+    // Writes the workbook: titles in row 1, then the rows given (cells in sheet order).
+    QString libro(const QList<QVariantList>& filas)
+    {
+        const QString f = dir.filePath(QStringLiteral("incapacidades.xlsx"));
+        XlsxWriter w(f);
+        EXPECT_TRUE(w.addSheet(QStringLiteral("Hoja1")));
+        int c = 0;
+        for (const char* t : {"Empleado", "Captura", "Tipo", "Control", "Inicio", "Dias", "Fin", "Serie", "Comentario", "Oficio"})
+            w.setCell(1, ++c, QString::fromLatin1(t));
+        int r = 1;
+        for (const QVariantList& fila : filas) {
+            ++r;
+            for (int i = 0; i < fila.size(); ++i) w.setCell(r, i + 1, fila.at(i));
+        }
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return f;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
+{
+    empleado(10);
+    empleado(11, QStringLiteral("NCCTO=2"));
+    rechaza(QStringLiteral("REGISTRO VACACIONES"), QStringLiteral("REG_EMPCVE"), 10);
+    const QString f = libro({
+        // End date from the sheet (13th), though 3 days would end on the 12th.
+        {7, d(9), 3, 1, d(10), 3, d(13), QStringLiteral("S-1"), QStringLiteral("GRIPE"), QStringLiteral("OF-1")},
+        {99, d(9), 3, 1, d(10), 3, d(12)},
+        {11, d(9), 3, 1, d(10), 3, d(12)},  // outside the user's scope
+        {7, d(9), 2, 5, d(12), 2, d(13)},   // starts inside the first row
+        {10, d(9), 3, 1, d(10), 2, d(11)},  // the database refuses it
+        {QStringLiteral("7"), d(18), 1, 7, QStringLiteral("20/03/2024"), 1, QStringLiteral("20/03/2024")},
+        {},
+        {8, d(9), 3, 1, d(10), 1, d(10)},   // after the end
+    });
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos(QStringLiteral("NCCTO = 1")));
+    EXPECT_TRUE(r.abierto);
+    EXPECT_EQ(r.importados, 2);
+    EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el dia 12/03/2024")});
+    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
+                                              QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024")}));
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(13));
+    EXPECT_EQ(rs.toDouble(QStringLiteral("REG_DIAS")), 3.0);
+    EXPECT_EQ(rs.toLong(QStringLiteral("REG_NOMI")), 1001);
+    EXPECT_EQ(rs.toLong(QStringLiteral("REG_CONTROL")), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("REG_SERIE")), QStringLiteral("S-1"));
+    EXPECT_EQ(rs.text(QStringLiteral("REG_COMENTARIO")), QStringLiteral("GRIPE"));
+    EXPECT_EQ(rs.text(QStringLiteral("REG_DOCTO")), QStringLiteral("OF-1"));
+    EXPECT_TRUE(Sql::isZeroDate(rs.toDate(QStringLiteral("REG_MODIFICADO"))));
+    rs.moveNext();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(20));
+    rs = nRecordset();
+    // New day rows up to the sheet's end date, the pay mark on the start date.
+    EXPECT_EQ(marcas(7, 9, 14), (QStringList{"-", "1/1", "1/0", "1/0", "1/0", "-"}));
+    EXPECT_EQ(marcas(7, 20, 20), QStringList{"1/1"});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE IN (8, 10, 11)"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE <> 7"), 0);
+}
+
+TEST_P(IncapacidadImportaTest, EmptyOrUnreadableWorkbook)
+{
+    // Row 2 without employee: nothing imported.
+    const QString f = libro({{QVariant(), d(9), 3, 1, d(10), 3, d(12)}, {7, d(9), 3, 1, d(10), 3, d(12)}});
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+    EXPECT_TRUE(r.abierto);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    const ImportaIncapacidades::Resultado falta = ImportaIncapacidades::importar(dir.filePath(QStringLiteral("no.xlsx")),
+                                                                                 kv::FiltroEmpleados::Derechos());
+    EXPECT_FALSE(falta.abierto);
+    EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+KV_DB_TEST_SUITE(IncapacidadImportaTest);
+
+} // namespace kvinc
