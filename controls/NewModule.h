@@ -20,7 +20,7 @@
 
 class nAdo;
 
-// Save modes of a statement piece.
+// Save modes of a statement part.
 enum sqlUpdateConstants : int { sqlCurrentStatus = -1, sqlNone = 0, sqlInsert = 1, sqlUpdate = 2 };
 // Database kinds as the connection control numbers them: 0 the server engine, 1 the file engine.
 enum sAdoProviders : int { adoSQL = 0, adoJet = 1, adoODBC = 2, adoOracle = 3 };

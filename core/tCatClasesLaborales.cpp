@@ -27,7 +27,7 @@ bool tCatClasesLaborales::Leer()
 }
 
 namespace {
-// The number a slot piece starts with, blanks ignored ("7.5" 7.5, ",7" 0, "12x" 12).
+// The number a slot text starts with, blanks ignored ("7.5" 7.5, ",7" 0, "12x" 12).
 double clasesNumero(const QString& texto)
 {
     QString t = texto;

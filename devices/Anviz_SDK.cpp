@@ -120,7 +120,7 @@ QString Anviz_SDK::plantillaTexto(const QByteArray& bytes)
 QByteArray Anviz_SDK::plantillaBytes(const QString& text)
 {
     QByteArray bytes;
-    for (const QString& piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) bytes.append(char(piece.toUInt(nullptr, 16)));
+    for (const QString& par : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) bytes.append(char(par.toUInt(nullptr, 16)));
     return bytes;
 }
 

@@ -28,7 +28,7 @@ long buscarHorario(const QList<Horario>& lista, const QString& descripcion);
 // and accents ignored ("Miércoles", "sáb", " dom"); 0 when unknown.
 int getNumeroDia(const QString& texto);
 // The rest mask of column D: one or several weekday names separated by ","; empty when any
-// piece is unknown.
+// name is unknown.
 QString mascaraDias(const QString& texto);
 // A date of column C given as text day/month/year; invalid when it is not one.
 QDate fechaTexto(const QString& texto);

@@ -21,7 +21,7 @@ double horasDia(const QString& texto, int minComida);
 QString horasxDia(const QStringList& dias, int minComida);
 // Entry n (0 = Monday) of a HorasxDia or HorasPago text; a missing entry reads as 0.
 double horasEntrada(const QString& texto, int n);
-// A piece printed as "0#:##" ("0800" -> "08:00"); an empty piece stays empty.
+// A field printed as "0#:##" ("0800" -> "08:00"); an empty field stays empty.
 QString formatoHora(const QString& pieza);
 
 struct ToleranciaSegunda {
