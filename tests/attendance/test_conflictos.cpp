@@ -1,6 +1,7 @@
 // Days with colliding incidences: the collision texts in their order for the three entries.
 #include "HorasFixture.h"
 #include "attendance/PRO_ERRORES.h"
+#include "controls/nGrid.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "engine/DiasConflicto.h"
