@@ -9,6 +9,7 @@
 #include "attendance/PRO_ERRORES.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
+#include "attendance/UT_VACGENCANCELA.h"
 #include "core/Insta.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
@@ -30,6 +31,10 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reporte de bloqueos por retardo"));
     r.programa(QStringLiteral("PRO_CAPVACA"), [] { return new PRO_CAPVACA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de vacaciones"));
+
+    // The vacation ledger's year opening.
+    r.programa(QStringLiteral("UT_VACGENCANCELA"), [] { return new UT_VACGENCANCELA; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Generación y cancelacion de vacaciones"));
 
     // Hour banks. The employee window reaches the mass assignment for one employee through the hook.
     r.programa(QStringLiteral("UT_GENERAHORAS"), [] { return new UT_GENERAHORAS; }, mEngine::Modal, kv::menu::Utilerias,

@@ -136,6 +136,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
+        {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},

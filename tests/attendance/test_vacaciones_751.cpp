@@ -5,6 +5,12 @@
 #include "attendance/CapturaVacaciones.h"
 #include "attendance/SaldosVacaciones.h"
 #include "attendance/SchemaAttendance.h"
+#include "attendance/UT_ACTUALIZASALDOS.h"
+#include "attendance/UT_VACGENCANCELA.h"
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/XlsxWriter.h"
 #include "core/tCatClasesLaborales.h"
@@ -342,6 +348,81 @@ TEST_P(SaldosVacacionesDb, FiveYearDaysFromTheBase)
     EXPECT_TRUE(l.quinquenios.isEmpty());
     EXPECT_EQ(SV::lineasAntiguedad(QDate(2024, 1, 10), z, z, 2, clases, b, QDate(2024, 1, 10)).antiguedad,
               QStringLiteral("Antigüedad 1 día"));
+}
+
+// The balance dialog: the year before from tab 1, a message per disagreeing stored balance, typed
+// values checked with their rounding, the whole row saved on Yes, nothing on No.
+TEST_P(SaldosVacacionesDb, BalanceDialog)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIOVAC"), 2024));
+    ConfigEmpresa().Leer(true);
+    std::array<SV::Cubeta, 10> c{};
+    c[0] = {10, 3, 2, 9}; // stored balance disagrees
+    c[2] = {10, 4, 0, 6};
+    c[8] = {2, 0, 0, 1};  // disagrees
+    fila(10, 2023, c);
+    UT_ACTUALIZASALDOS d;
+    d.cargar(10, false, false);
+    EXPECT_EQ(d.anio(), 2023);
+    EXPECT_EQ(boxes().prompts(), (QStringList{"VPER1_ANT_SALDO", "QNOR_SALDO"}));
+    EXPECT_EQ(d.lineas[0].etiqueta->Caption(), QStringLiteral("1º Per 22"));
+    EXPECT_EQ(d.lineas[2].etiqueta->Caption(), QStringLiteral("1º Per 23"));
+    EXPECT_DOUBLE_EQ(d.lineas[0].saldo->Text().toDouble(), 5);
+    EXPECT_TRUE(d.fraQuinquenios->isHidden());
+
+    struct V { nText* caja; double valor; bool rechazo; double saldo; };
+    const V vs[] = {
+        {d.lineas[0].disfrutado, 8.4, false, -0.4},
+        {d.lineas[0].disfrutado, 8.6, true, -0.6},
+        {d.lineas[2].disfrutado, 11, true, -1},
+        {d.lineas[2].disfrutado, 7, false, 3},
+    };
+    for (const V& v : vs) {
+        QVariant valor = v.valor;
+        bool cancel = false;
+        emit v.caja->Validar(valor, cancel);
+        EXPECT_EQ(cancel, v.rechazo) << v.valor;
+        EXPECT_DOUBLE_EQ(d.lineas[v.caja == d.lineas[0].disfrutado ? 0 : 2].saldo->Text().toDouble(), v.saldo) << v.valor;
+        if (!cancel) v.caja->setText(v.valor);
+    }
+    boxes().queue(kv::vbNo);
+    EXPECT_FALSE(d.aceptar());
+    EXPECT_DOUBLE_EQ(col(10, 2023, "VPER1_ACT_DIS"), 4);
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(d.aceptar());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("¿Desea actualizar los saldos del empleado?")});
+    EXPECT_DOUBLE_EQ(col(10, 2023, "VPER1_ACT_SALDO"), 3);
+    EXPECT_DOUBLE_EQ(col(10, 2023, "VPER1_ANT_SALDO"), -0.4);
+    EXPECT_DOUBLE_EQ(col(10, 2023, "QNOR_SALDO"), 2); // the hidden section is saved as loaded, recomputed
+
+    // No row for the year: empty boxes, and saving inserts the row.
+    UT_ACTUALIZASALDOS n;
+    n.cargar(20, true, true);
+    EXPECT_FALSE(n.fraQuinquenios->isHidden());
+    n.lineas[9].otorgado->setText(3);
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(n.aceptar());
+    EXPECT_DOUBLE_EQ(col(20, 2024, "DECO_SALDO"), 3);
+}
+
+// The opening window offers the processing year and the next, and writes back cleaned selections.
+TEST_P(SaldosVacacionesDb, OpeningWindow)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2024));
+    ConfigEmpresa().Leer(true);
+    empleado(10, QStringLiteral("NCL=2;NEMPFECA=") + Sql::sqlDate(QDate(2010, 1, 1)));
+    empleado(20, QStringLiteral("NCL=1;NEMPFECA=") + Sql::sqlDate(QDate(2010, 1, 1)));
+    UT_VACGENCANCELA w;
+    ASSERT_EQ(w.cmbAnio->ListCount(), 2);
+    EXPECT_EQ(w.anio(), 2024);
+    w.cmbAnio->setListIndex(2);
+    w.stxt[3]->setText(QStringLiteral(" 10 "));
+    EXPECT_TRUE(w.Reporte());
+    EXPECT_EQ(w.stxt[3]->Text().toString(), QStringLiteral("10"));
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Proceso finalizado."));
+    EXPECT_DOUBLE_EQ(col(10, 2025, "DECO_ACT"), 3);
+    EXPECT_EQ(filas(20), 0);
 }
 
 KV_DB_TEST_SUITE(SaldosVacacionesDb);
