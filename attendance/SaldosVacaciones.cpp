@@ -59,13 +59,15 @@ Fila saldosLeerFila(const nRecordset& rs)
     return f;
 }
 
-bool leerDonde(long emp, int anio, Fila& f, const kv::sql::Donde& d)
+// False without a row; leido false when the read itself failed.
+bool leerDonde(long emp, int anio, Fila& f, const kv::sql::Donde& d, bool* leido = nullptr)
 {
     f = Fila{};
     f.emp = emp;
     f.anio = anio;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [VACACIONES CONTROL] WHERE ATRAB = ? AND IPYEAR = ?"),
                                    {qlonglong(emp), anio}, d);
+    if (leido) *leido = rs.ok();
     if (!rs.ok() || rs.eof()) return false;
     f = saldosLeerFila(rs);
     return true;
@@ -156,7 +158,8 @@ bool actualizaSaldos(long emp, int anioMostrado, int anioVacaciones, int cubeta,
     const kv::sql::Donde d = saldosDonde("PRO_CAPVACA", "actualizaSaldos");
     return kv::inTransaction(kv::cnn(), [&] {
         Fila f;
-        if (!leerDonde(emp, anioMostrado, f, d)) return true; // no row: nothing to charge
+        bool leido = false;
+        if (!leerDonde(emp, anioMostrado, f, d, &leido)) return leido; // no row: nothing to charge
         Cubeta& c = f.c[cubeta];
         c.disfrutado += dias;
         c.saldo = saldoDe(cubeta, c);
@@ -256,8 +259,10 @@ Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>
             const bool derecho = e.clase == 2 || e.clase == 4;
             const double q = derecho && anios > 0 ? double(anios / 5) : 0.0;
             Fila prev, nueva, actual;
-            const bool conPrevia = leerDonde(e.ntrab, anio - 1, prev, d);
-            const bool existia = leerDonde(e.ntrab, anio, actual, d);
+            bool leido1 = false, leido2 = false;
+            const bool conPrevia = leerDonde(e.ntrab, anio - 1, prev, d, &leido1);
+            const bool existia = leerDonde(e.ntrab, anio, actual, d, &leido2);
+            if (!leido1 || !leido2) return false;
             nueva.emp = e.ntrab;
             nueva.anio = anio;
             auto& c = nueva.c;
