@@ -3,6 +3,7 @@
 #include "attendance/ESP_BLOQUEOXRETARDOS.h"
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "attendance/PRO_CAPVACAZELTAMORA.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
@@ -29,8 +30,13 @@ void registrar(kv::Registro& r)
                QStringLiteral("Bloqueo de retardos"));
     r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Reporte de bloqueos por retardo"));
-    r.programa(QStringLiteral("PRO_CAPVACA"), [] { return new PRO_CAPVACA; }, mEngine::Ventana, kv::menu::Procesos,
-               QStringLiteral("Captura de vacaciones"));
+    // The balance-ledger edition captures vacations in its own window under the same id.
+    r.programa(QStringLiteral("PRO_CAPVACA"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionZeltamora) return new PRO_CAPVACAZELTAMORA;
+                   return new PRO_CAPVACA;
+               },
+               mEngine::Ventana, kv::menu::Procesos, QStringLiteral("Captura de vacaciones"));
 
     // The vacation ledger's year opening.
     r.programa(QStringLiteral("UT_VACGENCANCELA"), [] { return new UT_VACGENCANCELA; }, mEngine::Ventana, kv::menu::Utilerias,

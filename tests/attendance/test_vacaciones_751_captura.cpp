@@ -3,6 +3,13 @@
 // all in one transaction.
 #include "HorasFixture.h"
 #include "attendance/CapturaVacacionesZeltamora.h"
+#include "attendance/PRO_CAPVACAZELTAMORA.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/tConfigEmpresa.h"
 #include "attendance/SaldosVacaciones.h"
 #include "attendance/SchemaAttendance.h"
 #include "core/RutinasAsistencia.h"
@@ -244,6 +251,61 @@ TEST_P(CapturaZeltamoraDb, ImportAndRemarkByBucket)
     ASSERT_TRUE(CV::reprocesar(10, error, RutinasAsistencia::ReglaMarcas::Cubetas));
     EXPECT_EQ(marcas(10), m);
     EXPECT_DOUBLE_EQ(col("VPER1_ACT_DIS"), 0); // the import does not touch the ledger
+}
+
+// The window: one year per tab with its bucket headers, the balance panel, the five-year parts
+// only for labour classes 2 and 4, and a deletion that gives the days back.
+TEST_P(CapturaZeltamoraDb, WindowShowsOneYearPerTab)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIOVAC"), 2024));
+    ConfigEmpresa().Leer(true);
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = 1, NEMPFECA = %1 WHERE NTRAB = 10").arg(Sql::sqlDate(QDate(2020, 1, 1))));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = 2, NEMPFECA = %1 WHERE NTRAB = 20").arg(Sql::sqlDate(QDate(2020, 1, 1))));
+    QString error;
+    ASSERT_TRUE(CZ::grabar(10, nullptr, zvac(QDate(2023, 12, 28), QDate(2024, 1, 5), 0, {9}), 2023, 2024, error)) << error.toStdString();
+    ASSERT_TRUE(CZ::grabar(10, nullptr, zvac(QDate(2024, 3, 4), QDate(2024, 3, 5), 0, {0, 0, 2}), 2024, 2024, error)) << error.toStdString();
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    using W = PRO_CAPVACAZELTAMORA;
+    W w;
+    w.resize(1100, 760);
+    w.show();
+    EXPECT_EQ(w.empleado(), 10);
+    EXPECT_EQ(w.nTabStrip1->Caption(1), QStringLiteral("Año anterior (2023)"));
+    EXPECT_EQ(w.nTabStrip1->Caption(2), QStringLiteral("Año actual (2024)"));
+    EXPECT_EQ(w.anioMostrado(), 2024);
+    EXPECT_EQ(w.nGrid2->Rows(), 2);
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, W::ColInicio).toString(), QStringLiteral("04/03/2024"));
+    EXPECT_EQ(w.nGrid2->ColHeader(W::columnaDeCubeta(0)), QStringLiteral("Vac.1º 23"));
+    EXPECT_EQ(w.nGrid2->ColHeader(W::columnaDeCubeta(2)), QStringLiteral("Vac.1º 24"));
+    EXPECT_DOUBLE_EQ(w.nText1[2]->Text().toDouble(), 8);
+    EXPECT_TRUE(w.nLabel9->Caption().isEmpty());
+    EXPECT_TRUE(w.nText1[4]->isHidden());
+    EXPECT_TRUE(w.nLabel5->isHidden());
+    EXPECT_TRUE(w.lblDiasQuinquenios->Caption().isEmpty());
+
+    w.nTabStrip1->setTabSelected(1);
+    w.cambiarTab(1);
+    EXPECT_EQ(w.anioMostrado(), 2023);
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, W::ColInicio).toString(), QStringLiteral("28/12/2023")); // only on the year it starts
+    EXPECT_EQ(w.nGrid2->ColHeader(W::columnaDeCubeta(0)), QStringLiteral("Vac.1º 22"));
+    EXPECT_EQ(w.nLabel9->Caption(), QStringLiteral("Sin saldos"));
+    w.nTabStrip1->setTabSelected(2);
+    w.cambiarTab(2);
+
+    // A deletion asks, needs no key from user 1, and gives the days back.
+    boxes().queue(kv::vbOK);
+    EXPECT_TRUE(w.borrarRenglon(1));
+    EXPECT_DOUBLE_EQ(col("VPER1_ACT_DIS"), 0);
+    EXPECT_DOUBLE_EQ(w.nText1[2]->Text().toDouble(), 10);
+
+    EXPECT_TRUE(w.cargarEmpleado(20));
+    EXPECT_FALSE(w.nText1[9]->isHidden());
+    EXPECT_FALSE(w.nLabel5->isHidden());
+    EXPECT_EQ(w.nLabel9->Caption(), QStringLiteral("Sin saldos"));
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisible()) continue;
+        EXPECT_TRUE(c->width() > 0 && c->height() > 0) << c->objectName().toStdString();
+    }
 }
 
 KV_DB_TEST_SUITE(CapturaZeltamoraDb);
