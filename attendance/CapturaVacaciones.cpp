@@ -101,7 +101,7 @@ bool insertar(long emp, const Vacacion& v)
 
 // Clears the marks a removed vacation left, then marks again the employee's other vacations
 // that met those days, so the marks keep matching what is stored.
-bool quitarMarcas(long emp, const Vacacion& v)
+bool quitarMarcas(long emp, const Vacacion& v, RA::ReglaMarcas regla = RA::ReglaMarcas::Categorias)
 {
     const QDate fin = fechaVacia(v.ffin) ? v.fecha : v.ffin;
     if (!RA::BorrarVacaciones(emp, v.fecha, fin, 2)) return false;
@@ -111,7 +111,7 @@ bool quitarMarcas(long emp, const Vacacion& v)
         const QDate ofin = fechaVacia(o.ffin) ? o.fecha : o.ffin;
         const bool toca = (o.fecha <= fin && ofin >= v.fecha) || o.fpag == v.fpag ||
                           (o.fpag >= v.fecha && o.fpag <= fin) || (v.fpag >= o.fecha && v.fpag <= ofin);
-        if (toca && !RA::MarcarVacacion(o.paraMarcar(emp))) return false;
+        if (toca && !RA::MarcarVacacion(o.paraMarcar(emp), regla)) return false;
     }
     return true;
 }
@@ -123,7 +123,7 @@ bool tieneHistoria(long emp, const QDate& fecha)
     return rs.ok() && !rs.eof();
 }
 
-bool historia(long emp, const Vacacion* anterior, const Vacacion& v, bool conHistoria)
+bool historia(long emp, const Vacacion* anterior, const Vacacion& v, bool conHistoria, RA::ReglaMarcas regla)
 {
     cAuditoria a;
     const QDateTime ahora = QDateTime::currentDateTime();
@@ -138,6 +138,12 @@ bool historia(long emp, const Vacacion* anterior, const Vacacion& v, bool conHis
     if (ok && anterior->septimos != v.septimos) ok = agrega(45, 0, QString::number(v.septimos));
     for (int k = 0; ok && k < 3; ++k)
         if (anterior->cat[k] != v.cat[k]) ok = agrega(46 + k, 0, numeroTexto(v.cat[k]));
+    if (regla == RA::ReglaMarcas::Cubetas) {
+        // The balance-ledger capture edits every bucket and the comment.
+        for (int k = 3; ok && k < 10; ++k)
+            if (anterior->cat[k] != v.cat[k]) ok = agrega(75 + k - 3, 0, numeroTexto(v.cat[k]));
+        if (ok && anterior->comentario != v.comentario) ok = agrega(21, 0, v.comentario);
+    }
     return ok;
 }
 
@@ -421,7 +427,8 @@ Aviso validarCategoria(const Ajustes& a, Vacacion& fila, int categoria, double v
     return {};
 }
 
-bool grabar(long emp, const Vacacion* anterior, const Vacacion& nueva, QString& error, bool soloAnio)
+bool grabar(long emp, const Vacacion* anterior, const Vacacion& nueva, QString& error, bool soloAnio, RA::ReglaMarcas regla,
+            const std::function<bool()>& tambien)
 {
     error.clear();
     if (!puedeModificar(emp)) {
@@ -455,26 +462,29 @@ bool grabar(long emp, const Vacacion* anterior, const Vacacion& nueva, QString& 
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         if (anterior) {
             if (!RA::BorrarRegistrosVac(anterior->fecha, emp)) return false;
-            if (!quitarMarcas(emp, *anterior)) return false;
+            if (!quitarMarcas(emp, *anterior, regla)) return false;
         }
         if (!insertar(emp, nueva)) return false;
+        if (tambien && !tambien()) return false;
         tBitacora b;
         if (!b.Grabar(Usuario().USER_ID, 12, 0, 0, 0, emp, 0)) return false;
-        if (!historia(emp, anterior, nueva, conHistoria)) return false;
-        return RA::MarcarVacaciones(emp, nueva.fecha);
+        if (!historia(emp, anterior, nueva, conHistoria, regla)) return false;
+        return RA::MarcarVacaciones(emp, nueva.fecha, regla);
     });
     if (!ok && error.isEmpty()) error = QStringLiteral("No se pudo grabar la vacación; no se cambió nada.");
     return ok;
 }
 
-bool borrar(long emp, const Vacacion& v, QString& error)
+bool borrar(long emp, const Vacacion& v, QString& error, RA::ReglaMarcas regla, const std::function<bool()>& tambien)
 {
     error.clear();
     if (!puedeModificar(emp)) {
         error = kSinPermiso;
         return false;
     }
-    return kv::inTransaction(kv::cnn(), [&] { return RA::BorrarRegistrosVac(v.fecha, emp) && quitarMarcas(emp, v); });
+    return kv::inTransaction(kv::cnn(), [&] {
+        return RA::BorrarRegistrosVac(v.fecha, emp) && quitarMarcas(emp, v, regla) && (!tambien || tambien());
+    });
 }
 
 bool reprocesar(long emp, QString& error, RA::ReglaMarcas regla)
@@ -487,7 +497,7 @@ bool reprocesar(long emp, QString& error, RA::ReglaMarcas regla)
     return RA::RemarcarVacacionesEmpleado(emp, regla);
 }
 
-QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso)
+QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso, bool todasCubetas)
 {
     QStringList out;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [REGISTRO DE VACACIONES] WHERE VAC_FECHA >= ? ORDER BY VAC_EMPCVE, VAC_FECHA ASC"),
@@ -500,7 +510,9 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
     for (; rs.ok() && !rs.eof(); rs.moveNext()) vacs.append({long(rs.toLong(QStringLiteral("VAC_EMPCVE"))), leerFila(rs)});
     for (const Leida& l : std::as_const(vacs)) {
         const Vacacion& v = l.v;
-        const double total = v.dias + v.septimos + sumaCategorias(v);
+        double total = v.dias + v.septimos + sumaCategorias(v);
+        if (todasCubetas)
+            for (int k = 3; k < 10; ++k) total += v.cat[k];
         const QDate fin = v.fecha.addDays(qint64(std::floor(total - 1 + 1e-9)));
         const qint64 n = std::max<qint64>(0, v.fecha.daysTo(fin) + 1);
         nRecordset dias = kv::sql::abrir(QStringLiteral("SELECT REG_ESVAC, REG_FCH FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND "
@@ -535,7 +547,7 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
     return out;
 }
 
-Importacion importar(const QString& archivo)
+Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
 {
     Importacion r;
     XlsxReader x;
@@ -563,6 +575,10 @@ Importacion importar(const QString& archivo)
         v.fpag = v.fecha;
         v.septimos = int(numero(fila, 4));
         for (int k = 0; k < 10; ++k) v.cat[k] = numero(fila, 5 + k);
+        if (regla == RA::ReglaMarcas::Cubetas) {
+            v.comentario = x.text(fila, 15);
+            v.docto = x.text(fila, 16);
+        }
         if (!conAcceso.contains(emp)) {
             if (sinAcceso.contains(emp) || !puedeModificar(emp)) {
                 sinAcceso.insert(emp);
@@ -578,7 +594,7 @@ Importacion importar(const QString& archivo)
                                 fechaTexto(v.fecha);
             continue;
         }
-        const bool ok = kv::inTransaction(kv::cnn(), [&] { return insertar(emp, v) && RA::MarcarVacaciones(emp, v.fecha); });
+        const bool ok = kv::inTransaction(kv::cnn(), [&] { return insertar(emp, v) && RA::MarcarVacaciones(emp, v.fecha, regla); });
         if (ok) ++r.importados;
         else
             r.avisos << QStringLiteral("No fue posible importar las vacaciones del empleado ") + QString::number(emp) +

@@ -103,15 +103,19 @@ const Vacacion* traslape(const QList<Vacacion>& vacs, const QDate& ini, const QD
 // day rows, all in one transaction. Refused, with the message in error and nothing written,
 // without payroll access, with a span that meets another stored vacation, with days below 0 or
 // a last day before the first; a repeated first day gives "Está fecha ya ha sido registrada.".
-bool grabar(long emp, const Vacacion* anterior, const Vacacion& nueva, QString& error, bool soloAnio = false);
+// regla marks the days; tambien runs in the same transaction after the insert (ledger charges).
+bool grabar(long emp, const Vacacion* anterior, const Vacacion& nueva, QString& error, bool soloAnio = false,
+            RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias, const std::function<bool()>& tambien = {});
 // Deletes the stored vacation and clears its marks, in one transaction; refused without access.
-bool borrar(long emp, const Vacacion& v, QString& error);
+bool borrar(long emp, const Vacacion& v, QString& error, RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias,
+            const std::function<bool()>& tambien = {});
 // Re-marks every vacation of the employee in one transaction; refused without access.
 bool reprocesar(long emp, QString& error, RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias);
 
 // Vacations from 1 January of the year whose day-row marks disagree with their counts; one
 // message per vacation found. The callback gets each message and returns false to stop.
-QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso = {});
+// todasCubetas counts the days of all ten buckets (the balance-ledger capture), else categories 1..3.
+QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso = {}, bool todasCubetas = false);
 
 // The workbook import: first sheet, rows 2..10000 up to an empty employee number.
 struct Importacion {
@@ -120,7 +124,8 @@ struct Importacion {
     QStringList avisos;     // employees not found, rows that could not be stored
     QString error;          // the workbook could not be read
 };
-Importacion importar(const QString& archivo);
+// With the Cubetas rule columns 15 and 16 hold the comment and the document.
+Importacion importar(const QString& archivo, RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias);
 
 // After a vacation is saved: the employee's days with conflicting incidences, shown when any.
 void revisarIncidencias(long emp);

@@ -9,6 +9,7 @@
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/PRO_CAPVACA.h"
 #include "attendance/PRO_CAPPER.h"
+#include "attendance/PRO_CAPVACAZELTAMORA.h"
 #include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
@@ -24,6 +25,7 @@
 #include "attendance/PRO_TRAASISTENCIA.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
+#include "attendance/UT_VACGENCANCELA.h"
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -43,8 +45,17 @@ void registrar(kv::Registro& r)
                QStringLiteral("Bloqueo de retardos"));
     r.programa(QStringLiteral("ESP_REPBLOQUEO"), [] { return new ESP_REPBLOQUEOS; }, mEngine::Ventana, kv::menu::Relojes,
                QStringLiteral("Reporte de bloqueos por retardo"));
-    r.programa(QStringLiteral("PRO_CAPVACA"), [] { return new PRO_CAPVACA; }, mEngine::Ventana, kv::menu::Procesos,
-               QStringLiteral("Captura de vacaciones"));
+    // The balance-ledger edition captures vacations in its own window under the same id.
+    r.programa(QStringLiteral("PRO_CAPVACA"),
+               []() -> QWidget* {
+                   if (Insta::swEmpresa == Insta::kEdicionZeltamora) return new PRO_CAPVACAZELTAMORA;
+                   return new PRO_CAPVACA;
+               },
+               mEngine::Ventana, kv::menu::Procesos, QStringLiteral("Captura de vacaciones"));
+
+    // The vacation ledger's year opening.
+    r.programa(QStringLiteral("UT_VACGENCANCELA"), [] { return new UT_VACGENCANCELA; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Generación y cancelacion de vacaciones"));
 
     // The manual punch editor.
     r.programa(QStringLiteral("PRO_CHKMANUAL"), [] { return new PRO_CHKMANUAL; }, mEngine::Ventana, kv::menu::Procesos,

@@ -143,6 +143,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
+        {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},

@@ -1,0 +1,588 @@
+#include "attendance/PRO_CAPVACAZELTAMORA.h"
+
+#include "attendance/UT_ACTUALIZASALDOS.h"
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/UT_PWNOCUENTA.h"
+#include "core/cAuditoria.h"
+#include "core/sPrinter.h"
+#include "core/tCatClasesLaborales.h"
+#include "core/tCatPeriodos.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
+#include "engine/DiasConflicto.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace CV = CapturaVacaciones;
+namespace CZ = CapturaZeltamora;
+namespace SV = SaldosVacaciones;
+namespace RA = RutinasAsistencia;
+
+namespace {
+
+struct ZeltaColumna {
+    const char* titulo;
+    int ancho;
+};
+const ZeltaColumna kZeltaCols[] = {{"Fecha inicio", 68}, {"Fecha fin", 68}, {"Pagar en", 0}, {"Días", 30}, {"7mo", 30}, {"D.Pag", 0},
+                                   {"", 60}, {"", 60}, {"", 60}, {"Mod", 0}, {"colFFPag", 0}, {"        Usuario", 0},
+                                   {"Fecha mod", 0}, {"", 62}, {"", 70}, {"", 70}, {"", 70}, {"", 70}, {"Qui.Nor.", 60},
+                                   {"Días. Eco.", 60}, {"Observaciones", 150}, {"Marca modificado auditoria", 0}, {" M", 0},
+                                   {"Oficio", 100}};
+
+QString zeltaFecha(const QDate& d)
+{
+    return !d.isValid() || Sql::isZeroDate(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The grid column an editor serves (0 for the focus stops).
+int zeltaColumna(int editor)
+{
+    if (editor >= 1 && editor <= 9) return editor;
+    if (editor >= 10 && editor <= 16) return editor + 4;
+    if (editor == PRO_CAPVACAZELTAMORA::EdComentario) return PRO_CAPVACAZELTAMORA::ColComentario;
+    if (editor == PRO_CAPVACAZELTAMORA::EdMarca) return PRO_CAPVACAZELTAMORA::ColMarca;
+    if (editor == PRO_CAPVACAZELTAMORA::EdDocto) return PRO_CAPVACAZELTAMORA::ColDocto;
+    return 0;
+}
+
+} // namespace
+
+PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m_clases(new tCatClasesLaborales)
+{
+    setObjectName(QStringLiteral("PRO_CAPVACAZELTAMORA"));
+    setWindowTitle(QStringLiteral("Captura de vacaciones"));
+    m_clases->Leer();
+    ui::Constructor b(this);
+    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Núm. empleado :", 1400, 0, 0, 2600, 9});
+    ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
+    nLabel3 = b.etiqueta(this, {"nLabel3", ""});
+    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
+    lblCtos = b.etiqueta(this, {"lblCtos", ""});
+    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2300});
+    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 1000, 0, 0, 2300});
+    ntxtFA->setEnabledProperty(false);
+    ntxtFB->setEnabledProperty(false);
+    lblAnt = b.etiqueta(this, {"lblAnt", ""});
+    lblDiasVacaciones = b.etiqueta(this, {"lblDiasVacaciones", ""});
+    lblDiasQuinquenios = b.etiqueta(this, {"lblDiasQuinquenios", ""});
+    const int y = ConfigEmpresa().IP_ANIOVAC;
+    nTabStrip1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 0, 0, 0, 0,
+                            {QStringLiteral("Año anterior (%1)").arg(y - 1), QStringLiteral("Año actual (%1)").arg(y)});
+    nTabStrip1->setFixedHeight(30);
+
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
+    nGrid2->setCols(ColDocto);
+    for (int c = ColInicio; c <= ColDocto; ++c) {
+        nGrid2->setColHeader(c, QString::fromUtf8(kZeltaCols[c - 1].titulo));
+        nGrid2->setColWidth(c, kZeltaCols[c - 1].ancho);
+        if (kZeltaCols[c - 1].ancho == 0) nGrid2->setColVisible(c, false);
+    }
+    nGrid2->setAllowSort(false);
+    nGrid2->setRows(1);
+
+    auto* nFrame2 = new nFrame(this);
+    nFrame2->setObjectName(QStringLiteral("nFrame2"));
+    nFrame2->setCaptionStyle(frCaptionNone);
+    nFrame2->hide();
+    int x = 1;
+    for (int i = 0; i < kEditores; ++i) {
+        nText2[i] = new nText(nFrame2);
+        nText2[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
+        nText2[i]->setProperty("Index", i);
+        nText2[i]->setBorderStyle(nText::BorderNone);
+        if (i >= 1 && i <= 3) nText2[i]->setEdit(nText::fecha);
+        if (i == 4 || i == 5 || (i >= 7 && i <= 16)) {
+            nText2[i]->setEdit(nText::numeros);
+            nText2[i]->setEditPermiteCero(true);
+            nText2[i]->setMaxLength(i <= 5 ? 3 : 2);
+        }
+        if (i == EdComentario || i == EdDocto) nText2[i]->setMaxLength(50);
+        connect(nText2[i], &nText::Validar, this, [this, i](QVariant& v, bool& cancel) { validarEditor(i, v, cancel); });
+        const int col = zeltaColumna(i);
+        if (col == 0 || !nGrid2->ColVisible(col)) {
+            if (i != EdCancela && i != EdCommit) nText2[i]->hide();
+            continue;
+        }
+        nText2[i]->setGeometry(x, 0, kZeltaCols[col - 1].ancho, 18);
+        x += kZeltaCols[col - 1].ancho;
+    }
+    nText2[4]->setEnabledProperty(false);
+    nText2[EdMarca]->setEditMayusculas(true);
+    nText2[EdCancela]->setGeometry(0, 0, 1, 18);
+    nText2[EdCommit]->setGeometry(x, 0, 1, 18);
+    nFrame2->setGeometry(0, 0, x + 2, 18);
+    nGrid2->setFrame(QStringLiteral("nFrame2"));
+    nGrid2->setFrameMoveable(true);
+    connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
+        m_fila = row;
+        m_edit = row >= 1 && row <= m_vacs.size() ? m_vacs[row - 1] : CV::Vacacion();
+        mostrarEditores();
+    });
+    connect(nGrid2, &nGrid::RowEditBegin, this, [this](long& row, bool&) {
+        // Of a stored vacation only the comment and the document change.
+        const bool guardada = row >= 1 && row <= m_vacs.size();
+        const bool quinq = m_emp.clase == 2 || m_emp.clase == 4;
+        for (int i = 1; i <= 16; ++i) {
+            if (i == 4 || i == 6) continue;
+            nText2[i]->setEnabledProperty(!guardada && (i < 11 || quinq));
+        }
+        nText2[EdMarca]->setEnabledProperty(!guardada);
+        nText2[guardada ? EdComentario : 1]->setFocus(Qt::OtherFocusReason);
+    });
+    connect(nGrid2, &nGrid::Click, this, [this](long& row) { fillHistoria(row); });
+    connect(nGrid2, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !borrarRenglon(row); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!nGrid2->isRowEdit()) return;
+        if (now == nText2[EdCommit]) commitRenglon();
+        else if (now == nText2[EdCancela]) cancelarRenglon();
+    });
+
+    auto* nLabel2 = b.etiqueta(this, {"nLabel2", "Saldos"});
+    for (int k = 0; k < 10; ++k) {
+        nText1[k] = b.texto(this, {QStringLiteral("nText1_%1").arg(k), nText::numeros, "", 0, 0, 0, 900, 4.2});
+        nText1[k]->setEnabledProperty(false);
+        nText1[k]->setEditNumeroNegativo(true);
+        nText1[k]->setEditPermiteCero(true);
+    }
+    nLabel5 = b.etiqueta(this, {"nLabel5", "Quinquenios vacacionales"});
+    nLabel9 = b.etiqueta(this, {"nLabel9", ""});
+    nLabel9->setMinimumWidth(90);
+    nButton3 = b.boton(this, {"nButton3", "Actualizar saldos"});
+
+    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0);
+    nGrid3->setCols(4);
+    const ZeltaColumna hist[] = {{"Fecha modificación", 125}, {"Tipo mov", 80}, {"Valor", 100}, {"Usuario", 120}};
+    for (int c = 1; c <= 4; ++c) {
+        nGrid3->setColHeader(c, QString::fromUtf8(hist[c - 1].titulo));
+        nGrid3->setColWidth(c, hist[c - 1].ancho);
+    }
+    nGrid3->setAllowEdit(false);
+    nGrid3->setAllowInsert(false);
+    nGrid3->setAllowDelete(false);
+    nGrid3->setRows(0);
+    nlblUserMod = b.etiqueta(this, {"nlblUserMod", ""});
+
+    nButton1 = b.boton(this, {"nButton1", "Verificar"});
+    nButton2 = b.boton(this, {"nButton2", "Reprocesar"});
+    nButton4 = b.boton(this, {"nButton4", "Importar saldos"});
+    nButton6 = b.boton(this, {"nButton6", "Importar vacaciones"});
+    nLabel8 = b.boton(this, {"nLabel8", "Períodos vacacionales"});
+    for (nButton* bt : {nButton1, nButton2, nButton4, nButton6, nLabel8}) bt->setMinimumSize(150, 28);
+    const auto panel = [&](const char* nombre, const char* caption, nText*& archivo, nButton*& boton, const char* nombreBoton) {
+        nFrame* f = b.marco(this, {nombre, caption, 0, 0, 0, 0, frCaptionLine});
+        archivo = b.texto(f, {QStringLiteral("%1_archivo").arg(QString::fromLatin1(nombre)), nText::ArchivoLeer, "Archivo", 900});
+        archivo->setDialogFilter(QStringLiteral("Archivo de excel *.xlsx |*.xlsx|"));
+        boton = b.boton(f, {nombreBoton, "Importar"});
+        boton->setMinimumSize(110, 28);
+        auto* l = new QHBoxLayout(f);
+        l->setContentsMargins(8, 26, 8, 8);
+        l->addWidget(archivo, 1);
+        l->addWidget(boton);
+        f->hide();
+        return f;
+    };
+    Frame2 = panel("Frame2", "Importar saldos de vacaciones año actual", nText3, nButton5, "nButton5");
+    Frame3 = panel("Frame3", "Importar vacaciones", nText4, nButton7, "nButton7");
+    nText3->setObjectName(QStringLiteral("nText3"));
+    nText4->setObjectName(QStringLiteral("nText4"));
+    Frame4 = b.marco(this, {"Frame4", "Períodos vacacionales", 0, 0, 0, 0, frCaptionLine});
+    nText5[0] = b.texto(Frame4, {"nText5_0", nText::Alfabetico, "1er", 500, 0, 0, 2500});
+    nText5[1] = b.texto(Frame4, {"nText5_1", nText::Alfabetico, "2do", 500, 0, 0, 2500});
+    nButton8 = b.boton(Frame4, {"nButton8", "Aceptar"});
+    nButton8->setMinimumSize(110, 28);
+    auto* pl = new QHBoxLayout(Frame4);
+    pl->setContentsMargins(8, 26, 8, 8);
+    pl->addWidget(nText5[0]);
+    pl->addWidget(nText5[1]);
+    pl->addWidget(nButton8);
+    pl->addStretch();
+    Frame4->hide();
+
+    connect(nTabStrip1, &nTabStrip::Click, this, [this] { cambiarTab(nTabStrip1->TabSelected()); });
+    connect(nButton1, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::verificar);
+    connect(nButton2, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::reprocesar);
+    connect(nButton3, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::actualizarSaldos);
+    connect(nButton4, &nButton::Click, this, [this] { Frame2->show(); });
+    connect(nButton6, &nButton::Click, this, [this] { Frame3->setVisible(!Frame3->isVisible()); });
+    connect(nLabel8, &nButton::Click, this, [this] { Frame4->setVisible(!Frame4->isVisible()); });
+    connect(nButton5, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::importarSaldos);
+    connect(nButton7, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::importarVacaciones);
+    connect(nButton8, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::guardarPeriodos);
+    connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
+
+    auto* lay = new QVBoxLayout(this);
+    auto* f1 = new QHBoxLayout;
+    f1->addWidget(ntxtEmpCve);
+    f1->addWidget(nLabel3, 1);
+    f1->addWidget(lbVigente);
+    lay->addLayout(f1);
+    lay->addWidget(lblCtos);
+    auto* f3 = new QHBoxLayout;
+    f3->addWidget(ntxtFA);
+    f3->addWidget(ntxtFB);
+    f3->addStretch();
+    lay->addLayout(f3);
+    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblDiasQuinquenios}) lay->addWidget(l);
+    lay->addWidget(nTabStrip1);
+    lay->addWidget(nGrid2, 3);
+    auto* saldos = new QHBoxLayout;
+    saldos->addWidget(nLabel2);
+    for (nText* t : nText1) saldos->addWidget(t);
+    saldos->addWidget(nLabel9);
+    saldos->addStretch();
+    saldos->addWidget(nButton3);
+    lay->addLayout(saldos);
+    lay->addWidget(nLabel5);
+    lay->addWidget(nlblUserMod);
+    lay->addWidget(nGrid3, 1);
+    auto* f5 = new QHBoxLayout;
+    for (nButton* bt : {nButton1, nButton2, nButton4, nButton6, nLabel8}) f5->addWidget(bt);
+    f5->addStretch();
+    lay->addLayout(f5);
+    for (nFrame* f : {Frame2, Frame3, Frame4}) lay->addWidget(f);
+    b.terminar();
+
+    m_bases = SV::cargarBasesAntig();
+    nText5[0]->setText(RA::RegisterGet(QStringLiteral("VARPER1")));
+    nText5[1]->setText(RA::RegisterGet(QStringLiteral("VARPER2")));
+    const long ultimo = long(RA::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
+    if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
+    nTabStrip1->setTabSelected(2);
+    cambiarTab(2);
+    cargarEmpleado(ultimo);
+}
+
+PRO_CAPVACAZELTAMORA::~PRO_CAPVACAZELTAMORA()
+{
+    if (kv::hasCompanyConnection())
+        RA::RegisterPut(QStringLiteral("PRO_CAPVAC"), m_emp.ntrab > 0 ? QString::number(m_emp.ntrab) : QString());
+    delete m_clases;
+}
+
+int PRO_CAPVACAZELTAMORA::anioMostrado() const
+{
+    const int y = ConfigEmpresa().IP_ANIOVAC;
+    return nTabStrip1->TabSelected() == 1 ? y - 1 : y;
+}
+
+void PRO_CAPVACAZELTAMORA::cambiarTab(int tab)
+{
+    const int y = ConfigEmpresa().IP_ANIOVAC;
+    if (tab == 1 || tab == 2)
+        for (int k = 0; k < 8; ++k) nGrid2->setColHeader(columnaDeCubeta(k), SV::encabezado(k, y, tab));
+    refill();
+}
+
+bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
+{
+    m_emp = CV::Empleado();
+    const bool ok = emp > 0 && CV::leerEmpleado(emp, m_emp);
+    if (!ok) m_emp = CV::Empleado();
+    nLabel3->setCaption(m_emp.nombre);
+    lbVigente->setVisible(ok && !m_emp.vigente);
+    lblCtos->setCaption(ok ? QStringLiteral("CCtos. %1 Dep. %2        Nómina: %3").arg(m_emp.ccto).arg(m_emp.depto).arg(m_emp.nnomi) : QString());
+    ntxtFA->setText(ok ? QVariant(m_emp.alta) : QVariant());
+    ntxtFB->setText(ok && !Sql::isZeroDate(m_emp.baja) ? QVariant(m_emp.baja) : QVariant());
+    const bool quinq = m_emp.clase == 2 || m_emp.clase == 4;
+    for (int k = 4; k < 10; ++k) nText1[k]->setVisible(quinq);
+    nLabel5->setVisible(quinq);
+    const bool acceso = ok && CV::puedeModificar(emp);
+    nButton2->setEnabled(acceso);
+    nGrid2->setAllowEdit(acceso);
+    nGrid2->setAllowDelete(acceso);
+    const SV::Lineas l = ok ? SV::lineasAntiguedad(m_emp.alta, m_emp.antiguedad, m_emp.baja, m_emp.clase, *m_clases, m_bases) : SV::Lineas();
+    lblAnt->setCaption(l.antiguedad);
+    lblDiasVacaciones->setCaption(l.vacaciones);
+    lblDiasQuinquenios->setCaption(l.quinquenios);
+    QDate ini, fin;
+    const int tipo = ok ? m_emp.nnomi / 1000 : RA::NOMINAPROCESO_ACTUAL();
+    tCatPeriodos p;
+    if (tipo > 0 && p.Buscar(tipo, Usuario().NOMINA_IPNO(tipo))) {
+        ini = p.IPFECI();
+        fin = p.IPFECF();
+    }
+    m_ajustes = CV::Ajustes::deEmpresa(ini.isValid() ? ini : Sql::zeroDate(), fin.isValid() ? fin : Sql::zeroDate());
+    refill();
+    return ok;
+}
+
+void PRO_CAPVACAZELTAMORA::cargarSaldos()
+{
+    m_saldos = m_emp.ntrab > 0 ? SV::cargarSaldos(m_emp.ntrab, anioMostrado(), &m_conSaldos) : std::array<double, 10>{};
+    if (m_emp.ntrab <= 0) m_conSaldos = false;
+    for (int k = 0; k < 10; ++k) nText1[k]->setText(m_saldos[size_t(k)]);
+    nLabel9->setCaption(m_conSaldos ? QString() : QStringLiteral("Sin saldos"));
+}
+
+void PRO_CAPVACAZELTAMORA::refill()
+{
+    const int anio = anioMostrado();
+    m_vacs = m_emp.ntrab > 0 ? CV::cargar(m_emp.ntrab, true, anio) : QList<CV::Vacacion>();
+    nGrid2->setRows(0);
+    nGrid2->setRows(long(m_vacs.size()) + 1);
+    cargarSaldos();
+    cAuditoria aud;
+    for (int i = 0; i < m_vacs.size(); ++i) {
+        const CV::Vacacion& v = m_vacs[i];
+        const long r = i + 1;
+        nGrid2->setTextMatrix(r, ColInicio, zeltaFecha(v.fecha));
+        nGrid2->setTextMatrix(r, ColFin, zeltaFecha(v.ffin));
+        nGrid2->setTextMatrix(r, ColPago, zeltaFecha(v.fpag));
+        nGrid2->setTextMatrix(r, ColDias, v.dias);
+        nGrid2->setTextMatrix(r, Col7mo, v.septimos);
+        for (int k = 0; k < 10; ++k) nGrid2->setTextMatrix(r, columnaDeCubeta(k), v.cat[size_t(k)]);
+        nGrid2->setTextMatrix(r, ColComentario, v.comentario);
+        nGrid2->setTextMatrix(r, ColDocto, v.docto);
+        if (v.usuario > 0) {
+            int n = 0;
+            for (nRecordset rs = aud.Buscar(m_emp.ntrab, v.fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) ++n;
+            if (n > 1) nGrid2->setTextMatrix(r, ColMarca, QStringLiteral("M"));
+            nGrid2->setTextMatrix(r, ColUsuario, Usuario().USER_NAME(v.usuario));
+            nGrid2->setTextMatrix(r, ColFechaMod, v.modificado.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        }
+    }
+    nGrid3->setRows(0);
+    nlblUserMod->setCaption(QString());
+}
+
+void PRO_CAPVACAZELTAMORA::fillHistoria(long row)
+{
+    nGrid3->setRows(0);
+    const QString usuario = nGrid2->TextMatrix(row, ColUsuario).toString();
+    nlblUserMod->setCaption(usuario.trimmed().isEmpty() ? QString()
+                                                        : QStringLiteral("Usuario: ") + usuario + QStringLiteral(" Modificado: ") +
+                                                              nGrid2->TextMatrix(row, ColFechaMod).toString());
+    if (row < 1 || row > m_vacs.size()) return;
+    const tConfigEmpresa& c = ConfigEmpresa();
+    cAuditoria aud;
+    long n = 0;
+    for (nRecordset rs = aud.Buscar(m_emp.ntrab, m_vacs[row - 1].fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) {
+        if (rs.toLong(QStringLiteral("Aud_Hora")) == 99) continue;
+        const int tipo = int(rs.toLong(QStringLiteral("Aud_TipoMov")));
+        if (tipo == 49) nGrid2->setTextMatrix(row, ColAlta, QStringLiteral("Alta"));
+        QString t;
+        switch (tipo) {
+        case 41: t = QStringLiteral("Fecha Ini"); break;
+        case 42: t = QStringLiteral("Fecha Fin"); break;
+        case 43: t = QStringLiteral("Fecha Pago"); break;
+        case 44: t = QStringLiteral("Días"); break;
+        case 45: t = QStringLiteral("Días 7mo"); break;
+        case 46: t = QStringLiteral("Vac1-") + c.VAC1_NOM; break;
+        case 47: t = QStringLiteral("Vac2-") + c.VAC2_NOM; break;
+        case 48: t = QStringLiteral("Vac3-") + c.VAC3_NOM; break;
+        case 49: t = QStringLiteral("Captura-Alta"); break;
+        case 92: t = QStringLiteral("Borrado"); break;
+        default: break;
+        }
+        nGrid3->setRows(++n);
+        const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
+        nGrid3->setTextMatrix(n, 1, RA::Date2Str(f.date(), 14) + QLatin1Char(' ') + f.time().toString(QStringLiteral("HH:mm:ss")));
+        nGrid3->setTextMatrix(n, 2, t);
+        nGrid3->setTextMatrix(n, 3, rs.text(QStringLiteral("Aud_Valor")));
+        nGrid3->setTextMatrix(n, 4, rs.text(QStringLiteral("Nombre")));
+    }
+}
+
+void PRO_CAPVACAZELTAMORA::mostrarEditores()
+{
+    const auto fecha = [](const QDate& d) { return !d.isValid() || Sql::isZeroDate(d) ? QVariant() : QVariant(d); };
+    nText2[1]->setText(fecha(m_edit.fecha));
+    nText2[2]->setText(fecha(m_edit.ffin));
+    nText2[3]->setText(fecha(m_edit.fpag));
+    nText2[4]->setText(m_edit.dias);
+    nText2[5]->setText(m_edit.septimos);
+    for (int k = 0; k < 10; ++k) nText2[k < 3 ? 7 + k : 10 + k - 3]->setText(m_edit.cat[size_t(k)]);
+    nText2[EdComentario]->setText(m_edit.comentario);
+    nText2[EdDocto]->setText(m_edit.docto);
+    nText2[EdMarca]->setText(m_fila >= 1 ? nGrid2->TextMatrix(m_fila, ColMarca) : QVariant());
+}
+
+void PRO_CAPVACAZELTAMORA::validarEditor(int i, QVariant& v, bool& cancel)
+{
+    CV::Aviso r;
+    const QDate d = v.toDate();
+    QList<CV::Vacacion> otras = m_vacs;
+    if (m_fila >= 1 && m_fila <= otras.size()) otras.removeAt(m_fila - 1);
+    int icono = kv::vbExclamation;
+    switch (i) {
+    case 1:
+        if (!d.isValid() || Sql::isZeroDate(d)) {
+            cancelarRenglon();
+            ntxtEmpCve->setFocus();
+            return;
+        }
+        r = CZ::validarPrimerDia(anioMostrado(), otras, m_edit, d);
+        break;
+    case 2: r = CZ::validarUltimoDia(m_edit, d); break;
+    case 3: r = CV::validarPago(m_ajustes, m_edit, d); break;
+    case 5: r = CZ::validarSeptimos(m_edit, v.toInt()); break;
+    case EdComentario: m_edit.comentario = v.toString(); return;
+    case EdDocto: m_edit.docto = v.toString(); return;
+    default:
+        if (i < 7 || i > 16) return;
+        r = CZ::validarCubeta(m_edit, i - 7, v.toDouble(), m_conSaldos, m_saldos);
+        if (r.rechazo && r.texto.startsWith(QStringLiteral("Los días"))) icono = kv::vbInformation;
+        break;
+    }
+    if (!r.texto.isEmpty()) kv::MsgBox(r.texto, r.rechazo ? icono : kv::vbInformation);
+    cancel = r.rechazo;
+    // The derived values show at once, also those a refused first day still filled in.
+    if (i != 2) nText2[2]->setText(zeltaFecha(m_edit.ffin).isEmpty() ? QVariant() : QVariant(m_edit.ffin));
+    if (i != 3) nText2[3]->setText(zeltaFecha(m_edit.fpag).isEmpty() ? QVariant() : QVariant(m_edit.fpag));
+    nText2[4]->setText(m_edit.dias);
+}
+
+bool PRO_CAPVACAZELTAMORA::commitRenglon()
+{
+    const long row = m_fila > 0 ? m_fila : nGrid2->Row();
+    m_edit.comentario = nText2[EdComentario]->Text().toString();
+    m_edit.docto = nText2[EdDocto]->Text().toString();
+    const bool existe = row >= 1 && row <= m_vacs.size();
+    const CV::Vacacion anterior = existe ? m_vacs[row - 1] : CV::Vacacion();
+    const QString falta = CZ::comprobarDistribucion(m_edit);
+    if (!m_edit.vacia() && !falta.isEmpty()) {
+        kv::MsgBox(falta, kv::vbInformation);
+        nText2[16]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    QString error;
+    if (!CZ::grabar(m_emp.ntrab, existe ? &anterior : nullptr, m_edit, anioMostrado(), ConfigEmpresa().IP_ANIOVAC, error)) {
+        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
+        nText2[existe ? EdComentario : 1]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    nGrid2->RowEditEnd(true);
+    m_fila = 0;
+    const CV::Vacacion hecha = m_edit;
+    refill();
+    nGrid2->setFocus();
+    DiasConflicto::DoitZeltamora(m_emp.ntrab, hecha.fecha, hecha.ffin, 2);
+    return true;
+}
+
+void PRO_CAPVACAZELTAMORA::cancelarRenglon()
+{
+    nGrid2->CancelEdit(true);
+    m_fila = 0;
+    nGrid2->setFocus();
+}
+
+bool PRO_CAPVACAZELTAMORA::borrarRenglon(long row)
+{
+    if (row < 1 || row > m_vacs.size()) return false;
+    if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2,
+                   QStringLiteral("Borrar")) != kv::vbOK) {
+        nGrid2->setFocus();
+        return false;
+    }
+    QString clave;
+    if (CZ::pideClave(Usuario().USER_ID, CZ::Autorizacion::leer())) {
+        bool cancelado = false;
+        clave = UT_PWNOCUENTA::Doit(cancelado);
+        if (cancelado) return false;
+    }
+    QString error;
+    if (!CZ::borrar(m_emp.ntrab, m_vacs[row - 1], anioMostrado(), ConfigEmpresa().IP_ANIOVAC, clave, error)) {
+        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation, QStringLiteral("Kronvale"));
+        return false;
+    }
+    m_vacs.removeAt(row - 1);
+    cargarSaldos();
+    return true;
+}
+
+void PRO_CAPVACAZELTAMORA::verificar()
+{
+    const QStringList errores = CV::verificar(ConfigEmpresa().IP_ANIO, {}, true);
+    sPrinter& p = kv::printer();
+    p.IniciaReporte();
+    for (const QString& e : errores) {
+        p.Imprime(e, 130, 1);
+        p.SaltoLinea();
+    }
+    p.TerminaReporte();
+}
+
+void PRO_CAPVACAZELTAMORA::reprocesar()
+{
+    QString error;
+    if (!CV::reprocesar(m_emp.ntrab, error, RA::ReglaMarcas::Cubetas))
+        kv::MsgBox(error.isEmpty() ? QStringLiteral("Ocurrió un error al momento de grabar las vacaciones. Por favor vuelva a realizar el grabado.")
+                                   : error,
+                   kv::vbExclamation);
+    refill();
+}
+
+void PRO_CAPVACAZELTAMORA::importarVacaciones()
+{
+    const QString archivo = nText4->Text().toString().trimmed();
+    if (archivo.isEmpty()) {
+        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
+        return;
+    }
+    if (kv::MsgBox(QStringLiteral("¿Desea importar las vacaciones?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) != kv::vbYes)
+        return;
+    const CV::Importacion r = CV::importar(archivo, RA::ReglaMarcas::Cubetas);
+    for (const QString& a : r.avisos) kv::MsgBox(a);
+    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
+    if (!r.duplicados.isEmpty()) {
+        sPrinter& p = kv::printer();
+        p.IniciaReporte();
+        for (const QString& d : r.duplicados) {
+            p.Imprime(d);
+            p.SaltoLinea();
+        }
+        p.TerminaReporte();
+    }
+    Frame3->hide();
+    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
+               kv::vbInformation);
+    refill();
+}
+
+void PRO_CAPVACAZELTAMORA::importarSaldos()
+{
+    const QString archivo = nText3->Text().toString().trimmed();
+    if (archivo.isEmpty()) {
+        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
+        return;
+    }
+    if (kv::MsgBox(QStringLiteral("¿Desea importar los saldos de vacaciones?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) !=
+        kv::vbYes)
+        return;
+    const SV::ImportacionSaldos r = SV::importar(archivo);
+    for (const QString& a : r.avisos) kv::MsgBox(a);
+    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
+    Frame2->hide();
+    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
+               kv::vbInformation);
+    cargarSaldos();
+}
+
+void PRO_CAPVACAZELTAMORA::actualizarSaldos()
+{
+    UT_ACTUALIZASALDOS d(this);
+    bool cancelado = false;
+    d.Doit(m_emp.ntrab, cancelado, m_emp.clase == 2 || m_emp.clase == 4, nTabStrip1->TabSelected() == 2);
+    nGrid2->setFocus();
+    cargarSaldos();
+}
+
+void PRO_CAPVACAZELTAMORA::guardarPeriodos()
+{
+    RA::RegisterPut(QStringLiteral("VARPER1"), nText5[0]->Text().toString().left(250));
+    RA::RegisterPut(QStringLiteral("VARPER2"), nText5[1]->Text().toString().left(250));
+    Frame4->hide();
+}

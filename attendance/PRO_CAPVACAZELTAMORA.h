@@ -1,0 +1,96 @@
+#pragma once
+// The vacation capture of the balance-ledger edition: one employee and one vacation year at a
+// time (two year tabs), every vacation's days given to seventh days and ten buckets charged in
+// the ledger, the balance panel, the seniority and five-year days lines, and the imports,
+// re-marking and verification. A committed row is saved at once (CapturaZeltamora::grabar).
+#include "attendance/CapturaVacacionesZeltamora.h"
+#include "attendance/SaldosVacaciones.h"
+
+#include <QWidget>
+
+class nButton;
+class nFrame;
+class nGrid;
+class nLabel;
+class nTabStrip;
+class nText;
+class tCatClasesLaborales;
+
+class PRO_CAPVACAZELTAMORA : public QWidget {
+    Q_OBJECT
+public:
+    explicit PRO_CAPVACAZELTAMORA(QWidget* parent = nullptr);
+    ~PRO_CAPVACAZELTAMORA() override;
+
+    enum Col {
+        ColInicio = 1, ColFin, ColPago, ColDias, Col7mo, ColPagadas, ColB0, ColB1, ColB2, ColMod, ColFFPag, ColUsuario, ColFechaMod,
+        ColB3, ColB9 = 20, ColComentario, ColAlta, ColMarca, ColDocto
+    };
+    // Editors 0 and 20 are the focus stops that cancel and commit; 7..16 the buckets.
+    enum { EdCancela = 0, EdComentario = 17, EdMarca = 18, EdDocto = 19, EdCommit = 20, kEditores = 21 };
+    static int columnaDeCubeta(int k) { return k < 3 ? ColB0 + k : ColB3 + k - 3; }
+
+    nText* ntxtEmpCve;
+    nLabel* nLabel3;
+    nLabel* lbVigente;
+    nLabel* lblCtos;
+    nText* ntxtFA;
+    nText* ntxtFB;
+    nLabel* lblAnt;
+    nLabel* lblDiasVacaciones;
+    nLabel* lblDiasQuinquenios;
+    nTabStrip* nTabStrip1;
+    nText* nText1[10] = {}; // balance of bucket k
+    nLabel* nLabel5;        // "Quinquenios vacacionales"
+    nLabel* nLabel9;        // "Sin saldos"
+    nButton* nButton3;      // "Actualizar saldos"
+    nGrid* nGrid2;
+    nGrid* nGrid3;
+    nLabel* nlblUserMod;
+    nButton* nButton1;
+    nButton* nButton2;
+    nButton* nButton4;
+    nButton* nButton6;
+    nButton* nLabel8; // "Períodos vacacionales"
+    nFrame* Frame2;
+    nText* nText3;
+    nButton* nButton5;
+    nFrame* Frame3;
+    nText* nText4;
+    nButton* nButton7;
+    nFrame* Frame4;
+    nText* nText5[2] = {};
+    nButton* nButton8;
+    nText* nText2[kEditores] = {};
+
+    bool cargarEmpleado(long emp);
+    void refill();
+    void cambiarTab(int tab);
+    int anioMostrado() const;
+    void fillHistoria(long row);
+    bool commitRenglon();
+    void cancelarRenglon();
+    bool borrarRenglon(long row);
+    void verificar();
+    void reprocesar();
+    void importarVacaciones();
+    void importarSaldos();
+    void actualizarSaldos();
+    void guardarPeriodos();
+    long empleado() const { return m_emp.ntrab; }
+    const QList<CapturaVacaciones::Vacacion>& vacaciones() const { return m_vacs; }
+
+private:
+    void validarEditor(int i, QVariant& v, bool& cancel);
+    void mostrarEditores();
+    void cargarSaldos();
+    CapturaVacaciones::Empleado m_emp;
+    QList<CapturaVacaciones::Vacacion> m_vacs;
+    CapturaVacaciones::Vacacion m_edit;
+    long m_fila = 0;
+    bool m_conSaldos = false;
+    std::array<double, 10> m_saldos{};
+    CapturaVacaciones::Ajustes m_ajustes;
+    SaldosVacaciones::Bases m_bases;
+    tCatClasesLaborales* m_clases;
+};

@@ -1,0 +1,122 @@
+// The vacation ledger's year opening on the generator's company grown to 10,000 employees, half
+// of them with a row for the year before; timed on SQLite and, when KRONVALE_TEST_PG is set,
+// PostgreSQL. KV_BENCH_EMPLEADOS changes the company size (10000). Target on SQLite: 2,000
+// employees/s.
+#include "attendance/SaldosVacaciones.h"
+#include "attendance/SchemaAttendance.h"
+#include "bench/generator/GeneradorEmpresa.h"
+#include "controls/nConnection.h"
+#include "core/Db.h"
+#include "core/Registro.h"
+#include "core/RegistroCore.h"
+#include "core/Sql.h"
+#include "core/ZonaHoraria.h"
+#include "core/tConfigEmpresa.h"
+#include "engine/RegistroEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+int empleados() { return kvbench::empleadosDeBench(10000); }
+
+struct Empresa {
+    nConnection cnn;
+    QString schema;
+    bool ok = false;
+};
+
+bool prepara(Empresa& e, int provider, const QString& nombre)
+{
+    if (provider == nProviderSqlite) {
+        e.ok = e.cnn.openSqlite(tempDir().filePath(nombre + QStringLiteral(".db")));
+    } else {
+        const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
+        e.schema = QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid());
+        e.ok = !conn.isEmpty() && e.cnn.openPostgres(conn) && e.cnn.execute(QStringLiteral("CREATE SCHEMA ") + e.schema) >= 0
+               && e.cnn.execute(QStringLiteral("SET search_path TO ") + e.schema) >= 0;
+    }
+    if (!e.ok) return false;
+    kv::Registro r;
+    kv::core::registrar(r);
+    kv::engine::registrar(r);
+    kv::schema::registerAttendance(r.tablas());
+    e.ok = r.tablas().createAll(e.cnn);
+    if (!e.ok) return false;
+    kv::setCompanyConnection(&e.cnn);
+    kvbench::Empresa emp;
+    emp.empleados = empleados();
+    e.ok = kvbench::escribeCatalogos(emp);
+    e.ok = e.ok && e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = 1 + NTRAB % 4, NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ")
+                                 + Sql::sqlDate(QDate(2015, 4, 1)) + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ")
+                                 + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ") + Sql::sqlDate(QDate(2020, 5, 1))
+                                 + QStringLiteral(" END"))
+                       >= 0;
+    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
+                                                "(1, 'Planta', '12,25     14,25     16,25     18,25     20,25')"))
+                       >= 0;
+    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [Vacaciones Saldos] (ATRAB, AIMPO, AUNSA) SELECT NTRAB, 7.5, 0 FROM "
+                                                "[CATALOGO EMPLEADOS]"))
+                       >= 0;
+    ConfigEmpresa().Leer(true);
+    return e.ok;
+}
+
+void termina(Empresa& e, int provider)
+{
+    kv::setCompanyConnection(nullptr);
+    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
+}
+
+void apertura(benchmark::State& state, int provider)
+{
+    Empresa e;
+    if (!prepara(e, provider, QStringLiteral("apertura")) ||
+        e.cnn.execute(QStringLiteral("INSERT INTO [VACACIONES CONTROL] (ATRAB, IPYEAR, VPER1_ACT, VPER1_ACT_DIS, VPER2_ACT) "
+                                     "SELECT NTRAB, 2023, 10, 4, 10 FROM [CATALOGO EMPLEADOS] WHERE NTRAB % 2 = 0")) < 0) {
+        state.SkipWithError("engine not available");
+        termina(e, provider);
+        return;
+    }
+    double segundos = 0;
+    SaldosVacaciones::Apertura r;
+    for (auto _ : state) {
+        SaldosVacaciones::Seleccion sel;
+        QElapsedTimer t;
+        t.start();
+        r = SaldosVacaciones::abrirAnio(2024, sel);
+        segundos = t.nsecsElapsed() / 1e9;
+    }
+    if (!r.error.isEmpty()) state.SkipWithError(r.error.toUtf8().constData());
+    state.counters["empleados"] = r.procesados;
+    state.counters["segundos"] = segundos;
+    state.counters["empleados_s"] = segundos > 0 ? r.procesados / segundos : 0;
+    termina(e, provider);
+}
+
+void BM_VacacionesApertura_SQLite(benchmark::State& s) { apertura(s, nProviderSqlite); }
+BENCHMARK(BM_VacacionesApertura_SQLite)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+void BM_VacacionesApertura_PostgreSQL(benchmark::State& s) { apertura(s, nProviderPostgres); }
+BENCHMARK(BM_VacacionesApertura_PostgreSQL)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+int main(int argc, char** argv)
+{
+    kv::fijaZonaHoraria();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
