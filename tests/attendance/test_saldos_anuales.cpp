@@ -6,6 +6,7 @@
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/SaldosAnuales.h"
 #include "common/PdfText.h"
+#include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
