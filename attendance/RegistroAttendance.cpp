@@ -7,8 +7,10 @@
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "attendance/PRO_ERRORES.h"
+#include "attendance/PRO_VACROLES2.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
+#include "attendance/VAC_INDICACIONES.h"
 #include "core/Insta.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
@@ -48,6 +50,13 @@ void registrar(kv::Registro& r)
                QStringLiteral("Saldos anuales"), torvex);
     r.programa(QStringLiteral("ES_TORVEX_SALDOSACUMULA"), [] { return new ES_TORVEX_SALDOSACUMULA; }, mEngine::Ventana,
                kv::menu::Procesos, QStringLiteral("Acumulación de tiempo x tiempo"), torvex);
+
+    // Vacation rosters: edition 121 only.
+    const auto roles = [] { return Insta::swEmpresa == Insta::kEdicion121; };
+    r.programa(QStringLiteral("VAC_INDICACIONES"), [] { return new VAC_INDICACIONES; }, mEngine::Modal, kv::menu::Procesos,
+               QStringLiteral("Indicaciones del ciclo vacacional"), roles);
+    r.programa(QStringLiteral("PRO_VACROLES"), [] { return new PRO_VACROLES2; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Roles de vacaciones"), roles);
 }
 
 } // namespace kv::attendance

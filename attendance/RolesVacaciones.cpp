@@ -3,12 +3,14 @@
 #include "attendance/CapturaVacaciones.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatPeriodos.h"
+#include "core/sPrinter.h"
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaMotor.h"
@@ -313,6 +315,63 @@ bool borrarRol(int anio, int tipo, int clase, long numero)
                                             "AND ROLNUMERO = ?"),
                              {anio, tipo, clase, qlonglong(numero)}, rolesDonde(kRolesCat, "nGrid2_Delete"))
            >= 0;
+}
+
+QString nombreMes(int mes)
+{
+    static const char* const kMeses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO", "SEPTIEMBRE",
+                                         "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    return mes >= 1 && mes <= 12 ? QString::fromLatin1(kMeses[mes - 1]) : QString();
+}
+
+void Reporte(sPrinter& p, int anio, int tipo, int clase, const QString& nombreTipo, const QString& nombreClase)
+{
+    const QList<Rol> roles = leerRoles(anio, tipo, clase);
+    bool semestral = false;
+    for (const Rol& r : roles) semestral = semestral || r.semestral;
+    const QStringList titulos = semestral ? QStringList{"1 y 2", "3 y 4", "5 y 6", "7 y 8", "9 y 10", "11 en adelante"}
+                                          : QStringList{"1", "2", "3", "4", "5", "6..."};
+    auto ajusta = [](const QString& t, int n) { return t.trimmed().leftJustified(n, QLatin1Char(' '), true); };
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("TABLA DE ROLES VACACIONALES AÑO ") + QString::number(anio));
+    p.FechaEncabezado(QStringLiteral("Tabla para programar vacaciones, disfrutes o pagos."));
+    p.AgregaEncabezado(QStringLiteral("Tipo Nómina:|") + ajusta(nombreTipo, 9)
+                       + QStringLiteral(" |       |           |       |    | Número de días hábiles a disfrutar de acuerdo al periodo. "));
+    QString clases = QStringLiteral("Clase laboral:|") + ajusta(nombreClase, 15) + QStringLiteral(" |           |             ");
+    for (int i = 0; i < 6; ++i) clases += QLatin1Char('|') + (i == 5 ? ajusta(titulos[i], 14) : ajusta(titulos[i], 6) + QLatin1Char(' '));
+    p.AgregaEncabezado(clases);
+    p.AgregaEncabezado(QStringLiteral("Número   Quincena   Fecha de     |          | Día de     |"));
+    p.AgregaEncabezado(QStringLiteral("de rol   de pago    inicio       Mes          inicio     |")
+                       + (Insta::swEmpresa == Insta::kEdicion121 ? QStringLiteral("  10      11      12      13      14         15")
+                                                                 : QString()));
+    p.AgregaEncabezado(QString());
+    auto seccion = [&](bool complemento) {
+        for (const Rol& r : roles) {
+            if (r.numero <= 0) continue;
+            p.ImprimeNumero(double(r.numero), 6);
+            p.Espacios(3);
+            p.ImprimeNumero(double(r.periodoPago), 8);
+            p.Espacios(3);
+            p.Imprime(r.inicio.isValid() ? r.inicio.toString(QStringLiteral("dd/MM/yyyy")) : QString(), 12);
+            p.Imprime(nombreMes(r.inicio.month()), 12);
+            p.ImprimeNumero(double(r.inicio.isValid() ? r.inicio.day() : 0), 6);
+            // A semestral roster shows the odd columns, an annual one the first six.
+            for (int b = 1; b <= 6; ++b) {
+                const int col = r.semestral ? 2 * b - 1 : b;
+                const QDate d = (complemento ? r.finCom : r.fin)[size_t(col - 1)];
+                p.ImprimeNumero(double(d.isValid() ? d.day() : 0), 8);
+            }
+            p.SaltoLinea();
+        }
+    };
+    seccion(false);
+    if (clase != 5) {
+        p.SaltoLinea();
+        p.Imprime(QStringLiteral("Tabla 2 con complemento"));
+        p.SaltoLinea();
+        seccion(true);
+    }
+    p.TerminaReporte();
 }
 
 int anioCatalogo()

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class sPrinter;
 class tCatClasesLaborales;
 
 namespace RolesVacaciones {
@@ -61,6 +62,10 @@ QList<Rol> leerRoles(int anio, int tipo, int clase);
 bool grabarRoles(const QList<Rol>& roles, QString& error);
 // Deletes one roster of its labour class only.
 bool borrarRol(int anio, int tipo, int clase, long numero);
+
+// The printed roster table of a year, payroll type and labour class: the band days of each
+// roster, then (except for labour class 5) the same with complement days.
+void Reporte(sPrinter& p, int anio, int tipo, int clase, const QString& nombreTipo, const QString& nombreClase);
 
 // The roster year the catalogue window last showed (a key of its own, apart from the last
 // employee of the capture windows).

@@ -136,6 +136,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"ESP_BLOQUEOXRETARDOS", "Relojes", "Bloqueo de retardos", mEngine::Ventana},
         {"ESP_REPBLOQUEO", "Relojes", "Reporte de bloqueos por retardo", mEngine::Ventana},
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
+        {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
+        {"PRO_VACROLES", "Procesos", "Roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},

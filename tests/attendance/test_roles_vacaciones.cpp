@@ -3,13 +3,22 @@
 // conversion of the three-slot layout.
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
+#include "attendance/PRO_VACROLES2.h"
 #include "attendance/RolesVacaciones.h"
+#include "attendance/VAC_INDICACIONES.h"
+#include "controls/nGrid.h"
+#include "controls/nText.h"
+#include "common/PdfText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace RV = RolesVacaciones;
 using namespace kvtest;
@@ -369,6 +378,124 @@ TEST_P(RolesVacacionesTest, ImportThreeSlots)
         EXPECT_EQ(marcas(10, "REG_PAGVAC"), QList<QDate>{kPago});
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 10")), 25);
     }
+}
+
+// The printed table: its headers, one line per roster with the start and each band's last day,
+// and the complement section except for labour class 5.
+TEST_P(RolesVacacionesTest, PrintedTable)
+{
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    QTemporaryDir dir;
+    auto imprimir = [&](int clase, const QString& nombre) {
+        sPrinter p;
+        RV::Reporte(p, 2025, 1, clase, QStringLiteral("Semanal"), nombre);
+        const QString f = dir.filePath(QStringLiteral("roles%1.pdf").arg(clase));
+        EXPECT_TRUE(p.GuardarPDF(f));
+        return kvtest::pdfText(f, false);
+    };
+    const QString t = imprimir(2, QStringLiteral("Planta"));
+    for (const char* s : {"TABLA DE ROLES VACACIONALES AÑO 2025", "Tabla para programar vacaciones, disfrutes o pagos.",
+                          "Tipo Nómina:", "Semanal", "Clase laboral:", "Planta", "6...", "Tabla 2 con complemento", "07/07/2025", "JULIO"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // Band days 6..16 end on the 15th, 17th, 21st, 23rd, 25th and 29th; with 2 complement days two working days later.
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("15\\s+17\\s+21\\s+23\\s+25\\s+29")))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("17\\s+21\\s+23\\s+25\\s+29\\s+31")))) << t.toStdString();
+
+    exec(QStringLiteral("UPDATE [ROLES DE VACACIONES] SET ROLCLASELABORAL = 5 WHERE ROLCLASELABORAL = 1"));
+    const QString t5 = imprimir(5, QStringLiteral("Eventual"));
+    EXPECT_TRUE(t5.contains(QStringLiteral("07/07/2025")));
+    EXPECT_FALSE(t5.contains(QStringLiteral("Tabla 2 con complemento")));
+}
+
+// The cycle-year dialog: next year first and selected while no year is chosen; accepting stores
+// the choice for every workstation, closing stores nothing; a stored year missing from the list
+// is shown.
+TEST_P(RolesVacacionesTest, CycleYearDialog)
+{
+    exec(QStringLiteral("DELETE FROM [ROLES DE VACACIONES]"));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2024));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 0));
+    ConfigEmpresa().Leer(true);
+    auto lista = [](VAC_INDICACIONES& d) {
+        QList<int> out;
+        for (int i = 1; i <= d.anios()->ListCount(); ++i) out << d.anios()->ItemData(i).toInt();
+        return out;
+    };
+    {
+        VAC_INDICACIONES d;
+        EXPECT_EQ(lista(d), (QList<int>{2025, 2024}));
+        EXPECT_EQ(d.anios()->ListIndex(), 1);
+        d.reject();
+    }
+    EXPECT_EQ(ConfigEmpresa().VACROLYEAR, 0);
+    {
+        VAC_INDICACIONES d;
+        d.nButton1_Click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ConfigEmpresa().VACROLYEAR, 2025);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM [Configuracion de Empresa] WHERE ID = 'VACROLYEAR'")).toString().trimmed(),
+              QStringLiteral("2025"));
+
+    exec(QStringLiteral("INSERT INTO [ROLES DE VACACIONES] (ROLYEAR, ROLTIPO, ROLCLASELABORAL, ROLNUMERO) VALUES (2021, 1, 1, 1), "
+                        "(2023, 1, 1, 1), (2022, 2, 1, 1)"));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 2019));
+    ConfigEmpresa().Leer(true);
+    VAC_INDICACIONES d;
+    EXPECT_EQ(lista(d), (QList<int>{2025, 2023, 2022, 2021, 2019}));
+    EXPECT_EQ(d.anios()->ListIndex(), 5);
+    d.anios()->setListIndex(2);
+    d.nButton1_Click();
+    EXPECT_EQ(ConfigEmpresa().VACROLYEAR, 2023);
+}
+
+// The assignment window: it opens on the last employee, saves its grid for the vacation year,
+// excludes a period once (saved at once, its marks gone), refuses to delete it, and keeps to the
+// user's payroll.
+TEST_P(RolesVacacionesTest, AssignmentWindow)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 2025));
+    ConfigEmpresa().Leer(true);
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    {
+        PRO_VACROLES2 w;
+        ASSERT_EQ(w.empleado(), 10);
+        nGrid* g = w.grid();
+        ASSERT_EQ(g->Rows(), 1);
+        g->setTextMatrix(1, PRO_VACROLES2::ColPeriodo, 8);
+        g->setTextMatrix(1, PRO_VACROLES2::ColRol, 4);
+        g->setTextMatrix(1, PRO_VACROLES2::ColDP, QStringLiteral("D"));
+        ASSERT_TRUE(w.grabar());
+        ASSERT_EQ(RV::cargarPeriodos(10, 2025).size(), 1);
+        EXPECT_EQ(g->Rows(), 2); // the stored line and one empty line
+        EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColEstatus).toString(), QStringLiteral("Activo"));
+        EXPECT_EQ(marcas(10, "REG_ESVAC"), dias(kIni, QDate(2025, 7, 29)));
+
+        boxes().clear();
+        boxes().queue(kv::vbYes);
+        ASSERT_TRUE(w.excluir(1));
+        EXPECT_EQ(RV::cargarPeriodos(10, 2025).value(0).estatus, 3);
+        EXPECT_TRUE(marcas(10, "REG_ESVAC").isEmpty());
+        EXPECT_FALSE(w.excluir(1));
+        EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Este periodo ya está excluido"));
+        boxes().queue(kv::vbOK);
+        EXPECT_FALSE(w.borrarRenglon(1));
+        EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Este periodo está excluido y no se puede eliminar."));
+        ASSERT_TRUE(w.cargarEmpleado(20));
+    }
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")), QStringLiteral("20"));
+
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3)); // payroll 1 only
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCCTO = 1, NDEP = 1"));
+    PRO_VACROLES2 w;
+    ASSERT_EQ(w.empleado(), 20);
+    w.grid()->setTextMatrix(1, PRO_VACROLES2::ColRol, 4);
+    w.grid()->setTextMatrix(1, PRO_VACROLES2::ColPeriodo, 1);
+    QString error;
+    EXPECT_FALSE(w.grabar(&error));
+    EXPECT_EQ(error, QStringLiteral("No tiene permisos para modificar datos de este empleado."));
+    EXPECT_TRUE(RV::cargarPeriodos(20, 2025).isEmpty());
 }
 
 KV_DB_TEST_SUITE(RolesVacacionesTest);
