@@ -10,6 +10,7 @@
 #include "attendance/PRO_VACROLES2.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
+#include "attendance/VAR_ROLESVAC.h"
 #include "attendance/VAC_INDICACIONES.h"
 #include "core/Insta.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -57,6 +58,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Indicaciones del ciclo vacacional"), roles);
     r.programa(QStringLiteral("PRO_VACROLES"), [] { return new PRO_VACROLES2; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Roles de vacaciones"), roles);
+    r.programa(QStringLiteral("VAR_ROLESVAC"), [] { return new VAR_ROLESVAC; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Tabla de roles vacacionales"), roles);
 }
 
 } // namespace kv::attendance

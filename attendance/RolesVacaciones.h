@@ -63,6 +63,8 @@ bool grabarRoles(const QList<Rol>& roles, QString& error);
 // Deletes one roster of its labour class only.
 bool borrarRol(int anio, int tipo, int clase, long numero);
 
+// Upper-case Spanish name of a month (empty outside 1..12).
+QString nombreMes(int mes);
 // The printed roster table of a year, payroll type and labour class: the band days of each
 // roster, then (except for labour class 5) the same with complement days.
 void Reporte(sPrinter& p, int anio, int tipo, int clase, const QString& nombreTipo, const QString& nombreClase);

@@ -138,6 +138,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
         {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
         {"PRO_VACROLES", "Procesos", "Roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
+        {"VAR_ROLESVAC", "Catálogos", "Tabla de roles vacacionales", mEngine::Ventana, true, Insta::kEdicion121},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},

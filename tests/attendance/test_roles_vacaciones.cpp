@@ -6,6 +6,7 @@
 #include "attendance/PRO_VACROLES2.h"
 #include "attendance/RolesVacaciones.h"
 #include "attendance/VAC_INDICACIONES.h"
+#include "attendance/VAR_ROLESVAC.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "common/PdfText.h"
@@ -496,6 +497,42 @@ TEST_P(RolesVacacionesTest, AssignmentWindow)
     EXPECT_FALSE(w.grabar(&error));
     EXPECT_EQ(error, QStringLiteral("No tiene permisos para modificar datos de este empleado."));
     EXPECT_TRUE(RV::cargarPeriodos(20, 2025).isEmpty());
+}
+
+// The catalogue window: it lists the stored rosters of the selection, generates a typed roster's
+// end dates around the holiday (a start of another year moved into the roster year), saves it,
+// refuses a year of fewer than four digits and keeps its year under its own key on closing.
+TEST_P(RolesVacacionesTest, CatalogueWindow)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    {
+        VAR_ROLESVAC w;
+        w.setSeleccion(2025, 1, 2);
+        EXPECT_EQ(w.roles()->TextMatrix(1, VAR_ROLESVAC::ColNumero).toInt(), 4);
+        EXPECT_EQ(w.tabla1()->TextMatrix(1, 6).toInt(), 29);
+        EXPECT_EQ(w.tabla2()->TextMatrix(1, 6).toInt(), 31);
+        w.roles()->setTextMatrix(2, VAR_ROLESVAC::ColNumero, 5);
+        w.roles()->setTextMatrix(2, VAR_ROLESVAC::ColPeriodo, 30);
+        w.roles()->setTextMatrix(2, VAR_ROLESVAC::ColInicio, QStringLiteral("14/07/2023"));
+        ASSERT_TRUE(w.GenerarTermino(2));
+        EXPECT_EQ(w.roles()->TextMatrix(2, VAR_ROLESVAC::ColInicio).toString(), QStringLiteral("14/07/2025"));
+        EXPECT_EQ(w.tabla1()->TextMatrix(2, 1).toInt(), 21); // 6 days from Monday 14 July
+        ASSERT_TRUE(w.GrabarRoles());
+        const QList<RV::Rol> r = RV::leerRoles(2025, 1, 2);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[1].numero, 5);
+        EXPECT_EQ(r[1].inicio, QDate(2025, 7, 14));
+        EXPECT_EQ(r[1].fin[10], QDate(2025, 8, 4)); // band 6 (16 days) serves 11 years and more
+        EXPECT_EQ(r[1].periodoFecha, kPago);
+
+        w.setSeleccion(999, 1, 2);
+        boxes().clear();
+        EXPECT_FALSE(w.GenerarTermino(0));
+        EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("El valor del año debe ser de 4 dígitos."));
+        w.setSeleccion(2026, 1, 2);
+    }
+    EXPECT_EQ(RV::anioCatalogo(), 2026);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")), QStringLiteral("10"));
 }
 
 KV_DB_TEST_SUITE(RolesVacacionesTest);
