@@ -16,6 +16,8 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/RutinasAsistenciaVacaciones.h"
 
+#include <QSet>
+
 namespace RolesVacaciones {
 
 namespace {
@@ -63,7 +65,7 @@ QString rolesFilaDeCeros(long emp, const QDate& d, int esVac, int pagVac)
 }
 
 // Update the day row, else insert it; false when the write still failed after the retries.
-bool rolesMarcarDia(long emp, const QDate& d, int esVac, int pagVac, bool soloPago)
+bool rolesMarcarDia(long emp, const QDate& d, int esVac, int pagVac, bool soloPago = false)
 {
     tSqlMake m;
     m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Update);
@@ -84,6 +86,44 @@ bool rolesMarcarDia(long emp, const QDate& d, int esVac, int pagVac, bool soloPa
         kv::MsgBox(QStringLiteral("Ocurrió un error al momento de grabar las vacaciones. Por favor borre y capture de nuevo."),
                    kv::vbInformation);
     return !fallo;
+}
+
+// Marks the days from..to: the day rows there are updated in one statement, those missing are
+// inserted; the pay day keeps Reg_PagVac = 1, every other day of the range gets 0.
+bool rolesMarcarTramo(long emp, const QDate& desde, const QDate& hasta, int esVac, const QDate& pago)
+{
+    if (hasta < desde) return true;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT REG_FCH FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH BETWEEN ? AND ?"),
+                                   {qlonglong(emp), Sql::fechaParam(desde), Sql::fechaParam(hasta)},
+                                   rolesDonde(kRolesMod, "MarcarVacaciones"));
+    if (!rs.ok()) return false;
+    QSet<QDate> hay;
+    for (; !rs.eof(); rs.moveNext()) hay.insert(rs.toDate(QStringLiteral("REG_FCH")));
+    bool fallo = false;
+    if (!hay.isEmpty()) {
+        RutinasAsistencia::ForzarGrabado(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esVac = %1, Reg_PagVac = CASE WHEN REG_FCH = %2 "
+                                                        "THEN 1 ELSE 0 END WHERE REG_EMPCVE = %3 AND REG_FCH BETWEEN %4 AND %5")
+                                             .arg(esVac)
+                                             .arg(Sql::sqlDate(pago))
+                                             .arg(emp)
+                                             .arg(Sql::sqlDate(desde), Sql::sqlDate(hasta)),
+                                         fallo);
+        if (fallo) {
+            kv::MsgBox(QStringLiteral("Ocurrió un error al momento de grabar las vacaciones. Por favor borre y vuelva a capturar."),
+                       kv::vbInformation);
+            return false;
+        }
+    }
+    for (QDate d = desde; d <= hasta; d = d.addDays(1)) {
+        if (hay.contains(d)) continue;
+        RutinasAsistencia::ForzarGrabado(rolesFilaDeCeros(emp, d, esVac, d == pago ? 1 : 0), fallo);
+        if (fallo) {
+            kv::MsgBox(QStringLiteral("Ocurrió un error al momento de grabar las vacaciones. Por favor borre y capture de nuevo."),
+                       kv::vbInformation);
+            return false;
+        }
+    }
+    return true;
 }
 
 struct RolesEmpleado {
@@ -469,8 +509,7 @@ Marcado MarcarVacacionesRoles2(long emp, int anio, int clase)
         const QDate pago = periodos.IPFECI();
         if (!rolesMarcarDia(emp, pago, 0, 1, true)) return Marcado::Fallo;
         if (rolesFechaVacia(ini) || rolesFechaVacia(fin)) continue;
-        for (QDate d = ini; d <= fin; d = d.addDays(1))
-            if (!rolesMarcarDia(emp, d, f.tipo == 1 ? 1 : 0, d == pago ? 1 : 0, false)) return Marcado::Fallo;
+        if (!rolesMarcarTramo(emp, ini, fin, f.tipo == 1 ? 1 : 0, pago)) return Marcado::Fallo;
     }
     return Marcado::Hecho;
 }
@@ -516,12 +555,33 @@ int ReprocesarRolesTodos(int anio)
                                    f.valores(), rolesDonde(kRolesMod, "ReprocesarRolesTodos"));
     QList<QPair<long, int>> emps;
     for (; !rs.eof(); rs.moveNext()) emps << qMakePair(long(rs.toLong(QStringLiteral("NTRAB"))), int(rs.toLong(QStringLiteral("nCL"))));
+    // Employees go in batches, one transaction each, to spare a commit per employee; a batch
+    // where a write fails is undone and run again one employee per transaction, so only that
+    // employee's marks are lost.
+    constexpr int kLote = 200;
     int marcados = 0;
-    for (const auto& [emp, clase] : std::as_const(emps)) {
-        Marcado m = Marcado::Hecho;
-        if (kv::inTransaction(kv::cnn(), [&] { return (m = MarcarVacacionesRoles2(emp, anio, clase)) != Marcado::Fallo; })
-            && m == Marcado::Hecho)
-            ++marcados;
+    for (int i = 0; i < emps.size(); i += kLote) {
+        const int fin = std::min<int>(int(emps.size()), i + kLote);
+        int hechos = 0;
+        const bool ok = kv::inTransaction(kv::cnn(), [&] {
+            hechos = 0;
+            for (int j = i; j < fin; ++j) {
+                const Marcado m = MarcarVacacionesRoles2(emps[j].first, anio, emps[j].second);
+                if (m == Marcado::Fallo) return false;
+                if (m == Marcado::Hecho) ++hechos;
+            }
+            return true;
+        });
+        if (ok) {
+            marcados += hechos;
+            continue;
+        }
+        for (int j = i; j < fin; ++j) {
+            Marcado m = Marcado::Hecho;
+            if (kv::inTransaction(kv::cnn(), [&] { return (m = MarcarVacacionesRoles2(emps[j].first, anio, emps[j].second)) != Marcado::Fallo; })
+                && m == Marcado::Hecho)
+                ++marcados;
+        }
     }
     return marcados;
 }
