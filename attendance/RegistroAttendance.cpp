@@ -26,15 +26,15 @@
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_GENERAHORAS.h"
 #include "attendance/UT_VACGENCANCELA.h"
+#include "attendance/PRO_VACROLES2.h"
+#include "attendance/VAR_ROLESVAC.h"
+#include "attendance/VAC_INDICACIONES.h"
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
 namespace kv::attendance {
 
-// Windows to come and their toolbar rule: VAC_INDICACIONES (Procesos, "Indicaciones
-// del ciclo vacacional"), PRO_VACROLES and VAR_ROLESVAC (Catálogos, "Tabla de roles vacacionales")
-// in edition 121 only.
 void registrar(kv::Registro& r)
 {
     schema::registerAttendance(r.tablas());
@@ -140,6 +140,14 @@ void registrar(kv::Registro& r)
                    return new PRO_CAPINCA;
                },
                mEngine::Ventana, kv::menu::Procesos, QStringLiteral("Captura de incapacidades"));
+    // Vacation rosters: edition 121 only.
+    const auto roles = [] { return Insta::swEmpresa == Insta::kEdicion121; };
+    r.programa(QStringLiteral("VAC_INDICACIONES"), [] { return new VAC_INDICACIONES; }, mEngine::Modal, kv::menu::Procesos,
+               QStringLiteral("Indicaciones del ciclo vacacional"), roles);
+    r.programa(QStringLiteral("PRO_VACROLES"), [] { return new PRO_VACROLES2; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Roles de vacaciones"), roles);
+    r.programa(QStringLiteral("VAR_ROLESVAC"), [] { return new VAR_ROLESVAC; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Tabla de roles vacacionales"), roles);
 }
 
 } // namespace kv::attendance

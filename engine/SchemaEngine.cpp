@@ -109,6 +109,25 @@ void registerEngine(Catalogue& cat)
     for (int i = 1; i <= 11; ++i) roles.col(L("ROLFECHAFIN%1COM").arg(i), T::DateTime);
     roles.key({L("ROLYEAR"), L("ROLTIPO"), L("ROLCLASELABORAL"), L("ROLNUMERO")});
     cat.add(roles);
+    // The employees' roster periods of a vacation year, and the older three-slot layout they are
+    // converted from.
+    cat.add(Table(L("REGISTRO DE ROLES VACACIONALES2"))
+                .col(L("RolEmpCve"), T::Long).col(L("RolYear"), T::Integer).col(L("RolPeriodos"), T::Integer)
+                .col(L("PeriodoClave"), T::Integer, 0, L("0")).col(L("PeriodoRol"), T::Integer, 0, L("0"))
+                .col(L("PeriodoTipo"), T::Integer, 0, L("1")).col(L("PeriodoS20"), T::Integer, 0, L("2"))
+                .col(L("PeriodoComplemento"), T::Integer, 0, L("2")).col(L("PeriodoFecha"), T::Double, 0, L("0"))
+                .text(L("RolComentario"), 255, L("''")).col(L("RolUsuario"), T::Integer, 0, L("0")).col(L("RolFechaMod"), T::DateTime)
+                .text(L("RolAntiguedad"), 50, L("''")).col(L("RolPeriodoAnterior"), T::Integer, 0, L("0"))
+                .col(L("RolEstatus"), T::Integer, 0, L("0")).col(L("RolTipoNomina"), T::Integer, 0, L("0"))
+                .col(L("RolPeriodoPago"), T::Integer, 0, L("0"))
+                .key({L("RolEmpCve"), L("RolYear"), L("RolPeriodos")}));
+    Table rolesAnt(L("REGISTRO DE ROLES VACACIONALES"));
+    rolesAnt.col(L("ROLEmpCve"), T::Long).col(L("ROLYEAR"), T::Integer);
+    for (int k = 1; k <= 3; ++k)
+        for (const char* c : {"PeriodoClave", "PeriodoRol", "PeriodoTipo", "PeriodoS20", "PeriodoComplemento"})
+            rolesAnt.col(L("%1%2").arg(QLatin1String(c)).arg(k), T::Integer, 0, L("0"));
+    rolesAnt.col(L("RolTipoNomina"), T::Integer, 0, L("0")).key({L("ROLEmpCve"), L("ROLYEAR")});
+    cat.add(rolesAnt);
 }
 
 } // namespace kv::schema

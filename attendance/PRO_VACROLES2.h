@@ -1,0 +1,57 @@
+#pragma once
+// The employees' vacation roster periods of the vacation year (opened as PRO_VACROLES): one
+// employee at a time, a grid with one line per period, saving the whole list and marking it.
+#include "attendance/RolesVacaciones.h"
+
+#include <QWidget>
+
+class nButton;
+class nCheck;
+class nGrid;
+class nLabel;
+class nText;
+class tCatClasesLaborales;
+
+class PRO_VACROLES2 : public QWidget {
+    Q_OBJECT
+public:
+    // Grid columns.
+    enum Col {
+        ColAnio = 1, ColPeriodo, ColDP, ColRol, ColS20, ColComp, ColUsuario, ColFechaMod, ColMarca, ColM, ColEstatus,
+        ColQuincena, ColComentario, ColDPNum, ColS20Num, ColCompNum, ColEstatusNum, ColConsecutivo
+    };
+
+    explicit PRO_VACROLES2(QWidget* parent = nullptr);
+    ~PRO_VACROLES2() override;
+
+    bool cargarEmpleado(long emp);
+    long empleado() const { return m_emp; }
+    int anio() const { return m_anio; }
+    nGrid* grid() const { return nGrid2; }
+    // The grid's lines as periods (lines without a year keep year 0 and are dropped at save).
+    QList<RolesVacaciones::Periodo> lineas() const;
+    // Saves the employee's list; the refusal is shown and returned in error.
+    bool grabar(QString* error = nullptr);
+    // Excludes the period of a grid line and saves at once (after asking).
+    bool excluir(long fila);
+    // Removes a grid line unless its period is excluded.
+    bool borrarRenglon(long fila);
+    void reprocesar();
+    void importar();
+
+private:
+    void refill();
+    void ponerLinea(long fila, const RolesVacaciones::Periodo& p);
+
+    long m_emp = 0;
+    int m_anio = 0;
+    int m_clase = 0;
+    int m_tipoNomina = 0;
+    tCatClasesLaborales* m_clases;
+    nText* ntxtEmpCve;
+    nLabel *nLabel3, *lbVigente, *lblCtos, *lblDepto, *lblAnt, *lblDiasVacaciones, *lblUPO, *nlblUserMod;
+    nText *ntxtFA, *ntxtFB, *nText1;
+    nCheck *nCheck1, *nCheck2, *nCheck3;
+    nGrid* nGrid2;
+    nButton *nGrabar, *nExcluir, *nButton1, *nReprocesar, *nImportar;
+};
