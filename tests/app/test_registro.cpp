@@ -146,6 +146,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
         {"VA_CATCON", "Catálogos", "Catálogo de incidencias", mEngine::Ventana},
         {"ES_REINGRESOS", "Procesos", "Movimientos de baja o reingreso", mEngine::Ventana},
+        {"VAR_EDITOR", "", "", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
