@@ -20,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace kv::personnel;
@@ -70,9 +72,17 @@ VAR_EDITOR::VAR_EDITOR(QWidget* parent) : QDialog(parent)
     fg->setSelectionBehavior(QAbstractItemView::SelectRows);
     fg->setMinimumSize(720, 300);
     fg->installEventFilter(this);
-    connect(fg, &QTableWidget::cellClicked, this, [this](int r) {
-        selecciona(r);
-        CuentaLineas();
+    connect(fg, &QTableWidget::cellClicked, this, [this] { CuentaLineas(); });
+    // The arrows and the mouse move the current row and the selection's other end.
+    connect(fg, &QTableWidget::currentCellChanged, this, [this](int r) {
+        if (!m_seleccionando && r >= 0) m_actual = m_otro = std::min(r, int(m_filas.size()) - 1);
+    });
+    connect(fg, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_seleccionando) return;
+        for (const QTableWidgetSelectionRange& rango : fg->selectedRanges()) {
+            const int lejos = std::abs(rango.topRow() - m_actual) > std::abs(rango.bottomRow() - m_actual) ? rango.topRow() : rango.bottomRow();
+            if (std::abs(lejos - m_actual) > std::abs(m_otro - m_actual)) m_otro = std::min(lejos, int(m_filas.size()) - 1);
+        }
     });
     connect(fg, &QTableWidget::cellDoubleClicked, this, [this](int r) {
         if (m_permiso) Start_Edit(r);
@@ -309,6 +319,7 @@ void VAR_EDITOR::Salir()
 
 void VAR_EDITOR::pinta()
 {
+    const QSignalBlocker bloqueo(fg);
     fg->setRowCount(int(m_filas.size()));
     for (int r = 0; r < m_filas.size(); ++r) {
         const Linea& l = m_filas[r];
@@ -327,9 +338,11 @@ void VAR_EDITOR::selecciona(int actual, int otro)
     const int ultimo = int(m_filas.size()) - 1;
     m_actual = std::clamp(actual, 0, ultimo);
     m_otro = otro < 0 ? m_actual : std::clamp(otro, 0, ultimo);
+    m_seleccionando = true;
     fg->clearSelection();
     fg->setCurrentCell(m_actual, 0, QItemSelectionModel::NoUpdate);
     fg->setRangeSelected(QTableWidgetSelectionRange(std::min(m_actual, m_otro), 0, std::max(m_actual, m_otro), 5), true);
+    m_seleccionando = false;
 }
 
 QList<int> VAR_EDITOR::seleccionadas() const
@@ -535,8 +548,15 @@ bool VAR_EDITOR::eventFilter(QObject* o, QEvent* e)
             if (m_permiso) Start_Edit(m_actual);
             return true;
         }
-        teclaGrid(k->key(), k->modifiers());
-        return true;
+        const int t = k->key();
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        if (t == Qt::Key_Delete || t == Qt::Key_Home || t == Qt::Key_End || t == Qt::Key_Insert ||
+            (ctrl && (t == Qt::Key_C || t == Qt::Key_X || t == Qt::Key_V))) {
+            teclaGrid(t, k->modifiers());
+            return true;
+        }
+        // Other keys move through the grid as usual; the counter follows.
+        QTimer::singleShot(0, this, [this] { CuentaLineas(); });
     } else if (e->type() == QEvent::FocusIn && (o == Detalle[0] || o == Detalle[1])) {
         Cancel_Edit();
     }

@@ -76,6 +76,6 @@ private:
     QList<kv::personnel::formato::Linea> m_portapapeles;
     QString m_ultimoLeido;
     QString m_doit;
-    bool m_permiso = false, m_cargando = false;
+    bool m_permiso = false, m_cargando = false, m_seleccionando = false;
     int m_actual = 0, m_otro = 0;
 };

@@ -313,6 +313,35 @@ TEST_P(VentanaEditor, TheExitButtonKeepsTheNameForTheNextOpening)
     EXPECT_EQ(w->filas().size(), 9);
 }
 
+TEST_P(VentanaEditor, OpenedOnANameShowsThatFormatOrTheFirstOne)
+{
+    escribeMuestra(QStringLiteral("Alfa"));
+    Formato corto;
+    corto.lineas = {varEditorLinea(101, 0, 0, 0)};
+    ASSERT_EQ(escribeFormato(QStringLiteral("Beta"), corto, dir.path()), Escritura::Escrito);
+    abre();
+    struct Caso {
+        const char* archivo;
+        const char* nombre;
+        qsizetype filas;
+    };
+    const Caso casos[] = {{"Beta.CRE", "Beta", 2}, {"Falta.CRE", "Alfa", 9}};
+    for (const Caso& c : casos) {
+        QString nombre;
+        qsizetype filas = 0;
+        QTimer::singleShot(0, [&] {
+            nombre = w->Detalle[0]->Text().toString();
+            filas = w->filas().size();
+            w->reject();
+        });
+        w->Doit(QString::fromUtf8(c.archivo));
+        EXPECT_EQ(nombre, QString::fromUtf8(c.nombre)) << c.archivo;
+        EXPECT_EQ(filas, c.filas) << c.archivo;
+    }
+    // Closed other than by its exit button: the name is not kept.
+    EXPECT_TRUE(RutinasAsistencia::RegisterGet(QStringLiteral("VAR_EDITOR")).trimmed().isEmpty());
+}
+
 KV_DB_TEST_SUITE(VentanaEditor);
 
 class DialogoFotos : public ::testing::Test {
