@@ -15,6 +15,7 @@
 #include "personnel/VAR_EDITOR.h"
 #include "personnel/VAR_EDITOR_FOTOS.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -311,6 +312,48 @@ TEST_P(VentanaEditor, TheExitButtonKeepsTheNameForTheNextOpening)
     abre();
     EXPECT_EQ(w->Detalle[0]->Text().toString(), QStringLiteral("Beta"));
     EXPECT_EQ(w->filas().size(), 9);
+}
+
+TEST_P(VentanaEditor, PictureLinesOpenThePictureDialogAndAPhotoNeedsItsFolder)
+{
+    const QString ruta = varEditorImagen(dir.path());
+    abre();
+    // Without a photo folder the photo line stays on its code.
+    w->Start_Edit(0);
+    w->escribeEditor(QStringLiteral("21"));
+    w->teclaEditor(Qt::Key_Tab);
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("No se ha definido el directorio de fotografías del empleado."));
+    EXPECT_EQ(w->editor().paso(), kv::personnel::EditorLineaFormato::Paso::Id);
+    EXPECT_EQ(w->editor().fila(), 0);
+
+    w->escribeEditor(QStringLiteral("22"));
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<VAR_EDITOR_FOTOS*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        visto = true;
+        d->RtxtBox1[0]->setText(ruta);
+        d->salirCaja(0);
+        d->setArrow(6, 200);
+        d->cmdOk_Click();
+    });
+    w->teclaEditor(Qt::Key_Tab);
+    ASSERT_TRUE(visto);
+    const Linea& l = w->filas()[0];
+    EXPECT_EQ(l.id, 22);
+    EXPECT_EQ(l.identificacion, QStringLiteral("Imagen: ") + ruta);
+    const Colocacion c = Colocacion::lee(l.mascarilla);
+    EXPECT_DOUBLE_EQ(c.ancho, 5);
+    EXPECT_DOUBLE_EQ(c.alto, 6);
+    EXPECT_EQ(w->editor().fila(), 1); // complete: the next line opens
+    EXPECT_TRUE(w->guardarHabilitado());
+    // Saved and shown again: the path comes back in the line's Mascarilla.
+    w->Cancel_Edit();
+    w->Detalle[0]->setText(QStringLiteral("Fotos"));
+    w->PutFormato();
+    ASSERT_EQ(w->filas().size(), 2);
+    EXPECT_EQ(w->filas()[0].mascarilla.mid(101), ruta);
+    EXPECT_EQ(w->filas()[0].identificacion.trimmed(), QStringLiteral("Imagen prediseñada"));
 }
 
 TEST_P(VentanaEditor, OpenedOnANameShowsThatFormatOrTheFirstOne)
