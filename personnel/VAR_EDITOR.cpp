@@ -49,7 +49,7 @@ VAR_EDITOR::VAR_EDITOR(QWidget* parent) : QDialog(parent)
     const char* checks[] = {"", "Confirmar", "A octavos", "Letra compacta", "Con copia", "Horizontal"};
     Check1[0] = nullptr;
     auto* hl = new QHBoxLayout(impresion);
-    hl->setContentsMargins(6, 24, 6, 6);
+    hl->setContentsMargins(6, 32, 6, 6);
     for (int i = 1; i <= 5; ++i) {
         Check1[i] = b.casilla(impresion, {QStringLiteral("Check1(%1)").arg(i), QString::fromUtf8(checks[i])});
         hl->addWidget(Check1[i]);
@@ -64,10 +64,12 @@ VAR_EDITOR::VAR_EDITOR(QWidget* parent) : QDialog(parent)
     fg->setObjectName(QStringLiteral("fg"));
     fg->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Identificación"), QStringLiteral("Op"), QStringLiteral("Ini"),
                                    QStringLiteral("Long."), QStringLiteral("Mascarilla")});
-    const int anchos[] = {27, 187, 30, 30, 30};
+    // The numeric columns a little wider than their twips so that "Long." and three digits show whole.
+    const int anchos[] = {36, 187, 40, 40, 44};
     for (int c = 0; c < 5; ++c) fg->setColumnWidth(c, anchos[c]);
     fg->horizontalHeader()->setStretchLastSection(true);
     fg->verticalHeader()->hide();
+    fg->verticalHeader()->setDefaultSectionSize(18);
     fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fg->setSelectionBehavior(QAbstractItemView::SelectRows);
     fg->setMinimumSize(720, 300);
