@@ -16,6 +16,7 @@
 #include "personnel/VAR_EMPSINNOMINA.h"
 #include "personnel/VAR_SALDO.h"
 #include "personnel/VAR_CCDP.h"
+#include "personnel/VAR_EDITOR.h"
 
 namespace kv::personnel {
 
@@ -52,6 +53,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Catálogo de incidencias"));
     r.programa(QStringLiteral("ES_REINGRESOS"), [] { return new ES_REINGRESOS; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Movimientos de baja o reingreso"));
+    r.programa(QStringLiteral("VAR_EDITOR"), [] { return new VAR_EDITOR; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Diseño de formatos de impresión"));
 }
 
 } // namespace kv::personnel
