@@ -341,8 +341,12 @@ void PRO_HEXTRASXEMPLEADO::construirEdicion()
             cancel = true;
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!nGrid1->isRowEdit() || !now) return;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* now) {
+        if (!now) return;
+        // The grid getting the focus from outside refreshes the detail line.
+        if (!nGrid1->isRowEdit() && (now == nGrid1 || nGrid1->isAncestorOf(now)) && !(antes && (antes == nGrid1 || nGrid1->isAncestorOf(antes))))
+            mostrarDatos();
+        if (!nGrid1->isRowEdit()) return;
         if (now == ntext1[4] || ntext1[4]->isAncestorOf(now)) {
             terminarRenglon();
         } else if (now == ntext1[0] || ntext1[0]->isAncestorOf(now)) {

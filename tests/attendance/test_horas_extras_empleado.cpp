@@ -235,6 +235,16 @@ TEST_P(VentanaHorasEmpleado, EditFrameRefusesBadHoursAndReasonsAndWritesTheGoodO
     EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 3);
     EXPECT_FALSE(w.nBarra1->Modificado());
     EXPECT_TRUE(boxes().prompts().isEmpty());
+    // Typing 0 hours withdraws the date; its reason key stays.
+    abrir(w, r);
+    ASSERT_TRUE(enfocado(w.ntext1[2]));
+    teclear(w.ntext1[2], QStringLiteral("0"));
+    ASSERT_TRUE(enfocado(w.ntext1[3]));
+    QTest::keyClick(w.ntext1[3]->editBox(), Qt::Key_Tab);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_EQ(horas(1, hoy), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 3);
 }
 
 TEST_P(VentanaHorasEmpleado, EditFrameClosedForBlockedAndBeyondTheDays)
