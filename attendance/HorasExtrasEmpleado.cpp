@@ -181,6 +181,29 @@ double HorasExtrasEmpleado::total() const
     return t;
 }
 
+QString HorasExtrasEmpleado::detalle(const QDate& f) const
+{
+    if (m_empleado <= 0 || !f.isValid()) return QString();
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
+                                                  "CE.NPERCVE, CE.NGRUPOS FROM [REGISTRO MOVIMIENTOS] AS RM INNER JOIN [CATALOGO EMPLEADOS] "
+                                                  "AS CE ON RM.REG_EMPCVE = CE.NTRAB WHERE RM.REG_EMPCVE = ? AND RM.REG_FCH = ?"),
+                                   {qlonglong(m_empleado), f}, {kModuloHEE, QStringLiteral("mostrarDatos")});
+    if (!rs.ok() || rs.eof()) return QString();
+    // Any grouper mark means a meal hour the shift's hours still count.
+    const double comida = rs.text(QStringLiteral("NGRUPOS")).contains(QLatin1Char('S')) ? 1 : 0;
+    const int w = RutinasAsistencia::DiaSemana(f), turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+    const int permiso = int(rs.toLong(QStringLiteral("NPERCVE")));
+    const int e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
+    const int e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+    cHorario horario;
+    const double real = horario.getHorasXDia(turno, w, 1, e1, s1, e2, s2, permiso, false, false, 0, nullptr, f, m_empleado, true, false);
+    const double jornada = horario.getHorasXDia(turno, w, 0, 0, 0, 0, 0, permiso) - comida;
+    // The first entry and the second exit: a day of one pair shows an empty exit.
+    return QStringLiteral("Entrada - Salida:   ") + RutinasAsistencia::IntTime2str(e1) + QStringLiteral(" - ") + RutinasAsistencia::IntTime2str(s2) +
+           QStringLiteral("    Hras Jornada - Real :   ") + RutinasAsistencia::FMTNUM(jornada, 2, true, 0) + QStringLiteral(" - ") +
+           RutinasAsistencia::FMTNUM(real, 2, true, 0);
+}
+
 void HorasExtrasEmpleado::alternar(int i)
 {
     if (i < 0 || i >= m_dias.size()) return;

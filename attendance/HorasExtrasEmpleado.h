@@ -45,6 +45,9 @@ public:
     const QList<Dia>& dias() const { return m_dias; }
     // Every authorised hour shown.
     double total() const;
+    // The detail line of a date: first entry and second exit, scheduled and real hours; empty
+    // without a day row.
+    QString detalle(const QDate& f) const;
 
     // Double click on a date: authorises the generated hours, or withdraws.
     void alternar(int i);

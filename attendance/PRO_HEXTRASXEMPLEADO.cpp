@@ -17,6 +17,9 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 
+#include "engine/RutinasAsistenciaMotor.h"
+
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -79,6 +82,8 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     mButton2 = b.boton(this, {"mButton2", "Redondear"});
     nButton1 = b.boton(this, {"nButton1", "Todos"});
     nButton2 = b.boton(this, {"nButton2", "Redondear"});
+    nLabel8 = b.etiqueta(this, {"nLabel8", "Configurar redondeo..", 0, 0, 2000});
+    nLabel8->setCursor(Qt::PointingHandCursor);
     for (nButton* x : {nAnteriorsiguiente[0], nAnteriorsiguiente[1], mButton1, mButton5, mButton2, nButton1, nButton2})
         x->setMinimumSize(120, 26);
 
@@ -112,16 +117,19 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(nCheck3);
     abajo->addWidget(nCheck5);
+    abajo->addWidget(nLabel8);
     abajo->addStretch();
     abajo->addWidget(mButton1);
     abajo->addWidget(mButton2);
     abajo->addWidget(mButton5);
     lay->addLayout(abajo);
+    m_redondeo = RedondeoHE::leer();
+    construirEdicion();
+    construirRedondeo(b);
     b.terminar();
     resize(860, 600);
 
     // Opening.
-    m_redondeo = RedondeoHE::leer();
     nCheck3->setValue(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID)) == 1);
     nCheck5->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_UHRAS")).trimmed() == QLatin1String("1"));
     mButton5->setVisible(Usuario().Permiso(7));
@@ -162,13 +170,14 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
         pintar();
     });
     connect(nButton2, &nButton::Click, this, [this] {
-        m_he.redondear(m_redondeo, Insta::swEmpresa, Insta::CIANOM);
+        m_he.redondear(opcionesRedondeo(), Insta::swEmpresa, Insta::CIANOM);
         pintar();
     });
     connect(mButton2, &nButton::Click, this, [this] {
-        m_he.redondearTodos(m_redondeo);
+        m_he.redondearTodos(opcionesRedondeo());
         pintar();
     });
+    connect(nGrid1, &nGrid::Click, this, [this](long&) { mostrarDatos(); });
     connect(mButton1, &nButton::Click, this, [] { mEngine::OpenProgram(QStringLiteral("VA_EMPLEADOS")); });
     connect(mButton5, &nButton::Click, this, [this] {
         PRO_CAPMASIVA masiva(this);
@@ -244,12 +253,179 @@ void PRO_HEXTRASXEMPLEADO::pintar()
         nGrid1->setCellModificado(r, ColHoras, d.marcado);
     }
     nGrid1->setReDraw(true);
+    nGrid1->setAllowEdit(m_he.editable());
     lblHoras->setCaption(RutinasAsistencia::FMTNUM(m_he.total(), 2, true, 0));
+    mostrarDatos();
+}
+
+void PRO_HEXTRASXEMPLEADO::mostrarDatos()
+{
+    const long r = nGrid1->Row();
+    const int i = int(r) - 1;
+    const QList<HorasExtrasEmpleado::Dia>& dias = m_he.dias();
+    nLabel2->setCaption(i >= 0 && i < dias.size() ? m_he.detalle(dias[i].fecha) : QString());
+}
+
+RedondeoHE::Opciones PRO_HEXTRASXEMPLEADO::opcionesRedondeo() const
+{
+    RedondeoHE::Opciones o = m_redondeo;
+    for (int i = 0; i < 4; ++i) o.t[i] = RutinasAsistencia::dval(nText4[i]->Text().toString());
+    return o;
+}
+
+void PRO_HEXTRASXEMPLEADO::construirEdicion()
+{
+    nFrame1 = new nFrame(this);
+    nFrame1->setObjectName(QStringLiteral("nFrame1"));
+    nFrame1->setCaptionStyle(frCaptionNone);
+    nFrame1->hide();
+    // Created in tab order: leaving through the first empty box cancels, through the last ends.
+    const auto caja = [this](const QString& nombre) {
+        auto* t = new nText(nFrame1);
+        t->setObjectName(nombre);
+        t->setBorderStyle(nText::BorderNone);
+        return t;
+    };
+    ntext1[0] = caja(QStringLiteral("ntext1_0"));
+    nTxtDia = caja(QStringLiteral("nTxtDia"));
+    nTxtDia->setEdit(nText::fecha);
+    for (int i = 1; i < 5; ++i) ntext1[i] = caja(QStringLiteral("ntext1_%1").arg(i));
+    ntext1[1]->setEdit(nText::numeros);
+    ntext1[1]->setMaxLength(3.2);
+    ntext1[2]->setEdit(nText::numeros);
+    ntext1[2]->setMaxLength(3.2);
+    ntext1[2]->setEditPermiteCero(true); // 0 hours withdraw the date
+    ntext1[3]->setEditPermiteCero(true); // no reason
+    ntext1[3]->setEdit(nText::Catalogos);
+    ntext1[3]->setCatalogo(QStringLiteral("MOTIVOHEXTRA"));
+    ntext1[3]->setCatRestriccion(QStringLiteral("HEACTIVO=1"));
+    int x = 1;
+    const auto pon = [&](QWidget* w, int col) {
+        const int a = int(nGrid1->ColWidth(col));
+        if (w) w->setGeometry(x, 0, std::max(a, 1), 18);
+        x += a;
+    };
+    pon(nTxtDia, ColFecha);
+    pon(ntext1[1], ColHExtras);
+    pon(nullptr, ColAut);
+    pon(ntext1[2], ColHoras);
+    pon(nullptr, ColUsuario);
+    pon(ntext1[3], ColMotivo);
+    ntext1[0]->setGeometry(0, 0, 1, 18);
+    ntext1[4]->setGeometry(x, 0, 1, 18);
+    nFrame1->setGeometry(0, 0, x + 2, 18);
+    nGrid1->setFrame(QStringLiteral("nFrame1"));
+    nGrid1->setFrameMoveable(true);
+
+    connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
+        m_fila = row;
+        nTxtDia->setText(nGrid1->TextMatrix(row, ColDia));
+        ntext1[1]->setText(nGrid1->TextMatrix(row, ColHExtras));
+        ntext1[2]->setText(nGrid1->TextMatrix(row, ColHoras));
+        ntext1[3]->setText(nGrid1->TextMatrix(row, ColMotClave));
+        ntext1[1]->setEnabledProperty(false);
+    });
+    connect(nGrid1, &nGrid::RowEditBegin, this, [this](long& row, bool& cancel) {
+        if (row > m_he.dias().size()) {
+            cancel = true;
+            return;
+        }
+        ntext1[2]->setFocus(Qt::OtherFocusReason);
+        nTxtDia->setEnabledProperty(false);
+    });
+    connect(ntext1[2], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        const int i = int(m_fila) - 1;
+        if (i < 0 || i >= m_he.dias().size() || Usuario().Permiso(7)) return;
+        if (v.toDouble() > m_he.dias()[i].generadas) {
+            kv::MsgBox(HorasExtrasEmpleado::kMsgMasHoras, kv::vbExclamation);
+            cancel = true;
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* now) {
+        if (!now) return;
+        // The grid getting the focus from outside refreshes the detail line.
+        if (!nGrid1->isRowEdit() && (now == nGrid1 || nGrid1->isAncestorOf(now)) && !(antes && (antes == nGrid1 || nGrid1->isAncestorOf(antes))))
+            mostrarDatos();
+        if (!nGrid1->isRowEdit()) return;
+        if (now == ntext1[4] || ntext1[4]->isAncestorOf(now)) {
+            terminarRenglon();
+        } else if (now == ntext1[0] || ntext1[0]->isAncestorOf(now)) {
+            nGrid1->CancelEdit();
+            nGrid1->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+void PRO_HEXTRASXEMPLEADO::terminarRenglon()
+{
+    const int i = int(m_fila) - 1;
+    nGrid1->setFocus(Qt::OtherFocusReason);
+    nGrid1->RowEditEnd(true);
+    if (i < 0 || i >= m_he.dias().size()) return;
+    const HorasExtrasEmpleado::Dia antes = m_he.dias()[i];
+    const double horas = ntext1[2]->Text().toDouble();
+    const int motivo = ntext1[3]->Text().toInt();
+    if (antes.horas == horas && antes.motivo == motivo) return;
+    if (!m_he.capturar(i, horas, motivo)) return;
+    nBarra1->setModificado(true);
+    pintar();
+    nGrid1->setRow(m_fila);
+}
+
+void PRO_HEXTRASXEMPLEADO::construirRedondeo(ui::Constructor& b)
+{
+    Frame1 = b.marco(this, {"Frame1", "Opciones de redondeo", 2700, 2200, 6000, 2900, frCaptionLine});
+    b.etiqueta(Frame1, {"nLabel3", "Redondear a:", 150, 350, 1500});
+    nCheck2[0] = b.casilla(Frame1, {"nCheck2_0", "Bloques de horas completas", 150, 650, 2800});
+    nCheck2[1] = b.casilla(Frame1, {"nCheck2_1", "Bloques de media hora", 3050, 650, 2800});
+    const char* cap[4] = {"Si fracción es mayor o igual a ", "Si fracción es menor o igual a", "Si fracción es mayor o igual a",
+                          "Si fracción es mayor o igual a"};
+    const char* sube[4] = {"Sube", "Baja", "Sube a a una hora", "Sube a media hora"};
+    for (int i = 0; i < 4; ++i) {
+        const int x = i < 2 ? 150 : 3050, y = 1000 + (i % 2) * 400;
+        nText4[i] = b.texto(Frame1, {QStringLiteral("nText4_%1").arg(i), nText::numeros, QString::fromUtf8(cap[i]), 2100, x, y, 2500, 2});
+        b.etiqueta(Frame1, {QStringLiteral("lblSube_%1").arg(i), QString::fromUtf8(sube[i]), x + 2550, y, i < 2 ? 300 : 0});
+    }
+    nCheck4 = b.casilla(Frame1, {"nCheck4", "Aplicar el redondeo cuando se autoriza el tiempo extra", 150, 1900, 5600});
+    nButton3 = b.boton(Frame1, {"nButton3", "Aceptar", 4500, 2350, 1300, 360});
+    Frame1->hide();
+
+    // The mode is the one read now; the thresholds are read from the boxes at every rounding.
+    const int base = m_redondeo.modo == 1 ? 0 : 2;
+    nCheck2[0]->setValue(m_redondeo.modo == 1);
+    nCheck2[1]->setValue(m_redondeo.modo == 2);
+    for (int i = 0; i < 4; ++i) {
+        nText4[i]->setEnabledProperty(i / 2 == base / 2);
+        if (i / 2 == base / 2) nText4[i]->setText(m_redondeo.t[i]);
+    }
+    nCheck4->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDSEL")).trimmed() == QLatin1String("1"));
+    nLabel8->setVisible(Usuario().Permiso(1));
+
+    connect(nLabel8, &nLabel::Click, this, [this] {
+        Frame1->setVisible(!Frame1->isVisible());
+        if (Frame1->isVisible()) Frame1->raise();
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(nCheck2[i], &nCheck::Click, this, [this, i] {
+            nCheck2[0]->setValue(i == 0);
+            nCheck2[1]->setValue(i == 1);
+            nText4[0]->setEnabledProperty(i == 0);
+            nText4[1]->setEnabledProperty(i == 0);
+            nText4[2]->setEnabledProperty(i == 1);
+            nText4[3]->setEnabledProperty(i == 1);
+        });
+    connect(nButton3, &nButton::Click, this, [this] {
+        Frame1->hide();
+        const bool uno = nCheck2[0]->Value();
+        RedondeoHE::grabar(uno ? 1 : 2, nText4[uno ? 0 : 2]->Text().toString(), nText4[uno ? 1 : 3]->Text().toString());
+        RutinasAsistencia::RegisterPut(QStringLiteral("HEXT_REDSEL"), nCheck4->Value() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 bool PRO_HEXTRASXEMPLEADO::Grabar()
 {
     const bool ok = m_he.Grabar();
+    if (ok) nBarra1->setModificado(false);
     pintar();
     return ok;
 }

@@ -12,6 +12,9 @@ class nFrame;
 class nGrid;
 class nLabel;
 class nText;
+namespace ui {
+class Constructor;
+}
 
 class PRO_HEXTRASXEMPLEADO : public QWidget {
     Q_OBJECT
@@ -41,16 +44,35 @@ public:
     nButton* mButton5 = nullptr; // "Generar horas extras"
     nButton* nButton1 = nullptr; // "Todos"
     nButton* nButton2 = nullptr; // "Redondear"
+    // Row edit frame over the edited row: 0 and 4 are the empty boxes that end the edit.
+    nFrame* nFrame1 = nullptr;
+    nText* nTxtDia = nullptr;
+    nText* ntext1[5] = {};
+    // Rounding options, opened by the link (right 1).
+    nLabel* nLabel8 = nullptr;
+    nFrame* Frame1 = nullptr;
+    nCheck* nCheck2[2] = {};
+    nText* nText4[4] = {};
+    nCheck* nCheck4 = nullptr;
+    nButton* nButton3 = nullptr;
 
     // Loads an employee (the one path for the number box, the bar and the reloads).
     void Buscar(long empleado);
     void Refill();
     bool Grabar();
     HorasExtrasEmpleado& modelo() { return m_he; }
+    // The detail line of the grid's current row.
+    void mostrarDatos();
+    // The options the rounding buttons use: the mode read at opening, the thresholds as typed.
+    RedondeoHE::Opciones opcionesRedondeo() const;
 
 private:
     void pintar();
     void navegar(int sentido); // -2 first, -1 previous, 1 next, 2 last
+    void construirEdicion();
+    void construirRedondeo(ui::Constructor& b);
+    void terminarRenglon();
+    long m_fila = 0;
     HorasExtrasEmpleado m_he;
     RedondeoHE::Opciones m_redondeo;
 };

@@ -4,9 +4,22 @@
 
 #include "attendance/HorasExtrasEmpleado.h"
 #include "attendance/HorasExtrasFecha.h"
+#include "attendance/PRO_HEXTRASXEMPLEADO.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "controls/NewModule.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -120,4 +133,216 @@ TEST_P(HorasEmpleado, RightsBlockedAndInactiveAreCheckedAtSaving)
     EXPECT_FALSE(h.cargar(1));
 }
 
+namespace {
+
+// The window offscreen: the row edit frame driven with keys, the detail line and the rounding panel.
+class VentanaHorasEmpleado : public HorasEmpleado {
+protected:
+    void SetUp() override
+    {
+        HorasEmpleado::SetUp();
+        if (IsSkipped()) return;
+        exec(QStringLiteral("INSERT INTO [Catalogo Motivos Horas Extras] (HEClave, HEDescripcion, HEActivo) VALUES "
+                            "(3, 'Inventario', 1), (4, 'Retirado', 0)"));
+        // The boxes' catalogue look-ups read through the control library's connection.
+        NewModule::shared().gCnn = &cnn();
+    }
+    void TearDown() override
+    {
+        NewModule::shared().gCnn = nullptr;
+        HorasEmpleado::TearDown();
+    }
+    long renglon(const QDate& d) { return long(i(d)) + 1; }
+    // Shows the window and opens the edit frame of a row with Enter.
+    void abrir(PRO_HEXTRASXEMPLEADO& w, long row)
+    {
+        w.nGrid1->setRow(row);
+        w.nGrid1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // Replaces a box's text with keys and leaves it forwards (or backwards).
+    void teclear(nText* t, const QString& texto, bool atras = false)
+    {
+        QLineEdit* e = t->editBox();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        if (!texto.isEmpty()) QTest::keyClicks(e, texto);
+        QTest::keyClick(e, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    static bool enfocado(nText* t)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == t || t->isAncestorOf(f));
+    }
+};
+
+} // namespace
+
+TEST_P(VentanaHorasEmpleado, EditFrameRefusesBadHoursAndReasonsAndWritesTheGoodOne)
+{
+    dia(1, hoy, 1, 800, 1845); // 1.75 generated
+    entrar(1, QStringLiteral("SSSSSSN")); // without right 7
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const long r = renglon(hoy);
+    abrir(w, r);
+    ASSERT_TRUE(w.nGrid1->isRowEdit());
+    ASSERT_TRUE(enfocado(w.ntext1[2]));
+    EXPECT_EQ(w.nTxtDia->Text().toDate(), hoy);
+    EXPECT_DOUBLE_EQ(w.ntext1[1]->Text().toDouble(), 1.75);
+    EXPECT_FALSE(w.nTxtDia->isEnabled());
+
+    // Leaving backwards through the first box cancels the edit: nothing changes.
+    teclear(w.ntext1[2], QStringLiteral("1"), true);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 0);
+
+    // Hours above the generated ones keep the focus with the message; an unknown or inactive
+    // reason is refused by its box. Nothing reaches the grid or the day row.
+    abrir(w, r);
+    ASSERT_TRUE(enfocado(w.ntext1[2]));
+    for (const char* h : {"3", "1.76"}) {
+        boxes().clear();
+        teclear(w.ntext1[2], QString::fromLatin1(h));
+        EXPECT_TRUE(enfocado(w.ntext1[2])) << h;
+        EXPECT_EQ(boxes().prompts(), QStringList{HorasExtrasEmpleado::kMsgMasHoras}) << h;
+    }
+    boxes().clear();
+    teclear(w.ntext1[2], QStringLiteral("1.5"));
+    ASSERT_TRUE(enfocado(w.ntext1[3]));
+    for (const char* m : {"99", "4"}) {
+        teclear(w.ntext1[3], QString::fromLatin1(m));
+        EXPECT_TRUE(enfocado(w.ntext1[3])) << m;
+        EXPECT_TRUE(w.nGrid1->isRowEdit()) << m;
+    }
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    EXPECT_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 0);
+    EXPECT_FALSE(w.modelo().dias()[i(hoy)].marcado);
+    EXPECT_EQ(horas(1, hoy), 0);
+
+    // An active reason: leaving forwards ends the edit; "Aut." is not changed by typing.
+    teclear(w.ntext1[3], QStringLiteral("3"));
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 1.5);
+    EXPECT_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColMotivo).toString(), QStringLiteral("Inventario"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColUsuario).toString(), Usuario().NOMBRE);
+    EXPECT_FALSE(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColAut).toBool());
+    EXPECT_TRUE(w.nBarra1->Modificado());
+    EXPECT_EQ(horas(1, hoy), 0); // nothing written before the save
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 1.5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 3);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    // Typing 0 hours withdraws the date; its reason key stays.
+    abrir(w, r);
+    ASSERT_TRUE(enfocado(w.ntext1[2]));
+    teclear(w.ntext1[2], QStringLiteral("0"));
+    ASSERT_TRUE(enfocado(w.ntext1[3]));
+    QTest::keyClick(w.ntext1[3]->editBox(), Qt::Key_Tab);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_EQ(horas(1, hoy), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 3);
+}
+
+TEST_P(VentanaHorasEmpleado, EditFrameClosedForBlockedAndBeyondTheDays)
+{
+    empleado(2, QStringLiteral("NTURNO=1;NNOMI=1001"));
+    dia(2, hoy, 1, 800, 1845);
+    entrar(5); // may not modify employee 2
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Buscar(2);
+    ASSERT_TRUE(w.lblBloqueado->isVisibleTo(&w));
+    abrir(w, renglon(hoy));
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    entrar(1);
+    w.Buscar(1);
+    EXPECT_FALSE(w.nGrid1->RequestEdit(w.nGrid1->Rows() + 1));
+    EXPECT_TRUE(w.nGrid1->RequestEdit(1));
+}
+
+TEST_P(VentanaHorasEmpleado, DetailLineOfTheCurrentRow)
+{
+    empleado(2, QStringLiteral("NTURNO=1;NNOMI=1001;NGRUPOS='NS'"));
+    turno(2, QStringLiteral("800|1400|1600|1900"));
+    struct Caso {
+        long emp;
+        int turno, ent, sal;
+        const char* linea;
+    } casos[] = {
+        {1, 1, 900, 1700, "Entrada - Salida:   09:00 - 17:00    Hras Jornada - Real :   9.00 - 8.00"},
+        {1, 1, 800, 1845, "Entrada - Salida:   08:00 - 18:45    Hras Jornada - Real :   9.00 - 9.00"}, // overtime apart
+        {2, 1, 800, 1845, "Entrada - Salida:   08:00 - 18:45    Hras Jornada - Real :   8.00 - 9.00"}, // grouper: a meal hour
+        {1, 1, 800, 0, "Entrada - Salida:   08:00 -     Hras Jornada - Real :   9.00 - "},                // no exit yet
+    };
+    PRO_HEXTRASXEMPLEADO w;
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+        dia(c.emp, hoy, c.turno, c.ent, c.sal);
+        w.Buscar(c.emp);
+        w.nGrid1->setRow(renglon(hoy));
+        w.mostrarDatos();
+        EXPECT_EQ(w.nLabel2->Caption().toStdString(), c.linea) << c.emp << " " << c.sal;
+        // A date without a day row empties the line.
+        w.nGrid1->setRow(renglon(hoy.addDays(1)));
+        w.mostrarDatos();
+        EXPECT_TRUE(w.nLabel2->Caption().isEmpty());
+    }
+}
+
+TEST_P(VentanaHorasEmpleado, RoundingPanelStoresItsOptionsAndKeepsTheOpeningMode)
+{
+    dia(1, hoy, 1, 800, 1845); // 1.75 generated: 1.7 after the first decimal
+    RutinasAsistencia::RegisterPut(QStringLiteral("HEXT_REDSEL"), QStringLiteral("1"));
+    entrar(1, QStringLiteral("SSSSSSS"));
+    {
+        PRO_HEXTRASXEMPLEADO w;
+        EXPECT_TRUE(w.nLabel8->isVisibleTo(&w));
+        EXPECT_FALSE(w.Frame1->isVisibleTo(&w));
+        emit w.nLabel8->Click();
+        EXPECT_TRUE(w.Frame1->isVisibleTo(&w));
+        EXPECT_TRUE(w.nCheck2[0]->Value());
+        EXPECT_TRUE(w.nCheck4->Value());
+        EXPECT_FALSE(w.nText4[2]->isEnabled());
+        // Authorising never rounds, ticked or not.
+        w.modelo().alternar(i(hoy));
+        EXPECT_DOUBLE_EQ(w.modelo().dias()[i(hoy)].horas, 1.75);
+        // A threshold typed into the open mode's box counts at once: 70 hundredths stay below 80.
+        w.nText4[0]->setText(80.0);
+        emit w.nButton2->Click();
+        EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(renglon(hoy), PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 1.7);
+        // Half hours chosen and accepted: stored, but this window keeps rounding in whole hours.
+        w.nCheck2[1]->setValue(true);
+        emit w.nCheck2[1]->Click();
+        EXPECT_FALSE(w.nCheck2[0]->Value());
+        EXPECT_TRUE(w.nText4[2]->isEnabled());
+        EXPECT_FALSE(w.nText4[0]->isEnabled());
+        w.nText4[2]->setText(75.0);
+        w.nText4[3]->setText(25.0);
+        w.nCheck4->setValue(false);
+        emit w.nButton3->Click();
+        EXPECT_FALSE(w.Frame1->isVisibleTo(&w));
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDO")).trimmed(), QStringLiteral("2"));
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDORA")).trimmed(), QStringLiteral("75|25"));
+        EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDSEL")).trimmed(), QStringLiteral("0"));
+        w.nText4[0]->setText(50.0);
+        emit w.nButton2->Click();
+        EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(renglon(hoy), PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 2);
+    }
+    // The next opening reads the stored mode; without right 1 the link is hidden.
+    entrar(1, QStringLiteral("NSSSSSS"));
+    PRO_HEXTRASXEMPLEADO w;
+    EXPECT_FALSE(w.nLabel8->isVisibleTo(&w));
+    EXPECT_TRUE(w.nCheck2[1]->Value());
+    EXPECT_DOUBLE_EQ(w.nText4[2]->Text().toDouble(), 75);
+    EXPECT_DOUBLE_EQ(w.nText4[3]->Text().toDouble(), 25);
+    EXPECT_FALSE(w.nText4[0]->isEnabled());
+    EXPECT_FALSE(w.nCheck4->Value());
+}
+
 KV_DB_TEST_SUITE(HorasEmpleado);
+KV_DB_TEST_SUITE(VentanaHorasEmpleado);
