@@ -8,6 +8,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/tCacheCCostos.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -19,7 +20,6 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
-#include "engine/tbCCtos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -271,12 +271,14 @@ void PRO_CAPINCA::nBarra1_Leer(nRecordset& rs, int&)
     lbVigente->setVisible(!rs.toBool(QStringLiteral("NVIGENTE")));
     nLabel3->setCaption(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
     const long ccto = long(rs.toLong(QStringLiteral("NCCTO"))), depto = long(rs.toLong(QStringLiteral("NDEP")));
-    tbCCtos cc;
+    // The names come from the cost-centre catalogue (the engine's table carries rest days only).
+    tCacheCCostos& cc = CacheCCostos();
+    if (cc.count() == 0) cc.Leer();
     QString ctos = QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(qlonglong(ccto), 3) + QLatin1Char(' ');
-    if (cc.Buscar(ccto, 0)) ctos += cc.ICDIADESC;
+    if (cc.Buscar(ccto, 0)) ctos += cc.m_ICDNOM;
     lblCtos->setCaption(ctos);
     QString dep = QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(qlonglong(depto), 3) + QLatin1Char(' ');
-    if (cc.Buscar(ccto, depto)) dep += cc.ICDIADESC;
+    if (cc.Buscar(ccto, depto)) dep += cc.m_ICDNOM;
     lblDepto->setCaption(dep);
     m_nnomi = long(rs.toLong(QStringLiteral("NNOMI")));
     m_nemp = long(rs.toLong(QStringLiteral("NEMP")));

@@ -484,7 +484,8 @@ void PRO_CAPPER::nListado_Click()
 
 void PRO_CAPPER::resize(int, int alto)
 {
-    const int h = alto - (nGrid1->y() + px(1000));
+    // Room under the grids for the audit row and the whole record bar.
+    const int h = alto - (nGrid1->y() + px(660) + nBarra1->height());
     if (h <= 0) return;
     for (nGrid* g : {nGrid1, nGrid2, nGrid3}) g->resize(g->width(), h);
     nFrame9->resize(nFrame9->width(), h + px(300));

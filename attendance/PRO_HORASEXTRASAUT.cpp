@@ -111,7 +111,7 @@ void PRO_HORASEXTRASAUT::construir()
     nGrid1->setRows(1);
 
     const char* marco2 = m_variante == Variante::Descansos ? "Descansos laborados autorizados" : "Horas extras autorizadas :";
-    nFrame2 = b.marco(this, {"nFrame2", marco2, 8950, yGrid, m_variante == Variante::Descansos ? 3600 : 2300,
+    nFrame2 = b.marco(this, {"nFrame2", marco2, 8950, yGrid, m_variante == Variante::Descansos ? 3600 : 3000,
                              simple ? 600 : 1400, frCaptionLine});
     if (!simple) {
         nButton1 = b.boton(nFrame2, {"nButton1", "Todos", 150, 400, 1900, 360});
