@@ -8,6 +8,8 @@
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/cAuditoria.h"
+#include "core/tAuditoria.h"
+#include "core/tUsuarios.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
 #include "devices/terminales/RelojTerminal.h"
@@ -251,8 +253,13 @@ void PRO_LECTRJ::closeEvent(QCloseEvent* e)
     tmrSec->stop();
     tmr3sec->stop();
     e->accept();
-    // In terminal mode the program ends with the screen; the start-up closes the sign-in.
-    if (kv::modoDesatendido()) qApp->quit();
+    // In terminal mode the program ends with the screen: sign-in, audit file and connection close.
+    if (kv::modoDesatendido()) {
+        Usuario().USUARIO_CLOSE();
+        tAuditoria::AuditoriaClose();
+        kv::cnn().close();
+        qApp->quit();
+    }
 }
 
 // Refuses a second punch within ETESPERA minutes of the person's newest punch, showing the
@@ -416,7 +423,7 @@ int PRO_LECTRJ::revisarHorarios(const QDateTime& punch, int turno, const QDate& 
                                 bool descanso)
 {
     cHorario& h = *m_horario;
-    const QDate dia = m_fechaTrabajo.isValid() ? m_fechaTrabajo : punch.date();
+    const QDate dia = punch.date(); // the work date: the pass gives the punch on it
     const int wd = dia.dayOfWeek();
     const QDateTime t(hoy, punch.time());
     bool x = false, hayCS = false, hayCE = false;

@@ -159,10 +159,15 @@ TEST_P(TerminalReloj, EleccionDeCasilla)
         {1, 17, 52, 7001, 0, 14001, 13001, 4, "final exit"},
         {2, 16, 50, 8001, 0, 0, 0, 4, "single period, final exit"},
         {2, 16, 30, 8001, 0, 0, 0, 1, "single period, still the entry"},
+        {3, 5, 40, 22001, 0, 0, 0, 1, "night shift: the exit boundary is 05:50 of the next day"},
+        {3, 5, 55, 22001, 0, 0, 0, 4, "night shift, final exit"},
     };
+    turno(3, QStringLiteral("2200|600|0|0"));
     for (const Caso& c : casos) {
+        // The punch is given on the work date; the night shift's is the Monday, punched on Tuesday.
+        const QDate hoy = c.turno == 3 ? kLunes.addDays(1) : kLunes;
         const QDateTime t(kLunes, QTime(c.hh, c.mm));
-        EXPECT_EQ(w.revisarHorarios(t, c.turno, kLunes, c.e1, c.s2, c.e2, c.s1, false), c.esperado) << c.nota;
+        EXPECT_EQ(w.revisarHorarios(t, c.turno, hoy, c.e1, c.s2, c.e2, c.s1, false), c.esperado) << c.nota;
     }
     cfg("IR_NOVALIT", QStringLiteral("P"));
     ConfigEmpresa().Leer();
@@ -208,6 +213,25 @@ TEST_P(TerminalReloj, ValoresGuardadosYMarcaDeFestivo)
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
     EXPECT_EQ(w.lblObs2->text(), QStringLiteral("REGISTRO CORRECTO"));
     EXPECT_EQ(auditoria().last(), QStringLiteral("18300x"));
+}
+
+// A first punch at the meal exit writes a new row with that slot only; a meal longer than the
+// shift's meal minutes moves the row to the optional shift at once.
+TEST_P(TerminalReloj, SalidaAComerSinEntradaYComidaLarga)
+{
+    exec(QStringLiteral("UPDATE [CATALOGO TURNOS] SET MinComida = 30, TurnoCambia = 7 WHERE Clave = 1"));
+    turno(7, QStringLiteral("800|1800|1300|1400"));
+    PRO_LECTRJ w;
+    checar(w, QStringLiteral("123"), 13, 0);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("SALIDA REGISTRADA"));
+    EXPECT_EQ(w.lblObs2->text(), QStringLiteral("Salida registrada sin hora de entrada"));
+    EXPECT_EQ(slotGuardado("REG_SALIDA1"), 13001);
+    EXPECT_EQ(slotGuardado("REG_ENTRADA1"), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FECHAENT IS NULL")), 1);
+    checar(w, QStringLiteral("123"), 13, 52);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_EQ(slotGuardado("REG_ENTRADA2"), 13521);
+    EXPECT_EQ(slotGuardado("REG_TURNO"), 7);
 }
 
 // A row another workstation inserted between the read and the write is updated, not lost.
