@@ -3,6 +3,7 @@
 #include "controls/NewModule.h"
 #include "core/Ajustes.h"
 #include "core/Db.h"
+#include "core/ILectorHuellas.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/Sql.h"
@@ -142,6 +143,14 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
     tmrSec_Timer();
     tmrSec->start();
     tmr3sec->start();
+    ConfigEmpresa().Leer();
+    if (ConfigEmpresa().BATCH_CAM >= 2) {
+        m_lector = kv::LectorHuellas::crear();
+        if (m_lector) {
+            m_huellaLista = true;
+            m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
+        }
+    }
 }
 
 PRO_LECTRJ::~PRO_LECTRJ() = default;
@@ -173,6 +182,12 @@ void PRO_LECTRJ::tmrSec_Timer()
         m_fechaActual = now.date();
         lblfecha->setText(lecFechaLarga(m_fechaActual));
         lblFechaS->setText(lblfecha->text());
+    }
+    // A finger laid on the sensor starts a pass without Enter.
+    if (m_huellaLista && m_lector->dedoPresente()) {
+        m_porPoll = true;
+        pasada();
+        m_porPoll = false;
     }
 }
 
@@ -252,6 +267,8 @@ void PRO_LECTRJ::closeEvent(QCloseEvent* e)
 {
     tmrSec->stop();
     tmr3sec->stop();
+    if (m_lector) m_lector->cerrar(m_lector->dispositivoAbierto());
+    m_huellaLista = false;
     e->accept();
     // In terminal mode the program ends with the screen: sign-in, audit file and connection close.
     if (kv::modoDesatendido()) {
@@ -349,6 +366,13 @@ void PRO_LECTRJ::pasada()
         emp = r.eof() ? long(n) : long(r.toLong(QStringLiteral("NTRAB")));
     } else if (modo == 2) {
         emp = long(n);
+    } else if (modo == 3) {
+        emp = BuscaHuella();
+        if (emp == 0) emp = BuscaHuellaSA();
+        if (m_lector) m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
+        if (emp == -1)
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+        if (emp == 0) return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
     }
 
     const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
@@ -365,7 +389,7 @@ void PRO_LECTRJ::pasada()
     lblObs->clear();
     lblObs2->clear();
     nRecordset rs = kv::sql::abrir(
-        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO "
+        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI "
                        "FROM [CATALOGO EMPLEADOS] WHERE ")
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
         {qlonglong(modo == 1 ? tarjeta : emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
@@ -409,14 +433,84 @@ void PRO_LECTRJ::pasada()
         return;
     }
     if (!slblMensaje->text().isEmpty()) return;
-    if (modo >= 2) {
-        // No fingerprint reader answers on this workstation: nobody is let through unchecked.
-        MsgError(QStringLiteral("Falló la lectura de huella"));
-        lecColor(lblObs, kLecRojo);
-        lblObs->setText(QStringLiteral("Por favor intente registrarse de nuevo"));
-        return;
+    if (modo == 2) {
+        switch (VerificarHuellas(rs.text(QStringLiteral("FIRD")), rs.text(QStringLiteral("FIRI")))) {
+        case 0: break;
+        case 1:
+            return falloHuella(QStringLiteral("Por favor pase a recursos humanos a"),
+                               QStringLiteral("No hay huellas digitales registradas para este empleado"));
+        case 2: return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
+        default:
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+        }
     }
     checar(emp, now, hoy, inactivo, ccto, depto, puesto, turno, turnoEmpleado, QString());
+}
+
+void PRO_LECTRJ::falloHuella(const QString& obs, const QString& msg)
+{
+    lecColor(lblObs, kLecRojo);
+    if (!obs.isEmpty()) lblObs->setText(obs);
+    MsgError(msg);
+}
+
+// One capture: the device is closed, opened again, read and closed. Without a reader on the
+// workstation every capture fails.
+bool PRO_LECTRJ::capturarHuella(QString& capturada)
+{
+    if (!m_lector) return false;
+    m_lector->cerrar(m_lector->dispositivoAbierto());
+    m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
+    m_lector->capturar(kv::ILectorHuellas::CapturaVerificar);
+    if (m_lector->codigoError() != 0) {
+        m_lector->cerrar(m_lector->dispositivoAbierto());
+        return false;
+    }
+    capturada = m_lector->plantilla();
+    m_lector->cerrar(m_lector->dispositivoAbierto());
+    return true;
+}
+
+bool PRO_LECTRJ::HaceMatch(const QString& almacenada, const QString& capturada)
+{
+    if (!m_lector) return false;
+    m_lector->nivelComparacion(8);
+    return m_lector->verificar(capturada, almacenada);
+}
+
+long PRO_LECTRJ::buscarEn(const QString& sql, const QString& clave, const QString& rutina)
+{
+    QString capturada;
+    if (!capturarHuella(capturada)) return -1;
+    nRecordset rs = kv::sql::abrir(sql, {}, {kLecModulo, rutina});
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        const QString d = rs.text(QStringLiteral("FIRD")).trimmed(), i = rs.text(QStringLiteral("FIRI")).trimmed();
+        if ((!d.isEmpty() && HaceMatch(d, capturada)) || (!i.isEmpty() && HaceMatch(i, capturada)))
+            return long(rs.toLong(clave));
+    }
+    return 0;
+}
+
+long PRO_LECTRJ::BuscaHuella()
+{
+    return buscarEn(QStringLiteral("SELECT NTRAB,FIRD,FIRI FROM [CATALOGO EMPLEADOS] WHERE NVIGENTE = ") + Sql::SqlTrue()
+                        + QStringLiteral(" AND (FIRD <> '' OR FIRI <> '') ORDER BY NTRAB"),
+                    QStringLiteral("NTRAB"), QStringLiteral("BuscaHuella"));
+}
+
+long PRO_LECTRJ::BuscaHuellaSA()
+{
+    return buscarEn(QStringLiteral("SELECT EmpCve,FIRD,FIRI FROM [CATALOGO EMPLEADOS ASISTENCIA] WHERE EmpActivo = ")
+                        + Sql::SqlTrue() + QStringLiteral(" AND (FIRD <> '' OR FIRI <> '') ORDER BY EmpCve"),
+                    QStringLiteral("EmpCve"), QStringLiteral("BuscaHuella"));
+}
+
+int PRO_LECTRJ::VerificarHuellas(const QString& fird, const QString& firi)
+{
+    if (fird.trimmed().isEmpty() && firi.trimmed().isEmpty()) return 1;
+    QString capturada;
+    if (!capturarHuella(capturada)) return 255;
+    return (HaceMatch(fird, capturada) || HaceMatch(firi, capturada)) ? 0 : 2;
 }
 
 int PRO_LECTRJ::revisarHorarios(const QDateTime& punch, int turno, const QDate& hoy, int E1, int S2, int E2, int S1,

@@ -15,6 +15,9 @@ class QTimer;
 class cAuditoria;
 class cHorario;
 class tCacheEmpDescansos;
+namespace kv {
+class ILectorHuellas;
+}
 
 namespace kv::devices {
 
@@ -32,6 +35,14 @@ public:
                         bool descanso);
     // The missing-punch notes for lblObs2 (kinds 1 entry, 2 final exit, 3 meal exit, 4 return).
     static QString ImprimeObservaciones(int E1, int S1, int E2, int kind, bool corrido);
+
+    // Fingerprints (BATCH_CAM 2 and 3): the first active person whose right- or left-hand
+    // template matches a new capture, 0 when none, -1 when the capture failed; the check of
+    // one employee's templates (0 match, 2 no match, 1 no templates, 255 capture failed).
+    long BuscaHuella();
+    long BuscaHuellaSA();
+    int VerificarHuellas(const QString& fird, const QString& firi);
+    bool HaceMatch(const QString& almacenada, const QString& capturada);
 
     void tmrSec_Timer();
     void tmr3sec_Timer();
@@ -61,6 +72,9 @@ private:
     bool grabar(bool insertar, long emp, const QDate& fechaRow, int slot, int valores[4], int turno, bool turnoMarcado,
                 int ccto, int depto, const QDateTime& audFecha, int audHora, bool valido);
     static int segundos(const QDateTime& t);
+    bool capturarHuella(QString& capturada);
+    long buscarEn(const QString& sql, const QString& clave, const QString& rutina);
+    void falloHuella(const QString& obs, const QString& msg);
 
     int m_ultimaTecla = 0, m_perdioFoco = 0;
     bool m_mostrado = false, m_chica = false, m_timerPermitido = false;
@@ -69,6 +83,8 @@ private:
     std::unique_ptr<cHorario> m_horario;
     std::unique_ptr<cAuditoria> m_auditoria;
     std::unique_ptr<tCacheEmpDescansos> m_descansos;
+    std::unique_ptr<kv::ILectorHuellas> m_lector;
+    bool m_huellaLista = false, m_porPoll = false;
 };
 
 } // namespace kv::devices

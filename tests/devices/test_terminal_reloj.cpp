@@ -18,7 +18,7 @@ using kv::devices::PRO_LECTRJ;
 namespace {
 
 // Monday 2 March 2026.
-const QDate kLunes(2026, 3, 2);
+const QDate kRelojLunes(2026, 3, 2);
 
 class TerminalReloj : public kvtest::DevicesTest {
 protected:
@@ -44,14 +44,14 @@ protected:
     }
     void cfg(const char* id, const QString& v) { ConfigEmpresa().Grabar(QString::fromLatin1(id), v); }
     // A presentation at hh:mm of the Monday (or of a given day).
-    void checar(PRO_LECTRJ& w, const QString& entrada, int hh, int mm, const QDate& d = kLunes)
+    void checar(PRO_LECTRJ& w, const QString& entrada, int hh, int mm, const QDate& d = kRelojLunes)
     {
         m_ahora = QDateTime(d, QTime(hh, mm));
         w.stxtEmpleado->clear();
         QTest::keyClicks(w.stxtEmpleado, entrada);
         QTest::keyClick(w.stxtEmpleado, Qt::Key_Return);
     }
-    long slotGuardado(const char* col, long emp = 123, const QDate& d = kLunes)
+    long slotGuardado(const char* col, long emp = 123, const QDate& d = kRelojLunes)
     {
         return contar(QStringLiteral("SELECT ") + QString::fromLatin1(col) + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ")
                       + QString::number(emp) + QStringLiteral(" AND REG_FCH = ") + Sql::sqlDate(d));
@@ -64,7 +64,7 @@ protected:
             l << QString::number(rs.toLong(QStringLiteral("AUD_HORA"))) + (rs.toBool(QStringLiteral("AUD_VALIDO")) ? "" : "x");
         return l;
     }
-    QDateTime m_ahora = QDateTime(kLunes, QTime(7, 0));
+    QDateTime m_ahora = QDateTime(kRelojLunes, QTime(7, 0));
 };
 
 // Mode 0 with three card digits: the entry splits into employee and card; an entry shorter than
@@ -165,16 +165,16 @@ TEST_P(TerminalReloj, EleccionDeCasilla)
     turno(3, QStringLiteral("2200|600|0|0"));
     for (const Caso& c : casos) {
         // The punch is given on the work date; the night shift's is the Monday, punched on Tuesday.
-        const QDate hoy = c.turno == 3 ? kLunes.addDays(1) : kLunes;
-        const QDateTime t(kLunes, QTime(c.hh, c.mm));
+        const QDate hoy = c.turno == 3 ? kRelojLunes.addDays(1) : kRelojLunes;
+        const QDateTime t(kRelojLunes, QTime(c.hh, c.mm));
         EXPECT_EQ(w.revisarHorarios(t, c.turno, hoy, c.e1, c.s2, c.e2, c.s1, false), c.esperado) << c.nota;
     }
     cfg("IR_NOVALIT", QStringLiteral("P"));
     ConfigEmpresa().Leer();
-    const QDateTime t(kLunes, QTime(7, 0));
-    EXPECT_EQ(w.revisarHorarios(t, 1, kLunes, 7001, 0, 0, 0, false), 2);
-    EXPECT_EQ(w.revisarHorarios(t, 1, kLunes, 7001, 18001, 0, 0, false), 0);
-    EXPECT_EQ(w.revisarHorarios(t, 1, kLunes, 0, 0, 0, 0, true), 1);
+    const QDateTime t(kRelojLunes, QTime(7, 0));
+    EXPECT_EQ(w.revisarHorarios(t, 1, kRelojLunes, 7001, 0, 0, 0, false), 2);
+    EXPECT_EQ(w.revisarHorarios(t, 1, kRelojLunes, 7001, 18001, 0, 0, false), 0);
+    EXPECT_EQ(w.revisarHorarios(t, 1, kRelojLunes, 0, 0, 0, 0, true), 1);
 }
 
 // Late exits capped at 15 minutes within 4 hours of the scheduled 18:00.
@@ -188,7 +188,7 @@ TEST_P(TerminalReloj, TopeDeSalidaTardia)
     } casos[] = {{19, 7, 18031}, {18, 10, 18101}, {23, 0, 23001}};
     int dia = 0;
     for (const auto& c : casos) {
-        const QDate d = kLunes.addDays(dia++);
+        const QDate d = kRelojLunes.addDays(dia++);
         PRO_LECTRJ w;
         checar(w, QStringLiteral("123"), 8, 0, d);
         checar(w, QStringLiteral("123"), c.hh, c.mm, d);
@@ -239,7 +239,7 @@ TEST_P(TerminalReloj, FilaInsertadaPorOtraTerminalSeActualiza)
 {
     PRO_LECTRJ::setAntesDeGrabar([this] {
         exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_COM1, Reg_EsFestivo) VALUES (")
-             + Sql::sqlDate(kLunes) + QStringLiteral(", 123, 1, 1)"));
+             + Sql::sqlDate(kRelojLunes) + QStringLiteral(", 123, 1, 1)"));
         PRO_LECTRJ::setAntesDeGrabar({});
     });
     PRO_LECTRJ w;
@@ -269,7 +269,7 @@ TEST_P(TerminalReloj, ReinicioPorReloj)
     EXPECT_EQ(w.stxtEmpleado->text(), QString());
     // The date labels follow midnight on the next clock tick.
     const QString antes = w.lblfecha->text();
-    m_ahora = QDateTime(kLunes.addDays(1), QTime(0, 0, 1));
+    m_ahora = QDateTime(kRelojLunes.addDays(1), QTime(0, 0, 1));
     w.tmrSec_Timer();
     EXPECT_NE(w.lblfecha->text(), antes);
 }
