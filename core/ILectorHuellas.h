@@ -61,6 +61,9 @@ public:
 
     // True when the captured record and the stored template are the same finger.
     virtual bool verificar(const QString& capturada, const QString& almacenada) = 0;
+    // The reader's own strictness for the comparisons that follow (the terminals ask for 8);
+    // a reader without such a setting ignores it.
+    virtual void nivelComparacion(int) {}
 };
 
 namespace LectorHuellas {

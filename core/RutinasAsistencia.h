@@ -124,6 +124,8 @@ bool ExisteEmpleado(long employee);
 // NTERMINAL of [Catalogo Empleados] / EmpTerminal of [Catalogo Empleados Asistencia]; 0 when none.
 long EmpleadoTerminalClave(long employee);
 long EmpleadoTerminalClaveSoloAsistencia(long employee);
+// Ter_Nombre of [CATALOGO TERMINALES] for a terminal number; "" when there is no such terminal.
+QString TerminalNombre(long terminal);
 // Highest period number of [HISTORICO DE PERIODOS] for the year and payroll type; 0 when none.
 int getipNOMax(int anio, int tipo);
 int getipNOMax2(int anio, int tipo);

@@ -162,6 +162,13 @@ long EmpleadoTerminalClaveSoloAsistencia(long employee)
     return rs.eof() ? 0 : long(rs.toLong(QStringLiteral("EmpTerminal")));
 }
 
+QString TerminalNombre(long terminal)
+{
+    nRecordset rs = leer(QStringLiteral("TerminalNombre"),
+                         QStringLiteral("Select Ter_Nombre from [CATALOGO TERMINALES] where Ter_ID=?"), {qlonglong(terminal)});
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Ter_Nombre"));
+}
+
 int getipNOMax(int anio, int tipo)
 {
     nRecordset rs = leer(QStringLiteral("getipNOMax"),

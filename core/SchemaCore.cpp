@@ -186,6 +186,8 @@ void registerCore(Catalogue& cat)
                 .text(S("PDIADESC"), 7)
                 .col(S("IDTURNO"), T::Integer, 0, S("0"))
                 .key({S("CVEID")}));
+    // Workstations acting as terminals; read by the terminal name look-up and the screens.
+    cat.add(Table(S("CATALOGO TERMINALES")).col(S("Ter_ID"), T::Integer).text(S("Ter_Nombre"), 50).key({S("Ter_ID")}));
     cat.add(Table(S("CATALOGO AGRUPADORES")).col(S("AGR_CVE"), T::Integer).text(S("AGR_DESC"), 60).key({S("AGR_CVE")}));
 
     Table periodos(S("CATALOGO PERIODOS"));

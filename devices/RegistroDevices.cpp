@@ -2,6 +2,7 @@
 
 #include "devices/ProgramasDevices.h"
 #include "devices/SchemaDevices.h"
+#include "devices/terminales/ProgramasTerminales.h"
 
 namespace kv::devices {
 
@@ -15,6 +16,7 @@ void registrar(kv::Registro& r)
     registrarProgramasDevices(r);
     registrarProgramasCaptura(r);
     registrarProgramasConfiguracion(r);
+    registrarProgramasTerminales(r);
 }
 
 } // namespace kv::devices

@@ -131,6 +131,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+        {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
+        {"PRO_LECTRJ", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
         {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},
         {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},

@@ -1,0 +1,13 @@
+#include "devices/terminales/ProgramasTerminales.h"
+
+#include "core/Registro.h"
+#include "devices/terminales/PRO_LECTRJ.h"
+#include "devices/terminales/VAR_TERMINALES.h"
+
+void registrarProgramasTerminales(kv::Registro& r)
+{
+    r.programa(QStringLiteral("VAR_TERMINALES"), [] { return new kv::devices::VAR_TERMINALES; }, mEngine::Ventana,
+               kv::menu::Relojes, QStringLiteral("Catálogo de terminales"));
+    // Opened by the terminal start and by id; modal and outside the history.
+    r.programa(QStringLiteral("PRO_LECTRJ"), [] { return new kv::devices::PRO_LECTRJ; }, mEngine::Modal);
+}
