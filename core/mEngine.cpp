@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QMetaObject>
 
 namespace mEngine {
@@ -105,7 +106,13 @@ void setVupsi(QWidget* form, int mode)
 void ajustar(QWidget* form)
 {
     if (!form || form->metaObject()->indexOfMethod("resize(int,int)") < 0) return;
-    const QSize inner = st().area ? st().area->viewport()->size() : form->size();
+    QSize inner = st().area ? st().area->viewport()->size() : form->size();
+    // Inside the work area the window's own frame and title bar take part of that room.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        const int marco = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+        const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        inner -= QSize(2 * marco, titulo + 2 * marco);
+    }
     QMetaObject::invokeMethod(form, "resize", Qt::DirectConnection, Q_ARG(int, inner.width()), Q_ARG(int, inner.height()));
 }
 
