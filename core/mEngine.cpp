@@ -111,7 +111,7 @@ void ajustar(QWidget* form)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         const int marco = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
         const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        inner -= QSize(2 * marco, titulo + 2 * marco);
+        inner = (inner - QSize(2 * marco, titulo + 2 * marco)).expandedTo(QSize(0, 0));
     }
     QMetaObject::invokeMethod(form, "resize", Qt::DirectConnection, Q_ARG(int, inner.width()), Q_ARG(int, inner.height()));
 }

@@ -23,12 +23,14 @@
 #include "core/Registro.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDate>
 #include <QMenu>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -413,7 +415,13 @@ TEST_P(FrameTest, ShowReadsSettingsLaysOutAndStartsTheRecordBar)
     auto* w = qobject_cast<Catalogo*>(mEngine::Actual());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->veces, 1);
-    EXPECT_EQ(QSize(w->ancho, w->alto), main->Area->viewport()->size());
+    // The room inside the window's own frame and title bar.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    const int marco = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int titulo = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize v = main->Area->viewport()->size();
+    EXPECT_EQ(QSize(w->ancho, w->alto), QSize(std::max(0, v.width() - 2 * marco), std::max(0, v.height() - titulo - 2 * marco)));
     EXPECT_TRUE(w->barra->lastSql().startsWith(QStringLiteral("Select * From ["))) << w->barra->lastSql().toStdString();
     EXPECT_TRUE(boxes->prompts().isEmpty());
     mEngine::resize();
