@@ -51,14 +51,7 @@ struct Empresa {
 
 bool prepara(Empresa& e, int provider)
 {
-    if (provider == nProviderSqlite) {
-        e.ok = e.cnn.openSqlite(tempDir().filePath(QStringLiteral("engine.db")));
-    } else {
-        const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
-        e.schema = QStringLiteral("kvbench_engine_%1").arg(QCoreApplication::applicationPid());
-        e.ok = !conn.isEmpty() && e.cnn.openPostgres(conn) && e.cnn.execute(QStringLiteral("CREATE SCHEMA ") + e.schema) >= 0
-               && e.cnn.execute(QStringLiteral("SET search_path TO ") + e.schema) >= 0;
-    }
+    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("engine.db")), QStringLiteral("kvbench_engine_%1").arg(QCoreApplication::applicationPid()), &e.schema);
     if (!e.ok) return false;
     auto& cat = kv::schema::catalogue();
     kv::schema::registerCore(cat);

@@ -36,14 +36,7 @@ struct EmpresaHE {
 
 bool preparaHE(EmpresaHE& e, int provider, const QString& nombre)
 {
-    if (provider == nProviderSqlite) {
-        e.ok = e.cnn.openSqlite(heDir().filePath(nombre + QStringLiteral(".db")));
-    } else {
-        const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
-        e.schema = QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid());
-        e.ok = !conn.isEmpty() && e.cnn.openPostgres(conn) && e.cnn.execute(QStringLiteral("CREATE SCHEMA ") + e.schema) >= 0
-               && e.cnn.execute(QStringLiteral("SET search_path TO ") + e.schema) >= 0;
-    }
+    e.ok = kvbench::abreBase(e.cnn, provider, heDir().filePath(nombre + QStringLiteral(".db")), QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
     if (!e.ok) return false;
     kv::Registro r;
     kv::core::registrar(r);

@@ -34,14 +34,7 @@ struct RolesEmpresa {
 
 bool rolesPrepara(RolesEmpresa& e, int provider)
 {
-    if (provider == nProviderSqlite) {
-        e.ok = e.cnn.openSqlite(rolesDir().filePath(QStringLiteral("roles.db")));
-    } else {
-        const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
-        e.schema = QStringLiteral("kvbench_roles_%1").arg(QCoreApplication::applicationPid());
-        e.ok = !conn.isEmpty() && e.cnn.openPostgres(conn) && e.cnn.execute(QStringLiteral("CREATE SCHEMA ") + e.schema) >= 0
-               && e.cnn.execute(QStringLiteral("SET search_path TO ") + e.schema) >= 0;
-    }
+    e.ok = kvbench::abreBase(e.cnn, provider, rolesDir().filePath(QStringLiteral("roles.db")), QStringLiteral("kvbench_roles_%1").arg(QCoreApplication::applicationPid()), &e.schema);
     if (!e.ok) return false;
     kv::Registro r;
     kv::core::registrar(r);

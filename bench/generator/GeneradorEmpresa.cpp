@@ -15,6 +15,15 @@
 
 namespace kvbench {
 
+bool abreBase(nConnection& c, int provider, const QString& archivo, const QString& schema, QString* creado)
+{
+    if (provider == nProviderSqlite) return c.openSqlite(archivo);
+    const QString conn = qEnvironmentVariable("KRONVALE_TEST_PG");
+    if (creado) *creado = schema;
+    return !conn.isEmpty() && c.openPostgres(conn) && c.execute(QStringLiteral("CREATE SCHEMA ") + schema) >= 0
+           && c.execute(QStringLiteral("SET search_path TO ") + schema) >= 0;
+}
+
 int empleadosDeBench(int porDefecto)
 {
     const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");

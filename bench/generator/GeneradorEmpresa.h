@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+class nConnection;
+
 namespace Globales {
 class LogBox;
 }
@@ -26,6 +28,10 @@ struct Empresa {
 
 // Company size of a benchmark: KV_BENCH_EMPLEADOS, or the benchmark's own default.
 int empleadosDeBench(int porDefecto);
+
+// A benchmark's database: the SQLite file, or under KRONVALE_TEST_PG a PostgreSQL schema of its
+// own (named into *creado, for the benchmark to drop) made the connection's search path.
+bool abreBase(nConnection& c, int provider, const QString& archivo, const QString& schema, QString* creado);
 
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);
