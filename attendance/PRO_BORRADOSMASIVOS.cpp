@@ -34,7 +34,7 @@ PRO_BORRADOSMASIVOS::PRO_BORRADOSMASIVOS(QWidget* parent) : QDialog(parent)
     nText1[FechaFin] = b.texto(rango, {"", nText::fecha, "al"});
     auto* tiposLbl = b.etiqueta(rango, {"", "Tipos de movimientos"});
     auto* rl = new QGridLayout(rango);
-    rl->setContentsMargins(6, 24, 6, 6);
+    rl->setContentsMargins(6, 34, 6, 6);
     rl->addWidget(nText1[FechaIni], 0, 0);
     rl->addWidget(nText1[FechaFin], 0, 1);
     rl->addWidget(tiposLbl, 1, 0, 1, 2);
@@ -55,7 +55,7 @@ PRO_BORRADOSMASIVOS::PRO_BORRADOSMASIVOS(QWidget* parent) : QDialog(parent)
 
     auto* sel = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
     auto* sl = new QVBoxLayout(sel);
-    sl->setContentsMargins(6, 24, 6, 6);
+    sl->setContentsMargins(6, 34, 6, 6);
     for (int i = 0; i < 7; ++i) {
         stxt[i] = b.texto(sel, {"", nText::Seleccion, QString::fromUtf8(kBmCajas[i]), 0, 0, 0, 0, 20});
         stxt[i]->setObjectName(QStringLiteral("stxt%1").arg(i));

@@ -243,7 +243,7 @@ void PRO_HEXTRASXEMPLEADO::pintar()
         ++r;
         const QString dia = RutinasAsistencia::dia2Str(RutinasAsistencia::DiaSemana(d.fecha)).left(2).leftJustified(3);
         nGrid1->setTextMatrix(r, ColFecha, dia + d.fecha.toString(QStringLiteral("dd/MM/yyyy")));
-        nGrid1->setTextMatrix(r, ColHExtras, d.conGeneradas ? QVariant(d.generadas) : QVariant(QString()));
+        nGrid1->setTextMatrix(r, ColHExtras, d.conGeneradas ? QVariant(RutinasAsistencia::FNredo2(d.generadas)) : QVariant(QString()));
         nGrid1->setTextMatrix(r, ColAut, d.autorizado);
         nGrid1->setTextMatrix(r, ColHoras, d.horas);
         nGrid1->setTextMatrix(r, ColUsuario, d.usuario);
