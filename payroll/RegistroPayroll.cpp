@@ -1,10 +1,13 @@
 #include "payroll/RegistroPayroll.h"
 
+#include "payroll/SchemaPayroll.h"
+
 namespace kv::payroll {
 
 // Window to come: PRO_CATREGLAS (Catálogos, "Catálogo de reglas de prenómina").
 void registrar(kv::Registro& r)
 {
+    schema::registerPayroll(r.tablas());
     for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
         r.catalogo(QString::fromUtf8(d));
 }

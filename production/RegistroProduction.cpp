@@ -1,11 +1,14 @@
 #include "production/RegistroProduction.h"
 
+#include "production/SchemaProduction.h"
+
 namespace kv::production {
 
 // Windows to come: PRO_CAPPROD (Procesos, "Producción de horas extras"); COM_LIMITES (Comedor,
 // "Limites diarios por nómina"); COM_REPORTE (Comedor, "Reporte de Consumos Comedor").
 void registrar(kv::Registro& r)
 {
+    schema::registerProduction(r.tablas());
     for (const char* d : {"Concesionarios,Comedor Concesionarios|CON_Clave,2|CON_Nombre,50",
                           "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
                           "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70"})
