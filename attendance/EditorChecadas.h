@@ -145,8 +145,9 @@ public:
     std::function<void(int, int)> progreso;
 
     // ---- Justified lateness ----
-    // Toggles the row's mark; false when nothing happened.
-    bool toggleJustificado(int row);
+    // Toggles the row's mark; false when nothing happened. A failed write is reported under the
+    // handler that asked for it (the double click, or the space key).
+    bool toggleJustificado(int row, const QString& rutina = QStringLiteral("nGrid1_DblClick"));
 
     // ---- Details of a day ----
     struct Historia {
@@ -162,7 +163,9 @@ public:
         std::vector<Historia> historia;
         std::vector<Permiso> permisos;
     };
-    Detalle detalle(int row);
+    // A failed read is reported under the handler that asked for it (the click, or the grid
+    // taking the focus).
+    Detalle detalle(int row, const QString& rutina = QStringLiteral("nGrid1_Click"));
     static QString tipoHistoria(int tipoMov, long hora);
     // Deletes the punch-log rows of the employee with that moment (right 3 needed; the deletion
     // is logged). False when refused or failed.

@@ -7,6 +7,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/Db.h"
 #include "core/cAuditoria.h"
 #include "core/tBitacora.h"
 #include "core/tConfigEmpresa.h"
@@ -50,7 +51,7 @@ QString EditorChecadas::tipoHistoria(int tipo, long hora)
     }
 }
 
-EditorChecadas::Detalle EditorChecadas::detalle(int row)
+EditorChecadas::Detalle EditorChecadas::detalle(int row, const QString& rutina)
 {
     Detalle r;
     if (row < 1 || row > filas()) return r;
@@ -110,7 +111,7 @@ EditorChecadas::Detalle EditorChecadas::detalle(int row)
     const QString sql = QStringLiteral("SELECT * FROM [REGISTRO INCIDENCIAS] AS RI LEFT JOIN [CATALOGO MOVIMIENTOS] AS CM ON CM.CLAVE = "
                                        "RI.Inc_ConCve WHERE Inc_Fecha = ")
                         + Sql::sqlDate(D) + QStringLiteral(" AND INC_EMPCVE = ? AND (tipomov = 1 OR tipomov = 2 OR tipomov = 3 OR tipomov = 4)");
-    nRecordset pr = kv::sql::abrir(sql, {qlonglong(m_emp.ntrab)}, {editorchkdet::kModDetalle, QStringLiteral("nGrid1_Click")});
+    nRecordset pr = kv::sql::abrir(sql, {qlonglong(m_emp.ntrab)}, {editorchkdet::kModDetalle, rutina});
     if (pr.ok()) {
         for (; !pr.eof(); pr.moveNext()) {
             const int tipo = int(pr.toLong(QStringLiteral("TIPOMOV")));
@@ -152,12 +153,18 @@ bool EditorChecadas::borraHistoria(const QDateTime& momento)
     for (; !rs.eof(); rs.moveNext())
         borradas.push_back({long(rs.toLong(QStringLiteral("Aud_TipoMov"))), long(rs.toLong(QStringLiteral("Aud_Hora"))),
                             rs.toDate(QStringLiteral("Aud_FechaProc"))});
-    if (Sql::SqlDelete(QStringLiteral("[MOVIMIENTOS AUDITORIA]"), QStringLiteral("AUD_EMPCVE = ") + QString::number(m_emp.ntrab)
-                                                                      + QStringLiteral(" AND aud_fecha = ") + Sql::sqlDateTime(momento))
-        < 0)
-        return false;
-    // The deletion leaves a trace in the process log: who removed which row of which day.
-    for (const Borrada& b : borradas)
-        tBitacora().Grabar(Usuario().USER_ID, editorchkdet::kBitacoraBorraHistoria, b.tipo, b.hora, 0, m_emp.ntrab, 0, b.proc);
-    return true;
+    rs = nRecordset();
+    // The rows and the trace of their deletion go together.
+    return kv::inTransaction(kv::cnn(), [&] {
+        if (kv::sql::ejecutar(QStringLiteral("DELETE FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND aud_fecha = ")
+                                  + Sql::sqlDateTime(momento),
+                              {qlonglong(m_emp.ntrab)}, {editorchkdet::kModDetalle, QStringLiteral("nGrid2_Delete")})
+            < 0)
+            return false;
+        // The deletion leaves a trace in the process log: who removed which row of which day.
+        for (const Borrada& b : borradas)
+            if (!tBitacora().Grabar(Usuario().USER_ID, editorchkdet::kBitacoraBorraHistoria, b.tipo, b.hora, 0, m_emp.ntrab, 0, b.proc))
+                return false;
+        return true;
+    });
 }

@@ -428,7 +428,7 @@ bool EditorChecadas::grabaFila(int row, QString& mensaje, QString& fallo)
     return true;
 }
 
-bool EditorChecadas::toggleJustificado(int row)
+bool EditorChecadas::toggleJustificado(int row, const QString& rutina)
 {
     if (cParametrosMotor::actuales().swEmpresa == Insta::kEdicionZeltamora) return false;
     Dia& d = dia(row);
@@ -442,7 +442,12 @@ bool EditorChecadas::toggleJustificado(int row)
         m.AddKey(QStringLiteral("Reg_EmpCve"), qlonglong(m_emp.ntrab));
         m.AddKey(QStringLiteral("Reg_Fecha"), d.fecha(), true, tSqlMake::Date);
         m.Add(QStringLiteral("Reg_Justificado"), valor);
-        return modo == tSqlMake::Update ? m.Run() : m.Execute(true);
+        // The update runs quietly; a failed insert goes to the reporter under the handler's name.
+        for (;;) {
+            const long n = m.Run();
+            if (n >= 0 || modo == tSqlMake::Update) return n;
+            if (ManejaError(kModEdicion, rutina, m.shown(), true) != kv::vbRetry) return n;
+        }
     };
     if (escribe(tSqlMake::Update) > 0) return true;
     if (escribe(tSqlMake::Insert) > 0) return true;

@@ -1,6 +1,7 @@
 #include "attendance/HorasExtrasEmpleado.h"
 
 #include "attendance/HorasExtrasFecha.h"
+#include "attendance/PeriodoSesion.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
@@ -76,17 +77,14 @@ bool HorasExtrasEmpleado::leerPeriodo()
 bool HorasExtrasEmpleado::periodoAnterior()
 {
     if (m_tipo <= 0) return false;
-    Usuario().SET_IPNO(m_tipo, std::max(1, Usuario().NOMINA_IPNO(m_tipo) - 1));
+    kv::attendance::muevePeriodo(m_tipo, -1);
     return cargar(m_empleado);
 }
 
 bool HorasExtrasEmpleado::periodoSiguiente()
 {
     if (m_tipo <= 0) return false;
-    const int maximo = Usuario().IPNOMAX(m_tipo);
-    int p = Usuario().NOMINA_IPNO(m_tipo) + 1;
-    if (maximo > 0) p = std::min(p, maximo);
-    Usuario().SET_IPNO(m_tipo, p);
+    kv::attendance::muevePeriodo(m_tipo, 1);
     return cargar(m_empleado);
 }
 
@@ -217,6 +215,22 @@ void HorasExtrasEmpleado::alternar(int i)
         d.autorizado = false;
     }
     d.marcado = true;
+}
+
+bool HorasExtrasEmpleado::borrar(int i)
+{
+    if (i < 0 || i >= m_dias.size() || !Usuario().Permiso(3) || !editable()) return false;
+    Dia& d = m_dias[i];
+    if (d.horas == 0) return false;
+    if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2, QStringLiteral("Borrar"))
+        != kv::vbOK)
+        return false;
+    // The day row keeps its reason with 0 hours; the other marked dates are saved with it.
+    d.horas = 0;
+    d.usuario.clear();
+    d.motivoTexto.clear();
+    d.marcado = true;
+    return Grabar();
 }
 
 bool HorasExtrasEmpleado::todos()

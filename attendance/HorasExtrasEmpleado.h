@@ -51,6 +51,10 @@ public:
 
     // Double click on a date: authorises the generated hours, or withdraws.
     void alternar(int i);
+    // The delete key on a date (right 3, the employee editable, hours authorised): after
+    // "¿Borrar Registro?" the hours become 0 and every marked date is saved. False when refused,
+    // cancelled or not saved.
+    bool borrar(int i);
     // "Todos": every date with generated hours gets them; true when a date changed.
     bool todos();
     // Typed hours and reason of a date; false (with the message) when they exceed the generated

@@ -1,7 +1,10 @@
 #include "attendance/PRO_CAPAUS.h"
 
+#include "attendance/FotoEmpleado.h"
+
 #include "attendance/Incidencias.h"
 #include "attendance/PRO_CAPAUSMASIVA.h"
+#include "attendance/PeriodoSesion.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -26,10 +29,13 @@
 #include "engine/tCacheEmpDescansos.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 
 namespace I = Incidencias;
 
 namespace {
+// Twips taken by the photo at the left of the employee's lines.
+constexpr int kCapausFoto = 1500;
 const QString kCapausAviso = QStringLiteral(
     "Atención: Cuando se captura un permiso especial PARCIAL hay que tomar en cuenta que si no hay checadas ese día, no se "
     "tomará en cuenta el permiso y se marcará como falta.");
@@ -69,28 +75,33 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 120, 120, 2600, 0, "NTRAB"});
+    // The photo at the top left, the employee's lines beside it.
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setGeometry(ui::px(120), ui::px(120), ui::px(kCapausFoto - 200), ui::px(1440));
+    sFoto->setScaledContents(true);
+    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, kCapausFoto + 120, 120, 2600, 0, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
-    slblNombre = b.etiqueta(this, {"slblNombre", "", 2850, 150, 5200});
-    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 8150, 150, 800});
-    lblCtos = b.etiqueta(this, {"lblCtos", "", 120, 480, 3900});
-    lblDepto = b.etiqueta(this, {"lblDepto", "", 4100, 480, 3900});
-    slblUsuario = b.etiqueta(this, {"slblUsuario", "", 9100, 150, 2600});
-    nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes", 9100, 480, 2600});
-    nLabel3 = b.etiqueta(this, {"nLabel3", "Saldo Horas Política:", 120, 840, 1800});
-    lblSaldoHoras = b.etiqueta(this, {"lblSaldoHoras", "", 1950, 840, 900});
-    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Desde", 600, 2950, 810, 1900});
-    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Hasta", 600, 5000, 810, 1900});
+    slblNombre = b.etiqueta(this, {"slblNombre", "", kCapausFoto + 2850, 150, 5200});
+    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", kCapausFoto + 8150, 150, 800});
+    lblCtos = b.etiqueta(this, {"lblCtos", "", kCapausFoto + 120, 480, 3900});
+    lblDepto = b.etiqueta(this, {"lblDepto", "", kCapausFoto + 4100, 480, 3900});
+    slblUsuario = b.etiqueta(this, {"slblUsuario", "", kCapausFoto + 9100, 150, 2600});
+    nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes", kCapausFoto + 9100, 480, 2600});
+    nLabel3 = b.etiqueta(this, {"nLabel3", "Saldo Horas Política:", kCapausFoto + 120, 840, 1800});
+    lblSaldoHoras = b.etiqueta(this, {"lblSaldoHoras", "", kCapausFoto + 1950, 840, 900});
+    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Desde", 600, kCapausFoto + 2950, 810, 1900});
+    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Hasta", 600, kCapausFoto + 5000, 810, 1900});
     ntxtFA->setEnabled(false);
     ntxtFB->setEnabled(false);
-    nlblSemana = b.etiqueta(this, {"nlblSemana", "", 7050, 840, 2500});
-    nButton1[0] = b.boton(this, {"nButton1(0)", "< Anterior", 9600, 800, 1100});
-    nButton1[1] = b.boton(this, {"nButton1(1)", "Siguiente >", 10750, 800, 1100});
-    mButton5 = b.boton(this, {"mButton(5)", "Generar masivamente", 120, 1230, 2200});
-    nButton1[5] = b.boton(this, {"nButton1(5)", "Importar", 2400, 1230, 1200});
-    nlblUserMod = b.etiqueta(this, {"nlblUserMod", "", 3700, 1260, 8100});
+    nlblSemana = b.etiqueta(this, {"nlblSemana", "", kCapausFoto + 7050, 840, 2500});
+    nButton1[0] = b.boton(this, {"nButton1(0)", "< Anterior", kCapausFoto + 9600, 800, 1100});
+    nButton1[1] = b.boton(this, {"nButton1(1)", "Siguiente >", kCapausFoto + 10750, 800, 1100});
+    mButton5 = b.boton(this, {"mButton(5)", "Generar masivamente", kCapausFoto + 120, 1230, 2200});
+    nButton1[5] = b.boton(this, {"nButton1(5)", "Importar", kCapausFoto + 2400, 1230, 1200});
+    nlblUserMod = b.etiqueta(this, {"nlblUserMod", "", kCapausFoto + 3700, 1260, 8100});
 
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1650, 11700, 4500,
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1650, kCapausFoto + 11700, 4500,
                        {{"Fecha", 84}, {"Fecha", 0}, {"No.", 40, 1}, {"Concepto", 250}, {"M", 25}, {"Desde", 50}, {"Hasta", 50},
                         {"Tiempo Hrs", 65, 1}, {"Uni/Imp", 70, 1}, {"Comentario", 200}, {"Usuario", 0}, {"F. mod.", 0}, {"M", 0},
                         {"Reg.", 0}, {"Docto.", 300}});
@@ -133,6 +144,7 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     b.terminar();
 
     m_cache->Leer();
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
     slblUsuario->setCaption(Usuario().USER_NAME());
     // Kinds outside the user's PERMISOS_FILTRO are refused when typed and when saved.
     nGrid1->setColCatalogo(colConcepto, QStringLiteral("MOVIMIENTOS"));
@@ -159,6 +171,15 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
                                        Usuario().USER_ID);
         aplicaFiltro();
         nBarra1->InitData(ntxtEmpCve->Text());
+    });
+    connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) {
+        const long e = long(v.toLongLong());
+        if (e <= 0) {
+            nGrid1->Clear();
+            nGrid1->setRows(1);
+            nGrid1->setRow(1);
+        }
+        presentaFoto(std::max(e, 0L));
     });
     connect(nButton1[0], &nButton::Click, this, [this] { cambiaPeriodo(-1); });
     connect(nButton1[1], &nButton::Click, this, [this] { cambiaPeriodo(1); });
@@ -202,6 +223,11 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
 
 PRO_CAPAUS::~PRO_CAPAUS() = default;
 
+void PRO_CAPAUS::presentaFoto(long emp)
+{
+    kv::attendance::presentaFoto(sFoto, emp, m_rutaFotos);
+}
+
 long PRO_CAPAUS::empleado() const { return nBarra1->Registro(); }
 
 void PRO_CAPAUS::aplicaFiltro()
@@ -235,6 +261,7 @@ void PRO_CAPAUS::setPeriodos(int nnomi)
         kv::MsgBox(QStringLiteral("El empleado no tiene nómina asignada. Por favor verifique el catálogo de empleados."), kv::vbExclamation);
         nGrid1->Clear();
         nGrid1->setRows(0);
+        presentaFoto(empleado());
         return;
     }
     const int ipno = Usuario().NOMINA_IPNO(tipo);
@@ -254,10 +281,7 @@ void PRO_CAPAUS::cambiaPeriodo(int delta)
 {
     const int tipo = m_nnomi / 1000;
     if (tipo <= 0) return;
-    int n = Usuario().NOMINA_IPNO(tipo) + delta;
-    if (n < 1) n = 1;
-    if (n > Usuario().IPNOMAX(tipo)) n = Usuario().IPNOMAX(tipo);
-    Usuario().SET_IPNO(tipo, n);
+    kv::attendance::muevePeriodo(tipo, delta);
     setPeriodos(m_nnomi);
     Refill(empleado());
 }
@@ -281,6 +305,7 @@ void PRO_CAPAUS::Refill(long emp)
     if (!m_ed.edicion1) RutinasAsistencia::MovimientosySaldoHoras(RutinasAsistencia::SaldoEconomico, emp, nullptr, vi, vf);
     ntxtFA->setText(Sql::isZeroDate(vi) ? QVariant() : QVariant(vi));
     ntxtFB->setText(Sql::isZeroDate(vf) ? QVariant() : QVariant(vf));
+    presentaFoto(emp);
     nlblUserMod->setCaption(QString());
     nGrid1->setReDraw(false);
     nGrid1->Clear();

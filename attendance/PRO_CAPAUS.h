@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class nBarra;
 class nButton;
 class nCheck;
@@ -35,6 +36,7 @@ public:
     long empleado() const;
     void setPeriodos(int nnomi);
     void Refill(long empleado);
+    void presentaFoto(long empleado);
     // Saves the touched rows; false when a row could not be saved (it stays touched).
     bool GrabaChecada();
     void cambiaPeriodo(int delta);
@@ -50,6 +52,7 @@ public:
     nLabel *slblNombre = nullptr, *lblCtos = nullptr, *lblDepto = nullptr, *slblUsuario = nullptr, *nlblSemana = nullptr,
            *nlblUserMod = nullptr, *lbVigente = nullptr, *nLabel2 = nullptr, *nLabel3 = nullptr, *lblSaldoHoras = nullptr;
     nCheck* nCheck2 = nullptr;
+    QLabel* sFoto = nullptr;
     nText *ntxtFA = nullptr, *ntxtFB = nullptr;
     std::array<nButton*, 6> nButton1{};
     nButton* mButton5 = nullptr;
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<tCacheIncidencias> m_cache;
     bool m_soloVigentes = false;
     int m_nnomi = 0;
+    QString m_rutaFotos;
     Incidencias::Edicion m_ed;
 };
 

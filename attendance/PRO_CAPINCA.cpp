@@ -1,5 +1,7 @@
 #include "attendance/PRO_CAPINCA.h"
 
+#include "attendance/FotoEmpleado.h"
+
 #include "attendance/ImportaIncapacidades.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -20,9 +22,11 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Incapacidades;
@@ -64,6 +68,14 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
     lblNomina = b.etiqueta(this, {"lblNomina", "", 0, 0, 3000});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
     lbVigente->hide();
+    Label2 = b.etiqueta(this, {"Label2", "", 0, 0, 4000});
+    Label2->setVisible(zeltamora);
+    lblDepto->setVisible(!zeltamora);
+    lblNomina->setVisible(!zeltamora); // edition 751 shows the payroll with its name in Label2
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setFixedSize(ui::px(1100), ui::px(1300));
+    sFoto->setScaledContents(true);
 
     QList<ui::Columna> cols;
     const char* titulos[18] = {"Fecha cap.", "Ramo - Tipo de incapacidad", "Secuela", "Control", "Fecha apli", "Días", " Fecha fin",
@@ -95,18 +107,26 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
     // ---- layout
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(8, 8, 8, 8);
+    // The photo beside the employee's lines.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(sFoto);
+    auto* datos = new QVBoxLayout;
     auto* f1 = new QHBoxLayout;
     f1->addWidget(ntxtEmpCve);
     f1->addWidget(nLabel3, 1);
     f1->addWidget(lbVigente);
     f1->addWidget(nCheck2);
-    raiz->addLayout(f1);
+    datos->addLayout(f1);
     auto* f2 = new QHBoxLayout;
     f2->addWidget(lblCtos, 1);
     f2->addWidget(lblDepto, 1);
     f2->addWidget(Label1);
     f2->addWidget(lblNomina);
-    raiz->addLayout(f2);
+    f2->addWidget(Label2);
+    datos->addLayout(f2);
+    datos->addStretch();
+    cabeza->addLayout(datos, 1);
+    raiz->addLayout(cabeza);
     raiz->addWidget(nGrid1, 3);
     auto* f3 = new QHBoxLayout;
     f3->addWidget(nLabel2);
@@ -213,7 +233,13 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
         nGrid1->Clear();
         nGrid1->setRows(1);
         nGrid1->setRow(nGrid1->Rows());
+        presentaFoto(0);
     });
+    if (zeltamora) {
+        // Edition 751's bar offers the employee search.
+        nBarra1->setManualLocalizar(true);
+        connect(nBarra1, &nBarra::Localizar, this, &PRO_CAPINCA::nBarra1_Localizar);
+    }
     connect(nCheck2, &nCheck::Click, this, [this] {
         m_soloVigentes = nCheck2->Value();
         RutinasAsistencia::RegisterPut(QStringLiteral("SOLOV"), m_soloVigentes ? QStringLiteral("1") : QStringLiteral("0"),
@@ -225,6 +251,8 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
     connect(nButton7, &nButton::Click, this, &PRO_CAPINCA::importar);
 
     // ---- load
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
+    if (zeltamora) m_nominas.Leer();
     nBarra1->setEnableBaja(false);
     nBarra1->setEnableAlta(false);
     ntxtEmpCve->setText(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPINCA")).toLongLong());
@@ -239,6 +267,28 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
                            rs.toLong(QStringLiteral("CVENOM")));
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     nBarra1->InitData(ntxtEmpCve->Text());
+}
+
+void PRO_CAPINCA::presentaFoto(long emp)
+{
+    kv::attendance::presentaFoto(sFoto, emp, m_rutaFotos);
+}
+
+void PRO_CAPINCA::nBarra1_Localizar()
+{
+    long e = 0;
+    if (localizaEmpleado) {
+        e = localizaEmpleado();
+    } else {
+        QString nombre, curp, rfc, imss;
+        if (!kv::personnel::NOM_EMPLEADOS_LOCALIZA::Doit(e, nombre, curp, rfc, imss, this)) e = 0;
+    }
+    if (e <= 0) return;
+    // The bar reads within the user's filter: an employee outside it leaves the window where it was.
+    const qint32 antes = nBarra1->Registro();
+    nBarra1->setRegistro(qint32(e));
+    if (nBarra1->isNewRecord() && antes > 0) nBarra1->setRegistro(antes);
+    ntxtEmpCve->setFocus();
 }
 
 const QList<Entrada>& PRO_CAPINCA::listaTipos() const
@@ -271,6 +321,22 @@ void PRO_CAPINCA::nBarra1_Leer(nRecordset& rs, int&)
     lbVigente->setVisible(!rs.toBool(QStringLiteral("NVIGENTE")));
     nLabel3->setCaption(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
     const long ccto = long(rs.toLong(QStringLiteral("NCCTO"))), depto = long(rs.toLong(QStringLiteral("NDEP")));
+    presentaFoto(long(rs.toLong(QStringLiteral("NTRAB"))));
+    m_nnomi = long(rs.toLong(QStringLiteral("NNOMI")));
+    m_nemp = long(rs.toLong(QStringLiteral("NEMP")));
+    Label1->setCaption(QString::number(m_nemp));
+    if (m_zeltamora) {
+        // Both keys at the widths of the company's account format; no names.
+        QString fmt = ConfigEmpresa().CCDP_FMTO.trimmed();
+        if (fmt.isEmpty()) fmt = QStringLiteral("99 99");
+        const int a1 = int(RutinasAsistencia::GetCuenta(fmt, 1).size()), a2 = int(RutinasAsistencia::GetCuenta(fmt, 2).size());
+        lblCtos->setCaption(QStringLiteral("CCtos. ") + RutinasAsistencia::PadCero(qlonglong(ccto), a1) + QStringLiteral(" Dep. ")
+                            + RutinasAsistencia::PadCero(qlonglong(depto), a2));
+        Label2->setCaption(QStringLiteral("Nómina: ") + QString::number(m_nnomi) + QLatin1Char(' ')
+                           + (m_nominas.Buscar(m_nnomi) ? m_nominas.INONOM.trimmed() : QString()));
+        refill();
+        return;
+    }
     // The names come from the cost-centre catalogue (the engine's table carries rest days only).
     tCacheCCostos& cc = CacheCCostos();
     if (cc.count() == 0) cc.Leer();
@@ -280,9 +346,6 @@ void PRO_CAPINCA::nBarra1_Leer(nRecordset& rs, int&)
     QString dep = QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(qlonglong(depto), 3) + QLatin1Char(' ');
     if (cc.Buscar(ccto, depto)) dep += cc.m_ICDNOM;
     lblDepto->setCaption(dep);
-    m_nnomi = long(rs.toLong(QStringLiteral("NNOMI")));
-    m_nemp = long(rs.toLong(QStringLiteral("NEMP")));
-    Label1->setCaption(QString::number(m_nemp));
     lblNomina->setCaption(QStringLiteral("Nómina: ") + QString::number(m_nnomi));
     refill();
 }

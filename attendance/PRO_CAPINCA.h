@@ -5,8 +5,12 @@
 #include "attendance/Incapacidades.h"
 #include "attendance/IncapacidadesNomina.h"
 
-#include <QWidget>
+#include "core/TCacheNomina.h"
 
+#include <QWidget>
+#include <functional>
+
+class QLabel;
 class nBarra;
 class nButton;
 class nCheck;
@@ -34,6 +38,8 @@ public:
     nLabel* Label1 = nullptr;
     nLabel* lblNomina = nullptr;
     nLabel* lbVigente = nullptr;
+    nLabel* Label2 = nullptr; // edition 751: the payroll with its name
+    QLabel* sFoto = nullptr;
     nGrid* nGrid1 = nullptr;
     nFrame* nFrame1 = nullptr;
     // Row editor: 0 entry stop, 1..9 the columns, 10 the change mark; the exit stop is 11
@@ -67,6 +73,11 @@ public:
     // The employee filter of the box and the bar.
     QString FiltroUsuario() const;
     int salida() const { return m_salida; }
+    void presentaFoto(long empleado);
+    // Edition 751's employee search on the bar; the bar moves to the chosen employee.
+    void nBarra1_Localizar();
+    // The search itself (tests answer it): the chosen employee, 0 for none.
+    std::function<long()> localizaEmpleado;
 
 protected:
     PRO_CAPINCA(bool zeltamora, QWidget* parent);
@@ -82,6 +93,8 @@ protected:
     long m_nnomi = 0;
     long m_nemp = 0;
     IncapacidadesNomina m_nomina;
+    TCacheNomina m_nominas;
+    QString m_rutaFotos;
 
 private:
     void nBarra1_Leer(nRecordset& rs, int& esUpdate);

@@ -1,5 +1,7 @@
 #include "attendance/PRO_CAPPER.h"
 
+#include "attendance/FotoEmpleado.h"
+
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -15,14 +17,11 @@
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
-#include "core/tEthernet.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "personnel/VA_EMPLEADOS.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -245,13 +244,7 @@ void PRO_CAPPER::nBarra1_Leer(nRecordset& rs, int&)
 
 void PRO_CAPPER::presentaFoto(long emp)
 {
-    if (tEthernet::NoClave()) return;
-    sFoto->clear();
-    if (m_rutaFotos.isEmpty() || emp <= 0) return;
-    const QString ruta = RutinasAsistencia::RutaFoto(emp, m_rutaFotos);
-    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return;
-    const QImage img(ruta);
-    if (!img.isNull()) sFoto->setPixmap(QPixmap::fromImage(img));
+    kv::attendance::presentaFoto(sFoto, emp, m_rutaFotos);
 }
 
 void PRO_CAPPER::llenar(nGrid* g, const QList<Permisos::Fila>& filas)

@@ -1,5 +1,7 @@
 #include "attendance/PRO_CHKMANUAL.h"
 
+#include "attendance/FotoEmpleado.h"
+
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -23,9 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
-#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -58,6 +58,7 @@ PRO_CHKMANUAL::PRO_CHKMANUAL(QWidget* parent) : QWidget(parent), m_editor(std::m
 
     tConfigEmpresa& cfg = ConfigEmpresa();
     nlblComedor->setVisible(cfg.IPCOMEDOR == 1);
+    m_rutaFotos = GetRutaFotos();
     nGrid1->setRow(1);
     m_editor->extrasEnMinutos = lVal(RegisterGet(QStringLiteral("HEXTRASMIN"), 0)) == 1;
     nCheck3->setValue(m_editor->extrasEnMinutos);
@@ -254,7 +255,7 @@ void PRO_CHKMANUAL::construir()
     connect(nGrid1, &nGrid::Click, this, [this](long& r) { nGrid1_Click(r); });
     connect(nGrid1, &nGrid::DblClick, this, [this](long& r) { nGrid1_DblClick(r); });
     connect(nGrid1, &nGrid::KeyDown, this, [this](int& key, int&) {
-        if (key == Qt::Key_Space) nGrid1_DblClick(nGrid1->Row());
+        if (key == Qt::Key_Space) nGrid1_DblClick(nGrid1->Row(), QStringLiteral("nGrid1_KeyDown"));
     });
     connect(nGrid1, &nGrid::Insert, this, [](long&, bool& cancel) { cancel = true; });
     connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) {
@@ -273,6 +274,11 @@ void PRO_CHKMANUAL::construir()
     });
     connect(nGrid2, &nGrid::Delete, this, [this](long& r, bool&) { nGrid2_Delete(r); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto enRejilla = [this](QWidget* w) { return w && (w == nGrid1 || nGrid1->isAncestorOf(w)); };
+        // The grid taking the focus shows the details of its current row when they are not
+        // the ones of the row clicked last (the row moved by keys or by a fill).
+        if (!nGrid1->isRowEdit() && enRejilla(now) && !enRejilla(old) && nGrid1->Row() != m_ultimoClick)
+            nGrid1_Click(nGrid1->Row(), QStringLiteral("ngrid1_GotFocus"));
         if (!nGrid1->isRowEdit() || m_terminando) return;
         const auto enMarco = [this](QWidget* w) { return w && (w == nFrame1 || nFrame1->isAncestorOf(w)); };
         // A blank account leaves the field as the employee's own.
@@ -373,9 +379,7 @@ void PRO_CHKMANUAL::mostrarDias()
 
 void PRO_CHKMANUAL::presentaFoto()
 {
-    const QString ruta = RutaFoto(m_editor->empleado().ntrab);
-    if (!ruta.isEmpty() && QFile::exists(ruta)) sFoto->setPixmap(QPixmap(ruta));
-    else sFoto->clear();
+    kv::attendance::presentaFoto(sFoto, m_editor->empleado().ntrab, m_rutaFotos);
 }
 
 void PRO_CHKMANUAL::nBarra1_Grabar(QString& ssql, int&, bool& cancel)
@@ -596,14 +600,14 @@ void PRO_CHKMANUAL::btnReprocesa_Click(int index)
     if (ok) mostrarDias();
 }
 
-void PRO_CHKMANUAL::nGrid1_Click(long row)
+void PRO_CHKMANUAL::nGrid1_Click(long row, const QString& rutina)
 {
     nGrid2->Clear();
     nGrid2->setRows(0);
     nGrid3->Clear();
     nGrid3->setRows(0);
     if (row < 1 || row > m_editor->filas()) return;
-    const E::Detalle det = m_editor->detalle(int(row));
+    const E::Detalle det = m_editor->detalle(int(row), rutina);
     mButtonTurno->setEnabled(det.conFecha);
     lblTurno->setCaption(det.turno);
     nlblComedor->setCaption(det.comedor);
@@ -628,10 +632,10 @@ void PRO_CHKMANUAL::nGrid1_Click(long row)
     m_ultimoClick = row;
 }
 
-void PRO_CHKMANUAL::nGrid1_DblClick(long row)
+void PRO_CHKMANUAL::nGrid1_DblClick(long row, const QString& rutina)
 {
     if (row < 1 || row > m_editor->filas()) return;
-    if (m_editor->toggleJustificado(int(row))) {
+    if (m_editor->toggleJustificado(int(row), rutina)) {
         nGrid1->setTextMatrix(row, E::cRJ, m_editor->dia(int(row))[E::cRJ]);
     }
 }

@@ -84,8 +84,9 @@ public:
     void mButtonCc_Click();
     void mButtonTurno_Click();
     void btnReprocesa_Click(int index);
-    void nGrid1_Click(long row);
-    void nGrid1_DblClick(long row);
+    // The routine names the error reporter shows for the handler that ran.
+    void nGrid1_Click(long row, const QString& rutina = QStringLiteral("nGrid1_Click"));
+    void nGrid1_DblClick(long row, const QString& rutina = QStringLiteral("nGrid1_DblClick"));
     void nGrid2_Delete(long row);
     // The edit frame: the row's values into the fields, and the commit of the last guard.
     void nGrid1_RowRequestEdit(long row, bool& cancel);
@@ -107,6 +108,7 @@ private:
     void guardaFilaEditor();
 
     std::unique_ptr<EditorChecadas> m_editor;
+    QString m_rutaFotos;
     long m_ultimoClick = 0;
     long m_filaEdicion = 0;
     bool m_terminando = false;

@@ -1,5 +1,7 @@
 #include "attendance/PRO_HEXTRASXEMPLEADO.h"
 
+#include "attendance/FotoEmpleado.h"
+
 #include "attendance/PRO_CAPMASIVA.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
@@ -40,6 +43,10 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 2500});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
     lblBloqueado = b.etiqueta(this, {"lblBloqueado", "Bloqueado", 0, 0, 1200});
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setFixedSize(ui::px(1300), ui::px(1500));
+    sFoto->setScaledContents(true);
     auto* nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 0, 0, 800});
     slblUsuario = b.etiqueta(this, {"slblUsuario", Usuario().NOMBRE, 0, 0, 2500});
 
@@ -94,18 +101,25 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     arriba->addWidget(nLabel1);
     arriba->addWidget(slblUsuario);
     lay->addLayout(arriba);
+    // The photo beside the employee and period lines.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(sFoto);
+    auto* datos = new QVBoxLayout;
     auto* emp = new QHBoxLayout;
     emp->addWidget(ntxtEmpCve);
     emp->addWidget(slblNombre, 1);
     emp->addWidget(lbVigente);
     emp->addWidget(lblBloqueado);
-    lay->addLayout(emp);
+    datos->addLayout(emp);
     auto* per = new QHBoxLayout;
     per->addWidget(nAnteriorsiguiente[0]);
     per->addWidget(nlblSemana, 1);
     per->addWidget(nAnteriorsiguiente[1]);
     per->addWidget(lblCtos);
-    lay->addLayout(per);
+    datos->addLayout(per);
+    datos->addStretch();
+    cabeza->addLayout(datos, 1);
+    lay->addLayout(cabeza);
     auto* centro = new QHBoxLayout;
     centro->addWidget(nGrid1, 1);
     auto* lado = new QVBoxLayout;
@@ -130,6 +144,7 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     resize(860, 600);
 
     // Opening.
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
     nCheck3->setValue(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID)) == 1);
     nCheck5->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_UHRAS")).trimmed() == QLatin1String("1"));
     mButton5->setVisible(Usuario().Permiso(7));
@@ -164,6 +179,14 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     connect(nGrid1, &nGrid::DblClick, this, [this](long& row) {
         m_he.alternar(int(row) - 1);
         pintar();
+    });
+    connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) {
+        // The row itself stays: only its authorisation goes.
+        cancel = true;
+        if (m_he.borrar(int(row) - 1)) nBarra1->setModificado(false);
+        pintar();
+        nGrid1->setRow(row);
+        nGrid1->setFocus(Qt::OtherFocusReason);
     });
     connect(nButton1, &nButton::Click, this, [this] {
         m_he.todos();
@@ -230,6 +253,7 @@ void PRO_HEXTRASXEMPLEADO::pintar()
     const long e = m_he.empleado();
     ntxtEmpCve->setText(e > 0 ? QVariant(qlonglong(e)) : QVariant(QString()));
     slblNombre->setCaption(e > 0 ? RutinasAsistencia::EmpleadoNombre(e) : QString());
+    kv::attendance::presentaFoto(sFoto, e, m_rutaFotos);
     lbVigente->setVisible(e > 0 && !m_he.vigente());
     lblBloqueado->setVisible(m_he.bloqueado());
     nlblSemana->setCaption(m_he.periodoNombre());

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class nBarra;
 class nButton;
 class nCheck;
@@ -32,6 +33,7 @@ public:
     nLabel* lbVigente = nullptr;
     nLabel* lblBloqueado = nullptr;
     nLabel* slblUsuario = nullptr;
+    QLabel* sFoto = nullptr;
     nGrid* nGrid1 = nullptr;
     nFrame* nFrame2 = nullptr;
     nLabel* nLabel2 = nullptr;
@@ -73,6 +75,7 @@ private:
     void construirRedondeo(ui::Constructor& b);
     void terminarRenglon();
     long m_fila = 0;
+    QString m_rutaFotos;
     HorasExtrasEmpleado m_he;
     RedondeoHE::Opciones m_redondeo;
 };

@@ -1,0 +1,25 @@
+#include "attendance/FotoEmpleado.h"
+
+#include "core/RutinasAsistencia.h"
+#include "core/tEthernet.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+namespace kv::attendance {
+
+void presentaFoto(QLabel* foto, long empleado, const QString& carpeta)
+{
+    if (!foto || tEthernet::NoClave()) return;
+    foto->clear();
+    if (carpeta.isEmpty() || empleado <= 0) return;
+    const QString ruta = RutinasAsistencia::RutaFoto(empleado, carpeta);
+    // A missing or unreadable file leaves the box empty, without a message.
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return;
+    const QImage img(ruta);
+    if (!img.isNull()) foto->setPixmap(QPixmap::fromImage(img));
+}
+
+} // namespace kv::attendance
