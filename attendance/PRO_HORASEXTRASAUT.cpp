@@ -141,7 +141,7 @@ void PRO_HORASEXTRASAUT::construir()
     ntext1[1]->setEdit(nText::Catalogos);
     ntext1[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
     ntext1[2]->setEdit(nText::numeros);
-    ntext1[2]->setMaxLength(2.02);
+    ntext1[2]->setMaxLength(2.2); // two digits, two decimals, as the generated hours show
     ntext1[4]->setEdit(nText::Catalogos);
     ntext1[4]->setCatalogo(QStringLiteral("MOTIVOHEXTRA"));
     ntext1[4]->setCatRestriccion(QStringLiteral("HEACTIVO=1"));

@@ -8,10 +8,14 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kvtest {
@@ -26,6 +30,45 @@ protected:
         EditorTest::SetUp();
         if (IsSkipped()) return;
         RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CHKMAN"), QStringLiteral("10"), 1);
+    }
+    void TearDown() override
+    {
+        Globales::setErrorSink(nullptr);
+        Globales::clearErr();
+        EditorTest::TearDown();
+    }
+    // Shown and active, so that focus changes reach the window.
+    static void mostrar(PRO_CHKMANUAL& w)
+    {
+        w.resize(1300, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // Reports of the error reporter, as "module.routine".
+    QStringList rutinas() const
+    {
+        QStringList r;
+        for (const QString& m : m_errores) r << m.section(QLatin1Char(':'), 0, 0).mid(QStringLiteral("Error en ").size());
+        return r;
+    }
+    void capturarErrores()
+    {
+        Globales::setErrorSink([this](const QString& m) { m_errores << m; });
+    }
+    QStringList m_errores;
+    // From now on every insert into the table fails.
+    void rechazaAltas(const QString& tabla)
+    {
+        const QString n = QString(tabla).remove(QLatin1Char(' '));
+        if (db().engine() == kvtest::Engine::Sqlite) {
+            exec(QStringLiteral("CREATE TRIGGER rechaza%1 BEFORE INSERT ON [%2] BEGIN SELECT RAISE(ABORT, 'rechazado'); END").arg(n, tabla));
+        } else {
+            exec(QStringLiteral("CREATE FUNCTION rechaza%1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; END $$ "
+                                "LANGUAGE plpgsql").arg(n));
+            exec(QStringLiteral("CREATE TRIGGER rechaza%1 BEFORE INSERT ON \"%2\" FOR EACH ROW EXECUTE FUNCTION rechaza%1()")
+                     .arg(n, tabla.toLower()));
+        }
     }
     // Tabs through the edit frame until the row edit ends.
     static void tabulaHastaTerminar(PRO_CHKMANUAL& w)
@@ -138,6 +181,63 @@ TEST_P(EditorVentana, PeriodButtonsStayWithinTheYear)
     Usuario().SET_IPNO(1, ultimo);
     w.nButton1_Click(1);
     EXPECT_EQ(Usuario().NOMINA_IPNO(1), ultimo);
+}
+
+TEST_P(EditorVentana, GridTakingTheFocusShowsTheDetailsOfItsCurrentRow)
+{
+    const QDate miercoles = kLunes.addDays(2);
+    dia(10, miercoles, 8001, 0, 0, 17001, 1);
+    audit(10, QDateTime(miercoles, QTime(8, 0, 5)), 1, miercoles, 8001);
+    // The employee's photo, from the employee file's folder.
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("10.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    EXPECT_FALSE(w.sFoto->pixmap().isNull());
+    EXPECT_EQ(w.nGrid2->Rows(), 0); // row 1's log is empty
+    w.ntxtEmpCve->setFocus();
+    QTRY_VERIFY(w.ntxtEmpCve->hasFocus() || w.ntxtEmpCve->isAncestorOf(QApplication::focusWidget()));
+    // The current row moved without a click: the grid's focus shows that row's day.
+    w.nGrid1->setRow(3);
+    EXPECT_EQ(w.nGrid2->Rows(), 0);
+    w.nGrid1->setFocus();
+    QTRY_COMPARE(w.nGrid2->Rows(), 1L);
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, 2).toString(), QStringLiteral("Reloj-Entrada"));
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, 4).toString(), QStringLiteral("0800"));
+}
+
+TEST_P(EditorVentana, ErrorsGoToTheReporterUnderTheHandlersNames)
+{
+    dia(10, kLunes, 8152, 0, 0, 17052, 1); // late
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    ASSERT_GT(w.nGrid1->TextMatrix(1, E::cRetardo).toInt(), 0);
+    capturarErrores();
+    rechazaAltas(QStringLiteral("REGISTRO RETARDOS JUSTIFICADOS"));
+    w.nGrid1_DblClick(1);
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(1);
+    QTest::keyClick(w.nGrid1->surface(), Qt::Key_Space);
+    EXPECT_FALSE(w.nGrid1->TextMatrix(1, E::cRJ).toBool()); // the grid shows what is stored
+    EXPECT_EQ(rutinas(), (QStringList{QStringLiteral("PRO_CHKMANUAL.nGrid1_DblClick"), QStringLiteral("PRO_CHKMANUAL.nGrid1_KeyDown")}));
+}
+
+TEST_P(EditorVentana, AHistoryRowWhoseDeletionCannotBeLoggedStays)
+{
+    dia(10, kLunes, 8152, 0, 0, 17052, 1);
+    audit(10, QDateTime(kLunes, QTime(9, 0)), 11, kLunes, 8152);
+    PRO_CHKMANUAL w;
+    ASSERT_EQ(w.nGrid2->Rows(), 1);
+    capturarErrores();
+    rechazaAltas(QStringLiteral("Auditoria Procesos"));
+    boxes().queue(kv::vbYes);
+    w.nGrid2_Delete(1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 10"), 1);
+    EXPECT_EQ(w.nGrid2->Rows(), 1);
+    EXPECT_EQ(rutinas(), QStringList{QStringLiteral("tBitacora.Grabar")});
 }
 
 KV_DB_TEST_SUITE(EditorVentana);

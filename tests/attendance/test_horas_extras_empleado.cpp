@@ -13,12 +13,16 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "controls/NewModule.h"
+#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -131,6 +135,61 @@ TEST_P(HorasEmpleado, RightsBlockedAndInactiveAreCheckedAtSaving)
     // A user outside the employee's cost centre does not load it.
     entrar(3);
     EXPECT_FALSE(h.cargar(1));
+}
+
+TEST_P(HorasEmpleado, DeletingADateNeedsRightThreeAndSavesEveryMarkedDate)
+{
+    dia(1, hoy, 1, 800, 1845, 2, 3);      // 2 hours authorised for reason 3
+    dia(1, hoy.addDays(1), 1, 800, 1845); // 1.75 generated
+    entrar(1, QStringLiteral("SSNSSSS"));  // without right 3
+    HorasExtrasEmpleado h;
+    ASSERT_TRUE(h.cargar(1));
+    EXPECT_FALSE(h.borrar(i(hoy)));
+    entrar(1, QStringLiteral("SSSSSSS"));
+    ASSERT_TRUE(h.cargar(1));
+    EXPECT_FALSE(h.borrar(i(hoy.addDays(1)))); // nothing authorised on that date
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << "both refused without a question";
+    h.alternar(i(hoy.addDays(1)));
+    boxes().queue(kv::vbCancel);
+    EXPECT_FALSE(h.borrar(i(hoy)));
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 2);
+    boxes().queue(kv::vbOK);
+    EXPECT_TRUE(h.borrar(i(hoy)));
+    EXPECT_EQ(boxes().prompts(), QStringList(2, QStringLiteral("¿Borrar Registro?")));
+    EXPECT_EQ(boxes().titles().value(1), QStringLiteral("Borrar"));
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_HEHORAS = 0")), 3)
+        << "the withdrawn date keeps its reason";
+    EXPECT_DOUBLE_EQ(horas(1, hoy.addDays(1)), 1.75) << "the other marked date is saved with the delete";
+    EXPECT_EQ(h.dias().size(), 7);
+}
+
+TEST_P(HorasEmpleado, Edition751PeriodButtonsCrossTheYear)
+{
+    const qint16 edicion = Insta::swEmpresa;
+    const int y = hoy.year();
+    // Edition 751 reads its periods from the history of every year.
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [HISTORICO DE PERIODOS] (IPTIPO, IPYEAR, IPNO, IPNOM, IPMES, IPFECI, IPFECF) "
+                                           "VALUES (1, ?, 1, 'Semana 1', 1, ?, ?), (1, ?, 52, 'Semana 52', 12, ?, ?)"),
+                            {y, hoy.addDays(-3), hoy.addDays(3), y - 1, hoy.addDays(-10), hoy.addDays(-4)}),
+              0);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), y));
+    ConfigEmpresa().Leer(true);
+    Insta::swEmpresa = Insta::kEdicionZeltamora;
+    Usuario().SET_IPYEAR(1, y);
+    Usuario().SET_IPNO(1, 1);
+    HorasExtrasEmpleado h;
+    EXPECT_TRUE(h.cargar(1));
+    EXPECT_EQ(h.periodoNombre(), QStringLiteral("Semana 1"));
+    EXPECT_TRUE(h.periodoAnterior());
+    EXPECT_EQ(h.periodoNombre(), QStringLiteral("Semana 52"));
+    EXPECT_EQ(h.inicio(), hoy.addDays(-10));
+    EXPECT_EQ(Usuario().NOMINA_IPYEAR(1), y - 1);
+    EXPECT_TRUE(h.periodoSiguiente());
+    EXPECT_EQ(h.periodoNombre(), QStringLiteral("Semana 1"));
+    EXPECT_EQ(Usuario().NOMINA_IPYEAR(1), y);
+    Insta::swEmpresa = edicion;
+    ConfigEmpresa().Leer(true);
 }
 
 namespace {
@@ -342,6 +401,30 @@ TEST_P(VentanaHorasEmpleado, RoundingPanelStoresItsOptionsAndKeepsTheOpeningMode
     EXPECT_DOUBLE_EQ(w.nText4[3]->Text().toDouble(), 25);
     EXPECT_FALSE(w.nText4[0]->isEnabled());
     EXPECT_FALSE(w.nCheck4->Value());
+}
+
+TEST_P(VentanaHorasEmpleado, PhotoAndTheDeleteKeyThatKeepsTheRow)
+{
+    dia(1, hoy, 1, 800, 1845, 2, 3);
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::yellow);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("1.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.sFoto->pixmap().isNull());
+    const long r = renglon(hoy);
+    w.nGrid1->setRow(r);
+    w.nGrid1->setFocus(Qt::OtherFocusReason);
+    boxes().queue(kv::vbOK);
+    QTest::keyClick(w.nGrid1->surface(), Qt::Key_Delete);
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("¿Borrar Registro?"));
+    EXPECT_EQ(w.nGrid1->Rows(), 7);
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 0);
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 0);
+    EXPECT_FALSE(w.nBarra1->Modificado());
 }
 
 KV_DB_TEST_SUITE(HorasEmpleado);

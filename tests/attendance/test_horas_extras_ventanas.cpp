@@ -147,6 +147,19 @@ TEST_P(VentanasHE, RoundingOnAuthorisingAndTheTypedEmployeeChecks)
     EXPECT_TRUE(t.contains(QStringLiteral("2.00")));
 }
 
+TEST_P(VentanasHE, HoursBoxTakesTheGeneratedHoursWithTwoDecimals)
+{
+    // Authorising puts the generated hours (two decimals) into the box; one decimal would cut them.
+    PRO_HORASEXTRASAUT w;
+    PRO_AUTHORAS simple;
+    for (nText* t : {w.ntext1[2], simple.ntext1[2]}) {
+        t->setText(1.75);
+        EXPECT_DOUBLE_EQ(t->Text().toDouble(), 1.75);
+        t->setText(12.5);
+        EXPECT_DOUBLE_EQ(t->Text().toDouble(), 12.5);
+    }
+}
+
 TEST_P(VentanasHE, SimpleGridInsertsZerosAndLogsNothing)
 {
     empleado(1, QStringLiteral("NTURNO=1"));

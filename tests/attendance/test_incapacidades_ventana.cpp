@@ -5,11 +5,16 @@
 #include "attendance/PRO_CAPINCAZELTAMORA.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/tConfigEmpresa.h"
 #include "core/MsgBox.h"
 #include "core/UT_PWNOCUENTA.h"
 #include "core/sPrinter.h"
 
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace kvinc {
@@ -132,6 +137,39 @@ TEST_P(IncapacidadVentanaTest, EditSaveAndDeleteThroughTheWindow)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
     EXPECT_EQ(marcas(7, 10, 12), (QStringList{"0/0", "0/0", "0/0"}));
+}
+
+TEST_P(IncapacidadVentanaTest, EmployeeLinesPhotoAndEdition751Search)
+{
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("7.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    {
+        auto w = abre<PRO_CAPINCA>();
+        EXPECT_FALSE(w->sFoto->pixmap().isNull());
+        EXPECT_FALSE(w->Label2->isVisibleTo(w.get()));
+        EXPECT_TRUE(w->lblDepto->isVisibleTo(w.get()));
+    }
+    // Edition 751: both keys at the widths of the account format, the payroll with its name.
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("CCDP_FMTO"), QStringLiteral("999 99")));
+    ConfigEmpresa().Leer(true);
+    auto w = abre<PRO_CAPINCAZELTAMORA>();
+    EXPECT_FALSE(w->sFoto->pixmap().isNull());
+    EXPECT_EQ(w->lblCtos->Caption(), QStringLiteral("CCtos. 001 Dep. 01"));
+    EXPECT_EQ(w->Label2->Caption(), QStringLiteral("Nómina: 1001 SEMANAL"));
+    EXPECT_FALSE(w->lblDepto->isVisibleTo(w.get()));
+    // The bar's search goes to the chosen employee; none chosen stays.
+    long elegido = 0;
+    w->localizaEmpleado = [&elegido] { return elegido; };
+    w->nBarra1->doBoton(9);
+    EXPECT_EQ(w->empleado(), 7);
+    elegido = 8;
+    w->nBarra1->doBoton(9);
+    EXPECT_EQ(w->empleado(), 8);
+    EXPECT_TRUE(w->sFoto->pixmap().isNull()) << "employee 8 has no photo";
+    EXPECT_EQ(w->Label2->Caption(), QStringLiteral("Nómina: 1001 SEMANAL"));
 }
 
 TEST_P(IncapacidadVentanaTest, EditionZeltamoraAsksTheApproversKey)
