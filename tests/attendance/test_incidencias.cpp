@@ -5,10 +5,19 @@
 #include "attendance/PRO_CAPAUS.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
+#include "controls/nButton.h"
+#include "controls/nLabel.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 
 using namespace kvtest;
 namespace I = Incidencias;
@@ -397,6 +406,47 @@ TEST_P(IncidenciasTest, MassCaptureByPunchesAndWithinTheUsersKinds)
     EXPECT_EQ(I::ProcesaIncidencias(b, {2}, cache), 1);
     EXPECT_EQ(contar("SELECT Inc_ConCve FROM [REGISTRO INCIDENCIAS] WHERE Inc_EmpCve=2"), 40);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS] WHERE Inc_ConCve=40"), 1);
+}
+
+TEST_P(IncidenciasTest, WindowPhotoAndEdition751PeriodButtonsAcrossTheYear)
+{
+    // Edition 751 reads its periods from the history: the first week of 2024, the last of 2023.
+    exec("INSERT INTO [HISTORICO DE PERIODOS] (IPTIPO,IPYEAR,IPNO,IPNOM,IPMES,IPFECI,IPFECF) VALUES (1,2024,1,'Semana 1 2024',1,"
+         + Sql::sqlDate(d0) + "," + Sql::sqlDate(d0.addDays(6)) + "),(1,2023,52,'Semana 52 2023',12," + Sql::sqlDate(QDate(2023, 12, 25))
+         + "," + Sql::sqlDate(QDate(2023, 12, 31)) + ")");
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2024));
+    ConfigEmpresa().Leer(true);
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("1.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    const qint16 edicion = Insta::swEmpresa;
+    Insta::swEmpresa = Insta::kEdicionZeltamora;
+    Usuario().SET_IPYEAR(1, 2024);
+    Usuario().SET_IPNO(1, 1);
+    {
+        PRO_CAPAUS w;
+        w.nBarra1->setRegistro(1);
+        // What reading the employee's row does.
+        w.setPeriodos(1001);
+        w.Refill(1);
+        EXPECT_FALSE(w.sFoto->pixmap().isNull());
+        EXPECT_EQ(w.nlblSemana->Caption(), QStringLiteral("Semana 1 2024"));
+        emit w.nButton1[0]->Click();
+        EXPECT_EQ(w.nlblSemana->Caption(), QStringLiteral("Semana 52 2023"));
+        EXPECT_EQ(w.periodoIni, QDate(2023, 12, 25));
+        EXPECT_EQ(w.nGrid1->Rows(), 7);
+        emit w.nButton1[1]->Click();
+        EXPECT_EQ(w.nlblSemana->Caption(), QStringLiteral("Semana 1 2024"));
+        EXPECT_EQ(Usuario().NOMINA_IPYEAR(1), 2024);
+        // Another employee without a photo file empties the box.
+        w.nBarra1->setRegistro(2);
+        w.Refill(2);
+        EXPECT_TRUE(w.sFoto->pixmap().isNull());
+    }
+    Insta::swEmpresa = edicion;
+    ConfigEmpresa().Leer(true);
 }
 
 TEST_P(IncidenciasTest, WindowListsSavesAndDeletesThroughTheGrid)
