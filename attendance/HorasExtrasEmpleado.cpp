@@ -226,11 +226,15 @@ bool HorasExtrasEmpleado::borrar(int i)
         != kv::vbOK)
         return false;
     // The day row keeps its reason with 0 hours; the other marked dates are saved with it.
+    const Dia antes = d;
     d.horas = 0;
     d.usuario.clear();
     d.motivoTexto.clear();
     d.marcado = true;
-    return Grabar();
+    if (Grabar()) return true;
+    // A refused save (a past date under right 6, ...) leaves the date as it was shown.
+    m_dias[i] = antes;
+    return false;
 }
 
 bool HorasExtrasEmpleado::todos()

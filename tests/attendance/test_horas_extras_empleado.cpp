@@ -162,6 +162,17 @@ TEST_P(HorasEmpleado, DeletingADateNeedsRightThreeAndSavesEveryMarkedDate)
         << "the withdrawn date keeps its reason";
     EXPECT_DOUBLE_EQ(horas(1, hoy.addDays(1)), 1.75) << "the other marked date is saved with the delete";
     EXPECT_EQ(h.dias().size(), 7);
+    // A refused save (yesterday, under right 6) keeps the date's hours, shown and stored.
+    dia(1, hoy.addDays(-1), 1, 800, 1845, 2, 3);
+    entrar(5, QStringLiteral("SSSSSSS"));
+    ASSERT_TRUE(h.cargar(1));
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    EXPECT_FALSE(h.borrar(i(hoy.addDays(-1))));
+    EXPECT_EQ(boxes().prompts().value(1), HorasExtrasFecha::kMsgPasada);
+    EXPECT_DOUBLE_EQ(h.dias()[i(hoy.addDays(-1))].horas, 2);
+    EXPECT_FALSE(h.dias()[i(hoy.addDays(-1))].marcado);
+    EXPECT_DOUBLE_EQ(horas(1, hoy.addDays(-1)), 2);
 }
 
 TEST_P(HorasEmpleado, Edition751PeriodButtonsCrossTheYear)
