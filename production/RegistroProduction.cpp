@@ -1,6 +1,9 @@
 #include "production/RegistroProduction.h"
 
 #include "production/SchemaProduction.h"
+#include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_Platillos.h"
+#include "production/comedor/COM_Subsidios.h"
 
 namespace kv::production {
 
@@ -13,6 +16,16 @@ void registrar(kv::Registro& r)
                           "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
                           "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70"})
         r.catalogo(QString::fromUtf8(d));
+    // Canteen: catalogues, point of sale, second-meal list, daily limits and consumption report.
+    {
+        r.catalogo(QStringLiteral("CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50"));
+        r.programa(QStringLiteral("COM_Concesionarios"), [] { return new COM_Concesionarios; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Co&ncesionarios"));
+        r.programa(QStringLiteral("COM_Platillos"), [] { return COM_Platillos::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("&Platillos"));
+        r.programa(QStringLiteral("COM_Subsidios"), [] { return new COM_Subsidios; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("&Subsidios"));
+    }
 }
 
 } // namespace kv::production
