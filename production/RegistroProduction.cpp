@@ -2,6 +2,8 @@
 
 #include "production/SchemaProduction.h"
 #include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_DobleTurno.h"
+#include "production/comedor/COM_Limites.h"
 #include "production/comedor/COM_Platillos.h"
 #include "production/comedor/COM_Subsidios.h"
 
@@ -23,6 +25,10 @@ void registrar(kv::Registro& r)
                    QStringLiteral("Co&ncesionarios"));
         r.programa(QStringLiteral("COM_Platillos"), [] { return COM_Platillos::crear(); }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("&Platillos"));
+        r.programa(QStringLiteral("COM_DobleTurno"), [] { return COM_DobleTurno::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Segunda comida"));
+        r.programa(QStringLiteral("COM_Limites"), [] { return new COM_Limites; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Limites diarios por nómina"));
         r.programa(QStringLiteral("COM_Subsidios"), [] { return new COM_Subsidios; }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("&Subsidios"));
     }

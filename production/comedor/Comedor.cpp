@@ -77,6 +77,13 @@ QString importe(double v)
     return QLocale(QLocale::English).toString(centavos(v), 'f', 2);
 }
 
+double numeroDe(const QVariant& v)
+{
+    QString t = v.toString().trimmed();
+    t.remove(QLatin1Char(','));
+    return t.toDouble();
+}
+
 double centavos(double v)
 {
     return std::round(v * 100.0) / 100.0;

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class nConnection;
@@ -39,6 +40,8 @@ void setReloj(std::function<QDateTime()> reloj);
 
 // Amounts as the canteen shows them: "#,##0.00".
 QString importe(double v);
+// A number as a grid cell or a text box holds it ("1,250.50" included).
+double numeroDe(const QVariant& v);
 // Rounded to cents, the way every amount is compared.
 double centavos(double v);
 
