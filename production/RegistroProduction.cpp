@@ -2,6 +2,7 @@
 
 #include "production/SchemaProduction.h"
 #include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_Consumos.h"
 #include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
 #include "production/comedor/COM_Platillos.h"
@@ -25,6 +26,8 @@ void registrar(kv::Registro& r)
                    QStringLiteral("Co&ncesionarios"));
         r.programa(QStringLiteral("COM_Platillos"), [] { return COM_Platillos::crear(); }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("&Platillos"));
+        r.programa(QStringLiteral("COM_Consumos"), [] { return COM_Consumos::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Consumos en Comedor"));
         r.programa(QStringLiteral("COM_DobleTurno"), [] { return COM_DobleTurno::crear(); }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("Segunda comida"));
         r.programa(QStringLiteral("COM_Limites"), [] { return new COM_Limites; }, mEngine::Ventana, menu::Comedor,
