@@ -6,6 +6,7 @@
 #include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
 #include "production/comedor/COM_Platillos.h"
+#include "production/comedor/COM_Reporte.h"
 #include "production/comedor/COM_Subsidios.h"
 
 namespace kv::production {
@@ -32,6 +33,8 @@ void registrar(kv::Registro& r)
                    QStringLiteral("Segunda comida"));
         r.programa(QStringLiteral("COM_Limites"), [] { return new COM_Limites; }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("Limites diarios por nómina"));
+        r.programa(QStringLiteral("COM_Reporte"), [] { return new COM_Reporte; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Reporte de Consumos Comedor"));
         r.programa(QStringLiteral("COM_Subsidios"), [] { return new COM_Subsidios; }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("&Subsidios"));
     }
