@@ -6,7 +6,10 @@
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tConfigEmpresa.h"
+#include "controls/nFrame.h"
 #include "production/comedor/COM_Consumos.h"
+#include "production/comedor/COM_DobleTurno.h"
+#include "production/comedor/COM_Platillos.h"
 #include "production/comedor/CajaComedor.h"
 #include "test_comedor.h"
 
@@ -166,6 +169,40 @@ TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)
     EXPECT_EQ(w->nGrid1->Rows(), 1);
 }
 
-KV_DB_TEST_SUITE(CajaComedorTest);
+} // namespace
+
+namespace {
+
+// The windows that need the user's concessionaire are not opened by the every-window check of
+// the program (its demo user has none): the same rules here.
+void comedorRevisa(const QWidget* form, const QWidget* padre, QStringList& fallas)
+{
+    QList<const QWidget*> hijos;
+    for (QObject* o : padre->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisibleTo(form)) hijos << c;
+    for (const QWidget* c : hijos) {
+        const QRect g = c->geometry();
+        if (g.width() <= 0 || g.height() <= 0 || !padre->rect().contains(g)) fallas << c->objectName() + QStringLiteral(" fuera o sin tamaño");
+        if (qobject_cast<const nFrame*>(c)) comedorRevisa(form, c, fallas);
+    }
+    for (int i = 0; i < hijos.size(); ++i)
+        for (int j = i + 1; j < hijos.size(); ++j)
+            if (hijos[i]->geometry().intersects(hijos[j]->geometry()))
+                fallas << hijos[i]->objectName() + QStringLiteral(" encima de ") + hijos[j]->objectName();
+}
+
+TEST_P(CajaComedorTest, VentanasDelConcesionarioSinControlesEncimados)
+{
+    for (auto crear : {&COM_Consumos::crear, &COM_Platillos::crear, &COM_DobleTurno::crear}) {
+        std::unique_ptr<QWidget> w(crear());
+        ASSERT_TRUE(w);
+        w->show();
+        QStringList fallas;
+        comedorRevisa(w.get(), w.get(), fallas);
+        EXPECT_TRUE(fallas.isEmpty()) << w->objectName().toStdString() << ": " << fallas.join(QStringLiteral("; ")).toStdString();
+    }
+}
 
 } // namespace
+
+KV_DB_TEST_SUITE(CajaComedorTest);
