@@ -22,7 +22,6 @@ void registrar(kv::Registro& r)
         r.catalogo(QString::fromUtf8(d));
     // Canteen: catalogues, point of sale, second-meal list, daily limits and consumption report.
     {
-        r.catalogo(QStringLiteral("CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50"));
         r.programa(QStringLiteral("COM_Concesionarios"), [] { return new COM_Concesionarios; }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("Co&ncesionarios"));
         r.programa(QStringLiteral("COM_Platillos"), [] { return COM_Platillos::crear(); }, mEngine::Ventana, menu::Comedor,
