@@ -4,11 +4,15 @@
 #include "core/MsgBox.h"
 #include "core/RegistroCore.h"
 #include "devices/RegistroDevices.h"
+#include "devices/Relojes.h"
+#include "devices/cConsolaRelojes.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
 #include "payroll/RegistroPayroll.h"
 #include "personnel/RegistroPersonnel.h"
 #include "production/RegistroProduction.h"
+#include "production/comedor/ExportaConsumos.h"
+#include "production/comedor/UT_EXPORTACONSUMOS.h"
 #include "reports/RegistroReports.h"
 
 #include <QFileInfo>
@@ -87,6 +91,14 @@ void RegistrarAreas(kv::Registro& r)
     kv::attendance::registrar(r);
     kv::payroll::registrar(r);
     kv::production::registrar(r);
+    // The clock console sends the day's canteen consumptions; the lines go to its collection log.
+    kv::production::comedor::ExportaConsumos::setBitacora([](const QString& l) { Globales::AgregarComentario(l, Relojes::Rich1()); });
+    kv::devices::cConsolaRelojes::exportaConsumosInicial = [](const QDate& dia) {
+        long empleado = 0;
+        QDate desde = dia, hasta = dia;
+        bool automatico = true;
+        kv::production::UT_EXPORTACONSUMOS::Doit(empleado, desde, hasta, automatico);
+    };
     kv::maintenance::registrar(r);
     kv::reports::registrar(r);
 }

@@ -62,9 +62,12 @@ void logIncompleto(const QString& nombre)
 }
 } // namespace
 
+std::function<void(const QDate&)> cConsolaRelojes::exportaConsumosInicial;
+
 cConsolaRelojes::cConsolaRelojes(QObject* parent) : QObject(parent), rsi(std::make_unique<RSI_WZ>())
 {
     m_grid.resize(1);
+    exportaConsumos = exportaConsumosInicial;
     esperar = [](int seconds) {
         if (seconds > 0) QThread::sleep(unsigned(seconds));
     };

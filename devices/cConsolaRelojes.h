@@ -51,6 +51,8 @@ public:
     cRecoleccionAutomatica automatico;
     std::function<void(const QDate&)> exportaChecadasKiosko; // the day's processed punches
     std::function<void(const QDate&)> exportaConsumos;       // the day's canteen consumptions
+    // What every new console takes as exportaConsumos: installed at start-up by app/.
+    static std::function<void(const QDate&)> exportaConsumosInicial;
     std::function<bool()> sincronizarHuellas;
 
     // Fills the day rows of executives from the day after their last punched day up to today

@@ -1,6 +1,13 @@
 #include "production/RegistroProduction.h"
 
 #include "production/SchemaProduction.h"
+#include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_Consumos.h"
+#include "production/comedor/COM_DobleTurno.h"
+#include "production/comedor/COM_Limites.h"
+#include "production/comedor/COM_Platillos.h"
+#include "production/comedor/COM_Reporte.h"
+#include "production/comedor/COM_Subsidios.h"
 
 namespace kv::production {
 
@@ -13,6 +20,23 @@ void registrar(kv::Registro& r)
                           "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
                           "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70"})
         r.catalogo(QString::fromUtf8(d));
+    // Canteen: catalogues, point of sale, second-meal list, daily limits and consumption report.
+    {
+        r.programa(QStringLiteral("COM_Concesionarios"), [] { return new COM_Concesionarios; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Co&ncesionarios"));
+        r.programa(QStringLiteral("COM_Platillos"), [] { return COM_Platillos::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("&Platillos"));
+        r.programa(QStringLiteral("COM_Consumos"), [] { return COM_Consumos::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Consumos en Comedor"));
+        r.programa(QStringLiteral("COM_DobleTurno"), [] { return COM_DobleTurno::crear(); }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Segunda comida"));
+        r.programa(QStringLiteral("COM_Limites"), [] { return new COM_Limites; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Limites diarios por nómina"));
+        r.programa(QStringLiteral("COM_Reporte"), [] { return new COM_Reporte; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("Reporte de Consumos Comedor"));
+        r.programa(QStringLiteral("COM_Subsidios"), [] { return new COM_Subsidios; }, mEngine::Ventana, menu::Comedor,
+                   QStringLiteral("&Subsidios"));
+    }
 }
 
 } // namespace kv::production

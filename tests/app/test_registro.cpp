@@ -170,6 +170,14 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_DEPTOS", "Procesos", "Análisis de asistencia por departamento", mEngine::Ventana},
         {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
         {"VAR_EDITOR", "Utilerías", "Diseño de formatos de impresión", mEngine::Modal},
+        // canteen
+        {"COM_Concesionarios", "Comedor", "Co&ncesionarios", mEngine::Ventana},
+        {"COM_Platillos", "Comedor", "&Platillos", mEngine::Ventana},
+        {"COM_Consumos", "Comedor", "Consumos en Comedor", mEngine::Ventana},
+        {"COM_DobleTurno", "Comedor", "Segunda comida", mEngine::Ventana},
+        {"COM_Limites", "Comedor", "Limites diarios por nómina", mEngine::Ventana},
+        {"COM_Reporte", "Comedor", "Reporte de Consumos Comedor", mEngine::Ventana},
+        {"COM_Subsidios", "Comedor", "&Subsidios", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

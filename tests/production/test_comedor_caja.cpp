@@ -1,0 +1,208 @@
+// The canteen's cash desk window offscreen on both engines: badge digits, the employee boxes
+// cleared at every verification, dishes, row deletion, midnight, and a sale whose ticket fails.
+#include "common/QtPrinters.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+#include "controls/nFrame.h"
+#include "production/comedor/COM_Consumos.h"
+#include "production/comedor/COM_DobleTurno.h"
+#include "production/comedor/COM_Platillos.h"
+#include "production/comedor/CajaComedor.h"
+#include "test_comedor.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace kv::production;
+using namespace kv::production::comedor;
+
+namespace {
+
+const QDate kDiaCaja(2026, 7, 15);
+
+class CajaComedorTest : public kvtest::ComedorTest {
+protected:
+    void SetUp() override
+    {
+        ComedorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        reloj(QDateTime(kDiaCaja, QTime(14, 0, 0)));
+        empleado(20417, QStringLiteral("PEREZ/LOPEZ JUAN"), {{QStringLiteral("NNOMI"), 2}});
+        empleado(30, QStringLiteral("SIN LIMITE"), {{QStringLiteral("NNOMI"), 3}});
+        empleado(31, QStringLiteral("DADO DE BAJA"), {{QStringLiteral("NVIGENTE"), 0}});
+        concesionario(1, QStringLiteral("COCINA"), QStringLiteral("1"), true,
+                      QStringLiteral("file:") + m_dir.path() + QStringLiteral("/no/hay/ticket.bin"));
+        platillo(1, 1, QStringLiteral("COMIDA"), 45.5);
+        platillo(1, 2, QStringLiteral("POSTRE"), 12, QString(), false);
+        limite(2, 500);
+        exec(QStringLiteral("INSERT INTO [Comedor Consumos] (COM_Concesionario, COM_Folio, COM_Fecha, COM_Hora, COM_Empleado, "
+                            "COM_Consecutivo, COM_Platillo, COM_Total) VALUES (9, 1, ?, ?, 20417, 1, 1, 120.50)"),
+             {kDiaCaja, QDateTime(kDiaCaja, QTime(8, 0))});
+        // photos: a real JPEG of employee 20417
+        ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), m_dir.path()));
+        QImage foto(40, 50, QImage::Format_RGB32);
+        foto.fill(Qt::darkCyan);
+        ASSERT_TRUE(foto.save(m_dir.filePath(QStringLiteral("20417.JPG")), "JPG"));
+    }
+    void TearDown() override
+    {
+        ConfigEmpresa().NDIGEMP = 0;
+        ComedorTest::TearDown();
+    }
+    std::unique_ptr<COM_Consumos> abre()
+    {
+        std::unique_ptr<QWidget> w(COM_Consumos::crear());
+        auto* c = qobject_cast<COM_Consumos*>(w.get());
+        if (c) w.release();
+        return std::unique_ptr<COM_Consumos>(c);
+    }
+    void teclea(COM_Consumos& w, long n)
+    {
+        w.nText1->setText(qlonglong(n));
+        w.VerificaEmpleado();
+    }
+    QTemporaryDir m_dir{QStringLiteral("/tmp/kvc-XXXXXX")}; // short: the printer name holds 50 characters
+};
+
+TEST(CajaComedor, NumeroDelGafete)
+{
+    const struct {
+        const char* texto;
+        int digitos;
+        long numero;
+    } casos[] = {{"00020417", 5, 20417}, {"20417", 5, 20417}, {"417", 5, 417}, {"AB0123", 4, 123}, {"00020417", 0, 20417}};
+    for (const auto& c : casos) EXPECT_EQ(NumeroGafete(QString::fromUtf8(c.texto), c.digitos), c.numero) << c.texto;
+}
+
+TEST_P(CajaComedorTest, VerificarLimpiaLoDelEmpleadoAnterior)
+{
+    subsidio(1, QStringLiteral("P"), 50, 1, QStringLiteral("2"));
+    auto w = abre();
+    ASSERT_TRUE(w);
+    boxes().clear();
+    teclea(*w, 20417);
+    EXPECT_EQ(w->lblLimite->Caption(), QStringLiteral("500.00"));
+    EXPECT_EQ(w->lblSaldo->Caption(), QStringLiteral("379.50"));
+    EXPECT_EQ(w->lblSubsidio->Caption(), QStringLiteral("50%"));
+    EXPECT_EQ(w->nText2->Text().toInt(), 2);
+    EXPECT_EQ(w->nText3->Text().toString(), QStringLiteral("01 01"));
+    EXPECT_FALSE(w->sFoto->pixmap().isNull());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
+
+    // a payroll without a limit row: no limit, nothing left from the previous employee
+    teclea(*w, 30);
+    EXPECT_EQ(w->lblLimite->Caption(), QString());
+    EXPECT_EQ(w->lblSaldo->Caption(), QString());
+    EXPECT_EQ(w->lblSubsidio->Caption(), QString());
+    EXPECT_TRUE(w->sFoto->pixmap().isNull());
+
+    teclea(*w, 99);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Empleado no existe.")});
+    EXPECT_EQ(w->nText1->Text().toLongLong(), 0);
+    boxes().clear();
+    teclea(*w, 31);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Empleado dado de baja.")});
+    EXPECT_EQ(w->nText2->Text().toLongLong(), 0);
+}
+
+TEST_P(CajaComedorTest, PlatillosRenglonesYMedianoche)
+{
+    auto w = abre();
+    ASSERT_TRUE(w);
+    teclea(*w, 20417);
+    long r = w->nGrid1->AddRow();
+    boxes().clear();
+    EXPECT_FALSE(w->PonPlatillo(r, 2));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El platillo no está Activo, por favor verifique...")});
+    ASSERT_TRUE(w->PonPlatillo(r, 1));
+    EXPECT_EQ(w->nGrid1->TextMatrix(r, COM_Consumos::ColCantidad).toDouble(), 1.0);
+    w->PonCantidad(r, 2);
+    r = w->nGrid1->AddRow();
+    ASSERT_TRUE(w->PonPlatillo(r, 1));
+    EXPECT_EQ(w->lblTotal->Caption(), QStringLiteral("136.50"));
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    EXPECT_FALSE(w->BorraRenglon(2));
+    EXPECT_EQ(w->lblTotal->Caption(), QStringLiteral("136.50"));
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(w->BorraRenglon(2));
+    EXPECT_EQ(w->lblTotal->Caption(), QStringLiteral("91.00"));
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("¿Seguro desea borrar el renglón?"));
+
+    // the window stays open over midnight: the sale takes the new date
+    reloj(QDateTime(kDiaCaja.addDays(1), QTime(0, 0, 1)));
+    w->Reloj();
+    EXPECT_EQ(w->fechaVenta(), kDiaCaja.addDays(1));
+    EXPECT_EQ(w->slblHora->Caption(), QStringLiteral("12:00:01 AM"));
+}
+
+TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)
+{
+    auto w = abre();
+    ASSERT_TRUE(w);
+    teclea(*w, 20417);
+    const long r = w->nGrid1->AddRow();
+    ASSERT_TRUE(w->PonPlatillo(r, 1));
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    const auto res = w->Grabar();
+    EXPECT_EQ(res.estado, VentaComedor::Grabada);
+    EXPECT_FALSE(res.ticket);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("¿Desea reimprimirlo?")));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Comedor Consumos] WHERE COM_Concesionario = 1")), QStringLiteral("1"));
+    EXPECT_EQ(w->nGrid1->Rows(), 0);
+    EXPECT_EQ(w->nText1->Text().toLongLong(), 0);
+
+    // a sale above the balance is refused and stays on screen
+    teclea(*w, 20417);
+    const long r2 = w->nGrid1->AddRow();
+    ASSERT_TRUE(w->PonPlatillo(r2, 1));
+    w->PonCantidad(r2, 8);
+    reloj(QDateTime(kDiaCaja, QTime(14, 0, 1)));
+    boxes().clear();
+    EXPECT_EQ(w->Grabar().estado, VentaComedor::ExcedeSaldo);
+    EXPECT_EQ(w->nGrid1->Rows(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The windows that need the user's concessionaire are not opened by the every-window check of
+// the program (its demo user has none): the same rules here.
+void comedorRevisa(const QWidget* form, const QWidget* padre, QStringList& fallas)
+{
+    QList<const QWidget*> hijos;
+    for (QObject* o : padre->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && c->isVisibleTo(form)) hijos << c;
+    for (const QWidget* c : hijos) {
+        const QRect g = c->geometry();
+        if (g.width() <= 0 || g.height() <= 0 || !padre->rect().contains(g)) fallas << c->objectName() + QStringLiteral(" fuera o sin tamaño");
+        if (qobject_cast<const nFrame*>(c)) comedorRevisa(form, c, fallas);
+    }
+    for (int i = 0; i < hijos.size(); ++i)
+        for (int j = i + 1; j < hijos.size(); ++j)
+            if (hijos[i]->geometry().intersects(hijos[j]->geometry()))
+                fallas << hijos[i]->objectName() + QStringLiteral(" encima de ") + hijos[j]->objectName();
+}
+
+TEST_P(CajaComedorTest, VentanasDelConcesionarioSinControlesEncimados)
+{
+    for (auto crear : {&COM_Consumos::crear, &COM_Platillos::crear, &COM_DobleTurno::crear}) {
+        std::unique_ptr<QWidget> w(crear());
+        ASSERT_TRUE(w);
+        w->show();
+        QStringList fallas;
+        comedorRevisa(w.get(), w.get(), fallas);
+        EXPECT_TRUE(fallas.isEmpty()) << w->objectName().toStdString() << ": " << fallas.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+} // namespace
+
+KV_DB_TEST_SUITE(CajaComedorTest);

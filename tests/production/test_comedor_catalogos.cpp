@@ -1,0 +1,227 @@
+// The canteen catalogues on both engines: the concessionaire a user operates, the users a
+// concessionaire may take, refused saves, what a save writes and the printed lists.
+#include "common/PdfText.h"
+#include "common/QtPrinters.h"
+#include "controls/nBarra.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nText.h"
+#include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "production/comedor/COM_Concesionarios.h"
+#include "production/comedor/COM_Platillos.h"
+#include "production/comedor/COM_Subsidios.h"
+#include "production/comedor/CatalogosComedor.h"
+#include "production/comedor/Comedor.h"
+#include "test_comedor.h"
+
+#include <QTemporaryDir>
+
+using namespace kv::production;
+using namespace kv::production::comedor;
+
+namespace {
+
+class CatalogosComedorTest : public kvtest::ComedorTest {
+protected:
+    QString pdf()
+    {
+        const QString f = m_dir.filePath(QStringLiteral("lista.pdf"));
+        EXPECT_TRUE(kv::printer().GuardarPDF(f));
+        return kvtest::pdfText(f);
+    }
+    static void escribir(nText* t, const QVariant& v)
+    {
+        t->setText(v);
+        t->setModificado(true);
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_P(CatalogosComedorTest, ConcesionarioQueOperaElUsuario)
+{
+    struct Caso {
+        const char* nombre;
+        int clave;
+        const char* usuarios;
+        bool activo;
+        bool encontrado;
+    };
+    const Caso casos[] = {
+        {"en la lista", 4, "10,1", true, true},
+        {"concesionario inactivo", 4, "1", false, false},
+        {"1 no es 10 ni 11", 4, "10,11", true, false},
+        {"elementos que no son numeros", 4, "x,1", true, true},
+        {"clave fuera de byte", 300, "1", true, false},
+        {"lista vacia", 4, "", true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        exec(QStringLiteral("DELETE FROM [Comedor Concesionarios]"));
+        concesionario(c.clave, QStringLiteral("COCINA"), QString::fromUtf8(c.usuarios), c.activo, QStringLiteral("CAJA1"));
+        const Concesionario r = ConcesionarioUsuarios(cnn(), 1, QStringLiteral("COM_Consumos"));
+        EXPECT_EQ(r.encontrado, c.encontrado);
+        if (c.encontrado) {
+            EXPECT_EQ(r.clave, c.clave);
+            EXPECT_EQ(r.nombre, QStringLiteral("COCINA"));
+            EXPECT_EQ(r.impresora, QStringLiteral("CAJA1"));
+        }
+    }
+    // without one the dish window is not opened
+    exec(QStringLiteral("DELETE FROM [Comedor Concesionarios]"));
+    boxes().clear();
+    EXPECT_EQ(COM_Platillos::crear(), nullptr);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El usuarion no tiene Concesionario asignado.")});
+}
+
+TEST_P(CatalogosComedorTest, UsuariosTomadosPorCualquierConcesionarioNoSeOfrecen)
+{
+    concesionario(1, QStringLiteral("A"), QStringLiteral("3"), false);
+    // a stored list never reaches SQL as text: what is not a number is no user
+    concesionario(2, QStringLiteral("B"), QStringLiteral("1) OR (1=1"));
+    QList<qint64> libres;
+    for (const UsuarioComedor& u : UsuariosDisponibles(cnn())) libres << u.id;
+    EXPECT_EQ(libres, (QList<qint64>{1, 5}));
+    const QList<UsuarioComedor> de = UsuariosDe(cnn(), QStringLiteral("5,1"));
+    ASSERT_EQ(de.size(), 2);
+    EXPECT_EQ(de[0].id, 5);
+    EXPECT_EQ(de[1].nombre, QStringLiteral("ADMIN"));
+}
+
+TEST_P(CatalogosComedorTest, ConcesionarioGuardaSusUsuariosEnOrdenYRechazaClavesFueraDeByte)
+{
+    COM_Concesionarios w;
+    w.show();
+    EXPECT_EQ(w.nGrid1->Rows(), 3);
+    for (int k : {0, 256}) {
+        boxes().clear();
+        w.barra()->setRegistro(k);
+        w.nText1->setText(k);
+        escribir(w.nText2, QStringLiteral("NUEVO"));
+        w.barra()->setModificado(true);
+        EXPECT_FALSE(w.barra()->doSave()) << k;
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La clave del concesionario debe estar entre 1 y 255.")}) << k;
+    }
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Comedor Concesionarios]")), QStringLiteral("0"));
+
+    w.barra()->setRegistro(255);
+    w.nText1->setText(255);
+    EXPECT_TRUE(w.frLabel->isVisibleTo(&w));
+    EXPECT_TRUE(w.nCheck1->Value());
+    escribir(w.nText2, QStringLiteral("COCINA O'HARA"));
+    // users 5 and then 1, in that order
+    for (qint64 id : {5, 1}) {
+        for (long r = 1; r <= w.nGrid1->Rows(); ++r)
+            if (w.nGrid1->TextMatrix(r, 1).toLongLong() == id) w.nGrid1->setRow(r);
+        w.Mueve(w.nGrid1, w.nGrid2, false);
+    }
+    EXPECT_EQ(w.nGrid1->Rows(), 1);
+    EXPECT_TRUE(w.barra()->Modificado());
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join('|').toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT CON_Usuario FROM [Comedor Concesionarios] WHERE CON_Clave = 255")), QStringLiteral("5,1"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT CON_Nombre FROM [Comedor Concesionarios] WHERE CON_Clave = 255")), QStringLiteral("COCINA O'HARA"));
+
+    // "<<" returns every user; the record is only changed once saved
+    w.Mueve(w.nGrid2, w.nGrid1, true);
+    EXPECT_EQ(w.nGrid2->Rows(), 0);
+    EXPECT_EQ(w.nGrid1->Rows(), 3);
+    w.barra()->setModificado(false);
+    w.barra()->setRegistro(0);
+    w.barra()->setRegistro(255);
+    EXPECT_EQ(w.nGrid2->Rows(), 2);
+    EXPECT_EQ(w.nGrid1->Rows(), 1);
+
+    ReporteConcesionarios(cnn());
+    const QString t = pdf();
+    EXPECT_TRUE(t.contains(QStringLiteral("REPORTE DE CONCESIONARIOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("COCINA O'HARA")));
+}
+
+TEST_P(CatalogosComedorTest, SubsidioRechazaPorcentajeMayorA100YGuardaNominasAscendentes)
+{
+    for (int n : {12, 10, 1})
+        exec(QStringLiteral("INSERT INTO [CATALOGO NOMINAS] (CVENOM, INONOM) VALUES (?, ?)"), {n, QStringLiteral("NOM %1").arg(n)});
+    COM_Subsidios w;
+    w.show();
+    w.barra()->setRegistro(1);
+    w.nText1->setText(1);
+    EXPECT_FALSE(w.nCheck2->Value());
+    EXPECT_FALSE(w.nCheck3->Value());
+    ASSERT_EQ(w.nGrid1->Rows(), 3);
+    escribir(w.nText2, QStringLiteral("COMIDA"));
+    escribir(w.nText5, 100.5);
+    w.barra()->setModificado(true);
+    boxes().clear();
+    EXPECT_FALSE(w.barra()->doSave());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El porcentaje no puede ser mayor a 100.")});
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Comedor Subsidios]")), QStringLiteral("0"));
+
+    // an amount above 100 is fine
+    w.Tipo(true);
+    EXPECT_TRUE(w.nCheck2->Value());
+    EXPECT_FALSE(w.nCheck3->Value());
+    EXPECT_EQ(w.nText5->Caption(), QStringLiteral("Valor"));
+    w.nGrid1_DblClick(3);
+    w.nGrid1_DblClick(1);
+    ASSERT_TRUE(w.barra()->doSave()) << boxes().prompts().join('|').toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT SUB_AplicaNomina FROM [Comedor Subsidios] WHERE SUB_Clave = 1")), QStringLiteral("1,12"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT SUB_ValorPorcentaje FROM [Comedor Subsidios] WHERE SUB_Clave = 1")), QStringLiteral("V"));
+
+    w.barra()->setRegistro(0);
+    w.barra()->setRegistro(1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toInt(), 1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(2, 1).toInt(), 0);
+    EXPECT_EQ(w.nGrid1->TextMatrix(3, 1).toInt(), 1);
+
+    ReporteSubsidios(cnn());
+    const QString t = pdf();
+    EXPECT_TRUE(t.contains(QStringLiteral("REPORTE DE SUBSIDIOS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("100.50")));
+}
+
+TEST_P(CatalogosComedorTest, PlatillosPorConcesionarioPrecioNetoYAlta)
+{
+    concesionario(1, QStringLiteral("A"), QStringLiteral("1"));
+    concesionario(2, QStringLiteral("B"), QStringLiteral("5"));
+    platillo(2, 1, QStringLiteral("DE OTRO"), 10);
+    subsidio(4, QStringLiteral("V"), 5, 1, QStringLiteral("1"));
+    std::unique_ptr<QWidget> v(COM_Platillos::crear());
+    auto* w = qobject_cast<COM_Platillos*>(v.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->concesionario(), 1);
+    EXPECT_EQ(w->nText2->Text().toString(), QString()); // the other concessionaire's dish is not shown
+    w->Alta();
+    EXPECT_EQ(w->nText1->Text().toInt(), 1);
+    EXPECT_TRUE(w->frLabel->isVisibleTo(w));
+    w->nText2->setText(QStringLiteral("ENCHILADAS"));
+    w->nText5->setText(100);
+    w->nText6->setText(16);
+    w->NetoDesdePrecio();
+    w->nText5->setText(120);
+    w->NetoDesdePrecio();
+    EXPECT_DOUBLE_EQ(w->nText7->Text().toDouble(), 136);
+    w->nText7->setText(150);
+    w->nGrid1_DblClick(1);
+    bool cancel = false;
+    w->Grabar(cancel);
+    ASSERT_FALSE(cancel);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PLA_PrecioNeto FROM [Comedor Platillos] WHERE PLA_Concesionario = 1 AND PLA_Codigo = 1")).toDouble(), 150);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT PLA_Subsidios FROM [Comedor Platillos] WHERE PLA_Concesionario = 1 AND PLA_Codigo = 1")), QStringLiteral("4"));
+    EXPECT_FALSE(w->frLabel->isVisibleTo(w));
+    w->Alta();
+    EXPECT_EQ(w->nText1->Text().toInt(), 2);
+    EXPECT_TRUE(w->Navega(COM_Platillos::Primero));
+    EXPECT_EQ(w->nText2->Text().toString(), QStringLiteral("ENCHILADAS"));
+    EXPECT_FALSE(w->Navega(COM_Platillos::Siguiente));
+
+    ReportePlatillos(cnn(), 1);
+    const QString t = pdf();
+    EXPECT_TRUE(t.contains(QStringLiteral("ENCHILADAS")));
+    EXPECT_FALSE(t.contains(QStringLiteral("DE OTRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("150.00")));
+}
+
+KV_DB_TEST_SUITE(CatalogosComedorTest);
+
+} // namespace

@@ -1,0 +1,159 @@
+// Daily limits and the second-meal list on both engines: each replacement is one transaction,
+// used entries survive it, refusals and the printed list.
+#include "common/PdfText.h"
+#include "common/QtPrinters.h"
+#include "controls/nGrid.h"
+#include "core/sPrinter.h"
+#include "production/comedor/COM_DobleTurno.h"
+#include "production/comedor/COM_Limites.h"
+#include "production/comedor/DobleTurnoComedor.h"
+#include "production/comedor/LimitesComedor.h"
+#include "test_comedor.h"
+
+#include <QTemporaryDir>
+
+using namespace kv::production;
+using namespace kv::production::comedor;
+
+namespace {
+
+const QDate kDia(2026, 5, 4);
+
+class ListasComedorTest : public kvtest::ComedorTest {
+protected:
+    void SetUp() override
+    {
+        ComedorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (int n : {1, 2, 3})
+            exec(QStringLiteral("INSERT INTO [CATALOGO NOMINAS] (CVENOM, INONOM) VALUES (?, ?)"), {n, QStringLiteral("NOMINA %1").arg(n)});
+    }
+    QString limites()
+    {
+        QStringList r;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [Comedor Limites] ORDER BY LIM_Nomina"));
+        for (; !rs.eof(); rs.moveNext())
+            r << rs.text(QStringLiteral("LIM_Nomina")) + QLatin1Char('=') + QString::number(rs.toDouble(QStringLiteral("LIM_Limite")));
+        return r.join(QLatin1Char(' '));
+    }
+    QString lista(int con = 1)
+    {
+        QStringList r;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [Comedor DobleTurno] WHERE DTU_Concesionario = ? AND DTU_Fecha = ? "
+                                                  "ORDER BY DTU_Empleado"),
+                                   {con, kDia});
+        for (; !rs.eof(); rs.moveNext()) r << rs.text(QStringLiteral("DTU_Empleado")) + QLatin1Char(':') + rs.text(QStringLiteral("DTU_Aplicado"));
+        return r.join(QLatin1Char(' '));
+    }
+};
+
+TEST_P(ListasComedorTest, LimitesSeReemplazanEnUnaTransaccion)
+{
+    limite(9, 50); // a payroll no longer in the catalogue
+    limite(2, 75.5);
+    const QList<LimiteNomina> leidos = LeerLimites(cnn());
+    ASSERT_EQ(leidos.size(), 3);
+    EXPECT_DOUBLE_EQ(leidos[1].limite, 75.5);
+    EXPECT_DOUBLE_EQ(leidos[0].limite, 0);
+
+    // 0 removes a limit, the unknown payroll goes, negative keys are never stored
+    ASSERT_TRUE(GrabarLimites(cnn(), {{1, {}, 120}, {2, {}, 0}, {3, {}, 300.25}, {-1, {}, 10}}));
+    EXPECT_EQ(limites(), QStringLiteral("1=120 3=300.25"));
+
+    // a failing insert leaves the stored limits whole
+    boxes().clear();
+    EXPECT_FALSE(GrabarLimites(cnn(), {{1, {}, 99}, {1, {}, 98}}));
+    EXPECT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_EQ(limites(), QStringLiteral("1=120 3=300.25"));
+
+    // the window shows them and cancels back to what is stored
+    COM_Limites w;
+    ASSERT_EQ(w.nGrid1->Rows(), 3);
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(3, COM_Limites::ColLimite).toDouble(), 300.25);
+    w.nGrid1->setTextMatrix(1, COM_Limites::ColLimite, QStringLiteral("1,250.50"));
+    ASSERT_TRUE(w.Grabar());
+    EXPECT_EQ(limites(), QStringLiteral("1=1250.5 3=300.25"));
+    w.nGrid1->setTextMatrix(3, COM_Limites::ColLimite, 0);
+    w.nNavigation1_Click(0);
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(3, COM_Limites::ColLimite).toDouble(), 300.25);
+}
+
+TEST_P(ListasComedorTest, SegundaComidaConservaLasUsadasYRechazaEmpleados)
+{
+    empleado(10, QStringLiteral("RUIZ/PAZ ANA"));
+    empleado(11, QStringLiteral("LUNA SOL"));
+    empleado(12, QStringLiteral("BAJA PEDRO"), {{QStringLiteral("NVIGENTE"), 0}});
+    empleado(13, QStringLiteral("MORA LUIS"));
+    concesionario(1, QStringLiteral("COCINA"), QStringLiteral("1"));
+    dobleTurno(1, kDia, 10, 1);
+    dobleTurno(1, kDia, 11);
+    dobleTurno(2, kDia, 11); // another concessionaire's list
+    const struct {
+        qint64 empleado;
+        const char* mensaje;
+    } refusals[] = {{0, "Debe indicar el Empleado."},
+                    {99, "No exite el Empleado indicado, por favor verifique."},
+                    {12, "No se puede agregar a Empleados que están dados de Baja."},
+                    {11, "No puede introducir más de una vez a un mismo empleado."},
+                    {13, ""}};
+    for (const auto& r : refusals)
+        EXPECT_EQ(ValidaEmpleadoDobleTurno(cnn(), r.empleado, {10, 11}), QString::fromUtf8(r.mensaje)) << r.empleado;
+
+    const QList<EntradaDobleTurno> l = ListaDobleTurno(cnn(), 1, kDia);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].nombre, QStringLiteral("RUIZ PAZ ANA"));
+    EXPECT_EQ(l[0].aplicado, 1);
+
+    // 11 leaves the list, 13 joins; the used entry stays; a row the grid still shows as pending
+    // but that a sale used meanwhile is left used
+    exec(QStringLiteral("UPDATE [Comedor DobleTurno] SET DTU_Aplicado = 1 WHERE DTU_Concesionario = 1 AND DTU_Empleado = 10"));
+    ASSERT_TRUE(GrabarDobleTurno(cnn(), 1, kDia, {{10, {}, 0}, {13, {}, 0}}));
+    EXPECT_EQ(lista(), QStringLiteral("10:1 13:0"));
+    EXPECT_EQ(lista(2), QStringLiteral("11:0"));
+
+    ASSERT_TRUE(BorrarDobleTurno(cnn(), 1, kDia));
+    EXPECT_EQ(lista(), QStringLiteral("10:1"));
+
+    dobleTurno(1, kDia.addDays(3), 13);
+    EXPECT_EQ(FechaDobleTurno(cnn(), 1, kDia, MueveLista::Siguiente), kDia.addDays(3));
+    EXPECT_EQ(FechaDobleTurno(cnn(), 1, kDia.addDays(3), MueveLista::Siguiente), QDate());
+    EXPECT_EQ(FechaDobleTurno(cnn(), 1, kDia.addDays(3), MueveLista::Anterior), kDia);
+    EXPECT_EQ(FechaDobleTurno(cnn(), 2, QDate(), MueveLista::Ultimo), kDia);
+}
+
+TEST_P(ListasComedorTest, VentanaDeSegundaComidaGuardaImprimeYNoBorraUsadas)
+{
+    empleado(10, QStringLiteral("RUIZ/PAZ ANA"));
+    empleado(13, QStringLiteral("MORA LUIS"));
+    concesionario(1, QStringLiteral("COCINA"), QStringLiteral("1"));
+    dobleTurno(1, kDia, 10, 1);
+    std::unique_ptr<QWidget> v(COM_DobleTurno::crear());
+    auto* w = qobject_cast<COM_DobleTurno*>(v.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->fecha(), kDia); // the last list
+    ASSERT_EQ(w->nGrid1->Rows(), 1);
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_FALSE(w->BorraRenglon(1));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No se puede borrar porque ya le aplicaron el subsidio."));
+    const long r = w->nGrid1->AddRow();
+    EXPECT_FALSE(w->AgregaEmpleado(r, 10));
+    EXPECT_TRUE(w->AgregaEmpleado(r, 13));
+    boxes().clear();
+    ASSERT_TRUE(w->Grabar());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Datos guardados con éxito.")});
+    EXPECT_EQ(lista(), QStringLiteral("10:1 13:0"));
+
+    w->Imprimir();
+    QTemporaryDir dir;
+    ASSERT_TRUE(kv::printer().GuardarPDF(dir.filePath(QStringLiteral("l.pdf"))));
+    const QString t = kvtest::pdfText(dir.filePath(QStringLiteral("l.pdf")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Concesionario: 1 - COCINA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RUIZ PAZ ANA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("MORA LUIS")));
+    EXPECT_TRUE(t.contains(QStringLiteral("segunda comida del día subsidiada")));
+}
+
+KV_DB_TEST_SUITE(ListasComedorTest);
+
+} // namespace
