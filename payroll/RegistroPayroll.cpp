@@ -1,6 +1,7 @@
 #include "payroll/RegistroPayroll.h"
 
 #include "payroll/SchemaPayroll.h"
+#include "payroll/sync/UT_IMPORTAYORP.h"
 
 namespace kv::payroll {
 
@@ -10,6 +11,10 @@ void registrar(kv::Registro& r)
     schema::registerPayroll(r.tablas());
     for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
         r.catalogo(QString::fromUtf8(d));
+
+    // Payroll synchronisation: absences from YORP.
+    r.programa(QStringLiteral("UT_IMPORTAYORP"), [] { return new UT_IMPORTAYORP; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importación de ausencias de YORP"));
 }
 
 } // namespace kv::payroll
