@@ -503,6 +503,53 @@ void CorridaBase::recalculaTipos()
     ConfigEmpresa().Leer(true);
 }
 
+OpcionesCorrida CorridaBase::leerOpciones()
+{
+    using RutinasAsistencia::RegisterGet;
+    const tConfigEmpresa& cfg = ConfigEmpresa();
+    OpcionesCorrida o;
+    o.soloEmpleados = RutinasAsistencia::lVal(RegisterGet(QStringLiteral("IMP_CEMP")).trimmed()) == 1;
+    const QString vig = RegisterGet(QStringLiteral("IMP_VIGKronvale")).trimmed();
+    o.soloVigentes = vig.isEmpty() || vig == QLatin1String("1");
+    o.filtros = {cfg.UEXP_NOMI.trimmed(), cfg.UEXP_CCTO.trimmed(), cfg.UEXP_DEP.trimmed(),
+                 cfg.UEXP_CLAB.trimmed(), cfg.UEXP_TUR.trimmed(),  cfg.UEXP_PUE.trimmed()};
+    o.periodo = cfg.UEXP_PER;
+    o.bajasDesde = cfg.UEXP_BAJA;
+    o.adicionales = cfg.UEXP_AGR.trimmed();
+    const char* desf[] = {"IMP_DESFSEM", "IMP_DESFQUN", "IMP_DESFESP"};
+    const char* dias[] = {"IMP_DIAFSEM", "IMP_DIAFQUN", "IMP_DISFESP"};
+    const char* pref[] = {"IMP_PREFSEM", "IMP_PREFQUN", "IMP_PREFESP"};
+    for (size_t i = 0; i < 3; ++i) {
+        o.desfase[i] = RegisterGet(QString::fromLatin1(desf[i])).trimmed().toDouble();
+        o.dias[i] = int(RutinasAsistencia::lVal(RegisterGet(QString::fromLatin1(dias[i])).trimmed()));
+        o.prefijo[i] = RegisterGet(QString::fromLatin1(pref[i])).trimmed();
+    }
+    return o;
+}
+
+void CorridaBase::GrabarFiltros(const OpcionesCorrida& o)
+{
+    tConfigEmpresa& cfg = ConfigEmpresa();
+    const char* ids[] = {"UEXP_NOMI", "UEXP_CCTO", "UEXP_DEP", "UEXP_CLAB", "UEXP_TUR", "UEXP_PUE"};
+    for (size_t i = 0; i < 6; ++i) cfg.Grabar(QString::fromLatin1(ids[i]), o.filtros[i]);
+    cfg.Grabar(QStringLiteral("UEXP_PER"), o.periodo);
+    cfg.Grabar(QStringLiteral("UEXP_BAJA"), o.bajasDesde.isValid() ? QVariant(o.bajasDesde) : QVariant(QString()));
+    cfg.Grabar(QStringLiteral("UEXP_AGR"), o.adicionales);
+    cfg.Modificado();
+}
+
+bool iniciarCorridaBase(CorridaBase& corrida, const OpcionesCorrida& opciones)
+{
+    corrida.empresas = CorridaBase::cargarEmpresas();
+    corrida.opciones = opciones;
+    const bool r = corrida.ImportarBd();
+    // The user's payroll filter is shown, never stored as the company's.
+    OpcionesCorrida guardar = corrida.opciones;
+    if (!Usuario().NOMINA_FILTRO.trimmed().isEmpty()) guardar.filtros[0] = opciones.filtros[0];
+    CorridaBase::GrabarFiltros(guardar);
+    return r;
+}
+
 void CorridaBase::guardaOpciones()
 {
     using RutinasAsistencia::RegisterPut;

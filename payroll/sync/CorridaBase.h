@@ -53,6 +53,12 @@ struct LineaResumen {
 
 class CorridaBase {
 public:
+    // The options as the window last stored them (settings UEXP_* and REGISTRO IMP_*; a blank
+    // IMP_VIGKronvale reads as checked).
+    static OpcionesCorrida leerOpciones();
+    // Stores the employee filters as company settings and tells the other workstations.
+    static void GrabarFiltros(const OpcionesCorrida& o);
+
     // The companies offered: every row of [CATALOGO EMPRESAS]; on a server company database the
     // file companies are left out (edition 31 keeps them).
     static QList<EmpresaCorrida> cargarEmpresas(bool* ok = nullptr);
@@ -109,5 +115,10 @@ private:
     void recalculaTipos();
     void guardaOpciones();
 };
+
+// What the synchronisation window calls for its database tab: the companies of the catalogue, the
+// run with the options given, then the filters stored. The window passes its callbacks and its
+// cancel flag through the run object it keeps while the run goes.
+bool iniciarCorridaBase(CorridaBase& corrida, const OpcionesCorrida& opciones);
 
 } // namespace kv::payroll

@@ -231,3 +231,34 @@ TEST_P(CorridaTest, EmptyCompanyCatalogueImportsNothing)
 KV_DB_TEST_SUITE(CorridaTest);
 
 } // namespace syncBase
+
+namespace syncBase {
+
+TEST_P(CorridaTest, OptionsStoredByTheRunAreReadBack)
+{
+    kv::payroll::OpcionesCorrida o;
+    o.soloEmpleados = true;
+    o.soloVigentes = false;
+    o.filtros = {QStringLiteral("1001-1999"), QStringLiteral("1"), QString(), QString(), QString(), QString()};
+    o.periodo = 1;
+    o.bajasDesde = QDate(2020, 1, 1);
+    o.adicionales = QStringLiteral("3");
+    o.desfase = {3, 0, 1};
+    o.dias = {7, 15, 14};
+    o.prefijo = {QString(), QString(), QStringLiteral("Catorcena")};
+    CorridaBase c;
+    EXPECT_TRUE(kv::payroll::iniciarCorridaBase(c, o));
+    EXPECT_EQ(empleados(), (QList<long>{1, 3}));
+    RutinasAsistencia::RegisterPut(QStringLiteral("IMP_CEMP"), QStringLiteral("1"));
+    const kv::payroll::OpcionesCorrida l = CorridaBase::leerOpciones();
+    EXPECT_EQ(l.soloVigentes, false);
+    EXPECT_EQ(l.filtros, o.filtros);
+    EXPECT_EQ(l.periodo, 1);
+    EXPECT_EQ(l.bajasDesde, QDate(2020, 1, 1));
+    EXPECT_EQ(l.adicionales, QStringLiteral("3"));
+    EXPECT_EQ(l.desfase, o.desfase);
+    EXPECT_EQ(l.dias, o.dias);
+    EXPECT_EQ(l.prefijo, o.prefijo);
+}
+
+} // namespace syncBase
