@@ -14,6 +14,7 @@
 #include "payroll/sync/PeriodosNomina.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 #include <cmath>
 
@@ -297,10 +298,14 @@ bool CorridaBase::ImportarConfiguracion()
         return false;
     }
     resumen[n].titulo = QStringLiteral("Importando nuevos registros");
+    // Handed over in the order of the IDs, whatever order the database sorts them in.
+    QHash<QString, QString> porId;
+    for (; !rs.eof(); rs.moveNext()) porId.insert(rs.text(QStringLiteral("ID")).trimmed().toUpper(), rs.text(QStringLiteral("VALOR")));
     QStringList valores;
-    for (; !rs.eof(); rs.moveNext()) valores << rs.text(QStringLiteral("VALOR"));
+    for (const QString& id : ids)
+        if (porId.contains(id)) valores << porId.value(id);
     escritor.reiniciaContadores();
-    if (!valores.isEmpty()) {
+    if (!porId.isEmpty()) {
         // Fewer than the eighteen settings cannot make the row: nothing is written.
         if (valores.size() < ids.size()) {
             kv::MsgBox(QStringLiteral("Faltan ajustes en la base de datos de nómina; la configuración no se importó."), kv::vbExclamation);

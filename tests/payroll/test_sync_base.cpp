@@ -262,3 +262,40 @@ TEST_P(CorridaTest, OptionsStoredByTheRunAreReadBack)
 }
 
 } // namespace syncBase
+
+namespace syncBase {
+
+TEST_P(CorridaTest, CancelRollsBackTheTableBeingWritten)
+{
+    empresa(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE) VALUES (1, 'Antes', 1)"));
+    CorridaBase c;
+    c.empresas = CorridaBase::cargarEmpresas();
+    // The cancel button is pressed while the first employee row is shown.
+    c.actualizaInfo = [&c](const kv::payroll::LineaResumen& l) {
+        if (l.cuentas.leidos >= 1) c.cancelar = true;
+    };
+    EXPECT_TRUE(c.ImportarBd());
+    EXPECT_EQ(c.resultado, 1);
+    EXPECT_EQ(empleados(), QList<long>{1});
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("Antes"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PUESTOS]")), 0); // nothing after the cancel
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Importación cancelada."));
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+}
+
+TEST_P(CorridaTest, SettingsRowInTheWritersOrder)
+{
+    const char* ids[] = {"IGEDIAS", "IGEANO", "DISP9", "DISP10", "DISP1", "DISP2", "DISP3", "DISP4", "DISP5",
+                         "DISP6",   "DISP7",  "DISP8", "CCDP_FMTO", "CATADIC5", "CATADIC4", "CATADIC3", "CATADIC2", "CATADIC1"};
+    for (const char* id : ids)
+        externa(QStringLiteral("INSERT INTO [Configuracion de Empresa] (ID, VALOR) VALUES (?, ?)"),
+                {QString::fromLatin1(id), QStringLiteral("v_") + QString::fromLatin1(id)});
+    ajuste(QStringLiteral("ITPTIP"), QStringLiteral("SNNNN")); // a company with settings of its own
+    CorridaBase c;
+    c.empresas = CorridaBase::cargarEmpresas();
+    EXPECT_TRUE(c.ImportarBd());
+    for (const char* id : {"CATADIC1", "CCDP_FMTO", "DISP10", "DISP2", "IGEDIAS"})
+        EXPECT_EQ(ConfigEmpresa().VALOR(QString::fromLatin1(id)).trimmed(), QStringLiteral("v_") + QString::fromLatin1(id)) << id;
+}
+
+} // namespace syncBase
