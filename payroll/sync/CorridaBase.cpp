@@ -580,8 +580,14 @@ bool CorridaBase::ImportarBd()
     errores.clear();
     bool hayError = false, incremento = false, incrementoAplicado = false;
     for (EmpresaCorrida& e : empresas) {
-        if (e.nomina.isEmpty() && e.tipoBd != QLatin1String("A")) break;
         if (cancelar) break;
+        // A server company without a database name cannot be read: it is reported, and the
+        // companies after it still run.
+        if (e.nomina.isEmpty() && e.tipoBd != QLatin1String("A")) {
+            error(e, QStringLiteral("La empresa ") + e.nombre + QStringLiteral(" no tiene base de datos de nómina."));
+            hayError = true;
+            continue;
+        }
         actual = &e;
         e.fallo = false;
         bool seguir = true;

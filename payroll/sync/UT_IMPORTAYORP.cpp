@@ -115,7 +115,12 @@ bool UT_IMPORTAYORP::nButton1_Click()
         return false;
     }
     QString texto = QStringLiteral("Terminado");
-    if (!r.avisos.isEmpty()) texto += QStringLiteral("\n\nRegistros no importados:\n") + r.avisos.join(QLatin1Char('\n'));
+    if (!r.avisos.isEmpty()) {
+        // A long list is cut so that the box still fits the screen.
+        const int kMostrados = 30;
+        texto += QStringLiteral("\n\nRegistros no importados:\n") + r.avisos.mid(0, kMostrados).join(QLatin1Char('\n'));
+        if (r.avisos.size() > kMostrados) texto += QStringLiteral("\n... y %1 más.").arg(r.avisos.size() - kMostrados);
+    }
     kv::MsgBox(texto, r.avisos.isEmpty() ? kv::vbInformation : kv::vbExclamation);
     return true;
 }

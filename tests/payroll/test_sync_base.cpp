@@ -299,3 +299,20 @@ TEST_P(CorridaTest, SettingsRowInTheWritersOrder)
 }
 
 } // namespace syncBase
+
+namespace syncBase {
+
+TEST_P(CorridaTest, ServerCompanyWithoutDatabaseNameIsReportedAndTheOthersRun)
+{
+    empresa(QStringLiteral("INSERT INTO [CATALOGO EMPRESAS] (Clave, Nombre, TIPOBD, Nomina) VALUES (0, 'Cero', 'S', '')"));
+    CorridaBase c;
+    c.empresas = CorridaBase::cargarEmpresas();
+    ASSERT_EQ(c.empresas.size(), 2);
+    EXPECT_TRUE(c.ImportarBd());
+    EXPECT_EQ(empleados(), (QList<long>{1, 2}));
+    EXPECT_EQ(c.empresas[0].estatus, QStringLiteral("Error"));
+    EXPECT_EQ(c.errores, QStringList{QStringLiteral("La empresa Cero no tiene base de datos de nómina.")});
+    EXPECT_EQ(c.resultado, 2);
+}
+
+} // namespace syncBase
