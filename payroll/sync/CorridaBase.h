@@ -121,4 +121,8 @@ private:
 // cancel flag through the run object it keeps while the run goes.
 bool iniciarCorridaBase(CorridaBase& corrida, const OpcionesCorrida& opciones);
 
+// Puts the run behind the synchronisation window's database tab: its company grid when it opens,
+// and the run with the options of its boxes.
+void instalaCorridaBase();
+
 } // namespace kv::payroll

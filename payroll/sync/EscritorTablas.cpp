@@ -293,6 +293,17 @@ QVariant EscritorTablas::almacenado(int p, const QVariant& v) const
     return d;
 }
 
+QVector<bool> EscritorTablas::RevisaNulos(QVector<QVariant>& fila) const
+{
+    QVector<bool> llenadas(fila.size(), false);
+    for (int p = 0; p < fila.size(); ++p) {
+        if (!escritorVacio(fila[p])) continue;
+        fila[p] = porDefecto(p);
+        llenadas[p] = true;
+    }
+    return llenadas;
+}
+
 QVariant EscritorTablas::porDefecto(int p) const
 {
     switch (m_almacen.tipos.at(p)) {
@@ -342,11 +353,9 @@ void EscritorTablas::actualiza(QVector<QVariant>& guardada, const QHash<int, QVa
     }
     QVector<QVariant> nueva = guardada;
     for (auto it = cambios.begin(); it != cambios.end(); ++it) nueva[it.key()] = it.value();
-    for (int p = 0; p < nueva.size(); ++p) {
-        const bool vacio = escritorVacio(nueva[p]);
-        if (vacio) nueva[p] = porDefecto(p);
-        if (vacio || cambios.contains(p)) s.Add(m_almacen.columnas.at(p), nueva[p], true, escritorTipoSql(m_almacen.tipos.at(p)));
-    }
+    const QVector<bool> llenadas = RevisaNulos(nueva);
+    for (int p = 0; p < nueva.size(); ++p)
+        if (llenadas[p] || cambios.contains(p)) s.Add(m_almacen.columnas.at(p), nueva[p], true, escritorTipoSql(m_almacen.tipos.at(p)));
     if (!s.hasValues()) return;
     if (s.Run() < 0) {
         m_sentencia = s.shown();
@@ -359,10 +368,8 @@ void EscritorTablas::inserta(QVector<QVariant> valores)
 {
     tSqlMake s(&m_cnn);
     s.Inicializa(m_tabla, tSqlMake::Insert);
-    for (int p = 0; p < valores.size(); ++p) {
-        if (escritorVacio(valores[p])) valores[p] = porDefecto(p);
-        s.Add(m_almacen.columnas.at(p), valores[p], true, escritorTipoSql(m_almacen.tipos.at(p)));
-    }
+    RevisaNulos(valores);
+    for (int p = 0; p < valores.size(); ++p) s.Add(m_almacen.columnas.at(p), valores[p], true, escritorTipoSql(m_almacen.tipos.at(p)));
     if (s.Run() < 0) {
         m_sentencia = s.shown();
         throw FalloFila(m_cnn.lastError().description);

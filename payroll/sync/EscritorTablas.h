@@ -125,7 +125,9 @@ private:
     bool difiere(const ColumnaNomina& c, const QVariant& guardado, const QStringList& fila) const;
     // A value in the form its column stores (a text that is no number refused by a number column).
     QVariant almacenado(int posicion, const QVariant& v) const;
-    // The missing-value rule: what an empty column of each type receives before a save.
+    // Before every save: each null or empty column gets its type's default (numbers 0, flags
+    // false, dates the zero date, texts one blank, memos an empty text). The columns filled.
+    QVector<bool> RevisaNulos(QVector<QVariant>& fila) const;
     QVariant porDefecto(int posicion) const;
 
     nConnection& m_cnn;

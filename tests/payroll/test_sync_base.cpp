@@ -316,3 +316,30 @@ TEST_P(CorridaTest, ServerCompanyWithoutDatabaseNameIsReportedAndTheOthersRun)
 }
 
 } // namespace syncBase
+
+#include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "payroll/sync/UT_IMPNOMI.h"
+
+namespace syncBase {
+
+TEST_P(CorridaTest, WindowDatabaseTabRunsTheCompanies)
+{
+    UT_IMPNOMI w;
+    ASSERT_EQ(w.nGrid3->Rows(), 1);
+    EXPECT_EQ(w.nGrid3->TextMatrix(1, 1).toString(), QStringLiteral("Uno"));
+    EXPECT_EQ(w.nGrid3->TextMatrix(1, 4).toLongLong(), 1);
+    w.nTabStrip1->setTabSelected(2);
+    w.nText3[1]->setText(QStringLiteral("1, 3"));
+    boxes().clear();
+    w.nButton1_Click(0);
+    EXPECT_EQ(empleados(), (QList<long>{1, 2}));
+    EXPECT_EQ(w.nText3[1]->Text().toString(), QStringLiteral("1,3")); // the selection as the run read it
+    EXPECT_GE(w.nGrid2->Rows(), 10);
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, 1).toString(), QStringLiteral("[CATALOGO EMPLEADOS]"));
+    EXPECT_EQ(w.nGrid2->TextMatrix(1, 2).toLongLong(), 2);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación concluyó satisfactoriamente."));
+}
+
+} // namespace syncBase
