@@ -169,11 +169,20 @@ TEST_P(PeriodosTest, ZeroLengthKeepsTheKindsPeriods)
 
 TEST_P(PeriodosTest, FailedWriteLeavesTheKindAsItWas)
 {
-    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "the refusal is an SQLite trigger";
     periodo(1, 2, QDate(2022, 1, 13), QDate(2022, 1, 19), QStringLiteral("Semana dos"));
-    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER PER_NO BEFORE INSERT ON [CATALOGO PERIODOS] WHEN NEW.IPNO = 30 "
-                                           "BEGIN SELECT RAISE(FAIL, 'no'); END")),
-              0);
+    // The database refuses period 30.
+    if (GetParam() == Engine::Sqlite) {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER PER_NO BEFORE INSERT ON [CATALOGO PERIODOS] WHEN NEW.IPNO = 30 "
+                                               "BEGIN SELECT RAISE(FAIL, 'no'); END")),
+                  0);
+    } else {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE FUNCTION per_no() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'no'; END $$ "
+                                               "LANGUAGE plpgsql")),
+                  0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER per_no BEFORE INSERT ON [CATALOGO PERIODOS] FOR EACH ROW "
+                                               "WHEN (NEW.ipno = 30) EXECUTE FUNCTION per_no()")),
+                  0);
+    }
     EXPECT_FALSE(rebuild(1, 1, QDate(2022, 1, 6), 3, QString(), 7));
     EXPECT_EQ(contar(1), 2);
     EXPECT_EQ(leer(1, 2).nombre, QStringLiteral("Semana dos"));

@@ -212,9 +212,14 @@ TEST_P(YorpTest, NoRecordsLeavesTheCompanyAbsencesAlone)
 
 TEST_P(YorpTest, FailedWriteRollsEverythingBack)
 {
-    if (GetParam() != Engine::Sqlite) GTEST_SKIP() << "the refusal is an SQLite trigger";
     vacacion(5, QDate(2021, 3, 6), QDate(2021, 3, 7));
-    empresa(QStringLiteral("CREATE TRIGGER INC_NO BEFORE INSERT ON [REGISTRO INCIDENCIAS] BEGIN SELECT RAISE(FAIL, 'no'); END"));
+    // The database refuses every new incidence.
+    if (GetParam() == Engine::Sqlite) {
+        empresa(QStringLiteral("CREATE TRIGGER INC_NO BEFORE INSERT ON [REGISTRO INCIDENCIAS] BEGIN SELECT RAISE(FAIL, 'no'); END"));
+    } else {
+        empresa(QStringLiteral("CREATE FUNCTION inc_no() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'no'; END $$ LANGUAGE plpgsql"));
+        empresa(QStringLiteral("CREATE TRIGGER inc_no BEFORE INSERT ON [REGISTRO INCIDENCIAS] FOR EACH ROW EXECUTE FUNCTION inc_no()"));
+    }
     yorp(5, "VAC", QDate(2021, 3, 1), QDate(2021, 3, 2));
     yorp(5, "SUSP", QDate(2021, 3, 8), QDate(2021, 3, 8));
     const ImportaYorp::Resultado r = importar();
