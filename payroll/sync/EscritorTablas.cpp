@@ -183,6 +183,7 @@ bool EscritorTablas::InsertaDatos(const QStringList& fila)
     for (;;) {
         m_sentencia.clear();
         m_reportado = false;
+        m_filaTocada = -1;
         if (!m_cnn.beginTrans()) {
             ManejaError(kModulo, QStringLiteral("InsertaDatos"));
             return false;
@@ -197,6 +198,8 @@ bool EscritorTablas::InsertaDatos(const QStringList& fila)
             while (errores.size() > erroresAntes) errores.removeLast();
             m_cursor = cursorAntes;
             m_almacen.filas.resize(filasAntes);
+            // The stored row the merge changed in memory goes back with the row's changes.
+            if (m_filaTocada >= 0 && m_filaTocada < m_almacen.filas.size()) m_almacen.filas[m_filaTocada] = m_filaOriginal;
             empresa = empresaAntes;
             if (m_sentencia.isEmpty())
                 Globales::raiseErr(Globales::ErrClass::Other, 13, QString::fromStdString(e.what()), kModulo);
@@ -409,6 +412,8 @@ void EscritorTablas::mezcla(const QStringList& fila)
         nueva = !igual;
     }
     if (igual) {
+        m_filaTocada = m_cursor;
+        m_filaOriginal = filas[m_cursor];
         if (m_numero == 1) {
             actualizaEmpleado(fila, filas[m_cursor]);
         } else {

@@ -140,6 +140,8 @@ private:
     QString m_sentencia;   // the failed statement, for the report
     bool m_reportado = false;
     bool m_hayConfiguracion = false;
+    int m_filaTocada = -1; // stored row updated by the current source row
+    QVector<QVariant> m_filaOriginal;
 };
 
 } // namespace kv::payroll

@@ -13,7 +13,7 @@ namespace kv::payroll {
 namespace {
 
 // Edition that offers "Reemplazar claves existentes" and inserts employees not validated.
-constexpr int kEdicionClaves = 34;
+constexpr int kFilasEdicionClaves = 34;
 
 using F = Forma;
 
@@ -199,7 +199,7 @@ QVector<QVariant> EscritorTablas::nuevoEmpleado(const QStringList& fila)
     de("MOVTOS", 34, F::Texto);
     pon("NMOD_USUARIO", cero);
     pon("NMOD_FECHA", Sql::zeroDate());
-    pon("NNOVALIDAR", Insta::swEmpresa == kEdicionClaves);
+    pon("NNOVALIDAR", Insta::swEmpresa == kFilasEdicionClaves);
     pon("NDIASDESC", QStringLiteral("NNNNNNN"));
     de("NTURNONOMI", 3, F::Numero);
     pon("NTERMINAL", cero);

@@ -85,6 +85,8 @@ UT_IMPNOMI::UT_IMPNOMI(QWidget* parent) : QDialog(parent)
     fraPeriodos = b.pagina(nTabStrip1, 4, QStringLiteral("Frame1(3)"));
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
     connect(nTabStrip1, &nTabStrip::Click, this, &UT_IMPNOMI::tabCambio);
+    // The pages follow the strip's client area: the strip holds the room the tallest page needs.
+    nTabStrip1->setMinimumSize(620, 460);
 
     // Tab 1: the export file.
     nText1[0] = b.texto(p1, {"nText1(0)", nText::ArchivoLeer, "Archivo", 900});

@@ -171,6 +171,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_DEPTOS", "Procesos", "Análisis de asistencia por departamento", mEngine::Ventana},
         {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
         {"VAR_EDITOR", "Utilerías", "Diseño de formatos de impresión", mEngine::Modal},
+        {"UT_IMPNOMI", "", "", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

@@ -2,6 +2,7 @@
 // centres, concepts, additional data and company settings.
 #include "SyncFixture.h"
 
+#include "core/Insta.h"
 #include "core/Sql.h"
 #include "core/tCatConceptos.h"
 #include "core/tConfigEmpresa.h"
@@ -84,6 +85,38 @@ TEST_P(FilasSyncTest, EmpleadoNuevoConValoresDeAsistencia)
     EXPECT_EQ(nConnection::toDateTime(valor(QStringLiteral("SELECT NFECA FROM [CATALOGO EMPLEADOS]"))).date(), QDate(2019, 2, 1));
     EXPECT_EQ(nConnection::toDateTime(valor(QStringLiteral("SELECT NEMPFECA FROM [CATALOGO EMPLEADOS]"))).date(), Sql::zeroDate());
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT NSDO FROM [CATALOGO EMPLEADOS]")).toDouble(), 350.5);
+}
+
+// Editions: 34 inserts employees not validated; 403 takes the card from the employee number;
+// 751 leaves the additional-data text alone (empty on insert, untouched on update).
+TEST_P(FilasSyncTest, EdicionesDelEmpleado)
+{
+    const struct {
+        qint16 edicion;
+        const char* novalidar;
+        long tarjeta;
+        const char* datosNuevo;
+        const char* datosActualizado;
+    } casos[] = {
+        {0, "0", 0, "X", "Y"},
+        {34, "1", 0, "X", "Y"},
+        {403, "0", 10, "X", "Y"},
+        {751, "0", 0, " ", " "},
+    };
+    const qint16 antes = Insta::swEmpresa;
+    for (const auto& c : casos) {
+        Insta::swEmpresa = c.edicion;
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        auto f = filaSyncEmpleado(10, QStringLiteral("ANA"), QStringLiteral("111"), QStringLiteral("A150320"));
+        escribe({f});
+        EXPECT_EQ(emp("NNOVALIDAR").toInt(), QByteArray(c.novalidar).toInt()) << c.edicion;
+        EXPECT_EQ(emp("NNTAR").toLongLong(), c.tarjeta) << c.edicion;
+        EXPECT_EQ(emp("NDATOS_ADICIONALES"), QString::fromLatin1(c.datosNuevo)) << c.edicion;
+        f[35] = QStringLiteral("Y");
+        escribe({f});
+        EXPECT_EQ(emp("NDATOS_ADICIONALES"), QString::fromLatin1(c.datosActualizado)) << c.edicion;
+    }
+    Insta::swEmpresa = antes;
 }
 
 // Stored: ANA, NSS 111, newest movement 15/03/2020, company 1.
