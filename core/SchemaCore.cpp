@@ -264,6 +264,21 @@ void registerCore(Catalogue& cat)
     cat.add(Table(S("Instalacion de Bases de Pago por Antiguedad")).col(S("CVEID"), T::Integer).text(S("Nombre"), 50)
                 .text(S("FECHAS"), 252, S("''")).text(S("IMPORTE1"), 250, S("''")).text(S("IMPORTE2"), 250, S("''"))
                 .key({S("CVEID")}));
+    // Columns the payroll synchronisation copies from the payroll product: the rest of each
+    // payroll concept, the cost centres' extra shifts and the employees' additional data.
+    Table conceptos(S("CATALOGO CONCEPTOS"));
+    conceptos.col(S("Adiciona7mo"), T::Bool).col(S("BASE"), T::Double, 0, S("0")).col(S("DISPTC"), T::Double, 0, S("0"))
+        .text(S("FILTRO_NOMINA"), 50).text(S("ICAJUS"), 50).text(S("ICCGON3"), 50).text(S("ICCTAA"), 30).text(S("ICCTAC"), 30)
+        .text(S("ICCTAF"), 50).text(S("ICCTAP"), 50).col(S("ICDESFASE"), T::Double, 0, S("0")).text(S("ICDTOPE"), 50)
+        .text(S("ICFORO"), 255).text(S("ICFORU"), 255).text(S("ICIFCVE"), 50).text(S("ICIFEXE"), 50).text(S("ICIMCVE"), 50)
+        .text(S("ICPAGT"), 50).text(S("ICPAGV"), 50).col(S("ICPDIA"), T::Bool).text(S("ICPROV"), 50).text(S("ICRUCVE"), 50)
+        .text(S("ICTURNO"), 50).text(S("ICVACA"), 50).col(S("IMPRIMIREN"), T::Integer, 0, S("0"))
+        .col(S("ImpuestoSustitutivo"), T::Bool).col(S("PrevisionSocial"), T::Bool);
+    cat.add(conceptos);
+    cat.add(Table(S("Catalogo Centros de Costos")).col(S("ICTURNO2"), T::Integer, 0, S("0"))
+                .col(S("ICTURNO3"), T::Integer, 0, S("0")).text(S("TURACTIVADOS"), 999));
+    cat.add(Table(S("CATALOGO EMPLEADOS DATOS ADICIONALES")).text(S("ASEX"), 1).text(S("AEFN"), 60)
+                .col(S("AFECN"), T::DateTime).text(S("Entrada"), 20));
     registerFrame(cat);
 }
 

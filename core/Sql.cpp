@@ -1,4 +1,5 @@
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
 
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -195,6 +196,19 @@ bool ChecarSeleccion(double value, const QString& selection)
         }
     }
     return false;
+}
+
+QString sqlDateConexion(const QDate& d, const nConnection& c)
+{
+    return sqlDateProveedor(d, c.provider());
+}
+
+long SqlCount(const QString& table, const QString& cond)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + bracket(table);
+    if (!cond.trimmed().isEmpty()) sql += QStringLiteral(" where ") + cond;
+    const QVariant n = kv::sql::escalar(sql, {}, kv::sql::Donde(QStringLiteral("SQL"), QStringLiteral("SqlCount")), -1);
+    return long(n.toLongLong());
 }
 
 long SqlDelete(const QString& table, const QString& cond)

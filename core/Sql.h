@@ -20,6 +20,8 @@ QString sqlDateTime(const QDateTime& dt);
 // kept for callers that pass it and has no effect on ISO literals.
 QString sqlDateProveedor(const QDate& d, int provider, int languageId = 0);
 QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int languageId = 0);
+// The date literal for another connection's engine (an outside database).
+QString sqlDateConexion(const QDate& d, const nConnection& c);
 // A date as a statement parameter ("?"): the text both engines store, the zero date for none.
 QString fechaParam(const QDate& d);
 QString fechaParam(const QDateTime& dt);
@@ -43,6 +45,10 @@ bool ChecarSeleccion(double value, const QString& selection);
 // Deletes the rows of table that meet cond (all rows when empty) on the company connection;
 // returns the rows deleted, or -1 after the error was reported.
 long SqlDelete(const QString& table, const QString& cond);
+
+// The rows of a company table that meet cond (all rows when empty); -1 after the error was
+// reported.
+long SqlCount(const QString& table, const QString& cond = QString());
 
 // Table name bracketed unless it already holds "[".
 QString bracket(const QString& table);

@@ -8,7 +8,7 @@
 
 bool tCatConceptos::Leer()
 {
-    const QString sql = QStringLiteral("SELECT IDCONC, ICNOM, ICDIAS FROM [CATALOGO CONCEPTOS] ORDER BY IDCONC");
+    const QString sql = QStringLiteral("SELECT IDCONC, ICNOM, ICDIAS, ICPDIA, ICPAGV, ICVACA FROM [CATALOGO CONCEPTOS] ORDER BY IDCONC");
     nRecordset rs;
     for (;;) {
         rs = kv::cnn().open(sql);
@@ -19,7 +19,9 @@ bool tCatConceptos::Leer()
     for (; !rs.eof(); rs.moveNext()) {
         const int id = int(rs.toLong(QStringLiteral("IDCONC")));
         if (id < 0 || id > kMaximo) continue;
-        m_conceptos.insert(id, {rs.text(QStringLiteral("ICNOM")).trimmed(), rs.text(QStringLiteral("ICDIAS"))});
+        m_conceptos.insert(id, {rs.text(QStringLiteral("ICNOM")).trimmed(), rs.text(QStringLiteral("ICDIAS")),
+                               rs.toBool(QStringLiteral("ICPDIA")), rs.text(QStringLiteral("ICPAGV")),
+                               rs.text(QStringLiteral("ICVACA"))});
     }
     return true;
 }

@@ -1,6 +1,10 @@
 #include "payroll/RegistroPayroll.h"
 
 #include "payroll/SchemaPayroll.h"
+#include "payroll/sync/CorridaBase.h"
+#include "payroll/sync/UT_IMPORTAYORP.h"
+#include "payroll/sync/UT_IMPNOMI.h"
+#include "core/mEngine.h"
 
 namespace kv::payroll {
 
@@ -10,6 +14,13 @@ void registrar(kv::Registro& r)
     schema::registerPayroll(r.tablas());
     for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
         r.catalogo(QString::fromUtf8(d));
+    // Payroll synchronisation: the payroll product's export file and databases into the company.
+    r.programa(QStringLiteral("UT_IMPNOMI"), [] { return new UT_IMPNOMI; }, mEngine::Modal);
+
+    // Payroll synchronisation: absences from YORP; the database run behind the window's tab 2.
+    kv::payroll::instalaCorridaBase();
+    r.programa(QStringLiteral("UT_IMPORTAYORP"), [] { return new UT_IMPORTAYORP; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importación de ausencias de YORP"));
 }
 
 } // namespace kv::payroll

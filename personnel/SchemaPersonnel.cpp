@@ -23,7 +23,12 @@ void registerPersonnel(Catalogue& cat)
                 .col(S("CVETIPO"), T::Integer)
                 .col(S("CVEID"), T::Long)
                 .text(S("DESCRIPCION"), 60)
+                .text(S("CODIF1"), 20) // codes the payroll product gives each value
+                .text(S("CODIF2"), 20)
                 .key({S("CVETIPO"), S("CVEID")}));
+    // Contractors, kept by the payroll product and copied by the payroll synchronisation.
+    cat.add(Table(S("CATALOGO CONTRATISTAS")).col(S("CVE"), T::Long).text(S("NOMBRE"), 50).col(S("ACTIVO"), T::Bool)
+                .col(S("AGRUPACION"), T::Long, 0, S("0")).key({S("CVE")}));
     cat.add(Table(S("Auditoria Impresion de Credenciales"))
                 .col(S("ITRAB"), T::Long)
                 .col(S("IFECHA"), T::DateTime)

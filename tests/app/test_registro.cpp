@@ -146,6 +146,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
+        {"UT_IMPORTAYORP", "Utilerías", "Importación de ausencias de YORP", mEngine::Ventana},
         {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
         {"PRO_VACROLES", "Procesos", "Roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
         {"VAR_ROLESVAC", "Catálogos", "Tabla de roles vacacionales", mEngine::Ventana, true, Insta::kEdicion121},
@@ -178,6 +179,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"COM_Limites", "Comedor", "Limites diarios por nómina", mEngine::Ventana},
         {"COM_Reporte", "Comedor", "Reporte de Consumos Comedor", mEngine::Ventana},
         {"COM_Subsidios", "Comedor", "&Subsidios", mEngine::Ventana},
+        {"UT_IMPNOMI", "", "", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
