@@ -213,6 +213,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
     const bool e120 = Insta::swEmpresa == 120;
     const QString nnomi = QString::number(e.nnomi);
     QDate fechaRegistrada; // the last day a listed shift matched, for dated concepts
+    double semana1 = 0, semana2 = 0; // overtime hours of each week, for edition 120's split
 
     Expresion::Valores valores {};
     valores[2] = t.pdiaaus;
@@ -273,6 +274,24 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         c.importe = importe;
         c.puesto = int(e.npuesto);
         const long turno = long(valNumero(r.turAsisCve));
+        if (e120 && periodo.partirHorasExtra && (c.concepto == 4 || c.concepto == 62)) {
+            // Nine hours a week at the first rate; the rest goes to the next concept.
+            const bool segunda = fechaRegistrada.isValid() && periodo.inicio.isValid() && fechaRegistrada >= periodo.inicio.addDays(7);
+            double& acumulado = segunda ? semana2 : semana1;
+            const double antes = c.unidades;
+            if (acumulado + c.unidades > 9) {
+                if (acumulado < 9) {
+                    ConceptoNuevo primera = c;
+                    primera.unidades = 9 - acumulado;
+                    primera.fecha = fechaRegistrada;
+                    primera.comentario1 = QString::number(turno);
+                    conceptos.AgregaConcepto(primera);
+                    c.unidades = acumulado + c.unidades - 9;
+                }
+                c.concepto = c.concepto == 4 ? 5 : 63;
+            }
+            acumulado += antes;
+        }
         if (r.pDia && unidades > 0) {
             c.fecha = fechaRegistrada;
             c.turno = int(turno);
@@ -322,14 +341,27 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             continue;
         }
         for (const DiaRegla& d : dias) {
+            const bool trabajo = d.horasTrabajadas > 0;
+            // Edition 120 leaves out days off, incapacities, vacations, permits and sanctions.
+            const bool excluido = d.descanso || d.incapacidad || d.vacacion || d.permiso || d.tipoDia == 6 || d.ultimoTipo == 6;
+            const bool despues = periodo.al.isValid() && d.fecha > periodo.al;
             bool pasaTurno = listaAbierta(r.turAsisCve);
             if (!pasaTurno) {
-                pasaTurno = BuscarOcurrencia(d.turno, r.turAsisCve.trimmed()) && d.horasTrabajadas > 0;
+                const QString lista = r.turAsisCve.trimmed();
+                if (!e120) {
+                    pasaTurno = BuscarOcurrencia(d.turno, lista) && trabajo;
+                } else if (BuscarOcurrencia(d.turno, lista)) {
+                    pasaTurno = !excluido && (trabajo || (despues && d.activo));
+                } else if (d.turno == 0 && despues) {
+                    pasaTurno = !excluido && d.activo && BuscarOcurrencia(d.turnoProgramado, lista);
+                }
                 if (pasaTurno) fechaRegistrada = d.fecha;
             }
-            const bool pasaDia = listaAbierta(r.diaSemana) ||
-                                 (BuscarOcurrencia(RutinasAsistencia::DiaSemana(d.fecha), r.diaSemana.trimmed()) &&
-                                  d.horasTrabajadas > 0 && !d.incompleto);
+            bool pasaDia = listaAbierta(r.diaSemana);
+            if (!pasaDia && BuscarOcurrencia(RutinasAsistencia::DiaSemana(d.fecha), r.diaSemana.trimmed())) {
+                pasaDia = (trabajo && !d.incompleto) || (e120 && !excluido && d.activo);
+                if (pasaDia && e120) fechaRegistrada = d.fecha;
+            }
             if (!pasaTurno || !pasaDia) continue;
             evalua(r, d.festivo ? 0 : 1, d.festivo ? 1 : 0);
             if (r.noDiaxDiaTurno) {

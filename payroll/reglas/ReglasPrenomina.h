@@ -60,6 +60,12 @@ struct DiaRegla {
     int tipoPermiso = 0;
     bool permisoParcialSinGoce = false;
     bool permisoParcialConGoce = false;
+    // Read by edition 120's day tests only.
+    int ultimoTipo = 0;
+    bool incapacidad = false;
+    bool vacacion = false;
+    bool permiso = false;
+    int turnoProgramado = 0;
 };
 
 // The employee's data the rules read.
@@ -82,6 +88,11 @@ struct EmpleadoRegla {
 // The run's period and switches.
 struct PeriodoRegla {
     int dias = 0;
+    QDate inicio;
+    QDate al; // the run's closing date: edition 120 passes listed days after it without hours
+    // Edition 120 with the company setting HRSQUIRDANO at 1: overtime concepts 4 and 62 split at
+    // 9 hours a week into 5 and 63.
+    bool partirHorasExtra = false;
     QString mesPago; // the period's month mark (IPMESP)
     // The concept's percentage of the daily salary (ICPAGV read as a number).
     std::function<double(int concepto)> porcentajeConcepto;

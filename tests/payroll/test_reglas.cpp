@@ -2,7 +2,11 @@
 // engines, the employee filters, the tally conditions, proportional pay, payment periods, bases
 // of the amount, rules computed day by day, and the warnings that explain a rule left out.
 #include "common/TestDb.h"
+#include "controls/NewModule.h"
+#include "core/Insta.h"
+#include "core/Registro.h"
 #include "core/Sql.h"
+#include "payroll/RegistroPayroll.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
@@ -80,6 +84,21 @@ TEST_P(ReglasCarga, VigentesEnOrdenDeRegla)
     ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [CATALOGO REGLAS]")), 0);
     ASSERT_TRUE(r.CargarReglas(hoy));
     EXPECT_FALSE(r.HayReglas());
+}
+
+// The rule look-up of the text fields reads the same table as the run, on either engine.
+TEST_P(ReglasCarga, CatalogoDeBusqueda)
+{
+    kv::Registro reg;
+    kv::payroll::registrar(reg);
+    const tCatalogo* c = NewModule::catalogo(NewModule::findCatalogo(QStringLiteral("REGLAS"), false));
+    ASSERT_NE(c, nullptr);
+    regla(4, true, Sql::fechaParam(Sql::zeroDate()));
+    nRecordset rs = cnn().open(QStringLiteral("SELECT [") + c->CampoClave + QStringLiteral("], [") + c->CampoDescripcion +
+                               QStringLiteral("] FROM [") + c->Tabla + QStringLiteral("]"));
+    ASSERT_TRUE(rs.ok());
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("Reg_Desc")), QStringLiteral("Regla 4"));
 }
 
 KV_DB_TEST_SUITE(ReglasCarga);
@@ -445,6 +464,61 @@ TEST(Reglas, AvisosDeReglaQueNoAplica)
                           QStringLiteral("20|42|RUIZ LARA EVA|Regla #6-No cumple por: Faltas, Retardos, Días laborados"),
                       }));
     EXPECT_EQ(tabla.resumen(), QStringLiteral("10:1:0")); // rule 6: 1 + 1 + 5 days is below 9
+}
+
+// Edition 120: weekly overtime split at nine hours, and listed days that count without hours.
+TEST(Reglas, Edicion120)
+{
+    const qint16 antes = Insta::swEmpresa;
+    Insta::swEmpresa = 120;
+    std::vector<DiaRegla> dias = reglaSemana();
+    for (DiaRegla d : reglaSemana()) {
+        d.fecha = d.fecha.addDays(7);
+        dias.push_back(d);
+    }
+    dias[7].turno = 2;  // second Monday
+    dias[8].turno = 3;  // second Tuesday
+    dias[12].horasTrabajadas = 0; // second Saturday: not worked, after the closing date
+    dias[12].tipoDia = 0;
+    dias[12].turno = 0;
+    dias[12].turnoProgramado = 4;
+    PeriodoRegla p;
+    p.dias = 14;
+    p.inicio = kReglaLunes;
+    p.al = kReglaLunes.addDays(10);
+    p.partirHorasExtra = true;
+    const auto regla = [](int cve, const char* turnos, const char* formula) {
+        Regla r = reglaBase(cve, formula);
+        r.idConCve = 4;
+        r.turAsisCve = QString::fromLatin1(turnos);
+        r.pDia = true;
+        return r;
+    };
+    ReglasPrenomina reglas;
+    reglas.fijarReglas({regla(1, "2", "7"), regla(2, "3", "4"), regla(3, "4", "1")});
+    ReglaTabla tabla;
+    reglas.aplicarReglas(reglaEmpleado(), dias, p, tabla);
+    // 7 hours, then 4 more the same week: 2 at the first rate and 2 at the next; past nine, all
+    // at the next. The programmed shift of a day without punches after the closing date counts.
+    EXPECT_EQ(tabla.resumen(), QStringLiteral("4:7:0 4:2:0 5:2:0 5:1:0"));
+    ASSERT_EQ(tabla.filas.size(), 4u);
+    EXPECT_EQ(tabla.filas[1].fecha, kReglaLunes.addDays(8));
+    EXPECT_EQ(tabla.filas[1].turno, 0);
+    EXPECT_EQ(tabla.filas[2].fecha, kReglaLunes.addDays(8));
+    EXPECT_EQ(tabla.filas[3].fecha, kReglaLunes.addDays(12));
+
+    // Without the setting, or in another edition, the hours stay in one concept and the day
+    // without hours does not count.
+    p.partirHorasExtra = false;
+    ReglaTabla sinPartir;
+    reglas.aplicarReglas(reglaEmpleado(), dias, p, sinPartir);
+    EXPECT_EQ(sinPartir.resumen(), QStringLiteral("4:7:0 4:4:0 4:1:0"));
+    Insta::swEmpresa = 0;
+    p.partirHorasExtra = true;
+    ReglaTabla estandar;
+    reglas.aplicarReglas(reglaEmpleado(), dias, p, estandar);
+    EXPECT_EQ(estandar.resumen(), QStringLiteral("4:7:0 4:4:0"));
+    Insta::swEmpresa = antes;
 }
 
 } // namespace
