@@ -51,7 +51,7 @@ Tally cuentaDias(const EmpleadoRegla& e, const std::vector<DiaRegla>& dias)
         const bool trabajo = d.horasTrabajadas > 0;
         const bool libre = d.descanso || d.festivo;
         if (d.tipoDia == 1 || (d.tipoDia == 2 && e.nnovalidar)) ++t.pdiatra;
-        if (!ignora && ((d.tipoDia == 2 && !e.nnovalidar) || (!trabajo && !libre && d.activo && d.tipoDia == 0))) ++t.pdiaaus;
+        if ((!ignora && d.tipoDia == 2 && !e.nnovalidar) || (!trabajo && !libre && d.activo && d.tipoDia == 0)) ++t.pdiaaus;
         if (!ignora && trabajo && d.retardo && !libre) ++t.pdiaret;
         if (!ignora && d.tipoDia == 3) ++t.pdiavac;
         if (d.festivo && d.tipoDia == 0) ++t.pdiafestivo;

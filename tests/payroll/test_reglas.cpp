@@ -521,4 +521,31 @@ TEST(Reglas, Edicion120)
     Insta::swEmpresa = antes;
 }
 
+// Edition 99 leaves days on shifts above 97 out of the lateness and absence counts.
+TEST(Reglas, Edicion99)
+{
+    const qint16 antes = Insta::swEmpresa;
+    Regla r = reglaBase(1, "100");
+    r.formaApli = QStringLiteral("X");
+    r.diasTope = 1;
+    r.noAplicaPara = QStringLiteral("SSNNNNNNNNNNNNNNN");
+    std::vector<DiaRegla> dias = reglaSemana();
+    dias[0].turno = 98;
+    dias[0].retardo = true;
+    dias[1].turno = 99;
+    dias[1].tipoDia = 2;
+    dias[1].horasTrabajadas = 0;
+    PeriodoRegla p;
+    p.dias = 7;
+    ReglasPrenomina reglas;
+    reglas.fijarReglas({r});
+    for (const auto& [edicion, esperado] : {std::pair{99, "10:100:0"}, std::pair{0, ""}}) {
+        Insta::swEmpresa = static_cast<qint16>(edicion);
+        ReglaTabla tabla;
+        reglas.aplicarReglas(reglaEmpleado(), dias, p, tabla);
+        EXPECT_EQ(tabla.resumen(), QString::fromLatin1(esperado)) << edicion;
+    }
+    Insta::swEmpresa = antes;
+}
+
 } // namespace
