@@ -124,7 +124,6 @@ double funcionPropia(int codigo, double x)
 
 } // namespace ecuaciones_detalle
 
-using namespace ecuaciones_detalle;
 
 Expresion::Expresion(const QString& texto, Dialecto dialecto)
     : m_dialecto(dialecto)
@@ -150,19 +149,19 @@ Expresion::Expresion(const QString& texto, Dialecto dialecto)
     const auto operando = [&](char op, bool porciento) -> bool {
         Paso p;
         p.tipo = Tipo::Operando;
-        p.op = aplicado(op);
+        p.op = ecuaciones_detalle::aplicado(op);
         p.porciento = porciento;
         if (token == Token::Numero) {
             p.fuente = Fuente::Numero;
-            p.numero = numeroDeToken(tok);
+            p.numero = ecuaciones_detalle::numeroDeToken(tok);
         } else if (!script) {
             bool hallado = false;
-            const int slot = buscaSlot(kNombresFormula, tok, hallado);
+            const int slot = ecuaciones_detalle::buscaSlot(ecuaciones_detalle::kNombresFormula, tok, hallado);
             if (hallado) {
                 p.fuente = slot < 0 ? Fuente::Cero : Fuente::Valor;
                 p.indice = slot < 0 ? 0 : slot;
             } else if (tok.startsWith(QLatin1String("REGLA"))) {
-                const int n = static_cast<int>(std::trunc(numeroDeToken(tok.mid(5))));
+                const int n = static_cast<int>(std::trunc(ecuaciones_detalle::numeroDeToken(tok.mid(5))));
                 p.fuente = Fuente::Regla;
                 if (n < 1 || n > 99) {
                     m_reglaFuera = true;
@@ -186,7 +185,7 @@ Expresion::Expresion(const QString& texto, Dialecto dialecto)
             p.numero = id; // the name's place in m_variables, kept when ids are shared
         } else {
             bool hallado = false;
-            const int slot = buscaSlot(kNombresScript, tok, hallado);
+            const int slot = ecuaciones_detalle::buscaSlot(ecuaciones_detalle::kNombresScript, tok, hallado);
             if (hallado) {
                 p.fuente = Fuente::Constante;
                 p.indice = slot;
@@ -263,12 +262,12 @@ Expresion::Expresion(const QString& texto, Dialecto dialecto)
             }
             Paso p;
             p.tipo = Tipo::Cierra;
-            p.op = aplicado(guardado[nivel]);
+            p.op = ecuaciones_detalle::aplicado(guardado[nivel]);
             p.funcion = f;
             m_pasos.push_back(p);
             --nivel;
             pendiente = 'c';
-        } else if (esOperador(c)) {
+        } else if (ecuaciones_detalle::esOperador(c)) {
             if (token == Token::Ninguno) {
                 if (pendiente != 'c') {
                     falla(Fallo::Operador, pos);
@@ -318,8 +317,8 @@ QString Expresion::avisoProfundidad(Dialecto d)
 
 int Expresion::codigoFuncion(const QString& nombre)
 {
-    for (int i = 0; i < int(std::size(kFunciones)); ++i)
-        if (nombre == QLatin1String(kFunciones[i])) return i + 1;
+    for (int i = 0; i < int(std::size(ecuaciones_detalle::kFunciones)); ++i)
+        if (nombre == QLatin1String(ecuaciones_detalle::kFunciones[i])) return i + 1;
     return 0;
 }
 
@@ -341,14 +340,14 @@ bool Expresion::ejecuta(Lee&& lee, Fn&& funcion, double& resultado) const
             double v = 0.0;
             if (!lee(p, v)) return false;
             if (p.porciento) v = acc[std::size_t(nivel)] * v / 100.0;
-            aplica(p.op, acc[std::size_t(nivel)], v);
+            ecuaciones_detalle::aplica(p.op, acc[std::size_t(nivel)], v);
             break;
         }
         case Tipo::Abre: acc[std::size_t(++nivel)] = 0.0; break;
         case Tipo::Cierra: {
             double v = acc[std::size_t(nivel--)];
             if (p.funcion) v = funcion(p.funcion, v);
-            aplica(p.op, acc[std::size_t(nivel)], v);
+            ecuaciones_detalle::aplica(p.op, acc[std::size_t(nivel)], v);
             break;
         }
         }
@@ -425,7 +424,7 @@ Expresion::Resultado Expresion::script(const Entorno& entorno, double& valor, QS
             fin = Resultado::Indefinido;
             return false;
         },
-        [&](int codigo, double x) { return codigo <= 5 ? funcionPropia(codigo, x) : entorno.funcion(codigo, x); }, r);
+        [&](int codigo, double x) { return codigo <= 5 ? ecuaciones_detalle::funcionPropia(codigo, x) : entorno.funcion(codigo, x); }, r);
     if (!completo) return fin;
     if (m_fallo != Fallo::Ninguno) return Resultado::Malformada;
     valor = r;

@@ -98,7 +98,6 @@ bool listaAbierta(const QString& lista)
 
 } // namespace reglas_detalle
 
-using namespace reglas_detalle;
 
 bool BuscarOcurrencia(double valor, const QString& lista)
 {
@@ -108,8 +107,8 @@ bool BuscarOcurrencia(double valor, const QString& lista)
         const int guion = int(pieza.indexOf(QLatin1Char('-')));
         if (guion >= 0) {
             long desde = 0, hasta = 0;
-            if (!enteroEstricto(pieza.left(guion), desde) || !enteroEstricto(pieza.mid(guion + 1), hasta)) {
-                reportaRegla("BuscarOcurrencia", QStringLiteral("Lista no válida: ") + lista);
+            if (!reglas_detalle::enteroEstricto(pieza.left(guion), desde) || !reglas_detalle::enteroEstricto(pieza.mid(guion + 1), hasta)) {
+                reglas_detalle::reportaRegla("BuscarOcurrencia", QStringLiteral("Lista no válida: ") + lista);
                 return false;
             }
             if (valor >= double(desde) && valor <= double(hasta)) return true;
@@ -132,7 +131,7 @@ bool ReglasPrenomina::CargarReglas(const QDate& hoy)
         "Reg_NoDiaxDiaTurno, Reg_PerMin FROM [CATALOGO REGLAS] WHERE Reg_Activo = ") +
                         Sql::SqlTrue() + QStringLiteral(" AND (Reg_Vigencia <= ? OR Reg_Vigencia >= ?) ORDER BY Reg_Cve");
     nRecordset rs = kv::sql::abrir(sql, {Sql::fechaParam(Sql::zeroDate()), Sql::fechaParam(hoy)},
-                                   kv::sql::Donde(kModulo, QStringLiteral("CargarReglas")));
+                                   kv::sql::Donde(reglas_detalle::kModulo, QStringLiteral("CargarReglas")));
     if (!rs.ok()) return false;
     std::vector<Regla> reglas;
     for (; !rs.eof(); rs.moveNext()) {
@@ -190,7 +189,7 @@ double ReglasPrenomina::calcularRegla(const Regla& regla, const Expresion::Valor
 {
     const double v = regla.formulaTexto.trimmed().isEmpty() ? 0.0 : regla.formula.corrida(ResultadosRegla, valores, sinRedondeo);
     if (regla.cve < 0 || regla.cve >= Expresion::kResultados) {
-        reportaRegla("calcularRegla", QStringLiteral("Regla fuera de 0 a 99: ") + QString::number(regla.cve));
+        reglas_detalle::reportaRegla("calcularRegla", QStringLiteral("Regla fuera de 0 a 99: ") + QString::number(regla.cve));
         return 0.0;
     }
     ResultadosRegla[std::size_t(regla.cve)] = v;
@@ -202,7 +201,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
 {
     ResultadosRegla.fill(0.0);
     if (m_reglas.empty()) return;
-    const Tally t = cuentaDias(e, dias);
+    const reglas_detalle::Tally t = reglas_detalle::cuentaDias(e, dias);
     if (e.diasLaborables <= t.inactivos && t.desclab == 0) return;
 
     const QString nombre = QString(e.nombre).replace(QLatin1Char('/'), QLatin1Char(' '));
@@ -242,7 +241,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             for (int p = 0; p < 17; ++p)
                 if (r.noAplicaPara.mid(p, 1) == QLatin1String("S")) {
                     cuenta += t.posicion[std::size_t(p)];
-                    if (t.posicion[std::size_t(p)] > 0) motivos += QString::fromUtf8(kTextosTally[p]);
+                    if (t.posicion[std::size_t(p)] > 0) motivos += QString::fromUtf8(reglas_detalle::kTextosTally[p]);
                 }
             if (motivos.endsWith(QLatin1Char(','))) motivos.chop(1);
             if (!motivos.trimmed().isEmpty()) avisa(r, QStringLiteral("-No cumple por: ") + motivos);
@@ -336,7 +335,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         }
         if (!aplica) continue;
 
-        if (listaAbierta(r.turAsisCve) && listaAbierta(r.diaSemana)) {
+        if (reglas_detalle::listaAbierta(r.turAsisCve) && reglas_detalle::listaAbierta(r.diaSemana)) {
             evalua(r, t.pdiatra, t.pdiafestivo);
             continue;
         }
@@ -345,7 +344,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             // Edition 120 leaves out days off, incapacities, vacations, permits and sanctions.
             const bool excluido = d.descanso || d.incapacidad || d.vacacion || d.permiso || d.tipoDia == 6 || d.ultimoTipo == 6;
             const bool despues = periodo.al.isValid() && d.fecha > periodo.al;
-            bool pasaTurno = listaAbierta(r.turAsisCve);
+            bool pasaTurno = reglas_detalle::listaAbierta(r.turAsisCve);
             if (!pasaTurno) {
                 const QString lista = r.turAsisCve.trimmed();
                 if (!e120) {
@@ -357,7 +356,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
                 }
                 if (pasaTurno) fechaRegistrada = d.fecha;
             }
-            bool pasaDia = listaAbierta(r.diaSemana);
+            bool pasaDia = reglas_detalle::listaAbierta(r.diaSemana);
             if (!pasaDia && BuscarOcurrencia(RutinasAsistencia::DiaSemana(d.fecha), r.diaSemana.trimmed())) {
                 pasaDia = (trabajo && !d.incompleto) || (e120 && !excluido && d.activo);
                 if (pasaDia && e120) fechaRegistrada = d.fecha;

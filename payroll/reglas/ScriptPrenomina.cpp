@@ -107,7 +107,6 @@ QString textoNumero(double v)
 
 } // namespace script_detalle
 
-using namespace script_detalle;
 
 namespace {
 
@@ -133,7 +132,7 @@ ScriptPrenomina::Sentencia scriptCompila(const QString& texto, QStringList& vari
     S s;
     s.texto = texto;
     int pos = 0;
-    const QString primera = palabra(texto, pos);
+    const QString primera = script_detalle::palabra(texto, pos);
     const auto expresion = [&](const QString& t) {
         Expresion e(t, Expresion::Dialecto::Script);
         scriptVariables(e, variables);
@@ -228,8 +227,8 @@ ScriptPrenomina::Sentencia scriptCompila(const QString& texto, QStringList& vari
             const int e = int(rama.indexOf(QLatin1String(" ELSE ")));
             const QString si = e < 0 ? rama : rama.left(e);
             const QString no = e < 0 ? QString() : rama.mid(e + 6);
-            s.entonces = std::make_shared<S>(scriptCompila(recorta(si), variables));
-            s.sino = std::make_shared<S>(scriptCompila(recorta(no), variables));
+            s.entonces = std::make_shared<S>(scriptCompila(script_detalle::recorta(si), variables));
+            s.sino = std::make_shared<S>(scriptCompila(script_detalle::recorta(no), variables));
         }
     } else if (primera.startsWith(QLatin1String("VAR_"))) {
         s.tipo = S::Tipo::Asigna;
@@ -239,7 +238,7 @@ ScriptPrenomina::Sentencia scriptCompila(const QString& texto, QStringList& vari
             variables << primera;
         }
         s.variable = id;
-        if (palabra(texto, pos) != QLatin1String("=")) s.sinIgual = true;
+        if (script_detalle::palabra(texto, pos) != QLatin1String("=")) s.sinIgual = true;
         else s.expr = expresion(texto.mid(pos));
     }
     return s;
@@ -254,7 +253,7 @@ ScriptPrenomina& ScriptPrenomina::operator=(ScriptPrenomina&&) noexcept = defaul
 
 ScriptPrenomina::ScriptPrenomina(const QString& texto)
 {
-    const QString t = recorta(texto).toUpper();
+    const QString t = script_detalle::recorta(texto).toUpper();
     m_vacio = t.trimmed().isEmpty();
     int numero = 0;
     int desde = 0;
@@ -265,7 +264,7 @@ ScriptPrenomina::ScriptPrenomina(const QString& texto)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
         desde = fin + 1;
         ++numero;
-        l = recorta(l);
+        l = script_detalle::recorta(l);
         if (l.isEmpty() || l.startsWith(QLatin1Char('\''))) continue;
         const int apostrofo = int(l.indexOf(QLatin1Char('\'')));
         if (apostrofo >= 0) l.truncate(apostrofo); // the blanks before a comment stay
@@ -425,7 +424,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             if (!evalua(s.args[0], numero, s.texto, c)) return false;
             if (c == std::trunc(c))
                 conceptos.borra(fecha, int(c),
-                                QStringLiteral("Captura en prenómina conc ") + textoNumero(c) +
+                                QStringLiteral("Captura en prenómina conc ") + script_detalle::textoNumero(c) +
                                     QStringLiteral(" e Incidencia el día ") + RutinasAsistencia::Date2Str(fecha, 0));
             return true;
         }
@@ -450,7 +449,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             const int n = int(s.args.size());
             if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
                 if (n >= 6) c.comentario1 = checadas;
-                if (n >= 5 && k[3] > 0) c.comentario2 = textoNumero(k[3]);
+                if (n >= 5 && k[3] > 0) c.comentario2 = script_detalle::textoNumero(k[3]);
                 if (n >= 4) c.descripcion = s.argTextos.at(3);
             } else if (Insta::swEmpresa == Insta::kEdicion121 && n >= 4) {
                 const QString cuarto = s.argTextos.at(3);
