@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace prenomina_opciones {
 
 using kv::payroll::OpcionesPrenomina;
 
@@ -304,4 +304,4 @@ TEST_P(PrenominaEstado, ClaseLaboralYSuTipo)
 
 KV_DB_TEST_SUITE(PrenominaEstado);
 
-} // namespace
+} // namespace prenomina_opciones
