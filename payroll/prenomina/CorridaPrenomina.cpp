@@ -15,6 +15,7 @@
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
+#include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 #include "payroll/prenomina/Septimos.h"
@@ -138,6 +139,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));
     TotalesConcepto totales;
     const QString mesPago = periodos.IPMESP();
+    const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
+    const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
 
     nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
     if (!rs.ok()) return Fallo;
@@ -172,6 +175,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         e.hextrasTope = int(n("NHEXTRASTOPE"));
         e.claseTipo1 = clases.Existe(int(n("NCL"))) && clases.TIPOEMPLEADO() == 1;
         const bool noValidado = n("NNOVALIDAR") != 0;
+        e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n("NCL")), e.depto, e.puesto,
+                                                                                       int(n("NTURNONOMI")));
         const QString historia = txt("NIMSS_MOVTOS");
         const QDate ingreso = rs.toDate(QStringLiteral("NEMPFECA"));
         EmpleadoRegla er;
@@ -194,6 +199,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         ep.puesto = e.puesto;
         ep.noValidado = noValidado;
         ep.claseTipo1 = e.claseTipo1;
+        ep.extrasSinAutorizacion = e.ignoraAutorizacion;
 
         const size_t primerAviso = avisos.avisos().size();
         avisos.empleadoActual(ntrab, e.nombre);
@@ -220,6 +226,10 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         }
         if (fuera) continue;
 
+        if (m_o.habilitarFaltasPorRetardo) {
+            const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
+            if (faltas > 0) avisos.agregaAviso(19, QString::number(faltas) + QStringLiteral(" Faltas por retardo"), QDate());
+        }
         if (conHistoria) {
             EmpleadoSeptimos es;
             es.nnomi = e.nnomi;
