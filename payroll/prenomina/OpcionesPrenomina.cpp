@@ -253,6 +253,25 @@ RedondeoPrenomina cargaRedondeo()
     return r;
 }
 
+ListaAdicional CargaAdicionales(int k)
+{
+    ListaAdicional l;
+    const auto donde = kv::sql::Donde(kModulo, QStringLiteral("CargaAdicionales"));
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT VALOR FROM [CONFIGURACION DE EMPRESA] WHERE ID = ?"),
+                                   {QStringLiteral("CATADIC") + QString::number(k)}, donde);
+    if (!rs.ok() || rs.eof()) return l;
+    l.cambia = true;
+    l.titulo = rs.text(QStringLiteral("VALOR")).trimmed();
+    if (l.titulo.isEmpty()) return l;
+    l.habilitada = true;
+    l.items.push_back({QStringLiteral("No definido"), 0});
+    nRecordset v = kv::sql::abrir(QStringLiteral("SELECT CVEID, DESCRIPCION FROM [CATALOGO DATOS ADICIONALES] WHERE CVETIPO = ? ORDER BY CVEID"),
+                                  {k}, donde);
+    for (; v.ok() && !v.eof(); v.moveNext())
+        l.items.push_back({v.text(QStringLiteral("DESCRIPCION")), int(v.toLong(QStringLiteral("CVEID")))});
+    return l;
+}
+
 bool UsaDesglosePorDepto()
 {
     // The breakdown capture may not be installed in this company: then there is none.

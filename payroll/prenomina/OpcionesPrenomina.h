@@ -154,6 +154,16 @@ std::vector<EstadoPrenomina::EmpresaNomina> CargarEmpresaNomina();
 // HEPRE_REDO and, when it is on, the two limits of HEPRE_REDOA "a|b"; fewer than two items
 // are reported and the missing limits stay 0.
 RedondeoPrenomina cargaRedondeo();
+// One of the two additional-data selection lists (k 1 or 2): without the CATADICk setting row
+// the list stays as it is; a blank caption disables it; otherwise "No definido" (0) and the
+// catalogue's values of that kind in key order.
+struct ListaAdicional {
+    bool cambia = false;
+    bool habilitada = false;
+    QString titulo;
+    std::vector<ItemLista> items;
+};
+ListaAdicional CargaAdicionales(int k);
 // Any departmental breakdown row; false when the read failed (reported).
 bool UsaDesglosePorDepto();
 // The calculation period of the session's current period of the type: the period's own dates,

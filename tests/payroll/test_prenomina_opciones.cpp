@@ -302,6 +302,22 @@ TEST_P(PrenominaEstado, ClaseLaboralYSuTipo)
     EXPECT_EQ(c.TIPOEMPLEADO(), 0) << "a missing class leaves none current";
 }
 
+TEST_P(PrenominaEstado, ListasDeDatosAdicionales)
+{
+    exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES ('CATADIC1', ' ')"));
+    exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES ('CATADIC2', 'Sindicato')"));
+    exec(QStringLiteral("INSERT INTO [CATALOGO DATOS ADICIONALES] (CVETIPO, CVEID, DESCRIPCION) VALUES (2, 7, 'CTM'), (2, 3, 'CROC'), (1, 1, 'X')"));
+    const auto uno = kv::payroll::CargaAdicionales(1);
+    EXPECT_TRUE(uno.cambia);
+    EXPECT_FALSE(uno.habilitada) << "a blank caption disables the list";
+    const auto dos = kv::payroll::CargaAdicionales(2);
+    EXPECT_EQ(dos.titulo, QStringLiteral("Sindicato"));
+    ASSERT_EQ(dos.items.size(), 3u);
+    EXPECT_EQ(dos.items[0], (kv::payroll::ItemLista {QStringLiteral("No definido"), 0}));
+    EXPECT_EQ(dos.items[1], (kv::payroll::ItemLista {QStringLiteral("CROC"), 3}));
+    EXPECT_FALSE(kv::payroll::CargaAdicionales(3).cambia) << "no setting row: the list stays";
+}
+
 KV_DB_TEST_SUITE(PrenominaEstado);
 
 } // namespace prenomina_opciones
