@@ -94,6 +94,16 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
 
 CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consumidor)
 {
+    // Employees whose every weekday is a rest day would upset the rest-day programming.
+    if (ConfigEmpresa().TURNO_POR.trimmed().toUpper() == QLatin1String("E")) {
+        const QVariant ntrab = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NDIASDESC = 'SSSSSSS' ORDER BY NTRAB"),
+                                                {}, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
+        if (!ntrab.isNull())
+            MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
+                       QStringLiteral(" con todos los días de la semana como descansos.\r\n"
+                                      "Favor de verificar porque podría tener problemas el sistema al generar la prenómina."),
+                   vbExclamation);
+    }
     guardarOpcionesInicio(m_o);
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;

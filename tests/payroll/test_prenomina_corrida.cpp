@@ -153,6 +153,18 @@ TEST_P(PrenominaCorrida, PeriodoSinDiasYCancelacion)
     EXPECT_TRUE(c.cancelada);
 }
 
+// Rest days by employee: an employee resting every weekday is pointed out, and the run goes on.
+TEST_P(PrenominaCorrida, EmpleadoSinDiasLaborables)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NDIASDESC) VALUES (31, 'X', 3001, 'SSSSSSS')"));
+    Recolector r;
+    EXPECT_EQ(CorridaPrenomina(opciones()).Reporte(r), CorridaPrenomina::Terminada);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().front().startsWith(
+        QStringLiteral("Se ha detectado al empleado número 31 con todos los días de la semana como descansos.\r\n")));
+    EXPECT_EQ(r.conceptos.keys(), (QList<long> {11, 12}));
+}
+
 TEST(PrenominaCorridaFechas, FechasDeLaCorrida)
 {
     const QDate ini(2026, 3, 1), fin(2026, 3, 15);
