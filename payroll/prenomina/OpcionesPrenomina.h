@@ -1,7 +1,7 @@
 #pragma once
 // The options of a pre-payroll run as one value, the settings rows they are kept in, the lists
 // the pre-payroll window offers, and the state the window prepares at opening for the run
-// (period, rounding, payroll companies, piecework concept). Window-free: the window fills an
+// (period, rounding, payroll companies, the concept of work paid by the unit). Window-free: the window fills an
 // OpcionesPrenomina and hands it to the run.
 #include "personnel/EmpresasNomina.h"
 
