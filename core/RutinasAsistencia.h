@@ -54,6 +54,7 @@ int MesesDiasDiff(const QDate& from, const QDate& to, int& days);
 void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, long& days, int& months);
 
 // ---- Numbers and texts (RutinasAsistenciaTexto.cpp) ----
+double FNredo0(double x); // Fix(x + 0.5003 * Sgn(x)): whole units, halves away from zero
 double FNredo2(double x);
 double FNredo1(double x); // Fix((x + 0.005003 * Sgn(x)) * 10) / 10
 // The number with that many decimals and a leading zero, grouped in thousands when asked; zero

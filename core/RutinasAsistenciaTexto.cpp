@@ -173,6 +173,12 @@ void CalculaAntiguedad(const QDate& start, const QDate& reference, long& years, 
     }
 }
 
+double FNredo0(double x)
+{
+    const double sgn = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    return std::trunc(x + 0.5003 * sgn);
+}
+
 double FNredo2(double x)
 {
     const double sgn = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);

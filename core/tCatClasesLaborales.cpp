@@ -6,7 +6,7 @@
 
 bool tCatClasesLaborales::Leer()
 {
-    const QString sql = QStringLiteral("SELECT IDCLASE, ICLNOM, IPVDIAS1, IPVDIAS2, IPVDIAS3 FROM [INSTALACION DE CLASES LABORALES]");
+    const QString sql = QStringLiteral("SELECT IDCLASE, ICLNOM, IPVDIAS1, IPVDIAS2, IPVDIAS3, IDTIPO FROM [INSTALACION DE CLASES LABORALES]");
     nRecordset rs;
     for (;;) {
         rs = kv::cnn().open(sql);
@@ -14,11 +14,13 @@ bool tCatClasesLaborales::Leer()
         if (ManejaError(QStringLiteral("tCatClasesLaborales"), QStringLiteral("Leer"), sql) != kv::vbRetry) return false;
     }
     m_clases.clear();
+    m_actual = -1;
     for (; !rs.eof(); rs.moveNext()) {
         const int id = int(rs.toLong(QStringLiteral("IDCLASE")));
         if (id < 0 || id > 99) continue;
         Clase c;
         c.nombre = rs.text(QStringLiteral("ICLNOM")).trimmed();
+        c.tipo = int(rs.toLong(QStringLiteral("IDTIPO")));
         for (const char* col : {"IPVDIAS1", "IPVDIAS2", "IPVDIAS3"})
             c.dias += rs.text(QString::fromLatin1(col)).leftJustified(200, QLatin1Char(' '), true);
         m_clases.insert(id, c);

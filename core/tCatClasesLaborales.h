@@ -17,6 +17,14 @@ public:
     double diasVacaciones(int clase, int anios) const;
     QString nombre(int clase) const { return m_clases.value(clase).nombre; }
     bool existe(int clase) const { return m_clases.contains(clase); }
+    // Makes the class current when it is loaded; true then.
+    bool Existe(int clase)
+    {
+        m_actual = m_clases.contains(clase) ? clase : -1;
+        return m_actual >= 0;
+    }
+    // Employee type (IDTIPO) of the current class; 0 when none is current.
+    int TIPOEMPLEADO() const { return m_actual >= 0 ? m_clases.value(m_actual).tipo : 0; }
 
     static constexpr int kSlots = 60;
     static constexpr int kAncho = 10;
@@ -25,6 +33,8 @@ private:
     struct Clase {
         QString nombre;
         QString dias; // 600 characters
+        int tipo = 0;
     };
     QHash<int, Clase> m_clases;
+    int m_actual = -1;
 };

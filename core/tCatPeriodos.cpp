@@ -5,6 +5,8 @@
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tSqlMake.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
@@ -81,6 +83,11 @@ bool tCatPeriodos::Buscar(int tipo, int numero, int& anio, bool mostrarErrores)
         if (actual) p.mesp = rs.text(QStringLiteral("IPMESP")).trimmed();
         p.feci = rs.toDate(QStringLiteral("IPFECI"));
         p.fecf = rs.toDate(QStringLiteral("IPFECF"));
+        // A stored zero date means no calculation dates as well.
+        for (auto [col, dst] : {std::pair {"IPFECIPRE", &p.feciPre}, std::pair {"IPFECFPRE", &p.fecfPre}}) {
+            const QDate f = rs.toDate(QString::fromLatin1(col));
+            *dst = Sql::isZeroDate(f) ? QDate() : f;
+        }
         break;
     }
     default:
@@ -89,5 +96,22 @@ bool tCatPeriodos::Buscar(int tipo, int numero, int& anio, bool mostrarErrores)
     }
     m_periodos.insert(tipo, p);
     m_tipo = tipo;
+    return true;
+}
+
+bool tCatPeriodos::ActualizaPeriodoCAlculo(int tipo, int numero, const QDate& inicio, const QDate& fin)
+{
+    tSqlMake m;
+    m.Inicializa(QStringLiteral("CATALOGO PERIODOS"), tSqlMake::Update);
+    m.AddKey(QStringLiteral("IPTIPO"), tipo, true, tSqlMake::Integer);
+    m.AddKey(QStringLiteral("IPNO"), numero, true, tSqlMake::Integer);
+    m.Add(QStringLiteral("IPFECIPRE"), inicio.isValid() ? inicio : Sql::zeroDate(), true, tSqlMake::Date);
+    m.Add(QStringLiteral("IPFECFPRE"), fin.isValid() ? fin : Sql::zeroDate(), true, tSqlMake::Date);
+    if (m.Execute() < 0) return false;
+    const auto held = m_periodos.find(tipo);
+    if (held != m_periodos.end() && held->numero == numero && held->anio == anioDelTipo(tipo)) {
+        held->feciPre = Sql::isZeroDate(inicio) ? QDate() : inicio;
+        held->fecfPre = Sql::isZeroDate(fin) ? QDate() : fin;
+    }
     return true;
 }

@@ -16,6 +16,9 @@ public:
     // The period of the current type.
     QDate IPFECI() const { return cur().feci; }
     QDate IPFECF() const { return cur().fecf; }
+    // The calculation start and end of the pre-payroll; invalid when not set.
+    QDate IPFECIPRE() const { return cur().feciPre; }
+    QDate IPFECFPRE() const { return cur().fecfPre; }
     QString IPNOM() const { return cur().nom; }
     int ipmes() const { return cur().mes; }
     QString IPMESP() const { return cur().mesp; }
@@ -23,6 +26,10 @@ public:
     int IPYEAR() const { return cur().anio; }
     // Number of the period held for a type (0 when none).
     int IPNO(int tipo) const { return m_periodos.value(tipo).numero; }
+
+    // Stores the calculation start and end of a period of [CATALOGO PERIODOS] (an invalid date
+    // clears it); the held copy of that period follows. False when the write failed.
+    bool ActualizaPeriodoCAlculo(int tipo, int numero, const QDate& inicio, const QDate& fin);
 
 private:
     struct Periodo {
@@ -32,6 +39,7 @@ private:
         int mes = 0;
         QString mesp;
         QDate feci, fecf;
+        QDate feciPre, fecfPre;
     };
     Periodo cur() const { return m_periodos.value(m_tipo); }
     QHash<int, Periodo> m_periodos;

@@ -1,0 +1,294 @@
+#include "payroll/prenomina/CorridaPrenomina.h"
+
+#include "controls/nConnection.h"
+#include "core/Db.h"
+#include "core/FiltroEmpleados.h"
+#include "core/Globales.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/tCatClasesLaborales.h"
+#include "core/tCatPeriodos.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/cHorario.h"
+#include "engine/tCacheEmpDescansos.h"
+#include "payroll/prenomina/EvaluaDiaPrenomina.h"
+#include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/MovimientosPrenomina.h"
+#include "payroll/prenomina/PagarDias.h"
+#include "payroll/prenomina/Septimos.h"
+#include "payroll/reglas/ReglasPrenomina.h"
+
+namespace kv::payroll {
+
+namespace corrida {
+const QString kModulo = QStringLiteral("REP_PRENOMINA");
+bool fechaPuesta(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d); }
+} // namespace corrida
+
+using corrida::fechaPuesta;
+
+void CorridaPrenomina::fechasCorrida(const QDate& catIni, const QDate& catFin, QDate& ini, QDate& fin, QDate& finModificado) const
+{
+    ini = fechaPuesta(m_o.fechaInicial) && m_o.fechaInicial > catIni ? m_o.fechaInicial : catIni;
+    finModificado = QDate();
+    fin = QDate();
+    if (fechaPuesta(m_o.fechaFinal) && m_o.fechaFinal < catFin) {
+        finModificado = m_o.fechaFinal;
+        fin = m_o.aplicarPeriodoModificado ? m_o.fechaFinal : catFin;
+    } else if (fechaPuesta(m_o.fechaFinal)) {
+        fin = m_o.fechaFinal;
+    }
+    if (!fechaPuesta(fin)) fin = fechaPuesta(catFin) ? catFin : finModificado;
+}
+
+bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql, QVariantList& valores, QString* error) const
+{
+    FiltroEmpleados filtro(QStringLiteral("EM"));
+    QString texto;
+    const auto sel = [&](const char* col, const QString& t) {
+        texto = t;
+        filtro.seleccion(QString::fromLatin1(col), texto);
+    };
+    sel("NNOMI", m_o.selNomina);
+    sel("NCCTO", m_o.selCentroCosto);
+    sel("NDEP", m_o.selDepartamento);
+    sel("NTRAB", m_o.selEmpleado);
+    sel("NCL", m_o.selClaseLaboral);
+    sel("NPUESTO_NO", m_o.selPuesto);
+    sel("NEMP", m_o.selEmpresa);
+    if (m_o.imprimirEmpleados == 2) filtro.setEstatus(FiltroEmpleados::Activos);
+    else if (m_o.imprimirEmpleados == 3) filtro.setEstatus(FiltroEmpleados::Bajas);
+    if (!filtro.valido()) {
+        if (error) *error = filtro.error();
+        return false;
+    }
+    const int t = m_o.tipoNomina;
+    sql = QStringLiteral("SELECT EM.*, RM.* FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
+                         "WHERE REG_FCH BETWEEN ? AND ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB "
+                         "WHERE COALESCE(EM.NEMPNOENVIAR, 0) = 0 AND (EM.NNOMI BETWEEN ? AND ?) AND ");
+    valores = {Sql::fechaParam(ini), Sql::fechaParam(fin), t * 1000, t * 1000 + 999};
+    if (m_o.omitirBajas) {
+        sql += QStringLiteral("(EM.NEMPFECB IS NULL OR EM.NEMPFECB = ?)");
+        valores << Sql::fechaParam(Sql::zeroDate());
+    } else {
+        sql += QStringLiteral("(EM.NEMPFECB IS NULL OR EM.NEMPFECB >= ? OR EM.NEMPFECB = ?)");
+        valores << Sql::fechaParam(ini) << Sql::fechaParam(Sql::zeroDate());
+    }
+    if (ConfigEmpresa().VALOR(QStringLiteral("ID_EMPNCHK")).trimmed().toUpper() == QLatin1String("N"))
+        sql += QStringLiteral(" AND (COALESCE(EM.NNOVALIDAR, 0) = 0)");
+    const QString cond = filtro.condicion();
+    if (!cond.isEmpty()) {
+        sql += QStringLiteral(" AND ") + cond;
+        valores << filtro.valores();
+    }
+    switch (m_o.orden) {
+    case 1: sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH"); break;
+    case 2: sql += QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH"); break;
+    default: sql += QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH"); break;
+    }
+    return true;
+}
+
+CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consumidor)
+{
+    // Employees whose every weekday is a rest day would upset the rest-day programming.
+    if (ConfigEmpresa().TURNO_POR.trimmed().toUpper() == QLatin1String("E")) {
+        const QVariant ntrab = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NDIASDESC = 'SSSSSSS' ORDER BY NTRAB"),
+                                                {}, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
+        if (!ntrab.isNull())
+            MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
+                       QStringLiteral(" con todos los días de la semana como descansos.\r\n"
+                                      "Favor de verificar porque podría tener problemas el sistema al generar la prenómina."),
+                   vbExclamation);
+    }
+    guardarOpcionesInicio(m_o);
+    tCatPeriodos periodos;
+    const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
+    if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
+    QDate finModificado;
+    fechasCorrida(periodos.IPFECI(), periodos.IPFECF(), m_ini, m_fin, finModificado);
+    const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
+    if (dias <= 0) {
+        MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
+        return PeriodoVacio;
+    }
+    const bool quincenal = m_o.tipoNomina == 2;
+
+    QString sql;
+    QVariantList valores;
+    QString error;
+    if (!consulta(m_ini, m_fin, sql, valores, &error)) {
+        MsgBox(error, vbExclamation);
+        return Fallo;
+    }
+
+    // Read once per run: shifts, rest-day programming, holidays, labour classes, rules, settings.
+    cHorario horario;
+    horario.Inicializa();
+    tCacheEmpDescansos descansos;
+    descansos.Leer(periodos.IPFECF(), 0, true);
+    const FestivosPeriodo festivos = FestivosPeriodo::leer(m_ini, m_fin);
+    tCatClasesLaborales clases;
+    clases.Leer();
+    ReglasPrenomina reglas;
+    reglas.CargarReglas();
+    AvisosPrenomina avisos;
+    AjustesDia ajDia = AjustesDia::leer();
+    ajDia.contarVariosRetardos = m_o.contarVariosRetardos;
+    ajDia.reglasDiaIncompleto = reglas.ReglasUsanDiaIncompleto();
+    ajDia.finModificado = m_o.aplicarPeriodoModificado ? QDate() : finModificado;
+    ajDia.avisoMasDe6 = m_o.avisoSeleccionado(5);
+    ajDia.avisoNoAutorizadas = m_o.avisoSeleccionado(14);
+    EvaluaDiaPrenomina evalua(horario, ajDia, avisos);
+    const AjustesSeptimos ajSep = AjustesSeptimos::leer();
+    const AjustesPagarDias ajPago = AjustesPagarDias::leer(int(RutinasAsistencia::dval(m_o.selEmpresa)));
+    const RedondeoPrenomina redondeo = cargaRedondeo();
+    ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));
+    TotalesConcepto totales;
+    const QString mesPago = periodos.IPMESP();
+    const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
+    const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
+
+    nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
+    if (!rs.ok()) return Fallo;
+
+    const auto n = [&](const char* c) { return long(rs.toLong(QString::fromLatin1(c))); };
+    const auto txt = [&](const char* c) { return rs.text(QString::fromLatin1(c)); };
+    bool cancelado = false;
+    while (!rs.eof()) {
+        if (consumidor.cancelado()) {
+            cancelado = true;
+            break;
+        }
+        const long ntrab = n("NTRAB");
+        // Additional-data selections: characters 1-4 and 5-8 of the employee's data.
+        const QString adicional = txt("NDATOS_ADICIONALES").leftJustified(20, QLatin1Char(' '));
+        const int a1 = int(RutinasAsistencia::dval(m_o.selAdicional1)), a2 = int(RutinasAsistencia::dval(m_o.selAdicional2));
+        const bool fuera = (a1 > 0 && int(RutinasAsistencia::dval(adicional.mid(0, 4))) != a1) ||
+                           (a2 > 0 && int(RutinasAsistencia::dval(adicional.mid(4, 4))) != a2);
+
+        EmpleadoDia e;
+        e.ntrab = ntrab;
+        e.nombre = txt("NNOM").replace(QLatin1Char('/'), QLatin1Char(' '));
+        e.nnomi = n("NNOMI");
+        e.ccto = int(n("NCCTO"));
+        e.depto = int(n("NDEP"));
+        e.puesto = int(n("NPUESTO_NO"));
+        e.rol = int(n("NROLCVE"));
+        e.diasDescanso = txt("NDIASDESC");
+        e.percve = int(n("NPERCVE"));
+        e.turnoEmpleado = n("NTURNOEMPLEADO") != 0;
+        e.hextrasCfg = int(n("NHEXTRASCFG"));
+        e.hextrasTope = int(n("NHEXTRASTOPE"));
+        e.claseTipo1 = clases.Existe(int(n("NCL"))) && clases.TIPOEMPLEADO() == 1;
+        const bool noValidado = n("NNOVALIDAR") != 0;
+        e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n("NCL")), e.depto, e.puesto,
+                                                                                       int(n("NTURNONOMI")));
+        const QString historia = txt("NIMSS_MOVTOS");
+        const QDate ingreso = rs.toDate(QStringLiteral("NEMPFECA"));
+        EmpleadoRegla er;
+        er.ntrab = ntrab;
+        er.nombre = e.nombre;
+        er.nnomi = e.nnomi;
+        er.nccto = e.ccto;
+        er.ndep = e.depto;
+        er.ncl = n("NCL");
+        er.npuesto = e.puesto;
+        er.nturnoNomi = n("NTURNONOMI");
+        er.ngrupos = txt("NGRUPOS");
+        er.nnovalidar = noValidado;
+        er.salarioDiario = rs.toDouble(QStringLiteral("NSDO"));
+        EmpleadoPago ep;
+        ep.nnomi = e.nnomi;
+        ep.nturno = int(n("NTURNO"));
+        ep.nturnoNomi = int(er.nturnoNomi);
+        ep.horasTurnoNomi = n("NHRASTURNO") != 0;
+        ep.puesto = e.puesto;
+        ep.noValidado = noValidado;
+        ep.claseTipo1 = e.claseTipo1;
+        ep.extrasSinAutorizacion = e.ignoraAutorizacion;
+
+        const size_t primerAviso = avisos.avisos().size();
+        avisos.empleadoActual(ntrab, e.nombre);
+        conceptos.empleado(e.nnomi);
+        std::vector<DiaPrenomina> diasEmp(static_cast<size_t>(dias));
+        for (int i = 0; i < dias; ++i) diasEmp[size_t(i)].Fecha = m_ini.addDays(i);
+        std::vector<MovimientoIMSS> movtos;
+        int cuantos = 0, enPeriodo = 0;
+        GET_MOVTOS(historia, m_ini, m_fin, movtos, cuantos, enPeriodo);
+        const bool conHistoria = !historia.trimmed().isEmpty();
+        EstadoEmpleadoDia estado;
+        if (!fuera) {
+            if (!conHistoria) {
+                avisos.agregaAviso(1, QString(), m_ini);
+            } else {
+                GeneraDias(diasEmp, m_ini, movtos, cuantos);
+                evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
+            }
+        }
+        // The employee's rows: one per day, or one without a day for an employee without rows.
+        for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
+            if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
+            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, LectoresDia {});
+        }
+        if (fuera) continue;
+
+        if (m_o.habilitarFaltasPorRetardo) {
+            const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
+            if (faltas > 0) avisos.agregaAviso(19, QString::number(faltas) + QStringLiteral(" Faltas por retardo"), QDate());
+        }
+        if (conHistoria) {
+            EmpleadoSeptimos es;
+            es.nnomi = e.nnomi;
+            es.ccto = e.ccto;
+            es.depto = e.depto;
+            es.puesto = e.puesto;
+            es.noValidado = noValidado;
+            es.descansoFlotante = estado.descansoFlotante;
+            es.mascaraDescansos = estado.mascaraDescansos;
+            es.diasLaborables = estado.diasLaborables;
+            es.fechaIngreso = ingreso;
+            CalcularSeptimos(ajSep, es, m_o, quincenal, diasEmp, conceptos, avisos);
+            if (reglas.HayReglas()) {
+                std::vector<DiaRegla> dr;
+                dr.reserve(diasEmp.size());
+                for (const DiaPrenomina& d : diasEmp) dr.push_back(diaParaRegla(d));
+                er.diasLaborables = es.diasLaborables;
+                PeriodoRegla pr;
+                pr.dias = dias;
+                pr.inicio = m_ini;
+                pr.al = m_fin;
+                pr.mesPago = mesPago;
+                pr.aviso = [&](int tipo, long emp, const QString& nombre, const QString& texto) {
+                    avisos.agregaError(tipo, emp, nombre, texto, QDate());
+                };
+                reglas.aplicarReglas(er, dr, pr, conceptos);
+            }
+        }
+        PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
+            return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
+        });
+        conceptos.ORDENA_CONCEPTOS();
+        for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
+
+        EmpleadoCorrida ec;
+        ec.ntrab = ntrab;
+        ec.nombre = e.nombre;
+        ec.nnomi = e.nnomi;
+        ec.ccto = e.ccto;
+        ec.depto = e.depto;
+        ec.puesto = e.puesto;
+        ec.conceptos = &conceptos.filas();
+        ec.dias = &diasEmp;
+        ec.avisos.assign(avisos.avisos().begin() + long(primerAviso), avisos.avisos().end());
+        consumidor.empleado(ec);
+    }
+    consumidor.fin(avisos, totales, cancelado);
+    guardarOpcionesFin(m_o);
+    return cancelado ? Cancelada : Terminada;
+}
+
+} // namespace kv::payroll

@@ -1,0 +1,267 @@
+#include "payroll/prenomina/EvaluaDiaPrenomina.h"
+
+#include "controls/nConnection.h"
+#include "core/Insta.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/tConfigEmpresa.h"
+#include "engine/RutinasAsistenciaMotor.h"
+#include "engine/cHorario.h"
+#include "engine/tCacheEmpDescansos.h"
+
+namespace kv::payroll {
+
+namespace evaluadia {
+const QString kModulo = QStringLiteral("REP_PRENOMINA");
+} // namespace evaluadia
+
+FilaDiaPrenomina FilaDiaPrenomina::leer(const nRecordset& rs)
+{
+    FilaDiaPrenomina f;
+    const auto n = [&](const char* c) { return int(rs.toLong(QString::fromLatin1(c))); };
+    f.fecha = rs.toDate(QStringLiteral("REG_FCH"));
+    f.turno = n("REG_TURNO");
+    f.ccto = n("REG_CCTO");
+    f.depto = n("REG_DEPTO");
+    f.entrada1 = n("REG_ENTRADA1");
+    f.salida1 = n("REG_SALIDA1");
+    f.entrada2 = n("REG_ENTRADA2");
+    f.salida2 = n("REG_SALIDA2");
+    f.heHoras = rs.toDouble(QStringLiteral("REG_HEHORAS"));
+    f.heMotivo = n("Reg_HEMotivo");
+    f.com1 = n("REG_COM1");
+    f.com2 = n("REG_COM2");
+    f.com3 = n("REG_COM3");
+    f.esInc = n("Reg_esInc");
+    f.esPer = n("Reg_esPer");
+    f.esSan = n("Reg_esSan");
+    f.esVac = n("Reg_esVac");
+    f.esPar = n("Reg_esPar");
+    f.esPEsp = n("Reg_esPEsp");
+    f.pagVac = n("Reg_PagVac");
+    f.iniPer = n("Reg_IniPer");
+    f.descanso = n("Reg_Descanso");
+    f.esFestivo = n("Reg_EsFestivo");
+    return f;
+}
+
+AjustesDia AjustesDia::leer()
+{
+    const tConfigEmpresa& c = ConfigEmpresa();
+    AjustesDia a;
+    a.diasIncompletos = c.DIAS_INCOM.trimmed().toUpper();
+    a.comedor = c.IPCOMEDOR == 1;
+    a.retUniret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_UNIRET"))));
+    a.retMinret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_MINRET"))));
+    a.extras = AjustesHorasExtras::leer();
+    return a;
+}
+
+FestivosPeriodo FestivosPeriodo::leer(const QDate& inicio, const QDate& fin)
+{
+    FestivosPeriodo f;
+    f.inicio = inicio;
+    int cuantos = 0;
+    RutinasAsistencia::LeerFestivos(f.festivo, inicio, fin, cuantos);
+    f.opcion1.assign(f.festivo.size(), false);
+    if (cuantos == 0) return f;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Fecha FROM [Catalogo Dias Festivos] WHERE Opcion = 1 AND Fecha >= ? AND Fecha < ?"),
+                                   {Sql::fechaParam(inicio), Sql::fechaParam(fin.addDays(1))},
+                                   kv::sql::Donde(evaluadia::kModulo, QStringLiteral("LeerFestivos")));
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        const qint64 i = inicio.daysTo(rs.toDate(QStringLiteral("Fecha")));
+        if (i >= 0 && i < qint64(f.opcion1.size())) f.opcion1[size_t(i)] = true;
+    }
+    return f;
+}
+
+void EvaluaDiaPrenomina::preparaEmpleado(tCacheEmpDescansos& descansos, const FestivosPeriodo& festivos, const EmpleadoDia& e,
+                                         std::vector<DiaPrenomina>& dias, EstadoEmpleadoDia& estado, bool nominaQuincenal)
+{
+    if (dias.empty()) return;
+    const QDate ini = dias.front().Fecha, fin = dias.back().Fecha;
+    std::vector<int> turnos;
+    int turnoProgramado = 0;
+    descansos.Buscar(e.ntrab, ini, fin, e.diasDescanso, e.ccto, e.depto, estado.mascaraDescansos, &turnos, estado.diasDescanso,
+                     estado.descansoFlotante, e.puesto, e.rol, estado.descansoVariable, turnoProgramado);
+    const int n = int(dias.size());
+    estado.diasLaborables = n - estado.diasDescanso;
+    estado.diasActivos = 0;
+    for (int i = 0; i < n; ++i) {
+        DiaPrenomina& d = dias[size_t(i)];
+        if (d.Estatus == QLatin1String("A")) ++estado.diasActivos;
+        if (i < int(estado.mascaraDescansos.size()) && estado.mascaraDescansos[size_t(i)] && !estado.descansoFlotante) d.EsDescanso = true;
+        d.EsDomingo = RutinasAsistencia::DiaSemana(d.Fecha) == 7;
+        const qint64 k = festivos.inicio.daysTo(d.Fecha);
+        if (k >= 0 && k < qint64(festivos.festivo.size())) {
+            d.EsFestivo = festivos.festivo[size_t(k)];
+            d.FestivoOpcion1 = festivos.opcion1[size_t(k)];
+        }
+    }
+    if (nominaQuincenal) estado.diasPagar = 15;
+    else if (estado.diasActivos <= n) estado.diasPagar = estado.diasActivos;
+    if (QString::number(e.nnomi).startsWith(QLatin1Char('1')) && (estado.diasLaborables == 0 || estado.diasLaborables >= 7) &&
+        !estado.descansoVariable)
+        m_avisos.agregaError(17, e.ntrab, e.nombre, QStringLiteral("No tiene definido su día de descanso."), QDate());
+}
+
+void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia& e, std::vector<DiaPrenomina>& dias,
+                                    const QDate& primerDia, EstadoEmpleadoDia& estado, const LectoresDia& lectores)
+{
+    if (!f.fecha.isValid() || Sql::isZeroDate(f.fecha)) return;
+    const qint64 idx = primerDia.daysTo(f.fecha);
+    if (idx < 0 || idx >= qint64(dias.size())) return;
+    DiaPrenomina& d = dias[size_t(idx)];
+    const QDate fecha = f.fecha;
+    const int dow = RutinasAsistencia::DiaSemana(fecha);
+    const auto avisa = [&](int tipo, const QString& texto) { m_avisos.agregaError(tipo, e.ntrab, e.nombre, texto, fecha); };
+    const bool activo = d.Estatus == QLatin1String("A");
+    const bool libre = d.EsDescanso || d.EsFestivo;
+
+    // Punches in their stored form; an hour-permit start stands for the last exit.
+    int e1 = f.entrada1, s1 = f.salida1, e2 = f.entrada2, s2 = f.salida2;
+    d.Entrada1Texto = RutinasAsistencia::IntTime2str(e1);
+    d.Salida1Texto = RutinasAsistencia::IntTime2str(s1);
+    d.Entrada2Texto = RutinasAsistencia::IntTime2str(e2);
+    d.Salida2Texto = RutinasAsistencia::IntTime2str(s2);
+    if (f.iniPer > 0) {
+        s2 = f.iniPer;
+        d.InicioPermiso = true;
+    }
+    const bool hayChecadas = e1 > 0 || s1 > 0 || e2 > 0 || s2 > 0;
+    if (f.turno == 0 && hayChecadas) avisa(16, QString());
+    d.CentroCosto = f.ccto == 0 && activo ? e.ccto : f.ccto;
+    d.Departamento = f.depto == 0 && activo ? e.depto : f.depto;
+    if (f.iniPer > 0 && f.salida2 > 0) avisa(2, QString());
+    d.Incompleto = (e1 > 0) != (s2 > 0);
+
+    // How the shift counts a day decides which punches stand.
+    const QString opcion = m_h.OpcionDias(f.turno).trimmed().toUpper();
+    if (opcion == QLatin1String("N") && f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow)) {
+        if (!(e1 > 0 && s1 > 0 && e2 > 0 && s2 > 0)) e1 = s1 = 0;
+    } else if (opcion == QLatin1String("E")) {
+        // Only this day's pay is counted by entry: the company's day mode holds for the others.
+        d.TurnoOpcionE = true;
+        const bool par1 = e1 > 0 && s1 > 0, par2 = e2 > 0 && s2 > 0;
+        if (par1 && !par2) {
+            s2 = s1;
+            s1 = 0;
+        } else if (!par1 && par2) {
+            e1 = e2;
+            s1 = e2 = 0;
+        } else if (f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow) && e1 > 0 && s2 > 0 && s1 == 0 && e2 == 0) {
+            e1 = s2 = 0;
+        }
+    }
+
+    if (f.turno > 0) {
+        d.HorasCalculadas = m_h.getHorasXDia(f.turno, dow, -1, e1, s1, e2, s2, e.percve, true);
+        d.HorasTrabajadas = m_h.getHorasXDia(f.turno, dow, -1, e1, s1, e2, s2, e.percve);
+        d.HorasImpresas = d.HorasTrabajadas;
+    }
+    d.DescansoMarcado = f.descanso == 1;
+    d.FestivoMarcado = f.esFestivo == 1;
+    if (m_aj.reglasDiaIncompleto && f.turno > 0 && !libre)
+        d.DiaIncompleto = !m_h.DiaCompleto(f.turno, dow, -1, e1, s1, e2, s2, e.percve, false, false, 0, 0, fecha, e.ntrab);
+    d.HorasTurno = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(f.turno)) : 0;
+    d.HorasProgramadas = d.HorasTurno;
+    if (d.HorasTrabajadas > 0 && d.Estatus == QLatin1String("B")) avisa(13, QString());
+    if (d.HorasTrabajadas > 0 && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
+
+    if (f.esInc == 1 && lectores.incapacidad) lectores.incapacidad(d, f);
+    if (f.esPer == 1 && lectores.permiso) lectores.permiso(d, f);
+    if (f.pagVac == 1 && lectores.vacacionPagada) lectores.vacacionPagada(d, f);
+    if (f.esVac > 0 && (!libre || Insta::swEmpresa == Insta::kEdicion2) && lectores.vacacion) lectores.vacacion(d, f);
+    if (f.esSan == 1) {
+        m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaSancion, fecha);
+        if (lectores.sancion) lectores.sancion(d, f);
+    }
+    if (f.esPar == 1 && lectores.faltaParcial) lectores.faltaParcial(d, f);
+
+    if (f.turno > 0) d.Turno = f.turno;
+    d.TurnoEmpleado = e.turnoEmpleado;
+    if (e1 > 0 && s2 > 0 && d.HorasTrabajadas == 0) avisa(3, QString());
+    if (m_aj.diasIncompletos != QLatin1String("S") && e1 > 0 && s2 == 0) avisa(4, QStringLiteral("ENTRADA sin registro de SALIDA"));
+    if (s2 > 0 && e1 == 0) avisa(4, QStringLiteral("SALIDA sin registro de ENTRADA"));
+
+    estado.comidas1 += f.com1;
+    estado.comidas2 += f.com2;
+    estado.comidas3 += f.com3;
+    if (m_aj.comedor) {
+        if (libre) {
+            d.ConsumosAdicionales = f.com1 + f.com2 + f.com3;
+        } else {
+            switch (m_h.ComidaDelTutno(f.turno, dow)) {
+            case 1: d.Consumos = f.com1; d.ConsumosAdicionales = f.com2 + f.com3; break;
+            case 2: d.Consumos = f.com2; d.ConsumosAdicionales = f.com1 + f.com3; break;
+            default: d.Consumos = f.com3; d.ConsumosAdicionales = f.com1 + f.com2; break;
+            }
+        }
+    }
+
+    d.HorasJornada = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, true, m_h.ComidaMinutos(f.turno)) : 0;
+    if (f.turno > 0 && d.HorasJornada == 0 && !d.EsDescanso)
+        avisa(16, QStringLiteral("El turno ") + QString::number(f.turno) + QStringLiteral(" no tiene horario "));
+    if (Insta::swEmpresa == Insta::kEdicion31 && s2 >= 23301) d.HorasJornada = 8;
+
+    evaluaRetardo(f, e, d, e1, s1, e2, s2, dow, estado);
+
+    // Overtime of the day.
+    DatosHorasExtras x;
+    int anticipada = 0;
+    x.calculadas = m_h.CalculaHorasExtras(f.turno, dow, e1, s1, e2, s2, !libre, fecha, e.hextrasCfg, e.hextrasTope, &anticipada,
+                                          e.ntrab, false);
+    x.minutosEntradaAnticipada = anticipada;
+    x.autorizadas = f.heHoras;
+    x.tope = f.turno > 0 ? m_h.TopeHrasExtras(f.turno) : 0;
+    x.diaSemana = dow;
+    x.claseTipo1 = e.claseTipo1;
+    x.ignoraAutorizacion = e.ignoraAutorizacion;
+    x.motivo = f.heMotivo > 0 ? RutinasAsistencia::MotivoHE(f.heMotivo) : QString();
+    AjustesHorasExtras a = m_aj.extras;
+    a.avisoMasDe6 = m_aj.avisoMasDe6;
+    a.avisoNoAutorizadas = m_aj.avisoNoAutorizadas;
+    EvaluaHorasExtras(a, x, d, avisa);
+}
+
+void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2,
+                                       int s2, int dow, EstadoEmpleadoDia& estado)
+{
+    if (m_aj.finModificado.isValid() && f.fecha > m_aj.finModificado) return;
+    d.RetardoMayor = m_h.RetardoMayor(f.turno);
+    int base = 0, minutos = 0, porDia = 0, contador = 0, temprano = 0;
+    bool doble = false;
+    QString tipos[2];
+    const bool tarde = m_h.ValidaRetardo(RutinasAsistencia::IntBd2Int(e1), RutinasAsistencia::IntBd2Int(e2), dow, f.turno, base,
+                                         RutinasAsistencia::IntBd2Int(s1), RutinasAsistencia::IntBd2Int(s2), false, minutos,
+                                         e.percve, e.ntrab, f.fecha, doble, porDia, tipos, contador, f.esPEsp, temprano, false);
+    if (!tarde) return;
+    // A justified lateness is no lateness (edition 751 does not look).
+    if (Insta::swEmpresa != Insta::kEdicionZeltamora && m_h.RetardoJustificado(e.ntrab, f.fecha)) return;
+    const int entrada = tipos[0].toInt(), comida = tipos[1].toInt();
+    const int tolerancia2 = m_h.ToleranciaSegunda(f.turno);
+    if (entrada > 0 && comida == 0 && tolerancia2 >= 1 && tolerancia2 >= entrada &&
+        estado.usosToleranciaSegunda < m_h.ToleranciaSegundaNVeces(f.turno)) {
+        ++estado.usosToleranciaSegunda;
+        return;
+    }
+    d.Retardo = true;
+    d.DobleRetardo = m_aj.contarVariosRetardos && doble;
+    d.RetardosDia = m_aj.contarVariosRetardos ? porDia : 0;
+    d.MinutosTarde = minutos;
+    d.MinutosSalidaAnticipada = temprano;
+    if (minutos > 240) m_avisos.agregaError(3, e.ntrab, e.nombre, QString::number(minutos) + QStringLiteral(" minutos de retardo"), f.fecha);
+    d.RetardoMayorDia = minutos >= d.RetardoMayor;
+    d.RetardoMenorDia = !d.RetardoMayorDia;
+    if (m_aj.retUniret == 0 && m_aj.retMinret == 0) d.UnidadesRetardo = d.HorasJornada > 0 ? minutos / 60.0 / d.HorasJornada : 0;
+    else if (m_aj.retMinret == 1) d.UnidadesRetardo = minutos;
+    else d.UnidadesRetardo = d.DobleRetardo ? d.RetardosDia : 1;
+    if (m_aj.diasIncompletos == QLatin1String("N") && d.Incompleto) {
+        d.UnidadesRetardo = 0;
+        d.MinutosTarde = 0;
+        d.RetardoMayorDia = d.RetardoMenorDia = false;
+    }
+}
+
+} // namespace kv::payroll

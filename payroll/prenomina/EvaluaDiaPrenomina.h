@@ -1,0 +1,113 @@
+#pragma once
+// Evaluation of one employee's days for the pre-payroll: the rest days and holidays of the
+// period, and each day row's punches, hours, canteen meals, lateness and overtime, through the
+// engine's shift evaluator. The incidence flags of a row are handed to the readers through
+// LectoresDia; warnings go to the run's list.
+#include "payroll/prenomina/AvisosPrenomina.h"
+#include "payroll/prenomina/DiaPrenomina.h"
+#include "payroll/prenomina/HorasExtrasPrenomina.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class cHorario;
+class nRecordset;
+class tCacheEmpDescansos;
+
+namespace kv::payroll {
+
+// One row of [REGISTRO MOVIMIENTOS] as the run reads it; punches in their stored form.
+struct FilaDiaPrenomina {
+    QDate fecha;
+    int turno = 0, ccto = 0, depto = 0;
+    int entrada1 = 0, salida1 = 0, entrada2 = 0, salida2 = 0;
+    double heHoras = 0;
+    int heMotivo = 0;
+    int com1 = 0, com2 = 0, com3 = 0;
+    int esInc = 0, esPer = 0, esSan = 0, esVac = 0, esPar = 0, esPEsp = 0, pagVac = 0;
+    int iniPer = 0;
+    int descanso = 0, esFestivo = 0;
+    static FilaDiaPrenomina leer(const nRecordset& rs);
+};
+
+// The employee's values the day evaluation reads.
+struct EmpleadoDia {
+    long ntrab = 0;
+    QString nombre;
+    long nnomi = 0;
+    int ccto = 0, depto = 0, puesto = 0, rol = 0;
+    QString diasDescanso; // NDIASDESC
+    int percve = 0;       // NPERCVE
+    bool turnoEmpleado = false;
+    int hextrasCfg = 0, hextrasTope = 0;
+    bool claseTipo1 = false;
+    bool ignoraAutorizacion = false; // on the automatic-overtime filter
+};
+
+struct AjustesDia {
+    QString diasIncompletos;     // DIAS_INCOM
+    bool comedor = false;        // IPCOMEDOR 1
+    int retUniret = 0, retMinret = 0;
+    bool contarVariosRetardos = false;
+    bool reglasDiaIncompleto = false; // a loaded rule tallies incomplete days
+    QDate finModificado;         // lateness is not evaluated after it (invalid: none)
+    bool avisoMasDe6 = true, avisoNoAutorizadas = true;
+    AjustesHorasExtras extras;
+    static AjustesDia leer();
+};
+
+// Holidays of a period, read once per run: the mark and the catalogue's option 1.
+struct FestivosPeriodo {
+    QDate inicio;
+    std::vector<bool> festivo, opcion1;
+    static FestivosPeriodo leer(const QDate& inicio, const QDate& fin);
+};
+
+// The readers of the day's incidence flags, called in this order when the row sets them.
+struct LectoresDia {
+    std::function<void(DiaPrenomina&, const FilaDiaPrenomina&)> incapacidad, permiso, vacacionPagada, vacacion, sancion,
+        faltaParcial;
+};
+
+// The employee's state beside the days.
+struct EstadoEmpleadoDia {
+    std::vector<bool> mascaraDescansos;
+    bool descansoFlotante = false;
+    bool descansoVariable = false;
+    int diasDescanso = 0;
+    int diasLaborables = 0;
+    int diasActivos = 0;
+    int diasPagar = 0;
+    int usosToleranciaSegunda = 0;
+    int comidas1 = 0, comidas2 = 0, comidas3 = 0;
+};
+
+class EvaluaDiaPrenomina {
+public:
+    EvaluaDiaPrenomina(cHorario& horario, AjustesDia ajustes, AvisosPrenomina& avisos)
+        : m_h(horario), m_aj(std::move(ajustes)), m_avisos(avisos)
+    {
+    }
+
+    // Rest days, Sundays, holidays and the days to pay; warning 17 for a weekly employee without
+    // a usable rest day. primeraFila: the cost centre and department of the first day row, used
+    // for days without their own (0 when none).
+    void preparaEmpleado(tCacheEmpDescansos& descansos, const FestivosPeriodo& festivos, const EmpleadoDia& e,
+                         std::vector<DiaPrenomina>& dias, EstadoEmpleadoDia& estado, bool nominaQuincenal);
+    // One day row; a row whose date is not a day of the period is left alone.
+    void evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia& e, std::vector<DiaPrenomina>& dias, const QDate& primerDia,
+                    EstadoEmpleadoDia& estado, const LectoresDia& lectores);
+
+private:
+    void evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2, int s2, int dow,
+                       EstadoEmpleadoDia& estado);
+
+    cHorario& m_h;
+    AjustesDia m_aj;
+    AvisosPrenomina& m_avisos;
+};
+
+} // namespace kv::payroll
