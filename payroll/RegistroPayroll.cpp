@@ -1,6 +1,9 @@
 #include "payroll/RegistroPayroll.h"
 
 #include "payroll/SchemaPayroll.h"
+#include "payroll/capture/PRO_CAPPRENOMINA.h"
+
+#include "core/mEngine.h"
 
 namespace kv::payroll {
 
@@ -10,6 +13,10 @@ void registrar(kv::Registro& r)
     schema::registerPayroll(r.tablas());
     for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
         r.catalogo(QString::fromUtf8(d));
+
+    // Pre-payroll captures: movement documents, breakdowns, letters and the Excel imports.
+    r.programa(QStringLiteral("PRO_CAPMOV"), [] { return new PRO_CAPPRENOMINA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de movimientos prenomina"));
 }
 
 } // namespace kv::payroll
