@@ -5,6 +5,8 @@
 #include "core/SqlEjecuta.h"
 #include "engine/DiasConflicto.h"
 
+#include <QRegularExpression>
+
 namespace kv::payroll {
 
 namespace {
@@ -22,6 +24,11 @@ QVariant docFecha(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(
 
 } // namespace
 
+QString DocumentoPrenomina::t(const QString& sql) const
+{
+    return QString(sql).replace(QStringLiteral("[MOVIMIENTOS PRENOMINA]"), QLatin1Char('[') + m_tabla + QLatin1Char(']'));
+}
+
 bool DocumentoPrenomina::esDuplicado(const nConnection& c)
 {
     const nDbError& e = c.lastError();
@@ -36,7 +43,7 @@ QList<MovimientoPrenomina> DocumentoPrenomina::leer(bool* ok) const
         QStringLiteral("SELECT RI.*, CM.NOMBRE, EM.NNOM, EM.NDISP1 FROM [MOVIMIENTOS PRENOMINA] AS RI LEFT JOIN [CATALOGO MOVIMIENTOS] "
                        "AS CM ON RI.ACONC = CM.CLAVE INNER JOIN [CATALOGO EMPLEADOS] AS EM ON EM.NTRAB = RI.ATRAB WHERE") +
             QStringLiteral(" RI.IPYEAR = ? AND RI.IPTIPO = ? AND RI.IPNO = ? AND RI.DOCUMENTO = ? ORDER BY RI.ACONS, RI.ACONC"),
-        docValores(m_clave), kv::sql::Donde(QLatin1String(kModulo), QStringLiteral("Refill")));
+        docValores(m_clave), kv::sql::Donde(m_modulo, QStringLiteral("Refill")));
     if (ok) *ok = rs.ok();
     for (; !rs.eof(); rs.moveNext()) {
         MovimientoPrenomina m;
@@ -63,9 +70,9 @@ long DocumentoPrenomina::siguienteConsecutivo(nConnection& c, long empleado, int
     // period, so the new key is free.
     QVariantList v{m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(m_clave.documento), qlonglong(empleado), concepto};
     return long(kv::sql::escalar(c,
-                                 QStringLiteral("SELECT MAX(ACONS) FROM [MOVIMIENTOS PRENOMINA] WHERE IPYEAR = ? AND IPTIPO = ? AND "
-                                                "IPNO = ? AND (DOCUMENTO = ? OR (ATRAB = ? AND ACONC = ?))"),
-                                 v, kv::sql::Donde(QLatin1String(kModulo), QStringLiteral("GrabaChecada")), 0)
+                                 t(QStringLiteral("SELECT MAX(ACONS) FROM [MOVIMIENTOS PRENOMINA] WHERE IPYEAR = ? AND IPTIPO = ? AND "
+                                                  "IPNO = ? AND (DOCUMENTO = ? OR (ATRAB = ? AND ACONC = ?))")),
+                                 v, kv::sql::Donde(m_modulo, QStringLiteral("GrabaChecada")), 0)
                     .toLongLong()) +
            1;
 }
@@ -74,7 +81,7 @@ bool DocumentoPrenomina::guardar(MovimientoPrenomina& m) const
 {
     nConnection& c = kv::cnn();
     const QDateTime ahora = QDateTime::currentDateTime();
-    const kv::sql::Donde donde(QLatin1String(kModulo), QStringLiteral("GrabaChecada"));
+    const kv::sql::Donde donde(m_modulo, QStringLiteral("GrabaChecada"));
     long n = 0;
     if (m.consecutivo > 0) {
         n = kv::sql::ejecutar(c,
@@ -108,29 +115,36 @@ bool DocumentoPrenomina::guardar(MovimientoPrenomina& m) const
 bool DocumentoPrenomina::reordenar() const
 {
     nConnection& c = kv::cnn();
-    const kv::sql::Donde donde(QLatin1String(kModulo), QStringLiteral("nButton2_Click"));
+    const kv::sql::Donde donde(m_modulo, QStringLiteral("nButton2_Click"));
     return kv::inTransaction(c, [&] {
-        nRecordset rs = kv::sql::abrir(c, QStringLiteral("SELECT * FROM [MOVIMIENTOS PRENOMINA] WHERE") + docWhere() +
+        nRecordset rs = kv::sql::abrir(c, t(QStringLiteral("SELECT * FROM [MOVIMIENTOS PRENOMINA] WHERE")) + docWhere() +
                                               QStringLiteral(" ORDER BY ATRAB, ACONC, ACONS"),
                                        docValores(m_clave), donde);
         if (!rs.ok()) return false;
+        // Every column goes back as stored (the last writer included); only ACONS is renumbered.
+        QStringList columnas;
+        for (int i = 0; i < rs.fieldCount(); ++i) columnas << rs.fieldName(i);
+        const int cons = int(columnas.indexOf(QRegularExpression(QStringLiteral("^ACONS$"), QRegularExpression::CaseInsensitiveOption)));
+        if (cons < 0) return false;
         QList<QVariantList> filas;
         for (; !rs.eof(); rs.moveNext()) {
-            filas << QVariantList{m_clave.anio, m_clave.tipo, m_clave.numero, rs.value(QStringLiteral("ATRAB")), rs.value(QStringLiteral("ACONC")),
-                                  qlonglong(filas.size() + 1), rs.value(QStringLiteral("COMENTARIO")), rs.value(QStringLiteral("AUNSA")),
-                                  rs.value(QStringLiteral("AINICIO")), rs.value(QStringLiteral("DOCTO")), rs.value(QStringLiteral("AMUSUARIO")),
-                                  rs.value(QStringLiteral("AMFECHA")), qlonglong(m_clave.documento)};
+            QVariantList f;
+            for (int i = 0; i < columnas.size(); ++i) f << (i == cons ? QVariant(qlonglong(filas.size() + 1)) : rs.value(i));
+            filas << f;
         }
         if (filas.isEmpty()) return true;
-        if (kv::sql::ejecutar(c, QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE") + docWhere(), docValores(m_clave), donde) < 0)
+        if (kv::sql::ejecutar(c, t(QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE")) + docWhere(), docValores(m_clave), donde) < 0)
             return false;
-        for (const QVariantList& f : filas) {
-            if (kv::sql::ejecutar(c,
-                                  QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, COMENTARIO, "
-                                                 "AIMPO, AUNSA, AINICIO, DOCTO, AMUSUARIO, AMFECHA, DOCUMENTO) VALUES (?,?,?,?,?,?,?,0,?,?,?,?,?,?)"),
-                                  f, donde) <= 0)
-                return false;
+        QStringList marcas;
+        QStringList nombres;
+        for (const QString& n : columnas) {
+            nombres << QLatin1Char('[') + n + QLatin1Char(']');
+            marcas << QStringLiteral("?");
         }
+        const QString insert = t(QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (")) + nombres.join(QLatin1Char(',')) +
+                               QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+        for (const QVariantList& f : filas)
+            if (kv::sql::ejecutar(c, insert, f, donde) <= 0) return false;
         return true;
     });
 }
@@ -142,13 +156,13 @@ bool DocumentoPrenomina::borrar(const MovimientoPrenomina& m) const
                                             "AND ACONC = ? AND ACONS = ?"),
                              {m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(m.empleadoGuardado), m.conceptoGuardado,
                               qlonglong(m.consecutivo)},
-                             kv::sql::Donde(QLatin1String(kModulo), QStringLiteral("nGrid1_Delete"))) >= 0;
+                             kv::sql::Donde(m_modulo, QStringLiteral("nGrid1_Delete"))) >= 0;
 }
 
 long DocumentoPrenomina::borrarDocumento() const
 {
-    return kv::sql::ejecutar(QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE") + docWhere(), docValores(m_clave),
-                             kv::sql::Donde(QLatin1String(kModulo), QStringLiteral("nBarra1_Baja")));
+    return kv::sql::ejecutar(t(QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE")) + docWhere(), docValores(m_clave),
+                             kv::sql::Donde(m_modulo, QStringLiteral("nBarra1_Baja")));
 }
 
 bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
@@ -164,8 +178,8 @@ bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
             bool hecho = false;
             for (int intento = 0; intento <= kDocReintentos && !hecho; ++intento) {
                 const long filas = c.execute(
-                    QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, COMENTARIO, AIMPO, AUNSA, "
-                                   "AINICIO, DOCTO, AMUSUARIO, AMFECHA, DOCUMENTO) VALUES (?,?,?,?,?,?,?,0,?,?,?,?,?,?)"),
+                    t(QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, COMENTARIO, AIMPO, AUNSA, "
+                                     "AINICIO, DOCTO, AMUSUARIO, AMFECHA, DOCUMENTO) VALUES (?,?,?,?,?,?,?,0,?,?,?,?,?,?)")),
                     {m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(r.empleado), n, qlonglong(cons), v.comentario.trimmed(),
                      RutinasAsistencia::FNredo2(v.unidades), docFecha(v.fecha), v.documento.trimmed(), usuario, ahora,
                      qlonglong(m_clave.documento)});

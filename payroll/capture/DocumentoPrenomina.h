@@ -42,7 +42,12 @@ struct MovimientoPrenomina {
 class DocumentoPrenomina {
 public:
     static constexpr const char* kModulo = "PRO_CAPAUS";
-    explicit DocumentoPrenomina(const ClaveDocumento& clave) : m_clave(clave) {}
+    // The departmental breakdown keeps its documents the same way in a table of its own.
+    explicit DocumentoPrenomina(const ClaveDocumento& clave, const QString& tabla = QStringLiteral("MOVIMIENTOS PRENOMINA"),
+                                const QString& modulo = QLatin1String(kModulo))
+        : m_clave(clave), m_tabla(tabla), m_modulo(modulo)
+    {
+    }
     const ClaveDocumento& clave() const { return m_clave; }
 
     // The document's rows by consecutive (ok false after a failed read).
@@ -65,7 +70,10 @@ public:
 
 private:
     long siguienteConsecutivo(nConnection& c, long empleado, int concepto) const;
+    QString t(const QString& sql) const;
     ClaveDocumento m_clave;
+    QString m_tabla;
+    QString m_modulo;
 };
 
 } // namespace kv::payroll
