@@ -2,6 +2,7 @@
 
 #include "payroll/SchemaPayroll.h"
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
+#include "payroll/capture/PRO_DESGLOSEDEPTO.h"
 
 #include "core/mEngine.h"
 
@@ -17,6 +18,8 @@ void registrar(kv::Registro& r)
     // Pre-payroll captures: movement documents, breakdowns, letters and the Excel imports.
     r.programa(QStringLiteral("PRO_CAPMOV"), [] { return new PRO_CAPPRENOMINA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Captura de movimientos prenomina"));
+    r.programa(QStringLiteral("PRO_DESGLOSEDEPTO"), [] { return new PRO_DESGLOSEDEPTO; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Desglose por departamentos"));
 }
 
 } // namespace kv::payroll
