@@ -1,8 +1,10 @@
 #include "payroll/RegistroPayroll.h"
 
 #include "payroll/SchemaPayroll.h"
+#include "payroll/capture/PRO_CAPOFICIOS.h"
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
+#include "payroll/capture/UT_IMPORTANE.h"
 
 #include "core/mEngine.h"
 
@@ -20,6 +22,10 @@ void registrar(kv::Registro& r)
                QStringLiteral("Captura de movimientos prenomina"));
     r.programa(QStringLiteral("PRO_DESGLOSEDEPTO"), [] { return new PRO_DESGLOSEDEPTO; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Desglose por departamentos"));
+    r.programa(QStringLiteral("PRO_CAPOFICIOS"), [] { return new PRO_CAPOFICIOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de oficios varios"));
+    // Opened by id from the special-permit capture and the two capture windows.
+    r.programa(QStringLiteral("UT_IMPORTANE"), [] { return new UT_IMPORTANE; });
 }
 
 } // namespace kv::payroll

@@ -18,6 +18,14 @@ void registerPayroll(Catalogue& cat)
                 .col(L("HORAS"), T::Double, 0, L("0")).col(L("HorasExtras"), T::Double, 0, L("0"))
                 .key({L("IPYEAR"), L("IPTIPO"), L("IPNO"), L("ATRAB"), L("ACONC"), L("ACONS")})
                 .index(L("Dia"), {L("ATRAB"), L("AINICIO")}));
+    // Official letters of an employee that did not apply in a pay period.
+    cat.add(Table(L("REGISTRO OFICIOS"))
+                .col(L("Ofi_EmpCve"), T::Long).col(L("Ofi_Fecha"), T::DateTime).col(L("Ofi_Cons"), T::Long)
+                .col(L("Ofi_Usuario"), T::Integer, 0, L("0")).col(L("Ofi_Modificado"), T::DateTime).col(L("Ofi_Tipo"), T::Integer, 0, L("0"))
+                .col(L("Ofi_Inicio"), T::DateTime).text(L("Ofi_Desc"), 100, L("''")).text(L("Ofi_Comentario"), 100, L("''"))
+                .text(L("Ofi_Oficio"), 100, L("''")).col(L("Ofi_ipyear"), T::Integer, 0, L("0")).col(L("Ofi_iptipo"), T::Integer, 0, L("0"))
+                .col(L("Ofi_ipno"), T::Integer, 0, L("0"))
+                .key({L("Ofi_EmpCve"), L("Ofi_Fecha"), L("Ofi_Cons")}));
 }
 
 } // namespace kv::schema

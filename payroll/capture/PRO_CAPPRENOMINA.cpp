@@ -8,6 +8,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"

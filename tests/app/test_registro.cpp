@@ -146,6 +146,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"PRO_CAPMOV", "Procesos", "Captura de movimientos prenomina", mEngine::Ventana},
         {"PRO_DESGLOSEDEPTO", "Procesos", "Desglose por departamentos", mEngine::Ventana},
+        {"PRO_CAPOFICIOS", "Procesos", "Captura de oficios varios", mEngine::Ventana},
+        {"UT_IMPORTANE", "", "", mEngine::Ventana},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
         {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
