@@ -231,6 +231,8 @@ void PRO_CAPOFICIOS::Buscar(long empleado)
     const QString fmt = ConfigEmpresa().CCDP_FMTO;
     lblCtos->setCaption(QStringLiteral("CCtos. ") + RutinasAsistencia::PadCero(rs.toLong(QStringLiteral("NCCTO")), int(RutinasAsistencia::GetCuenta(fmt, 1).size())) +
                         QStringLiteral(" Dep. ") + RutinasAsistencia::PadCero(rs.toLong(QStringLiteral("NDEP")), int(RutinasAsistencia::GetCuenta(fmt, 2).size())));
+    // The layout must leave the whole text room.
+    lblCtos->setMinimumWidth(lblCtos->fontMetrics().horizontalAdvance(lblCtos->Caption()) + 12);
     ntxtEmpCve->setText(qlonglong(m_empleado));
     Refill();
 }
