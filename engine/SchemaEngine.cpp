@@ -81,6 +81,7 @@ void registerEngine(Catalogue& cat)
                 .col(L("ACONC"), T::Integer).col(L("ACONS"), T::Long).col(L("DOCUMENTO"), T::Long, 0, L("0"))
                 .text(L("COMENTARIO"), 255, L("''")).col(L("AIMPO"), T::Double, 0, L("0")).col(L("AUNSA"), T::Double, 0, L("0"))
                 .col(L("AINICIO"), T::DateTime).text(L("DOCTO"), 100, L("''"))
+                .col(L("AMUSUARIO"), T::Integer, 0, L("0")).col(L("AMFECHA"), T::DateTime)
                 .key({L("IPYEAR"), L("IPTIPO"), L("IPNO"), L("ATRAB"), L("ACONC"), L("ACONS")})
                 .index(L("Empleado"), {L("ATRAB"), L("AINICIO")}));
     cat.add(Table(L("Catalogo Motivos Horas Extras"))

@@ -27,6 +27,7 @@ bool tbCCtos::cargar()
     for (; !rs.eof(); rs.moveNext()) {
         Fila f;
         f.diaDesc = rs.text(QStringLiteral("ICDIADESC"));
+        f.nombre = rs.text(QStringLiteral("ICDNOM"));
         f.variable = rs.toBool(QStringLiteral("CDESCVARIABLE"));
         f.flotante = rs.toBool(QStringLiteral("CDESCFLOTANTE"));
         f.idTurno = int(rs.toLong(QStringLiteral("IDTURNO")));
@@ -48,6 +49,7 @@ bool tbCCtos::Buscar(int ccto, int depto, const QDateTime& checada, bool)
     if (it == m_filas.constEnd()) return false;
     const Fila& f = *it;
     ICDIADESC = f.diaDesc;
+    ICDNOM = f.nombre;
     bDescansoVariable = f.variable;
     bDescansoFlotante = f.flotante;
     CTOPECHECADA = f.tope;

@@ -19,6 +19,7 @@ public:
     static QString clave(int ccto, int depto, const QString& formato);
 
     QString ICDIADESC;
+    QString ICDNOM; // the pair's name
     bool bDescansoVariable = false;
     bool bDescansoFlotante = false;
     int IDTURNO = 0;
@@ -29,7 +30,7 @@ public:
 
 private:
     struct Fila {
-        QString diaDesc, turnos;
+        QString diaDesc, turnos, nombre;
         bool variable = false, flotante = false, tope = false;
         int idTurno = 0, topeMin = 0;
     };

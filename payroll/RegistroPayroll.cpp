@@ -1,9 +1,14 @@
 #include "payroll/RegistroPayroll.h"
 
 #include "payroll/SchemaPayroll.h"
+#include "payroll/capture/PRO_CAPOFICIOS.h"
+#include "payroll/capture/PRO_CAPPRENOMINA.h"
+#include "payroll/capture/PRO_DESGLOSEDEPTO.h"
+#include "payroll/capture/UT_IMPORTANE.h"
 #include "payroll/sync/CorridaBase.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
 #include "payroll/sync/UT_IMPNOMI.h"
+
 #include "core/mEngine.h"
 
 namespace kv::payroll {
@@ -21,6 +26,16 @@ void registrar(kv::Registro& r)
     kv::payroll::instalaCorridaBase();
     r.programa(QStringLiteral("UT_IMPORTAYORP"), [] { return new UT_IMPORTAYORP; }, mEngine::Ventana, kv::menu::Utilerias,
                QStringLiteral("Importación de ausencias de YORP"));
+
+    // Pre-payroll captures: movement documents, breakdowns, letters and the Excel imports.
+    r.programa(QStringLiteral("PRO_CAPMOV"), [] { return new PRO_CAPPRENOMINA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de movimientos prenomina"));
+    r.programa(QStringLiteral("PRO_DESGLOSEDEPTO"), [] { return new PRO_DESGLOSEDEPTO; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Desglose por departamentos"));
+    r.programa(QStringLiteral("PRO_CAPOFICIOS"), [] { return new PRO_CAPOFICIOS; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Captura de oficios varios"));
+    // Opened by id from the special-permit capture and the two capture windows.
+    r.programa(QStringLiteral("UT_IMPORTANE"), [] { return new UT_IMPORTANE; });
 }
 
 } // namespace kv::payroll

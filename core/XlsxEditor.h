@@ -1,0 +1,49 @@
+#pragma once
+// Edits an existing .xlsx in place: cell values, a solid fill and a thin box around a cell.
+// Everything the workbook holds is kept: save() copies every zip entry as it is and rewrites
+// only the XML of the edited sheets (and the style sheet when a fill or box was asked). The
+// new workbook is written under a temporary name and moved into place, so a failed save leaves
+// the original untouched. Rows and columns are 1-based as in Excel.
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class XlsxEditor {
+public:
+    XlsxEditor() = default;
+    explicit XlsxEditor(const QString& file) { open(file); }
+
+    bool open(const QString& file);
+    bool isOpen() const { return !m_file.isEmpty() && !m_parts.isEmpty(); }
+    QString error() const { return m_error; }
+    int sheetCount() const { return int(m_sheetParts.size()); }
+
+    // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
+    // an invalid QVariant empties the cell. The cell's style is kept.
+    bool setCell(int sheet, int row, int column, const QVariant& value);
+    // A solid fill (when valid) and/or a thin box on the four sides, added to the cell's style.
+    bool setStyle(int sheet, int row, int column, const QColor& fill, bool box);
+    bool hasChanges() const { return !m_edits.isEmpty(); }
+    bool save();
+
+private:
+    struct Edit {
+        bool hasValue = false;
+        QVariant value;
+        QColor fill;
+        bool box = false;
+        bool styled = false;
+    };
+    bool fail(const QString& text);
+    Edit& edit(int sheet, int row, int column);
+    QByteArray rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const;
+
+    QString m_file;
+    QString m_error;
+    QList<QString> m_parts;      // zip entries in their order
+    QList<QString> m_sheetParts; // per 1-based sheet - 1
+    QString m_stylesPart;
+    QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
+};

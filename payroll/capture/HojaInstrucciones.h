@@ -1,0 +1,105 @@
+#pragma once
+// The reading of instruction-block sheets shared by the three Excel imports (pre-payroll
+// movements, departmental breakdowns, incidences): instruction rows say what each column holds,
+// data rows below give one employee each, values are gathered per concept and handed to the
+// importer, and rows naming no employee get the mark "N" in the INS column.
+#include "payroll/capture/FuenteHoja.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace kv::payroll {
+
+// Values of one concept gathered from a data row.
+struct ValorConcepto {
+    double unidades = 0;
+    double importe = 0;
+    QDate fecha;    // day zero (30/12/1899) when the row gives none
+    QDate fechaFin; // incidence import only
+    QString comentario;
+    QString documento;
+    bool tieneValor() const { return unidades != 0 || importe != 0; }
+};
+
+struct RenglonHoja {
+    int hoja = 0;
+    int fila = 0;
+    long empleado = 0;
+    std::array<ValorConcepto, 301> conceptos; // 1 to 300
+};
+
+// What an importer gives the reading.
+struct ImportadorHoja {
+    QString modulo;          // for the error reporter
+    bool iniFin = false;     // INI n and FIN n are recognised
+    bool soloPrueba = false; // read everything, write nothing, mark nothing
+    // A data row whose RFC, or whose employee number, names no employee the user may handle.
+    std::function<void(const QString& rfc)> rfcFaltante;
+    std::function<void(long empleado)> empleadoFaltante;
+    // Writes a gathered row; false when it could not be stored.
+    std::function<bool(const RenglonHoja&)> escribir;
+    std::function<bool()> cancelado;
+    // Status labels 0 (stage), 1 (row) and 2 (count); pending window messages run after them.
+    std::function<void(int etiqueta, const QString& texto)> estado;
+};
+
+struct ResultadoHoja {
+    enum Fin { Terminada, Cancelada, Contrasena, ArchivoFaltante, Error };
+    Fin fin = Terminada;
+    int escritos = 0;       // rows stored
+    int fallidos = 0;       // rows the importer could not store
+    QList<int> filasFallidas;
+    QStringList hojasFallidas;
+    int marcas = 0;         // "N" marks written (or, on a trial read, needed)
+    bool hayIns = false;
+    QString error;
+};
+
+class LectorInstrucciones {
+public:
+    explicit LectorInstrucciones(const ImportadorHoja& importador) : m_imp(importador) {}
+    // Reads the whole workbook. Messages of the reading are shown here; the importer shows its
+    // own closing message. titulo is the caption of the importing window (titles a save error).
+    ResultadoHoja leer(const QString& archivo, const QString& titulo = QString());
+    ResultadoHoja leer(FuenteHoja& fuente, const QString& titulo = QString());
+
+    // The readings of a cell, as the imports use them.
+    static double numero(const QVariant& v);
+    static QString texto(const QVariant& v);
+    // false for a value that is no date, no empty cell and no text read as a date.
+    static bool fecha(const QVariant& v, QDate& d);
+
+    // A column code as recognised: its three letters ("CC" and "DP" whole), its number, flags.
+    struct Codigo {
+        QString clave;
+        double numero = 0;
+        bool u = false, v = false;
+    };
+    static Codigo codigo(const QString& celda);
+
+private:
+    bool leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r);
+    bool renglon(FuenteHoja& f, int fila, ResultadoHoja& r);
+    bool instrucciones(FuenteHoja& f, int fila);
+    void marcar(FuenteHoja& f, int fila, ResultadoHoja& r);
+    bool falla(ResultadoHoja& r, const QString& texto);
+
+    struct Columna {
+        bool categoria = false;
+        int numero = 0;
+        bool unidades = false, v = false;
+        int columna = 0;
+    };
+    ImportadorHoja m_imp;
+    QList<Columna> m_valores;
+    std::array<int, 300> m_fec{}, m_ini{}, m_fin{}, m_com{}, m_ofi{}, m_ser{};
+    int m_emp = 0, m_rfc = 0, m_ins = 0, m_cc = 0, m_dp = 0;
+    bool m_datos = false;
+    int m_hueco = 0;
+    int m_hoja = 0;
+};
+
+} // namespace kv::payroll

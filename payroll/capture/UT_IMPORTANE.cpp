@@ -1,0 +1,172 @@
+#include "payroll/capture/UT_IMPORTANE.h"
+
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
+#include "core/ui/KeyPress.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+using kv::payroll::RenglonHoja;
+
+namespace {
+
+const QString kImpModulo = QStringLiteral("UT_IMPORTANE");
+
+} // namespace
+
+UT_IMPORTANE::UT_IMPORTANE(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UT_IMPORTANE"));
+    setWindowTitle(QStringLiteral("Importación de nóminas desde Excel."));
+    ui::Constructor b(this);
+    b.etiqueta(this, {"lblTitulo", "Importación de incidencias desde excel", 120, 120, 6000});
+    RtxtBox1 = b.texto(this, {"RtxtBox1", nText::Alfabetico, "Archivo de entrada", 1700, 120, 500, 7200, 250});
+    nCheck3 = b.casilla(this, {"nCheck3", "Listar empleados no existentes", 120, 900, 4000});
+    for (int i = 0; i < 3; ++i) Label2[i] = b.etiqueta(this, {QStringLiteral("Label2_%1").arg(i), "", 120, 1250 + i * 300, 7200});
+    Command1[1] = b.boton(this, {"Command1_1", "Iniciar", 4900, 2300, 1200, 360});
+    Command1[2] = b.boton(this, {"Command1_2", "Cerrar", 6150, 2300, 1200, 360});
+    b.terminar();
+    RutinasAsistencia::KeyPress(this);
+    RtxtBox1->setText(RutinasAsistencia::RegisterGet(QStringLiteral("XLSIMP")));
+
+    connect(Command1[1], &nButton::Click, this, [this] {
+        Command1[1]->setEnabled(false);
+        Command1[2]->setCaption(QStringLiteral("Cancelar"));
+        IMPORTAR();
+        Command1[1]->setEnabled(true);
+        Command1[2]->setCaption(QStringLiteral("Cerrar"));
+        if (nCheck3->Value()) {
+            imprimirNoExistentes();
+            close();
+        }
+    });
+    connect(Command1[2], &nButton::Click, this, [this] {
+        if (m_corriendo) m_cancelar = true;
+        else close();
+    });
+}
+
+bool UT_IMPORTANE::escribir(const RenglonHoja& r, int usuario, QStringList& ocupados)
+{
+    nConnection& c = kv::cnn();
+    const kv::sql::Donde donde(kImpModulo, QStringLiteral("IMPORTAR"));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDate cero(1899, 12, 30);
+    QStringList lineas;
+    const bool ok = kv::inTransaction(c, [&] {
+        for (int n = 1; n <= 300; ++n) {
+            const kv::payroll::ValorConcepto& v = r.conceptos[n];
+            if (!v.fecha.isValid() || v.fecha == cero || !v.tieneValor()) continue;
+            // Both ends of a range are days of the incidence.
+            const QDate fin = (v.fechaFin.isValid() && v.fechaFin != cero && v.fechaFin > v.fecha) ? v.fechaFin : v.fecha;
+            for (QDate d = v.fecha; d <= fin; d = d.addDays(1)) {
+                nRecordset rs = kv::sql::abrir(c, QStringLiteral("SELECT INC_EMPCVE FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE = ? AND INC_FECHA = ?"),
+                                               {qlonglong(r.empleado), d}, donde);
+                if (!rs.ok()) return false;
+                if (!rs.eof()) {
+                    lineas << QStringLiteral("El empleado ") + QString::number(r.empleado) + QStringLiteral(" tiene incidencia de dia el ") +
+                                  QLocale().toString(d, QLocale::ShortFormat);
+                    continue;
+                }
+                const QVariantList valores{qlonglong(r.empleado), d, n, v.comentario.trimmed(), v.documento.trimmed(),
+                                           RutinasAsistencia::FNredo2(v.unidades), usuario, ahora};
+                if (kv::sql::ejecutar(c,
+                                      QStringLiteral("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE, INC_COMENTARIO, "
+                                                     "INC_DOCTO, INC_VALOR, INC_USUARIO, INC_MODIFICADO, INC_HINICIO, INC_HFIN, INC_TIEMPO, INC_TIPO) "
+                                                     "VALUES (?,?,1,?,?,?,?,?,?,0,0,0,0)"),
+                                      valores, donde) <= 0)
+                    return false;
+                const long dia = kv::sql::ejecutar(c, QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esPEsp = 1 WHERE REG_EMPCVE = ? AND REG_FCH = ?"),
+                                                   {qlonglong(r.empleado), d}, donde);
+                if (dia < 0) return false;
+                if (dia == 0 && kv::sql::ejecutar(c, QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, Reg_esPEsp) VALUES (?,?,1)"),
+                                                  {d, qlonglong(r.empleado)}, donde) <= 0)
+                    return false;
+            }
+        }
+        return true;
+    });
+    if (ok) ocupados << lineas;
+    return ok;
+}
+
+void UT_IMPORTANE::IMPORTAR()
+{
+    m_cancelar = false;
+    m_corriendo = true;
+    ocupados.clear();
+    noExistentes.clear();
+    int modoRfc = 1, modoEmp = 1;
+    const int usuario = Usuario().USER_ID;
+    kv::payroll::ImportadorHoja imp;
+    imp.modulo = kImpModulo;
+    imp.iniFin = true;
+    imp.cancelado = [this] {
+        QApplication::processEvents();
+        return m_cancelar;
+    };
+    imp.estado = [this](int i, const QString& t) {
+        Label2[i]->setCaption(t);
+        QApplication::processEvents();
+    };
+    imp.rfcFaltante = [&](const QString& rfc) {
+        if (nCheck3->Value()) noExistentes << QStringLiteral("RFC ") + rfc + QStringLiteral(" - No existe");
+        else RutinasAsistencia::SendErrMsg(QStringLiteral("Empleado  con RFC '") + rfc +
+                                               QStringLiteral("' no traspasado por no existir en el catálogo de empleados."),
+                                           modoRfc);
+    };
+    imp.empleadoFaltante = [&](long e) {
+        if (nCheck3->Value()) noExistentes << QString::number(e).rightJustified(9) + QStringLiteral(" - No existe");
+        else RutinasAsistencia::SendErrMsg(QStringLiteral("Empleado ") + QString::number(e) +
+                                               QStringLiteral(" no traspasado por no existir en el catálogo de empleados."),
+                                           modoEmp);
+    };
+    imp.escribir = [&](const RenglonHoja& r) { return escribir(r, usuario, ocupados); };
+    const QString archivo = RtxtBox1->Text().toString();
+    if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) RutinasAsistencia::RegisterPut(QStringLiteral("XLSIMP"), archivo);
+    resultado = kv::payroll::LectorInstrucciones(imp).leer(archivo, windowTitle());
+    m_corriendo = false;
+    if (resultado.fin == kv::payroll::ResultadoHoja::Contrasena || resultado.fin == kv::payroll::ResultadoHoja::ArchivoFaltante) return;
+    if (!ocupados.isEmpty()) {
+        sPrinter& p = kv::printer();
+        p.IniciaReporte();
+        for (const QString& l : ocupados) {
+            p.Imprime(l);
+            p.SaltoLinea();
+        }
+        p.TerminaReporte();
+    }
+    QString texto = resultado.fin == kv::payroll::ResultadoHoja::Cancelada ? QStringLiteral("Importación Cancelada.")
+                                                                           : QStringLiteral("Importación terminada.");
+    if (resultado.fallidos > 0)
+        texto += QStringLiteral("\n%1 renglones no se pudieron guardar.").arg(resultado.fallidos);
+    kv::MsgBox(texto, resultado.fin == kv::payroll::ResultadoHoja::Cancelada ? kv::vbExclamation : kv::vbInformation,
+               QStringLiteral("Kronvale"));
+}
+
+void UT_IMPORTANE::imprimirNoExistentes()
+{
+    if (noExistentes.isEmpty()) return;
+    sPrinter& p = kv::printer();
+    p.IniciaReporte();
+    p.Imprime(QStringLiteral("Empleados no existentes"));
+    p.SaltoLinea(2);
+    for (const QString& l : noExistentes) {
+        p.Imprime(l);
+        p.SaltoLinea();
+    }
+    p.SaltoLinea();
+    p.Imprime(QStringLiteral("Total: ") + QString::number(noExistentes.size()));
+    p.TerminaReporte();
+}

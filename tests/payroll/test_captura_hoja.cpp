@@ -1,0 +1,253 @@
+// Instruction-block sheets read over real workbooks: the codes, the values gathered per
+// concept, what carries over between instruction rows, the row and gap limits, the INS marks
+// written back into the workbook, and the messages that end a reading.
+#include "test_captura_fixture.h"
+
+#include "common/QtPrinters.h"
+#include "core/XlsxReader.h"
+#include "payroll/capture/HojaInstrucciones.h"
+
+#include <QFile>
+
+using kv::payroll::ImportadorHoja;
+using kv::payroll::LectorInstrucciones;
+using kv::payroll::RenglonHoja;
+using kv::payroll::ResultadoHoja;
+using kvtest::CeldaPrueba;
+using kvtest::HojaPrueba;
+
+TEST(CapturaHoja, CodesNumbersAndDatesAsTheCellsReadThem)
+{
+    struct Codigo { const char* celda; const char* clave; double numero; bool u, v; };
+    const Codigo codigos[] = {
+        {"CON15U", "CON", 15, true, false},  {"con 15 cat 3", "CON", 15, false, false},
+        {"CON15CAT3U", "CON", 15, true, false}, {"UCON15", "UCO", 15, false, false}, // no code at all
+        {"CONU15", "CON", 15, false, false}, // the flag before the number is cut away
+        {"CAT 7 UV", "CAT", 7, true, true},  {"CON5SANT", "CON", 5, false, false},
+        {"EMPLEADO", "EMP", 0, false, false}, {"FEC", "FEC", 0, false, false}, {" c c ", "CC", 0, false, false},
+        {"CCX", "CCX", 0, false, false},      {"dp", "DP", 0, false, false},
+        {"INICIOINSTRUCCIONES", "INI", 0, false, false},
+    };
+    for (const Codigo& c : codigos) {
+        const auto k = LectorInstrucciones::codigo(QString::fromUtf8(c.celda));
+        EXPECT_EQ(k.clave, c.clave) << c.celda;
+        EXPECT_EQ(k.numero, c.numero) << c.celda;
+        EXPECT_EQ(k.u, c.u) << c.celda;
+        EXPECT_EQ(k.v, c.v) << c.celda;
+    }
+
+    struct Numero { QVariant valor; double esperado; };
+    const Numero numeros[] = {
+        {QStringLiteral(" 1 2.5x"), 12.5}, {QStringLiteral("-3e2"), -300}, {QStringLiteral("+.5"), 0.5},
+        {QStringLiteral("1.2.3"), 1.2},    {QStringLiteral("abc"), 0},     {QStringLiteral("12e"), 12},
+        {QVariant(), 0},                   {7.25, 7.25},                   {QStringLiteral("- 4"), -4},
+    };
+    for (const Numero& n : numeros) EXPECT_EQ(LectorInstrucciones::numero(n.valor), n.esperado) << n.valor.toString().toStdString();
+
+    struct Fecha { QVariant valor; bool ok; QDate esperada; };
+    const Fecha fechas[] = {
+        {QVariant(), true, QDate(1899, 12, 30)},
+        {QDate(2026, 3, 2), true, QDate(2026, 3, 2)},
+        {QDateTime(QDate(2026, 3, 2), QTime(8, 0)), true, QDate(2026, 3, 2)},
+        {QStringLiteral("2/3/2026"), true, QDate(2026, 3, 2)},
+        {QStringLiteral("2026-03-02"), true, QDate(2026, 3, 2)},
+        {QStringLiteral("mañana"), false, QDate()},
+        {45000.0, false, QDate()}, // a plain number is no date
+    };
+    for (const Fecha& f : fechas) {
+        QDate d;
+        EXPECT_EQ(LectorInstrucciones::fecha(f.valor, d), f.ok) << f.valor.toString().toStdString();
+        if (f.ok) {
+            EXPECT_EQ(d, f.esperada) << f.valor.toString().toStdString();
+        }
+    }
+}
+
+class CapturaHojaTest : public kvtest::CapturaTest {
+protected:
+    QList<RenglonHoja> leidos;
+    QStringList faltantes;
+    ImportadorHoja importador(bool iniFin = false)
+    {
+        ImportadorHoja i;
+        i.modulo = QStringLiteral("PRUEBA");
+        i.iniFin = iniFin;
+        i.escribir = [this](const RenglonHoja& r) {
+            leidos << r;
+            return true;
+        };
+        i.rfcFaltante = [this](const QString& rfc) { faltantes << QStringLiteral("RFC ") + rfc; };
+        i.empleadoFaltante = [this](long e) { faltantes << QString::number(e); };
+        return i;
+    }
+    QList<long> empleadosLeidos() const
+    {
+        QList<long> e;
+        for (const RenglonHoja& r : leidos) e << r.empleado;
+        return e;
+    }
+};
+
+TEST_P(CapturaHojaTest, ValuesGatherPerConceptAndMarksLandInTheWorkbook)
+{
+    for (long e : {1, 2, 3}) empleado(e);
+    const QString archivo = kvtest::libroPrueba(dir.filePath("mov.xlsx"), {
+        {"Notas", {{1, 1, "Sin instrucciones"}, {2, 2, 15}}},
+        {"Captura", {
+            {1, 1, "Movimientos de la semana"},
+            {3, 1, "inicio instrucciones"}, {3, 2, "EMPLEADO"}, {3, 3, "CON 5 U"}, {3, 4, "con5"}, {3, 5, "CON5"},
+            {3, 6, "FEC5"}, {3, 7, "COM5"}, {3, 8, "OFI5"}, {3, 9, "CON300"}, {3, 10, "FEC300"}, {3, 11, "CON0"},
+            {3, 12, "CON301"}, {3, 13, "INS"}, {3, 14, "CAT2UV"}, {3, 15, "SER5"}, {3, 16, "INI5"},
+            {4, 2, 1}, {4, 3, "2 horas"}, {4, 4, 100}, {4, 5, 50.5}, {4, 6, QDate(2026, 3, 2)}, {4, 7, "bono"},
+            {4, 8, "OF-1"}, {4, 9, 7}, {4, 10, QDate(2026, 3, 9)}, {4, 11, 9}, {4, 12, 9}, {4, 14, 3},
+            {5, 2, 2}, {5, 4, 10}, {5, 13, " si"},     // the user's mark: not imported again
+            {6, 2, 99}, {6, 4, 10},                    // no such employee: marked N
+            {7, 2, 98}, {7, 4, 10}, {7, 13, "x"},      // no such employee, INS not empty: left alone
+            {8, 2, 0}, {8, 4, 10},                     // no employee number: no data row
+            {9, 2, "3"}, {9, 4, 0}, {9, 6, "no es fecha"}, {9, 13, "N"}, // a zero value reads no date
+            {10, 1, "FIN INSTRUCCIONES"},
+            {11, 2, 1}, {11, 4, 10},                   // after the end row: no data row
+        }},
+    });
+    const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
+    EXPECT_EQ(r.fin, ResultadoHoja::Terminada);
+    EXPECT_EQ(empleadosLeidos(), (QList<long>{1, 3}));
+    EXPECT_EQ(faltantes, (QStringList{"99", "98"}));
+    EXPECT_EQ(r.escritos, 2);
+    EXPECT_EQ(r.marcas, 1);
+    ASSERT_EQ(leidos.size(), 2);
+    const auto& c5 = leidos[0].conceptos[5];
+    EXPECT_EQ(c5.unidades, 2);
+    EXPECT_EQ(c5.importe, 150.5); // both amount columns of concept 5
+    EXPECT_EQ(c5.fecha, QDate(2026, 3, 2));
+    EXPECT_EQ(c5.comentario, "bono");
+    EXPECT_EQ(c5.documento, "OF-1");
+    const auto& c300 = leidos[0].conceptos[300];
+    EXPECT_EQ(c300.importe, 7);
+    EXPECT_EQ(c300.fecha, QDate(1899, 12, 30)); // FEC300 is no code
+    for (int n = 1; n <= 300; ++n)
+        if (n != 5 && n != 300) {
+            EXPECT_FALSE(leidos[0].conceptos[n].tieneValor()) << n;
+        }
+    EXPECT_FALSE(leidos[1].conceptos[5].tieneValor());
+    EXPECT_EQ(boxes().prompts(), QStringList{"No se están evaluando las unidades de categorías."});
+
+    XlsxReader x(archivo);
+    ASSERT_TRUE(x.selectSheet("Captura"));
+    EXPECT_EQ(x.value(6, 13).toString(), "N");
+    EXPECT_EQ(x.value(7, 13).toString(), "x");
+    EXPECT_FALSE(x.value(4, 13).isValid()); // stored rows get no mark
+    EXPECT_EQ(x.value(5, 13).toString(), " si");
+    EXPECT_EQ(x.value(4, 5).toDouble(), 50.5);
+}
+
+TEST_P(CapturaHojaTest, InstructionRowsCarryOverAndEmployeesComeByRfc)
+{
+    empleado(7, "PELJ800101AB1");
+    empleado(8, "O'BRIEN");
+    const QString archivo = kvtest::libroPrueba(dir.filePath("rfc.xlsx"), {
+        {"Uno", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "RFC"}, {1, 3, "INS"}, {1, 4, "CON1"}, {1, 5, "FEC1"},
+            {2, 2, " PELJ-800101 AB1"}, {2, 4, 5}, {2, 5, QDate(2026, 1, 5)},
+            {3, 2, "O'BRIEN"}, {3, 4, 6},                         // a quote in the cell is only a value
+            {4, 2, "XXXX000000"}, {4, 4, 1},                      // unknown RFC: marked
+            // Second instruction row: neither EMP nor RFC named, the RFC column still applies,
+            // the value and date columns are replaced.
+            {6, 1, "INICIOINSTRUCCIONES"}, {6, 6, "CON2"},
+            {7, 2, "PELJ800101AB1"}, {7, 4, 99}, {7, 5, QDate(2026, 1, 9)}, {7, 6, 4},
+        }},
+        {"Dos", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 3, "CON3"},        // still the RFC column of sheet Uno
+            {2, 2, "O'BRIEN"}, {2, 3, 8},
+        }},
+    });
+    const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo);
+    EXPECT_EQ(r.fin, ResultadoHoja::Terminada);
+    EXPECT_EQ(empleadosLeidos(), (QList<long>{7, 8, 7, 8}));
+    EXPECT_EQ(faltantes, QStringList{"RFC XXXX000000"});
+    ASSERT_EQ(leidos.size(), 4);
+    EXPECT_EQ(leidos[0].conceptos[1].importe, 5);
+    EXPECT_EQ(leidos[0].conceptos[1].fecha, QDate(2026, 1, 5));
+    EXPECT_FALSE(leidos[2].conceptos[1].tieneValor()); // replaced by the second instruction row
+    EXPECT_EQ(leidos[2].conceptos[2].importe, 4);
+    EXPECT_EQ(leidos[3].conceptos[3].importe, 8);
+    EXPECT_EQ(XlsxReader(archivo).value(4, 3).toString(), "N"); // the INS column carried over too
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join("|").toStdString();
+}
+
+TEST_P(CapturaHojaTest, TheEmployeeColumnIsAskedForWhenNoneIsKnown)
+{
+    empleado(1);
+    const QString archivo = kvtest::libroPrueba(dir.filePath("sin.xlsx"), {
+        {"H", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "CON1"}, {2, 2, 1},
+               {4, 1, "INICIOINSTRUCCIONES"}, {4, 2, "EMP"}, {4, 3, "CON1"}, {5, 2, 1}, {5, 3, 2}}},
+    });
+    LectorInstrucciones(importador()).leer(archivo);
+    EXPECT_EQ(boxes().prompts(), QStringList{"Falta especificar el campo para identificar al empleado, use 'EMPLEADO' o 'RFC' "
+                                             "para identificar al empleado. "});
+    EXPECT_EQ(empleadosLeidos(), QList<long>{1});
+}
+
+TEST_P(CapturaHojaTest, RowGapAndUnrecognisedCellLimits)
+{
+    for (long e = 1; e <= 6; ++e) empleado(e);
+    QList<CeldaPrueba> gap{{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON1"},
+                           {2, 2, 1}, {2, 3, 1},
+                           {201, 2, 2}, {201, 3, 1},  // 198 rows without employee before it: read
+                           {401, 2, 3}, {401, 3, 1}}; // 199 rows without employee: the sheet ended
+    QList<CeldaPrueba> late{{200, 1, "INICIOINSTRUCCIONES"}, {200, 2, "EMP"}, {200, 3, "CON1"}, {201, 2, 4}, {201, 3, 1}};
+    QList<CeldaPrueba> tooLate{{201, 1, "INICIOINSTRUCCIONES"}, {201, 2, "EMP"}, {201, 3, "CON1"}, {202, 2, 5}, {202, 3, 1}};
+    // 99 unrecognised cells after EMP, then CON1; 100 after CON1, then CON2, lost. FEC cells
+    // neither count nor reset the count.
+    QList<CeldaPrueba> wide{{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 50, "FEC1"}, {1, 103, "CON1"}, {1, 204, "CON2"},
+                            {2, 2, 6}, {2, 103, 3}, {2, 204, 4}};
+    const QString archivo = kvtest::libroPrueba(dir.filePath("gap.xlsx"), {{"Gap", gap}, {"Late", late}, {"TooLate", tooLate}, {"Wide", wide}});
+    LectorInstrucciones(importador()).leer(archivo);
+    EXPECT_EQ(empleadosLeidos(), (QList<long>{1, 2, 4, 6}));
+    ASSERT_EQ(leidos.size(), 4);
+    EXPECT_EQ(leidos[3].conceptos[1].importe, 3);
+    EXPECT_FALSE(leidos[3].conceptos[2].tieneValor()); // beyond the hundredth unrecognised cell
+}
+
+TEST_P(CapturaHojaTest, MissingFilesPasswordsAndBadCellsEndTheReading)
+{
+    empleado(1);
+    struct Caso { QString archivo; ResultadoHoja::Fin fin; QString mensaje; };
+    QFile cifrado(dir.filePath("cifrado.xlsx"));
+    ASSERT_TRUE(cifrado.open(QIODevice::WriteOnly));
+    cifrado.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0') +
+                  QByteArray("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28));
+    cifrado.close();
+    const QString malaFecha = kvtest::libroPrueba(dir.filePath("fecha.xlsx"), {
+        {"H", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON1"}, {1, 4, "FEC1"}, {1, 5, "INS"},
+               {2, 2, 99}, {3, 2, 1}, {3, 3, 5}, {3, 4, "el lunes"}}},
+    });
+    const QString enorme = kvtest::libroPrueba(dir.filePath("enorme.xlsx"), {
+        {"H", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON1"}, {2, 2, 3e10}}},
+    });
+    const Caso casos[] = {
+        {dir.filePath("no.xlsx"), ResultadoHoja::ArchivoFaltante,
+         "No se encontró archivo de Excel " + dir.filePath("no.xlsx") + ". Corrija antes de continuar."},
+        {"  ", ResultadoHoja::ArchivoFaltante, "No se encontró archivo de Excel   . Corrija antes de continuar."},
+        {cifrado.fileName(), ResultadoHoja::Contrasena,
+         "La contraseña es incorrecta. Compruebe que la tecla BLOQ MAYÚS está desactivada y que escribió correctamente las "
+         "mayúsculas y minúsculas del texto."},
+        {malaFecha, ResultadoHoja::Error, QString()},
+        {enorme, ResultadoHoja::Error, QString()},
+    };
+    for (const Caso& c : casos) {
+        boxes().clear();
+        leidos.clear();
+        const ResultadoHoja r = LectorInstrucciones(importador()).leer(c.archivo);
+        EXPECT_EQ(r.fin, c.fin) << c.archivo.toStdString();
+        EXPECT_TRUE(leidos.isEmpty());
+        ASSERT_FALSE(boxes().prompts().isEmpty()) << c.archivo.toStdString();
+        if (!c.mensaje.isEmpty()) {
+            EXPECT_EQ(boxes().prompts().first(), c.mensaje);
+        }
+    }
+    // The reading stopped before the end: the mark of row 2 was never saved.
+    EXPECT_FALSE(XlsxReader(malaFecha).value(2, 5).isValid());
+}
+
+KV_DB_TEST_SUITE(CapturaHojaTest);

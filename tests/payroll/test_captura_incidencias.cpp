@@ -1,0 +1,79 @@
+// Incidences imported from a workbook on both engines: every day of a range (both ends), the
+// day rows marked, days that already hold an incidence reported and left alone, employees not
+// found listed and marked in the workbook.
+#include "test_captura_fixture.h"
+
+#include "common/QtPrinters.h"
+#include "controls/NewModule.h"
+#include "controls/nCheck.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/XlsxReader.h"
+#include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "payroll/capture/UT_IMPORTANE.h"
+
+class CapturaIncidenciasTest : public kvtest::CapturaTest {
+protected:
+    void SetUp() override
+    {
+        kvtest::CapturaTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        sPrinter::setPreviewHandler([](sPrinter&) {});
+        empleado(1);
+        empleado(2);
+    }
+    void TearDown() override
+    {
+        sPrinter::setPreviewHandler({});
+        Usuario().USUARIO_CLOSE();
+        NewModule::shared().gCnn = nullptr;
+        kvtest::CapturaTest::TearDown();
+    }
+    static QDate d(int dia) { return QDate(2026, 3, dia); }
+    QStringList incidencias()
+    {
+        QStringList out;
+        nRecordset rs = cnn().open("SELECT INC_EMPCVE, INC_FECHA, INC_CONCVE, INC_VALOR, INC_COMENTARIO, INC_DOCTO FROM [REGISTRO INCIDENCIAS] "
+                                   "ORDER BY INC_EMPCVE, INC_FECHA");
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringList{rs.text("INC_EMPCVE"), rs.toDate("INC_FECHA").toString("dd"), rs.text("INC_CONCVE"), rs.text("INC_VALOR"),
+                               rs.text("INC_COMENTARIO"), rs.text("INC_DOCTO")}
+                       .join('/');
+        return out;
+    }
+};
+
+TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
+{
+    exec("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE) VALUES (2, ?, 1, 9)", {d(4)});
+    exec("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1) VALUES (?, 1, 3, 8001)", {d(2)});
+    const QString archivo = kvtest::libroPrueba(dir.filePath("inc.xlsx"), {
+        {"Incidencias", {
+            {1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "INI5"}, {1, 5, "FIN5"}, {1, 6, "COM5"},
+            {1, 7, "OFI5"}, {1, 8, "CON6"}, {1, 9, "FEC6"}, {1, 10, "INS"},
+            {2, 2, 1}, {2, 3, 1.234}, {2, 4, d(2)}, {2, 5, d(4)}, {2, 6, " permiso "}, {2, 7, "OF-1"},
+            {3, 2, 2}, {3, 3, 1}, {3, 4, d(4)}, {3, 5, d(4)}, {3, 8, 50}, {3, 9, d(6)}, // start equals end: one day
+            {4, 2, 99}, {4, 3, 1}, {4, 4, d(2)},
+        }},
+    });
+    UT_IMPORTANE w;
+    w.RtxtBox1->setText(archivo);
+    w.nCheck3->setValue(true);
+    w.IMPORTAR();
+    EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
+    EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.23/permiso/OF-1", "1/03/5/1.23/permiso/OF-1", "1/04/5/1.23/permiso/OF-1",
+                                          "2/04/9/0//", "2/06/6/0//"}));
+    EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de dia el " + QLocale().toString(d(4), QLocale::ShortFormat)});
+    EXPECT_EQ(w.noExistentes, QStringList{"       99 - No existe"});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 1"), 3);
+    EXPECT_EQ(contar("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?", {d(2)}), 8001);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2"), 1);
+    EXPECT_EQ(XlsxReader(archivo).value(4, 10).toString(), "N");
+    EXPECT_EQ(RutinasAsistencia::RegisterGet("XLSIMP"), archivo);
+}
+
+KV_DB_TEST_SUITE(CapturaIncidenciasTest);

@@ -1,0 +1,223 @@
+// The pre-payroll movement window offscreen: a document loaded, a row captured through the edit
+// frame and saved, the authorised row and document deletes, the proposed start date, the period
+// buttons, the Excel import and the find dialog stepping through an employee's rows.
+#include "test_captura_fixture.h"
+
+#include "common/QtPrinters.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/UT_PWNOCUENTA.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/DiasConflicto.h"
+#include "payroll/capture/NOM_CAPTURA_INDUSTRIAL_FIND.h"
+#include "payroll/capture/PRO_CAPPRENOMINA.h"
+
+#include <memory>
+
+class CapturaPrenominaTest : public kvtest::CapturaTest {
+protected:
+    void SetUp() override
+    {
+        kvtest::CapturaTest::SetUp();
+        if (IsSkipped()) return;
+        NewModule::shared().gCnn = &cnn();
+        kvtest::usuariosConDerechos(cnn());
+        exec("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, PERMISO_FILTRO, USUARIOBLOCK) "
+             "VALUES (24, 'AUTORIZA', 0, '', '', '', '', 0), (25, 'CAPTURA2', 0, '', '', '', '', 0)");
+        ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2026));
+        exec("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPMES, IPFECI, IPFECF) VALUES (1, 1, 'Semana 1', 1, ?, ?), "
+             "(1, 10, 'Semana 10', 2, ?, ?)",
+             {QDate(2026, 1, 1), QDate(2026, 1, 7), QDate(2026, 2, 26), QDate(2026, 3, 4)});
+        exec("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (20, 'BONO', 6)");
+        for (long e : {1, 2, 3}) empleado(e);
+        abrirComo(1);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        UT_PWNOCUENTA::setAnswerer({});
+        Usuario().USUARIO_CLOSE();
+        NewModule::shared().gCnn = nullptr;
+        DiasConflicto::setPresentador({});
+        kvtest::CapturaTest::TearDown();
+    }
+    void abrirComo(int usuario)
+    {
+        w.reset();
+        Usuario().USUARIO_CLOSE();
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(usuario));
+        Usuario().SET_IPNO(1, 10);
+        w = std::make_unique<PRO_CAPPRENOMINA>();
+        w->resize(1000, 600);
+    }
+    void mov(long emp, long cons, long doc = 7)
+    {
+        exec("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, DOCUMENTO, AUNSA, AINICIO, AMUSUARIO) "
+             "VALUES (2026, 1, 10, ?, 20, ?, ?, 1, ?, 4)",
+             {qlonglong(emp), qlonglong(cons), qlonglong(doc), QDate(2026, 3, 2)});
+    }
+    void documento(long d)
+    {
+        w->nText2->setText(qlonglong(d));
+        w->documentoTecleado();
+    }
+    long movimientos(long doc = 7) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = ?", {qlonglong(doc)}); }
+    std::unique_ptr<PRO_CAPPRENOMINA> w;
+};
+
+TEST_P(CapturaPrenominaTest, LoadsADocumentAndSavesARowCapturedInTheEditFrame)
+{
+    mov(1, 1);
+    mov(2, 2);
+    EXPECT_EQ(w->tipo(), 1);
+    EXPECT_EQ(w->nlblSemana->Caption(), "Semana 10");
+    documento(7);
+    ASSERT_EQ(w->nGrid1->Rows(), 3); // two rows and the empty one for capture
+    EXPECT_EQ(w->nGrid1->TextMatrix(1, PRO_CAPPRENOMINA::ColConcepto).toString(), "BONO");
+    EXPECT_EQ(w->nGrid1->TextMatrix(2, PRO_CAPPRENOMINA::ColNombre).toString(), "PEREZ LOPEZ JUAN2");
+    EXPECT_EQ(w->nLabel4_2->Caption(), "2");
+
+    w->nGrid1->setRow(3);
+    ASSERT_TRUE(w->nGrid1->RequestEdit(3));
+    w->ntext1[1]->setText(3);
+    w->ntext1[4]->setText(20);
+    w->ntext1[6]->setText(1.5);
+    w->ntext1[7]->setText(QDate(2026, 3, 3));
+    w->ntext1[8]->setText(QStringLiteral("turno doble"));
+    w->terminarRenglon();
+    EXPECT_EQ(w->nGrid1->TextMatrix(3, PRO_CAPPRENOMINA::ColModificado).toInt(), 1);
+    EXPECT_TRUE(w->nBarra1->Modificado());
+    ASSERT_TRUE(w->GrabaChecada());
+    EXPECT_FALSE(w->nBarra1->Modificado());
+    EXPECT_EQ(contar("SELECT ACONS FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3"), 3);
+    EXPECT_EQ(cnn().scalar("SELECT COMENTARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3").toString(), "turno doble");
+    EXPECT_EQ(contar("SELECT AMUSUARIO FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3"), 1);
+
+    // Saving the same row again updates it: still three rows.
+    w->nGrid1->setTextMatrix(3, PRO_CAPPRENOMINA::ColUnidades, 4);
+    w->nGrid1->setTextMatrix(3, PRO_CAPPRENOMINA::ColModificado, 1);
+    ASSERT_TRUE(w->GrabaChecada());
+    EXPECT_EQ(movimientos(), 3);
+    EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3").toDouble(), 4);
+}
+
+TEST_P(CapturaPrenominaTest, RowAndDocumentDeletesAskTheAuthorisingKey)
+{
+    ASSERT_TRUE(tUsuarios::GuardaClave(24, QStringLiteral("Llave-24")));
+    mov(1, 1);
+    mov(2, 2);
+    abrirComo(25);
+    documento(7);
+    QString tecleo = QStringLiteral("otra");
+    UT_PWNOCUENTA::setAnswerer([&](bool& c) {
+        c = false;
+        return tecleo;
+    });
+    EXPECT_FALSE(w->borrarRenglon(3)) << "the empty last row";
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    boxes().queue(kv::vbOK);
+    EXPECT_FALSE(w->borrarRenglon(1));
+    EXPECT_EQ(boxes().prompts().last(), "La clave es incorrecta.");
+    EXPECT_FALSE(w->borrarDocumento());
+    EXPECT_EQ(movimientos(), 2);
+    tecleo = QStringLiteral("Llave-24");
+    boxes().queue(kv::vbOK);
+    EXPECT_TRUE(w->borrarRenglon(1));
+    EXPECT_EQ(movimientos(), 1);
+    EXPECT_TRUE(w->borrarDocumento());
+    EXPECT_EQ(movimientos(), 0);
+
+    // Users below 20 are not asked.
+    mov(1, 1);
+    abrirComo(1);
+    documento(7);
+    int preguntas = 0;
+    UT_PWNOCUENTA::setAnswerer([&](bool& c) {
+        ++preguntas;
+        c = true;
+        return QString();
+    });
+    EXPECT_TRUE(w->borrarDocumento());
+    EXPECT_EQ(preguntas, 0);
+}
+
+TEST_P(CapturaPrenominaTest, DocumentNumbersPeriodsAndNavigation)
+{
+    mov(1, 1, 3);
+    mov(1, 2, 9);
+    struct Caso { long documento; QDate fecha; };
+    // The period starts on 26 February: 131 gives the last day of February, 100 leaves the box.
+    const Caso casos[] = {{131, QDate(2026, 2, 28)}, {105, QDate(2026, 2, 5)}, {100, QDate(2026, 2, 5)}};
+    for (const Caso& c : casos) {
+        documento(c.documento);
+        EXPECT_EQ(w->nText3->Text().toDate(), c.fecha) << c.documento;
+    }
+    w->navegar(-2);
+    EXPECT_EQ(w->clave().documento, 3);
+    w->navegar(1);
+    EXPECT_EQ(w->clave().documento, 9);
+    w->navegar(1); // nothing after the last: stays
+    EXPECT_EQ(w->clave().documento, 9);
+    w->cambiarPeriodo(1);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), 11);
+    Usuario().SET_IPNO(1, 1);
+    w->cambiarPeriodo(-1);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), 1);
+}
+
+TEST_P(CapturaPrenominaTest, ImportsAWorkbookIntoTheDocumentShown)
+{
+    const QString archivo = kvtest::libroPrueba(dir.filePath("prenomina.xlsx"), {
+        {"Hoja1", {{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMPLEADO"}, {1, 3, "CON20U"}, {1, 4, "FEC20"}, {1, 5, "INS"},
+                   {2, 2, 1}, {2, 3, 2}, {2, 4, QDate(2026, 3, 2)},
+                   {3, 2, 77}, {3, 3, 1},
+                   {4, 2, 2}, {4, 3, 3}, {4, 5, "S"}}},
+    });
+    documento(12);
+    w->nText4->setText(archivo);
+    w->IMPORTAR();
+    EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
+    EXPECT_EQ(movimientos(12), 1);
+    EXPECT_EQ(cnn().scalar("SELECT AUNSA FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = 12").toDouble(), 2);
+    EXPECT_EQ(w->Label2[2]->Caption(), "Registros importados 1");
+    EXPECT_FALSE(w->Frame3->isVisible());
+}
+
+TEST_P(CapturaPrenominaTest, FindStepsThroughTheRowsOfOneEmployee)
+{
+    mov(1, 1);
+    mov(2, 2);
+    mov(1, 3);
+    mov(1, 4);
+    documento(7);
+    NOM_CAPTURA_INDUSTRIAL_FIND f(w->nGrid1, w.get());
+    f.RtxtBox1->setText(1);
+    w->nGrid1->setRow(2);
+    struct Paso { const char* accion; bool ok; long fila; };
+    const Paso pasos[] = {{"P", true, 1}, {"S", true, 3}, {"S", true, 4}, {"S", false, 4}, {"A", true, 3}, {"U", true, 4}};
+    for (const Paso& p : pasos) {
+        const char a = p.accion[0];
+        const bool ok = a == 'P' ? f.Buscar() : a == 'S' ? f.siguiente() : a == 'A' ? f.anterior() : f.ultimo();
+        EXPECT_EQ(ok, p.ok) << p.accion;
+        EXPECT_EQ(w->nGrid1->Row(), p.fila) << p.accion;
+    }
+    f.RtxtBox1->setText(9);
+    EXPECT_FALSE(f.Buscar());
+    EXPECT_EQ(boxes().prompts().last(), "Empleado no encontrado en captura.");
+    boxes().clear();
+    EXPECT_FALSE(f.siguiente());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << "only the first search says so";
+    f.RtxtBox1->setText(0);
+    f.verificateclas('u');
+    EXPECT_EQ(w->nGrid1->Row(), 4);
+    f.verificateclas('t');
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+KV_DB_TEST_SUITE(CapturaPrenominaTest);
