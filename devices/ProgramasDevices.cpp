@@ -4,6 +4,7 @@
 #include "devices/AU_ARCHIVO.h"
 #include "devices/UT_LISTARCHECADAS.h"
 #include "devices/VAR_RELOJES.h"
+#include "devices/kiosko/VA_CATEMP_KIOSKO.h"
 
 void registrarProgramasDevices(kv::Registro& r)
 {
@@ -13,4 +14,7 @@ void registrarProgramasDevices(kv::Registro& r)
                QStringLiteral("Revisión de archivo"));
     // Opened from the clock console only.
     r.programa(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; });
+    // Web kiosk.
+    r.programa(QStringLiteral("VA_CATEMP_KIOSKO"), [] { return new kv::devices::VA_CATEMP_KIOSKO; }, mEngine::Ventana,
+               kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));
 }
