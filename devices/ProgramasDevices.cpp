@@ -4,6 +4,7 @@
 #include "devices/AU_ARCHIVO.h"
 #include "devices/UT_LISTARCHECADAS.h"
 #include "devices/VAR_RELOJES.h"
+#include "devices/kiosko/KIOSKO_IMPORTA.h"
 #include "devices/kiosko/VA_CATEMP_KIOSKO.h"
 
 void registrarProgramasDevices(kv::Registro& r)
@@ -17,4 +18,6 @@ void registrarProgramasDevices(kv::Registro& r)
     // Web kiosk.
     r.programa(QStringLiteral("VA_CATEMP_KIOSKO"), [] { return new kv::devices::VA_CATEMP_KIOSKO; }, mEngine::Ventana,
                kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));
+    r.programa(QStringLiteral("KIOSKO_IMPORTA"), [] { return new kv::devices::KIOSKO_IMPORTA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Importar incidencias de Kiosko Web Paylorn"));
 }

@@ -131,6 +131,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
          "Instalación de base de datos externa para exportar las checadas al recolectar", mEngine::Ventana},
         {"VA_CATPOSTGRES", "Relojes", "Datos de conexión de base de datos PostgreSQL", mEngine::Ventana},
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
+        {"VA_CATEMP_KIOSKO", "Catálogos", "Catálogo de empresas Kiosko Web", mEngine::Ventana},
+        {"KIOSKO_IMPORTA", "Procesos", "Importar incidencias de Kiosko Web Paylorn", mEngine::Ventana},
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
         {"PRO_LECTRJ", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
