@@ -5,6 +5,7 @@
 #include "devices/UT_LISTARCHECADAS.h"
 #include "devices/VAR_RELOJES.h"
 #include "devices/kiosko/KIOSKO_IMPORTA.h"
+#include "devices/kiosko/KIOSKO_SINCRONIZA.h"
 #include "devices/kiosko/VA_CATEMP_KIOSKO.h"
 
 void registrarProgramasDevices(kv::Registro& r)
@@ -20,4 +21,6 @@ void registrarProgramasDevices(kv::Registro& r)
                kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));
     r.programa(QStringLiteral("KIOSKO_IMPORTA"), [] { return new kv::devices::KIOSKO_IMPORTA; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Importar incidencias de Kiosko Web Paylorn"));
+    r.programa(QStringLiteral("KIOSKO_SINCRONIZA"), [] { return new kv::devices::KIOSKO_SINCRONIZA; }, mEngine::Ventana,
+               kv::menu::Procesos, QStringLiteral("Importar datos desde Kiosko Paylorn"));
 }

@@ -133,6 +133,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_LISTARCHECADAS", "", "", mEngine::Ventana},
         {"VA_CATEMP_KIOSKO", "Catálogos", "Catálogo de empresas Kiosko Web", mEngine::Ventana},
         {"KIOSKO_IMPORTA", "Procesos", "Importar incidencias de Kiosko Web Paylorn", mEngine::Ventana},
+        {"KIOSKO_SINCRONIZA", "Procesos", "Importar datos desde Kiosko Paylorn", mEngine::Ventana},
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
         {"PRO_LECTRJ", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},

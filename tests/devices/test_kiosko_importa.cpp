@@ -17,7 +17,7 @@ protected:
         DevicesTest::SetUp();
         if (IsSkipped()) return;
         turno(1, QStringLiteral("800|1700|0|0"));
-        empleado(101, 1, QStringLiteral("MOVTOS='A010120';NEMP=2;NNOMI=1"));
+        empleado(101, 1, QStringLiteral("MOVTOS='A010120';NEMP=2"));
         ajuste(QStringLiteral("URL_KIOSKO"), http.url());
         ajuste(QStringLiteral("NOM_EMP"), QStringLiteral("EMP"));
         ajuste(QStringLiteral("CVACACION"), QStringLiteral("30"));

@@ -7,6 +7,8 @@
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/sPrinter.h"
+#include "devices/kiosko/KIOSKO_SINCRONIZA.h"
 #include "devices/kiosko/SincronizaKiosko.h"
 
 #include <QFile>
@@ -108,6 +110,19 @@ TEST_P(KioskoSincroniza, VacacionesDelPeriodo)
     EXPECT_EQ(enKiosko(QStringLiteral("SELECT COUNT(*) FROM TBLSOLICITUDESVACACIONES WHERE ESTADO = 4")), 1);
     EXPECT_EQ(enKiosko(QStringLiteral("SELECT COUNT(*) FROM TBLSOLICITUDESVACACIONES WHERE ESTADO = 3")), 3);
     EXPECT_FALSE(RutinasAsistencia::RegisterGet(QStringLiteral("KIOSKO1FEC")).trimmed().isEmpty());
+
+    // The listing of what was read, with the selection of each row.
+    kv::devices::KIOSKO_SINCRONIZA w;
+    w.sincroniza.solicitudes = s.solicitudes;
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    w.Listado();
+    sPrinter::setPreviewHandler({});
+    QStringList l;
+    for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+    const QString t = l.join(QLatin1Char('\n'));
+    EXPECT_TRUE(t.contains(QStringLiteral("Listado de vacaciones leidas en Kiosko Paylorn"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Vacaciones autorizadas"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total: 2 conceptos."))) << t.toStdString();
 }
 
 TEST_P(KioskoSincroniza, IncidenciasConfiguradas)
