@@ -45,7 +45,7 @@ bool kioskoReintentar(const kv::http::Response& r, const QString& modulo, const 
     return ManejaError(modulo, rutina, texto) == kv::vbRetry;
 }
 
-// A piece of the export answer as a whole number; false when it is not one.
+// A field of the export answer as a whole number; false when it is not one.
 bool kioskoEntero(const QString& pieza, int& n)
 {
     bool ok = false;

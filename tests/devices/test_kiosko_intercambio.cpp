@@ -111,7 +111,7 @@ TEST_P(KioskoIntercambio, RespuestasDeLaExportacion)
     }
 }
 
-// A first piece that is not a number goes to the error reporter; no counts.
+// A first field that is not a number goes to the error reporter; no counts.
 TEST_P(KioskoIntercambio, PiezaNoNumericaAlReportero)
 {
     http.responder(kIntAdd, 200, "doce,3");
