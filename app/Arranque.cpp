@@ -1,11 +1,13 @@
 #include "app/Arranque.h"
 
+#include "attendance/PRO_CHKMANUAL.h"
 #include "attendance/RegistroAttendance.h"
 #include "core/MsgBox.h"
 #include "core/RegistroCore.h"
 #include "devices/RegistroDevices.h"
 #include "devices/Relojes.h"
 #include "devices/cConsolaRelojes.h"
+#include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
 #include "payroll/RegistroPayroll.h"
@@ -101,6 +103,12 @@ void RegistrarAreas(kv::Registro& r)
     };
     kv::maintenance::registrar(r);
     kv::reports::registrar(r);
+    // The punch editor's kiosk button reaches the export of devices/.
+    PRO_CHKMANUAL::exportaKiosko = [](long empleado, const QDate& ini, const QDate& fin, bool desatendido) {
+        long e = empleado;
+        QDate a = ini, b = fin;
+        kv::devices::UT_EXPORTACHECADASKIOSKO::Doit(e, a, b, desatendido);
+    };
 }
 
 bool Registrar()

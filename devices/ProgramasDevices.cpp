@@ -4,6 +4,9 @@
 #include "devices/AU_ARCHIVO.h"
 #include "devices/UT_LISTARCHECADAS.h"
 #include "devices/VAR_RELOJES.h"
+#include "devices/kiosko/KIOSKO_IMPORTA.h"
+#include "devices/kiosko/KIOSKO_SINCRONIZA.h"
+#include "devices/kiosko/VA_CATEMP_KIOSKO.h"
 
 void registrarProgramasDevices(kv::Registro& r)
 {
@@ -13,4 +16,11 @@ void registrarProgramasDevices(kv::Registro& r)
                QStringLiteral("Revisión de archivo"));
     // Opened from the clock console only.
     r.programa(QStringLiteral("UT_LISTARCHECADAS"), [] { return new kv::devices::UT_LISTARCHECADAS; });
+    // Web kiosk.
+    r.programa(QStringLiteral("VA_CATEMP_KIOSKO"), [] { return new kv::devices::VA_CATEMP_KIOSKO; }, mEngine::Ventana,
+               kv::menu::Catalogos, QStringLiteral("Catálogo de empresas Kiosko Web"));
+    r.programa(QStringLiteral("KIOSKO_IMPORTA"), [] { return new kv::devices::KIOSKO_IMPORTA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Importar incidencias de Kiosko Web Paylorn"));
+    r.programa(QStringLiteral("KIOSKO_SINCRONIZA"), [] { return new kv::devices::KIOSKO_SINCRONIZA; }, mEngine::Ventana,
+               kv::menu::Procesos, QStringLiteral("Importar datos desde Kiosko Paylorn"));
 }

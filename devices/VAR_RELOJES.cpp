@@ -1,4 +1,5 @@
 #include "devices/VAR_RELOJES.h"
+#include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -391,7 +392,7 @@ void VAR_RELOJES::Habilita(bool enable)
     m_comandos[10]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTARUSB")) != nullptr);
     m_comandos[11]->setEnabled(m_comandos[11]->isEnabled() && mEngine::Buscar(QStringLiteral("UT_LIMITERECHAZO")) != nullptr);
     m_comandos[12]->setEnabled(mEngine::Buscar(QStringLiteral("HE_IMPORTATXT")) != nullptr);
-    m_comandos[18]->setEnabled(false); // the kiosk export of processed punches is not in this build
+    m_comandos[18]->setEnabled(true); // the day's processed punches to the web kiosk
     for (int i = 0; i < m_comandos.size(); ++i)
         if (!ComandoPermitido(i)) m_comandos[i]->setEnabled(false);
     Label3->setText(nombre.trimmed().isEmpty()
@@ -439,6 +440,12 @@ void VAR_RELOJES::nComando_Click(int index)
         return;
     case 17:
         return;
+    case 18: {
+        long empleado = 0;
+        QDate ini = QDate::currentDate(), fin = ini;
+        UT_EXPORTACHECADASKIOSKO::Doit(empleado, ini, fin, false);
+        return;
+    }
     case 10:
         mEngine::OpenProgram(QStringLiteral("HE_IMPORTARUSB"));
         return;

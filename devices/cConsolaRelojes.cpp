@@ -9,6 +9,7 @@
 #include "core/mCrypt.h"
 #include "core/tSqlMake.h"
 #include "core/Kiosko.h"
+#include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 #include "devices/Relojes.h"
 #include "core/ModoInicio.h"
 #include "devices/cAdminHuellas.h"
@@ -68,6 +69,13 @@ cConsolaRelojes::cConsolaRelojes(QObject* parent) : QObject(parent), rsi(std::ma
 {
     m_grid.resize(1);
     exportaConsumos = exportaConsumosInicial;
+    // After a collection: the day's processed punches of every employee; unattended after an
+    // automatic run.
+    exportaChecadasKiosko = [this](const QDate& dia) {
+        long empleado = 0;
+        QDate ini = dia, fin = dia;
+        UT_EXPORTACHECADASKIOSKO::Doit(empleado, ini, fin, m_bAutomatico);
+    };
     esperar = [](int seconds) {
         if (seconds > 0) QThread::sleep(unsigned(seconds));
     };
