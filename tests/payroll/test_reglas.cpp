@@ -30,7 +30,7 @@ TEST(Reglas, BuscarOcurrencia)
     } casos[] = {
         {7, "1,3,5-12,14", true}, {13, "1,3,5-12,14", false}, {14, "1,3,5-12,14", true}, {5, "5", true},
         {5, "", false},           {5, " 4 - 6 ", true},       {3, "4 - 6", false},      {6, "1, 6 ,9", true},
-        {0, "X", true}, // a single piece that is not a number reads 0
+        {0, "X", true}, // a lone token that is not a number reads 0
     };
     for (const auto& c : casos) EXPECT_EQ(kv::payroll::BuscarOcurrencia(c.valor, QString::fromUtf8(c.lista)), c.esperado) << c.valor << " " << c.lista;
 
