@@ -21,6 +21,7 @@ void TbProduccion::limpiar()
 
 bool TbProduccion::Agregar(bool esUpdate, bool modificado)
 {
+    escrito = false;
     const int usuario = Usuario().USER_ID;
     // A row the user did not touch and that belongs to another supervisor stays as it is.
     if (!modificado && CP_SUPERVISOR != usuario) return true;
@@ -55,7 +56,8 @@ bool TbProduccion::Agregar(bool esUpdate, bool modificado)
     m.Add(QStringLiteral("CP_Usuario"), usuario, true, tSqlMake::Integer);
     m.Add(QStringLiteral("CP_FechaMod"), QDateTime::currentDateTime(), true, tSqlMake::DateTime);
     // A clash or a missing key is the caller's cue to renumber: no message, no audit row.
-    return m.Run() > 0;
+    escrito = m.Run() > 0;
+    return escrito;
 }
 
 bool cProduccion::CargarProduccion(const QDate& inicio, const QDate& fin)

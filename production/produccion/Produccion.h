@@ -32,6 +32,8 @@ public:
     // another supervisor already recorded for the employee and day. False when nothing was
     // written (no such key to update, a duplicate key, an error).
     bool Agregar(bool esUpdate, bool modificado);
+    // Whether the last Agregar wrote a row (true results include rows deliberately left alone).
+    bool escrito = false;
 };
 
 class cProduccion {
