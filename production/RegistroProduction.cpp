@@ -1,6 +1,9 @@
 #include "production/RegistroProduction.h"
 
 #include "production/SchemaProduction.h"
+// Production records and piecework.
+#include "core/Insta.h"
+#include "production/produccion/PRO_CAPPROD.h"
 
 namespace kv::production {
 
@@ -13,6 +16,11 @@ void registrar(kv::Registro& r)
                           "Subsidios,Comedor Subsidios|SUB_Clave,2|SUB_Descripcion,50",
                           "Platillos,Comedor Platillos|PLA_Codigo,3|PLA_Descripcion,70"})
         r.catalogo(QString::fromUtf8(d));
+
+    // Production records and piecework.
+    r.programa(QStringLiteral("PRO_CAPPROD"), [] { return new PRO_CAPPROD; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Producción de horas extras"),
+               [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == 98 /* edition 98 */; });
 }
 
 } // namespace kv::production

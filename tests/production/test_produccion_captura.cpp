@@ -8,7 +8,13 @@
 #include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 #include "production/RegistroProduction.h"
+#include "controls/nBarra.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "production/produccion/CAP_PROD_FIND.h"
 #include "production/produccion/CapturaProduccion.h"
+#include "production/produccion/PRO_CAPPROD.h"
 
 using kv::production::CapturaProduccion;
 using V = CapturaProduccion::Verificacion;
@@ -250,6 +256,69 @@ TEST_P(Captura, RenumberingKeepsRowsTheListDoesNotShow)
     // Deleting a line deletes its row only.
     ASSERT_TRUE(c.borrar(i + 2));
     EXPECT_EQ(filas(3).size(), 4);
+}
+
+TEST_P(Captura, WindowEditsAndSavesALine)
+{
+    prod(3, 1, 0, 11, 6.5);
+    PRO_CAPPROD w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.grid()->Rows(), 1) << "today nobody punched: only the empty line";
+    w.Refill(kDia);
+    ASSERT_EQ(w.grid()->Rows(), 3) << "two lines and the empty one";
+    EXPECT_EQ(w.total()->Caption(), QStringLiteral("Total registros: 2"));
+    EXPECT_EQ(w.grid()->TextMatrix(2, PRO_CAPPROD::colM).toString(), QStringLiteral("M"));
+    w.grid()->setRow(1);
+    w.MostrarInfo();
+    EXPECT_EQ(w.empleado()->Caption(), QStringLiteral("Nombre: PEREZ JUAN 10"));
+    EXPECT_TRUE(w.turno()->Caption().startsWith(QStringLiteral("Entrada: 08:00   Salida: 17:00  Horas por turno:  9")))
+        << w.turno()->Caption().toStdString();
+
+    // Line 1 in the row editor: new hours typed, then on to the editor after the last.
+    w.grid()->setFocus();
+    ASSERT_TRUE(w.grid()->RequestEdit(1));
+    ASSERT_TRUE(w.grid()->isRowEdit());
+    EXPECT_EQ(w.editor(1)->Text().toLongLong(), 10);
+    w.editor(4)->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && w.editor(4)->isAncestorOf(QApplication::focusWidget()));
+    QLineEdit* e = w.editor(4)->editBox();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QStringLiteral("5.5"));
+    w.editor(9)->setFocus();
+    QTRY_VERIFY(!w.grid()->isRowEdit());
+    EXPECT_EQ(w.grid()->TextMatrix(1, PRO_CAPPROD::colM).toString(), QStringLiteral("M"));
+    EXPECT_EQ(filas(3), (QStringList{QStringLiteral("10:1,0"), QStringLiteral("11:2,0")})) << "the day was renumbered";
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT CP_UNI1 FROM [CAPTURA DE PRODUCCION] WHERE CP_EMPCVE = 10")).toDouble(), 5.5);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT CP_MODIFICADO FROM [CAPTURA DE PRODUCCION] WHERE CP_EMPCVE = 10")).toInt(), 1);
+
+    // Finding an employee among the lines.
+    CAP_PROD_FIND f(w.grid(), &w);
+    f.empleado()->setText(11);
+    EXPECT_EQ(f.Buscar(CAP_PROD_FIND::Modo::Primero), 2);
+    EXPECT_EQ(f.Buscar(CAP_PROD_FIND::Modo::Siguiente), 0);
+    f.empleado()->setText(99);
+    EXPECT_EQ(f.Buscar(CAP_PROD_FIND::Modo::Primero), 0);
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Empleado no encontrado en captura."));
+
+    // New day: the day after the last production day, empty until confirmed.
+    w.nBarra1_Alta();
+    EXPECT_EQ(w.dia(), kDia.addDays(1));
+    EXPECT_EQ(w.grid()->Rows(), 0);
+    w.nBarra1_Primero();
+    EXPECT_EQ(w.dia(), kDia);
+
+    // Deleting a line asks first; Cancel keeps it.
+    boxes().queue(kv::vbCancel);
+    long r = 1;
+    bool cancel = false;
+    w.nGrid1_Delete(r, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(filas(3).size(), 2);
+    w.close();
 }
 
 KV_DB_TEST_SUITE(Captura);
