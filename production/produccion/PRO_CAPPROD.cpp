@@ -39,10 +39,10 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     nBarra1->setManual(true);
     nBarra1->setEnableBaja(false);
     nBarra1->move(ui::px(120), ui::px(120));
-    ntxtSup = b.texto(this, {"ntxtSup", nText::ComboList, "Supervisor", 1000, 120, 600, 3400});
-    nLabel2 = b.etiqueta(this, {"nLabel2", "", 3650, 600, 3000});
-    ntxtFecha = b.texto(this, {"ntxtFecha", nText::fecha, "Fecha", 700, 6800, 600, 2200});
-    nFrame2 = b.marco(this, {"nFrame2", "Producción :", 120, 1000, 11800, 5000});
+    ntxtSup = b.texto(this, {"ntxtSup", nText::ComboList, "Supervisor", 1000, 120, 800, 3400});
+    nLabel2 = b.etiqueta(this, {"nLabel2", "", 3650, 800, 3000});
+    ntxtFecha = b.texto(this, {"ntxtFecha", nText::fecha, "Fecha", 700, 6800, 800, 2200});
+    nFrame2 = b.marco(this, {"nFrame2", "Producción :", 120, 1250, 11800, 5000});
     const QList<ui::Columna> cols{{QStringLiteral("Empleado"), 60},   {QStringLiteral("Cat"), 30},     {QStringLiteral("Turno"), 37},
                                   {QStringLiteral("Horas"), 60},      {QStringLiteral("Cc.Dp"), 60},   {QStringLiteral("Horas E."), 60},
                                   {QStringLiteral("Cc.Dp"), 60},      {QStringLiteral("M"), 20},       {QStringLiteral("Usuario"), 0},
@@ -52,15 +52,15 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     nGrid1 = b.rejilla(nFrame2, QStringLiteral("nGrid1"), 100, 300, 11600, 4550, cols);
     nGrid1->setAllowSort(false);
     nGrid1->setRowHeight(15);
-    nLabel3 = b.etiqueta(this, {"nLabel3", "Datos del empleado:", 120, 6100, 2000});
-    lblEmpleado = b.etiqueta(this, {"lblEmpleado", "", 2200, 6100, 6000});
-    nlblDatosemp = b.etiqueta(this, {"nlblDatosemp", "", 120, 6400, 9000});
-    nlblTurno = b.etiqueta(this, {"nlblTurno", "", 120, 6700, 9000});
-    nFrame3 = b.marco(this, {"nFrame3", "", 120, 7000, 11800, 400, frCaptionNone});
+    nLabel3 = b.etiqueta(this, {"nLabel3", "Datos del empleado:", 120, 6350, 2000});
+    lblEmpleado = b.etiqueta(this, {"lblEmpleado", "", 2200, 6350, 6000});
+    nlblDatosemp = b.etiqueta(this, {"nlblDatosemp", "", 120, 6650, 9000});
+    nlblTurno = b.etiqueta(this, {"nlblTurno", "", 120, 6950, 9000});
+    nFrame3 = b.marco(this, {"nFrame3", "", 120, 7250, 11800, 400, frCaptionNone});
     nlblUserMod = b.etiqueta(nFrame3, {"nlblUserMod", "", 100, 100, 7000});
     lblTot = b.etiqueta(nFrame3, {"lblTot", "", 8000, 100, 3000});
-    nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 120, 7500, 800});
-    slblUsuario = b.etiqueta(this, {"slblUsuario", "", 950, 7500, 3000});
+    nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 120, 7750, 800});
+    slblUsuario = b.etiqueta(this, {"slblUsuario", "", 950, 7750, 3000});
     b.terminar();
 
     // The row editor over the edited line: 0 and 9 mark leaving it backward and forward.

@@ -145,6 +145,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_CAPVACA", "Procesos", "Captura de vacaciones", mEngine::Ventana},
         {"PRO_CAPAUS", "Procesos", "Captura de permisos especiales y conceptos adicionales", mEngine::Ventana},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
+        {"PRO_CAPPROD", "Procesos", "Producción de horas extras", mEngine::Ventana, true, Insta::kEdicion15},
         {"UT_VACGENCANCELA", "Utilerías", "Generación y cancelacion de vacaciones", mEngine::Ventana},
         {"VAC_INDICACIONES", "Procesos", "Indicaciones del ciclo vacacional", mEngine::Modal, true, Insta::kEdicion121},
         {"PRO_VACROLES", "Procesos", "Roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
