@@ -3,6 +3,9 @@
 #include "production/SchemaProduction.h"
 // Production records and piecework.
 #include "core/Insta.h"
+#include "production/destajos/ESP_DESTAJOINDICACIONES.h"
+#include "production/destajos/ESP_DESTAJOSCAPTURA.h"
+#include "production/destajos/ESP_DESTAJOSCFG.h"
 #include "production/produccion/PRO_CAPPROD.h"
 
 namespace kv::production {
@@ -21,6 +24,9 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("PRO_CAPPROD"), [] { return new PRO_CAPPROD; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Producción de horas extras"),
                [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == 98 /* edition 98 */; });
+    r.programa(QStringLiteral("ESP_DESTAJOSCFG"), [] { return new ESP_DESTAJOSCFG; });
+    r.programa(QStringLiteral("ESP_DESTAJOSCAPTURA"), [] { return new ESP_DESTAJOSCAPTURA; });
+    r.programa(QStringLiteral("ESP_DESTAJOINDICACIONES"), [] { return new ESP_DESTAJOINDICACIONES; }, mEngine::Modal);
 }
 
 } // namespace kv::production

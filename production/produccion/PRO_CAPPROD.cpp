@@ -146,7 +146,7 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
                                    kv::sql::Donde(kCapModulo, QStringLiteral("Form_Load")));
     for (; !rs.eof(); rs.moveNext(), ++usuarios)
         ntxtSup->AddItem(RutinasAsistencia::PadR(rs.value(0), 3) + QString(9, QLatin1Char(' ')) + rs.text(QStringLiteral("NOMBRE")),
-                         rs.value(0));
+                         rs.value(0), rs.value(0).toInt());
     ntxtSup->setText(int(Usuario().USER_ID));
     ntxtSup->setModificado(false);
     nLabel2->setCaption(Usuario().NOMBRE);
