@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace Globales {
 
 // What went wrong last (the program's Err object): filled by a failed statement, or by code
@@ -60,15 +58,6 @@ signals:
 private:
     QString m_text;
 };
-
-// The text usable as a file name: every character but digits, letters a-z of either case and
-// ñ Ñ á é í ó ú becomes a blank, double blanks become one, cut to 200 characters and trimmed.
-QString fFileName(const QString& text);
-// The save dialog "Grabar a:", opened in the folder of path and proposing it; filter entries
-// are separated by "|" ("Text (*.x)|*.x|"). True with the chosen path in path; false on cancel.
-bool OpenFile(QString& path, const QString& filter, QWidget* owner = nullptr);
-// Replaces the dialog (tests, unattended runs): it gets the proposed path and the filter.
-void setOpenFileHook(std::function<bool(QString& path, const QString& filter)> hook);
 
 // Appends "  [date time]   text" and CR LF to the log; emptied first past 500,000 characters.
 void AgregarComentario(const QString& text, LogBox* box, int style = 0);

@@ -1,5 +1,5 @@
-// File-name helpers of the common module: a text made usable as a file name, and the save dialog.
-#include "core/Globales.h"
+// The common module's file-name helpers.
+#include "core/GlobalesArchivos.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "core/DataFolder.h"
-#include "core/Globales.h"
+#include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/XlsxWriter.h"

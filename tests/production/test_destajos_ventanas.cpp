@@ -5,7 +5,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "core/Globales.h"
+#include "core/GlobalesArchivos.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
