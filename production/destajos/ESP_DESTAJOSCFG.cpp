@@ -54,6 +54,7 @@ ESP_DESTAJOSCFG::ESP_DESTAJOSCFG(QWidget* parent) : QWidget(parent)
                             {QStringLiteral("Captura"), QStringLiteral("Configuración")});
     nFrame* f1 = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1"));
     nFrame* f2 = b.pagina(nTabStrip1, 2, QStringLiteral("Frame2"));
+    connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
     const QList<ui::Columna> cols{{QStringLiteral("Grupo"), 100},    {QStringLiteral("Ccto-Dep"), 80}, {QStringLiteral("Descripción"), 250},
                                   {QStringLiteral("% Destajo"), 0},  {QStringLiteral("Cat."), 80},     {QStringLiteral("Disp2"), 80},
                                   {QStringLiteral("Puesto"), 60},    {QStringLiteral("GrupoId"), 0},   {QStringLiteral("IcctoId"), 0},
@@ -82,6 +83,7 @@ ESP_DESTAJOSCFG::ESP_DESTAJOSCFG(QWidget* parent) : QWidget(parent)
     nText2 = b.texto(f2, {"nText2", nText::Alfabetico, "Clase laboral p/sindicalizados", 2800, 200, 700, 4200, 20});
     nButton2 = b.boton(f2, {"nButton2", "Grabar", 200, 1200, 1300, 360});
     b.terminar();
+    nTabStrip1->FormLoad();
 
     lblUsuario->setCaption(Usuario().NOMBRE);
     connect(nGrid5, &nGrid::Click, this, [this](long& r) { nGrid5_Click(r); });
