@@ -1,5 +1,6 @@
 #include "production/RegistroProduction.h"
 
+#include "core/Insta.h"
 #include "production/SchemaProduction.h"
 #include "production/comedor/COM_Concesionarios.h"
 #include "production/comedor/COM_Consumos.h"
@@ -8,11 +9,13 @@
 #include "production/comedor/COM_Platillos.h"
 #include "production/comedor/COM_Reporte.h"
 #include "production/comedor/COM_Subsidios.h"
+#include "production/destajos/ESP_DESTAJOINDICACIONES.h"
+#include "production/destajos/ESP_DESTAJOSCAPTURA.h"
+#include "production/destajos/ESP_DESTAJOSCFG.h"
+#include "production/produccion/PRO_CAPPROD.h"
 
 namespace kv::production {
 
-// Windows to come: PRO_CAPPROD (Procesos, "Producción de horas extras"); COM_LIMITES (Comedor,
-// "Limites diarios por nómina"); COM_REPORTE (Comedor, "Reporte de Consumos Comedor").
 void registrar(kv::Registro& r)
 {
     schema::registerProduction(r.tablas());
@@ -37,6 +40,14 @@ void registrar(kv::Registro& r)
         r.programa(QStringLiteral("COM_Subsidios"), [] { return new COM_Subsidios; }, mEngine::Ventana, menu::Comedor,
                    QStringLiteral("&Subsidios"));
     }
+
+    // Production records and piecework.
+    r.programa(QStringLiteral("PRO_CAPPROD"), [] { return new PRO_CAPPROD; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Producción de horas extras"),
+               [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == 98 /* edition 98 */; });
+    r.programa(QStringLiteral("ESP_DESTAJOSCFG"), [] { return new ESP_DESTAJOSCFG; });
+    r.programa(QStringLiteral("ESP_DESTAJOSCAPTURA"), [] { return new ESP_DESTAJOSCAPTURA; });
+    r.programa(QStringLiteral("ESP_DESTAJOINDICACIONES"), [] { return new ESP_DESTAJOINDICACIONES; }, mEngine::Modal);
 }
 
 } // namespace kv::production

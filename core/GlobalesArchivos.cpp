@@ -1,0 +1,50 @@
+// The common module's file-name helpers.
+#include "core/GlobalesArchivos.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace Globales {
+
+namespace {
+std::function<bool(QString&, const QString&)>& archivoHook()
+{
+    static std::function<bool(QString&, const QString&)> h;
+    return h;
+}
+} // namespace
+
+QString fFileName(const QString& text)
+{
+    static const QString extra = QStringLiteral("ñÑáéíóú");
+    QString r;
+    r.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || extra.contains(c);
+        r += ok ? c : QLatin1Char(' ');
+    }
+    while (r.contains(QStringLiteral("  "))) r.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return r.left(200).trimmed();
+}
+
+void setOpenFileHook(std::function<bool(QString&, const QString&)> hook)
+{
+    archivoHook() = std::move(hook);
+}
+
+bool OpenFile(QString& path, const QString& filter, QWidget* owner)
+{
+    if (archivoHook()) return archivoHook()(path, filter);
+    // "Name (*.x)|*.x|..." pairs become Qt's "Name (*.x);;..." entries.
+    const QStringList partes = filter.split(QLatin1Char('|'));
+    QStringList filtros;
+    for (int i = 0; i + 1 < partes.size(); i += 2)
+        if (!partes[i].isEmpty()) filtros << partes[i];
+    const QString elegido = QFileDialog::getSaveFileName(owner, QStringLiteral("Grabar a:"), path, filtros.join(QStringLiteral(";;")));
+    if (elegido.isEmpty()) return false;
+    path = elegido;
+    return true;
+}
+
+} // namespace Globales
