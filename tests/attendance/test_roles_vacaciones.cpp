@@ -18,6 +18,11 @@
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "controls/nCheck.h"
+#include "engine/VA_GENDIAS.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -577,6 +582,29 @@ TEST_P(RolesVacacionesTest, AssignmentWindowRowEditor)
     emit w.nBarra1->Grabar(sql, esUpdate, cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(RV::cargarPeriodos(10, 2025).size(), 1);
+}
+
+// "Mostrar festivos" opens the holiday generation window on the roster year, modally; the
+// holidays written there light the indicator when it closes.
+TEST_P(RolesVacacionesTest, CatalogueWindowShowsHolidays)
+{
+    VAR_ROLESVAC w;
+    w.setSeleccion(2026, 1, 2);
+    nCheck* indicador = w.findChild<nCheck*>(QStringLiteral("chkFestivos"));
+    ASSERT_NE(indicador, nullptr);
+    EXPECT_FALSE(indicador->Value());
+    int anio = 0;
+    QTimer::singleShot(0, &w, [this, &anio] {
+        auto* g = qobject_cast<VA_GENDIAS*>(QApplication::activeModalWidget());
+        if (!g) return;
+        anio = g->campoAnio()->Text().toInt();
+        exec(QStringLiteral("INSERT INTO [Catalogo Dias Festivos] (Fecha, Descripcion) VALUES (%1, 'Fiesta')")
+                 .arg(Sql::sqlDate(QDate(2026, 5, 1))));
+        g->close();
+    });
+    w.mostrarFestivos();
+    EXPECT_EQ(anio, 2026);
+    EXPECT_TRUE(indicador->Value());
 }
 
 // The catalogue window: it lists the stored rosters of the selection, generates a typed roster's
