@@ -270,7 +270,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     auto* f5 = new QHBoxLayout;
     f5->addWidget(nBarra1);
     f5->addStretch();
-    for (nButton* bt : {nExcluir, nButton1, nReprocesar, nImportar}) f5->addWidget(bt);
+    for (nButton* bt : {nExcluir, nButton1, nReprocesar, nImportar}) f5->addWidget(bt, 0, Qt::AlignVCenter);
     lay->addLayout(f5);
     nBarra1->setMinimumSize(nBarra1->size());
     b.terminar();

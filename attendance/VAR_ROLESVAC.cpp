@@ -54,8 +54,9 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     auto* encabezado = b.etiqueta(this, {"lblCaptura", "Capture cada rol"});
     m_roles = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
     m_roles->setCols(ColDia);
-    const std::pair<const char*, int> cols[] = {{"Número de rol", 60}, {"Quincena de pago", 90}, {"Fecha de inicio", 80}, {"Mes", 80},
-                                                {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"Día de Inicio", 55}};
+    const std::pair<const char*, int> cols[] = {{"Número de |rol", 70}, {"Quincena | de pago", 70}, {" Fecha de | inicio", 80},
+                                                {"| Mes", 90}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {" Día de | Inicio", 55}};
+    m_roles->setHeaderLines(2);
     for (int c = 1; c <= ColDia; ++c) {
         m_roles->setColHeader(c, QString::fromUtf8(cols[c - 1].first));
         m_roles->setColWidth(c, cols[c - 1].second);
