@@ -1,5 +1,7 @@
 #include "attendance/PRO_CAPVACA.h"
 
+#include "attendance/FotoEmpleado.h"
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
@@ -12,6 +14,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/cAuditoria.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatConceptos.h"
@@ -19,9 +22,13 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "core/ui/Fuente.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace CV = CapturaVacaciones;
@@ -62,6 +69,65 @@ QString capvacaTipo(int tipo)
 
 } // namespace
 
+namespace kv::attendance {
+
+CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
+{
+    CalendarioVacaciones c;
+    c.Frame1 = new nFrame(padre);
+    c.Frame1->setObjectName(QStringLiteral("Frame1"));
+    c.Frame1->setCaption(QStringLiteral("Enero"));
+    c.Frame1->setCaptionStyle(frCaptionLine);
+    auto* dias = new nLabel(c.Frame1);
+    dias->setObjectName(QStringLiteral("lblDiasSemana"));
+    dias->setCaption(QStringLiteral("D    L    M    M    J    V    S"));
+    c.fg1 = new QTableWidget(6, 7, c.Frame1);
+    c.fg1->setObjectName(QStringLiteral("fg1"));
+    c.fg1->horizontalHeader()->hide();
+    c.fg1->verticalHeader()->hide();
+    c.fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.fg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.fg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.fg1->verticalHeader()->setDefaultSectionSize(ui::px(270));
+    for (int col = 0; col < 7; ++col) c.fg1->setColumnWidth(col, ui::px(290));
+    c.fg1->setFixedSize(7 * ui::px(290) + 2 * c.fg1->frameWidth(), 6 * ui::px(270) + 2 * c.fg1->frameWidth());
+    c.Command1 = new nButton(c.Frame1);
+    c.Command1->setObjectName(QStringLiteral("Command1"));
+    c.Command1->setCaption(QStringLiteral("Calendario"));
+    c.Command1->setMinimumSize(110, 28);
+    auto* l = new QVBoxLayout(c.Frame1);
+    l->setContentsMargins(8, 26, 8, 8);
+    l->addWidget(dias);
+    l->addWidget(c.fg1);
+    l->addWidget(c.Command1, 0, Qt::AlignHCenter);
+    l->addStretch();
+    QObject::connect(c.Command1, &nButton::Click, c.fg1, [g = c.fg1] { llenaCalendarioVacaciones(g); });
+    return c;
+}
+
+void llenaCalendarioVacaciones(QTableWidget* fg1)
+{
+    fg1->clearContents();
+    fg1->setRowCount(6);
+    fg1->setColumnCount(7);
+    for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, ui::px(290));
+    int n = 0;
+    for (int r = 1; r <= 5; ++r) {
+        for (int col = 0; col < 7; ++col) {
+            auto* it = new QTableWidgetItem(QString::number(++n));
+            it->setTextAlignment(Qt::AlignCenter);
+            if (col == 0) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            fg1->setItem(r, col, it);
+        }
+    }
+}
+
+} // namespace kv::attendance
+
 PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     : QWidget(parent), m_clases(new tCatClasesLaborales), m_conceptos(new tCatConceptos)
 {
@@ -70,8 +136,15 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     m_clases->Leer();
     m_conceptos->Leer();
     ui::Constructor b(this);
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Clave empleado:", 1300, 0, 0, 2500, 9});
+    nBarra1 = new nBarra(this);
+    nBarra1->setObjectName(QStringLiteral("nBarra1"));
+    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 0, 0, 2600, 0, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
+    nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setFixedSize(ui::px(1100), ui::px(1300));
+    sFoto->setScaledContents(true);
     nLabel3 = b.etiqueta(this, {"nLabel3", ""});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
     lblCtos = b.etiqueta(this, {"lblCtos", "CCtos.: "});
@@ -192,34 +265,61 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     connect(nButton3, &nButton::Click, this, [this] { Frame3->setVisible(!Frame3->isVisible()); });
     connect(nButton7, &nButton::Click, this, &PRO_CAPVACA::importar);
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
+    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int&) {
+        if (m_sincronizando || rs.eof()) return;
+        cargarEmpleado(long(rs.toLong(QStringLiteral("NTRAB"))));
+    });
+    // Rows are saved as each row edit is committed; the bar's save commits the row being edited.
+    connect(nBarra1, &nBarra::Grabar, this, [this](QString& ssql, int&, bool& cancel) {
+        ssql.clear();
+        if (nGrid2->isRowEdit() && !commitRenglon()) cancel = true;
+    });
+    connect(nBarra1, &nBarra::Baja, this, [](bool& cancel) { cancel = true; });
+    connect(nBarra1, &nBarra::Alta, this, [this](qint32&) { ntxtEmpCve->setFocus(); });
+    connect(nBarra1, &nBarra::Otro, this, [this] { ntxtEmpCve->setFocus(); });
+    connect(nBarra1, &nBarra::Imprimir, this, &PRO_CAPVACA::Reporte);
     connect(nCheck3, &nCheck::Click, this, [this] {
         m_soloAnio = nCheck3->Value();
         RutinasAsistencia::RegisterPut(QStringLiteral("SOLOY"), m_soloAnio ? QStringLiteral("1") : QStringLiteral("0"));
         refill();
     });
 
+    calendario = kv::attendance::creaCalendarioVacaciones(this);
+
     auto* lay = new QVBoxLayout(this);
+    // The photo beside the employee's lines.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(sFoto, 0, Qt::AlignTop);
+    auto* datos = new QVBoxLayout;
     auto* f1 = new QHBoxLayout;
     f1->addWidget(ntxtEmpCve);
     f1->addWidget(nLabel3, 1);
     f1->addWidget(lbVigente);
-    lay->addLayout(f1);
+    f1->addWidget(nCheck2);
+    datos->addLayout(f1);
     auto* f2 = new QHBoxLayout;
     f2->addWidget(lblCtos, 1);
     f2->addWidget(lblDepto, 1);
-    lay->addLayout(f2);
+    datos->addLayout(f2);
     auto* f3 = new QHBoxLayout;
     f3->addWidget(ntxtFA);
     f3->addWidget(ntxtFB);
     f3->addStretch();
-    lay->addLayout(f3);
-    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblSaldoReal}) lay->addWidget(l);
+    datos->addLayout(f3);
+    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblSaldoReal}) datos->addWidget(l);
+    cabeza->addLayout(datos, 1);
+    lay->addLayout(cabeza);
     auto* f4 = new QHBoxLayout;
     f4->addWidget(nlblTipoCaptura);
     f4->addStretch();
     f4->addWidget(nCheck3);
     lay->addLayout(f4);
-    lay->addWidget(nGrid2, 3);
+    // The calendar panel stands to the right of the vacation grid.
+    auto* rejillas = new QHBoxLayout;
+    rejillas->addWidget(nGrid2, 1);
+    rejillas->addSpacing(ui::px(200));
+    rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
+    lay->addLayout(rejillas, 3);
     lay->addWidget(nlblUserMod);
     lay->addWidget(nGrid3, 1);
     auto* f5 = new QHBoxLayout;
@@ -227,13 +327,40 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     f5->addStretch();
     lay->addLayout(f5);
     lay->addWidget(Frame3);
+    auto* f6 = new QHBoxLayout;
+    f6->addWidget(nBarra1);
+    f6->addStretch(1);
+    lay->addLayout(f6);
+    nBarra1->setMinimumSize(nBarra1->size());
     b.terminar();
 
     m_soloAnio = RutinasAsistencia::RegisterGet(QStringLiteral("SOLOY")).trimmed() == QLatin1String("1");
     nCheck3->setValue(m_soloAnio);
+    // The look-up and the bar keep to the user's employees; the window never writes SOLOV.
+    nCheck2->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID).trimmed() == QLatin1String("1"));
+    ntxtEmpCve->setFiltroUsuario(FiltroUsuario());
+    connect(nCheck2, &nCheck::Click, this, [this] { ntxtEmpCve->setFiltroUsuario(FiltroUsuario()); });
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
+    nBarra1->setEnableBaja(false);
+    nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     const long ultimo = long(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
     cargarEmpleado(ultimo);
+}
+
+QString PRO_CAPVACA::FiltroUsuario() const
+{
+    const tUsuarios& u = Usuario();
+    const QString cond = (ConfigEmpresa().TIPOPERMISOS != 0 ? u.PermisosSupevisoresEmpleados() : u.PermisosSupevisores()).trimmed();
+    if (!nCheck2->Value()) return cond;
+    return (cond.isEmpty() ? QString() : cond + QStringLiteral(" and ")) + QStringLiteral(" (nvigente = ") + Sql::SqlTrue() +
+           QStringLiteral(") ");
+}
+
+void PRO_CAPVACA::Reporte()
+{
+    // The listing opens once its program is registered.
+    mEngine::OpenProgram(QStringLiteral("REP_VACACIONES"), mEngine::Valores{}, QStringLiteral("Verificador de vacaciones"));
 }
 
 PRO_CAPVACA::~PRO_CAPVACA()
@@ -259,6 +386,13 @@ bool PRO_CAPVACA::cargarEmpleado(long emp)
     nButton2->setEnabled(acceso);
     nGrid2->setAllowEdit(acceso);
     nGrid2->setAllowDelete(acceso);
+    kv::attendance::presentaFoto(sFoto, ok ? emp : 0, m_rutaFotos);
+    // The bar follows the employee shown, so that its navigation starts from him.
+    if (ok && nBarra1->Registro() != emp) {
+        m_sincronizando = true;
+        nBarra1->setRegistro(qint32(emp));
+        m_sincronizando = false;
+    }
     if (ok) {
         const CV::Lineas l = CV::CalculaAntiguedad(m_emp, *m_clases);
         lblAnt->setCaption(l.antiguedad);

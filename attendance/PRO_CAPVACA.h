@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QLabel;
+class QTableWidget;
+class nBarra;
 class nButton;
 class nCheck;
 class nFrame;
@@ -14,6 +17,21 @@ class nLabel;
 class nText;
 class tCatClasesLaborales;
 class tCatConceptos;
+
+namespace kv::attendance {
+
+// The small month calendar of the vacation windows: a frame "Enero" with the weekday header,
+// the day grid and the button that fills it.
+struct CalendarioVacaciones {
+    nFrame* Frame1 = nullptr;
+    QTableWidget* fg1 = nullptr;
+    nButton* Command1 = nullptr;
+};
+CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre);
+// Clears the day grid and writes 1 to 35 row by row below its first row, Sundays in bold.
+void llenaCalendarioVacaciones(QTableWidget* fg1);
+
+} // namespace kv::attendance
 
 class PRO_CAPVACA : public QWidget {
     Q_OBJECT
@@ -30,6 +48,10 @@ public:
     enum { EdCancela = 0, EdCommit = 10, EdMarca = 11, EdComentario = 16, kEditores = 17 };
 
     nText* ntxtEmpCve;
+    nBarra* nBarra1;
+    QLabel* sFoto;
+    nCheck* nCheck2;
+    kv::attendance::CalendarioVacaciones calendario;
     nLabel* nLabel3;
     nLabel* lbVigente;
     nLabel* lblCtos;
@@ -63,6 +85,9 @@ public:
     void verificar();
     void reprocesar();
     void importar();
+    // The record bar's print: the vacation verification listing, by program id.
+    void Reporte();
+    QString FiltroUsuario() const;
     long empleado() const { return m_emp.ntrab; }
     const QList<CapturaVacaciones::Vacacion>& vacaciones() const { return m_vacs; }
 
@@ -75,6 +100,8 @@ private:
     CapturaVacaciones::Vacacion m_edit;
     long m_fila = 0;
     bool m_soloAnio = false;
+    bool m_sincronizando = false; // the bar is being moved to the employee already shown
+    QString m_rutaFotos;
     CapturaVacaciones::Ajustes m_ajustes;
     tCatClasesLaborales* m_clases;
     tCatConceptos* m_conceptos;

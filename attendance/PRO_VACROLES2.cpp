@@ -1,8 +1,11 @@
 #include "attendance/PRO_VACROLES2.h"
 
 #include "attendance/CapturaVacaciones.h"
+#include "attendance/FotoEmpleado.h"
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
@@ -11,13 +14,18 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/mEngine.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tEthernet.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "core/ui/Fuente.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace RV = RolesVacaciones;
@@ -53,8 +61,14 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     setWindowTitle(QStringLiteral("VACACIONES"));
     m_clases->Leer();
     ui::Constructor b(this);
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Clave empleado:", 1300, 0, 0, 2500, 9});
+    nBarra1 = new nBarra(this);
+    nBarra1->setObjectName(QStringLiteral("nBarra1"));
+    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 0, 0, 2600, 0, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setFixedSize(ui::px(1100), ui::px(1300));
+    sFoto->setScaledContents(true);
     nLabel3 = b.etiqueta(this, {"nLabel3", ""});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
     lblCtos = b.etiqueta(this, {"lblCtos", "CCtos.: "});
@@ -81,29 +95,112 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     nGrid2->setAllowSort(false);
     nGrid2->setRows(1);
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", ""});
+    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0,
+                       {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Valor"), 100},
+                        {QStringLiteral("Usuario"), 120}});
+    nGrid3->setAllowEdit(false);
+    nGrid3->setAllowInsert(false);
+    nGrid3->setAllowDelete(false);
+    nGrid3->setAllowSort(false);
+    nGrid3->setRows(0);
 
-    nGrabar = b.boton(this, {"nGrabar", "Grabar"});
     nExcluir = b.boton(this, {"nExcluir", "Excluir"});
     nButton1 = b.boton(this, {"nButton1", "Verificar"});
     nReprocesar = b.boton(this, {"nReprocesar", "Reprocesar"});
     nImportar = b.boton(this, {"nImportar", "Importar"});
-    for (nButton* bt : {nGrabar, nExcluir, nButton1, nReprocesar, nImportar}) bt->setMinimumSize(110, 28);
+    for (nButton* bt : {nExcluir, nButton1, nReprocesar, nImportar}) bt->setMinimumSize(110, 28);
     nExcluir->setEnabled(false);
     const bool mantenimiento = tEthernet::NoClave();
     nReprocesar->setVisible(mantenimiento);
     nImportar->setVisible(mantenimiento);
     lblUPO->setVisible(Insta::swEmpresa == Insta::kEdicion121);
+    calendario = kv::attendance::creaCalendarioVacaciones(this);
+
+    // ---- row editors over the edited line: nText2(n) edits column n, a stop on each side
+    auto* nFrame2 = new nFrame(this);
+    nFrame2->setObjectName(QStringLiteral("nFrame2"));
+    nFrame2->setCaptionStyle(frCaptionNone);
+    nFrame2->hide();
+    for (int i = 0; i < kEditores; ++i) {
+        nText2[i] = new nText(nFrame2);
+        nText2[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
+        nText2[i]->setProperty("Index", i);
+        nText2[i]->setBorderStyle(nText::BorderNone);
+        nText2[i]->setGeometry(0, 0, 1, 18);
+        nText2[i]->hide();
+    }
+    for (int i : {ColAnio, ColPeriodo, ColQuincena}) {
+        nText2[i]->setEdit(nText::numeros);
+        nText2[i]->setMaxLength(i == ColAnio ? 4 : 3);
+    }
+    for (int i : {ColDP, ColRol, ColS20, ColComp}) nText2[i]->setEdit(nText::ComboList);
+    nText2[ColComentario]->setMaxLength(255);
+    nText2[ColAnio]->setEnabledProperty(false);
+    nText2[ColEstatus]->setEnabledProperty(false);
+    nText2[ColDP]->AddItem(QStringLiteral("D"), QVariant(), 1);
+    nText2[ColDP]->AddItem(QStringLiteral("P"), QVariant(), 2);
+    for (int i : {ColS20, ColComp}) {
+        nText2[i]->AddItem(QStringLiteral("Sí"), QVariant(), 1);
+        nText2[i]->AddItem(QStringLiteral("No"), QVariant(), 2);
+    }
+    for (int i = 1; i < EdCommit; ++i)
+        connect(nText2[i], &nText::HelpText, this, [i](QString& ayuda) {
+            if (Insta::swEmpresa == 5) ayuda = QStringLiteral("Aniversario o Años cumplidos.");
+            else if (i == ColRol) ayuda = QStringLiteral("Indique el número de días de vacaciones");
+        });
+    int x = 1;
+    for (int c = ColAnio; c <= ColComentario; ++c) {
+        const int ancho = kVacrolesCols[c - 1].ancho;
+        if (ancho > 0 && c != ColM) {
+            nText2[c]->setGeometry(x, 0, ancho, 18);
+            nText2[c]->show();
+        }
+        x += ancho;
+    }
+    nText2[EdCancela]->show();
+    nText2[EdCommit]->setGeometry(x, 0, 1, 18);
+    nText2[EdCommit]->show();
+    nFrame2->setGeometry(0, 0, x + 2, 18);
+    nGrid2->setFrame(QStringLiteral("nFrame2"));
+    nGrid2->setFrameMoveable(true);
+
+    connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) { editarRenglon(fila); });
+    connect(nGrid2, &nGrid::RowEditBegin, this, [this](long&, bool&) { nText2[ColPeriodo]->setFocus(Qt::OtherFocusReason); });
+    connect(nText2[ColPeriodo], &nText::Validar, this,
+            [this](QVariant& v, bool&) { nText2[ColComp]->setEnabledProperty(v.toInt() < 200); });
+    connect(nText2[ColRol], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        const int rol = v.toInt();
+        if (rol == 0) {
+            cancel = true; // refused without a message
+            return;
+        }
+        nText2[ColQuincena]->setEnabledProperty(rol == 90);
+        if (rol == 90) return;
+        const std::optional<long> q = RV::PeriodoRolNomina(rol, m_clase, m_tipoNomina, m_anio);
+        nText2[ColQuincena]->setText(q ? QVariant(qlonglong(*q)) : QVariant());
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !nGrid2->isRowEdit()) return;
+        if (now == nText2[EdCommit]) terminarRenglon();
+        else if (now == nText2[EdCancela]) cancelarRenglon();
+    });
 
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
     connect(nGrid2, &nGrid::Click, this, [this](long& fila) {
         nExcluir->setEnabled(nGrid2->TextMatrix(fila, ColAnio).toInt() > 0);
+        // The window writes no audit entries and a line holds no processed date: the history
+        // grid has nothing to list for a roster line.
+        nGrid3->setRows(0);
+        if (nGrid2->TextMatrix(fila, ColFechaMod).toString().trimmed().isEmpty()) return;
         const QString u = nGrid2->TextMatrix(fila, ColUsuario).toString();
         nlblUserMod->setCaption(u.trimmed().isEmpty() ? QString()
                                                       : QStringLiteral("Usuario: ") + u + QStringLiteral(" Modificado: ")
                                                             + nGrid2->TextMatrix(fila, ColFechaMod).toString());
     });
-    connect(nGrid2, &nGrid::Delete, this, [this](long& fila, bool& cancel) { cancel = !borrarRenglon(fila); });
-    connect(nGrabar, &nButton::Click, this, [this] { grabar(); });
+    connect(nGrid2, &nGrid::Delete, this, [this](long& fila, bool& cancel) {
+        cancel = !borrarRenglon(fila);
+        if (!cancel) nBarra1->setModificado(true);
+    });
     connect(nExcluir, &nButton::Click, this, [this] { excluir(nGrid2->Row()); });
     connect(nButton1, &nButton::Click, this, [this] {
         for (const QString& m : CV::verificar(m_anio > 0 ? m_anio : QDate::currentDate().year(), CV::avisoVerificacion())) (void)m;
@@ -117,43 +214,184 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     connect(nCheck2, &nCheck::Click, this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("SOLOV"), nCheck2->Value() ? QStringLiteral("1") : QStringLiteral("0"),
                                        Usuario().USER_ID);
+        ntxtEmpCve->setFiltroUsuario(FiltroUsuario());
     });
+    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int&) {
+        if (m_sincronizando || rs.eof()) return;
+        cargarEmpleado(long(rs.toLong(QStringLiteral("NTRAB"))));
+    });
+    connect(nBarra1, &nBarra::Grabar, this, [this](QString& ssql, int&, bool& cancel) {
+        ssql.clear();
+        // A line being edited is taken along once it has its roster; an unfinished one is dropped.
+        if (nGrid2->isRowEdit()) {
+            if (nText2[ColRol]->Text().toInt() > 0) terminarRenglon();
+            else cancelarRenglon();
+        }
+        if (!grabar()) cancel = true;
+    });
+    connect(nBarra1, &nBarra::Baja, this, [](bool& cancel) { cancel = true; });
+    connect(nBarra1, &nBarra::Alta, this, [this](qint32&) { ntxtEmpCve->setFocus(); });
+    connect(nBarra1, &nBarra::Otro, this, [this] { ntxtEmpCve->setFocus(); });
+    connect(nBarra1, &nBarra::Imprimir, this, &PRO_VACROLES2::Reporte);
 
     auto* lay = new QVBoxLayout(this);
+    // The photo beside the employee's lines.
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(sFoto, 0, Qt::AlignTop);
+    auto* datos = new QVBoxLayout;
     auto* f1 = new QHBoxLayout;
     f1->addWidget(ntxtEmpCve);
     f1->addWidget(nLabel3, 1);
     f1->addWidget(lbVigente);
-    lay->addLayout(f1);
+    datos->addLayout(f1);
     auto* f2 = new QHBoxLayout;
     f2->addWidget(lblCtos, 1);
     f2->addWidget(lblDepto, 1);
-    lay->addLayout(f2);
+    datos->addLayout(f2);
     auto* f3 = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{ntxtFA, ntxtFB, nText1}) f3->addWidget(w);
     f3->addStretch();
-    lay->addLayout(f3);
-    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblUPO}) lay->addWidget(l);
+    datos->addLayout(f3);
+    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblUPO}) datos->addWidget(l);
+    cabeza->addLayout(datos, 1);
+    lay->addLayout(cabeza);
     auto* f4 = new QHBoxLayout;
     for (nCheck* c : {nCheck1, nCheck2, nCheck3}) f4->addWidget(c);
     f4->addStretch();
     lay->addLayout(f4);
-    lay->addWidget(nGrid2, 1);
+    // The calendar stands to the right of the roster grid.
+    auto* rejillas = new QHBoxLayout;
+    rejillas->addWidget(nGrid2, 1);
+    rejillas->addSpacing(ui::px(200));
+    rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
+    lay->addLayout(rejillas, 2);
     lay->addWidget(nlblUserMod);
+    lay->addWidget(nGrid3, 1);
     auto* f5 = new QHBoxLayout;
-    for (nButton* bt : {nGrabar, nExcluir, nButton1, nReprocesar, nImportar}) f5->addWidget(bt);
+    f5->addWidget(nBarra1);
     f5->addStretch();
+    for (nButton* bt : {nExcluir, nButton1, nReprocesar, nImportar}) f5->addWidget(bt, 0, Qt::AlignVCenter);
     lay->addLayout(f5);
+    nBarra1->setMinimumSize(nBarra1->size());
     b.terminar();
 
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
     m_anio = ConfigEmpresa().VACROLYEAR;
     nCheck3->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOY")).trimmed() == QLatin1String("1"));
     nCheck2->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID).trimmed() == QLatin1String("1"));
-    if (m_anio <= 0 && kv::hasCompanyConnection())
+    ntxtEmpCve->setFiltroUsuario(FiltroUsuario());
+    if (m_anio > 0) {
+        // Every roster number of the year, whatever its payroll type and labour class, and 90.
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT DISTINCT ROLNUMERO FROM [ROLES DE VACACIONES] WHERE ROLYEAR = ? "
+                                                      "ORDER BY ROLNUMERO"),
+                                       {m_anio}, kv::sql::Donde(QStringLiteral("PRO_VACROLES"), QStringLiteral("Form_Load")));
+        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+            const qlonglong n = rs.toLong(QStringLiteral("ROLNUMERO"));
+            if (n != 90) nText2[ColRol]->AddItem(QString::number(n), QVariant(), n);
+        }
+        nText2[ColRol]->AddItem(QStringLiteral("90"), QVariant(), 90);
+    } else if (kv::hasCompanyConnection()) {
         kv::MsgBox(QStringLiteral("No se ha indicado el año de periodo vacacional"), kv::vbExclamation);
+    }
+    nBarra1->setEnableBaja(false);
+    nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     const long ultimo = long(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
     cargarEmpleado(ultimo);
+}
+
+QString PRO_VACROLES2::FiltroUsuario() const
+{
+    const QString cond = Usuario().PermisosSupevisores().trimmed();
+    if (!nCheck2->Value()) return cond;
+    return (cond.isEmpty() ? QString() : cond + QStringLiteral(" And ")) + QStringLiteral(" (nvigente = ") + Sql::SqlTrue() +
+           QStringLiteral(") ");
+}
+
+void PRO_VACROLES2::Reporte()
+{
+    // The listing opens once its program is registered.
+    mEngine::OpenProgram(QStringLiteral("REP_ROLESVAC"), mEngine::Valores{}, QStringLiteral("Verificador de roles vacacionales"));
+}
+
+void PRO_VACROLES2::editarRenglon(long fila)
+{
+    m_fila = fila;
+    const auto texto = [&](int c) { return nGrid2->TextMatrix(fila, c).toString().trimmed(); };
+    nText2[ColAnio]->setText(m_anio);
+    nText2[ColPeriodo]->setText(nGrid2->TextMatrix(fila, ColPeriodo).toInt());
+    const int rol = nGrid2->TextMatrix(fila, ColRol).toInt();
+    nText2[ColRol]->setText(rol > 0 ? QVariant(rol) : QVariant());
+    nText2[ColEstatus]->setText(texto(ColEstatus));
+    const int quincena = nGrid2->TextMatrix(fila, ColQuincena).toInt();
+    nText2[ColQuincena]->setText(quincena > 0 ? QVariant(quincena) : QVariant());
+    nText2[ColComentario]->setText(texto(ColComentario));
+    if (nGrid2->TextMatrix(fila, ColAnio).toInt() <= 0) {
+        // A new line proposes the next period after the UPO's and the usual options.
+        QString digitos;
+        for (const QChar ch : m_upo)
+            if (ch.isDigit()) digitos += ch;
+        nText2[ColPeriodo]->setText(digitos.toInt() + int(fila));
+        nText2[ColDP]->setText(1);
+        nText2[ColComp]->setText(2);
+        nText2[ColS20]->setText(m_anios >= 20 ? 1 : 2);
+    } else {
+        nText2[ColDP]->setText(texto(ColDP) == QLatin1String("D") ? 1 : 2);
+        nText2[ColS20]->setText(texto(ColS20) == QStringLiteral("Sí") ? 1 : 2);
+        nText2[ColComp]->setText(texto(ColComp) == QStringLiteral("Sí") ? 1 : 2);
+    }
+    nText2[ColComp]->setEnabledProperty(nText2[ColPeriodo]->Text().toInt() < 200);
+    nText2[ColQuincena]->setEnabledProperty(rol == 90);
+    for (int i = 1; i < EdCommit; ++i) nText2[i]->setModificado(false);
+}
+
+void PRO_VACROLES2::terminarRenglon()
+{
+    if (!nGrid2->isRowEdit()) return;
+    const long fila = m_fila > 0 ? m_fila : nGrid2->Row();
+    bool cambio = false;
+    const auto toma = [&](int col, const QVariant& v) {
+        cambio = true;
+        nGrid2->setCellModificado(fila, col, true);
+        nGrid2->setTextMatrix(fila, col, v);
+    };
+    // The year, the numbers and the comment.
+    for (int c : {ColAnio, ColPeriodo, ColRol, ColQuincena}) {
+        if (c != ColAnio && c != ColQuincena && !nText2[c]->Enabled()) continue;
+        const int v = nText2[c]->Text().toInt();
+        if (v != nGrid2->TextMatrix(fila, c).toInt() || nGrid2->TextMatrix(fila, c).toString().trimmed().isEmpty() != (v == 0))
+            toma(c, v > 0 ? QVariant(v) : QVariant());
+    }
+    const QString comentario = nText2[ColComentario]->Text().toString();
+    if (comentario != nGrid2->TextMatrix(fila, ColComentario).toString()) toma(ColComentario, comentario);
+    // The three lists: the number into the hidden column, its text into the visible one.
+    const struct {
+        int col, num;
+        bool dp;
+    } listas[] = {{ColDP, ColDPNum, true}, {ColS20, ColS20Num, false}, {ColComp, ColCompNum, false}};
+    for (const auto& l : listas) {
+        const int v = nText2[l.col]->Text().toInt();
+        if (v == nGrid2->TextMatrix(fila, l.num).toInt()) continue;
+        toma(l.col, l.dp ? (v == 1 ? QStringLiteral("D") : QStringLiteral("P")) : vacrolesSiNo(v));
+        nGrid2->setTextMatrix(fila, l.num, v);
+    }
+    if (cambio) {
+        nGrid2->setTextMatrix(fila, ColMarca, 1);
+        nGrid2->setTextMatrix(fila, ColUsuario, Usuario().USER_NAME());
+        nGrid2->setTextMatrix(fila, ColFechaMod, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        nBarra1->setModificado(true);
+    }
+    m_fila = 0;
+    nGrid2->RowEditEnd(true);
+    nGrid2->setFocus();
+}
+
+void PRO_VACROLES2::cancelarRenglon()
+{
+    if (!nGrid2->isRowEdit()) return;
+    m_fila = 0;
+    nGrid2->CancelEdit();
+    nGrid2->setFocus();
 }
 
 PRO_VACROLES2::~PRO_VACROLES2()
@@ -181,10 +419,26 @@ bool PRO_VACROLES2::cargarEmpleado(long emp)
     const CV::Lineas l = ok ? CV::CalculaAntiguedad(e, *m_clases) : CV::Lineas();
     lblAnt->setCaption(l.antiguedad);
     lblDiasVacaciones->setCaption(l.derecho);
+    m_anios = ok ? CV::calculaAntiguedad(e.alta, e.antiguedad, e.baja, QDate::currentDate()).anios : 0;
+    m_upo.clear();
+    if (ok) {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NDISP1, NDISP3, NDISP4, NDISP5 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                                       {qlonglong(m_emp)}, kv::sql::Donde(QStringLiteral("PRO_VACROLES"), QStringLiteral("nBarra1_Leer")));
+        if (rs.ok() && !rs.eof()) m_upo = rs.text(QStringLiteral("NDISP1")).trimmed();
+    }
+    lblUPO->setCaption(QStringLiteral("UPO: ") + RutinasAsistencia::PadL(m_upo, 2));
     const bool acceso = ok && CV::puedeModificar(m_emp);
     nCheck1->setValue(acceso);
-    nGrabar->setEnabled(acceso);
+    nGrid2->setAllowEdit(acceso);
+    nGrid2->setAllowDelete(acceso);
     nExcluir->setEnabled(false);
+    kv::attendance::presentaFoto(sFoto, ok ? m_emp : 0, m_rutaFotos);
+    // The bar follows the employee shown, so that its navigation starts from him.
+    if (ok && nBarra1->Registro() != m_emp) {
+        m_sincronizando = true;
+        nBarra1->setRegistro(qint32(m_emp));
+        m_sincronizando = false;
+    }
     refill();
     return ok;
 }
@@ -251,7 +505,10 @@ bool PRO_VACROLES2::grabar(QString* error)
             kv::MsgBox(QStringLiteral("Por favor desactive la opción 'Mostrar sólo año actual' y verifique."), kv::vbExclamation);
     }
     if (error) *error = e;
-    if (ok) refill();
+    if (ok) {
+        nBarra1->setModificado(false);
+        refill();
+    }
     return ok;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The employees' vacation roster periods of the vacation year (opened as PRO_VACROLES): one
 // employee at a time, a grid with one line per period, saving the whole list and marking it.
+#include "attendance/PRO_CAPVACA.h"
 #include "attendance/RolesVacaciones.h"
 
 #include <QWidget>
 
+class QLabel;
+class nBarra;
 class nButton;
 class nCheck;
 class nGrid;
@@ -38,6 +41,20 @@ public:
     bool borrarRenglon(long fila);
     void reprocesar();
     void importar();
+    // Row edit through the editor frame: the last stop commits the editors into the line.
+    void editarRenglon(long fila);
+    void terminarRenglon();
+    void cancelarRenglon();
+    void Reporte();
+    QString FiltroUsuario() const;
+
+    // Editors: nText2[n] edits column n; 0 and 19 are the stops that cancel and commit.
+    enum { EdCancela = 0, EdCommit = 19, kEditores = 20 };
+    nText* nText2[kEditores] = {};
+    nBarra* nBarra1;
+    QLabel* sFoto;
+    nGrid* nGrid3;
+    kv::attendance::CalendarioVacaciones calendario;
 
 private:
     void refill();
@@ -47,11 +64,16 @@ private:
     int m_anio = 0;
     int m_clase = 0;
     int m_tipoNomina = 0;
+    int m_anios = 0; // completed years of seniority
+    QString m_upo;
+    long m_fila = 0;
+    bool m_sincronizando = false;
+    QString m_rutaFotos;
     tCatClasesLaborales* m_clases;
     nText* ntxtEmpCve;
     nLabel *nLabel3, *lbVigente, *lblCtos, *lblDepto, *lblAnt, *lblDiasVacaciones, *lblUPO, *nlblUserMod;
     nText *ntxtFA, *ntxtFB, *nText1;
     nCheck *nCheck1, *nCheck2, *nCheck3;
     nGrid* nGrid2;
-    nButton *nGrabar, *nExcluir, *nButton1, *nReprocesar, *nImportar;
+    nButton *nExcluir, *nButton1, *nReprocesar, *nImportar;
 };

@@ -14,6 +14,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "engine/VA_GENDIAS.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -46,13 +47,16 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     for (int i = 0; i < 7; ++i) m_dias[size_t(i)] = b.casilla(this, {QStringLiteral("chkDia%1").arg(i), QString::fromUtf8(dias[i])});
     m_festivos = b.casilla(this, {"chkFestivos", "Días festivos"});
     m_festivos->setEnabled(false);
+    m_verFestivos = b.etiqueta(this, {"lblMostrarFestivos", "Mostrar festivos"});
+    m_verFestivos->setHiperLink(true);
     m_semestral = b.casilla(this, {"chkSemestral", "Periodo semestral"});
     m_anual = b.casilla(this, {"chkAnual", "Periodo anual"});
     auto* encabezado = b.etiqueta(this, {"lblCaptura", "Capture cada rol"});
     m_roles = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
     m_roles->setCols(ColDia);
-    const std::pair<const char*, int> cols[] = {{"Número de rol", 60}, {"Quincena de pago", 90}, {"Fecha de inicio", 80}, {"Mes", 80},
-                                                {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"Día de Inicio", 55}};
+    const std::pair<const char*, int> cols[] = {{"Número de |rol", 70}, {"Quincena | de pago", 70}, {" Fecha de | inicio", 80},
+                                                {"| Mes", 90}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {" Día de | Inicio", 55}};
+    m_roles->setHeaderLines(2);
     for (int c = 1; c <= ColDia; ++c) {
         m_roles->setColHeader(c, QString::fromUtf8(cols[c - 1].first));
         m_roles->setColWidth(c, cols[c - 1].second);
@@ -95,7 +99,9 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     f2->addStretch();
     lay->addLayout(f2);
     auto* f3 = new QHBoxLayout;
-    for (nCheck* c : {m_festivos, m_semestral, m_anual}) f3->addWidget(c);
+    f3->addWidget(m_festivos);
+    f3->addWidget(m_verFestivos);
+    for (nCheck* c : {m_semestral, m_anual}) f3->addWidget(c);
     f3->addStretch();
     lay->addLayout(f3);
     lay->addWidget(encabezado);
@@ -118,6 +124,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
             GenerarTermino(0);
     });
     connect(m_grabar, &nButton::Click, this, [this] { GrabarRoles(); });
+    connect(m_verFestivos, &nLabel::Click, this, &VAR_ROLESVAC::mostrarFestivos);
     connect(m_cancelar, &nButton::Click, this, &VAR_ROLESVAC::RefillActual);
     connect(m_imprimir, &nButton::Click, this, [this] {
         sPrinter p;
@@ -207,14 +214,28 @@ void VAR_ROLESVAC::RefillActual()
                                           : QStringList{"1", "2", "3", "4", "5", "6..."};
     for (int c = 1; c <= 6; ++c)
         for (nGrid* g : {m_tabla1, m_tabla2}) g->setColHeader(c, titulos[c - 1]);
+    BuscarFestivos();
+    m_grabar->setEnabled(false);
+    m_cancelar->setEnabled(false);
+}
+
+void VAR_ROLESVAC::BuscarFestivos()
+{
     m_festivos->setValue(anio() > 0
                          && kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Dias Festivos] WHERE FECHA BETWEEN ? AND ?"),
                                              {QDate(anio(), 1, 1), QDate(anio(), 12, 31)},
                                              kv::sql::Donde(QStringLiteral("VAR_ROLESVAC"), QStringLiteral("BuscarFestivos")), 0)
                                     .toLongLong()
                                 > 0);
-    m_grabar->setEnabled(false);
-    m_cancelar->setEnabled(false);
+}
+
+void VAR_ROLESVAC::mostrarFestivos()
+{
+    VA_GENDIAS::Doit(qint16(anio()));
+    VA_GENDIAS dlg(this);
+    dlg.exec();
+    // Holidays generated there count for the indicator at once.
+    BuscarFestivos();
 }
 
 RV::Rol VAR_ROLESVAC::deLinea(long fila) const

@@ -37,16 +37,20 @@ public:
     // Deletes a stored roster of the selection's labour class (after asking).
     bool borrarRenglon(long fila);
     void Reporte(sPrinter& p);
+    // "Mostrar festivos": the holiday generation window on the roster year, modal.
+    void mostrarFestivos();
 
 private:
     RolesVacaciones::Rol deLinea(long fila) const;
     QString descansos() const;
     void ponerTerminos(long fila, const RolesVacaciones::Rol& r);
+    void BuscarFestivos();
 
     tCatClasesLaborales* m_clases;
     nText *m_anio, *m_tipo, *m_complemento, *m_clase;
     std::array<nCheck*, 7> m_dias{};
     nCheck *m_festivos, *m_semestral, *m_anual;
+    nLabel* m_verFestivos;
     nGrid *m_roles, *m_tabla1, *m_tabla2;
     nButton *m_generar, *m_grabar, *m_cancelar, *m_imprimir;
 };

@@ -7,6 +7,7 @@
 #include "attendance/RolesVacaciones.h"
 #include "attendance/VAC_INDICACIONES.h"
 #include "attendance/VAR_ROLESVAC.h"
+#include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "common/PdfText.h"
@@ -17,6 +18,11 @@
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "controls/nCheck.h"
+#include "engine/VA_GENDIAS.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -497,6 +503,108 @@ TEST_P(RolesVacacionesTest, AssignmentWindow)
     EXPECT_FALSE(w.grabar(&error));
     EXPECT_EQ(error, QStringLiteral("No tiene permisos para modificar datos de este empleado."));
     EXPECT_TRUE(RV::cargarPeriodos(20, 2025).isEmpty());
+}
+
+// The assignment window's row editors: a new line proposes its period and options, roster 0 is
+// refused, a catalogue roster fills its pay period (typed only for roster 90), the commit writes
+// the line and marks the bar, and the bar's save stores and marks the list.
+TEST_P(RolesVacacionesTest, AssignmentWindowRowEditor)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 2025));
+    ConfigEmpresa().Leer(true);
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    PRO_VACROLES2 w;
+    w.show();
+    ASSERT_EQ(w.empleado(), 10);
+    nGrid* g = w.grid();
+    ASSERT_TRUE(g->RequestEdit(1));
+    ASSERT_TRUE(g->isRowEdit());
+    nText** ed = w.nText2;
+    EXPECT_EQ(ed[PRO_VACROLES2::ColAnio]->Text().toInt(), 2025);
+    EXPECT_EQ(ed[PRO_VACROLES2::ColPeriodo]->Text().toInt(), 1); // no UPO: the line's position
+    EXPECT_EQ(ed[PRO_VACROLES2::ColDP]->Text().toInt(), 1);
+    EXPECT_EQ(ed[PRO_VACROLES2::ColS20]->Text().toInt(), 2);
+    EXPECT_EQ(ed[PRO_VACROLES2::ColComp]->Text().toInt(), 2);
+
+    struct C { int rol; bool rechazo; bool quincenaLibre; int quincena; };
+    const C casos[] = {{0, true, false, 0}, {90, false, true, 0}, {7, false, false, 0}, {4, false, false, 30}};
+    for (const C& c : casos) {
+        QVariant v = c.rol;
+        bool cancel = false;
+        ed[PRO_VACROLES2::ColQuincena]->setText(QVariant());
+        emit ed[PRO_VACROLES2::ColRol]->Validar(v, cancel);
+        EXPECT_EQ(cancel, c.rechazo) << c.rol;
+        if (c.rechazo) continue;
+        EXPECT_EQ(ed[PRO_VACROLES2::ColQuincena]->isEnabled(), c.quincenaLibre) << c.rol;
+        EXPECT_EQ(ed[PRO_VACROLES2::ColQuincena]->Text().toInt(), c.quincena) << c.rol;
+    }
+    ed[PRO_VACROLES2::ColRol]->setText(4);
+    EXPECT_EQ(ed[PRO_VACROLES2::ColQuincena]->Text().toInt(), 30);
+    ed[PRO_VACROLES2::ColPeriodo]->setText(8);
+    ed[PRO_VACROLES2::ColComentario]->setText(QStringLiteral("verano"));
+    w.terminarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColAnio).toInt(), 2025);
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColPeriodo).toInt(), 8);
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColRol).toInt(), 4);
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColDP).toString(), QStringLiteral("D"));
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColDPNum).toInt(), 1);
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColComp).toString(), QStringLiteral("No"));
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColQuincena).toInt(), 30);
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColMarca).toInt(), 1);
+    EXPECT_TRUE(w.nBarra1->Modificado());
+    EXPECT_TRUE(RV::cargarPeriodos(10, 2025).isEmpty()); // nothing stored before the save
+
+    QString sql;
+    int esUpdate = 0;
+    bool cancel = false;
+    emit w.nBarra1->Grabar(sql, esUpdate, cancel);
+    EXPECT_FALSE(cancel);
+    const QList<RV::Periodo> ps = RV::cargarPeriodos(10, 2025);
+    ASSERT_EQ(ps.size(), 1);
+    EXPECT_EQ(ps[0].clave, 8);
+    EXPECT_EQ(ps[0].rol, 4);
+    EXPECT_EQ(ps[0].periodoPago, 30);
+    EXPECT_EQ(ps[0].comentario, QStringLiteral("verano"));
+    EXPECT_EQ(marcas(10, "REG_ESVAC"), dias(kIni, QDate(2025, 7, 29)));
+    EXPECT_FALSE(w.nBarra1->Modificado());
+
+    // A stored line reopens with its own options; cancelling leaves it as it was.
+    ASSERT_TRUE(g->RequestEdit(1));
+    EXPECT_EQ(ed[PRO_VACROLES2::ColPeriodo]->Text().toInt(), 8);
+    EXPECT_EQ(ed[PRO_VACROLES2::ColRol]->Text().toInt(), 4);
+    ed[PRO_VACROLES2::ColRol]->setText(90);
+    w.cancelarRenglon();
+    EXPECT_EQ(g->TextMatrix(1, PRO_VACROLES2::ColRol).toInt(), 4);
+
+    // Saving from the bar while a new line without roster is open drops that line.
+    ASSERT_TRUE(g->RequestEdit(2));
+    emit w.nBarra1->Grabar(sql, esUpdate, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(RV::cargarPeriodos(10, 2025).size(), 1);
+}
+
+// "Mostrar festivos" opens the holiday generation window on the roster year, modally; the
+// holidays written there light the indicator when it closes.
+TEST_P(RolesVacacionesTest, CatalogueWindowShowsHolidays)
+{
+    VAR_ROLESVAC w;
+    w.setSeleccion(2026, 1, 2);
+    nCheck* indicador = w.findChild<nCheck*>(QStringLiteral("chkFestivos"));
+    ASSERT_NE(indicador, nullptr);
+    EXPECT_FALSE(indicador->Value());
+    int anio = 0;
+    QTimer::singleShot(0, &w, [this, &anio] {
+        auto* g = qobject_cast<VA_GENDIAS*>(QApplication::activeModalWidget());
+        if (!g) return;
+        anio = g->campoAnio()->Text().toInt();
+        exec(QStringLiteral("INSERT INTO [Catalogo Dias Festivos] (Fecha, Descripcion) VALUES (%1, 'Fiesta')")
+                 .arg(Sql::sqlDate(QDate(2026, 5, 1))));
+        g->close();
+    });
+    w.mostrarFestivos();
+    EXPECT_EQ(anio, 2026);
+    EXPECT_TRUE(indicador->Value());
 }
 
 // The catalogue window: it lists the stored rosters of the selection, generates a typed roster's

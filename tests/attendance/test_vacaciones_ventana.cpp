@@ -2,13 +2,18 @@
 // and vacations, deleting a row, and what a user without access to his payroll may do.
 #include "HorasFixture.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/mEngine.h"
 #include "core/tUsuarios.h"
+
+#include <QTableWidget>
 
 namespace CV = CapturaVacaciones;
 using namespace kvtest;
@@ -21,6 +26,7 @@ protected:
         if (IsSkipped()) return;
         usuariosConDerechos(cnn());
         ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        NewModule::shared().gCnn = &cnn(); // the record bar reads through it
         m_alta = QDate::currentDate().addYears(-2).addDays(-3);
         empleado(10, QStringLiteral("NNOMI=1;NCL=2;NEMPFECA=") + Sql::sqlDate(m_alta));
         empleado(20, QStringLiteral("NNOMI=2;NCCTO=1;NDEP=1"));
@@ -34,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        NewModule::shared().gCnn = nullptr;
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
     }
@@ -103,6 +110,49 @@ TEST_P(VacacionesVentana, DeleteAsksAndNeedsAccess)
     EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("No tiene permisos para modificar datos de este empleado."));
     EXPECT_EQ(CV::cargar(20).size(), 1);
     EXPECT_EQ(marcas(20), 3);
+}
+
+// The record bar moves through the employees and the window follows it (lines and vacations of
+// the employee read); a typed employee moves the bar, so its next record is the one after him.
+// Print asks for the verification listing by its program id; the calendar fills Sundays in bold.
+TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
+{
+    PRO_CAPVACA w;
+    ASSERT_EQ(w.empleado(), 10);
+    EXPECT_EQ(w.nBarra1->Registro(), 10);
+    w.nBarra1->MoveNext();
+    EXPECT_EQ(w.empleado(), 20);
+    EXPECT_EQ(w.nLabel3->Caption(), QStringLiteral("PEREZ LOPEZ JUAN20"));
+    EXPECT_EQ(w.nGrid2->Rows(), 2);
+    w.nBarra1->MovePrevious();
+    EXPECT_EQ(w.empleado(), 10);
+    EXPECT_EQ(w.nGrid2->Rows(), 3);
+    w.cargarEmpleado(20);
+    EXPECT_EQ(w.nBarra1->Registro(), 20);
+    w.nBarra1->MovePrevious();
+    EXPECT_EQ(w.empleado(), 10);
+    EXPECT_FALSE(w.nBarra1->EnableBaja());
+
+    QStringList pedidos;
+    mEngine::Registrar(QStringLiteral("REP_VACACIONES"), [&pedidos]() -> QWidget* {
+        pedidos << QStringLiteral("REP_VACACIONES");
+        return nullptr;
+    });
+    emit w.nBarra1->Imprimir();
+    mEngine::Registrar(QStringLiteral("REP_VACACIONES"), nullptr);
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("REP_VACACIONES")});
+    emit w.nBarra1->Imprimir(); // not registered: nothing opens, nothing breaks
+
+    QTableWidget* fg1 = w.calendario.fg1;
+    emit w.calendario.Command1->Click();
+    ASSERT_EQ(fg1->rowCount(), 6);
+    ASSERT_EQ(fg1->columnCount(), 7);
+    EXPECT_EQ(fg1->item(0, 0), nullptr);
+    EXPECT_EQ(fg1->item(1, 0)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(fg1->item(1, 0)->font().bold());
+    EXPECT_FALSE(fg1->item(1, 1)->font().bold());
+    EXPECT_EQ(fg1->item(5, 6)->text(), QStringLiteral("35"));
+    EXPECT_TRUE(fg1->item(3, 0)->font().bold());
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);
