@@ -73,6 +73,11 @@ void PRO_LECTRJ::setAntesDeGrabar(std::function<void()> f)
     lecAntesDeGrabar() = std::move(f);
 }
 
+QString PRO_LECTRJ::sinDiagonal(QString s)
+{
+    return s.replace(QLatin1Char('/'), QLatin1Char(' '));
+}
+
 int PRO_LECTRJ::segundos(const QDateTime& t)
 {
     return t.time().msecsSinceStartOfDay() / 1000;
@@ -242,6 +247,7 @@ void PRO_LECTRJ::ImprimeMensje(bool entrada, bool excepcion)
     slblMensaje->setFont(f);
     lecColor(slblMensaje, kLecNegro);
     slblMensaje->setText(entrada ? QStringLiteral("ENTRADA REGISTRADA") : QStringLiteral("SALIDA REGISTRADA"));
+    if (soloAcceso()) return;
     lecColor(lblObs, excepcion ? kLecRojo : kLecNegro);
     if (!m_excepcion.isEmpty()) lblObs->setText(m_excepcion);
 }
@@ -294,10 +300,11 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     if (min > espera) return false;
     const QDate proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
     MsgError(QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
-    nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+    nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
     if (!e.eof()) {
-        slblEmpleado->setText(e.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+        slblEmpleado->setText(sinDiagonal(e.text(QStringLiteral("NNOM"))));
+        if (soloAcceso()) lblObs2->setText(sinDiagonal(e.text(QStringLiteral("NDISP2"))));
         presentaFoto(emp);
     }
     nRecordset d = kv::sql::abrir(QStringLiteral("SELECT REG_ENTRADA1, REG_ENTRADA2, REG_SALIDA1, REG_SALIDA2 FROM "
@@ -383,20 +390,21 @@ void PRO_LECTRJ::pasada()
             return MsgError(QStringLiteral("NO TIENE AUTORIZADO CHECAR EN ESTA TERMINAL"));
         }
     }
+    antesDeRepeticion(emp);
     if (dobleChecada(emp, now)) return;
 
     slblMensaje->clear();
     lblObs->clear();
     lblObs2->clear();
     nRecordset rs = kv::sql::abrir(
-        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI "
-                       "FROM [CATALOGO EMPLEADOS] WHERE ")
+        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI,"
+                       "NDISP1,NFECV,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE ")
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
         {qlonglong(modo == 1 ? tarjeta : emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     if (rs.eof()) {
         const long clave = modo == 1 ? tarjeta : emp;
-        if (!RutinasAsistencia::ExisteEmpleado(clave)) return MsgError(QStringLiteral("NO EXISTE EL EMPLEADO"));
+        if (!RutinasAsistencia::ExisteEmpleado(clave)) return MsgError(enPalabras(QStringLiteral("NO EXISTE EL EMPLEADO")));
         if (terminal > 0) {
             const long suya = RutinasAsistencia::EmpleadoTerminalClaveSoloAsistencia(clave);
             if (suya > 0 && suya != terminal) {
@@ -406,7 +414,7 @@ void PRO_LECTRJ::pasada()
         }
         m_auditoria->Agregar(clave, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, now.date(),
                              QStringLiteral("0"), QString());
-        lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
+        if (!soloAcceso()) lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
         return;
     }
     emp = long(rs.toLong(QStringLiteral("NTRAB")));
@@ -415,7 +423,8 @@ void PRO_LECTRJ::pasada()
     const int puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
     const bool turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
     presentaFoto(emp);
-    slblEmpleado->setText(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    slblEmpleado->setText(sinDiagonal(rs.text(QStringLiteral("NNOM"))));
+    datosPersona(rs);
     if (modo == 0 && c.NDIGTAR > 0) {
         const long guardada = long(rs.toLong(QStringLiteral("NNTAR")));
         if (tarjeta != guardada) {
@@ -427,9 +436,9 @@ void PRO_LECTRJ::pasada()
     }
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
     if (inactivo && !permiteBaja) {
-        MsgError(QStringLiteral("EMPLEADO DADO DE BAJA"));
+        MsgError(enPalabras(QStringLiteral("EMPLEADO DADO DE BAJA")));
         lecColor(lblObs, kLecRojo);
-        lblObs->setText(QStringLiteral("Por favor pase a recursos humanos"));
+        lblObs->setText(enPalabras(QStringLiteral("Por favor pase a recursos humanos")));
         return;
     }
     if (!slblMensaje->text().isEmpty()) return;
@@ -437,8 +446,8 @@ void PRO_LECTRJ::pasada()
         switch (VerificarHuellas(rs.text(QStringLiteral("FIRD")), rs.text(QStringLiteral("FIRI")))) {
         case 0: break;
         case 1:
-            return falloHuella(QStringLiteral("Por favor pase a recursos humanos a"),
-                               QStringLiteral("No hay huellas digitales registradas para este empleado"));
+            return falloHuella(enPalabras(QStringLiteral("Por favor pase a recursos humanos a")),
+                               enPalabras(QStringLiteral("No hay huellas digitales registradas para este empleado")));
         case 2: return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
         default:
             return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
@@ -627,7 +636,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
         m_auditoria->Agregar(emp, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, fecha,
                              QStringLiteral("0"), QString());
-        lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
+        if (!soloAcceso()) lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
         return;
     }
     m_descansos->parametros().TURNO_POR = c.TURNO_POR;
@@ -640,7 +649,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     Q_UNUSED(variable);
     m_excepcion.clear();
     if (turno == 0) {
-        MsgError(QStringLiteral("El empleado no tiene horario establecido. Por favor verifique con su supervisor."));
+        MsgError(enPalabras(QStringLiteral("El empleado no tiene horario establecido. Por favor verifique con su supervisor.")));
         tmr3sec->start();
         return;
     }
@@ -673,7 +682,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
         }
-        if (!(slot == 4 && v[3])) {
+        if (!(slot == 4 && v[3]) && !soloAcceso()) {
             const bool corrido = h.esHorarioCorrido(turno, wd);
             lblObs2->setText(ImprimeObservaciones(v[0], v[1], v[2], kinds[slot], corrido));
         }
@@ -715,9 +724,9 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     }
     if (entrada) {
         if (inactivo) {
-            MsgError(QStringLiteral("Empleado Dado de BAJA"));
+            MsgError(enPalabras(QStringLiteral("Empleado Dado de BAJA")));
             lecColor(lblObs, kLecRojo);
-            lblObs->setText(QStringLiteral("La entrada fue registrada, por favor pase a recursos humanos"));
+            lblObs->setText(enPalabras(QStringLiteral("La entrada fue registrada, por favor pase a recursos humanos")));
         } else {
             ImprimeMensje(true, excepcion);
         }
