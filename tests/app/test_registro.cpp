@@ -134,6 +134,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
         {"PRO_LECTRJ", "", "", mEngine::Modal},
         {"PRO_LECTORCLUBES", "", "", mEngine::Modal, true, Insta::kEdicion721},
+        {"PRO_LECINC", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
         {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},
         {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},
