@@ -13,6 +13,7 @@
 #include "core/tUsuarios.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
+#include "devices/terminales/BloqueoTerminal.h"
 #include "devices/terminales/RelojTerminal.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
@@ -139,6 +140,8 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
     m_horario = std::make_unique<cHorario>();
     m_auditoria = std::make_unique<cAuditoria>();
     m_descansos = std::make_unique<tCacheEmpDescansos>();
+    m_bloqueo = std::make_unique<BloqueoTerminal>();
+    m_bloqueo->verificaFiltrosBloqueo(true);
     tmrSec = new QTimer(this);
     tmrSec->setInterval(100);
     tmr3sec = new QTimer(this);
@@ -682,6 +685,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
         }
+        if (entrada && !aplicarBloqueo(emp, ccto, depto, turno, now, minTarde)) return;
         if (!(slot == 4 && v[3]) && !soloAcceso()) {
             const bool corrido = h.esHorarioCorrido(turno, wd);
             lblObs2->setText(ImprimeObservaciones(v[0], v[1], v[2], kinds[slot], corrido));
@@ -737,6 +741,30 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         PrintTime(slblSalida, now, kLecNegro);
         PrintTime(slblEntrada, lecHoraSlot(fecha, (v[3] && v[2]) ? v[2] : v[0]), kLecGris);
     }
+}
+
+bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde)
+{
+    m_bloqueo->verificaFiltrosBloqueo(false);
+    nRecordset b = kv::sql::abrir(QStringLiteral("SELECT NNOMI, NCL, RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] "
+                                                 "WHERE NTRAB = ?"),
+                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+    if (!b.ok() || b.eof()) return true;
+    QDateTime retFecha = b.toDateTime(QStringLiteral("RET_FECHA"));
+    bool bloqueo = b.toBool(QStringLiteral("RET_BLOQUEO"));
+    int num = int(b.toLong(QStringLiteral("RET_NUM")));
+    if (retFecha.isValid() && retFecha.date().year() > 1900) m_bloqueo->ValidarPeriodo(now, retFecha, emp, bloqueo, num);
+    if (minTarde <= 0) return true;
+    const int r = m_bloqueo->verificaBloqueo(emp, long(b.toLong(QStringLiteral("NNOMI"))), ccto, depto,
+                                             long(b.toLong(QStringLiteral("NCL"))), turno, num, now, retFecha, minTarde, bloqueo);
+    if (r != 0) {
+        MsgError(m_bloqueo->mensaje);
+        lecColor(lblObs, kLecRojo);
+        lblObs->setText(m_bloqueo->aviso);
+        return false;
+    }
+    if (!m_bloqueo->observacion.isEmpty()) m_excepcion = m_bloqueo->observacion;
+    return true;
 }
 
 // The day row and its audit row in one transaction. A row that appeared since it was read (a

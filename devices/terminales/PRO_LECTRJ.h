@@ -16,6 +16,9 @@ class cAuditoria;
 class nRecordset;
 class cHorario;
 class tCacheEmpDescansos;
+namespace kv::devices {
+class BloqueoTerminal;
+}
 namespace kv {
 class ILectorHuellas;
 }
@@ -95,6 +98,9 @@ private:
     std::unique_ptr<cAuditoria> m_auditoria;
     std::unique_ptr<tCacheEmpDescansos> m_descansos;
     std::unique_ptr<kv::ILectorHuellas> m_lector;
+    std::unique_ptr<BloqueoTerminal> m_bloqueo;
+    // The lock by accumulated lateness on a late entry; false when the entry is refused.
+    bool aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde);
     bool m_huellaLista = false, m_porPoll = false;
 };
 

@@ -4,7 +4,14 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
+#include "core/Ajustes.h"
 #include "devices/terminales/BloqueoTerminal.h"
+#include "devices/terminales/PRO_LECTRJ.h"
+#include "devices/terminales/RelojTerminal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using kv::PeriodosBloqueo;
 using kv::devices::BloqueoTerminal;
@@ -108,6 +115,42 @@ TEST_P(TerminalBloqueo, NuevoPeriodoReinicia)
     EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 0);
     EXPECT_EQ(tarde(marzo, 5), 0);
     EXPECT_EQ(num, 1);
+}
+
+// At the time-clock screen, maximum 1: the first late entry is written with the count, the
+// next late entry is refused and leaves no day row, an entry on time is written.
+TEST_P(TerminalBloqueo, PantallaDelReloj)
+{
+    PeriodosBloqueo p = PeriodosBloqueo::leer();
+    p.renglon(4).maximo = 1;
+    ASSERT_TRUE(PeriodosBloqueo::grabar(p));
+    for (const char* k : {"BATCH_CAM", "NDIGTAR", "ETESPERA", "PER_CHKBJ", "IR_NOVALIT", "TURNO_POR"})
+        ConfigEmpresa().Grabar(QString::fromLatin1(k), QString());
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0);
+    QDateTime ahora;
+    kv::devices::terminal::fijarReloj([&] { return ahora; });
+    kv::devices::PRO_LECTRJ w;
+    auto checar = [&](const QDate& d, int hh, int mm) {
+        ahora = QDateTime(d, QTime(hh, mm));
+        w.stxtEmpleado->clear();
+        QTest::keyClicks(w.stxtEmpleado, QStringLiteral("7"));
+        QTest::keyClick(w.stxtEmpleado, Qt::Key_Return);
+    };
+    auto filas = [&](const QDate& d) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 7 AND REG_FCH = ") + Sql::sqlDate(d));
+    };
+    checar(QDate(2026, 3, 2), 8, 20);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_TRUE(w.lblObs->text().contains(QStringLiteral("cuenta con 1 retardo en el período 01/03/26 - 31/03/26.")))
+        << w.lblObs->text().toStdString();
+    checar(QDate(2026, 3, 3), 8, 20);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("No es posible registrar su asistencia, cuenta con 1 retardos acumulados en "
+                                                     "el período 01/03/26 - 31/03/26."));
+    EXPECT_EQ(filas(QDate(2026, 3, 3)), 0);
+    checar(QDate(2026, 3, 4), 7, 55);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_EQ(filas(QDate(2026, 3, 4)), 1);
+    kv::devices::terminal::fijarReloj({});
 }
 
 TEST(TerminalBloqueoTexto, HorasYMinutos)
