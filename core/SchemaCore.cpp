@@ -124,6 +124,7 @@ void registerCore(Catalogue& cat)
         .col(S("NHEXTRASTOPE"), T::Long, 0, S("0"))
         .col(S("RET_BLOQUEO"), T::Bool, 0, S("0"))
         .col(S("RET_NUM"), T::Integer, 0, S("0"))
+        .col(S("RET_FECHA"), T::DateTime) // the last late arrival counted toward the lock
         .col(S("SaldoHoras"), T::Double, 0, S("0"))
         .col(S("FIRD"), T::Memo)
         .col(S("FIRI"), T::Memo)

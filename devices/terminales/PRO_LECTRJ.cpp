@@ -13,6 +13,7 @@
 #include "core/tUsuarios.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
+#include "devices/terminales/BloqueoTerminal.h"
 #include "devices/terminales/RelojTerminal.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
@@ -71,6 +72,11 @@ QDateTime lecHoraSlot(const QDate& d, int v)
 void PRO_LECTRJ::setAntesDeGrabar(std::function<void()> f)
 {
     lecAntesDeGrabar() = std::move(f);
+}
+
+QString PRO_LECTRJ::sinDiagonal(QString s)
+{
+    return s.replace(QLatin1Char('/'), QLatin1Char(' '));
 }
 
 int PRO_LECTRJ::segundos(const QDateTime& t)
@@ -134,6 +140,8 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
     m_horario = std::make_unique<cHorario>();
     m_auditoria = std::make_unique<cAuditoria>();
     m_descansos = std::make_unique<tCacheEmpDescansos>();
+    m_bloqueo = std::make_unique<BloqueoTerminal>();
+    m_bloqueo->verificaFiltrosBloqueo(true);
     tmrSec = new QTimer(this);
     tmrSec->setInterval(100);
     tmr3sec = new QTimer(this);
@@ -242,6 +250,7 @@ void PRO_LECTRJ::ImprimeMensje(bool entrada, bool excepcion)
     slblMensaje->setFont(f);
     lecColor(slblMensaje, kLecNegro);
     slblMensaje->setText(entrada ? QStringLiteral("ENTRADA REGISTRADA") : QStringLiteral("SALIDA REGISTRADA"));
+    if (soloAcceso()) return;
     lecColor(lblObs, excepcion ? kLecRojo : kLecNegro);
     if (!m_excepcion.isEmpty()) lblObs->setText(m_excepcion);
 }
@@ -294,10 +303,11 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     if (min > espera) return false;
     const QDate proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
     MsgError(QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
-    nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+    nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
     if (!e.eof()) {
-        slblEmpleado->setText(e.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+        slblEmpleado->setText(sinDiagonal(e.text(QStringLiteral("NNOM"))));
+        if (soloAcceso()) lblObs2->setText(sinDiagonal(e.text(QStringLiteral("NDISP2"))));
         presentaFoto(emp);
     }
     nRecordset d = kv::sql::abrir(QStringLiteral("SELECT REG_ENTRADA1, REG_ENTRADA2, REG_SALIDA1, REG_SALIDA2 FROM "
@@ -383,20 +393,21 @@ void PRO_LECTRJ::pasada()
             return MsgError(QStringLiteral("NO TIENE AUTORIZADO CHECAR EN ESTA TERMINAL"));
         }
     }
+    antesDeRepeticion(emp);
     if (dobleChecada(emp, now)) return;
 
     slblMensaje->clear();
     lblObs->clear();
     lblObs2->clear();
     nRecordset rs = kv::sql::abrir(
-        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI "
-                       "FROM [CATALOGO EMPLEADOS] WHERE ")
+        QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI,"
+                       "NDISP1,NFECV,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE ")
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
         {qlonglong(modo == 1 ? tarjeta : emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     if (rs.eof()) {
         const long clave = modo == 1 ? tarjeta : emp;
-        if (!RutinasAsistencia::ExisteEmpleado(clave)) return MsgError(QStringLiteral("NO EXISTE EL EMPLEADO"));
+        if (!RutinasAsistencia::ExisteEmpleado(clave)) return MsgError(enPalabras(QStringLiteral("NO EXISTE EL EMPLEADO")));
         if (terminal > 0) {
             const long suya = RutinasAsistencia::EmpleadoTerminalClaveSoloAsistencia(clave);
             if (suya > 0 && suya != terminal) {
@@ -406,7 +417,7 @@ void PRO_LECTRJ::pasada()
         }
         m_auditoria->Agregar(clave, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, now.date(),
                              QStringLiteral("0"), QString());
-        lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
+        if (!soloAcceso()) lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
         return;
     }
     emp = long(rs.toLong(QStringLiteral("NTRAB")));
@@ -415,7 +426,8 @@ void PRO_LECTRJ::pasada()
     const int puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
     const bool turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
     presentaFoto(emp);
-    slblEmpleado->setText(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    slblEmpleado->setText(sinDiagonal(rs.text(QStringLiteral("NNOM"))));
+    datosPersona(rs);
     if (modo == 0 && c.NDIGTAR > 0) {
         const long guardada = long(rs.toLong(QStringLiteral("NNTAR")));
         if (tarjeta != guardada) {
@@ -427,9 +439,9 @@ void PRO_LECTRJ::pasada()
     }
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
     if (inactivo && !permiteBaja) {
-        MsgError(QStringLiteral("EMPLEADO DADO DE BAJA"));
+        MsgError(enPalabras(QStringLiteral("EMPLEADO DADO DE BAJA")));
         lecColor(lblObs, kLecRojo);
-        lblObs->setText(QStringLiteral("Por favor pase a recursos humanos"));
+        lblObs->setText(enPalabras(QStringLiteral("Por favor pase a recursos humanos")));
         return;
     }
     if (!slblMensaje->text().isEmpty()) return;
@@ -437,8 +449,8 @@ void PRO_LECTRJ::pasada()
         switch (VerificarHuellas(rs.text(QStringLiteral("FIRD")), rs.text(QStringLiteral("FIRI")))) {
         case 0: break;
         case 1:
-            return falloHuella(QStringLiteral("Por favor pase a recursos humanos a"),
-                               QStringLiteral("No hay huellas digitales registradas para este empleado"));
+            return falloHuella(enPalabras(QStringLiteral("Por favor pase a recursos humanos a")),
+                               enPalabras(QStringLiteral("No hay huellas digitales registradas para este empleado")));
         case 2: return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
         default:
             return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
@@ -627,7 +639,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
         m_auditoria->Agregar(emp, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, fecha,
                              QStringLiteral("0"), QString());
-        lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
+        if (!soloAcceso()) lblObs2->setText(QStringLiteral("REGISTRO CORRECTO"));
         return;
     }
     m_descansos->parametros().TURNO_POR = c.TURNO_POR;
@@ -640,7 +652,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     Q_UNUSED(variable);
     m_excepcion.clear();
     if (turno == 0) {
-        MsgError(QStringLiteral("El empleado no tiene horario establecido. Por favor verifique con su supervisor."));
+        MsgError(enPalabras(QStringLiteral("El empleado no tiene horario establecido. Por favor verifique con su supervisor.")));
         tmr3sec->start();
         return;
     }
@@ -673,7 +685,8 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
         }
-        if (!(slot == 4 && v[3])) {
+        if (entrada && !aplicarBloqueo(emp, ccto, depto, turno, now, minTarde)) return;
+        if (!(slot == 4 && v[3]) && !soloAcceso()) {
             const bool corrido = h.esHorarioCorrido(turno, wd);
             lblObs2->setText(ImprimeObservaciones(v[0], v[1], v[2], kinds[slot], corrido));
         }
@@ -715,9 +728,9 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     }
     if (entrada) {
         if (inactivo) {
-            MsgError(QStringLiteral("Empleado Dado de BAJA"));
+            MsgError(enPalabras(QStringLiteral("Empleado Dado de BAJA")));
             lecColor(lblObs, kLecRojo);
-            lblObs->setText(QStringLiteral("La entrada fue registrada, por favor pase a recursos humanos"));
+            lblObs->setText(enPalabras(QStringLiteral("La entrada fue registrada, por favor pase a recursos humanos")));
         } else {
             ImprimeMensje(true, excepcion);
         }
@@ -728,6 +741,30 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         PrintTime(slblSalida, now, kLecNegro);
         PrintTime(slblEntrada, lecHoraSlot(fecha, (v[3] && v[2]) ? v[2] : v[0]), kLecGris);
     }
+}
+
+bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde)
+{
+    m_bloqueo->verificaFiltrosBloqueo(false);
+    nRecordset b = kv::sql::abrir(QStringLiteral("SELECT NNOMI, NCL, RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] "
+                                                 "WHERE NTRAB = ?"),
+                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+    if (!b.ok() || b.eof()) return true;
+    QDateTime retFecha = b.toDateTime(QStringLiteral("RET_FECHA"));
+    bool bloqueo = b.toBool(QStringLiteral("RET_BLOQUEO"));
+    int num = int(b.toLong(QStringLiteral("RET_NUM")));
+    if (retFecha.isValid() && retFecha.date().year() > 1900) m_bloqueo->ValidarPeriodo(now, retFecha, emp, bloqueo, num);
+    if (minTarde <= 0) return true;
+    const int r = m_bloqueo->verificaBloqueo(emp, long(b.toLong(QStringLiteral("NNOMI"))), ccto, depto,
+                                             long(b.toLong(QStringLiteral("NCL"))), turno, num, now, retFecha, minTarde, bloqueo);
+    if (r != 0) {
+        MsgError(m_bloqueo->mensaje);
+        lecColor(lblObs, kLecRojo);
+        lblObs->setText(m_bloqueo->aviso);
+        return false;
+    }
+    if (!m_bloqueo->observacion.isEmpty()) m_excepcion = m_bloqueo->observacion;
+    return true;
 }
 
 // The day row and its audit row in one transaction. A row that appeared since it was read (a

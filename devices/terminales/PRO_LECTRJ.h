@@ -13,8 +13,12 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class cAuditoria;
+class nRecordset;
 class cHorario;
 class tCacheEmpDescansos;
+namespace kv::devices {
+class BloqueoTerminal;
+}
 namespace kv {
 class ILectorHuellas;
 }
@@ -58,13 +62,23 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // What a screen built on this one changes: its extra controls, its own wording, the
+    // person's extra columns and the step before the repeat test.
+    virtual void ReiniciaControles();
+    virtual void presentaFoto(long empleado);
+    virtual QString enPalabras(const QString& base) const { return base; }
+    virtual void antesDeRepeticion(long) {}
+    virtual void datosPersona(nRecordset&) {}
+    // The club screen shows neither the exception text, the missing-punch notes nor "REGISTRO CORRECTO".
+    virtual bool soloAcceso() const { return false; }
+    static QString sinDiagonal(QString s);
+    QString m_fotos;
+
 private:
     void pasada();
-    void ReiniciaControles();
     void MsgError(const QString& text);
     void ImprimeMensje(bool entrada, bool excepcion);
     static void PrintTime(QLabel* l, const QDateTime& t, const QColor& c);
-    void presentaFoto(long empleado);
     void RegresaFoco();
     bool dobleChecada(long clave, const QDateTime& now);
     void checar(long emp, const QDateTime& now, const QDate& hoy, bool inactivo, int ccto, int depto, int puesto,
@@ -79,11 +93,14 @@ private:
     int m_ultimaTecla = 0, m_perdioFoco = 0;
     bool m_mostrado = false, m_chica = false, m_timerPermitido = false;
     QDate m_fechaActual, m_fechaTrabajo;
-    QString m_fotos, m_excepcion;
+    QString m_excepcion;
     std::unique_ptr<cHorario> m_horario;
     std::unique_ptr<cAuditoria> m_auditoria;
     std::unique_ptr<tCacheEmpDescansos> m_descansos;
     std::unique_ptr<kv::ILectorHuellas> m_lector;
+    std::unique_ptr<BloqueoTerminal> m_bloqueo;
+    // The lock by accumulated lateness on a late entry; false when the entry is refused.
+    bool aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde);
     bool m_huellaLista = false, m_porPoll = false;
 };
 

@@ -136,6 +136,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"KIOSKO_SINCRONIZA", "Procesos", "Importar datos desde Kiosko Paylorn", mEngine::Ventana},
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
         {"PRO_LECTRJ", "", "", mEngine::Modal},
+        {"PRO_LECTORCLUBES", "", "", mEngine::Modal, true, Insta::kEdicion721},
+        {"PRO_LECINC", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
         {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},
         {"ES_TORVEX_CONFIG", "Catálogos", "Configuración de tiempo económico", mEngine::Ventana, true},

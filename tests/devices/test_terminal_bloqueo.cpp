@@ -1,0 +1,177 @@
+// The lock by accumulated lateness as a terminal applies it: counting, locking, refusing,
+// exemptions, the reset at a new period and the observation text, on both engines.
+#include "DevicesFixture.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
+#include "core/Ajustes.h"
+#include "devices/terminales/BloqueoTerminal.h"
+#include "devices/terminales/PRO_LECTRJ.h"
+#include "devices/terminales/RelojTerminal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using kv::PeriodosBloqueo;
+using kv::devices::BloqueoTerminal;
+
+namespace {
+
+class TerminalBloqueo : public kvtest::DevicesTest {
+protected:
+    void SetUp() override
+    {
+        DevicesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ConfigEmpresa().Grabar(QStringLiteral("BLOQ_RET"), QStringLiteral("1"));
+        PeriodosBloqueo p;
+        p.renglon(3) = {QDate(2026, 2, 1), QDate(2026, 2, 28), 3, 3};
+        p.renglon(4) = {QDate(2026, 3, 1), QDate(2026, 3, 31), 3, 4};
+        ASSERT_TRUE(PeriodosBloqueo::grabar(p));
+        ASSERT_TRUE(p.grabarFiltros());
+        ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("BLOQMODIF"), QStringLiteral("1")));
+        turno(2, QStringLiteral("800|1700|0|0"));
+        empleado(7, 2);
+        b.verificaFiltrosBloqueo(false);
+    }
+    // A late entry of employee 7 as the screen would pass it, with the row's values.
+    int tarde(const QDateTime& t, int minutos)
+    {
+        ConfigEmpresa().Leer(); // as the pass does
+        return b.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t, fecha, minutos, bloqueo);
+    }
+    long tipos(int tipo)
+    {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = 7 AND AUD_TIPOMOV = ")
+                      + QString::number(tipo));
+    }
+    BloqueoTerminal b;
+    int num = 0;
+    bool bloqueo = false;
+    QDateTime fecha;
+};
+
+// Maximum 3: three late entries written, the third locks (type 61); the fourth is refused
+// with the count; the row keeps count, lock and date.
+TEST_P(TerminalBloqueo, TresRetardosBloqueanElCuarto)
+{
+    const QDate d(2026, 3, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tarde(QDateTime(d.addDays(i), QTime(8, 15)), 15), 0) << i;
+    EXPECT_TRUE(bloqueo);
+    EXPECT_EQ(tipos(61), 1);
+    EXPECT_EQ(b.observacion, QStringLiteral("La entrada se registró, con retardo de 15 minutos\r\ncuenta con 3 retardos en el "
+                                            "período 01/03/26 - 31/03/26."));
+    EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7 AND RET_BLOQUEO = ")
+                     + Sql::SqlTrue()),
+              1);
+    EXPECT_EQ(tarde(QDateTime(d.addDays(3), QTime(8, 20)), 20), 1);
+    EXPECT_EQ(b.mensaje, QStringLiteral("No es posible registrar su asistencia, cuenta con 3 retardos acumulados en el "
+                                        "período 01/03/26 - 31/03/26."));
+    EXPECT_EQ(b.aviso, QStringLiteral("Por favor verifique con Recursos Humanos."));
+    EXPECT_EQ(num, 3);
+}
+
+// Lock off, exempt by a range, no period: nothing counted; the last refuses with -1 even
+// without a count.
+TEST_P(TerminalBloqueo, ExencionesYFechaSinPeriodo)
+{
+    ConfigEmpresa().Grabar(QStringLiteral("BLOQ_RET"), QStringLiteral("0"));
+    EXPECT_EQ(tarde(QDateTime(QDate(2026, 3, 2), QTime(8, 30)), 30), 0);
+    EXPECT_EQ(num, 0);
+    ConfigEmpresa().Grabar(QStringLiteral("BLOQ_RET"), QStringLiteral("1"));
+    PeriodosBloqueo p = PeriodosBloqueo::leer();
+    p.filtros[PeriodosBloqueo::Empleados] = QStringLiteral("1,3,5-12,14");
+    ASSERT_TRUE(p.grabarFiltros());
+    b.verificaFiltrosBloqueo(false);
+    EXPECT_EQ(tarde(QDateTime(QDate(2026, 3, 2), QTime(8, 30)), 30), 0);
+    EXPECT_EQ(num, 0) << "employee 7 lies in 5-12";
+    p.filtros[PeriodosBloqueo::Empleados].clear();
+    ASSERT_TRUE(p.grabarFiltros());
+    b.verificaFiltrosBloqueo(false);
+    EXPECT_EQ(tarde(QDateTime(QDate(2026, 5, 4), QTime(8, 30)), 30), -1);
+    EXPECT_EQ(b.mensaje, QStringLiteral("No se han configurados las fechas de corte para el bloqueo de retardos."));
+    EXPECT_EQ(b.aviso, QStringLiteral("Verifique el menú Terminales >> Bloqueo de retardos."));
+}
+
+// A new period resets a locked employee (type 62); the same period, later the same day, does not.
+TEST_P(TerminalBloqueo, NuevoPeriodoReinicia)
+{
+    const QDateTime ultimo(QDate(2026, 2, 28), QTime(8, 15));
+    EXPECT_EQ(tarde(ultimo, 15), 0);
+    QDateTime tarde2 = ultimo.addSecs(4 * 3600);
+    b.ValidarPeriodo(tarde2, fecha, 7, bloqueo, num);
+    EXPECT_EQ(num, 1) << "same period: kept";
+    EXPECT_EQ(tarde(tarde2, 10), 0);
+    EXPECT_EQ(num, 2);
+    bloqueo = true;
+    const QDateTime marzo(QDate(2026, 3, 2), QTime(8, 5));
+    b.ValidarPeriodo(marzo, fecha, 7, bloqueo, num);
+    EXPECT_EQ(num, 0);
+    EXPECT_FALSE(bloqueo);
+    EXPECT_FALSE(fecha.isValid());
+    EXPECT_EQ(tipos(62), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 0);
+    EXPECT_EQ(tarde(marzo, 5), 0);
+    EXPECT_EQ(num, 1);
+}
+
+// At the time-clock screen, maximum 1: the first late entry is written with the count, the
+// next late entry is refused and leaves no day row, an entry on time is written.
+TEST_P(TerminalBloqueo, PantallaDelReloj)
+{
+    PeriodosBloqueo p = PeriodosBloqueo::leer();
+    p.renglon(4).maximo = 1;
+    ASSERT_TRUE(PeriodosBloqueo::grabar(p));
+    for (const char* k : {"BATCH_CAM", "NDIGTAR", "ETESPERA", "PER_CHKBJ", "IR_NOVALIT", "TURNO_POR"})
+        ConfigEmpresa().Grabar(QString::fromLatin1(k), QString());
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0);
+    QDateTime ahora;
+    kv::devices::terminal::fijarReloj([&] { return ahora; });
+    kv::devices::PRO_LECTRJ w;
+    auto checar = [&](const QDate& d, int hh, int mm) {
+        ahora = QDateTime(d, QTime(hh, mm));
+        w.stxtEmpleado->clear();
+        QTest::keyClicks(w.stxtEmpleado, QStringLiteral("7"));
+        QTest::keyClick(w.stxtEmpleado, Qt::Key_Return);
+    };
+    auto filas = [&](const QDate& d) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 7 AND REG_FCH = ") + Sql::sqlDate(d));
+    };
+    checar(QDate(2026, 3, 2), 8, 20);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_TRUE(w.lblObs->text().contains(QStringLiteral("cuenta con 1 retardo en el período 01/03/26 - 31/03/26.")))
+        << w.lblObs->text().toStdString();
+    checar(QDate(2026, 3, 3), 8, 20);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("No es posible registrar su asistencia, cuenta con 1 retardos acumulados en "
+                                                     "el período 01/03/26 - 31/03/26."));
+    EXPECT_EQ(filas(QDate(2026, 3, 3)), 0);
+    checar(QDate(2026, 3, 4), 7, 55);
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_EQ(filas(QDate(2026, 3, 4)), 1);
+    kv::devices::terminal::fijarReloj({});
+}
+
+TEST(TerminalBloqueoTexto, HorasYMinutos)
+{
+    struct Caso {
+        int minutos, cuenta;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {75, 1, "1 hora 15 minutos\r\ncuenta con 1 retardo "},
+        {120, 2, "2 horas \r\ncuenta con 2 retardos "},
+        {1, 1, "1 minuto\r\ncuenta con 1 retardo "},
+    };
+    for (const Caso& c : casos) {
+        const QString s = BloqueoTerminal::textoRetardo(c.minutos, c.cuenta, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        EXPECT_EQ(s, QStringLiteral("La entrada se registró, con retardo de ") + QString::fromLatin1(c.esperado)
+                         + QStringLiteral("en el período 01/03/26 - 31/03/26."))
+            << c.minutos;
+    }
+}
+
+} // namespace
+
+KV_DB_TEST_SUITE(TerminalBloqueo);
