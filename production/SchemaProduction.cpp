@@ -68,6 +68,7 @@ void registerProduction(Catalogue& cat)
                     .col(S("DTU_Empleado"), T::Long)
                     .col(S("DTU_Aplicado"), T::Integer, 0, S("0"))
                     .key({S("DTU_Concesionario"), S("DTU_Fecha"), S("DTU_Empleado")}));
+    }
 
     // Production records and piecework.
     {
