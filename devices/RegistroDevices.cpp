@@ -6,7 +6,6 @@
 
 namespace kv::devices {
 
-// Window to come and its toolbar rule: PRO_LECTORCLUBES in edition 721 only.
 void registrar(kv::Registro& r)
 {
     schema::registerDevices(r.tablas());
