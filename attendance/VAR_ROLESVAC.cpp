@@ -169,10 +169,20 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     c1->addStretch();
     cl->addLayout(c1);
     cl->addWidget(m_cRoles, 2);
-    cl->addWidget(ct1);
-    cl->addWidget(m_cTabla1, 1);
-    cl->addWidget(ct2);
-    cl->addWidget(m_cTabla2, 1);
+    // The two term grids side by side keep every grid readable on a short screen.
+    auto terminos = [](QWidget* e1, nGrid* g1, QWidget* e2, nGrid* g2) {
+        auto* par = new QHBoxLayout;
+        for (auto [e, g] : {std::pair<QWidget*, nGrid*>{e1, g1}, {e2, g2}}) {
+            auto* col = new QVBoxLayout;
+            col->addWidget(e);
+            col->addWidget(g, 1);
+            g->setMinimumHeight(110);
+            par->addLayout(col, 1);
+        }
+        return par;
+    };
+    cl->addLayout(terminos(ct1, m_cTabla1, ct2, m_cTabla2), 1);
+    m_cRoles->setMinimumHeight(150);
 
     auto* lay = new QVBoxLayout(crear);
     auto* f1 = new QHBoxLayout;
@@ -191,19 +201,22 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     lay->addLayout(f3);
     lay->addWidget(encabezado);
     lay->addWidget(m_roles, 2);
-    lay->addWidget(dt);
-    lay->addWidget(m_tabla1, 1);
-    lay->addWidget(t2);
-    lay->addWidget(m_tabla2, 1);
+    m_roles->setMinimumHeight(150);
+    lay->addLayout(terminos(dt, m_tabla1, t2, m_tabla2), 1);
     auto* f4 = new QHBoxLayout;
     for (nButton* bt : {m_generar, m_grabar, m_cancelar}) f4->addWidget(bt);
     f4->addStretch();
     lay->addLayout(f4);
 
     auto* ventana = new QVBoxLayout(this);
+    m_barra->setMinimumSize(nBarra::kButtons * nBarra::kButtonW, nBarra::kButtonH);
     ventana->addWidget(m_barra, 0, Qt::AlignLeft);
     ventana->addWidget(m_tabs, 1);
     b.terminar();
+    // The pages lie over the strip outside the window's layout: the strip asks for their room
+    // once the captions are fitted.
+    const QSize paginas = crear->minimumSizeHint().expandedTo(consulta->minimumSizeHint());
+    m_tabs->setMinimumSize(paginas.width() + 8, paginas.height() + 34);
 
     connect(m_semestral, &nCheck::Click, this, [this] { m_anual->setValue(!m_semestral->Value()); });
     connect(m_anual, &nCheck::Click, this, [this] { m_semestral->setValue(!m_anual->Value()); });
@@ -449,7 +462,10 @@ void VAR_ROLESVAC::navegar(int boton)
 
 void VAR_ROLESVAC::seleccionarPestana(int tab)
 {
-    if (m_tabs->TabSelected() != tab) m_tabs->setTabSelected(tab);
+    m_tabs->setTabSelected(tab);
+    // The page of the other tab stays hidden even before the strip has taken its pages.
+    for (int i = TabConsultar; i <= TabCrear; ++i)
+        if (QWidget* f = findChild<QWidget*>(m_tabs->Frame(i))) f->setVisible(i == tab);
     if (tab == TabCrear) {
         RefillActual();
         m_anio->setFocus(Qt::OtherFocusReason);
