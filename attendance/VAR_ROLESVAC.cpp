@@ -144,15 +144,6 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
         const QString t = QString::fromUtf8(texto);
         connect(m_ed[size_t(e)], &nText::HelpText, this, [t](QString& ayuda) { ayuda = t; });
     }
-    int x = 1;
-    for (int c = ColNumero; c <= ColDia; ++c) {
-        const int ancho = cols[c - 1].second;
-        const int e = c == ColDia ? EdDia : c <= ColMes ? c : -1;
-        if (e > 0) m_ed[size_t(e)]->setGeometry(x, 0, ancho, 18);
-        x += ancho;
-    }
-    m_ed[EdCommit]->setGeometry(x, 0, 1, 18);
-    marco->setGeometry(0, 0, x + 2, 18);
     m_roles->setFrame(QStringLiteral("nFrame2"));
     m_roles->setFrameMoveable(true);
 
@@ -217,6 +208,20 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     // once the captions are fitted.
     const QSize paginas = crear->minimumSizeHint().expandedTo(consulta->minimumSizeHint());
     m_tabs->setMinimumSize(paginas.width() + 8, paginas.height() + 34);
+    // The row editors are placed after the captions are fitted, each over its own cell only:
+    // a wider one would hide its neighbour's value.
+    int x = 1;
+    for (int c = ColNumero; c <= ColDia; ++c) {
+        const int ancho = cols[c - 1].second;
+        const int e = c == ColDia ? EdDia : c <= ColMes ? c : -1;
+        if (e > 0) {
+            m_ed[size_t(e)]->setMinimumSize(0, 0);
+            m_ed[size_t(e)]->setGeometry(x, 0, ancho, 18);
+        }
+        x += ancho;
+    }
+    m_ed[EdCommit]->setGeometry(x, 0, 1, 18);
+    marco->setGeometry(0, 0, x + 2, 18);
 
     connect(m_semestral, &nCheck::Click, this, [this] { m_anual->setValue(!m_semestral->Value()); });
     connect(m_anual, &nCheck::Click, this, [this] { m_semestral->setValue(!m_anual->Value()); });
