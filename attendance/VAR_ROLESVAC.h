@@ -1,15 +1,18 @@
 #pragma once
-// The vacation roster catalogue of a year, payroll type and labour class: the rosters with their
-// start days, the end dates generated per seniority band, saving and the printed table.
+// The vacation roster catalogue of a year, payroll type and labour class. "Consultar" browses the
+// stored rosters with the record bar and prints them; "Crear" enters rosters through row editors,
+// generates their end dates per seniority band and saves them.
 #include "attendance/RolesVacaciones.h"
 
 #include <QWidget>
 #include <array>
 
+class nBarra;
 class nButton;
 class nCheck;
 class nGrid;
 class nLabel;
+class nTabStrip;
 class nText;
 class sPrinter;
 class tCatClasesLaborales;
@@ -19,6 +22,9 @@ class VAR_ROLESVAC : public QWidget {
 public:
     // Roster grid columns.
     enum Col { ColNumero = 1, ColQuincena, ColInicio, ColMes, ColPeriodo, ColUsuario, ColFecha, ColMarca, ColDia };
+    // Row editors of the roster grid, with a stop on each side that cancels or commits the row.
+    enum Ed { EdCancela = 0, EdNumero, EdPeriodo, EdInicio, EdMes, EdDia, EdCommit, kEditores };
+    enum Tab { TabConsultar = 1, TabCrear };
 
     explicit VAR_ROLESVAC(QWidget* parent = nullptr);
     ~VAR_ROLESVAC() override;
@@ -28,6 +34,24 @@ public:
     nGrid* roles() const { return m_roles; }
     nGrid* tabla1() const { return m_tabla1; }
     nGrid* tabla2() const { return m_tabla2; }
+    nBarra* barra() const { return m_barra; }
+    nTabStrip* pestanas() const { return m_tabs; }
+    nText* editor(Ed e) const { return m_ed[size_t(e)]; }
+    // Consultation tab: its selection and grids.
+    void setConsulta(int anio, int tipo, int clase);
+    int anioConsulta() const;
+    int claseConsulta() const;
+    nGrid* rolesConsulta() const { return m_cRoles; }
+    nGrid* tabla1Consulta() const { return m_cTabla1; }
+    nGrid* tabla2Consulta() const { return m_cTabla2; }
+    void seleccionarPestana(int tab);
+    // Reloads the consultation tab.
+    void Refill();
+    // The pay periods of the chosen payroll type for the period editor.
+    void LlenaPeriodos();
+    void editarRenglon(long fila);
+    void terminarRenglon();
+    void cancelarRenglon();
     // Reloads the rosters of the selection, discarding edits.
     void RefillActual();
     // End dates of one grid line, or of all when fila is 0; false with the message shown.
@@ -43,7 +67,14 @@ public:
 private:
     RolesVacaciones::Rol deLinea(long fila) const;
     QString descansos() const;
-    void ponerTerminos(long fila, const RolesVacaciones::Rol& r);
+    int tipo() const;
+    int tipoConsulta() const;
+    void llenarRoles(nGrid* roles, nGrid* t1, nGrid* t2, const QList<RolesVacaciones::Rol>& lista);
+    void ponerTerminos(nGrid* t1, nGrid* t2, long fila, const RolesVacaciones::Rol& r);
+    // The record bar moves through the stored (year, type, class) selections in key order.
+    void navegar(int boton);
+    void hayCambios(bool si);
+    bool repetido(int col, int valor) const;
     void BuscarFestivos();
 
     tCatClasesLaborales* m_clases;
@@ -52,5 +83,11 @@ private:
     nCheck *m_festivos, *m_semestral, *m_anual;
     nLabel* m_verFestivos;
     nGrid *m_roles, *m_tabla1, *m_tabla2;
-    nButton *m_generar, *m_grabar, *m_cancelar, *m_imprimir;
+    nButton *m_generar, *m_grabar, *m_cancelar;
+    nBarra* m_barra;
+    nTabStrip* m_tabs;
+    nText *m_cAnio, *m_cTipo, *m_cClase;
+    nGrid *m_cRoles, *m_cTabla1, *m_cTabla2;
+    std::array<nText*, kEditores> m_ed{};
+    long m_fila = 0;
 };

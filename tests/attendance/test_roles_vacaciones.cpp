@@ -9,6 +9,7 @@
 #include "attendance/VAR_ROLESVAC.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "common/PdfText.h"
 #include "core/MsgBox.h"
@@ -641,6 +642,128 @@ TEST_P(RolesVacacionesTest, CatalogueWindow)
     }
     EXPECT_EQ(RV::anioCatalogo(), 2026);
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")), QStringLiteral("10"));
+}
+
+// The consultation tab: the record bar walks the stored (year, type, class) selections in key order
+// with new, find and delete off, prints only while the tab is shown, and the printout names the
+// consulted payroll type and class.
+TEST_P(RolesVacacionesTest, CatalogueWindowConsultation)
+{
+    VAR_ROLESVAC w;
+    nTabStrip* tabs = w.pestanas();
+    ASSERT_EQ(tabs->Tabs(), 2);
+    EXPECT_EQ(tabs->Caption(1), QStringLiteral("Consultar"));
+    EXPECT_EQ(tabs->Caption(2), QStringLiteral("Crear"));
+    nBarra* bar = w.barra();
+    for (int boton : {2, 3, 9}) EXPECT_FALSE(bar->buttonEnabled(boton)) << boton;
+    EXPECT_TRUE(bar->buttonEnabled(1));
+
+    w.setConsulta(2025, 1, 1);
+    struct Paso { int boton, clase; };
+    const Paso pasos[] = {{7, 2}, {7, 2}, {6, 1}, {6, 1}, {8, 2}, {5, 1}};
+    for (const Paso& p : pasos) {
+        bar->doBoton(p.boton);
+        EXPECT_EQ(w.anioConsulta(), 2025) << p.boton;
+        EXPECT_EQ(w.claseConsulta(), p.clase) << p.boton;
+        EXPECT_EQ(w.rolesConsulta()->TextMatrix(1, VAR_ROLESVAC::ColNumero).toInt(), 4) << p.boton;
+    }
+    bar->doBoton(8);
+    EXPECT_EQ(w.tabla1Consulta()->TextMatrix(1, 6).toInt(), 29);
+    EXPECT_EQ(w.tabla2Consulta()->TextMatrix(1, 6).toInt(), 31);
+    EXPECT_EQ(w.tabla1Consulta()->ColHeader(6), QStringLiteral("6..."));
+
+    w.seleccionarPestana(VAR_ROLESVAC::TabCrear);
+    EXPECT_FALSE(bar->buttonEnabled(1));
+    w.seleccionarPestana(VAR_ROLESVAC::TabConsultar);
+    EXPECT_TRUE(bar->buttonEnabled(1));
+
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    QTemporaryDir dir;
+    sPrinter p;
+    w.Reporte(p);
+    const QString f = dir.filePath(QStringLiteral("consulta.pdf"));
+    ASSERT_TRUE(p.GuardarPDF(f));
+    const QString t = kvtest::pdfText(f, false);
+    for (const char* s : {"TABLA DE ROLES VACACIONALES AÑO 2025", "Semanal", "Planta", "07/07/2025"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+}
+
+// The creation tab's row editors: the pay period comes from the period list of the payroll type
+// (names cut to ten characters, half-monthly periods above 24 left out), repeated rosters and
+// periods and a missing period are refused, and the commit writes the line and its end dates.
+TEST_P(RolesVacacionesTest, CatalogueWindowRowEditor)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("ITPTIP"), QStringLiteral("SSNNN")));
+    ConfigEmpresa().Leer(true);
+    exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPMES) VALUES (1, 31, 'Semana 31 de julio', 7), "
+                        "(2, 24, 'Quincena 24', 12), (2, 25, 'Extra', 12), (2, 3, 'Quincena 3', 2)"));
+    VAR_ROLESVAC w;
+    w.show();
+    w.setSeleccion(2025, 2, 2);
+    w.LlenaPeriodos();
+    nText* periodo = w.editor(VAR_ROLESVAC::EdPeriodo);
+    ASSERT_EQ(periodo->ListCount(), 2);
+    EXPECT_EQ(periodo->ItemData(1).toInt(), 3);
+    EXPECT_EQ(periodo->ItemData(2).toInt(), 24);
+    w.seleccionarPestana(VAR_ROLESVAC::TabCrear);
+    w.setSeleccion(2025, 1, 2);
+    w.LlenaPeriodos();
+    ASSERT_EQ(periodo->ListCount(), 2);
+    EXPECT_EQ(periodo->List(2), QStringLiteral("Semana 31 "));
+
+    nGrid* g = w.roles();
+    ASSERT_TRUE(g->RequestEdit(2));
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_EQ(w.editor(VAR_ROLESVAC::EdNumero)->Text().toInt(), 2); // a new line proposes its position
+
+    struct C { VAR_ROLESVAC::Ed ed; int valor; bool rechazo; const char* aviso; };
+    const C casos[] = {{VAR_ROLESVAC::EdNumero, 4, true, "No puede capturar dos veces el mismo rol."},
+                       {VAR_ROLESVAC::EdNumero, 5, false, ""},
+                       {VAR_ROLESVAC::EdPeriodo, 0, true, "Debe capturar un número de periodo."},
+                       {VAR_ROLESVAC::EdPeriodo, 30, true, "No puede capturar dos veces el mismo periodo de pago."},
+                       {VAR_ROLESVAC::EdPeriodo, 31, false, ""}};
+    for (const C& c : casos) {
+        boxes().clear();
+        QVariant v = c.valor;
+        bool cancel = false;
+        w.editor(VAR_ROLESVAC::EdNumero)->setText(5);
+        emit w.editor(c.ed)->Validar(v, cancel);
+        EXPECT_EQ(cancel, c.rechazo) << c.ed << " " << c.valor;
+        EXPECT_EQ(boxes().prompts().value(0), QString::fromUtf8(c.aviso)) << c.ed << " " << c.valor;
+    }
+    // A start typed in another year is moved into the roster year and fills month and day.
+    QVariant inicio = QDate(2023, 7, 14);
+    bool cancel = false;
+    emit w.editor(VAR_ROLESVAC::EdInicio)->Validar(inicio, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(inicio.toDate(), QDate(2025, 7, 14));
+    EXPECT_EQ(w.editor(VAR_ROLESVAC::EdMes)->Text().toString(), QStringLiteral("JULIO"));
+    EXPECT_EQ(w.editor(VAR_ROLESVAC::EdDia)->Text().toInt(), 14);
+
+    w.editor(VAR_ROLESVAC::EdNumero)->setText(5);
+    periodo->setText(31);
+    w.editor(VAR_ROLESVAC::EdInicio)->setText(QDate(2025, 7, 14));
+    w.terminarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColNumero).toInt(), 5);
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColQuincena).toInt(), 31);
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColPeriodo).toInt(), 31);
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColInicio).toString(), QStringLiteral("14/07/2025"));
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColDia).toInt(), 14);
+    EXPECT_EQ(g->TextMatrix(2, VAR_ROLESVAC::ColMarca).toInt(), 1);
+    EXPECT_EQ(w.tabla1()->TextMatrix(2, 1).toInt(), 21); // generated on commit: 6 days from Monday 14 July
+    EXPECT_TRUE(w.barra()->Modificado());
+
+    QString sql;
+    int esUpdate = 0;
+    emit w.barra()->Grabar(sql, esUpdate, cancel);
+    EXPECT_FALSE(cancel);
+    const QList<RV::Rol> r = RV::leerRoles(2025, 1, 2);
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].numero, 5);
+    EXPECT_EQ(r[1].periodoPago, 31);
+    EXPECT_EQ(r[1].inicio, QDate(2025, 7, 14));
+    EXPECT_FALSE(w.barra()->Modificado());
 }
 
 KV_DB_TEST_SUITE(RolesVacacionesTest);
