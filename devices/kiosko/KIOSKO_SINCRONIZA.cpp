@@ -25,41 +25,41 @@ KIOSKO_SINCRONIZA::KIOSKO_SINCRONIZA(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("KIOSKO_SINCRONIZA"));
     setWindowTitle(QStringLiteral("Importar datos desde Kiosko Paylorn"));
     ui::Constructor b(this);
-    QWidget* p = b.marco(this, {"Frame1", "Solicitudes", 120, 120, 11400, 6000});
-    nTipo = b.texto(p, {"nTipo", nText::ComboList, "Solicitudes", 1800, 120, 360, 4000});
-    nUltima = b.etiqueta(p, {"nUltima", "Última sincronización:", 6000, 360, 5200});
-    nExplica = b.etiqueta(p, {"nExplica", "", 120, 720, 11100, 480});
-    nText8 = b.texto(p, {"nText8", nText::Alfabetico, "Período de nómina", 1800, 120, 1320, 4000, 60});
-    ntext1[0] = b.texto(p, {"ntext1_7", nText::fecha, "Inicio", 700, 6000, 1320, 2200});
-    ntext1[1] = b.texto(p, {"ntext1_8", nText::fecha, "al", 400, 8400, 1320, 1900});
-    nGrid2 = b.rejilla(p, QStringLiteral("nGrid2"), 120, 1740, 11100, 3600,
+    QWidget* p = b.marco(this, {"Frame1", "Solicitudes", 120, 120, 11400, 5640});
+    nTipo = b.texto(p, {"nTipo", nText::ComboList, "Solicitudes", 1800, 120, 480, 4000});
+    nUltima = b.etiqueta(p, {"nUltima", "Última sincronización:", 6000, 540, 5200});
+    nExplica = b.etiqueta(p, {"nExplica", "", 120, 900, 11100, 480});
+    nText8 = b.texto(p, {"nText8", nText::Alfabetico, "Período de nómina", 1800, 120, 1440, 4000, 60});
+    ntext1[0] = b.texto(p, {"ntext1_7", nText::fecha, "Inicio", 700, 6000, 1440, 2200});
+    ntext1[1] = b.texto(p, {"ntext1_8", nText::fecha, "al", 400, 8400, 1440, 1900});
+    nGrid2 = b.rejilla(p, QStringLiteral("nGrid2"), 120, 1860, 11100, 3120,
                        {{"Empleado", 60}, {"Nombre", 200}, {"Fecha", 80}, {"Unidades", 60}, {"Concepto", 160}, {"", 0}, {"Sel.", 40},
                         {"Empresa", 120}, {"", 0}});
-    nCheck1 = b.casilla(p, {"nCheck1", "Seleccionar todos", 120, 5460, 2400});
+    nCheck1 = b.casilla(p, {"nCheck1", "Seleccionar todos", 120, 5100, 2400});
     const struct {
         int indice;
         const char* caption;
         int x, w;
     } botones[] = {{5, "Leer", 2700, 1100}, {9, "Aplicar", 3900, 1100}, {10, "Cambiar estatus Aplicado", 5100, 2600}, {6, "Imprimir", 7800, 1100}};
     for (nButton*& bt : nBoton) bt = nullptr;
-    for (const auto& d : botones) nBoton[d.indice] = b.boton(p, {"", QString::fromUtf8(d.caption), d.x, 5400, d.w, 375});
+    for (const auto& d : botones) nBoton[d.indice] = b.boton(p, {"", QString::fromUtf8(d.caption), d.x, 5040, d.w, 375});
 
-    p = b.marco(this, {"Frame2", "Configuración", 120, 6240, 11400, 3840});
-    nText2 = b.texto(p, {"nText2", nText::numeros, "Retardo justificado", 2400, 120, 360, 3400, 3});
-    nText7 = b.texto(p, {"nText7", nText::numeros, "Omisión de entrada", 2400, 120, 720, 3400, 3});
-    nText10 = b.texto(p, {"nText10", nText::numeros, "Falta por sanción", 2400, 120, 1080, 3400, 3});
-    nConceptos = b.texto(p, {"nConceptos", nText::Alfabetico, "Conceptos del Kiosko", 2400, 120, 1440, 5400, 30});
-    nText6 = b.texto(p, {"nText6", nText::ArchivoLeer, "Archivo", 2400, 120, 1800, 5400, 255});
-    nBoton[7] = b.boton(p, {"", "Exportar", 120, 2220, 1300, 375});
-    nBoton[8] = b.boton(p, {"", "Presione aqui para generar el layout", 1560, 2220, 4000, 375});
-    const QList<nText*> base = b.textos(p, {{"", nText::Alfabetico, "Nombre del Servidor SQL", 2400, 6000, 360, 5200, 60},
-                                            {"", nText::Alfabetico, "Nombre de Base de Datos", 2400, 6000, 720, 5200, 255},
-                                            {"", nText::Alfabetico, "Inicio de sesión", 2400, 6000, 1080, 5200, 60},
-                                            {"", nText::Alfabetico, "Contraseña", 2400, 6000, 1440, 5200, 60}});
+    p = b.marco(this, {"Frame2", "Configuración", 120, 5880, 11400, 3060});
+    nText2 = b.texto(p, {"nText2", nText::numeros, "Retardo justificado", 2400, 120, 600, 3400, 3});
+    nText7 = b.texto(p, {"nText7", nText::numeros, "Omisión de entrada", 2400, 120, 960, 3400, 3});
+    nText10 = b.texto(p, {"nText10", nText::numeros, "Falta por sanción", 2400, 120, 1320, 3400, 3});
+    nConceptos = b.texto(p, {"nConceptos", nText::Alfabetico, "Conceptos del Kiosko", 2400, 120, 1680, 5400, 30});
+    nText6 = b.texto(p, {"nText6", nText::ArchivoLeer, "Archivo", 2400, 120, 2040, 5400, 255});
+    nBoton[7] = b.boton(p, {"", "Exportar", 120, 2460, 1300, 375});
+    nBoton[8] = b.boton(p, {"", "Presione aqui para generar el layout", 1560, 2460, 4000, 375});
+    const QList<nText*> base = b.textos(p, {{"", nText::Alfabetico, "Nombre del Servidor SQL", 2400, 6000, 600, 5200, 60},
+                                            {"", nText::Alfabetico, "Nombre de Base de Datos", 2400, 6000, 960, 5200, 255},
+                                            {"", nText::Alfabetico, "Inicio de sesión", 2400, 6000, 1320, 5200, 60},
+                                            {"", nText::Alfabetico, "Contraseña", 2400, 6000, 1680, 5200, 60}});
     for (int i = 0; i < 4; ++i) nBase[i] = base[i];
     nBase[3]->setPasswordChar(QStringLiteral("*"));
-    nBoton[4] = b.boton(p, {"", "Guardar", 6000, 1860, 1300, 375});
-    nBoton[3] = b.boton(p, {"", "Probar conexión", 7440, 1860, 2000, 375});
+    nBoton[4] = b.boton(p, {"", "Guardar", 6000, 2100, 1300, 375});
+    nBoton[3] = b.boton(p, {"", "Probar conexión", 7440, 2100, 2000, 375});
     b.terminar();
     nText6->setDialogFilter(QStringLiteral("Archivo delimitado por comas *.csv |*.csv|"));
     nTipo->AddItem(QStringLiteral("Vacaciones"), 1);

@@ -43,6 +43,13 @@ PRO_LECTORCLUBES::PRO_LECTORCLUBES(QWidget* parent) : PRO_LECTRJ(parent)
     nGrid1->setObjectName(QStringLiteral("nGrid1"));
     nGrid1->setGeometry(20, 590, 1060, 120);
     nGrid1->setCols(4);
+    // The member's earlier accesses: number, name, date and time of entry, month.
+    const char* titulos[] = {"Socio", "Nombre", "Fecha y hora", "Mes"};
+    const int anchos[] = {80, 420, 180, 120};
+    for (int c = 0; c < 4; ++c) {
+        nGrid1->setColHeader(c + 1, QString::fromUtf8(titulos[c]));
+        nGrid1->setColWidth(c + 1, anchos[c]);
+    }
     nGrid1->setAllowEdit(false);
     nGrid1->setAllowInsert(false);
     lblObs2->clear();

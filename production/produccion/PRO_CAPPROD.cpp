@@ -49,7 +49,7 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
                                   {QStringLiteral("Usuario Mod"), 0}, {QStringLiteral("Fmod"), 0},     {QStringLiteral("Conce1"), 0},
                                   {QStringLiteral("Conce2"), 0},      {QStringLiteral("Nombre"), 250}, {QStringLiteral("EmpCcto"), 0},
                                   {QStringLiteral("EmpCatego"), 0}};
-    nGrid1 = b.rejilla(nFrame2, QStringLiteral("nGrid1"), 100, 300, 11600, 4550, cols);
+    nGrid1 = b.rejilla(nFrame2, QStringLiteral("nGrid1"), 100, 480, 11600, 4370, cols);
     nGrid1->setAllowSort(false);
     nGrid1->setRowHeight(15);
     nLabel3 = b.etiqueta(this, {"nLabel3", "Datos del empleado:", 120, 6350, 2000});
