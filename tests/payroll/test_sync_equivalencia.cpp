@@ -65,8 +65,7 @@ protected:
         QSet<QString> hay;
         nRecordset rs = base.c.open(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(t->name));
         for (int i = 0; i < rs.fieldCount(); ++i) hay << rs.fieldName(i).toUpper();
-        // Whatever the run selects and the company lacks.
-        for (const QString& c : m_pendientes.value(QString::fromLatin1(nombre)))
+        for (const QString& c : m_leidas.value(QString::fromLatin1(nombre)))
             if (!hay.contains(c.toUpper())) externa(QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2 VARCHAR(100)").arg(t->name, c));
     }
     // Every row of a company table in key order, each column as "NAME=value".
@@ -96,7 +95,8 @@ protected:
         f.write(kv::gzip::compress(texto));
         return ruta;
     }
-    QHash<QString, QStringList> m_pendientes = {
+    // The columns the run selects from each payroll table.
+    QHash<QString, QStringList> m_leidas = {
         {QStringLiteral("CATALOGO EMPLEADOS"),
          {"NTRAB", "NNOM", "NCCTO", "NTURNO", "NPUESTO_DESC", "NAFIL", "NDEP", "NVIGENTE", "NRFC", "NFECA", "NCL", "NNOMI", "NPUESTO_NO",
           "NFNACIMIENTO", "NSDO", "NIMSS_MOVTOS", "NPROPS", "NUMF", "NCURP", "NSM", "NPUESTO_E", "NEMPFECA", "NEMPFECB", "NDISP1",
