@@ -28,7 +28,8 @@ const QString kModuloCorrida = QStringLiteral("UT_IMPNOMI");
 QString cbTexto(const nRecordset& rs, int i)
 {
     const QVariant v = rs.value(i);
-    if (v.isNull() || !v.isValid()) return QString();
+    // Empty, not null: a missing value reaches the tables as the export file's empty field does.
+    if (v.isNull() || !v.isValid()) return QStringLiteral("");
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
