@@ -54,6 +54,11 @@ int comSegundos(const QDateTime& t)
 {
     return t.time().msecsSinceStartOfDay() / 1000;
 }
+std::function<void()>& comAntesDeGrabar()
+{
+    static std::function<void()> f;
+    return f;
+}
 QString comPlural(long n, const char* unidad)
 {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(unidad) + (n > 1 ? QStringLiteral("s") : QString());
@@ -208,6 +213,11 @@ void PRO_LECCOM::presentaFoto(long empleado)
     else sFoto->clear();
 }
 
+void PRO_LECCOM::setAntesDeGrabar(std::function<void()> f)
+{
+    comAntesDeGrabar() = std::move(f);
+}
+
 int PRO_LECCOM::Comida(const QTime& t, const int ventanas[3][2])
 {
     for (int i = 0; i < 3; ++i) {
@@ -346,6 +356,7 @@ void PRO_LECCOM::pasada()
     }
     const QString contador = QStringLiteral("REG_COM") + QString::number(comida);
     long total = 0;
+    if (auto& f = comAntesDeGrabar()) f();
     // The counter is raised in the statement and only it is written, so another workstation's
     // meal or punch on the same row is kept; a row inserted meanwhile elsewhere is updated.
     const bool ok = kv::inTransaction(kv::cnn(), [&] {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <functional>
 
 
 class QLabel;
@@ -28,6 +29,8 @@ public:
     static int Comida(const QTime& t, const int ventanas[3][2]);
     // The seniority line of edition 2 ("Antigüedad 4 años 6 días"), reference date hoy.
     static QString CalculaAntiguedad(const QDate& alta, const QDate& antiguedad, const QDate& baja, const QDate& hoy);
+    // Runs between reading the day row and writing it (another workstation, in tests).
+    static void setAntesDeGrabar(std::function<void()> f);
 
     QLineEdit* stxtEmpleado;
     QLabel *lblNumTar, *slblEmpleado, *lblObs, *lblAnt, *slblMensaje, *sFoto;

@@ -164,6 +164,25 @@ TEST_P(TerminalComedor, SinEntrada)
     EXPECT_EQ(auditorias(), QStringLiteral("123:2=1"));
 }
 
+// A row another workstation inserted after this screen found none is updated, not clashed with.
+TEST_P(TerminalComedor, FilaInsertadaEntretanto)
+{
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    ConfigEmpresa().Grabar(QStringLiteral("PER_COMSE"), QStringLiteral("S"));
+    ConfigEmpresa().Leer();
+    PRO_LECCOM::setAntesDeGrabar([this] {
+        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_ENTRADA1, REG_COM2) VALUES (")
+             + Sql::sqlDate(kComLunes) + QStringLiteral(", 123, 13001, 1)"));
+    });
+    PRO_LECCOM w;
+    leer(w, QStringLiteral("123"), 14, 0);
+    PRO_LECCOM::setAntesDeGrabar({});
+    EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("COMIDA REGISTRADA"));
+    EXPECT_EQ(comidas(123), QStringLiteral("0/2/0 t0"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 123")), 13001);
+    EXPECT_EQ(auditorias(), QStringLiteral("123:2=2"));
+}
+
 // Inactive: refused by default; with PER_CHKBJ 1 the meal counts, with no audit row. Unknown
 // employees are refused.
 TEST_P(TerminalComedor, BajaYDesconocido)
