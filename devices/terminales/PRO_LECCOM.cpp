@@ -198,7 +198,7 @@ void PRO_LECCOM::ReiniciaControles()
 void PRO_LECCOM::MsgError(const QString& text)
 {
     const int n = int(text.size());
-    comEstilo(slblMensaje, QColor(255, 0, 0), n > 50 ? 18 : n > 20 ? 28 : 32);
+    comEstilo(slblMensaje, QColor(255, 0, 0), n > 20 ? 28 : 32); // no smaller size for long texts here
     slblMensaje->setText(text);
     QApplication::beep();
 }

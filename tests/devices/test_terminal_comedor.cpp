@@ -202,6 +202,7 @@ TEST_P(TerminalComedor, BajaYDesconocido)
     PRO_LECCOM w;
     leer(w, QStringLiteral("124"), 20, 0);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("Empleado Dado de BAJA"));
+    EXPECT_EQ(w.slblMensaje->font().pointSize(), 28);
     EXPECT_EQ(w.lblObs->text(), QStringLiteral("Número de comidas registradas = 1"));
     EXPECT_EQ(comidas(124), QStringLiteral("0/0/1 t0"));
     EXPECT_EQ(auditorias(), QString());
