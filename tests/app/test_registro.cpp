@@ -137,6 +137,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VAR_TERMINALES", "Relojes", "Catálogo de terminales", mEngine::Ventana},
         {"PRO_LECTRJ", "", "", mEngine::Modal},
         {"PRO_LECTORCLUBES", "", "", mEngine::Modal, true, Insta::kEdicion721},
+        {"PRO_LECCOM", "", "", mEngine::Modal},
         {"PRO_LECINC", "", "", mEngine::Modal},
         {"VA_EMPLEADOS", "Catálogos", "Catálogo de empleados", mEngine::Ventana},
         {"UT_GENERAHORAS", "Utilerías", "Asignación masiva del saldo en horas", mEngine::Modal},

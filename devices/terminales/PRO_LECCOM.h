@@ -1,0 +1,58 @@
+#pragma once
+// The canteen terminal: an employee presents a card or number when taking a meal; the screen
+// picks the meal by the configured windows, raises that meal's counter on the day row and
+// leaves a canteen audit row, both in one transaction. The same person twice in a row is refused.
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace kv::devices {
+
+class PRO_LECCOM : public QDialog {
+    Q_OBJECT
+public:
+    explicit PRO_LECCOM(QWidget* parent = nullptr);
+    ~PRO_LECCOM() override;
+    void resize(int, int) {}
+
+    void tmrSec_Timer();
+    void tmr3sec_Timer();
+
+    // The meal (1 breakfast, 2 lunch, 3 dinner) whose window holds t; windows as HHMM pairs,
+    // a start later than its end crosses midnight; 1 when none holds it.
+    static int Comida(const QTime& t, const int ventanas[3][2]);
+    // The seniority line of edition 2 ("Antigüedad 4 años 6 días"), reference date hoy.
+    static QString CalculaAntiguedad(const QDate& alta, const QDate& antiguedad, const QDate& baja, const QDate& hoy);
+    // Runs between reading the day row and writing it (another workstation, in tests).
+    static void setAntesDeGrabar(std::function<void()> f);
+
+    QLineEdit* stxtEmpleado;
+    QLabel *lblNumTar, *slblEmpleado, *lblObs, *lblAnt, *slblMensaje, *sFoto;
+    QLabel *slblHora, *slblHora2, *lblFecha, *lblFechaS;
+    QTimer *tmrSec, *tmr3sec;
+    long m_ultimoEmpleado = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void pasada();
+    void ReiniciaControles();
+    void MsgError(const QString& text);
+    void presentaFoto(long empleado);
+    void RegresaFoco();
+
+    int m_ultimaTecla = 0, m_perdioFoco = 0;
+    bool m_mostrado = false;
+    QDate m_fechaActual;
+    QString m_fotos;
+};
+
+} // namespace kv::devices
