@@ -3,6 +3,8 @@
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
 #include "core/sPrinter.h"
 #include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
@@ -76,6 +78,40 @@ TEST_P(ListasComedorTest, LimitesSeReemplazanEnUnaTransaccion)
     w.nGrid1->setTextMatrix(3, COM_Limites::ColLimite, 0);
     w.nNavigation1_Click(0);
     EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(3, COM_Limites::ColLimite).toDouble(), 300.25);
+}
+
+// A limit is edited in the frame over its row: the row's values come in, the stop after the
+// boxes writes them back, the stop before drops them, and saving takes an open row along.
+TEST_P(ListasComedorTest, LimitesSeEditanEnElMarcoDeLaRejilla)
+{
+    COM_Limites w;
+    w.show();
+    nGrid* g = w.nGrid1;
+    ASSERT_EQ(g->Rows(), 3);
+
+    ASSERT_TRUE(g->RequestEdit(2));
+    EXPECT_TRUE(w.nFrame1->isVisible());
+    EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 2);
+    EXPECT_EQ(w.nEdit[COM_Limites::ColNombre]->Text().toString(), QStringLiteral("NOMINA 2"));
+    w.nEdit[COM_Limites::ColLimite]->setText(75.5);
+    w.terminarRenglon();
+    EXPECT_DOUBLE_EQ(g->TextMatrix(2, COM_Limites::ColLimite).toDouble(), 75.5);
+    ASSERT_TRUE(g->isRowEdit()); // the grid goes on to the next row
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 3);
+    w.cancelarRenglon();
+
+    ASSERT_TRUE(g->RequestEdit(1));
+    w.nEdit[COM_Limites::ColLimite]->setText(10);
+    w.cancelarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_DOUBLE_EQ(g->TextMatrix(1, COM_Limites::ColLimite).toDouble(), 0);
+
+    ASSERT_TRUE(g->RequestEdit(3));
+    w.nEdit[COM_Limites::ColLimite]->setText(40);
+    w.nNavigation1_Click(NavSave);
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(limites(), QStringLiteral("2=75.5 3=40"));
 }
 
 TEST_P(ListasComedorTest, SegundaComidaConservaLasUsadasYRechazaEmpleados)
