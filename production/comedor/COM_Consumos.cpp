@@ -114,8 +114,11 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
         nEdit[c]->setEdit(nText::numeros);
         nEdit[c]->setMaxLength(5.02);
     }
-    nEdit[ColPrecio]->setEnabledProperty(false);
-    nEdit[ColTotal]->setEnabledProperty(false);
+    for (int c : {ColPrecio, ColTotal}) { // shown as the grid shows them, "#,##0.00"
+        nEdit[c]->setEnabledProperty(false);
+        nEdit[c]->setEditNumeroComas(true);
+        nEdit[c]->setEditNumeroFixed(true);
+    }
     nGrid1->setFrame(QStringLiteral("nFrame1"));
     nGrid1->setFrameMoveable(true);
     resize();

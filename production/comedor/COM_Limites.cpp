@@ -52,6 +52,7 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     nEdit[ColNombre]->setEnabledProperty(false);
     nEdit[ColLimite]->setEdit(nText::numeros);
     nEdit[ColLimite]->setMaxLength(5.02);
+    nEdit[ColLimite]->setEditNumeroComas(true);
     nGrid1->setFrame(QStringLiteral("nFrame1"));
     nGrid1->setFrameMoveable(true);
     resize();
