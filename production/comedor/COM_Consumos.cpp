@@ -1,5 +1,6 @@
 #include "production/comedor/COM_Consumos.h"
 
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -14,6 +15,7 @@
 #include "core/ui/Constructor.h"
 #include "production/comedor/CajaComedor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -88,18 +90,58 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     lblFecha = b.etiqueta(this, {"lblFecha", "", 120, 6650, 8000});
     b.terminar();
 
-    nGrid1->setColEditType(ColCodigo, 1);
-    nGrid1->setColCatalogo(ColCodigo, QStringLiteral("Platillos"));
-    nGrid1->setColCatRestriccion(ColCodigo, QStringLiteral("PLA_Concesionario = ") + QString::number(m_con.clave));
-    nGrid1->setColEditType(ColCantidad, 1);
-    nGrid1->setColMaxLength(ColCantidad, 5.02);
     for (int c : {ColDescripcion, ColPrecio, ColTotal}) nGrid1->setColEdit(c, false);
+    nGrid1->setAllowSort(false);
     nGrid1->setRows(0);
-    connect(nGrid1, &nGrid::CellValidate, this, [this](QVariant& v, long& row, long& col, bool& cancel) {
-        if (col == ColCodigo) cancel = !PonPlatillo(row, long(numeroDe(v)));
-        else if (col == ColCantidad) PonCantidad(row, numeroDe(v));
+
+    // Dishes are entered in the frame laid over the edited row, never in the cells.
+    nFrame1 = new nFrame(this);
+    nFrame1->setObjectName(QStringLiteral("nFrame1"));
+    nFrame1->setCaptionStyle(frCaptionNone);
+    nFrame1->hide();
+    for (int i = 0; i < 7; ++i) {
+        nEdit[i] = new nText(nFrame1);
+        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
+        nEdit[i]->setProperty("Index", i);
+        nEdit[i]->setBorderStyle(nText::BorderNone);
+        nEdit[i]->setGeometry(0, 0, 1, 18);
+    }
+    nEdit[ColCodigo]->setEdit(nText::Catalogos);
+    nEdit[ColCodigo]->setCatalogo(QStringLiteral("Platillos"));
+    nEdit[ColCodigo]->setCatRestriccion(QStringLiteral("PLA_Concesionario = ") + QString::number(m_con.clave));
+    nEdit[ColDescripcion]->setEnabledProperty(false);
+    for (int c : {ColCantidad, ColPrecio, ColTotal}) {
+        nEdit[c]->setEdit(nText::numeros);
+        nEdit[c]->setMaxLength(5.02);
+    }
+    for (int c : {ColPrecio, ColTotal}) { // shown as the grid shows them, "#,##0.00"
+        nEdit[c]->setEnabledProperty(false);
+        nEdit[c]->setEditNumeroComas(true);
+        nEdit[c]->setEditNumeroFixed(true);
+    }
+    nGrid1->setFrame(QStringLiteral("nFrame1"));
+    nGrid1->setFrameMoveable(true);
+    resize();
+
+    connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
+        nEdit[ColCodigo]->setText(nGrid1->TextMatrix(fila, ColCodigo));
+        nEdit[ColDescripcion]->setText(nGrid1->TextMatrix(fila, ColDescripcion));
+        for (int c : {ColCantidad, ColPrecio, ColTotal}) nEdit[c]->setText(numeroDe(nGrid1->TextMatrix(fila, c)));
     });
-    connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long&, long&) { nNavigation1->setStyle(Save_Cancel); });
+    connect(nGrid1, &nGrid::RowEditBegin, this, [this](long&, bool&) { nEdit[ColCodigo]->setFocus(Qt::OtherFocusReason); });
+    connect(nEdit[ColCodigo], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        if (!platilloEnMarco(long(numeroDe(v)))) cancel = true;
+    });
+    connect(nEdit[ColCantidad], &nText::Validar, this, [this](QVariant& v, bool&) {
+        nEdit[ColTotal]->setText(nEdit[ColPrecio]->Text().toDouble() * numeroDe(v));
+    });
+    for (int i = 1; i <= 5; ++i)
+        connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !nGrid1->isRowEdit()) return;
+        if (now == nEdit[6]) terminarRenglon();
+        else if (now == nEdit[0]) cancelarRenglon();
+    });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant& v, bool&) {
         v = qlonglong(NumeroGafete(v.toString(), ConfigEmpresa().NDIGEMP));
@@ -110,7 +152,10 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     connect(nText1, &nText::Descripcion, this, [this](QString& d) { nLabel1->setCaption(d); });
     connect(nNavigation1, &nNavigation::Click, this, [this](int& boton) {
         if (boton == navcancel) Cancelar();
-        else if (boton == NavSave) Grabar();
+        else if (boton == NavSave) {
+            // A dish still in the frame goes with the sale once it has a code and a quantity.
+            if (terminarRenglon(true)) Grabar();
+        }
         else if (boton == navback || boton == NavExit) {
             if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow")) sub->close();
             else close();
@@ -221,6 +266,82 @@ bool COM_Consumos::PonPlatillo(long row, long codigo)
     return true;
 }
 
+bool COM_Consumos::platilloEnMarco(long codigo)
+{
+    if (codigo == 0) {
+        cancelarRenglon();
+        nNavigation1->setSelected(NavSave);
+        nNavigation1->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const PlatilloCaja p = LeePlatillo(kv::cnn(), m_con.clave, codigo);
+    if (!p.existe) return false;
+    if (!p.activo) {
+        kv::MsgBox(QStringLiteral("El platillo no está Activo, por favor verifique..."), kv::vbInformation, windowTitle());
+        nEdit[ColCodigo]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    double cantidad = nEdit[ColCantidad]->Text().toDouble();
+    if (cantidad <= 0) cantidad = 1;
+    nEdit[ColCodigo]->setText(qlonglong(codigo));
+    nEdit[ColDescripcion]->setText(p.descripcion);
+    nEdit[ColCantidad]->setText(cantidad);
+    nEdit[ColPrecio]->setText(p.precio);
+    nEdit[ColTotal]->setText(p.precio * cantidad);
+    return true;
+}
+
+bool COM_Consumos::terminarRenglon(bool fin)
+{
+    if (!nGrid1->isRowEdit()) return true;
+    const long codigo = long(nEdit[ColCodigo]->Text().toDouble());
+    const double cantidad = nEdit[ColCantidad]->Text().toDouble();
+    if (codigo == 0 && fin) { // an empty row left open is no dish of the sale
+        cancelarRenglon();
+        return true;
+    }
+    if (codigo == 0 || cantidad == 0) {
+        nEdit[codigo == 0 ? ColCodigo : ColCantidad]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const long fila = nGrid1->Row();
+    const double precio = nEdit[ColPrecio]->Text().toDouble();
+    nGrid1->setTextMatrix(fila, ColCodigo, qlonglong(codigo));
+    nGrid1->setTextMatrix(fila, ColDescripcion, nEdit[ColDescripcion]->Text());
+    nGrid1->setTextMatrix(fila, ColCantidad, cantidad);
+    nGrid1->setTextMatrix(fila, ColPrecio, importe(precio));
+    nGrid1->setTextMatrix(fila, ColTotal, importe(precio * cantidad));
+    CalcuarTotalConsumo();
+    nGrid1->setFocus(Qt::OtherFocusReason);
+    nGrid1->RowEditEnd(fin);
+    return true;
+}
+
+void COM_Consumos::cancelarRenglon()
+{
+    if (!nGrid1->isRowEdit()) return;
+    nGrid1->CancelEdit();
+    nGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void COM_Consumos::resize(int, int)
+{
+    int x = 0;
+    for (int c = ColCodigo; c <= ColTotal; ++c) {
+        if (!nGrid1->ColVisible(c)) {
+            nEdit[c]->hide();
+            continue;
+        }
+        const int ancho = int(nGrid1->ColWidth(c));
+        nEdit[c]->setGeometry(x, 0, ancho, 18);
+        nEdit[c]->show();
+        x += ancho;
+    }
+    nEdit[0]->setGeometry(0, 0, 1, 18);
+    nEdit[6]->setGeometry(x, 0, 1, 18);
+    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
+}
+
 void COM_Consumos::PonCantidad(long row, double cantidad)
 {
     nGrid1->setTextMatrix(row, ColCantidad, cantidad);
@@ -299,6 +420,7 @@ VentaComedor::Resultado COM_Consumos::Grabar()
 
 void COM_Consumos::LimpiarCampos()
 {
+    cancelarRenglon();
     nText1->setText(QString());
     nText2->setText(QString());
     nText3->setText(QString());

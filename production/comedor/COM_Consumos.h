@@ -10,6 +10,7 @@
 
 class QLabel;
 class QTimer;
+class nFrame;
 class nGrid;
 class nLabel;
 class nNavigation;
@@ -30,6 +31,16 @@ public:
     // The dish of a row by its code; false when refused (inactive dish, unknown code).
     bool PonPlatillo(long row, long codigo);
     void PonCantidad(long row, double cantidad);
+    // The edit frame's dish code: an empty code ends the entry (the bar's save takes the focus);
+    // otherwise the boxes take the dish. False when refused.
+    bool platilloEnMarco(long codigo);
+    // The stop after the edit boxes: the edited row takes them (false, focus back to the box to
+    // fill, without a code or a quantity). The grid then edits the next row unless `fin`.
+    bool terminarRenglon(bool fin = false);
+    // The stop before the edit boxes: drops the row edit.
+    void cancelarRenglon();
+    // The edit frame's boxes over the grid columns.
+    void resize(int anchoEscala = 0, int altoEscala = 0);
     bool BorraRenglon(long row);
     void CalcuarTotalConsumo();
     void Cancelar();
@@ -47,6 +58,9 @@ public:
     QLabel* sFoto;
     nLabel* lbVigente;
     nGrid* nGrid1;
+    nFrame* nFrame1;
+    // nEdit[1..5] edit columns 1 to 5; nEdit[0] and nEdit[6] are the stops around them.
+    nText* nEdit[7];
     nNavigation* nNavigation1;
     nText* nText4;
     nLabel *lblConcesionario, *lblUsuario, *slblHora, *lblFecha;

@@ -1,6 +1,7 @@
 #include "production/comedor/COM_DobleTurno.h"
 
 #include "controls/nBarra.h"
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/Db.h"
@@ -10,6 +11,7 @@
 #include "core/ui/Constructor.h"
 #include "production/comedor/DobleTurnoComedor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace kv::production {
@@ -43,14 +45,58 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
     nBarra1->setManual(true);
     nBarra1->move(ui::px(120), ui::px(5050));
     b.terminar();
-    nGrid1->setColEditType(ColEmpleado, 1);
-    nGrid1->setColCatalogo(ColEmpleado, QStringLiteral("EMPLEADOS"));
     nGrid1->setColEdit(ColNombre, false);
     nGrid1->setColEdit(ColAplicado, false);
-    connect(nGrid1, &nGrid::CellValidate, this, [this](QVariant& v, long& row, long& col, bool& cancel) {
-        if (col == ColEmpleado && !AgregaEmpleado(row, v.toLongLong())) cancel = true;
+    nGrid1->setAllowSort(false);
+
+    // Rows are edited in the frame laid over the edited row, never in the cells.
+    nFrame1 = new nFrame(this);
+    nFrame1->setObjectName(QStringLiteral("nFrame1"));
+    nFrame1->setCaptionStyle(frCaptionNone);
+    nFrame1->hide();
+    for (int i = 0; i < 5; ++i) {
+        nEdit[i] = new nText(nFrame1);
+        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
+        nEdit[i]->setProperty("Index", i);
+        nEdit[i]->setBorderStyle(nText::BorderNone);
+        nEdit[i]->setGeometry(0, 0, 1, 18);
+    }
+    nEdit[1]->setEdit(nText::Catalogos);
+    nEdit[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
+    nEdit[1]->setMaxLength(5);
+    nEdit[2]->setEnabledProperty(false);
+    nEdit[4]->setEdit(nText::numeros);
+    nEdit[4]->setMaxLength(1);
+    nEdit[4]->hide();
+    nGrid1->setFrame(QStringLiteral("nFrame1"));
+    nGrid1->setFrameMoveable(true);
+    resize();
+
+    connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
+        nEdit[1]->setText(nGrid1->TextMatrix(fila, ColEmpleado));
+        nEdit[2]->setText(nGrid1->TextMatrix(fila, ColNombre));
+        nEdit[4]->setText(nGrid1->TextMatrix(fila, ColAplicado).toLongLong());
     });
-    connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long&, long&) { nBarra1->setModificado(true); });
+    connect(nGrid1, &nGrid::RowEditBegin, this, [this](long& fila, bool& cancel) {
+        // An entry a sale already used stays as it is.
+        if (nGrid1->TextMatrix(fila, ColAplicado).toLongLong() != 0) {
+            cancel = true;
+            return;
+        }
+        nEdit[1]->setFocus(Qt::OtherFocusReason);
+    });
+    connect(nEdit[1], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
+        if (!validaEdicion(v.toLongLong())) cancel = true;
+    });
+    connect(nEdit[1], &nText::Descripcion, this,
+            [this](QString& d) { nEdit[2]->setText(QString(d).replace(QLatin1Char('/'), QLatin1Char(' '))); });
+    for (int i : {1, 2, 4})
+        connect(nEdit[i], &nText::Modificado, this, [this] { nBarra1->setModificado(true); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !nGrid1->isRowEdit()) return;
+        if (now == nEdit[3]) terminarRenglon();
+        else if (now == nEdit[0]) cancelarRenglon();
+    });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant&, bool&) { nText1_Validar(); });
     connect(nText1, &nText::Modificado, this, [this] { nText1->setModificado(false); });
@@ -59,13 +105,15 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
     connect(nBarra1, &nBarra::Siguiente, this, [this] { Mueve(7); });
     connect(nBarra1, &nBarra::Ultimo, this, [this] { Mueve(8); });
     connect(nBarra1, &nBarra::Alta, this, [this](qint32&) {
+        cancelarRenglon();
         nText1->setText(QDate::currentDate());
         nGrid1->setRows(0);
         nText1->setFocus(Qt::OtherFocusReason);
     });
     connect(nBarra1, &nBarra::Grabar, this, [this](QString& ssql, int&, bool& cancel) {
         ssql.clear();
-        cancel = !Grabar();
+        // A row still in the frame is saved with the list once its employee is accepted.
+        cancel = !terminarRenglon(true) || !Grabar();
     });
     connect(nBarra1, &nBarra::Baja, this, [this](bool&) { Baja(); });
     connect(nBarra1, &nBarra::Otro, this, [this] { nText1->setFocus(Qt::OtherFocusReason); });
@@ -81,6 +129,7 @@ QDate COM_DobleTurno::fecha() const
 
 void COM_DobleTurno::MuestraFecha(const QDate& f)
 {
+    cancelarRenglon();
     nText1->setText(f);
     const QList<EntradaDobleTurno> lista = ListaDobleTurno(kv::cnn(), m_con.clave, f);
     nGrid1->setRows(0);
@@ -127,6 +176,68 @@ bool COM_DobleTurno::AgregaEmpleado(long row, qint64 empleado)
     nGrid1->setTextMatrix(row, ColAplicado, 0);
     nBarra1->setModificado(true);
     return true;
+}
+
+bool COM_DobleTurno::validaEdicion(qint64 empleado)
+{
+    QList<qint64> otros;
+    for (long r = 1; r <= nGrid1->Rows(); ++r)
+        if (r != nGrid1->Row()) otros << nGrid1->TextMatrix(r, ColEmpleado).toLongLong();
+    const QString error = ValidaEmpleadoDobleTurno(kv::cnn(), empleado, otros);
+    if (!error.isEmpty()) {
+        kv::MsgBox(error, kv::vbInformation, windowTitle());
+        return false;
+    }
+    const QString nombre = kv::cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {empleado}).toString();
+    nEdit[2]->setText(QString(nombre).replace(QLatin1Char('/'), QLatin1Char(' ')));
+    return true;
+}
+
+bool COM_DobleTurno::terminarRenglon(bool fin)
+{
+    if (!nGrid1->isRowEdit()) return true;
+    const long fila = nGrid1->Row();
+    const qint64 empleado = nEdit[1]->Text().toLongLong();
+    if (empleado <= 0 && nGrid1->TextMatrix(fila, ColEmpleado).toLongLong() <= 0) {
+        cancelarRenglon();
+        return true;
+    }
+    if (!validaEdicion(empleado)) {
+        nEdit[1]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    nGrid1->setTextMatrix(fila, ColEmpleado, empleado);
+    nGrid1->setTextMatrix(fila, ColNombre, nEdit[2]->Text());
+    nGrid1->setTextMatrix(fila, ColAplicado, nEdit[4]->Text().toLongLong());
+    nBarra1->setModificado(true);
+    nGrid1->setFocus(Qt::OtherFocusReason);
+    nGrid1->RowEditEnd(fin);
+    return true;
+}
+
+void COM_DobleTurno::cancelarRenglon()
+{
+    if (!nGrid1->isRowEdit()) return;
+    nGrid1->CancelEdit();
+    nGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void COM_DobleTurno::resize(int, int)
+{
+    int x = 0;
+    for (int c = ColEmpleado; c <= ColNombre; ++c) {
+        if (!nGrid1->ColVisible(c)) {
+            nEdit[c]->hide();
+            continue;
+        }
+        const int ancho = int(nGrid1->ColWidth(c));
+        nEdit[c]->setGeometry(x, 0, ancho, 18);
+        nEdit[c]->show();
+        x += ancho;
+    }
+    nEdit[0]->setGeometry(0, 0, 1, 18);
+    nEdit[3]->setGeometry(x, 0, 1, 18);
+    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
 }
 
 bool COM_DobleTurno::BorraRenglon(long row)

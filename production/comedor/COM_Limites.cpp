@@ -1,13 +1,16 @@
 #include "production/comedor/COM_Limites.h"
 
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nNavigation.h"
+#include "controls/nText.h"
 #include "core/Db.h"
 #include "core/mEngine.h"
 #include "core/ui/Constructor.h"
 #include "production/comedor/Comedor.h"
 #include "production/comedor/LimitesComedor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace kv::production {
@@ -25,13 +28,52 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
     nNavigation1->setGeometry(ui::px(120), ui::px(4440), ui::px(6600), ui::px(700));
     b.terminar();
-    nGrid1->setColEditType(ColLimite, 1);
-    nGrid1->setColMaxLength(ColLimite, 5.02);
-    nGrid1->setColNumeroComas(ColLimite, true);
     nGrid1->setColEdit(ColClave, false);
     nGrid1->setColEdit(ColNombre, false);
     nGrid1->setAllowInsert(false);
-    connect(nGrid1, &nGrid::CellModificadoEvent, this, [this](long&, long&) { nNavigation1->setStyle(Save_Cancel); });
+    nGrid1->setAllowDelete(false);
+    nGrid1->setAllowSort(false);
+
+    // Rows are edited in the frame laid over the edited row, never in the cells.
+    nFrame1 = new nFrame(this);
+    nFrame1->setObjectName(QStringLiteral("nFrame1"));
+    nFrame1->setCaptionStyle(frCaptionNone);
+    nFrame1->hide();
+    for (int i = 0; i < 5; ++i) {
+        nEdit[i] = new nText(nFrame1);
+        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
+        nEdit[i]->setProperty("Index", i);
+        nEdit[i]->setBorderStyle(nText::BorderNone);
+        nEdit[i]->setGeometry(0, 0, 1, 18);
+    }
+    nEdit[ColClave]->setEdit(nText::numeros);
+    nEdit[ColClave]->setMaxLength(5);
+    nEdit[ColClave]->setEnabledProperty(false);
+    nEdit[ColNombre]->setEnabledProperty(false);
+    nEdit[ColLimite]->setEdit(nText::numeros);
+    nEdit[ColLimite]->setMaxLength(5.02);
+    nEdit[ColLimite]->setEditNumeroComas(true);
+    nGrid1->setFrame(QStringLiteral("nFrame1"));
+    nGrid1->setFrameMoveable(true);
+    resize();
+
+    connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
+        for (int c = ColClave; c <= ColLimite; ++c) nEdit[c]->setText(nGrid1->TextMatrix(fila, c));
+    });
+    connect(nGrid1, &nGrid::RowEditBegin, this, [this](long& fila, bool& cancel) {
+        if (nGrid1->TextMatrix(fila, ColClave).toLongLong() <= 0) {
+            cancel = true;
+            return;
+        }
+        nEdit[ColLimite]->setFocus(Qt::OtherFocusReason);
+    });
+    for (int i = 1; i <= 3; ++i)
+        connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !nGrid1->isRowEdit()) return;
+        if (now == nEdit[4]) terminarRenglon();
+        else if (now == nEdit[0]) cancelarRenglon();
+    });
     connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
     Leer();
 }
@@ -56,14 +98,51 @@ bool COM_Limites::Grabar()
     return GrabarLimites(kv::cnn(), filas);
 }
 
+void COM_Limites::resize(int, int)
+{
+    int x = 0;
+    for (int c = ColClave; c <= ColLimite; ++c) {
+        if (!nGrid1->ColVisible(c)) {
+            nEdit[c]->hide();
+            continue;
+        }
+        const int ancho = int(nGrid1->ColWidth(c));
+        nEdit[c]->setGeometry(x, 0, ancho, 18);
+        nEdit[c]->show();
+        x += ancho;
+    }
+    nEdit[0]->setGeometry(0, 0, 1, 18);
+    nEdit[4]->setGeometry(x, 0, 1, 18);
+    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
+}
+
+void COM_Limites::terminarRenglon(bool fin)
+{
+    if (!nGrid1->isRowEdit()) return;
+    const long fila = nGrid1->Row();
+    for (int c = ColClave; c <= ColLimite; ++c) nGrid1->setTextMatrix(fila, c, nEdit[c]->Text());
+    nGrid1->setFocus(Qt::OtherFocusReason);
+    nGrid1->RowEditEnd(fin);
+}
+
+void COM_Limites::cancelarRenglon()
+{
+    if (!nGrid1->isRowEdit()) return;
+    nGrid1->CancelEdit();
+    nGrid1->setFocus(Qt::OtherFocusReason);
+}
+
 void COM_Limites::nNavigation1_Click(int boton)
 {
     switch (boton) {
     case navcancel:
+        cancelarRenglon();
         Leer();
         nNavigation1->setStyle(Back_Only);
         break;
     case NavSave:
+        // A limit typed but not yet written back into its row is saved with the rest.
+        terminarRenglon(true);
         if (Grabar()) nNavigation1->setStyle(Back_Only);
         break;
     case navback:

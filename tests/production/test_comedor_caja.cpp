@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tConfigEmpresa.h"
@@ -138,6 +139,46 @@ TEST_P(CajaComedorTest, PlatillosRenglonesYMedianoche)
     w->Reloj();
     EXPECT_EQ(w->fechaVenta(), kDiaCaja.addDays(1));
     EXPECT_EQ(w->slblHora->Caption(), QStringLiteral("12:00:01 AM"));
+}
+
+// Dishes are entered in the frame over the edited row: a refused dish keeps the boxes, the
+// stop after them writes the row and opens the next, an empty code ends the entry and the bar
+// saves the sale.
+TEST_P(CajaComedorTest, PlatillosSeCapturanEnElMarcoDeLaRejilla)
+{
+    auto w = abre();
+    ASSERT_TRUE(w);
+    w->show();
+    teclea(*w, 20417);
+    nGrid* g = w->nGrid1;
+    g->StartEdit();
+    ASSERT_TRUE(g->isRowEdit());
+    EXPECT_TRUE(w->nFrame1->isVisible());
+    boxes().clear();
+    EXPECT_FALSE(w->platilloEnMarco(2));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El platillo no está Activo, por favor verifique...")});
+    ASSERT_TRUE(w->platilloEnMarco(1));
+    EXPECT_EQ(w->nEdit[COM_Consumos::ColCantidad]->Text().toDouble(), 1.0);
+    w->nEdit[COM_Consumos::ColCantidad]->setText(0);
+    EXPECT_FALSE(w->terminarRenglon()); // no quantity: the row stays open
+    EXPECT_TRUE(g->isRowEdit());
+    w->nEdit[COM_Consumos::ColCantidad]->setText(2);
+    ASSERT_TRUE(w->terminarRenglon());
+    EXPECT_EQ(g->TextMatrix(1, COM_Consumos::ColCodigo).toInt(), 1);
+    EXPECT_EQ(g->TextMatrix(1, COM_Consumos::ColTotal).toString(), QStringLiteral("91.00"));
+    EXPECT_EQ(w->lblTotal->Caption(), QStringLiteral("91.00"));
+    ASSERT_TRUE(g->isRowEdit()); // the next, new row
+    EXPECT_EQ(g->Rows(), 2);
+    EXPECT_FALSE(w->platilloEnMarco(0));
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(g->Rows(), 1);
+
+    boxes().clear();
+    boxes().queue(kv::vbNo); // the ticket is not offered again
+    int boton = NavSave;
+    emit w->nNavigation1->Click(boton);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(COM_Total) FROM [Comedor Consumos] WHERE COM_Concesionario = 1")).toDouble(), 91.0);
+    EXPECT_EQ(g->Rows(), 0);
 }
 
 TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)

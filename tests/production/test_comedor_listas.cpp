@@ -2,7 +2,10 @@
 // used entries survive it, refusals and the printed list.
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
+#include "controls/nBarra.h"
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
 #include "core/sPrinter.h"
 #include "production/comedor/COM_DobleTurno.h"
 #include "production/comedor/COM_Limites.h"
@@ -76,6 +79,40 @@ TEST_P(ListasComedorTest, LimitesSeReemplazanEnUnaTransaccion)
     w.nGrid1->setTextMatrix(3, COM_Limites::ColLimite, 0);
     w.nNavigation1_Click(0);
     EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(3, COM_Limites::ColLimite).toDouble(), 300.25);
+}
+
+// A limit is edited in the frame over its row: the row's values come in, the stop after the
+// boxes writes them back, the stop before drops them, and saving takes an open row along.
+TEST_P(ListasComedorTest, LimitesSeEditanEnElMarcoDeLaRejilla)
+{
+    COM_Limites w;
+    w.show();
+    nGrid* g = w.nGrid1;
+    ASSERT_EQ(g->Rows(), 3);
+
+    ASSERT_TRUE(g->RequestEdit(2));
+    EXPECT_TRUE(w.nFrame1->isVisible());
+    EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 2);
+    EXPECT_EQ(w.nEdit[COM_Limites::ColNombre]->Text().toString(), QStringLiteral("NOMINA 2"));
+    w.nEdit[COM_Limites::ColLimite]->setText(75.5);
+    w.terminarRenglon();
+    EXPECT_DOUBLE_EQ(g->TextMatrix(2, COM_Limites::ColLimite).toDouble(), 75.5);
+    ASSERT_TRUE(g->isRowEdit()); // the grid goes on to the next row
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 3);
+    w.cancelarRenglon();
+
+    ASSERT_TRUE(g->RequestEdit(1));
+    w.nEdit[COM_Limites::ColLimite]->setText(10);
+    w.cancelarRenglon();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_DOUBLE_EQ(g->TextMatrix(1, COM_Limites::ColLimite).toDouble(), 0);
+
+    ASSERT_TRUE(g->RequestEdit(3));
+    w.nEdit[COM_Limites::ColLimite]->setText(40);
+    w.nNavigation1_Click(NavSave);
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_EQ(limites(), QStringLiteral("2=75.5 3=40"));
 }
 
 TEST_P(ListasComedorTest, SegundaComidaConservaLasUsadasYRechazaEmpleados)
@@ -152,6 +189,55 @@ TEST_P(ListasComedorTest, VentanaDeSegundaComidaGuardaImprimeYNoBorraUsadas)
     EXPECT_TRUE(t.contains(QStringLiteral("RUIZ PAZ ANA")));
     EXPECT_TRUE(t.contains(QStringLiteral("MORA LUIS")));
     EXPECT_TRUE(t.contains(QStringLiteral("segunda comida del día subsidiada")));
+}
+
+// Entries are edited in the frame over their row: a used entry is not opened, the employee is
+// checked before the row takes it, the stop before drops the edit and saving takes an open row.
+TEST_P(ListasComedorTest, SegundaComidaSeEditaEnElMarcoDeLaRejilla)
+{
+    empleado(10, QStringLiteral("RUIZ/PAZ ANA"));
+    empleado(13, QStringLiteral("MORA/LUIS"));
+    empleado(14, QStringLiteral("SOL LUZ"));
+    concesionario(1, QStringLiteral("COCINA"), QStringLiteral("1"));
+    dobleTurno(1, kDia, 10, 1);
+    std::unique_ptr<QWidget> v(COM_DobleTurno::crear());
+    auto* w = qobject_cast<COM_DobleTurno*>(v.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    nGrid* g = w->nGrid1;
+    EXPECT_FALSE(g->RequestEdit(1)); // used by a sale
+    EXPECT_FALSE(g->isRowEdit());
+
+    const long r = g->AddRow();
+    ASSERT_TRUE(g->RequestEdit(r));
+    EXPECT_TRUE(w->nFrame1->isVisible());
+    boxes().clear();
+    w->nEdit[1]->setText(10);
+    EXPECT_FALSE(w->terminarRenglon(true));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No puede introducir más de una vez a un mismo empleado.")});
+    EXPECT_TRUE(g->isRowEdit());
+    w->nEdit[1]->setText(13);
+    ASSERT_TRUE(w->terminarRenglon(true));
+    EXPECT_EQ(g->TextMatrix(r, COM_DobleTurno::ColEmpleado).toInt(), 13);
+    EXPECT_EQ(g->TextMatrix(r, COM_DobleTurno::ColNombre).toString(), QStringLiteral("MORA LUIS"));
+    EXPECT_EQ(g->TextMatrix(r, COM_DobleTurno::ColAplicado).toInt(), 0);
+    EXPECT_TRUE(w->barra()->Modificado());
+
+    ASSERT_TRUE(g->RequestEdit(r));
+    EXPECT_EQ(w->nEdit[1]->Text().toInt(), 13);
+    w->nEdit[1]->setText(14);
+    w->cancelarRenglon();
+    EXPECT_EQ(g->TextMatrix(r, COM_DobleTurno::ColEmpleado).toInt(), 13);
+
+    const long r2 = g->AddRow();
+    ASSERT_TRUE(g->RequestEdit(r2));
+    w->nEdit[1]->setText(14);
+    QString sql;
+    int esUpdate = 0;
+    bool cancel = false;
+    emit w->barra()->Grabar(sql, esUpdate, cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(lista(), QStringLiteral("10:1 13:0 14:0"));
 }
 
 KV_DB_TEST_SUITE(ListasComedorTest);
