@@ -8,6 +8,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/tCacheIncidencias.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
@@ -16,6 +17,7 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/LectorIncidencias.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 #include "payroll/prenomina/Septimos.h"
@@ -148,6 +150,22 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const RedondeoPrenomina redondeo = cargaRedondeo();
     ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));
     TotalesConcepto totales;
+    // Readers of the period's tables, each read once and walked employee by employee.
+    LectorIncidencias incidencias;
+    incidencias.CargarIncidencias(m_ini, m_fin);
+    tCacheIncidencias tiposIncidencia;
+    const AjustesIncidencias ajInc = AjustesIncidencias::leer();
+    const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
+        bool hay = false;
+        const int dow = RutinasAsistencia::DiaSemana(fecha);
+        e1 = horario.ObtenerHorario(dow, turno, 1, hay);
+        if (!hay) return false;
+        // The first block ends at the meal when the shift has one.
+        bool comida = false;
+        const int inicioComida = horario.ObtenerHorario(dow, turno, 3, comida);
+        s1 = comida && inicioComida > 0 ? inicioComida : horario.ObtenerHorario(dow, turno, 2, hay);
+        return true;
+    };
     const QString mesPago = periodos.IPMESP();
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
@@ -235,6 +253,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, LectoresDia {});
         }
         if (fuera) continue;
+        incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
+                                     avisos, bloqueTurno);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
