@@ -17,6 +17,7 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
@@ -155,6 +156,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     incidencias.CargarIncidencias(m_ini, m_fin);
     tCacheIncidencias tiposIncidencia;
     const AjustesIncidencias ajInc = AjustesIncidencias::leer();
+    LectorIncapacidades incapacidades;
+    incapacidades.cargar(m_ini, m_fin);
+    const AjustesIncapacidades ajIncap = AjustesIncapacidades::leer();
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
         bool hay = false;
         const int dow = RutinasAsistencia::DiaSemana(fecha);
@@ -247,10 +251,18 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                 evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
             }
         }
+        incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
+        LectoresDia lectores;
+        lectores.incapacidad = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            incapacidades.LeerIncapacidades(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+        };
+        lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+        };
         // The employee's rows: one per day, or one without a day for an employee without rows.
         for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
             if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, LectoresDia {});
+            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, lectores);
         }
         if (fuera) continue;
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
