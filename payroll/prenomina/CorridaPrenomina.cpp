@@ -14,11 +14,13 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/cHorario.h"
+#include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
+#include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 #include "payroll/prenomina/Septimos.h"
@@ -159,6 +161,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorIncapacidades incapacidades;
     incapacidades.cargar(m_ini, m_fin);
     const AjustesIncapacidades ajIncap = AjustesIncapacidades::leer();
+    LectorVacaciones vacaciones;
+    vacaciones.cargar(m_ini, m_fin);
+    const AjustesVacaciones ajVac = AjustesVacaciones::leer();
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
         bool hay = false;
         const int dow = RutinasAsistencia::DiaSemana(fecha);
@@ -258,6 +263,35 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         };
         lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+        };
+        EmpleadoVacaciones ev;
+        ev.ntrab = ntrab;
+        ev.nnomi = e.nnomi;
+        ev.ccto = e.ccto;
+        ev.depto = e.depto;
+        ev.clase = int(n("NCL"));
+        ev.turnoNomi = int(n("NTURNONOMI"));
+        ev.puesto = e.puesto;
+        ev.diasLaborables = estado.diasLaborables;
+        ev.descanso = [&descansos, e](const QDate& d) {
+            std::vector<bool> m;
+            int cuenta = 0, programado = 0;
+            bool flotante = false, variable = false;
+            descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
+                             programado);
+            return !m.empty() && m[0];
+        };
+        ev.festivo = [&festivos](const QDate& d) {
+            const qint64 i = festivos.inicio.daysTo(d);
+            if (i >= 0 && i < qint64(festivos.festivo.size())) return bool(festivos.festivo[size_t(i)]);
+            std::vector<bool> f;
+            int cuantos = 0;
+            RutinasAsistencia::LeerFestivos(f, d, d, cuantos);
+            return cuantos > 0;
+        };
+        vacaciones.empleado(ev);
+        lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos);
         };
         // The employee's rows: one per day, or one without a day for an employee without rows.
         for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
