@@ -18,6 +18,7 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/LectorComedor.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
 #include "payroll/prenomina/LectorVacaciones.h"
@@ -164,6 +165,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorVacaciones vacaciones;
     vacaciones.cargar(m_ini, m_fin);
     const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    LectorComedor comedor;
+    comedor.cargar(m_ini, m_fin);
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
         bool hay = false;
         const int dow = RutinasAsistencia::DiaSemana(fecha);
@@ -301,6 +304,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (fuera) continue;
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
                                      avisos, bloqueTurno);
+        comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
