@@ -16,6 +16,7 @@
 #include "engine/cHorario.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
+#include "production/produccion/Produccion.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/LectorComedor.h"
@@ -24,6 +25,7 @@
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
+#include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
@@ -167,6 +169,10 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const AjustesVacaciones ajVac = AjustesVacaciones::leer();
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
+    const bool usaDesglose = UsaDesglosePorDepto();
+    if (usaDesglose) TraspasaDesglose(m_ini, m_fin);
+    kv::production::cProduccion produccion;
+    produccion.CargarProduccion(m_ini, m_fin);
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
         bool hay = false;
         const int dow = RutinasAsistencia::DiaSemana(fecha);
@@ -305,6 +311,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
                                      avisos, bloqueTurno);
         comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
+        produccion.Filtrar_Empleado(ntrab);
+        if (usaDesglose) CalculaProduccionDesglose(produccion, diasEmp, m_ini);
+        else CalculaProduccionCaptura(produccion, diasEmp, m_ini, m_o.ignorarHorasProduccion);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);

@@ -93,6 +93,7 @@ struct DiaPrenomina {
     bool OmisionEntrada = false, OmisionSalida = false;
     int IncidenciaClave = 0;
     QString IncidenciaCorta, IncidenciaComentario;
+    int CategoriaProduccion = 0; // category of the day's first production entry
 };
 
 // One employment movement: kind "A" hire, "R" rehire, "B" termination.
