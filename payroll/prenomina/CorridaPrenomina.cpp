@@ -8,16 +8,24 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/tCacheIncidencias.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/cHorario.h"
+#include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
+#include "production/produccion/Produccion.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/LectorComedor.h"
+#include "payroll/prenomina/LectorIncapacidades.h"
+#include "payroll/prenomina/LectorIncidencias.h"
+#include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
+#include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
@@ -148,6 +156,34 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const RedondeoPrenomina redondeo = cargaRedondeo();
     ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));
     TotalesConcepto totales;
+    // Readers of the period's tables, each read once and walked employee by employee.
+    LectorIncidencias incidencias;
+    incidencias.CargarIncidencias(m_ini, m_fin);
+    tCacheIncidencias tiposIncidencia;
+    const AjustesIncidencias ajInc = AjustesIncidencias::leer();
+    LectorIncapacidades incapacidades;
+    incapacidades.cargar(m_ini, m_fin);
+    const AjustesIncapacidades ajIncap = AjustesIncapacidades::leer();
+    LectorVacaciones vacaciones;
+    vacaciones.cargar(m_ini, m_fin);
+    const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    LectorComedor comedor;
+    comedor.cargar(m_ini, m_fin);
+    const bool usaDesglose = UsaDesglosePorDepto();
+    if (usaDesglose) TraspasaDesglose(m_ini, m_fin);
+    kv::production::cProduccion produccion;
+    produccion.CargarProduccion(m_ini, m_fin);
+    const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
+        bool hay = false;
+        const int dow = RutinasAsistencia::DiaSemana(fecha);
+        e1 = horario.ObtenerHorario(dow, turno, 1, hay);
+        if (!hay) return false;
+        // The first block ends at the meal when the shift has one.
+        bool comida = false;
+        const int inicioComida = horario.ObtenerHorario(dow, turno, 3, comida);
+        s1 = comida && inicioComida > 0 ? inicioComida : horario.ObtenerHorario(dow, turno, 2, hay);
+        return true;
+    };
     const QString mesPago = periodos.IPMESP();
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
@@ -229,12 +265,55 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                 evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
             }
         }
+        incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
+        LectoresDia lectores;
+        lectores.incapacidad = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            incapacidades.LeerIncapacidades(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+        };
+        lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+        };
+        EmpleadoVacaciones ev;
+        ev.ntrab = ntrab;
+        ev.nnomi = e.nnomi;
+        ev.ccto = e.ccto;
+        ev.depto = e.depto;
+        ev.clase = int(n("NCL"));
+        ev.turnoNomi = int(n("NTURNONOMI"));
+        ev.puesto = e.puesto;
+        ev.diasLaborables = estado.diasLaborables;
+        ev.descanso = [&descansos, e](const QDate& d) {
+            std::vector<bool> m;
+            int cuenta = 0, programado = 0;
+            bool flotante = false, variable = false;
+            descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
+                             programado);
+            return !m.empty() && m[0];
+        };
+        ev.festivo = [&festivos](const QDate& d) {
+            const qint64 i = festivos.inicio.daysTo(d);
+            if (i >= 0 && i < qint64(festivos.festivo.size())) return bool(festivos.festivo[size_t(i)]);
+            std::vector<bool> f;
+            int cuantos = 0;
+            RutinasAsistencia::LeerFestivos(f, d, d, cuantos);
+            return cuantos > 0;
+        };
+        vacaciones.empleado(ev);
+        lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos);
+        };
         // The employee's rows: one per day, or one without a day for an employee without rows.
         for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
             if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, LectoresDia {});
+            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, lectores);
         }
         if (fuera) continue;
+        incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
+                                     avisos, bloqueTurno);
+        comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
+        produccion.Filtrar_Empleado(ntrab);
+        if (usaDesglose) CalculaProduccionDesglose(produccion, diasEmp, m_ini);
+        else CalculaProduccionCaptura(produccion, diasEmp, m_ini, m_o.ignorarHorasProduccion);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);

@@ -87,6 +87,13 @@ struct DiaPrenomina {
     QString MotivoHorasExtras;
     bool DescansoMarcado = false;
     bool FestivoMarcado = false;
+    // Marks of the day's incidences.
+    double SeptimoPermiso = 0;    // seventh-day part of unpaid partial permits
+    bool PermisoDiaConGoce = false;
+    bool OmisionEntrada = false, OmisionSalida = false;
+    int IncidenciaClave = 0;
+    QString IncidenciaCorta, IncidenciaComentario;
+    int CategoriaProduccion = 0; // category of the day's first production entry
 };
 
 // One employment movement: kind "A" hire, "R" rehire, "B" termination.

@@ -10,6 +10,7 @@
 #include "core/tBitacora.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "payroll/sync/ConversionNomina.h"
 #include "payroll/sync/EscrituraNomina.h"
 #include "payroll/sync/PeriodosNomina.h"
 

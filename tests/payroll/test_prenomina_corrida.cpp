@@ -3,6 +3,7 @@
 // cancelling, and the options written at the start and at the end.
 #include "common/TestDb.h"
 #include "controls/nConnection.h"
+#include "attendance/SchemaAttendance.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -53,6 +54,7 @@ protected:
         DbTest::registerSchema();
         kv::Registro r;
         kv::engine::registrar(r);
+        kv::schema::registerAttendance(kv::schema::catalogue());
         kv::schema::registerPayroll(kv::schema::catalogue());
     }
     void TearDown() override
