@@ -119,6 +119,8 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     m_diasBanda->setAllowSort(false);
     m_diasBanda->setAllowDelete(false);
     m_diasBanda->setAllowInsert(false);
+    // One fixed row: scroll bars would only cover it.
+    m_diasBanda->setScrollBars(NoScrollBars);
     auto* encabezado = b.etiqueta(crear, {"lblCaptura", "Capture cada rol"});
     m_roles = crearRoles(crear, "nGrid2");
     m_usuarioMod = b.etiqueta(crear, {"lblUsuarioMod", ""});
@@ -207,7 +209,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     f5->addWidget(m_verTabla);
     f5->addStretch();
     lay->addLayout(f5);
-    m_diasBanda->setFixedSize(7 * 55 + 4, 2 * m_diasBanda->RowHeight() + 8);
+    m_diasBanda->setFixedSize(7 * 55 + 6, 2 * m_diasBanda->RowHeight() + 12);
     lay->addWidget(m_diasBanda);
     lay->addWidget(encabezado);
     lay->addWidget(m_roles, 2);
