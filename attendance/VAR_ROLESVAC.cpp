@@ -108,8 +108,22 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     m_verFestivos->setHiperLink(true);
     m_semestral = b.casilla(crear, {"chkSemestral", "Periodo semestral"});
     m_anual = b.casilla(crear, {"chkAnual", "Periodo anual"});
+    auto* diasTitulo = b.etiqueta(crear, {"lblDiasBanda", "Número de días hábiles a disfrutar de acuerdo al periodo"});
+    m_verTabla = b.etiqueta(crear, {"lblVerTabla", "Ver tabla"});
+    m_verTabla->setHiperLink(true);
+    m_diasBanda = b.rejilla(crear, QStringLiteral("nGridDias"), 0, 0, 0, 0);
+    m_diasBanda->setCols(7);
+    m_diasBanda->setRows(1);
+    for (int c = 1; c <= 7; ++c) m_diasBanda->setColWidth(c, 55);
+    m_diasBanda->setAllowEdit(false);
+    m_diasBanda->setAllowSort(false);
+    m_diasBanda->setAllowDelete(false);
+    m_diasBanda->setAllowInsert(false);
+    // One fixed row: scroll bars would only cover it.
+    m_diasBanda->setScrollBars(NoScrollBars);
     auto* encabezado = b.etiqueta(crear, {"lblCaptura", "Capture cada rol"});
     m_roles = crearRoles(crear, "nGrid2");
+    m_usuarioMod = b.etiqueta(crear, {"lblUsuarioMod", ""});
     auto* dt = b.etiqueta(crear, {"lblTermino", "Días de término"});
     m_tabla1 = crearTabla(crear, "Tabla1");
     m_tabla2 = crearTabla(crear, "Tabla2");
@@ -190,9 +204,18 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     for (nCheck* c : {m_semestral, m_anual}) f3->addWidget(c);
     f3->addStretch();
     lay->addLayout(f3);
+    auto* f5 = new QHBoxLayout;
+    f5->addWidget(diasTitulo);
+    f5->addWidget(m_verTabla);
+    f5->addStretch();
+    lay->addLayout(f5);
+    m_diasBanda->setFixedSize(7 * 55 + 6, 2 * m_diasBanda->RowHeight() + 12);
+    lay->addWidget(m_diasBanda);
     lay->addWidget(encabezado);
     lay->addWidget(m_roles, 2);
     m_roles->setMinimumHeight(150);
+    lay->addWidget(m_usuarioMod);
+    m_usuarioMod->setMinimumHeight(m_usuarioMod->sizeHint().height());
     lay->addLayout(terminos(dt, m_tabla1, t2, m_tabla2), 1);
     auto* f4 = new QHBoxLayout;
     for (nButton* bt : {m_generar, m_grabar, m_cancelar}) f4->addWidget(bt);
@@ -223,8 +246,15 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     m_ed[EdCommit]->setGeometry(x, 0, 1, 18);
     marco->setGeometry(0, 0, x + 2, 18);
 
-    connect(m_semestral, &nCheck::Click, this, [this] { m_anual->setValue(!m_semestral->Value()); });
-    connect(m_anual, &nCheck::Click, this, [this] { m_semestral->setValue(!m_anual->Value()); });
+    connect(m_semestral, &nCheck::Click, this, [this] {
+        m_anual->setValue(!m_semestral->Value());
+        ponerTitulos(m_semestral->Value());
+    });
+    connect(m_anual, &nCheck::Click, this, [this] {
+        m_semestral->setValue(!m_anual->Value());
+        ponerTitulos(m_semestral->Value());
+    });
+    connect(m_roles, &nGrid::Click, this, [this](long& fila) { mostrarUsuario(fila); });
     connect(m_generar, &nButton::Click, this, [this] {
         if (kv::MsgBox(QStringLiteral("¿Está seguro de procesar todos los días de término?"),
                        kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, QStringLiteral("Roles de vacaciones")) == kv::vbYes)
@@ -259,6 +289,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     });
     connect(m_ed[EdPeriodo], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
         const int p = v.toInt();
+        if (m_escapePeriodo) return;
         if (p == 0) {
             kv::MsgBox(QStringLiteral("Debe capturar un número de periodo."), kv::vbExclamation);
             cancel = true;
@@ -266,6 +297,12 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
             kv::MsgBox(QStringLiteral("No puede capturar dos veces el mismo periodo de pago."), kv::vbExclamation);
             cancel = true;
         }
+    });
+    connect(m_ed[EdPeriodo], &nText::KeyPress, this, [this](int& tecla) {
+        if (tecla != 27 || !m_roles->isRowEdit()) return;
+        tecla = 0;
+        m_escapePeriodo = true;
+        QMetaObject::invokeMethod(this, &VAR_ROLESVAC::cancelarRenglon, Qt::QueuedConnection);
     });
     connect(m_ed[EdInicio], &nText::Validar, this, [this](QVariant& v, bool& cancel) {
         QDate d = rolesvacFecha(v);
@@ -408,12 +445,15 @@ void VAR_ROLESVAC::RefillActual()
 {
     if (m_roles->isRowEdit()) m_roles->CancelEdit(false);
     m_fila = 0;
+    LlenaDiasxClaseLaboral();
+    m_usuarioMod->setCaption(QString());
     const QList<RV::Rol> roles = anio() > 0 ? RV::leerRoles(anio(), tipo(), m_clase->Text().toInt()) : QList<RV::Rol>();
     llenarRoles(m_roles, m_tabla1, m_tabla2, roles);
     bool semestral = false;
     for (const RV::Rol& r : roles) semestral = semestral || r.semestral;
     m_semestral->setValue(semestral);
     m_anual->setValue(!semestral);
+    ponerTitulos(semestral);
     const QString d = roles.isEmpty() ? QStringLiteral("NNNNNNN") : roles.first().descansos;
     for (int i = 0; i < 7; ++i) m_dias[size_t(i)]->setValue(d.mid(i, 1) == QLatin1String("S"));
     m_complemento->setText(roles.isEmpty() ? 0 : roles.first().complemento);
@@ -510,6 +550,7 @@ bool VAR_ROLESVAC::repetido(int col, int valor) const
 void VAR_ROLESVAC::editarRenglon(long fila)
 {
     m_fila = fila;
+    m_escapePeriodo = false;
     const bool guardado = m_roles->TextMatrix(fila, ColPeriodo).toInt() > 0;
     const QDate inicio = rolesvacFecha(m_roles->TextMatrix(fila, ColInicio));
     m_ed[EdNumero]->setText(guardado ? m_roles->TextMatrix(fila, ColNumero).toInt() : int(fila));
@@ -572,6 +613,32 @@ void VAR_ROLESVAC::BuscarFestivos()
                                 > 0);
 }
 
+void VAR_ROLESVAC::LlenaDiasxClaseLaboral()
+{
+    const std::array<int, 6> dias = RV::diasPorBanda(*m_clases, m_clase->Text().toInt());
+    for (int k = 1; k <= 6; ++k) m_diasBanda->setTextMatrix(1, k, dias[size_t(k - 1)]);
+}
+
+void VAR_ROLESVAC::ponerTitulos(bool semestral)
+{
+    const QStringList titulos = semestral ? QStringList{"1 y 2", "3 y 4", "5 y 6", "7 y 8", "9 y 10", "11 en adelante", ""}
+                                          : QStringList{"1", "2", "3", "4", "5", "6...", "7"};
+    for (int c = 1; c <= 7; ++c) {
+        m_diasBanda->setColHeader(c, titulos[c - 1]);
+        m_tabla1->setColHeader(c, titulos[c - 1]);
+        m_tabla2->setColHeader(c, titulos[c - 1]);
+    }
+}
+
+void VAR_ROLESVAC::mostrarUsuario(long fila)
+{
+    const QString u = m_roles->TextMatrix(fila, ColUsuario).toString().trimmed();
+    m_usuarioMod->setCaption(u.isEmpty() || u == QLatin1String("0")
+                                 ? QString()
+                                 : QStringLiteral("Usuario: ") + u + QStringLiteral(" Modificado: ")
+                                       + m_roles->TextMatrix(fila, ColFecha).toString());
+}
+
 void VAR_ROLESVAC::mostrarFestivos()
 {
     VA_GENDIAS::Doit(qint16(anio()));
@@ -615,7 +682,8 @@ bool VAR_ROLESVAC::GenerarTermino(long fila)
         return false;
     }
     const RV::Calendario cal = RV::Calendario::leer(anio(), descansos());
-    const std::array<int, 6> dias = RV::diasPorBanda(*m_clases, m_clase->Text().toInt());
+    std::array<int, 6> dias{};
+    for (int k = 1; k <= 6; ++k) dias[size_t(k - 1)] = m_diasBanda->TextMatrix(1, k).toInt();
     for (long f = fila > 0 ? fila : 1; f <= (fila > 0 ? fila : m_roles->Rows()); ++f) {
         RV::Rol r = deLinea(f);
         if (r.numero <= 0) continue;

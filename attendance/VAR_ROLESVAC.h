@@ -34,6 +34,10 @@ public:
     nGrid* roles() const { return m_roles; }
     nGrid* tabla1() const { return m_tabla1; }
     nGrid* tabla2() const { return m_tabla2; }
+    // One row: the labour class's vacation days of each seniority band.
+    nGrid* diasBanda() const { return m_diasBanda; }
+    // Who changed the clicked roster line.
+    nLabel* usuarioMod() const { return m_usuarioMod; }
     nBarra* barra() const { return m_barra; }
     nTabStrip* pestanas() const { return m_tabs; }
     nText* editor(Ed e) const { return m_ed[size_t(e)]; }
@@ -49,6 +53,8 @@ public:
     void Refill();
     // The pay periods of the chosen payroll type for the period editor.
     void LlenaPeriodos();
+    // The days of each band for the chosen labour class.
+    void LlenaDiasxClaseLaboral();
     void editarRenglon(long fila);
     void terminarRenglon();
     void cancelarRenglon();
@@ -76,12 +82,15 @@ private:
     void hayCambios(bool si);
     bool repetido(int col, int valor) const;
     void BuscarFestivos();
+    void ponerTitulos(bool semestral);
+    void mostrarUsuario(long fila);
 
     tCatClasesLaborales* m_clases;
     nText *m_anio, *m_tipo, *m_complemento, *m_clase;
     std::array<nCheck*, 7> m_dias{};
     nCheck *m_festivos, *m_semestral, *m_anual;
-    nLabel* m_verFestivos;
+    nLabel *m_verFestivos, *m_verTabla, *m_usuarioMod;
+    nGrid* m_diasBanda;
     nGrid *m_roles, *m_tabla1, *m_tabla2;
     nButton *m_generar, *m_grabar, *m_cancelar;
     nBarra* m_barra;
@@ -90,4 +99,6 @@ private:
     nGrid *m_cRoles, *m_cTabla1, *m_cTabla2;
     std::array<nText*, kEditores> m_ed{};
     long m_fila = 0;
+    // Escape in the period list drops the row being edited: its value is not checked.
+    bool m_escapePeriodo = false;
 };

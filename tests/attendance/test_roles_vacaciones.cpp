@@ -9,6 +9,7 @@
 #include "attendance/VAR_ROLESVAC.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "common/PdfText.h"
@@ -23,6 +24,7 @@
 #include "engine/VA_GENDIAS.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <QRegularExpression>
@@ -763,6 +765,65 @@ TEST_P(RolesVacacionesTest, CatalogueWindowRowEditor)
     EXPECT_EQ(r[1].numero, 5);
     EXPECT_EQ(r[1].periodoPago, 31);
     EXPECT_EQ(r[1].inicio, QDate(2025, 7, 14));
+    EXPECT_FALSE(w.barra()->Modificado());
+}
+
+// The creation tab's days per band follow the labour class and the period kind's headers; a
+// clicked line names who changed it; Escape in the period list drops the line without checking
+// its period against the others.
+TEST_P(RolesVacacionesTest, CatalogueWindowBandsUserAndEscape)
+{
+    VAR_ROLESVAC w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.seleccionarPestana(VAR_ROLESVAC::TabCrear);
+    w.setSeleccion(2025, 1, 2);
+    nGrid* d = w.diasBanda();
+    ASSERT_EQ(d->Rows(), 1);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(d->TextMatrix(1, k).toInt(), 4 + 2 * k) << k;
+    EXPECT_EQ(d->ColHeader(6), QStringLiteral("6..."));
+    w.setSeleccion(2025, 1, 3); // a class without vacation table
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(d->TextMatrix(1, k).toInt(), 0) << k;
+    w.setSeleccion(2025, 1, 2);
+
+    auto* semestral = w.findChild<nCheck*>(QStringLiteral("chkSemestral"));
+    auto* anual = w.findChild<nCheck*>(QStringLiteral("chkAnual"));
+    ASSERT_TRUE(semestral && anual);
+    struct H { nCheck* casilla; bool valor; const char* primera; const char* sexta; const char* septima; };
+    const H titulos[] = {{semestral, true, "1 y 2", "11 en adelante", ""}, {anual, true, "1", "6...", "7"}};
+    for (const H& h : titulos) {
+        h.casilla->setValue(h.valor);
+        emit h.casilla->Click();
+        for (nGrid* g : {d, w.tabla1()}) {
+            EXPECT_EQ(g->ColHeader(1), QString::fromLatin1(h.primera));
+            EXPECT_EQ(g->ColHeader(6), QString::fromLatin1(h.sexta));
+            EXPECT_EQ(g->ColHeader(7), QString::fromLatin1(h.septima));
+        }
+    }
+
+    nGrid* g = w.roles();
+    struct U { const char* usuario; const char* texto; };
+    const U usuarios[] = {{"ana", "Usuario: ana Modificado: 01/02/2025"}, {"0", ""}, {"  ", ""}};
+    for (const U& u : usuarios) {
+        g->setTextMatrix(5, VAR_ROLESVAC::ColUsuario, QString::fromLatin1(u.usuario));
+        g->setTextMatrix(5, VAR_ROLESVAC::ColFecha, QStringLiteral("01/02/2025"));
+        long fila = 5;
+        emit g->Click(fila);
+        EXPECT_EQ(w.usuarioMod()->Caption(), QString::fromLatin1(u.texto)) << u.usuario;
+    }
+
+    // Period 30 belongs to roster 4: Escape drops the line with no refusal and nothing written.
+    nText* periodo = w.editor(VAR_ROLESVAC::EdPeriodo);
+    ASSERT_TRUE(g->RequestEdit(2));
+    periodo->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(periodo->isEditing());
+    periodo->setText(30);
+    boxes().clear();
+    QTest::keyClick(periodo->editBox(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g->isRowEdit());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(u'|').toStdString();
+    EXPECT_TRUE(g->TextMatrix(2, VAR_ROLESVAC::ColNumero).toString().isEmpty());
     EXPECT_FALSE(w.barra()->Modificado());
 }
 
