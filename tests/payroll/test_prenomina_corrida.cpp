@@ -13,6 +13,7 @@
 #include "engine/cParametrosMotor.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
+#include "production/SchemaProduction.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ protected:
         kv::engine::registrar(r);
         kv::schema::registerAttendance(kv::schema::catalogue());
         kv::schema::registerPayroll(kv::schema::catalogue());
+        // The run reads canteen consumptions and production records too.
+        kv::schema::registerProduction(kv::schema::catalogue());
     }
     void TearDown() override
     {
@@ -162,7 +165,7 @@ TEST_P(PrenominaCorrida, EmpleadoSinDiasLaborables)
     exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NDIASDESC) VALUES (31, 'X', 3001, 'SSSSSSS')"));
     Recolector r;
     EXPECT_EQ(CorridaPrenomina(opciones()).Reporte(r), CorridaPrenomina::Terminada);
-    ASSERT_EQ(boxes().prompts().size(), 1);
+    ASSERT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(boxes().prompts().front().startsWith(
         QStringLiteral("Se ha detectado al empleado número 31 con todos los días de la semana como descansos.\r\n")));
     EXPECT_EQ(r.conceptos.keys(), (QList<long> {11, 12}));
