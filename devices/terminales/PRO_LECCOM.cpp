@@ -50,10 +50,6 @@ void comEstilo(QLabel* l, const QColor& c, int puntos = 0)
         l->setFont(f);
     }
 }
-int comSegundos(const QDateTime& t)
-{
-    return t.time().msecsSinceStartOfDay() / 1000;
-}
 std::function<void()>& comAntesDeGrabar()
 {
     static std::function<void()> f;
@@ -104,10 +100,10 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
     slblEmpleado->clear();
     lblAnt->clear();
     const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = comSegundos(now);
+    m_ultimaTecla = m_perdioFoco = terminal::segundosDelDia(now);
     m_fotos = RutinasAsistencia::GetRutaFotos();
     m_fechaActual = now.date();
-    lblFecha->setText(QLocale(QLocale::Spanish, QLocale::Mexico).toString(m_fechaActual, QLocale::LongFormat));
+    lblFecha->setText(terminal::fechaLarga(m_fechaActual));
     lblFechaS->setText(lblFecha->text());
     tmrSec = new QTimer(this);
     tmrSec->setInterval(100);
@@ -140,36 +136,26 @@ void PRO_LECCOM::closeEvent(QCloseEvent* e)
 bool PRO_LECCOM::eventFilter(QObject* o, QEvent* e)
 {
     if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = comSegundos(terminal::ahora());
+        m_ultimaTecla = terminal::segundosDelDia(terminal::ahora());
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             pasada();
             return true;
         }
     } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = comSegundos(terminal::ahora());
+        m_perdioFoco = terminal::segundosDelDia(terminal::ahora());
     }
     return QDialog::eventFilter(o, e);
 }
 
 void PRO_LECCOM::tmrSec_Timer()
 {
-    const QDateTime now = terminal::ahora();
-    const QString h = QLocale(QLocale::English).toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-    if (h != slblHora->text()) {
-        slblHora->setText(h);
-        slblHora2->setText(h);
-    }
-    if (now.date() != m_fechaActual) {
-        m_fechaActual = now.date();
-        lblFecha->setText(QLocale(QLocale::Spanish, QLocale::Mexico).toString(m_fechaActual, QLocale::LongFormat));
-        lblFechaS->setText(lblFecha->text());
-    }
+    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblFecha, lblFechaS);
 }
 
 void PRO_LECCOM::tmr3sec_Timer()
 {
-    const int s = comSegundos(terminal::ahora());
+    const int s = terminal::segundosDelDia(terminal::ahora());
     if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
         m_perdioFoco = s;
         RegresaFoco();

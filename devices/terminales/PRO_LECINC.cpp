@@ -46,10 +46,6 @@ void incEstilo(QLabel* l, const QColor& c, int puntos = 0)
         l->setFont(f);
     }
 }
-int incSegundos(const QDateTime& t)
-{
-    return t.time().msecsSinceStartOfDay() / 1000;
-}
 // A stored time code as seconds of the day; -1 when not set.
 int incSegCodigo(int v)
 {
@@ -116,10 +112,10 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : QDialog(parent)
     slblMensaje->clear();
     slblEmpleado->clear();
     const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = incSegundos(now);
+    m_ultimaTecla = m_perdioFoco = terminal::segundosDelDia(now);
     m_fotos = RutinasAsistencia::GetRutaFotos();
     m_fechaActual = now.date();
-    lblFecha->setText(QLocale(QLocale::Spanish, QLocale::Mexico).toString(m_fechaActual, QLocale::LongFormat));
+    lblFecha->setText(terminal::fechaLarga(m_fechaActual));
     lblFechaS->setText(lblFecha->text());
     ConfigEmpresa().Leer();
     m_iConcIncidencia = int(ConfigEmpresa().CIPREDET);
@@ -144,36 +140,26 @@ PRO_LECINC::~PRO_LECINC() = default;
 bool PRO_LECINC::eventFilter(QObject* o, QEvent* e)
 {
     if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = incSegundos(terminal::ahora());
+        m_ultimaTecla = terminal::segundosDelDia(terminal::ahora());
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             pasada();
             return true;
         }
     } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = incSegundos(terminal::ahora());
+        m_perdioFoco = terminal::segundosDelDia(terminal::ahora());
     }
     return QDialog::eventFilter(o, e);
 }
 
 void PRO_LECINC::tmrSec_Timer()
 {
-    const QDateTime now = terminal::ahora();
-    const QString h = QLocale(QLocale::English).toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-    if (h != slblHora->text()) {
-        slblHora->setText(h);
-        slblHora2->setText(h);
-    }
-    if (now.date() != m_fechaActual) {
-        m_fechaActual = now.date();
-        lblFecha->setText(QLocale(QLocale::Spanish, QLocale::Mexico).toString(m_fechaActual, QLocale::LongFormat));
-        lblFechaS->setText(lblFecha->text());
-    }
+    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblFecha, lblFechaS);
 }
 
 void PRO_LECINC::tmr3sec_Timer()
 {
-    const int s = incSegundos(terminal::ahora());
+    const int s = terminal::segundosDelDia(terminal::ahora());
     if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
         m_perdioFoco = s;
         RegresaFoco();
@@ -306,7 +292,7 @@ void PRO_LECINC::pasada()
         clase = int(ri.toLong(QStringLiteral("INC_CONCVE")));
     }
     // Waiting test: a reading within ETESPERA minutes of the last start or end is a repeat.
-    const int ahoraSeg = incSegundos(now);
+    const int ahoraSeg = terminal::segundosDelDia(now);
     bool repetida = false;
     for (int prev : {iniPrev, finPrev}) {
         if (prev < 0) continue;

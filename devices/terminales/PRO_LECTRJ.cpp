@@ -57,10 +57,6 @@ void lecColor(QLabel* l, const QColor& c)
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
 }
-QString lecFechaLarga(const QDate& d)
-{
-    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(d, QLocale::LongFormat);
-}
 // A stored slot value as a time of the given day (invalid when the slot is empty).
 QDateTime lecHoraSlot(const QDate& d, int v)
 {
@@ -81,7 +77,7 @@ QString PRO_LECTRJ::sinDiagonal(QString s)
 
 int PRO_LECTRJ::segundos(const QDateTime& t)
 {
-    return t.time().msecsSinceStartOfDay() / 1000;
+    return terminal::segundosDelDia(t);
 }
 
 PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
@@ -134,7 +130,7 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
     m_ultimaTecla = m_perdioFoco = segundos(now);
     m_fotos = RutinasAsistencia::GetRutaFotos();
     m_fechaActual = now.date();
-    lblfecha->setText(lecFechaLarga(m_fechaActual));
+    lblfecha->setText(terminal::fechaLarga(m_fechaActual));
     lblFechaS->setText(lblfecha->text());
     m_timerPermitido = true;
     m_horario = std::make_unique<cHorario>();
@@ -180,17 +176,7 @@ bool PRO_LECTRJ::eventFilter(QObject* o, QEvent* e)
 
 void PRO_LECTRJ::tmrSec_Timer()
 {
-    const QDateTime now = terminal::ahora();
-    const QString h = QLocale(QLocale::English).toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-    if (h != slblHora->text()) {
-        slblHora->setText(h);
-        slblHora2->setText(h);
-    }
-    if (now.date() != m_fechaActual) {
-        m_fechaActual = now.date();
-        lblfecha->setText(lecFechaLarga(m_fechaActual));
-        lblFechaS->setText(lblfecha->text());
-    }
+    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblfecha, lblFechaS);
     // A finger laid on the sensor starts a pass without Enter.
     if (m_huellaLista && m_lector->dedoPresente()) {
         m_porPoll = true;

@@ -1,5 +1,8 @@
 #include "devices/terminales/RelojTerminal.h"
 
+#include <QLabel>
+#include <QLocale>
+
 namespace kv::devices::terminal {
 
 namespace {
@@ -19,6 +22,30 @@ QDateTime ahora()
 void fijarReloj(std::function<QDateTime()> reloj)
 {
     relojTerminal() = std::move(reloj);
+}
+
+int segundosDelDia(const QDateTime& t)
+{
+    return t.time().msecsSinceStartOfDay() / 1000;
+}
+
+QString fechaLarga(const QDate& d)
+{
+    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(d, QLocale::LongFormat);
+}
+
+void muestraReloj(const QDateTime& ahora, QLabel* hora, QLabel* hora2, QDate& fechaActual, QLabel* fecha, QLabel* fechaS)
+{
+    const QString h = QLocale(QLocale::English).toString(ahora.time(), QStringLiteral("hh:mm:ss AP"));
+    if (h != hora->text()) {
+        hora->setText(h);
+        hora2->setText(h);
+    }
+    if (ahora.date() != fechaActual) {
+        fechaActual = ahora.date();
+        fecha->setText(fechaLarga(fechaActual));
+        fechaS->setText(fecha->text());
+    }
 }
 
 } // namespace kv::devices::terminal
