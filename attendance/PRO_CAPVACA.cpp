@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -96,7 +97,8 @@ CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
     c.Command1->setCaption(QStringLiteral("Calendario"));
     c.Command1->setMinimumSize(110, 28);
     auto* l = new QVBoxLayout(c.Frame1);
-    l->setContentsMargins(8, 26, 8, 8);
+    // the month sits above its line; the days start below it
+    l->setContentsMargins(8, QFontMetrics(c.Frame1->CaptionFont()).height() + 14, 8, 8);
     l->addWidget(dias);
     l->addWidget(c.fg1);
     l->addWidget(c.Command1, 0, Qt::AlignHCenter);

@@ -132,7 +132,8 @@ void nFrame::paintEvent(QPaintEvent*)
     switch (m_captionStyle) {
     case frCaptionOnly: drawAt(2, 2); break;
     case frCaptionLine:
-        p.fillRect(2, lineH + 10, qMax(0, W - 4), 1, m_borderColor);
+        // the line underlines the caption: a frame without one draws none
+        if (!text.trimmed().isEmpty()) p.fillRect(2, lineH + 10, qMax(0, W - 4), 1, m_borderColor);
         drawAt(13, 7);
         break;
     case frCaptionBox:

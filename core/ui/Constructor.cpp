@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -334,8 +335,66 @@ void Constructor::ensancharConPestanas(nTabStrip* strip, int anchoPrevio, int dx
     }
 }
 
+// A frame with a caption line draws its caption and the line under it over whatever lies there:
+// its controls go below the line, and the frame grows by what they moved, taking down what lies
+// under it.
+void Constructor::bajarBajoTitulos()
+{
+    QList<QWidget*> marcos = m_marcos;
+    std::stable_sort(marcos.begin(), marcos.end(), [](QWidget* a, QWidget* b) { return profundidad(a) > profundidad(b); });
+    for (QWidget* m : std::as_const(marcos)) {
+        auto* f = qobject_cast<nFrame*>(m);
+        if (!f || f->isTabStrip() || f->CaptionStyle() != frCaptionLine || f->CurrentCaption().trimmed().isEmpty()) continue;
+        const QFontMetrics fm(f->CaptionFont());
+        const int libre = fm.height() + 10 + kHueco; // first row free of the line
+        if (QLayout* l = f->layout()) {
+            QMargins mg = l->contentsMargins();
+            if (mg.top() < libre) {
+                mg.setTop(libre);
+                l->setContentsMargins(mg);
+            }
+            continue;
+        }
+        const QStringList lineas = QString(f->Caption()).replace(QLatin1Char('|'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+        int ancho = 0;
+        for (const QString& t : lineas) ancho = std::max(ancho, fm.horizontalAdvance(t));
+        const QRect titulo(13, 7, ancho, int(lineas.size()) * fm.height());
+        int dy = 0;
+        QList<QWidget*> hijos;
+        for (QObject* o : f->children()) {
+            auto* c = qobject_cast<QWidget*>(o);
+            if (!c || c->isWindow()) continue;
+            hijos << c;
+            const QRect g = c->geometry();
+            if (g.top() < libre && (g.bottom() >= libre - kHueco || g.intersects(titulo))) dy = std::max(dy, libre - g.top());
+        }
+        if (dy == 0) continue;
+        for (QWidget* c : std::as_const(hijos)) c->move(c->x(), c->y() + dy);
+        crecerEmpujando(f, dy);
+    }
+}
+
+void Constructor::crecerEmpujando(QWidget* m, int dy)
+{
+    if (m->height() == 0) return; // sized by its content later
+    const int fondo = m->y() + m->height();
+    m->resize(m->width(), m->height() + dy);
+    QWidget* padre = m->parentWidget();
+    if (!padre) return;
+    for (QObject* o : padre->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (s && s != m && !s->isWindow() && s->y() >= fondo) s->move(s->x(), s->y() + dy);
+    }
+    if (m_marcos.contains(padre) && !padre->layout()) {
+        const QRect r = contenido(padre);
+        const int falta = r.bottom() + 1 + qBound(2, r.top(), px(120)) - padre->height();
+        if (falta > 0) crecerEmpujando(padre, falta);
+    }
+}
+
 void Constructor::terminar()
 {
+    bajarBajoTitulos();
     // a window laid out by layouts: each control asks for the room of its whole caption
     if (m_ventana && m_ventana->layout()) {
         CamposVentana::ajustar(m_ventana);

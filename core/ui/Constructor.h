@@ -113,6 +113,8 @@ private:
     template <class T>
     T* captionado(QWidget* padre, const QString& nombre, const QString& caption, int x, int y, int w, int h);
     void ajustarCaption(QWidget* c);
+    void bajarBajoTitulos();
+    void crecerEmpujando(QWidget* m, int dy);
     void crecerContenedores();
     void ensancharConPestanas(nTabStrip* strip, int anchoPrevio, int dx);
     bool libreDerecha(QWidget* c, int ancho) const;

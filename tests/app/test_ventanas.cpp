@@ -155,6 +155,21 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
             revisaHijos(ventana, form, sa->widget(), fallas);
         }
     }
+    // a frame's caption and the line under it are drawn over its controls: nothing may sit there
+    if (auto* f = qobject_cast<const nFrame*>(padre); f && f->CaptionStyle() == frCaptionLine && !f->isTabStrip() &&
+                                                      !f->CurrentCaption().trimmed().isEmpty()) {
+        const QFontMetrics fm(f->CaptionFont());
+        const int linea = fm.height() + 10;
+        const QStringList lineas = QString(f->Caption()).replace(QLatin1Char('|'), QLatin1Char('\n')).split(QLatin1Char('\n'));
+        int ancho = 0;
+        for (const QString& l : lineas) ancho = qMax(ancho, fm.horizontalAdvance(l));
+        const QRect titulo(13, 7, ancho, int(lineas.size()) * fm.height());
+        for (const QWidget* c : hermanos) {
+            const QRect g = c->geometry();
+            if ((g.top() <= linea && g.bottom() >= linea) || g.intersects(titulo))
+                falla(c, QStringLiteral("cruza el título del marco (línea en y=%1, control en y=%2)").arg(linea).arg(g.top()));
+        }
+    }
     for (int i = 0; i < hermanos.size(); ++i)
         for (int j = i + 1; j < hermanos.size(); ++j) {
             const QWidget *a = hermanos.at(i), *b = hermanos.at(j);
