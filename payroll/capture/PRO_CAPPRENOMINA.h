@@ -4,17 +4,9 @@
 // imported from instruction-block workbooks.
 #include "payroll/capture/DocumentoPrenomina.h"
 
-#include <QWidget>
+#include "payroll/capture/VentanaDocumento.h"
 
-class nBarra;
-class nButton;
-class nCheck;
-class nFrame;
-class nGrid;
-class nLabel;
-class nText;
-
-class PRO_CAPPRENOMINA : public QWidget {
+class PRO_CAPPRENOMINA : public VentanaDocumento {
     Q_OBJECT
 public:
     explicit PRO_CAPPRENOMINA(QWidget* parent = nullptr);
@@ -22,26 +14,8 @@ public:
     enum Col { ColTrab = 1, ColCL, ColNombre, ColConc, ColConcepto, ColUnidades, ColInicio, ColObs, ColOficio, ColUsuario,
                ColFMod, ColReg, ColModificado, ColTrabGuardado, ColConcGuardado, kColumnas = ColConcGuardado };
 
-    nBarra* nBarra1 = nullptr;
-    nText* nText2 = nullptr; // "Documento"
-    nText* nText3 = nullptr; // "Fecha "
     nText* ntxtEmpCve = nullptr;
     nLabel* slblNombre = nullptr;
-    nCheck* nCheck2 = nullptr;
-    nLabel* nlblSemana = nullptr;
-    nLabel* nlblUserMod = nullptr;
-    nLabel* slblUsuario = nullptr;
-    nLabel* nLabel4_2 = nullptr;
-    nButton* nButton1[2] = {};
-    nButton* nButtonImportar = nullptr; // "nButton": shows the import panel
-    nButton* nButton2 = nullptr;
-    nGrid* nGrid1 = nullptr;
-    nFrame* nFrame1 = nullptr;
-    nText* ntext1[11] = {};
-    nFrame* Frame3 = nullptr;
-    nText* nText4 = nullptr;
-    nButton* nButton7 = nullptr;
-    nLabel* Label2[3] = {};
 
     int tipo() const { return m_tipo; }
     kv::payroll::ClaveDocumento clave() const;
@@ -60,13 +34,10 @@ public:
     bool borrarDocumento();
     // The authorising key of the users it applies to; false when refused or cancelled.
     static bool autorizaBorrado();
-    // Puts the edit boxes' texts into the current row as the commit of a row edit does.
-    void terminarRenglon();
 
 private:
     void construirEdicion();
     void nuevoRenglon(long fila);
     kv::payroll::MovimientoPrenomina renglon(long fila) const;
     int m_tipo = 6;
-    long m_fila = 0;
 };

@@ -23,8 +23,6 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <cmath>
 
 using kv::payroll::ClaveDocumento;
@@ -64,85 +62,16 @@ QString desDescripcion(int cc, int dp)
 
 } // namespace
 
-PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : QWidget(parent)
+PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : VentanaDocumento(parent)
 {
     setObjectName(QStringLiteral("PRO_DESGLOSEDEPTO"));
     setWindowTitle(QStringLiteral("Desglose por departamentos"));
     ui::Constructor b(this);
-    nBarra1 = new nBarra(this);
-    nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    nBarra1->setManual(true);
-    nBarra1->setEnableAlta(false);
-    nBarra1->setFixedSize(nBarra1->size());
-    nText2 = b.texto(this, {"nText2", nText::numeros, "Documento", 1000, 0, 0, 2300, 10});
-    nText2->setEnabledProperty(false);
-    nText3 = b.texto(this, {"nText3", nText::fecha, "Fecha ", 700, 0, 0, 2200});
-    nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
-    nlblSemana = b.etiqueta(this, {"nlblSemana", "", 0, 0, 3500});
-    nlblUserMod = b.etiqueta(this, {"nlblUserMod", "", 0, 0, 4500});
-    auto* nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 0, 0, 800});
-    auto* slblUsuario = b.etiqueta(this, {"slblUsuario", Usuario().NOMBRE, 0, 0, 2500});
-    auto* nLabel4_1 = b.etiqueta(this, {"nLabel4_1", "Registros:", 0, 0, 1000});
-    nLabel4_2 = b.etiqueta(this, {"nLabel4_2", "0", 0, 0, 800});
-    nButton1[0] = b.boton(this, {"nButton1_0", "< Anterior"});
-    nButton1[1] = b.boton(this, {"nButton1_1", "Siguiente >"});
-    nButtonImportar = b.boton(this, {"nButton", "Importar"});
-    nButton2 = b.boton(this, {"nButton2", "Reordenar captura"});
-    for (auto* x : {nButton1[0], nButton1[1], nButtonImportar, nButton2}) x->setMinimumSize(130, 26);
-
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0);
-    nGrid1->setCols(kColumnas);
-    const char* titulos[kColumnas] = {"Trab", "CL", "Nombre", "Horas lab. - Extras", "Horas", "Horas ext.", "Cc. Dp.", "Descripción",
-                                      "Comentario", "Usuario", "F. mod.", "Reg.", "Modificado", ""};
+    const char* const titulos[kColumnas] = {"Trab", "CL", "Nombre", "Horas lab. - Extras", "Horas", "Horas ext.", "Cc. Dp.", "Descripción",
+                                            "Comentario", "Usuario", "F. mod.", "Reg.", "Modificado", ""};
     const int anchos[kColumnas] = {60, 30, 200, 110, 60, 60, 70, 180, 150, 100, 65, 40, 40, 0};
-    for (int c = 1; c <= kColumnas; ++c) {
-        nGrid1->setColHeader(c, QString::fromUtf8(titulos[c - 1]));
-        nGrid1->setColWidth(c, anchos[c - 1]);
-        if (c >= ColUsuario) nGrid1->setColVisible(c, false);
-    }
-    nGrid1->setRowHeight(15);
-    nGrid1->setAllowSort(false);
-    nGrid1->setAllowInsert(false);
-    nGrid1->setRows(1);
-
-    Frame3 = b.marco(this, {"Frame3", "Importar prenomina.", 0, 0, 0, 0, frCaptionLine});
-    nText4 = b.texto(Frame3, {"nText4", nText::Alfabetico, "Archivo", 800, 0, 0, 5000, 250});
-    nButton7 = b.boton(Frame3, {"nButton7", "Importar"});
-    nButton7->setMinimumSize(110, 26);
-    for (int i = 0; i < 3; ++i) Label2[i] = b.etiqueta(Frame3, {QStringLiteral("Label2_%1").arg(i), "", 0, 0, 5500});
-    auto* fl = new QVBoxLayout(Frame3);
-    fl->setContentsMargins(8, 24, 8, 8);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(nText4, 1);
-    fila->addWidget(nButton7);
-    fl->addLayout(fila);
-    for (auto* l : Label2) fl->addWidget(l);
-    Frame3->hide();
-
-    auto* lay = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(nBarra1);
-    arriba->addStretch();
-    arriba->addWidget(nLabel1);
-    arriba->addWidget(slblUsuario);
-    lay->addLayout(arriba);
-    auto* doc = new QHBoxLayout;
-    doc->addWidget(nText2);
-    doc->addWidget(nText3);
-    doc->addWidget(nButton1[0]);
-    doc->addWidget(nlblSemana, 1);
-    doc->addWidget(nButton1[1]);
-    doc->addWidget(nCheck2);
-    lay->addLayout(doc);
-    lay->addWidget(nGrid1, 1);
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(nlblUserMod, 1);
-    abajo->addWidget(nLabel4_1);
-    abajo->addWidget(nLabel4_2);
-    abajo->addWidget(nButtonImportar);
-    abajo->addWidget(nButton2);
-    lay->addLayout(abajo);
-    lay->addWidget(Frame3);
+    armar(b, kColumnas, titulos, anchos);
+    nText2->setEnabledProperty(false);
     construirEdicion();
     b.terminar();
     resize(950, 600);
@@ -227,17 +156,7 @@ void PRO_DESGLOSEDEPTO::setPeriodos()
 
 void PRO_DESGLOSEDEPTO::construirEdicion()
 {
-    nFrame1 = new nFrame(this);
-    nFrame1->setObjectName(QStringLiteral("nFrame1"));
-    nFrame1->setCaptionStyle(frCaptionNone);
-    nFrame1->hide();
-    for (int i = 0; i <= 10; ++i) {
-        ntext1[i] = new nText(nFrame1);
-        ntext1[i]->setObjectName(QStringLiteral("ntext1_%1").arg(i));
-        ntext1[i]->setBorderStyle(nText::BorderNone);
-    }
-    ntext1[1]->setEdit(nText::Catalogos);
-    ntext1[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
+    armarEdicion();
     for (int i : {2, 3, 4, 8}) ntext1[i]->setEnabledProperty(false);
     ntext1[5]->setEdit(nText::numeros);
     ntext1[5]->setMaxLength(12.2);
@@ -248,17 +167,6 @@ void PRO_DESGLOSEDEPTO::construirEdicion()
     ntext1[7]->setEdit(nText::Cuenta);
     ntext1[7]->setCuentaFormato(ConfigEmpresa().CCDP_FMTO);
     ntext1[9]->setMaxLength(200);
-    int x = 1;
-    for (int c = ColTrab; c <= ColComentario; ++c) {
-        const int a = std::max(int(nGrid1->ColWidth(c)), 1);
-        ntext1[c]->setGeometry(x, 0, a, 18);
-        x += a;
-    }
-    ntext1[0]->setGeometry(0, 0, 1, 18);
-    ntext1[10]->setGeometry(x, 0, 1, 18);
-    nFrame1->setGeometry(0, 0, x + 2, 18);
-    nGrid1->setFrame(QStringLiteral("nFrame1"));
-    nGrid1->setFrameMoveable(true);
 
     connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
         m_fila = row;
@@ -267,10 +175,6 @@ void PRO_DESGLOSEDEPTO::construirEdicion()
         if (RutinasAsistencia::dval(ntext1[1]->Text().toString()) == 0 && row > 1 &&
             RutinasAsistencia::dval(nGrid1->TextMatrix(row - 1, ColTrab).toString()) > 0)
             ntext1[1]->setText(nGrid1->TextMatrix(row - 1, ColTrab));
-    });
-    connect(nGrid1, &nGrid::RowEditBegin, this, [this](long&, bool&) {
-        ntext1[1]->setEnabledProperty(true);
-        ntext1[1]->setFocus(Qt::OtherFocusReason);
     });
     connect(ntext1[1], &nText::Descripcion, this, [this](QString& d) { ntext1[3]->setText(QString(d).replace(QLatin1Char('/'), QLatin1Char(' '))); });
     connect(ntext1[1], &nText::Validar, this, [](QVariant& v, bool& cancel) { cancel = RutinasAsistencia::dval(v.toString()) == 0; });
@@ -347,25 +251,6 @@ bool PRO_DESGLOSEDEPTO::validarHoras(int caja, double v)
         return false;
     }
     return true;
-}
-
-void PRO_DESGLOSEDEPTO::terminarRenglon()
-{
-    const long r = m_fila > 0 ? m_fila : nGrid1->Row();
-    for (int c = ColTrab; c <= ColComentario; ++c) {
-        if (nGrid1->TextMatrix(r, c).toString() != ntext1[c]->Text().toString()) {
-            nBarra1->setModificado(true);
-            nGrid1->setCellModificado(r, c, true);
-        }
-    }
-    if (nBarra1->Modificado()) {
-        for (int c = ColTrab; c <= ColComentario; ++c) nGrid1->setTextMatrix(r, c, ntext1[c]->Text());
-        nGrid1->setTextMatrix(r, ColUsuario, Usuario().USER_NAME());
-        nGrid1->setTextMatrix(r, ColFMod, QDate::currentDate());
-        nGrid1->setTextMatrix(r, ColModificado, 1);
-    }
-    nGrid1->setFocus(Qt::OtherFocusReason);
-    nGrid1->RowEditEnd(true);
 }
 
 void PRO_DESGLOSEDEPTO::refill()
