@@ -9,6 +9,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,15 +40,11 @@ PRO_CAPASISTENCIA::PRO_CAPASISTENCIA(QWidget* parent) : QDialog(parent)
     ui::Constructor b(this);
     lblCaption = b.etiqueta(this, {"lblCaption", "Captura masiva de movimientos."});
 
-    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
-    auto* sl = new QVBoxLayout(seleccion);
-    sl->setContentsMargins(6, 24, 6, 6);
-    for (int i = 0; i < 7; ++i) {
-        stxt[i] = b.texto(seleccion, {"", nText::Seleccion, QString::fromUtf8(kCapCajas[i]), 0, 0, 0, 0, 100});
-        stxt[i]->setObjectName(QStringLiteral("stxt%1").arg(i));
-        sl->addWidget(stxt[i]);
-        connect(stxt[i], &nText::Modificado, this, [this] { nButton1[1]->setEnabled(false); });
-    }
+    auto* seleccion = kv::masiva::marcoColumna(b, this, QStringLiteral("Selección"));
+    QStringList captions;
+    for (const char* c : kCapCajas) captions << QString::fromUtf8(c);
+    kv::masiva::cajasSeleccion(b, seleccion, captions, stxt, 100);
+    for (int i = 0; i < 7; ++i) connect(stxt[i], &nText::Modificado, this, [this] { nButton1[1]->setEnabled(false); });
 
     auto* movs = b.marco(this, {"", "Movimientos a generar", 0, 0, 0, 0, frCaptionLine});
     nLabel1 = b.etiqueta(movs, {"", "Indicaciones"});
@@ -85,14 +82,9 @@ PRO_CAPASISTENCIA::PRO_CAPASISTENCIA(QWidget* parent) : QDialog(parent)
     nText1[Comida]->setEnabledProperty(false);
     connect(nCheck1, &nCheck::Click, this, [this] { nText1[Comida]->setEnabledProperty(nCheck1->Value()); });
 
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0,
-                       {{QStringLiteral("Clave"), 70}, {QStringLiteral("Nombre"), 210}, {QStringLiteral("Turno"), 50},
-                        {QStringLiteral("CCto"), 0}, {QStringLiteral("Dep"), 0}, {QStringLiteral("Corrido"), 0}, {QString(), 50}});
-    nGrid1->setAllowEdit(false);
-    nGrid1->setAllowInsert(false);
-    nGrid1->setAllowDelete(false);
-    nGrid1->setAllowSort(false);
-    nGrid1->setRows(0);
+    nGrid1 = kv::masiva::rejillaEmpleados(b, this,
+                                          {{QStringLiteral("Clave"), 70}, {QStringLiteral("Nombre"), 210}, {QStringLiteral("Turno"), 50},
+                                           {QStringLiteral("CCto"), 0}, {QStringLiteral("Dep"), 0}, {QStringLiteral("Corrido"), 0}, {QString(), 50}});
     auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
     lblRegs = b.etiqueta(this, {"", "0"});
     pb1 = new QProgressBar(this);
@@ -122,28 +114,7 @@ PRO_CAPASISTENCIA::PRO_CAPASISTENCIA(QWidget* parent) : QDialog(parent)
         return m_modoAviso == 1;
     };
 
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(seleccion);
-    izquierda->addWidget(movs);
-    izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(nGrid1, 1);
-    auto* regs = new QHBoxLayout;
-    regs->addStretch();
-    regs->addWidget(nLabel2);
-    regs->addWidget(lblRegs);
-    derecha->addLayout(regs);
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(izquierda, 1);
-    centro->addLayout(derecha, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(pb1, 1);
-    botones->addStretch();
-    for (nButton* boton : nButton1) botones->addWidget(boton);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(lblCaption);
-    lay->addLayout(centro, 1);
-    lay->addLayout(botones);
+    kv::masiva::armar(this, {lblCaption, {seleccion, movs}, nGrid1, nullptr, nLabel2, lblRegs, pb1, {}, {nButton1[0], nButton1[1], nButton1[2]}});
     b.terminar();
     resize(820, 560);
 }

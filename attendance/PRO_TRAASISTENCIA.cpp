@@ -9,6 +9,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -31,38 +32,27 @@ PRO_TRAASISTENCIA::PRO_TRAASISTENCIA(QWidget* parent) : QDialog(parent)
     ui::Constructor b(this);
     lblCaption = b.etiqueta(this, {"lblCaption", "Traspasar movimientos"});
 
-    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
-    auto* sl = new QVBoxLayout(seleccion);
-    sl->setContentsMargins(6, 24, 6, 6);
-    for (int i = 0; i < 7; ++i) {
-        stxt[i] = b.texto(seleccion, {"", nText::Seleccion, QString::fromUtf8(kTraCajas[i]), 0, 0, 0, 0, 100});
-        stxt[i]->setObjectName(QStringLiteral("stxt%1").arg(i));
-        sl->addWidget(stxt[i]);
-    }
+    auto* seleccion = kv::masiva::marcoColumna(b, this, QStringLiteral("Selección"));
+    QStringList captions;
+    for (const char* c : kTraCajas) captions << QString::fromUtf8(c);
+    kv::masiva::cajasSeleccion(b, seleccion, captions, stxt, 100);
 
-    auto* movs = b.marco(this, {"", "Movimientos a traspasar", 0, 0, 0, 0, frCaptionLine});
+    auto* movs = kv::masiva::marcoColumna(b, this, QStringLiteral("Movimientos a traspasar"));
     nText1[0] = b.texto(movs, {"", nText::fecha, "Fecha entrada"});
     nText1[1] = b.texto(movs, {"", nText::fecha, "Fecha de salida"});
     nLabel1 = b.etiqueta(movs, {"", "Opciones adicionales"});
     nCheck2 = b.casilla(movs, {"", "Reemplazar movtos."});
     nCheck1 = b.casilla(movs, {"", "NO borrar movimiento de entrada"});
     nCheck3 = b.casilla(movs, {"", "Si el movimiento de entrada no existe generar un movimiento aleatorio para la salida"});
-    auto* ml = new QVBoxLayout(movs);
-    ml->setContentsMargins(6, 24, 6, 6);
-    for (QWidget* w : std::initializer_list<QWidget*>{nText1[0], nText1[1], nLabel1, nCheck2, nCheck1, nCheck3}) ml->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{nText1[0], nText1[1], nLabel1, nCheck2, nCheck1, nCheck3}) movs->layout()->addWidget(w);
     nText1[0]->setText(QDate::currentDate());
     nText1[1]->setText(QDate::currentDate());
 
     nButton2 = b.boton(this, {"", "Cargar listado"});
     nButton2->setMinimumSize(130, 25);
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0,
-                       {{QStringLiteral("Clave"), 70}, {QStringLiteral("Nombre"), 210}, {QStringLiteral("Turno"), 50},
-                        {QStringLiteral("CCto"), 0}, {QStringLiteral("Dep"), 0}, {QStringLiteral("Corrido"), 0}, {QString(), 50}});
-    nGrid1->setAllowEdit(false);
-    nGrid1->setAllowInsert(false);
-    nGrid1->setAllowDelete(false);
-    nGrid1->setAllowSort(false);
-    nGrid1->setRows(0);
+    nGrid1 = kv::masiva::rejillaEmpleados(b, this,
+                                          {{QStringLiteral("Clave"), 70}, {QStringLiteral("Nombre"), 210}, {QStringLiteral("Turno"), 50},
+                                           {QStringLiteral("CCto"), 0}, {QStringLiteral("Dep"), 0}, {QStringLiteral("Corrido"), 0}, {QString(), 50}});
     auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
     lblRegs = b.etiqueta(this, {"", "0"});
     pb1 = new QProgressBar(this);
@@ -78,35 +68,9 @@ PRO_TRAASISTENCIA::PRO_TRAASISTENCIA(QWidget* parent) : QDialog(parent)
     connect(nButton1[1], &nButton::Click, this, &PRO_TRAASISTENCIA::Traspasar);
     connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
     connect(nButton2, &nButton::Click, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
-                                                       QStringLiteral("Archivos CSV (*.csv)"));
-        if (f.trimmed().isEmpty() || !QFileInfo::exists(f)) return;
-        leerCsv(f);
+        if (const QString f = kv::masiva::pideCsv(this); !f.isEmpty()) leerCsv(f);
     });
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(seleccion);
-    izquierda->addWidget(movs);
-    izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(nGrid1, 1);
-    auto* regs = new QHBoxLayout;
-    regs->addWidget(nButton2);
-    regs->addStretch();
-    regs->addWidget(nLabel2);
-    regs->addWidget(lblRegs);
-    derecha->addLayout(regs);
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(izquierda, 1);
-    centro->addLayout(derecha, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(pb1, 1);
-    botones->addStretch();
-    for (nButton* boton : nButton1) botones->addWidget(boton);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(lblCaption);
-    lay->addLayout(centro, 1);
-    lay->addLayout(botones);
+    kv::masiva::armar(this, {lblCaption, {seleccion, movs}, nGrid1, nButton2, nLabel2, lblRegs, pb1, {}, {nButton1[0], nButton1[1], nButton1[2]}});
     b.terminar();
     resize(900, 580);
 }

@@ -9,6 +9,7 @@
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/ui/Constructor.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,10 +35,9 @@ UT_GENERAHORAS::UT_GENERAHORAS(QWidget* parent) : QDialog(parent)
     ui::Constructor b(this);
     lblCaption = b.etiqueta(this, {"lblCaption", "Asignación masiva del saldo en horas"});
 
-    auto* proc = b.marco(this, {"", "Procedimiento", 0, 0, 0, 0, frCaptionLine});
+    auto* proc = kv::masiva::marcoColumna(b, this, QStringLiteral("Procedimiento"));
     const char* procs[] = {"Reiniciar nuevos saldos", "Agregar ajuste de saldo", "Dejar saldos en cero"};
-    auto* pl = new QVBoxLayout(proc);
-    pl->setContentsMargins(6, 24, 6, 6);
+    auto* pl = proc->layout();
     for (int i = 0; i < 3; ++i) {
         nCheck1[i] = b.casilla(proc, {"", QString::fromUtf8(procs[i])});
         nCheck1[i]->setProperty("Index", i);
@@ -61,37 +61,22 @@ UT_GENERAHORAS::UT_GENERAHORAS(QWidget* parent) : QDialog(parent)
         cancel = true;
     });
 
-    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
-    auto* sl = new QVBoxLayout(seleccion);
-    sl->setContentsMargins(6, 24, 6, 6);
-    const QStringList captions{QStringLiteral("Nómina"),         QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
-                               QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"),   QStringLiteral("Turno :"),
-                               QStringLiteral("Puesto :"),       QString(),                           QStringLiteral("Agrupador:")};
-    for (int i = 0; i < 9; ++i) {
-        stxt[i] = nullptr;
-        if (i == 7) continue;
-        stxt[i] = b.texto(seleccion, {"", i == 8 ? int(nText::numeros) : int(nText::Seleccion), captions[i], 0, 0, 0, 0, i == 8 ? 2.0 : 0.0});
-        stxt[i]->setProperty("Index", i);
-        sl->addWidget(stxt[i]);
-    }
+    auto* seleccion = kv::masiva::marcoColumna(b, this, QStringLiteral("Selección"));
+    kv::masiva::cajasSeleccion(b, seleccion,
+                               {QStringLiteral("Nómina"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                                QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"), QStringLiteral("Turno :"),
+                                QStringLiteral("Puesto :"), QString(), QStringLiteral("Agrupador:")},
+                               stxt);
+    stxt[8]->setEdit(nText::numeros);
+    stxt[8]->setMaxLength(2);
+    for (int i = 0; i < 9; ++i)
+        if (stxt[i]) stxt[i]->setProperty("Index", i);
     nCheckBajas = b.casilla(seleccion, {"", "Incluir Bajas"});
-    sl->addWidget(nCheckBajas);
+    seleccion->layout()->addWidget(nCheckBajas);
 
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0);
-    nGrid1->setCols(5);
-    const QStringList headers{QStringLiteral("Clave"), QStringLiteral("Nombre"), QStringLiteral("Rol"), QStringLiteral("ccto"),
-                              QStringLiteral("dep")};
-    const int anchos[] = {60, 280, 0, 0, 0};
-    for (int c = 1; c <= 5; ++c) {
-        nGrid1->setColHeader(c, headers[c - 1]);
-        nGrid1->setColWidth(c, anchos[c - 1]);
-        if (c > 2) nGrid1->setColVisible(c, false);
-    }
-    nGrid1->setAllowEdit(false);
-    nGrid1->setAllowInsert(false);
-    nGrid1->setAllowDelete(false);
-    nGrid1->setAllowSort(false);
-    nGrid1->setRows(0);
+    nGrid1 = kv::masiva::rejillaEmpleados(b, this,
+                                          {{QStringLiteral("Clave"), 60}, {QStringLiteral("Nombre"), 280}, {QStringLiteral("Rol"), 0},
+                                           {QStringLiteral("ccto"), 0}, {QStringLiteral("dep"), 0}});
     auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
     lblRegs = b.etiqueta(this, {"lblRegs", "0"});
     lblRegs->setMinimumWidth(60);
@@ -111,36 +96,10 @@ UT_GENERAHORAS::UT_GENERAHORAS(QWidget* parent) : QDialog(parent)
         reject();
     });
     connect(nButton2, &nButton::Click, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
-                                                       QStringLiteral("Archivos CSV (*.csv)"));
-        if (f.isEmpty() || !QFileInfo::exists(f)) return;
-        LeerCsv(f);
+        if (const QString f = kv::masiva::pideCsv(this); !f.isEmpty()) LeerCsv(f);
     });
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(proc);
-    izquierda->addWidget(seleccion);
-    izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(nGrid1, 1);
-    auto* regs = new QHBoxLayout;
-    regs->addWidget(nButton2);
-    regs->addStretch();
-    regs->addWidget(nLabel2);
-    regs->addWidget(lblRegs);
-    derecha->addLayout(regs);
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(izquierda, 1);
-    centro->addLayout(derecha, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(nButton1[0]);
-    botones->addStretch();
-    botones->addWidget(nButton1[1]);
-    botones->addWidget(nButton1[2]);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(lblCaption);
-    lay->addLayout(centro, 1);
-    lay->addLayout(botones);
+    kv::masiva::armar(this, {lblCaption, {proc, seleccion}, nGrid1, nButton2, nLabel2, lblRegs, nullptr, {nButton1[0]},
+                             {nButton1[1], nButton1[2]}});
     b.terminar();
     seleccionar(GeneraHoras::Reiniciar);
     resize(820, 600);

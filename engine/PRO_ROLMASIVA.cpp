@@ -9,6 +9,7 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "engine/GeneraRoles.h"
+#include "engine/VentanaMasiva.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -25,45 +26,27 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     ui::Constructor b(this);
     lblCaption = b.etiqueta(this, {"", "Asignación masiva Roles de descansos."});
 
-    auto* indicaciones = b.marco(this, {"", "Indicaciones", 0, 0, 0, 0, frCaptionLine});
+    auto* indicaciones = kv::masiva::marcoColumna(b, this, QStringLiteral("Indicaciones"));
     nText1 = b.texto(indicaciones, {"", nText::Catalogos, "Rol a asignar", 0, 0, 0, 0, 2});
     nText1->setCatalogo(QStringLiteral("CATROLES"));
     nText1->setEditPermiteCero(true);
     txtFecha = b.texto(indicaciones, {"", nText::fecha, "A partir de la fecha"});
     txtFecha->setText(QDate::currentDate());
-    auto* il = new QVBoxLayout(indicaciones);
-    il->setContentsMargins(6, 24, 6, 6);
-    il->addWidget(nText1);
-    il->addWidget(txtFecha);
+    indicaciones->layout()->addWidget(nText1);
+    indicaciones->layout()->addWidget(txtFecha);
 
-    auto* seleccion = b.marco(this, {"", "Selección", 0, 0, 0, 0, frCaptionLine});
-    auto* sl = new QVBoxLayout(seleccion);
-    sl->setContentsMargins(6, 24, 6, 6);
-    const QStringList captions{QStringLiteral("Nómina"),       QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
-                               QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"),  QStringLiteral("Turno :"),
-                               QStringLiteral("Puesto :"),     QString(),                          QStringLiteral("Agrupador")};
-    for (int i = 0; i < 9; ++i) {
-        stxt[i] = nullptr;
-        if (i == 7) continue;
-        stxt[i] = b.texto(seleccion, {"", i == 8 ? int(nText::numeros) : int(nText::Seleccion), captions[i], 0, 0, 0, 0, i == 8 ? 2.0 : 0.0});
-        sl->addWidget(stxt[i]);
-    }
+    auto* seleccion = kv::masiva::marcoColumna(b, this, QStringLiteral("Selección"));
+    kv::masiva::cajasSeleccion(b, seleccion,
+                               {QStringLiteral("Nómina"), QStringLiteral("Centro de costo :"), QStringLiteral("Departamento :"),
+                                QStringLiteral("No de empleado :"), QStringLiteral("Clase laboral :"), QStringLiteral("Turno :"),
+                                QStringLiteral("Puesto :"), QString(), QStringLiteral("Agrupador")},
+                               stxt);
+    stxt[8]->setEdit(nText::numeros);
+    stxt[8]->setMaxLength(2);
 
-    nGrid1 = b.rejilla(this, QString(), 0, 0, 0, 0);
-    nGrid1->setCols(5);
-    const QStringList headers{QStringLiteral("Clave"), QStringLiteral("Nombre"), QStringLiteral("Rol"), QStringLiteral("ccto"),
-                              QStringLiteral("dep")};
-    const int anchos[] = {60, 260, 40, 0, 0};
-    for (int c = 1; c <= 5; ++c) {
-        nGrid1->setColHeader(c, headers[c - 1]);
-        nGrid1->setColWidth(c, anchos[c - 1]);
-        if (c > 3) nGrid1->setColVisible(c, false);
-    }
-    nGrid1->setAllowEdit(false);
-    nGrid1->setAllowInsert(false);
-    nGrid1->setAllowDelete(false);
-    nGrid1->setAllowSort(false);
-    nGrid1->setRows(0);
+    nGrid1 = kv::masiva::rejillaEmpleados(b, this,
+                                          {{QStringLiteral("Clave"), 60}, {QStringLiteral("Nombre"), 260}, {QStringLiteral("Rol"), 40},
+                                           {QStringLiteral("ccto"), 0}, {QStringLiteral("dep"), 0}});
     auto* nLabel2 = b.etiqueta(this, {"", "Registros"});
     lblRegs = b.etiqueta(this, {});
 
@@ -78,34 +61,10 @@ PRO_ROLMASIVA::PRO_ROLMASIVA(QWidget* parent) : QDialog(parent)
     connect(nButton1[1], &nButton::Click, this, &PRO_ROLMASIVA::generar);
     connect(nButton1[2], &nButton::Click, this, &QDialog::reject);
     connect(nButton2, &nButton::Click, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),
-                                                       QStringLiteral("Archivos CSV (*.csv)"));
-        if (f.isEmpty() || !QFileInfo::exists(f)) return;
-        leerCsv(f);
+        if (const QString f = kv::masiva::pideCsv(this); !f.isEmpty()) leerCsv(f);
     });
-
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(indicaciones);
-    izquierda->addWidget(seleccion);
-    izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(nGrid1, 1);
-    auto* regs = new QHBoxLayout;
-    regs->addWidget(nButton2);
-    regs->addStretch();
-    regs->addWidget(nLabel2);
-    regs->addWidget(lblRegs);
-    derecha->addLayout(regs);
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(izquierda, 1);
-    centro->addLayout(derecha, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    for (nButton* boton : nButton1) botones->addWidget(boton);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(lblCaption);
-    lay->addLayout(centro, 1);
-    lay->addLayout(botones);
+    kv::masiva::armar(this, {lblCaption, {indicaciones, seleccion}, nGrid1, nButton2, nLabel2, lblRegs, nullptr, {},
+                             {nButton1[0], nButton1[1], nButton1[2]}});
     b.terminar();
     resize(760, 520);
 }

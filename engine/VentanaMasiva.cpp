@@ -1,0 +1,79 @@
+#include "engine/VentanaMasiva.h"
+
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace kv::masiva {
+
+nFrame* marcoColumna(ui::Constructor& b, QWidget* padre, const QString& caption)
+{
+    nFrame* f = b.marco(padre, {"", caption, 0, 0, 0, 0, frCaptionLine});
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(6, 24, 6, 6);
+    return f;
+}
+
+void cajasSeleccion(ui::Constructor& b, nFrame* marco, const QStringList& captions, nText** cajas, double largo)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        cajas[i] = nullptr;
+        if (captions[i].isEmpty()) continue;
+        cajas[i] = b.texto(marco, {QStringLiteral("stxt%1").arg(i), nText::Seleccion, captions[i], 0, 0, 0, 0, largo});
+        marco->layout()->addWidget(cajas[i]);
+    }
+}
+
+nGrid* rejillaEmpleados(ui::Constructor& b, QWidget* padre, const QList<ui::Columna>& columnas)
+{
+    nGrid* g = b.rejilla(padre, QStringLiteral("nGrid1"), 0, 0, 0, 0, columnas);
+    g->setAllowEdit(false);
+    g->setAllowInsert(false);
+    g->setAllowDelete(false);
+    g->setAllowSort(false);
+    g->setRows(0);
+    return g;
+}
+
+void armar(QWidget* ventana, const Cuerpo& c)
+{
+    auto* izquierda = new QVBoxLayout;
+    for (QWidget* w : c.izquierda) izquierda->addWidget(w);
+    izquierda->addStretch();
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(c.rejilla, 1);
+    auto* regs = new QHBoxLayout;
+    if (c.csv) regs->addWidget(c.csv);
+    regs->addStretch();
+    regs->addWidget(c.etiquetaRegistros);
+    regs->addWidget(c.registros);
+    derecha->addLayout(regs);
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(izquierda, 1);
+    centro->addLayout(derecha, 1);
+    auto* botones = new QHBoxLayout;
+    if (c.barra) botones->addWidget(c.barra, 1);
+    for (QWidget* w : c.abajoIzquierda) botones->addWidget(w);
+    botones->addStretch();
+    for (QWidget* w : c.abajoDerecha) botones->addWidget(w);
+    auto* lay = new QVBoxLayout(ventana);
+    lay->addWidget(c.titulo);
+    lay->addLayout(centro, 1);
+    lay->addLayout(botones);
+}
+
+QString pideCsv(QWidget* padre)
+{
+    const QString f = QFileDialog::getOpenFileName(padre, QStringLiteral("Buscar archivo Csv"), QString(), QStringLiteral("Archivos CSV (*.csv)"));
+    if (f.trimmed().isEmpty() || !QFileInfo::exists(f)) return {};
+    return f;
+}
+
+} // namespace kv::masiva

@@ -1,0 +1,46 @@
+#pragma once
+// The frame of the mass windows (rest-day rotations, hour-bank balances, punch transfer and mass
+// capture): frames of boxes one under another at the left, the employee grid at the right with
+// its CSV button and count under it, the window's buttons at the bottom.
+#include "core/ui/Constructor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class nButton;
+class nFrame;
+class nGrid;
+class nLabel;
+class nText;
+
+namespace kv::masiva {
+
+// A captioned frame whose controls go one under another (add them to its layout).
+nFrame* marcoColumna(ui::Constructor& b, QWidget* padre, const QString& caption);
+
+// The selection boxes, one per caption, named stxt0, stxt1...; an empty caption leaves its slot
+// null and places nothing.
+void cajasSeleccion(ui::Constructor& b, nFrame* marco, const QStringList& captions, nText** cajas, double largo = 0);
+
+// The employee grid: its columns (width 0 hides one), read only, no rows yet.
+nGrid* rejillaEmpleados(ui::Constructor& b, QWidget* padre, const QList<ui::Columna>& columnas);
+
+struct Cuerpo {
+    QWidget* titulo = nullptr;
+    QList<QWidget*> izquierda;  // top to bottom
+    nGrid* rejilla = nullptr;
+    nButton* csv = nullptr;     // under the grid at the left, when the window reads lists
+    nLabel* etiquetaRegistros = nullptr;
+    nLabel* registros = nullptr;
+    QWidget* barra = nullptr;       // bottom row at the left, taking the room (a progress bar)
+    QList<QWidget*> abajoIzquierda; // bottom row, before the stretch
+    QList<QWidget*> abajoDerecha;   // bottom row, after it
+};
+void armar(QWidget* ventana, const Cuerpo& c);
+
+// The list file the user picks for "Cargar CSV"; empty when cancelled or missing.
+QString pideCsv(QWidget* padre);
+
+} // namespace kv::masiva
