@@ -12,6 +12,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         empleado(7, 1);
         exec("UPDATE [CATALOGO EMPLEADOS] SET NCCTO=3, NDEP=4 WHERE NTRAB=7");
         exec("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE,NOMBRE,TIPOMOV) VALUES (40,'DIA',4),(41,'DIA2',5),(20,'HORAS',2)");
