@@ -6,6 +6,7 @@
 #include "common/TestDb.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
+#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/Sql.h"
@@ -261,6 +262,71 @@ TEST_P(PremioMensualTest, NoEscribeAjustesNiRegeneraProduccion)
     EXPECT_DOUBLE_EQ(rs.toDouble(QStringLiteral("CP_Uni1")), 3);
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
+}
+
+// The run with a premium month asks both questions per employee: granted, its concepts;
+// refused by the month's days, a warning with the reason; not allowed at all, nothing.
+TEST_P(PremioMensualTest, CorridaConPremioDelMes)
+{
+    mesTrabajado();
+    const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+    const struct {
+        long ntrab, nnomi, puesto;
+        bool faltaEl17;
+        const char* conceptos;
+        const char* aviso;
+    } casos[] = {
+        {11, 1101, 10, false, "17:3 53:3", ""},
+        {13, 1101, 10, true, "", "Fecha: 17/03/2026 Motivo: Falta"},
+        {14, 1101, 46, true, "", ""},                 // position left out: silently
+        {15, 1102, 10, false, "", ""},                // payroll left out
+    };
+    for (const auto& k : casos) {
+        if (k.ntrab == 11) continue;
+        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC, "
+                            "NPUESTO_NO) VALUES (?, 'OTRO', ?, 1, 1, 1, 1, ?, 'NNNNNNS', ?)"),
+             {qlonglong(k.ntrab), qlonglong(k.nnomi), alta, qlonglong(k.puesto)});
+        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) "
+                            "SELECT REG_FCH, ?, 1, 8001, 17001 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 11 AND REG_FCH <> ?"),
+             {qlonglong(k.ntrab), Sql::fechaParam(k.faltaEl17 ? QDate(2026, 3, 17) : QDate(2000, 1, 1))});
+    }
+    struct Recolector : ConsumidorPrenomina {
+        void empleado(const EmpleadoCorrida& e) override
+        {
+            QStringList l;
+            for (const auto& c : *e.conceptos)
+                if (c.Concepto == 17 || c.Concepto == 18 || c.Concepto == 53)
+                    l << QStringLiteral("%1:%2").arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
+            conceptos[e.ntrab] = l.join(QLatin1Char(' '));
+            for (const auto& a : e.avisos)
+                if (a.Tipo == kAvisoPremioRechazado) avisos[e.ntrab] << a.Texto.simplified();
+        }
+        QMap<long, QString> conceptos;
+        QMap<long, QStringList> avisos;
+    };
+    const qint16 edicion = Insta::swEmpresa;
+    OpcionesPrenomina o;
+    o.tipoNomina = 1;
+    o.premioEspecialMes = 3;
+    Recolector sinEdicion;
+    CorridaPrenomina(o).Reporte(sinEdicion);
+    EXPECT_TRUE(sinEdicion.conceptos.value(11).isEmpty()) << "only its edition grants the premium";
+
+    Insta::swEmpresa = Insta::kEdicionTorvex;
+    Recolector r;
+    const auto resultado = CorridaPrenomina(o).Reporte(r);
+    Insta::swEmpresa = edicion;
+    ASSERT_EQ(resultado, CorridaPrenomina::Terminada);
+    for (const auto& k : casos) {
+        EXPECT_EQ(r.conceptos.value(k.ntrab), QString::fromLatin1(k.conceptos)) << k.ntrab;
+        const QStringList a = r.avisos.value(k.ntrab);
+        if (*k.aviso) {
+            ASSERT_EQ(a.size(), 1) << k.ntrab;
+            EXPECT_TRUE(a.front().endsWith(QString::fromUtf8(k.aviso))) << a.front().toStdString();
+        } else {
+            EXPECT_TRUE(a.isEmpty()) << k.ntrab << " " << a.join(QLatin1Char('/')).toStdString();
+        }
+    }
 }
 
 // Sanctions of the premium month from the payroll company's monthly history.
