@@ -243,8 +243,8 @@ TEST_P(PremioMensualTest, NoEscribeAjustesNiRegeneraProduccion)
     QStringList antes;
     for (const QString& k : claves) antes << RutinasAsistencia::RegisterGet(k);
 
-    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESGLOSE DEPARTAMENTO] (ATRAB, AINICIO, ACONS, HORAS, HorasExtras, ACCTO, ADEP) "
-                        "VALUES (11, ?, 1, 8, 0, 1, 1)"),
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESGLOSE DEPARTAMENTO] (IPYEAR, IPTIPO, IPNO, ATRAB, AINICIO, ACONS, HORAS, HorasExtras, ACCTO, ADEP) "
+                        "VALUES (2026, 1, 10, 11, ?, 1, 8, 0, 1, 1)"),
          {Sql::fechaParam(QDate(2026, 3, 3))});
     exec(QStringLiteral("INSERT INTO [CAPTURA DE PRODUCCION] (CP_Supervisor, CP_Consec1, CP_Consec2, CP_Fecha, CP_EMPCVE, CP_Uni1, "
                         "CP_Cc1, CP_Dp1, CP_Uni2, CP_Cc2, CP_Dp2, CP_Cat, CP_Turno, CP_Usuario) VALUES (0, 1, 1, ?, 11, 3, 1, 1, 0, 0, 0, 0, 0, 0)"),
