@@ -223,6 +223,15 @@ TEST_P(PremioMensualTest, MesCompletoDeUnEmpleado)
     // Outside the payroll type's numbers: no days, nothing to refuse.
     EXPECT_TRUE(p.ObtenerPremioTorvex(21, 3, motivo));
     EXPECT_TRUE(p.dias().empty());
+
+    // An employee resting every weekday is pointed out at every premium check.
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NDIASDESC) VALUES (31, 'X', 3001, 'SSSSSSS')"));
+    p.ObtenerPremioTorvex(11, 3, motivo);
+    p.ObtenerPremioTorvex(11, 3, motivo);
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_TRUE(boxes().prompts().back().endsWith(
+        QStringLiteral("Favor de verificar porque podrá tener problemas el sistema al generar la prenómina.")))
+        << boxes().prompts().back().toStdString();
 }
 
 // The premium check changes nothing: the options stored after it was prepared stay, and the
