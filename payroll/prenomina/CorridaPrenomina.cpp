@@ -25,6 +25,7 @@
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
+#include "payroll/prenomina/PremioMensual.h"
 #include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
@@ -109,15 +110,17 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (!ntrab.isNull())
             MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
                        QStringLiteral(" con todos los días de la semana como descansos.\r\n"
-                                      "Favor de verificar porque podría tener problemas el sistema al generar la prenómina."),
+                                      "Favor de verificar porque ") + QString(m_recopilar ? QStringLiteral("podrá") : QStringLiteral("podría")) +
+                       QStringLiteral(" tener problemas el sistema al generar la prenómina."),
                    vbExclamation);
     }
-    guardarOpcionesInicio(m_o);
+    if (!m_recopilar) guardarOpcionesInicio(m_o);
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
     if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
     QDate finModificado;
     fechasCorrida(periodos.IPFECI(), periodos.IPFECF(), m_ini, m_fin, finModificado);
+    if (m_recopilar) m_ini = m_o.fechaInicial, m_fin = finModificado = m_o.fechaFinal;
     const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
     if (dias <= 0) {
         MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
@@ -170,7 +173,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
-    if (usaDesglose) TraspasaDesglose(m_ini, m_fin);
+    if (usaDesglose && !m_recopilar) TraspasaDesglose(m_ini, m_fin);
     kv::production::cProduccion produccion;
     produccion.CargarProduccion(m_ini, m_fin);
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
@@ -187,6 +190,10 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const QString mesPago = periodos.IPMESP();
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
+
+    // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
+    const std::unique_ptr<PremioMensual> premio =
+        m_recopilar ? nullptr : PremioMensual::paraCorrida(m_o, [&consumidor] { return consumidor.cancelado(); });
 
     nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
     if (!rs.ok()) return Fallo;
@@ -350,6 +357,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
+        if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
         conceptos.ORDENA_CONCEPTOS();
         for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
 
@@ -366,7 +374,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         consumidor.empleado(ec);
     }
     consumidor.fin(avisos, totales, cancelado);
-    guardarOpcionesFin(m_o);
+    if (!m_recopilar) guardarOpcionesFin(m_o);
     return cancelado ? Cancelada : Terminada;
 }
 
