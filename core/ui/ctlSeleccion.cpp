@@ -420,10 +420,9 @@ bool ctlSeleccion::swMakeSql_Filtro(QString& p_sSQL, QVariantList& p_valores)
     for (int i = 1; i <= kFilas; ++i) {
         if (!m_visible[i]) continue;
         const QString codigo = codigoFila(i);
-        if (codigo.isEmpty()) continue;
         const QChar tipo = ctlsel::tipoDe(codigo);
         QString valor = valorFila(i);
-        if (!valor.trimmed().isEmpty() && !ctlsel::manualDe(codigo)) {
+        if (!codigo.isEmpty() && !valor.trimmed().isEmpty() && !ctlsel::manualDe(codigo)) {
             const QString campo = ctlsel::campoDe(codigo);
             if (tipo == u'v') {
                 const int p = valor.toInt();
