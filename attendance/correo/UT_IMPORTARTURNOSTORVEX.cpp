@@ -144,19 +144,19 @@ UT_IMPORTARTURNOSTORVEX::UT_IMPORTARTURNOSTORVEX(QWidget* parent) : QWidget(pare
     }
 
     // ---- "Configuración de correo"
-    txtServidor = b.texto(fraCor, {"txtServidor", nText::Alfabetico, "Serv. de correo", 1800});
+    txtServidor = b.texto(fraCor, {"txtServidor", nText::Alfabetico, "Serv. de correo", 2700});
     txtServidor->setMaxLength(60);
-    cmbSsl = b.texto(fraCor, {"cmbSsl", nText::ComboList, "Usa SSL", 1800});
-    txtUsuario = b.texto(fraCor, {"txtUsuario", nText::Alfabetico, "Usuario", 1800});
+    cmbSsl = b.texto(fraCor, {"cmbSsl", nText::ComboList, "Usa SSL", 2700});
+    txtUsuario = b.texto(fraCor, {"txtUsuario", nText::Alfabetico, "Usuario", 2700});
     txtUsuario->setMaxLength(60);
-    txtPuerto = b.texto(fraCor, {"txtPuerto", nText::numeros, "Puerto", 1800});
+    txtPuerto = b.texto(fraCor, {"txtPuerto", nText::numeros, "Puerto", 2700});
     txtPuerto->setMaxLength(5);
-    txtContrasena = b.texto(fraCor, {"txtContrasena", nText::Alfabetico, QString::fromUtf8("Contraseña"), 1800});
+    txtContrasena = b.texto(fraCor, {"txtContrasena", nText::Alfabetico, QString::fromUtf8("Contraseña"), 2700});
     txtContrasena->setMaxLength(40);
     txtContrasena->setPasswordChar(QStringLiteral("*"));
-    txtCopias = b.texto(fraCor, {"txtCopias", nText::Alfabetico, "Enviar copia en respuestas", 1800});
+    txtCopias = b.texto(fraCor, {"txtCopias", nText::Alfabetico, "Enviar copia en respuestas", 2700});
     txtCopias->setMaxLength(120);
-    cmbPruebas = b.texto(fraCor, {"cmbPruebas", nText::ComboList, "Modo de pruebas", 1800});
+    cmbPruebas = b.texto(fraCor, {"cmbPruebas", nText::ComboList, "Modo de pruebas", 2700});
     nButtonGuardaCorreo = b.boton(fraCor, {"nButtonGuardaCorreo", "Guardar"});
     connect(nButtonGuardaCorreo, &nButton::Click, this, [this] { guardarConfCorreo(); });
     {
@@ -179,6 +179,8 @@ UT_IMPORTARTURNOSTORVEX::UT_IMPORTARTURNOSTORVEX(QWidget* parent) : QWidget(pare
     lay->addWidget(nTabStrip1, 1);
     lay->addWidget(nNavigation1);
     b.terminar();
+    // The pages are laid out by layouts inside the strip, which does not pass their size up.
+    setMinimumSize(880, 560);
     nTabStrip1->FormLoad();
 
     cmbSsl->AddItem(QStringLiteral("No"), 0, 0);
