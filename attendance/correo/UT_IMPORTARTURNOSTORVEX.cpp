@@ -318,7 +318,7 @@ void UT_IMPORTARTURNOSTORVEX::imprimirSupervisores() { SolicitudCorreo::imprimir
 void UT_IMPORTARTURNOSTORVEX::agregaRenglon(const QString& renglon)
 {
     RtxtLog->moveCursor(QTextCursor::End);
-    RtxtLog->insertPlainText(renglon + kTvxCrLf);
+    RtxtLog->insertPlainText(renglon + QLatin1Char('\n'));
     RtxtLog->moveCursor(QTextCursor::End);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/cParametrosMotor.h"
 #include "personnel/RegistroPersonnel.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -181,6 +182,24 @@ TEST_P(SolicitudVentana, TheFileImportShowsItsCountsAndRefusesAnEmptyPath)
     ASSERT_TRUE(w->importar());
     EXPECT_EQ(boxes().prompts(), QStringList{"Importación finalizada \r\nregistros actualizados = 2"});
     EXPECT_EQ(cnn().scalar("SELECT Mov_Usuario FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 20").toInt(), 1);
+}
+
+TEST_P(SolicitudVentana, TheMailboxRunFillsTheLogAndTheMovementGrid)
+{
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos = [](bool sinPantalla, SolicitudCorreo::Salida& salida) {
+        EXPECT_FALSE(sinPantalla);
+        salida.log("1.- Correo enviado por Ana <ana@empresa.mx>");
+        for (long e = 1; e <= 12; ++e)
+            salida.agregaMovto({e, "EMPLEADO", QDate(2026, 3, 2), "Cambio de Horario", "VESP", "MAT", "SUPER"});
+    };
+    w->RtxtLog->setPlainText("de la corrida anterior");
+    w->actualizar();
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos = nullptr;
+    EXPECT_EQ(w->RtxtLog->toPlainText(), "1.- Correo enviado por Ana <ana@empresa.mx>\n");
+    ASSERT_EQ(w->nGridMovtos->Rows(), 12); // grown ten at a time, then cut to the rows added
+    EXPECT_EQ(w->nGridMovtos->TextMatrix(12, 1).toLongLong(), 12);
+    EXPECT_EQ(w->nGridMovtos->TextMatrix(1, 3).toString(), "02/03/2026");
+    EXPECT_EQ(w->nGridMovtos->TextMatrix(1, 6).toString(), "MAT");
 }
 
 TEST_P(SolicitudVentana, TheShiftSuggestionFollowsThePunches)
