@@ -6,16 +6,16 @@
 #include <QString>
 #include <functional>
 
-namespace ListadosCorreo {
+namespace kv::attendance::correo {
 
 // Renders the listing of supervisor `supervisor`'s employees for [desde, hasta] into the PDF at
 // `pdf`. Returns false with a Spanish reason in `error` when nothing was written.
-using Renderizador = std::function<bool(long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf,
+using RenderizaListado = std::function<bool(long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf,
                                         QString& error)>;
 
-void instalarAsistencia(Renderizador r);  // reports/: the entries-and-exits listing
-void instalarPrenomina(Renderizador r);   // payroll/: the pre-payroll listing
-const Renderizador& asistencia();         // empty function when none is installed
-const Renderizador& prenomina();
+void instalarListadoAsistencia(RenderizaListado r);  // reports/: the entries-and-exits listing
+void instalarListadoPrenomina(RenderizaListado r);   // payroll/: the pre-payroll listing
+const RenderizaListado& listadoAsistencia();         // empty function when none is installed
+const RenderizaListado& listadoPrenomina();
 
-} // namespace ListadosCorreo
+} // namespace kv::attendance::correo

@@ -5,17 +5,17 @@
 // lines and movement rows go to the caller's sink.
 #include <QString>
 
-namespace SolicitudCorreo { class Salida; }
+namespace kv::attendance::correo {
 
-namespace ProcesaCorreos {
+class Salida;
 
-struct Resumen {
+struct ResumenCorreos {
     bool conectado = false;  // connect, login, select and search all succeeded
     int mensajes = 0;        // unread messages found
     int fallidos = 0;        // messages whose processing failed (left unread for the next run)
 };
 
 // The run. `sinPantalla` suppresses every message box (a run nobody watches).
-Resumen ProcesarCorreos(bool sinPantalla, SolicitudCorreo::Salida& salida);
+ResumenCorreos ProcesarCorreos(bool sinPantalla, Salida& salida);
 
-} // namespace ProcesaCorreos
+} // namespace kv::attendance::correo
