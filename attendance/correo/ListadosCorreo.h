@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-namespace kv::attendance::correo {
+namespace ListadosCorreo {
 
 // Renders the listing of supervisor `supervisor`'s employees for [desde, hasta] into the PDF at
 // `pdf`. Returns false with a Spanish reason in `error` when nothing was written.
@@ -18,4 +18,4 @@ void instalarListadoPrenomina(RenderizaListado r);   // payroll/: the pre-payrol
 const RenderizaListado& listadoAsistencia();         // empty function when none is installed
 const RenderizaListado& listadoPrenomina();
 
-} // namespace kv::attendance::correo
+} // namespace ListadosCorreo

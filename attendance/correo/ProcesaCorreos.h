@@ -5,17 +5,20 @@
 // lines and movement rows go to the caller's sink.
 #include <QString>
 
-namespace kv::attendance::correo {
-
+namespace SolicitudCorreo {
 class Salida;
+}
+
+namespace ProcesaCorreos {
 
 struct ResumenCorreos {
     bool conectado = false;  // connect, login, select and search all succeeded
     int mensajes = 0;        // unread messages found
     int fallidos = 0;        // messages whose processing failed (left unread for the next run)
+    QString error;           // why the mailbox could not be read
 };
 
 // The run. `sinPantalla` suppresses every message box (a run nobody watches).
-ResumenCorreos ProcesarCorreos(bool sinPantalla, Salida& salida);
+ResumenCorreos ProcesarCorreos(bool sinPantalla, SolicitudCorreo::Salida& salida);
 
-} // namespace kv::attendance::correo
+} // namespace ProcesaCorreos

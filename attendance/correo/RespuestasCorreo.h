@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kv::attendance::correo {
+namespace RespuestasCorreo {
 
 // Sender display name and subject of every reply.
 inline const QString kNombreRemitente = QStringLiteral("TORVEX - Control de asistencia");
@@ -42,4 +42,4 @@ bool enviarPrenomina(long supervisor, const QDate& desde, const QDate& hasta, QS
 // A new, empty work folder "HorariosCambios/<uuid>/" of the data folder (with the final slash).
 QString nuevaCarpetaTrabajo();
 
-} // namespace kv::attendance::correo
+} // namespace RespuestasCorreo
