@@ -17,7 +17,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace kv::attendance::correo {
+namespace SolicitudCorreo {
 
 inline constexpr int kTipoCambioHorario = 1;
 inline constexpr int kTipoSupervisor = 2;
@@ -137,4 +137,39 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                               const QList<SupervisorCorreo>& supervisores, long usuario, const QString& nombreUsuario,
                               Salida& salida, bool sinPantalla = true);
 
-} // namespace kv::attendance::correo
+// The window's own file import: fixed columns (A employee, C date, D rest days, E shift code),
+// no titles read, employees not looked up; rows are added or updated for the user given. One
+// transaction: a rest-day text that is no day name stops it with nothing written (error set).
+struct ImportacionArchivo {
+    bool ok = false;
+    int agregados = 0;
+    int actualizados = 0;
+    QString error;
+};
+ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCorreo>& horarios, long usuario,
+                                   Salida& salida);
+// The closing message of that import; empty when nothing was written.
+QString mensajeImportacion(int agregados, int actualizados);
+
+} // namespace SolicitudCorreo
+
+class sPrinter;
+
+namespace SolicitudCorreo {
+
+// The printed lists of the request window.
+void imprimirHorarios(sPrinter& p, const QList<HorarioCorreo>& lista);
+void imprimirSupervisores(sPrinter& p, const QList<SupervisorCorreo>& lista);
+
+// "Relación de horarios": for every employee with day rows from the date on, the catalogue
+// shift whose scheduled entry his punches follow most closely (earliest average arrival margin,
+// then the least overtime) and the rest days his worked weekends leave. Printed and returned.
+struct SugerenciaHorario {
+    long empleado = 0;
+    QString nombre;
+    long turno = 0;
+    QString descanso;
+};
+QList<SugerenciaHorario> relacionHorarios(sPrinter& p, const QDate& desde);
+
+} // namespace SolicitudCorreo
