@@ -1,5 +1,7 @@
 #include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 
+#include "attendance/correo/ProcesaCorreos.h"
+
 #include "controls/nButton.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
@@ -25,7 +27,8 @@
 #include <QVBoxLayout>
 
 
-std::function<void(bool, SolicitudCorreo::Salida&)> UT_IMPORTARTURNOSTORVEX::procesarCorreos;
+std::function<void(bool, SolicitudCorreo::Salida&)> UT_IMPORTARTURNOSTORVEX::procesarCorreos =
+    [](bool sinPantalla, SolicitudCorreo::Salida& salida) { ProcesaCorreos::ProcesarCorreos(sinPantalla, salida); };
 
 namespace {
 enum TvxColHorarios { kTvxCodigo = 1, kTvxClave = 2, kTvxDescripcion = 3, kTvxDescanso = 4 };
@@ -346,11 +349,7 @@ void UT_IMPORTARTURNOSTORVEX::limpiarSalida()
 
 void UT_IMPORTARTURNOSTORVEX::actualizar()
 {
-    if (m_ocupado) return;
-    if (!procesarCorreos) {
-        kv::MsgBox(QStringLiteral("La lectura del buzón de correo no está disponible."), kv::vbInformation);
-        return;
-    }
+    if (m_ocupado || !procesarCorreos) return;
     m_ocupado = true;
     limpiarSalida();
     const QPointer<UT_IMPORTARTURNOSTORVEX> self(this);

@@ -20,8 +20,8 @@ class UT_IMPORTARTURNOSTORVEX : public QWidget {
 public:
     explicit UT_IMPORTARTURNOSTORVEX(QWidget* parent = nullptr);
 
-    // The mailbox run behind "Actualizar" (installed at start-up by the run's owner); the window
-    // shows what it adds to the sink.
+    // The mailbox run behind "Actualizar" (a screen run); the window shows what it adds to the
+    // sink. Tests put a stand-in here.
     static std::function<void(bool sinPantalla, SolicitudCorreo::Salida& salida)> procesarCorreos;
 
     nTabStrip* nTabStrip1;

@@ -186,6 +186,8 @@ TEST_P(SolicitudVentana, TheFileImportShowsItsCountsAndRefusesAnEmptyPath)
 
 TEST_P(SolicitudVentana, TheMailboxRunFillsTheLogAndTheMovementGrid)
 {
+    const auto corrida = UT_IMPORTARTURNOSTORVEX::procesarCorreos;
+    ASSERT_TRUE(corrida);
     UT_IMPORTARTURNOSTORVEX::procesarCorreos = [](bool sinPantalla, SolicitudCorreo::Salida& salida) {
         EXPECT_FALSE(sinPantalla);
         salida.log("1.- Correo enviado por Ana <ana@empresa.mx>");
@@ -194,7 +196,7 @@ TEST_P(SolicitudVentana, TheMailboxRunFillsTheLogAndTheMovementGrid)
     };
     w->RtxtLog->setPlainText("de la corrida anterior");
     w->actualizar();
-    UT_IMPORTARTURNOSTORVEX::procesarCorreos = nullptr;
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos = corrida;
     EXPECT_EQ(w->RtxtLog->toPlainText(), "1.- Correo enviado por Ana <ana@empresa.mx>\n");
     ASSERT_EQ(w->nGridMovtos->Rows(), 12); // grown ten at a time, then cut to the rows added
     EXPECT_EQ(w->nGridMovtos->TextMatrix(12, 1).toLongLong(), 12);
