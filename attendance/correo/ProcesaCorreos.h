@@ -1,0 +1,24 @@
+#pragma once
+// The mailbox run of the e-mail requests: reads every unread message of the company mailbox,
+// recognises the request (a workbook of shift, rest-day or supervisor changes, or a listing asked
+// for in the subject), imports or builds what it asks for and answers it. Needs no window: log
+// lines and movement rows go to the caller's sink.
+#include <QString>
+
+namespace SolicitudCorreo {
+class Salida;
+}
+
+namespace ProcesaCorreos {
+
+struct ResumenCorreos {
+    bool conectado = false;  // connect, login, select and search all succeeded
+    int mensajes = 0;        // unread messages found
+    int fallidos = 0;        // messages whose processing failed (left unread for the next run)
+    QString error;           // why the mailbox could not be read
+};
+
+// The run. `sinPantalla` suppresses every message box (a run nobody watches).
+ResumenCorreos ProcesarCorreos(bool sinPantalla, SolicitudCorreo::Salida& salida);
+
+} // namespace ProcesaCorreos

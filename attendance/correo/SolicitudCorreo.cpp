@@ -1,0 +1,758 @@
+#include "attendance/correo/SolicitudCorreo.h"
+
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Secrets.h"
+#include "core/SqlEjecuta.h"
+#include "core/XlsReader.h"
+#include "core/XlsxEditor.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+#include "core/tCacheUsuarios.h"
+#include "core/tSqlMake.h"
+#include "engine/DescansosSql.h"
+#include "engine/Turnos.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QHash>
+#include <cmath>
+
+namespace SolicitudCorreo {
+
+namespace {
+
+const QString kSolModulo = QStringLiteral("UT_IMPORTARTURNOS");
+const QString kSolCrLf = QStringLiteral("\r\n");
+constexpr int kSolMaxFilas = 32000;
+constexpr int kSolBlancosFin = 5;
+constexpr int kSolMaxProblemas = 1000;
+constexpr int kSolColumnasTitulo = 20;
+constexpr int kSolFilaVaciaHasta = 10; // the result column is empty down to this row
+constexpr int kSolMaxRegistro = 250;  // what the settings store keeps
+
+// One sheet held in memory: a request is small, and the .xls answer needs every cell anyway.
+struct SolHoja {
+    QString nombre;
+    QHash<quint64, QVariant> celdas;
+    static quint64 clave(int f, int c) { return (quint64(quint32(f)) << 32) | quint32(c); }
+    QVariant valor(int f, int c) const { return celdas.value(clave(f, c)); }
+    QString texto(int f, int c) const;
+};
+
+struct SolLibro {
+    bool xls = false;
+    QList<SolHoja> hojas;
+    QString error;
+};
+
+QString SolHoja::texto(int f, int c) const
+{
+    const QVariant v = valor(f, c);
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::fabs(d) < 1e15 && d == std::floor(d)) return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    default: return v.toString();
+    }
+}
+
+bool solLeerLibro(const QString& archivo, SolLibro& l)
+{
+    l = SolLibro{};
+    if (!QFileInfo(archivo).isFile()) {
+        l.error = QStringLiteral("No se encontró el archivo '%1'.").arg(archivo);
+        return false;
+    }
+    if (XlsReader::isOleFile(archivo)) {
+        XlsReader r;
+        if (!r.open(archivo)) {
+            l.error = r.error();
+            return false;
+        }
+        l.xls = true;
+        for (int i = 1; i <= r.sheetCount(); ++i) {
+            SolHoja h;
+            h.nombre = r.sheetNames().value(i - 1);
+            if (r.selectSheet(i))
+                for (int f = 1; f <= r.lastRow(); ++f)
+                    for (int c = 1; c <= r.lastColumn(); ++c) {
+                        const QVariant v = r.value(f, c);
+                        if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
+                    }
+            l.hojas << h;
+        }
+        return true;
+    }
+    XlsxReader r;
+    if (!r.open(archivo)) {
+        l.error = r.error();
+        return false;
+    }
+    for (int i = 1; i <= r.sheetCount(); ++i) {
+        SolHoja h;
+        h.nombre = r.sheetNames().value(i - 1);
+        if (r.selectSheet(i) && r.lastRow() > 0)
+            for (int f = r.firstRow(); f <= r.lastRow(); ++f)
+                for (int c = r.firstColumn(); c <= r.lastColumn(); ++c) {
+                    const QVariant v = r.value(f, c);
+                    if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
+                }
+        l.hojas << h;
+    }
+    return true;
+}
+
+// The leading number of a text, as the request's employee cells are read ("123", "123.0").
+long solNumero(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+    while (i < t.size() && (t[i].isDigit() || t[i] == u'.')) ++i;
+    return long(std::trunc(t.left(i).toDouble()));
+}
+
+// dd/mm/yyyy by positions; invalid when those positions make no date.
+QDate solFecha(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    bool d = false, m = false, a = false;
+    const int dia = t.mid(0, 2).toInt(&d), mes = t.mid(3, 2).toInt(&m), anio = t.mid(6, 4).toInt(&a);
+    if (!d || !m || !a) return {};
+    return QDate(anio, mes, dia);
+}
+
+struct SolColumnas {
+    int encabezado = 0, horario = 0, descanso = 0, resultado = 0, supervisor = 0;
+};
+
+void solTitulos(const SolHoja& h, SolColumnas& k)
+{
+    for (int c = 1; c <= kSolColumnasTitulo; ++c) {
+        const QString t = h.texto(k.encabezado, c).trimmed().toUpper();
+        if (t == QLatin1String("HORARIO")) k.horario = c;
+        else if (t == QLatin1String("SUPERVISOR")) k.supervisor = c;
+        else if (t == QLatin1String("DESCANSO")) k.descanso = c;
+        else if (t.isEmpty() && (k.horario || k.supervisor || k.descanso)) {
+            bool vacia = true;
+            for (int f = k.encabezado + 1; f <= kSolFilaVaciaHasta && vacia; ++f)
+                vacia = h.texto(f, c).trimmed().isEmpty();
+            if (vacia) {
+                k.resultado = c;
+                return;
+            }
+        }
+    }
+}
+
+bool solExisteEmpleado(long empleado, QHash<long, bool>& cache, const kv::sql::Donde& donde)
+{
+    if (empleado <= 0) return false;
+    auto it = cache.constFind(empleado);
+    if (it != cache.constEnd()) return *it;
+    const bool existe = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                                         {qlonglong(empleado)}, donde)
+                            .isValid();
+    cache.insert(empleado, existe);
+    return existe;
+}
+
+// A cell of the answer: its text and, for the marks, its fill and box.
+struct SolMarca {
+    QString texto;
+    QColor relleno;
+    bool caja = false;
+};
+using SolMarcas = QHash<int, QHash<quint64, SolMarca>>; // sheet index -> cell -> mark
+
+QString solNombreRespuesta(const QString& archivo)
+{
+    const QFileInfo fi(archivo);
+    QString destino = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".xlsx"));
+    for (int n = 1; QFileInfo::exists(destino); ++n)
+        destino = fi.dir().filePath(QStringLiteral("%1_%2.xlsx").arg(fi.completeBaseName()).arg(n));
+    return destino;
+}
+
+bool solGuardarRespuesta(const QString& archivo, const SolLibro& libro, const SolMarcas& marcas, QString& respuesta,
+                         QString& error)
+{
+    if (!libro.xls) {
+        respuesta = archivo;
+        if (marcas.isEmpty()) return true;
+        XlsxEditor ed(archivo);
+        bool ok = ed.isOpen();
+        for (auto h = marcas.cbegin(); ok && h != marcas.cend(); ++h)
+            for (auto m = h->cbegin(); ok && m != h->cend(); ++m) {
+                const int f = int(m.key() >> 32), c = int(m.key() & 0xffffffffu);
+                ok = ed.setCell(h.key() + 1, f, c, m->texto);
+                if (ok && (m->relleno.isValid() || m->caja)) ok = ed.setStyle(h.key() + 1, f, c, m->relleno, m->caja);
+            }
+        if (ok) ok = ed.save();
+        if (!ok) error = ed.error();
+        return ok;
+    }
+    // An .xls cannot be written back: the answer is an .xlsx copy with the same cells.
+    respuesta = solNombreRespuesta(archivo);
+    XlsxWriter w(respuesta);
+    bool ok = true;
+    for (int i = 0; ok && i < libro.hojas.size(); ++i) {
+        const SolHoja& h = libro.hojas[i];
+        ok = w.addSheet(h.nombre);
+        const QHash<quint64, SolMarca> propias = marcas.value(i);
+        for (auto it = h.celdas.cbegin(); ok && it != h.celdas.cend(); ++it)
+            if (!propias.contains(it.key())) ok = w.setCell(int(it.key() >> 32), int(it.key() & 0xffffffffu), it.value());
+        for (auto m = propias.cbegin(); ok && m != propias.cend(); ++m) {
+            XlsxWriter::Style st;
+            st.fill = m->relleno;
+            st.border = m->caja;
+            ok = w.setCell(int(m.key() >> 32), int(m.key() & 0xffffffffu), m->texto, st);
+        }
+    }
+    if (ok) ok = w.save();
+    if (!ok) error = w.error();
+    return ok;
+}
+
+const QColor kSolAmarillo(255, 255, 0);
+const QColor kSolCian(0, 255, 255);
+
+} // namespace
+
+// ---------------------------------------------------------------- mail settings
+
+void DesglosaConfCorreo(const QString& valor, ConfCorreo& c)
+{
+    const QString v = valor.trimmed();
+    if (v.isEmpty()) return;
+    const QStringList f = v.split(QLatin1Char('|'));
+    c.servidor = f.value(0).trimmed();
+    c.usaSsl = f.value(1).trimmed().toInt();
+    c.usuario = f.value(2);
+    c.puerto = f.value(3).trimmed().toInt();
+    c.contrasena = Secrets::fromStored(f.value(4));
+    c.copias = f.value(5);
+    if (f.size() > 6) c.modoPruebas = f.value(6).trimmed().toInt();
+}
+
+void DesglosaConfCorreo(ConfCorreo& c) { DesglosaConfCorreo(RutinasAsistencia::RegisterGet(QStringLiteral("CAMHOREMAIL")), c); }
+
+QString textoConfCorreo(const ConfCorreo& c, QString* error)
+{
+    QString clave;
+    if (!c.contrasena.isEmpty()) {
+        clave = Secrets::seal(c.contrasena, error);
+        if (clave.isEmpty()) return {};
+    }
+    return QStringList{c.servidor, QString::number(c.usaSsl), c.usuario, QString::number(c.puerto), clave, c.copias,
+                       QString::number(c.modoPruebas)}
+        .join(QLatin1Char('|'));
+}
+
+bool guardarConfCorreo(const ConfCorreo& c, QString* error)
+{
+    QString e;
+    const QString t = textoConfCorreo(c, &e);
+    if (t.isEmpty()) {
+        if (error) *error = e;
+        return false;
+    }
+    // The store cuts longer values, which would lose the copy list and mode silently.
+    if (t.size() > kSolMaxRegistro) {
+        if (error) *error = QStringLiteral("La configuración de correo no cabe en %1 caracteres; acorte la lista de copias.").arg(kSolMaxRegistro);
+        return false;
+    }
+    return RutinasAsistencia::RegisterPut(QStringLiteral("CAMHOREMAIL"), t);
+}
+
+// ---------------------------------------------------------------- lists
+
+QList<HorarioCorreo> parseHorarios(const QString& texto)
+{
+    QList<HorarioCorreo> l;
+    for (const QString& e : texto.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (e.trimmed().isEmpty()) continue;
+        const QStringList f = e.split(QLatin1Char(','));
+        HorarioCorreo h;
+        h.codigo = f.value(0);
+        h.clave = solNumero(f.value(1));
+        if (f.size() > 2) h.descanso = f.value(2);
+        l << h;
+    }
+    return l;
+}
+
+QString textoHorarios(const QList<HorarioCorreo>& lista)
+{
+    QStringList e;
+    for (const HorarioCorreo& h : lista)
+        if (!h.codigo.isEmpty()) e << h.codigo + QLatin1Char(',') + QString::number(h.clave) + QLatin1Char(',') + h.descanso;
+    return e.join(QLatin1Char('|'));
+}
+
+QList<SupervisorCorreo> parseSupervisores(const QString& texto)
+{
+    QList<SupervisorCorreo> l;
+    for (const QString& e : texto.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (e.trimmed().isEmpty()) continue;
+        const QStringList f = e.split(QLatin1Char(','));
+        SupervisorCorreo s;
+        s.clave = solNumero(f.value(0));
+        s.nombre = f.value(1);
+        s.correo = f.value(2);
+        l << s;
+    }
+    return l;
+}
+
+QString textoSupervisores(const QList<SupervisorCorreo>& lista)
+{
+    QStringList e;
+    for (const SupervisorCorreo& s : lista) {
+        if (s.clave <= 0) break; // a row without key ends the list
+        e << QString::number(s.clave) + QLatin1Char(',') + s.nombre + QLatin1Char(',') + s.correo;
+    }
+    return e.join(QLatin1Char('|'));
+}
+
+QList<HorarioCorreo> cargarHorarios()
+{
+    QList<HorarioCorreo> l = parseHorarios(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("IMPTLIST")));
+    QHash<long, QString> nombres;
+    for (HorarioCorreo& h : l) {
+        if (h.clave <= 0) continue;
+        if (!nombres.contains(h.clave)) {
+            Turnos::Turno t;
+            nombres.insert(h.clave, Turnos::leer(int(h.clave), &t) ? t.nombre : QString());
+        }
+        h.descripcion = nombres.value(h.clave);
+    }
+    return l;
+}
+
+QList<SupervisorCorreo> cargarSupervisores()
+{
+    QList<SupervisorCorreo> l = parseSupervisores(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("SUPLIST")));
+    tCacheUsuarios usuarios;
+    usuarios.Leer();
+    for (SupervisorCorreo& s : l) s.nombre = usuarios.Buscar(s.clave) ? usuarios.Nombre : QString();
+    return l;
+}
+
+long buscarHorario(const QList<HorarioCorreo>& l, const QString& codigo)
+{
+    const QString c = codigo.toUpper();
+    for (const HorarioCorreo& h : l)
+        if (h.codigo.toUpper() == c) return h.clave;
+    return 0;
+}
+
+QString buscarCodigoHorario(const QList<HorarioCorreo>& l, long clave)
+{
+    for (const HorarioCorreo& h : l)
+        if (h.clave == clave) return h.codigo;
+    return {};
+}
+
+QString buscarDescansoHorario(const QList<HorarioCorreo>& l, long clave)
+{
+    for (const HorarioCorreo& h : l)
+        if (h.clave == clave) return h.descanso;
+    return {};
+}
+
+long buscarSupervisor(const QList<SupervisorCorreo>& l, const QString& correo)
+{
+    const QString c = correo.trimmed().toUpper();
+    for (const SupervisorCorreo& s : l)
+        if (s.correo.trimmed().toUpper() == c) return s.clave;
+    return 0;
+}
+
+QString buscarNombreSupervisor(const QList<SupervisorCorreo>& l, long clave)
+{
+    for (const SupervisorCorreo& s : l)
+        if (s.clave == clave) return s.nombre;
+    return {};
+}
+
+// ---------------------------------------------------------------- rest days
+
+int getNumeroDia(const QString& palabra)
+{
+    static const QStringList dias{QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MIE"), QStringLiteral("JUE"),
+                                  QStringLiteral("VIE"), QStringLiteral("SAB"), QStringLiteral("DOM")};
+    return int(dias.indexOf(palabra.left(3).toUpper())) + 1;
+}
+
+QString nombresDiasDescanso(const QString& mascara)
+{
+    static const QStringList nombres{QStringLiteral("Lunes"),   QStringLiteral("Martes"), QStringLiteral("Miercoles"),
+                                     QStringLiteral("Jueves"),  QStringLiteral("Viernes"), QString::fromUtf8("Sábado"),
+                                     QStringLiteral("Domingo")};
+    QStringList r;
+    for (int i = 0; i < 7 && i < mascara.size(); ++i)
+        if (mascara[i] == u'S') r << nombres[i];
+    return r.join(QLatin1Char(','));
+}
+
+bool mascaraDescanso(const QString& texto, QString& mascara)
+{
+    mascara = QStringLiteral("NNNNNNN");
+    const QStringList palabras = texto.split(QLatin1Char(','));
+    for (const QString& p : palabras) {
+        const int d = getNumeroDia(p.trimmed());
+        if (d == 0) {
+            mascara.clear();
+            return false;
+        }
+        mascara[d - 1] = u'S';
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- what a run shows
+
+void Salida::log(const QString& renglon)
+{
+    m_renglones << renglon;
+    if (alRenglon) alRenglon(renglon);
+}
+
+void Salida::agregaMovto(const Movto& m)
+{
+    m_movtos << m;
+    if (alMovto) alMovto(m);
+}
+
+void Salida::avance()
+{
+    ++m_avance;
+    if (alAvance) alAvance(m_avance);
+}
+
+void Salida::limpiar()
+{
+    m_renglones.clear();
+    m_movtos.clear();
+    m_avance = 0;
+}
+
+// ---------------------------------------------------------------- one request workbook
+
+bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo>& horarios, Validacion& v)
+{
+    v = Validacion{};
+    auto problema = [&](const QString& coleccion, const QString& caja) {
+        if (interactivo) kv::MsgBox(caja, kv::vbExclamation);
+        else if (v.problemas.size() < kSolMaxProblemas) v.problemas << coleccion;
+    };
+    if (archivo.trimmed().isEmpty()) {
+        if (interactivo) kv::MsgBox(QStringLiteral("No ha seleccionado el archivo a importar"), kv::vbInformation);
+        else v.problemas << QStringLiteral("No ha seleccionado el archivo a importar");
+        return false;
+    }
+    SolLibro libro;
+    if (!solLeerLibro(archivo, libro)) {
+        problema(libro.error, libro.error);
+        return false;
+    }
+    const kv::sql::Donde donde(kSolModulo, QStringLiteral("Validar"), QString(), interactivo);
+    QHash<long, bool> empleados;
+    for (int i = 0; i < libro.hojas.size(); ++i) {
+        const SolHoja& h = libro.hojas[i];
+        SolColumnas k;
+        // Each sheet counts its own blank rows: a sheet must not be skipped because the one
+        // before it ended on blank rows.
+        int blancos = 0;
+        for (int f = 1; f <= kSolMaxFilas; ++f) {
+            v.ultimaFila = std::max(v.ultimaFila, f);
+            const QString a = h.texto(f, 1);
+            if (a.trimmed().isEmpty()) {
+                if (++blancos >= kSolBlancosFin) break;
+                continue;
+            }
+            blancos = 0;
+            if (!k.encabezado) {
+                if (a.trimmed().toUpper() == QLatin1String("EMPLEADO")) {
+                    k.encabezado = f;
+                    solTitulos(h, k);
+                }
+                continue;
+            }
+            const QString fila = QString::number(f);
+            if (k.horario) {
+                const QString codigo = h.texto(f, k.horario).toUpper();
+                // A row without a code changes rest days only; it names no unknown shift.
+                if (!codigo.trimmed().isEmpty() && buscarHorario(horarios, codigo) == 0)
+                    problema(QStringLiteral("Linea %1, La importación no se realizó, el horario %2 no esta registrado, favor de verificar.").arg(fila, codigo),
+                             QStringLiteral("La importación no puede continuar, el horario %1 no esta registrado, favor de verificar.").arg(codigo)
+                                 + kSolCrLf + QStringLiteral("Celda: ") + fila);
+            }
+            if (!solExisteEmpleado(solNumero(a), empleados, donde))
+                problema(QStringLiteral("Linea %1, La importación no se realizó completamente, el trabajador %2 no esta registrado, favor de verificar.").arg(fila, a),
+                         QStringLiteral("La importación no puede continuar, el trabajador %1 no existe, favor de verificar.").arg(a) + kSolCrLf
+                             + QStringLiteral("Celda: ") + fila);
+            // A schedule change needs day names under "DESCANSO"; caught here so that the
+            // import can skip the row instead of stopping half-way.
+            const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
+            QString mascara;
+            if (k.descanso && cambioHorario && !mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara)) {
+                const QString dias = h.texto(f, 4).trimmed();
+                problema(QStringLiteral("Linea %1, La importación no se realizó, los días de descanso '%2' no son válidos, favor de verificar.").arg(fila, dias),
+                         QStringLiteral("La importación no puede continuar, los días de descanso '%1' no son válidos, favor de verificar.").arg(dias)
+                             + kSolCrLf + QStringLiteral("Celda: ") + fila);
+            }
+        }
+        v.colHorario << k.horario;
+        v.colDescanso << k.descanso;
+        v.colResultado << k.resultado;
+        v.colSupervisor << k.supervisor;
+    }
+    v.tipo = v.colSupervisor.value(0) > 0 ? kTipoSupervisor : kTipoCambioHorario;
+    return true;
+}
+
+Importacion importarSolicitud(const QString& archivo, const Validacion& v, const QList<HorarioCorreo>& horarios,
+                              const QList<SupervisorCorreo>& supervisores, long usuario, const QString& nombreUsuario,
+                              Salida& salida, bool sinPantalla)
+{
+    Importacion r;
+    SolLibro libro;
+    if (!solLeerLibro(archivo, libro)) {
+        r.error = libro.error;
+        return r;
+    }
+    const kv::sql::Donde donde(kSolModulo, QStringLiteral("ProcesarCorreos"), QString(), !sinPantalla);
+    nConnection& c = kv::cnn();
+    const QDateTime hoy = QDate::currentDate().startOfDay();
+    QList<Movto> movtos;
+    SolMarcas marcas;
+    int actualizados = 0, observaciones = 0;
+    QHash<long, bool> empleados;
+
+    const bool ok = kv::inTransaction(c, [&]() -> bool {
+        for (int i = 0; i < libro.hojas.size(); ++i) {
+            const SolHoja& h = libro.hojas[i];
+            const int colH = v.colHorario.value(i), colD = v.colDescanso.value(i), colR = v.colResultado.value(i),
+                      colS = v.colSupervisor.value(i);
+            auto marca = [&](int f, const QString& texto, const QColor& relleno = QColor(), bool caja = false) {
+                marcas[i][SolHoja::clave(f, colR)] = SolMarca{texto, relleno, caja};
+            };
+            auto error = [&](int f, const QString& texto) {
+                marca(f, texto, kSolAmarillo);
+                ++observaciones;
+            };
+            int encabezado = 0, blancos = 0;
+            for (int f = 1; f <= kSolMaxFilas; ++f) {
+                salida.avance();
+                const QString empTexto = h.texto(f, 1).trimmed();
+                if (empTexto.isEmpty()) {
+                    if (++blancos >= kSolBlancosFin) break;
+                    continue;
+                }
+                blancos = 0;
+                if (!encabezado) {
+                    if (empTexto.toUpper() == QLatin1String("EMPLEADO")) encabezado = f;
+                    continue;
+                }
+                const QDate fecha = solFecha(h.texto(f, 3));
+                const QString codigo = colH ? h.texto(f, colH).trimmed() : QString();
+                const long supervisor = colS ? buscarSupervisor(supervisores, h.texto(f, colS).trimmed()) : 0;
+                const long turno = buscarHorario(horarios, codigo);
+                QString mascara;
+                bool descansoValido = true;
+                if (colD) descansoValido = mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara);
+                long empleado = solNumero(empTexto);
+                if (!solExisteEmpleado(empleado, empleados, donde)) empleado = 0;
+
+                if (v.tipo == kTipoCambioHorario) {
+                    if (!descansoValido) {
+                        if (colR) error(f, QStringLiteral("Error, los días de descanso no son válidos"));
+                        continue;
+                    }
+                    if (empleado > 0 && fecha.isValid() && (turno > 0 || !mascara.isEmpty())) {
+                        // What applied at the change date, for the movement grid.
+                        QString maskAnt;
+                        long turnoAnt = 0;
+                        bool hayAnt = false;
+                        nRecordset rs = kv::sql::abrir(c,
+                                                       QStringLiteral("SELECT Mov_Dia, Mov_Turnos FROM [MOVIMIENTOS DESCANSOS] "
+                                                                      "WHERE Mov_EmpCve = ? AND Mov_FIni <= ? ORDER BY Mov_FIni DESC"),
+                                                       {qlonglong(empleado), fecha}, donde);
+                        if (!rs.ok()) return false;
+                        if (!rs.eof()) {
+                            hayAnt = true;
+                            maskAnt = rs.value(0).toString();
+                            turnoAnt = solNumero(rs.value(1).toString());
+                        }
+                        const QString nombre = RutinasAsistencia::EmpleadoNombre(empleado);
+                        auto movto = [&](const QString& tipo, const QString& anterior, const QString& nuevo) {
+                            movtos << Movto{empleado, nombre, fecha, tipo, anterior, nuevo, nombreUsuario};
+                        };
+                        const QString porTurno = turno > 0 ? buscarDescansoHorario(horarios, turno) : QString();
+                        if (turno > 0) {
+                            movto(QStringLiteral("Cambio de Horario"), hayAnt ? buscarCodigoHorario(horarios, turnoAnt) : QString(),
+                                  buscarCodigoHorario(horarios, turno));
+                            // The shift's own rest days win over the request's.
+                            if (!porTurno.isEmpty()) {
+                                mascara = porTurno;
+                                movto(QString::fromUtf8("Cambio de día de desc"), nombresDiasDescanso(maskAnt), nombresDiasDescanso(mascara));
+                            }
+                        }
+                        if ((turno <= 0 || porTurno.isEmpty()) && !mascara.isEmpty())
+                            movto(QString::fromUtf8("Cambio de día de desc"), nombresDiasDescanso(maskAnt), nombresDiasDescanso(mascara));
+
+                        kv::descansos::MovDescanso m;
+                        m.fini = fecha;
+                        m.dia = mascara;
+                        m.turnos = QString::number(turno);
+                        if (!kv::descansos::grabarMov(c, empleado, m, {int(usuario), hoy}, kSolModulo, QStringLiteral("ProcesarCorreos")))
+                            return false;
+                        ++actualizados;
+                        if (turno > 0) {
+                            tSqlMake sm(&c);
+                            sm.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
+                            sm.AddKey(QStringLiteral("NTRAB"), qlonglong(empleado));
+                            sm.Add(QStringLiteral("NTURNOEMPLEADO"), true, true, tSqlMake::Boolean);
+                            sm.Add(QStringLiteral("NDESCVARIABLE"), true, true, tSqlMake::Boolean);
+                            if (sm.Execute(!sinPantalla) < 0) return false;
+                        } else if (!sinPantalla) {
+                            kv::MsgBox(QStringLiteral("algo falto"));
+                        }
+                        if (colR) marca(f, QStringLiteral("Procesado"));
+                    } else if (colR) {
+                        if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontro el horario indicado"));
+                        if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
+                    }
+                } else if (supervisor > 0 && empleado > 0) {
+                    const QVariant anterior = kv::sql::escalar(c, QStringLiteral("SELECT NSUP1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                                                               {qlonglong(empleado)}, donde);
+                    if (kv::sql::ejecutar(c, QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP1 = ? WHERE NTRAB = ?"),
+                                          {qlonglong(supervisor), qlonglong(empleado)}, donde)
+                        < 0)
+                        return false;
+                    ++actualizados;
+                    if (colR && turno <= 0)
+                        marca(f, QStringLiteral("Procesado, sup. actual: ") + buscarNombreSupervisor(supervisores, supervisor)
+                                     + QStringLiteral(", anterior: ") + buscarNombreSupervisor(supervisores, anterior.toLongLong()));
+                } else if (colR) {
+                    if (supervisor == 0) error(f, QStringLiteral("Error, no se encontro el supervisor indicado."));
+                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
+                }
+            }
+            if (colR && encabezado) marca(encabezado, QStringLiteral("Resultado"), kSolCian, true);
+        }
+        // The answer is written before the rows are committed: a workbook that cannot take
+        // its results leaves the database as it was.
+        return solGuardarRespuesta(archivo, libro, marcas, r.respuesta, r.error);
+    });
+    if (!ok) {
+        if (r.error.isEmpty()) r.error = QStringLiteral("No se pudo importar el archivo '%1'.").arg(QFileInfo(archivo).fileName());
+        r.respuesta.clear();
+        return r;
+    }
+    r.ok = true;
+    r.actualizados = actualizados;
+    r.observaciones = observaciones;
+    for (const Movto& m : movtos) salida.agregaMovto(m);
+    return r;
+}
+
+// ---------------------------------------------------------------- the window's file import
+
+QString mensajeImportacion(int agregados, int actualizados)
+{
+    const QString inicio = QStringLiteral("Importación finalizada ") + kSolCrLf;
+    if (agregados > 0 && actualizados > 0)
+        return inicio + QStringLiteral("registros agregados = %1").arg(agregados) + kSolCrLf
+            + QStringLiteral("registros actualizados =%1").arg(actualizados);
+    if (agregados > 0) return inicio + QStringLiteral("registros agregados = %1").arg(agregados);
+    if (actualizados > 0) return inicio + QStringLiteral("registros actualizados = %1").arg(actualizados);
+    return {};
+}
+
+ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCorreo>& horarios, long usuario, Salida& salida)
+{
+    ImportacionArchivo r;
+    if (archivo.trimmed().isEmpty()) {
+        r.error = QStringLiteral("No ha seleccionado el archivo a importar");
+        return r;
+    }
+    SolLibro libro;
+    if (!solLeerLibro(archivo, libro)) {
+        r.error = libro.error;
+        return r;
+    }
+    const kv::sql::Donde donde(kSolModulo, QStringLiteral("IMPORTAR"));
+    nConnection& c = kv::cnn();
+    const QDateTime hoy = QDate::currentDate().startOfDay();
+    int agregados = 0, actualizados = 0;
+    const bool ok = kv::inTransaction(c, [&]() -> bool {
+        for (const SolHoja& h : libro.hojas) {
+            bool enDatos = false;
+            int blancos = 0;
+            for (int f = 1; f <= kSolMaxFilas; ++f) {
+                salida.avance();
+                const QString empTexto = h.texto(f, 1).trimmed();
+                if (empTexto.isEmpty()) {
+                    if (++blancos >= kSolBlancosFin) break;
+                    continue;
+                }
+                blancos = 0;
+                if (!enDatos) {
+                    enDatos = empTexto.toUpper() == QLatin1String("EMPLEADO");
+                    continue;
+                }
+                const QDate fecha = solFecha(h.texto(f, 3));
+                const long turno = buscarHorario(horarios, h.texto(f, 5).trimmed());
+                const QString dias = h.texto(f, 4).trimmed().toUpper();
+                QString mascara;
+                if (!mascaraDescanso(dias, mascara)) {
+                    r.error = QStringLiteral("Los días de descanso '%1' de la línea %2 no son válidos, favor de verificar.")
+                                  .arg(h.texto(f, 4).trimmed())
+                                  .arg(f);
+                    return false;
+                }
+                const long empleado = solNumero(empTexto);
+                if (!fecha.isValid()) continue; // no key to write under
+                const QVariant existe = kv::sql::escalar(
+                    c, QStringLiteral("SELECT Mov_EmpCve FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),
+                    {qlonglong(empleado), fecha}, donde);
+                kv::descansos::MovDescanso m;
+                m.fini = fecha;
+                m.dia = mascara;
+                m.turnos = QString::number(turno);
+                if (!kv::descansos::grabarMov(c, empleado, m, {int(usuario), hoy}, kSolModulo, QStringLiteral("IMPORTAR")))
+                    return false;
+                ++(existe.isValid() ? actualizados : agregados);
+                if (turno > 0) {
+                    tSqlMake sm(&c);
+                    sm.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
+                    sm.AddKey(QStringLiteral("NTRAB"), qlonglong(empleado));
+                    sm.Add(QStringLiteral("NTURNOEMPLEADO"), true, true, tSqlMake::Boolean);
+                    sm.Add(QStringLiteral("NDESCVARIABLE"), true, true, tSqlMake::Boolean);
+                    if (sm.Execute() < 0) return false;
+                }
+            }
+        }
+        return true;
+    });
+    if (!ok) {
+        if (r.error.isEmpty()) r.error = QStringLiteral("No se pudo importar el archivo '%1'.").arg(QFileInfo(archivo).fileName());
+        return r;
+    }
+    r.ok = true;
+    r.agregados = agregados;
+    r.actualizados = actualizados;
+    return r;
+}
+
+} // namespace SolicitudCorreo

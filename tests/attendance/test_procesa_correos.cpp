@@ -1,0 +1,374 @@
+// The mailbox run of the e-mail requests against a private dovecot and an SMTP receiver:
+// who may ask, what each subject asks for, the replies read back, and what a failure leaves.
+#include "attendance/correo/ListadosCorreo.h"
+#include "attendance/correo/ProcesaCorreos.h"
+#include "attendance/correo/RespuestasCorreo.h"
+#include "attendance/correo/SolicitudCorreo.h"
+#include "common/Dovecot.h"
+#include "common/MiniSmtp.h"
+#include "common/TestDb.h"
+#include "core/Correo.h"
+#include "core/RutinasAsistencia.h"
+#include "core/SchemaFrame.h"
+#include "core/Secrets.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+#include "core/tUsuarios.h"
+#include "engine/RegistroEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace procesa_correos_test {
+
+namespace kc = kv::correo;
+using namespace SolicitudCorreo;
+
+const char* const kAutenticado = "Authentication-Results: mx.kronvale.test; dkim=pass header.d=planta.mx; dmarc=pass header.from=planta.mx\r\n";
+const char* const kFalsificado = "Authentication-Results: mx.kronvale.test; spf=fail smtp.mailfrom=planta.mx; dmarc=fail header.from=planta.mx\r\n";
+
+class ProcesaCorreosDb : public kvtest::DbTest {
+protected:
+    QTemporaryDir home;
+    QByteArray homeAnterior;
+    std::unique_ptr<kvtest::Dovecot> imap;
+    std::unique_ptr<kvtest::MiniSmtp> smtp;
+    kc::Instalacion instalacionAnterior;
+    Salida salida;
+
+    void registerSchema() override {
+        kvtest::DbTest::registerSchema();
+        kv::schema::registerFrame(kv::schema::catalogue());
+        kv::Registro r;
+        kv::engine::registrar(r);
+    }
+    void SetUp() override {
+        if (kvtest::Dovecot::binario().isEmpty())
+            GTEST_SKIP() << "dovecot no está instalado (tools/deps.sh lo instala)";
+        kvtest::DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        homeAnterior = qgetenv("KRONVALE_HOME");
+        qputenv("KRONVALE_HOME", home.path().toUtf8());
+        Secrets::setKeyFile(home.filePath("kronvale.key"));
+        imap = std::make_unique<kvtest::Dovecot>();
+        ASSERT_TRUE(imap->ok()) << imap->error().toStdString();
+        smtp = std::make_unique<kvtest::MiniSmtp>(imap->usuario(), imap->contrasena());
+        instalacionAnterior = kc::instalacion();
+        kc::instalacion().puertoImap = imap->puerto();
+        kc::instalacion().puertoImapSsl = imap->puertoSsl();
+        kc::instalacion().caArchivo = imap->certificado();
+        kc::instalacion().timeoutMs = 10000;
+        kc::instalacion().destinatarioPruebas = QStringLiteral("pruebas@kronvale.test");
+        configura(QString(), 0);
+
+        kvtest::usuariosConDerechos(cnn()); // users 1, 3 and 5
+        exec("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (1, 'Matutino')");
+        exec("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (2, 'Vespertino')");
+        RutinasAsistencia::RegisterPutMEMO(QStringLiteral("IMPTLIST"), QStringLiteral("MAT,1,NNNNNSS|VESP,2"));
+        // 9 is listed but is no user of the system.
+        RutinasAsistencia::RegisterPutMEMO(QStringLiteral("SUPLIST"),
+                                           QStringLiteral("3,S,super@planta.mx|5,C,captura@planta.mx|9,F,fantasma@planta.mx"));
+        empleado(10, "ZAVALA/PEREZ/ANA", 2, 3, false);
+        empleado(20, "BRAVO/LUNA/EVA", 2, 5, true);
+        empleado(30, "SOTO/GIL/LUIS", 1, 0, false);
+        // 20's programming: one row captured yesterday (taken), one captured after today (not).
+        exec("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Usuario, Mov_Fecha, MOV_TURNOS) "
+             "VALUES (20, ?, 'SNNNNNN', 1, ?, '1')",
+             {QDate(2026, 1, 5), QDate::currentDate().addDays(-1)});
+        exec("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Usuario, Mov_Fecha, MOV_TURNOS) "
+             "VALUES (20, ?, 'NNNNNNS', 1, ?, '2')",
+             {QDate(2026, 2, 2), QDate::currentDate().addDays(3)});
+    }
+    void TearDown() override {
+        ListadosCorreo::instalarListadoAsistencia({});
+        ListadosCorreo::instalarListadoPrenomina({});
+        if (imap)
+            kc::instalacion() = instalacionAnterior;
+        smtp.reset();
+        imap.reset();
+        Secrets::setKeyFile(QString());
+        if (!homeAnterior.isEmpty())
+            qputenv("KRONVALE_HOME", homeAnterior);
+        kvtest::DbTest::TearDown();
+    }
+    void exec(const char* sql, const QVariantList& v = {}) {
+        ASSERT_GE(cnn().execute(QString::fromUtf8(sql), v), 0) << sql << " " << cnn().lastError().description.toStdString();
+    }
+    QVariant valor(const char* sql, const QVariantList& v = {}) {
+        nRecordset rs = cnn().open(QString::fromUtf8(sql), v);
+        return rs.eof() ? QVariant() : rs.value(0);
+    }
+    void empleado(long n, const char* nombre, long turno, long sup, bool variable) {
+        exec("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NTURNO, NDIASDESC, NTURNOEMPLEADO, NDESCVARIABLE, NSUP1) "
+             "VALUES (?, ?, 1, ?, 'NNNNNNS', ?, ?, ?)",
+             {qlonglong(n), nombre, qlonglong(turno), false, variable, qlonglong(sup)});
+    }
+    void configura(const QString& copias, int pruebas, const QString& contrasena = QString()) {
+        ConfCorreo c;
+        c.servidor = QStringLiteral(" 127.0.0.1 ");
+        c.usaSsl = 0; // the mailbox still goes over STARTTLS, which dovecot offers
+        c.usuario = imap->usuario();
+        c.puerto = smtp->puerto();
+        c.contrasena = contrasena.isEmpty() ? imap->contrasena() : contrasena;
+        c.copias = copias;
+        c.modoPruebas = pruebas;
+        QString error;
+        ASSERT_TRUE(guardarConfCorreo(c, &error)) << error.toStdString();
+    }
+    QString libro(const QString& nombre, const QList<QVariantList>& filas) {
+        const QString f = home.filePath(nombre);
+        XlsxWriter w(f);
+        w.addSheet();
+        for (int r = 0; r < filas.size(); ++r)
+            for (int c = 0; c < filas[r].size(); ++c)
+                w.setCell(r + 1, c + 1, filas[r][c]);
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return f;
+    }
+    // A message as the receiving server stores it, its verdict on top.
+    void deposita(const QString& de, const QString& asunto, const char* autenticacion = kAutenticado,
+                  const QStringList& adjuntos = {}) {
+        kc::Envio e;
+        e.remitente = de;
+        e.nombreRemitente = QStringLiteral("Remitente");
+        e.para = {imap->usuario()};
+        e.asunto = asunto;
+        e.html = QStringLiteral("<p>solicitud</p>");
+        e.adjuntos = adjuntos;
+        imap->depositar(QByteArray(autenticacion) + kc::componer(e));
+    }
+    int noLeidos() {
+        kc::Imap i({"127.0.0.1", 0, false, imap->usuario(), imap->contrasena()});
+        EXPECT_TRUE(i.conectar() && i.seleccionar("Inbox")) << i.ultimoError().toStdString();
+        const auto u = i.buscarNoLeidos();
+        return u ? int(u->size()) : -1;
+    }
+    struct Respuesta {
+        QStringList para;
+        kc::Mensaje m;
+    };
+    QList<Respuesta> respuestas() {
+        QList<Respuesta> r;
+        for (const auto& x : smtp->recibidos()) {
+            const auto m = kc::analizar(x.datos);
+            EXPECT_TRUE(m);
+            r.append({x.para, m.value_or(kc::Mensaje{})});
+        }
+        return r;
+    }
+    long filas(const char* sql) { return valor(sql).toLongLong(); }
+};
+
+TEST_P(ProcesaCorreosDb, WorkbookRequestImportedAndAnsweredWithItsWorkbook) {
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"}});
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios LISTA COMPLETA"), kAutenticado, {f});
+    const ProcesaCorreos::ResumenCorreos r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    ASSERT_TRUE(r.conectado) << r.error.toStdString();
+    EXPECT_EQ(r.mensajes, 1);
+    EXPECT_EQ(r.fallidos, 0);
+    EXPECT_EQ(valor("SELECT Mov_Dia FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni = ?", {QDate(2026, 3, 2)}).toString(),
+              "SNNNNNN");
+    EXPECT_EQ(valor("SELECT Mov_Usuario FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10").toLongLong(), 3);
+    EXPECT_EQ(salida.renglones().value(0), QStringLiteral("1.- 'cambios.xlsx' enviado por Remitente <super@planta.mx>"));
+
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_EQ(rs[0].para, QStringList{"super@planta.mx"});
+    EXPECT_EQ(rs[0].m.asunto, QStringLiteral("Respuesta automática sistema de Asistencia"));
+    EXPECT_EQ(rs[0].m.remitente, QStringLiteral("TORVEX - Control de asistencia <%1>").arg(imap->usuario()));
+    EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoRespuesta(1, 0));
+    ASSERT_EQ(rs[0].m.adjuntos.size(), 1);
+    EXPECT_EQ(rs[0].m.adjuntos[0].nombre, QStringLiteral("cambios.xlsx"));
+    QTemporaryDir t;
+    QFile out(t.filePath("r.xlsx"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(rs[0].m.adjuntos[0].datos);
+    out.close();
+    XlsxReader x(out.fileName());
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_FALSE(x.text(2, 6).isEmpty()); // the result text came back in the result column
+    EXPECT_EQ(noLeidos(), 0);
+}
+
+// Only a listed supervisor who is a user, with a message the receiving server vouched for, is
+// obeyed; anyone else gets the refusal and nothing is imported or listed.
+TEST_P(ProcesaCorreosDb, ForgedOrUnlistedSendersAreRefused) {
+    const QString f = libro(QStringLiteral("cambios.xlsx"), {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                                            {10, "ANA", "02/03/2026", "LUN", "VESP"}});
+    configura(QStringLiteral("rh@planta.mx"), 0);
+    const struct {
+        const char* de;
+        const char* autenticacion;
+        bool conArchivo;
+    } casos[] = {
+        {"super@planta.mx", kFalsificado, true},         // a listed address, but forged
+        {"super@planta.mx", "", false},                   // no verdict at all
+        {"fantasma@planta.mx", kAutenticado, false},     // listed, not a user
+        {"intruso@planta.mx", kAutenticado, true},       // not listed
+    };
+    for (const auto& c : casos)
+        deposita(QString::fromUtf8(c.de), QStringLiteral("LISTA"), c.autenticacion, c.conArchivo ? QStringList{f} : QStringList{});
+    const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.mensajes, 4);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10"), 0);
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QString de = QString::fromUtf8(casos[i].de);
+        EXPECT_EQ(rs[i].para, (QStringList{de, "rh@planta.mx"}));
+        EXPECT_EQ(rs[i].m.html, RespuestasCorreo::cuerpoRechazo(de, "rh@planta.mx", casos[i].conArchivo ? "cambios.xlsx" : ""));
+        EXPECT_EQ(rs[i].m.adjuntos.size(), casos[i].conArchivo ? 1 : 0); // the file goes back, no listing
+    }
+    EXPECT_TRUE(rs[1].m.html.contains("'No se adjunto archivo' "));
+    EXPECT_TRUE(salida.renglones().contains(
+        QStringLiteral("       Revisar --> El usuario intruso@planta.mx no esta dentro de la lista de supervisores autorizados")));
+    // Refused senders who sent a file are read again next time.
+    EXPECT_EQ(noLeidos(), 2);
+}
+
+TEST_P(ProcesaCorreosDb, ListingSubjectsAndTheirReplies) {
+    QList<QVariantList> llamadas;
+    ListadosCorreo::instalarListadoPrenomina([&](long sup, const QDate& d, const QDate& h, const QString& pdf, QString&) {
+        llamadas.append({qlonglong(sup), d, h});
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 prenomina") > 0;
+    });
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral(" lista "));
+    deposita(QStringLiteral("captura@planta.mx"), QStringLiteral("Lista completa"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Asistencia 01/03/2026 15/03/2026"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("PRENOMINA 01/03/2026 15/03/2026"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Hola"));
+    const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.fallidos, 0);
+    EXPECT_EQ(llamadas, (QList<QVariantList>{{3LL, QDate(2026, 3, 1), QDate(2026, 3, 15)}}));
+    const QString de = QStringLiteral("Remitente <super@planta.mx>");
+    EXPECT_EQ(salida.renglones(),
+              (QStringList{"1.- Correo enviado por " + de + ", se envió listado solicitado.",
+                           "2.- Correo enviado por Remitente <captura@planta.mx>, se envió listado solicitado.",
+                           "3.- Correo enviado por " + de + ", no se generó el listado de ASISTENCIA: "
+                               "No hay un generador instalado para el listado ReporteAsistencia.pdf",
+                           "4.- Correo enviado por " + de + ", se envió listado de PRENO solicitado.",
+                           "5.- Correo enviado por " + de, "       Revisar --> El correo no tiene archivos para procesar"}));
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 3);
+    EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Empleados));
+    EXPECT_EQ(rs[2].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Prenomina));
+    ASSERT_EQ(rs[2].m.adjuntos.size(), 1);
+    EXPECT_EQ(rs[2].m.adjuntos[0].nombre, "ReportePrenomina.pdf");
+
+    // The supervisor's list holds his employees; the complete one every active employee.
+    const struct {
+        int respuesta;
+        QList<QStringList> filas;
+    } listas[] = {
+        {0, {{"10", "ZAVALA/PEREZ/ANA", "VESP - Vespertino", "Domingo", "", "SUPER"}}},
+        // 20 follows the programming captured yesterday; the later capture is not yet in force.
+        {1,
+         {{"10", "ZAVALA/PEREZ/ANA", "VESP - Vespertino", "Domingo", "", "SUPER"},
+          {"20", "BRAVO/LUNA/EVA", "MAT - Matutino", "Lunes", QDate::currentDate().addDays(-1).toString("dd/MM/yyyy"), "CAPTURA"},
+          {"30", "SOTO/GIL/LUIS", "MAT - Matutino", "Domingo", "", ""}}},
+    };
+    for (const auto& l : listas) {
+        ASSERT_EQ(rs[l.respuesta].m.adjuntos.size(), 1);
+        EXPECT_EQ(rs[l.respuesta].m.adjuntos[0].nombre, "listado.xlsx");
+        QTemporaryDir t;
+        QFile out(t.filePath("l.xlsx"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(rs[l.respuesta].m.adjuntos[0].datos);
+        out.close();
+        XlsxReader x(out.fileName());
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        EXPECT_EQ(x.text(1, 1) + x.text(1, 5) + x.text(1, 8), "EMPLEADOA PARTIR DESUPERVISOR 3");
+        QList<QStringList> leidas;
+        for (int f = 2; f <= x.lastRow(); ++f)
+            leidas.append({x.text(f, 1), x.text(f, 2), x.text(f, 3), x.text(f, 4), x.text(f, 5), x.text(f, 6)});
+        std::sort(leidas.begin(), leidas.end());
+        EXPECT_EQ(leidas, l.filas);
+    }
+}
+
+// A message that cannot be handled is left unread and reported, and the run goes on; a reply
+// that cannot be sent is logged as not sent, without a box in a run nobody watches.
+TEST_P(ProcesaCorreosDb, FailuresLeaveTheMessageUnreadAndTheRunGoesOn) {
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("ASISTENCIA 99/99/2026 15/03/2026"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("LISTA"));
+    smtp->rechazar = true;
+    const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    EXPECT_EQ(r.mensajes, 2);
+    EXPECT_EQ(r.fallidos, 1);
+    ASSERT_EQ(salida.renglones().size(), 2);
+    EXPECT_EQ(salida.renglones()[0], "1.- Revisar --> Fecha no válida en el asunto: '99/99/2026'");
+    EXPECT_TRUE(salida.renglones()[1].startsWith("2.- Correo enviado por Remitente <super@planta.mx>, no se envió el listado solicitado: "))
+        << salida.renglones()[1].toStdString();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('\n').toStdString();
+    EXPECT_EQ(noLeidos(), 1);
+
+    // Watched: the message that still fails shows the reporter's box; the run closes with its message.
+    smtp->rechazar = false;
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("LISTA"));
+    boxes().clear();
+    ProcesaCorreos::ProcesarCorreos(false, salida);
+    EXPECT_EQ(boxes().prompts().last(), "Proceso terminado");
+    EXPECT_EQ(smtp->recibidos().size(), 1);
+}
+
+TEST_P(ProcesaCorreosDb, ARefusedLoginEndsTheRunWithNothingTouched) {
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("LISTA"));
+    configura(QString(), 0, QStringLiteral("otra"));
+    const auto r = ProcesaCorreos::ProcesarCorreos(false, salida);
+    EXPECT_FALSE(r.conectado);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(salida.renglones().isEmpty());
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+    EXPECT_TRUE(smtp->recibidos().isEmpty());
+    EXPECT_EQ(noLeidos(), 1);
+}
+
+TEST_P(ProcesaCorreosDb, RecipientsFollowTheCopyListAndTheTestMode) {
+    const struct {
+        const char* copias;
+        int pruebas;
+        QStringList para;
+    } casos[] = {
+        {"", 0, {"jefe@planta.mx"}},
+        {" rh@planta.mx, nomina@planta.mx ", 0, {"jefe@planta.mx", "rh@planta.mx", "nomina@planta.mx"}},
+        {"rh@planta.mx", 1, {"pruebas@kronvale.test", "rh@planta.mx"}},
+        {"", 1, {"pruebas@kronvale.test"}},
+    };
+    for (const auto& c : casos) {
+        configura(QString::fromUtf8(c.copias), c.pruebas);
+        EXPECT_EQ(RespuestasCorreo::enviarCorreo(" jefe@planta.mx ", "<p>x</p>"), QString());
+        EXPECT_EQ(smtp->recibidos().last().para, c.para) << c.copias << c.pruebas;
+    }
+}
+
+TEST(RespuestasCorreo, ReplyBodiesAreTheFixedParagraphs) {
+    using namespace RespuestasCorreo;
+    const QString p1 = "<p><span style=\"font-family:Verdana,Geneva,sans-serif\"><span style=\"font-size:12pt\">";
+    const QString n1 = "<p><strong><span style=\"font-size:12px\"><span style=\"font-family:Verdana,Geneva,sans-serif\">";
+    const QString n2 = "</span></span></strong></p>";
+    EXPECT_EQ(cuerpoRespuesta(4, 2),
+              p1 + "Esta es la respuesta para informar la aplicaci&oacute;n de los movimientos de cambios de horarios, "
+                   "d&iacute;as de descanso y asignaci&oacute;n de supervisores </span></span></p> " +
+                  p1 + "resumen: <br/> Actualizados: 4 <br/> Observaciones: 2 </span></span></p><p>&nbsp;</p><p>&nbsp;</p>" + n1 +
+                  "NOTA: Se adjunta archivo con el detalle de las observaciones para ser revisadas y en caso de haber errores que "
+                  "requieran ser corregidos" + n2 + n1 + "deber&aacute;n de enviar de nuevo el archivo corregido a esta cuenta." + n2);
+    EXPECT_EQ(cuerpoListado(Listado::TiempoExtra),
+              p1 + "Esta es la respuesta del listado solicitado.</span></span></p> <p>&nbsp;</p><p>&nbsp;</p>" + n1 +
+                  "NOTA: Se adjunta archivo con el listado de TIEMPO EXTRA solo de los trabajadores de los cuales usted es "
+                  "supervisor, en caso de trabajadores asignados" + n2 + n1 +
+                  "incorrectamente favor de corregir utilizando el formato para asignación supervisores a los trabajadores." + n2 +
+                  "<p>&nbsp;</p>" + n1 + "Recuerde que los supervisores deben de enviar los cambios de horario de sus trabajadores." + n2);
+    // What the message brought is text, never markup.
+    EXPECT_EQ(cuerpoRechazo("<b>x@y</b>", "rh@planta.mx", "a<img>.xlsx"),
+              n1 + "El usuario &lt;b&gt;x@y&lt;/b&gt; no esta dentro de la lista de supervisores para realizar cambios de horarios." +
+                  n2 + n1 + "Favor de notificar a RECURSOS HUMANOS a los correos rh@planta.mx, no es necesario que envie nuevamente "
+                  "el archivo: 'a&lt;img&gt;.xlsx' " + n2);
+}
+
+KV_DB_TEST_SUITE(ProcesaCorreosDb);
+
+} // namespace procesa_correos_test

@@ -1,0 +1,535 @@
+// Requests by mail: rest-day words, the shift-code and supervisor lists, the mail settings (the
+// password sealed), and the check and import of request workbooks: an .xlsx answered in place,
+// an old .xls answered as an .xlsx copy, and a failure that writes nothing.
+#include "attendance/correo/SolicitudCorreo.h"
+#include "common/Fixture.h"
+#include "common/TestDb.h"
+#include "core/RutinasAsistencia.h"
+#include "core/SchemaFrame.h"
+#include "core/Secrets.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+#include "engine/RegistroEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <unzip.h>
+
+namespace solicitud_test {
+
+using namespace SolicitudCorreo;
+
+QByteArray parteZip(const QString& file, const char* part)
+{
+    QByteArray data;
+    unzFile z = unzOpen64(QFile::encodeName(file).constData());
+    if (!z) return data;
+    if (unzLocateFile(z, part, 2) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char buf[4096];
+        int n = 0;
+        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) data.append(buf, n);
+        unzCloseCurrentFile(z);
+    }
+    unzClose(z);
+    return data;
+}
+
+// Fill colour ("FFFFFF00") and whether a box is drawn, of one cell of the first sheet.
+struct Estilo {
+    QString relleno;
+    bool caja = false;
+};
+Estilo estiloDe(const QString& file, const QString& ref)
+{
+    const QString hoja = QString::fromUtf8(parteZip(file, "xl/worksheets/sheet1.xml"));
+    const QString estilos = QString::fromUtf8(parteZip(file, "xl/styles.xml"));
+    const auto m = QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*\\ss=\"(\\d+)\"").arg(ref)).match(hoja);
+    if (!m.hasMatch()) return {};
+    const auto bloque = [&](const char* nombre) {
+        return QRegularExpression(QStringLiteral("<%1 count=\"\\d+\">(.*?)</%1>").arg(nombre), QRegularExpression::DotMatchesEverythingOption)
+            .match(estilos)
+            .captured(1);
+    };
+    QStringList xfs, fills, borders;
+    for (auto it = QRegularExpression("<xf\\b[^>]*?(/>|>.*?</xf>)").globalMatch(bloque("cellXfs")); it.hasNext();) xfs << it.next().captured(0);
+    for (auto it = QRegularExpression("<fill>.*?</fill>").globalMatch(bloque("fills")); it.hasNext();) fills << it.next().captured(0);
+    for (auto it = QRegularExpression("<border\\b.*?(/>|</border>)").globalMatch(bloque("borders")); it.hasNext();)
+        borders << it.next().captured(0);
+    const QString xf = xfs.value(m.captured(1).toInt());
+    const auto id = [&](const char* a) { return QRegularExpression(QStringLiteral("%1=\"(\\d+)\"").arg(a)).match(xf).captured(1).toInt(); };
+    Estilo e;
+    e.relleno = QRegularExpression("rgb=\"([0-9A-F]{8})\"").match(fills.value(id("fillId"))).captured(1);
+    e.caja = borders.value(id("borderId")).contains("thin");
+    return e;
+}
+
+TEST(SolicitudCorreo, RestDayWordsMasksAndNames)
+{
+    const struct { const char* palabra; int dia; } dias[] = {
+        {"LUN", 1}, {"martes", 2}, {"Mie", 3}, {"jueves", 4}, {"VIERNES", 5}, {"sab", 6}, {"Domingo", 7},
+        {"sábado", 0}, {"Miércoles", 0}, {"LU", 0}, {"", 0}, {" DOM", 0},
+    };
+    for (const auto& c : dias) EXPECT_EQ(getNumeroDia(QString::fromUtf8(c.palabra)), c.dia) << c.palabra;
+
+    const struct { const char* texto; bool ok; const char* mascara; } mascaras[] = {
+        {"SAB,DOM", true, "NNNNNSS"}, {"LUN", true, "SNNNNNN"}, {"VIE , sab", true, "NNNNSSN"}, {"DOM,DOM", true, "NNNNNNS"},
+        {"sábado", false, ""},        {"", false, ""},          {"LUN,XYZ", false, ""},       {"LUN,", false, ""},
+    };
+    for (const auto& c : mascaras) {
+        QString m;
+        EXPECT_EQ(mascaraDescanso(QString::fromUtf8(c.texto), m), c.ok) << c.texto;
+        EXPECT_EQ(m, QString::fromUtf8(c.mascara)) << c.texto;
+    }
+
+    const struct { const char* mascara; const char* nombres; } nombres[] = {
+        {"NNNNNSS", "Sábado,Domingo"}, {"SNSNNNN", "Lunes,Miercoles"}, {"NNNNNNN", ""}, {"", ""}, {"SSSSSSS", "Lunes,Martes,Miercoles,Jueves,Viernes,Sábado,Domingo"},
+    };
+    for (const auto& c : nombres) EXPECT_EQ(nombresDiasDescanso(QString::fromUtf8(c.mascara)), QString::fromUtf8(c.nombres)) << c.mascara;
+}
+
+TEST(SolicitudCorreo, ListsAreReadAndLookedUpFromTheTop)
+{
+    const QList<HorarioCorreo> h = parseHorarios(QStringLiteral("MAT,1,NNNNNSS|vesp,2|NOC,3,|MAT,4,SNNNNNN"));
+    ASSERT_EQ(h.size(), 4);
+    const struct { const char* codigo; long clave; } codigos[] = {{"mat", 1}, {"VESP", 2}, {"Noc", 3}, {"X", 0}, {"", 0}};
+    for (const auto& c : codigos) EXPECT_EQ(buscarHorario(h, QString::fromUtf8(c.codigo)), c.clave) << c.codigo;
+    EXPECT_EQ(buscarCodigoHorario(h, 2), "vesp");
+    EXPECT_EQ(buscarCodigoHorario(h, 9), "");
+    EXPECT_EQ(buscarDescansoHorario(h, 1), "NNNNNSS");
+    EXPECT_EQ(buscarDescansoHorario(h, 2), "");
+    EXPECT_EQ(textoHorarios(h), "MAT,1,NNNNNSS|vesp,2,|NOC,3,|MAT,4,SNNNNNN");
+
+    QList<SupervisorCorreo> s = parseSupervisores(QStringLiteral("3,Ana,ana@empresa.mx|5,Luis, LUIS@Empresa.mx |7,Otro,ana@empresa.mx"));
+    ASSERT_EQ(s.size(), 3);
+    const struct { const char* correo; long clave; } correos[] = {
+        {" ANA@EMPRESA.MX ", 3}, {"luis@empresa.mx", 5}, {"otro@empresa.mx", 0}, {"", 0}};
+    for (const auto& c : correos) EXPECT_EQ(buscarSupervisor(s, QString::fromUtf8(c.correo)), c.clave) << c.correo;
+    EXPECT_EQ(buscarNombreSupervisor(s, 5), "Luis");
+    EXPECT_EQ(buscarNombreSupervisor(s, 9), "");
+    // A row without key ends the saved list.
+    s.insert(1, SupervisorCorreo{0, QStringLiteral("sin clave"), QStringLiteral("x@y")});
+    EXPECT_EQ(textoSupervisores(s), "3,Ana,ana@empresa.mx");
+}
+
+class SolicitudConf : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override { Secrets::setKeyFile(dir.filePath("kronvale.key")); }
+    void TearDown() override { Secrets::setKeyFile(QString()); }
+};
+
+TEST_F(SolicitudConf, SettingsSplitWithAndWithoutTheTestModeAndKeepThePasswordSealed)
+{
+    ConfCorreo c;
+    c.modoPruebas = 1;
+    DesglosaConfCorreo(QStringLiteral(" mail.empresa.mx |1|buzon@empresa.mx|587|clave|rh@empresa.mx,nomina@empresa.mx "), c);
+    EXPECT_EQ(c.servidor, "mail.empresa.mx");
+    EXPECT_EQ(c.usaSsl, 1);
+    EXPECT_EQ(c.usuario, "buzon@empresa.mx");
+    EXPECT_EQ(c.puerto, 587);
+    EXPECT_EQ(c.contrasena, "clave"); // an older value in clear is read as it is
+    EXPECT_EQ(c.copias, "rh@empresa.mx,nomina@empresa.mx");
+    EXPECT_EQ(c.modoPruebas, 1); // no field 6: left as it was
+
+    const QString guardado = textoConfCorreo(c);
+    const QStringList f = guardado.split('|');
+    ASSERT_EQ(f.size(), 7);
+    EXPECT_TRUE(Secrets::isSealed(f[4]));
+    EXPECT_FALSE(guardado.contains("clave"));
+    EXPECT_EQ(f[6], "1");
+    ConfCorreo d;
+    DesglosaConfCorreo(guardado, d);
+    EXPECT_EQ(d.contrasena, "clave");
+    EXPECT_EQ(d.modoPruebas, 1);
+
+    // An empty server keeps the user in field 2; an empty password stays empty.
+    ConfCorreo e;
+    e.usuario = QStringLiteral("buzon@empresa.mx");
+    EXPECT_EQ(textoConfCorreo(e), "|0|buzon@empresa.mx|0|||0");
+    ConfCorreo g;
+    DesglosaConfCorreo(QStringLiteral("srv|0|u|25|||0"), g);
+    EXPECT_EQ(g.modoPruebas, 0);
+    ConfCorreo sin = c;
+    DesglosaConfCorreo(QStringLiteral("   "), sin); // blank: untouched
+    EXPECT_EQ(sin.servidor, c.servidor);
+    EXPECT_EQ(sin.contrasena, "clave");
+}
+
+// ---------------------------------------------------------------- workbooks against a database
+
+class SolicitudDb : public kvtest::DbTest {
+protected:
+    QTemporaryDir dir;
+    QList<HorarioCorreo> horarios = parseHorarios(QStringLiteral("MAT,1,NNNNNSS|VESP,2"));
+    QList<SupervisorCorreo> supervisores = parseSupervisores(QStringLiteral("3,Super,super@empresa.mx|5,Captura,captura@empresa.mx"));
+
+    void registerSchema() override
+    {
+        kvtest::DbTest::registerSchema();
+        kv::schema::registerFrame(kv::schema::catalogue());
+        kv::Registro r;
+        kv::engine::registrar(r);
+    }
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped()) return;
+        Secrets::setKeyFile(dir.filePath("kronvale.key"));
+        exec("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (1, 'Matutino')");
+        exec("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (2, 'Vespertino')");
+        for (long n : {10L, 20L})
+            exec("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NTURNO, NTURNOEMPLEADO, NDESCVARIABLE, NSUP1, NSUP2) "
+                 "VALUES (?, ?, 1, 2, ?, ?, 5, 7)",
+                 {qlonglong(n), n == 10 ? "ZAVALA/PEREZ/ANA" : "BRAVO/LUNA/EVA", false, false});
+        // Employee 10 was on VESP with Monday off.
+        exec("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Usuario, Mov_Fecha, Mov_Turnos) "
+             "VALUES (10, ?, 'SNNNNNN', 1, ?, '2')",
+             {QDate(2026, 2, 2), QDateTime(QDate(2026, 1, 30), QTime(9, 0))});
+    }
+    void TearDown() override
+    {
+        Secrets::setKeyFile(QString());
+        kvtest::DbTest::TearDown();
+    }
+    void exec(const char* sql, const QVariantList& v = {})
+    {
+        ASSERT_GE(cnn().execute(QString::fromUtf8(sql), v), 0) << sql << " " << cnn().lastError().description.toStdString();
+    }
+    QVariant valor(const char* sql, const QVariantList& v = {})
+    {
+        nRecordset rs = cnn().open(QString::fromUtf8(sql), v);
+        return rs.eof() ? QVariant() : rs.value(0);
+    }
+    // One sheet per list of rows; each row's cells from column A.
+    QString libro(const QString& nombre, const QList<QList<QVariantList>>& hojas)
+    {
+        const QString f = dir.filePath(nombre);
+        XlsxWriter w(f);
+        for (const auto& hoja : hojas) {
+            w.addSheet();
+            for (int r = 0; r < hoja.size(); ++r)
+                for (int c = 0; c < hoja[r].size(); ++c)
+                    if (!hoja[r][c].isNull()) w.setCell(r + 1, c + 1, hoja[r][c]);
+        }
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return f;
+    }
+    QString movimiento(long emp, const QDate& d, const char* columna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni = ?").arg(columna).toUtf8(),
+                     {qlonglong(emp), d})
+            .toString();
+    }
+    bool banderas(long emp)
+    {
+        return valor("SELECT NTURNOEMPLEADO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?", {qlonglong(emp)}).toBool()
+            && valor("SELECT NDESCVARIABLE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?", {qlonglong(emp)}).toBool();
+    }
+    long filasMovimientos() { return valor("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]").toLongLong(); }
+
+    // A schedule-change request: a title row, the header in row 2 (F has a note in row 4, so the
+    // result column is G), five rows and then, after five blank rows, one that is never read.
+    QString solicitudHorarios()
+    {
+        const QVariant n;
+        return libro(QStringLiteral("cambios.xlsx"),
+                     {{{"Cambios de marzo"},
+                       {"Empleado ", "Nombre", "Fecha", " descanso", "HORARIO"},
+                       {10, "ANA", "02/03/2026", "LUN", "mat"},
+                       {20, "EVA", QDate(2026, 3, 9), "sab,dom", n, "nota"},
+                       {99, "NADIE", "02/03/2026", "DOM", "MAT"},
+                       {20, "EVA", "16/03/2026", QString::fromUtf8("sábado"), "VESP"},
+                       {10, "ANA", "23/03/2026", n, "XYZ"},
+                       {},
+                       {},
+                       {},
+                       {},
+                       {},
+                       {98, "LEJOS", "01/04/2026", "LUN", "MAT"}}});
+    }
+};
+
+TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
+{
+    const QVariant n;
+    const QString f = solicitudHorarios();
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    EXPECT_EQ(v.colHorario, QList<int>{5});
+    EXPECT_EQ(v.colDescanso, QList<int>{4});
+    EXPECT_EQ(v.colResultado, QList<int>{7});
+    EXPECT_EQ(v.colSupervisor, QList<int>{0});
+    EXPECT_EQ(v.tipo, kTipoCambioHorario);
+    EXPECT_EQ(v.problemas,
+              QStringList({QString::fromUtf8("Linea 5, La importación no se realizó completamente, el trabajador 99 no esta registrado, favor de verificar."),
+                           QString::fromUtf8("Linea 6, La importación no se realizó, los días de descanso 'sábado' no son válidos, favor de verificar."),
+                           QString::fromUtf8("Linea 7, La importación no se realizó, el horario XYZ no esta registrado, favor de verificar."),
+                           QString::fromUtf8("Linea 7, La importación no se realizó, los días de descanso '' no son válidos, favor de verificar.")}));
+
+    // Interactive: each problem in a box instead.
+    Validar(f, true, horarios, v);
+    EXPECT_TRUE(v.problemas.isEmpty());
+    ASSERT_EQ(boxes().prompts().size(), 4);
+    EXPECT_EQ(boxes().prompts()[2], QString::fromUtf8("La importación no puede continuar, el horario XYZ no esta registrado, favor de verificar.\r\nCelda: 7"));
+    EXPECT_EQ(boxes().prompts()[0], QString::fromUtf8("La importación no puede continuar, el trabajador 99 no existe, favor de verificar.\r\nCelda: 5"));
+
+    // The first sheet decides the kind; a later sheet starting blank is still read, and a
+    // "SUPERVISOR" title there does not change the kind.
+    const QString g = libro("dos.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO"}, {10, "ANA", "02/03/2026", "DOM"}},
+                                         {{n}, {"EMPLEADO", "NOMBRE", "SUPERVISOR"}, {10, "ANA", "super@empresa.mx"}}});
+    ASSERT_TRUE(Validar(g, false, horarios, v));
+    EXPECT_EQ(v.colResultado, QList<int>({5, 4}));
+    EXPECT_EQ(v.colSupervisor, QList<int>({0, 3}));
+    EXPECT_EQ(v.tipo, kTipoCambioHorario);
+    const QString s = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "", "SUPERVISOR"}, {10, "ANA", n, n, "super@empresa.mx"}}});
+    ASSERT_TRUE(Validar(s, false, horarios, v));
+    EXPECT_EQ(v.tipo, kTipoSupervisor);
+    EXPECT_EQ(v.colResultado, QList<int>{6});
+    EXPECT_TRUE(v.problemas.isEmpty());
+}
+
+TEST_P(SolicitudDb, ValidationRefusesAnEmptyPathAndAnUnreadableWorkbook)
+{
+    Validacion v;
+    EXPECT_FALSE(Validar(QString(), true, horarios, v));
+    EXPECT_EQ(boxes().prompts(), QStringList{"No ha seleccionado el archivo a importar"});
+    QFile t(dir.filePath("texto.xlsx"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("no es un libro");
+    t.close();
+    EXPECT_FALSE(Validar(t.fileName(), false, horarios, v));
+    ASSERT_EQ(v.problemas.size(), 1);
+    EXPECT_TRUE(v.problemas[0].contains("texto.xlsx"));
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(t.fileName(), v, horarios, supervisores, 3, "SUPER", salida);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST_P(SolicitudDb, AScheduleChangeWritesTheRowsTheFlagsAndAnswersInTheWorkbook)
+{
+    const QString f = solicitudHorarios();
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.respuesta, f);
+    EXPECT_EQ(r.actualizados, 2);
+    EXPECT_EQ(r.observaciones, 3);
+
+    // The shift's own rest days replace the request's; a rest-day change keeps shift "0".
+    const QDate d1(2026, 3, 2), d2(2026, 3, 9);
+    EXPECT_EQ(movimiento(10, d1, "Mov_Dia"), "NNNNNSS");
+    EXPECT_EQ(movimiento(10, d1, "MOV_TURNOS"), "1");
+    EXPECT_EQ(movimiento(10, d1, "Mov_Usuario"), "3");
+    EXPECT_EQ(valor("SELECT Mov_Fecha FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10 AND Mov_FIni = ?", {d1}).toDate(), QDate::currentDate());
+    EXPECT_EQ(movimiento(20, d2, "Mov_Dia"), "NNNNNSS");
+    EXPECT_EQ(movimiento(20, d2, "MOV_TURNOS"), "0");
+    EXPECT_EQ(filasMovimientos(), 3); // the bad rest day, unknown employee and rows after the blanks write nothing
+    EXPECT_TRUE(banderas(10));
+    EXPECT_FALSE(banderas(20)); // a rest-day change alone leaves the flags
+
+    const struct { const char* tipo; const char* anterior; const char* nuevo; long emp; } grid[] = {
+        {"Cambio de Horario", "VESP", "MAT", 10},
+        {"Cambio de día de desc", "Lunes", "Sábado,Domingo", 10},
+        {"Cambio de día de desc", "", "Sábado,Domingo", 20},
+    };
+    ASSERT_EQ(salida.movtos().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Movto& m = salida.movtos()[i];
+        EXPECT_EQ(m.tipo, QString::fromUtf8(grid[i].tipo)) << i;
+        EXPECT_EQ(m.anterior, QString::fromUtf8(grid[i].anterior)) << i;
+        EXPECT_EQ(m.nuevo, QString::fromUtf8(grid[i].nuevo)) << i;
+        EXPECT_EQ(m.empleado, grid[i].emp) << i;
+        EXPECT_EQ(m.usuario, "SUPER");
+    }
+    EXPECT_EQ(salida.movtos()[0].nombre, "ZAVALA PEREZ ANA");
+    EXPECT_EQ(salida.movtos()[2].fecha, d2);
+
+    XlsxReader x(f);
+    ASSERT_TRUE(x.isOpen());
+    const struct { const char* ref; int fila; const char* texto; const char* relleno; bool caja; } celdas[] = {
+        {"G2", 2, "Resultado", "FF00FFFF", true},
+        {"G3", 3, "Procesado", "", false},
+        {"G4", 4, "Procesado", "", false},
+        {"G5", 5, "Error, no se encontro el trabajador indicado", "FFFFFF00", false},
+        {"G6", 6, "Error, los días de descanso no son válidos", "FFFFFF00", false},
+        {"G7", 7, "Error, los días de descanso no son válidos", "FFFFFF00", false},
+    };
+    for (const auto& c : celdas) {
+        EXPECT_EQ(x.text(c.fila, 7), QString::fromUtf8(c.texto)) << c.ref;
+        const Estilo e = estiloDe(f, c.ref);
+        EXPECT_EQ(e.relleno, c.relleno) << c.ref;
+        EXPECT_EQ(e.caja, c.caja) << c.ref;
+    }
+    EXPECT_EQ(x.text(4, 6), "nota");
+    EXPECT_EQ(x.text(13, 7), "");
+
+    // The same request again overwrites the rows of the same key.
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    ASSERT_TRUE(importarSolicitud(f, v, horarios, supervisores, 5, "CAPTURA", salida).ok);
+    EXPECT_EQ(filasMovimientos(), 3);
+    EXPECT_EQ(movimiento(10, d1, "Mov_Usuario"), "5");
+}
+
+TEST_P(SolicitudDb, ASupervisorAssignmentReplacesTheFirstSupervisorOnly)
+{
+    const QVariant n;
+    const QString f = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", n, "SUPERVISOR"},
+                                          {10, "ANA", n, n, " Super@Empresa.mx "},
+                                          {20, "EVA", n, n, "nadie@empresa.mx"},
+                                          {99, "NADIE", n, n, "super@empresa.mx"}}});
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    ASSERT_EQ(v.tipo, kTipoSupervisor);
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.actualizados, 1);
+    EXPECT_EQ(r.observaciones, 2);
+    EXPECT_EQ(valor("SELECT NSUP1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10").toInt(), 3);
+    EXPECT_EQ(valor("SELECT NSUP2 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10").toInt(), 7);
+    EXPECT_EQ(valor("SELECT NSUP1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 20").toInt(), 5);
+    EXPECT_TRUE(salida.movtos().isEmpty());
+    EXPECT_EQ(filasMovimientos(), 1);
+    XlsxReader x(f);
+    EXPECT_EQ(x.text(1, 6), "Resultado");
+    EXPECT_EQ(x.text(2, 6), "Procesado, sup. actual: Super, anterior: Captura");
+    EXPECT_EQ(x.text(3, 6), "Error, no se encontro el supervisor indicado.");
+    EXPECT_EQ(x.text(4, 6), "Error, no se encontro el trabajador indicado");
+    EXPECT_EQ(estiloDe(f, "F3").relleno, "FFFFFF00");
+}
+
+TEST_P(SolicitudDb, AWorkbookThatCannotTakeItsAnswerWritesNothing)
+{
+    const QString f = solicitudHorarios();
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    QFile antes(f);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = antes.readAll();
+    antes.close();
+    ASSERT_TRUE(QDir().mkdir(f + ".kvtmp")); // the answer's temporary file cannot be made
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(filasMovimientos(), 1);
+    EXPECT_FALSE(banderas(10));
+    EXPECT_TRUE(salida.movtos().isEmpty());
+    QFile despues(f);
+    ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+    EXPECT_EQ(despues.readAll(), bytes);
+}
+
+TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
+{
+    const QString f = dir.filePath("solicitud.xls");
+    ASSERT_TRUE(QFile::copy(kvtest::fixturePath("solicitud_horarios.xls"), f));
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    EXPECT_EQ(v.colResultado, QList<int>({6, 0}));
+    EXPECT_EQ(v.problemas.size(), 2); // employee 99 and "sábado"
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.respuesta, dir.filePath("solicitud.xlsx"));
+    EXPECT_EQ(r.actualizados, 2);
+    EXPECT_EQ(movimiento(20, QDate(2026, 3, 9), "Mov_Dia"), "SNNNNNN"); // a date cell reads as dd/mm/yyyy
+
+    XlsxReader x(r.respuesta);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.sheetNames(), QStringList({"Cambios", "Notas"}));
+    EXPECT_EQ(x.text(1, 1), "Solicitud de cambios de horario");
+    EXPECT_EQ(x.value(3, 1).toDouble(), 10);
+    EXPECT_EQ(x.text(3, 2), "ZAVALA ANA");
+    EXPECT_EQ(x.value(4, 3).toDate(), QDate(2026, 3, 9));
+    EXPECT_EQ(x.text(2, 6), "Resultado");
+    EXPECT_EQ(x.text(3, 6), "Procesado");
+    EXPECT_EQ(x.text(5, 6), "Error, no se encontro el trabajador indicado");
+    EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
+    EXPECT_TRUE(estiloDe(r.respuesta, "F2").caja);
+    EXPECT_EQ(estiloDe(r.respuesta, "F6").relleno, "FFFFFF00");
+    ASSERT_TRUE(x.selectSheet(2));
+    EXPECT_EQ(x.value(2, 2).toDouble(), 3.5);
+}
+
+TEST(SolicitudCorreo, ImportMessageByCounts)
+{
+    const struct { int agregados, actualizados; const char* texto; } casos[] = {
+        {2, 3, "Importación finalizada \r\nregistros agregados = 2\r\nregistros actualizados =3"},
+        {2, 0, "Importación finalizada \r\nregistros agregados = 2"},
+        {0, 4, "Importación finalizada \r\nregistros actualizados = 4"},
+        {0, 0, ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(mensajeImportacion(c.agregados, c.actualizados), QString::fromUtf8(c.texto)) << c.agregados;
+}
+
+TEST_P(SolicitudDb, TheWindowsFileImportCountsAddedAndUpdatedRowsOrWritesNothing)
+{
+    const QString f = libro("manual.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},
+                                             {10, "ANA", "02/02/2026", "SAB,DOM", "mat"},
+                                             {20, "EVA", "09/03/2026", "LUN", "VESP"}}});
+    Salida salida;
+    SolicitudCorreo::ImportacionArchivo r = importarArchivo(f, horarios, 1, salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.agregados, 1);
+    EXPECT_EQ(r.actualizados, 1);
+    EXPECT_EQ(movimiento(10, QDate(2026, 2, 2), "Mov_Dia"), "NNNNNSS");
+    EXPECT_EQ(movimiento(20, QDate(2026, 3, 9), "MOV_TURNOS"), "2");
+    EXPECT_TRUE(banderas(10));
+    EXPECT_TRUE(banderas(20));
+    r = importarArchivo(f, horarios, 1, salida);
+    EXPECT_EQ(r.agregados, 0);
+    EXPECT_EQ(r.actualizados, 2);
+
+    const QString g = libro("malo.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "CODIGO"},
+                                           {10, "ANA", "16/03/2026", "DOM", "MAT"},
+                                           {20, "EVA", "16/03/2026", "", "VESP"}}});
+    r = importarArchivo(g, horarios, 1, salida);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8("línea 3"))) << r.error.toStdString();
+    EXPECT_EQ(movimiento(10, QDate(2026, 3, 16), "Mov_Dia"), "");
+    EXPECT_EQ(filasMovimientos(), 2);
+    EXPECT_EQ(importarArchivo(QString(), horarios, 1, salida).error, "No ha seleccionado el archivo a importar");
+}
+
+TEST_P(SolicitudDb, StoredSettingsAreSealedAtTheNextSaveAndListsLoadWithNames)
+{
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut("CAMHOREMAIL", "mail.empresa.mx|0|buzon@empresa.mx|25|secreta|"));
+    ConfCorreo c;
+    DesglosaConfCorreo(c);
+    EXPECT_EQ(c.contrasena, "secreta");
+    ASSERT_TRUE(guardarConfCorreo(c));
+    const QString guardado = RutinasAsistencia::RegisterGet("CAMHOREMAIL");
+    EXPECT_FALSE(guardado.contains("secreta"));
+    ConfCorreo d;
+    DesglosaConfCorreo(d);
+    EXPECT_EQ(d.contrasena, "secreta");
+    EXPECT_EQ(d.servidor, "mail.empresa.mx");
+    // Too long for the settings store: refused rather than cut.
+    d.copias = QString(240, 'x');
+    QString error;
+    EXPECT_FALSE(guardarConfCorreo(d, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(RutinasAsistencia::RegisterGet("CAMHOREMAIL"), guardado);
+
+    kvtest::usuariosConDerechos(cnn());
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO("IMPTLIST", "MAT,1,NNNNNSS|VESP,2"));
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO("SUPLIST", "3,viejo,super@empresa.mx|42,nadie,x@empresa.mx"));
+    const QList<HorarioCorreo> h = cargarHorarios();
+    ASSERT_EQ(h.size(), 2);
+    EXPECT_EQ(h[0].descripcion, "Matutino");
+    EXPECT_EQ(h[1].descripcion, "Vespertino");
+    const QList<SupervisorCorreo> s = cargarSupervisores();
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0].nombre, "SUPER"); // from the user catalogue, not the stored entry
+    EXPECT_EQ(s[1].nombre, "");
+}
+
+KV_DB_TEST_SUITE(SolicitudDb);
+
+} // namespace solicitud_test
