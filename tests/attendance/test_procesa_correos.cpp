@@ -241,6 +241,7 @@ TEST_P(ProcesaCorreosDb, ListingSubjectsAndTheirReplies) {
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Asistencia 01/03/2026 15/03/2026"));
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("PRENOMINA 01/03/2026 15/03/2026"));
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Hola"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("tiempo extra 01/03/2026 15/03/2026"));
     const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
     EXPECT_EQ(r.fallidos, 0);
     EXPECT_EQ(llamadas, (QList<QVariantList>{{3LL, QDate(2026, 3, 1), QDate(2026, 3, 15)}}));
@@ -251,9 +252,16 @@ TEST_P(ProcesaCorreosDb, ListingSubjectsAndTheirReplies) {
                            "3.- Correo enviado por " + de + ", no se generó el listado de ASISTENCIA: "
                                "No hay un generador instalado para el listado ReporteAsistencia.pdf",
                            "4.- Correo enviado por " + de + ", se envió listado de PRENO solicitado.",
-                           "5.- Correo enviado por " + de, "       Revisar --> El correo no tiene archivos para procesar"}));
+                           "5.- Correo enviado por " + de, "       Revisar --> El correo no tiene archivos para procesar",
+                           "6.- Correo enviado por " + de + ", se envió listado de TIEMPO EXTRA solicitado."}));
     const auto rs = respuestas();
-    ASSERT_EQ(rs.size(), 3);
+    ASSERT_EQ(rs.size(), 4);
+    EXPECT_EQ(rs[3].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::TiempoExtra));
+    ASSERT_EQ(rs[3].m.adjuntos.size(), 2);
+    EXPECT_EQ(rs[3].m.adjuntos[0].nombre + "," + rs[3].m.adjuntos[1].nombre, "ReporteTiempoExtra.pdf,ListadotTE.xlsx");
+    EXPECT_TRUE(rs[3].m.adjuntos[0].datos.startsWith("%PDF"));
+    // Overtime and pre-payroll requests are read again by the next run, as the listing asks.
+    EXPECT_EQ(noLeidos(), 2);
     EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Empleados));
     EXPECT_EQ(rs[2].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Prenomina));
     ASSERT_EQ(rs[2].m.adjuntos.size(), 1);
