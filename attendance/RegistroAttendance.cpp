@@ -29,6 +29,7 @@
 #include "attendance/PRO_VACROLES2.h"
 #include "attendance/VAR_ROLESVAC.h"
 #include "attendance/VAC_INDICACIONES.h"
+#include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
@@ -148,6 +149,17 @@ void registrar(kv::Registro& r)
                QStringLiteral("Roles de vacaciones"), roles);
     r.programa(QStringLiteral("VAR_ROLESVAC"), [] { return new VAR_ROLESVAC; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Tabla de roles vacacionales"), roles);
+
+    // Mail requests: edition 1 opens its own import window under the standard import's id
+    // (already registered by the engine, so it is replaced there rather than listed twice).
+    if (const mEngine::Programa* p = mEngine::Buscar(QStringLiteral("UT_IMPORTARTURNOS"))) {
+        mEngine::Programa q = *p;
+        q.crear = [estandar = p->crear]() -> QWidget* {
+            if (Insta::swEmpresa == Insta::kEdicionTorvex) return new UT_IMPORTARTURNOSTORVEX;
+            return estandar ? estandar() : nullptr;
+        };
+        mEngine::Registrar(q);
+    }
 }
 
 } // namespace kv::attendance
