@@ -3,7 +3,9 @@
 #include "attendance/correo/ListadosCorreo.h"
 #include "attendance/correo/ProcesaCorreos.h"
 #include "attendance/correo/RespuestasCorreo.h"
+#include "attendance/RegistroAttendance.h"
 #include "attendance/correo/SolicitudCorreo.h"
+#include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "common/Dovecot.h"
 #include "common/MiniSmtp.h"
 #include "common/TestDb.h"
@@ -15,6 +17,7 @@
 #include "core/XlsxWriter.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+#include "personnel/RegistroPersonnel.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,8 @@ protected:
         kv::schema::registerFrame(kv::schema::catalogue());
         kv::Registro r;
         kv::engine::registrar(r);
+        kv::personnel::registrar(r);
+        kv::attendance::registrar(r);
     }
     void SetUp() override {
         if (kvtest::Dovecot::binario().isEmpty())
@@ -333,6 +338,13 @@ TEST_P(ProcesaCorreosDb, ARefusedLoginEndsTheRunWithNothingTouched) {
     EXPECT_TRUE(boxes().prompts().isEmpty());
     EXPECT_TRUE(smtp->recibidos().isEmpty());
     EXPECT_EQ(noLeidos(), 1);
+}
+
+TEST_P(ProcesaCorreosDb, TheRequestWindowsButtonRunsTheMailbox) {
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Hola"));
+    ASSERT_TRUE(UT_IMPORTARTURNOSTORVEX::procesarCorreos);
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos(true, salida);
+    EXPECT_EQ(salida.renglones().value(0), QStringLiteral("1.- Correo enviado por Remitente <super@planta.mx>"));
 }
 
 TEST_P(ProcesaCorreosDb, RecipientsFollowTheCopyListAndTheTestMode) {
