@@ -29,6 +29,7 @@
 #include "attendance/PRO_VACROLES2.h"
 #include "attendance/VAR_ROLESVAC.h"
 #include "attendance/VAC_INDICACIONES.h"
+#include "attendance/correo/ProcesaCorreos.h"
 #include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "core/Insta.h"
 #include "core/tUsuarios.h"
@@ -160,6 +161,10 @@ void registrar(kv::Registro& r)
         };
         mEngine::Registrar(q);
     }
+    // The mailbox run behind that window's "Actualizar".
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos = [](bool sinPantalla, SolicitudCorreo::Salida& salida) {
+        ProcesaCorreos::ProcesarCorreos(sinPantalla, salida);
+    };
 }
 
 } // namespace kv::attendance

@@ -225,7 +225,7 @@ QString enviarListado(long supervisor, const QString& destinatario, bool complet
 
 namespace {
 
-bool respRenderiza(const RenderizaListado& r, const QString& rutina, const QString& nombre, long supervisor,
+bool respRenderiza(const RenderizaListado& r, const QString& nombre, long supervisor,
                    const QDate& desde, const QDate& hasta, QString& pdf, QString& error) {
     pdf.clear();
     if (!r) {
@@ -236,7 +236,6 @@ bool respRenderiza(const RenderizaListado& r, const QString& rutina, const QStri
     if (!r(supervisor, desde, hasta, ruta, error) || !QFileInfo::exists(ruta)) {
         if (error.isEmpty())
             error = QStringLiteral("No se generó %1").arg(nombre);
-        Q_UNUSED(rutina);
         return false;
     }
     pdf = ruta;
@@ -246,12 +245,12 @@ bool respRenderiza(const RenderizaListado& r, const QString& rutina, const QStri
 } // namespace
 
 bool enviarAsistencia(long supervisor, const QDate& desde, const QDate& hasta, QString& pdf, QString& error) {
-    return respRenderiza(listadoAsistencia(), QStringLiteral("enviarAsistencia"), QStringLiteral("ReporteAsistencia.pdf"),
+    return respRenderiza(listadoAsistencia(), QStringLiteral("ReporteAsistencia.pdf"),
                          supervisor, desde, hasta, pdf, error);
 }
 
 bool enviarPrenomina(long supervisor, const QDate& desde, const QDate& hasta, QString& pdf, QString& error) {
-    return respRenderiza(listadoPrenomina(), QStringLiteral("enviarPrenomina"), QStringLiteral("ReportePrenomina.pdf"),
+    return respRenderiza(listadoPrenomina(), QStringLiteral("ReportePrenomina.pdf"),
                          supervisor, desde, hasta, pdf, error);
 }
 

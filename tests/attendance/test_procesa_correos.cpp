@@ -3,7 +3,9 @@
 #include "attendance/correo/ListadosCorreo.h"
 #include "attendance/correo/ProcesaCorreos.h"
 #include "attendance/correo/RespuestasCorreo.h"
+#include "attendance/RegistroAttendance.h"
 #include "attendance/correo/SolicitudCorreo.h"
+#include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "common/Dovecot.h"
 #include "common/MiniSmtp.h"
 #include "common/TestDb.h"
@@ -15,6 +17,7 @@
 #include "core/XlsxWriter.h"
 #include "core/tUsuarios.h"
 #include "engine/RegistroEngine.h"
+#include "personnel/RegistroPersonnel.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +45,8 @@ protected:
         kv::schema::registerFrame(kv::schema::catalogue());
         kv::Registro r;
         kv::engine::registrar(r);
+        kv::personnel::registrar(r);
+        kv::attendance::registrar(r);
     }
     void SetUp() override {
         if (kvtest::Dovecot::binario().isEmpty())
@@ -241,6 +246,7 @@ TEST_P(ProcesaCorreosDb, ListingSubjectsAndTheirReplies) {
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Asistencia 01/03/2026 15/03/2026"));
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("PRENOMINA 01/03/2026 15/03/2026"));
     deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Hola"));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("tiempo extra 01/03/2026 15/03/2026"));
     const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
     EXPECT_EQ(r.fallidos, 0);
     EXPECT_EQ(llamadas, (QList<QVariantList>{{3LL, QDate(2026, 3, 1), QDate(2026, 3, 15)}}));
@@ -251,9 +257,16 @@ TEST_P(ProcesaCorreosDb, ListingSubjectsAndTheirReplies) {
                            "3.- Correo enviado por " + de + ", no se generó el listado de ASISTENCIA: "
                                "No hay un generador instalado para el listado ReporteAsistencia.pdf",
                            "4.- Correo enviado por " + de + ", se envió listado de PRENO solicitado.",
-                           "5.- Correo enviado por " + de, "       Revisar --> El correo no tiene archivos para procesar"}));
+                           "5.- Correo enviado por " + de, "       Revisar --> El correo no tiene archivos para procesar",
+                           "6.- Correo enviado por " + de + ", se envió listado de TIEMPO EXTRA solicitado."}));
     const auto rs = respuestas();
-    ASSERT_EQ(rs.size(), 3);
+    ASSERT_EQ(rs.size(), 4);
+    EXPECT_EQ(rs[3].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::TiempoExtra));
+    ASSERT_EQ(rs[3].m.adjuntos.size(), 2);
+    EXPECT_EQ(rs[3].m.adjuntos[0].nombre + "," + rs[3].m.adjuntos[1].nombre, "ReporteTiempoExtra.pdf,ListadotTE.xlsx");
+    EXPECT_TRUE(rs[3].m.adjuntos[0].datos.startsWith("%PDF"));
+    // Overtime and pre-payroll requests are read again by the next run, as the listing asks.
+    EXPECT_EQ(noLeidos(), 2);
     EXPECT_EQ(rs[0].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Empleados));
     EXPECT_EQ(rs[2].m.html, RespuestasCorreo::cuerpoListado(RespuestasCorreo::Listado::Prenomina));
     ASSERT_EQ(rs[2].m.adjuntos.size(), 1);
@@ -325,6 +338,13 @@ TEST_P(ProcesaCorreosDb, ARefusedLoginEndsTheRunWithNothingTouched) {
     EXPECT_TRUE(boxes().prompts().isEmpty());
     EXPECT_TRUE(smtp->recibidos().isEmpty());
     EXPECT_EQ(noLeidos(), 1);
+}
+
+TEST_P(ProcesaCorreosDb, TheRequestWindowsButtonRunsTheMailbox) {
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Hola"));
+    ASSERT_TRUE(UT_IMPORTARTURNOSTORVEX::procesarCorreos);
+    UT_IMPORTARTURNOSTORVEX::procesarCorreos(true, salida);
+    EXPECT_EQ(salida.renglones().value(0), QStringLiteral("1.- Correo enviado por Remitente <super@planta.mx>"));
 }
 
 TEST_P(ProcesaCorreosDb, RecipientsFollowTheCopyListAndTheTestMode) {
