@@ -61,18 +61,9 @@ QString comPlural(long n, const char* unidad)
 }
 } // namespace
 
-PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
+PRO_LECCOM::PRO_LECCOM(QWidget* parent) : PantallaTerminal(kComModulo, parent)
 {
-    setObjectName(kComModulo);
-    setMinimumSize(667, 533);
-    QDialog::resize(800, 600);
-    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    setWindowTitle(QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal));
     comEtiqueta(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
-    stxtEmpleado = new QLineEdit(this);
-    stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
-    stxtEmpleado->setGeometry(20, 150, 300, 40);
-    stxtEmpleado->installEventFilter(this);
     lblNumTar = comEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
     comEtiqueta(this, "lblCapNombre", {20, 200, 460, 20}, 10, QStringLiteral("Nombre"));
     slblEmpleado = comEtiqueta(this, "slblEmpleado", {20, 220, 460, 35}, 16);
@@ -82,16 +73,6 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
     comEtiqueta(this, "lblCapObs", {20, 385, 460, 20}, 10, QStringLiteral("Observaciones"));
     lblObs = comEtiqueta(this, "lblObs", {20, 405, 740, 60}, 28);
     lblObs->setWordWrap(true);
-    slblHora = comEtiqueta(this, "slblHora", {500, 10, 280, 40}, 20);
-    slblHora->setAutoFillBackground(true);
-    {
-        QPalette p = slblHora->palette();
-        p.setColor(QPalette::Window, QColor(61, 106, 199));
-        slblHora->setPalette(p);
-    }
-    slblHora2 = comEtiqueta(this, "slblHora2", {500, 55, 280, 30});
-    lblFecha = comEtiqueta(this, "lblFecha", {20, 10, 460, 30});
-    lblFechaS = comEtiqueta(this, "lblFechaS", {20, 45, 460, 30});
     sFoto = comEtiqueta(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
     comEtiqueta(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
@@ -99,21 +80,7 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
     slblMensaje->clear();
     slblEmpleado->clear();
     lblAnt->clear();
-    const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = terminal::segundosDelDia(now);
-    m_fotos = RutinasAsistencia::GetRutaFotos();
-    m_fechaActual = now.date();
-    lblFecha->setText(terminal::fechaLarga(m_fechaActual));
-    lblFechaS->setText(lblFecha->text());
-    tmrSec = new QTimer(this);
-    tmrSec->setInterval(100);
-    tmr3sec = new QTimer(this);
-    tmr3sec->setInterval(1000);
-    connect(tmrSec, &QTimer::timeout, this, &PRO_LECCOM::tmrSec_Timer);
-    connect(tmr3sec, &QTimer::timeout, this, &PRO_LECCOM::tmr3sec_Timer);
-    tmrSec_Timer();
-    tmrSec->start();
-    tmr3sec->start();
+    iniciaMarco();
 }
 
 PRO_LECCOM::~PRO_LECCOM() = default;
@@ -121,55 +88,7 @@ PRO_LECCOM::~PRO_LECCOM() = default;
 void PRO_LECCOM::closeEvent(QCloseEvent* e)
 {
     m_ultimoEmpleado = 0;
-    tmrSec->stop();
-    tmr3sec->stop();
-    e->accept();
-    // In terminal mode the program ends with the screen: sign-in, audit file and connection close.
-    if (kv::modoDesatendido()) {
-        Usuario().USUARIO_CLOSE();
-        tAuditoria::AuditoriaClose();
-        kv::cnn().close();
-        qApp->quit();
-    }
-}
-
-bool PRO_LECCOM::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = terminal::segundosDelDia(terminal::ahora());
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            pasada();
-            return true;
-        }
-    } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = terminal::segundosDelDia(terminal::ahora());
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void PRO_LECCOM::tmrSec_Timer()
-{
-    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblFecha, lblFechaS);
-}
-
-void PRO_LECCOM::tmr3sec_Timer()
-{
-    const int s = terminal::segundosDelDia(terminal::ahora());
-    if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
-        m_perdioFoco = s;
-        RegresaFoco();
-    }
-    const int desde = s - m_ultimaTecla;
-    if (desde >= 1 && !m_mostrado) ReiniciaControles();
-    else if (desde >= ConfigEmpresa().ETRESET && m_mostrado) ReiniciaControles();
-}
-
-void PRO_LECCOM::RegresaFoco()
-{
-    m_perdioFoco = 0;
-    stxtEmpleado->setFocus();
-    tmr3sec->start();
+    PantallaTerminal::closeEvent(e);
 }
 
 void PRO_LECCOM::ReiniciaControles()
@@ -192,10 +111,8 @@ void PRO_LECCOM::MsgError(const QString& text)
 void PRO_LECCOM::presentaFoto(long empleado)
 {
     if (m_fotos.isEmpty()) return;
-    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("JPG");
-    const QString f = m_fotos + QString::number(empleado) + QLatin1Char('.') + ext;
-    if (QFileInfo::exists(f)) sFoto->setPixmap(QPixmap(f));
+    const QString f = DirectorioFotografias(empleado);
+    if (!f.isEmpty()) sFoto->setPixmap(QPixmap(f));
     else sFoto->clear();
 }
 
