@@ -155,29 +155,24 @@ QString PRO_LECCOM::CalculaAntiguedad(const QDate& alta, const QDate& antiguedad
     return t;
 }
 
-void PRO_LECCOM::pasada()
+// Mode 0: the employee number followed by NDIGTAR card digits; any other mode: a card number.
+bool PRO_LECCOM::leeEntrada(qlonglong n, long& emp, long& tarjeta, bool& porTarjeta)
 {
-    const QDateTime now = terminal::ahora();
-    const tConfigEmpresa& c = ConfigEmpresa(); // as loaded at sign-in: no reload per reading
-    m_mostrado = true;
-    m_perdioFoco = 0;
-    if (c.BATCH_CAM == 0) tmr3sec->stop();
-    struct Fin {
-        PRO_LECCOM* w;
-        ~Fin() { w->RegresaFoco(); }
-    } fin{this};
-    const kv::sql::Donde donde{kComModulo, QStringLiteral("picTab_GotFocus")};
-
-    const qlonglong n = stxtEmpleado->text().trimmed().toLongLong();
-    if (n == 0) return ReiniciaControles();
-    long emp = 0, tarjeta = 0;
-    const bool porTarjeta = c.BATCH_CAM != 0;
+    const tConfigEmpresa& c = ConfigEmpresa();
+    if (n == 0) {
+        ReiniciaControles();
+        return false;
+    }
+    porTarjeta = c.BATCH_CAM != 0;
     if (!porTarjeta) {
         const int d = c.NDIGTAR;
         if (d > 0) {
             qlonglong div = 1;
             for (int i = 0; i < d; ++i) div *= 10;
-            if (n < div) return ReiniciaControles();
+            if (n < div) {
+                ReiniciaControles();
+                return false;
+            }
             emp = long(n / div);
             tarjeta = long(n - qlonglong(emp) * div);
         } else {
@@ -188,8 +183,38 @@ void PRO_LECCOM::pasada()
     } else {
         tarjeta = long(n);
     }
+    return true;
+}
+
+void PRO_LECCOM::sinEntrada()
+{
+    comEstilo(slblMensaje, QColor(255, 0, 0), 32);
+    slblMensaje->setText(QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
+    comEstilo(lblObs, QColor(0, 0, 0));
+    lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
+}
+
+void PRO_LECCOM::pasada()
+{
+    alEmpezar();
+    const QDateTime now = terminal::ahora();
+    const tConfigEmpresa& c = ConfigEmpresa(); // as loaded at sign-in: no reload per reading
+    m_mostrado = true;
+    m_perdioFoco = 0;
+    if (c.BATCH_CAM == 0) tmr3sec->stop();
+    struct Fin {
+        PRO_LECCOM* w;
+        ~Fin() { w->RegresaFoco(); }
+    } fin{this};
+    const kv::sql::Donde donde{m_modulo, QStringLiteral("picTab_GotFocus")};
+
+    const qlonglong n = stxtEmpleado->text().trimmed().toLongLong();
+    long emp = 0, tarjeta = 0;
+    bool porTarjeta = false;
+    if (!leeEntrada(n, emp, tarjeta, porTarjeta)) return;
+    alIdentificar();
     const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    if (terminal > 0) {
+    if (terminal > 0 && restringeTerminal()) {
         const long clave = porTarjeta ? (c.BATCH_CAM >= 2 ? 0 : tarjeta) : emp;
         const long suya = RutinasAsistencia::EmpleadoTerminalClave(clave);
         if (suya > 0 && suya != terminal) {
@@ -199,7 +224,7 @@ void PRO_LECCOM::pasada()
     }
     slblMensaje->clear();
     lblObs->clear();
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NTRAB,NFECANT,NEMPFECA,NEMPFECB "
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NTRAB,NFECANT,NEMPFECA,NEMPFECB,FIRD,FIRI "
                                                   "FROM [CATALOGO EMPLEADOS] WHERE ")
                                        + (porTarjeta ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
                                    {qlonglong(porTarjeta ? tarjeta : emp)}, donde);
@@ -231,6 +256,7 @@ void PRO_LECCOM::pasada()
         return;
     }
     if (!slblMensaje->text().isEmpty()) return;
+    if (!verificaPersona(rs)) return;
 
     const int ccto = int(rs.toLong(QStringLiteral("NCCTO"))), depto = int(rs.toLong(QStringLiteral("NDEP")));
     const int turno = int(rs.toLong(QStringLiteral("NTURNO")));
@@ -242,18 +268,12 @@ void PRO_LECCOM::pasada()
                                    {qlonglong(emp)}, donde);
     if (!rd.ok()) return;
     const bool existe = !rd.eof();
-    if (!existe && c.PER_COMSE.trimmed().toUpper() != QStringLiteral("S")) {
-        comEstilo(slblMensaje, QColor(255, 0, 0), 32);
-        slblMensaje->setText(QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
-        comEstilo(lblObs, QColor(0, 0, 0));
-        lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
-        return;
-    }
+    if (!existe && c.PER_COMSE.trimmed().toUpper() != QStringLiteral("S")) return sinEntrada();
     const int ventanas[3][2] = {{int(c.DES_INI), int(c.DES_FIN)}, {int(c.COM_INI), int(c.COM_FIN)}, {int(c.CEN_INI), int(c.CEN_FIN)}};
     const int comida = Comida(now.time(), ventanas);
     // The only repeat rule: the person served last at this screen.
     if (emp == m_ultimoEmpleado) {
-        comEstilo(slblMensaje, QColor(255, 0, 0), 30);
+        comEstilo(slblMensaje, QColor(255, 0, 0), puntosRepeticion());
         slblMensaje->setText(QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
         return;
     }
@@ -291,6 +311,7 @@ void PRO_LECCOM::pasada()
         return cAuditoria().Agregar(emp, now, comida, 2, double(total), true, trabajo, QStringLiteral("0"), QString());
     });
     if (!ok) return;
+    alConsumir(emp, now);
     if (edicion2) antiguedad();
     m_ultimoEmpleado = emp;
     if (inactivo) {

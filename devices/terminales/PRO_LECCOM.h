@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
+class nRecordset;
 
 namespace kv::devices {
 
@@ -33,13 +34,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    void pasada() override;
     void ReiniciaControles() override;
     void MsgError(const QString& text);
-    void presentaFoto(long empleado);
 
+    // What the designed canteen screen changes: the settings reloaded per reading, the entry
+    // decoded by its own modes, no terminal restriction, the panel once a number is known, a
+    // check of the person (fingerprint), the refusal without an entry, the repeat message's
+    // size, and the list of consumptions after a stored meal.
+    virtual void alEmpezar() {}
+    virtual bool leeEntrada(qlonglong n, long& emp, long& tarjeta, bool& porTarjeta);
+    virtual bool restringeTerminal() const { return true; }
+    virtual void alIdentificar() {}
+    virtual bool verificaPersona(nRecordset&) { return true; }
+    virtual void sinEntrada();
+    virtual int puntosRepeticion() const { return 30; }
+    virtual void alConsumir(long, const QDateTime&) {}
+    void pasada() override;
+
+private:
+    void presentaFoto(long empleado);
 };
 
 } // namespace kv::devices

@@ -116,7 +116,7 @@ void PRO_LECTRJ::tmrSec_Timer()
 {
     PantallaTerminal::tmrSec_Timer();
     // A finger laid on the sensor starts a pass without Enter.
-    if (m_huellaLista && m_lector->dedoPresente()) {
+    if (m_huellaLista && !m_porPoll && aceptaHuella() && m_lector->dedoPresente()) {
         m_porPoll = true;
         pasada();
         m_porPoll = false;
@@ -265,7 +265,7 @@ void PRO_LECTRJ::pasada()
         if (emp == 0) emp = BuscaHuellaSA();
         if (m_lector) m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
         if (emp == -1)
-            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), enPalabras(QStringLiteral("Falló la lectura de huella")));
         if (emp == 0) return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
     }
 
@@ -312,6 +312,7 @@ void PRO_LECTRJ::pasada()
     presentaFoto(emp);
     slblEmpleado->setText(sinDiagonal(rs.text(QStringLiteral("NNOM"))));
     datosPersona(rs);
+    alIdentificar();
     if (modo == 0 && c.NDIGTAR > 0) {
         const long guardada = long(rs.toLong(QStringLiteral("NNTAR")));
         if (tarjeta != guardada) {
@@ -337,7 +338,7 @@ void PRO_LECTRJ::pasada()
                                enPalabras(QStringLiteral("No hay huellas digitales registradas para este empleado")));
         case 2: return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
         default:
-            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), enPalabras(QStringLiteral("Falló la lectura de huella")));
         }
     }
     checar(emp, now, hoy, inactivo, ccto, depto, puesto, turno, turnoEmpleado, QString());
@@ -460,6 +461,10 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     } else {
         elegir(punch);
     }
+    if (v[3] && !reemplazaSalidaFinal()) {
+        MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
+        return;
+    }
     if (v[3] && !h.UltimaChecada(turno)) {
         MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
         m_auditoria->Agregar(emp, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, fecha,
@@ -494,13 +499,13 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     int minTarde = 0;
     const int hhmm10 = RutinasAsistencia::Time2Int(now, 1);
     QDateTime audFecha = now;
-    if (slot == 4 && ya && h.UltimaChecada(turno)) ya = false;
+    if (slot == 4 && ya && reemplazaSalidaFinal() && h.UltimaChecada(turno)) ya = false;
     if (!ya) {
         const QDateTime t(hoy, now.time());
         if (slot == 3 && v[2] == 0 && h.ComidaMinutos(turno) > 0 && h.TurnoOpcional(turno) >= 1 && v[1]) {
             const int comida = (RutinasAsistencia::Int2Seg(hhmm10, 1) - RutinasAsistencia::Int2Seg(v[1], 1)) / 60;
             excepcion = h.getExepcion(t, wd, 4, m_excepcion, turno, fecha, minTarde);
-            if (comida > h.ComidaMinutos(turno)) {
+            if (cambiaTurnoOpcional() && comida > h.ComidaMinutos(turno)) {
                 turno = h.TurnoOpcional(turno);
                 if (!insertar)
                     kv::sql::ejecutar(QStringLiteral("UPDATE [Registro Movimientos] SET REG_TURNO = ? WHERE REG_FCH = ")
@@ -510,6 +515,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
         }
+        if (entrada && minTarde > 0) alRetardo(emp, slblEmpleado->text(), minTarde);
         if (entrada && !aplicarBloqueo(emp, ccto, depto, turno, now, minTarde)) return;
         if (!(slot == 4 && v[3]) && !soloAcceso()) {
             const bool corrido = h.esHorarioCorrido(turno, wd);
@@ -566,6 +572,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         PrintTime(slblSalida, now, kLecNegro);
         PrintTime(slblEntrada, lecHoraSlot(fecha, (v[3] && v[2]) ? v[2] : v[0]), kLecGris);
     }
+    despuesDeChecar();
 }
 
 bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde)

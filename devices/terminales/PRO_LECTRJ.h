@@ -51,6 +51,16 @@ protected:
     virtual void datosPersona(nRecordset&) {}
     // The club screen shows neither the exception text, the missing-punch notes nor "REGISTRO CORRECTO".
     virtual bool soloAcceso() const { return false; }
+    // The designed screen: the person identified, a late entry (refused or not), whether a
+    // stored final exit can be replaced and a long meal moves to the optional shift, whether
+    // a finger may start a pass now, and the step after a stored punch was shown.
+    virtual void alIdentificar() {}
+    virtual void alRetardo(long, const QString&, int) {}
+    virtual bool reemplazaSalidaFinal() const { return true; }
+    virtual bool cambiaTurnoOpcional() const { return true; }
+    virtual bool aceptaHuella() const { return true; }
+    virtual void despuesDeChecar() {}
+    std::unique_ptr<cHorario> m_horario;
     static QString sinDiagonal(QString s);
 
 private:
@@ -68,7 +78,6 @@ private:
     bool m_chica = false;
     QDate m_fechaTrabajo;
     QString m_excepcion;
-    std::unique_ptr<cHorario> m_horario;
     std::unique_ptr<cAuditoria> m_auditoria;
     std::unique_ptr<tCacheEmpDescansos> m_descansos;
     std::unique_ptr<BloqueoTerminal> m_bloqueo;
