@@ -46,8 +46,8 @@ PRO_DISENADOR::PRO_DISENADOR(QWidget* parent) : QDialog(parent)
     }
     Frame2 = b.marco(this, {"Frame2", "Propiedades", 200, 6000, 7800, 2600});
     const char* captions[6] = {"Caption", "Align", "BackColor", "Borderstyle", "Imagen", "Letra"};
-    const int edits[6] = {nText::Alfabetico, nText::ComboList, nText::Alfabetico, nText::ComboList, nText::ArchivoLeer,
-                          nText::ComboList};
+    const int edits[6] = {nText::Alfabetico, nText::ComboDropDown, nText::Alfabetico, nText::ComboDropDown,
+                          nText::ArchivoLeer, nText::ComboDropDown};
     for (int i = 0; i < 6; ++i)
         txtPropiedad[i] = b.texto(Frame2, {QStringLiteral("txtPropiedad%1").arg(i), edits[i], QString::fromLatin1(captions[i]), 1200,
                                            120 + (i % 2) * 3840, 300 + (i / 2) * 420, 3600, 0, {}, 315});
@@ -67,6 +67,8 @@ PRO_DISENADOR::PRO_DISENADOR(QWidget* parent) : QDialog(parent)
         for (const QString& s : listas[k]) txtPropiedad[cajas[k]]->AddItem(s);
         txtPropiedad[cajas[k]]->setListIndex(1);
     }
+    // Room for the card list beside the properties.
+    setMinimumWidth(Frame2->x() + Frame2->width() + FechaFoto1->width() + 2 * ui::px(200));
     LScroll1->setScrollingWidth(Frame1->width());
     LScroll1->setScrollingHeight(Frame1->height());
 }
@@ -81,10 +83,10 @@ void PRO_DISENADOR::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     const int m = ui::px(200);
-    const int alto = qMax(ui::px(600), height() - m - Frame2->height() - m);
+    const int alto = qMax(ui::px(600), height() - m - Frame2->height() - 2 * m);
     LScroll1->setGeometry(m, m, width() - 2 * m, alto);
-    Frame2->move(m, m + alto);
-    FechaFoto1->move(Frame2->x() + Frame2->width() + m, m + alto);
+    Frame2->move(m, 2 * m + alto);
+    FechaFoto1->move(Frame2->x() + Frame2->width() + m, Frame2->y());
     LScroll1->ajustar();
 }
 

@@ -449,6 +449,8 @@ namespace {
 TEST(DisenadorPantalla, ManijasYMovimiento)
 {
     PRO_DISENADOR d;
+    const char* primeros[] = {"Izquierda", "Son borde", "Arial"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.txtPropiedad[2 * i + 1]->Text().toString(), QString::fromLatin1(primeros[i]));
     QLabel* img = d.Command1_Click();
     EXPECT_EQ(img->pos(), QPoint(ui::px(1000), 0));
     img->setGeometry(100, 100, 60, 40);
