@@ -44,15 +44,15 @@ PRO_DISENADOR::PRO_DISENADOR(QWidget* parent) : QDialog(parent)
         m->installEventFilter(this);
         Picture1.append(m);
     }
-    Frame2 = b.marco(this, {"Frame2", "Propiedades", 200, 6000, 7800, 2600});
+    Frame2 = b.marco(this, {"Frame2", "Propiedades", 200, 6000, 7800, 2700});
     const char* captions[6] = {"Caption", "Align", "BackColor", "Borderstyle", "Imagen", "Letra"};
     const int edits[6] = {nText::Alfabetico, nText::ComboDropDown, nText::Alfabetico, nText::ComboDropDown,
                           nText::ArchivoLeer, nText::ComboDropDown};
     for (int i = 0; i < 6; ++i)
         txtPropiedad[i] = b.texto(Frame2, {QStringLiteral("txtPropiedad%1").arg(i), edits[i], QString::fromLatin1(captions[i]), 1200,
-                                           120 + (i % 2) * 3840, 300 + (i / 2) * 420, 3600, 0, {}, 315});
-    Command1 = b.boton(Frame2, {"Command1", "Agregar imagen", 120, 1620, 1800});
-    Command2 = b.boton(Frame2, {"Command2", "Salir", 2040, 1620, 1800});
+                                           120 + (i % 2) * 3840, 480 + (i / 2) * 420, 3600, 0, {}, 315});
+    Command1 = b.boton(Frame2, {"Command1", "Agregar imagen", 120, 1800, 1800});
+    Command2 = b.boton(Frame2, {"Command2", "Salir", 2040, 1800, 1800});
     FechaFoto1 = new FechaFoto(this);
     FechaFoto1->setGeometry(ui::px(8200), ui::px(6000), ui::px(3600), ui::px(2600));
     connect(Command1, &nButton::Click, this, [this] { Command1_Click(); });
