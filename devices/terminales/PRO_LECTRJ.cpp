@@ -180,7 +180,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     if (espera <= 0) return false;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE "
                                                   "AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 ORDER BY AUD_FECHA DESC"),
-                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                   {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (rs.eof()) return false;
     const QDateTime ult = rs.toDateTime(QStringLiteral("AUD_FECHA"));
     const qint64 min = qAbs(now.toSecsSinceEpoch() / 60 - ult.toSecsSinceEpoch() / 60);
@@ -188,7 +188,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     const QDate proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
     MsgError(QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
     nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!e.eof()) {
         slblEmpleado->setText(sinDiagonal(e.text(QStringLiteral("NNOM"))));
         if (soloAcceso()) lblObs2->setText(sinDiagonal(e.text(QStringLiteral("NDISP2"))));
@@ -197,7 +197,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     nRecordset d = kv::sql::abrir(QStringLiteral("SELECT REG_ENTRADA1, REG_ENTRADA2, REG_SALIDA1, REG_SALIDA2 FROM "
                                                  "[REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ")
                                       + Sql::sqlDate(proc),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!d.eof()) {
         const int e1 = int(d.toLong(QStringLiteral("REG_ENTRADA1"))), e2 = int(d.toLong(QStringLiteral("REG_ENTRADA2")));
         const int s1 = int(d.toLong(QStringLiteral("REG_SALIDA1"))), s2 = int(d.toLong(QStringLiteral("REG_SALIDA2")));
@@ -256,7 +256,7 @@ void PRO_LECTRJ::pasada()
         tarjeta = long(n);
         // The card names the employee: the terminal rule and the repeat test use that employee.
         nRecordset r = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NNTAR = ?"),
-                                      {qlonglong(tarjeta)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                      {qlonglong(tarjeta)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
         emp = r.eof() ? long(n) : long(r.toLong(QStringLiteral("NTRAB")));
     } else if (modo == 2) {
         emp = long(n);
@@ -287,7 +287,7 @@ void PRO_LECTRJ::pasada()
         QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI,"
                        "NDISP1,NFECV,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE ")
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
-        {qlonglong(modo == 1 ? tarjeta : emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+        {qlonglong(modo == 1 ? tarjeta : emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     if (rs.eof()) {
         const long clave = modo == 1 ? tarjeta : emp;
@@ -319,7 +319,7 @@ void PRO_LECTRJ::pasada()
             // A higher card version replaces the stored one; a lower one is an old, replaced card.
             if (guardada > tarjeta) return MsgError(QStringLiteral("TARJETA INVÁLIDA"));
             kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ? WHERE NTRAB = ?"),
-                              {qlonglong(tarjeta), qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                              {qlonglong(tarjeta), qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
         }
     }
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
@@ -421,7 +421,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     const QDateTime punch(fecha, now.time());
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ")
                                        + Sql::sqlDate(fecha),
-                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                   {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     int v[4] = {0, 0, 0, 0}; // entry, meal exit, meal return, final exit
     bool variable = false, turnoMarcado = false;
@@ -510,7 +510,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
                 if (!insertar)
                     kv::sql::ejecutar(QStringLiteral("UPDATE [Registro Movimientos] SET REG_TURNO = ? WHERE REG_FCH = ")
                                           + Sql::sqlDate(fecha) + QStringLiteral(" AND REG_EMPCVE = ?"),
-                                      {turno, qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                      {turno, qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
             }
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
@@ -580,7 +580,7 @@ bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const 
     m_bloqueo->verificaFiltrosBloqueo(false);
     nRecordset b = kv::sql::abrir(QStringLiteral("SELECT NNOMI, NCL, RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] "
                                                  "WHERE NTRAB = ?"),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!b.ok() || b.eof()) return true;
     QDateTime retFecha = b.toDateTime(QStringLiteral("RET_FECHA"));
     bool bloqueo = b.toBool(QStringLiteral("RET_BLOQUEO"));
@@ -613,7 +613,7 @@ bool PRO_LECTRJ::grabar(bool insertar, long emp, const QDate& fechaRow, int slot
                 nRecordset r = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? "
                                                              "AND REG_FCH = ")
                                                   + Sql::sqlDate(fechaRow),
-                                              {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                              {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
                 if (!r.ok()) return false;
                 ins = r.eof();
                 if (!ins) turnoMarcado = false;
