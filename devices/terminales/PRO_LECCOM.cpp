@@ -61,18 +61,9 @@ QString comPlural(long n, const char* unidad)
 }
 } // namespace
 
-PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
+PRO_LECCOM::PRO_LECCOM(QWidget* parent) : PantallaTerminal(kComModulo, parent)
 {
-    setObjectName(kComModulo);
-    setMinimumSize(667, 533);
-    QDialog::resize(800, 600);
-    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    setWindowTitle(QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal));
     comEtiqueta(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
-    stxtEmpleado = new QLineEdit(this);
-    stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
-    stxtEmpleado->setGeometry(20, 150, 300, 40);
-    stxtEmpleado->installEventFilter(this);
     lblNumTar = comEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
     comEtiqueta(this, "lblCapNombre", {20, 200, 460, 20}, 10, QStringLiteral("Nombre"));
     slblEmpleado = comEtiqueta(this, "slblEmpleado", {20, 220, 460, 35}, 16);
@@ -82,16 +73,6 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
     comEtiqueta(this, "lblCapObs", {20, 385, 460, 20}, 10, QStringLiteral("Observaciones"));
     lblObs = comEtiqueta(this, "lblObs", {20, 405, 740, 60}, 28);
     lblObs->setWordWrap(true);
-    slblHora = comEtiqueta(this, "slblHora", {500, 10, 280, 40}, 20);
-    slblHora->setAutoFillBackground(true);
-    {
-        QPalette p = slblHora->palette();
-        p.setColor(QPalette::Window, QColor(61, 106, 199));
-        slblHora->setPalette(p);
-    }
-    slblHora2 = comEtiqueta(this, "slblHora2", {500, 55, 280, 30});
-    lblFecha = comEtiqueta(this, "lblFecha", {20, 10, 460, 30});
-    lblFechaS = comEtiqueta(this, "lblFechaS", {20, 45, 460, 30});
     sFoto = comEtiqueta(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
     comEtiqueta(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
@@ -99,21 +80,7 @@ PRO_LECCOM::PRO_LECCOM(QWidget* parent) : QDialog(parent)
     slblMensaje->clear();
     slblEmpleado->clear();
     lblAnt->clear();
-    const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = terminal::segundosDelDia(now);
-    m_fotos = RutinasAsistencia::GetRutaFotos();
-    m_fechaActual = now.date();
-    lblFecha->setText(terminal::fechaLarga(m_fechaActual));
-    lblFechaS->setText(lblFecha->text());
-    tmrSec = new QTimer(this);
-    tmrSec->setInterval(100);
-    tmr3sec = new QTimer(this);
-    tmr3sec->setInterval(1000);
-    connect(tmrSec, &QTimer::timeout, this, &PRO_LECCOM::tmrSec_Timer);
-    connect(tmr3sec, &QTimer::timeout, this, &PRO_LECCOM::tmr3sec_Timer);
-    tmrSec_Timer();
-    tmrSec->start();
-    tmr3sec->start();
+    iniciaMarco();
 }
 
 PRO_LECCOM::~PRO_LECCOM() = default;
@@ -121,55 +88,7 @@ PRO_LECCOM::~PRO_LECCOM() = default;
 void PRO_LECCOM::closeEvent(QCloseEvent* e)
 {
     m_ultimoEmpleado = 0;
-    tmrSec->stop();
-    tmr3sec->stop();
-    e->accept();
-    // In terminal mode the program ends with the screen: sign-in, audit file and connection close.
-    if (kv::modoDesatendido()) {
-        Usuario().USUARIO_CLOSE();
-        tAuditoria::AuditoriaClose();
-        kv::cnn().close();
-        qApp->quit();
-    }
-}
-
-bool PRO_LECCOM::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = terminal::segundosDelDia(terminal::ahora());
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            pasada();
-            return true;
-        }
-    } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = terminal::segundosDelDia(terminal::ahora());
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void PRO_LECCOM::tmrSec_Timer()
-{
-    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblFecha, lblFechaS);
-}
-
-void PRO_LECCOM::tmr3sec_Timer()
-{
-    const int s = terminal::segundosDelDia(terminal::ahora());
-    if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
-        m_perdioFoco = s;
-        RegresaFoco();
-    }
-    const int desde = s - m_ultimaTecla;
-    if (desde >= 1 && !m_mostrado) ReiniciaControles();
-    else if (desde >= ConfigEmpresa().ETRESET && m_mostrado) ReiniciaControles();
-}
-
-void PRO_LECCOM::RegresaFoco()
-{
-    m_perdioFoco = 0;
-    stxtEmpleado->setFocus();
-    tmr3sec->start();
+    PantallaTerminal::closeEvent(e);
 }
 
 void PRO_LECCOM::ReiniciaControles()
@@ -192,10 +111,8 @@ void PRO_LECCOM::MsgError(const QString& text)
 void PRO_LECCOM::presentaFoto(long empleado)
 {
     if (m_fotos.isEmpty()) return;
-    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("JPG");
-    const QString f = m_fotos + QString::number(empleado) + QLatin1Char('.') + ext;
-    if (QFileInfo::exists(f)) sFoto->setPixmap(QPixmap(f));
+    const QString f = DirectorioFotografias(empleado);
+    if (!f.isEmpty()) sFoto->setPixmap(QPixmap(f));
     else sFoto->clear();
 }
 
@@ -238,29 +155,24 @@ QString PRO_LECCOM::CalculaAntiguedad(const QDate& alta, const QDate& antiguedad
     return t;
 }
 
-void PRO_LECCOM::pasada()
+// Mode 0: the employee number followed by NDIGTAR card digits; any other mode: a card number.
+bool PRO_LECCOM::leeEntrada(qlonglong n, long& emp, long& tarjeta, bool& porTarjeta)
 {
-    const QDateTime now = terminal::ahora();
-    const tConfigEmpresa& c = ConfigEmpresa(); // as loaded at sign-in: no reload per reading
-    m_mostrado = true;
-    m_perdioFoco = 0;
-    if (c.BATCH_CAM == 0) tmr3sec->stop();
-    struct Fin {
-        PRO_LECCOM* w;
-        ~Fin() { w->RegresaFoco(); }
-    } fin{this};
-    const kv::sql::Donde donde{kComModulo, QStringLiteral("picTab_GotFocus")};
-
-    const qlonglong n = stxtEmpleado->text().trimmed().toLongLong();
-    if (n == 0) return ReiniciaControles();
-    long emp = 0, tarjeta = 0;
-    const bool porTarjeta = c.BATCH_CAM != 0;
+    const tConfigEmpresa& c = ConfigEmpresa();
+    if (n == 0) {
+        ReiniciaControles();
+        return false;
+    }
+    porTarjeta = c.BATCH_CAM != 0;
     if (!porTarjeta) {
         const int d = c.NDIGTAR;
         if (d > 0) {
             qlonglong div = 1;
             for (int i = 0; i < d; ++i) div *= 10;
-            if (n < div) return ReiniciaControles();
+            if (n < div) {
+                ReiniciaControles();
+                return false;
+            }
             emp = long(n / div);
             tarjeta = long(n - qlonglong(emp) * div);
         } else {
@@ -271,8 +183,38 @@ void PRO_LECCOM::pasada()
     } else {
         tarjeta = long(n);
     }
+    return true;
+}
+
+void PRO_LECCOM::sinEntrada()
+{
+    comEstilo(slblMensaje, QColor(255, 0, 0), 32);
+    slblMensaje->setText(QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
+    comEstilo(lblObs, QColor(0, 0, 0));
+    lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
+}
+
+void PRO_LECCOM::pasada()
+{
+    alEmpezar();
+    const QDateTime now = terminal::ahora();
+    const tConfigEmpresa& c = ConfigEmpresa(); // as loaded at sign-in: no reload per reading
+    m_mostrado = true;
+    m_perdioFoco = 0;
+    if (c.BATCH_CAM == 0) tmr3sec->stop();
+    struct Fin {
+        PRO_LECCOM* w;
+        ~Fin() { w->RegresaFoco(); }
+    } fin{this};
+    const kv::sql::Donde donde{m_modulo, QStringLiteral("picTab_GotFocus")};
+
+    const qlonglong n = stxtEmpleado->text().trimmed().toLongLong();
+    long emp = 0, tarjeta = 0;
+    bool porTarjeta = false;
+    if (!leeEntrada(n, emp, tarjeta, porTarjeta)) return;
+    alIdentificar();
     const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    if (terminal > 0) {
+    if (terminal > 0 && restringeTerminal()) {
         const long clave = porTarjeta ? (c.BATCH_CAM >= 2 ? 0 : tarjeta) : emp;
         const long suya = RutinasAsistencia::EmpleadoTerminalClave(clave);
         if (suya > 0 && suya != terminal) {
@@ -282,7 +224,7 @@ void PRO_LECCOM::pasada()
     }
     slblMensaje->clear();
     lblObs->clear();
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NTRAB,NFECANT,NEMPFECA,NEMPFECB "
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NTRAB,NFECANT,NEMPFECA,NEMPFECB,FIRD,FIRI "
                                                   "FROM [CATALOGO EMPLEADOS] WHERE ")
                                        + (porTarjeta ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
                                    {qlonglong(porTarjeta ? tarjeta : emp)}, donde);
@@ -314,6 +256,7 @@ void PRO_LECCOM::pasada()
         return;
     }
     if (!slblMensaje->text().isEmpty()) return;
+    if (!verificaPersona(rs)) return;
 
     const int ccto = int(rs.toLong(QStringLiteral("NCCTO"))), depto = int(rs.toLong(QStringLiteral("NDEP")));
     const int turno = int(rs.toLong(QStringLiteral("NTURNO")));
@@ -325,18 +268,12 @@ void PRO_LECCOM::pasada()
                                    {qlonglong(emp)}, donde);
     if (!rd.ok()) return;
     const bool existe = !rd.eof();
-    if (!existe && c.PER_COMSE.trimmed().toUpper() != QStringLiteral("S")) {
-        comEstilo(slblMensaje, QColor(255, 0, 0), 32);
-        slblMensaje->setText(QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
-        comEstilo(lblObs, QColor(0, 0, 0));
-        lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
-        return;
-    }
+    if (!existe && c.PER_COMSE.trimmed().toUpper() != QStringLiteral("S")) return sinEntrada();
     const int ventanas[3][2] = {{int(c.DES_INI), int(c.DES_FIN)}, {int(c.COM_INI), int(c.COM_FIN)}, {int(c.CEN_INI), int(c.CEN_FIN)}};
     const int comida = Comida(now.time(), ventanas);
     // The only repeat rule: the person served last at this screen.
     if (emp == m_ultimoEmpleado) {
-        comEstilo(slblMensaje, QColor(255, 0, 0), 30);
+        comEstilo(slblMensaje, QColor(255, 0, 0), puntosRepeticion());
         slblMensaje->setText(QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
         return;
     }
@@ -374,6 +311,7 @@ void PRO_LECCOM::pasada()
         return cAuditoria().Agregar(emp, now, comida, 2, double(total), true, trabajo, QStringLiteral("0"), QString());
     });
     if (!ok) return;
+    alConsumir(emp, now);
     if (edicion2) antiguedad();
     m_ultimoEmpleado = emp;
     if (inactivo) {

@@ -4,25 +4,22 @@
 // leaves a canteen audit row, both in one transaction. The same person twice in a row is refused.
 #include <QDate>
 #include <QDateTime>
-#include <QDialog>
+#include "devices/terminales/PantallaTerminal.h"
 #include <functional>
 
 
 class QLabel;
 class QLineEdit;
 class QTimer;
+class nRecordset;
 
 namespace kv::devices {
 
-class PRO_LECCOM : public QDialog {
+class PRO_LECCOM : public PantallaTerminal {
     Q_OBJECT
 public:
     explicit PRO_LECCOM(QWidget* parent = nullptr);
     ~PRO_LECCOM() override;
-    void resize(int, int) {}
-
-    void tmrSec_Timer();
-    void tmr3sec_Timer();
 
     // The meal (1 breakfast, 2 lunch, 3 dinner) whose window holds t; windows as HHMM pairs,
     // a start later than its end crosses midnight; 1 when none holds it.
@@ -32,27 +29,30 @@ public:
     // Runs between reading the day row and writing it (another workstation, in tests).
     static void setAntesDeGrabar(std::function<void()> f);
 
-    QLineEdit* stxtEmpleado;
     QLabel *lblNumTar, *slblEmpleado, *lblObs, *lblAnt, *slblMensaje, *sFoto;
-    QLabel *slblHora, *slblHora2, *lblFecha, *lblFechaS;
-    QTimer *tmrSec, *tmr3sec;
     long m_ultimoEmpleado = 0;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void ReiniciaControles() override;
+    void MsgError(const QString& text);
+
+    // What the designed canteen screen changes: the settings reloaded per reading, the entry
+    // decoded by its own modes, no terminal restriction, the panel once a number is known, a
+    // check of the person (fingerprint), the refusal without an entry, the repeat message's
+    // size, and the list of consumptions after a stored meal.
+    virtual void alEmpezar() {}
+    virtual bool leeEntrada(qlonglong n, long& emp, long& tarjeta, bool& porTarjeta);
+    virtual bool restringeTerminal() const { return true; }
+    virtual void alIdentificar() {}
+    virtual bool verificaPersona(nRecordset&) { return true; }
+    virtual void sinEntrada();
+    virtual int puntosRepeticion() const { return 30; }
+    virtual void alConsumir(long, const QDateTime&) {}
+    void pasada() override;
 
 private:
-    void pasada();
-    void ReiniciaControles();
-    void MsgError(const QString& text);
     void presentaFoto(long empleado);
-    void RegresaFoco();
-
-    int m_ultimaTecla = 0, m_perdioFoco = 0;
-    bool m_mostrado = false;
-    QDate m_fechaActual;
-    QString m_fotos;
 };
 
 } // namespace kv::devices

@@ -64,18 +64,9 @@ int incCodigo(const QTime& t)
 }
 } // namespace
 
-PRO_LECINC::PRO_LECINC(QWidget* parent) : QDialog(parent)
+PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
 {
-    setObjectName(kIncModulo);
-    setMinimumSize(667, 533);
-    QDialog::resize(800, 600);
-    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    setWindowTitle(QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal));
     incEtiqueta(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
-    stxtEmpleado = new QLineEdit(this);
-    stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
-    stxtEmpleado->setGeometry(20, 150, 300, 40);
-    stxtEmpleado->installEventFilter(this);
     lblNumTar = incEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
     incEtiqueta(this, "lblCapEntrada", {20, 195, 200, 20}, 10, QStringLiteral("Entrada"));
     incEtiqueta(this, "lblCapSalida", {240, 195, 200, 20}, 10, QStringLiteral("Salida"));
@@ -93,16 +84,6 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : QDialog(parent)
     slblMensaje->setWordWrap(true);
     incEtiqueta(this, "lblCapConcepto", {20, 385, 460, 20}, 10, QStringLiteral("Concepto de incidencia"));
     lblObs = incEtiqueta(this, "lblObs", {20, 405, 460, 60}, 32);
-    slblHora = incEtiqueta(this, "slblHora", {500, 10, 280, 40}, 20);
-    slblHora->setAutoFillBackground(true);
-    {
-        QPalette p = slblHora->palette();
-        p.setColor(QPalette::Window, QColor(61, 106, 199));
-        slblHora->setPalette(p);
-    }
-    slblHora2 = incEtiqueta(this, "slblHora2", {500, 55, 280, 30});
-    lblFecha = incEtiqueta(this, "lblFecha", {20, 10, 460, 30});
-    lblFechaS = incEtiqueta(this, "lblFechaS", {20, 45, 460, 30});
     sFoto = incEtiqueta(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
     incEtiqueta(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
@@ -111,12 +92,6 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : QDialog(parent)
     m_incidencias->Leer();
     slblMensaje->clear();
     slblEmpleado->clear();
-    const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = terminal::segundosDelDia(now);
-    m_fotos = RutinasAsistencia::GetRutaFotos();
-    m_fechaActual = now.date();
-    lblFecha->setText(terminal::fechaLarga(m_fechaActual));
-    lblFechaS->setText(lblFecha->text());
     ConfigEmpresa().Leer();
     m_iConcIncidencia = int(ConfigEmpresa().CIPREDET);
     if (m_iConcIncidencia == 0)
@@ -124,57 +99,10 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : QDialog(parent)
                    kv::vbExclamation);
     else if (m_incidencias->Buscar(m_iConcIncidencia))
         m_concepto = m_incidencias->Nombre;
-    tmrSec = new QTimer(this);
-    tmrSec->setInterval(100);
-    tmr3sec = new QTimer(this);
-    tmr3sec->setInterval(1000);
-    connect(tmrSec, &QTimer::timeout, this, &PRO_LECINC::tmrSec_Timer);
-    connect(tmr3sec, &QTimer::timeout, this, &PRO_LECINC::tmr3sec_Timer);
-    tmrSec_Timer();
-    tmrSec->start();
-    tmr3sec->start();
+    iniciaMarco();
 }
 
 PRO_LECINC::~PRO_LECINC() = default;
-
-bool PRO_LECINC::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = terminal::segundosDelDia(terminal::ahora());
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            pasada();
-            return true;
-        }
-    } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = terminal::segundosDelDia(terminal::ahora());
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void PRO_LECINC::tmrSec_Timer()
-{
-    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblFecha, lblFechaS);
-}
-
-void PRO_LECINC::tmr3sec_Timer()
-{
-    const int s = terminal::segundosDelDia(terminal::ahora());
-    if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
-        m_perdioFoco = s;
-        RegresaFoco();
-    }
-    const int desde = s - m_ultimaTecla;
-    if (desde >= 1 && !m_mostrado) ReiniciaControles();
-    else if (desde >= ConfigEmpresa().ETRESET && m_mostrado) ReiniciaControles();
-}
-
-void PRO_LECINC::RegresaFoco()
-{
-    m_perdioFoco = 0;
-    stxtEmpleado->setFocus();
-    tmr3sec->start();
-}
 
 void PRO_LECINC::ReiniciaControles()
 {
@@ -203,10 +131,8 @@ void PRO_LECINC::ImprimeMensje(bool inicio)
 void PRO_LECINC::presentaFoto(long empleado)
 {
     if (m_fotos.isEmpty()) return;
-    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("JPG");
-    const QString f = m_fotos + QString::number(empleado) + QLatin1Char('.') + ext;
-    if (QFileInfo::exists(f)) sFoto->setPixmap(QPixmap(f));
+    const QString f = DirectorioFotografias(empleado);
+    if (!f.isEmpty()) sFoto->setPixmap(QPixmap(f));
     else sFoto->clear();
 }
 

@@ -75,24 +75,8 @@ QString PRO_LECTRJ::sinDiagonal(QString s)
     return s.replace(QLatin1Char('/'), QLatin1Char(' '));
 }
 
-int PRO_LECTRJ::segundos(const QDateTime& t)
+PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : PantallaTerminal(kLecModulo, parent)
 {
-    return terminal::segundosDelDia(t);
-}
-
-PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(kLecModulo);
-    setMinimumSize(667, 533); // 10000 x 8000 twips
-    QDialog::resize(800, 600);
-    // Load: the caption names this terminal.
-    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    setWindowTitle(QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal));
-
-    stxtEmpleado = new QLineEdit(this);
-    stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
-    stxtEmpleado->setGeometry(20, 150, 300, 40);
-    stxtEmpleado->installEventFilter(this);
     connect(stxtEmpleado, &QLineEdit::textEdited, this, [this] { lblNumTar->clear(); });
     lblNumTar = lecEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
     slblEntrada = lecEtiqueta(this, "slblEntrada", {20, 200, 200, 40}, 20);
@@ -109,16 +93,6 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
     lblObs = lecEtiqueta(this, "lblObs", {20, 370, 460, 30});
     lblObs2 = lecEtiqueta(this, "lblObs2", {20, 405, 460, 70});
     lblObs2->setWordWrap(true);
-    slblHora = lecEtiqueta(this, "slblHora", {500, 10, 280, 40}, 20);
-    slblHora->setAutoFillBackground(true);
-    {
-        QPalette p = slblHora->palette();
-        p.setColor(QPalette::Window, QColor(61, 106, 199));
-        slblHora->setPalette(p);
-    }
-    slblHora2 = lecEtiqueta(this, "slblHora2", {500, 55, 280, 30});
-    lblfecha = lecEtiqueta(this, "lblfecha", {20, 10, 460, 30});
-    lblFechaS = lecEtiqueta(this, "lblFechaS", {20, 45, 460, 30});
     sFoto = lecEtiqueta(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
     auto* abajo = lecEtiqueta(this, "Label1", {20, 520, 760, 30});
@@ -126,85 +100,27 @@ PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : QDialog(parent)
 
     slblMensaje->clear();
     slblEmpleado->clear();
-    const QDateTime now = terminal::ahora();
-    m_ultimaTecla = m_perdioFoco = segundos(now);
-    m_fotos = RutinasAsistencia::GetRutaFotos();
-    m_fechaActual = now.date();
-    lblfecha->setText(terminal::fechaLarga(m_fechaActual));
-    lblFechaS->setText(lblfecha->text());
-    m_timerPermitido = true;
     m_horario = std::make_unique<cHorario>();
     m_auditoria = std::make_unique<cAuditoria>();
     m_descansos = std::make_unique<tCacheEmpDescansos>();
     m_bloqueo = std::make_unique<BloqueoTerminal>();
     m_bloqueo->verificaFiltrosBloqueo(true);
-    tmrSec = new QTimer(this);
-    tmrSec->setInterval(100);
-    tmr3sec = new QTimer(this);
-    tmr3sec->setInterval(1000);
-    connect(tmrSec, &QTimer::timeout, this, &PRO_LECTRJ::tmrSec_Timer);
-    connect(tmr3sec, &QTimer::timeout, this, &PRO_LECTRJ::tmr3sec_Timer);
-    tmrSec_Timer();
-    tmrSec->start();
-    tmr3sec->start();
+    iniciaMarco();
     ConfigEmpresa().Leer();
-    if (ConfigEmpresa().BATCH_CAM >= 2) {
-        m_lector = kv::LectorHuellas::crear();
-        if (m_lector) {
-            m_huellaLista = true;
-            m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
-        }
-    }
+    abreLector();
 }
 
 PRO_LECTRJ::~PRO_LECTRJ() = default;
 
-bool PRO_LECTRJ::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == stxtEmpleado && e->type() == QEvent::KeyPress) {
-        m_ultimaTecla = segundos(terminal::ahora());
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            pasada();
-            return true;
-        }
-    } else if (o == stxtEmpleado && e->type() == QEvent::FocusOut) {
-        m_perdioFoco = segundos(terminal::ahora());
-    }
-    return QDialog::eventFilter(o, e);
-}
-
 void PRO_LECTRJ::tmrSec_Timer()
 {
-    terminal::muestraReloj(terminal::ahora(), slblHora, slblHora2, m_fechaActual, lblfecha, lblFechaS);
+    PantallaTerminal::tmrSec_Timer();
     // A finger laid on the sensor starts a pass without Enter.
-    if (m_huellaLista && m_lector->dedoPresente()) {
+    if (m_huellaLista && !m_porPoll && aceptaHuella() && m_lector->dedoPresente()) {
         m_porPoll = true;
         pasada();
         m_porPoll = false;
     }
-}
-
-void PRO_LECTRJ::tmr3sec_Timer()
-{
-    const int s = segundos(terminal::ahora());
-    if (s - m_perdioFoco >= 10 || m_perdioFoco == 0) {
-        m_perdioFoco = s;
-        RegresaFoco();
-    }
-    const int desde = s - m_ultimaTecla;
-    if (desde >= 1 && !m_mostrado) ReiniciaControles();
-    else if (desde >= ConfigEmpresa().ETRESET && m_mostrado) ReiniciaControles();
-}
-
-void PRO_LECTRJ::RegresaFoco()
-{
-    m_perdioFoco = 0;
-    const bool activo = tmr3sec->isActive();
-    tmr3sec->stop();
-    stxtEmpleado->setFocus();
-    if (activo || m_timerPermitido) tmr3sec->start();
-    m_perdioFoco = 0;
 }
 
 void PRO_LECTRJ::ReiniciaControles()
@@ -251,27 +167,9 @@ void PRO_LECTRJ::PrintTime(QLabel* l, const QDateTime& t, const QColor& c)
 void PRO_LECTRJ::presentaFoto(long empleado)
 {
     if (m_fotos.isEmpty()) return;
-    QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
-    if (ext.isEmpty()) ext = QStringLiteral("JPG");
-    const QString f = m_fotos + QString::number(empleado) + QLatin1Char('.') + ext;
-    if (QFileInfo::exists(f)) sFoto->setPixmap(QPixmap(f));
+    const QString f = DirectorioFotografias(empleado);
+    if (!f.isEmpty()) sFoto->setPixmap(QPixmap(f));
     else sFoto->clear();
-}
-
-void PRO_LECTRJ::closeEvent(QCloseEvent* e)
-{
-    tmrSec->stop();
-    tmr3sec->stop();
-    if (m_lector) m_lector->cerrar(m_lector->dispositivoAbierto());
-    m_huellaLista = false;
-    e->accept();
-    // In terminal mode the program ends with the screen: sign-in, audit file and connection close.
-    if (kv::modoDesatendido()) {
-        Usuario().USUARIO_CLOSE();
-        tAuditoria::AuditoriaClose();
-        kv::cnn().close();
-        qApp->quit();
-    }
 }
 
 // Refuses a second punch within ETESPERA minutes of the person's newest punch, showing the
@@ -282,7 +180,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     if (espera <= 0) return false;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE "
                                                   "AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 ORDER BY AUD_FECHA DESC"),
-                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                   {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (rs.eof()) return false;
     const QDateTime ult = rs.toDateTime(QStringLiteral("AUD_FECHA"));
     const qint64 min = qAbs(now.toSecsSinceEpoch() / 60 - ult.toSecsSinceEpoch() / 60);
@@ -290,7 +188,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     const QDate proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
     MsgError(QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
     nRecordset e = kv::sql::abrir(QStringLiteral("SELECT NNOM,NTRAB,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!e.eof()) {
         slblEmpleado->setText(sinDiagonal(e.text(QStringLiteral("NNOM"))));
         if (soloAcceso()) lblObs2->setText(sinDiagonal(e.text(QStringLiteral("NDISP2"))));
@@ -299,7 +197,7 @@ bool PRO_LECTRJ::dobleChecada(long emp, const QDateTime& now)
     nRecordset d = kv::sql::abrir(QStringLiteral("SELECT REG_ENTRADA1, REG_ENTRADA2, REG_SALIDA1, REG_SALIDA2 FROM "
                                                  "[REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ")
                                       + Sql::sqlDate(proc),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!d.eof()) {
         const int e1 = int(d.toLong(QStringLiteral("REG_ENTRADA1"))), e2 = int(d.toLong(QStringLiteral("REG_ENTRADA2")));
         const int s1 = int(d.toLong(QStringLiteral("REG_SALIDA1"))), s2 = int(d.toLong(QStringLiteral("REG_SALIDA2")));
@@ -358,7 +256,7 @@ void PRO_LECTRJ::pasada()
         tarjeta = long(n);
         // The card names the employee: the terminal rule and the repeat test use that employee.
         nRecordset r = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NNTAR = ?"),
-                                      {qlonglong(tarjeta)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                      {qlonglong(tarjeta)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
         emp = r.eof() ? long(n) : long(r.toLong(QStringLiteral("NTRAB")));
     } else if (modo == 2) {
         emp = long(n);
@@ -367,7 +265,7 @@ void PRO_LECTRJ::pasada()
         if (emp == 0) emp = BuscaHuellaSA();
         if (m_lector) m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
         if (emp == -1)
-            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), enPalabras(QStringLiteral("Falló la lectura de huella")));
         if (emp == 0) return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
     }
 
@@ -389,7 +287,7 @@ void PRO_LECTRJ::pasada()
         QStringLiteral("SELECT NTURNO,NCCTO,NNOM,NNTAR,NDEP,NVIGENTE,NDIASDESC,NTRAB,NPUESTO_NO,NTURNOEMPLEADO,FIRD,FIRI,"
                        "NDISP1,NFECV,NDISP2 FROM [CATALOGO EMPLEADOS] WHERE ")
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
-        {qlonglong(modo == 1 ? tarjeta : emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+        {qlonglong(modo == 1 ? tarjeta : emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     if (rs.eof()) {
         const long clave = modo == 1 ? tarjeta : emp;
@@ -414,13 +312,14 @@ void PRO_LECTRJ::pasada()
     presentaFoto(emp);
     slblEmpleado->setText(sinDiagonal(rs.text(QStringLiteral("NNOM"))));
     datosPersona(rs);
+    alIdentificar();
     if (modo == 0 && c.NDIGTAR > 0) {
         const long guardada = long(rs.toLong(QStringLiteral("NNTAR")));
         if (tarjeta != guardada) {
             // A higher card version replaces the stored one; a lower one is an old, replaced card.
             if (guardada > tarjeta) return MsgError(QStringLiteral("TARJETA INVÁLIDA"));
             kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ? WHERE NTRAB = ?"),
-                              {qlonglong(tarjeta), qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                              {qlonglong(tarjeta), qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
         }
     }
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
@@ -439,7 +338,7 @@ void PRO_LECTRJ::pasada()
                                enPalabras(QStringLiteral("No hay huellas digitales registradas para este empleado")));
         case 2: return falloHuella(QString(), QStringLiteral("Huella digital no identificada"));
         default:
-            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), QStringLiteral("Falló la lectura de huella"));
+            return falloHuella(QStringLiteral("Por favor intente registrarse de nuevo"), enPalabras(QStringLiteral("Falló la lectura de huella")));
         }
     }
     checar(emp, now, hoy, inactivo, ccto, depto, puesto, turno, turnoEmpleado, QString());
@@ -450,65 +349,6 @@ void PRO_LECTRJ::falloHuella(const QString& obs, const QString& msg)
     lecColor(lblObs, kLecRojo);
     if (!obs.isEmpty()) lblObs->setText(obs);
     MsgError(msg);
-}
-
-// One capture: the device is closed, opened again, read and closed. Without a reader on the
-// workstation every capture fails.
-bool PRO_LECTRJ::capturarHuella(QString& capturada)
-{
-    if (!m_lector) return false;
-    m_lector->cerrar(m_lector->dispositivoAbierto());
-    m_lector->abrir(kv::ILectorHuellas::DispositivoAuto);
-    m_lector->capturar(kv::ILectorHuellas::CapturaVerificar);
-    if (m_lector->codigoError() != 0) {
-        m_lector->cerrar(m_lector->dispositivoAbierto());
-        return false;
-    }
-    capturada = m_lector->plantilla();
-    m_lector->cerrar(m_lector->dispositivoAbierto());
-    return true;
-}
-
-bool PRO_LECTRJ::HaceMatch(const QString& almacenada, const QString& capturada)
-{
-    if (!m_lector) return false;
-    m_lector->nivelComparacion(8);
-    return m_lector->verificar(capturada, almacenada);
-}
-
-long PRO_LECTRJ::buscarEn(const QString& sql, const QString& clave, const QString& rutina)
-{
-    QString capturada;
-    if (!capturarHuella(capturada)) return -1;
-    nRecordset rs = kv::sql::abrir(sql, {}, {kLecModulo, rutina});
-    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
-        const QString d = rs.text(QStringLiteral("FIRD")).trimmed(), i = rs.text(QStringLiteral("FIRI")).trimmed();
-        if ((!d.isEmpty() && HaceMatch(d, capturada)) || (!i.isEmpty() && HaceMatch(i, capturada)))
-            return long(rs.toLong(clave));
-    }
-    return 0;
-}
-
-long PRO_LECTRJ::BuscaHuella()
-{
-    return buscarEn(QStringLiteral("SELECT NTRAB,FIRD,FIRI FROM [CATALOGO EMPLEADOS] WHERE NVIGENTE = ") + Sql::SqlTrue()
-                        + QStringLiteral(" AND (FIRD <> '' OR FIRI <> '') ORDER BY NTRAB"),
-                    QStringLiteral("NTRAB"), QStringLiteral("BuscaHuella"));
-}
-
-long PRO_LECTRJ::BuscaHuellaSA()
-{
-    return buscarEn(QStringLiteral("SELECT EmpCve,FIRD,FIRI FROM [CATALOGO EMPLEADOS ASISTENCIA] WHERE EmpActivo = ")
-                        + Sql::SqlTrue() + QStringLiteral(" AND (FIRD <> '' OR FIRI <> '') ORDER BY EmpCve"),
-                    QStringLiteral("EmpCve"), QStringLiteral("BuscaHuella"));
-}
-
-int PRO_LECTRJ::VerificarHuellas(const QString& fird, const QString& firi)
-{
-    if (fird.trimmed().isEmpty() && firi.trimmed().isEmpty()) return 1;
-    QString capturada;
-    if (!capturarHuella(capturada)) return 255;
-    return (HaceMatch(fird, capturada) || HaceMatch(firi, capturada)) ? 0 : 2;
 }
 
 int PRO_LECTRJ::revisarHorarios(const QDateTime& punch, int turno, const QDate& hoy, int E1, int S2, int E2, int S1,
@@ -581,7 +421,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     const QDateTime punch(fecha, now.time());
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ")
                                        + Sql::sqlDate(fecha),
-                                   {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                   {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
     int v[4] = {0, 0, 0, 0}; // entry, meal exit, meal return, final exit
     bool variable = false, turnoMarcado = false;
@@ -621,6 +461,10 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     } else {
         elegir(punch);
     }
+    if (v[3] && !reemplazaSalidaFinal()) {
+        MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
+        return;
+    }
     if (v[3] && !h.UltimaChecada(turno)) {
         MsgError(QStringLiteral("NO SE PERMITEN MÁS REGISTROS EN ESTE TURNO"));
         m_auditoria->Agregar(emp, now, long(RutinasAsistencia::Time2Int(now, 0)) * 10, 1, 0, false, fecha,
@@ -655,22 +499,23 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     int minTarde = 0;
     const int hhmm10 = RutinasAsistencia::Time2Int(now, 1);
     QDateTime audFecha = now;
-    if (slot == 4 && ya && h.UltimaChecada(turno)) ya = false;
+    if (slot == 4 && ya && reemplazaSalidaFinal() && h.UltimaChecada(turno)) ya = false;
     if (!ya) {
         const QDateTime t(hoy, now.time());
         if (slot == 3 && v[2] == 0 && h.ComidaMinutos(turno) > 0 && h.TurnoOpcional(turno) >= 1 && v[1]) {
             const int comida = (RutinasAsistencia::Int2Seg(hhmm10, 1) - RutinasAsistencia::Int2Seg(v[1], 1)) / 60;
             excepcion = h.getExepcion(t, wd, 4, m_excepcion, turno, fecha, minTarde);
-            if (comida > h.ComidaMinutos(turno)) {
+            if (cambiaTurnoOpcional() && comida > h.ComidaMinutos(turno)) {
                 turno = h.TurnoOpcional(turno);
                 if (!insertar)
                     kv::sql::ejecutar(QStringLiteral("UPDATE [Registro Movimientos] SET REG_TURNO = ? WHERE REG_FCH = ")
                                           + Sql::sqlDate(fecha) + QStringLiteral(" AND REG_EMPCVE = ?"),
-                                      {turno, qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                      {turno, qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
             }
         } else if (!(slot == 4 && v[3])) {
             excepcion = h.getExepcion(t, wd, kinds[slot], m_excepcion, turno, fecha, minTarde);
         }
+        if (entrada && minTarde > 0) alRetardo(emp, slblEmpleado->text(), minTarde);
         if (entrada && !aplicarBloqueo(emp, ccto, depto, turno, now, minTarde)) return;
         if (!(slot == 4 && v[3]) && !soloAcceso()) {
             const bool corrido = h.esHorarioCorrido(turno, wd);
@@ -727,6 +572,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
         PrintTime(slblSalida, now, kLecNegro);
         PrintTime(slblEntrada, lecHoraSlot(fecha, (v[3] && v[2]) ? v[2] : v[0]), kLecGris);
     }
+    despuesDeChecar();
 }
 
 bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const QDateTime& now, int minTarde)
@@ -734,7 +580,7 @@ bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const 
     m_bloqueo->verificaFiltrosBloqueo(false);
     nRecordset b = kv::sql::abrir(QStringLiteral("SELECT NNOMI, NCL, RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] "
                                                  "WHERE NTRAB = ?"),
-                                  {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                  {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!b.ok() || b.eof()) return true;
     QDateTime retFecha = b.toDateTime(QStringLiteral("RET_FECHA"));
     bool bloqueo = b.toBool(QStringLiteral("RET_BLOQUEO"));
@@ -767,7 +613,7 @@ bool PRO_LECTRJ::grabar(bool insertar, long emp, const QDate& fechaRow, int slot
                 nRecordset r = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? "
                                                              "AND REG_FCH = ")
                                                   + Sql::sqlDate(fechaRow),
-                                              {qlonglong(emp)}, {kLecModulo, QStringLiteral("picTab_GotFocus")});
+                                              {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
                 if (!r.ok()) return false;
                 ins = r.eof();
                 if (!ins) turnoMarcado = false;

@@ -268,10 +268,10 @@ TEST_P(TerminalReloj, ReinicioPorReloj)
     w.tmr3sec_Timer();
     EXPECT_EQ(w.stxtEmpleado->text(), QString());
     // The date labels follow midnight on the next clock tick.
-    const QString antes = w.lblfecha->text();
+    const QString antes = w.lblFecha->text();
     m_ahora = QDateTime(kRelojLunes.addDays(1), QTime(0, 0, 1));
     w.tmrSec_Timer();
-    EXPECT_NE(w.lblfecha->text(), antes);
+    EXPECT_NE(w.lblFecha->text(), antes);
 }
 
 KV_DB_TEST_SUITE(TerminalReloj);
