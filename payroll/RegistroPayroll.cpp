@@ -5,6 +5,7 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
 #include "payroll/capture/UT_IMPORTANE.h"
+#include "payroll/reglas/PRO_CATREGLAS.h"
 #include "payroll/sync/CorridaBase.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
 #include "payroll/sync/UT_IMPNOMI.h"
@@ -13,7 +14,6 @@
 
 namespace kv::payroll {
 
-// Window to come: PRO_CATREGLAS (Catálogos, "Catálogo de reglas de prenómina").
 void registrar(kv::Registro& r)
 {
     schema::registerPayroll(r.tablas());
@@ -36,6 +36,10 @@ void registrar(kv::Registro& r)
                QStringLiteral("Captura de oficios varios"));
     // Opened by id from the special-permit capture and the two capture windows.
     r.programa(QStringLiteral("UT_IMPORTANE"), [] { return new UT_IMPORTANE; });
+
+    // Pre-payroll rules: the rule catalogue window.
+    r.programa(QStringLiteral("PRO_CATREGLAS"), [] { return new PRO_CATREGLAS; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de reglas de prenómina"));
 }
 
 } // namespace kv::payroll
