@@ -33,10 +33,10 @@ ListadoPrenomina::ListadoPrenomina(const OpcionesPrenomina& o, const QString& no
     const QString fmto = ConfigEmpresa().CCDP_FMTO;
     m_anchoCc = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 1).trimmed().size()));
     m_anchoDep = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 2).trimmed().size()));
-    m_icHExtras = ConfigEmpresa().ICHEXTRAS;
-    m_icDiasLab = listado::entero("ICDIASLAB");
-    m_cPrimaVac = ConfigEmpresa().CPRIMA_VAC;
-    m_cVacacion = ConfigEmpresa().CVACACION;
+    m_horas.horasExtras = ConfigEmpresa().ICHEXTRAS;
+    m_horas.diasLaborados = listado::entero("ICDIASLAB");
+    m_horas.primaVacacional = ConfigEmpresa().CPRIMA_VAC;
+    m_horas.vacaciones = ConfigEmpresa().CVACACION;
     m_conceptos.Leer();
     m_ccostos.Leer();
     if (!m_sel) {
@@ -161,33 +161,39 @@ void ListadoPrenomina::lineaConcepto(const EmpleadoCorrida& e, const ConceptoPre
     (void)e;
 }
 
-void ListadoPrenomina::lineaHoras(const EmpleadoCorrida& e)
+HorasListado sumaHorasListado(const EmpleadoCorrida& e, const ConceptosHoras& k)
 {
-    double normales = 0, extras = 0, extrasDescanso = 0, vacaciones = 0, prima = 0;
+    HorasListado h;
+    if (!e.conceptos) return h;
+    const auto es = [](int concepto, int configurado) { return configurado > 0 && concepto == configurado; };
     for (const ConceptoPrenomina& c : *e.conceptos) {
         if (c.Concepto <= 0) continue;
-        if (m_icHExtras > 0 && c.Concepto == m_icHExtras) {
-            bool descanso = !c.Fecha.isValid() || Sql::isZeroDate(c.Fecha);
-            if (!descanso && e.dias) {
+        if (es(c.Concepto, k.horasExtras)) {
+            bool descanso = !c.Fecha.isValid() || Sql::isZeroDate(c.Fecha) || (e.turnoNomi == 3 && c.Fecha.dayOfWeek() == Qt::Saturday);
+            if (!descanso && e.dias)
                 for (const DiaPrenomina& d : *e.dias)
                     if (d.Fecha == c.Fecha && d.EsDescanso) descanso = true;
-                if (e.turnoNomi == 3 && c.Fecha.dayOfWeek() == Qt::Saturday) descanso = true;
-            }
-            (descanso ? extrasDescanso : extras) += c.Unidades;
-        } else if (m_icDiasLab > 0 && c.Concepto == m_icDiasLab) {
-            normales += c.Unidades;
-        } else if (m_cPrimaVac > 0 && c.Concepto == m_cPrimaVac) {
-            prima += c.Unidades;
-        } else if (m_cVacacion > 0 && c.Concepto == m_cVacacion) {
-            vacaciones += c.Unidades;
+            (descanso ? h.extrasDescanso : h.extras) += c.Unidades;
+        } else if (es(c.Concepto, k.diasLaborados)) {
+            h.normales += c.Unidades;
+        } else if (es(c.Concepto, k.primaVacacional)) {
+            h.prima += c.Unidades;
+        } else if (es(c.Concepto, k.vacaciones)) {
+            h.vacaciones += c.Unidades;
         }
     }
+    return h;
+}
+
+void ListadoPrenomina::lineaHoras(const EmpleadoCorrida& e)
+{
+    const HorasListado h = sumaHorasListado(e, m_horas);
     lineaEmpleado(e);
     m_p.Imprime(QString::number(e.ccto), 5, 50);
     m_p.Imprime(QString::number(e.depto), 5, 56);
     m_p.Imprime(QString::number(e.turnoNomi), 1, 67);
     const int columnas[] = {75, 90, 106, 114, 127};
-    const double valores[] = {normales, extras, extrasDescanso, vacaciones, prima};
+    const double valores[] = {h.normales, h.extras, h.extrasDescanso, h.vacaciones, h.prima};
     for (int i = 0; i < 5; ++i) m_p.ImprimeNumero(valores[i], 6, 2, false, false, columnas[i]);
     m_p.SaltoLinea();
 }

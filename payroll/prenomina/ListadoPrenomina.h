@@ -23,6 +23,16 @@ class sPrinter;
 
 namespace kv::payroll {
 
+// The totals of one employee's line with "Imprimir listado": overtime with a date on a rest day,
+// on a Saturday of payroll shift 3 or without a date counts as rest-day overtime.
+struct HorasListado {
+    double normales = 0, extras = 0, extrasDescanso = 0, vacaciones = 0, prima = 0;
+};
+struct ConceptosHoras {
+    int horasExtras = 0, diasLaborados = 0, primaVacacional = 0, vacaciones = 0; // ICHEXTRAS, ICDIASLAB, CPRIMA_VAC, CVACACION
+};
+HorasListado sumaHorasListado(const EmpleadoCorrida& e, const ConceptosHoras& c);
+
 class ListadoPrenomina : public ConsumidorPrenomina {
 public:
     // seleccion: the window's selection control, whose totals engine groups the employees (it
@@ -64,7 +74,7 @@ private:
     bool m_totalesFinales = false;
     int m_edicion = 0;
     int m_anchoCc = 2, m_anchoDep = 2;
-    int m_icHExtras = 0, m_icDiasLab = 0, m_cPrimaVac = 0, m_cVacacion = 0;
+    ConceptosHoras m_horas;
     tCatConceptos m_conceptos;
     tCacheCCostos m_ccostos;
     std::unique_ptr<cHorario> m_horario; // shift names, read when a concept has a shift

@@ -7,6 +7,7 @@
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
 #include "core/Gzip.h"
+#include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -195,6 +196,16 @@ TEST_P(PrenominaListado, VariantesDelListado)
         << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("DIAS TRABAJADOS ")) && t.indexOf(QStringLiteral("DIAS TRABAJADOS")) < t.indexOf(QStringLiteral("T o t a l")));
 
+    // Edition 120: three decimals for concepts 4, 5, 62 and 63 only.
+    {
+        const qint16 antes = Insta::swEmpresa;
+        Insta::swEmpresa = 120;
+        t = corre(opciones(0));
+        Insta::swEmpresa = antes;
+        EXPECT_TRUE(t.contains(QStringLiteral("SEPTIMO FALTA 0.333"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("SEPTIMO 0.83 "))) << t.toStdString();
+    }
+
     // Nothing printed without "Mandar impresión" or with the time cards.
     for (int k = 0; k < 2; ++k) {
         o = opciones();
@@ -271,6 +282,43 @@ TEST_P(PrenominaListado, ListadoDeUnSupervisor)
         error.clear();
         EXPECT_FALSE(listadoPrenominaSupervisorPdf(db, k.sup, k.desde, k.hasta, pdf, &error)) << k.sup;
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(PrenominaListadoHoras, SumasDeLaLinea)
+{
+    const QDate lunes = kLunes, sabado = kLunes.addDays(5), domingo = kLunes.addDays(6);
+    std::vector<DiaPrenomina> dias(7);
+    for (int i = 0; i < 7; ++i) dias[size_t(i)].Fecha = kLunes.addDays(i);
+    dias[6].EsDescanso = true;
+    const ConceptosHoras k {10, 1, 20, 21};
+    const auto c = [](int n, double u, QDate f = {}) {
+        ConceptoPrenomina r;
+        r.Concepto = n;
+        r.Unidades = u;
+        r.Fecha = f;
+        return r;
+    };
+    const struct {
+        std::vector<ConceptoPrenomina> conceptos;
+        int turnoNomi;
+        double normales, extras, descanso, vacaciones, prima;
+    } casos[] = {
+        {{c(1, 5), c(10, 2, lunes), c(10, 3, domingo)}, 1, 5, 2, 3, 0, 0}, // overtime on the rest day apart
+        {{c(10, 1.5)}, 1, 0, 0, 1.5, 0, 0},                                // without a date: rest-day overtime
+        {{c(10, 2, sabado)}, 1, 0, 2, 0, 0, 0},
+        {{c(10, 2, sabado)}, 3, 0, 0, 2, 0, 0},                            // payroll shift 3: Saturday too
+        {{c(21, 3), c(20, 0.75), c(2, 1), c(0, 9)}, 1, 0, 0, 0, 3, 0.75},   // other concepts count nowhere
+    };
+    for (const auto& t : casos) {
+        EmpleadoCorrida e;
+        e.turnoNomi = t.turnoNomi;
+        e.conceptos = &t.conceptos;
+        e.dias = &dias;
+        const HorasListado h = sumaHorasListado(e, k);
+        EXPECT_EQ((std::vector<double> {h.normales, h.extras, h.extrasDescanso, h.vacaciones, h.prima}),
+                  (std::vector<double> {t.normales, t.extras, t.descanso, t.vacaciones, t.prima}))
+            << t.conceptos.size() << " " << t.turnoNomi;
     }
 }
 
