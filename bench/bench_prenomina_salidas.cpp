@@ -79,6 +79,11 @@ bool prepara(Empresa& e, int provider)
                     return false;
         return true;
     });
+    // The concepts of days worked, absences and their sevenths, so every employee has lines.
+    for (const char* a : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4"}) {
+        const QStringList p = QString::fromLatin1(a).split(QLatin1Char('='));
+        e.ok = e.ok && ConfigEmpresa().Grabar(p[0], p[1]);
+    }
     ConfigEmpresa().Leer(true);
     Usuario().SET_IPNO(1, 10);
     Usuario().SET_IPYEAR(1, 2024);
@@ -126,7 +131,7 @@ void salidas(benchmark::State& state, int provider)
         return t.nsecsElapsed() / 1e9;
     };
     std::vector<double> sola, archivo, listado;
-    long hechos = 0;
+    long hechos = 0, lineas = 0, paginas = 0;
     int resultado = -1;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
@@ -142,6 +147,7 @@ void salidas(benchmark::State& state, int provider)
                 a.archivoSalida = tempDir().filePath(QStringLiteral("Semana 10.PRE"));
                 ArchivosPrenomina arch(a, 10);
                 if (arch.abrir()) CorridaPrenomina(a).Reporte(arch);
+                lineas = arch.registros();
             }));
             listado.push_back(tiempo([&] {
                 sPrinter p;
@@ -149,6 +155,7 @@ void salidas(benchmark::State& state, int provider)
                 ListadoPrenomina l(o, QStringLiteral("SEMANA 10 DE 2024"), p);
                 CorridaPrenomina(o).Reporte(l);
                 p.GuardarPDF(tempDir().filePath(QStringLiteral("prenomina.pdf")));
+                paginas = p.Paginas();
             }));
         }
     }
@@ -157,6 +164,8 @@ void salidas(benchmark::State& state, int provider)
         state.SkipWithError(QStringLiteral("the run ended with %1 after %2 employees: %3").arg(resultado).arg(hechos).arg(avisos.join(QLatin1Char('|'))).toStdString().c_str());
     const double s = mediana(sola), a = mediana(archivo), l = mediana(listado);
     state.counters["empleados"] = double(hechos);
+    state.counters["lineas_archivo"] = double(lineas);
+    state.counters["paginas_listado"] = double(paginas);
     state.counters["corrida_s"] = s;
     state.counters["con_archivo_s"] = a;
     state.counters["con_listado_pdf_s"] = l;

@@ -21,7 +21,7 @@
 
 namespace kv::payroll {
 
-namespace intercambio {
+namespace archivoprenomina {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 const QByteArray kFinLinea("\r\n");
 const QString kErrorAbrir = QStringLiteral("Error al tratar de abrir el archivo.");
@@ -36,7 +36,7 @@ QString motivoArchivo(const QString& ruta, const QFile& f)
     if (f.error() == QFileDevice::PermissionsError) return QStringLiteral("No tiene permiso para escribir en ") + ruta + QLatin1Char('.');
     return f.errorString();
 }
-} // namespace intercambio
+} // namespace archivoprenomina
 
 QByteArray aWindows1252(const QString& texto)
 {
@@ -157,7 +157,7 @@ ArchivosPrenomina::~ArchivosPrenomina()
 
 bool ArchivosPrenomina::abrir()
 {
-    using namespace intercambio;
+    using namespace archivoprenomina;
     m_error.clear();
     m_exito = false;
     m_registros = 0;
@@ -182,7 +182,7 @@ bool ArchivosPrenomina::abrir()
 
 bool ArchivosPrenomina::escribe(QFile& f, const QString& linea)
 {
-    const QByteArray b = aWindows1252(linea) + intercambio::kFinLinea;
+    const QByteArray b = aWindows1252(linea) + archivoprenomina::kFinLinea;
     if (f.write(b) == b.size()) return true;
     falla(QStringLiteral("No se pudo escribir en el archivo ") + f.fileName() + QStringLiteral(": ") + f.errorString());
     return false;
@@ -229,7 +229,7 @@ bool ArchivosPrenomina::terminaIntercambio(bool cancelado)
     // Productivity lines of edition 2 count in the record count too.
     if (!cancelado && m_o.mandarProductividad && Insta::swEmpresa == Insta::kEdicion2) {
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM PRODUCTIVIDAD WHERE PROD_NUMNOMINA = ? AND PROD_ANIO = ? ORDER BY PROD_EMPCVE, PROD_CONCEPTO"),
-                                       {m_periodo, ConfigEmpresa().IP_ANIO}, kv::sql::Donde(intercambio::kModulo, QStringLiteral("Reporte")));
+                                       {m_periodo, ConfigEmpresa().IP_ANIO}, kv::sql::Donde(archivoprenomina::kModulo, QStringLiteral("Reporte")));
         if (!rs.ok()) {
             falla(QStringLiteral("No se pudieron leer las líneas de productividad."));
             return false;
@@ -290,7 +290,7 @@ void ArchivosPrenomina::fin(const AvisosPrenomina&, const TotalesConcepto&, bool
     if (!activo()) return;
     if (!m_error.isEmpty()) return; // already said and cleaned up
     if ((m_o.exportarArchivo && !m_arch) || (m_o.exportarMovimientos && !m_movs)) {
-        falla(intercambio::kErrorAbrir); // fin without abrir: nothing was written
+        falla(archivoprenomina::kErrorAbrir); // fin without abrir: nothing was written
         return;
     }
     if (m_arch && !terminaIntercambio(cancelado)) return;

@@ -17,12 +17,12 @@
 
 namespace kv::payroll {
 
-namespace listado {
+namespace listadoprenomina {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 constexpr int kEdicion120 = 120;
 int entero(const char* id) { return int(RutinasAsistencia::dval(ConfigEmpresa().VALOR(QString::fromLatin1(id)))); }
 QString fecha(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-} // namespace listado
+} // namespace listadoprenomina
 
 ListadoPrenomina::ListadoPrenomina(const OpcionesPrenomina& o, const QString& nombrePeriodo, sPrinter& impresora, ctlSeleccion* seleccion)
     : m_o(o), m_periodo(nombrePeriodo), m_p(impresora), m_sel(seleccion)
@@ -34,7 +34,7 @@ ListadoPrenomina::ListadoPrenomina(const OpcionesPrenomina& o, const QString& no
     m_anchoCc = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 1).trimmed().size()));
     m_anchoDep = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 2).trimmed().size()));
     m_horas.horasExtras = ConfigEmpresa().ICHEXTRAS;
-    m_horas.diasLaborados = listado::entero("ICDIASLAB");
+    m_horas.diasLaborados = listadoprenomina::entero("ICDIASLAB");
     m_horas.primaVacacional = ConfigEmpresa().CPRIMA_VAC;
     m_horas.vacaciones = ConfigEmpresa().CVACACION;
     m_conceptos.Leer();
@@ -143,11 +143,11 @@ void ListadoPrenomina::lineaConcepto(const EmpleadoCorrida& e, const ConceptoPre
     if (c.FaltaPerAnt) m_p.Imprime(QStringLiteral("Faltas Per/Ant"), 28, 13);
     m_p.Imprime(QString::number(c.Concepto), 6, 42, 1);
     m_p.Imprime(m_conceptos.ICNOM(c.Concepto), 20, 50);
-    const bool tresDecimales = m_edicion == listado::kEdicion120 && (c.Concepto == 4 || c.Concepto == 5 || c.Concepto == 62 || c.Concepto == 63);
+    const bool tresDecimales = m_edicion == listadoprenomina::kEdicion120 && (c.Concepto == 4 || c.Concepto == 5 || c.Concepto == 62 || c.Concepto == 63);
     m_p.ImprimeNumero(c.Unidades, 7, tresDecimales ? 3 : 2, false, false, 71);
     m_p.ImprimeNumero(m_o.enviarHorasTrabajadas ? c.UnidadesSec : 0.0, 8, 2, false, false, 79);
     m_p.ImprimeNumero(c.Importe, 9, 2, false, false, 88);
-    m_p.Imprime(listado::fecha(c.Fecha), 12, 98);
+    m_p.Imprime(listadoprenomina::fecha(c.Fecha), 12, 98);
     if (c.Turno > 0) {
         if (!m_horario) {
             m_horario = std::make_unique<cHorario>();
@@ -283,7 +283,7 @@ bool listadoPrenominaSupervisorPdf(QSqlDatabase& db, int supervisor, QDate desde
         QString sel = QString::number(supervisor);
         filtro.seleccion(QStringLiteral("NSUP1"), sel);
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT DISTINCT NNOMI FROM [CATALOGO EMPLEADOS]") + filtro.where() + QStringLiteral(" ORDER BY NNOMI"),
-                                       filtro.valores(), kv::sql::Donde(listado::kModulo, QStringLiteral("listadoPrenominaSupervisorPdf")));
+                                       filtro.valores(), kv::sql::Donde(listadoprenomina::kModulo, QStringLiteral("listadoPrenominaSupervisorPdf")));
         if (!rs.ok()) return falla(QStringLiteral("No se pudieron leer los empleados del supervisor."));
         for (; !rs.eof(); rs.moveNext()) {
             const int t = int(rs.toLong(QStringLiteral("NNOMI")) / 1000);
