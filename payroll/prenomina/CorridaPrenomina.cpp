@@ -4,11 +4,13 @@
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tCacheIncidencias.h"
+#include "core/tCatConceptos.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
@@ -22,17 +24,22 @@
 #include "payroll/prenomina/LectorComedor.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
+#include "payroll/prenomina/LectorMovimientosPrenomina.h"
+#include "payroll/prenomina/LectorRolesVacaciones.h"
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 #include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
+#include "payroll/prenomina/TabuladorDepartamento.h"
 #include "payroll/reglas/ReglasPrenomina.h"
+#include "payroll/reglas/ScriptPrenomina.h"
 
 namespace kv::payroll {
 
 namespace corrida {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
+constexpr int kEdicionDestajos = 731;
 bool fechaPuesta(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d); }
 } // namespace corrida
 
@@ -123,7 +130,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
         return PeriodoVacio;
     }
-    const bool quincenal = m_o.tipoNomina == 2;
+    const int edicion = Insta::swEmpresa;
+    const bool quincenal = m_o.tipoNomina == 2 && edicion != Insta::kEdicionZeltamora;
 
     QString sql;
     QVariantList valores;
@@ -167,6 +175,23 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorVacaciones vacaciones;
     vacaciones.cargar(m_ini, m_fin);
     const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    // Captured movement documents and audit-log punches of the one edition that reads them.
+    LectorMovimientosPrenomina documentos;
+    const int anioNomina = ConfigEmpresa().IP_ANIO;
+    const int conceptoDestajo = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("CONDESTAJO"))));
+    tCatConceptos catConceptos;
+    if (edicion == Insta::kEdicionZeltamora) {
+        documentos.cargar(anioNomina, m_o.tipoNomina, numero, m_ini, m_fin);
+        catConceptos.Leer();
+    }
+    TabuladorDepartamento tabulador;
+    const AjustesFaltaParcial ajFaltaParcial = AjustesFaltaParcial::leer();
+    if (ajFaltaParcial.activo) tabulador.cargar();
+    const AjustesRolesVacaciones ajRoles = AjustesRolesVacaciones::leer(m_o.tipoNomina, m_o.periodoRolVacaciones);
+    // The user's scripts, read once for the run.
+    const ScriptPrenomina scriptDia(m_o.codigoPorDia), scriptFin(m_o.codigoDespuesEmpleado);
+    const bool hayScripts = !scriptDia.vacio() || !scriptFin.vacio();
+    const auto redondeaHoras = [&](double h) { return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, edicion); };
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
@@ -265,6 +290,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                 evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
             }
         }
+        if (edicion == corrida::kEdicionDestajos)
+            CargarDestajos(ntrab, anioNomina, m_o.tipoNomina, numero, conceptoDestajo, conceptos);
         incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
         LectoresDia lectores;
         lectores.incapacidad = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
@@ -299,6 +326,12 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             return cuantos > 0;
         };
         vacaciones.empleado(ev);
+        const std::vector<FaltaParcialPeriodo> faltasParciales =
+            ajFaltaParcial.activo ? incidencias.faltasParciales(ntrab) : std::vector<FaltaParcialPeriodo> {};
+        lectores.faltaParcial = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+            PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
+            (void)d;
+        };
         lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos);
         };
@@ -310,10 +343,16 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (fuera) continue;
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
                                      avisos, bloqueTurno);
+        if (edicion == Insta::kEdicionZeltamora) documentos.AgregaChecadasAuditoria(ntrab, diasEmp, m_ini);
         comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
         produccion.Filtrar_Empleado(ntrab);
         if (usaDesglose) CalculaProduccionDesglose(produccion, diasEmp, m_ini);
         else CalculaProduccionCaptura(produccion, diasEmp, m_ini, m_o.ignorarHorasProduccion);
+        if (edicion == Insta::kEdicionZeltamora)
+            documentos.AgregaPrenomina(
+                ntrab, e.ccto, e.depto,
+                [&](int clave) { return tiposIncidencia.Buscar(clave) ? int(tiposIncidencia.Nomina) : 0; },
+                [&](int concepto) { return catConceptos.ICNOM(concepto); }, conceptos);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
@@ -350,7 +389,44 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
+        // Vacation rosters once the employee's concepts are complete.
+        if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
+            LeerRolesdeVacaciones(ntrab, int(n("NCL")), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
         conceptos.ORDENA_CONCEPTOS();
+        if (hayScripts) {
+            EmpleadoConstantes ek;
+            ek.nnomi = e.nnomi;
+            ek.ccto = e.ccto;
+            ek.depto = e.depto;
+            ek.puesto = e.puesto;
+            ek.clase = int(n("NCL"));
+            ek.noValidado = noValidado;
+            ek.agrupadores = er.ngrupos;
+            ek.ingreso = ingreso;
+            ek.finPeriodo = m_fin;
+            ek.edicion = edicion;
+            ek.tipoTurno = [&](int turno) { return horario.TipoTurno(turno); };
+            ek.entradaTurno = [&](int turno, const QDate& fecha, int& minutos) {
+                bool hay = false;
+                minutos = horario.ObtenerHorario(RutinasAsistencia::DiaSemana(fecha), turno, 1, hay) / 60;
+                return hay;
+            };
+            EmpleadoScript es;
+            es.numero = ntrab;
+            es.agrupadores = er.ngrupos;
+            es.adicional = adicional;
+            es.ccto = e.ccto;
+            es.depto = e.depto;
+            es.puesto = e.puesto;
+            const auto llena = [&](int d, Expresion::Constantes& k, QDate& fecha, QString& checadas) {
+                DiaPrenomina& dia = diasEmp[size_t(d - 1)];
+                if (dia.Turno > 0 && dia.Entrada1Texto.trimmed() == QLatin1String("24:00")) dia.Entrada1Texto = QStringLiteral("00:00");
+                constantesScript(dia, ek, k);
+                fecha = dia.Fecha;
+                checadas = dia.ChecadasTexto;
+            };
+            solveE(scriptDia, scriptFin, dias, llena, es, conceptos, redondeaHoras);
+        }
         for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
 
         EmpleadoCorrida ec;

@@ -9,6 +9,7 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
+#include "payroll/prenomina/RangosPrenomina.h"
 
 namespace kv::payroll {
 
@@ -55,6 +56,7 @@ AjustesDia AjustesDia::leer()
     a.retUniret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_UNIRET"))));
     a.retMinret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_MINRET"))));
     a.extras = AjustesHorasExtras::leer();
+    a.restarComida = c.RESTAMIN_COM;
     return a;
 }
 
@@ -130,6 +132,11 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
         d.InicioPermiso = true;
     }
     const bool hayChecadas = e1 > 0 || s1 > 0 || e2 > 0 || s2 > 0;
+    {
+        const auto minutos = [](int v) { return v > 0 ? RutinasAsistencia::Int2Seg(v, 1) / 60 : -1; };
+        d.HorasReales = printHoras(minutos(f.entrada1), minutos(f.salida1), minutos(f.entrada2), minutos(f.salida2),
+                                   minutos(f.iniPer), m_aj.restarComida);
+    }
     if (f.turno == 0 && hayChecadas) avisa(16, QString());
     d.CentroCosto = f.ccto == 0 && activo ? e.ccto : f.ccto;
     d.Departamento = f.depto == 0 && activo ? e.depto : f.depto;

@@ -56,6 +56,7 @@ struct AjustesDia {
     QDate finModificado;         // lateness is not evaluated after it (invalid: none)
     bool avisoMasDe6 = true, avisoNoAutorizadas = true;
     AjustesHorasExtras extras;
+    bool restarComida = false;   // RESTAMIN_COM: a fixed meal break in the real hours
     static AjustesDia leer();
 };
 

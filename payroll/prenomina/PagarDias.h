@@ -41,6 +41,7 @@ struct AjustesPagarDias {
     bool diasCompletos = false;    // DIAS_CFG "C"
     int conceptoEmpresa = 0;       // EMPCONCS + company
     QString nominasEmpresa;        // EMPNOMIS + company
+    int icHExtrasFijas = 0;        // ICHEXTRASF (one edition's fixed overtime)
     static AjustesPagarDias leer(int empresaNomina);
 };
 

@@ -239,4 +239,54 @@ TEST(PrenominaPagarDias, Comedor)
     EXPECT_EQ(c.conceptos.filas()[2].Fecha, kLunes.addDays(1)) << "canteen rows of consecutive days are not merged";
 }
 
+// Fixed overtime of one edition: a week on shift 2, 3 or 4 pays half and whole days, with at
+// most one absence or one rest day.
+TEST(PrenominaPagarDias, HorasExtrasFijasPorSemana)
+{
+    // Shifts Monday to Sunday; 0 = no shift that day ("D" rest, "V" vacation, else absent).
+    const struct {
+        const char* turnos;
+        const char* sinTurno;
+        const char* esperado; // concept:units:secondary units@ddMM, or empty
+    } casos[] = {
+        {"3333330", "      D", "60:6:0@0203"},
+        {"2222220", "      D", "60:3:0@0203"},
+        {"3333300", "     VD", "60:5.5:0@0203"},     // half a day for the vacation day
+        {"4333300", "     VD", "60:4.5:0@0203"},     // a marked week: the vacation counts nothing
+        {"3333000", "    VVD", "60:5:0@0203"},
+        {"3333300", "     AD", ""},                  // one absence and one rest day
+        {"3333300", "     DD", ""},                  // two rest days
+        {"3331330", "      D", ""},                  // a day on shift 1
+        {"1333330", "      D", ""},
+        {"0333333", "A      ", "60:6:0@0203"},      // the week's shift comes from the first working day
+    };
+    for (const auto& k : casos) {
+        auto dias = semana();
+        for (int i = 0; i < 7; ++i) {
+            DiaPrenomina& d = dias[size_t(i)];
+            d.Turno = k.turnos[i] - '0';
+            d.EsDescanso = k.sinTurno[i] == 'D';
+            if (k.sinTurno[i] == 'V') d.TipoDia = kDiaVacacion;
+        }
+        AjustesPagarDias a;
+        a.edicion = 12;
+        a.icHExtrasFijas = 60;
+        Corrida c;
+        c.paga(a, dias);
+        EXPECT_EQ(c.filas().toStdString(), k.esperado) << k.turnos << " " << k.sinTurno;
+    }
+    // Another edition, or a period longer than a week, pays nothing here.
+    for (const auto& [edicion, largo] : {std::pair {0, 7}, std::pair {12, 14}}) {
+        std::vector<DiaPrenomina> dias = semana();
+        if (largo == 14) dias.insert(dias.end(), dias.begin(), dias.end());
+        for (auto& d : dias) d.Turno = 3;
+        AjustesPagarDias a;
+        a.edicion = edicion;
+        a.icHExtrasFijas = 60;
+        Corrida c;
+        c.paga(a, dias);
+        EXPECT_EQ(c.conceptos.NumConceptos(), 0) << edicion << " " << largo;
+    }
+}
+
 } // namespace prenomina_pagar_dias
