@@ -175,6 +175,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorVacaciones vacaciones;
     vacaciones.cargar(m_ini, m_fin);
     const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    // Half vacation days stay off: no installation of this build is told to look them up.
+    const AjustesConceptosDia ajCDia = AjustesConceptosDia::leer();
+    ConceptosDia conceptosDia(ajCDia, conceptos, avisos);
     // Captured movement documents and audit-log punches of the one edition that reads them.
     LectorMovimientosPrenomina documentos;
     const int anioNomina = ConfigEmpresa().IP_ANIO;
@@ -294,9 +297,22 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             CargarDestajos(ntrab, anioNomina, m_o.tipoNomina, numero, conceptoDestajo, conceptos);
         incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
         LectoresDia lectores;
-        lectores.incapacidad = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+        EmpleadoConceptosDia ecd;
+        ecd.ntrab = ntrab;
+        ecd.nnomi = e.nnomi;
+        ecd.ccto = e.ccto;
+        ecd.depto = e.depto;
+        ecd.clase = int(n("NCL"));
+        ecd.turnoNomi = int(n("NTURNONOMI"));
+        ecd.puesto = e.puesto;
+        ecd.noValidado = noValidado;
+        ecd.diasLaborables = estado.diasLaborables;
+        conceptosDia.empleado(ecd);
+        lectores.incapacidad = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
             incapacidades.LeerIncapacidades(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+            conceptosDia.incapacidad(d, f.turno);
         };
+        lectores.sancion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) { conceptosDia.sancion(d, f.turno); };
         lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
         };
@@ -332,13 +348,22 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
             (void)d;
         };
+        // Outside the vacation filter the run pays the employee's vacation days one by one.
+        bool vacacionesFueraDeFiltro = false;
         lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
-            vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos);
+            if (!vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos)) vacacionesFueraDeFiltro = true;
+        };
+        lectores.vacacion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+            conceptosDia.vacacion(diasEmp, m_ini, d, f.esVac, f.turno, !ajVac.pagarCompletas || vacacionesFueraDeFiltro,
+                                  EsMedioDiadeVacaciones);
         };
         // The employee's rows: one per day, or one without a day for an employee without rows.
         for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
             if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, lectores);
+            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+            evalua.evaluaFila(fila, e, diasEmp, m_ini, estado, lectores);
+            const qint64 i = m_ini.daysTo(fila.fecha);
+            if (i >= 0 && i < qint64(diasEmp.size())) conceptosDia.retardos(diasEmp[size_t(i)]);
         }
         if (fuera) continue;
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,

@@ -98,6 +98,7 @@ struct DiaPrenomina {
     int CategoriaProduccion = 0; // category of the day's first production entry
     QString ChecadasTexto;       // the day's raw punches of the audit log, "HH:MM" joined by blanks
     double HorasReales = 0;      // from the punches, the meal break taken off the last exit
+    int RetardoComida = 0;       // second value of the day's lateness kinds (back late from the meal)
 };
 
 // One employment movement: kind "A" hire, "R" rehire, "B" termination.

@@ -31,6 +31,14 @@ bool FiltroPrimaoVac(long nnomi, int ccto, int depto, int clase, int turnoNomi, 
     return pasa;
 }
 
+bool EsMedioDiadeVacaciones(const QDate& fecha, long empleado)
+{
+    const QVariant dias = kv::sql::escalar(QStringLiteral("SELECT VAC_DIAS FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = ? AND VAC_FECHA = ?"),
+                                           {qlonglong(empleado), Sql::fechaParam(fecha)},
+                                           kv::sql::Donde(lectorvac::kModulo, QStringLiteral("EsMedioDiadeVacaciones")));
+    return !dias.isNull() && dias.toDouble() == 0.5;
+}
+
 AjustesVacaciones AjustesVacaciones::leer()
 {
     auto& cfg = ConfigEmpresa();
