@@ -7,6 +7,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/tCatConceptos.h"
 #include "core/tConfigEmpresa.h"
+#include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
 #include <cmath>
@@ -127,15 +128,11 @@ bool LectorVacaciones::LeerVacaciones(const QDate& f, const QDate& primerDia, co
     const QDate inicio = ultima->fecha;
     const int dias = int(std::lround(d0));
     // The span holding the days as working days; its holidays on working days.
-    int contados = 0, festivos = 0;
-    QDate fin = inicio.addDays(-1);
-    while (contados < dias && fin < inicio.addDays(dias * 7 + 7)) {
-        fin = fin.addDays(1);
-        const bool descanso = m_e.descanso && m_e.descanso(fin);
-        const bool festivo = m_e.festivo && m_e.festivo(fin);
-        if (festivo && !descanso) ++festivos;
-        if (!descanso && !festivo) ++contados;
-    }
+    QDate fin;
+    DiasExtras(inicio, dias, fin, m_e.descanso, m_e.festivo);
+    int festivos = 0;
+    for (QDate d = inicio; d <= fin; d = d.addDays(1))
+        if (m_e.festivo && m_e.festivo(d) && !(m_e.descanso && m_e.descanso(d))) ++festivos;
     const int noLaborables = dias > 0 ? int(inicio.daysTo(fin)) + 1 - dias : 0;
     QDate corriente = inicio.addDays(dias);
     const auto agrega = [&](int concepto, double u, const QDate& fecha) {

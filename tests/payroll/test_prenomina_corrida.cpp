@@ -176,6 +176,25 @@ TEST_P(PrenominaCorrida, ScriptsPorDiaYAlFinal)
     EXPECT_EQ(r.conceptos.value(12).toStdString(), "");
 }
 
+// A day row's own concepts reach the employee: lateness minutes of a late entry, a sanction day.
+TEST_P(PrenominaCorrida, ConceptosDeLasFilas)
+{
+    for (const char* s : {"ICRETARDOM=61", "CSANCION=50"}) {
+        const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
+        exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
+    }
+    ConfigEmpresa().Leer(true);
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 8301 WHERE REG_EMPCVE = 11 AND REG_FCH = ?"),
+         {Sql::fechaParam(kLunes.addDays(1))});
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esSan = 1 WHERE REG_EMPCVE = 11 AND REG_FCH = ?"),
+         {Sql::fechaParam(kLunes.addDays(2))});
+    Recolector r;
+    ASSERT_EQ(CorridaPrenomina(opciones()).Reporte(r), CorridaPrenomina::Terminada);
+    const QStringList c = r.conceptos.value(11).split(QLatin1Char(' '));
+    EXPECT_TRUE(c.contains(QStringLiteral("61:30"))) << r.conceptos.value(11).toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("50:1"))) << r.conceptos.value(11).toStdString();
+}
+
 // What some customer editions add to the run: piecework, captured movement documents and
 // audit-log punches, vacation rosters, partial absences priced by department.
 TEST_P(PrenominaCorrida, LecturasPorEdicion)
