@@ -67,6 +67,12 @@ Empresa* empresa(int provider)
     kvbench::Empresa emp;
     emp.empleados = empleados();
     e.ok = kvbench::cargaDemo(emp);
+    // The concepts a usual company pays, so that the run has its work to do.
+    for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "ICRETARDOS=5", "ICRETARDOM=6", "ICHEXTRAS=7",
+                          "ICPRIMADOM=8", "ICDESLAB=9", "ICFESTLAB=10"}) {
+        const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
+        e.ok = e.ok && ConfigEmpresa().Grabar(p[0], p[1]);
+    }
     kv::setCompanyConnection(nullptr);
     return e.ok ? &e : nullptr;
 }

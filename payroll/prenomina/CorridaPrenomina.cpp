@@ -123,14 +123,23 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
     if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
+    // Some installations run weeks (and fortnights) on the dates the user gives, not the catalogue's.
+    const int edicion = Insta::swEmpresa;
+    const bool traven = Insta::CIANOM.left(6).toUpper() == QLatin1String("TRAVEN");
+    const bool fechasDelUsuario = (m_o.tipoNomina == 1 && (traven || edicion == Insta::kEdicion31)) ||
+                                  (m_o.tipoNomina == 2 && (traven || edicion == Insta::kEdicionZeltamora));
+    QDate catIni = periodos.IPFECI(), catFin = periodos.IPFECF();
+    if (fechasDelUsuario) {
+        if (fechaPuesta(m_o.fechaInicial)) catIni = m_o.fechaInicial;
+        if (fechaPuesta(m_o.fechaFinal)) catFin = m_o.fechaFinal;
+    }
     QDate finModificado;
-    fechasCorrida(periodos.IPFECI(), periodos.IPFECF(), m_ini, m_fin, finModificado);
+    fechasCorrida(catIni, catFin, m_ini, m_fin, finModificado);
     const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
     if (dias <= 0) {
         MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
         return PeriodoVacio;
     }
-    const int edicion = Insta::swEmpresa;
     const bool quincenal = m_o.tipoNomina == 2 && edicion != Insta::kEdicionZeltamora;
 
     QString sql;
@@ -145,7 +154,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     cHorario horario;
     horario.Inicializa();
     tCacheEmpDescansos descansos;
-    descansos.Leer(periodos.IPFECF(), 0, true);
+    descansos.Leer(catFin, 0, true);
     const FestivosPeriodo festivos = FestivosPeriodo::leer(m_ini, m_fin);
     tCatClasesLaborales clases;
     clases.Leer();

@@ -176,6 +176,32 @@ TEST_P(PrenominaCorrida, ScriptsPorDiaYAlFinal)
     EXPECT_EQ(r.conceptos.value(12).toStdString(), "");
 }
 
+// Weeks run on the user's dates instead of the catalogue's at some installations.
+TEST_P(PrenominaCorrida, FechasDelUsuarioPorEdicion)
+{
+    const qint16 antes = Insta::swEmpresa;
+    const QString nombre = Insta::CIANOM;
+    const struct {
+        int edicion;
+        const char* empresa;
+        int dias;
+    } casos[] = {{0, "", 6}, {31, "", 3}, {0, "TRAVEN SA", 3}, {0, "OTRA SA", 6}};
+    for (const auto& k : casos) {
+        Insta::swEmpresa = qint16(k.edicion);
+        Insta::CIANOM = QString::fromLatin1(k.empresa);
+        OpcionesPrenomina o = opciones();
+        o.fechaInicial = kLunes.addDays(1);
+        o.fechaFinal = kLunes.addDays(3);
+        Recolector r;
+        CorridaPrenomina c(o);
+        EXPECT_EQ(c.Reporte(r), CorridaPrenomina::Terminada) << k.edicion << k.empresa;
+        EXPECT_EQ(r.dias.value(11), k.dias) << k.edicion << k.empresa;
+        EXPECT_EQ(c.inicio(), kLunes.addDays(1)) << k.edicion << k.empresa;
+    }
+    Insta::swEmpresa = antes;
+    Insta::CIANOM = nombre;
+}
+
 // A day row's own concepts reach the employee: lateness minutes of a late entry, a sanction day.
 TEST_P(PrenominaCorrida, ConceptosDeLasFilas)
 {
