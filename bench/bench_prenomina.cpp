@@ -173,5 +173,8 @@ int main(int argc, char** argv)
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
     if (!g_pg.schema.isEmpty()) g_pg.cnn.execute(QStringLiteral("DROP SCHEMA ") + g_pg.schema + QStringLiteral(" CASCADE"));
+    // The connections close while the application still exists.
+    g_pg.cnn.close();
+    g_sqlite.cnn.close();
     return 0;
 }

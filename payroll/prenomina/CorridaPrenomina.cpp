@@ -353,9 +353,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         vacaciones.empleado(ev);
         const std::vector<FaltaParcialPeriodo> faltasParciales =
             ajFaltaParcial.activo ? incidencias.faltasParciales(ntrab) : std::vector<FaltaParcialPeriodo> {};
-        lectores.faltaParcial = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+        lectores.faltaParcial = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
-            (void)d;
         };
         // Outside the vacation filter the run pays the employee's vacation days one by one.
         bool vacacionesFueraDeFiltro = false;
