@@ -192,10 +192,10 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const int anioNomina = ConfigEmpresa().IP_ANIO;
     const int conceptoDestajo = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("CONDESTAJO"))));
     tCatConceptos catConceptos;
-    if (edicion == Insta::kEdicionZeltamora) {
-        documentos.cargar(anioNomina, m_o.tipoNomina, numero, m_ini, m_fin);
-        catConceptos.Leer();
-    }
+    catConceptos.Leer();
+    if (edicion == Insta::kEdicionZeltamora) documentos.cargar(anioNomina, m_o.tipoNomina, numero, m_ini, m_fin);
+    // Days to pay of the period: a week pays 7, other periods their length in the catalogue.
+    const int diasAPagar = m_o.tipoNomina == 1 ? 7 : int(catIni.daysTo(catFin)) + 1;
     TabuladorDepartamento tabulador;
     const AjustesFaltaParcial ajFaltaParcial = AjustesFaltaParcial::leer();
     if (ajFaltaParcial.activo) tabulador.cargar();
@@ -426,6 +426,11 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
             LeerRolesdeVacaciones(ntrab, int(n("NCL")), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
         conceptos.ORDENA_CONCEPTOS();
+        if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
+            AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
+                              [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
+        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas); faltas > 3)
+            avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
         if (hayScripts) {
             EmpleadoConstantes ek;
             ek.nnomi = e.nnomi;

@@ -335,4 +335,29 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
                      primero.Departamento, primero.Fecha, true, false, false, e.puesto, semana, QString(), QString(), QString());
 }
 
+void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int)>& icdias,
+                       const std::function<QString(int)>& icvaca, std::vector<ConceptoPrenomina>& filas)
+{
+    double resto = diasPagar;
+    for (const ConceptoPrenomina& f : filas) {
+        const bool restaDias = icdias && icdias(f.Concepto).trimmed().toUpper() == QLatin1String("R");
+        const QString vaca = icvaca ? icvaca(f.Concepto).trimmed().toUpper() : QString();
+        if ((restaDias && (vaca.isEmpty() || vaca == QLatin1String("I"))) || (conceptoVacaciones > 0 && f.Concepto == conceptoVacaciones))
+            resto -= f.Unidades;
+    }
+    for (size_t k = filas.size(); k-- > 0;) {
+        if (filas[k].Concepto != 1) continue;
+        if (resto <= 0) filas.erase(filas.begin() + long(k));
+        else filas[k].Unidades = resto;
+    }
+}
+
+int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas)
+{
+    double faltas = 0;
+    for (const ConceptoPrenomina& f : filas)
+        if (icFaltas > 0 && f.Concepto == icFaltas) faltas += f.Unidades;
+    return int(faltas);
+}
+
 } // namespace kv::payroll

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 namespace prenomina_pagar_dias {
 
 using namespace kv::payroll;
@@ -287,6 +289,41 @@ TEST(PrenominaPagarDias, HorasExtrasFijasPorSemana)
         c.paga(a, dias);
         EXPECT_EQ(c.conceptos.NumConceptos(), 0) << edicion << " " << largo;
     }
+}
+
+// A fortnight pays its days less those the absences, incapacities and applied vacations take.
+TEST(PrenominaPagarDias, AjusteDeDiasEnPeriodosNoSemanales)
+{
+    // Concept 2 takes days ("R"), 3 too unless its vacation mark is "V", 5 is the applied vacation.
+    const auto icdias = [](int c) { return c == 2 || c == 3 || c == 4 ? QStringLiteral(" r") : QString(); };
+    const auto icvaca = [](int c) { return c == 3 ? QStringLiteral("V") : c == 4 ? QStringLiteral("I") : QString(); };
+    const auto fila = [](int c, double u) {
+        ConceptoPrenomina f;
+        f.Concepto = c;
+        f.Unidades = u;
+        return f;
+    };
+    const struct {
+        std::vector<std::pair<int, double>> filas;
+        int dias;
+        const char* esperado;
+    } casos[] = {
+        {{{1, 13}, {2, 2}}, 15, "1:13 2:2"},
+        {{{1, 9}, {2, 2}, {3, 4}, {4, 1}, {5, 1.5}}, 15, "1:10.5 2:2 3:4 4:1 5:1.5"},
+        {{{1, 0}, {2, 16}}, 15, "2:16"},  // no day left to pay: dropped
+        {{{2, 1}}, 16, "2:1"},            // nothing to adjust
+        {{{1, 5}, {7, 1}, {1, 2}}, 14, "1:14 7:1 1:14"},
+    };
+    for (const auto& k : casos) {
+        std::vector<ConceptoPrenomina> filas;
+        for (const auto& [c, u] : k.filas) filas.push_back(fila(c, u));
+        AjustaDiasPagados(k.dias, 5, icdias, icvaca, filas);
+        QStringList l;
+        for (const auto& f : filas) l << QStringLiteral("%1:%2").arg(f.Concepto).arg(f.Unidades);
+        EXPECT_EQ(l.join(QLatin1Char(' ')).toStdString(), k.esperado);
+    }
+    EXPECT_EQ(CuentaFaltas({fila(2, 1), fila(3, 9), fila(2, 2.5)}, 2), 3);
+    EXPECT_EQ(CuentaFaltas({fila(2, 4)}, 0), 0);
 }
 
 } // namespace prenomina_pagar_dias
