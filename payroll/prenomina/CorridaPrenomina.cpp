@@ -4,11 +4,13 @@
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tCacheIncidencias.h"
+#include "core/tCatConceptos.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
@@ -22,18 +24,23 @@
 #include "payroll/prenomina/LectorComedor.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
+#include "payroll/prenomina/LectorMovimientosPrenomina.h"
+#include "payroll/prenomina/LectorRolesVacaciones.h"
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
 #include "payroll/prenomina/PremioMensual.h"
 #include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
+#include "payroll/prenomina/TabuladorDepartamento.h"
 #include "payroll/reglas/ReglasPrenomina.h"
+#include "payroll/reglas/ScriptPrenomina.h"
 
 namespace kv::payroll {
 
 namespace corrida {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
+constexpr int kEdicionDestajos = 731;
 bool fechaPuesta(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d); }
 } // namespace corrida
 
@@ -119,15 +126,25 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
     if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
+    // Some installations run weeks (and fortnights) on the dates the user gives, not the catalogue's.
+    const int edicion = Insta::swEmpresa;
+    const bool traven = Insta::CIANOM.left(6).toUpper() == QLatin1String("TRAVEN");
+    const bool fechasDelUsuario = (m_o.tipoNomina == 1 && (traven || edicion == Insta::kEdicion31)) ||
+                                  (m_o.tipoNomina == 2 && (traven || edicion == Insta::kEdicionZeltamora));
+    QDate catIni = periodos.IPFECI(), catFin = periodos.IPFECF();
+    if (fechasDelUsuario) {
+        if (fechaPuesta(m_o.fechaInicial)) catIni = m_o.fechaInicial;
+        if (fechaPuesta(m_o.fechaFinal)) catFin = m_o.fechaFinal;
+    }
     QDate finModificado;
-    fechasCorrida(periodos.IPFECI(), periodos.IPFECF(), m_ini, m_fin, finModificado);
+    fechasCorrida(catIni, catFin, m_ini, m_fin, finModificado);
     if (m_recopilar) m_ini = m_o.fechaInicial, m_fin = finModificado = m_o.fechaFinal;
     const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
     if (dias <= 0) {
         MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
         return PeriodoVacio;
     }
-    const bool quincenal = m_o.tipoNomina == 2;
+    const bool quincenal = m_o.tipoNomina == 2 && edicion != Insta::kEdicionZeltamora;
 
     QString sql;
     QVariantList valores;
@@ -141,7 +158,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     cHorario horario;
     horario.Inicializa();
     tCacheEmpDescansos descansos;
-    descansos.Leer(periodos.IPFECF(), 0, true);
+    descansos.Leer(catFin, 0, true);
     const FestivosPeriodo festivos = FestivosPeriodo::leer(m_ini, m_fin);
     tCatClasesLaborales clases;
     clases.Leer();
@@ -171,6 +188,26 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorVacaciones vacaciones;
     vacaciones.cargar(m_ini, m_fin);
     const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    // Half vacation days stay off: no installation of this build is told to look them up.
+    const AjustesConceptosDia ajCDia = AjustesConceptosDia::leer();
+    ConceptosDia conceptosDia(ajCDia, conceptos, avisos);
+    // Captured movement documents and audit-log punches of the one edition that reads them.
+    LectorMovimientosPrenomina documentos;
+    const int anioNomina = ConfigEmpresa().IP_ANIO;
+    const int conceptoDestajo = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("CONDESTAJO"))));
+    tCatConceptos catConceptos;
+    catConceptos.Leer();
+    if (edicion == Insta::kEdicionZeltamora) documentos.cargar(anioNomina, m_o.tipoNomina, numero, m_ini, m_fin);
+    // Days to pay of the period: a week pays 7, other periods their length in the catalogue.
+    const int diasAPagar = m_o.tipoNomina == 1 ? 7 : int(catIni.daysTo(catFin)) + 1;
+    TabuladorDepartamento tabulador;
+    const AjustesFaltaParcial ajFaltaParcial = AjustesFaltaParcial::leer();
+    if (ajFaltaParcial.activo) tabulador.cargar();
+    const AjustesRolesVacaciones ajRoles = AjustesRolesVacaciones::leer(m_o.tipoNomina, m_o.periodoRolVacaciones);
+    // The user's scripts, read once for the run.
+    const ScriptPrenomina scriptDia(m_o.codigoPorDia), scriptFin(m_o.codigoDespuesEmpleado);
+    const bool hayScripts = !scriptDia.vacio() || !scriptFin.vacio();
+    const auto redondeaHoras = [&](double h) { return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, edicion); };
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
@@ -273,11 +310,26 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                 evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
             }
         }
+        if (edicion == corrida::kEdicionDestajos)
+            CargarDestajos(ntrab, anioNomina, m_o.tipoNomina, numero, conceptoDestajo, conceptos);
         incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
         LectoresDia lectores;
-        lectores.incapacidad = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+        EmpleadoConceptosDia ecd;
+        ecd.ntrab = ntrab;
+        ecd.nnomi = e.nnomi;
+        ecd.ccto = e.ccto;
+        ecd.depto = e.depto;
+        ecd.clase = int(n("NCL"));
+        ecd.turnoNomi = int(n("NTURNONOMI"));
+        ecd.puesto = e.puesto;
+        ecd.noValidado = noValidado;
+        ecd.diasLaborables = estado.diasLaborables;
+        conceptosDia.empleado(ecd);
+        lectores.incapacidad = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
             incapacidades.LeerIncapacidades(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
+            conceptosDia.incapacidad(d, f.turno);
         };
+        lectores.sancion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) { conceptosDia.sancion(d, f.turno); };
         lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
         };
@@ -307,21 +359,41 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             return cuantos > 0;
         };
         vacaciones.empleado(ev);
+        const std::vector<FaltaParcialPeriodo> faltasParciales =
+            ajFaltaParcial.activo ? incidencias.faltasParciales(ntrab) : std::vector<FaltaParcialPeriodo> {};
+        lectores.faltaParcial = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
+            PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
+        };
+        // Outside the vacation filter the run pays the employee's vacation days one by one.
+        bool vacacionesFueraDeFiltro = false;
         lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
-            vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos);
+            if (!vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos)) vacacionesFueraDeFiltro = true;
+        };
+        lectores.vacacion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+            conceptosDia.vacacion(diasEmp, m_ini, d, f.esVac, f.turno, !ajVac.pagarCompletas || vacacionesFueraDeFiltro,
+                                  EsMedioDiadeVacaciones);
         };
         // The employee's rows: one per day, or one without a day for an employee without rows.
         for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
             if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            evalua.evaluaFila(FilaDiaPrenomina::leer(rs), e, diasEmp, m_ini, estado, lectores);
+            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+            evalua.evaluaFila(fila, e, diasEmp, m_ini, estado, lectores);
+            const qint64 i = m_ini.daysTo(fila.fecha);
+            if (i >= 0 && i < qint64(diasEmp.size())) conceptosDia.retardos(diasEmp[size_t(i)]);
         }
         if (fuera) continue;
         incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
                                      avisos, bloqueTurno);
+        if (edicion == Insta::kEdicionZeltamora) documentos.AgregaChecadasAuditoria(ntrab, diasEmp, m_ini);
         comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
         produccion.Filtrar_Empleado(ntrab);
         if (usaDesglose) CalculaProduccionDesglose(produccion, diasEmp, m_ini);
         else CalculaProduccionCaptura(produccion, diasEmp, m_ini, m_o.ignorarHorasProduccion);
+        if (edicion == Insta::kEdicionZeltamora)
+            documentos.AgregaPrenomina(
+                ntrab, e.ccto, e.depto,
+                [&](int clave) { return tiposIncidencia.Buscar(clave) ? int(tiposIncidencia.Nomina) : 0; },
+                [&](int concepto) { return catConceptos.ICNOM(concepto); }, conceptos);
 
         if (m_o.habilitarFaltasPorRetardo) {
             const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
@@ -359,7 +431,49 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
         if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
+        // Vacation rosters once the employee's concepts are complete.
+        if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
+            LeerRolesdeVacaciones(ntrab, int(n("NCL")), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
         conceptos.ORDENA_CONCEPTOS();
+        if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
+            AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
+                              [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
+        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas); faltas > 3)
+            avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
+        if (hayScripts) {
+            EmpleadoConstantes ek;
+            ek.nnomi = e.nnomi;
+            ek.ccto = e.ccto;
+            ek.depto = e.depto;
+            ek.puesto = e.puesto;
+            ek.clase = int(n("NCL"));
+            ek.noValidado = noValidado;
+            ek.agrupadores = er.ngrupos;
+            ek.ingreso = ingreso;
+            ek.finPeriodo = m_fin;
+            ek.edicion = edicion;
+            ek.tipoTurno = [&](int turno) { return horario.TipoTurno(turno); };
+            ek.entradaTurno = [&](int turno, const QDate& fecha, int& minutos) {
+                bool hay = false;
+                minutos = horario.ObtenerHorario(RutinasAsistencia::DiaSemana(fecha), turno, 1, hay) / 60;
+                return hay;
+            };
+            EmpleadoScript es;
+            es.numero = ntrab;
+            es.agrupadores = er.ngrupos;
+            es.adicional = adicional;
+            es.ccto = e.ccto;
+            es.depto = e.depto;
+            es.puesto = e.puesto;
+            const auto llena = [&](int d, Expresion::Constantes& k, QDate& fecha, QString& checadas) {
+                DiaPrenomina& dia = diasEmp[size_t(d - 1)];
+                if (dia.Turno > 0 && dia.Entrada1Texto.trimmed() == QLatin1String("24:00")) dia.Entrada1Texto = QStringLiteral("00:00");
+                constantesScript(dia, ek, k);
+                fecha = dia.Fecha;
+                checadas = dia.ChecadasTexto;
+            };
+            solveE(scriptDia, scriptFin, dias, llena, es, conceptos, redondeaHoras);
+        }
         for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
 
         EmpleadoCorrida ec;

@@ -1,5 +1,12 @@
 #include "payroll/prenomina/DiaPrenomina.h"
 
+#include "core/Insta.h"
+#include "core/Sql.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
 namespace kv::payroll {
 
 void GeneraDias(std::vector<DiaPrenomina>& dias, const QDate& primerDia, const std::vector<MovimientoIMSS>& movtos, int cuantos)
@@ -47,6 +54,62 @@ DiaRegla diaParaRegla(const DiaPrenomina& d)
     r.permiso = d.DiaPermiso > 0;
     r.turnoProgramado = d.Turno;
     return r;
+}
+
+void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expresion::Constantes& k)
+{
+    const auto b = [](bool v) { return v ? 1.0 : 0.0; };
+    const auto hay = [](const QString& t) { return !t.trimmed().isEmpty(); };
+    k[1] = b(d.EsDescanso);
+    k[2] = b(d.EsDomingo);
+    k[3] = d.MinutosTarde;
+    k[4] = b(d.EsFestivo);
+    k[5] = b(d.FestivoOpcion1);
+    k[6] = b(d.Incapacidad);
+    k[7] = b(e.edicion == Insta::kEdicionZeltamora ? d.EsVacacion : d.TipoDia == kDiaVacacion);
+    k[8] = b(d.FaltaMarcada);
+    k[9] = b(d.Incompleto);
+    k[10] = b(d.HorasTrabajadas > 0);
+    k[11] = d.HorasCalculadas;
+    k[12] = d.HorasTurno - (e.edicion == Insta::kEdicion31 && e.agrupadores.startsWith(QLatin1Char('S')) ? 1 : 0);
+    k[13] = d.HorasProgramadas;
+    k[15] = double(e.nnomi);
+    k[16] = e.ccto;
+    k[17] = e.depto;
+    k[18] = d.HorasExtras;
+    k[19] = d.HorasExtrasAutorizadas;
+    k[20] = d.Fecha.isValid() ? double(Sql::zeroDate().daysTo(d.Fecha)) : 0;
+    k[21] = d.TipoMovIncidencia;
+    k[22] = d.IncidenciaClave;
+    k[23] = b(hay(d.Entrada1Texto));
+    k[24] = b(hay(d.Salida1Texto));
+    k[25] = b(hay(d.Entrada2Texto));
+    k[26] = b(hay(d.Salida2Texto));
+    if (d.Turno > 0 && e.tipoTurno) k[27] = e.tipoTurno(d.Turno);
+    k[28] = d.Turno;
+    k[29] = b(d.DiaPermiso > 0 || d.PermisoParcialConGoce || d.PermisoParcialSinGoce || d.TipoDia == kDiaIncidencia);
+    k[30] = b(d.TurnoEmpleado);
+    k[31] = d.RetardoMayor;
+    k[32] = b(d.OmisionEntrada);
+    k[33] = b(d.OmisionSalida);
+    k[34] = b(d.PermisoDiaConGoce);
+    k[35] = b(d.EsVacacion);
+    k[36] = e.puesto;
+    k[37] = d.Consumos + d.ConsumosAdicionales;
+    k[38] = d.MinutosSalidaAnticipada;
+    k[39] = b(e.noValidado);
+    // Minutes the first entry came before the shift's scheduled entry.
+    int programada = 0;
+    if (d.Turno > 0 && hay(d.Entrada1Texto) && e.entradaTurno && e.entradaTurno(d.Turno, d.Fecha, programada)) {
+        const QStringList hm = d.Entrada1Texto.trimmed().split(QLatin1Char(':'));
+        const int entrada = hm.value(0).toInt() * 60 + hm.value(1).toInt();
+        k[43] = programada - entrada;
+    }
+    k[44] = e.clase;
+    k[45] = d.IncidenciaNumero;
+    k[46] = d.HorasReales;
+    if (e.ingreso.isValid() && !Sql::isZeroDate(e.ingreso) && e.finPeriodo.isValid())
+        k[Expresion::kAntiguedadDias] = std::max<double>(0, double(e.ingreso.daysTo(e.finPeriodo)) + 1);
 }
 
 } // namespace kv::payroll

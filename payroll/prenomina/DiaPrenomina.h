@@ -2,12 +2,14 @@
 // One day of the employee being run: what the day rows, the rest-day programming, the holiday
 // catalogue and the incidence readers say about it, and what paying the days makes of it. The
 // run keeps one per day of its period for the current employee, created afresh per employee.
+#include "payroll/reglas/Ecuaciones.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kv::payroll {
@@ -94,6 +96,9 @@ struct DiaPrenomina {
     int IncidenciaClave = 0;
     QString IncidenciaCorta, IncidenciaComentario;
     int CategoriaProduccion = 0; // category of the day's first production entry
+    QString ChecadasTexto;       // the day's raw punches of the audit log, "HH:MM" joined by blanks
+    double HorasReales = 0;      // from the punches, the meal break taken off the last exit
+    int RetardoComida = 0;       // second value of the day's lateness kinds (back late from the meal)
 };
 
 // One employment movement: kind "A" hire, "R" rehire, "B" termination.
@@ -106,6 +111,23 @@ struct MovimientoIMSS {
 // the movements after the first day, consumed oldest first, one per day; with cuantos 0 entry 1
 // is the movement in force at the first day. The days are numbered from the first one.
 void GeneraDias(std::vector<DiaPrenomina>& dias, const QDate& primerDia, const std::vector<MovimientoIMSS>& movtos, int cuantos);
+
+// The employee's values the scripts read beside the day.
+struct EmpleadoConstantes {
+    long nnomi = 0;
+    int ccto = 0, depto = 0, puesto = 0, clase = 0;
+    bool noValidado = false;
+    QString agrupadores;   // grouper flags
+    QDate ingreso;         // seniority date
+    QDate finPeriodo;
+    int edicion = 0;
+    // The kind of a shift, and its scheduled first entry on a date in minutes (false: none).
+    std::function<int(int turno)> tipoTurno;
+    std::function<bool(int turno, const QDate& fecha, int& minutos)> entradaTurno;
+};
+
+// The day's constants for the scripts, by slot; values the run does not keep read 0.
+void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expresion::Constantes& k);
 
 // The day as the rules read it.
 DiaRegla diaParaRegla(const DiaPrenomina& d);

@@ -9,6 +9,8 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
+#include "payroll/prenomina/LectorVacaciones.h"
+#include "payroll/prenomina/RangosPrenomina.h"
 
 namespace kv::payroll {
 
@@ -55,6 +57,7 @@ AjustesDia AjustesDia::leer()
     a.retUniret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_UNIRET"))));
     a.retMinret = int(RutinasAsistencia::dval(c.VALOR(QStringLiteral("RET_MINRET"))));
     a.extras = AjustesHorasExtras::leer();
+    a.restarComida = c.RESTAMIN_COM;
     return a;
 }
 
@@ -130,6 +133,11 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
         d.InicioPermiso = true;
     }
     const bool hayChecadas = e1 > 0 || s1 > 0 || e2 > 0 || s2 > 0;
+    {
+        const auto minutos = [](int v) { return v > 0 ? RutinasAsistencia::Int2Seg(v, 1) / 60 : -1; };
+        d.HorasReales = printHoras(minutos(f.entrada1), minutos(f.salida1), minutos(f.entrada2), minutos(f.salida2),
+                                   minutos(f.iniPer), m_aj.restarComida);
+    }
     if (f.turno == 0 && hayChecadas) avisa(16, QString());
     d.CentroCosto = f.ccto == 0 && activo ? e.ccto : f.ccto;
     d.Departamento = f.depto == 0 && activo ? e.depto : f.depto;
@@ -247,6 +255,7 @@ void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const Empleado
         return;
     }
     d.Retardo = true;
+    d.RetardoComida = comida;
     d.DobleRetardo = m_aj.contarVariosRetardos && doble;
     d.RetardosDia = m_aj.contarVariosRetardos ? porDia : 0;
     d.MinutosTarde = minutos;
@@ -262,6 +271,90 @@ void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const Empleado
         d.MinutosTarde = 0;
         d.RetardoMayorDia = d.RetardoMenorDia = false;
     }
+}
+
+namespace evaluadia {
+constexpr int kConceptoRetardoComida = 145;
+} // namespace evaluadia
+
+AjustesConceptosDia AjustesConceptosDia::leer()
+{
+    const tConfigEmpresa& c = ConfigEmpresa();
+    const auto n = [&](const char* id) { return int(RutinasAsistencia::dval(c.VALOR(QString::fromLatin1(id)))); };
+    AjustesConceptosDia a;
+    a.cIncapacidad = n("C_INC_APLI");
+    a.cVacAplica = n("C_VAC_APLI");
+    a.cVacacion = n("CVACACION");
+    a.cPrima = n("CPRIMA_VAC");
+    a.cSeptimo = n("C7MOVAC");
+    for (int k = 0; k < 3; ++k) {
+        a.cVacAplicaOtras[k] = n(QStringLiteral("CAPLIVAC%1").arg(k + 1).toLatin1().constData());
+        a.cVacOtras[k] = n(QStringLiteral("CVAC%1").arg(k + 1).toLatin1().constData());
+    }
+    a.pagarCompletas = n("IV_PVACCOM") != 0;
+    a.pagarPrima = n("IV_PAGPRIM") == 1;
+    a.filtroPrima = RutinasAsistencia::RegisterGet(QStringLiteral("PRIMAFILTR"));
+    a.cSancion = c.CSANCION;
+    a.cRetardos = n("ICRETARDOS");
+    a.cRetardoMinutos = n("ICRETARDOM");
+    a.cRetardoMayor = n("ICRETMAYOR");
+    a.cRetardoMenor = n("ICRETMENOR");
+    a.cRetardoSeptimo = n("RET_SEP");
+    a.retardoEnDescanso = n("RET_EN_DESC") != 0;
+    a.edicion = Insta::swEmpresa;
+    return a;
+}
+
+void ConceptosDia::agrega(const DiaPrenomina& d, int concepto, double unidades, int turno, const QString& descripcion)
+{
+    if (concepto <= 0) return;
+    m_c.AgregaConcepto(concepto, unidades, 0, QString(), 0, d.CentroCosto, d.Departamento, d.Fecha, true, false, false, m_e.puesto,
+                       turno, QString(), QString(), descripcion);
+}
+
+void ConceptosDia::incapacidad(const DiaPrenomina& d, int turno)
+{
+    agrega(d, m_aj.cIncapacidad, 1, turno);
+}
+
+void ConceptosDia::vacacion(std::vector<DiaPrenomina>& dias, const QDate& primerDia, DiaPrenomina& d, int esVac, int turno,
+                            bool pagoPorDia, const std::function<bool(const QDate&, long)>& medioDia)
+{
+    if (esVac < 1 || esVac > 4) return;
+    const double unidades = esVac == 1 && m_aj.medioDia && medioDia && medioDia(d.Fecha, m_e.ntrab) ? 0.5 : 1;
+    agrega(d, esVac == 1 ? m_aj.cVacAplica : m_aj.cVacAplicaOtras[esVac - 2], unidades, turno);
+    if (d.EsDescanso) return;
+    m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaVacacion, d.Fecha);
+    if (!pagoPorDia) return;
+    if (esVac > 1) {
+        agrega(d, m_aj.cVacOtras[esVac - 2], 1, turno);
+        return;
+    }
+    agrega(d, m_aj.cVacacion, unidades, turno);
+    QString filtro = m_aj.filtroPrima;
+    if (m_aj.pagarPrima && FiltroPrimaoVac(m_e.nnomi, m_e.ccto, m_e.depto, m_e.clase, m_e.turnoNomi, m_e.puesto, filtro))
+        agrega(d, m_aj.cPrima, 1, turno);
+    agrega(d, m_aj.cSeptimo, m_e.diasLaborables > 0 ? 7.0 / m_e.diasLaborables - 1 : 0, turno);
+}
+
+void ConceptosDia::sancion(const DiaPrenomina& d, int turno)
+{
+    agrega(d, m_aj.cSancion, 1, turno);
+}
+
+void ConceptosDia::retardos(const DiaPrenomina& d)
+{
+    if (!d.Retardo) return;
+    const bool e121 = m_aj.edicion == Insta::kEdicion121;
+    const bool cuenta = m_aj.retardoEnDescanso || (!d.EsDescanso && (!d.EsFestivo || e121));
+    if (!cuenta) return;
+    const double u = d.UnidadesRetardo;
+    agrega(d, m_aj.cRetardos, u, d.Turno);
+    agrega(d, m_aj.cRetardoMinutos, d.MinutosTarde, d.Turno);
+    if (d.RetardoMayorDia && !m_e.noValidado) agrega(d, m_aj.cRetardoMayor, 1, d.Turno, QStringLiteral("Retardo mayor"));
+    if (d.RetardoMenorDia) agrega(d, m_aj.cRetardoMenor, 1, d.Turno);
+    agrega(d, m_aj.cRetardoSeptimo, m_e.diasLaborables > 0 ? u * 7 / m_e.diasLaborables - u : 0, d.Turno);
+    if (e121 && m_aj.cRetardos > 0 && d.RetardoComida > 0) agrega(d, evaluadia::kConceptoRetardoComida, d.RetardoComida, d.Turno);
 }
 
 } // namespace kv::payroll

@@ -4,6 +4,7 @@
 // engine's shift evaluator. The incidence flags of a row are handed to the readers through
 // LectoresDia; warnings go to the run's list.
 #include "payroll/prenomina/AvisosPrenomina.h"
+#include "payroll/prenomina/ConceptosPrenomina.h"
 #include "payroll/prenomina/DiaPrenomina.h"
 #include "payroll/prenomina/HorasExtrasPrenomina.h"
 
@@ -56,6 +57,7 @@ struct AjustesDia {
     QDate finModificado;         // lateness is not evaluated after it (invalid: none)
     bool avisoMasDe6 = true, avisoNoAutorizadas = true;
     AjustesHorasExtras extras;
+    bool restarComida = false;   // RESTAMIN_COM: a fixed meal break in the real hours
     static AjustesDia leer();
 };
 
@@ -108,6 +110,58 @@ private:
     cHorario& m_h;
     AjustesDia m_aj;
     AvisosPrenomina& m_avisos;
+};
+
+// The concepts a day row pays or deducts by itself: incapacity, vacation days and their payment,
+// sanction and lateness. Concept settings of 0 or less switch their row off.
+struct AjustesConceptosDia {
+    int cIncapacidad = 0;            // C_INC_APLI
+    int cVacAplica = 0;              // C_VAC_APLI
+    int cVacAplicaOtras[3] = {0, 0, 0}; // CAPLIVAC1..3
+    int cVacacion = 0, cPrima = 0, cSeptimo = 0; // CVACACION, CPRIMA_VAC, C7MOVAC
+    int cVacOtras[3] = {0, 0, 0};    // CVAC1..3
+    bool pagarCompletas = false;     // IV_PVACCOM: the payment day pays the vacations instead
+    bool pagarPrima = false;         // IV_PAGPRIM 1
+    QString filtroPrima;             // PRIMAFILTR
+    int cSancion = 0;                // CSANCION
+    int cRetardos = 0, cRetardoMinutos = 0, cRetardoMayor = 0, cRetardoMenor = 0, cRetardoSeptimo = 0;
+    bool retardoEnDescanso = false;  // RET_EN_DESC
+    bool medioDia = false;           // half vacation days are looked up
+    int edicion = 0;
+    static AjustesConceptosDia leer();
+};
+
+struct EmpleadoConceptosDia {
+    long ntrab = 0, nnomi = 0;
+    int ccto = 0, depto = 0, clase = 0, turnoNomi = 0, puesto = 0;
+    bool noValidado = false;
+    int diasLaborables = 0;
+};
+
+class ConceptosDia {
+public:
+    ConceptosDia(const AjustesConceptosDia& aj, ConceptosPrenomina& conceptos, AvisosPrenomina& avisos)
+        : m_aj(aj), m_c(conceptos), m_avisos(avisos)
+    {
+    }
+    void empleado(const EmpleadoConceptosDia& e) { m_e = e; }
+
+    void incapacidad(const DiaPrenomina& d, int turno);
+    // A vacation row (kind esVac) on a day that takes it; pagoPorDia: the run pays the vacation
+    // days one by one (no complete payment, or the employee outside its filter).
+    void vacacion(std::vector<DiaPrenomina>& dias, const QDate& primerDia, DiaPrenomina& d, int esVac, int turno,
+                  bool pagoPorDia, const std::function<bool(const QDate&, long)>& medioDia);
+    void sancion(const DiaPrenomina& d, int turno);
+    // The lateness of an evaluated day.
+    void retardos(const DiaPrenomina& d);
+
+private:
+    void agrega(const DiaPrenomina& d, int concepto, double unidades, int turno, const QString& descripcion = QString());
+
+    const AjustesConceptosDia& m_aj;
+    ConceptosPrenomina& m_c;
+    AvisosPrenomina& m_avisos;
+    EmpleadoConceptosDia m_e;
 };
 
 } // namespace kv::payroll

@@ -25,8 +25,9 @@ void INCIDENCIAS_FIND_EMPLEADO(CursorEmpleado& c, int filas, const std::function
                                bool detenerEnMayor)
 {
     if (filas <= 0) return;
-    if (c.Siguiente >= filas) c.Siguiente = filas - 1;
-    if (c.Siguiente > 0 && empleadoDe(c.Siguiente) > e && empleadoDe(c.Siguiente - 1) >= e) c.Siguiente = 0;
+    if (c.Siguiente > filas) c.Siguiente = filas;
+    // Rows of e may lie behind the resume point (asked again, or out of order): from the top.
+    if (c.Siguiente > 0 && empleadoDe(c.Siguiente - 1) >= e) c.Siguiente = 0;
     c.Primero = -1;
     c.Cuenta = 0;
     for (int r = c.Siguiente; r < filas; ++r) {
@@ -40,7 +41,7 @@ void INCIDENCIAS_FIND_EMPLEADO(CursorEmpleado& c, int filas, const std::function
         }
     }
     // Past the last row: the next employee in order finds nothing more here.
-    if (detenerEnMayor && c.Cuenta > 0) c.Siguiente = filas - 1;
+    if (detenerEnMayor && c.Cuenta > 0) c.Siguiente = filas;
 }
 
 AjustesIncidencias AjustesIncidencias::leer()
@@ -88,8 +89,8 @@ bool LectorIncidencias::CargarIncidencias(const QDate& ini, const QDate& fin)
         f.empleado = long(rp.toLong(QStringLiteral("Reg_EmpCve")));
         f.fecha = rp.toDate(QStringLiteral("Reg_Fecha"));
         f.dias = rp.toDouble(QStringLiteral("Reg_Dias"));
-        f.departamento = int(rp.toLong(QStringLiteral("Reg_Departamento")));
-        f.tipo = int(rp.toLong(QStringLiteral("Reg_Tipo")));
+        f.departamento = rp.text(QStringLiteral("Reg_Departamento"));
+        f.tipo = rp.text(QStringLiteral("Reg_Tipo")).trimmed().toUpper();
         m_par.push_back(f);
     }
     return true;

@@ -44,8 +44,8 @@ struct FaltaParcialPeriodo {
     long empleado = 0;
     QDate fecha;
     double dias = 0;
-    int departamento = 0;
-    int tipo = 0;
+    QString departamento; // the combined cost-centre and department code, as captured
+    QString tipo;         // "I" unjustified, "J" justified
 };
 
 // What AgregaIncidecias takes from the company and the employee.

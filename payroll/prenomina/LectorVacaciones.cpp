@@ -7,6 +7,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/tCatConceptos.h"
 #include "core/tConfigEmpresa.h"
+#include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
 #include <cmath>
@@ -29,6 +30,14 @@ bool FiltroPrimaoVac(long nnomi, int ccto, int depto, int clase, int turnoNomi, 
     for (int i = 0; i < 6; ++i)
         if (!p[i].trimmed().isEmpty() && !BuscarOcurrencia(valores[i], p[i].trimmed())) pasa = false;
     return pasa;
+}
+
+bool EsMedioDiadeVacaciones(const QDate& fecha, long empleado)
+{
+    const QVariant dias = kv::sql::escalar(QStringLiteral("SELECT VAC_DIAS FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = ? AND VAC_FECHA = ?"),
+                                           {qlonglong(empleado), Sql::fechaParam(fecha)},
+                                           kv::sql::Donde(lectorvac::kModulo, QStringLiteral("EsMedioDiadeVacaciones")));
+    return !dias.isNull() && dias.toDouble() == 0.5;
 }
 
 AjustesVacaciones AjustesVacaciones::leer()
@@ -119,15 +128,11 @@ bool LectorVacaciones::LeerVacaciones(const QDate& f, const QDate& primerDia, co
     const QDate inicio = ultima->fecha;
     const int dias = int(std::lround(d0));
     // The span holding the days as working days; its holidays on working days.
-    int contados = 0, festivos = 0;
-    QDate fin = inicio.addDays(-1);
-    while (contados < dias && fin < inicio.addDays(dias * 7 + 7)) {
-        fin = fin.addDays(1);
-        const bool descanso = m_e.descanso && m_e.descanso(fin);
-        const bool festivo = m_e.festivo && m_e.festivo(fin);
-        if (festivo && !descanso) ++festivos;
-        if (!descanso && !festivo) ++contados;
-    }
+    QDate fin;
+    DiasExtras(inicio, dias, fin, m_e.descanso, m_e.festivo);
+    int festivos = 0;
+    for (QDate d = inicio; d <= fin; d = d.addDays(1))
+        if (m_e.festivo && m_e.festivo(d) && !(m_e.descanso && m_e.descanso(d))) ++festivos;
     const int noLaborables = dias > 0 ? int(inicio.daysTo(fin)) + 1 - dias : 0;
     QDate corriente = inicio.addDays(dias);
     const auto agrega = [&](int concepto, double u, const QDate& fecha) {

@@ -17,6 +17,9 @@ namespace kv::payroll {
 // is trimmed in place; fewer than six parts answer false.
 bool FiltroPrimaoVac(long nnomi, int ccto, int depto, int clase, int turnoNomi, int puesto, QString& filtro);
 
+// The employee's vacation that starts on that date counts half a day (Vac_Dias 0.5).
+bool EsMedioDiadeVacaciones(const QDate& fecha, long empleado);
+
 struct AjustesVacaciones {
     bool pagarCompletas = false; // IV_PVACCOM
     bool pagarPrima = false;     // IV_PAGPRIM 1

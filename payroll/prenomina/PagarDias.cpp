@@ -4,6 +4,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
+#include "payroll/prenomina/RangosPrenomina.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@ namespace pagardias {
 int entero(const char* id) { return int(RutinasAsistencia::dval(ConfigEmpresa().VALOR(QString::fromLatin1(id)))); }
 QString texto(const char* id) { return ConfigEmpresa().VALOR(QString::fromLatin1(id)).trimmed(); }
 bool uno(const char* id) { return entero(id) == 1; }
+constexpr int kEdicionHorasFijas = 12;
 } // namespace pagardias
 
 AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
@@ -39,6 +41,7 @@ AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
     a.icDiasAsistencia = entero("IC_DASIST");
     a.icFaltas = entero("ICFALTAS");
     a.icHExtras = entero("ICHEXTRAS");
+    a.icHExtrasFijas = entero("ICHEXTRASF");
     a.hePorTurno1 = entero("HEXTRASPT1");
     a.hePorTurno2 = entero("HEXTRASPT2");
     a.filtroTurno1 = texto("HEFILTROT1");
@@ -293,6 +296,68 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
                        d.ConsumosAdicionales * a.costoComida);
         }
     }
+
+    // 8. Fixed overtime of the shifts 2 to 4, paid per week.
+    if (a.edicion != pagardias::kEdicionHorasFijas || a.icHExtrasFijas <= 0 || dias.empty()) return;
+    const size_t n = dias.size();
+    if (n == 28 || n == 35) {
+        HorasFijasQuincenales(dias, a.icHExtrasFijas, e.puesto, c);
+        return;
+    }
+    int semana = dias.front().Turno;
+    double medios = 0, enteros = 0, vacaciones = 0;
+    int faltas = 0, descansos = 0;
+    bool marcada = false;
+    for (const DiaPrenomina& d : dias) {
+        if (d.Turno != 0 && d.Turno != semana) {
+            if (semana != 0 && d.Turno < 2) return;
+            semana = d.Turno;
+        }
+        switch (d.Turno) {
+        case 0:
+            if (d.EsDescanso) ++descansos;
+            else if (d.TipoDia == kDiaVacacion) vacaciones += 0.5;
+            else ++faltas;
+            break;
+        case 1: return;
+        case 2: medios += 0.5; break;
+        case 3: enteros += 1; break;
+        case 4:
+            medios += 0.5;
+            marcada = true;
+            break;
+        default: break;
+        }
+    }
+    if (faltas > 1 || descansos > 1 || (faltas == 1 && descansos == 1) || n > 7 || semana < 2 || semana > 4) return;
+    const DiaPrenomina& primero = dias.front();
+    c.AgregaConcepto(a.icHExtrasFijas, medios + enteros + (marcada ? 0 : vacaciones), 0, QString(), 0, primero.CentroCosto,
+                     primero.Departamento, primero.Fecha, true, false, false, e.puesto, semana, QString(), QString(), QString());
+}
+
+void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int)>& icdias,
+                       const std::function<QString(int)>& icvaca, std::vector<ConceptoPrenomina>& filas)
+{
+    double resto = diasPagar;
+    for (const ConceptoPrenomina& f : filas) {
+        const bool restaDias = icdias && icdias(f.Concepto).trimmed().toUpper() == QLatin1String("R");
+        const QString vaca = icvaca ? icvaca(f.Concepto).trimmed().toUpper() : QString();
+        if ((restaDias && (vaca.isEmpty() || vaca == QLatin1String("I"))) || (conceptoVacaciones > 0 && f.Concepto == conceptoVacaciones))
+            resto -= f.Unidades;
+    }
+    for (size_t k = filas.size(); k-- > 0;) {
+        if (filas[k].Concepto != 1) continue;
+        if (resto <= 0) filas.erase(filas.begin() + long(k));
+        else filas[k].Unidades = resto;
+    }
+}
+
+int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas)
+{
+    double faltas = 0;
+    for (const ConceptoPrenomina& f : filas)
+        if (icFaltas > 0 && f.Concepto == icFaltas) faltas += f.Unidades;
+    return int(faltas);
 }
 
 } // namespace kv::payroll

@@ -41,6 +41,7 @@ struct AjustesPagarDias {
     bool diasCompletos = false;    // DIAS_CFG "C"
     int conceptoEmpresa = 0;       // EMPCONCS + company
     QString nominasEmpresa;        // EMPNOMIS + company
+    int icHExtrasFijas = 0;        // ICHEXTRASF (one edition's fixed overtime)
     static AjustesPagarDias leer(int empresaNomina);
 };
 
@@ -62,5 +63,13 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
 
 // Sum of the normal hours of the day's breakdown slots.
 double getHorasDesglose(const DiaPrenomina& d);
+
+// Periods that are not plain weeks: the days paid (concept 1, when days worked are paid) become
+// the days to pay less the units of the concepts that take days away (catalogue days mark "R"
+// with a blank or "I" vacation mark, and the applied vacation concept); none left drops it.
+void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int concepto)>& icdias,
+                       const std::function<QString(int concepto)>& icvaca, std::vector<ConceptoPrenomina>& filas);
+// Whole absences among the concepts (units of the absence concept).
+int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas);
 
 } // namespace kv::payroll

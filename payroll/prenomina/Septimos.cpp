@@ -216,4 +216,16 @@ double CalcularSeptimos(const AjustesSeptimos& a, EmpleadoSeptimos& e, const Opc
     return r;
 }
 
+void DiasExtras(const QDate& desde, int dias, QDate& hasta, const std::function<bool(const QDate&)>& descanso,
+                const std::function<bool(const QDate&)>& festivo)
+{
+    int contados = 0;
+    hasta = desde.addDays(-1);
+    const QDate tope = desde.addDays(qint64(dias) * 7 + 7);
+    while (contados < dias && hasta < tope) {
+        hasta = hasta.addDays(1);
+        if (!(descanso && descanso(hasta)) && !(festivo && festivo(hasta))) ++contados;
+    }
+}
+
 } // namespace kv::payroll

@@ -44,4 +44,10 @@ struct EmpleadoSeptimos {
 double CalcularSeptimos(const AjustesSeptimos& a, EmpleadoSeptimos& e, const OpcionesPrenomina& o, bool nominaQuincenal,
                         std::vector<DiaPrenomina>& dias, ConceptosPrenomina& c, AvisosPrenomina& avisos);
 
+// The date of the dias-th working day counted from desde (desde counts as the first), the
+// employee's rest days and the holidays skipped; desde - 1 for no days. A span that finds no
+// working day within dias weeks and one more stops there.
+void DiasExtras(const QDate& desde, int dias, QDate& hasta, const std::function<bool(const QDate&)>& descanso,
+                const std::function<bool(const QDate&)>& festivo);
+
 } // namespace kv::payroll

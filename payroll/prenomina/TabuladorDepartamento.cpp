@@ -1,7 +1,12 @@
 #include "payroll/prenomina/TabuladorDepartamento.h"
 
 #include "controls/nConnection.h"
+#include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
+#include "core/tConfigEmpresa.h"
+#include "core/Insta.h"
+
+#include <cmath>
 
 namespace kv::payroll {
 
@@ -34,6 +39,51 @@ double TabuladorDepartamento::SueldoTabuladorPorDepto(long empleado, int departa
         }
     }
     return sueldo;
+}
+
+namespace tabdepto {
+constexpr int kEdicionFaltasParciales = 34;
+constexpr int kConceptoImporte = 225;
+double centavos(double v) { return std::round(v * 100) / 100; }
+} // namespace tabdepto
+
+AjustesFaltaParcial AjustesFaltaParcial::leer()
+{
+    auto& cfg = ConfigEmpresa();
+    AjustesFaltaParcial a;
+    a.activo = Insta::swEmpresa == tabdepto::kEdicionFaltasParciales && cfg.CSANCION > 0;
+    a.conceptoFalta = int(RutinasAsistencia::dval(cfg.VALOR(QStringLiteral("IC_FALTAP"))));
+    a.dobleInjustificada = cfg.ITPTIP(5) == QLatin1String("S");
+    a.fraccion = RutinasAsistencia::dval(cfg.VALOR(QStringLiteral("FALTAPFRACC"))) != 0;
+    return a;
+}
+
+void PreciaFaltasParciales(const std::vector<FaltaParcialPeriodo>& faltas, const QDate& dia, long empleado, int puesto,
+                           int turno, TabuladorDepartamento& tabulador, const AjustesFaltaParcial& aj, ConceptosPrenomina& conceptos)
+{
+    if (!aj.activo || aj.conceptoFalta <= 0) return;
+    for (const FaltaParcialPeriodo& f : faltas) {
+        if (f.fecha != dia) continue;
+        const int ccto = int(RutinasAsistencia::GetCCTO(f.departamento));
+        const int depto = int(RutinasAsistencia::GetDPTO(f.departamento));
+        int dias = 0, servicios = 0;
+        const double sueldo = tabulador.SueldoTabuladorPorDepto(empleado, depto, dias, servicios);
+        double horas = f.dias;
+        if (aj.dobleInjustificada && f.tipo == QLatin1String("I")) horas *= 2;
+        double importe = dias != 0 ? tabdepto::centavos(horas * sueldo / dias) : 0;
+        const auto agrega = [&](int concepto, double u, double imp) {
+            if (concepto <= 0) return;
+            conceptos.AgregaConcepto(concepto, u, imp, QString(), 0, ccto, depto, dia, false, false, false, puesto, turno, QString(),
+                                     QString(), QString());
+        };
+        if (aj.conceptoFalta <= 100) {
+            agrega(tabdepto::kConceptoImporte, horas, importe);
+            importe = 0;
+        }
+        // Without tabulator rows there is nothing to share the hours among.
+        if (aj.fraccion && servicios > 0) horas = tabdepto::centavos(horas / servicios);
+        agrega(aj.conceptoFalta, horas, importe);
+    }
 }
 
 } // namespace kv::payroll

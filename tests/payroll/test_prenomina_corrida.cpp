@@ -4,6 +4,7 @@
 #include "common/TestDb.h"
 #include "controls/nConnection.h"
 #include "attendance/SchemaAttendance.h"
+#include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -32,6 +33,7 @@ public:
         conceptos.insert(e.ntrab, l.join(QLatin1Char(' ')));
         for (const auto& a : e.avisos) avisos[e.ntrab] << a.Tipo;
         dias[e.ntrab] = int(e.dias->size());
+        if (!e.dias->empty()) checadas[e.ntrab] = e.dias->front().ChecadasTexto;
     }
     void fin(const AvisosPrenomina&, const TotalesConcepto& t, bool c) override
     {
@@ -44,6 +46,7 @@ public:
     QMap<long, QString> conceptos;
     QMap<long, QList<int>> avisos;
     QMap<long, int> dias;
+    QMap<long, QString> checadas;
     bool terminada = false, cancelada = false, cancelarYa = false;
     int totales = 0;
 };
@@ -157,6 +160,127 @@ TEST_P(PrenominaCorrida, PeriodoSinDiasYCancelacion)
     EXPECT_EQ(CorridaPrenomina(opciones()).Reporte(c), CorridaPrenomina::Cancelada);
     EXPECT_TRUE(c.conceptos.isEmpty());
     EXPECT_TRUE(c.cancelada);
+}
+
+// The user's scripts run per employee after the sort: the per-day script once a day with the
+// day's values, the end script once with the last day's.
+TEST_P(PrenominaCorrida, ScriptsPorDiaYAlFinal)
+{
+    OpcionesPrenomina o = opciones();
+    o.codigoPorDia = QStringLiteral("IF DIATRABAJADO = 1 THEN AGREGA(77, 1, 0)\r\nIF ESDESCANSO = 1 THEN AGREGA(76, TURNO + 1, 0)");
+    o.codigoDespuesEmpleado = QStringLiteral("IF ESDOMINGO = 1 THEN AGREGA(78, 2, 0)");
+    Recolector r;
+    ASSERT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Terminada);
+    EXPECT_EQ(r.conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 4:0.1667 77:1 77:1 77:1 77:1 77:1 76:1 78:2");
+    // An employee without a movement history has no day values the scripts could act on.
+    EXPECT_EQ(r.conceptos.value(12).toStdString(), "");
+}
+
+// Weeks run on the user's dates instead of the catalogue's at some installations.
+TEST_P(PrenominaCorrida, FechasDelUsuarioPorEdicion)
+{
+    const qint16 antes = Insta::swEmpresa;
+    const QString nombre = Insta::CIANOM;
+    const struct {
+        int edicion;
+        const char* empresa;
+        int dias;
+    } casos[] = {{0, "", 6}, {31, "", 3}, {0, "TRAVEN SA", 3}, {0, "OTRA SA", 6}};
+    for (const auto& k : casos) {
+        Insta::swEmpresa = qint16(k.edicion);
+        Insta::CIANOM = QString::fromLatin1(k.empresa);
+        OpcionesPrenomina o = opciones();
+        o.fechaInicial = kLunes.addDays(1);
+        o.fechaFinal = kLunes.addDays(3);
+        Recolector r;
+        CorridaPrenomina c(o);
+        EXPECT_EQ(c.Reporte(r), CorridaPrenomina::Terminada) << k.edicion << k.empresa;
+        EXPECT_EQ(r.dias.value(11), k.dias) << k.edicion << k.empresa;
+        EXPECT_EQ(c.inicio(), kLunes.addDays(1)) << k.edicion << k.empresa;
+    }
+    Insta::swEmpresa = antes;
+    Insta::CIANOM = nombre;
+}
+
+// A day row's own concepts reach the employee: lateness minutes of a late entry, a sanction day.
+TEST_P(PrenominaCorrida, ConceptosDeLasFilas)
+{
+    for (const char* s : {"ICRETARDOM=61", "CSANCION=50"}) {
+        const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
+        exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
+    }
+    ConfigEmpresa().Leer(true);
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ENTRADA1 = 8301 WHERE REG_EMPCVE = 11 AND REG_FCH = ?"),
+         {Sql::fechaParam(kLunes.addDays(1))});
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esSan = 1 WHERE REG_EMPCVE = 11 AND REG_FCH = ?"),
+         {Sql::fechaParam(kLunes.addDays(2))});
+    Recolector r;
+    ASSERT_EQ(CorridaPrenomina(opciones()).Reporte(r), CorridaPrenomina::Terminada);
+    const QStringList c = r.conceptos.value(11).split(QLatin1Char(' '));
+    EXPECT_TRUE(c.contains(QStringLiteral("61:30"))) << r.conceptos.value(11).toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("50:1"))) << r.conceptos.value(11).toStdString();
+}
+
+// What some customer editions add to the run: piecework, captured movement documents and
+// audit-log punches, vacation rosters, partial absences priced by department.
+TEST_P(PrenominaCorrida, LecturasPorEdicion)
+{
+    for (const char* s : {"IP_ANIO=2026", "IGEANO=2026", "VACROLES=1", "RVAC_DISF=61", "CSANCION=5", "IC_FALTAP=150"}) {
+        const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
+        exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
+    }
+    ConfigEmpresa().Leer(true);
+    RutinasAsistencia::RegisterPut(QStringLiteral("CONDESTAJO"), QStringLiteral("33"));
+    exec(QStringLiteral("INSERT INTO [HISTORICO DE DESTAJOS] (IPYEAR, IPTIPO, IPNO, ATRAB, GRUPO, LUNES_IMPO) VALUES (2026, 1, 10, 11, 1, 100)"));
+    exec(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMINA, TIPOMOV) VALUES (5, 'DOC', 40, 6)"));
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, AUNSA, AINICIO) "
+                        "VALUES (2026, 1, 10, 11, 5, 1, 2, ?)"),
+         {Sql::fechaParam(kLunes)});
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_FechaProc) "
+                        "VALUES (11, ?, 1, 8011, ?)"),
+         {Sql::fechaParam(QDateTime(kLunes, QTime(8, 1))), Sql::fechaParam(kLunes)});
+    exec(QStringLiteral("INSERT INTO [ROLES DE VACACIONES] (ROLYEAR, ROLTIPO, ROLCLASELABORAL, ROLNUMERO, ROLPERIODOPAGO) "
+                        "VALUES (2026, 1, 0, 3, 4)"));
+    exec(QStringLiteral("INSERT INTO [REGISTRO DE ROLES VACACIONALES2] (RolEmpCve, RolYear, RolPeriodos, PeriodoClave, PeriodoRol, "
+                        "PeriodoTipo, PeriodoComplemento, RolTipoNomina) VALUES (11, 2026, 1, 1, 3, 1, 2, 1)"));
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_esPar = 1 WHERE REG_EMPCVE = 11 AND REG_FCH = ?"),
+         {Sql::fechaParam(kLunes.addDays(1))});
+    exec(QStringLiteral("INSERT INTO [REGISTRO FALTAS PARCIALES] (REG_EMPCVE, REG_FECHA, REG_Departamento, REG_Dias, REG_Tipo) "
+                        "VALUES (11, ?, '01 02', 2, 'J')"),
+         {Sql::fechaParam(kLunes.addDays(1))});
+    exec(QStringLiteral("INSERT INTO [Tabulador por Departamento] (NTRAB, DEPARTAMENTO, SUELDO, DIASLABORABLES) VALUES (11, 2, 300, 6)"));
+    // One edition reads its periods from the history of periods.
+    exec(QStringLiteral("INSERT INTO [HISTORICO DE PERIODOS] (IPYEAR, IPMES, IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) "
+                        "VALUES (2026, 3, 1, 10, 'SEMANA 10', ?, ?)"),
+         {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
+
+    const qint16 antes = Insta::swEmpresa;
+    const struct {
+        int edicion;
+        const char* agrega;  // concept:units the edition adds
+        const char* checada; // the first day's punch text
+    } casos[] = {
+        {0, "", ""},
+        {731, "33:0", ""},
+        {751, "40:2", "08:01"},
+        {121, "61:12 210:12", ""},
+        {34, "150:2", ""},
+    };
+    for (const auto& k : casos) {
+        Insta::swEmpresa = qint16(k.edicion);
+        OpcionesPrenomina o = opciones();
+        o.periodoRolVacaciones = 4;
+        Recolector r;
+        EXPECT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Terminada) << k.edicion;
+        const QStringList conceptos = r.conceptos.value(11).split(QLatin1Char(' '));
+        for (const char* c : {"33:0", "40:2", "61:12", "210:12", "150:2"}) {
+            const bool esperado = QString::fromLatin1(k.agrega).split(QLatin1Char(' ')).contains(QString::fromLatin1(c));
+            EXPECT_EQ(conceptos.contains(QString::fromLatin1(c)), esperado) << k.edicion << " " << c << " in "
+                                                                             << r.conceptos.value(11).toStdString();
+        }
+        EXPECT_EQ(r.checadas.value(11), QString::fromLatin1(k.checada)) << k.edicion;
+    }
+    Insta::swEmpresa = antes;
 }
 
 // Rest days by employee: an employee resting every weekday is pointed out, and the run goes on.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace prenomina_dias {
 
 using kv::payroll::DiaPrenomina;
@@ -113,6 +115,81 @@ TEST(PrenominaDias, DiaParaLasReglas)
     EXPECT_TRUE(r.permiso);
     d.Estatus = QStringLiteral("B");
     EXPECT_FALSE(kv::payroll::diaParaRegla(d).activo);
+}
+
+// The day's values as the scripts read them, slot by slot; what a day does not have reads 0.
+TEST(PrenominaDias, ConstantesDeLosScripts)
+{
+    DiaPrenomina d;
+    d.EsDescanso = true;
+    d.MinutosTarde = 12;
+    d.FestivoOpcion1 = true;
+    d.TipoDia = kv::payroll::kDiaVacacion;
+    d.Incompleto = true;
+    d.HorasTrabajadas = 7.5;
+    d.HorasCalculadas = 7.25;
+    d.HorasTurno = 8;
+    d.HorasProgramadas = 9;
+    d.HorasExtras = 2;
+    d.HorasExtrasAutorizadas = 1.5;
+    d.Fecha = QDate(2026, 3, 4);
+    d.TipoMovIncidencia = 4;
+    d.IncidenciaClave = 280;
+    d.Entrada1Texto = QStringLiteral("07:40");
+    d.Salida2Texto = QStringLiteral("17:00");
+    d.Salida1Texto = QStringLiteral("  ");
+    d.Turno = 3;
+    d.TurnoEmpleado = true;
+    d.RetardoMayor = 30;
+    d.OmisionSalida = true;
+    d.Consumos = 1;
+    d.ConsumosAdicionales = 2;
+    d.MinutosSalidaAnticipada = 5;
+    d.IncidenciaNumero = 17;
+    d.HorasReales = 8.5;
+    kv::payroll::EmpleadoConstantes e;
+    e.nnomi = 1001;
+    e.ccto = 2;
+    e.depto = 3;
+    e.puesto = 4;
+    e.clase = 5;
+    e.noValidado = true;
+    e.agrupadores = QStringLiteral("SN");
+    e.ingreso = QDate(2026, 3, 1);
+    e.finPeriodo = QDate(2026, 3, 8);
+    e.tipoTurno = [](int t) { return t == 3 ? 2 : 9; };
+    e.entradaTurno = [](int, const QDate&, int& m) {
+        m = 8 * 60;
+        return true;
+    };
+    kv::payroll::Expresion::Constantes k {};
+    kv::payroll::constantesScript(d, e, k);
+    const std::map<int, double> esperado {
+        {1, 1},  {3, 12},  {5, 1},       {7, 1},  {9, 1},   {10, 1},  {11, 7.25}, {12, 8},  {13, 9},  {15, 1001},
+        {16, 2}, {17, 3},  {18, 2},      {19, 1.5}, {20, 46085}, {21, 4}, {22, 280}, {23, 1}, {26, 1}, {27, 2},
+        {28, 3}, {30, 1},  {31, 30},     {33, 1}, {36, 4},  {37, 3},  {38, 5},    {39, 1},  {43, 20}, {44, 5},
+        {45, 17}, {46, 8.5}, {kv::payroll::Expresion::kAntiguedadDias, 8},
+    };
+    for (int i = 0; i < kv::payroll::Expresion::kConstantes; ++i) {
+        const auto it = esperado.find(i);
+        EXPECT_DOUBLE_EQ(k[size_t(i)], it == esperado.end() ? 0.0 : it->second) << "slot " << i;
+    }
+
+    // Edition 31 takes an hour off the day's hours of employees of the first grouper; edition 751
+    // reads the vacation from the day's mark, not its kind.
+    const struct {
+        int edicion;
+        const char* agrupadores;
+        double horasDia, vacacion;
+    } casos[] = {{31, "SN", 7, 1}, {31, "NS", 8, 1}, {0, "SN", 8, 1}, {751, "SN", 8, 0}};
+    for (const auto& c : casos) {
+        e.edicion = c.edicion;
+        e.agrupadores = QString::fromLatin1(c.agrupadores);
+        k.fill(0);
+        kv::payroll::constantesScript(d, e, k);
+        EXPECT_DOUBLE_EQ(k[12], c.horasDia) << c.edicion << c.agrupadores;
+        EXPECT_DOUBLE_EQ(k[7], c.vacacion) << c.edicion;
+    }
 }
 
 } // namespace prenomina_dias

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <functional>
+
 namespace prenomina_evalua_dia {
 
 using namespace kv::payroll;
@@ -168,5 +172,103 @@ TEST_P(PrenominaEvaluaDia, AvisosDeSemanaSinDescanso)
 }
 
 KV_DB_TEST_SUITE(PrenominaEvaluaDia);
+
+// What a day row pays by itself: vacation days and their one-by-one payment, sanction, incapacity
+// and lateness, with the seventh-day share of a week of six working days.
+TEST(PrenominaConceptosDia, ConceptosDeLaFila)
+{
+    AjustesConceptosDia aj;
+    aj.cIncapacidad = 30;
+    aj.cVacAplica = 31;
+    aj.cVacAplicaOtras[1] = 33;
+    aj.cVacacion = 40;
+    aj.cPrima = 41;
+    aj.cSeptimo = 42;
+    aj.cVacOtras[1] = 44;
+    aj.pagarPrima = true;
+    aj.cSancion = 50;
+    aj.cRetardos = 60;
+    aj.cRetardoMinutos = 61;
+    aj.cRetardoMayor = 62;
+    aj.cRetardoMenor = 63;
+    aj.cRetardoSeptimo = 64;
+    const auto dia = [](bool descanso, bool festivo) {
+        DiaPrenomina d;
+        d.Fecha = kLunes;
+        d.Estatus = QStringLiteral("A");
+        d.EsDescanso = descanso;
+        d.EsFestivo = festivo;
+        d.CentroCosto = 2;
+        d.Departamento = 3;
+        d.Turno = 1;
+        return d;
+    };
+    // "concept:units" of every row, and the day's movement kind.
+    const auto corre = [&](const std::function<void(ConceptosDia&, std::vector<DiaPrenomina>&)>& f, AjustesConceptosDia a,
+                           bool noValidado = false) {
+        ConceptosPrenomina c;
+        AvisosPrenomina avisos;
+        ConceptosDia cd(a, c, avisos);
+        EmpleadoConceptosDia e;
+        e.ntrab = 7;
+        e.nnomi = 1007;
+        e.puesto = 9;
+        e.noValidado = noValidado;
+        e.diasLaborables = 6;
+        cd.empleado(e);
+        std::vector<DiaPrenomina> dias {dia(false, false)};
+        f(cd, dias);
+        QStringList l;
+        for (const auto& r : c.filas()) l << QStringLiteral("%1:%2").arg(r.Concepto).arg(r.Unidades, 0, 'g', 4);
+        return (l.join(QLatin1Char(' ')) + QStringLiteral(" /%1").arg(dias[0].TipoDia)).toStdString();
+    };
+    const auto vac = [](int esVac, bool porDia, bool medio = false) {
+        return [=](ConceptosDia& cd, std::vector<DiaPrenomina>& dias) {
+            cd.vacacion(dias, kLunes, dias[0], esVac, 1, porDia, [=](const QDate&, long) { return medio; });
+        };
+    };
+    EXPECT_EQ(corre(vac(1, true), aj), "31:1 40:1 41:1 42:0.1667 /3");
+    EXPECT_EQ(corre(vac(1, false), aj), "31:1 /3") << "the payment day pays the vacations";
+    EXPECT_EQ(corre(vac(3, true), aj), "33:1 44:1 /3");
+    AjustesConceptosDia medio = aj;
+    medio.medioDia = true;
+    EXPECT_EQ(corre(vac(1, true, true), medio), "31:0.5 40:0.5 41:1 42:0.1667 /3");
+    EXPECT_EQ(corre(vac(1, true, true), aj), "31:1 40:1 41:1 42:0.1667 /3") << "half days only where they are looked up";
+    AjustesConceptosDia sinPrima = aj;
+    sinPrima.filtroPrima = QStringLiteral("1-5|||||");
+    EXPECT_EQ(corre(vac(1, true), sinPrima), "31:1 40:1 42:0.1667 /3");
+    EXPECT_EQ(corre([](ConceptosDia& cd, std::vector<DiaPrenomina>& d) { cd.sancion(d[0], 1); }, aj), "50:1 /0");
+    EXPECT_EQ(corre([](ConceptosDia& cd, std::vector<DiaPrenomina>& d) { cd.incapacidad(d[0], 1); }, aj), "30:1 /0");
+
+    // Lateness: on working days only unless asked; the major one not for employees without
+    // validation; the seventh-day share of the units.
+    const struct {
+        bool descanso, festivo, enDescanso, mayor, noValidado;
+        const char* esperado;
+    } retardos[] = {
+        {false, false, false, false, false, "60:0.25 61:30 63:1 64:0.04167 /0"},
+        {false, false, false, true, false, "60:0.25 61:30 62:1 64:0.04167 /0"},
+        {false, false, false, true, true, "60:0.25 61:30 64:0.04167 /0"},
+        {true, false, false, false, false, " /0"},
+        {false, true, false, false, false, " /0"},
+        {true, false, true, false, false, "60:0.25 61:30 63:1 64:0.04167 /0"},
+    };
+    for (const auto& k : retardos) {
+        AjustesConceptosDia a = aj;
+        a.retardoEnDescanso = k.enDescanso;
+        const auto f = [&](ConceptosDia& cd, std::vector<DiaPrenomina>& dias) {
+            DiaPrenomina& d = dias[0];
+            d.EsDescanso = k.descanso;
+            d.EsFestivo = k.festivo;
+            d.Retardo = true;
+            d.UnidadesRetardo = 0.25;
+            d.MinutosTarde = 30;
+            d.RetardoMayorDia = k.mayor;
+            d.RetardoMenorDia = !k.mayor;
+            cd.retardos(d);
+        };
+        EXPECT_EQ(corre(f, a, k.noValidado), k.esperado) << k.descanso << k.festivo << k.enDescanso << k.mayor << k.noValidado;
+    }
+}
 
 } // namespace prenomina_evalua_dia

@@ -29,8 +29,10 @@ TEST(PrenominaLectorIncidencias, BuscaEmpleadoEnCualquierOrden)
         long e;
         int primero, cuenta;
     } numerico[] = {{3, -1, 0}, {5, 0, 2}, {6, -1, 0}, {7, 2, 1}, {9, 3, 3}, {10, -1, 0}},
-      alfabetico[] = {{9, 3, 3}, {5, 0, 2}, {7, 2, 1}, {5, 0, 2}, {9, 3, 3}, {3, -1, 0}};
-    for (const auto* tabla : {numerico, alfabetico}) {
+      alfabetico[] = {{9, 3, 3}, {5, 0, 2}, {7, 2, 1}, {5, 0, 2}, {9, 3, 3}, {3, -1, 0}},
+      // The same employee asked again (one lookup per row of another list), the last one too.
+      repetido[] = {{5, 0, 2}, {5, 0, 2}, {9, 3, 3}, {9, 3, 3}, {7, 2, 1}, {7, 2, 1}};
+    for (const auto* tabla : {numerico, alfabetico, repetido}) {
         CursorEmpleado c;
         for (int i = 0; i < 6; ++i) {
             INCIDENCIAS_FIND_EMPLEADO(c, int(lista.size()), de, tabla[i].e);

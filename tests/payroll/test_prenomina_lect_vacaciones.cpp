@@ -115,6 +115,19 @@ TEST_P(PrenominaLectorVacaciones, PagoCompletoEnElDiaDePago)
     EXPECT_TRUE(c.filas().empty());
 }
 
+TEST_P(PrenominaLectorVacaciones, MedioDiaDeVacaciones)
+{
+    vacacion(11, 0, 0, 0.5);
+    vacacion(11, 1, 1, 1);
+    vacacion(12, 0, 0, 1.5);
+    const struct {
+        long emp;
+        int dia;
+        bool medio;
+    } casos[] = {{11, 0, true}, {11, 1, false}, {11, 2, false}, {12, 0, false}, {13, 0, false}};
+    for (const auto& k : casos) EXPECT_EQ(EsMedioDiadeVacaciones(kLunes.addDays(k.dia), k.emp), k.medio) << k.emp << " " << k.dia;
+}
+
 KV_DB_TEST_SUITE(PrenominaLectorVacaciones);
 
 } // namespace prenomina_lect_vac

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 namespace prenomina_pagar_dias {
 
 using namespace kv::payroll;
@@ -237,6 +239,91 @@ TEST(PrenominaPagarDias, Comedor)
     EXPECT_EQ(c.conceptos.filas()[0].Importe, 25);
     EXPECT_EQ(c.conceptos.filas()[1].Concepto, 41);
     EXPECT_EQ(c.conceptos.filas()[2].Fecha, kLunes.addDays(1)) << "canteen rows of consecutive days are not merged";
+}
+
+// Fixed overtime of one edition: a week on shift 2, 3 or 4 pays half and whole days, with at
+// most one absence or one rest day.
+TEST(PrenominaPagarDias, HorasExtrasFijasPorSemana)
+{
+    // Shifts Monday to Sunday; 0 = no shift that day ("D" rest, "V" vacation, else absent).
+    const struct {
+        const char* turnos;
+        const char* sinTurno;
+        const char* esperado; // concept:units:secondary units@ddMM, or empty
+    } casos[] = {
+        {"3333330", "      D", "60:6:0@0203"},
+        {"2222220", "      D", "60:3:0@0203"},
+        {"3333300", "     VD", "60:5.5:0@0203"},     // half a day for the vacation day
+        {"4333300", "     VD", "60:4.5:0@0203"},     // a marked week: the vacation counts nothing
+        {"3333000", "    VVD", "60:5:0@0203"},
+        {"3333300", "     AD", ""},                  // one absence and one rest day
+        {"3333300", "     DD", ""},                  // two rest days
+        {"3331330", "      D", ""},                  // a day on shift 1
+        {"1333330", "      D", ""},
+        {"0333333", "A      ", "60:6:0@0203"},      // the week's shift comes from the first working day
+    };
+    for (const auto& k : casos) {
+        auto dias = semana();
+        for (int i = 0; i < 7; ++i) {
+            DiaPrenomina& d = dias[size_t(i)];
+            d.Turno = k.turnos[i] - '0';
+            d.EsDescanso = k.sinTurno[i] == 'D';
+            if (k.sinTurno[i] == 'V') d.TipoDia = kDiaVacacion;
+        }
+        AjustesPagarDias a;
+        a.edicion = 12;
+        a.icHExtrasFijas = 60;
+        Corrida c;
+        c.paga(a, dias);
+        EXPECT_EQ(c.filas().toStdString(), k.esperado) << k.turnos << " " << k.sinTurno;
+    }
+    // Another edition, or a period longer than a week, pays nothing here.
+    for (const auto& [edicion, largo] : {std::pair {0, 7}, std::pair {12, 14}}) {
+        std::vector<DiaPrenomina> dias = semana();
+        if (largo == 14) dias.insert(dias.end(), dias.begin(), dias.end());
+        for (auto& d : dias) d.Turno = 3;
+        AjustesPagarDias a;
+        a.edicion = edicion;
+        a.icHExtrasFijas = 60;
+        Corrida c;
+        c.paga(a, dias);
+        EXPECT_EQ(c.conceptos.NumConceptos(), 0) << edicion << " " << largo;
+    }
+}
+
+// A fortnight pays its days less those the absences, incapacities and applied vacations take.
+TEST(PrenominaPagarDias, AjusteDeDiasEnPeriodosNoSemanales)
+{
+    // Concept 2 takes days ("R"), 3 too unless its vacation mark is "V", 5 is the applied vacation.
+    const auto icdias = [](int c) { return c == 2 || c == 3 || c == 4 ? QStringLiteral(" r") : QString(); };
+    const auto icvaca = [](int c) { return c == 3 ? QStringLiteral("V") : c == 4 ? QStringLiteral("I") : QString(); };
+    const auto fila = [](int c, double u) {
+        ConceptoPrenomina f;
+        f.Concepto = c;
+        f.Unidades = u;
+        return f;
+    };
+    const struct {
+        std::vector<std::pair<int, double>> filas;
+        int dias;
+        const char* esperado;
+    } casos[] = {
+        {{{1, 13}, {2, 2}}, 15, "1:13 2:2"},
+        {{{1, 9}, {2, 2}, {3, 4}, {4, 1}, {5, 1.5}}, 15, "1:10.5 2:2 3:4 4:1 5:1.5"},
+        {{{1, 0}, {2, 16}}, 15, "2:16"},  // no day left to pay: dropped
+        {{{2, 1}}, 16, "2:1"},            // nothing to adjust
+        {{{1, 5}, {7, 1}, {1, 2}}, 14, "1:14 7:1 1:14"},
+    };
+    for (const auto& k : casos) {
+        std::vector<ConceptoPrenomina> filas;
+        for (const auto& [c, u] : k.filas) filas.push_back(fila(c, u));
+        AjustaDiasPagados(k.dias, 5, icdias, icvaca, filas);
+        QStringList l;
+        for (const auto& f : filas) l << QStringLiteral("%1:%2").arg(f.Concepto).arg(f.Unidades);
+        EXPECT_EQ(l.join(QLatin1Char(' ')).toStdString(), k.esperado);
+    }
+    EXPECT_EQ(CuentaFaltas({fila(2, 1), fila(3, 9), fila(2, 2.5)}, 2), 3);
+    EXPECT_EQ(CuentaFaltas({fila(2, 4)}, 0), 0);
 }
 
 } // namespace prenomina_pagar_dias

@@ -166,4 +166,29 @@ TEST(PrenominaSeptimos, DesgloseReducidoUnaVez)
     EXPECT_EQ(r.conceptos.filas()[1].Ccto, 21);
 }
 
+// The last day of a span holding a number of working days: rest days (Sundays) and a Wednesday
+// holiday skipped; a span that never finds a working day stops after its weeks.
+TEST(PrenominaSeptimos, DiasExtras)
+{
+    const QDate lunes(2026, 3, 2), miercoles(2026, 3, 4);
+    const auto domingo = [](const QDate& d) { return d.dayOfWeek() == 7; };
+    const auto festivo = [&](const QDate& d) { return d == miercoles; };
+    const struct {
+        QDate desde;
+        int dias;
+        QDate hasta;
+    } casos[] = {
+        {lunes, 0, lunes.addDays(-1)}, {lunes, 1, lunes},         {lunes, 3, lunes.addDays(3)},
+        {lunes, 6, lunes.addDays(7)},  {lunes.addDays(-1), 1, lunes},
+    };
+    for (const auto& k : casos) {
+        QDate hasta;
+        DiasExtras(k.desde, k.dias, hasta, domingo, festivo);
+        EXPECT_EQ(hasta, k.hasta) << k.desde.toString(Qt::ISODate).toStdString() << " " << k.dias;
+    }
+    QDate hasta;
+    DiasExtras(lunes, 2, hasta, [](const QDate&) { return true; }, {});
+    EXPECT_EQ(hasta, lunes.addDays(21));
+}
+
 } // namespace prenomina_septimos
