@@ -1,0 +1,194 @@
+#include "payroll/prenomina/InicioPrenomina.h"
+
+#include "controls/nConnection.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
+#include "core/tCatPeriodos.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+
+#include <QCoreApplication>
+#include <QMap>
+
+namespace kv::payroll {
+
+namespace inicioprenomina {
+
+const QString kModulo = QStringLiteral("REP_PRENOMINA");
+
+QMap<QString, FabricaSalida>& fabricas()
+{
+    static QMap<QString, FabricaSalida> f;
+    return f;
+}
+
+FormadorNombre& formador()
+{
+    static FormadorNombre f;
+    return f;
+}
+
+int numeroRegistro(const QString& clave) { return int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(clave))); }
+
+} // namespace inicioprenomina
+
+using namespace inicioprenomina;
+
+OpcionesPrenomina opcionesAlAbrir()
+{
+    OpcionesPrenomina o = leerOpciones();
+    if (RutinasAsistencia::RegisterGet(QStringLiteral("REP_PRENOM")).count(QLatin1Char('|')) == 1) {
+        const OpcionesPrenomina d;
+        o.archivoSalida = d.archivoSalida;
+        o.exportarArchivo = d.exportarArchivo;
+        o.exportarAPaylorn = d.exportarAPaylorn;
+        o.tipoNomina = d.tipoNomina;
+        o.selEmpresa = d.selEmpresa;
+        o.exportarMovimientos = d.exportarMovimientos;
+        o.usarTabs = d.usarTabs;
+        o.exportarTxt = d.exportarTxt;
+        o.archivoSAP = d.archivoSAP;
+    }
+    return o;
+}
+
+FaltasEmpresa leerFaltasEmpresa(int empresa)
+{
+    FaltasEmpresa f;
+    f.empresa = empresa;
+    const QString nn = RutinasAsistencia::PadCero(empresa, 2);
+    f.concepto = numeroRegistro(QStringLiteral("EMPCONCF") + nn);
+    f.conceptoSeptimo = numeroRegistro(QStringLiteral("EMPCONCF7") + nn);
+    f.nominas = RutinasAsistencia::RegisterGet(QStringLiteral("EMPNOMIF") + nn).trimmed();
+    return f;
+}
+
+bool verificaInicio(const OpcionesPrenomina& o)
+{
+    if (o.fechaInicial.isValid() && o.fechaFinal.isValid() && o.fechaInicial > o.fechaFinal) {
+        MsgBox(QStringLiteral("La fecha de inicio del período es mayor a la fecha de fin del período. Por favor verifique."), vbExclamation);
+        return false;
+    }
+    if (ConfigEmpresa().ETANTICIP == 0)
+        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Menú V-P"), vbExclamation);
+    return true;
+}
+
+bool guardaPeriodoCalculo(tCatPeriodos& periodos, int tipoNomina, const QDate& inicio, const QDate& fin)
+{
+    if (tipoNomina < 2 || tipoNomina > tUsuarios::kTiposNomina) return false;
+    const int numero = Usuario().NOMINA_IPNO(tipoNomina);
+    if (!periodos.ActualizaPeriodoCAlculo(tipoNomina, numero, inicio, fin)) return false;
+    periodos.Buscar(tipoNomina, numero);
+    return true;
+}
+
+// ---- Outputs ----
+
+void registraSalida(const QString& nombre, FabricaSalida fabrica) { fabricas().insert(nombre, std::move(fabrica)); }
+
+QStringList salidasRegistradas() { return fabricas().keys(); }
+
+SalidasPrenomina::SalidasPrenomina(const OpcionesPrenomina& o, sPrinter& impresora)
+    : m_impresora(impresora), m_mandarImpresion(o.mandarImpresion)
+{
+    for (const FabricaSalida& f : fabricas())
+        if (auto c = f(o)) m_salidas.push_back(std::move(c));
+}
+
+void SalidasPrenomina::agrega(std::unique_ptr<ConsumidorPrenomina> c)
+{
+    if (c) m_salidas.push_back(std::move(c));
+}
+
+void SalidasPrenomina::empleado(const EmpleadoCorrida& e)
+{
+    for (auto& s : m_salidas) s->empleado(e);
+}
+
+void SalidasPrenomina::fin(const AvisosPrenomina& avisos, const TotalesConcepto& totales, bool cancelado)
+{
+    if (antesDelFin && !cancelado) antesDelFin();
+    for (auto& s : m_salidas) s->fin(avisos, totales, cancelado);
+    if (cancelado && m_mandarImpresion) MsgBox(QStringLiteral("Generación cancelada."), vbExclamation);
+    m_impresora.setCancelado(false);
+}
+
+bool SalidasPrenomina::cancelado()
+{
+    // The cancel button of the window's bar sets the flag between two employees.
+    QCoreApplication::processEvents();
+    if (m_impresora.Cancelado()) return true;
+    for (auto& s : m_salidas)
+        if (s->cancelado()) return true;
+    return false;
+}
+
+void registraFormadorNombre(FormadorNombre f) { formador() = std::move(f); }
+
+QString nombreArchivoPorOmision(const OpcionesPrenomina& o) { return formador() ? formador()(o) : o.archivoSalida; }
+
+// ---- Group totals ----
+
+LineaTotal lineaTotal(int orden, int nivel, long empleados, bool totalesFinales)
+{
+    LineaTotal l;
+    const bool departamental = orden == 2;
+    if (!totalesFinales && !departamental) return l;
+    if (empleados < 2) return l;
+    static const char* const kEtiquetas[] = {"Total General,       No. Empleados : ", "Total Nómina,        No. Empleados : ",
+                                             "Total Ctro de costo, No. Empleados : ", "Total Departemento,  No. Empleados : "};
+    if (departamental) {
+        l.imprime = true;
+        l.etiqueta = nivel >= 0 && nivel <= 3 ? QString::fromUtf8(kEtiquetas[nivel]) : QString();
+        l.columna = 13;
+        l.saltos = 2;
+    } else if (nivel == 0) {
+        l.imprime = true;
+        l.etiqueta = QString::fromUtf8(kEtiquetas[0]);
+        l.columna = 16;
+    }
+    return l;
+}
+
+void imprimeTotal(sPrinter& p, const LineaTotal& l, long empleados)
+{
+    p.Estilo(11);
+    if (l.imprime) {
+        p.Imprime(l.etiqueta, 37, l.columna);
+        p.ImprimeNumero(double(empleados), 4, 0, true, false, 53);
+        if (l.saltos > 0) p.SaltoLinea(l.saltos);
+    }
+    p.Estilo(12);
+}
+
+// ---- Calculation dates of the previous period ----
+
+bool periodosCalculoAnterior(int tipoNomina, std::vector<FilaPeriodoCalculo>& filas)
+{
+    filas.clear();
+    if (tipoNomina < 1 || tipoNomina > tUsuarios::kTiposNomina) return true;
+    int numero = Usuario().NOMINA_IPNO(tipoNomina);
+    if (numero > 1) --numero;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT IPNO, IPNOM, IPFECI, IPFECF, IPFECIPRE, IPFECFPRE FROM [CATALOGO PERIODOS] "
+                                                  "WHERE IPTIPO = ? AND IPNO = ? ORDER BY IPNO"),
+                                   {tipoNomina, numero}, kv::sql::Donde(QStringLiteral("PRO_PERCALC"), QStringLiteral("Buscarperiodo")));
+    if (!rs.ok()) return false;
+    const QDate base(1900, 1, 1);
+    const auto fecha = [&](const char* c) { return nConnection::toDateTime(rs.value(QString::fromLatin1(c))).date(); };
+    for (; !rs.eof(); rs.moveNext()) {
+        FilaPeriodoCalculo f;
+        f.ipno = int(rs.toLong(QStringLiteral("IPNO")));
+        f.nombre = rs.text(QStringLiteral("IPNOM"));
+        const QDate iniPre = fecha("IPFECIPRE"), finPre = fecha("IPFECFPRE");
+        f.inicio = iniPre.isValid() && iniPre > base ? iniPre : fecha("IPFECI");
+        f.fin = finPre.isValid() && finPre > base ? finPre : fecha("IPFECF");
+        filas.push_back(f);
+    }
+    return true;
+}
+
+} // namespace kv::payroll
