@@ -6,6 +6,7 @@
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
 #include "payroll/capture/UT_IMPORTANE.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
+#include "payroll/reglas/PRO_CATREGLAS.h"
 #include "payroll/sync/CorridaBase.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
 #include "payroll/sync/UT_IMPNOMI.h"
@@ -14,7 +15,6 @@
 
 namespace kv::payroll {
 
-// Window to come: PRO_CATREGLAS (Catálogos, "Catálogo de reglas de prenómina").
 void registrar(kv::Registro& r)
 {
     schema::registerPayroll(r.tablas());
@@ -46,6 +46,10 @@ void registrar(kv::Registro& r)
     premio.crear = [] { return new REP_PRENOMINA; };
     premio.modo = 2; // handed over and ignored: the window has no modes
     r.programa(premio);
+
+    // Pre-payroll rules: the rule catalogue window.
+    r.programa(QStringLiteral("PRO_CATREGLAS"), [] { return new PRO_CATREGLAS; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Catálogo de reglas de prenómina"));
 }
 
 } // namespace kv::payroll

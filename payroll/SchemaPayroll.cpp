@@ -46,6 +46,12 @@ void registerPayroll(Catalogue& cat)
                 .text(L("Ofi_Oficio"), 100, L("''")).col(L("Ofi_ipyear"), T::Integer, 0, L("0")).col(L("Ofi_iptipo"), T::Integer, 0, L("0"))
                 .col(L("Ofi_ipno"), T::Integer, 0, L("0"))
                 .key({L("Ofi_EmpCve"), L("Ofi_Fecha"), L("Ofi_Cons")}));
+    // Pre-payroll exchange file: productivity amounts sent with the concept lines (edition 2).
+    cat.add(Table(L("PRODUCTIVIDAD"))
+                .col(L("PROD_NUMNOMINA"), T::Integer).col(L("PROD_ANIO"), T::Integer).col(L("PROD_EMPCVE"), T::Long)
+                .col(L("PROD_CONCEPTO"), T::Integer).col(L("PROD_DIAS"), T::Double, 0, L("0")).col(L("PROD_IMPO"), T::Double, 0, L("0"))
+                .col(L("PROD_CCTO"), T::Integer, 0, L("0")).col(L("PROD_DEP"), T::Integer, 0, L("0"))
+                .key({L("PROD_ANIO"), L("PROD_NUMNOMINA"), L("PROD_EMPCVE"), L("PROD_CONCEPTO")}));
 }
 
 } // namespace kv::schema

@@ -134,15 +134,13 @@ private:
         QString descripcion;
         QString campo;
     };
-    void armar();
     void prepararValor(int fila, const QString& valor);
+    QString valorFila(int fila) const;
     void filtroCambiado(int fila);
-    void valorCambiado(int fila);
     void aplicarHabilitado();
     void marcosOrden();
     void acomodar();
     void cerrarGrupos(const QString& clave);
-    QString textoAjustes();
     void elegirCodigo(int fila, const QString& codigo);
     int posicion(int box) const;
     void setPosicion(int box, int pos);
@@ -170,5 +168,5 @@ private:
 
     Matriz m_mat{};
     QString m_clave;
-    bool m_porNivel = false;
+    bool m_porNivel = false; // groups close on key changes
 };
