@@ -109,15 +109,17 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (!ntrab.isNull())
             MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
                        QStringLiteral(" con todos los días de la semana como descansos.\r\n"
-                                      "Favor de verificar porque podría tener problemas el sistema al generar la prenómina."),
+                                      "Favor de verificar porque ") + QString(m_recopilar ? QStringLiteral("podrá") : QStringLiteral("podría")) +
+                       QStringLiteral(" tener problemas el sistema al generar la prenómina."),
                    vbExclamation);
     }
-    guardarOpcionesInicio(m_o);
+    if (!m_recopilar) guardarOpcionesInicio(m_o);
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
     if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
     QDate finModificado;
     fechasCorrida(periodos.IPFECI(), periodos.IPFECF(), m_ini, m_fin, finModificado);
+    if (m_recopilar) m_ini = m_o.fechaInicial, m_fin = finModificado = m_o.fechaFinal;
     const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
     if (dias <= 0) {
         MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
@@ -170,7 +172,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
-    if (usaDesglose) TraspasaDesglose(m_ini, m_fin);
+    if (usaDesglose && !m_recopilar) TraspasaDesglose(m_ini, m_fin);
     kv::production::cProduccion produccion;
     produccion.CargarProduccion(m_ini, m_fin);
     const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
@@ -366,7 +368,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         consumidor.empleado(ec);
     }
     consumidor.fin(avisos, totales, cancelado);
-    guardarOpcionesFin(m_o);
+    if (!m_recopilar) guardarOpcionesFin(m_o);
     return cancelado ? Cancelada : Terminada;
 }
 

@@ -57,8 +57,13 @@ public:
     const QDate& inicio() const { return m_ini; }
     const QDate& final() const { return m_fin; }
 
+    // A gathering run (one employee, one month, for the monthly premium): the options' dates are
+    // the run's, and it writes no settings and regenerates no production rows.
+    void soloRecopilar() { m_recopilar = true; }
+
 private:
     OpcionesPrenomina m_o;
+    bool m_recopilar = false;
     QDate m_ini, m_fin;
 };
 
