@@ -23,10 +23,10 @@ namespace ctlsel {
 // Layout, in twips.
 constexpr int kAltoFila = 300;
 constexpr int kAnchoCampo = 2400;
-constexpr int kAnchoOrden = 5200; // the order column beside the value boxes
-constexpr int kEtiquetaOrden = 1700;
-constexpr int kCajaOrden = 1900;
-constexpr int kMarcoOrden = 1250;
+constexpr int kAnchoOrden = 5100; // the order column beside the value boxes: gap, label, box, frame
+constexpr int kEtiquetaOrden = 1800;
+constexpr int kCajaOrden = 2300;
+constexpr int kMarcoOrden = 700;
 
 const QStringList& vigencias()
 {
@@ -181,11 +181,10 @@ ctlSeleccion::ctlSeleccion(QWidget* parent) : QWidget(parent), m_derechos(kv::Fi
         });
     }
     for (int k = 1; k <= 3; ++k) {
-        m_fOrden[k] = c.marco(this, {QStringLiteral("FOrden_%1").arg(k), {}, 0, k * ctlsel::kAltoFila, ctlsel::kMarcoOrden, ctlsel::kAltoFila});
+        m_fOrden[k] = c.marco(this, {QStringLiteral("FOrden_%1").arg(k), {}, 0, k * ctlsel::kAltoFila, ctlsel::kMarcoOrden, 285});
         for (int j : {k, k + 3}) {
             const bool asc = j <= 3;
-            m_orden2[j] = c.casilla(m_fOrden[k], {QStringLiteral("Orden2_%1").arg(j), asc ? QStringLiteral("Asc") : QStringLiteral("Desc"),
-                                                  asc ? 30 : 620, 30, asc ? 560 : 600, 240});
+            m_orden2[j] = c.casilla(m_fOrden[k], {QStringLiteral("Orden2_%1").arg(j), {}, asc ? 30 : 370, 20, 300, 240});
             m_orden2[j]->setToolTip(asc ? QStringLiteral("Orden de menor a mayor") : QStringLiteral("Orden de mayor a menor"));
             connect(m_orden2[j], &nCheck::Click, this, [this, k, asc] { setAscendente(k, asc); });
         }
@@ -199,6 +198,7 @@ ctlSeleccion::ctlSeleccion(QWidget* parent) : QWidget(parent), m_derechos(kv::Fi
     connect(m_boton[1], &nButton::Click, this, &ctlSeleccion::LimpiarFiltros);
     EndConfig();
     resize(ui::px(ctlsel::kAnchoCampo + 3000 + ctlsel::kAnchoOrden + 200), ui::px(ctlsel::kAltoFila * 8 + 750));
+    acomodar(); // a hidden widget gets its resize event only when shown
 }
 
 ctlSeleccion::~ctlSeleccion() = default;
@@ -705,15 +705,17 @@ void ctlSeleccion::resizeEvent(QResizeEvent* e)
 void ctlSeleccion::acomodar()
 {
     const int ancho = width(), alto = height();
+    const int yBoton = alto - ui::px(500);
     const int campo = ui::px(ctlsel::kAnchoCampo);
-    const int valor = std::max(ui::px(1200), ancho - campo - ui::px(ctlsel::kAnchoOrden));
     const int xValor = campo + ui::px(50);
+    const int valor = std::max(ui::px(1200), ancho - xValor - ui::px(ctlsel::kAnchoOrden));
     const int finValor = xValor + valor;
     for (int i = 1; i <= kFilas; ++i) {
         const int y = ui::px((i - 1) * ctlsel::kAltoFila);
         m_filtro[i]->setGeometry(0, y, campo, ui::px(285));
         m_valor[i]->setGeometry(xValor, y, valor, ui::px(285));
-        m_visible[i] = y + ui::px(750) <= alto;
+        // rows near the bottom are hidden, and none reaches the buttons
+        m_visible[i] = y + ui::px(750) <= alto && y + ui::px(285) < yBoton;
         m_filtro[i]->setVisible(m_visible[i]);
         m_valor[i]->setVisible(m_visible[i]);
     }
@@ -723,9 +725,9 @@ void ctlSeleccion::acomodar()
         m_etiquetaOrden[b]->setGeometry(xOrden, y + ui::px(30), ui::px(ctlsel::kEtiquetaOrden), ui::px(255));
         m_orden[b]->setGeometry(xOrden + ui::px(ctlsel::kEtiquetaOrden), y, ui::px(ctlsel::kCajaOrden), ui::px(285));
         if (b >= 1 && b <= 3)
-            m_fOrden[b]->setGeometry(xOrden + ui::px(ctlsel::kEtiquetaOrden + ctlsel::kCajaOrden + 50), y, ui::px(ctlsel::kMarcoOrden), ui::px(ctlsel::kAltoFila));
+            m_fOrden[b]->setGeometry(xOrden + ui::px(ctlsel::kEtiquetaOrden + ctlsel::kCajaOrden + 30), y, ui::px(ctlsel::kMarcoOrden),
+                                     ui::px(285));
     }
-    const int yBoton = alto - ui::px(500);
     m_boton[1]->setGeometry(finValor - ui::px(1100), yBoton, ui::px(1100), ui::px(330));
     m_boton[0]->setGeometry(finValor - ui::px(1100 + 100 + 1100), yBoton, ui::px(1100), ui::px(330));
 }

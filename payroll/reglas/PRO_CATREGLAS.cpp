@@ -73,21 +73,21 @@ PRO_CATREGLAS::PRO_CATREGLAS(QWidget* parent) : QWidget(parent)
     nBarra1->move(ui::px(120), ui::px(60));
 
     // The rule and the switch-all buttons.
-    auto* regla = b.marco(this, {"nFrame1", "Catálogo de reglas de prenómina", 120, 720, 8700, 1020, frCaptionLine});
-    nText1[0] = b.texto(regla, {"nText1_0", nText::GetId, "No. de regla :", 1300, 120, 300, 2100, 2, "Reg_Cve"});
+    auto* regla = b.marco(this, {"nFrame1", "Catálogo de reglas de prenómina", 120, 720, 8700, 1200, frCaptionLine});
+    nText1[0] = b.texto(regla, {"nText1_0", nText::GetId, "No. de regla :", 1300, 120, 420, 2100, 2, "Reg_Cve"});
     nText1[0]->setCatalogo(QStringLiteral("REGLAS"));
     nText1[0]->setEditPermiteCero(false);
     nText1[0]->setEditCatalogoNuevos(true);
-    nText1[14] = b.texto(regla, {"nText1_14", nText::Alfabetico, {}, 0, 2300, 300, 4300, 50, "Reg_Desc"});
-    nchkActivo = b.casilla(regla, {"nchkActivo", "Activar regla :", 6800, 315, 1700});
+    nText1[14] = b.texto(regla, {"nText1_14", nText::Alfabetico, {}, 0, 2300, 420, 4300, 50, "Reg_Desc"});
+    nchkActivo = b.casilla(regla, {"nchkActivo", "Activar regla :", 6800, 435, 1700});
     nchkActivo->setAdoCampo(QStringLiteral("Reg_Activo"));
-    slblAlta = b.etiqueta(regla, {"slblAlta", "ALTA: Registro nuevo", 120, 680, 2600});
+    slblAlta = b.etiqueta(regla, {"slblAlta", "ALTA: Registro nuevo", 120, 830, 2600});
     slblAlta->hide();
-    btnReglas[0] = b.boton(regla, {"btnReglas_0", "Desactivar reglas", 4700, 620, 1900});
-    btnReglas[1] = b.boton(regla, {"btnReglas_1", "Activar reglas", 6700, 620, 1800});
+    btnReglas[0] = b.boton(regla, {"btnReglas_0", "Desactivar reglas", 4700, 780, 1900});
+    btnReglas[1] = b.boton(regla, {"btnReglas_1", "Activar reglas", 6700, 780, 1800});
 
     // Whom the rule applies to.
-    auto* filtros = b.marco(this, {"nFrame2", "Aplicar a", 120, 1860, 8700, 2640, frCaptionLine});
+    auto* filtros = b.marco(this, {"nFrame2", "Aplicar a", 120, 2040, 8700, 2760, frCaptionLine});
     struct Intervalo {
         int indice;
         const char* caption;
@@ -95,28 +95,28 @@ PRO_CATREGLAS::PRO_CATREGLAS(QWidget* parent) : QWidget(parent)
         int x, y;
     };
     const Intervalo intervalos[] = {
-        {1, "Tipo de período :", "Reg_PerTipo", 120, 300},       {2, "Tipo de trabajador :", "Reg_TraTipo", 120, 600},
-        {3, "Tipo de nómina :", "Reg_NomTipo", 120, 900},        {4, "Centro de costos :", "Reg_Ccto", 120, 1200},
-        {5, "Departamento :", "Reg_DepCve", 120, 1500},          {6, "Clase laboral :", "Reg_Clalab", 120, 1800},
-        {7, "Puesto :", "Reg_PueCve", 4450, 300},                {8, "Turno de nómina:", "Reg_TurCve", 4450, 600},
-        {9, "Núm. de empleado :", "Reg_EmpCve", 4450, 900},      {23, "Turno del registro:", "Reg_TurAsisCve", 4450, 1200},
-        {24, "Día de la semana :", "Reg_DiaSemana", 4450, 1500},
+        {1, "Tipo de período :", "Reg_PerTipo", 120, 420},       {2, "Tipo de trabajador :", "Reg_TraTipo", 120, 720},
+        {3, "Tipo de nómina :", "Reg_NomTipo", 120, 1020},        {4, "Centro de costos :", "Reg_Ccto", 120, 1320},
+        {5, "Departamento :", "Reg_DepCve", 120, 1620},          {6, "Clase laboral :", "Reg_Clalab", 120, 1920},
+        {7, "Puesto :", "Reg_PueCve", 4450, 420},                {8, "Turno de nómina:", "Reg_TurCve", 4450, 720},
+        {9, "Núm. de empleado :", "Reg_EmpCve", 4450, 1020},      {23, "Turno del registro:", "Reg_TurAsisCve", 4450, 1320},
+        {24, "Día de la semana :", "Reg_DiaSemana", 4450, 1620},
     };
     for (const Intervalo& i : intervalos)
         nText1[i.indice] = b.texto(filtros, {QStringLiteral("nText1_%1").arg(i.indice), nText::Seleccion, QString::fromUtf8(i.caption),
                                              1800, i.x, i.y, 4100, i.indice == 24 ? 50.0 : 25.0, QString::fromLatin1(i.campo)});
-    nCheck2 = b.casilla(filtros, {"nCheck2", "No aplicar regla por cada día con turno", 4450, 1815, 4100});
+    nCheck2 = b.casilla(filtros, {"nCheck2", "No aplicar regla por cada día con turno", 4450, 1935, 4100});
     nCheck2->setAdoCampo(QStringLiteral("Reg_NoDiaxDiaTurno"));
-    b.etiqueta(filtros, {"Label1", "Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14", 120, 2200, 8400});
+    b.etiqueta(filtros, {"Label1", "Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14", 120, 2340, 8400});
 
     // The four pages.
-    nTabStrip1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 4620, 8700, 3600,
+    nTabStrip1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 4920, 8700, 3600,
                             {QStringLiteral("Forma de cálculo"), QStringLiteral("Condición"), QStringLiteral("Agrupadores"),
                              QStringLiteral("Paga en")});
-    nFrame* calculo = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1(1)"));
-    nFrame* condicion = b.pagina(nTabStrip1, 2, QStringLiteral("Frame1(2)"));
-    nFrame* grupos = b.pagina(nTabStrip1, 3, QStringLiteral("Frame1(3)"));
-    nFrame* paga = b.pagina(nTabStrip1, 4, QStringLiteral("Frame1(4)"));
+    nFrame* calculo = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1_1"));
+    nFrame* condicion = b.pagina(nTabStrip1, 2, QStringLiteral("Frame1_2"));
+    nFrame* grupos = b.pagina(nTabStrip1, 3, QStringLiteral("Frame1_3"));
+    nFrame* paga = b.pagina(nTabStrip1, 4, QStringLiteral("Frame1_4"));
 
     nText1[12] = b.texto(calculo, {"nText1_12", nText::Alfabetico, "Fórmula de cálculo :", 1800, 120, 240, 8200, 0, "Reg_Formula"});
     Label3 = b.etiqueta(calculo, {"Label3", "ERROR EN FÓRMULA", 1920, 570, 2400});
@@ -152,6 +152,7 @@ PRO_CATREGLAS::PRO_CATREGLAS(QWidget* parent) : QWidget(parent)
     nlblConDesc = b.etiqueta(paga, {"nlblConDesc", {}, 2640, 1030, 5600});
     nText1[18]->setLabel(QStringLiteral("nlblConDesc"));
     b.terminar();
+    nTabStrip1->FormLoad();
 
     // The lists and their first items.
     catReglasLista(nText1[10], {{"Importe", "I"}, {"Unidades", "U"}, {"Unidades calculando importe", "C"}});

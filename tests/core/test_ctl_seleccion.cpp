@@ -261,3 +261,31 @@ TEST(CtlSeleccion, GroupTotalsCloseOnKeyChanges)
                                            {"1 12 1", 0, 4}}));
     EXPECT_EQ(correr(false), (QList<Evento>{{"", 0, 4}}));
 }
+
+TEST(CtlSeleccion, LayoutKeepsControlsApartAndInside)
+{
+    // the rows near the bottom give way; nothing overlaps or leaves the control at any size
+    for (const QSize& s : {QSize(800, 240), QSize(1000, 420), QSize(1300, 700)}) {
+        ctlSeleccion c;
+        c.setReporte_OrdenDepartamental(true);
+        seleccionConfigurar(c);
+        c.resize(s);
+        c.show();
+        QList<QWidget*> hijos;
+        for (QObject* o : c.children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden()) hijos << w;
+        for (QWidget* a : hijos) {
+            EXPECT_TRUE(c.rect().contains(a->geometry())) << a->objectName().toStdString() << " at " << s.width() << "x" << s.height();
+            for (QWidget* b : hijos) {
+                if (a < b) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+                }
+            }
+        }
+        int visibles = 0;
+        for (int i = 1; i <= ctlSeleccion::kFilas; ++i) visibles += c.filaVisible(i);
+        EXPECT_GT(visibles, 0);
+        EXPECT_EQ(visibles < ctlSeleccion::kFilas, s.height() < 400) << visibles; // fifteen rows take about 300 pixels
+    }
+}
