@@ -67,6 +67,7 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
     sel("NCL", m_o.selClaseLaboral);
     sel("NPUESTO_NO", m_o.selPuesto);
     sel("NEMP", m_o.selEmpresa);
+    sel("NSUP1", m_o.selSupervisor);
     if (m_o.imprimirEmpleados == 2) filtro.setEstatus(FiltroEmpleados::Activos);
     else if (m_o.imprimirEmpleados == 3) filtro.setEstatus(FiltroEmpleados::Bajas);
     if (!filtro.valido()) {
@@ -113,7 +114,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                        QStringLiteral(" tener problemas el sistema al generar la prenómina."),
                    vbExclamation);
     }
-    if (!m_recopilar) guardarOpcionesInicio(m_o);
+    if (!m_recopilar && m_guardarOpciones) guardarOpcionesInicio(m_o);
     tCatPeriodos periodos;
     const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
     if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
@@ -362,13 +363,14 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         ec.ccto = e.ccto;
         ec.depto = e.depto;
         ec.puesto = e.puesto;
+        ec.turnoNomi = int(er.nturnoNomi);
         ec.conceptos = &conceptos.filas();
         ec.dias = &diasEmp;
         ec.avisos.assign(avisos.avisos().begin() + long(primerAviso), avisos.avisos().end());
         consumidor.empleado(ec);
     }
     consumidor.fin(avisos, totales, cancelado);
-    if (!m_recopilar) guardarOpcionesFin(m_o);
+    if (!m_recopilar && m_guardarOpciones) guardarOpcionesFin(m_o);
     return cancelado ? Cancelada : Terminada;
 }
 

@@ -21,6 +21,7 @@ struct EmpleadoCorrida {
     QString nombre;
     long nnomi = 0;
     int ccto = 0, depto = 0, puesto = 0;
+    int turnoNomi = 0; // NTURNONOMI, for the hours listing
     const std::vector<ConceptoPrenomina>* conceptos = nullptr; // sorted and merged
     const std::vector<DiaPrenomina>* dias = nullptr;
     std::vector<ErrorPrenomina> avisos; // the warnings raised for this employee
@@ -54,6 +55,9 @@ public:
 
     Resultado Reporte(ConsumidorPrenomina& consumidor);
 
+    // A run made only to print (a listing sent by e-mail) leaves the stored options alone.
+    void setGuardarOpciones(bool guardar) { m_guardarOpciones = guardar; }
+
     const QDate& inicio() const { return m_ini; }
     const QDate& final() const { return m_fin; }
 
@@ -65,6 +69,7 @@ private:
     OpcionesPrenomina m_o;
     bool m_recopilar = false;
     QDate m_ini, m_fin;
+    bool m_guardarOpciones = true;
 };
 
 } // namespace kv::payroll

@@ -39,6 +39,7 @@ struct OpcionesPrenomina {
     int periodoRolVacaciones = 0;
     QString selEmpresa, selNomina, selCentroCosto, selDepartamento, selEmpleado, selClaseLaboral, selPuesto;
     QString selAdicional1, selAdicional2;
+    QString selSupervisor; // NSUP1: a supervisor's employees (e-mail requests); not stored
     QString selConceptos;
     int orden = 0;             // 0 numeric, 1 by name, 2 by department
     int imprimirEmpleados = 1; // 1 all, 2 active, 3 terminated
