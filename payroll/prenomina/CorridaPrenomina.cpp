@@ -25,6 +25,7 @@
 #include "payroll/prenomina/LectorVacaciones.h"
 #include "payroll/prenomina/MovimientosPrenomina.h"
 #include "payroll/prenomina/PagarDias.h"
+#include "payroll/prenomina/PremioMensual.h"
 #include "payroll/prenomina/ProduccionPrenomina.h"
 #include "payroll/prenomina/Septimos.h"
 #include "payroll/reglas/ReglasPrenomina.h"
@@ -191,6 +192,10 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
 
+    // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
+    const std::unique_ptr<PremioMensual> premio =
+        m_recopilar ? nullptr : PremioMensual::paraCorrida(m_o, [&consumidor] { return consumidor.cancelado(); });
+
     nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
     if (!rs.ok()) return Fallo;
 
@@ -353,6 +358,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
+        if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
         conceptos.ORDENA_CONCEPTOS();
         for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
 

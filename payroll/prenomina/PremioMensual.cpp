@@ -2,6 +2,7 @@
 
 #include "controls/nConnection.h"
 #include "core/cAuditoria.h"
+#include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -64,6 +65,38 @@ void PremioMensual::mesDelPremio(int mes, int anioTrabajo, QDate& ini, QDate& fi
     } else {
         ini = QDate(anioTrabajo, mes, 1);
         fin = ini.addMonths(1).addDays(-1);
+    }
+}
+
+std::unique_ptr<PremioMensual> PremioMensual::paraCorrida(const OpcionesPrenomina& o, std::function<bool()> cancelado)
+{
+    if (Insta::swEmpresa != Insta::kEdicionTorvex || o.premioEspecialMes < 1 || o.premioEspecialMes > 12) return nullptr;
+    auto p = std::make_unique<PremioMensual>(o.tipoNomina);
+    p->m_mes = o.premioEspecialMes;
+    p->m_cancelado = std::move(cancelado);
+    p->m_consultarSanciones = o.consultarSanciones;
+    if (o.consultarSanciones) p->ObtenerHistoricoNomina(p->m_mes, long(RutinasAsistencia::dval(o.selEmpresa)));
+    return p;
+}
+
+void PremioMensual::aplicaPremio(const EmpleadoPremio& e, ConceptosPrenomina& c, AvisosPrenomina& a)
+{
+    QString motivo;
+    if (!ValidaPremio(e, m_mes, motivo)) return;
+    motivo.clear();
+    if (ObtenerPremioTorvex(e.ntrab, m_mes, motivo)) {
+        const auto agrega = [&](int concepto, double unidades) {
+            c.AgregaConcepto(concepto, unidades, 0, QString(), 0, 0, 0, QDate(), false, false, false, int(e.puesto), 0, QString(),
+                             QString(), QString());
+        };
+        if (e.nnomi == 1101) {
+            agrega(17, 3);
+            agrega(53, 3);
+        } else {
+            agrega(18, 2.75);
+        }
+    } else if (!motivo.isEmpty()) {
+        a.agregaAviso(kAvisoPremioRechazado, motivo, QDate());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kv::payroll {
@@ -47,6 +48,14 @@ public:
     // The walk alone over day records of the employee; the audit trail gives capture dates.
     static bool revisaDias(const std::vector<DiaPrenomina>& dias, long empleado, QString& motivo);
 
+    // The premium step of a run with a premium month, in the edition that grants it (else null);
+    // the sanctions are read first when the options ask for them.
+    static std::unique_ptr<PremioMensual> paraCorrida(const OpcionesPrenomina& o, std::function<bool()> cancelado);
+    // For the run's current employee: granted, concepts 17 and 53 with 3 units each for payroll
+    // 1101, else concept 18 with 2.75; refused with a reason, a rejected-premium warning; not
+    // allowed at all, nothing.
+    void aplicaPremio(const EmpleadoPremio& e, ConceptosPrenomina& c, AvisosPrenomina& a);
+
     // The day records the last gathering run left (empty when it found no such employee).
     const std::vector<DiaPrenomina>& dias() const { return m_dias; }
     // Asked by the gathering run before each employee; true stops it.
@@ -58,6 +67,7 @@ private:
     bool m_consultarSanciones = false;
     std::vector<DiaPrenomina> m_dias;
     std::function<bool()> m_cancelado;
+    int m_mes = 0;
 };
 
 } // namespace kv::payroll

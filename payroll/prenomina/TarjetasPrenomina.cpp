@@ -63,6 +63,8 @@ TarjetasPrenomina::TarjetasPrenomina(sPrinter& impresora, const OpcionesPrenomin
         m_periodo = {periodos.ipmes(), periodos.IPFECI(), periodos.IPNOM()};
 }
 
+TarjetasPrenomina::~TarjetasPrenomina() = default;
+
 int TarjetasPrenomina::layout(int tipo)
 {
     return tipo == 5 ? 3 : (tipo >= 1 && tipo <= 4 ? tipo : 1);
@@ -153,9 +155,14 @@ void TarjetasPrenomina::ImprimeTarjeta(std::vector<DiaPrenomina>& dias, long emp
     p.SaltoLinea(6);
 
     // Employee block.
-    tCacheCCostos cc;
+    if (!m_ccostos) {
+        m_ccostos = std::make_unique<tCacheCCostos>();
+        m_ccostos->Leer();
+        m_horario = std::make_unique<cHorario>();
+        m_horario->Inicializa();
+    }
     QString area;
-    if (cc.Leer() && cc.Buscar(emp.NCCTO, emp.NDEP)) area = cc.m_ICDNOM;
+    if (m_ccostos->Buscar(emp.NCCTO, emp.NDEP)) area = m_ccostos->m_ICDNOM;
     p.Imprime(QStringLiteral("EMPLEADO: "), 0, 7);
     p.Imprime(emp.nnom.replace(QLatin1Char('/'), QLatin1Char(' ')), 50, 7);
     vacios(2);
@@ -189,11 +196,9 @@ void TarjetasPrenomina::ImprimeTarjeta(std::vector<DiaPrenomina>& dias, long emp
     p.SaltoLinea();
     QString horarioTexto;
     if (turnoFrecuente > 0) {
-        cHorario horario;
-        horario.Inicializa();
         bool e1 = false, s1 = false;
-        const int entrada = horario.ObtenerHorario(1, turnoFrecuente, 1, e1);
-        const int salida = horario.ObtenerHorario(1, turnoFrecuente, 2, s1);
+        const int entrada = m_horario->ObtenerHorario(1, turnoFrecuente, 1, e1);
+        const int salida = m_horario->ObtenerHorario(1, turnoFrecuente, 2, s1);
         if (e1 || s1) horarioTexto = QStringLiteral("DE ") + hhmm(entrada) + QStringLiteral(" A ") + hhmm(salida);
     }
     p.Imprime(QStringLiteral("HORARIO: ") + horarioTexto, 0, 7);

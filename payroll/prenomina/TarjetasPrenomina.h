@@ -8,9 +8,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class cHorario;
 class sPrinter;
+class tCacheCCostos;
 
 namespace kv::payroll {
 
@@ -26,6 +29,7 @@ public:
     // Kind 1..5 and the fixed-shift exemption come from the options; the period is the session's
     // current period of the options' payroll type.
     TarjetasPrenomina(sPrinter& impresora, const OpcionesPrenomina& opciones);
+    ~TarjetasPrenomina() override;
 
     void empleado(const EmpleadoCorrida& e) override;
     void fin(const AvisosPrenomina& avisos, const TotalesConcepto& totales, bool cancelado) override;
@@ -53,6 +57,9 @@ private:
     PeriodoTarjeta m_periodo;
     bool m_abierto = false;
     int m_tarjetas = 0;
+    // Read at the first card.
+    std::unique_ptr<tCacheCCostos> m_ccostos;
+    std::unique_ptr<cHorario> m_horario;
 };
 
 } // namespace kv::payroll

@@ -6,6 +6,7 @@
 #include "common/TestDb.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
+#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/Sql.h"
@@ -222,6 +223,15 @@ TEST_P(PremioMensualTest, MesCompletoDeUnEmpleado)
     // Outside the payroll type's numbers: no days, nothing to refuse.
     EXPECT_TRUE(p.ObtenerPremioTorvex(21, 3, motivo));
     EXPECT_TRUE(p.dias().empty());
+
+    // An employee resting every weekday is pointed out at every premium check.
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NDIASDESC) VALUES (31, 'X', 3001, 'SSSSSSS')"));
+    p.ObtenerPremioTorvex(11, 3, motivo);
+    p.ObtenerPremioTorvex(11, 3, motivo);
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_TRUE(boxes().prompts().back().endsWith(
+        QStringLiteral("Favor de verificar porque podrá tener problemas el sistema al generar la prenómina.")))
+        << boxes().prompts().back().toStdString();
 }
 
 // The premium check changes nothing: the options stored after it was prepared stay, and the
@@ -242,8 +252,8 @@ TEST_P(PremioMensualTest, NoEscribeAjustesNiRegeneraProduccion)
     QStringList antes;
     for (const QString& k : claves) antes << RutinasAsistencia::RegisterGet(k);
 
-    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESGLOSE DEPARTAMENTO] (ATRAB, AINICIO, ACONS, HORAS, HorasExtras, ACCTO, ADEP) "
-                        "VALUES (11, ?, 1, 8, 0, 1, 1)"),
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESGLOSE DEPARTAMENTO] (IPYEAR, IPTIPO, IPNO, ATRAB, AINICIO, ACONS, HORAS, HorasExtras, ACCTO, ADEP) "
+                        "VALUES (2026, 1, 10, 11, ?, 1, 8, 0, 1, 1)"),
          {Sql::fechaParam(QDate(2026, 3, 3))});
     exec(QStringLiteral("INSERT INTO [CAPTURA DE PRODUCCION] (CP_Supervisor, CP_Consec1, CP_Consec2, CP_Fecha, CP_EMPCVE, CP_Uni1, "
                         "CP_Cc1, CP_Dp1, CP_Uni2, CP_Cc2, CP_Dp2, CP_Cat, CP_Turno, CP_Usuario) VALUES (0, 1, 1, ?, 11, 3, 1, 1, 0, 0, 0, 0, 0, 0)"),
@@ -261,6 +271,71 @@ TEST_P(PremioMensualTest, NoEscribeAjustesNiRegeneraProduccion)
     EXPECT_DOUBLE_EQ(rs.toDouble(QStringLiteral("CP_Uni1")), 3);
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
+}
+
+// The run with a premium month asks both questions per employee: granted, its concepts;
+// refused by the month's days, a warning with the reason; not allowed at all, nothing.
+TEST_P(PremioMensualTest, CorridaConPremioDelMes)
+{
+    mesTrabajado();
+    const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+    const struct {
+        long ntrab, nnomi, puesto;
+        bool faltaEl17;
+        const char* conceptos;
+        const char* aviso;
+    } casos[] = {
+        {11, 1101, 10, false, "17:3 53:3", ""},
+        {13, 1101, 10, true, "", "Fecha: 17/03/2026 Motivo: Falta"},
+        {14, 1101, 46, true, "", ""},                 // position left out: silently
+        {15, 1102, 10, false, "", ""},                // payroll left out
+    };
+    for (const auto& k : casos) {
+        if (k.ntrab == 11) continue;
+        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC, "
+                            "NPUESTO_NO) VALUES (?, 'OTRO', ?, 1, 1, 1, 1, ?, 'NNNNNNS', ?)"),
+             {qlonglong(k.ntrab), qlonglong(k.nnomi), alta, qlonglong(k.puesto)});
+        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) "
+                            "SELECT REG_FCH, ?, 1, 8001, 17001 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 11 AND REG_FCH <> ?"),
+             {qlonglong(k.ntrab), Sql::fechaParam(k.faltaEl17 ? QDate(2026, 3, 17) : QDate(2000, 1, 1))});
+    }
+    struct Recolector : ConsumidorPrenomina {
+        void empleado(const EmpleadoCorrida& e) override
+        {
+            QStringList l;
+            for (const auto& c : *e.conceptos)
+                if (c.Concepto == 17 || c.Concepto == 18 || c.Concepto == 53)
+                    l << QStringLiteral("%1:%2").arg(c.Concepto).arg(c.Unidades, 0, 'g', 4);
+            conceptos[e.ntrab] = l.join(QLatin1Char(' '));
+            for (const auto& a : e.avisos)
+                if (a.Tipo == kAvisoPremioRechazado) avisos[e.ntrab] << a.Texto.simplified();
+        }
+        QMap<long, QString> conceptos;
+        QMap<long, QStringList> avisos;
+    };
+    const qint16 edicion = Insta::swEmpresa;
+    OpcionesPrenomina o;
+    o.tipoNomina = 1;
+    o.premioEspecialMes = 3;
+    Recolector sinEdicion;
+    CorridaPrenomina(o).Reporte(sinEdicion);
+    EXPECT_TRUE(sinEdicion.conceptos.value(11).isEmpty()) << "only its edition grants the premium";
+
+    Insta::swEmpresa = Insta::kEdicionTorvex;
+    Recolector r;
+    const auto resultado = CorridaPrenomina(o).Reporte(r);
+    Insta::swEmpresa = edicion;
+    ASSERT_EQ(resultado, CorridaPrenomina::Terminada);
+    for (const auto& k : casos) {
+        EXPECT_EQ(r.conceptos.value(k.ntrab), QString::fromLatin1(k.conceptos)) << k.ntrab;
+        const QStringList a = r.avisos.value(k.ntrab);
+        if (*k.aviso) {
+            ASSERT_EQ(a.size(), 1) << k.ntrab;
+            EXPECT_TRUE(a.front().endsWith(QString::fromUtf8(k.aviso))) << a.front().toStdString();
+        } else {
+            EXPECT_TRUE(a.isEmpty()) << k.ntrab << " " << a.join(QLatin1Char('/')).toStdString();
+        }
+    }
 }
 
 // Sanctions of the premium month from the payroll company's monthly history.
