@@ -11,25 +11,12 @@
 #include "core/tUsuarios.h"
 
 #include <QCoreApplication>
-#include <QMap>
 
 namespace kv::payroll {
 
 namespace inicioprenomina {
 
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
-
-QMap<QString, FabricaSalida>& fabricas()
-{
-    static QMap<QString, FabricaSalida> f;
-    return f;
-}
-
-FormadorNombre& formador()
-{
-    static FormadorNombre f;
-    return f;
-}
 
 int numeroRegistro(const QString& clave) { return int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(clave))); }
 
@@ -88,16 +75,7 @@ bool guardaPeriodoCalculo(tCatPeriodos& periodos, int tipoNomina, const QDate& i
 
 // ---- Outputs ----
 
-void registraSalida(const QString& nombre, FabricaSalida fabrica) { fabricas().insert(nombre, std::move(fabrica)); }
-
-QStringList salidasRegistradas() { return fabricas().keys(); }
-
-SalidasPrenomina::SalidasPrenomina(const OpcionesPrenomina& o, sPrinter& impresora)
-    : m_impresora(impresora), m_mandarImpresion(o.mandarImpresion)
-{
-    for (const FabricaSalida& f : fabricas())
-        if (auto c = f(o)) m_salidas.push_back(std::move(c));
-}
+SalidasPrenomina::SalidasPrenomina(sPrinter& impresora) : m_impresora(impresora) {}
 
 void SalidasPrenomina::agrega(std::unique_ptr<ConsumidorPrenomina> c)
 {
@@ -111,9 +89,7 @@ void SalidasPrenomina::empleado(const EmpleadoCorrida& e)
 
 void SalidasPrenomina::fin(const AvisosPrenomina& avisos, const TotalesConcepto& totales, bool cancelado)
 {
-    if (antesDelFin && !cancelado) antesDelFin();
     for (auto& s : m_salidas) s->fin(avisos, totales, cancelado);
-    if (cancelado && m_mandarImpresion) MsgBox(QStringLiteral("Generación cancelada."), vbExclamation);
     m_impresora.setCancelado(false);
 }
 
@@ -125,44 +101,6 @@ bool SalidasPrenomina::cancelado()
     for (auto& s : m_salidas)
         if (s->cancelado()) return true;
     return false;
-}
-
-void registraFormadorNombre(FormadorNombre f) { formador() = std::move(f); }
-
-QString nombreArchivoPorOmision(const OpcionesPrenomina& o) { return formador() ? formador()(o) : o.archivoSalida; }
-
-// ---- Group totals ----
-
-LineaTotal lineaTotal(int orden, int nivel, long empleados, bool totalesFinales)
-{
-    LineaTotal l;
-    const bool departamental = orden == 2;
-    if (!totalesFinales && !departamental) return l;
-    if (empleados < 2) return l;
-    static const char* const kEtiquetas[] = {"Total General,       No. Empleados : ", "Total Nómina,        No. Empleados : ",
-                                             "Total Ctro de costo, No. Empleados : ", "Total Departemento,  No. Empleados : "};
-    if (departamental) {
-        l.imprime = true;
-        l.etiqueta = nivel >= 0 && nivel <= 3 ? QString::fromUtf8(kEtiquetas[nivel]) : QString();
-        l.columna = 13;
-        l.saltos = 2;
-    } else if (nivel == 0) {
-        l.imprime = true;
-        l.etiqueta = QString::fromUtf8(kEtiquetas[0]);
-        l.columna = 16;
-    }
-    return l;
-}
-
-void imprimeTotal(sPrinter& p, const LineaTotal& l, long empleados)
-{
-    p.Estilo(11);
-    if (l.imprime) {
-        p.Imprime(l.etiqueta, 37, l.columna);
-        p.ImprimeNumero(double(empleados), 4, 0, true, false, 53);
-        if (l.saltos > 0) p.SaltoLinea(l.saltos);
-    }
-    p.Estilo(12);
 }
 
 // ---- Calculation dates of the previous period ----

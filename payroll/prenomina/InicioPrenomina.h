@@ -41,49 +41,23 @@ bool verificaInicio(const OpcionesPrenomina& o);
 bool guardaPeriodoCalculo(tCatPeriodos& periodos, int tipoNomina, const QDate& inicio, const QDate& fin);
 
 // ---- Outputs ----
-// Each output of the run (listing, exchange file, movements file, time cards) is made by one
-// factory; a factory returns nothing when its switch is off for these options.
-using FabricaSalida = std::function<std::unique_ptr<ConsumidorPrenomina>(const OpcionesPrenomina&)>;
-void registraSalida(const QString& nombre, FabricaSalida fabrica);
-QStringList salidasRegistradas();
-
-// Hands every employee on to the outputs; asks the printing component's cancel flag before each
+// Hands every employee on to the outputs (listing, exchange and movements files, time cards); asks the printing component's cancel flag before each
 // employee (letting the window's events through so a cancel click arrives) and, when the run
-// ends cancelled, tells the user when printing was asked and clears the flag.
+// ends, clears the flag.
 class SalidasPrenomina : public ConsumidorPrenomina {
 public:
-    SalidasPrenomina(const OpcionesPrenomina& o, sPrinter& impresora);
+    explicit SalidasPrenomina(sPrinter& impresora);
+    // The outputs, in the order they get each employee.
     void agrega(std::unique_ptr<ConsumidorPrenomina> c);
     void empleado(const EmpleadoCorrida& e) override;
     void fin(const AvisosPrenomina& avisos, const TotalesConcepto& totales, bool cancelado) override;
     bool cancelado() override;
     int cuantas() const { return int(m_salidas.size()); }
-    // Called after the last employee, before the outputs print their final totals.
-    std::function<void()> antesDelFin;
 
 private:
     std::vector<std::unique_ptr<ConsumidorPrenomina>> m_salidas;
     sPrinter& m_impresora;
-    bool m_mandarImpresion;
 };
-
-// The default name of the exchange file for these options: the one the installed former gives
-// (the exchange-file output installs it), else the name the options already hold.
-using FormadorNombre = std::function<QString(const OpcionesPrenomina&)>;
-void registraFormadorNombre(FormadorNombre f);
-QString nombreArchivoPorOmision(const OpcionesPrenomina& o);
-
-// ---- Group totals ----
-// What the totals event of the selection control prints for a level (0 grand total, 1 payroll,
-// 2 cost centre, 3 department) with its employee count.
-struct LineaTotal {
-    bool imprime = false;
-    QString etiqueta; // 37 characters
-    int columna = 0;
-    int saltos = 0;
-};
-LineaTotal lineaTotal(int orden, int nivel, long empleados, bool totalesFinales);
-void imprimeTotal(sPrinter& p, const LineaTotal& l, long empleados);
 
 // ---- Calculation dates of the previous period ----
 struct FilaPeriodoCalculo {

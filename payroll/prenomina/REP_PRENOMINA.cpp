@@ -18,8 +18,13 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "core/ui/ctlSeleccion.h"
+#include "payroll/prenomina/ArchivoIntercambio.h"
+#include "payroll/prenomina/ListadoPrenomina.h"
+#include "payroll/prenomina/NombreArchivoPrenomina.h"
 #include "payroll/prenomina/PRO_PERCALC.h"
 #include "payroll/prenomina/RangosPrenomina.h"
+#include "payroll/prenomina/TarjetasPrenomina.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -94,6 +99,14 @@ REP_PRENOMINA::REP_PRENOMINA(QWidget* parent) : QWidget(parent), m_periodos(std:
     construirCodigo(b, paginas[3], 4);
     construirCodigo(b, paginas[4], 5);
 
+    // The selection control lends the run its group totals; the employees are chosen with the
+    // window's own selection boxes, so the control stays out of sight.
+    ctlSeleccion1 = new ctlSeleccion(this);
+    ctlSeleccion1->setObjectName(QStringLiteral("ctlSeleccion1"));
+    ctlSeleccion1->setREPORTE_NOMBRE(QStringLiteral("REP_PRENOMINA"));
+    ctlSeleccion1->setReporte_OrdenDepartamental(true);
+    ctlSeleccion1->hide();
+
     nNavigation1 = new nNavigation(this);
     nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
     nNavigation1->setStyle(Print_Back);
@@ -141,6 +154,7 @@ void REP_PRENOMINA::construirGeneracion(ui::Constructor& b, QWidget* p)
     gp->addWidget(AplicarPeriodoModificado, 4, 0, 1, 2);
     gp->addWidget(PeriodoRolVacaciones, 5, 0, 1, 2);
     gp->addWidget(Frame4, 6, 0, 1, 2);
+    gp->setRowStretch(7, 1);
 
     auto* seleccion = b.marco(p, {"nFrame3", "Selección", 0, 0, 0, 0, frCaptionLine});
     SelEmpresa = b.texto(seleccion, {"stxt(2)", nText::Seleccion, "Empresa:", 1500});
@@ -383,8 +397,7 @@ void REP_PRENOMINA::cargar()
     aplicaPeriodo(m_estado.periodo, o);
     ponerOpciones(o);
     BuscarRangos();
-    o.archivoSalida = nombreArchivoPorOmision(opciones());
-    ArchivoSalida->setText(o.archivoSalida);
+    ArchivoSalida->setText(FormarNombreArchivo(ArchivoSalida->Text().toString(), m_estado.periodo.nombre));
     nButton2->setEnabled(true);
     nButton4->setEnabled(true);
     nTabStrip1->setTabSelected(1);
@@ -618,7 +631,7 @@ void REP_PRENOMINA::FechaFinal_LostFocus()
 void REP_PRENOMINA::TipoNomina_Click()
 {
     BuscarRangos();
-    ArchivoSalida->setText(nombreArchivoPorOmision(opciones()));
+    ArchivoSalida->setText(FormarNombreArchivo(ArchivoSalida->Text().toString(), m_estado.periodo.nombre));
 }
 
 void REP_PRENOMINA::BuscarRangos()
@@ -692,14 +705,24 @@ void REP_PRENOMINA::nNavigation1_Click(int button)
         nNavigation1->setStyle(Print_Back);
         return;
     }
-    m_faltas = leerFaltasEmpresa(int(RutinasAsistencia::dval(o.selEmpresa)));
+    SalidasPrenomina salidas(kv::printer());
+    // The listing prints the group totals through the selection control's totals engine.
+    auto listado = std::make_unique<ListadoPrenomina>(o, m_estado.periodo.nombre, kv::printer(), ctlSeleccion1);
+    if (listado->activo()) salidas.agrega(std::move(listado));
+    if (o.exportarArchivo || o.exportarMovimientos) {
+        auto archivos = std::make_unique<ArchivosPrenomina>(o, m_estado.periodo.actual);
+        // A file that cannot be made is said before anything runs.
+        if (!archivos->abrir()) {
+            nNavigation1->setStyle(Print_Back);
+            return;
+        }
+        salidas.agrega(std::move(archivos));
+    }
+    if (o.imprimirTarjeta) salidas.agrega(std::make_unique<TarjetasPrenomina>(kv::printer(), o));
     m_corriendo = true;
-    m_totalesFinales = false;
     if (correr) {
         correr(o);
     } else {
-        SalidasPrenomina salidas(o, kv::printer());
-        salidas.antesDelFin = [this] { m_totalesFinales = true; };
         CorridaPrenomina corrida(o);
         corrida.Reporte(salidas);
     }
@@ -711,16 +734,6 @@ void REP_PRENOMINA::nNavigation1_Click(int button)
         ModificarPeriodo->setValue(false);
     }
     nNavigation1->setStyle(Print_Back);
-}
-
-void REP_PRENOMINA::Totales(const QString& nivel, int iNivel, long empleados)
-{
-    (void)nivel;
-    m_totalImpreso = true;
-    const LineaTotal l = lineaTotal(valorDe(Orden), iNivel, empleados, m_totalesFinales);
-    if (!m_totalesFinales && valorDe(Orden) != 2) return;
-    if (empleados < 2) return;
-    imprimeTotal(kv::printer(), l, empleados);
 }
 
 void REP_PRENOMINA::closeEvent(QCloseEvent* e)

@@ -13,6 +13,7 @@
 
 class QListWidget;
 class QPlainTextEdit;
+class ctlSeleccion;
 class nButton;
 class nCheck;
 class nFrame;
@@ -54,13 +55,9 @@ public:
     void GuardarCodigo(int tab); // 4 per-day script, 5 after-employee script
     void PremioEspecialMes_Modified();
     void nNavigation1_Click(int button);
-    // The totals event of the selection control: the level's name, number and its employees.
-    void Totales(const QString& nivel, int iNivel, long empleados);
 
     // The run with the outputs; replaceable so that a test sees what the button hands over.
     std::function<kv::payroll::CorridaPrenomina::Resultado(const kv::payroll::OpcionesPrenomina&)> correr;
-    kv::payroll::FaltasEmpresa faltasEmpresa() const { return m_faltas; }
-    bool totalImpreso() const { return m_totalImpreso; }
 
     // Controls, named as the options they hold.
     nTabStrip* nTabStrip1 = nullptr;
@@ -127,6 +124,7 @@ public:
     nButton* nButton2 = nullptr; // saves tab 4
     nButton* nButton4 = nullptr; // saves tab 5
     nNavigation* nNavigation1 = nullptr;
+    ctlSeleccion* ctlSeleccion1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -147,9 +145,6 @@ private:
 
     std::unique_ptr<tCatPeriodos> m_periodos;
     kv::payroll::EstadoPrenomina m_estado;
-    kv::payroll::FaltasEmpresa m_faltas;
     QDate m_iniCatalogo, m_finCatalogo, m_iniPre, m_finPre;
-    bool m_totalImpreso = false;
-    bool m_totalesFinales = false;
     bool m_corriendo = false;
 };

@@ -1,7 +1,7 @@
 // The pre-payroll window on both engines: the options it restores and what a run saves back,
 // the boxes that follow each other, the checks before the run, the calculation period stored
 // after it and edited by hand, the notes on a modified period, the picker of the previous
-// periods' calculation dates, the group totals and a cancelled run.
+// periods' calculation dates, a file that cannot be made and a cancelled run.
 #include "common/TestDb.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nButton.h"
@@ -23,6 +23,7 @@
 #include "engine/cParametrosMotor.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/InicioPrenomina.h"
+#include "payroll/prenomina/NombreArchivoPrenomina.h"
 #include "payroll/prenomina/PRO_PERCALC.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
 #include "personnel/SchemaPersonnel.h"
@@ -30,6 +31,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace prenomina_ventana {
@@ -41,12 +43,10 @@ const QDate kLunes(2026, 3, 2);
 QDate fecha(nText* t) { return nConnection::toDateTime(t->Text()).date(); }
 QString reg(const char* clave) { return RutinasAsistencia::RegisterGet(QString::fromLatin1(clave)); }
 void poner(const char* clave, const QString& v) { RutinasAsistencia::RegisterPut(QString::fromLatin1(clave), v); }
-// The file name the window shows for a stored one (the exchange output may give a default).
-QString nombreMostrado(const QString& guardado)
+// The file name the window shows for a stored one: the default name in its folder.
+QString nombreMostrado(const QString& guardado, int tipo = 1)
 {
-    OpcionesPrenomina o;
-    o.archivoSalida = guardado;
-    return guardado.isEmpty() ? QString() : nombreArchivoPorOmision(o);
+    return FormarNombreArchivo(guardado, tipo == 1 ? QStringLiteral("SEMANA 10") : QStringLiteral("QUINCENA 5"));
 }
 void elegirTipo(REP_PRENOMINA& w, int tipo)
 {
@@ -180,7 +180,7 @@ TEST_P(PrenominaVentana, RepPrenomAlAbrir)
         poner("REP_PRENOM", QString::fromUtf8(c.valor));
         auto w = ventana();
         const OpcionesPrenomina o = w->opciones();
-        EXPECT_EQ(o.archivoSalida, c.archivo ? nombreMostrado(QStringLiteral("/tmp/x.pre")) : QString());
+        EXPECT_EQ(o.archivoSalida, c.archivo ? nombreMostrado(QStringLiteral("/tmp/x.pre"), c.tipo) : QString());
         EXPECT_EQ(o.exportarArchivo, c.exportar);
         EXPECT_EQ(o.tipoNomina, c.tipo);
         EXPECT_EQ(o.selEmpresa, QString::fromLatin1(c.empresa));
@@ -205,6 +205,8 @@ TEST_P(PrenominaVentana, AjustesRestauradosYGuardadosPorLaCorrida)
     poner("PERMODIF", QStringLiteral("1"));
     poner("REP_PREC1", QStringLiteral("12"));
     RutinasAsistencia::RegisterPutMEMO(QStringLiteral("ARCH_PRENO"), QStringLiteral("SI DIA = 1"));
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("prenomina.pre"));
     {
         auto w = ventana();
         OpcionesPrenomina o = w->opciones();
@@ -229,7 +231,7 @@ TEST_P(PrenominaVentana, AjustesRestauradosYGuardadosPorLaCorrida)
         w->ExportarMovimientos_Click();
         w->ArchivoSAP->setValue(true);
         w->ArchivoSAP_Click();
-        w->ArchivoSalida->setText(QStringLiteral("/tmp/prenomina.pre"));
+        w->ArchivoSalida->setText(archivo);
         w->SelEmpresa->setText(QStringLiteral("2"));
         w->SelCentroCosto->setText(QStringLiteral("1-3"));
         w->ErroresSeleccionados->item(1)->setSelected(true);
@@ -238,10 +240,12 @@ TEST_P(PrenominaVentana, AjustesRestauradosYGuardadosPorLaCorrida)
         w->HabilitarFaltasPorRetardo_Click();
         w->IgnorarFaltaEnDia->setValue(false);
         w->AplicarPeriodoModificado->setValue(false);
+        w->MandarImpresion->setValue(false);
         w->nNavigation1_Click(NavPrint);
         EXPECT_EQ(w->nNavigation1->Style(), int(Print_Back));
     }
-    EXPECT_EQ(reg("REP_PRENOM"), QStringLiteral("/tmp/prenomina.pre|0|0|1|1|2|1-3|||1|0|0|1"));
+    EXPECT_EQ(reg("REP_PRENOM"), archivo + QStringLiteral("|0|0|1|0|2|1-3|||1|0|0|1"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("prenomina.txt")))); // the movements file
     EXPECT_EQ(reg("REP_PREERR"), QStringLiteral("SSSSNSSSSSSSSSSSSSSSSN"));
     EXPECT_EQ(reg("REP_RETFAL"), QStringLiteral("0"));
     EXPECT_EQ(reg("IGNORAFALTA"), QStringLiteral("0|3"));
@@ -251,7 +255,7 @@ TEST_P(PrenominaVentana, AjustesRestauradosYGuardadosPorLaCorrida)
     // Opened again: what the run saved, with the boxes that follow the movements file enabled.
     auto w = ventana();
     const OpcionesPrenomina o = w->opciones();
-    EXPECT_EQ(o.archivoSalida, nombreMostrado(QStringLiteral("/tmp/prenomina.pre")));
+    EXPECT_EQ(o.archivoSalida, nombreMostrado(archivo));
     EXPECT_TRUE(o.exportarMovimientos && o.archivoSAP && !o.usarTabs);
     EXPECT_TRUE(w->ArchivoSAP->isEnabled() && w->ArchivoSalida->Enabled());
     EXPECT_EQ(o.selEmpresa, QStringLiteral("2"));
@@ -369,6 +373,20 @@ TEST_P(PrenominaVentana, VerificacionesAntesDeLaCorrida)
     EXPECT_TRUE(kv::printer().Cancelado());
 }
 
+TEST_P(PrenominaVentana, ArchivoQueNoSePuedeCrear)
+{
+    auto w = ventana();
+    w->ExportarArchivo->setValue(true);
+    w->ExportarArchivo_Click();
+    w->ArchivoSalida->setText(QStringLiteral("/no/existe/esta/carpeta/x.pre"));
+    w->nNavigation1_Click(NavPrint);
+    // Said before the run, which never starts.
+    EXPECT_TRUE(corridas.isEmpty());
+    EXPECT_EQ(boxes().prompts().size(), 1) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w->nNavigation1->Style(), int(Print_Back));
+    EXPECT_TRUE(reg("REP_PRENOM").trimmed().isEmpty());
+}
+
 TEST_P(PrenominaVentana, FaltasDeLaEmpresaDeNomina)
 {
     for (const char* r : {"EMPCONCF07=41", "EMPCONCF707=42", "EMPNOMIF07= 1-3 ", "EMPCONCF12=51", "EMPCONCF712=52", "EMPNOMIF12=",
@@ -386,12 +404,6 @@ TEST_P(PrenominaVentana, FaltasDeLaEmpresaDeNomina)
         EXPECT_EQ(f.conceptoSeptimo, c.septimo) << c.empresa;
         EXPECT_EQ(f.nominas, QString::fromLatin1(c.nominas)) << c.empresa;
     }
-    // The run button reads them for the company in the selection.
-    poner("REP_PRENOM", QStringLiteral("|0|0|1|1|7"));
-    auto w = ventana();
-    w->nNavigation1_Click(NavPrint);
-    EXPECT_EQ(w->faltasEmpresa().concepto, 41);
-    EXPECT_EQ(w->faltasEmpresa().conceptoSeptimo, 42);
 }
 
 TEST_P(PrenominaVentana, PeriodoDeCalculoDespuesDeLaCorrida)
@@ -499,63 +511,20 @@ TEST_P(PrenominaVentana, CorridaCanceladaPorElBoton)
             cancelada = c;
         }
     };
-    for (bool imprimir : {true, false}) {
-        boxes().clear();
+    {
         OpcionesPrenomina o;
         o.tipoNomina = 1;
-        o.mandarImpresion = imprimir;
-        SalidasPrenomina salidas(o, kv::printer());
+        o.mandarImpresion = false;
+        SalidasPrenomina salidas(kv::printer());
         auto* cuenta = new Cuenta;
         salidas.agrega(std::unique_ptr<ConsumidorPrenomina>(cuenta));
-        bool finales = false;
-        salidas.antesDelFin = [&] { finales = true; };
         kv::printer().setCancelado(true); // pressed before the first employee
         CorridaPrenomina corrida(o);
         EXPECT_EQ(corrida.Reporte(salidas), CorridaPrenomina::Cancelada);
         EXPECT_EQ(cuenta->empleados, 0);
         EXPECT_EQ(cuenta->fines, 1);
         EXPECT_TRUE(cuenta->cancelada);
-        EXPECT_FALSE(finales); // no final totals
         EXPECT_FALSE(kv::printer().Cancelado());
-        EXPECT_EQ(boxes().prompts().contains(QStringLiteral("Generación cancelada.")), imprimir);
-    }
-}
-
-TEST(PrenominaVentanaTotales, LineasDeTotales)
-{
-    const QString general = QStringLiteral("Total General,       No. Empleados : ");
-    const struct {
-        int orden, nivel;
-        long empleados;
-        bool finales;
-        bool imprime;
-        QString etiqueta;
-        int columna, saltos;
-    } casos[] = {
-        {2, 3, 1, false, false, {}, 0, 0},
-        {2, 3, 2, false, true, QStringLiteral("Total Departemento,  No. Empleados : "), 13, 2},
-        {2, 2, 5, false, true, QStringLiteral("Total Ctro de costo, No. Empleados : "), 13, 2},
-        {2, 1, 5, false, true, QStringLiteral("Total Nómina,        No. Empleados : "), 13, 2},
-        {2, 0, 5, true, true, general, 13, 2},
-        {2, 6, 5, false, true, QString(), 13, 2},
-        // Another order: nothing during the run, only the grand total at the end.
-        {0, 3, 5, false, false, {}, 0, 0},
-        {0, 0, 5, false, false, {}, 0, 0},
-        {1, 0, 5, true, true, general, 16, 0},
-        {0, 0, 1, true, false, {}, 0, 0},
-        {0, 2, 5, true, false, {}, 0, 0},
-    };
-    for (const auto& c : casos) {
-        const LineaTotal l = lineaTotal(c.orden, c.nivel, c.empleados, c.finales);
-        SCOPED_TRACE(testing::Message() << c.orden << "/" << c.nivel << "/" << c.empleados << "/" << c.finales);
-        EXPECT_EQ(l.imprime, c.imprime);
-        if (!c.imprime) continue;
-        EXPECT_EQ(l.etiqueta, c.etiqueta);
-        if (!c.etiqueta.isEmpty()) {
-            EXPECT_EQ(l.etiqueta.size(), 37);
-        }
-        EXPECT_EQ(l.columna, c.columna);
-        EXPECT_EQ(l.saltos, c.saltos);
     }
 }
 
