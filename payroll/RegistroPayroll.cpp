@@ -5,6 +5,7 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
 #include "payroll/capture/UT_IMPORTANE.h"
+#include "payroll/prenomina/REP_PRENOMINA.h"
 #include "payroll/reglas/PRO_CATREGLAS.h"
 #include "payroll/sync/CorridaBase.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
@@ -36,6 +37,15 @@ void registrar(kv::Registro& r)
                QStringLiteral("Captura de oficios varios"));
     // Opened by id from the special-permit capture and the two capture windows.
     r.programa(QStringLiteral("UT_IMPORTANE"), [] { return new UT_IMPORTANE; });
+
+    // Pre-payroll run window; the monthly premium opens the same window.
+    r.programa(QStringLiteral("REP_PRENOMINA"), [] { return new REP_PRENOMINA; }, mEngine::Ventana, kv::menu::Procesos,
+               QStringLiteral("Prenómina"));
+    mEngine::Programa premio;
+    premio.id = QStringLiteral("REP_PREMIOMENSUAL");
+    premio.crear = [] { return new REP_PRENOMINA; };
+    premio.modo = 2; // handed over and ignored: the window has no modes
+    r.programa(premio);
 
     // Pre-payroll rules: the rule catalogue window.
     r.programa(QStringLiteral("PRO_CATREGLAS"), [] { return new PRO_CATREGLAS; }, mEngine::Ventana, kv::menu::Catalogos,

@@ -21,6 +21,7 @@
 #include "production/produccion/Produccion.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
+#include "payroll/prenomina/InicioPrenomina.h"
 #include "payroll/prenomina/LectorComedor.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 #include "payroll/prenomina/LectorIncidencias.h"
@@ -172,7 +173,12 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     ajDia.avisoMasDe6 = m_o.avisoSeleccionado(5);
     ajDia.avisoNoAutorizadas = m_o.avisoSeleccionado(14);
     EvaluaDiaPrenomina evalua(horario, ajDia, avisos);
-    const AjustesSeptimos ajSep = AjustesSeptimos::leer();
+    AjustesSeptimos ajSep = AjustesSeptimos::leer();
+    // The absence concepts of the payroll company in the selection (set at the run's start).
+    const FaltasEmpresa faltasEmpresa = leerFaltasEmpresa(int(RutinasAsistencia::dval(m_o.selEmpresa)));
+    ajSep.conceptoFaltasEmpresa = faltasEmpresa.concepto;
+    ajSep.conceptoFaltasSeptimoEmpresa = faltasEmpresa.conceptoSeptimo;
+    ajSep.nominasFaltasEmpresa = faltasEmpresa.nominas;
     const AjustesPagarDias ajPago = AjustesPagarDias::leer(int(RutinasAsistencia::dval(m_o.selEmpresa)));
     const RedondeoPrenomina redondeo = cargaRedondeo();
     ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));

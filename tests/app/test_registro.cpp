@@ -159,6 +159,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_DESGLOSEDEPTO", "Procesos", "Desglose por departamentos", mEngine::Ventana},
         {"PRO_CAPOFICIOS", "Procesos", "Captura de oficios varios", mEngine::Ventana},
         {"UT_IMPORTANE", "", "", mEngine::Ventana},
+        {"REP_PRENOMINA", "Procesos", "Prenómina", mEngine::Ventana},
+        {"REP_PREMIOMENSUAL", "", "", mEngine::Ventana},
         {"PRO_CHKMANUAL", "Procesos", "Verificador de movimientos", mEngine::Ventana},
         {"PRO_CAPPROD", "Procesos", "Producción de horas extras", mEngine::Ventana, true, Insta::kEdicion15},
         {"ESP_DESTAJOSCFG", "", "", mEngine::Ventana},
@@ -232,6 +234,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
     // One window for worked rest days and holidays, told apart by its mode.
     EXPECT_EQ(mEngine::Buscar(QStringLiteral("PRO_DESAUTORIZA"))->modo, 1);
     EXPECT_EQ(mEngine::Buscar(QStringLiteral("PRO_FESAUTORIZA"))->modo, 2);
+    // The monthly premium opens the pre-payroll window with a mode it does not use.
+    EXPECT_EQ(mEngine::Buscar(QStringLiteral("REP_PREMIOMENSUAL"))->modo, 2);
     QSet<QString> registrados;
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";

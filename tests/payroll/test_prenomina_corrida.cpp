@@ -143,6 +143,26 @@ TEST_P(PrenominaCorrida, EmpleadosDelTipoConSusConceptos)
     EXPECT_EQ(s.conceptos.keys(), (QList<long> {12}));
 }
 
+TEST_P(PrenominaCorrida, FaltasDeLaEmpresaDeNomina)
+{
+    // The payroll company in the selection brings its own absence concept for the seventh day.
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NEMP = 7 WHERE NTRAB = 11"));
+    for (const char* r : {"EMPCONCF07=41", "EMPCONCF707=42", "EMPNOMIF07=1000-1999"}) {
+        const QStringList p = QString::fromLatin1(r).split(QLatin1Char('='));
+        RutinasAsistencia::RegisterPut(p[0], p[1]);
+    }
+    OpcionesPrenomina o = opciones();
+    o.selEmpresa = QStringLiteral("7");
+    Recolector r;
+    ASSERT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Terminada);
+    EXPECT_EQ(r.conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 41:0.1667");
+    // Payrolls outside the company's filter keep the general concept.
+    RutinasAsistencia::RegisterPut(QStringLiteral("EMPNOMIF07"), QStringLiteral("2000-2999"));
+    Recolector s;
+    CorridaPrenomina(o).Reporte(s);
+    EXPECT_EQ(s.conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 4:0.1667");
+}
+
 TEST_P(PrenominaCorrida, PeriodoSinDiasYCancelacion)
 {
     OpcionesPrenomina o = opciones();
