@@ -5,12 +5,15 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
 #include "payroll/capture/UT_IMPORTANE.h"
+#include "payroll/prenomina/ListadoPrenomina.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
 #include "payroll/reglas/PRO_CATREGLAS.h"
 #include "payroll/sync/CorridaBase.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
 #include "payroll/sync/UT_IMPNOMI.h"
 
+#include "attendance/correo/ListadosCorreo.h"
+#include "core/Db.h"
 #include "core/mEngine.h"
 
 namespace kv::payroll {
@@ -50,6 +53,12 @@ void registrar(kv::Registro& r)
     // Pre-payroll rules: the rule catalogue window.
     r.programa(QStringLiteral("PRO_CATREGLAS"), [] { return new PRO_CATREGLAS; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de reglas de prenómina"));
+
+    // E-mail requests answer "PRENOMINA" with the pre-payroll listing of the sender's employees.
+    ListadosCorreo::instalarListadoPrenomina([](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {
+        QSqlDatabase db = kv::cnn().database();
+        return listadoPrenominaSupervisorPdf(db, int(supervisor), desde, hasta, pdf, &error);
+    });
 }
 
 } // namespace kv::payroll

@@ -20,6 +20,7 @@
 #include "core/ui/Constructor.h"
 #include "core/ui/ctlSeleccion.h"
 #include "payroll/prenomina/ArchivoIntercambio.h"
+#include "payroll/prenomina/AvisosPrenominaLista.h"
 #include "payroll/prenomina/ListadoPrenomina.h"
 #include "payroll/prenomina/NombreArchivoPrenomina.h"
 #include "payroll/prenomina/PRO_PERCALC.h"
@@ -708,6 +709,10 @@ void REP_PRENOMINA::nNavigation1_Click(int button)
     SalidasPrenomina salidas(kv::printer());
     // The listing prints the group totals through the selection control's totals engine.
     auto listado = std::make_unique<ListadoPrenomina>(o, m_estado.periodo.nombre, kv::printer(), ctlSeleccion1);
+    // After the grand total, the warnings of the kinds chosen on the errors tab.
+    listado->listaErrores = [o](sPrinter& p, const AvisosPrenomina& avisos) {
+        ImprimeListaErrores(p, avisos, [&o](int tipo) { return o.avisoSeleccionado(tipo); });
+    };
     if (listado->activo()) salidas.agrega(std::move(listado));
     if (o.exportarArchivo || o.exportarMovimientos) {
         auto archivos = std::make_unique<ArchivosPrenomina>(o, m_estado.periodo.actual);

@@ -9,6 +9,8 @@
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/Registro.h"
+#include "attendance/correo/ListadosCorreo.h"
+#include "payroll/RegistroPayroll.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/sPrinter.h"
@@ -273,6 +275,15 @@ TEST_P(PrenominaListado, ListadoDeUnSupervisor)
     EXPECT_TRUE(plano(kvtest::pdfText(pdf)).contains(QRegularExpression(QStringLiteral("1 +DIAS TRABAJADOS +6\\.00"))));
     // Printing for e-mail leaves the window's stored options alone.
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_PRENOM")), QStringLiteral("guardado"));
+    // The area's start-up gives the e-mail requests this listing.
+    {
+        kv::Registro r;
+        kv::payroll::registrar(r);
+        ASSERT_TRUE(bool(ListadosCorreo::listadoPrenomina()));
+        const QString correo = m_dir.filePath(QStringLiteral("correo.pdf"));
+        ASSERT_TRUE(ListadosCorreo::listadoPrenomina()(5, kLunes, kLunes.addDays(6), correo, error)) << error.toStdString();
+        EXPECT_TRUE(plano(kvtest::pdfText(correo)).contains(QStringLiteral("PEREZ LOPEZ EMPLEADO 14")));
+    }
 
     const struct {
         int sup;
