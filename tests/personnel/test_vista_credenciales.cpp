@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using kv::personnel::AU_IMPCRED;
 using kv::personnel::AmbienteCredencial;
 using kv::personnel::DatosCredencial;
 using kv::personnel::ImpresionCredenciales;
@@ -538,6 +539,39 @@ TEST_P(CredencialesTest, LogListingConditions)
     EXPECT_FALSE(l.imprimir(o));
     ASSERT_EQ(m_mensajes.size(), 1);
     EXPECT_EQ(m_mensajes.first(), QStringLiteral("No se encontró información a imprimir."));
+}
+
+TEST_P(CredencialesTest, LogWindowRangeDatesAndOrder)
+{
+    AU_IMPCRED w;
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(w.nText3->ListIndex(), int(ListadoCredenciales::TreintaDias));
+    EXPECT_EQ(w.nText1->Text().toDate(), hoy.addDays(-29));
+    EXPECT_EQ(w.nText2->Text().toDate(), hoy);
+    // Enter keeps the range; any other key typed in a date makes it a custom one.
+    int tecla = 13;
+    emit w.nText1->KeyPress(tecla);
+    EXPECT_EQ(w.nText3->ListIndex(), int(ListadoCredenciales::TreintaDias));
+    tecla = '1';
+    emit w.nText2->KeyPress(tecla);
+    EXPECT_EQ(w.nText3->ListIndex(), int(ListadoCredenciales::Personalizar));
+    // "Del:" after "Al:" is refused from either box.
+    struct Caso {
+        nText* caja;
+        QDate fecha;
+        bool rechazada;
+    };
+    const Caso casos[] = {{w.nText1, hoy.addDays(1), true}, {w.nText1, hoy, false}, {w.nText2, hoy.addDays(-30), true},
+                          {w.nText2, hoy.addDays(-29), false}};
+    for (const Caso& c : casos) {
+        QVariant v = c.fecha;
+        bool cancelar = false;
+        emit c.caja->Validar(v, cancelar);
+        EXPECT_EQ(cancelar, c.rechazada) << c.fecha.toString().toStdString();
+    }
+    w.Orden_Click(1);
+    EXPECT_FALSE(w.Orden[0]->Value());
+    EXPECT_TRUE(w.opciones().alfabetico);
 }
 
 KV_DB_TEST_SUITE(CredencialesTest);
