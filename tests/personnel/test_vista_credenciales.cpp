@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -215,8 +216,14 @@ protected:
         exec(QStringLiteral("DELETE FROM [Auditoria Impresion de Credenciales]"));
         exec(QStringLiteral("DELETE FROM [Auditoria Procesos]"));
         for (long n = 5; n <= 8; ++n) empleado(n, QStringLiteral("APELLIDO/SEGUNDO/EMPLEADO %1").arg(n), 100 + n);
-        credArchivo(dir.filePath(QStringLiteral("Dos.CRE")), QStringLiteral("0000000302000"),
-                    {credRegistro(credLinea(2, 0, 1, 28)), credRegistro(credLinea(1, 3, 1, 4)), credRegistro(credLinea(100, 0, 0, 1)),
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png")), "PNG"));
+        const QString imagen = QStringLiteral("Arriba:0.2 Izquierda:0.5 Ancho:2 Alto:1").leftJustified(100, QLatin1Char(' ')) +
+                               QStringLiteral("0logo.png");
+        credArchivo(dir.filePath(QStringLiteral("Dos.CRE")), QStringLiteral("0000000402000"),
+                    {credRegistro(credLinea(22, 0, 0, 0, imagen)), credRegistro(credLinea(100, 0, 0, 3)),
+                     credRegistro(credLinea(2, 0, 1, 28)), credRegistro(credLinea(1, 3, 1, 4)), credRegistro(credLinea(100, 0, 0, 1)),
                      credRegistro(credLinea(25, 0, 1, 6)), credRegistro(credLinea(100, 0, 0, 1))});
     }
     void TearDown() override
@@ -266,6 +273,14 @@ TEST_P(CredencialesTest, TwoPerRowLogsEveryCardAndRaisesTheFolio)
     EXPECT_TRUE(uno.contains(QStringLiteral("EMPLEADO 5 APELLIDO SEGUNDO")) && uno.contains(QStringLiteral("EMPLEADO 6")));
     EXPECT_TRUE(dos.contains(QStringLiteral("EMPLEADO 7")) && !dos.contains(QStringLiteral("EMPLEADO 6")));
     EXPECT_TRUE(uno.contains(QStringLiteral("0005")) && uno.contains(QStringLiteral("0006")));
+    // The document as printed: both names on one line, and the logo drawn once per card.
+    const QString pdf = dir.filePath(QStringLiteral("credenciales.pdf"));
+    ASSERT_TRUE(p.GuardarPDF(pdf));
+    const QStringList paginas = kvtest::pdfPages(pdf);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas.at(0).contains(QRegularExpression(QStringLiteral("EMPLEADO 5 APELLIDO SEGUNDO +0005 +EMPLEADO 6 APELLIDO SEGUNDO +0006"))))
+        << paginas.at(0).toStdString();
+    EXPECT_EQ(kvtest::pdfImageCount(pdf), 3);
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Impresion de Credenciales]")), 3);
     EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(NNTAR_FOLIO) FROM [CATALOGO EMPLEADOS] WHERE NTRAB BETWEEN 5 AND 7")), 12);
     EXPECT_EQ(escalar(QStringLiteral("SELECT NNTAR_FOLIO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 8")), 3);
