@@ -233,11 +233,11 @@ protected:
         ConfigEmpresa().BATCH_CAM = m_batch;
         PersonalTest::TearDown();
     }
-    void empleado(long n, const QString& nombre, long tarjeta, int ccto = 1)
+    void empleado(long n, const QString& nombre, long tarjeta, int depto = 1, int nomina = 1)
     {
         exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NNOMI, NCCTO, NDEP, NNTAR, NNTAR_FOLIO) "
-                            "VALUES (?, ?, 1, 1, ?, 1, ?, 3)"),
-             {qlonglong(n), nombre, ccto, qlonglong(tarjeta)});
+                            "VALUES (?, ?, 1, ?, 1, ?, ?, 3)"),
+             {qlonglong(n), nombre, nomina, depto, qlonglong(tarjeta)});
     }
     ImpresionCredenciales::Opciones opciones()
     {
@@ -337,6 +337,27 @@ TEST_P(CredencialesTest, ReprintWithinTheSameSecondKeepsBothLogRows)
     }
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Impresion de Credenciales] WHERE ITRAB = 6")), 2);
     EXPECT_EQ(escalar(QStringLiteral("SELECT NNTAR_FOLIO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 6")), 5);
+}
+
+// A supervisor prints and logs cards only for the employees he may handle.
+TEST_P(CredencialesTest, ASupervisorPrintsOnlyHisEmployees)
+{
+    empleado(9, QStringLiteral("OTRO/DEPTO/NUEVE"), 109, 2);
+    empleado(10, QStringLiteral("OTRA/NOMINA/DIEZ"), 110, 1, 2);
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    ImpresionCredenciales::Opciones o = opciones();
+    o.empleados = QStringLiteral("5-10");
+    o.orden = ImpresionCredenciales::Departamental;
+    ImpresionCredenciales run;
+    ASSERT_EQ(run.imprimir(o), ImpresionCredenciales::Impreso);
+    EXPECT_EQ(run.impresas(), 4);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Impresion de Credenciales] WHERE ITRAB IN (9, 10)")), 0);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT SUM(NNTAR_FOLIO) FROM [CATALOGO EMPLEADOS] WHERE NTRAB IN (9, 10)")), 6);
+    o = opciones();
+    o.varias = false;
+    o.empleado = QStringLiteral("9");
+    EXPECT_EQ(run.imprimir(o), ImpresionCredenciales::EmpleadoNoPermitido);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Impresion de Credenciales] WHERE ITRAB = 9")), 0);
 }
 
 TEST_P(CredencialesTest, RefusedRunsWriteNothing)
