@@ -17,6 +17,8 @@
 #include "personnel/VAR_SALDO.h"
 #include "personnel/VAR_CCDP.h"
 #include "personnel/VAR_EDITOR.h"
+#include "personnel/AU_IMPCRED.h"
+#include "personnel/UT_IMPCRED.h"
 
 namespace kv::personnel {
 
@@ -55,6 +57,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Movimientos de baja o reingreso"));
     r.programa(QStringLiteral("VAR_EDITOR"), [] { return new VAR_EDITOR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Diseño de formatos de impresión"));
+    // ID cards: printing and the log of printed cards.
+    r.programa(QStringLiteral("UT_IMPCRED"), [] { return new UT_IMPCRED; });
+    r.programa(QStringLiteral("AU_IMPCRED"), [] { return new AU_IMPCRED; });
 }
 
 } // namespace kv::personnel

@@ -193,6 +193,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_DEPTOS", "Procesos", "Análisis de asistencia por departamento", mEngine::Ventana},
         {"PRO_BORRADOSMASIVOS", "Procesos", "Borrado masivos de movimientos.", mEngine::Modal},
         {"VAR_EDITOR", "Utilerías", "Diseño de formatos de impresión", mEngine::Modal},
+        {"UT_IMPCRED", "", "", mEngine::Ventana},
+        {"AU_IMPCRED", "", "", mEngine::Ventana},
         // canteen
         {"COM_Concesionarios", "Comedor", "Co&ncesionarios", mEngine::Ventana},
         {"COM_Platillos", "Comedor", "&Platillos", mEngine::Ventana},
