@@ -25,6 +25,7 @@
 #include "payroll/prenomina/InicioPrenomina.h"
 #include "payroll/prenomina/NombreArchivoPrenomina.h"
 #include "payroll/prenomina/PRO_PERCALC.h"
+#include "payroll/prenomina/RangosPrenomina.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
 #include "personnel/SchemaPersonnel.h"
 #include "production/SchemaProduction.h"
