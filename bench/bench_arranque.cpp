@@ -1,4 +1,4 @@
-// Time from starting the program until its first window is on screen: a first start on a new
+// Time from starting the program until its first question is on screen: a first start on a new
 // data folder (and one with a new home as well, so user caches start empty), a warm start on
 // the same folder again, and a bare Qt dialog as the floor. Each repetition runs the three in
 // turn so machine noise falls on all of them; medians are reported. Needs an X display
@@ -17,8 +17,10 @@
 
 namespace {
 
-// Seconds until any top-level window is mapped, or -1.
-double primeraVentana(xcb_connection_t* x, const QString& programa, const QStringList& args, const QProcessEnvironment& env)
+// Seconds until the given number of top-level windows is mapped, or -1. The program maps its
+// main window and then, over it, its first question (the first-company notice or the sign-in).
+double primeraVentana(xcb_connection_t* x, const QString& programa, const QStringList& args, const QProcessEnvironment& env,
+                      int ventanas = 2)
 {
     while (xcb_generic_event_t* e = xcb_poll_for_event(x)) free(e);
     QProcess p;
@@ -29,9 +31,10 @@ double primeraVentana(xcb_connection_t* x, const QString& programa, const QStrin
     t.start();
     p.start(programa, args);
     double s = -1;
+    int mapeadas = 0;
     while (t.elapsed() < 30000 && s < 0) {
         if (xcb_generic_event_t* e = xcb_poll_for_event(x)) {
-            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) s = t.nsecsElapsed() / 1e9;
+            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY && ++mapeadas == ventanas) s = t.nsecsElapsed() / 1e9;
             free(e);
         } else {
             usleep(500);
@@ -87,13 +90,13 @@ int main(int argc, char** argv)
         casa.remove(QStringLiteral("XDG_CACHE_HOME"));
         casa.remove(QStringLiteral("XDG_DATA_HOME"));
         nuevaCasa.push_back(primeraVentana(x, kronvale, {}, casa));
-        desnudo.push_back(primeraVentana(x, self, {QStringLiteral("--dialogo")}, base));
+        desnudo.push_back(primeraVentana(x, self, {QStringLiteral("--dialogo")}, base, 1));
     }
     const double piso = mediana(desnudo);
     auto linea = [&](const char* n, const std::vector<double>& v) {
         std::printf("%-38s %7.3f s  %5.2fx bare dialog\n", n, mediana(v), piso > 0 ? mediana(v) / piso : 0.0);
     };
-    std::printf("first window, median of %d runs\n", reps);
+    std::printf("first question on screen, median of %d runs\n", reps);
     linea("first start, new data folder", nueva);
     linea("first start, new data folder and home", nuevaCasa);
     linea("warm start, same folder", tibia);
