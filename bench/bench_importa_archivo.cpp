@@ -119,8 +119,9 @@ long escribeArchivo(const QString& archivo, const QStringList& buffers, long n)
     return escritos;
 }
 
-// Punches per second of the text import on a fresh company, or 0.
-double importa(int provider, int rep, const QString& archivo, long n, const kvbench::Empresa& emp)
+// Punches per second of the text import on a fresh company, or 0; *lectura gets the share of
+// the time spent reading and staging the file (before the first punch is placed).
+double importa(int provider, int rep, const QString& archivo, long n, const kvbench::Empresa& emp, double* lectura)
 {
     nConnection c;
     QString schema;
@@ -139,8 +140,17 @@ double importa(int provider, int rep, const QString& archivo, long n, const kvbe
         HE_ImportaChecadas imp(&log);
         QElapsedTimer t;
         t.start();
+        long llamadas = 0;
+        qint64 etapa = 0;
+        // The reading asks every 500 lines, the placement at every punch.
+        imp.alAvanzar = [&] {
+            if (++llamadas == n / 500 + 1) etapa = t.nsecsElapsed();
+            return true;
+        };
         const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
-        if (r.ok) rate = n / (t.nsecsElapsed() / 1e9);
+        const qint64 total = t.nsecsElapsed();
+        if (r.ok) rate = n / (total / 1e9);
+        *lectura = double(etapa) / double(total);
     }
     kv::setCompanyConnection(nullptr);
     if (provider == nProviderPostgres && !schema.isEmpty()) c.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
@@ -161,18 +171,23 @@ int main(int argc, char** argv)
     const QString archivo = tempDir().filePath(QStringLiteral("checadas.txt"));
     const long n = escribeArchivo(archivo, kvbench::checadas(emp), pedidas);
     const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
-    std::vector<double> base, sqlite, postgres;
+    std::vector<double> base, sqlite, postgres, lecturaSqlite, lecturaPg;
+    double lectura = 0;
     for (int i = 0; i < reps; ++i) {
         base.push_back(crudo(n, i));
-        sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp));
-        if (pg) postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp));
+        sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura));
+        lecturaSqlite.push_back(lectura);
+        if (pg) {
+            postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura));
+            lecturaPg.push_back(lectura);
+        }
     }
     std::printf("%ld punches, %d employees, median of %d runs\n", n, emp.empleados, reps);
     std::printf("raw SQLite, one transaction for the file  %9.0f punches/s\n", mediana(base));
-    std::printf("text import, SQLite                       %9.0f punches/s  %.2f of raw\n", mediana(sqlite),
-                mediana(base) > 0 ? mediana(sqlite) / mediana(base) : 0.0);
+    std::printf("text import, SQLite                       %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
+                mediana(sqlite), mediana(base) > 0 ? mediana(sqlite) / mediana(base) : 0.0, 100 * mediana(lecturaSqlite));
     if (pg)
-        std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw SQLite\n", mediana(postgres),
-                    mediana(base) > 0 ? mediana(postgres) / mediana(base) : 0.0);
+        std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw SQLite, %.0f%% reading and staging\n",
+                    mediana(postgres), mediana(base) > 0 ? mediana(postgres) / mediana(base) : 0.0, 100 * mediana(lecturaPg));
     return 0;
 }
