@@ -122,6 +122,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             const QStringList c = linea.split(QLatin1Char(','));
@@ -142,7 +143,6 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             }
             m_chk.AgregarChecadas(t, true, soloExterno, false, QDateTime(), bioStar);
         }
-        if (numero % 500 == 0) etapa.corta();
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) {
             detenido = true;
             break;
@@ -358,6 +358,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
@@ -369,7 +370,6 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
             continue;
         }
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
-        if (numero % 500 == 0) etapa.corta();
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
     etapa.cierra();
