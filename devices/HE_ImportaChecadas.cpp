@@ -50,6 +50,39 @@ bool esRegistro(const QString& t)
     static const QRegularExpression re(QStringLiteral("^(\\d{23})+$"));
     return re.match(t).hasMatch() || t.left(5).toLower() == QLatin1String("time=");
 }
+
+// Punches placed per transaction in a bulk placement: committing each one cost most of an
+// import's time, and another workstation waits at most this many.
+constexpr size_t kImportaBloque = 500;
+
+// Staged lines per transaction on SQLite (one write of the file per block instead of one per
+// line). Only this run's own rows go in: a block lost to a stop or a kill is staged again by
+// importing the file again.
+class ImportaEtapaBloque {
+public:
+    ImportaEtapaBloque() { abre(); }
+    ~ImportaEtapaBloque() { cierra(); }
+    // Ends the open block (before the window gets its turn) and starts the next one.
+    void corta()
+    {
+        cierra();
+        abre();
+    }
+    void cierra()
+    {
+        if (m_propia && !kv::cnn().commitTrans())
+            ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), QStringLiteral("COMMIT"), true);
+        m_propia = false;
+    }
+
+private:
+    void abre()
+    {
+        nConnection& c = kv::cnn();
+        m_propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+    }
+    bool m_propia = false;
+};
 } // namespace
 
 void HE_ImportaChecadas::error(long linea, const QString& texto, Resultado& r)
@@ -85,9 +118,11 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     QTextStream in(&f);
     long numero = 0;
     bool detenido = false;
+    ImportaEtapaBloque etapa;
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             const QStringList c = linea.split(QLatin1Char(','));
@@ -113,6 +148,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             break;
         }
     }
+    etapa.cierra();
     f.close();
     if (detenido) return r; // stopped while reading: nothing cleared, nothing placed
     if (soloExterno) {
@@ -258,18 +294,44 @@ bool HE_ImportaChecadas::leeEtapa(std::vector<Fila>& filas)
 
 HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
 {
+    // Placed in blocks, each one transaction and all or nothing: a stopped, failed or killed run
+    // keeps the blocks it finished, and importing the file again places the rest (punches
+    // already logged are repeats). On PostgreSQL a block holds one staged number, because each
+    // punch locks its employee to the end of the transaction and blocks of several would take
+    // those locks in no fixed order; on SQLite the write lock already serialises workstations.
     Resultado r;
     std::vector<Fila> filas;
     if (!leeEtapa(filas)) return r;
+    const bool unNumero = kv::cnn().provider() == nProviderPostgres;
     long anterior = -1;
-    for (const Fila& f : filas) {
-        if (alAvanzar && !alAvanzar()) return r; // stopped: not a finished placement
-        const long emp = f.emp;
-        if (emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(emp, f.t, false, f.es, f.cc, false, false, true, false, 0);
-        ++r.registros;
-        if (emp != anterior) ++r.empleados;
-        anterior = emp;
-        if (alContar) alContar(r.registros, r.empleados);
+    for (size_t i = 0; i < filas.size();) {
+        size_t fin = i;
+        while (fin < filas.size() && fin - i < kImportaBloque && (!unNumero || filas[fin].emp == filas[i].emp)) ++fin;
+        const Resultado antes = r;
+        const long previo = anterior;
+        bool detenido = false;
+        const bool hecho = kv::inTransaction(kv::cnn(), [&] {
+            for (size_t k = i; k < fin; ++k) {
+                if (alAvanzar && !alAvanzar()) {
+                    detenido = true; // stopped: not a finished placement
+                    return false;
+                }
+                const Fila& f = filas[k];
+                if (f.emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(f.emp, f.t, false, f.es, f.cc, false, false, true, false, 0);
+                ++r.registros;
+                if (f.emp != anterior) ++r.empleados;
+                anterior = f.emp;
+                if (alContar) alContar(r.registros, r.empleados);
+            }
+            return true;
+        });
+        if (!hecho) {
+            if (!detenido) ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), QStringLiteral("COMMIT"), true);
+            r = antes;
+            anterior = previo;
+            return r;
+        }
+        i = fin;
     }
     r.ok = true;
     return r;
@@ -292,9 +354,11 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     QTextStream in(&f);
     long numero = 0;
     m_chk.m_bProcesando = true;
+    ImportaEtapaBloque etapa;
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
@@ -308,6 +372,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
+    etapa.cierra();
     f.close(); // closed at once, so the same file can be imported again
     const Resultado c = coloca();
     r.ok = c.ok;

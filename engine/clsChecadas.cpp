@@ -303,7 +303,9 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     const QDate inicio = p_dtInicio.isValid() ? p_dtInicio.date() : QDate();
     m_lTotal = 0;
     m_bProcesando = true;
-    if (!leerContador()) return false;
+    // Read once per processor: an import calls this per line, and a number another workstation
+    // took meanwhile is found by the staging itself.
+    if (m_lContador == 0 && !leerContador()) return false;
     QString cad = p_sCad;
     if (cad.trimmed().size() >= 10) {
         if (p_bCsv) {

@@ -87,6 +87,57 @@ TEST_P(ImportaChecadas, ThousandsOfLinesEndToEnd)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_ENTRADA1>0 AND REG_SALIDA2>0"), kEmpleados * 10);
 }
 
+// Punches are placed in blocks of one transaction each: a stop keeps no part of the block it
+// fell in (nothing logged without its day row, and fewer punches kept than were offered), and
+// importing the same file again gives one clean import with every punch logged once.
+TEST_P(ImportaChecadas, AStoppedImportKeepsWholeBlocksAndAgainIsClean)
+{
+    const QString archivo = dir.filePath("bloques.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    long lineas = 0;
+    const QDate ini(2024, 3, 4);
+    for (int e = 1; e <= 60; ++e)
+        for (int d = 0; d < 10; ++d) {
+            out << registro(e, QDateTime(ini.addDays(d), QTime(7, 50))) << "\n";
+            out << registro(e, QDateTime(ini.addDays(d), QTime(17, 5))) << "\n";
+            lineas += 2;
+        }
+    f.close();
+    const long lecturas = lineas / 500; // the reading asks too, every 500 lines
+    const auto colocadas = [&] { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"); };
+    const auto ranuras = [&] {
+        return contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_ENTRADA1>0")
+               + contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_SALIDA2>0");
+    };
+    for (const long ofrecidas : {0L, 750L, lineas - 1}) {
+        SCOPED_TRACE(ofrecidas);
+        cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
+        cnn().execute("DELETE FROM [REGISTRO MOVIMIENTOS]");
+        {
+            HE_ImportaChecadas imp(&log);
+            long llamadas = 0;
+            imp.alAvanzar = [&] { return ++llamadas <= lecturas + ofrecidas; };
+            const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+            EXPECT_FALSE(r.ok);
+            const long kept = colocadas();
+            EXPECT_LE(kept, ofrecidas);
+            if (ofrecidas > 0) {
+                EXPECT_LT(kept, ofrecidas); // the block under way went back whole
+            }
+            EXPECT_EQ(ranuras(), kept);
+            EXPECT_EQ(cnn().transactionDepth(), 0);
+        }
+        HE_ImportaChecadas otra(&log);
+        const auto r = otra.importaTexto(archivo, false, QDate(), false, false);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(colocadas(), lineas);
+        EXPECT_EQ(ranuras(), lineas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO=0"), 0);
+    }
+}
+
 TEST_P(ImportaChecadas, ReprocessAsksAndKeepsTheLogAndOtherEmployees)
 {
     const QDate d(2024, 3, 4);

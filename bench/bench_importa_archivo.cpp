@@ -1,0 +1,193 @@
+// A punch-file import of the generator's month (KV_BENCH_CHECADAS records, 100,000) through the
+// text import, beside the raw limit measured in the same run: per punch, read a day row, write
+// it back and insert an audit row through the sqlite3 C API with bound statements, the whole
+// file in one transaction, WAL journal. Each repetition runs both on fresh files; medians and
+// their ratio are reported. KV_BENCH_REPETICIONES changes the count (3). With KRONVALE_TEST_PG
+// the import also runs on PostgreSQL (a schema of its own per repetition).
+#include "bench/generator/GeneradorEmpresa.h"
+#include "controls/nConnection.h"
+#include "core/Db.h"
+#include "core/Schema.h"
+#include "core/ZonaHoraria.h"
+#include "core/tConfigEmpresa.h"
+#include "devices/HE_ImportaChecadas.h"
+#include "engine/SchemaEngine.h"
+#include "engine/SchemaShifts.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// The raw limit: n punches, one transaction, prepared statements bound per punch.
+double crudo(long n, int rep)
+{
+    const QByteArray file = tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8();
+    sqlite3* db = nullptr;
+    const int kEmp = 2000;
+    bool ok = sqlite3_open(file.constData(), &db) == SQLITE_OK && exec(db, "PRAGMA journal_mode=WAL")
+              && exec(db, "PRAGMA synchronous=NORMAL")
+              && exec(db, "CREATE TABLE dia (emp INTEGER, fecha TEXT, checadas INTEGER, minutos INTEGER, entrada TEXT, salida TEXT, "
+                          "PRIMARY KEY (emp, fecha))")
+              && exec(db, "CREATE TABLE auditoria (emp INTEGER, fecha TEXT, tipo INTEGER, hora INTEGER, valor TEXT, PRIMARY KEY "
+                          "(emp, fecha, tipo, hora))")
+              && exec(db, "BEGIN");
+    sqlite3_stmt *ins = nullptr, *sel = nullptr, *upd = nullptr, *aud = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO dia VALUES (?, ?, 0, 0, NULL, NULL)", -1, &ins, nullptr) == SQLITE_OK;
+    char fecha[32];
+    for (int emp = 1; ok && emp <= kEmp; ++emp)
+        for (int d = 1; ok && d <= 31; ++d) {
+            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", d);
+            sqlite3_bind_int(ins, 1, emp);
+            sqlite3_bind_text(ins, 2, fecha, -1, SQLITE_TRANSIENT);
+            ok = sqlite3_step(ins) == SQLITE_DONE && sqlite3_reset(ins) == SQLITE_OK;
+        }
+    ok = ok && exec(db, "COMMIT")
+         && sqlite3_prepare_v2(db, "SELECT checadas, minutos FROM dia WHERE emp = ? AND fecha = ?", -1, &sel, nullptr) == SQLITE_OK
+         && sqlite3_prepare_v2(db, "UPDATE dia SET checadas = ?, minutos = ?, salida = ? WHERE emp = ? AND fecha = ?", -1, &upd, nullptr)
+                == SQLITE_OK
+         && sqlite3_prepare_v2(db, "INSERT INTO auditoria VALUES (?, ?, 61, ?, 'checada')", -1, &aud, nullptr) == SQLITE_OK;
+    double rate = 0;
+    if (ok) {
+        QElapsedTimer t;
+        t.start();
+        exec(db, "BEGIN");
+        for (long p = 0; p < n; ++p) {
+            const int emp = int(p % kEmp) + 1, day = int((p / kEmp) % 31) + 1, minute = int((p * 37) % 1440);
+            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", day);
+            sqlite3_bind_int(sel, 1, emp);
+            sqlite3_bind_text(sel, 2, fecha, -1, SQLITE_TRANSIENT);
+            int ch = 0, mi = 0;
+            if (sqlite3_step(sel) == SQLITE_ROW) {
+                ch = sqlite3_column_int(sel, 0);
+                mi = sqlite3_column_int(sel, 1);
+            }
+            sqlite3_reset(sel);
+            char salida[32];
+            std::snprintf(salida, sizeof salida, "2024-01-%02d %02d:%02d:00", day, minute / 60, minute % 60);
+            sqlite3_bind_int(upd, 1, ch + 1);
+            sqlite3_bind_int(upd, 2, mi + minute % 60);
+            sqlite3_bind_text(upd, 3, salida, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(upd, 4, emp);
+            sqlite3_bind_text(upd, 5, fecha, -1, SQLITE_TRANSIENT);
+            sqlite3_step(upd);
+            sqlite3_reset(upd);
+            sqlite3_bind_int(aud, 1, emp);
+            sqlite3_bind_text(aud, 2, fecha, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(aud, 3, p);
+            sqlite3_step(aud);
+            sqlite3_reset(aud);
+        }
+        exec(db, "COMMIT");
+        rate = n / (t.nsecsElapsed() / 1e9);
+    }
+    for (sqlite3_stmt* s : {ins, sel, upd, aud}) sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rate;
+}
+
+// The file: the generator's month, one record a line, cut at n records.
+long escribeArchivo(const QString& archivo, const QStringList& buffers, long n)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return 0;
+    QTextStream out(&f);
+    long escritos = 0;
+    for (const QString& b : buffers)
+        for (qsizetype pos = 0; pos + 23 <= b.size() && escritos < n; pos += 23, ++escritos) out << b.mid(pos, 23) << '\n';
+    return escritos;
+}
+
+// Punches per second of the text import on a fresh company, or 0; *lectura gets the share of
+// the time spent reading and staging the file (before the first punch is placed).
+double importa(int provider, int rep, const QString& archivo, long n, const kvbench::Empresa& emp, double* lectura)
+{
+    nConnection c;
+    QString schema;
+    if (!kvbench::abreBase(c, provider, tempDir().filePath(QStringLiteral("importa%1.db").arg(rep)),
+                           QStringLiteral("kvbench_importa_%1_%2").arg(QCoreApplication::applicationPid()).arg(rep), &schema))
+        return 0;
+    auto& cat = kv::schema::catalogue();
+    kv::schema::registerCore(cat);
+    kv::schema::registerShifts(cat);
+    kv::schema::registerEngine(cat);
+    double rate = 0;
+    kv::setCompanyConnection(&c);
+    if (cat.createAll(c) && kvbench::escribeCatalogos(emp)) {
+        ConfigEmpresa().Leer(true);
+        Globales::LogBox log;
+        HE_ImportaChecadas imp(&log);
+        QElapsedTimer t;
+        t.start();
+        long llamadas = 0;
+        qint64 etapa = 0;
+        // The reading asks every 500 lines, the placement at every punch.
+        imp.alAvanzar = [&] {
+            if (++llamadas == n / 500 + 1) etapa = t.nsecsElapsed();
+            return true;
+        };
+        const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+        const qint64 total = t.nsecsElapsed();
+        if (r.ok) rate = n / (total / 1e9);
+        *lectura = double(etapa) / double(total);
+    }
+    kv::setCompanyConnection(nullptr);
+    if (provider == nProviderPostgres && !schema.isEmpty()) c.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+    return rate;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    kv::fijaZonaHoraria(); // as the program does
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
+    const long pedidas = qEnvironmentVariableIntValue("KV_BENCH_CHECADAS") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_CHECADAS") : 100000;
+    const int reps = qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") : 3;
+    kvbench::Empresa emp;
+    emp.empleados = kvbench::empleadosDeBench(2000);
+    const QString archivo = tempDir().filePath(QStringLiteral("checadas.txt"));
+    const long n = escribeArchivo(archivo, kvbench::checadas(emp), pedidas);
+    const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
+    std::vector<double> base, sqlite, postgres, lecturaSqlite, lecturaPg;
+    double lectura = 0;
+    for (int i = 0; i < reps; ++i) {
+        base.push_back(crudo(n, i));
+        sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura));
+        lecturaSqlite.push_back(lectura);
+        if (pg) {
+            postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura));
+            lecturaPg.push_back(lectura);
+        }
+    }
+    std::printf("%ld punches, %d employees, median of %d runs\n", n, emp.empleados, reps);
+    std::printf("raw SQLite, one transaction for the file  %9.0f punches/s\n", mediana(base));
+    std::printf("text import, SQLite                       %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
+                mediana(sqlite), mediana(base) > 0 ? mediana(sqlite) / mediana(base) : 0.0, 100 * mediana(lecturaSqlite));
+    if (pg)
+        std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw SQLite, %.0f%% reading and staging\n",
+                    mediana(postgres), mediana(base) > 0 ? mediana(postgres) / mediana(base) : 0.0, 100 * mediana(lecturaPg));
+    return 0;
+}
