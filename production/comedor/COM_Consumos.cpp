@@ -14,8 +14,8 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "production/comedor/CajaComedor.h"
+#include "production/comedor/MarcoRenglon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -95,17 +95,7 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     nGrid1->setRows(0);
 
     // Dishes are entered in the frame laid over the edited row, never in the cells.
-    nFrame1 = new nFrame(this);
-    nFrame1->setObjectName(QStringLiteral("nFrame1"));
-    nFrame1->setCaptionStyle(frCaptionNone);
-    nFrame1->hide();
-    for (int i = 0; i < 7; ++i) {
-        nEdit[i] = new nText(nFrame1);
-        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
-        nEdit[i]->setProperty("Index", i);
-        nEdit[i]->setBorderStyle(nText::BorderNone);
-        nEdit[i]->setGeometry(0, 0, 1, 18);
-    }
+    nFrame1 = crearMarcoRenglon(this, nEdit, 7);
     nEdit[ColCodigo]->setEdit(nText::Catalogos);
     nEdit[ColCodigo]->setCatalogo(QStringLiteral("Platillos"));
     nEdit[ColCodigo]->setCatRestriccion(QStringLiteral("PLA_Concesionario = ") + QString::number(m_con.clave));
@@ -119,8 +109,7 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
         nEdit[c]->setEditNumeroComas(true);
         nEdit[c]->setEditNumeroFixed(true);
     }
-    nGrid1->setFrame(QStringLiteral("nFrame1"));
-    nGrid1->setFrameMoveable(true);
+    enlazarMarcoRenglon(this, nGrid1, nEdit, 5, [this] { terminarRenglon(); }, [this] { cancelarRenglon(); });
     resize();
 
     connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
@@ -137,11 +126,6 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     });
     for (int i = 1; i <= 5; ++i)
         connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || !nGrid1->isRowEdit()) return;
-        if (now == nEdit[6]) terminarRenglon();
-        else if (now == nEdit[0]) cancelarRenglon();
-    });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant& v, bool&) {
         v = qlonglong(NumeroGafete(v.toString(), ConfigEmpresa().NDIGEMP));
@@ -319,27 +303,12 @@ bool COM_Consumos::terminarRenglon(bool fin)
 
 void COM_Consumos::cancelarRenglon()
 {
-    if (!nGrid1->isRowEdit()) return;
-    nGrid1->CancelEdit();
-    nGrid1->setFocus(Qt::OtherFocusReason);
+    cancelarMarcoRenglon(nGrid1);
 }
 
 void COM_Consumos::resize(int, int)
 {
-    int x = 0;
-    for (int c = ColCodigo; c <= ColTotal; ++c) {
-        if (!nGrid1->ColVisible(c)) {
-            nEdit[c]->hide();
-            continue;
-        }
-        const int ancho = int(nGrid1->ColWidth(c));
-        nEdit[c]->setGeometry(x, 0, ancho, 18);
-        nEdit[c]->show();
-        x += ancho;
-    }
-    nEdit[0]->setGeometry(0, 0, 1, 18);
-    nEdit[6]->setGeometry(x, 0, 1, 18);
-    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
+    acomodarMarcoRenglon(nGrid1, nFrame1, nEdit, 5);
 }
 
 void COM_Consumos::PonCantidad(long row, double cantidad)

@@ -10,8 +10,8 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "production/comedor/DobleTurnoComedor.h"
+#include "production/comedor/MarcoRenglon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 
 namespace kv::production {
@@ -50,17 +50,7 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
     nGrid1->setAllowSort(false);
 
     // Rows are edited in the frame laid over the edited row, never in the cells.
-    nFrame1 = new nFrame(this);
-    nFrame1->setObjectName(QStringLiteral("nFrame1"));
-    nFrame1->setCaptionStyle(frCaptionNone);
-    nFrame1->hide();
-    for (int i = 0; i < 5; ++i) {
-        nEdit[i] = new nText(nFrame1);
-        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
-        nEdit[i]->setProperty("Index", i);
-        nEdit[i]->setBorderStyle(nText::BorderNone);
-        nEdit[i]->setGeometry(0, 0, 1, 18);
-    }
+    nFrame1 = crearMarcoRenglon(this, nEdit, 5);
     nEdit[1]->setEdit(nText::Catalogos);
     nEdit[1]->setCatalogo(QStringLiteral("EMPLEADOS"));
     nEdit[1]->setMaxLength(5);
@@ -68,8 +58,7 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
     nEdit[4]->setEdit(nText::numeros);
     nEdit[4]->setMaxLength(1);
     nEdit[4]->hide();
-    nGrid1->setFrame(QStringLiteral("nFrame1"));
-    nGrid1->setFrameMoveable(true);
+    enlazarMarcoRenglon(this, nGrid1, nEdit, 2, [this] { terminarRenglon(); }, [this] { cancelarRenglon(); });
     resize();
 
     connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
@@ -92,11 +81,6 @@ COM_DobleTurno::COM_DobleTurno(const Concesionario& con, QWidget* parent) : QWid
             [this](QString& d) { nEdit[2]->setText(QString(d).replace(QLatin1Char('/'), QLatin1Char(' '))); });
     for (int i : {1, 2, 4})
         connect(nEdit[i], &nText::Modificado, this, [this] { nBarra1->setModificado(true); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || !nGrid1->isRowEdit()) return;
-        if (now == nEdit[3]) terminarRenglon();
-        else if (now == nEdit[0]) cancelarRenglon();
-    });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant&, bool&) { nText1_Validar(); });
     connect(nText1, &nText::Modificado, this, [this] { nText1->setModificado(false); });
@@ -217,27 +201,12 @@ bool COM_DobleTurno::terminarRenglon(bool fin)
 
 void COM_DobleTurno::cancelarRenglon()
 {
-    if (!nGrid1->isRowEdit()) return;
-    nGrid1->CancelEdit();
-    nGrid1->setFocus(Qt::OtherFocusReason);
+    cancelarMarcoRenglon(nGrid1);
 }
 
 void COM_DobleTurno::resize(int, int)
 {
-    int x = 0;
-    for (int c = ColEmpleado; c <= ColNombre; ++c) {
-        if (!nGrid1->ColVisible(c)) {
-            nEdit[c]->hide();
-            continue;
-        }
-        const int ancho = int(nGrid1->ColWidth(c));
-        nEdit[c]->setGeometry(x, 0, ancho, 18);
-        nEdit[c]->show();
-        x += ancho;
-    }
-    nEdit[0]->setGeometry(0, 0, 1, 18);
-    nEdit[3]->setGeometry(x, 0, 1, 18);
-    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
+    acomodarMarcoRenglon(nGrid1, nFrame1, nEdit, 2);
 }
 
 bool COM_DobleTurno::BorraRenglon(long row)

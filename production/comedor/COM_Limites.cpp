@@ -9,8 +9,8 @@
 #include "core/ui/Constructor.h"
 #include "production/comedor/Comedor.h"
 #include "production/comedor/LimitesComedor.h"
+#include "production/comedor/MarcoRenglon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 
 namespace kv::production {
@@ -35,17 +35,7 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     nGrid1->setAllowSort(false);
 
     // Rows are edited in the frame laid over the edited row, never in the cells.
-    nFrame1 = new nFrame(this);
-    nFrame1->setObjectName(QStringLiteral("nFrame1"));
-    nFrame1->setCaptionStyle(frCaptionNone);
-    nFrame1->hide();
-    for (int i = 0; i < 5; ++i) {
-        nEdit[i] = new nText(nFrame1);
-        nEdit[i]->setObjectName(QStringLiteral("nEdit_%1").arg(i));
-        nEdit[i]->setProperty("Index", i);
-        nEdit[i]->setBorderStyle(nText::BorderNone);
-        nEdit[i]->setGeometry(0, 0, 1, 18);
-    }
+    nFrame1 = crearMarcoRenglon(this, nEdit, 5);
     nEdit[ColClave]->setEdit(nText::numeros);
     nEdit[ColClave]->setMaxLength(5);
     nEdit[ColClave]->setEnabledProperty(false);
@@ -53,8 +43,7 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     nEdit[ColLimite]->setEdit(nText::numeros);
     nEdit[ColLimite]->setMaxLength(5.02);
     nEdit[ColLimite]->setEditNumeroComas(true);
-    nGrid1->setFrame(QStringLiteral("nFrame1"));
-    nGrid1->setFrameMoveable(true);
+    enlazarMarcoRenglon(this, nGrid1, nEdit, 3, [this] { terminarRenglon(); }, [this] { cancelarRenglon(); });
     resize();
 
     connect(nGrid1, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) {
@@ -69,11 +58,6 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     });
     for (int i = 1; i <= 3; ++i)
         connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || !nGrid1->isRowEdit()) return;
-        if (now == nEdit[4]) terminarRenglon();
-        else if (now == nEdit[0]) cancelarRenglon();
-    });
     connect(nNavigation1, &nNavigation::Click, this, [this](int& b) { nNavigation1_Click(b); });
     Leer();
 }
@@ -100,20 +84,7 @@ bool COM_Limites::Grabar()
 
 void COM_Limites::resize(int, int)
 {
-    int x = 0;
-    for (int c = ColClave; c <= ColLimite; ++c) {
-        if (!nGrid1->ColVisible(c)) {
-            nEdit[c]->hide();
-            continue;
-        }
-        const int ancho = int(nGrid1->ColWidth(c));
-        nEdit[c]->setGeometry(x, 0, ancho, 18);
-        nEdit[c]->show();
-        x += ancho;
-    }
-    nEdit[0]->setGeometry(0, 0, 1, 18);
-    nEdit[4]->setGeometry(x, 0, 1, 18);
-    nFrame1->setGeometry(0, 0, nGrid1->width(), 18);
+    acomodarMarcoRenglon(nGrid1, nFrame1, nEdit, 3);
 }
 
 void COM_Limites::terminarRenglon(bool fin)
@@ -127,9 +98,7 @@ void COM_Limites::terminarRenglon(bool fin)
 
 void COM_Limites::cancelarRenglon()
 {
-    if (!nGrid1->isRowEdit()) return;
-    nGrid1->CancelEdit();
-    nGrid1->setFocus(Qt::OtherFocusReason);
+    cancelarMarcoRenglon(nGrid1);
 }
 
 void COM_Limites::nNavigation1_Click(int boton)
