@@ -3,7 +3,7 @@
 // for one employee (which must leave settings and captured production alone), and the
 // sanctions read from a payroll company's own database.
 #include "common/BaseExterna.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
 #include "core/Insta.h"
@@ -46,48 +46,15 @@ TEST(PremioMensualMes, MesDelPremio)
     }
 }
 
-class PremioMensualTest : public kvtest::DbTest {
+class PremioMensualTest : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerPersonnel(kv::schema::catalogue());
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-    }
-    void TearDown() override
-    {
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        QString horario;
-        for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
-        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                            "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
         // The session's current period is a week; the premium month spans five of them.
-        exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10', ?, ?)"),
-             {Sql::fechaParam(QDate(2026, 3, 2)), Sql::fechaParam(QDate(2026, 3, 8))});
-        for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "IGEANO=2026", "TURNO_POR=E"}) {
-            const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
-            exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
-        }
-        ConfigEmpresa().Leer(true);
-        cParametrosMotor::olvidar();
-        Usuario().SET_IPNO(1, 10);
-        Usuario().SET_IPYEAR(1, 2026);
-        const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+        semana10(QDate(2026, 3, 2), {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "IGEANO=2026", "TURNO_POR=E"});
+        const QString alta = altaEnero2020();
         for (long n : {11L, 21L})
             exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC) "
                                 "VALUES (?, 'EMPLEADO', ?, 1, 1, 1, 1, ?, 'NNNNNNS')"),
@@ -278,7 +245,7 @@ TEST_P(PremioMensualTest, NoEscribeAjustesNiRegeneraProduccion)
 TEST_P(PremioMensualTest, CorridaConPremioDelMes)
 {
     mesTrabajado();
-    const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+    const QString alta = altaEnero2020();
     const struct {
         long ntrab, nnomi, puesto;
         bool faltaEl17;

@@ -1,7 +1,7 @@
 // The pre-payroll period run on both engines: the employees of the payroll type with their day
 // rows, their sorted concepts and warnings handed to a consumer, the period of zero days,
 // cancelling, and the options written at the start and at the end.
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "attendance/SchemaAttendance.h"
 #include "core/Insta.h"
@@ -51,59 +51,21 @@ public:
     int totales = 0;
 };
 
-class PrenominaCorrida : public kvtest::DbTest {
+class PrenominaCorrida : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        // The run reads canteen consumptions and production records too.
-        kv::schema::registerProduction(kv::schema::catalogue());
-    }
-    void TearDown() override
-    {
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void empleado(long ntrab, long nnomi, const QString& historia)
     {
         exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC) "
                             "VALUES (?, ?, ?, 1, 1, 1, 1, ?, 'NNNNNNS')"),
              {qlonglong(ntrab), QStringLiteral("PEREZ/LOPEZ/EMPLEADO %1").arg(ntrab), qlonglong(nnomi), historia});
     }
-    void dia(long ntrab, int i)
-    {
-        exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) "
-                            "VALUES (?, ?, 1, 8001, 17001)"),
-             {Sql::fechaParam(kLunes.addDays(i)), qlonglong(ntrab)});
-    }
+    void dia(long ntrab, int i) { diaTrabajado(ntrab, kLunes.addDays(i)); }
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        QString horario;
-        for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
-        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                            "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
-        exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10', ?, ?)"),
-             {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
-        for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "TURNO_POR=E"}) {
-            const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
-            exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
-        }
-        ConfigEmpresa().Leer(true);
-        cParametrosMotor::olvidar();
-        Usuario().SET_IPNO(1, 10);
-        Usuario().SET_IPYEAR(1, 2026);
-        const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+        semana10(kLunes, {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "TURNO_POR=E"});
+        const QString alta = altaEnero2020();
         empleado(11, 1001, alta);
         empleado(12, 1002, QString()); // no movement history
         empleado(21, 2001, alta);      // another payroll type

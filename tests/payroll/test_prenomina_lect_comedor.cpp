@@ -1,6 +1,6 @@
 // Canteen consumptions of the period as concepts per concessionaire, read once for the run.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -17,21 +17,8 @@ using namespace kv::payroll;
 
 const QDate kLunes(2026, 3, 2);
 
-class PrenominaComedor : public kvtest::DbTest {
+class PrenominaComedor : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     int folio = 0;
     void consumo(long emp, int dia, int conc, double total, double subsidio)
     {

@@ -1,7 +1,7 @@
 // Vacation rosters, captured movement documents, audit-log punches and piecework as the
 // pre-payroll run reads them, on both engines.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -45,21 +45,8 @@ TEST(PrenominaChecadas, HoraDeLaChecada)
     for (const auto& k : casos) EXPECT_EQ(horaChecada(k.hora), QString::fromLatin1(k.texto)) << k.hora;
 }
 
-class PrenominaLectorEdiciones : public kvtest::DbTest {
+class PrenominaLectorEdiciones : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void periodo(long emp, int periodos, int clave, int rol, int tipo, int complemento, int estatus = 0, int pago = 0)
     {
         exec(QStringLiteral("INSERT INTO [REGISTRO DE ROLES VACACIONALES2] (RolEmpCve, RolYear, RolPeriodos, PeriodoClave, PeriodoRol, "

@@ -1,7 +1,7 @@
 // Incapacity certificates and permits by whole days spread over the run's days, read once for
 // the run, on both engines.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -19,20 +19,8 @@ using namespace kv::payroll;
 
 const QDate kLunes(2026, 3, 2);
 
-class PrenominaLectorIncapacidades : public kvtest::DbTest {
+class PrenominaLectorIncapacidades : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void incapacidad(long emp, int desde, int dias, int tipo, int control)
     {
         exec(QStringLiteral("INSERT INTO [REGISTRO VACACIONES] (REG_EMPCVE, REG_FECHA, REG_FECHAAPLI, REG_TIPOMOVTO, REG_DIAS, "

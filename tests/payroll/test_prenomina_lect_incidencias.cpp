@@ -1,6 +1,6 @@
 // The period's incidences read once and walked employee by employee: the finder in any employee
 // order, and an employee's incidences turned into concepts and day marks on both engines.
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "attendance/SchemaAttendance.h"
 #include "core/Registro.h"
@@ -46,20 +46,8 @@ TEST(PrenominaLectorIncidencias, BuscaEmpleadoEnCualquierOrden)
     EXPECT_EQ(vacio.Cuenta, 0);
 }
 
-class PrenominaLectorIncidenciasDb : public kvtest::DbTest {
+class PrenominaLectorIncidenciasDb : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void tipo(int clave, int tipomov, long nomina, int consep, int nveces, int formacalc)
     {
         exec(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMINA, TIPOMOV, CONSEP, NVECES, UNIDADESHORA, "

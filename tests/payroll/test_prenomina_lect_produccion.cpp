@@ -1,7 +1,7 @@
 // Production hours and the departmental breakdown over an employee's days, and the copy of the
 // breakdown into the production capture, on both engines.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -21,21 +21,8 @@ using namespace kv::payroll;
 
 const QDate kLunes(2026, 3, 2);
 
-class PrenominaProduccion : public kvtest::DbTest {
+class PrenominaProduccion : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void captura(int supervisor, int consec, long emp, int dia, double h1, int cc1, int dp1, double h2 = 0, int cc2 = 0, int dp2 = 0)
     {
         exec(QStringLiteral("INSERT INTO [CAPTURA DE PRODUCCION] (CP_Supervisor, CP_Consec1, CP_Consec2, CP_Fecha, CP_EMPCVE, CP_Uni1, "

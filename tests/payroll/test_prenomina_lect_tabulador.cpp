@@ -1,6 +1,6 @@
 // Salaries by department for partial absences, read once for the run, on both engines.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "engine/RegistroEngine.h"
@@ -15,17 +15,7 @@ namespace prenomina_lect_tab {
 
 using namespace kv::payroll;
 
-class PrenominaTabulador : public kvtest::DbTest {
-protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-};
+class PrenominaTabulador : public kvtest::PrenominaDbTest {};
 
 TEST_P(PrenominaTabulador, SueldoPorDepartamento)
 {

@@ -1,7 +1,7 @@
 // Vacations paid complete on their payment day, read once for the run, and the filters of
 // vacation payment and premium.
 #include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "controls/nConnection.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -42,20 +42,8 @@ TEST(PrenominaLectorVacacionesFiltro, FiltroPrimaoVac)
     }
 }
 
-class PrenominaLectorVacaciones : public kvtest::DbTest {
+class PrenominaLectorVacaciones : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void vacacion(long emp, int desde, int pago, double dias)
     {
         exec(QStringLiteral("INSERT INTO [REGISTRO DE VACACIONES] (VAC_EMPCVE, VAC_FECHA, VAC_FPAG, VAC_DIAS) VALUES (?, ?, ?, ?)"),

@@ -3,7 +3,7 @@
 // the grand total and signatures, a cancelled run (with the exchange file finished with the
 // employees done), and the listing of one supervisor's employees.
 #include "common/PdfText.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
 #include "core/Gzip.h"
@@ -61,56 +61,22 @@ private:
     std::vector<ConsumidorPrenomina*> m_c;
 };
 
-class PrenominaListado : public kvtest::DbTest {
+class PrenominaListado : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-    }
-    void TearDown() override
-    {
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     void empleado(long ntrab, int dep, int sup, int dias)
     {
         exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC, NSUP1) "
                             "VALUES (?, ?, 1001, 1, ?, 1, 1, ?, 'NNNNNNS', ?)"),
-             {qlonglong(ntrab), QStringLiteral("PEREZ LOPEZ EMPLEADO %1").arg(ntrab), dep, QStringLiteral("A010120") + QString(17, QLatin1Char(' ')), sup});
-        for (int i = 0; i < dias; ++i)
-            exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA2) VALUES (?, ?, 1, 8001, 17001)"),
-                 {Sql::fechaParam(kLunes.addDays(i)), qlonglong(ntrab)});
+             {qlonglong(ntrab), QStringLiteral("PEREZ LOPEZ EMPLEADO %1").arg(ntrab), dep, altaEnero2020(), sup});
+        for (int i = 0; i < dias; ++i) diaTrabajado(ntrab, kLunes.addDays(i));
     }
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        QString horario;
-        for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
-        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                            "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
-        exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10', ?, ?)"),
-             {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
-        for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "CCDP_FMTO=99 99"}) {
-            const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
-            exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
-        }
         exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (1, 'DIAS TRABAJADOS'), (2, 'FALTAS'), (3, 'SEPTIMO'), (4, 'SEPTIMO FALTA')"));
         exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM) VALUES ('01', 1, 'PLANTA'), ('01 01', 2, 'ENSAMBLE'), ('01 02', 2, 'EMPAQUE')"));
-        ConfigEmpresa().Leer(true);
-        cParametrosMotor::olvidar();
-        Usuario().SET_IPNO(1, 10);
-        Usuario().SET_IPYEAR(1, 2026);
+        semana10(kLunes, {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "CCDP_FMTO=99 99"});
         empleado(11, 1, 5, 5);
         empleado(12, 1, 0, 0); // no days: an absence every day
         empleado(13, 1, 0, 3);

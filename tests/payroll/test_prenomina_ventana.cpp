@@ -2,7 +2,7 @@
 // the boxes that follow each other, the checks before the run, the calculation period stored
 // after it and edited by hand, the notes on a modified period, the picker of the previous
 // periods' calculation dates, a file that cannot be made and a cancelled run.
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -56,18 +56,8 @@ void elegirTipo(REP_PRENOMINA& w, int tipo)
     w.TipoNomina_Click();
 }
 
-class PrenominaVentana : public kvtest::DbTest {
+class PrenominaVentana : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-        kv::schema::registerPersonnel(kv::schema::catalogue());
-    }
     void SetUp() override
     {
         DbTest::SetUp();
@@ -84,14 +74,8 @@ protected:
     }
     void TearDown() override
     {
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
         kv::printer().setCancelado(false);
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
+        PrenominaDbTest::TearDown();
     }
     void config(const QString& id, const QString& valor)
     {
@@ -500,7 +484,7 @@ TEST_P(PrenominaVentana, CorridaCanceladaPorElBoton)
 {
     exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, NDIASDESC) "
                         "VALUES (11, 'PEREZ/LOPEZ/ANA', 1001, 1, 1, 1, 1, ?, 'NNNNNNS')"),
-         {QStringLiteral("A010120") + QString(17, QLatin1Char(' '))});
+         {altaEnero2020()});
     struct Cuenta : ConsumidorPrenomina {
         int empleados = 0;
         int fines = 0;

@@ -2,7 +2,7 @@
 // employee block, schedule, summary, logo, page breaks between cards), and the day columns of
 // each layout for the day patterns that change them.
 #include "common/PdfText.h"
-#include "common/TestDb.h"
+#include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
 #include "core/Sql.h"
@@ -47,49 +47,22 @@ TEST(TarjetasPrenominaTurno, TurnoMasFrecuenteYLayout)
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(TarjetasPrenomina::layout(k), layouts[k]) << k;
 }
 
-class TarjetasPrenominaTest : public kvtest::DbTest {
+class TarjetasPrenominaTest : public kvtest::PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-    }
     void TearDown() override
     {
         QFile::remove(TarjetasPrenomina::archivoLogo());
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
+        PrenominaDbTest::TearDown();
     }
     void SetUp() override
     {
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         sPrinter::setPreviewHandler([](sPrinter&) {});
-        QString horario;
-        for (int i = 0; i < 7; ++i) horario += QStringLiteral(",'0800|1700||'");
-        exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
-                            "VALUES (1,'T1',0") + horario + QLatin1Char(')'));
-        exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF, IPMES) VALUES (1, 10, 'SEMANA 10', ?, ?, 3)"),
-             {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
         exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM) VALUES ('01 01', 2, 'ALMACEN CENTRAL')"));
-        for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "TURNO_POR=E"}) {
-            const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
-            exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES (?, ?)"), {p[0], p[1]});
-        }
-        ConfigEmpresa().Leer(true);
-        cParametrosMotor::olvidar();
-        Usuario().SET_IPNO(1, 10);
-        Usuario().SET_IPYEAR(1, 2026);
-        const QString alta = QStringLiteral("A010120") + QString(17, QLatin1Char(' '));
+        semana10(kLunes, {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "TURNO_POR=E"});
+        exec(QStringLiteral("UPDATE [CATALOGO PERIODOS] SET IPMES = 3 WHERE IPTIPO = 1 AND IPNO = 10"));
+        const QString alta = altaEnero2020();
         for (long n : {11L, 12L})
             exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NCCTO, NDEP, NTURNO, NVIGENTE, NIMSS_MOVTOS, "
                                 "NDIASDESC, NPUESTO_DESC, NGRUPOS) VALUES (?, ?, ?, 1, 1, 1, 1, ?, 'NNNNNSS', 'ALMACENISTA', ?)"),
