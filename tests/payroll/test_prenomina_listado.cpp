@@ -318,7 +318,7 @@ TEST_P(PrenominaListado, PuestoDeLaClaseLaboralUno)
 }
 
 // Edition 751: number, NDISP1 and name; each concept as its day, description, lateness and
-// place, then either the position numbers and the day's punches or the comment cut in pieces;
+// place, then either the position numbers and the day's punches or the comment cut over lines;
 // comment rows without a concept on their own line; no amounts and no catalogue names.
 TEST_P(PrenominaListado, LineasDeLaEdicion751)
 {
