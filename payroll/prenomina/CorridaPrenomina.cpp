@@ -283,6 +283,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         er.nccto = e.ccto;
         er.ndep = e.depto;
         er.ncl = n("NCL");
+        const QString disp1 = txt("NDISP1").trimmed(); // for the listing; the row moves on with the days
         er.npuesto = e.puesto;
         er.nturnoNomi = n("NTURNONOMI");
         er.ngrupos = txt("NGRUPOS");
@@ -490,6 +491,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         ec.depto = e.depto;
         ec.puesto = e.puesto;
         ec.turnoNomi = int(er.nturnoNomi);
+        ec.disp1 = disp1;
+        ec.clase = int(er.ncl);
         ec.conceptos = &conceptos.filas();
         ec.dias = &diasEmp;
         ec.avisos.assign(avisos.avisos().begin() + long(primerAviso), avisos.avisos().end());

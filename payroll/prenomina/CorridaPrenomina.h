@@ -25,6 +25,8 @@ struct EmpleadoCorrida {
     const std::vector<ConceptoPrenomina>* conceptos = nullptr; // sorted and merged
     const std::vector<DiaPrenomina>* dias = nullptr;
     std::vector<ErrorPrenomina> avisos; // the warnings raised for this employee
+    QString disp1; // NDISP1, shown beside the number in edition 751's listing
+    int clase = 0; // NCL, the labour class
 };
 
 class ConsumidorPrenomina {

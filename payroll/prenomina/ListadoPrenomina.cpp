@@ -1,5 +1,7 @@
 #include "payroll/prenomina/ListadoPrenomina.h"
 
+#include "payroll/prenomina/AvisosPrenominaLista.h"
+
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
@@ -39,6 +41,7 @@ ListadoPrenomina::ListadoPrenomina(const OpcionesPrenomina& o, const QString& no
     m_horas.vacaciones = ConfigEmpresa().CVACACION;
     m_conceptos.Leer();
     m_ccostos.Leer();
+    m_puestos.Leer();
     if (!m_sel) {
         m_propia = std::make_unique<ctlSeleccion>();
         m_sel = m_propia.get();
@@ -109,10 +112,20 @@ void ListadoPrenomina::empleado(const EmpleadoCorrida& e)
     }
     bool primera = true;
     for (const ConceptoPrenomina& c : *e.conceptos) {
-        if (c.Concepto <= 0) continue;
+        // Edition 751 also lists the comment rows that carry no concept.
+        const bool soloComentario = e751 && c.Concepto <= 0 && !c.Comentario.trimmed().isEmpty();
+        if (c.Concepto <= 0 && !soloComentario) continue;
         if (primera || m_o.repetirNombre) lineaEmpleado(e);
         primera = false;
-        lineaConcepto(e, c);
+        if (soloComentario) {
+            m_p.Imprime(listadoprenomina::fecha(c.Fecha), 12, 53);
+            m_p.Imprime(c.Comentario.trimmed(), 60, 70);
+            m_p.SaltoLinea();
+        } else if (e751) {
+            lineaConcepto751(e, c);
+        } else {
+            lineaConcepto(e, c);
+        }
     }
 }
 
@@ -134,6 +147,12 @@ void ListadoPrenomina::encabezadoDepartamento(const EmpleadoCorrida& e)
 
 void ListadoPrenomina::lineaEmpleado(const EmpleadoCorrida& e)
 {
+    if (m_edicion == Insta::kEdicionZeltamora) {
+        m_p.Imprime(QString::number(e.ntrab), 8, 1);
+        m_p.Imprime(e.disp1, 3, 13);
+        m_p.Imprime(e.nombre, 35, 16);
+        return;
+    }
     m_p.Imprime(QString::number(e.ntrab), 7, 1);
     m_p.Imprime(e.nombre, 28, 13);
 }
@@ -156,9 +175,31 @@ void ListadoPrenomina::lineaConcepto(const EmpleadoCorrida& e, const ConceptoPre
         m_p.Imprime(m_horario->turno(c.Turno).nombre.trimmed() + QLatin1Char('-') + QString::number(c.Turno), 16, 102);
     }
     if (!c.Comentario.isEmpty()) m_p.Imprime(c.Comentario, 15, 119);
+    if (e.clase == 1 && m_puestos.Buscar(c.Puesto > 0 ? c.Puesto : e.puesto)) m_p.Imprime(m_puestos.m_ISHDESC.trimmed(), 30, 135);
     if (!c.Comentario2.isEmpty()) m_p.Imprime(c.Comentario2, 0, 0);
     m_p.SaltoLinea();
-    (void)e;
+}
+
+// Edition 751's own line: no number or amounts; the day, its place and, without a comment, the position
+// and the day's punches, else the comment cut over several lines.
+void ListadoPrenomina::lineaConcepto751(const EmpleadoCorrida& e, const ConceptoPrenomina& c)
+{
+    m_p.Imprime(listadoprenomina::fecha(c.Fecha), 12, 53);
+    m_p.Imprime(c.Descripcion, 15, 70);
+    m_p.Imprime(c.Comentario2, 5, 82);
+    m_p.Imprime(QString::number(c.Ccto), 3, 90);
+    m_p.Imprime(QString::number(c.Depto), 3, 96);
+    if (c.Comentario.trimmed().isEmpty()) {
+        for (int v : {c.Puesto, c.Ccto, c.Depto, c.Puesto}) m_p.Imprime(QString::number(v), 4, 0, 1);
+        QString checadas;
+        if (e.dias && c.Fecha.isValid())
+            for (const DiaPrenomina& d : *e.dias)
+                if (d.Fecha == c.Fecha) checadas = d.ChecadasTexto;
+        m_p.Imprime(checadas, 12, 122);
+    } else {
+        ImprimeComentario(m_p, c.Comentario);
+    }
+    m_p.SaltoLinea();
 }
 
 HorasListado sumaHorasListado(const EmpleadoCorrida& e, const ConceptosHoras& k)

@@ -8,6 +8,7 @@
 
 #include "core/ui/ctlSeleccion.h"
 #include "core/tCacheCCostos.h"
+#include "core/tCachePuestos.h"
 #include "core/tCatConceptos.h"
 
 #include <QDate>
@@ -60,6 +61,7 @@ private:
     void encabezadoDepartamento(const EmpleadoCorrida& e);
     void lineaEmpleado(const EmpleadoCorrida& e);
     void lineaConcepto(const EmpleadoCorrida& e, const ConceptoPrenomina& c);
+    void lineaConcepto751(const EmpleadoCorrida& e, const ConceptoPrenomina& c);
     void lineaHoras(const EmpleadoCorrida& e);
     void granTotal(const TotalesConcepto& totales);
 
@@ -77,6 +79,7 @@ private:
     ConceptosHoras m_horas;
     tCatConceptos m_conceptos;
     tCacheCCostos m_ccostos;
+    tCachePuestos m_puestos; // position descriptions of labour class 1
     std::unique_ptr<cHorario> m_horario; // shift names, read when a concept has a shift
     bool m_hayDepto = false;
     long m_nomiAnt = 0;

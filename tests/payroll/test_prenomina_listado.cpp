@@ -262,6 +262,98 @@ TEST_P(PrenominaListado, ListadoDeUnSupervisor)
     }
 }
 
+// Labour class 1 shows its position's description on each concept line; other classes do not.
+TEST_P(PrenominaListado, PuestoDeLaClaseLaboralUno)
+{
+    exec(QStringLiteral("INSERT INTO [CATALOGO PUESTOS] (CVEID, ISHDESC) VALUES (7, 'JEFE DE LINEA')"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NPUESTO_NO = 7, NCL = CASE WHEN NTRAB = 11 THEN 1 ELSE 2 END"));
+    OpcionesPrenomina o = opciones(0);
+    o.repetirNombre = true;
+    const QString t = corre(o);
+    int lineas11 = 0;
+    for (const QString& l : t.split(QLatin1Char('\n'))) {
+        if (l.contains(QStringLiteral("EMPLEADO 11"))) {
+            ++lineas11;
+            EXPECT_TRUE(l.contains(QStringLiteral("JEFE DE LINEA"))) << l.toStdString();
+        }
+        if (l.contains(QRegularExpression(QStringLiteral("EMPLEADO 1[234]")))) {
+            EXPECT_FALSE(l.contains(QStringLiteral("JEFE DE LINEA"))) << l.toStdString();
+        }
+    }
+    EXPECT_GT(lineas11, 0) << t.toStdString();
+}
+
+// Edition 751: number, NDISP1 and name; each concept as its day, description, lateness and
+// place, then either the position numbers and the day's punches or the comment cut over lines;
+// comment rows without a concept on their own line; no amounts and no catalogue names.
+TEST_P(PrenominaListado, LineasDeLaEdicion751)
+{
+    struct Edicion {
+        qint16 antes = Insta::swEmpresa;
+        Edicion() { Insta::swEmpresa = Insta::kEdicionZeltamora; }
+        ~Edicion() { Insta::swEmpresa = antes; }
+    } edicion;
+
+    // Through the run: NDISP1 reaches the employee line. This edition reads its periods from the history.
+    exec(QStringLiteral("INSERT INTO [HISTORICO DE PERIODOS] (IPYEAR, IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (2026, 1, 10, 'SEMANA 10', ?, ?)"),
+         {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP1 = 'A7' WHERE NTRAB = 11"));
+    QString t = corre(opciones(0));
+    EXPECT_TRUE(t.contains(QStringLiteral("11 A7 PEREZ LOPEZ EMPLEADO 11"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Retardo"))) << t.toStdString();
+
+    const auto c = [](int n, QDate f, const char* desc, const char* com, const char* com2) {
+        ConceptoPrenomina r;
+        r.Concepto = n;
+        r.Unidades = 2.5;
+        r.Importe = 123.45;
+        r.Fecha = f;
+        r.Ccto = 4;
+        r.Depto = 6;
+        r.Puesto = 9;
+        r.Descripcion = QString::fromLatin1(desc);
+        r.Comentario = QString::fromLatin1(com);
+        r.Comentario2 = QString::fromLatin1(com2);
+        return r;
+    };
+    const std::vector<ConceptoPrenomina> conceptos {
+        c(1, kLunes.addDays(1), "RETARDO", "", "15"),
+        c(2, kLunes.addDays(2), "PERMISO", "PERMISO AUTORIZADO POR EL JEFE DE TURNO EN PLANTA", ""),
+        c(0, kLunes.addDays(3), "", "SIN CHECADA DE SALIDA", ""),
+        c(0, kLunes.addDays(4), "", "  ", ""), // a blank comment prints nothing
+    };
+    std::vector<DiaPrenomina> dias(7);
+    for (int i = 0; i < 7; ++i) dias[size_t(i)].Fecha = kLunes.addDays(i);
+    dias[1].ChecadasTexto = QStringLiteral("08:15 17:02");
+    EmpleadoCorrida e;
+    e.ntrab = 77;
+    e.nombre = QStringLiteral("GARCIA RUIZ ANA");
+    e.nnomi = 1001;
+    e.disp1 = QStringLiteral("B3");
+    e.conceptos = &conceptos;
+    e.dias = &dias;
+    {
+        ListadoPrenomina l(opciones(0), QStringLiteral("SEMANA 10"), m_p);
+        l.inicia();
+        l.empleado(e);
+        l.fin(AvisosPrenomina(), TotalesConcepto(), false);
+    }
+    t = texto();
+    const QStringList lineas = t.split(QLatin1Char('\n'));
+    const auto linea = [&](const QString& parte) {
+        for (const QString& l : lineas)
+            if (l.contains(parte)) return l.trimmed();
+        return QStringLiteral("(sin línea: ") + parte + QLatin1Char(')');
+    };
+    EXPECT_EQ(linea(QStringLiteral("RETARDO")), QStringLiteral("77 B3 GARCIA RUIZ ANA 03/03/2026 RETARDO 15 4 6 9 4 6 9 08:15 17:02")) << t.toStdString();
+    EXPECT_EQ(linea(QStringLiteral("PERMISO ")), QStringLiteral("04/03/2026 PERMISO 4 6 PERMISO AUTORIZADO POR EL")) << t.toStdString();
+    EXPECT_EQ(linea(QStringLiteral("JEFE DE TURNO")), QStringLiteral("JEFE DE TURNO EN PLANTA"));
+    EXPECT_EQ(linea(QStringLiteral("SIN CHECADA")), QStringLiteral("05/03/2026 SIN CHECADA DE SALIDA"));
+    EXPECT_FALSE(t.contains(QStringLiteral("06/03/2026")));
+    EXPECT_EQ(t.count(QStringLiteral("GARCIA")), 1);
+    for (const char* nunca : {"2.50", "123.45", "DIAS TRABAJADOS", "FALTAS"}) EXPECT_FALSE(t.contains(QString::fromLatin1(nunca))) << nunca;
+}
+
 TEST(PrenominaListadoHoras, SumasDeLaLinea)
 {
     const QDate lunes = kLunes, sabado = kLunes.addDays(5), domingo = kLunes.addDays(6);
