@@ -1,6 +1,5 @@
 #include "attendance/PRO_CAPVACA.h"
 
-#include "attendance/FotoEmpleado.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -15,120 +14,31 @@
 #include "core/Sql.h"
 #include "core/cAuditoria.h"
 #include "core/mEngine.h"
-#include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tCatConceptos.h"
-#include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
-#include "core/ui/Fuente.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QFontMetrics>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace CV = CapturaVacaciones;
 
 namespace {
 
-struct CapvacaColumna {
-    const char* titulo;
-    int ancho;
-};
-const CapvacaColumna kCapvacaCols[] = {{"Fecha inicio", 68}, {"Fecha fin", 68}, {"Pagar en", 68}, {"Días", 30}, {"7mo", 30},
-                                       {"D.Pag", 0},         {"Días", 41},      {"Días", 40},     {"Días", 40}, {"Mod", 0},
-                                       {"colFFPag", 0},      {"        Usuario", 0}, {"Fecha mod", 0},
-                                       {"Marca modificado auditoria", 0}, {" M", 25}, {"Comentario", 250}};
+const QList<ui::Columna> kCapvacaCols = {
+    {QStringLiteral("Fecha inicio"), 68}, {QStringLiteral("Fecha fin"), 68}, {QStringLiteral("Pagar en"), 68},
+    {QStringLiteral("Días"), 30}, {QStringLiteral("7mo"), 30}, {QStringLiteral("D.Pag"), 0},
+    {QStringLiteral("Días"), 41}, {QStringLiteral("Días"), 40}, {QStringLiteral("Días"), 40},
+    {QStringLiteral("Mod"), 0}, {QStringLiteral("colFFPag"), 0}, {QStringLiteral("        Usuario"), 0},
+    {QStringLiteral("Fecha mod"), 0}, {QStringLiteral("Marca modificado auditoria"), 0}, {QStringLiteral(" M"), 25},
+    {QStringLiteral("Comentario"), 250}};
 
-QString capvacaFecha(const QDate& d)
-{
-    return !d.isValid() || Sql::isZeroDate(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString capvacaTipo(int tipo)
-{
-    const tConfigEmpresa& c = ConfigEmpresa();
-    switch (tipo) {
-    case 41: return QStringLiteral("Fecha Ini");
-    case 42: return QStringLiteral("Fecha Fin");
-    case 43: return QStringLiteral("Fecha Pago");
-    case 44: return QStringLiteral("Días");
-    case 45: return QStringLiteral("Días 7mo");
-    case 46: return QStringLiteral("Vac1-") + c.VAC1_NOM;
-    case 47: return QStringLiteral("Vac2-") + c.VAC2_NOM;
-    case 48: return QStringLiteral("Vac3-") + c.VAC3_NOM;
-    case 49: return QStringLiteral("Captura-Alta");
-    case 92: return QStringLiteral("Borrado");
-    default: return QString();
-    }
-}
+const kv::attendance::ColumnasAuditoria kCapvacaAuditoria{PRO_CAPVACA::ColUsuario, PRO_CAPVACA::ColFechaMod, PRO_CAPVACA::ColAlta,
+                                                          PRO_CAPVACA::ColMarca};
 
 } // namespace
-
-namespace kv::attendance {
-
-CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
-{
-    CalendarioVacaciones c;
-    c.Frame1 = new nFrame(padre);
-    c.Frame1->setObjectName(QStringLiteral("Frame1"));
-    c.Frame1->setCaption(QStringLiteral("Enero"));
-    c.Frame1->setCaptionStyle(frCaptionLine);
-    auto* dias = new nLabel(c.Frame1);
-    dias->setObjectName(QStringLiteral("lblDiasSemana"));
-    dias->setCaption(QStringLiteral("D    L    M    M    J    V    S"));
-    c.fg1 = new QTableWidget(6, 7, c.Frame1);
-    c.fg1->setObjectName(QStringLiteral("fg1"));
-    c.fg1->horizontalHeader()->hide();
-    c.fg1->verticalHeader()->hide();
-    c.fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c.fg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.fg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.fg1->verticalHeader()->setDefaultSectionSize(ui::px(270));
-    for (int col = 0; col < 7; ++col) c.fg1->setColumnWidth(col, ui::px(290));
-    c.fg1->setFixedSize(7 * ui::px(290) + 2 * c.fg1->frameWidth(), 6 * ui::px(270) + 2 * c.fg1->frameWidth());
-    c.Command1 = new nButton(c.Frame1);
-    c.Command1->setObjectName(QStringLiteral("Command1"));
-    c.Command1->setCaption(QStringLiteral("Calendario"));
-    c.Command1->setMinimumSize(110, 28);
-    auto* l = new QVBoxLayout(c.Frame1);
-    // the month sits above its line; the days start below it
-    l->setContentsMargins(8, QFontMetrics(c.Frame1->CaptionFont()).height() + 14, 8, 8);
-    l->addWidget(dias);
-    l->addWidget(c.fg1);
-    l->addWidget(c.Command1, 0, Qt::AlignHCenter);
-    l->addStretch();
-    QObject::connect(c.Command1, &nButton::Click, c.fg1, [g = c.fg1] { llenaCalendarioVacaciones(g); });
-    return c;
-}
-
-void llenaCalendarioVacaciones(QTableWidget* fg1)
-{
-    fg1->clearContents();
-    fg1->setRowCount(6);
-    fg1->setColumnCount(7);
-    for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, ui::px(290));
-    int n = 0;
-    for (int r = 1; r <= 5; ++r) {
-        for (int col = 0; col < 7; ++col) {
-            auto* it = new QTableWidgetItem(QString::number(++n));
-            it->setTextAlignment(Qt::AlignCenter);
-            if (col == 0) {
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
-            fg1->setItem(r, col, it);
-        }
-    }
-}
-
-} // namespace kv::attendance
 
 PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     : QWidget(parent), m_clases(new tCatClasesLaborales), m_conceptos(new tCatConceptos)
@@ -140,34 +50,23 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 0, 0, 2600, 0, "NTRAB"});
-    ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
+    ntxtEmpCve = kv::attendance::creaClaveEmpleado(b, this);
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
-    sFoto = new QLabel(this);
-    sFoto->setObjectName(QStringLiteral("sFoto"));
-    sFoto->setFixedSize(ui::px(1100), ui::px(1300));
-    sFoto->setScaledContents(true);
-    nLabel3 = b.etiqueta(this, {"nLabel3", ""});
-    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
-    lblCtos = b.etiqueta(this, {"lblCtos", "CCtos.: "});
-    lblDepto = b.etiqueta(this, {"lblDepto", "Depto.: "});
-    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2300});
-    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 1000, 0, 0, 2300});
-    ntxtFA->setEnabledProperty(false);
-    ntxtFB->setEnabledProperty(false);
+    m_cabeza = kv::attendance::creaCabezaVacaciones(b, this);
+    sFoto = m_cabeza.sFoto;
+    nLabel3 = m_cabeza.nLabel3;
+    lbVigente = m_cabeza.lbVigente;
+    lblCtos = m_cabeza.lblCtos;
+    lblDepto = m_cabeza.lblDepto;
+    ntxtFA = m_cabeza.ntxtFA;
+    ntxtFB = m_cabeza.ntxtFB;
     lblAnt = b.etiqueta(this, {"lblAnt", ""});
     lblDiasVacaciones = b.etiqueta(this, {"lblDiasVacaciones", ""});
     lblSaldoReal = b.etiqueta(this, {"lblSaldoReal", ""});
     nlblTipoCaptura = b.etiqueta(this, {"nlblTipoCaptura", "VACACIONES"});
     nCheck3 = b.casilla(this, {"nCheck3", "Mostrar sólo año actual"});
 
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
-    nGrid2->setCols(ColComentario);
-    for (int c = ColInicio; c <= ColComentario; ++c) {
-        nGrid2->setColHeader(c, QString::fromUtf8(kCapvacaCols[c - 1].titulo));
-        nGrid2->setColWidth(c, kCapvacaCols[c - 1].ancho);
-        if (kCapvacaCols[c - 1].ancho == 0) nGrid2->setColVisible(c, false);
-    }
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kCapvacaCols);
     const tConfigEmpresa& cfg = ConfigEmpresa();
     const int cvac[3] = {cfg.CVAC1, cfg.CVAC2, cfg.CVAC3};
     const QString noms[3] = {cfg.VAC1_NOM, cfg.VAC2_NOM, cfg.VAC3_NOM};
@@ -179,15 +78,8 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     nGrid2->setRows(1);
 
     // Row editors over the edited row, one per visible column, with a focus stop on each side.
-    auto* nFrame2 = new nFrame(this);
-    nFrame2->setObjectName(QStringLiteral("nFrame2"));
-    nFrame2->setCaptionStyle(frCaptionNone);
-    nFrame2->hide();
+    nFrame* nFrame2 = kv::attendance::creaEditoresRenglon(this, nText2, kEditores);
     for (int i = 0; i < kEditores; ++i) {
-        nText2[i] = new nText(nFrame2);
-        nText2[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
-        nText2[i]->setProperty("Index", i);
-        nText2[i]->setBorderStyle(nText::BorderNone);
         if (i >= 1 && i <= 3) nText2[i]->setEdit(nText::fecha);
         if (i == 4 || i == 5 || (i >= 7 && i <= 9)) {
             nText2[i]->setEdit(nText::numeros);
@@ -214,11 +106,8 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     poner(EdMarca, ColMarca);
     poner(EdComentario, ColComentario);
     for (int i : {12, 13, 14, 15}) nText2[i]->hide();
-    nText2[EdCancela]->setGeometry(0, 0, 1, 18);
-    nText2[EdCommit]->setGeometry(x, 0, 1, 18);
-    nFrame2->setGeometry(0, 0, x + 2, 18);
-    nGrid2->setFrame(QStringLiteral("nFrame2"));
-    nGrid2->setFrameMoveable(true);
+    kv::attendance::cierraEditoresRenglon(this, nGrid2, nFrame2, nText2[EdCancela], nText2[EdCommit], x, [this] { commitRenglon(); },
+                                          [this] { cancelarRenglon(); });
     connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
         m_fila = row;
         m_edit = deRenglon(row);
@@ -229,39 +118,15 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     connect(nGrid2, &nGrid::RowEditBegin, this, [this](long&, bool&) { nText2[1]->setFocus(Qt::OtherFocusReason); });
     connect(nGrid2, &nGrid::Click, this, [this](long& row) { fillHistoria(row); });
     connect(nGrid2, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !borrarRenglon(row); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!nGrid2->isRowEdit()) return;
-        if (now == nText2[EdCommit]) commitRenglon();
-        else if (now == nText2[EdCancela]) cancelarRenglon();
-    });
 
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0);
-    nGrid3->setCols(4);
-    const CapvacaColumna hist[] = {{"Fecha modificación", 125}, {"Tipo mov", 80}, {"Valor", 100}, {"Usuario", 120}};
-    for (int c = 1; c <= 4; ++c) {
-        nGrid3->setColHeader(c, QString::fromUtf8(hist[c - 1].titulo));
-        nGrid3->setColWidth(c, hist[c - 1].ancho);
-    }
-    nGrid3->setAllowEdit(false);
-    nGrid3->setAllowInsert(false);
-    nGrid3->setAllowDelete(false);
-    nGrid3->setRows(0);
+    nGrid3 = kv::attendance::creaHistoriaVacaciones(b, this);
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", ""});
 
     nButton1 = b.boton(this, {"nButton1", "Verificar"});
     nButton2 = b.boton(this, {"nButton2", "Reprocesar"});
     nButton3 = b.boton(this, {"nButton3", "Importar Vacaciones"});
     for (nButton* bt : {nButton1, nButton2, nButton3}) bt->setMinimumSize(150, 28);
-    Frame3 = b.marco(this, {"Frame3", "Importar vacaciones", 0, 0, 0, 0, frCaptionLine});
-    nText4 = b.texto(Frame3, {"nText4", nText::ArchivoLeer, "Archivo", 900});
-    nText4->setDialogFilter(QStringLiteral("Archivo de excel *.xlsx |*.xlsx|"));
-    nButton7 = b.boton(Frame3, {"nButton7", "Importar"});
-    nButton7->setMinimumSize(110, 28);
-    auto* il = new QHBoxLayout(Frame3);
-    il->setContentsMargins(8, 26, 8, 8);
-    il->addWidget(nText4, 1);
-    il->addWidget(nButton7);
-    Frame3->hide();
+    Frame3 = kv::attendance::creaPanelImportar(b, this, "Frame3", "Importar vacaciones", "nText4", nText4, "nButton7", nButton7);
     connect(nButton1, &nButton::Click, this, &PRO_CAPVACA::verificar);
     connect(nButton2, &nButton::Click, this, &PRO_CAPVACA::reprocesar);
     connect(nButton3, &nButton::Click, this, [this] { Frame3->setVisible(!Frame3->isVisible()); });
@@ -290,40 +155,15 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
 
     auto* lay = new QVBoxLayout(this);
     // The photo beside the employee's lines.
-    auto* cabeza = new QHBoxLayout;
-    cabeza->addWidget(sFoto, 0, Qt::AlignTop);
-    auto* datos = new QVBoxLayout;
-    auto* f1 = new QHBoxLayout;
-    f1->addWidget(ntxtEmpCve);
-    f1->addWidget(nLabel3, 1);
-    f1->addWidget(lbVigente);
-    f1->addWidget(nCheck2);
-    datos->addLayout(f1);
-    auto* f2 = new QHBoxLayout;
-    f2->addWidget(lblCtos, 1);
-    f2->addWidget(lblDepto, 1);
-    datos->addLayout(f2);
-    auto* f3 = new QHBoxLayout;
-    f3->addWidget(ntxtFA);
-    f3->addWidget(ntxtFB);
-    f3->addStretch();
-    datos->addLayout(f3);
-    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblSaldoReal}) datos->addWidget(l);
-    cabeza->addLayout(datos, 1);
-    lay->addLayout(cabeza);
+    kv::attendance::ponCabezaVacaciones(lay, m_cabeza, {ntxtEmpCve, nLabel3, lbVigente, nCheck2}, {ntxtFA, ntxtFB},
+                                        {lblAnt, lblDiasVacaciones, lblSaldoReal});
     auto* f4 = new QHBoxLayout;
     f4->addWidget(nlblTipoCaptura);
     f4->addStretch();
     f4->addWidget(nCheck3);
     lay->addLayout(f4);
     // The calendar panel stands to the right of the vacation grid.
-    auto* rejillas = new QHBoxLayout;
-    rejillas->addWidget(nGrid2, 1);
-    rejillas->addSpacing(ui::px(200));
-    rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
-    lay->addLayout(rejillas, 3);
-    lay->addWidget(nlblUserMod);
-    lay->addWidget(nGrid3, 1);
+    kv::attendance::ponRejillasVacaciones(lay, nGrid2, calendario, 3, nlblUserMod, nGrid3);
     auto* f5 = new QHBoxLayout;
     for (nButton* bt : {nButton1, nButton2, nButton3}) f5->addWidget(bt);
     f5->addStretch();
@@ -345,7 +185,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     m_rutaFotos = RutinasAsistencia::GetRutaFotos();
     nBarra1->setEnableBaja(false);
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
-    const long ultimo = long(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
+    const long ultimo = kv::attendance::ultimoEmpleadoVacaciones();
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
     cargarEmpleado(ultimo);
 }
@@ -367,8 +207,7 @@ void PRO_CAPVACA::Reporte()
 
 PRO_CAPVACA::~PRO_CAPVACA()
 {
-    if (kv::hasCompanyConnection())
-        RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), m_emp.ntrab > 0 ? QString::number(m_emp.ntrab) : QString());
+    kv::attendance::recuerdaEmpleadoVacaciones(m_emp.ntrab);
     delete m_clases;
     delete m_conceptos;
 }
@@ -378,23 +217,13 @@ bool PRO_CAPVACA::cargarEmpleado(long emp)
     m_emp = CV::Empleado();
     const bool ok = emp > 0 && CV::leerEmpleado(emp, m_emp);
     if (!ok) m_emp = CV::Empleado();
-    nLabel3->setCaption(m_emp.nombre);
-    lbVigente->setVisible(ok && !m_emp.vigente);
-    lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(m_emp.ccto, 3));
-    lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(m_emp.depto, 3));
-    ntxtFA->setText(ok ? QVariant(m_emp.alta) : QVariant());
-    ntxtFB->setText(ok && !Sql::isZeroDate(m_emp.baja) ? QVariant(m_emp.baja) : QVariant());
+    kv::attendance::muestraCabeza(m_cabeza, m_emp, ok, m_rutaFotos);
     const bool acceso = ok && CV::puedeModificar(emp);
     nButton2->setEnabled(acceso);
     nGrid2->setAllowEdit(acceso);
     nGrid2->setAllowDelete(acceso);
-    kv::attendance::presentaFoto(sFoto, ok ? emp : 0, m_rutaFotos);
     // The bar follows the employee shown, so that its navigation starts from him.
-    if (ok && nBarra1->Registro() != emp) {
-        m_sincronizando = true;
-        nBarra1->setRegistro(qint32(emp));
-        m_sincronizando = false;
-    }
+    if (ok) kv::attendance::sigueEmpleado(nBarra1, emp, m_sincronizando);
     if (ok) {
         const CV::Lineas l = CV::CalculaAntiguedad(m_emp, *m_clases);
         lblAnt->setCaption(l.antiguedad);
@@ -404,14 +233,7 @@ bool PRO_CAPVACA::cargarEmpleado(long emp)
         for (nLabel* e : {lblAnt, lblDiasVacaciones, lblSaldoReal}) e->setCaption(QString());
     }
     // The current period of the employee's payroll type bounds the dates typed.
-    QDate ini, fin;
-    const int tipo = ok ? m_emp.nnomi / 1000 : RutinasAsistencia::NOMINAPROCESO_ACTUAL();
-    tCatPeriodos p;
-    if (tipo > 0 && p.Buscar(tipo, Usuario().NOMINA_IPNO(tipo))) {
-        ini = p.IPFECI();
-        fin = p.IPFECF();
-    }
-    m_ajustes = CV::Ajustes::deEmpresa(ini.isValid() ? ini : Sql::zeroDate(), fin.isValid() ? fin : Sql::zeroDate());
+    m_ajustes = kv::attendance::ajustesVacaciones(m_emp, ok);
     refill();
     return ok;
 }
@@ -425,21 +247,15 @@ void PRO_CAPVACA::refill()
     for (int i = 0; i < m_vacs.size(); ++i) {
         const CV::Vacacion& v = m_vacs[i];
         const long r = i + 1;
-        nGrid2->setTextMatrix(r, ColInicio, capvacaFecha(v.fecha));
-        nGrid2->setTextMatrix(r, ColFin, capvacaFecha(v.ffin));
-        nGrid2->setTextMatrix(r, ColPago, capvacaFecha(v.fpag));
+        nGrid2->setTextMatrix(r, ColInicio, kv::attendance::fechaVacacion(v.fecha));
+        nGrid2->setTextMatrix(r, ColFin, kv::attendance::fechaVacacion(v.ffin));
+        nGrid2->setTextMatrix(r, ColPago, kv::attendance::fechaVacacion(v.fpag));
         nGrid2->setTextMatrix(r, ColDias, v.dias);
         nGrid2->setTextMatrix(r, Col7mo, v.septimos);
         for (int k = 0; k < 3; ++k)
             if (nGrid2->ColVisible(ColCat1 + k)) nGrid2->setTextMatrix(r, ColCat1 + k, v.cat[k]);
         nGrid2->setTextMatrix(r, ColComentario, v.comentario);
-        if (v.usuario > 0) {
-            int n = 0;
-            for (nRecordset rs = aud.Buscar(m_emp.ntrab, v.fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) ++n;
-            if (n > 1) nGrid2->setTextMatrix(r, ColMarca, QStringLiteral("M"));
-            nGrid2->setTextMatrix(r, ColUsuario, Usuario().USER_NAME(v.usuario));
-            nGrid2->setTextMatrix(r, ColFechaMod, v.modificado.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-        }
+        kv::attendance::marcaModificacion(nGrid2, r, kCapvacaAuditoria, aud, m_emp.ntrab, v);
     }
     nGrid3->setRows(0);
     nlblUserMod->setCaption(QString());
@@ -447,25 +263,7 @@ void PRO_CAPVACA::refill()
 
 void PRO_CAPVACA::fillHistoria(long row)
 {
-    nGrid3->setRows(0);
-    const QString usuario = nGrid2->TextMatrix(row, ColUsuario).toString();
-    nlblUserMod->setCaption(usuario.trimmed().isEmpty() ? QString()
-                                                        : QStringLiteral("Usuario: ") + usuario + QStringLiteral(" Modificado: ") +
-                                                              nGrid2->TextMatrix(row, ColFechaMod).toString());
-    if (row < 1 || row > m_vacs.size()) return;
-    cAuditoria aud;
-    long n = 0;
-    for (nRecordset rs = aud.Buscar(m_emp.ntrab, m_vacs[row - 1].fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) {
-        if (rs.toLong(QStringLiteral("Aud_Hora")) == 99) continue;
-        const int tipo = int(rs.toLong(QStringLiteral("Aud_TipoMov")));
-        if (tipo == 49) nGrid2->setTextMatrix(row, ColAlta, QStringLiteral("Alta"));
-        nGrid3->setRows(++n);
-        const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
-        nGrid3->setTextMatrix(n, 1, RutinasAsistencia::Date2Str(f.date(), 14) + QLatin1Char(' ') + f.time().toString(QStringLiteral("HH:mm:ss")));
-        nGrid3->setTextMatrix(n, 2, capvacaTipo(tipo));
-        nGrid3->setTextMatrix(n, 3, rs.text(QStringLiteral("Aud_Valor")));
-        nGrid3->setTextMatrix(n, 4, rs.text(QStringLiteral("Nombre")));
-    }
+    kv::attendance::llenaHistoriaVacaciones(nGrid3, nlblUserMod, nGrid2, row, kCapvacaAuditoria, m_emp.ntrab, m_vacs);
 }
 
 CV::Vacacion PRO_CAPVACA::deRenglon(long row) const
@@ -544,19 +342,13 @@ bool PRO_CAPVACA::commitRenglon()
 
 void PRO_CAPVACA::cancelarRenglon()
 {
-    nGrid2->CancelEdit(true);
-    m_fila = 0;
-    nGrid2->setFocus();
+    kv::attendance::cancelaRenglon(nGrid2, m_fila);
 }
 
 bool PRO_CAPVACA::borrarRenglon(long row)
 {
     if (row < 1 || row > m_vacs.size()) return false;
-    if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2,
-                   QStringLiteral("Borrar")) != kv::vbOK) {
-        nGrid2->setFocus();
-        return false;
-    }
+    if (!kv::attendance::confirmaBorrado(nGrid2)) return false;
     QString error;
     if (!CV::borrar(m_emp.ntrab, m_vacs[row - 1], error)) {
         if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
@@ -580,27 +372,8 @@ void PRO_CAPVACA::reprocesar()
 
 void PRO_CAPVACA::importar()
 {
-    const QString archivo = nText4->Text().toString().trimmed();
-    if (archivo.isEmpty()) {
-        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
-        return;
-    }
-    if (kv::MsgBox(QStringLiteral("¿Desea importar las vacaciones?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) != kv::vbYes)
-        return;
-    const CV::Importacion r = CV::importar(archivo);
-    for (const QString& a : r.avisos) kv::MsgBox(a);
-    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
-    if (!r.duplicados.isEmpty()) {
-        sPrinter& p = kv::printer();
-        p.IniciaReporte();
-        for (const QString& d : r.duplicados) {
-            p.Imprime(d);
-            p.SaltoLinea();
-        }
-        p.TerminaReporte();
-    }
-    Frame3->hide();
-    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
-               kv::vbInformation);
+    const QString archivo = kv::attendance::archivoAImportar(nText4, QStringLiteral("¿Desea importar las vacaciones?"));
+    if (archivo.isEmpty()) return;
+    kv::attendance::informaImportacion(CV::importar(archivo), Frame3);
     refill();
 }

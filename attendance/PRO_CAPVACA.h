@@ -3,11 +3,11 @@
 // vacations in an editable grid, the history of the selected vacation, and the commands to
 // verify, re-mark and import. A committed row is saved at once (CapturaVacaciones::grabar).
 #include "attendance/CapturaVacaciones.h"
+#include "attendance/VentanaVacaciones.h"
 
 #include <QWidget>
 
 class QLabel;
-class QTableWidget;
 class nBarra;
 class nButton;
 class nCheck;
@@ -17,21 +17,6 @@ class nLabel;
 class nText;
 class tCatClasesLaborales;
 class tCatConceptos;
-
-namespace kv::attendance {
-
-// The small month calendar of the vacation windows: a frame "Enero" with the weekday header,
-// the day grid and the button that fills it.
-struct CalendarioVacaciones {
-    nFrame* Frame1 = nullptr;
-    QTableWidget* fg1 = nullptr;
-    nButton* Command1 = nullptr;
-};
-CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre);
-// Clears the day grid and writes 1 to 35 row by row below its first row, Sundays in bold.
-void llenaCalendarioVacaciones(QTableWidget* fg1);
-
-} // namespace kv::attendance
 
 class PRO_CAPVACA : public QWidget {
     Q_OBJECT
@@ -95,6 +80,7 @@ private:
     void validarEditor(int i, QVariant& v, bool& cancel);
     void mostrarEditores();
     CapturaVacaciones::Vacacion deRenglon(long row) const;
+    kv::attendance::CabezaVacaciones m_cabeza;
     CapturaVacaciones::Empleado m_emp;
     QList<CapturaVacaciones::Vacacion> m_vacs;
     CapturaVacaciones::Vacacion m_edit;

@@ -15,13 +15,11 @@
 #include "core/cAuditoria.h"
 #include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
-#include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "engine/DiasConflicto.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -32,20 +30,23 @@ namespace RA = RutinasAsistencia;
 
 namespace {
 
-struct ZeltaColumna {
-    const char* titulo;
-    int ancho;
-};
-const ZeltaColumna kZeltaCols[] = {{"Fecha inicio", 68}, {"Fecha fin", 68}, {"Pagar en", 0}, {"Días", 30}, {"7mo", 30}, {"D.Pag", 0},
-                                   {"", 60}, {"", 60}, {"", 60}, {"Mod", 0}, {"colFFPag", 0}, {"        Usuario", 0},
-                                   {"Fecha mod", 0}, {"", 62}, {"", 70}, {"", 70}, {"", 70}, {"", 70}, {"Qui.Nor.", 60},
-                                   {"Días. Eco.", 60}, {"Observaciones", 150}, {"Marca modificado auditoria", 0}, {" M", 0},
-                                   {"Oficio", 100}};
-
-QString zeltaFecha(const QDate& d)
+QList<ui::Columna> zeltaColumnas()
 {
-    return !d.isValid() || Sql::isZeroDate(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        const char* titulo;
+        int ancho;
+    } t[] = {{"Fecha inicio", 68}, {"Fecha fin", 68}, {"Pagar en", 0}, {"Días", 30}, {"7mo", 30}, {"D.Pag", 0}, {"", 60}, {"", 60},
+             {"", 60}, {"Mod", 0}, {"colFFPag", 0}, {"        Usuario", 0}, {"Fecha mod", 0}, {"", 62}, {"", 70}, {"", 70}, {"", 70},
+             {"", 70}, {"Qui.Nor.", 60}, {"Días. Eco.", 60}, {"Observaciones", 150}, {"Marca modificado auditoria", 0}, {" M", 0},
+             {"Oficio", 100}};
+    QList<ui::Columna> out;
+    for (const auto& c : t) out.append({QString::fromUtf8(c.titulo), c.ancho});
+    return out;
 }
+const QList<ui::Columna> kZeltaCols = zeltaColumnas();
+
+const kv::attendance::ColumnasAuditoria kZeltaAuditoria{PRO_CAPVACAZELTAMORA::ColUsuario, PRO_CAPVACAZELTAMORA::ColFechaMod,
+                                                        PRO_CAPVACAZELTAMORA::ColAlta, PRO_CAPVACAZELTAMORA::ColMarca};
 
 // The grid column an editor serves (0 for the focus stops).
 int zeltaColumna(int editor)
@@ -83,26 +84,13 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
                             {QStringLiteral("Año anterior (%1)").arg(y - 1), QStringLiteral("Año actual (%1)").arg(y)});
     nTabStrip1->setFixedHeight(30);
 
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
-    nGrid2->setCols(ColDocto);
-    for (int c = ColInicio; c <= ColDocto; ++c) {
-        nGrid2->setColHeader(c, QString::fromUtf8(kZeltaCols[c - 1].titulo));
-        nGrid2->setColWidth(c, kZeltaCols[c - 1].ancho);
-        if (kZeltaCols[c - 1].ancho == 0) nGrid2->setColVisible(c, false);
-    }
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kZeltaCols);
     nGrid2->setAllowSort(false);
     nGrid2->setRows(1);
 
-    auto* nFrame2 = new nFrame(this);
-    nFrame2->setObjectName(QStringLiteral("nFrame2"));
-    nFrame2->setCaptionStyle(frCaptionNone);
-    nFrame2->hide();
+    nFrame* nFrame2 = kv::attendance::creaEditoresRenglon(this, nText2, kEditores);
     int x = 1;
     for (int i = 0; i < kEditores; ++i) {
-        nText2[i] = new nText(nFrame2);
-        nText2[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
-        nText2[i]->setProperty("Index", i);
-        nText2[i]->setBorderStyle(nText::BorderNone);
         if (i >= 1 && i <= 3) nText2[i]->setEdit(nText::fecha);
         if (i == 4 || i == 5 || (i >= 7 && i <= 16)) {
             nText2[i]->setEdit(nText::numeros);
@@ -121,11 +109,8 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     }
     nText2[4]->setEnabledProperty(false);
     nText2[EdMarca]->setEditMayusculas(true);
-    nText2[EdCancela]->setGeometry(0, 0, 1, 18);
-    nText2[EdCommit]->setGeometry(x, 0, 1, 18);
-    nFrame2->setGeometry(0, 0, x + 2, 18);
-    nGrid2->setFrame(QStringLiteral("nFrame2"));
-    nGrid2->setFrameMoveable(true);
+    kv::attendance::cierraEditoresRenglon(this, nGrid2, nFrame2, nText2[EdCancela], nText2[EdCommit], x, [this] { commitRenglon(); },
+                                          [this] { cancelarRenglon(); });
     connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
         m_fila = row;
         m_edit = row >= 1 && row <= m_vacs.size() ? m_vacs[row - 1] : CV::Vacacion();
@@ -144,11 +129,6 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     });
     connect(nGrid2, &nGrid::Click, this, [this](long& row) { fillHistoria(row); });
     connect(nGrid2, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !borrarRenglon(row); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!nGrid2->isRowEdit()) return;
-        if (now == nText2[EdCommit]) commitRenglon();
-        else if (now == nText2[EdCancela]) cancelarRenglon();
-    });
 
     auto* nLabel2 = b.etiqueta(this, {"nLabel2", "Saldos"});
     for (int k = 0; k < 10; ++k) {
@@ -162,17 +142,7 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     nLabel9->setMinimumWidth(90);
     nButton3 = b.boton(this, {"nButton3", "Actualizar saldos"});
 
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0);
-    nGrid3->setCols(4);
-    const ZeltaColumna hist[] = {{"Fecha modificación", 125}, {"Tipo mov", 80}, {"Valor", 100}, {"Usuario", 120}};
-    for (int c = 1; c <= 4; ++c) {
-        nGrid3->setColHeader(c, QString::fromUtf8(hist[c - 1].titulo));
-        nGrid3->setColWidth(c, hist[c - 1].ancho);
-    }
-    nGrid3->setAllowEdit(false);
-    nGrid3->setAllowInsert(false);
-    nGrid3->setAllowDelete(false);
-    nGrid3->setRows(0);
+    nGrid3 = kv::attendance::creaHistoriaVacaciones(b, this);
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", ""});
 
     nButton1 = b.boton(this, {"nButton1", "Verificar"});
@@ -181,23 +151,9 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     nButton6 = b.boton(this, {"nButton6", "Importar vacaciones"});
     nLabel8 = b.boton(this, {"nLabel8", "Períodos vacacionales"});
     for (nButton* bt : {nButton1, nButton2, nButton4, nButton6, nLabel8}) bt->setMinimumSize(150, 28);
-    const auto panel = [&](const char* nombre, const char* caption, nText*& archivo, nButton*& boton, const char* nombreBoton) {
-        nFrame* f = b.marco(this, {nombre, caption, 0, 0, 0, 0, frCaptionLine});
-        archivo = b.texto(f, {QStringLiteral("%1_archivo").arg(QString::fromLatin1(nombre)), nText::ArchivoLeer, "Archivo", 900});
-        archivo->setDialogFilter(QStringLiteral("Archivo de excel *.xlsx |*.xlsx|"));
-        boton = b.boton(f, {nombreBoton, "Importar"});
-        boton->setMinimumSize(110, 28);
-        auto* l = new QHBoxLayout(f);
-        l->setContentsMargins(8, 26, 8, 8);
-        l->addWidget(archivo, 1);
-        l->addWidget(boton);
-        f->hide();
-        return f;
-    };
-    Frame2 = panel("Frame2", "Importar saldos de vacaciones año actual", nText3, nButton5, "nButton5");
-    Frame3 = panel("Frame3", "Importar vacaciones", nText4, nButton7, "nButton7");
-    nText3->setObjectName(QStringLiteral("nText3"));
-    nText4->setObjectName(QStringLiteral("nText4"));
+    Frame2 = kv::attendance::creaPanelImportar(b, this, "Frame2", "Importar saldos de vacaciones año actual", "nText3", nText3, "nButton5",
+                                               nButton5);
+    Frame3 = kv::attendance::creaPanelImportar(b, this, "Frame3", "Importar vacaciones", "nText4", nText4, "nButton7", nButton7);
     Frame4 = b.marco(this, {"Frame4", "Períodos vacacionales", 0, 0, 0, 0, frCaptionLine});
     nText5[0] = b.texto(Frame4, {"nText5_0", nText::Alfabetico, "1er", 500, 0, 0, 2500});
     nText5[1] = b.texto(Frame4, {"nText5_1", nText::Alfabetico, "2do", 500, 0, 0, 2500});
@@ -258,7 +214,7 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     m_bases = SV::cargarBasesAntig();
     nText5[0]->setText(RA::RegisterGet(QStringLiteral("VARPER1")));
     nText5[1]->setText(RA::RegisterGet(QStringLiteral("VARPER2")));
-    const long ultimo = long(RA::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
+    const long ultimo = kv::attendance::ultimoEmpleadoVacaciones();
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
     nTabStrip1->setTabSelected(2);
     cambiarTab(2);
@@ -267,8 +223,7 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
 
 PRO_CAPVACAZELTAMORA::~PRO_CAPVACAZELTAMORA()
 {
-    if (kv::hasCompanyConnection())
-        RA::RegisterPut(QStringLiteral("PRO_CAPVAC"), m_emp.ntrab > 0 ? QString::number(m_emp.ntrab) : QString());
+    kv::attendance::recuerdaEmpleadoVacaciones(m_emp.ntrab);
     delete m_clases;
 }
 
@@ -291,11 +246,8 @@ bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
     m_emp = CV::Empleado();
     const bool ok = emp > 0 && CV::leerEmpleado(emp, m_emp);
     if (!ok) m_emp = CV::Empleado();
-    nLabel3->setCaption(m_emp.nombre);
-    lbVigente->setVisible(ok && !m_emp.vigente);
+    kv::attendance::muestraEmpleado(m_emp, ok, nLabel3, lbVigente, ntxtFA, ntxtFB);
     lblCtos->setCaption(ok ? QStringLiteral("CCtos. %1 Dep. %2        Nómina: %3").arg(m_emp.ccto).arg(m_emp.depto).arg(m_emp.nnomi) : QString());
-    ntxtFA->setText(ok ? QVariant(m_emp.alta) : QVariant());
-    ntxtFB->setText(ok && !Sql::isZeroDate(m_emp.baja) ? QVariant(m_emp.baja) : QVariant());
     const bool quinq = m_emp.clase == 2 || m_emp.clase == 4;
     for (int k = 4; k < 10; ++k) nText1[k]->setVisible(quinq);
     nLabel5->setVisible(quinq);
@@ -307,14 +259,7 @@ bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
     lblAnt->setCaption(l.antiguedad);
     lblDiasVacaciones->setCaption(l.vacaciones);
     lblDiasQuinquenios->setCaption(l.quinquenios);
-    QDate ini, fin;
-    const int tipo = ok ? m_emp.nnomi / 1000 : RA::NOMINAPROCESO_ACTUAL();
-    tCatPeriodos p;
-    if (tipo > 0 && p.Buscar(tipo, Usuario().NOMINA_IPNO(tipo))) {
-        ini = p.IPFECI();
-        fin = p.IPFECF();
-    }
-    m_ajustes = CV::Ajustes::deEmpresa(ini.isValid() ? ini : Sql::zeroDate(), fin.isValid() ? fin : Sql::zeroDate());
+    m_ajustes = kv::attendance::ajustesVacaciones(m_emp, ok);
     refill();
     return ok;
 }
@@ -338,21 +283,15 @@ void PRO_CAPVACAZELTAMORA::refill()
     for (int i = 0; i < m_vacs.size(); ++i) {
         const CV::Vacacion& v = m_vacs[i];
         const long r = i + 1;
-        nGrid2->setTextMatrix(r, ColInicio, zeltaFecha(v.fecha));
-        nGrid2->setTextMatrix(r, ColFin, zeltaFecha(v.ffin));
-        nGrid2->setTextMatrix(r, ColPago, zeltaFecha(v.fpag));
+        nGrid2->setTextMatrix(r, ColInicio, kv::attendance::fechaVacacion(v.fecha));
+        nGrid2->setTextMatrix(r, ColFin, kv::attendance::fechaVacacion(v.ffin));
+        nGrid2->setTextMatrix(r, ColPago, kv::attendance::fechaVacacion(v.fpag));
         nGrid2->setTextMatrix(r, ColDias, v.dias);
         nGrid2->setTextMatrix(r, Col7mo, v.septimos);
         for (int k = 0; k < 10; ++k) nGrid2->setTextMatrix(r, columnaDeCubeta(k), v.cat[size_t(k)]);
         nGrid2->setTextMatrix(r, ColComentario, v.comentario);
         nGrid2->setTextMatrix(r, ColDocto, v.docto);
-        if (v.usuario > 0) {
-            int n = 0;
-            for (nRecordset rs = aud.Buscar(m_emp.ntrab, v.fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) ++n;
-            if (n > 1) nGrid2->setTextMatrix(r, ColMarca, QStringLiteral("M"));
-            nGrid2->setTextMatrix(r, ColUsuario, Usuario().USER_NAME(v.usuario));
-            nGrid2->setTextMatrix(r, ColFechaMod, v.modificado.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-        }
+        kv::attendance::marcaModificacion(nGrid2, r, kZeltaAuditoria, aud, m_emp.ntrab, v);
     }
     nGrid3->setRows(0);
     nlblUserMod->setCaption(QString());
@@ -360,40 +299,7 @@ void PRO_CAPVACAZELTAMORA::refill()
 
 void PRO_CAPVACAZELTAMORA::fillHistoria(long row)
 {
-    nGrid3->setRows(0);
-    const QString usuario = nGrid2->TextMatrix(row, ColUsuario).toString();
-    nlblUserMod->setCaption(usuario.trimmed().isEmpty() ? QString()
-                                                        : QStringLiteral("Usuario: ") + usuario + QStringLiteral(" Modificado: ") +
-                                                              nGrid2->TextMatrix(row, ColFechaMod).toString());
-    if (row < 1 || row > m_vacs.size()) return;
-    const tConfigEmpresa& c = ConfigEmpresa();
-    cAuditoria aud;
-    long n = 0;
-    for (nRecordset rs = aud.Buscar(m_emp.ntrab, m_vacs[row - 1].fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) {
-        if (rs.toLong(QStringLiteral("Aud_Hora")) == 99) continue;
-        const int tipo = int(rs.toLong(QStringLiteral("Aud_TipoMov")));
-        if (tipo == 49) nGrid2->setTextMatrix(row, ColAlta, QStringLiteral("Alta"));
-        QString t;
-        switch (tipo) {
-        case 41: t = QStringLiteral("Fecha Ini"); break;
-        case 42: t = QStringLiteral("Fecha Fin"); break;
-        case 43: t = QStringLiteral("Fecha Pago"); break;
-        case 44: t = QStringLiteral("Días"); break;
-        case 45: t = QStringLiteral("Días 7mo"); break;
-        case 46: t = QStringLiteral("Vac1-") + c.VAC1_NOM; break;
-        case 47: t = QStringLiteral("Vac2-") + c.VAC2_NOM; break;
-        case 48: t = QStringLiteral("Vac3-") + c.VAC3_NOM; break;
-        case 49: t = QStringLiteral("Captura-Alta"); break;
-        case 92: t = QStringLiteral("Borrado"); break;
-        default: break;
-        }
-        nGrid3->setRows(++n);
-        const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
-        nGrid3->setTextMatrix(n, 1, RA::Date2Str(f.date(), 14) + QLatin1Char(' ') + f.time().toString(QStringLiteral("HH:mm:ss")));
-        nGrid3->setTextMatrix(n, 2, t);
-        nGrid3->setTextMatrix(n, 3, rs.text(QStringLiteral("Aud_Valor")));
-        nGrid3->setTextMatrix(n, 4, rs.text(QStringLiteral("Nombre")));
-    }
+    kv::attendance::llenaHistoriaVacaciones(nGrid3, nlblUserMod, nGrid2, row, kZeltaAuditoria, m_emp.ntrab, m_vacs);
 }
 
 void PRO_CAPVACAZELTAMORA::mostrarEditores()
@@ -440,8 +346,8 @@ void PRO_CAPVACAZELTAMORA::validarEditor(int i, QVariant& v, bool& cancel)
     if (!r.texto.isEmpty()) kv::MsgBox(r.texto, r.rechazo ? icono : kv::vbInformation);
     cancel = r.rechazo;
     // The derived values show at once, also those a refused first day still filled in.
-    if (i != 2) nText2[2]->setText(zeltaFecha(m_edit.ffin).isEmpty() ? QVariant() : QVariant(m_edit.ffin));
-    if (i != 3) nText2[3]->setText(zeltaFecha(m_edit.fpag).isEmpty() ? QVariant() : QVariant(m_edit.fpag));
+    if (i != 2) nText2[2]->setText(kv::attendance::fechaVacacion(m_edit.ffin).isEmpty() ? QVariant() : QVariant(m_edit.ffin));
+    if (i != 3) nText2[3]->setText(kv::attendance::fechaVacacion(m_edit.fpag).isEmpty() ? QVariant() : QVariant(m_edit.fpag));
     nText2[4]->setText(m_edit.dias);
 }
 
@@ -475,19 +381,13 @@ bool PRO_CAPVACAZELTAMORA::commitRenglon()
 
 void PRO_CAPVACAZELTAMORA::cancelarRenglon()
 {
-    nGrid2->CancelEdit(true);
-    m_fila = 0;
-    nGrid2->setFocus();
+    kv::attendance::cancelaRenglon(nGrid2, m_fila);
 }
 
 bool PRO_CAPVACAZELTAMORA::borrarRenglon(long row)
 {
     if (row < 1 || row > m_vacs.size()) return false;
-    if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2,
-                   QStringLiteral("Borrar")) != kv::vbOK) {
-        nGrid2->setFocus();
-        return false;
-    }
+    if (!kv::attendance::confirmaBorrado(nGrid2)) return false;
     QString clave;
     if (CZ::pideClave(Usuario().USER_ID, CZ::Autorizacion::leer())) {
         bool cancelado = false;
@@ -528,41 +428,16 @@ void PRO_CAPVACAZELTAMORA::reprocesar()
 
 void PRO_CAPVACAZELTAMORA::importarVacaciones()
 {
-    const QString archivo = nText4->Text().toString().trimmed();
-    if (archivo.isEmpty()) {
-        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
-        return;
-    }
-    if (kv::MsgBox(QStringLiteral("¿Desea importar las vacaciones?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) != kv::vbYes)
-        return;
-    const CV::Importacion r = CV::importar(archivo, RA::ReglaMarcas::Cubetas);
-    for (const QString& a : r.avisos) kv::MsgBox(a);
-    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
-    if (!r.duplicados.isEmpty()) {
-        sPrinter& p = kv::printer();
-        p.IniciaReporte();
-        for (const QString& d : r.duplicados) {
-            p.Imprime(d);
-            p.SaltoLinea();
-        }
-        p.TerminaReporte();
-    }
-    Frame3->hide();
-    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
-               kv::vbInformation);
+    const QString archivo = kv::attendance::archivoAImportar(nText4, QStringLiteral("¿Desea importar las vacaciones?"));
+    if (archivo.isEmpty()) return;
+    kv::attendance::informaImportacion(CV::importar(archivo, RA::ReglaMarcas::Cubetas), Frame3);
     refill();
 }
 
 void PRO_CAPVACAZELTAMORA::importarSaldos()
 {
-    const QString archivo = nText3->Text().toString().trimmed();
-    if (archivo.isEmpty()) {
-        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
-        return;
-    }
-    if (kv::MsgBox(QStringLiteral("¿Desea importar los saldos de vacaciones?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) !=
-        kv::vbYes)
-        return;
+    const QString archivo = kv::attendance::archivoAImportar(nText3, QStringLiteral("¿Desea importar los saldos de vacaciones?"));
+    if (archivo.isEmpty()) return;
     const SV::ImportacionSaldos r = SV::importar(archivo);
     for (const QString& a : r.avisos) kv::MsgBox(a);
     if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);

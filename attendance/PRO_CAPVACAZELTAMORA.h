@@ -5,6 +5,7 @@
 // re-marking and verification. A committed row is saved at once (CapturaZeltamora::grabar).
 #include "attendance/CapturaVacacionesZeltamora.h"
 #include "attendance/SaldosVacaciones.h"
+#include "attendance/VentanaVacaciones.h"
 
 #include <QWidget>
 

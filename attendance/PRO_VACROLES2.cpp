@@ -1,7 +1,6 @@
 #include "attendance/PRO_VACROLES2.h"
 
 #include "attendance/CapturaVacaciones.h"
-#include "attendance/FotoEmpleado.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -21,11 +20,8 @@
 #include "core/tEthernet.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
-#include "core/ui/Fuente.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace RV = RolesVacaciones;
@@ -33,15 +29,20 @@ namespace CV = CapturaVacaciones;
 
 namespace {
 
-struct VacrolesColumna {
-    const char* titulo;
-    int ancho;
-};
-const VacrolesColumna kVacrolesCols[] = {
-    {"Año", 45},       {"Periodo 1", 60}, {"D/P", 35},       {"Rol no.", 50},      {"S/20", 40},        {"Comp.", 45},
-    {"        Usuario", 0}, {"Fecha mod", 0}, {"Marca modificado auditoria", 0}, {" M", 25}, {"Estatus", 70},
-    {"Quincena", 60},  {"Comentario", 250}, {"DP1", 0},        {"S20Num1", 0},       {"ComNum1", 0},      {"EstatusNum", 0},
-    {"Consecutivo", 0}};
+QList<ui::Columna> vacrolesColumnas()
+{
+    const struct {
+        const char* titulo;
+        int ancho;
+    } t[] = {{"Año", 45},       {"Periodo 1", 60}, {"D/P", 35},       {"Rol no.", 50},      {"S/20", 40},        {"Comp.", 45},
+             {"        Usuario", 0}, {"Fecha mod", 0}, {"Marca modificado auditoria", 0}, {" M", 25}, {"Estatus", 70},
+             {"Quincena", 60},  {"Comentario", 250}, {"DP1", 0},        {"S20Num1", 0},       {"ComNum1", 0},      {"EstatusNum", 0},
+             {"Consecutivo", 0}};
+    QList<ui::Columna> out;
+    for (const auto& c : t) out.append({QString::fromUtf8(c.titulo), c.ancho});
+    return out;
+}
+const QList<ui::Columna> kVacrolesCols = vacrolesColumnas();
 
 QString vacrolesSiNo(int v)
 {
@@ -63,18 +64,15 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 0, 0, 2600, 0, "NTRAB"});
-    ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
-    sFoto = new QLabel(this);
-    sFoto->setObjectName(QStringLiteral("sFoto"));
-    sFoto->setFixedSize(ui::px(1100), ui::px(1300));
-    sFoto->setScaledContents(true);
-    nLabel3 = b.etiqueta(this, {"nLabel3", ""});
-    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
-    lblCtos = b.etiqueta(this, {"lblCtos", "CCtos.: "});
-    lblDepto = b.etiqueta(this, {"lblDepto", "Depto.: "});
-    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2300});
-    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 1000, 0, 0, 2300});
+    ntxtEmpCve = kv::attendance::creaClaveEmpleado(b, this);
+    m_cabeza = kv::attendance::creaCabezaVacaciones(b, this);
+    sFoto = m_cabeza.sFoto;
+    nLabel3 = m_cabeza.nLabel3;
+    lbVigente = m_cabeza.lbVigente;
+    lblCtos = m_cabeza.lblCtos;
+    lblDepto = m_cabeza.lblDepto;
+    ntxtFA = m_cabeza.ntxtFA;
+    ntxtFB = m_cabeza.ntxtFB;
     nText1 = b.texto(this, {"nText1", nText::numeros, "Clase", 600, 0, 0, 1100, 2});
     for (nText* t : {ntxtFA, ntxtFB, nText1}) t->setEnabledProperty(false);
     lblAnt = b.etiqueta(this, {"lblAnt", ""});
@@ -85,24 +83,12 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
     nCheck3 = b.casilla(this, {"nCheck3", "Mostrar sólo año actual"});
 
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0);
-    nGrid2->setCols(ColConsecutivo);
-    for (int c = ColAnio; c <= ColConsecutivo; ++c) {
-        nGrid2->setColHeader(c, QString::fromUtf8(kVacrolesCols[c - 1].titulo));
-        nGrid2->setColWidth(c, kVacrolesCols[c - 1].ancho);
-        if (kVacrolesCols[c - 1].ancho == 0) nGrid2->setColVisible(c, false);
-    }
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kVacrolesCols);
     nGrid2->setAllowSort(false);
     nGrid2->setRows(1);
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", ""});
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0,
-                       {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Valor"), 100},
-                        {QStringLiteral("Usuario"), 120}});
-    nGrid3->setAllowEdit(false);
-    nGrid3->setAllowInsert(false);
-    nGrid3->setAllowDelete(false);
+    nGrid3 = kv::attendance::creaHistoriaVacaciones(b, this);
     nGrid3->setAllowSort(false);
-    nGrid3->setRows(0);
 
     nExcluir = b.boton(this, {"nExcluir", "Excluir"});
     nButton1 = b.boton(this, {"nButton1", "Verificar"});
@@ -117,15 +103,8 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     calendario = kv::attendance::creaCalendarioVacaciones(this);
 
     // ---- row editors over the edited line: nText2(n) edits column n, a stop on each side
-    auto* nFrame2 = new nFrame(this);
-    nFrame2->setObjectName(QStringLiteral("nFrame2"));
-    nFrame2->setCaptionStyle(frCaptionNone);
-    nFrame2->hide();
+    nFrame* nFrame2 = kv::attendance::creaEditoresRenglon(this, nText2, kEditores);
     for (int i = 0; i < kEditores; ++i) {
-        nText2[i] = new nText(nFrame2);
-        nText2[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
-        nText2[i]->setProperty("Index", i);
-        nText2[i]->setBorderStyle(nText::BorderNone);
         nText2[i]->setGeometry(0, 0, 1, 18);
         nText2[i]->hide();
     }
@@ -157,12 +136,8 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
         }
         x += ancho;
     }
-    nText2[EdCancela]->show();
-    nText2[EdCommit]->setGeometry(x, 0, 1, 18);
-    nText2[EdCommit]->show();
-    nFrame2->setGeometry(0, 0, x + 2, 18);
-    nGrid2->setFrame(QStringLiteral("nFrame2"));
-    nGrid2->setFrameMoveable(true);
+    kv::attendance::cierraEditoresRenglon(this, nGrid2, nFrame2, nText2[EdCancela], nText2[EdCommit], x, [this] { terminarRenglon(); },
+                                          [this] { cancelarRenglon(); });
 
     connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& fila, long&, bool&) { editarRenglon(fila); });
     connect(nGrid2, &nGrid::RowEditBegin, this, [this](long&, bool&) { nText2[ColPeriodo]->setFocus(Qt::OtherFocusReason); });
@@ -178,11 +153,6 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
         if (rol == 90) return;
         const std::optional<long> q = RV::PeriodoRolNomina(rol, m_clase, m_tipoNomina, m_anio);
         nText2[ColQuincena]->setText(q ? QVariant(qlonglong(*q)) : QVariant());
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || !nGrid2->isRowEdit()) return;
-        if (now == nText2[EdCommit]) terminarRenglon();
-        else if (now == nText2[EdCancela]) cancelarRenglon();
     });
 
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
@@ -236,37 +206,14 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
 
     auto* lay = new QVBoxLayout(this);
     // The photo beside the employee's lines.
-    auto* cabeza = new QHBoxLayout;
-    cabeza->addWidget(sFoto, 0, Qt::AlignTop);
-    auto* datos = new QVBoxLayout;
-    auto* f1 = new QHBoxLayout;
-    f1->addWidget(ntxtEmpCve);
-    f1->addWidget(nLabel3, 1);
-    f1->addWidget(lbVigente);
-    datos->addLayout(f1);
-    auto* f2 = new QHBoxLayout;
-    f2->addWidget(lblCtos, 1);
-    f2->addWidget(lblDepto, 1);
-    datos->addLayout(f2);
-    auto* f3 = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ntxtFA, ntxtFB, nText1}) f3->addWidget(w);
-    f3->addStretch();
-    datos->addLayout(f3);
-    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblUPO}) datos->addWidget(l);
-    cabeza->addLayout(datos, 1);
-    lay->addLayout(cabeza);
+    kv::attendance::ponCabezaVacaciones(lay, m_cabeza, {ntxtEmpCve, nLabel3, lbVigente}, {ntxtFA, ntxtFB, nText1},
+                                        {lblAnt, lblDiasVacaciones, lblUPO});
     auto* f4 = new QHBoxLayout;
     for (nCheck* c : {nCheck1, nCheck2, nCheck3}) f4->addWidget(c);
     f4->addStretch();
     lay->addLayout(f4);
     // The calendar stands to the right of the roster grid.
-    auto* rejillas = new QHBoxLayout;
-    rejillas->addWidget(nGrid2, 1);
-    rejillas->addSpacing(ui::px(200));
-    rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
-    lay->addLayout(rejillas, 2);
-    lay->addWidget(nlblUserMod);
-    lay->addWidget(nGrid3, 1);
+    kv::attendance::ponRejillasVacaciones(lay, nGrid2, calendario, 2, nlblUserMod, nGrid3);
     auto* f5 = new QHBoxLayout;
     f5->addWidget(nBarra1);
     f5->addStretch();
@@ -295,7 +242,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     }
     nBarra1->setEnableBaja(false);
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
-    const long ultimo = long(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
+    const long ultimo = kv::attendance::ultimoEmpleadoVacaciones();
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
     cargarEmpleado(ultimo);
 }
@@ -396,8 +343,7 @@ void PRO_VACROLES2::cancelarRenglon()
 
 PRO_VACROLES2::~PRO_VACROLES2()
 {
-    if (kv::hasCompanyConnection())
-        RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), m_emp > 0 ? QString::number(m_emp) : QString());
+    kv::attendance::recuerdaEmpleadoVacaciones(m_emp);
     delete m_clases;
 }
 
@@ -409,12 +355,7 @@ bool PRO_VACROLES2::cargarEmpleado(long emp)
     m_emp = e.ntrab;
     m_clase = e.clase;
     m_tipoNomina = e.nnomi;
-    nLabel3->setCaption(e.nombre);
-    lbVigente->setVisible(ok && !e.vigente);
-    lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(e.ccto, 3));
-    lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(e.depto, 3));
-    ntxtFA->setText(ok ? QVariant(e.alta) : QVariant());
-    ntxtFB->setText(ok && !Sql::isZeroDate(e.baja) ? QVariant(e.baja) : QVariant());
+    kv::attendance::muestraCabeza(m_cabeza, e, ok, m_rutaFotos);
     nText1->setText(ok ? QVariant(e.clase) : QVariant());
     const CV::Lineas l = ok ? CV::CalculaAntiguedad(e, *m_clases) : CV::Lineas();
     lblAnt->setCaption(l.antiguedad);
@@ -432,13 +373,8 @@ bool PRO_VACROLES2::cargarEmpleado(long emp)
     nGrid2->setAllowEdit(acceso);
     nGrid2->setAllowDelete(acceso);
     nExcluir->setEnabled(false);
-    kv::attendance::presentaFoto(sFoto, ok ? m_emp : 0, m_rutaFotos);
     // The bar follows the employee shown, so that its navigation starts from him.
-    if (ok && nBarra1->Registro() != m_emp) {
-        m_sincronizando = true;
-        nBarra1->setRegistro(qint32(m_emp));
-        m_sincronizando = false;
-    }
+    if (ok) kv::attendance::sigueEmpleado(nBarra1, m_emp, m_sincronizando);
     refill();
     return ok;
 }

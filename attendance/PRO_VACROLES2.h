@@ -60,6 +60,7 @@ private:
     void refill();
     void ponerLinea(long fila, const RolesVacaciones::Periodo& p);
 
+    kv::attendance::CabezaVacaciones m_cabeza;
     long m_emp = 0;
     int m_anio = 0;
     int m_clase = 0;

@@ -1,0 +1,359 @@
+#include "attendance/VentanaVacaciones.h"
+
+#include "attendance/FotoEmpleado.h"
+#include "controls/nBarra.h"
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "controls/nText.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/cAuditoria.h"
+#include "core/sPrinter.h"
+#include "core/tCatPeriodos.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "core/ui/Fuente.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace CV = CapturaVacaciones;
+
+namespace kv::attendance {
+
+CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
+{
+    CalendarioVacaciones c;
+    c.Frame1 = new nFrame(padre);
+    c.Frame1->setObjectName(QStringLiteral("Frame1"));
+    c.Frame1->setCaption(QStringLiteral("Enero"));
+    c.Frame1->setCaptionStyle(frCaptionLine);
+    auto* dias = new nLabel(c.Frame1);
+    dias->setObjectName(QStringLiteral("lblDiasSemana"));
+    dias->setCaption(QStringLiteral("D    L    M    M    J    V    S"));
+    c.fg1 = new QTableWidget(6, 7, c.Frame1);
+    c.fg1->setObjectName(QStringLiteral("fg1"));
+    c.fg1->horizontalHeader()->hide();
+    c.fg1->verticalHeader()->hide();
+    c.fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.fg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.fg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.fg1->verticalHeader()->setDefaultSectionSize(ui::px(270));
+    for (int col = 0; col < 7; ++col) c.fg1->setColumnWidth(col, ui::px(290));
+    c.fg1->setFixedSize(7 * ui::px(290) + 2 * c.fg1->frameWidth(), 6 * ui::px(270) + 2 * c.fg1->frameWidth());
+    c.Command1 = new nButton(c.Frame1);
+    c.Command1->setObjectName(QStringLiteral("Command1"));
+    c.Command1->setCaption(QStringLiteral("Calendario"));
+    c.Command1->setMinimumSize(110, 28);
+    auto* l = new QVBoxLayout(c.Frame1);
+    // the month sits above its line; the days start below it
+    l->setContentsMargins(8, QFontMetrics(c.Frame1->CaptionFont()).height() + 14, 8, 8);
+    l->addWidget(dias);
+    l->addWidget(c.fg1);
+    l->addWidget(c.Command1, 0, Qt::AlignHCenter);
+    l->addStretch();
+    QObject::connect(c.Command1, &nButton::Click, c.fg1, [g = c.fg1] { llenaCalendarioVacaciones(g); });
+    return c;
+}
+
+void llenaCalendarioVacaciones(QTableWidget* fg1)
+{
+    fg1->clearContents();
+    fg1->setRowCount(6);
+    fg1->setColumnCount(7);
+    for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, ui::px(290));
+    int n = 0;
+    for (int r = 1; r <= 5; ++r) {
+        for (int col = 0; col < 7; ++col) {
+            auto* it = new QTableWidgetItem(QString::number(++n));
+            it->setTextAlignment(Qt::AlignCenter);
+            if (col == 0) {
+                QFont f = it->font();
+                f.setBold(true);
+                it->setFont(f);
+            }
+            fg1->setItem(r, col, it);
+        }
+    }
+}
+
+nText* creaClaveEmpleado(ui::Constructor& b, QWidget* padre)
+{
+    nText* t = b.texto(padre, {"ntxtEmpCve", nText::GetId, "Clave empleado:", 1300, 0, 0, 2600, 0, "NTRAB"});
+    t->setCatalogo(QStringLiteral("EMPLEADOS"));
+    return t;
+}
+
+CabezaVacaciones creaCabezaVacaciones(ui::Constructor& b, QWidget* padre)
+{
+    CabezaVacaciones c;
+    c.sFoto = new QLabel(padre);
+    c.sFoto->setObjectName(QStringLiteral("sFoto"));
+    c.sFoto->setFixedSize(ui::px(1100), ui::px(1300));
+    c.sFoto->setScaledContents(true);
+    c.nLabel3 = b.etiqueta(padre, {"nLabel3", ""});
+    c.lbVigente = b.etiqueta(padre, {"lbVigente", "BAJA"});
+    c.lblCtos = b.etiqueta(padre, {"lblCtos", "CCtos.: "});
+    c.lblDepto = b.etiqueta(padre, {"lblDepto", "Depto.: "});
+    c.ntxtFA = b.texto(padre, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2300});
+    c.ntxtFB = b.texto(padre, {"ntxtFB", nText::fecha, "Baja en:", 1000, 0, 0, 2300});
+    c.ntxtFA->setEnabledProperty(false);
+    c.ntxtFB->setEnabledProperty(false);
+    return c;
+}
+
+void ponCabezaVacaciones(QVBoxLayout* lay, const CabezaVacaciones& c, std::initializer_list<QWidget*> primera,
+                         std::initializer_list<QWidget*> fechas, std::initializer_list<nLabel*> lineas)
+{
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(c.sFoto, 0, Qt::AlignTop);
+    auto* datos = new QVBoxLayout;
+    auto* f1 = new QHBoxLayout;
+    for (QWidget* w : primera) f1->addWidget(w, w == c.nLabel3 ? 1 : 0);
+    datos->addLayout(f1);
+    auto* f2 = new QHBoxLayout;
+    f2->addWidget(c.lblCtos, 1);
+    f2->addWidget(c.lblDepto, 1);
+    datos->addLayout(f2);
+    auto* f3 = new QHBoxLayout;
+    for (QWidget* w : fechas) f3->addWidget(w);
+    f3->addStretch();
+    datos->addLayout(f3);
+    for (nLabel* l : lineas) datos->addWidget(l);
+    cabeza->addLayout(datos, 1);
+    lay->addLayout(cabeza);
+}
+
+void muestraEmpleado(const CV::Empleado& e, bool ok, nLabel* nombre, nLabel* baja, nText* fa, nText* fb)
+{
+    nombre->setCaption(e.nombre);
+    baja->setVisible(ok && !e.vigente);
+    fa->setText(ok ? QVariant(e.alta) : QVariant());
+    fb->setText(ok && !Sql::isZeroDate(e.baja) ? QVariant(e.baja) : QVariant());
+}
+
+void muestraCabeza(const CabezaVacaciones& c, const CV::Empleado& e, bool ok, const QString& rutaFotos)
+{
+    muestraEmpleado(e, ok, c.nLabel3, c.lbVigente, c.ntxtFA, c.ntxtFB);
+    c.lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(e.ccto, 3));
+    c.lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(e.depto, 3));
+    presentaFoto(c.sFoto, ok ? e.ntrab : 0, rutaFotos);
+}
+
+void sigueEmpleado(nBarra* barra, long emp, bool& sincronizando)
+{
+    if (barra->Registro() == emp) return;
+    sincronizando = true;
+    barra->setRegistro(qint32(emp));
+    sincronizando = false;
+}
+
+long ultimoEmpleadoVacaciones()
+{
+    return long(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")).trimmed().toLongLong());
+}
+
+void recuerdaEmpleadoVacaciones(long emp)
+{
+    if (kv::hasCompanyConnection())
+        RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), emp > 0 ? QString::number(emp) : QString());
+}
+
+CV::Ajustes ajustesVacaciones(const CV::Empleado& e, bool ok)
+{
+    QDate ini, fin;
+    const int tipo = ok ? e.nnomi / 1000 : RutinasAsistencia::NOMINAPROCESO_ACTUAL();
+    tCatPeriodos p;
+    if (tipo > 0 && p.Buscar(tipo, Usuario().NOMINA_IPNO(tipo))) {
+        ini = p.IPFECI();
+        fin = p.IPFECF();
+    }
+    return CV::Ajustes::deEmpresa(ini.isValid() ? ini : Sql::zeroDate(), fin.isValid() ? fin : Sql::zeroDate());
+}
+
+nFrame* creaEditoresRenglon(QWidget* padre, nText** editores, int cuantos)
+{
+    auto* marco = new nFrame(padre);
+    marco->setObjectName(QStringLiteral("nFrame2"));
+    marco->setCaptionStyle(frCaptionNone);
+    marco->hide();
+    for (int i = 0; i < cuantos; ++i) {
+        editores[i] = new nText(marco);
+        editores[i]->setObjectName(QStringLiteral("nText2_%1").arg(i));
+        editores[i]->setProperty("Index", i);
+        editores[i]->setBorderStyle(nText::BorderNone);
+    }
+    return marco;
+}
+
+void cierraEditoresRenglon(QWidget* ventana, nGrid* g, nFrame* marco, nText* cancela, nText* commit, int x,
+                           std::function<void()> alCommit, std::function<void()> alCancelar)
+{
+    cancela->setGeometry(0, 0, 1, 18);
+    commit->setGeometry(x, 0, 1, 18);
+    cancela->show();
+    commit->show();
+    marco->setGeometry(0, 0, x + 2, 18);
+    g->setFrame(marco->objectName());
+    g->setFrameMoveable(true);
+    QObject::connect(qApp, &QApplication::focusChanged, ventana,
+                     [g, cancela, commit, alCommit = std::move(alCommit), alCancelar = std::move(alCancelar)](QWidget*, QWidget* now) {
+                         if (!now || !g->isRowEdit()) return;
+                         if (now == commit) alCommit();
+                         else if (now == cancela) alCancelar();
+                     });
+}
+
+void ponRejillasVacaciones(QVBoxLayout* lay, nGrid* g, const CalendarioVacaciones& calendario, int estirar, nLabel* usuarioMod,
+                           nGrid* historia)
+{
+    auto* rejillas = new QHBoxLayout;
+    rejillas->addWidget(g, 1);
+    rejillas->addSpacing(ui::px(200));
+    rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
+    lay->addLayout(rejillas, estirar);
+    lay->addWidget(usuarioMod);
+    lay->addWidget(historia, 1);
+}
+
+bool confirmaBorrado(nGrid* g)
+{
+    if (kv::MsgBox(QStringLiteral("¿Borrar Registro?"), kv::vbOKCancel | kv::vbQuestion | kv::vbDefaultButton2,
+                   QStringLiteral("Borrar")) == kv::vbOK)
+        return true;
+    g->setFocus();
+    return false;
+}
+
+void cancelaRenglon(nGrid* g, long& fila)
+{
+    g->CancelEdit(true);
+    fila = 0;
+    g->setFocus();
+}
+
+QString fechaVacacion(const QDate& d)
+{
+    return !d.isValid() || Sql::isZeroDate(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+nGrid* creaHistoriaVacaciones(ui::Constructor& b, QWidget* padre)
+{
+    nGrid* g = b.rejilla(padre, QStringLiteral("nGrid3"), 0, 0, 0, 0,
+                         {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Valor"), 100},
+                          {QStringLiteral("Usuario"), 120}});
+    g->setAllowEdit(false);
+    g->setAllowInsert(false);
+    g->setAllowDelete(false);
+    g->setRows(0);
+    return g;
+}
+
+QString textoMovimientoVacacion(int tipo)
+{
+    const tConfigEmpresa& c = ConfigEmpresa();
+    switch (tipo) {
+    case 41: return QStringLiteral("Fecha Ini");
+    case 42: return QStringLiteral("Fecha Fin");
+    case 43: return QStringLiteral("Fecha Pago");
+    case 44: return QStringLiteral("Días");
+    case 45: return QStringLiteral("Días 7mo");
+    case 46: return QStringLiteral("Vac1-") + c.VAC1_NOM;
+    case 47: return QStringLiteral("Vac2-") + c.VAC2_NOM;
+    case 48: return QStringLiteral("Vac3-") + c.VAC3_NOM;
+    case 49: return QStringLiteral("Captura-Alta");
+    case 92: return QStringLiteral("Borrado");
+    default: return QString();
+    }
+}
+
+void marcaModificacion(nGrid* g, long fila, const ColumnasAuditoria& cols, cAuditoria& aud, long emp, const CV::Vacacion& v)
+{
+    if (v.usuario <= 0) return;
+    int n = 0;
+    for (nRecordset rs = aud.Buscar(emp, v.fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) ++n;
+    if (n > 1) g->setTextMatrix(fila, cols.marca, QStringLiteral("M"));
+    g->setTextMatrix(fila, cols.usuario, Usuario().USER_NAME(v.usuario));
+    g->setTextMatrix(fila, cols.fechaMod, v.modificado.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+}
+
+void llenaHistoriaVacaciones(nGrid* historia, nLabel* usuarioMod, nGrid* g, long fila, const ColumnasAuditoria& cols, long emp,
+                             const QList<CV::Vacacion>& vacs)
+{
+    historia->setRows(0);
+    const QString usuario = g->TextMatrix(fila, cols.usuario).toString();
+    usuarioMod->setCaption(usuario.trimmed().isEmpty() ? QString()
+                                                       : QStringLiteral("Usuario: ") + usuario + QStringLiteral(" Modificado: ") +
+                                                             g->TextMatrix(fila, cols.fechaMod).toString());
+    if (fila < 1 || fila > vacs.size()) return;
+    cAuditoria aud;
+    long n = 0;
+    for (nRecordset rs = aud.Buscar(emp, vacs[fila - 1].fecha, QDate(), 3); rs.ok() && !rs.eof(); rs.moveNext()) {
+        if (rs.toLong(QStringLiteral("Aud_Hora")) == 99) continue;
+        const int tipo = int(rs.toLong(QStringLiteral("Aud_TipoMov")));
+        if (tipo == 49) g->setTextMatrix(fila, cols.alta, QStringLiteral("Alta"));
+        historia->setRows(++n);
+        const QDateTime f = rs.toDateTime(QStringLiteral("Aud_Fecha"));
+        historia->setTextMatrix(n, 1, RutinasAsistencia::Date2Str(f.date(), 14) + QLatin1Char(' ') +
+                                          f.time().toString(QStringLiteral("HH:mm:ss")));
+        historia->setTextMatrix(n, 2, textoMovimientoVacacion(tipo));
+        historia->setTextMatrix(n, 3, rs.text(QStringLiteral("Aud_Valor")));
+        historia->setTextMatrix(n, 4, rs.text(QStringLiteral("Nombre")));
+    }
+}
+
+nFrame* creaPanelImportar(ui::Constructor& b, QWidget* padre, const char* nombre, const char* caption, const char* nombreArchivo,
+                          nText*& archivo, const char* nombreBoton, nButton*& boton)
+{
+    nFrame* f = b.marco(padre, {nombre, caption, 0, 0, 0, 0, frCaptionLine});
+    archivo = b.texto(f, {nombreArchivo, nText::ArchivoLeer, "Archivo", 900});
+    archivo->setDialogFilter(QStringLiteral("Archivo de excel *.xlsx |*.xlsx|"));
+    boton = b.boton(f, {nombreBoton, "Importar"});
+    boton->setMinimumSize(110, 28);
+    auto* l = new QHBoxLayout(f);
+    l->setContentsMargins(8, 26, 8, 8);
+    l->addWidget(archivo, 1);
+    l->addWidget(boton);
+    f->hide();
+    return f;
+}
+
+QString archivoAImportar(nText* archivo, const QString& pregunta)
+{
+    const QString ruta = archivo->Text().toString().trimmed();
+    if (ruta.isEmpty()) {
+        kv::MsgBox(QStringLiteral("Debe indicar el archivo a importar"), kv::vbInformation);
+        return QString();
+    }
+    if (kv::MsgBox(pregunta, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) != kv::vbYes) return QString();
+    return ruta;
+}
+
+void informaImportacion(const CV::Importacion& r, nFrame* panel)
+{
+    for (const QString& a : r.avisos) kv::MsgBox(a);
+    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
+    if (!r.duplicados.isEmpty()) {
+        sPrinter& p = kv::printer();
+        p.IniciaReporte();
+        for (const QString& d : r.duplicados) {
+            p.Imprime(d);
+            p.SaltoLinea();
+        }
+        p.TerminaReporte();
+    }
+    panel->hide();
+    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
+               kv::vbInformation);
+}
+
+} // namespace kv::attendance
