@@ -53,11 +53,9 @@ public:
     QVariant valor(int fila, int columna) const override { return m_lector.value(fila, columna); }
     bool escribible() const override { return false; }
     bool escribir(int, int, const QString&) override { return false; }
-    bool guardar(QString& error) override
-    {
-        error = QStringLiteral("Un libro .xls no se puede modificar.");
-        return false;
-    }
+    // Nothing is ever written into an .xls (a workbook that needs marks is refused before the
+    // reading), so there is nothing to save.
+    bool guardar(QString&) override { return true; }
 
 private:
     XlsReader m_lector;

@@ -14,9 +14,11 @@
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "core/ui/KeyPress.h"
+#include "attendance/FotoEmpleado.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using kv::payroll::Oficio;
@@ -73,6 +75,12 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     emp->addWidget(lblCtos);
     emp->addWidget(lbVigente);
     emp->addWidget(nCheck2);
+    sFoto = new QLabel(this);
+    sFoto->setObjectName(QStringLiteral("sFoto"));
+    sFoto->setFixedSize(60, 75);
+    sFoto->setScaledContents(true);
+    sFoto->setFrameShape(QFrame::Box);
+    emp->addWidget(sFoto);
     lay->addLayout(emp);
     lay->addWidget(nGrid1, 1);
     construirEdicion();
@@ -81,6 +89,7 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     RutinasAsistencia::KeyPress(this);
 
     nCheck2->setValue(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID)) == 1);
+    m_rutaFotos = RutinasAsistencia::GetRutaFotos();
     connect(nBarra1, &nBarra::Primero, this, [this] { navegar(-2); });
     connect(nBarra1, &nBarra::Anterior, this, [this] { navegar(-1); });
     connect(nBarra1, &nBarra::Siguiente, this, [this] { navegar(1); });
@@ -234,6 +243,7 @@ void PRO_CAPOFICIOS::Buscar(long empleado)
     // The layout must leave the whole text room.
     lblCtos->setMinimumWidth(lblCtos->fontMetrics().horizontalAdvance(lblCtos->Caption()) + 12);
     ntxtEmpCve->setText(qlonglong(m_empleado));
+    kv::attendance::presentaFoto(sFoto, m_empleado, m_rutaFotos);
     Refill();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class nBarra;
 class nCheck;
 class nFrame;
@@ -29,6 +30,7 @@ public:
     nGrid* nGrid1 = nullptr;
     nFrame* nFrame1 = nullptr;
     nText* ntext1[8] = {};
+    QLabel* sFoto = nullptr;
 
     long empleado() const { return m_empleado; }
     void Buscar(long empleado);
@@ -45,4 +47,5 @@ private:
     void construirEdicion();
     long m_empleado = 0;
     long m_fila = 0;
+    QString m_rutaFotos;
 };

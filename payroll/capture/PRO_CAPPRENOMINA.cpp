@@ -113,6 +113,10 @@ PRO_CAPPRENOMINA::PRO_CAPPRENOMINA(QWidget* parent) : VentanaDocumento(parent)
             nlblUserMod->setCaption(QString());
     });
     connect(nText2, &nText::Validar, this, [this](QVariant&, bool&) { documentoTecleado(); });
+    connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) {
+        const long e = long(RutinasAsistencia::dval(v.toString()));
+        presentaFoto(e > 0 ? e : 0);
+    });
     connect(ntxtEmpCve, &nText::Descripcion, this, [this](QString& d) {
         if (!d.isEmpty()) slblNombre->setCaption(QString(d).replace(QLatin1Char('/'), QLatin1Char(' ')));
     });
@@ -248,6 +252,7 @@ void PRO_CAPPRENOMINA::setPeriodos(int codigo)
     if (t == 0) {
         kv::MsgBox(QStringLiteral("El empleado no tiene nómina asignada. Por favor verifique el catálogo de empleados."), kv::vbExclamation);
         nGrid1->Clear();
+        presentaFoto(long(RutinasAsistencia::dval(ntxtEmpCve->Text().toString())));
         return;
     }
     const int n = Usuario().NOMINA_IPNO(t);

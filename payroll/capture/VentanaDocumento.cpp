@@ -1,5 +1,6 @@
 #include "payroll/capture/VentanaDocumento.h"
 
+#include "attendance/FotoEmpleado.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -7,11 +8,13 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,7 +89,14 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
         emp->addWidget(empleado);
         if (nombre) emp->addWidget(nombre, 1);
         emp->addWidget(nCheck2);
+        sFoto = new QLabel(this);
+        sFoto->setObjectName(QStringLiteral("sFoto"));
+        sFoto->setFixedSize(60, 75);
+        sFoto->setScaledContents(true);
+        sFoto->setFrameShape(QFrame::Box);
+        emp->addWidget(sFoto);
         m_lay->addLayout(emp);
+        m_rutaFotos = RutinasAsistencia::GetRutaFotos();
         // the keyboard goes from the date to the employee, as the rows lie
         setTabOrder(nText3, empleado);
         setTabOrder(empleado, nCheck2);
@@ -100,6 +110,11 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     abajo->addWidget(nButton2);
     m_lay->addLayout(abajo);
     m_lay->addWidget(Frame3);
+}
+
+void VentanaDocumento::presentaFoto(long empleado)
+{
+    kv::attendance::presentaFoto(sFoto, empleado, m_rutaFotos);
 }
 
 void VentanaDocumento::armarEdicion()

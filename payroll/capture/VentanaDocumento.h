@@ -6,6 +6,7 @@
 // its boxes' kinds and what its rows mean.
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 class nBarra;
 class nButton;
@@ -43,6 +44,10 @@ public:
     nText* nText4 = nullptr;
     nButton* nButton7 = nullptr;
     nLabel* Label2[3] = {};
+    QLabel* sFoto = nullptr; // the employee photo, on windows with an employee row
+
+    // The employee's photo (none for 0), from the folder read when the window opened.
+    void presentaFoto(long empleado);
 
     // The boxes' texts back into the row being edited, marked modified where they changed, as
     // the commit of a row edit does.
@@ -60,5 +65,6 @@ protected:
     // and box 10 after them catching the focus that leaves the row.
     void armarEdicion();
     long m_fila = 0;
+    QString m_rutaFotos;
     QVBoxLayout* m_lay = nullptr;
 };

@@ -3,6 +3,7 @@
 // found listed and marked in the workbook.
 #include "test_captura_fixture.h"
 
+#include "common/Fixture.h"
 #include "common/QtPrinters.h"
 #include "controls/NewModule.h"
 #include "controls/nCheck.h"
@@ -11,7 +12,10 @@
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
+#include "core/XlsReader.h"
 #include "payroll/capture/UT_IMPORTANE.h"
+
+#include <QFile>
 
 class CapturaIncidenciasTest : public kvtest::CapturaTest {
 protected:
@@ -74,6 +78,42 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPEsp = 1 AND REG_EMPCVE = 2"), 1);
     EXPECT_EQ(XlsxReader(archivo).value(4, 10).toString(), "N");
     EXPECT_EQ(RutinasAsistencia::RegisterGet("XLSIMP"), archivo);
+}
+
+// An old .xls (read only) imports like an .xlsx while no row needs an INS mark; one that would
+// need a mark is refused after a trial pass, before anything is stored.
+TEST_P(CapturaIncidenciasTest, OldXlsWorkbooksImportOnlyWhenNoMarkIsNeeded)
+{
+    const QString archivo = dir.filePath("inc.xls");
+    ASSERT_TRUE(QFile::copy(kvtest::fixturePath("captura_incidencias.xls"), archivo));
+    const QString negativa = "El libro de Excel tiene renglones que deben marcarse en la columna INS y el formato .xls no se "
+                             "puede modificar. Guárdelo como libro .xlsx y vuelva a importarlo.";
+    {
+        UT_IMPORTANE w;
+        w.RtxtBox1->setText(archivo);
+        w.nCheck3->setValue(true);
+        w.IMPORTAR();
+        // The INS column is there but nothing was marked: no complaint about saving the workbook.
+        EXPECT_EQ(boxes().prompts(), QStringList{"Importación terminada."});
+        EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.25/permiso/OF-1", "1/03/5/1.25/permiso/OF-1", "2/04/5/1//"}));
+        // Employee 3 is listed but its row, already marked by the user, needs no mark.
+        EXPECT_EQ(w.noExistentes, QStringList{"        3 - No existe"});
+    }
+    exec("DELETE FROM [REGISTRO INCIDENCIAS]");
+    exec("DELETE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 2");
+    boxes().clear();
+    {
+        UT_IMPORTANE w;
+        w.RtxtBox1->setText(archivo);
+        w.nCheck3->setValue(true);
+        w.IMPORTAR();
+        EXPECT_EQ(boxes().prompts().value(0), negativa);
+        EXPECT_EQ(w.resultado.fin, kv::payroll::ResultadoHoja::Error);
+        EXPECT_TRUE(incidencias().isEmpty()); // employee 1's rows are not stored either
+        EXPECT_TRUE(w.noExistentes.isEmpty()); // the trial pass lists nobody
+    }
+    XlsReader x(archivo);
+    EXPECT_FALSE(x.value(3, 8).isValid()); // the workbook is untouched
 }
 
 KV_DB_TEST_SUITE(CapturaIncidenciasTest);

@@ -7,9 +7,14 @@
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 #include "payroll/capture/PRO_CAPOFICIOS.h"
 #include "payroll/capture/UT_IMPRIMEFORMATO.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 
 using kv::payroll::Oficio;
 namespace Reg = kv::payroll::RegistroOficios;
@@ -68,6 +73,21 @@ TEST_P(CapturaOficiosTest, LettersAreSavedAndDeletedByKey)
     ASSERT_TRUE(w.Grabar());
     EXPECT_EQ(Reg::leer(7).value(0).descripcion, "OTRA");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO OFICIOS]"), 1);
+}
+
+TEST_P(CapturaOficiosTest, TheEmployeeShownBringsHisPhoto)
+{
+    empleado(8);
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("7.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    PRO_CAPOFICIOS w;
+    w.Buscar(7);
+    EXPECT_FALSE(w.sFoto->pixmap().isNull());
+    w.Buscar(8);
+    EXPECT_TRUE(w.sFoto->pixmap().isNull()) << "employee 8 has no photo";
 }
 
 TEST_P(CapturaOficiosTest, PrintDialogCancelAndAccept)

@@ -11,6 +11,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
 #include "core/UT_PWNOCUENTA.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
@@ -18,6 +19,9 @@
 #include "payroll/capture/NOM_CAPTURA_INDUSTRIAL_FIND.h"
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
 
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <memory>
 
 class CapturaPrenominaTest : public kvtest::CapturaTest {
@@ -70,6 +74,24 @@ protected:
     long movimientos(long doc = 7) { return contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE DOCUMENTO = ?", {qlonglong(doc)}); }
     std::unique_ptr<PRO_CAPPRENOMINA> w;
 };
+
+TEST_P(CapturaPrenominaTest, TheEmployeeBoxShowsThePhoto)
+{
+    QTemporaryDir fotos;
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("2.JPG")), "JPG"));
+    RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
+    abrirComo(1); // the folder is read when the window opens
+    // Employee 3 has no file and 0 is no employee: both clear the photo shown before.
+    const struct { const char* valor; bool foto; } casos[] = {{"2", true}, {"3", false}, {"2", true}, {"0", false}, {"2", true}, {"", false}};
+    for (const auto& c : casos) {
+        QVariant v = QString::fromUtf8(c.valor);
+        bool cancel = false;
+        emit w->ntxtEmpCve->Validar(v, cancel);
+        EXPECT_EQ(!w->sFoto->pixmap().isNull(), c.foto) << c.valor;
+    }
+}
 
 TEST_P(CapturaPrenominaTest, LoadsADocumentAndSavesARowCapturedInTheEditFrame)
 {
