@@ -4,6 +4,7 @@
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
@@ -28,8 +29,9 @@ KIOSKO_IMPORTA::KIOSKO_IMPORTA(QWidget* parent) : QWidget(parent)
     setObjectName(kImpVModulo);
     setWindowTitle(QStringLiteral("Importar incidencias de Kiosko Web Paylorn"));
     ui::Constructor b(this);
-    // Two frames, "Importar" above "Configuración".
-    QWidget* p = b.marco(this, {"Frame1_1", "Importar", 120, 120, 11400, 6600});
+    nTabStrip* tabs = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 120, 11400, 6900,
+                                 {QStringLiteral("Importar"), QStringLiteral("Configuración")});
+    QWidget* p = b.pagina(tabs, 1, QStringLiteral("Frame1(1)"));
     nText1 = b.texto(p, {"nText1", nText::ComboList, "Seleccione el Periodo", 2000, 120, 360, 6000});
     nText3 = b.texto(p, {"nText3", nText::fecha, "Fecha desde", 2000, 120, 720, 3600});
     nText4 = b.texto(p, {"nText4", nText::fecha, "hasta", 700, 3900, 720, 2200});
@@ -45,7 +47,7 @@ KIOSKO_IMPORTA::KIOSKO_IMPORTA(QWidget* parent) : QWidget(parent)
     nGrid1 = b.rejilla(p, QStringLiteral("nGrid1"), 120, 2280, 11100, 4100,
                        {{"Empleado", 230}, {"Tipo Incidencia", 200}, {"Fecha", 80}, {"Días/horas", 70}, {"Estatus", 0},
                         {"Empresa", 60}, {"Nómina", 60}});
-    p = b.marco(this, {"Frame1_2", "Configuración", 120, 6840, 11400, 3000});
+    p = b.pagina(tabs, 2, QStringLiteral("Frame1(2)"));
     nURL = b.texto(p, {"nURL", nText::Alfabetico, "URL del Kiosko Web Paylorn ", 2600, 120, 360, 10000, 255});
     nEmpresa = b.texto(p, {"nEmpresa", nText::Alfabetico, "Nombre empresa", 2600, 120, 720, 6000, 50});
     const QList<nCheck*> cs = b.casillas(p, {{"", "Usar SSL", 120, 1080, 4000},
@@ -55,7 +57,9 @@ KIOSKO_IMPORTA::KIOSKO_IMPORTA(QWidget* parent) : QWidget(parent)
     nButton2 = b.boton(p, {"nButton2", "Actualizar", 120, 2040, 1500, 375});
     b.etiqueta(p, {"", "La url y nombre de empresa se configuran en Variables, Parámetros del sistema, Kiosko Web Paylorn", 120, 2520,
                    10000, 255});
+    tabs->FormLoad();
     b.terminar();
+    connect(tabs, &nTabStrip::ResizeEvent, tabs, &nTabStrip::Resize);
     stxt[2]->setCatalogo(QStringLiteral("EMPRESAS"));
     connect(nImportar, &nButton::Click, this, &KIOSKO_IMPORTA::nImportar_Click);
     connect(nImprimir, &nButton::Click, this, &KIOSKO_IMPORTA::ImprimirListado);
@@ -70,10 +74,11 @@ KIOSKO_IMPORTA::KIOSKO_IMPORTA(QWidget* parent) : QWidget(parent)
     nURL->setEnabled(mantenimiento);
     nEmpresa->setEnabled(mantenimiento);
     cargaPeriodos();
-    stxt[1]->AddItem(QStringLiteral("Todas"), 0);
+    // The payroll type is the entry's data: the listing filters by it.
+    stxt[1]->AddItem(QStringLiteral("Todas"), 0, 0);
     const char* tipos[] = {"Semanal", "Quincenal", "Mensual", "Decenal", "Especial"};
     for (int t = 1; t <= 5; ++t)
-        if (ConfigEmpresa().ITPTIP(t) == QLatin1String("S")) stxt[1]->AddItem(QString::fromUtf8(tipos[t - 1]), t);
+        if (ConfigEmpresa().ITPTIP(t) == QLatin1String("S")) stxt[1]->AddItem(QString::fromUtf8(tipos[t - 1]), t, t);
     stxt[1]->setListIndex(1);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -25,49 +26,61 @@ KIOSKO_SINCRONIZA::KIOSKO_SINCRONIZA(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("KIOSKO_SINCRONIZA"));
     setWindowTitle(QStringLiteral("Importar datos desde Kiosko Paylorn"));
     ui::Constructor b(this);
-    QWidget* p = b.marco(this, {"Frame1", "Solicitudes", 120, 120, 11400, 5640});
-    nTipo = b.texto(p, {"nTipo", nText::ComboList, "Solicitudes", 1800, 120, 480, 4000});
-    nUltima = b.etiqueta(p, {"nUltima", "Última sincronización:", 6000, 540, 5200});
-    nExplica = b.etiqueta(p, {"nExplica", "", 120, 900, 11100, 480});
-    nText8 = b.texto(p, {"nText8", nText::Alfabetico, "Período de nómina", 1800, 120, 1440, 4000, 60});
-    ntext1[0] = b.texto(p, {"ntext1_7", nText::fecha, "Inicio", 700, 6000, 1440, 2200});
-    ntext1[1] = b.texto(p, {"ntext1_8", nText::fecha, "al", 400, 8400, 1440, 1900});
-    nGrid2 = b.rejilla(p, QStringLiteral("nGrid2"), 120, 1860, 11100, 3120,
+    nTabStrip1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 120, 120, 11400, 6000,
+                            {QStringLiteral("Vacaciones"), QStringLiteral("Incidencias"), QStringLiteral("Configuración")});
+    // Vacations and incidences share one page; the tab chosen says which requests it reads.
+    QWidget* p = b.pagina(nTabStrip1, 1, QStringLiteral("Frame1"));
+    nTabStrip1->setFrame(2, QStringLiteral("Frame1"));
+    nUltima = b.etiqueta(p, {"nUltima", "Última sincronización:", 120, 120, 5200});
+    nExplica = b.etiqueta(p, {"nExplica", "", 120, 480, 11000, 480});
+    nText8 = b.texto(p, {"nText8", nText::Alfabetico, "Período de nómina", 1800, 120, 1080, 4000, 60});
+    ntext1[0] = b.texto(p, {"ntext1_7", nText::fecha, "Inicio", 700, 6000, 1080, 2200});
+    ntext1[1] = b.texto(p, {"ntext1_8", nText::fecha, "al", 400, 8400, 1080, 1900});
+    nGrid2 = b.rejilla(p, QStringLiteral("nGrid2"), 120, 1500, 11000, 3120,
                        {{"Empleado", 60}, {"Nombre", 200}, {"Fecha", 80}, {"Unidades", 60}, {"Concepto", 160}, {"", 0}, {"Sel.", 40},
                         {"Empresa", 120}, {"", 0}});
-    nCheck1 = b.casilla(p, {"nCheck1", "Seleccionar todos", 120, 5100, 2400});
+    nCheck1 = b.casilla(p, {"nCheck1", "Seleccionar todos", 120, 4740, 2400});
     const struct {
         int indice;
         const char* caption;
         int x, w;
     } botones[] = {{5, "Leer", 2700, 1100}, {9, "Aplicar", 3900, 1100}, {10, "Cambiar estatus Aplicado", 5100, 2600}, {6, "Imprimir", 7800, 1100}};
     for (nButton*& bt : nBoton) bt = nullptr;
-    for (const auto& d : botones) nBoton[d.indice] = b.boton(p, {"", QString::fromUtf8(d.caption), d.x, 5040, d.w, 375});
+    for (const auto& d : botones) nBoton[d.indice] = b.boton(p, {"", QString::fromUtf8(d.caption), d.x, 4680, d.w, 375});
 
-    p = b.marco(this, {"Frame2", "Configuración", 120, 5880, 11400, 3060});
-    nText2 = b.texto(p, {"nText2", nText::numeros, "Retardo justificado", 2400, 120, 600, 3400, 3});
-    nText7 = b.texto(p, {"nText7", nText::numeros, "Omisión de entrada", 2400, 120, 960, 3400, 3});
-    nText10 = b.texto(p, {"nText10", nText::numeros, "Falta por sanción", 2400, 120, 1320, 3400, 3});
-    nConceptos = b.texto(p, {"nConceptos", nText::Alfabetico, "Conceptos del Kiosko", 2400, 120, 1680, 5400, 30});
-    nText6 = b.texto(p, {"nText6", nText::ArchivoLeer, "Archivo", 2400, 120, 2040, 5400, 255});
-    nBoton[7] = b.boton(p, {"", "Exportar", 120, 2460, 1300, 375});
-    nBoton[8] = b.boton(p, {"", "Presione aqui para generar el layout", 1560, 2460, 4000, 375});
-    const QList<nText*> base = b.textos(p, {{"", nText::Alfabetico, "Nombre del Servidor SQL", 2400, 6000, 600, 5200, 60},
-                                            {"", nText::Alfabetico, "Nombre de Base de Datos", 2400, 6000, 960, 5200, 255},
-                                            {"", nText::Alfabetico, "Inicio de sesión", 2400, 6000, 1320, 5200, 60},
-                                            {"", nText::Alfabetico, "Contraseña", 2400, 6000, 1680, 5200, 60}});
+    p = b.pagina(nTabStrip1, 3, QStringLiteral("Frame2"));
+    nTabStrip2 = b.pestanas(p, QStringLiteral("nTabStrip2"), 120, 120, 11000, 3600,
+                            {QStringLiteral("Parámetros"), QStringLiteral("Base de datos")});
+    p = b.pagina(nTabStrip2, 1, QStringLiteral("Frame3"));
+    nText2 = b.texto(p, {"nText2", nText::numeros, "Retardo justificado", 2400, 120, 120, 3400, 3});
+    nText7 = b.texto(p, {"nText7", nText::numeros, "Omisión de entrada", 2400, 120, 480, 3400, 3});
+    nText10 = b.texto(p, {"nText10", nText::numeros, "Falta por sanción", 2400, 120, 840, 3400, 3});
+    nConceptos = b.texto(p, {"nConceptos", nText::Alfabetico, "Conceptos del Kiosko", 2400, 120, 1200, 8000, 30});
+    nText6 = b.texto(p, {"nText6", nText::ArchivoLeer, "Archivo", 2400, 120, 1560, 8000, 255});
+    nBoton[7] = b.boton(p, {"", "Exportar", 120, 1980, 1300, 375});
+    nBoton[8] = b.boton(p, {"", "Presione aqui para generar el layout", 1560, 1980, 4000, 375});
+    p = b.pagina(nTabStrip2, 2, QStringLiteral("Frame4"));
+    const QList<nText*> base = b.textos(p, {{"", nText::Alfabetico, "Nombre del Servidor SQL", 2400, 120, 120, 5200, 60},
+                                            {"", nText::Alfabetico, "Nombre de Base de Datos", 2400, 120, 480, 5200, 255},
+                                            {"", nText::Alfabetico, "Inicio de sesión", 2400, 120, 840, 5200, 60},
+                                            {"", nText::Alfabetico, "Contraseña", 2400, 120, 1200, 5200, 60}});
     for (int i = 0; i < 4; ++i) nBase[i] = base[i];
     nBase[3]->setPasswordChar(QStringLiteral("*"));
-    nBoton[4] = b.boton(p, {"", "Guardar", 6000, 2100, 1300, 375});
-    nBoton[3] = b.boton(p, {"", "Probar conexión", 7440, 2100, 2000, 375});
+    nBoton[4] = b.boton(p, {"", "Guardar", 120, 1620, 1300, 375});
+    nBoton[3] = b.boton(p, {"", "Probar conexión", 1560, 1620, 2000, 375});
+    nTabStrip1->FormLoad();
+    nTabStrip2->FormLoad();
     b.terminar();
+    for (nTabStrip* t : {nTabStrip1, nTabStrip2}) connect(t, &nTabStrip::ResizeEvent, t, &nTabStrip::Resize);
     nText6->setDialogFilter(QStringLiteral("Archivo delimitado por comas *.csv |*.csv|"));
-    nTipo->AddItem(QStringLiteral("Vacaciones"), 1);
-    nTipo->AddItem(QStringLiteral("Incidencias"), 2);
-    nTipo->setListIndex(1);
     for (int i : {3, 4, 5, 6, 7, 8, 9, 10})
         connect(nBoton[i], &nButton::Click, this, [this, i] { nButton1_Click(i); });
-    connect(nTipo, &nText::Click, this, &KIOSKO_SINCRONIZA::cambiaTipo);
+    connect(nTabStrip1, &nTabStrip::Click, this, [this] {
+        const int t = nTabStrip1->TabSelected();
+        if (t > 2 || t == m_tipo) return;
+        m_tipo = t;
+        cambiaTipo();
+    });
     connect(nCheck1, &nCheck::Click, this, [this] {
         for (auto& s : sincroniza.solicitudes) s.seleccionado = nCheck1->Value();
         llenarGrid();
@@ -78,7 +91,7 @@ KIOSKO_SINCRONIZA::KIOSKO_SINCRONIZA(QWidget* parent) : QWidget(parent)
 
 bool KIOSKO_SINCRONIZA::vacaciones() const
 {
-    return nTipo->ListIndex() != 2;
+    return m_tipo != 2;
 }
 
 void KIOSKO_SINCRONIZA::cambiaTipo()

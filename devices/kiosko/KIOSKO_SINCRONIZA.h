@@ -10,6 +10,7 @@ class nButton;
 class nCheck;
 class nGrid;
 class nLabel;
+class nTabStrip;
 class nText;
 
 namespace kv::devices {
@@ -28,7 +29,8 @@ public:
     void Listado();
     void llenarGrid();
 
-    nText* nTipo;        // "Vacaciones" / "Incidencias"
+    nTabStrip* nTabStrip1; // "Vacaciones", "Incidencias", "Configuración"
+    nTabStrip* nTabStrip2; // "Parámetros", "Base de datos"
     nLabel* nUltima;     // last read
     nLabel* nExplica;
     nText* nText8;       // period
@@ -49,6 +51,8 @@ protected:
 
 private:
     void cambiaTipo();
+    // 1 vacations, 2 incidences: the last of the two tabs chosen, kept while on "Configuración".
+    int m_tipo = 1;
 };
 
 } // namespace kv::devices

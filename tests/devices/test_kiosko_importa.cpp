@@ -5,6 +5,10 @@
 #include "core/JSON.h"
 #include "core/Sql.h"
 #include "devices/kiosko/ImportaKiosko.h"
+#include "devices/kiosko/KIOSKO_IMPORTA.h"
+#include "controls/nText.h"
+#include "core/sPrinter.h"
+#include "core/tConfigEmpresa.h"
 
 using namespace kvtest;
 
@@ -154,3 +158,42 @@ TEST_P(KioskoImporta, PeticionYEntradaInvalida)
 }
 
 KV_DB_TEST_SUITE(KioskoImporta);
+
+// The listing of what was imported keeps the rows of the company and payroll type chosen only;
+// the type is the first digit of the employee's payroll.
+TEST_P(KioskoImporta, ListadoFiltrado)
+{
+    empleado(102, 1, QStringLiteral("MOVTOS='A010120';NEMP=3"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 21 WHERE NTRAB = 102"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 11 WHERE NTRAB = 101"));
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("ITPTIP"), QStringLiteral("SSNNN")));
+    ConfigEmpresa().Leer(true);
+    http.responder("/RerozuVozozo/IncidenciasKronvaleGet", 200,
+                   R"([{"empleado": 101, "justificaRetardo": true, "fecha": "2024-03-04"},
+                       {"empleado": 102, "justificaRetardo": true, "fecha": "2024-03-05"}])");
+    kv::devices::KIOSKO_IMPORTA w;
+    w.nText3->setText(QDate(2024, 3, 4));
+    w.nText4->setText(QDate(2024, 3, 8));
+    w.nImportar_Click();
+    ASSERT_EQ(w.stxt[1]->ListCount(), 3);
+    const struct {
+        const char* empresa;
+        int tipo; // list entry: 1 "Todas", 2 "Semanal", 3 "Quincenal"
+        bool ve101, ve102;
+    } casos[] = {{"", 1, true, true}, {"2", 1, true, false}, {"3", 1, false, true}, {"", 2, true, false}, {"", 3, false, true},
+                 {"2", 3, false, false}};
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    for (const auto& c : casos) {
+        w.stxt[2]->setText(QString::fromLatin1(c.empresa));
+        w.stxt[1]->setListIndex(c.tipo);
+        w.ImprimirListado();
+        QStringList l;
+        for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+        const QString t = l.join(QLatin1Char('\n'));
+        const std::string caso = std::string(c.empresa) + "/" + std::to_string(c.tipo);
+        EXPECT_EQ(t.contains(QStringLiteral("101-")), c.ve101) << caso;
+        EXPECT_EQ(t.contains(QStringLiteral("102-")), c.ve102) << caso;
+        EXPECT_EQ(t.contains(QStringLiteral("Total de registros: ")), c.ve101 || c.ve102) << caso;
+    }
+    sPrinter::setPreviewHandler({});
+}

@@ -8,6 +8,12 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/sPrinter.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nTabStrip.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "devices/kiosko/EmpresasKiosko.h"
 #include "devices/kiosko/KIOSKO_SINCRONIZA.h"
 #include "devices/kiosko/SincronizaKiosko.h"
 
@@ -204,3 +210,134 @@ TEST_P(KioskoSincroniza, ArchivoDeSupervisores)
 }
 
 KV_DB_TEST_SUITE(KioskoSincroniza);
+
+namespace {
+
+QString kioskoSincListado()
+{
+    QStringList l;
+    for (int i = 0; i < kv::printer().Paginas(); ++i) l << kv::printer().TextoPagina(i);
+    return l.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The tabs choose what is read; "Configuración" keeps the last choice.
+TEST_P(KioskoSincroniza, PestanasEligenLasSolicitudes)
+{
+    kv::devices::KIOSKO_SINCRONIZA w;
+    ASSERT_EQ(w.nTabStrip1->Tabs(), 3);
+    EXPECT_TRUE(w.vacaciones());
+    EXPECT_FALSE(w.nCheck1->isVisibleTo(&w));
+    w.nTabStrip1->setTabSelected(2);
+    EXPECT_FALSE(w.vacaciones());
+    w.nTabStrip1->setTabSelected(3);
+    EXPECT_FALSE(w.vacaciones());
+    EXPECT_EQ(w.nTabStrip2->Caption(2), QStringLiteral("Base de datos"));
+    w.nTabStrip1->setTabSelected(1);
+    EXPECT_TRUE(w.vacaciones());
+}
+
+// "Probar conexión" and "Guardar": the stored password is used when the box is empty; a test
+// stores nothing; a missing server or database stops before anything is tried.
+TEST_P(KioskoSincroniza, ProbarYGuardarConexion)
+{
+    const QString antes = RutinasAsistencia::RegisterGet(QStringLiteral("KI_CONTROL"));
+    kv::devices::KIOSKO_SINCRONIZA w;
+    EXPECT_TRUE(w.nBase[3]->Text().toString().isEmpty());
+    const struct {
+        int servidor, base;
+        const char* mensaje;
+    } faltan[] = {{0, 1, "Debe indicar el nombre del Servidor SQL."}, {1, 0, "Debe indicar el nombre de la Base de Datos."}};
+    for (const auto& c : faltan) {
+        w.nBase[0]->setText(c.servidor ? QStringLiteral("srv") : QString());
+        w.nBase[1]->setText(c.base ? QStringLiteral("bd") : QString());
+        for (int boton : {3, 4}) {
+            boxes().clear();
+            w.nButton1_Click(boton);
+            EXPECT_EQ(boxes().prompts(), QStringList{QString::fromUtf8(c.mensaje)});
+        }
+    }
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("KI_CONTROL")), antes);
+    if (GetParam() != Engine::Postgres) return; // the kiosk's own database is a server one
+    w.LoadData();
+    boxes().clear();
+    w.nButton1_Click(3);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La conexión al servidor fue exitosa.")});
+    w.nBase[1]->setText(QStringLiteral("no_existe_kiosko"));
+    boxes().clear();
+    w.nButton1_Click(3);
+    EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("No se pudo realizar la conexión al servidor."));
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("KI_CONTROL")), antes);
+    // Saved with a typed password: stored sealed, never in clear, and the box is emptied again.
+    w.LoadData();
+    const QString clave = base.password.isEmpty() ? QStringLiteral("clave-kiosko") : base.password; // a trusting server takes any
+    w.nBase[3]->setText(clave);
+    boxes().clear();
+    w.nButton1_Click(4);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La conexión al servidor fue exitosa.")});
+    const QStringList f = RutinasAsistencia::RegisterGet(QStringLiteral("KI_CONTROL")).split(QLatin1Char('|'));
+    EXPECT_EQ(f.value(2), base.servidor);
+    EXPECT_FALSE(f.value(5).contains(clave));
+    EXPECT_EQ(kv::kiosko::passwordKiosko(f.value(5)), clave);
+    EXPECT_TRUE(w.nBase[3]->Text().toString().isEmpty());
+}
+
+// The questions of the window: "No" leaves the kiosk and the company untouched, "Yes" goes on.
+TEST_P(KioskoSincroniza, PreguntasSiNo)
+{
+    const auto f = [](int d) { return Sql::fechaParam(QDate(2024, 3, d)); };
+    kiosko(QStringLiteral("INSERT INTO TBLSOLICITUDESVACACIONES VALUES (1, 3, ?, 1)"), {f(5)});
+    kiosko(QStringLiteral("INSERT INTO TBLCATALOGOPERIODOS VALUES (77, 10, 1, 2024)"));
+    kiosko(QStringLiteral("INSERT INTO tblSolicitudesIncidencias VALUES (1, 1, 3, 77, ?, 1)"), {f(4)});
+    ajuste(QStringLiteral("KIOSKOCRJ"), QStringLiteral("15"));
+    const QString marcadas = QStringLiteral("SELECT COUNT(*) FROM TBLSOLICITUDESVACACIONES WHERE ESTADO = 4");
+    kv::devices::KIOSKO_SINCRONIZA w;
+    w.nButton1_Click(5);
+    ASSERT_EQ(w.sincroniza.solicitudes.size(), 1);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado. \n1 vacacion(es) encontrada(s)."));
+    w.nButton1_Click(9); // vacations are applied without a question
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO DE VACACIONES]")), 1);
+
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    w.nButton1_Click(10);
+    EXPECT_EQ(enKiosko(marcadas), 0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts()[0].endsWith(QStringLiteral("¿ desea continuar ?."))) << boxes().prompts()[0].toStdString();
+    boxes().queue(kv::vbYes);
+    w.nButton1_Click(10);
+    EXPECT_EQ(enKiosko(marcadas), 1);
+    EXPECT_EQ(boxes().prompts().last(),
+              QStringLiteral("Proceso terminado. \n1 vacacion(es) se cambiaron a estatus \"Aplicado\" en KioskoPaylorn."));
+
+    // Incidences: a sanction concept without its system concept is refused before the question.
+    w.nTabStrip1->setTabSelected(2);
+    w.nButton1_Click(5);
+    ASSERT_EQ(w.sincroniza.solicitudes.size(), 1);
+    const QString retardos = QStringLiteral("SELECT COUNT(*) FROM [Registro Retardos Justificados]");
+    w.nText10->setText(QStringLiteral("7"));
+    boxes().clear();
+    w.nButton1_Click(9);
+    EXPECT_EQ(boxes().prompts(),
+              QStringList{QStringLiteral("No se ha configurado el concepto falta por sanción en Parámetros del sistema, Conceptos.")});
+    w.nText10->setText(QString());
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    w.nButton1_Click(9);
+    EXPECT_EQ(contar(retardos), 0);
+    EXPECT_EQ(boxes().prompts(),
+              QStringList{QStringLiteral("Está seguro de registrar en Kronvale los conceptos de la lista que están seleccionados.")});
+    boxes().queue(kv::vbYes);
+    w.nButton1_Click(9);
+    EXPECT_EQ(contar(retardos), 1);
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado."));
+
+    // The listing follows the tab: incidences, with the rows read.
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    w.nButton1_Click(6);
+    sPrinter::setPreviewHandler({});
+    const QString t = kioskoSincListado();
+    EXPECT_TRUE(t.contains(QStringLiteral("Listado de incidencias leidas en Kiosko Paylorn"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total: 1 conceptos."))) << t.toStdString();
+}
