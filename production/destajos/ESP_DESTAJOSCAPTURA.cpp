@@ -3,6 +3,7 @@
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "core/DataFolder.h"
 #include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
@@ -57,12 +58,21 @@ ESP_DESTAJOSCAPTURA::ESP_DESTAJOSCAPTURA(QWidget* parent) : QWidget(parent)
     // The employee grid: two header rows of its own, merged where the captions span.
     m_vs1 = new QTableWidget(this);
     m_vs1->setObjectName(QStringLiteral("vs1"));
-    m_vs1->setGeometry(ui::px(120), ui::px(1550), ui::px(17800), ui::px(5000));
+    // As wide as the controls above it: wider days scroll inside the grid, never off the window.
+    m_vs1->setGeometry(ui::px(120), ui::px(1550), nButton3->geometry().right() + 1 - ui::px(120), ui::px(5000));
     m_vs1->horizontalHeader()->hide();
     m_vs1->verticalHeader()->hide();
     m_vs1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_vs1->setMouseTracking(true);
     encabezados();
+
+    nNavigation1 = new nNavigation(this);
+    nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
+    nNavigation1->setStyle(Back_Only);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& button) { nNavigation1_Click(button); });
+    m_tamDiseno = QSize(m_vs1->geometry().right() + 1 + ui::px(120),
+                        m_vs1->geometry().bottom() + 1 + ui::px(500) + nNavigation1->sizeHint().height());
+    resize(m_tamDiseno.width(), m_tamDiseno.height());
 
     lblUsuario->setCaption(Usuario().NOMBRE);
     connect(nButton1, &nButton::Click, this, &ESP_DESTAJOSCAPTURA::Refill);
@@ -252,6 +262,23 @@ bool ESP_DESTAJOSCAPTURA::nButton3_Click()
         return false;
     }
     return true;
+}
+
+void ESP_DESTAJOSCAPTURA::nNavigation1_Click(int button)
+{
+    if (button == navback || button == NavExit) close();
+}
+
+void ESP_DESTAJOSCAPTURA::resize(int ancho, int alto)
+{
+    // Never below the designed size: the controls above the grid keep their places.
+    ancho = std::max(ancho, m_tamDiseno.width());
+    alto = std::max(alto, m_tamDiseno.height());
+    QWidget::resize(ancho, alto);
+    const int nav = nNavigation1->sizeHint().height();
+    nNavigation1->setGeometry(0, alto - nav, ancho, nav);
+    const int x = m_vs1->x(), y = m_vs1->y();
+    m_vs1->setGeometry(x, y, ancho - x - ui::px(120), alto - (y + nav + ui::px(500)));
 }
 
 void ESP_DESTAJOSCAPTURA::closeEvent(QCloseEvent* e)

@@ -4,11 +4,13 @@
 // and the export of the employee grid.
 #include "production/destajos/Destajos.h"
 
+#include <QSize>
 #include <QWidget>
 
 class nButton;
 class nGrid;
 class nLabel;
+class nNavigation;
 class QTableWidget;
 
 class ESP_DESTAJOSCAPTURA : public QWidget {
@@ -27,10 +29,16 @@ public:
     void nButton2_Click(); // Calcular
     // Saves the employee grid as a workbook; false when cancelled or it failed.
     bool nButton3_Click();
+    // Back (3) and exit (5) close the window; the print code (2) has no report here.
+    void nNavigation1_Click(int button);
+    // Lays the window out for the client width and height (pixels): the employee grid takes the
+    // room left above the navigation strip and scrolls inside it.
+    Q_INVOKABLE void resize(int ancho, int alto);
 
     QTableWidget* vs1() const { return m_vs1; }
     nGrid* figuras() const { return nGrid1; }
     nLabel* periodo() const { return lblPeriodo; }
+    nNavigation* navegacion() const { return nNavigation1; }
     const kv::production::destajos::CargaSemana& carga() const { return m_carga; }
 
 protected:
@@ -50,4 +58,6 @@ private:
     nButton* nButton3;
     nGrid* nGrid1;
     QTableWidget* m_vs1;
+    nNavigation* nNavigation1;
+    QSize m_tamDiseno; // the designed size, the least the window is laid out for
 };

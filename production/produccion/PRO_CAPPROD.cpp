@@ -62,6 +62,8 @@ PRO_CAPPROD::PRO_CAPPROD(QWidget* parent) : QWidget(parent)
     nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:", 120, 7750, 800});
     slblUsuario = b.etiqueta(this, {"slblUsuario", "", 950, 7750, 3000});
     b.terminar();
+    m_tamDiseno = size();
+    m_altoGrid = nGrid1->height();
 
     // The row editor over the edited line: 0 and 9 mark leaving it backward and forward.
     nFrame1 = new nFrame(this);
@@ -451,6 +453,23 @@ void PRO_CAPPROD::GuardarRegistro()
     const long fila = nGrid1->Row();
     llenarGrid();
     nGrid1->setRow(std::min(fila, nGrid1->Rows()));
+}
+
+void PRO_CAPPROD::resize(int ancho, int alto)
+{
+    ancho = std::max(ancho, m_tamDiseno.width());
+    alto = std::max(alto, m_tamDiseno.height());
+    QWidget::resize(ancho, alto);
+    // The grid grows by what the window gained; its frame and every line below it move with it.
+    const int antes = nGrid1->height();
+    const int dy = m_altoGrid + alto - m_tamDiseno.height() - antes;
+    nGrid1->resize(nGrid1->width(), antes + dy);
+    nFrame2->resize(nFrame2->width(), nFrame2->height() + dy);
+    for (QWidget* w : {static_cast<QWidget*>(nLabel3), static_cast<QWidget*>(lblEmpleado), static_cast<QWidget*>(nlblDatosemp),
+                       static_cast<QWidget*>(nlblTurno), static_cast<QWidget*>(nLabel1), static_cast<QWidget*>(slblUsuario)})
+        w->move(w->x(), w->y() + dy);
+    // The totals line sits at the grid's left, just below its frame, as wide as the grid.
+    nFrame3->setGeometry(nFrame2->x() + nGrid1->x(), nFrame3->y() + dy, nGrid1->width(), nFrame3->height());
 }
 
 void PRO_CAPPROD::closeEvent(QCloseEvent* e)

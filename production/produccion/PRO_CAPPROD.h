@@ -3,6 +3,7 @@
 // grid's row editor and saved line by line.
 #include "production/produccion/CapturaProduccion.h"
 
+#include <QSize>
 #include <QWidget>
 #include <array>
 
@@ -53,6 +54,10 @@ public:
     nLabel* turno() const { return nlblTurno; }
     nLabel* empleado() const { return lblEmpleado; }
 
+    // Lays the window out for the work area's width and height (pixels): the grid takes the
+    // height, the lines under it follow it down.
+    Q_INVOKABLE void resize(int ancho, int alto);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -78,6 +83,8 @@ private:
     nLabel* nLabel3;
     nLabel* slblUsuario;
     nFrame* nFrame3;
+    QSize m_tamDiseno; // the designed size, the least the window is laid out for
+    int m_altoGrid = 0; // and the grid's height in it
     long m_empleadoEditado = 0;
     bool m_editando = false;
     bool m_cancelando = false;

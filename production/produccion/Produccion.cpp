@@ -63,25 +63,25 @@ bool TbProduccion::Agregar(bool esUpdate, bool modificado)
 bool cProduccion::CargarProduccion(const QDate& inicio, const QDate& fin)
 {
     m_filas.clear();
-    m_entradas.clear();
-    m_pos = 0;
+    m_desde = m_hasta = m_pos = 0;
     nRecordset rs = sql::abrir(QStringLiteral("SELECT CP_EMPCVE, CP_FECHA, CP_UNI1, CP_CC1, CP_DP1, CP_CAT, CP_UNI2, CP_CC2, CP_DP2 "
                                               "FROM [CAPTURA DE PRODUCCION] WHERE CP_FECHA BETWEEN ? AND ? "
                                               "ORDER BY CP_EMPCVE, CP_FECHA"),
                                {Sql::fechaParam(inicio), Sql::fechaParam(fin)},
                                sql::Donde(QStringLiteral("cProduccion"), QStringLiteral("CargarProduccion")));
     if (!rs.ok()) return false;
+    const QString fecha = QStringLiteral("CP_FECHA");
     for (; !rs.eof(); rs.moveNext()) {
         Fila f;
-        f.emp = long(rs.value(0).toLongLong());
-        f.fecha = rs.toDate(QStringLiteral("CP_FECHA"));
+        f.emp = qint32(rs.value(0).toLongLong());
+        f.fecha = rs.toDate(fecha);
         f.uni1 = rs.value(2).toDouble();
-        f.cc1 = rs.value(3).toInt();
-        f.dp1 = rs.value(4).toInt();
+        f.cc1 = qint16(rs.value(3).toInt());
+        f.dp1 = qint16(rs.value(4).toInt());
         f.cat = rs.value(5).toInt();
         f.uni2 = rs.value(6).toDouble();
-        f.cc2 = rs.value(7).toInt();
-        f.dp2 = rs.value(8).toInt();
+        f.cc2 = qint16(rs.value(7).toInt());
+        f.dp2 = qint16(rs.value(8).toInt());
         m_filas.push_back(f);
     }
     Inicializa();
@@ -90,29 +90,23 @@ bool cProduccion::CargarProduccion(const QDate& inicio, const QDate& fin)
 
 void cProduccion::Filtrar_Empleado(long empleado)
 {
-    m_entradas.clear();
-    m_pos = 0;
-    // The rows are ordered by employee: a binary search serves the employees in any order.
+    // The rows are ordered by employee: a binary search serves the employees in any order, and
+    // the employee's entries are the range found, read in place.
     const auto menor = [](const Fila& f, long e) { return f.emp < e; };
-    for (auto it = std::lower_bound(m_filas.begin(), m_filas.end(), empleado, menor);
-         it != m_filas.end() && it->emp == empleado; ++it)
-        AgregarConcepto(*it);
+    const auto mayor = [](long e, const Fila& f) { return e < f.emp; };
+    const auto desde = std::lower_bound(m_filas.begin(), m_filas.end(), empleado, menor);
+    m_desde = m_pos = size_t(desde - m_filas.begin());
+    m_hasta = size_t(std::upper_bound(desde, m_filas.end(), empleado, mayor) - m_filas.begin());
     MoveNext();
-}
-
-void cProduccion::AgregarConcepto(const Fila& f)
-{
-    // Each row is its own entry, so every row's units are counted exactly once.
-    m_entradas.push_back(f);
 }
 
 void cProduccion::MoveNext()
 {
-    if (m_pos >= m_entradas.size()) {
+    if (m_pos >= m_hasta) {
         Inicializa();
         return;
     }
-    const Fila& f = m_entradas[m_pos++];
+    const Fila& f = m_filas[m_pos++];
     Fecha = f.fecha;
     Uni1 = f.uni1;
     Cencos1 = f.cc1;

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
-#include <vector>
+#include <deque>
 
 namespace kv::production {
 
@@ -58,23 +58,25 @@ public:
     bool hayEntrada() const { return Fecha > zeroFecha(); }
     static QDate zeroFecha() { return QDate(1899, 12, 30); }
     int filas() const { return int(m_filas.size()); }
-    int entradas() const { return int(m_entradas.size()); }
+    int entradas() const { return int(m_hasta - m_desde); }
 
 private:
+    // Kept small: a fortnight of a large company is hundreds of thousands of rows.
     struct Fila {
-        long emp = 0;
+        qint32 emp = 0;
+        qint32 cat = 0;
         QDate fecha;
-        double uni1 = 0;
-        int cc1 = 0, dp1 = 0, cat = 0;
-        double uni2 = 0;
-        int cc2 = 0, dp2 = 0;
+        double uni1 = 0, uni2 = 0;
+        qint16 cc1 = 0, dp1 = 0, cc2 = 0, dp2 = 0; // byte columns
     };
-    void AgregarConcepto(const Fila& f);
     void Inicializa();
 
-    std::vector<Fila> m_filas;    // ordered by employee and day
-    std::vector<Fila> m_entradas; // the filtered employee's rows
-    size_t m_pos = 0;             // next entry MoveNext makes current
+    // Ordered by employee and day; a deque grows without copying what it already holds.
+    std::deque<Fila> m_filas;
+    // The filtered employee's rows are m_filas[m_desde, m_hasta); each row is its own entry,
+    // so every row's units are counted exactly once.
+    size_t m_desde = 0, m_hasta = 0;
+    size_t m_pos = 0; // next entry MoveNext makes current
 };
 
 } // namespace kv::production

@@ -4,6 +4,7 @@
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/GlobalesArchivos.h"
 #include "core/Registro.h"
@@ -12,6 +13,7 @@
 #include "core/XlsxReader.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/ui/Constructor.h"
 #include "engine/RegistroEngine.h"
 #include "personnel/RegistroPersonnel.h"
 #include "production/RegistroProduction.h"
@@ -19,6 +21,7 @@
 #include "production/destajos/ESP_DESTAJOSCAPTURA.h"
 #include "production/destajos/ESP_DESTAJOSCFG.h"
 
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -213,6 +216,43 @@ TEST_P(DestajosVentanas, WeeklyCaptureCalculatesAndExports)
     EXPECT_EQ(x.text(2, 4), QStringLiteral("Nombre"));
     EXPECT_EQ(x.text(4, 3), QStringLiteral("30"));
     EXPECT_EQ(x.text(4, 15), QStringLiteral("300.00"));
+}
+
+TEST_P(DestajosVentanas, WeeklyCaptureFitsItsRoomAndClosesByItsStrip)
+{
+    ESP_DESTAJOSCAPTURA w;
+    w.show();
+    QTableWidget* g = w.vs1();
+    nNavigation* nav = w.navegacion();
+    // A work area narrower than the days: the grid stays inside the window and scrolls.
+    const struct {
+        int ancho, alto;
+    } areas[] = {{700, 450}, {1400, 900}, {2400, 1300}};
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.ancho);
+        w.resize(a.ancho, a.alto);
+        QCoreApplication::processEvents();
+        EXPECT_LE(g->geometry().right(), w.width() - 1);
+        EXPECT_EQ(nav->geometry().bottom(), w.height() - 1);
+        EXPECT_EQ(nav->width(), w.width());
+        EXPECT_LT(g->geometry().bottom(), nav->y());
+        EXPECT_EQ(g->width(), w.width() - g->x() - ui::px(120));
+        EXPECT_EQ(g->height(), w.height() - (g->y() + nav->height() + ui::px(500)));
+        if (a.ancho >= 1400) {
+            EXPECT_EQ(w.size(), QSize(a.ancho, a.alto));
+        }
+    }
+    w.resize(700, 450);
+    QCoreApplication::processEvents();
+    EXPECT_GT(g->horizontalScrollBar()->maximum(), 0) << "the days scroll inside the grid";
+
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_TRUE(w.isVisible()) << "the print code has no report here";
+    for (int codigo : {int(navback), int(NavExit)}) {
+        w.show();
+        w.nNavigation1_Click(codigo);
+        EXPECT_FALSE(w.isVisible()) << codigo;
+    }
 }
 
 KV_DB_TEST_SUITE(DestajosVentanas);

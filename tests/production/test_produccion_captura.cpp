@@ -321,6 +321,27 @@ TEST_P(Captura, WindowEditsAndSavesALine)
     w.close();
 }
 
+TEST_P(Captura, WindowGridTakesTheHeightAndTheLinesFollowIt)
+{
+    PRO_CAPPROD w;
+    QWidget* totales = w.total()->parentWidget();
+    const auto enVentana = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    w.resize(1200, 700);
+    const int alto = w.grid()->height(), yTurno = w.turno()->y(), yTotales = totales->y();
+    w.resize(1200, 1000);
+    EXPECT_EQ(w.grid()->height(), alto + 300);
+    EXPECT_EQ(w.turno()->y(), yTurno + 300) << "the employee lines move down with the grid";
+    EXPECT_EQ(totales->y(), yTotales + 300);
+    const QRect g = enVentana(w.grid());
+    EXPECT_EQ(totales->x(), g.x()) << "the totals line at the grid's left";
+    EXPECT_EQ(totales->width(), g.width());
+    EXPECT_GT(totales->y(), g.bottom());
+    // Below the designed size nothing shrinks past its place.
+    w.resize(100, 100);
+    EXPECT_GT(w.grid()->height(), 0);
+    EXPECT_LT(enVentana(w.grid()).bottom(), w.turno()->y());
+}
+
 KV_DB_TEST_SUITE(Captura);
 
 } // namespace capturaProdTest
