@@ -52,14 +52,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
     ntxtEmpCve = kv::attendance::creaClaveEmpleado(b, this);
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
-    m_cabeza = kv::attendance::creaCabezaVacaciones(b, this);
-    sFoto = m_cabeza.sFoto;
-    nLabel3 = m_cabeza.nLabel3;
-    lbVigente = m_cabeza.lbVigente;
-    lblCtos = m_cabeza.lblCtos;
-    lblDepto = m_cabeza.lblDepto;
-    ntxtFA = m_cabeza.ntxtFA;
-    ntxtFB = m_cabeza.ntxtFB;
+    static_cast<kv::attendance::CabezaVacaciones&>(*this) = kv::attendance::creaCabezaVacaciones(b, this);
     lblAnt = b.etiqueta(this, {"lblAnt", ""});
     lblDiasVacaciones = b.etiqueta(this, {"lblDiasVacaciones", ""});
     lblSaldoReal = b.etiqueta(this, {"lblSaldoReal", ""});
@@ -155,7 +148,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
 
     auto* lay = new QVBoxLayout(this);
     // The photo beside the employee's lines.
-    kv::attendance::ponCabezaVacaciones(lay, m_cabeza, {ntxtEmpCve, nLabel3, lbVigente, nCheck2}, {ntxtFA, ntxtFB},
+    kv::attendance::ponCabezaVacaciones(lay, *this, {ntxtEmpCve, nLabel3, lbVigente, nCheck2}, {ntxtFA, ntxtFB},
                                         {lblAnt, lblDiasVacaciones, lblSaldoReal});
     auto* f4 = new QHBoxLayout;
     f4->addWidget(nlblTipoCaptura);
@@ -217,7 +210,7 @@ bool PRO_CAPVACA::cargarEmpleado(long emp)
     m_emp = CV::Empleado();
     const bool ok = emp > 0 && CV::leerEmpleado(emp, m_emp);
     if (!ok) m_emp = CV::Empleado();
-    kv::attendance::muestraCabeza(m_cabeza, m_emp, ok, m_rutaFotos);
+    kv::attendance::muestraCabeza(*this, m_emp, ok, m_rutaFotos);
     const bool acceso = ok && CV::puedeModificar(emp);
     nButton2->setEnabled(acceso);
     nGrid2->setAllowEdit(acceso);

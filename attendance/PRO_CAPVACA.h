@@ -18,7 +18,8 @@ class nText;
 class tCatClasesLaborales;
 class tCatConceptos;
 
-class PRO_CAPVACA : public QWidget {
+// The employee header (photo, name, status, cost centre, department, dates) is the window's own.
+class PRO_CAPVACA : public QWidget, public kv::attendance::CabezaVacaciones {
     Q_OBJECT
 public:
     explicit PRO_CAPVACA(QWidget* parent = nullptr);
@@ -34,15 +35,8 @@ public:
 
     nText* ntxtEmpCve;
     nBarra* nBarra1;
-    QLabel* sFoto;
     nCheck* nCheck2;
     kv::attendance::CalendarioVacaciones calendario;
-    nLabel* nLabel3;
-    nLabel* lbVigente;
-    nLabel* lblCtos;
-    nLabel* lblDepto;
-    nText* ntxtFA;
-    nText* ntxtFB;
     nLabel* lblAnt;
     nLabel* lblDiasVacaciones;
     nLabel* lblSaldoReal;
@@ -80,7 +74,6 @@ private:
     void validarEditor(int i, QVariant& v, bool& cancel);
     void mostrarEditores();
     CapturaVacaciones::Vacacion deRenglon(long row) const;
-    kv::attendance::CabezaVacaciones m_cabeza;
     CapturaVacaciones::Empleado m_emp;
     QList<CapturaVacaciones::Vacacion> m_vacs;
     CapturaVacaciones::Vacacion m_edit;

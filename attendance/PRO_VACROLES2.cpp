@@ -65,14 +65,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
     ntxtEmpCve = kv::attendance::creaClaveEmpleado(b, this);
-    m_cabeza = kv::attendance::creaCabezaVacaciones(b, this);
-    sFoto = m_cabeza.sFoto;
-    nLabel3 = m_cabeza.nLabel3;
-    lbVigente = m_cabeza.lbVigente;
-    lblCtos = m_cabeza.lblCtos;
-    lblDepto = m_cabeza.lblDepto;
-    ntxtFA = m_cabeza.ntxtFA;
-    ntxtFB = m_cabeza.ntxtFB;
+    static_cast<kv::attendance::CabezaVacaciones&>(*this) = kv::attendance::creaCabezaVacaciones(b, this);
     nText1 = b.texto(this, {"nText1", nText::numeros, "Clase", 600, 0, 0, 1100, 2});
     for (nText* t : {ntxtFA, ntxtFB, nText1}) t->setEnabledProperty(false);
     lblAnt = b.etiqueta(this, {"lblAnt", ""});
@@ -206,7 +199,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
 
     auto* lay = new QVBoxLayout(this);
     // The photo beside the employee's lines.
-    kv::attendance::ponCabezaVacaciones(lay, m_cabeza, {ntxtEmpCve, nLabel3, lbVigente}, {ntxtFA, ntxtFB, nText1},
+    kv::attendance::ponCabezaVacaciones(lay, *this, {ntxtEmpCve, nLabel3, lbVigente}, {ntxtFA, ntxtFB, nText1},
                                         {lblAnt, lblDiasVacaciones, lblUPO});
     auto* f4 = new QHBoxLayout;
     for (nCheck* c : {nCheck1, nCheck2, nCheck3}) f4->addWidget(c);
@@ -355,7 +348,7 @@ bool PRO_VACROLES2::cargarEmpleado(long emp)
     m_emp = e.ntrab;
     m_clase = e.clase;
     m_tipoNomina = e.nnomi;
-    kv::attendance::muestraCabeza(m_cabeza, e, ok, m_rutaFotos);
+    kv::attendance::muestraCabeza(*this, e, ok, m_rutaFotos);
     nText1->setText(ok ? QVariant(e.clase) : QVariant());
     const CV::Lineas l = ok ? CV::CalculaAntiguedad(e, *m_clases) : CV::Lineas();
     lblAnt->setCaption(l.antiguedad);

@@ -15,7 +15,8 @@ class nLabel;
 class nText;
 class tCatClasesLaborales;
 
-class PRO_VACROLES2 : public QWidget {
+// The employee header (photo, name, status, cost centre, department, dates) is the window's own.
+class PRO_VACROLES2 : public QWidget, public kv::attendance::CabezaVacaciones {
     Q_OBJECT
 public:
     // Grid columns.
@@ -52,7 +53,6 @@ public:
     enum { EdCancela = 0, EdCommit = 19, kEditores = 20 };
     nText* nText2[kEditores] = {};
     nBarra* nBarra1;
-    QLabel* sFoto;
     nGrid* nGrid3;
     kv::attendance::CalendarioVacaciones calendario;
 
@@ -60,7 +60,6 @@ private:
     void refill();
     void ponerLinea(long fila, const RolesVacaciones::Periodo& p);
 
-    kv::attendance::CabezaVacaciones m_cabeza;
     long m_emp = 0;
     int m_anio = 0;
     int m_clase = 0;
@@ -72,8 +71,8 @@ private:
     QString m_rutaFotos;
     tCatClasesLaborales* m_clases;
     nText* ntxtEmpCve;
-    nLabel *nLabel3, *lbVigente, *lblCtos, *lblDepto, *lblAnt, *lblDiasVacaciones, *lblUPO, *nlblUserMod;
-    nText *ntxtFA, *ntxtFB, *nText1;
+    nLabel *lblAnt, *lblDiasVacaciones, *lblUPO, *nlblUserMod;
+    nText* nText1;
     nCheck *nCheck1, *nCheck2, *nCheck3;
     nGrid* nGrid2;
     nButton *nExcluir, *nButton1, *nReprocesar, *nImportar;
