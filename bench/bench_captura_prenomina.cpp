@@ -115,8 +115,8 @@ void captura(benchmark::State& state, int provider)
     long escritos = 0, movimientos = 0;
     for (auto _ : state) {
         for (int i = 0; i < veces; ++i) {
-            // One document, emptied after each run: documents of the same period share the
-            // consecutives of an employee's concept, so a second one could not be renumbered from 1.
+            // One document, emptied after each run, so every repetition imports and renumbers the
+            // same rows.
             const kv::payroll::DocumentoPrenomina doc({2026, 1, 10, 100});
             kv::payroll::ImportadorHoja imp;
             imp.modulo = QLatin1String(kv::payroll::DocumentoPrenomina::kModulo);

@@ -7,6 +7,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 namespace kv::payroll {
 
 namespace {
@@ -124,12 +128,38 @@ bool DocumentoPrenomina::reordenar() const
         // Every column goes back as stored (the last writer included); only ACONS is renumbered.
         QStringList columnas;
         for (int i = 0; i < rs.fieldCount(); ++i) columnas << rs.fieldName(i);
-        const int cons = int(columnas.indexOf(QRegularExpression(QStringLiteral("^ACONS$"), QRegularExpression::CaseInsensitiveOption)));
-        if (cons < 0) return false;
+        const auto columna = [&columnas](const char* nombre) {
+            return int(columnas.indexOf(QRegularExpression(QLatin1Char('^') + QLatin1String(nombre) + QLatin1Char('$'),
+                                                           QRegularExpression::CaseInsensitiveOption)));
+        };
+        const int cons = columna("ACONS"), trab = columna("ATRAB"), conc = columna("ACONC");
+        if (cons < 0 || trab < 0 || conc < 0) return false;
+        // Other documents of the period may hold the same employee and concept: their numbers
+        // are part of the row key, so the renumbering steps over them. Without such rows the
+        // document reads 1, 2, 3 ...; with them the numbers still rise in the document's order.
+        std::set<std::tuple<qlonglong, int, qlonglong>> ocupados;
+        {
+            nRecordset otros = kv::sql::abrir(
+                c,
+                t(QStringLiteral("SELECT ATRAB, ACONC, ACONS FROM [MOVIMIENTOS PRENOMINA] WHERE IPYEAR = ? AND IPTIPO = ? AND IPNO = ? "
+                                 "AND DOCUMENTO <> ? AND ATRAB IN (SELECT ATRAB FROM [MOVIMIENTOS PRENOMINA] WHERE")) +
+                    docWhere() + QLatin1Char(')'),
+                docValores(m_clave) + docValores(m_clave), donde);
+            if (!otros.ok()) return false;
+            for (; !otros.eof(); otros.moveNext())
+                ocupados.emplace(otros.toLong(QStringLiteral("ATRAB")), int(otros.toLong(QStringLiteral("ACONC"))),
+                                 otros.toLong(QStringLiteral("ACONS")));
+        }
         QList<QVariantList> filas;
+        qlonglong ultimo = 0;
         for (; !rs.eof(); rs.moveNext()) {
+            const qlonglong empleado = rs.value(trab).toLongLong();
+            const int concepto = rs.value(conc).toInt();
+            qlonglong numero = std::max<qlonglong>(filas.size() + 1, ultimo + 1);
+            while (ocupados.count({empleado, concepto, numero})) ++numero;
+            ultimo = numero;
             QVariantList f;
-            for (int i = 0; i < columnas.size(); ++i) f << (i == cons ? QVariant(qlonglong(filas.size() + 1)) : rs.value(i));
+            for (int i = 0; i < columnas.size(); ++i) f << (i == cons ? QVariant(numero) : rs.value(i));
             filas << f;
         }
         if (filas.isEmpty()) return true;

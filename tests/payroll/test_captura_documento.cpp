@@ -89,13 +89,17 @@ TEST_P(CapturaDocumentoTest, ReorderRenumbersInOneTransaction)
     EXPECT_EQ(cnn().scalar("SELECT AMFECHA FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 3 AND DOCUMENTO = 7").toDateTime(),
               QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
 
-    // Employee 2 of document 8 holds consecutive 1 for concept 20: renumbering document 9 would
-    // collide on its first row; nothing of document 9 changes.
+    // Employee 2 holds consecutives 1 (document 8) and 2 (document 7) for concept 20: document 9
+    // steps over them and still numbers in its own order; the other documents keep their rows.
     mov(2, 20, 1, 8);
     mov(2, 20, 7, 9);
+    mov(2, 20, 9, 9);
     mov(5, 20, 8, 9);
-    EXPECT_FALSE(DocumentoPrenomina({2026, 1, 10, 9}).reordenar());
-    EXPECT_EQ(filas(9), (QStringList{"2/20/7", "5/20/8"}));
+    mov(2, 21, 10, 9); // same employee, another concept: no clash
+    ASSERT_TRUE(DocumentoPrenomina({2026, 1, 10, 9}).reordenar());
+    EXPECT_EQ(filas(9), (QStringList{"2/20/3", "2/20/4", "2/21/5", "5/20/6"}));
+    EXPECT_EQ(filas(8), (QStringList{"2/20/1", "1/20/4"}));
+    EXPECT_EQ(filas(), (QStringList{"1/20/1", "2/20/2", "3/20/3"}));
     EXPECT_TRUE(DocumentoPrenomina({2026, 1, 10, 99}).reordenar()); // empty: nothing to do
 }
 
