@@ -19,6 +19,7 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "production/produccion/Produccion.h"
+#include "payroll/prenomina/CorridaPrenominaAnteriores.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/InicioPrenomina.h"
@@ -235,6 +236,39 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
 
+    // The days between the user's start and the period's are evaluated apart (never for the one
+    // installation that runs on the user's dates, nor in a gathering run).
+    DiasAnteriores anteriores;
+    bool hayAnteriores = false;
+    AjustesDiasAnteriores ajAnt;
+    if (!m_recopilar && !traven && fechaPuesta(m_o.fechaInicial) && fechaPuesta(catIni) && m_o.fechaInicial < catIni) {
+        const QDate aIni = m_o.fechaInicial, aFin = catIni.addDays(-1);
+        OpcionesPrenomina oa = m_o;
+        oa.imprimirEmpleados = 1;
+        // The engine's evaluator walks its rows by employee number.
+        oa.orden = 0;
+        hayAnteriores = anteriores.abrir(aIni, aFin, [oa, aIni, aFin](long emp, QString& s, QVariantList& v) {
+            OpcionesPrenomina o = oa;
+            if (emp > 0) o.selEmpleado = QString::number(emp);
+            return CorridaPrenomina(o).consulta(aIni, aFin, s, v);
+        });
+        ajAnt.conceptoFalta = faltasEmpresa.concepto;
+        ajAnt.conceptoSeptimo = faltasEmpresa.conceptoSeptimo;
+        ajAnt.nominas = faltasEmpresa.nominas;
+        ajAnt.icFaltas = ajPago.icFaltas;
+        ajAnt.faltasSep = ajSep.faltasSep;
+        ajAnt.icRetardos = ajCDia.cRetardos;
+        ajAnt.icRetardoMinutos = ajCDia.cRetardoMinutos;
+        ajAnt.retSep = ajCDia.cRetardoSeptimo;
+        ajAnt.retUniret = ajDia.retUniret;
+        ajAnt.retMinret = ajDia.retMinret;
+        ajAnt.redondeo = redondeo;
+        ajAnt.extras = ajDia.extras;
+        ajAnt.extras.avisoMasDe6 = ajDia.avisoMasDe6;
+        ajAnt.extras.avisoNoAutorizadas = ajDia.avisoNoAutorizadas;
+        ajAnt.pago = ajPago;
+    }
+
     // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
     const std::unique_ptr<PremioMensual> premio =
         m_recopilar ? nullptr : PremioMensual::paraCorrida(m_o, [&consumidor] { return consumidor.cancelado(); });
@@ -437,6 +471,20 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
+        if (hayAnteriores) {
+            EmpleadoAnteriores ea;
+            ea.ntrab = ntrab;
+            ea.nombre = e.nombre;
+            ea.nnomi = e.nnomi;
+            ea.noValidado = noValidado;
+            ea.diasLaborables = estado.diasLaborables;
+            ea.puesto = e.puesto;
+            ea.hextrasCfg = e.hextrasCfg;
+            ea.hextrasTope = e.hextrasTope;
+            ea.claseTipo1 = e.claseTipo1;
+            ea.ignoraAutorizacion = e.ignoraAutorizacion;
+            ConceptosDiasAnteriores(ajAnt, ea, anteriores.empleado(ntrab), horario, conceptos, avisos);
+        }
         if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
         // Vacation rosters once the employee's concepts are complete.
         if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
@@ -445,7 +493,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
             AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
                               [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
-        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas); faltas > 3)
+        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas,
+                                              Sql::ChecarSeleccion(double(e.nnomi), faltasEmpresa.nominas) ? faltasEmpresa.concepto : 0); faltas > 3)
             avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
         if (hayScripts) {
             EmpleadoConstantes ek;
