@@ -217,6 +217,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const auto redondeaHoras = [&](double h) { return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, edicion); };
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
+    LectorTiempoFuera tiempoFuera;
+    if (m_o.restarTiempoFuera) tiempoFuera.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
     if (usaDesglose && !m_recopilar) TraspasaDesglose(m_ini, m_fin);
     kv::production::cProduccion produccion;
@@ -405,6 +407,23 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         lectores.faltaParcial = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
         };
+        if (m_o.restarTiempoFuera)
+            lectores.minutosFuera = [&](const QDate& fecha, int entrada, int salida) {
+                return tiempoFuera.minutosFuera(ntrab, fecha, entrada, salida);
+            };
+        // One edition reads the employee's captured incidences as the justifications of its days.
+        std::vector<IncidenciaPeriodo> justificadas;
+        if (edicion == Insta::kEdicion121) {
+            justificadas = incidencias.justificaciones(ntrab);
+            lectores.justificacion = [&justificadas](const QDate& fecha, double& horas) {
+                for (const IncidenciaPeriodo& i : justificadas)
+                    if (i.fecha == fecha) {
+                        horas = i.tiempo;
+                        return true;
+                    }
+                return false;
+            };
+        }
         // Outside the vacation filter the run pays the employee's vacation days one by one.
         bool vacacionesFueraDeFiltro = false;
         lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {

@@ -135,14 +135,21 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     const bool hayChecadas = e1 > 0 || s1 > 0 || e2 > 0 || s2 > 0;
     {
         const auto minutos = [](int v) { return v > 0 ? RutinasAsistencia::Int2Seg(v, 1) / 60 : -1; };
-        d.HorasReales = printHoras(minutos(f.entrada1), minutos(f.salida1), minutos(f.entrada2), minutos(f.salida2),
-                                   minutos(f.iniPer), m_aj.restarComida);
+        const int e1m = minutos(f.entrada1), s1m = minutos(f.salida1);
+        const int fuera = lectores.minutosFuera && e1m >= 0 && s1m >= 0 ? lectores.minutosFuera(f.fecha, e1m, s1m) : 0;
+        d.HorasReales = printHoras(e1m, s1m, minutos(f.entrada2), minutos(f.salida2), minutos(f.iniPer), m_aj.restarComida, fuera);
     }
     if (f.turno == 0 && hayChecadas) avisa(16, QString());
     d.CentroCosto = f.ccto == 0 && activo ? e.ccto : f.ccto;
     d.Departamento = f.depto == 0 && activo ? e.depto : f.depto;
     if (f.iniPer > 0 && f.salida2 > 0) avisa(2, QString());
     d.Incompleto = (e1 > 0) != (s2 > 0);
+    // A justified day is not incomplete: it counts its justified hours instead (8 when none given).
+    double horasJustificadas = 0;
+    if (d.Incompleto && lectores.justificacion && lectores.justificacion(fecha, horasJustificadas)) {
+        d.Incompleto = false;
+        d.HorasPermiso = horasJustificadas > 0 ? horasJustificadas : 8;
+    }
 
     // How the shift counts a day decides which punches stand.
     const QString opcion = m_h.OpcionDias(f.turno).trimmed().toUpper();
@@ -175,7 +182,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     d.HorasTurno = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(f.turno)) : 0;
     d.HorasProgramadas = d.HorasTurno;
     if (d.HorasTrabajadas > 0 && d.Estatus == QLatin1String("B")) avisa(13, QString());
-    if (d.HorasTrabajadas > 0 && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
+    if ((d.HorasTrabajadas > 0 || d.HorasPermiso > 0) && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
 
     if (f.esInc == 1 && lectores.incapacidad) lectores.incapacidad(d, f);
     if (f.esPer == 1 && lectores.permiso) lectores.permiso(d, f);

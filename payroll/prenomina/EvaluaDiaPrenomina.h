@@ -72,6 +72,10 @@ struct FestivosPeriodo {
 struct LectoresDia {
     std::function<void(DiaPrenomina&, const FilaDiaPrenomina&)> incapacidad, permiso, vacacionPagada, vacacion, sancion,
         faltaParcial;
+    // Minutes outside between the first entry and exit (minutes since midnight) of the row's day.
+    std::function<int(const QDate& fecha, int entrada, int salida)> minutosFuera;
+    // One edition's captured justification of the day: its hours (0 when none given).
+    std::function<bool(const QDate& fecha, double& horas)> justificacion;
 };
 
 // The employee's state beside the days.
