@@ -196,8 +196,12 @@ public:
     {
         ++empleados;
         conceptos += long(e.conceptos->size());
+        // A check figure of the results, so that a faster run can be seen to give the same.
+        for (const ConceptoPrenomina& c : *e.conceptos) suma += c.Concepto * (c.Unidades + c.Importe);
+        for (const DiaPrenomina& d : *e.dias) suma += d.HorasReales + d.HorasExtras + d.MinutosTarde;
     }
     long empleados = 0, conceptos = 0;
+    double suma = 0;
 };
 
 OpcionesPrenomina opciones()
@@ -236,12 +240,15 @@ void corrida(benchmark::State& state, int provider)
     }
     usa(*e);
     long empleadosCorridos = 0, conceptos = 0;
+    double suma = 0;
     for (auto _ : state) {
         Descarta d;
         if (CorridaPrenomina(opciones()).Reporte(d) != CorridaPrenomina::Terminada) state.SkipWithError("run failed");
         empleadosCorridos = d.empleados;
         conceptos = d.conceptos;
+        suma = d.suma;
     }
+    state.counters["verificacion"] = suma;
     state.counters["empleados"] = double(empleadosCorridos);
     state.counters["conceptos"] = double(conceptos);
     state.counters["empleados_por_segundo"] = benchmark::Counter(double(empleadosCorridos), benchmark::Counter::kIsIterationInvariantRate);

@@ -85,7 +85,17 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
         return false;
     }
     const int t = m_o.tipoNomina;
-    sql = QStringLiteral("SELECT EM.*, RM.* FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
+    // The columns the run reads, never the whole rows: every row of an employee repeats the
+    // employee's columns, and each column read costs on every row.
+    sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, EM.NEMPFECA, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_ENTRADA2, RM.REG_SALIDA1, "
+                         "RM.REG_SALIDA2, EM.NTURNO, EM.NSDO, RM.Reg_HEHoras, EM.NIMSS_MOVTOS, RM.REG_TURNO, RM.REG_CCTO, RM.REG_DEPTO, "
+                         "EM.NCCTO, EM.NDEP, RM.REG_COM1, RM.REG_COM2, RM.REG_COM3, EM.NNOMI, EM.NCL, EM.NPUESTO_NO, EM.MOVTOS, "
+                         "RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_INIPER, EM.NNOVALIDAR, EM.NDIASDESC, "
+                         "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, EM.NROLCVE, "
+                         "EM.NHRASTURNO, EM.NGRUPOS, RM.Reg_PagarIncapacidad, EM.NDESCFLOTANTE, EM.OPCDIAS, EM.NTURNOEMPLEADO, "
+                         "RM.Reg_ESPAR, EM.NDATOS_ADICIONALES, EM.NDISP1, EM.NFECA, EM.NFECANT, EM.NPUESTO_DESC, RM.Reg_esPEsp, "
+                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP "
+                         "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
                          "WHERE REG_FCH BETWEEN ? AND ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB "
                          "WHERE COALESCE(EM.NEMPNOENVIAR, 0) = 0 AND (EM.NNOMI BETWEEN ? AND ?) AND ");
     valores = {Sql::fechaParam(ini), Sql::fechaParam(fin), t * 1000, t * 1000 + 999};
@@ -279,6 +289,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     if (!rs.ok()) return Fallo;
 
     const auto n = [&](const char* c) { return long(rs.toLong(QString::fromLatin1(c))); };
+    const FilaDiaPrenomina::Columnas columnasFila(rs);
+    const int colNtrab = rs.fieldIndex(QStringLiteral("NTRAB")), colFecha = rs.fieldIndex(QStringLiteral("REG_FCH"));
+    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
     const auto txt = [&](const char* c) { return rs.text(QString::fromLatin1(c)); };
     bool cancelado = false;
     while (!rs.eof()) {
@@ -434,9 +447,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                                   EsMedioDiadeVacaciones);
         };
         // The employee's rows: one per day, or one without a day for an employee without rows.
-        for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
-            if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+        for (; !rs.eof() && ntrabFila() == ntrab; rs.moveNext()) {
+            if (fuera || rs.value(colFecha).isNull()) continue;
+            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnasFila);
             evalua.evaluaFila(fila, e, diasEmp, m_ini, estado, lectores);
             const qint64 i = m_ini.daysTo(fila.fecha);
             if (i >= 0 && i < qint64(diasEmp.size())) conceptosDia.retardos(diasEmp[size_t(i)]);
