@@ -38,12 +38,16 @@
 #include "payroll/reglas/ReglasPrenomina.h"
 #include "payroll/reglas/ScriptPrenomina.h"
 
+#include <QSet>
+
 namespace kv::payroll {
 
 namespace corrida {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 constexpr int kEdicionDestajos = 731;
 bool fechaPuesta(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d); }
+// An employee's day of the run as one key.
+quint64 claveDia(long empleado, qint64 dia) { return (quint64(empleado) << 16) ^ quint64(dia & 0xFFFF); }
 } // namespace corrida
 
 using corrida::fechaPuesta;
@@ -183,6 +187,24 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     ajDia.finModificado = m_o.aplicarPeriodoModificado ? QDate() : finModificado;
     ajDia.avisoMasDe6 = m_o.avisoSeleccionado(5);
     ajDia.avisoNoAutorizadas = m_o.avisoSeleccionado(14);
+    // The period's justified lateness read once, instead of one statement per late day.
+    QSet<quint64> justificados;
+    {
+        nRecordset rj = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA FROM [REGISTRO RETARDOS JUSTIFICADOS] "
+                                                      "WHERE REG_FECHA BETWEEN ? AND ? AND Reg_Justificado = 1"),
+                                       {Sql::fechaParam(m_ini), Sql::fechaParam(m_fin)},
+                                       kv::sql::Donde(corrida::kModulo, QStringLiteral("RetardoJustificado")));
+        for (; rj.ok() && !rj.eof(); rj.moveNext()) {
+            // Only a row stored on the day itself (no time of day) justifies it.
+            const QDateTime f = rj.toDateTime(QStringLiteral("REG_FECHA"));
+            if (f.time() == QTime(0, 0))
+                justificados.insert(corrida::claveDia(long(rj.toLong(QStringLiteral("REG_EMPCVE"))), m_ini.daysTo(f.date())));
+        }
+        if (rj.ok())
+            ajDia.retardoJustificado = [&justificados, this](long emp, const QDate& fecha) {
+                return justificados.contains(corrida::claveDia(emp, m_ini.daysTo(fecha)));
+            };
+    }
     EvaluaDiaPrenomina evalua(horario, ajDia, avisos);
     AjustesSeptimos ajSep = AjustesSeptimos::leer();
     // The absence concepts of the payroll company in the selection (set at the run's start).

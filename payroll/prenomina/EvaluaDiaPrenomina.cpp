@@ -277,7 +277,9 @@ void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const Empleado
                                          e.percve, e.ntrab, f.fecha, doble, porDia, tipos, contador, f.esPEsp, temprano, false);
     if (!tarde) return;
     // A justified lateness is no lateness (edition 751 does not look).
-    if (Insta::swEmpresa != Insta::kEdicionZeltamora && m_h.RetardoJustificado(e.ntrab, f.fecha)) return;
+    if (Insta::swEmpresa != Insta::kEdicionZeltamora &&
+        (m_aj.retardoJustificado ? m_aj.retardoJustificado(e.ntrab, f.fecha) : m_h.RetardoJustificado(e.ntrab, f.fecha)))
+        return;
     const int entrada = tipos[0].toInt(), comida = tipos[1].toInt();
     const int tolerancia2 = m_h.ToleranciaSegunda(f.turno);
     if (entrada > 0 && comida == 0 && tolerancia2 >= 1 && tolerancia2 >= entrada &&

@@ -65,6 +65,8 @@ struct AjustesDia {
     bool avisoMasDe6 = true, avisoNoAutorizadas = true;
     AjustesHorasExtras extras;
     bool restarComida = false;   // RESTAMIN_COM: a fixed meal break in the real hours
+    // Whether a lateness is justified; unset: the shift evaluator asks the table day by day.
+    std::function<bool(long empleado, const QDate& fecha)> retardoJustificado;
     static AjustesDia leer();
 };
 

@@ -125,6 +125,27 @@ TEST_P(PrenominaValoresDia, JustificacionesDeLaEdicion121)
     Insta::swEmpresa = antes;
 }
 
+// Justified lateness, read once for the run: a justified late day is no lateness; a row that
+// does not justify, or another employee's, leaves it late.
+TEST_P(PrenominaValoresDia, RetardosJustificados)
+{
+    for (int d = 0; d < 4; ++d) fila(d, 8301, 0, 0, 17001); // 30 minutes late Monday to Thursday
+    const struct {
+        long empleado;
+        int dia, justificado;
+    } justificaciones[] = {{11, 0, 1}, {11, 1, 0}, {12, 2, 1}};
+    for (const auto& j : justificaciones)
+        exec(QStringLiteral("INSERT INTO [REGISTRO RETARDOS JUSTIFICADOS] (REG_EMPCVE, REG_FECHA, Reg_Justificado) VALUES (?, ?, ?)"),
+             {qlonglong(j.empleado), Sql::fechaParam(kLunes.addDays(j.dia)), j.justificado});
+    const Dias r = corre(false);
+    ASSERT_EQ(r.dias.size(), 7u);
+    const int minutos[] = {0, 30, 30, 30};
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(r.dias[size_t(d)].MinutosTarde, minutos[d]) << d;
+        EXPECT_EQ(r.dias[size_t(d)].Retardo, minutos[d] > 0) << d;
+    }
+}
+
 KV_DB_TEST_SUITE(PrenominaValoresDia);
 
 } // namespace prenomina_valores_dia
