@@ -1,12 +1,14 @@
-// The whole pre-payroll run of one week over a made-up company (300 employees with a month of
-// placed punches by default; KV_BENCH_EMPLEADOS changes it): every employee's days evaluated,
-// readers, seventh days, day payment, sorting, handed to a consumer that keeps nothing. Several
-// repetitions, medians reported. The raw baseline only reads the run's employee and day rows,
-// to show what the evaluation adds to the reading. SQLite and, when KRONVALE_TEST_PG is set,
-// PostgreSQL.
+// The whole pre-payroll run of one fortnight over a made-up company of 10,000 employees
+// (KV_BENCH_EMPLEADOS changes it) whose 15 day rows each are written directly, with lateness,
+// overtime, absences, vacations, captured incidences, 20 rules and a 10-line per-day script:
+// every employee's days evaluated, readers, seventh days, rules, day payment, scripts, sorting,
+// handed to a consumer that keeps nothing (no printing, no file). Several repetitions, medians
+// reported. The raw baseline only reads the run's employee and day rows, to show what the
+// evaluation adds to the reading. SQLite and, when KRONVALE_TEST_PG is set, PostgreSQL.
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
+#include "core/Sql.h"
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
 #include "core/ZonaHoraria.h"
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 namespace {
 
 using namespace kv::payroll;
@@ -33,7 +37,114 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-int empleados() { return kvbench::empleadosDeBench(300); }
+int empleados() { return kvbench::empleadosDeBench(10000); }
+
+const QDate kInicio(2024, 3, 1); // the fifth fortnight of 2024: 1 to 15 March
+constexpr int kDias = 15;
+
+// Rows of one table written many at a time: one statement per batch of rows.
+class Lote {
+public:
+    Lote(nConnection& c, const QString& tabla, const QStringList& columnas) : m_c(c), m_n(int(columnas.size()))
+    {
+        m_cabeza = QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] (") + columnas.join(QLatin1Char(',')) +
+                   QStringLiteral(") VALUES ");
+        m_fila = QLatin1Char('(') + QStringList(m_n, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    bool agrega(const QVariantList& fila)
+    {
+        m_valores << fila;
+        return ++m_filas < 100 || vacia();
+    }
+    bool vacia()
+    {
+        if (m_filas == 0) return true;
+        QStringList filas(m_filas, m_fila);
+        const bool ok = m_c.execute(m_cabeza + filas.join(QLatin1Char(',')), m_valores) >= 0;
+        m_valores.clear();
+        m_filas = 0;
+        return ok;
+    }
+
+private:
+    nConnection& m_c;
+    int m_n;
+    QString m_cabeza, m_fila;
+    QVariantList m_valores;
+    int m_filas = 0;
+};
+
+// The shifts of the generated company: 1 08:00-14:00 and 15:00-17:00 resting on weekends; 2 to
+// 4 (06-14, 14-22, 22-06) resting on Sundays.
+int turnoDe(int emp) { return emp % 10 < 5 ? 1 : 2 + emp % 3; }
+
+// Day rows of the fortnight, incidences, vacations, rules and settings of a usual company.
+bool escribeQuincena(nConnection& c, int n)
+{
+    std::mt19937 rnd(20240301);
+    Lote dias(c, QStringLiteral("REGISTRO MOVIMIENTOS"),
+              {QStringLiteral("REG_FCH"), QStringLiteral("REG_EMPCVE"), QStringLiteral("REG_TURNO"), QStringLiteral("REG_ENTRADA1"),
+               QStringLiteral("REG_SALIDA1"), QStringLiteral("REG_ENTRADA2"), QStringLiteral("REG_SALIDA2"), QStringLiteral("Reg_HEHoras"),
+               QStringLiteral("REG_ESVAC"), QStringLiteral("REG_CCTO"), QStringLiteral("REG_DEPTO")});
+    Lote incidencias(c, QStringLiteral("REGISTRO INCIDENCIAS"),
+                     {QStringLiteral("INC_EMPCVE"), QStringLiteral("INC_FECHA"), QStringLiteral("INC_CONCVE"), QStringLiteral("INC_REG"),
+                      QStringLiteral("INC_VALOR")});
+    const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
+    for (int emp = 1; emp <= n; ++emp) {
+        const int t = turnoDe(emp);
+        static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
+        for (int d = 0; d < kDias; ++d) {
+            const QDate f = kInicio.addDays(d);
+            const int dow = f.dayOfWeek();
+            const bool descanso = t == 1 ? dow >= 6 : dow == 7;
+            const bool vacacion = emp % 50 == 0 && d >= 7 && d <= 11 && !descanso;
+            const bool falta = !descanso && !vacacion && rnd() % 40 == 0;
+            int e1 = 0, s1 = 0, e2 = 0, s2 = 0;
+            double autorizadas = 0;
+            if (!descanso && !vacacion && !falta) {
+                const int tarde = rnd() % 15 == 0 ? int(rnd() % 40) + 5 : 0; // minutes late now and then
+                int fin = salida[t - 1];
+                if (rnd() % 8 == 0) { // overtime, authorised half of the time
+                    const int horas = int(rnd() % 3) + 1;
+                    fin = (fin + horas * 100) % 2400;
+                    if (rnd() % 2) autorizadas = horas;
+                }
+                e1 = checada(entrada[t - 1] + tarde);
+                s2 = checada(fin);
+                if (t == 1) {
+                    s1 = checada(1400);
+                    e2 = checada(1500);
+                }
+            }
+            if (!dias.agrega({Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, vacacion ? 1 : 0, 0, 0})) return false;
+            // A captured incidence on one employee-day in 30: a paid day permit or a bonus.
+            if (!descanso && rnd() % 30 == 0 &&
+                !incidencias.agrega({emp, Sql::fechaParam(f), rnd() % 2 ? 4 : 6, 1, 150.0}))
+                return false;
+        }
+    }
+    if (!dias.vacia() || !incidencias.vacia()) return false;
+    // Incidence kinds: a paid day permit (kind 4) and a bonus (kind 6), each with its concept.
+    if (c.execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMINA, TIPOMOV) VALUES "
+                                 "(4, 'PERMISO CON GOCE', 20, 4), (6, 'BONO', 21, 6)")) < 0)
+        return false;
+    // Twenty rules over the period's counts.
+    Lote reglas(c, QStringLiteral("CATALOGO REGLAS"),
+                {QStringLiteral("Reg_Cve"), QStringLiteral("Reg_Desc"), QStringLiteral("Reg_Activo"), QStringLiteral("Reg_Vigencia"),
+                 QStringLiteral("Reg_Formula"), QStringLiteral("Reg_NoAplicaPara"), QStringLiteral("Reg_IdConCve")});
+    static const char* formulas[] = {"PDIATRA * 10 + PDIAPER", "PDIAAUS * 2", "PDIARET + MINRETARDOS / 60", "PHDOBLES * 1.5",
+                                     "TSDODIA * PDIATRA / 15", "PDIAVAC + PDIAFESTIVO", "CDESAYUNO + CCOMIDA + CCENA",
+                                     "DESCLAB * 2 + PERESP", "(PDIATRA - PDIAAUS) * 3", "HORASTRAB / 8"};
+    for (int r = 1; r <= 20; ++r)
+        if (!reglas.agrega({r, QStringLiteral("Regla %1").arg(r), 1, Sql::fechaParam(Sql::zeroDate()),
+                            QString::fromLatin1(formulas[(r - 1) % 10]), QStringLiteral("NNNNNNNNNNNNNNNNN"), 100 + r}))
+            return false;
+    if (!reglas.vacia()) return false;
+    if (c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 2001")) < 0) return false;
+    return c.execute(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPMES, IPFECI, IPFECF) VALUES (2, 5, "
+                                    "'QUINCENA 5 DE 2024', 3, ?, ?)"),
+                     {Sql::fechaParam(kInicio), Sql::fechaParam(kInicio.addDays(kDias - 1))}) >= 0;
+}
 
 struct Empresa {
     nConnection cnn;
@@ -66,10 +177,12 @@ Empresa* empresa(int provider)
     kv::setCompanyConnection(&e.cnn);
     kvbench::Empresa emp;
     emp.empleados = empleados();
-    e.ok = kvbench::cargaDemo(emp);
+    emp.inicio = kInicio;
+    emp.dias = kDias;
+    e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeQuincena(e.cnn, emp.empleados); });
     // The concepts a usual company pays, so that the run has its work to do.
     for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "ICRETARDOS=5", "ICRETARDOM=6", "ICHEXTRAS=7",
-                          "ICPRIMADOM=8", "ICDESLAB=9", "ICFESTLAB=10"}) {
+                          "ICPRIMADOM=8", "ICDESLAB=9", "ICFESTLAB=10", "C_VAC_APLI=30", "CVACACION=31", "C7MOVAC=32"}) {
         const QStringList p = QString::fromLatin1(s).split(QLatin1Char('='));
         e.ok = e.ok && ConfigEmpresa().Grabar(p[0], p[1]);
     }
@@ -83,14 +196,29 @@ public:
     {
         ++empleados;
         conceptos += long(e.conceptos->size());
+        // A check figure of the results, so that a faster run can be seen to give the same.
+        for (const ConceptoPrenomina& c : *e.conceptos) suma += c.Concepto * (c.Unidades + c.Importe);
+        for (const DiaPrenomina& d : *e.dias) suma += d.HorasReales + d.HorasExtras + d.MinutosTarde;
     }
     long empleados = 0, conceptos = 0;
+    double suma = 0;
 };
 
 OpcionesPrenomina opciones()
 {
     OpcionesPrenomina o;
-    o.tipoNomina = 1;
+    o.tipoNomina = 2;
+    o.mandarImpresion = false;
+    o.codigoPorDia = QStringLiteral("IF DIATRABAJADO = 1 THEN AGREGA(90, 1, 0)\r\n"
+                                    "IF MINRETARDOS > 10 THEN AGREGA(91, MINRETARDOS, 0)\r\n"
+                                    "IF HORASEXTRAS > 0 THEN AGREGA(92, HORASEXTRAS, 0)\r\n"
+                                    "IF ESDESCANSO = 1 THEN AGREGA(93, 1, 0)\r\n"
+                                    "IF ESFALTA = 1 THEN AGREGA(94, 1, 0)\r\n"
+                                    "VAR_A = HORASTRAB - HORASDIA\r\n"
+                                    "IF VAR_A > 0 THEN AGREGA(95, VAR_A, 0)\r\n"
+                                    "IF ESVACACION = 1 THEN AGREGA(96, 1, 0)\r\n"
+                                    "IF TURNO = 4 THEN AGREGA(97, 1, 0)\r\n"
+                                    "IF ESDOMINGO = 1 THEN AGREGA(98, 1, 0)");
     return o;
 }
 
@@ -99,9 +227,8 @@ void usa(Empresa& e)
     kv::setCompanyConnection(&e.cnn);
     ConfigEmpresa().Leer(true);
     cParametrosMotor::olvidar();
-    // The second week of March, inside the punched month.
-    Usuario().SET_IPNO(1, 10);
-    Usuario().SET_IPYEAR(1, 2024);
+    Usuario().SET_IPNO(2, 5);
+    Usuario().SET_IPYEAR(2, 2024);
 }
 
 void corrida(benchmark::State& state, int provider)
@@ -113,12 +240,15 @@ void corrida(benchmark::State& state, int provider)
     }
     usa(*e);
     long empleadosCorridos = 0, conceptos = 0;
+    double suma = 0;
     for (auto _ : state) {
         Descarta d;
         if (CorridaPrenomina(opciones()).Reporte(d) != CorridaPrenomina::Terminada) state.SkipWithError("run failed");
         empleadosCorridos = d.empleados;
         conceptos = d.conceptos;
+        suma = d.suma;
     }
+    state.counters["verificacion"] = suma;
     state.counters["empleados"] = double(empleadosCorridos);
     state.counters["conceptos"] = double(conceptos);
     state.counters["empleados_por_segundo"] = benchmark::Counter(double(empleadosCorridos), benchmark::Counter::kIsIterationInvariantRate);
@@ -135,7 +265,7 @@ void lectura(benchmark::State& state, int provider)
     }
     usa(*e);
     CorridaPrenomina c(opciones());
-    const QDate ini(2024, 3, 4), fin(2024, 3, 10);
+    const QDate ini = kInicio, fin = kInicio.addDays(kDias - 1);
     QString sql;
     QVariantList valores;
     c.consulta(ini, fin, sql, valores);

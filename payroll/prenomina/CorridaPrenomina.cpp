@@ -19,6 +19,7 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "production/produccion/Produccion.h"
+#include "payroll/prenomina/CorridaPrenominaAnteriores.h"
 #include "payroll/prenomina/EvaluaDiaPrenomina.h"
 #include "payroll/prenomina/IncidenciasPrenomina.h"
 #include "payroll/prenomina/InicioPrenomina.h"
@@ -37,12 +38,16 @@
 #include "payroll/reglas/ReglasPrenomina.h"
 #include "payroll/reglas/ScriptPrenomina.h"
 
+#include <QSet>
+
 namespace kv::payroll {
 
 namespace corrida {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 constexpr int kEdicionDestajos = 731;
 bool fechaPuesta(const QDate& d) { return d.isValid() && !Sql::isZeroDate(d); }
+// An employee's day of the run as one key.
+quint64 claveDia(long empleado, qint64 dia) { return (quint64(empleado) << 16) ^ quint64(dia & 0xFFFF); }
 } // namespace corrida
 
 using corrida::fechaPuesta;
@@ -84,7 +89,17 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
         return false;
     }
     const int t = m_o.tipoNomina;
-    sql = QStringLiteral("SELECT EM.*, RM.* FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
+    // The columns the run reads, never the whole rows: every row of an employee repeats the
+    // employee's columns, and each column read costs on every row.
+    sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, EM.NEMPFECA, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_ENTRADA2, RM.REG_SALIDA1, "
+                         "RM.REG_SALIDA2, EM.NTURNO, EM.NSDO, RM.Reg_HEHoras, EM.NIMSS_MOVTOS, RM.REG_TURNO, RM.REG_CCTO, RM.REG_DEPTO, "
+                         "EM.NCCTO, EM.NDEP, RM.REG_COM1, RM.REG_COM2, RM.REG_COM3, EM.NNOMI, EM.NCL, EM.NPUESTO_NO, EM.MOVTOS, "
+                         "RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_INIPER, EM.NNOVALIDAR, EM.NDIASDESC, "
+                         "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, EM.NROLCVE, "
+                         "EM.NHRASTURNO, EM.NGRUPOS, RM.Reg_PagarIncapacidad, EM.NDESCFLOTANTE, EM.OPCDIAS, EM.NTURNOEMPLEADO, "
+                         "RM.Reg_ESPAR, EM.NDATOS_ADICIONALES, EM.NDISP1, EM.NFECA, EM.NFECANT, EM.NPUESTO_DESC, RM.Reg_esPEsp, "
+                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP "
+                         "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
                          "WHERE REG_FCH BETWEEN ? AND ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB "
                          "WHERE COALESCE(EM.NEMPNOENVIAR, 0) = 0 AND (EM.NNOMI BETWEEN ? AND ?) AND ");
     valores = {Sql::fechaParam(ini), Sql::fechaParam(fin), t * 1000, t * 1000 + 999};
@@ -172,6 +187,24 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     ajDia.finModificado = m_o.aplicarPeriodoModificado ? QDate() : finModificado;
     ajDia.avisoMasDe6 = m_o.avisoSeleccionado(5);
     ajDia.avisoNoAutorizadas = m_o.avisoSeleccionado(14);
+    // The period's justified lateness read once, instead of one statement per late day.
+    QSet<quint64> justificados;
+    {
+        nRecordset rj = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA FROM [REGISTRO RETARDOS JUSTIFICADOS] "
+                                                      "WHERE REG_FECHA BETWEEN ? AND ? AND Reg_Justificado = 1"),
+                                       {Sql::fechaParam(m_ini), Sql::fechaParam(m_fin)},
+                                       kv::sql::Donde(corrida::kModulo, QStringLiteral("RetardoJustificado")));
+        for (; rj.ok() && !rj.eof(); rj.moveNext()) {
+            // Only a row stored on the day itself (no time of day) justifies it.
+            const QDateTime f = rj.toDateTime(QStringLiteral("REG_FECHA"));
+            if (f.time() == QTime(0, 0))
+                justificados.insert(corrida::claveDia(long(rj.toLong(QStringLiteral("REG_EMPCVE"))), m_ini.daysTo(f.date())));
+        }
+        if (rj.ok())
+            ajDia.retardoJustificado = [&justificados, this](long emp, const QDate& fecha) {
+                return justificados.contains(corrida::claveDia(emp, m_ini.daysTo(fecha)));
+            };
+    }
     EvaluaDiaPrenomina evalua(horario, ajDia, avisos);
     AjustesSeptimos ajSep = AjustesSeptimos::leer();
     // The absence concepts of the payroll company in the selection (set at the run's start).
@@ -216,6 +249,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const auto redondeaHoras = [&](double h) { return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, edicion); };
     LectorComedor comedor;
     comedor.cargar(m_ini, m_fin);
+    LectorTiempoFuera tiempoFuera;
+    if (m_o.restarTiempoFuera) tiempoFuera.cargar(m_ini, m_fin);
     const bool usaDesglose = UsaDesglosePorDepto();
     if (usaDesglose && !m_recopilar) TraspasaDesglose(m_ini, m_fin);
     kv::production::cProduccion produccion;
@@ -235,6 +270,39 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
     const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
 
+    // The days between the user's start and the period's are evaluated apart (never for the one
+    // installation that runs on the user's dates, nor in a gathering run).
+    DiasAnteriores anteriores;
+    bool hayAnteriores = false;
+    AjustesDiasAnteriores ajAnt;
+    if (!m_recopilar && !traven && fechaPuesta(m_o.fechaInicial) && fechaPuesta(catIni) && m_o.fechaInicial < catIni) {
+        const QDate aIni = m_o.fechaInicial, aFin = catIni.addDays(-1);
+        OpcionesPrenomina oa = m_o;
+        oa.imprimirEmpleados = 1;
+        // The engine's evaluator walks its rows by employee number.
+        oa.orden = 0;
+        hayAnteriores = anteriores.abrir(aIni, aFin, [oa, aIni, aFin](long emp, QString& s, QVariantList& v) {
+            OpcionesPrenomina o = oa;
+            if (emp > 0) o.selEmpleado = QString::number(emp);
+            return CorridaPrenomina(o).consulta(aIni, aFin, s, v);
+        });
+        ajAnt.conceptoFalta = faltasEmpresa.concepto;
+        ajAnt.conceptoSeptimo = faltasEmpresa.conceptoSeptimo;
+        ajAnt.nominas = faltasEmpresa.nominas;
+        ajAnt.icFaltas = ajPago.icFaltas;
+        ajAnt.faltasSep = ajSep.faltasSep;
+        ajAnt.icRetardos = ajCDia.cRetardos;
+        ajAnt.icRetardoMinutos = ajCDia.cRetardoMinutos;
+        ajAnt.retSep = ajCDia.cRetardoSeptimo;
+        ajAnt.retUniret = ajDia.retUniret;
+        ajAnt.retMinret = ajDia.retMinret;
+        ajAnt.redondeo = redondeo;
+        ajAnt.extras = ajDia.extras;
+        ajAnt.extras.avisoMasDe6 = ajDia.avisoMasDe6;
+        ajAnt.extras.avisoNoAutorizadas = ajDia.avisoNoAutorizadas;
+        ajAnt.pago = ajPago;
+    }
+
     // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
     const std::unique_ptr<PremioMensual> premio =
         m_recopilar ? nullptr : PremioMensual::paraCorrida(m_o, [&consumidor] { return consumidor.cancelado(); });
@@ -243,6 +311,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     if (!rs.ok()) return Fallo;
 
     const auto n = [&](const char* c) { return long(rs.toLong(QString::fromLatin1(c))); };
+    const FilaDiaPrenomina::Columnas columnasFila(rs);
+    const int colNtrab = rs.fieldIndex(QStringLiteral("NTRAB")), colFecha = rs.fieldIndex(QStringLiteral("REG_FCH"));
+    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
     const auto txt = [&](const char* c) { return rs.text(QString::fromLatin1(c)); };
     bool cancelado = false;
     while (!rs.eof()) {
@@ -371,6 +442,23 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         lectores.faltaParcial = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
             PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
         };
+        if (m_o.restarTiempoFuera)
+            lectores.minutosFuera = [&](const QDate& fecha, int entrada, int salida) {
+                return tiempoFuera.minutosFuera(ntrab, fecha, entrada, salida);
+            };
+        // One edition reads the employee's captured incidences as the justifications of its days.
+        std::vector<IncidenciaPeriodo> justificadas;
+        if (edicion == Insta::kEdicion121) {
+            justificadas = incidencias.justificaciones(ntrab);
+            lectores.justificacion = [&justificadas](const QDate& fecha, double& horas) {
+                for (const IncidenciaPeriodo& i : justificadas)
+                    if (i.fecha == fecha) {
+                        horas = i.tiempo;
+                        return true;
+                    }
+                return false;
+            };
+        }
         // Outside the vacation filter the run pays the employee's vacation days one by one.
         bool vacacionesFueraDeFiltro = false;
         lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
@@ -381,9 +469,9 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
                                   EsMedioDiadeVacaciones);
         };
         // The employee's rows: one per day, or one without a day for an employee without rows.
-        for (; !rs.eof() && n("NTRAB") == ntrab; rs.moveNext()) {
-            if (fuera || rs.isNull(QStringLiteral("REG_FCH"))) continue;
-            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+        for (; !rs.eof() && ntrabFila() == ntrab; rs.moveNext()) {
+            if (fuera || rs.value(colFecha).isNull()) continue;
+            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnasFila);
             evalua.evaluaFila(fila, e, diasEmp, m_ini, estado, lectores);
             const qint64 i = m_ini.daysTo(fila.fecha);
             if (i >= 0 && i < qint64(diasEmp.size())) conceptosDia.retardos(diasEmp[size_t(i)]);
@@ -437,6 +525,20 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
             return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
         });
+        if (hayAnteriores) {
+            EmpleadoAnteriores ea;
+            ea.ntrab = ntrab;
+            ea.nombre = e.nombre;
+            ea.nnomi = e.nnomi;
+            ea.noValidado = noValidado;
+            ea.diasLaborables = estado.diasLaborables;
+            ea.puesto = e.puesto;
+            ea.hextrasCfg = e.hextrasCfg;
+            ea.hextrasTope = e.hextrasTope;
+            ea.claseTipo1 = e.claseTipo1;
+            ea.ignoraAutorizacion = e.ignoraAutorizacion;
+            ConceptosDiasAnteriores(ajAnt, ea, anteriores.empleado(ntrab), horario, conceptos, avisos);
+        }
         if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
         // Vacation rosters once the employee's concepts are complete.
         if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
@@ -445,7 +547,8 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
             AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
                               [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
-        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas); faltas > 3)
+        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas,
+                                              Sql::ChecarSeleccion(double(e.nnomi), faltasEmpresa.nominas) ? faltasEmpresa.concepto : 0); faltas > 3)
             avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
         if (hayScripts) {
             EmpleadoConstantes ek;

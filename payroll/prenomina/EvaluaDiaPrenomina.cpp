@@ -18,33 +18,57 @@ namespace evaluadia {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 } // namespace evaluadia
 
+namespace evaluadia {
+// The numeric columns of a day row, in the order FilaDiaPrenomina::leer takes them.
+constexpr const char* kColumnasFila[] = {"REG_TURNO",   "REG_CCTO",   "REG_DEPTO",     "REG_ENTRADA1", "REG_SALIDA1",  "REG_ENTRADA2",
+                                         "REG_SALIDA2", "REG_HEHORAS", "Reg_HEMotivo", "REG_COM1",     "REG_COM2",     "REG_COM3",
+                                         "Reg_esInc",   "Reg_esPer",  "Reg_esSan",     "Reg_esVac",    "Reg_esPar",    "Reg_esPEsp",
+                                         "Reg_PagVac",  "Reg_IniPer", "Reg_Descanso",  "Reg_EsFestivo"};
+} // namespace evaluadia
+
+FilaDiaPrenomina::Columnas::Columnas(const nRecordset& rs)
+{
+    i.fill(-1);
+    for (size_t k = 0; k < std::size(evaluadia::kColumnasFila); ++k) i[k] = rs.fieldIndex(QString::fromLatin1(evaluadia::kColumnasFila[k]));
+}
+
 FilaDiaPrenomina FilaDiaPrenomina::leer(const nRecordset& rs)
 {
+    return leer(rs, Columnas(rs));
+}
+
+FilaDiaPrenomina FilaDiaPrenomina::leer(const nRecordset& rs, const Columnas& c)
+{
     FilaDiaPrenomina f;
-    const auto n = [&](const char* c) { return int(rs.toLong(QString::fromLatin1(c))); };
+    // As nRecordset::toLong and toDouble read a column: null is 0.
+    const auto d = [&](size_t k) {
+        const QVariant v = rs.value(c.i[k]);
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    const auto n = [&](size_t k) { return int(qRound64(d(k))); };
     f.fecha = rs.toDate(QStringLiteral("REG_FCH"));
-    f.turno = n("REG_TURNO");
-    f.ccto = n("REG_CCTO");
-    f.depto = n("REG_DEPTO");
-    f.entrada1 = n("REG_ENTRADA1");
-    f.salida1 = n("REG_SALIDA1");
-    f.entrada2 = n("REG_ENTRADA2");
-    f.salida2 = n("REG_SALIDA2");
-    f.heHoras = rs.toDouble(QStringLiteral("REG_HEHORAS"));
-    f.heMotivo = n("Reg_HEMotivo");
-    f.com1 = n("REG_COM1");
-    f.com2 = n("REG_COM2");
-    f.com3 = n("REG_COM3");
-    f.esInc = n("Reg_esInc");
-    f.esPer = n("Reg_esPer");
-    f.esSan = n("Reg_esSan");
-    f.esVac = n("Reg_esVac");
-    f.esPar = n("Reg_esPar");
-    f.esPEsp = n("Reg_esPEsp");
-    f.pagVac = n("Reg_PagVac");
-    f.iniPer = n("Reg_IniPer");
-    f.descanso = n("Reg_Descanso");
-    f.esFestivo = n("Reg_EsFestivo");
+    f.turno = n(0);
+    f.ccto = n(1);
+    f.depto = n(2);
+    f.entrada1 = n(3);
+    f.salida1 = n(4);
+    f.entrada2 = n(5);
+    f.salida2 = n(6);
+    f.heHoras = d(7);
+    f.heMotivo = n(8);
+    f.com1 = n(9);
+    f.com2 = n(10);
+    f.com3 = n(11);
+    f.esInc = n(12);
+    f.esPer = n(13);
+    f.esSan = n(14);
+    f.esVac = n(15);
+    f.esPar = n(16);
+    f.esPEsp = n(17);
+    f.pagVac = n(18);
+    f.iniPer = n(19);
+    f.descanso = n(20);
+    f.esFestivo = n(21);
     return f;
 }
 
@@ -135,14 +159,21 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     const bool hayChecadas = e1 > 0 || s1 > 0 || e2 > 0 || s2 > 0;
     {
         const auto minutos = [](int v) { return v > 0 ? RutinasAsistencia::Int2Seg(v, 1) / 60 : -1; };
-        d.HorasReales = printHoras(minutos(f.entrada1), minutos(f.salida1), minutos(f.entrada2), minutos(f.salida2),
-                                   minutos(f.iniPer), m_aj.restarComida);
+        const int e1m = minutos(f.entrada1), s1m = minutos(f.salida1);
+        const int fuera = lectores.minutosFuera && e1m >= 0 && s1m >= 0 ? lectores.minutosFuera(f.fecha, e1m, s1m) : 0;
+        d.HorasReales = printHoras(e1m, s1m, minutos(f.entrada2), minutos(f.salida2), minutos(f.iniPer), m_aj.restarComida, fuera);
     }
     if (f.turno == 0 && hayChecadas) avisa(16, QString());
     d.CentroCosto = f.ccto == 0 && activo ? e.ccto : f.ccto;
     d.Departamento = f.depto == 0 && activo ? e.depto : f.depto;
     if (f.iniPer > 0 && f.salida2 > 0) avisa(2, QString());
     d.Incompleto = (e1 > 0) != (s2 > 0);
+    // A justified day is not incomplete: it counts its justified hours instead (8 when none given).
+    double horasJustificadas = 0;
+    if (d.Incompleto && lectores.justificacion && lectores.justificacion(fecha, horasJustificadas)) {
+        d.Incompleto = false;
+        d.HorasPermiso = horasJustificadas > 0 ? horasJustificadas : 8;
+    }
 
     // How the shift counts a day decides which punches stand.
     const QString opcion = m_h.OpcionDias(f.turno).trimmed().toUpper();
@@ -175,7 +206,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     d.HorasTurno = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(f.turno)) : 0;
     d.HorasProgramadas = d.HorasTurno;
     if (d.HorasTrabajadas > 0 && d.Estatus == QLatin1String("B")) avisa(13, QString());
-    if (d.HorasTrabajadas > 0 && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
+    if ((d.HorasTrabajadas > 0 || d.HorasPermiso > 0) && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
 
     if (f.esInc == 1 && lectores.incapacidad) lectores.incapacidad(d, f);
     if (f.esPer == 1 && lectores.permiso) lectores.permiso(d, f);
@@ -246,7 +277,9 @@ void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const Empleado
                                          e.percve, e.ntrab, f.fecha, doble, porDia, tipos, contador, f.esPEsp, temprano, false);
     if (!tarde) return;
     // A justified lateness is no lateness (edition 751 does not look).
-    if (Insta::swEmpresa != Insta::kEdicionZeltamora && m_h.RetardoJustificado(e.ntrab, f.fecha)) return;
+    if (Insta::swEmpresa != Insta::kEdicionZeltamora &&
+        (m_aj.retardoJustificado ? m_aj.retardoJustificado(e.ntrab, f.fecha) : m_h.RetardoJustificado(e.ntrab, f.fecha)))
+        return;
     const int entrada = tipos[0].toInt(), comida = tipos[1].toInt();
     const int tolerancia2 = m_h.ToleranciaSegunda(f.turno);
     if (entrada > 0 && comida == 0 && tolerancia2 >= 1 && tolerancia2 >= entrada &&

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct FilaDiaPrenomina {
     int iniPer = 0;
     int descanso = 0, esFestivo = 0;
     static FilaDiaPrenomina leer(const nRecordset& rs);
+    // The positions of the row's columns in one statement, found once for all its rows.
+    struct Columnas {
+        explicit Columnas(const nRecordset& rs);
+        std::array<int, 23> i {};
+    };
+    static FilaDiaPrenomina leer(const nRecordset& rs, const Columnas& c);
 };
 
 // The employee's values the day evaluation reads.
@@ -58,6 +65,8 @@ struct AjustesDia {
     bool avisoMasDe6 = true, avisoNoAutorizadas = true;
     AjustesHorasExtras extras;
     bool restarComida = false;   // RESTAMIN_COM: a fixed meal break in the real hours
+    // Whether a lateness is justified; unset: the shift evaluator asks the table day by day.
+    std::function<bool(long empleado, const QDate& fecha)> retardoJustificado;
     static AjustesDia leer();
 };
 
@@ -72,6 +81,10 @@ struct FestivosPeriodo {
 struct LectoresDia {
     std::function<void(DiaPrenomina&, const FilaDiaPrenomina&)> incapacidad, permiso, vacacionPagada, vacacion, sancion,
         faltaParcial;
+    // Minutes outside between the first entry and exit (minutes since midnight) of the row's day.
+    std::function<int(const QDate& fecha, int entrada, int salida)> minutosFuera;
+    // One edition's captured justification of the day: its hours (0 when none given).
+    std::function<bool(const QDate& fecha, double& horas)> justificacion;
 };
 
 // The employee's state beside the days.

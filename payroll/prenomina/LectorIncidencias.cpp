@@ -60,10 +60,11 @@ bool LectorIncidencias::CargarIncidencias(const QDate& ini, const QDate& fin)
     m_par.clear();
     m_cInc = CursorEmpleado {};
     m_cPar = CursorEmpleado {};
+    m_cJus = CursorEmpleado {};
     const kv::sql::Donde donde(lectorinc::kModulo, QStringLiteral("CargarIncidencias"));
     const QVariantList rango {Sql::fechaParam(ini), Sql::fechaParam(fin)};
     nRecordset rs = kv::sql::abrir(
-        QStringLiteral("SELECT INC_EMPCVE, INC_FECHA, INC_CONCVE, INC_HFIN, INC_HINICIO, INC_VALOR, INC_COMENTARIO "
+        QStringLiteral("SELECT INC_EMPCVE, INC_FECHA, INC_CONCVE, INC_HFIN, INC_HINICIO, INC_VALOR, INC_COMENTARIO, INC_TIEMPO "
                        "FROM [REGISTRO INCIDENCIAS] WHERE INC_FECHA BETWEEN ? AND ? AND INC_CONCVE > 0 "
                        "ORDER BY INC_EMPCVE, INC_FECHA, INC_REG"),
         rango, donde);
@@ -77,6 +78,7 @@ bool LectorIncidencias::CargarIncidencias(const QDate& ini, const QDate& fin)
         i.hInicio = int(rs.toLong(QStringLiteral("INC_HINICIO")));
         i.valor = rs.toDouble(QStringLiteral("INC_VALOR"));
         i.comentario = rs.text(QStringLiteral("INC_COMENTARIO"));
+        i.tiempo = rs.toDouble(QStringLiteral("INC_TIEMPO"));
         m_inc.push_back(std::move(i));
     }
     nRecordset rp = kv::sql::abrir(
@@ -225,6 +227,13 @@ void LectorIncidencias::AgregaIncidecias(long e, int diasLaborables, int puesto,
         if (cache.Nomina > 0) agrega(int(cache.Nomina), unidades, tipo < 4);
         if (cache.NVECES >= 1) agrega(cache.NVECES, 1, true);
     }
+}
+
+std::vector<IncidenciaPeriodo> LectorIncidencias::justificaciones(long e)
+{
+    INCIDENCIAS_FIND_EMPLEADO(m_cJus, int(m_inc.size()), [&](int r) { return m_inc[size_t(r)].empleado; }, e);
+    if (m_cJus.Cuenta <= 0) return {};
+    return {m_inc.begin() + m_cJus.Primero, m_inc.begin() + m_cJus.Primero + m_cJus.Cuenta};
 }
 
 } // namespace kv::payroll

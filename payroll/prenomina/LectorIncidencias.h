@@ -38,6 +38,7 @@ struct IncidenciaPeriodo {
     int hFin = 0, hInicio = 0; // punch encoding
     double valor = 0;
     QString comentario;
+    double tiempo = 0; // INC_TIEMPO: the hours captured with the row
 };
 
 struct FaltaParcialPeriodo {
@@ -69,6 +70,10 @@ public:
                           AvisosPrenomina& avisos,
                           const std::function<bool(int turno, const QDate& fecha, int& e1, int& s1)>& bloqueTurno);
 
+    // The employee's captured incidences, in list order, for the edition that reads them as the
+    // justifications of its days (a cursor of its own).
+    std::vector<IncidenciaPeriodo> justificaciones(long e);
+
     // The employee's partial absences, in list order.
     std::vector<FaltaParcialPeriodo> faltasParciales(long e);
 
@@ -78,7 +83,7 @@ public:
 private:
     std::vector<IncidenciaPeriodo> m_inc;
     std::vector<FaltaParcialPeriodo> m_par;
-    CursorEmpleado m_cInc, m_cPar;
+    CursorEmpleado m_cInc, m_cPar, m_cJus;
 };
 
 } // namespace kv::payroll

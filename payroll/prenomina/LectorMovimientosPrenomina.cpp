@@ -84,4 +84,41 @@ bool CargarDestajos(long e, int anio, int tipo, int numero, int conceptoDestajo,
     return true;
 }
 
+bool LectorTiempoFuera::cargar(const QDate& ini, const QDate& fin)
+{
+    m_filas.clear();
+    m_c = CursorEmpleado {};
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT Aud_EmpCve, Aud_FechaProc, Aud_Fecha FROM [MOVIMIENTOS AUDITORIA] "
+                                                  "WHERE Aud_FechaProc BETWEEN ? AND ? AND (Aud_TipoMov < 11 OR Aud_TipoMov > 14) "
+                                                  "ORDER BY Aud_EmpCve, Aud_FechaProc, Aud_Fecha"),
+                                   {Sql::fechaParam(ini), Sql::fechaParam(fin)},
+                                   kv::sql::Donde(lectormov::kModulo, QStringLiteral("printHoras")));
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext())
+        m_filas.push_back({long(rs.toLong(QStringLiteral("Aud_EmpCve"))), rs.toDate(QStringLiteral("Aud_FechaProc")),
+                           rs.toDateTime(QStringLiteral("Aud_Fecha"))});
+    return true;
+}
+
+int LectorTiempoFuera::minutosFuera(long e, const QDate& dia, int entrada, int salida)
+{
+    if (entrada < 0 || salida < 0 || m_filas.empty()) return 0;
+    INCIDENCIAS_FIND_EMPLEADO(m_c, int(m_filas.size()), [&](int r) { return m_filas[size_t(r)].empleado; }, e);
+    const QDateTime base(dia, QTime(0, 0));
+    const QDateTime d1 = base.addSecs(qint64(entrada + 1) * 60), d2 = base.addSecs(qint64(salida - 1) * 60);
+    int minutos = 0;
+    QDateTime primera;
+    for (int i = m_c.Primero; m_c.Cuenta > 0 && i < m_c.Primero + m_c.Cuenta; ++i) {
+        const Fila& f = m_filas[size_t(i)];
+        if (f.fechaProc != dia || f.fecha.date() != dia || f.fecha < d1 || f.fecha > d2) continue;
+        if (!primera.isValid()) {
+            primera = f.fecha;
+            continue;
+        }
+        minutos += int(primera.secsTo(f.fecha) / 60);
+        primera = QDateTime();
+    }
+    return minutos;
+}
+
 } // namespace kv::payroll

@@ -8,6 +8,7 @@
 #include "payroll/prenomina/LectorIncidencias.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,25 @@ private:
     std::vector<MovimientoDocumento> m_mov;
     std::vector<ChecadaAuditoria> m_chk;
     CursorEmpleado m_cMov, m_cChk;
+};
+
+// Time spent outside between the first entry and the first exit, from the audit log's other
+// punches (kinds below 11 or above 14) processed on each day of the period: read once per run.
+class LectorTiempoFuera {
+public:
+    bool cargar(const QDate& ini, const QDate& fin);
+    // Minutes outside on the day: the punches strictly inside (entrada, salida), minutes since
+    // midnight, taken in pairs in time order; an unpaired last punch counts nothing.
+    int minutosFuera(long e, const QDate& dia, int entrada, int salida);
+
+private:
+    struct Fila {
+        long empleado = 0;
+        QDate fechaProc;
+        QDateTime fecha;
+    };
+    std::vector<Fila> m_filas;
+    CursorEmpleado m_c;
 };
 
 // The employee's piecework of the period: the week's amounts of the first row as one concept

@@ -67,6 +67,9 @@ struct OpcionesPrenomina {
     bool horasExtrasEnBaja = false;   // HEXTRABAJA
     QString codigoPorDia;             // memo ARCH_PRENO
     QString codigoDespuesEmpleado;    // memo ARCH_FIN
+    // The real hours of a day lose the time spent outside between the first entry and exit (the
+    // audit log's punches); no window box sets it yet, and it is not stored.
+    bool restarTiempoFuera = false;
 
     OpcionesPrenomina() { erroresSeleccionados.fill(true); }
     bool avisoSeleccionado(int tipo) const { return tipo >= 1 && tipo <= kTiposAviso && erroresSeleccionados[tipo - 1]; }

@@ -62,6 +62,24 @@ AjustesPagarDias AjustesPagarDias::leer(int empresaNomina)
     return a;
 }
 
+int ConceptoHorasExtras(const AjustesPagarDias& a, int base, int turno, const QDate& fecha)
+{
+    int cT = 0, cD = 0;
+    if (a.hePorTurno1 + a.hePorTurno2 > 0) {
+        if (BuscarOcurrencia(turno, a.filtroTurno1)) cT = a.hePorTurno1;
+        if (BuscarOcurrencia(turno, a.filtroTurno2)) cT = a.hePorTurno2;
+    }
+    if (a.hePorDia1 + a.hePorDia2 > 0 && !a.prioridadTurno) {
+        const int dow = RutinasAsistencia::DiaSemana(fecha);
+        if (BuscarOcurrencia(dow, a.filtroDia1)) cD = a.hePorDia1;
+        if (BuscarOcurrencia(dow, a.filtroDia2)) cD = a.hePorDia2;
+    }
+    if (cT > 0 && cD > 0) return a.prioridadTurno ? cT : cD;
+    if (cT >= 1) return cT;
+    if (cD >= 1) return cD;
+    return base;
+}
+
 double getHorasDesglose(const DiaPrenomina& d)
 {
     double h = 0;
@@ -262,20 +280,7 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
             if (!(d.HorasExtras > 0 && (d.Estatus == QLatin1String("A") || o.horasExtrasEnBaja))) continue;
             const int ccto = d.CentroCostoProduccion > 0 ? d.CentroCostoProduccion : d.CentroCosto;
             const int depto = d.CentroCostoProduccion > 0 ? d.DepartamentoProduccion : d.Departamento;
-            int cT = 0, cD = 0;
-            if (a.hePorTurno1 + a.hePorTurno2 > 0) {
-                if (BuscarOcurrencia(d.Turno, a.filtroTurno1)) cT = a.hePorTurno1;
-                if (BuscarOcurrencia(d.Turno, a.filtroTurno2)) cT = a.hePorTurno2;
-            }
-            if (a.hePorDia1 + a.hePorDia2 > 0 && !a.prioridadTurno) {
-                const int dow = RutinasAsistencia::DiaSemana(d.Fecha);
-                if (BuscarOcurrencia(dow, a.filtroDia1)) cD = a.hePorDia1;
-                if (BuscarOcurrencia(dow, a.filtroDia2)) cD = a.hePorDia2;
-            }
-            int concepto = base;
-            if (cT > 0 && cD > 0) concepto = a.prioridadTurno ? cT : cD;
-            else if (cT >= 1) concepto = cT;
-            else if (cD >= 1) concepto = cD;
+            const int concepto = ConceptoHorasExtras(a, base, d.Turno, d.Fecha);
             const double horas = redondea(d.HorasExtras);
             if (d.Desglose[0].HorasExtrasDesglose <= 0 || a.edicion == Insta::kEdicion15)
                 agrega(d, concepto, horas, 0, false, ccto, depto, 0, false, d.MotivoHorasExtras);
@@ -352,11 +357,11 @@ void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::functio
     }
 }
 
-int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas)
+int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas, int faltasAnteriores)
 {
     double faltas = 0;
     for (const ConceptoPrenomina& f : filas)
-        if (icFaltas > 0 && f.Concepto == icFaltas) faltas += f.Unidades;
+        if ((icFaltas > 0 && f.Concepto == icFaltas) || (faltasAnteriores > 0 && f.Concepto == faltasAnteriores)) faltas += f.Unidades;
     return int(faltas);
 }
 

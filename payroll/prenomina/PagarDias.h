@@ -61,6 +61,9 @@ using HorasDeTurno = std::function<double(int turno, int diaSemana)>;
 void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesPrenomina& o, const RedondeoPrenomina& r,
                std::vector<DiaPrenomina>& dias, ConceptosPrenomina& c, AvisosPrenomina& avisos, const HorasDeTurno& horasTurno);
 
+// The overtime concept of a day: base, or the one of the day's shift or weekday filters.
+int ConceptoHorasExtras(const AjustesPagarDias& a, int base, int turno, const QDate& fecha);
+
 // Sum of the normal hours of the day's breakdown slots.
 double getHorasDesglose(const DiaPrenomina& d);
 
@@ -69,7 +72,8 @@ double getHorasDesglose(const DiaPrenomina& d);
 // with a blank or "I" vacation mark, and the applied vacation concept); none left drops it.
 void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int concepto)>& icdias,
                        const std::function<QString(int concepto)>& icvaca, std::vector<ConceptoPrenomina>& filas);
-// Whole absences among the concepts (units of the absence concept).
-int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas);
+// Whole absences among the concepts (units of the absence concept and of the payroll company's
+// absence concept of the previous days).
+int CuentaFaltas(const std::vector<ConceptoPrenomina>& filas, int icFaltas, int faltasAnteriores = 0);
 
 } // namespace kv::payroll
