@@ -2,6 +2,7 @@
 #include "common/TestDb.h"
 
 #include <QFile>
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -199,6 +200,26 @@ TEST_P(Settings, ProcessLogAndEmployeeReader)
     EXPECT_FALSE(ad.Buscar(20));
     EXPECT_EQ(ad.ACALLE, QString());
     EXPECT_EQ(ad.Via, 0);
+}
+
+TEST_P(Settings, ProcessLogRowOfAFullSecondGoesToTheNextFreeOne)
+{
+    // The next ten seconds hold their 256 rows each: the row is written after them, not lost.
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime t(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    ASSERT_TRUE(kv::inTransaction(cnn(), [&] {
+        for (int s = 0; s < 10; ++s)
+            for (int c = 0; c <= 255; ++c)
+                if (cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, USUARIO_ID, Tipo) VALUES (?, ")
+                                  + Sql::sqlDateTime(t.addSecs(s)) + QStringLiteral(", 1, 1)"), {c}) < 0)
+                    return false;
+        return true;
+    }));
+    tBitacora log;
+    ASSERT_TRUE(log.Grabar(3, 12, 0, 0, 0, 55, 0));
+    EXPECT_GE(log.ultimaFecha(), t.addSecs(10));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Cons FROM [Auditoria Procesos] WHERE INFO4 = 55")).toInt(), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
 TEST_P(Settings, AuditedStatementsGoToTheUsersFileUntilClosed)
