@@ -20,13 +20,25 @@ bool tBitacora::Grabar(long usuario, int tipo, long info1, long info2, long info
         // than losing its rows.
         for (int adelante = 0; adelante < 60 && !fallo; ++adelante) {
             const QDateTime fecha = inicio.addSecs(adelante);
-            // The numbers this second already holds, read once rather than found by failed inserts.
+            // The first free number, found by reading rather than by failed inserts: past the
+            // highest when the numbers taken are 0..n-1, otherwise the lowest gap.
+            int desde = 0;
             QSet<int> usados;
-            for (nRecordset rs = kv::cnn().open(QStringLiteral("SELECT Cons FROM [Auditoria Procesos] WHERE Fecha = ?"),
-                                                {Sql::fechaParam(fecha)});
-                 rs.ok() && !rs.eof(); rs.moveNext())
-                usados.insert(rs.value(0).toInt());
-            for (int cons = 0; cons <= 255; ++cons) {
+            {
+                nRecordset rs = kv::cnn().open(QStringLiteral("SELECT COUNT(*), MIN(Cons), MAX(Cons) FROM [Auditoria Procesos] WHERE Fecha = ?"),
+                                               {Sql::fechaParam(fecha)});
+                const int n = rs.eof() ? 0 : rs.value(0).toInt();
+                if (n > 255) continue;
+                if (n > 0 && rs.value(1).toInt() == 0 && rs.value(2).toInt() == n - 1) {
+                    desde = n;
+                } else if (n > 0) {
+                    for (nRecordset u = kv::cnn().open(QStringLiteral("SELECT Cons FROM [Auditoria Procesos] WHERE Fecha = ?"),
+                                                       {Sql::fechaParam(fecha)});
+                         !u.eof(); u.moveNext())
+                        usados.insert(u.value(0).toInt());
+                }
+            }
+            for (int cons = desde; cons <= 255; ++cons) {
                 if (usados.contains(cons)) continue;
                 tSqlMake m(&kv::cnn());
                 m.Inicializa(QStringLiteral("Auditoria Procesos"), tSqlMake::Insert);

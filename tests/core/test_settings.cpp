@@ -204,7 +204,7 @@ TEST_P(Settings, ProcessLogAndEmployeeReader)
 
 TEST_P(Settings, ProcessLogRowOfAFullSecondGoesToTheNextFreeOne)
 {
-    // The next ten seconds hold their 256 rows each: the row is written after them, not lost.
+    // The next ten seconds hold their 256 rows each: the rows are written after them, not lost.
     const QDateTime ahora = QDateTime::currentDateTime();
     const QDateTime t(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
     ASSERT_TRUE(kv::inTransaction(cnn(), [&] {
@@ -215,10 +215,18 @@ TEST_P(Settings, ProcessLogRowOfAFullSecondGoesToTheNextFreeOne)
                     return false;
         return true;
     }));
+    // The eleventh second holds 0, 1 and 3: the gap is taken first, then the number after 3.
+    for (int c : {0, 1, 3})
+        cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, USUARIO_ID, Tipo) VALUES (?, ")
+                      + Sql::sqlDateTime(t.addSecs(10)) + QStringLiteral(", 1, 1)"), {c});
     tBitacora log;
-    ASSERT_TRUE(log.Grabar(3, 12, 0, 0, 0, 55, 0));
-    EXPECT_GE(log.ultimaFecha(), t.addSecs(10));
-    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Cons FROM [Auditoria Procesos] WHERE INFO4 = 55")).toInt(), 0);
+    for (int i : {55, 56, 57}) ASSERT_TRUE(log.Grabar(3, 12, 0, 0, 0, i, 0)) << i;
+    EXPECT_EQ(log.ultimaFecha(), t.addSecs(10));
+    QStringList escritos;
+    for (nRecordset rs = cnn().open(QStringLiteral("SELECT Cons, INFO4 FROM [Auditoria Procesos] WHERE Tipo = 12 ORDER BY INFO4"));
+         !rs.eof(); rs.moveNext())
+        escritos << rs.text(QStringLiteral("INFO4")) + QLatin1Char('=') + rs.text(QStringLiteral("Cons"));
+    EXPECT_EQ(escritos, QStringList({QStringLiteral("55=2"), QStringLiteral("56=4"), QStringLiteral("57=5")}));
     EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
