@@ -76,6 +76,8 @@ void importacionKio(benchmark::State& state, int provider)
             segundos = t.nsecsElapsed() / 1e9;
             escritos = long(imp.filas.size());
         }
+        // Process-log rows (one per employee given a vacation): the log holds 256 a second at most.
+        state.counters["bitacora"] = cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 12")).toDouble();
         state.counters["elementos"] = double(escritos);
         state.counters["segundos"] = segundos;
         state.counters["elementos_por_segundo"] = segundos > 0 ? escritos / segundos : 0;

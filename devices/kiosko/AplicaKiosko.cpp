@@ -56,8 +56,6 @@ bool aplicarVacacion(long emp, const QDate& ini, double dias, long& ultimo, cons
     const QString rutina = QStringLiteral("AplicarVacaciones");
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         if (!RutinasAsistencia::BorrarRegistrosVac(ini, emp)) return false;
-        if (!RutinasAsistencia::BorrarVacaciones(emp, ini, fin, 2) || !RutinasAsistencia::BorrarVacaciones(emp, ini, fin, 1))
-            return false;
         tSqlMake m(&kv::cnn());
         m.Inicializa(QStringLiteral("REGISTRO DE VACACIONES"), tSqlMake::Insert);
         m.AddKey(QStringLiteral("VAC_EMPCVE"), qlonglong(emp), true, tSqlMake::Long);
@@ -74,7 +72,16 @@ bool aplicarVacacion(long emp, const QDate& ini, double dias, long& ultimo, cons
         m.Add(QStringLiteral("Vac_Docto"), QString(), true, tSqlMake::String);
         m.Add(QStringLiteral("Vac_Comentario"), QString(), true, tSqlMake::String);
         if (!aplInsertar(m, modulo, rutina)) return false;
-        return RutinasAsistencia::MarcarVacaciones(emp, ini);
+        // The row just written is the only one starting that day: marked from memory, not read
+        // back. Marking writes both marks of every day of the span, so the span needs no clear
+        // before it.
+        RutinasAsistencia::VacacionDias v;
+        v.emp = emp;
+        v.fecha = ini;
+        v.fpag = ini;
+        v.ffin = fin;
+        v.dias = dias;
+        return RutinasAsistencia::MarcarVacacion(v);
     });
     if (ok && emp != ultimo) {
         tBitacora().Grabar(Usuario().USER_ID, 12, 0, 0, 0, emp, 0);

@@ -13,8 +13,8 @@ inline const QString kComentarioKiosko = QStringLiteral("Autorizado-Kiosko");
 
 // One row in [REGISTRO RETARDOS JUSTIFICADOS] per day from ini on, after clearing those days.
 bool justificarRetardos(long emp, const QDate& ini, int dias, const QString& modulo);
-// The vacation of dias days from ini: the old one of that first day goes, the span's marks are
-// cleared, the row is stored and the days are marked. ultimo is the employee last written to
+// The vacation of dias days from ini: the old one of that first day goes, the row is stored and
+// both marks of every day of the span are written. ultimo is the employee last written to
 // the process log (type 12), updated.
 bool aplicarVacacion(long emp, const QDate& ini, double dias, long& ultimo, const QString& modulo);
 // One incidence row of kind concepto per day (dias days from ini) with the times and hours

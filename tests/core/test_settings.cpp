@@ -2,6 +2,7 @@
 #include "common/TestDb.h"
 
 #include <QFile>
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -199,6 +200,34 @@ TEST_P(Settings, ProcessLogAndEmployeeReader)
     EXPECT_FALSE(ad.Buscar(20));
     EXPECT_EQ(ad.ACALLE, QString());
     EXPECT_EQ(ad.Via, 0);
+}
+
+TEST_P(Settings, ProcessLogRowOfAFullSecondGoesToTheNextFreeOne)
+{
+    // The next ten seconds hold their 256 rows each: the rows are written after them, not lost.
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime t(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    ASSERT_TRUE(kv::inTransaction(cnn(), [&] {
+        for (int s = 0; s < 10; ++s)
+            for (int c = 0; c <= 255; ++c)
+                if (cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, USUARIO_ID, Tipo) VALUES (?, ")
+                                  + Sql::sqlDateTime(t.addSecs(s)) + QStringLiteral(", 1, 1)"), {c}) < 0)
+                    return false;
+        return true;
+    }));
+    // The eleventh second holds 0, 1 and 3: the gap is taken first, then the number after 3.
+    for (int c : {0, 1, 3})
+        cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, USUARIO_ID, Tipo) VALUES (?, ")
+                      + Sql::sqlDateTime(t.addSecs(10)) + QStringLiteral(", 1, 1)"), {c});
+    tBitacora log;
+    for (int i : {55, 56, 57}) ASSERT_TRUE(log.Grabar(3, 12, 0, 0, 0, i, 0)) << i;
+    EXPECT_EQ(log.ultimaFecha(), t.addSecs(10));
+    QStringList escritos;
+    for (nRecordset rs = cnn().open(QStringLiteral("SELECT Cons, INFO4 FROM [Auditoria Procesos] WHERE Tipo = 12 ORDER BY INFO4"));
+         !rs.eof(); rs.moveNext())
+        escritos << rs.text(QStringLiteral("INFO4")) + QLatin1Char('=') + rs.text(QStringLiteral("Cons"));
+    EXPECT_EQ(escritos, QStringList({QStringLiteral("55=2"), QStringLiteral("56=4"), QStringLiteral("57=5")}));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
 TEST_P(Settings, AuditedStatementsGoToTheUsersFileUntilClosed)

@@ -58,6 +58,10 @@ TEST_P(KioskoImporta, VacacionDeTresDias)
         EXPECT_EQ(contar(QStringLiteral("SELECT VAC_DIAS FROM [REGISTRO DE VACACIONES]")), 3);
         EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT vac_ffin FROM [REGISTRO DE VACACIONES]")).toDate(), QDate(2024, 3, 7));
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_ESVAC > 0")), 3);
+        // The pay mark on the first day only.
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_PAGVAC = 1 AND REG_FCH = ")
+                         + Sql::sqlDate(QDate(2024, 3, 5))), 1);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_PAGVAC = 1")), 1);
     }
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria Procesos] WHERE Tipo = 12 AND INFO4 = 101")), 2);
 }
