@@ -48,12 +48,7 @@ VA_CATEMP::VA_CATEMP(QWidget* parent) : QWidget(parent)
     resize(ui::px(9800), ui::px(8400));
     ui::Constructor b(this);
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
-    m_barra->setAdoTabla(QStringLiteral("EMPRESAS"));
-    m_barra->move(ui::px(120), ui::px(120));
-    m_alta = b.etiqueta(this, {"slblAlta", "ALTA: Registro nuevo", 120, 780, 3000});
-    m_alta->hide();
+    colocaBarra(b, this, QStringLiteral("EMPRESAS"));
 
     auto* marco = b.marco(this, {"", "Catálogo de empresas a importar de Paylorn :", 120, 1080, 9500, 3400, frCaptionLine});
     colocaConexion(b, marco);

@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-class nBarra;
-class nLabel;
 class nRecordset;
 class nText;
 
@@ -22,16 +20,12 @@ public:
     void nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel);
     void nBarra1_Imprimir();
 
-    nBarra* barra() const { return m_barra; }
     // The six settings boxes nText2(1..6).
     nText* ajuste(int index) const { return index >= 1 && index <= 6 ? m_text2[index - 1] : nullptr; }
-    nLabel* etiquetaAlta() const { return m_alta; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    nBarra* m_barra;
-    nLabel* m_alta;
     nText* m_text2[6] = {};
 };

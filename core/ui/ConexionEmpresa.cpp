@@ -1,5 +1,7 @@
 #include "core/ui/ConexionEmpresa.h"
 
+#include "controls/nBarra.h"
+#include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
@@ -30,6 +32,16 @@ const QList<ConexionCampo> kConexionCampos{
 };
 
 } // namespace
+
+void ConexionEmpresa::colocaBarra(Constructor& b, QWidget* ventana, const QString& tabla)
+{
+    m_barra = new nBarra(ventana);
+    m_barra->setObjectName(QStringLiteral("nBarra1"));
+    m_barra->setAdoTabla(tabla);
+    m_barra->move(px(120), px(120));
+    m_alta = b.etiqueta(ventana, {"slblAlta", "ALTA: Registro nuevo", 120, 780, 3000});
+    m_alta->hide();
+}
 
 void ConexionEmpresa::colocaConexion(Constructor& b, QWidget* marco)
 {

@@ -1,11 +1,14 @@
 #pragma once
 // The boxes of a company row that says where the company's database is and how to reach it:
 // number, name, database type, file (type "A") or database name (server type), server, user and
-// password. The payroll companies window and the kiosk companies window place and handle them
-// alike; each adds its own boxes, offers its own types and saves its own table.
+// password, with the record bar that browses the rows and the label of a new row. The payroll
+// companies window and the kiosk companies window place and handle them alike; each adds its own
+// boxes, offers its own types and saves its own table.
 #include <QString>
 
 class QWidget;
+class nBarra;
+class nLabel;
 class nText;
 
 namespace ui {
@@ -29,6 +32,8 @@ public:
     };
 
     nText* campo(int index) const { return index >= 0 && index < 10 ? m_text1[index] : nullptr; }
+    nBarra* barra() const { return m_barra; }
+    nLabel* etiquetaAlta() const { return m_alta; }
     // Shows the boxes of the selected database type.
     void aplicaTipo();
 
@@ -36,6 +41,8 @@ protected:
     ConexionEmpresa() = default;
     ~ConexionEmpresa() = default;
 
+    // Places the record bar of ventana over tabla and the hidden new-row label.
+    void colocaBarra(Constructor& b, QWidget* ventana, const QString& tabla);
     // Places the shared boxes in marco, in tab order; the window places its own after them.
     void colocaConexion(Constructor& b, QWidget* marco);
     // Once built: the number box edits the catalogue, the date is read-only, the password is
@@ -53,6 +60,8 @@ protected:
     static void vacia(nText* box);
 
     nText* m_text1[10] = {};
+    nBarra* m_barra = nullptr;
+    nLabel* m_alta = nullptr;
 };
 
 } // namespace ui

@@ -39,12 +39,7 @@ VA_CATEMP_KIOSKO::VA_CATEMP_KIOSKO(QWidget* parent) : QWidget(parent)
     resize(ui::px(9800), ui::px(4800));
     ui::Constructor b(this);
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
-    m_barra->setAdoTabla(QStringLiteral("EMPRESASKIOSKO"));
-    m_barra->move(ui::px(120), ui::px(120));
-    m_alta = b.etiqueta(this, {"slblAlta", "ALTA: Registro nuevo", 120, 780, 3000});
-    m_alta->hide();
+    colocaBarra(b, this, QStringLiteral("EMPRESASKIOSKO"));
     auto* marco =
         b.marco(this, {"", "Catálogo de empresas a importar de Kiosko Web Paylorn :", 120, 1080, 9500, 3500, frCaptionLine});
     colocaConexion(b, marco);

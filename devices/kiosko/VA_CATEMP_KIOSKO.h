@@ -7,10 +7,7 @@
 
 #include <QWidget>
 
-class nBarra;
-class nLabel;
 class nRecordset;
-class nText;
 
 namespace kv::devices {
 
@@ -26,15 +23,8 @@ public:
     // The listing of every kiosk company.
     static void Reporte();
 
-    nBarra* barra() const { return m_barra; }
-    nLabel* etiquetaAlta() const { return m_alta; }
-
 protected:
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    nBarra* m_barra;
-    nLabel* m_alta;
 };
 
 } // namespace kv::devices
