@@ -8,7 +8,6 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
-#include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
