@@ -6,8 +6,8 @@
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
-#include "core/mEngine.h"
 #include "core/sPrinter.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
@@ -146,38 +146,27 @@ UT_LISTARCHECADAS::~UT_LISTARCHECADAS() = default;
 
 void UT_LISTARCHECADAS::nNavigation1_Click(int boton)
 {
-    sPrinter& p = kv::printer();
-    switch (boton) {
-    case NavPrint: {
-        if (nNavigation1->Style() == Cancel_Only) return;
-        const long emp = RutinasAsistencia::lVal(nText1[1]->Text().toString());
-        if (emp <= 0) {
-            kv::MsgBox(QStringLiteral("Seleccione el empleado."), kv::vbExclamation);
-            return;
-        }
-        QString nombre = nLabel1->Caption().trimmed();
-        if (nombre.isEmpty()) nombre = RutinasAsistencia::EmpleadoNombre(emp);
-        nNavigation1->setStyle(Cancel_Only);
-        Reporte(p, nText1[0]->Text().toString().trimmed(), emp, nombre, nText1[2]->Text().toDate(), nText1[3]->Text().toDate());
-        nNavigation1->setStyle(Print_Back);
-        break;
-    }
-    case navcancel: p.setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    long emp = 0;
+    const auto listo = [&] {
+        emp = RutinasAsistencia::lVal(nText1[1]->Text().toString());
+        if (emp > 0) return true;
+        kv::MsgBox(QStringLiteral("Seleccione el empleado."), kv::vbExclamation);
+        return false;
+    };
+    ui::botonListado(
+        this, nNavigation1, boton,
+        [&] {
+            QString nombre = nLabel1->Caption().trimmed();
+            if (nombre.isEmpty()) nombre = RutinasAsistencia::EmpleadoNombre(emp);
+            Reporte(kv::printer(), nText1[0]->Text().toString().trimmed(), emp, nombre, nText1[2]->Text().toDate(),
+                    nText1[3]->Text().toDate());
+        },
+        listo);
 }
 
 void UT_LISTARCHECADAS::closeEvent(QCloseEvent* e)
 {
-    // A listing in progress is cancelled first.
-    if (nNavigation1->Style() == Cancel_Only) {
-        kv::printer().setCancelado(true);
-        e->ignore();
-        return;
-    }
-    e->accept();
-    mEngine::Terminar(this);
+    ui::cierraListado(this, nNavigation1, e);
 }
 
 } // namespace kv::devices

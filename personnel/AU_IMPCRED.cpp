@@ -6,9 +6,8 @@
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
-#include "core/mEngine.h"
-#include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
@@ -119,10 +118,7 @@ ListadoCredenciales::Opciones AU_IMPCRED::opciones() const
 
 void AU_IMPCRED::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case NavPrint: {
-        if (nNavigation1->Style() == Cancel_Only) return;
-        nNavigation1->setStyle(Cancel_Only);
+    ui::botonListado(this, nNavigation1, button, [this] {
         ListadoCredenciales::Opciones o = opciones();
         ListadoCredenciales l;
         l.imprimir(o);
@@ -130,24 +126,12 @@ void AU_IMPCRED::nNavigation1_Click(int button)
         stxt[2]->setText(o.nominas);
         stxt[5]->setText(o.cctos);
         stxt[6]->setText(o.deptos);
-        nNavigation1->setStyle(Print_Back);
-        break;
-    }
-    case navcancel: kv::printer().setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    });
 }
 
 void AU_IMPCRED::closeEvent(QCloseEvent* e)
 {
-    if (nNavigation1->Style() == Cancel_Only) {
-        kv::printer().setCancelado(true);
-        e->ignore();
-        return;
-    }
-    e->accept();
-    mEngine::Terminar(this);
+    ui::cierraListado(this, nNavigation1, e);
 }
 
 } // namespace kv::personnel

@@ -7,8 +7,7 @@
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/SqlEjecuta.h"
-#include "core/mEngine.h"
-#include "core/sPrinter.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
@@ -133,34 +132,17 @@ void REP_EMPLEADOS::devolver(const ListadoEmpleados::Opciones& o)
 
 void REP_EMPLEADOS::nNavigation1_Click(int button)
 {
-    sPrinter& p = kv::printer();
-    switch (button) {
-    case NavPrint: {
-        if (nNavigation1->Style() == Cancel_Only) return;
-        nNavigation1->setStyle(Cancel_Only);
+    ui::botonListado(this, nNavigation1, button, [this] {
         ListadoEmpleados::Opciones o = opciones();
         ListadoEmpleados listado;
         listado.imprimir(o, ListadoEmpleados::cuerpo(Insta::swEmpresa, nCheck1->Value()));
         devolver(o);
-        nNavigation1->setStyle(Print_Back);
-        break;
-    }
-    case navcancel: p.setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    });
 }
 
 void REP_EMPLEADOS::closeEvent(QCloseEvent* e)
 {
-    // A listing in progress is cancelled first.
-    if (nNavigation1->Style() == Cancel_Only) {
-        kv::printer().setCancelado(true);
-        e->ignore();
-        return;
-    }
-    e->accept();
-    mEngine::Terminar(this);
+    ui::cierraListado(this, nNavigation1, e);
 }
 
 } // namespace kv::personnel

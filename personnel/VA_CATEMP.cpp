@@ -26,25 +26,9 @@ namespace {
 
 const QString kCatEmpModulo = QStringLiteral("VA_CATEMP");
 
-struct CatEmpCampo {
-    int indice;
-    ui::Texto d;
-};
-
-const QList<CatEmpCampo> kCatEmpCampos{
-    {VA_CATEMP::txtNumero, {"nText1_0", nText::GetId, "Número :", 2400, 240, 420, 3400, 3, "Clave"}},
-    {VA_CATEMP::txtNombre, {"nText1_1", nText::Alfabetico, "Nombre :", 2400, 240, 780, 9000, 70, "Nombre"}},
-    {VA_CATEMP::txtTipo, {"nText1_5", nText::ComboList, "Tipo de base de datos", 2400, 240, 1140, 5200, 0, "TIPOBD"}},
-    {VA_CATEMP::txtArchivo, {"nText1_2", nText::ArchivoLeer, "Base de datos de nómina :", 2400, 240, 1500, 9000, 255, "Nomina"}},
-    {VA_CATEMP::txtBaseDatos, {"nText1_9", nText::Alfabetico, "Base de datos:", 2400, 240, 1500, 6400, 50, "Nomina"}},
-    {VA_CATEMP::txtServidor, {"nText1_6", nText::Alfabetico, "Servidor:", 2400, 240, 1860, 6400, 50, "BDSERVER"}},
-    {VA_CATEMP::txtUsuario, {"nText1_7", nText::Alfabetico, "Usuario:", 2400, 240, 2220, 6400, 50, "BDUSUARIO"}},
-    // never bound: the stored value is sealed and stays out of the window
-    {VA_CATEMP::txtPassword, {"nText1_8", nText::Alfabetico, "Password:", 2400, 240, 2580, 6400, 50}},
-    {VA_CATEMP::txtPrefijo, {"nText1_3", nText::numeros, "Consecutivo nómina :", 2400, 240, 2940, 4200, 8, "PrefijoNomina"}},
-    {VA_CATEMP::txtActualizacion,
-     {"nText1_4", nText::fecha, "Última actualización :", 2200, 4700, 2940, 4540, 0, "Actualizacion"}},
-};
+// The payroll company's own boxes, after the connection boxes.
+const ui::Texto kCatEmpPrefijo{"nText1_3", nText::numeros, "Consecutivo nómina :", 2400, 240, 2940, 4200, 8, "PrefijoNomina"};
+const ui::Texto kCatEmpActualizacion{"nText1_4", nText::fecha, "Última actualización :", 2200, 4700, 2940, 4540, 0, "Actualizacion"};
 
 const ui::Texto kCatEmpAjustes[6] = {
     {"nText2_1", nText::Catalogos, "Días laborados ", 1700, 240, 1260, 4000, 3},
@@ -64,15 +48,12 @@ VA_CATEMP::VA_CATEMP(QWidget* parent) : QWidget(parent)
     resize(ui::px(9800), ui::px(8400));
     ui::Constructor b(this);
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
-    m_barra->setAdoTabla(QStringLiteral("EMPRESAS"));
-    m_barra->move(ui::px(120), ui::px(120));
-    m_alta = b.etiqueta(this, {"slblAlta", "ALTA: Registro nuevo", 120, 780, 3000});
-    m_alta->hide();
+    colocaBarra(b, this, QStringLiteral("EMPRESAS"));
 
     auto* marco = b.marco(this, {"", "Catálogo de empresas a importar de Paylorn :", 120, 1080, 9500, 3400, frCaptionLine});
-    for (const CatEmpCampo& c : kCatEmpCampos) m_text1[c.indice] = b.texto(marco, c.d);
+    colocaConexion(b, marco);
+    m_text1[txtPrefijo] = b.texto(marco, kCatEmpPrefijo);
+    m_text1[txtActualizacion] = b.texto(marco, kCatEmpActualizacion);
     auto* conceptos = b.marco(this, {"", "", 120, 4600, 9500, 3500});
     b.etiqueta(conceptos, {"", "Opción especial para enviar en prenómina el concepto de días laborados o faltas de esta empresa cuando "
                                "la instalación general es no enviarlo",
@@ -83,42 +64,17 @@ VA_CATEMP::VA_CATEMP(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 6; ++i) m_text2[i] = b.texto(conceptos, kCatEmpAjustes[i]);
     b.terminar();
 
-    nText* numero = m_text1[txtNumero];
-    numero->setCatalogo(QStringLiteral("Empresas"));
-    numero->setEditCatalogoNuevos(true);
-    m_text1[txtActualizacion]->setEnabled(false);
-    m_text1[txtPassword]->setPasswordChar(QStringLiteral("*"));
-    m_text1[txtArchivo]->setDialogFilter(QStringLiteral("Bases de datos Paylorn |*.MDB|"));
-    m_text1[txtArchivo]->setDialogDefaultExt(QStringLiteral("MDB"));
     for (int i = 0; i < 4; ++i) m_text2[i]->setCatalogo(QStringLiteral("Conceptos"));
-
     // The database types offered: on a server installation only the server kind (edition 31
     // also keeps the file kind).
-    nText* tipo = m_text1[txtTipo];
     const bool servidor = kv::cnn().provider() == nProviderPostgres;
-    if (!servidor || Insta::swEmpresa == Insta::kEdicion31) tipo->AddItem(QStringLiteral("Access"), QVariant(), QStringLiteral("A"));
-    tipo->AddItem(QStringLiteral("SQL server"), QVariant(), QStringLiteral("S"));
-    tipo->setListIndex(1);
-    connect(tipo, &nText::Click, this, &VA_CATEMP::aplicaTipo);
-    connect(tipo, &nText::Modificado, this, &VA_CATEMP::aplicaTipo);
+    preparaConexion(this, QStringLiteral("Empresas"), !servidor || Insta::swEmpresa == Insta::kEdicion31);
 
     connect(m_barra, &nBarra::Leer, this, &VA_CATEMP::nBarra1_Leer);
     connect(m_barra, &nBarra::Grabar, this, &VA_CATEMP::nBarra1_Grabar);
     connect(m_barra, &nBarra::Imprimir, this, &VA_CATEMP::nBarra1_Imprimir);
     aplicaTipo();
     m_barra->InitData();
-}
-
-long VA_CATEMP::clave() const
-{
-    return RutinasAsistencia::lVal(m_text1[txtNumero]->Text().toString());
-}
-
-void VA_CATEMP::aplicaTipo()
-{
-    const bool archivo = m_text1[txtTipo]->Text().toString() == QLatin1String("A");
-    m_text1[txtArchivo]->setVisible(archivo);
-    for (int i : {txtServidor, txtUsuario, txtPassword, txtBaseDatos}) m_text1[i]->setVisible(!archivo);
 }
 
 void VA_CATEMP::nBarra1_Leer(nRecordset& rs, int& esUpdate)
@@ -131,13 +87,7 @@ void VA_CATEMP::nBarra1_Leer(nRecordset& rs, int& esUpdate)
         if (m_text1[txtTipo]->Text().toString() != QLatin1String("A")) m_text1[txtTipo]->setListIndex(1);
         m_text1[txtTipo]->setModificado(false);
     }
-    aplicaTipo();
-    const bool archivo = m_text1[txtTipo]->Text().toString() == QLatin1String("A");
-    nText* otra = m_text1[archivo ? txtBaseDatos : txtArchivo];
-    otra->setText(QString());
-    otra->setModificado(false);
-    m_text1[txtPassword]->setText(QString());
-    m_text1[txtPassword]->setModificado(false);
+    leeConexion();
     const long n = clave();
     const QStringList& nombres = kv::personnel::EmpresasNomina::ajustes();
     // the boxes in window order: days worked, its seventh day, absences, its seventh day, filters
@@ -153,19 +103,8 @@ void VA_CATEMP::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
 {
     ssql.clear();
     nText** t = m_text1;
-    const bool cambiada = t[txtArchivo]->isModificado() || t[txtBaseDatos]->isModificado();
-    QString base;
-    auto vacia = [](nText* box) {
-        box->setText(QString());
-        box->setModificado(false);
-    };
-    if (t[txtTipo]->Text().toString() == QLatin1String("A")) {
-        for (int i : {txtServidor, txtUsuario, txtPassword}) vacia(t[i]);
-        base = t[txtArchivo]->Text().toString();
-    } else {
-        vacia(t[txtArchivo]);
-        base = t[txtBaseDatos]->Text().toString();
-    }
+    bool cambiada = false;
+    const QString base = baseAGrabar(cambiada);
     // The password goes to the table sealed; a box left untouched keeps the stored one.
     const QString typed = t[txtPassword]->Text().toString();
     QString sellado;

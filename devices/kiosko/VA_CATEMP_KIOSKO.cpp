@@ -8,7 +8,6 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
-#include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
@@ -27,25 +26,8 @@ namespace {
 
 const QString kCatKioModulo = QStringLiteral("VA_CATEMP");
 
-struct CatKioCampo {
-    int indice;
-    ui::Texto d;
-};
-
-const QList<CatKioCampo> kCatKioCampos{
-    {VA_CATEMP_KIOSKO::txtNumero, {"nText1_0", nText::GetId, "Número :", 2400, 240, 420, 3400, 3, "Clave"}},
-    {VA_CATEMP_KIOSKO::txtNombre, {"nText1_1", nText::Alfabetico, "Nombre :", 2400, 240, 780, 9000, 70, "Nombre"}},
-    {VA_CATEMP_KIOSKO::txtTipo, {"nText1_5", nText::ComboList, "Tipo de base de datos", 2400, 240, 1140, 5200, 0, "TIPOBD"}},
-    {VA_CATEMP_KIOSKO::txtArchivo,
-     {"nText1_2", nText::ArchivoLeer, "Base de datos de nómina :", 2400, 240, 1500, 9000, 255, "Nomina"}},
-    {VA_CATEMP_KIOSKO::txtBaseDatos, {"nText1_9", nText::Alfabetico, "Base de datos:", 2400, 240, 1500, 6400, 50, "Nomina"}},
-    {VA_CATEMP_KIOSKO::txtServidor, {"nText1_6", nText::Alfabetico, "Servidor:", 2400, 240, 1860, 6400, 50, "BDSERVER"}},
-    {VA_CATEMP_KIOSKO::txtUsuario, {"nText1_7", nText::Alfabetico, "Usuario:", 2400, 240, 2220, 6400, 50, "BDUSUARIO"}},
-    // never bound: the stored value is sealed and stays out of the window
-    {VA_CATEMP_KIOSKO::txtPassword, {"nText1_8", nText::Alfabetico, "Password:", 2400, 240, 2580, 6400, 50}},
-    {VA_CATEMP_KIOSKO::txtActualizacion,
-     {"nText1_4", nText::fecha, "Última actualización :", 2400, 240, 2940, 4540, 0, "ACTUALIZACION"}},
-};
+// After the connection boxes.
+const ui::Texto kCatKioActualizacion{"nText1_4", nText::fecha, "Última actualización :", 2400, 240, 2940, 4540, 0, "ACTUALIZACION"};
 
 } // namespace
 
@@ -56,47 +38,20 @@ VA_CATEMP_KIOSKO::VA_CATEMP_KIOSKO(QWidget* parent) : QWidget(parent)
     resize(ui::px(9800), ui::px(4800));
     ui::Constructor b(this);
 
-    m_barra = new nBarra(this);
-    m_barra->setObjectName(QStringLiteral("nBarra1"));
-    m_barra->setAdoTabla(QStringLiteral("EMPRESASKIOSKO"));
-    m_barra->move(ui::px(120), ui::px(120));
-    m_alta = b.etiqueta(this, {"slblAlta", "ALTA: Registro nuevo", 120, 780, 3000});
-    m_alta->hide();
+    colocaBarra(b, this, QStringLiteral("EMPRESASKIOSKO"));
     auto* marco =
         b.marco(this, {"", "Catálogo de empresas a importar de Kiosko Web Paylorn :", 120, 1080, 9500, 3500, frCaptionLine});
-    for (const CatKioCampo& c : kCatKioCampos) m_text1[c.indice] = b.texto(marco, c.d);
+    colocaConexion(b, marco);
+    m_text1[txtActualizacion] = b.texto(marco, kCatKioActualizacion);
     b.terminar();
 
-    nText* numero = m_text1[txtNumero];
-    numero->setCatalogo(QStringLiteral("EMPRESASKIOSKO"));
-    numero->setEditCatalogoNuevos(true);
-    m_text1[txtActualizacion]->setEnabled(false);
-    m_text1[txtPassword]->setPasswordChar(QStringLiteral("*"));
-    m_text1[txtArchivo]->setDialogFilter(QStringLiteral("Bases de datos Paylorn |*.MDB|"));
-    m_text1[txtArchivo]->setDialogDefaultExt(QStringLiteral("MDB"));
-    nText* tipo = m_text1[txtTipo];
-    tipo->AddItem(QStringLiteral("SQL server"), QVariant(), QStringLiteral("S"));
-    tipo->setListIndex(1);
-    connect(tipo, &nText::Click, this, &VA_CATEMP_KIOSKO::aplicaTipo);
-    connect(tipo, &nText::Modificado, this, &VA_CATEMP_KIOSKO::aplicaTipo);
+    preparaConexion(this, QStringLiteral("EMPRESASKIOSKO"), false);
 
     connect(m_barra, &nBarra::Leer, this, &VA_CATEMP_KIOSKO::nBarra1_Leer);
     connect(m_barra, &nBarra::Grabar, this, &VA_CATEMP_KIOSKO::nBarra1_Grabar);
     connect(m_barra, &nBarra::Imprimir, this, &VA_CATEMP_KIOSKO::nBarra1_Imprimir);
     aplicaTipo();
     m_barra->InitData();
-}
-
-long VA_CATEMP_KIOSKO::clave() const
-{
-    return RutinasAsistencia::lVal(m_text1[txtNumero]->Text().toString());
-}
-
-void VA_CATEMP_KIOSKO::aplicaTipo()
-{
-    const bool archivo = m_text1[txtTipo]->Text().toString() == QLatin1String("A");
-    m_text1[txtArchivo]->setVisible(archivo);
-    for (int i : {txtServidor, txtUsuario, txtPassword, txtBaseDatos}) m_text1[i]->setVisible(!archivo);
 }
 
 void VA_CATEMP_KIOSKO::nBarra1_Leer(nRecordset& rs, int& esUpdate)
@@ -114,33 +69,16 @@ void VA_CATEMP_KIOSKO::nBarra1_Leer(nRecordset& rs, int& esUpdate)
         m_text1[txtTipo]->setListIndex(1);
         m_text1[txtTipo]->setModificado(false);
     }
-    aplicaTipo();
-    const bool archivo = m_text1[txtTipo]->Text().toString() == QLatin1String("A");
-    nText* otra = m_text1[archivo ? txtBaseDatos : txtArchivo];
-    otra->setText(QString());
-    otra->setModificado(false);
-    m_text1[txtPassword]->setText(QString());
-    m_text1[txtPassword]->setModificado(false);
+    leeConexion();
 }
 
 void VA_CATEMP_KIOSKO::nBarra1_Grabar(QString& ssql, int& esUpdate, bool& cancel)
 {
     ssql.clear();
     nText** t = m_text1;
-    const bool cambiada = t[txtArchivo]->isModificado() || t[txtBaseDatos]->isModificado();
-    const auto vacia = [](nText* box) {
-        box->setText(QString());
-        box->setModificado(false);
-    };
-    const bool archivo = t[txtTipo]->Text().toString() == QLatin1String("A");
-    QString base;
-    if (archivo) {
-        for (int i : {txtServidor, txtUsuario, txtPassword}) vacia(t[i]);
-        base = t[txtArchivo]->Text().toString();
-    } else {
-        vacia(t[txtArchivo]);
-        base = t[txtBaseDatos]->Text().toString();
-    }
+    const bool archivo = esArchivo();
+    bool cambiada = false;
+    const QString base = baseAGrabar(cambiada);
     const long n = clave();
     // The password goes to the table sealed. A box left untouched keeps the stored value, except
     // one still scrambled the old way, which is sealed now.

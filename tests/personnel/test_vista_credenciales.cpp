@@ -5,6 +5,7 @@
 #include "common/PdfText.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -611,3 +612,24 @@ TEST_P(CredencialesTest, LogWindowRangeDatesAndOrder)
 }
 
 KV_DB_TEST_SUITE(CredencialesTest);
+
+// The window's print: the listing runs with the bar on cancel alone and the selections come back
+// as the listing read them.
+TEST_P(CredencialesTest, LogWindowPrintsAndWritesTheSelectionsBack)
+{
+    exec(QStringLiteral("INSERT INTO [Auditoria Impresion de Credenciales] (ITRAB, IFECHA, IMOTIVO, INCREDENCIAL, IINCREMENTO, "
+                        "iUsuario) VALUES (5, ?, 1, 501, ?, 1)"),
+         {QDateTime::currentDateTime(), false});
+    AU_IMPCRED w;
+    w.RtxtBox1_3->setText(QStringLiteral("8-5"));
+    w.stxt[2]->setText(QStringLiteral("1,,"));
+    int estilo = -1;
+    sPrinter::setPreviewHandler([&](sPrinter&) { estilo = w.nNavigation1->Style(); });
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_TRUE(m_mensajes.isEmpty()) << m_mensajes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(estilo, int(Cancel_Only));
+    EXPECT_EQ(w.nNavigation1->Style(), int(Print_Back));
+    EXPECT_EQ(w.RtxtBox1_3->Text().toString(), QStringLiteral("5-8"));
+    EXPECT_EQ(w.stxt[2]->Text().toString(), QStringLiteral("1"));
+    EXPECT_TRUE(credTexto(kv::printer()).join(QLatin1Char('\n')).contains(QStringLiteral("501")));
+}
