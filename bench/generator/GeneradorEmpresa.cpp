@@ -2,10 +2,13 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/Registro.h"
+#include "core/RegistroCore.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
 #include "engine/DiasFestivos.h"
+#include "engine/RegistroEngine.h"
 #include "engine/Turnos.h"
 #include "engine/clsChecadas.h"
 
@@ -22,6 +25,33 @@ bool abreBase(nConnection& c, int provider, const QString& archivo, const QStrin
     if (creado) *creado = schema;
     return !conn.isEmpty() && c.openPostgres(conn) && c.execute(QStringLiteral("CREATE SCHEMA ") + schema) >= 0
            && c.execute(QStringLiteral("SET search_path TO ") + schema) >= 0;
+}
+
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
+                 const std::function<void(kv::Registro&)>& registra)
+{
+    b.provider = provider;
+    b.ok = abreBase(b.cnn, provider, carpeta + QLatin1Char('/') + nombre + QStringLiteral(".db"),
+                    QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &b.schema);
+    if (!b.ok) return false;
+    kv::Registro r;
+    kv::core::registrar(r);
+    kv::engine::registrar(r);
+    if (registra) registra(r);
+    b.ok = r.tablas().createAll(b.cnn);
+    if (!b.ok) return false;
+    kv::setCompanyConnection(&b.cnn);
+    Empresa emp;
+    emp.empleados = empleados;
+    b.ok = escribeCatalogos(emp);
+    ConfigEmpresa().Leer(true);
+    return b.ok;
+}
+
+void cierraBase(BaseBench& b)
+{
+    kv::setCompanyConnection(nullptr);
+    if (b.provider == nProviderPostgres && b.ok) b.cnn.execute(QStringLiteral("DROP SCHEMA ") + b.schema + QStringLiteral(" CASCADE"));
 }
 
 int empleadosDeBench(int porDefecto)
