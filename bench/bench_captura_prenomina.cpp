@@ -8,11 +8,8 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/XlsxWriter.h"
 #include "core/ZonaHoraria.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 #include "payroll/RegistroPayroll.h"
 #include "payroll/capture/DocumentoPrenomina.h"
 

@@ -8,14 +8,10 @@
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/RegistroCore.h"
-#include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

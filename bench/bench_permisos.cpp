@@ -10,11 +10,8 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,14 +8,9 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Insta.h"
-#include "core/Registro.h"
-#include "core/RegistroCore.h"
-#include "core/Sql.h"
 #include "core/XlsxWriter.h"
 #include "core/ZonaHoraria.h"
 #include "core/tCatClasesLaborales.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,19 +29,8 @@ int empleados() { return kvbench::empleadosDeBench(10000); }
 
 bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados()))
-        return false;
-    e.ok = e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = 1, NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ")
-                         + Sql::sqlDate(QDate(2015, 4, 1)) + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ")
-                         + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ") + Sql::sqlDate(QDate(2020, 5, 1))
-                         + QStringLiteral(" END"))
-           >= 0;
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
-                                                "(1, 'Planta', '12,25     14,25     16,25     18,25     20,25')"))
-                       >= 0;
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [Vacaciones Saldos] (ATRAB, AIMPO, AUNSA) SELECT NTRAB, 7.5, 0 FROM "
-                                                "[CATALOGO EMPLEADOS]"))
-                       >= 0;
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados())) return false;
+    e.ok = kvbench::escribeVacaciones(e.cnn, QStringLiteral("1"));
     return e.ok;
 }
 

@@ -54,6 +54,20 @@ void cierraBase(BaseBench& b)
     if (b.provider == nProviderPostgres && b.ok) b.cnn.execute(QStringLiteral("DROP SCHEMA ") + b.schema + QStringLiteral(" CASCADE"));
 }
 
+bool escribeVacaciones(nConnection& c, const QString& clase)
+{
+    return c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = ") + clase
+                     + QStringLiteral(", NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ") + Sql::sqlDate(QDate(2015, 4, 1))
+                     + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ") + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ")
+                     + Sql::sqlDate(QDate(2020, 5, 1)) + QStringLiteral(" END"))
+               >= 0
+           && c.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
+                                       "(1, 'Planta', '12,25     14,25     16,25     18,25     20,25')"))
+                  >= 0
+           && c.execute(QStringLiteral("INSERT INTO [Vacaciones Saldos] (ATRAB, AIMPO, AUNSA) SELECT NTRAB, 7.5, 0 FROM [CATALOGO EMPLEADOS]"))
+                  >= 0;
+}
+
 int empleadosDeBench(int porDefecto)
 {
     const int n = qEnvironmentVariableIntValue("KV_BENCH_EMPLEADOS");

@@ -51,6 +51,10 @@ struct BaseBench {
 bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
                  const std::function<void(kv::Registro&)>& registra = {});
 void cierraBase(BaseBench& b);
+// The vacation benches' data on such a company: hire dates of every seniority (years, under six
+// months, six months or more), the labour class `clase` (an SQL expression over the employee's
+// columns), class 1's entitlement table and a balance of 7.5 days for everyone.
+bool escribeVacaciones(nConnection& c, const QString& clase);
 
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);
