@@ -315,20 +315,11 @@ void PRO_CAPVACA::validarEditor(int i, QVariant& v, bool& cancel)
 
 bool PRO_CAPVACA::commitRenglon()
 {
-    const long row = m_fila > 0 ? m_fila : nGrid2->Row();
     m_edit.comentario = nText2[EdComentario]->Text().toString();
-    const bool existe = row >= 1 && row <= m_vacs.size();
-    const CV::Vacacion anterior = existe ? m_vacs[row - 1] : CV::Vacacion();
-    QString error;
-    if (!CV::grabar(m_emp.ntrab, existe ? &anterior : nullptr, m_edit, error, m_soloAnio)) {
-        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
-        nText2[1]->setFocus(Qt::OtherFocusReason); // the row edit stays open
-        return false;
-    }
-    nGrid2->RowEditEnd(true);
-    m_fila = 0;
-    refill();
-    nGrid2->setFocus();
+    const auto graba = [this](const CV::Vacacion* anterior, QString& error) {
+        return CV::grabar(m_emp.ntrab, anterior, m_edit, error, m_soloAnio);
+    };
+    if (!kv::attendance::grabaRenglon(nGrid2, m_fila, m_vacs, graba, nText2[1], nText2[1], [this] { refill(); })) return false;
     CV::revisarIncidencias(m_emp.ntrab);
     return true;
 }
@@ -340,15 +331,8 @@ void PRO_CAPVACA::cancelarRenglon()
 
 bool PRO_CAPVACA::borrarRenglon(long row)
 {
-    if (row < 1 || row > m_vacs.size()) return false;
-    if (!kv::attendance::confirmaBorrado(nGrid2)) return false;
-    QString error;
-    if (!CV::borrar(m_emp.ntrab, m_vacs[row - 1], error)) {
-        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
-        return false;
-    }
-    m_vacs.removeAt(row - 1);
-    return true;
+    return kv::attendance::borraRenglon(nGrid2, row, m_vacs,
+                                        [this](const CV::Vacacion& v, QString& error) { return CV::borrar(m_emp.ntrab, v, error); });
 }
 
 void PRO_CAPVACA::verificar()

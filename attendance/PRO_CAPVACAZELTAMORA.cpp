@@ -353,28 +353,24 @@ void PRO_CAPVACAZELTAMORA::validarEditor(int i, QVariant& v, bool& cancel)
 
 bool PRO_CAPVACAZELTAMORA::commitRenglon()
 {
-    const long row = m_fila > 0 ? m_fila : nGrid2->Row();
     m_edit.comentario = nText2[EdComentario]->Text().toString();
     m_edit.docto = nText2[EdDocto]->Text().toString();
-    const bool existe = row >= 1 && row <= m_vacs.size();
-    const CV::Vacacion anterior = existe ? m_vacs[row - 1] : CV::Vacacion();
     const QString falta = CZ::comprobarDistribucion(m_edit);
     if (!m_edit.vacia() && !falta.isEmpty()) {
         kv::MsgBox(falta, kv::vbInformation);
         nText2[16]->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    QString error;
-    if (!CZ::grabar(m_emp.ntrab, existe ? &anterior : nullptr, m_edit, anioMostrado(), ConfigEmpresa().IP_ANIOVAC, error)) {
-        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
-        nText2[existe ? EdComentario : 1]->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    nGrid2->RowEditEnd(true);
-    m_fila = 0;
-    const CV::Vacacion hecha = m_edit;
-    refill();
-    nGrid2->setFocus();
+    CV::Vacacion hecha;
+    const auto graba = [this](const CV::Vacacion* anterior, QString& error) {
+        return CZ::grabar(m_emp.ntrab, anterior, m_edit, anioMostrado(), ConfigEmpresa().IP_ANIOVAC, error);
+    };
+    // A stored vacation takes only its comment and document: the focus goes back there.
+    const auto recarga = [this, &hecha] {
+        hecha = m_edit;
+        refill();
+    };
+    if (!kv::attendance::grabaRenglon(nGrid2, m_fila, m_vacs, graba, nText2[1], nText2[EdComentario], recarga)) return false;
     DiasConflicto::DoitZeltamora(m_emp.ntrab, hecha.fecha, hecha.ffin, 2);
     return true;
 }
@@ -386,20 +382,17 @@ void PRO_CAPVACAZELTAMORA::cancelarRenglon()
 
 bool PRO_CAPVACAZELTAMORA::borrarRenglon(long row)
 {
-    if (row < 1 || row > m_vacs.size()) return false;
-    if (!kv::attendance::confirmaBorrado(nGrid2)) return false;
-    QString clave;
-    if (CZ::pideClave(Usuario().USER_ID, CZ::Autorizacion::leer())) {
-        bool cancelado = false;
-        clave = UT_PWNOCUENTA::Doit(cancelado);
-        if (cancelado) return false;
-    }
-    QString error;
-    if (!CZ::borrar(m_emp.ntrab, m_vacs[row - 1], anioMostrado(), ConfigEmpresa().IP_ANIOVAC, clave, error)) {
-        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation, QStringLiteral("Kronvale"));
-        return false;
-    }
-    m_vacs.removeAt(row - 1);
+    // The deletion may ask for the authorisation key first; cancelling it deletes nothing.
+    const auto borra = [this](const CV::Vacacion& v, QString& error) {
+        QString clave;
+        if (CZ::pideClave(Usuario().USER_ID, CZ::Autorizacion::leer())) {
+            bool cancelado = false;
+            clave = UT_PWNOCUENTA::Doit(cancelado);
+            if (cancelado) return false;
+        }
+        return CZ::borrar(m_emp.ntrab, v, anioMostrado(), ConfigEmpresa().IP_ANIOVAC, clave, error);
+    };
+    if (!kv::attendance::borraRenglon(nGrid2, row, m_vacs, borra, QStringLiteral("Kronvale"))) return false;
     cargarSaldos();
     return true;
 }

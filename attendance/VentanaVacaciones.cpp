@@ -241,6 +241,38 @@ void cancelaRenglon(nGrid* g, long& fila)
     g->setFocus();
 }
 
+bool grabaRenglon(nGrid* g, long& fila, const QList<CV::Vacacion>& vacs, const GrabaVacacion& graba, nText* focoNueva,
+                  nText* focoGuardada, const std::function<void()>& recarga)
+{
+    const long row = fila > 0 ? fila : g->Row();
+    const bool existe = row >= 1 && row <= vacs.size();
+    const CV::Vacacion anterior = existe ? vacs[row - 1] : CV::Vacacion();
+    QString error;
+    if (!graba(existe ? &anterior : nullptr, error)) {
+        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);
+        (existe ? focoGuardada : focoNueva)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    g->RowEditEnd(true);
+    fila = 0;
+    recarga();
+    g->setFocus();
+    return true;
+}
+
+bool borraRenglon(nGrid* g, long fila, QList<CV::Vacacion>& vacs, const BorraVacacion& borra, const QString& titulo)
+{
+    if (fila < 1 || fila > vacs.size()) return false;
+    if (!confirmaBorrado(g)) return false;
+    QString error;
+    if (!borra(vacs[fila - 1], error)) {
+        if (!error.isEmpty()) kv::MsgBox(error, kv::vbExclamation, titulo);
+        return false;
+    }
+    vacs.removeAt(fila - 1);
+    return true;
+}
+
 QString fechaVacacion(const QDate& d)
 {
     return !d.isValid() || Sql::isZeroDate(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));

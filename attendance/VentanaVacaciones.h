@@ -77,6 +77,19 @@ void ponRejillasVacaciones(QVBoxLayout* lay, nGrid* g, const CalendarioVacacione
 bool confirmaBorrado(nGrid* g);
 // Ends a row edit without saving it.
 void cancelaRenglon(nGrid* g, long& fila);
+// Saves the vacation row being edited (fila, else the grid's current row): `graba` writes the
+// edit over the vacation the row showed (null for the new row) and tells why it did not. A
+// refusal is shown and the row edit stays open, the focus on `focoNueva` or, on a stored row,
+// `focoGuardada`; once saved the edit ends, `recarga` fills the grid again and the grid has the
+// focus.
+using GrabaVacacion = std::function<bool(const CapturaVacaciones::Vacacion* anterior, QString& error)>;
+bool grabaRenglon(nGrid* g, long& fila, const QList<CapturaVacaciones::Vacacion>& vacs, const GrabaVacacion& graba,
+                  nText* focoNueva, nText* focoGuardada, const std::function<void()>& recarga);
+// Deletes the vacation of grid row `fila` (row 1 is the first vacation) once the user agrees:
+// `borra` deletes it and tells why it did not (shown, titled `titulo`); deleted, it leaves vacs.
+using BorraVacacion = std::function<bool(const CapturaVacaciones::Vacacion& v, QString& error)>;
+bool borraRenglon(nGrid* g, long fila, QList<CapturaVacaciones::Vacacion>& vacs, const BorraVacacion& borra,
+                  const QString& titulo = QString());
 
 // Blank for no date or the zero date.
 QString fechaVacacion(const QDate& d);

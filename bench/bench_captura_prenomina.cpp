@@ -8,11 +8,8 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/XlsxWriter.h"
 #include "core/ZonaHoraria.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 #include "payroll/RegistroPayroll.h"
 #include "payroll/capture/DocumentoPrenomina.h"
 
@@ -32,37 +29,14 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider)
+bool prepara(kvbench::BaseBench& e, int provider)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("captura.db")),
-                             QStringLiteral("kvbench_captura_%1").arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::payroll::registrar(r);
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = kvbench::empleadosDeBench(kFilas);
-    e.ok = kvbench::escribeCatalogos(emp)
-           && e.cnn.execute(QStringLiteral("DELETE FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE IN (20, 21)")) >= 0
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), QStringLiteral("captura"), kvbench::empleadosDeBench(kFilas),
+                              [](kv::Registro& r) { kv::payroll::registrar(r); }))
+        return false;
+    e.ok = e.cnn.execute(QStringLiteral("DELETE FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE IN (20, 21)")) >= 0
            && e.cnn.execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (20, 'BONO', 6), (21, 'PREMIO', 6)")) >= 0;
-    ConfigEmpresa().Leer(true);
     return e.ok;
-}
-
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
 }
 
 // One row per employee, concepts 20 and 21 with a start date; written once per run.
@@ -94,10 +68,10 @@ double mediana(QList<double> v)
 
 void captura(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider)) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     QList<long> empleados;
@@ -107,7 +81,7 @@ void captura(benchmark::State& state, int provider)
     const QString archivo = libro(empleados);
     if (archivo.isEmpty()) {
         state.SkipWithError("workbook not written");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     const int veces = std::max(1, qEnvironmentVariableIntValue("KV_BENCH_VECES") ? qEnvironmentVariableIntValue("KV_BENCH_VECES") : 3);
@@ -140,7 +114,7 @@ void captura(benchmark::State& state, int provider)
     state.counters["importa_por_s"] = si > 0 ? escritos / si : 0;
     state.counters["reordena_s"] = sr;
     state.counters["reordena_por_s"] = sr > 0 ? movimientos / sr : 0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_CapturaPrenomina_SQLite(benchmark::State& s) { captura(s, nProviderSqlite); }

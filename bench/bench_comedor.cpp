@@ -7,13 +7,10 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/TCacheNomina.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 #include "production/SchemaProduction.h"
 #include "production/comedor/CajaComedor.h"
 #include "production/comedor/Comedor.h"
@@ -39,28 +36,11 @@ QTemporaryDir& tempDir()
 
 int empleados() { return kvbench::empleadosDeBench(2000); }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider, const QString& nombre)
+bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")),
-                             QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerProduction(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = empleados();
-    e.ok = kvbench::escribeCatalogos(emp);
-    ConfigEmpresa().Leer(true);
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados(),
+                              [](kv::Registro& r) { kv::schema::registerProduction(r.tablas()); }))
+        return false;
     const QStringList datos = {
         QStringLiteral("INSERT INTO [Comedor Concesionarios] (CON_Clave, CON_Nombre, CON_Usuario, CON_Impresora, CON_Activo) "
                        "VALUES (1, 'COCINA', '1', '', 1)"),
@@ -74,18 +54,12 @@ bool prepara(Empresa& e, int provider, const QString& nombre)
     return e.ok;
 }
 
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
-}
-
 void ventas(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("comedor"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     sPrinter::setPreviewHandler([](sPrinter&) {});
@@ -146,7 +120,7 @@ void ventas(benchmark::State& state, int provider)
     state.counters["ventas"] = double(grabadas);
     state.counters["ventas_por_segundo"] = segundos > 0 ? grabadas / segundos : 0;
     state.counters["segundos_reporte_pdf"] = reporte;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_VentasComedor_SQLite(benchmark::State& s) { ventas(s, nProviderSqlite); }

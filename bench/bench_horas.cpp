@@ -8,14 +8,10 @@
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/RegistroCore.h"
-#include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,47 +29,24 @@ QTemporaryDir& tempDir()
 
 int empleados() { return kvbench::empleadosDeBench(10000); }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider, const QString& nombre)
+bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")), QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = empleados();
-    e.ok = kvbench::escribeCatalogos(emp);
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados())) return false;
     // Seniority of every kind: years, under six months, six months or more.
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ")
-                                 + Sql::sqlDate(QDate(2015, 4, 1)) + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ")
-                                 + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ") + Sql::sqlDate(QDate(2023, 5, 1))
-                                 + QStringLiteral(" END"))
-                       >= 0;
-    ConfigEmpresa().Leer(true);
+    e.ok = e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ")
+                         + Sql::sqlDate(QDate(2015, 4, 1)) + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ")
+                         + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ") + Sql::sqlDate(QDate(2023, 5, 1))
+                         + QStringLiteral(" END"))
+           >= 0;
     return e.ok;
-}
-
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
 }
 
 void apertura(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("apertura"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     RutinasAsistencia::RegisterPut(QStringLiteral("TECOHRAS"), QStringLiteral("40"));
@@ -96,15 +69,15 @@ void apertura(benchmark::State& state, int provider)
     state.counters["segundos"] = segundos;
     state.counters["segundos_pdf"] = pdfSeg;
     state.counters["pdf_kb"] = QFileInfo(pdf).size() / 1024.0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void asignacion(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("asignacion"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     GeneraHoras::Filtros f;
@@ -126,7 +99,7 @@ void asignacion(benchmark::State& state, int provider)
     state.counters["aplicados"] = r.aplicados;
     state.counters["fallidos"] = double(r.fallidos.size());
     state.counters["segundos"] = segundos;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_AperturaTiempoEconomico_SQLite(benchmark::State& s) { apertura(s, nProviderSqlite); }

@@ -7,11 +7,7 @@
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/RegistroCore.h"
-#include "core/Registro.h"
 #include "core/ZonaHoraria.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,46 +22,23 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider, const QString& nombre)
+bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")), QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = kvbench::empleadosDeBench(10000);
-    e.ok = kvbench::escribeCatalogos(emp)
-           && e.cnn.execute(QStringLiteral("DELETE FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE IN (240, 241)")) >= 0
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, kvbench::empleadosDeBench(10000))) return false;
+    e.ok = e.cnn.execute(QStringLiteral("DELETE FROM [CATALOGO MOVIMIENTOS] WHERE CLAVE IN (240, 241)")) >= 0
            && e.cnn.execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV, VALOR, CONSUMESALDO) VALUES "
                                            "(240, 'DIA COMPLETO', 4, '', 0), (241, 'PERMISO CON BOLSA', 2, '', 1)"))
                   >= 0
            && e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET SaldoHoras = 100")) >= 0;
-    ConfigEmpresa().Leer(true);
     return e.ok;
-}
-
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
 }
 
 void masiva(benchmark::State& state, int provider, bool horas)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, horas ? QStringLiteral("masiva_horas") : QStringLiteral("masiva_dia"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     QList<long> numeros;
@@ -93,7 +66,7 @@ void masiva(benchmark::State& state, int provider, bool horas)
     state.counters["incidencias"] = double(escritas);
     state.counters["segundos"] = segundos;
     state.counters["por_segundo"] = segundos > 0 ? escritas / segundos : 0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_MasivaDiaCompleto_SQLite(benchmark::State& s) { masiva(s, nProviderSqlite, false); }

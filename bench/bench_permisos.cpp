@@ -10,11 +10,8 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,44 +29,22 @@ QTemporaryDir& tempDir()
 
 int empleados() { return kvbench::empleadosDeBench(10000); }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider, const QString& nombre)
+bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")), QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerAttendance(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = empleados();
-    e.ok = kvbench::escribeCatalogos(emp);
-    ConfigEmpresa().Leer(true);
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados(),
+                              [](kv::Registro& r) { kv::schema::registerAttendance(r.tablas()); }))
+        return false;
     Permisos::registraCoberturas();
     FaltasParciales::registraCobertura();
     return e.ok;
 }
 
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
-}
-
 void permisos(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("permisos"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     const QDate dia(2024, 3, 4);
@@ -98,15 +73,15 @@ void permisos(benchmark::State& state, int provider)
     state.counters["segundos_grabar"] = grabar;
     state.counters["segundos_borrar"] = borrar;
     state.counters["permisos_por_segundo"] = grabar > 0 ? grabados / grabar : 0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void tabulador(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("tabulador"))) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     e.cnn.beginTrans();
@@ -132,7 +107,7 @@ void tabulador(benchmark::State& state, int provider)
     state.counters["lineas"] = lineas;
     state.counters["segundos"] = segundos;
     state.counters["pdf_kb"] = QFileInfo(pdf).size() / 1024.0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_PermisosGrabarYBorrar_SQLite(benchmark::State& s) { permisos(s, nProviderSqlite); }

@@ -8,11 +8,7 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
-#include "core/Sql.h"
 #include "core/ZonaHoraria.h"
-#include "core/tConfigEmpresa.h"
-#include "engine/RegistroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,55 +25,23 @@ QTemporaryDir& tempDir()
 
 int empleados() { return kvbench::empleadosDeBench(10000); }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider, const QString& nombre)
+bool prepara(kvbench::BaseBench& e, int provider, const QString& nombre)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")), QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerAttendance(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = empleados();
-    e.ok = kvbench::escribeCatalogos(emp);
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = 1 + NTRAB % 4, NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ")
-                                 + Sql::sqlDate(QDate(2015, 4, 1)) + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ")
-                                 + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ") + Sql::sqlDate(QDate(2020, 5, 1))
-                                 + QStringLiteral(" END"))
-                       >= 0;
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
-                                                "(1, 'Planta', '12,25     14,25     16,25     18,25     20,25')"))
-                       >= 0;
-    e.ok = e.ok && e.cnn.execute(QStringLiteral("INSERT INTO [Vacaciones Saldos] (ATRAB, AIMPO, AUNSA) SELECT NTRAB, 7.5, 0 FROM "
-                                                "[CATALOGO EMPLEADOS]"))
-                       >= 0;
-    ConfigEmpresa().Leer(true);
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), nombre, empleados(),
+                              [](kv::Registro& r) { kv::schema::registerAttendance(r.tablas()); }))
+        return false;
+    e.ok = kvbench::escribeVacaciones(e.cnn, QStringLiteral("1 + NTRAB % 4"));
     return e.ok;
-}
-
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
 }
 
 void apertura(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider, QStringLiteral("apertura")) ||
         e.cnn.execute(QStringLiteral("INSERT INTO [VACACIONES CONTROL] (ATRAB, IPYEAR, VPER1_ACT, VPER1_ACT_DIS, VPER2_ACT) "
                                      "SELECT NTRAB, 2023, 10, 4, 10 FROM [CATALOGO EMPLEADOS] WHERE NTRAB % 2 = 0")) < 0) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     double segundos = 0;
@@ -93,7 +57,7 @@ void apertura(benchmark::State& state, int provider)
     state.counters["empleados"] = r.procesados;
     state.counters["segundos"] = segundos;
     state.counters["empleados_s"] = segundos > 0 ? r.procesados / segundos : 0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_VacacionesApertura_SQLite(benchmark::State& s) { apertura(s, nProviderSqlite); }

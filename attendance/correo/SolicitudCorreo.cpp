@@ -164,6 +164,52 @@ bool solExisteEmpleado(long empleado, QHash<long, bool>& cache, const kv::sql::D
     return existe;
 }
 
+// The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row;
+// rows above the "EMPLEADO" title are not data. `paso` runs on every row read, `titulo` on the
+// title row, `dato` on each row below it with the cell as read; a false from `dato` ends the
+// walk and is returned.
+template <class Paso, class Titulo, class Dato>
+bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
+{
+    bool enDatos = false;
+    int blancos = 0;
+    for (int f = 1; f <= kSolMaxFilas; ++f) {
+        paso(f);
+        const QString a = h.texto(f, 1);
+        if (a.trimmed().isEmpty()) {
+            if (++blancos >= kSolBlancosFin) break;
+            continue;
+        }
+        blancos = 0;
+        if (!enDatos) {
+            enDatos = a.trimmed().toUpper() == QLatin1String("EMPLEADO");
+            if (enDatos) titulo(f);
+            continue;
+        }
+        if (!dato(f, a)) return false;
+    }
+    return true;
+}
+
+// An employee's rest days and shift from `fecha` on; naming a shift also makes the employee
+// follow the shift's own rest days.
+bool solGrabaCambioHorario(nConnection& c, long empleado, const QDate& fecha, const QString& mascara, long turno,
+                           const kv::descansos::Firma& quien, const QString& rutina, bool mostrarErrores)
+{
+    kv::descansos::MovDescanso m;
+    m.fini = fecha;
+    m.dia = mascara;
+    m.turnos = QString::number(turno);
+    if (!kv::descansos::grabarMov(c, empleado, m, quien, kSolModulo, rutina)) return false;
+    if (turno <= 0) return true;
+    tSqlMake sm(&c);
+    sm.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
+    sm.AddKey(QStringLiteral("NTRAB"), qlonglong(empleado));
+    sm.Add(QStringLiteral("NTURNOEMPLEADO"), true, true, tSqlMake::Boolean);
+    sm.Add(QStringLiteral("NDESCVARIABLE"), true, true, tSqlMake::Boolean);
+    return sm.Execute(mostrarErrores) >= 0;
+}
+
 // A cell of the answer: its text and, for the marks, its fill and box.
 struct SolMarca {
     QString texto;
@@ -471,22 +517,12 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
         SolColumnas k;
         // Each sheet counts its own blank rows: a sheet must not be skipped because the one
         // before it ended on blank rows.
-        int blancos = 0;
-        for (int f = 1; f <= kSolMaxFilas; ++f) {
-            v.ultimaFila = std::max(v.ultimaFila, f);
-            const QString a = h.texto(f, 1);
-            if (a.trimmed().isEmpty()) {
-                if (++blancos >= kSolBlancosFin) break;
-                continue;
-            }
-            blancos = 0;
-            if (!k.encabezado) {
-                if (a.trimmed().toUpper() == QLatin1String("EMPLEADO")) {
-                    k.encabezado = f;
-                    solTitulos(h, k);
-                }
-                continue;
-            }
+        auto paso = [&](int f) { v.ultimaFila = std::max(v.ultimaFila, f); };
+        auto titulo = [&](int f) {
+            k.encabezado = f;
+            solTitulos(h, k);
+        };
+        solRecorreHoja(h, paso, titulo, [&](int f, const QString& a) {
             const QString fila = QString::number(f);
             if (k.horario) {
                 const QString codigo = h.texto(f, k.horario).toUpper();
@@ -510,7 +546,8 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
                          QStringLiteral("La importación no puede continuar, los días de descanso '%1' no son válidos, favor de verificar.").arg(dias)
                              + kSolCrLf + QStringLiteral("Celda: ") + fila);
             }
-        }
+            return true;
+        });
         v.colHorario << k.horario;
         v.colDescanso << k.descanso;
         v.colResultado << k.resultado;
@@ -550,89 +587,59 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                 marca(f, texto, kSolAmarillo);
                 ++observaciones;
             };
-            int encabezado = 0, blancos = 0;
-            for (int f = 1; f <= kSolMaxFilas; ++f) {
-                salida.avance();
-                const QString empTexto = h.texto(f, 1).trimmed();
-                if (empTexto.isEmpty()) {
-                    if (++blancos >= kSolBlancosFin) break;
-                    continue;
+            // the two kinds of request: a schedule change, or a supervisor for each employee
+            auto cambioHorario = [&](int f, long empleado, const QDate& fecha, long turno, QString mascara,
+                                     bool descansoValido) -> bool {
+                if (!descansoValido) {
+                    if (colR) error(f, QStringLiteral("Error, los días de descanso no son válidos"));
+                    return true;
                 }
-                blancos = 0;
-                if (!encabezado) {
-                    if (empTexto.toUpper() == QLatin1String("EMPLEADO")) encabezado = f;
-                    continue;
-                }
-                const QDate fecha = solFecha(h.texto(f, 3));
-                const QString codigo = colH ? h.texto(f, colH).trimmed() : QString();
-                const long supervisor = colS ? buscarSupervisor(supervisores, h.texto(f, colS).trimmed()) : 0;
-                const long turno = buscarHorario(horarios, codigo);
-                QString mascara;
-                bool descansoValido = true;
-                if (colD) descansoValido = mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara);
-                long empleado = solNumero(empTexto);
-                if (!solExisteEmpleado(empleado, empleados, donde)) empleado = 0;
-
-                if (v.tipo == kTipoCambioHorario) {
-                    if (!descansoValido) {
-                        if (colR) error(f, QStringLiteral("Error, los días de descanso no son válidos"));
-                        continue;
+                if (empleado > 0 && fecha.isValid() && (turno > 0 || !mascara.isEmpty())) {
+                    // What applied at the change date, for the movement grid.
+                    QString maskAnt;
+                    long turnoAnt = 0;
+                    bool hayAnt = false;
+                    nRecordset rs = kv::sql::abrir(c,
+                                                   QStringLiteral("SELECT Mov_Dia, Mov_Turnos FROM [MOVIMIENTOS DESCANSOS] "
+                                                                  "WHERE Mov_EmpCve = ? AND Mov_FIni <= ? ORDER BY Mov_FIni DESC"),
+                                                   {qlonglong(empleado), fecha}, donde);
+                    if (!rs.ok()) return false;
+                    if (!rs.eof()) {
+                        hayAnt = true;
+                        maskAnt = rs.value(0).toString();
+                        turnoAnt = solNumero(rs.value(1).toString());
                     }
-                    if (empleado > 0 && fecha.isValid() && (turno > 0 || !mascara.isEmpty())) {
-                        // What applied at the change date, for the movement grid.
-                        QString maskAnt;
-                        long turnoAnt = 0;
-                        bool hayAnt = false;
-                        nRecordset rs = kv::sql::abrir(c,
-                                                       QStringLiteral("SELECT Mov_Dia, Mov_Turnos FROM [MOVIMIENTOS DESCANSOS] "
-                                                                      "WHERE Mov_EmpCve = ? AND Mov_FIni <= ? ORDER BY Mov_FIni DESC"),
-                                                       {qlonglong(empleado), fecha}, donde);
-                        if (!rs.ok()) return false;
-                        if (!rs.eof()) {
-                            hayAnt = true;
-                            maskAnt = rs.value(0).toString();
-                            turnoAnt = solNumero(rs.value(1).toString());
-                        }
-                        const QString nombre = RutinasAsistencia::EmpleadoNombre(empleado);
-                        auto movto = [&](const QString& tipo, const QString& anterior, const QString& nuevo) {
-                            movtos << Movto{empleado, nombre, fecha, tipo, anterior, nuevo, nombreUsuario};
-                        };
-                        const QString porTurno = turno > 0 ? buscarDescansoHorario(horarios, turno) : QString();
-                        if (turno > 0) {
-                            movto(QStringLiteral("Cambio de Horario"), hayAnt ? buscarCodigoHorario(horarios, turnoAnt) : QString(),
-                                  buscarCodigoHorario(horarios, turno));
-                            // The shift's own rest days win over the request's.
-                            if (!porTurno.isEmpty()) {
-                                mascara = porTurno;
-                                movto(QString::fromUtf8("Cambio de día de desc"), nombresDiasDescanso(maskAnt), nombresDiasDescanso(mascara));
-                            }
-                        }
-                        if ((turno <= 0 || porTurno.isEmpty()) && !mascara.isEmpty())
+                    const QString nombre = RutinasAsistencia::EmpleadoNombre(empleado);
+                    auto movto = [&](const QString& tipo, const QString& anterior, const QString& nuevo) {
+                        movtos << Movto{empleado, nombre, fecha, tipo, anterior, nuevo, nombreUsuario};
+                    };
+                    const QString porTurno = turno > 0 ? buscarDescansoHorario(horarios, turno) : QString();
+                    if (turno > 0) {
+                        movto(QStringLiteral("Cambio de Horario"), hayAnt ? buscarCodigoHorario(horarios, turnoAnt) : QString(),
+                              buscarCodigoHorario(horarios, turno));
+                        // The shift's own rest days win over the request's.
+                        if (!porTurno.isEmpty()) {
+                            mascara = porTurno;
                             movto(QString::fromUtf8("Cambio de día de desc"), nombresDiasDescanso(maskAnt), nombresDiasDescanso(mascara));
-
-                        kv::descansos::MovDescanso m;
-                        m.fini = fecha;
-                        m.dia = mascara;
-                        m.turnos = QString::number(turno);
-                        if (!kv::descansos::grabarMov(c, empleado, m, {int(usuario), hoy}, kSolModulo, QStringLiteral("ProcesarCorreos")))
-                            return false;
-                        ++actualizados;
-                        if (turno > 0) {
-                            tSqlMake sm(&c);
-                            sm.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
-                            sm.AddKey(QStringLiteral("NTRAB"), qlonglong(empleado));
-                            sm.Add(QStringLiteral("NTURNOEMPLEADO"), true, true, tSqlMake::Boolean);
-                            sm.Add(QStringLiteral("NDESCVARIABLE"), true, true, tSqlMake::Boolean);
-                            if (sm.Execute(!sinPantalla) < 0) return false;
-                        } else if (!sinPantalla) {
-                            kv::MsgBox(QStringLiteral("algo falto"));
                         }
-                        if (colR) marca(f, QStringLiteral("Procesado"));
-                    } else if (colR) {
-                        if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontro el horario indicado"));
-                        if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
                     }
-                } else if (supervisor > 0 && empleado > 0) {
+                    if ((turno <= 0 || porTurno.isEmpty()) && !mascara.isEmpty())
+                        movto(QString::fromUtf8("Cambio de día de desc"), nombresDiasDescanso(maskAnt), nombresDiasDescanso(mascara));
+
+                    if (!solGrabaCambioHorario(c, empleado, fecha, mascara, turno, {int(usuario), hoy}, QStringLiteral("ProcesarCorreos"),
+                                               !sinPantalla))
+                        return false;
+                    ++actualizados;
+                    if (turno <= 0 && !sinPantalla) kv::MsgBox(QStringLiteral("algo falto"));
+                    if (colR) marca(f, QStringLiteral("Procesado"));
+                } else if (colR) {
+                    if (turno <= 0 && mascara.isEmpty()) error(f, QStringLiteral("Error, no se encontro el horario indicado"));
+                    if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
+                }
+                return true;
+            };
+            auto asignaSupervisor = [&](int f, long empleado, long supervisor, long turno) -> bool {
+                if (supervisor > 0 && empleado > 0) {
                     const QVariant anterior = kv::sql::escalar(c, QStringLiteral("SELECT NSUP1 FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
                                                                {qlonglong(empleado)}, donde);
                     if (kv::sql::ejecutar(c, QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP1 = ? WHERE NTRAB = ?"),
@@ -647,7 +654,25 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                     if (supervisor == 0) error(f, QStringLiteral("Error, no se encontro el supervisor indicado."));
                     if (empleado == 0) error(f, QStringLiteral("Error, no se encontro el trabajador indicado"));
                 }
-            }
+                return true;
+            };
+            int encabezado = 0;
+            const bool hojaOk = solRecorreHoja(
+                h, [&](int) { salida.avance(); }, [&](int f) { encabezado = f; },
+                [&](int f, const QString& a) {
+                    const QDate fecha = solFecha(h.texto(f, 3));
+                    const QString codigo = colH ? h.texto(f, colH).trimmed() : QString();
+                    const long supervisor = colS ? buscarSupervisor(supervisores, h.texto(f, colS).trimmed()) : 0;
+                    const long turno = buscarHorario(horarios, codigo);
+                    QString mascara;
+                    bool descansoValido = true;
+                    if (colD) descansoValido = mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara);
+                    long empleado = solNumero(a);
+                    if (!solExisteEmpleado(empleado, empleados, donde)) empleado = 0;
+                    return v.tipo == kTipoCambioHorario ? cambioHorario(f, empleado, fecha, turno, mascara, descansoValido)
+                                                        : asignaSupervisor(f, empleado, supervisor, turno);
+                });
+            if (!hojaOk) return false;
             if (colR && encabezado) marca(encabezado, QStringLiteral("Resultado"), kSolCian, true);
         }
         // The answer is written before the rows are committed: a workbook that cannot take
@@ -697,20 +722,7 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
     int agregados = 0, actualizados = 0;
     const bool ok = kv::inTransaction(c, [&]() -> bool {
         for (const SolHoja& h : libro.hojas) {
-            bool enDatos = false;
-            int blancos = 0;
-            for (int f = 1; f <= kSolMaxFilas; ++f) {
-                salida.avance();
-                const QString empTexto = h.texto(f, 1).trimmed();
-                if (empTexto.isEmpty()) {
-                    if (++blancos >= kSolBlancosFin) break;
-                    continue;
-                }
-                blancos = 0;
-                if (!enDatos) {
-                    enDatos = empTexto.toUpper() == QLatin1String("EMPLEADO");
-                    continue;
-                }
+            const bool hojaOk = solRecorreHoja(h, [&](int) { salida.avance(); }, [](int) {}, [&](int f, const QString& a) {
                 const QDate fecha = solFecha(h.texto(f, 3));
                 const long turno = buscarHorario(horarios, h.texto(f, 5).trimmed());
                 const QString dias = h.texto(f, 4).trimmed().toUpper();
@@ -721,27 +733,17 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                                   .arg(f);
                     return false;
                 }
-                const long empleado = solNumero(empTexto);
-                if (!fecha.isValid()) continue; // no key to write under
+                const long empleado = solNumero(a);
+                if (!fecha.isValid()) return true; // no key to write under
                 const QVariant existe = kv::sql::escalar(
                     c, QStringLiteral("SELECT Mov_EmpCve FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = ? AND Mov_FIni = ?"),
                     {qlonglong(empleado), fecha}, donde);
-                kv::descansos::MovDescanso m;
-                m.fini = fecha;
-                m.dia = mascara;
-                m.turnos = QString::number(turno);
-                if (!kv::descansos::grabarMov(c, empleado, m, {int(usuario), hoy}, kSolModulo, QStringLiteral("IMPORTAR")))
+                if (!solGrabaCambioHorario(c, empleado, fecha, mascara, turno, {int(usuario), hoy}, QStringLiteral("IMPORTAR"), true))
                     return false;
                 ++(existe.isValid() ? actualizados : agregados);
-                if (turno > 0) {
-                    tSqlMake sm(&c);
-                    sm.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
-                    sm.AddKey(QStringLiteral("NTRAB"), qlonglong(empleado));
-                    sm.Add(QStringLiteral("NTURNOEMPLEADO"), true, true, tSqlMake::Boolean);
-                    sm.Add(QStringLiteral("NDESCVARIABLE"), true, true, tSqlMake::Boolean);
-                    if (sm.Execute() < 0) return false;
-                }
-            }
+                return true;
+            });
+            if (!hojaOk) return false;
         }
         return true;
     });

@@ -2,10 +2,13 @@
 
 #include "core/Db.h"
 #include "core/Globales.h"
+#include "core/Registro.h"
+#include "core/RegistroCore.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
 #include "engine/DiasFestivos.h"
+#include "engine/RegistroEngine.h"
 #include "engine/Turnos.h"
 #include "engine/clsChecadas.h"
 
@@ -22,6 +25,47 @@ bool abreBase(nConnection& c, int provider, const QString& archivo, const QStrin
     if (creado) *creado = schema;
     return !conn.isEmpty() && c.openPostgres(conn) && c.execute(QStringLiteral("CREATE SCHEMA ") + schema) >= 0
            && c.execute(QStringLiteral("SET search_path TO ") + schema) >= 0;
+}
+
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
+                 const std::function<void(kv::Registro&)>& registra)
+{
+    b.provider = provider;
+    b.ok = abreBase(b.cnn, provider, carpeta + QLatin1Char('/') + nombre + QStringLiteral(".db"),
+                    QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &b.schema);
+    if (!b.ok) return false;
+    kv::Registro r;
+    kv::core::registrar(r);
+    kv::engine::registrar(r);
+    if (registra) registra(r);
+    b.ok = r.tablas().createAll(b.cnn);
+    if (!b.ok) return false;
+    kv::setCompanyConnection(&b.cnn);
+    Empresa emp;
+    emp.empleados = empleados;
+    b.ok = escribeCatalogos(emp);
+    ConfigEmpresa().Leer(true);
+    return b.ok;
+}
+
+void cierraBase(BaseBench& b)
+{
+    kv::setCompanyConnection(nullptr);
+    if (b.provider == nProviderPostgres && b.ok) b.cnn.execute(QStringLiteral("DROP SCHEMA ") + b.schema + QStringLiteral(" CASCADE"));
+}
+
+bool escribeVacaciones(nConnection& c, const QString& clase)
+{
+    return c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = ") + clase
+                     + QStringLiteral(", NEMPFECA = CASE WHEN NTRAB % 3 = 0 THEN ") + Sql::sqlDate(QDate(2015, 4, 1))
+                     + QStringLiteral(" WHEN NTRAB % 3 = 1 THEN ") + Sql::sqlDate(QDate(2023, 11, 1)) + QStringLiteral(" ELSE ")
+                     + Sql::sqlDate(QDate(2020, 5, 1)) + QStringLiteral(" END"))
+               >= 0
+           && c.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPVDIAS1) VALUES "
+                                       "(1, 'Planta', '12,25     14,25     16,25     18,25     20,25')"))
+                  >= 0
+           && c.execute(QStringLiteral("INSERT INTO [Vacaciones Saldos] (ATRAB, AIMPO, AUNSA) SELECT NTRAB, 7.5, 0 FROM [CATALOGO EMPLEADOS]"))
+                  >= 0;
 }
 
 int empleadosDeBench(int porDefecto)

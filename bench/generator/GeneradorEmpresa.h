@@ -5,12 +5,16 @@
 // programmed rest weeks, the year's official holidays, the year's pay periods, employees, and a
 // month of clock punches. Benchmarks use it, and the program loads it as its demo company.
 // Everything runs on the company connection (kv::cnn()).
+#include "controls/nConnection.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
 
-class nConnection;
+namespace kv {
+class Registro;
+}
 
 namespace Globales {
 class LogBox;
@@ -32,6 +36,25 @@ int empleadosDeBench(int porDefecto);
 // A benchmark's database: the SQLite file, or under KRONVALE_TEST_PG a PostgreSQL schema of its
 // own (named into *creado, for the benchmark to drop) made the connection's search path.
 bool abreBase(nConnection& c, int provider, const QString& archivo, const QString& schema, QString* creado);
+
+// A benchmark's company on its own database (abreBase: <carpeta>/<nombre>.db, or the schema
+// kvbench_<nombre>_<pid>): core's and engine's tables and those `registra` adds, made the
+// company connection, the generator's catalogues of `empleados` employees and the settings read
+// back. ok turns false on the first step that fails; cierraBase lets go of the company
+// connection and drops the PostgreSQL schema of a company that was made whole.
+struct BaseBench {
+    nConnection cnn;
+    QString schema;
+    int provider = 0;
+    bool ok = false;
+};
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
+                 const std::function<void(kv::Registro&)>& registra = {});
+void cierraBase(BaseBench& b);
+// The vacation benches' data on such a company: hire dates of every seniority (years, under six
+// months, six months or more), the labour class `clase` (an SQL expression over the employee's
+// columns), class 1's entitlement table and a balance of 7.5 days for everyone.
+bool escribeVacaciones(nConnection& c, const QString& clase);
 
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);

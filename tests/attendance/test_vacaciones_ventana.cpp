@@ -2,12 +2,14 @@
 // and vacations, deleting a row, and what a user without access to his payroll may do.
 #include "HorasFixture.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "attendance/VentanaVacaciones.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/mEngine.h"
@@ -156,3 +158,86 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);
+
+// The row save and delete both vacation captures share: the writer gets the vacation the row
+// showed (none for the new row), a refusal shows its reason and keeps the row edit, a save ends
+// it and refills; a deletion asks first, and only a deleted vacation leaves the list.
+TEST(VacacionesRenglon, SaveAndDeleteOfAGridRow)
+{
+    MsgBoxRecorder boxes;
+    QWidget w;
+    nGrid g(&w);
+    g.setRows(3);
+    nText nueva(&w), guardada(&w);
+    CV::Vacacion v1, v2;
+    v1.fecha = QDate(2024, 5, 6);
+    v2.fecha = QDate(2024, 7, 1);
+    const struct {
+        long fila;
+        bool acepta;
+        const char* error;
+        QDate anterior; // invalid: the writer got no vacation
+    } guardar[] = {
+        {1, true, "", v1.fecha},
+        {3, true, "", {}},
+        {2, false, "Las fechas se traslapan", v2.fecha},
+        {2, false, "", v2.fecha},
+    };
+    for (const auto& c : guardar) {
+        SCOPED_TRACE(c.fila);
+        boxes.clear();
+        long fila = c.fila;
+        int recargas = 0;
+        QDate vista(1900, 1, 1);
+        const bool ok = kv::attendance::grabaRenglon(
+            &g, fila, {v1, v2},
+            [&](const CV::Vacacion* anterior, QString& error) {
+                vista = anterior ? anterior->fecha : QDate();
+                error = QString::fromUtf8(c.error);
+                return c.acepta;
+            },
+            &nueva, &guardada, [&] { ++recargas; });
+        EXPECT_EQ(ok, c.acepta);
+        EXPECT_EQ(vista, c.anterior);
+        EXPECT_EQ(fila, c.acepta ? 0 : c.fila);
+        EXPECT_EQ(recargas, c.acepta ? 1 : 0);
+        EXPECT_EQ(boxes.prompts(), *c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList{});
+    }
+
+    const struct {
+        long fila;
+        int respuesta;  // to "¿Borrar Registro?"
+        bool borra;     // what the writer answers
+        bool ok;
+        int preguntas;  // boxes shown
+    } borrar[] = {
+        {0, kv::vbOK, true, false, 0},
+        {3, kv::vbOK, true, false, 0},
+        {1, kv::vbCancel, true, false, 1},
+        {1, kv::vbOK, false, false, 2},
+        {1, kv::vbOK, true, true, 1},
+    };
+    for (const auto& c : borrar) {
+        SCOPED_TRACE(c.fila);
+        boxes.clear();
+        if (c.preguntas > 0) boxes.queue(c.respuesta); // nothing asked: nothing left queued for the next case
+        QList<CV::Vacacion> vacs{v1, v2};
+        QDate borrada;
+        const bool ok = kv::attendance::borraRenglon(
+            &g, c.fila, vacs,
+            [&](const CV::Vacacion& v, QString& error) {
+                borrada = v.fecha;
+                error = QStringLiteral("No se pudo borrar");
+                return c.borra;
+            },
+            QStringLiteral("Kronvale"));
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(boxes.prompts().size(), c.preguntas);
+        if (c.preguntas == 2) {
+            EXPECT_EQ(boxes.titles().value(1), QStringLiteral("Kronvale"));
+        }
+        EXPECT_EQ(borrada, c.respuesta == kv::vbOK && c.preguntas > 0 ? v1.fecha : QDate());
+        ASSERT_EQ(vacs.size(), c.ok ? 1 : 2);
+        EXPECT_EQ(vacs.last().fecha, v2.fecha);
+    }
+}
