@@ -78,6 +78,23 @@ bool parseIso(const QString& s, QDate& d, QTime& t)
     return d.isValid() && t.isValid();
 }
 
+// Whether a statement only reads: a refusal after it may roll back over it.
+bool stmtOnlyReads(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('('))) ++i;
+    if (sql.mid(i, 6).compare(QLatin1String("select"), Qt::CaseInsensitive) != 0) return false;
+    if (i + 6 < sql.size() && (sql.at(i + 6).isLetterOrNumber() || sql.at(i + 6) == QLatin1Char('_'))) return false;
+    // Reads that take locks, move sequences or write rows count as writes: a roll-back past
+    // them would undo them.
+    static const char* const kEfectos[] = {"pg_advisory", "for update", "for share", "for no key", "for key share",
+                                            "nextval",     "setval",     "into",      "pg_notify",  "set_config",
+                                            "lo_",         "dblink"};
+    for (const char* e : kEfectos)
+        if (sql.contains(QLatin1String(e), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -334,6 +351,10 @@ struct nConnection::Prepared {
     static constexpr int kPerText = 4;  // queries kept per text (one statement read inside its own loop)
     std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> free;
     int count = 0;
+    // PostgreSQL inside a transaction (see run()): a kv_stmt savepoint stands in the current
+    // level, and something other than a read ran since the last restore point.
+    bool stmtPoint = false;
+    bool wrote = false;
 
     void giveBack(const QString& key, QSqlQuery* q)
     {
@@ -504,10 +525,20 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
         if (errorHook()) errorHook()(m_error);
         return false;
     }
-    // PostgreSQL aborts the whole transaction on any failed statement; a savepoint keeps a
+    // PostgreSQL aborts the whole transaction on any failed statement; a restore point keeps a
     // refused statement from spoiling the work done before it.
     const bool guard = m_provider == nProviderPostgres && m_depth > 0;
-    if (guard) runPlain(QStringLiteral("SAVEPOINT kv_stmt"));
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    Prepared& g = *m_prepared;
+    if (guard && g.wrote) {
+        // A savepoint per statement costs two round trips a statement. Instead a restore point
+        // is kept behind which only reads ran: a refused statement rolls back to it and loses
+        // nothing. After a write (or a lock) the point moves past it, in one round trip.
+        if (runPlain(g.stmtPoint ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; SAVEPOINT kv_stmt") : QStringLiteral("SAVEPOINT kv_stmt"))) {
+            g.stmtPoint = true;
+            g.wrote = false;
+        }
+    }
     bool ok;
     if (params.isEmpty()) {
         ok = q.exec(translate(sql));
@@ -520,11 +551,16 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     }
     if (!ok) {
         const QSqlError err = q.lastError();
-        if (guard) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
+        // (Still marked written: no point could be taken, the transaction is lost as it was.)
+        if (guard && !g.wrote) {
+            if (g.stmtPoint) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_stmt"));
+            else if (m_depth > 1) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1").arg(m_depth - 1));
+            else runPlain(QStringLiteral("ROLLBACK; BEGIN")); // only reads since BEGIN: the same state
+        }
         setError(err, sql);
         return false;
     }
-    if (guard) runPlain(QStringLiteral("RELEASE SAVEPOINT kv_stmt"));
+    if (guard && !g.wrote && !stmtOnlyReads(sql)) g.wrote = true;
     m_error = {};
     return true;
 }
@@ -613,10 +649,16 @@ bool nConnection::beginTrans()
             return transFailed(database().lastError(), QStringLiteral("BEGIN"));
         }
     } else {
+        // The statement point of the outer level goes first: inside the new level kv_stmt names
+        // the level's own point.
         const QString sql = QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
-        if (!runPlain(sql, &err)) return transFailed(err, sql);
+        const bool point = m_prepared && m_prepared->stmtPoint;
+        if (!runPlain(point ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; ") + sql : sql, &err)) return transFailed(err, sql);
     }
     ++m_depth;
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->stmtPoint = false;
+    m_prepared->wrote = false;
     return true;
 }
 
@@ -624,6 +666,10 @@ bool nConnection::commitTrans()
 {
     if (m_depth <= 0) return false;
     QSqlError err;
+    // The outer level's writes before the inner one stand behind no restore point now.
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->stmtPoint = false;
+    m_prepared->wrote = m_depth > 1;
     if (m_depth == 1) {
         --m_depth;
         if (m_provider == nProviderSqlite) {
@@ -648,8 +694,13 @@ bool nConnection::rollbackTrans()
 {
     if (m_depth <= 0) return false;
     bool ok;
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->stmtPoint = false;
+    m_prepared->wrote = m_depth > 1;
     if (m_depth == 1) {
         ok = m_provider == nProviderSqlite ? runPlain(QStringLiteral("ROLLBACK")) : database().rollback();
+    } else if (m_provider == nProviderPostgres) {
+        ok = runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1; RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));
     } else {
         ok = runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1").arg(m_depth - 1));
         runPlain(QStringLiteral("RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <vector>
 
 namespace {
 const QString kModChecadas = QStringLiteral("clsChecadas");
@@ -613,22 +614,48 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
 
     if (!bloqueaEmpleado(numero, porEmpleado)) return;
 
+    // One read serves both checks below when they look at the same employee's log: the window
+    // around the punch holds the punch itself (one statement a punch less on every placement).
+    const bool unaLectura = porEmpleado && p.ETESPERA > 0;
+    const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
+    struct FilaLog {
+        QDateTime fecha;
+        QDate proc;
+    };
+    std::vector<FilaLog> ventana;
+    if (unaLectura) {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? "
+                                                      "AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc"),
+                                       {qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
+        if (!rs.ok()) return;
+        for (; !rs.eof(); rs.moveNext())
+            ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+    }
+
     // A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed
     // from the log (reprocessing) is not a repeat of itself: it is placed again and its own row
     // updated, unless it was placed on a day before the reprocessing date, which was not cleared.
     bool actualizarAuditoria = false;
     {
-        const QString sql =
-            porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
-                                         "AUD_TIPOMOV = 1 AND AUD_FECHA = ?")
-                        : QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE "
-                                         "ON CE.NTRAB = MA.AUD_EMPCVE WHERE (CE.NNTAR = ? OR MA.AUD_EMPCVE = ?) AND AUD_TIPOMOV = 1 "
-                                         "AND AUD_FECHA = ?");
-        const QVariantList params = porEmpleado ? QVariantList{qint64(numero), Sql::fechaParam(p_dtCheck)}
-                                                : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(p_dtCheck)};
         bool registrada = false;
         QDate proc;
-        {
+        if (unaLectura) {
+            const QString clave = Sql::fechaParam(p_dtCheck);
+            for (const FilaLog& f : ventana)
+                if (Sql::fechaParam(f.fecha) == clave) {
+                    registrada = true;
+                    proc = f.proc;
+                    break;
+                }
+        } else {
+            const QString sql =
+                porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
+                                             "AUD_TIPOMOV = 1 AND AUD_FECHA = ?")
+                            : QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE "
+                                             "ON CE.NTRAB = MA.AUD_EMPCVE WHERE (CE.NNTAR = ? OR MA.AUD_EMPCVE = ?) AND AUD_TIPOMOV = 1 "
+                                             "AND AUD_FECHA = ?");
+            const QVariantList params = porEmpleado ? QVariantList{qint64(numero), Sql::fechaParam(p_dtCheck)}
+                                                    : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(p_dtCheck)};
             nRecordset rs = kv::sql::abrir(sql, params, kColoca);
             if (!rs.ok()) return;
             if (!rs.eof()) {
@@ -648,32 +675,36 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
     }
 
-    // Repetition within the waiting time: another punch of the log close to this one.
+    // Repetition within the waiting time: another punch of the log close to this one, newest
+    // first. True when this punch repeats f; *sigue false once f is the last one to look at.
+    const auto repite = [&](const QDateTime& f, bool* sigue) {
+        const bool ultima = f <= p_dtCheck;
+        *sigue = !ultima;
+        if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) > p.ETESPERA) return false;
+        const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
+        if (!callar)
+            log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
+                + textoFecha(p_dtCheck));
+        return true;
+    };
     if (p.ETESPERA > 0 && !actualizarAuditoria) {
-        const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
-        // Placement statements take their values as parameters: the connection prepares each once.
-        const QString sql =
-            porEmpleado
-                ? QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND "
-                                 "AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc")
-                : QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
-                                 "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ? AND  AUD_TIPOMOV =1  and aud_fecha <= ? AND "
-                                 "AUD_FECHA >= ? order by aud_fecha desc");
-        const QVariantList params = porEmpleado ? QVariantList{qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}
-                                                : QVariantList{qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)};
-        nRecordset rs = kv::sql::abrir(sql, params, kColoca);
-        if (!rs.ok()) return;
-        for (; !rs.eof(); rs.moveNext()) {
-            const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
-            const bool ultima = f <= p_dtCheck;
-            if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) <= p.ETESPERA) {
-                const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
-                if (!callar)
-                    log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
-                        + textoFecha(p_dtCheck));
-                return;
+        bool sigue = true;
+        if (unaLectura) {
+            for (const FilaLog& f : ventana) {
+                if (repite(f.fecha, &sigue)) return;
+                if (!sigue) break;
             }
-            if (ultima) break;
+        } else {
+            // Placement statements take their values as parameters: the connection prepares each once.
+            const QString sql = QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
+                                               "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ? AND  AUD_TIPOMOV =1  and aud_fecha <= ? AND "
+                                               "AUD_FECHA >= ? order by aud_fecha desc");
+            nRecordset rs = kv::sql::abrir(sql, {qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)}, kColoca);
+            if (!rs.ok()) return;
+            for (; !rs.eof(); rs.moveNext()) {
+                if (repite(rs.toDateTime(QStringLiteral("AUD_FECHA")), &sigue)) return;
+                if (!sigue) break;
+            }
         }
     }
 

@@ -8,6 +8,8 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
       poppler-utils mdbtools postgresql-15 postgresql-client-15 fonts-dejavu-core fonts-liberation2
       qt6-translations-l10n xvfb xauth
       libgmime-3.0-dev dovecot-imapd openssl)
+# The raw PostgreSQL placement baseline (bench/) is a libpq program.
+PKGS+=(libpq-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

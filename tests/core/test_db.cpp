@@ -243,6 +243,72 @@ TEST_P(DbLayer, NestedTransactionsKeepTheOuterWork)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT CLAVE FROM REGISTRO")).toString(), QStringLiteral("A"));
 }
 
+// Refused statements at every place inside nested transactions: each script runs in one
+// transaction (W:k inserts key k, R reads, X is a refused insert, Q a refused read, B/C/K begin,
+// commit and roll back a level) and what stands afterwards is exactly the work not undone.
+TEST_P(DbLayer, RefusedStatementsKeepTheWorkBeforeThem)
+{
+    const struct {
+        const char* script;
+        const char* kept;
+    } cases[] = {
+        {"W:A X W:B", "A B"},
+        {"R X W:A", "A"},
+        {"Q W:A R Q W:B", "A B"},
+        {"W:A R R X R W:B", "A B"},
+        {"W:A R B X W:B C", "A B"},
+        {"W:A R B W:B K R X W:C", "A C"},
+        {"W:A B W:B C X W:C", "A B C"},
+        {"B R X B W:A X C K W:B", "B"},
+        {"B W:A B Q X K R X C W:B", "A B"},
+    };
+    const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM REGISTRO")), 0);
+        ASSERT_EQ(cnn().execute(insert, {QStringLiteral("Z")}), 1);
+        ASSERT_TRUE(cnn().beginTrans());
+        for (const QString& step : QString::fromLatin1(c.script).split(QLatin1Char(' '))) {
+            const char op = step.at(0).toLatin1();
+            if (op == 'W') {
+                EXPECT_EQ(cnn().execute(insert, {step.mid(2)}), 1) << qPrintable(step);
+            } else if (op == 'R') {
+                EXPECT_GT(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 0);
+            } else if (op == 'X') {
+                EXPECT_EQ(cnn().execute(insert, {QStringLiteral("Z")}), -1);
+            } else if (op == 'Q') {
+                EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE")).ok());
+            } else if (op == 'B') {
+                ASSERT_TRUE(cnn().beginTrans());
+            } else if (op == 'C') {
+                ASSERT_TRUE(cnn().commitTrans());
+            } else {
+                ASSERT_TRUE(cnn().rollbackTrans());
+            }
+        }
+        ASSERT_EQ(cnn().transactionDepth(), 1);
+        ASSERT_TRUE(cnn().commitTrans());
+        QStringList kept;
+        for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO WHERE CLAVE <> 'Z' ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
+            kept << rs.text(QStringLiteral("CLAVE"));
+        EXPECT_EQ(kept.join(QLatin1Char(' ')), QString::fromLatin1(c.kept));
+    }
+}
+
+// A lock taken by a read stays held when a later statement of the transaction is refused.
+TEST_P(DbLayer, RefusedStatementKeepsALockTakenBeforeIt)
+{
+    if (cnn().provider() != nProviderPostgres) GTEST_SKIP() << "locks by statement on the server only";
+    auto other = db().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    ASSERT_TRUE(cnn().beginTrans());
+    ASSERT_TRUE(cnn().open(QStringLiteral("SELECT pg_advisory_xact_lock(7301, 1)")).ok());
+    EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE")).ok());
+    EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
+}
+
 TEST_P(DbLayer, FailedStatementReachesTheReporterAndTheLog)
 {
     QFile::remove(kv::dataFile(QStringLiteral("error.log")));
