@@ -6,8 +6,8 @@
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/Sql.h"
-#include "core/mEngine.h"
 #include "core/sPrinter.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
@@ -124,20 +124,10 @@ bool ESP_REPBLOQUEOS::Reporte()
 
 void ESP_REPBLOQUEOS::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case NavPrint:
-        nNavigation1->setStyle(Cancel_Only);
-        Reporte();
-        nNavigation1->setStyle(Print_Back);
-        break;
-    case navcancel: kv::printer().setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    ui::botonListado(this, nNavigation1, button, [this] { Reporte(); });
 }
 
 void ESP_REPBLOQUEOS::closeEvent(QCloseEvent* e)
 {
-    mEngine::Terminar(this);
-    e->accept();
+    ui::cierraListado(this, nNavigation1, e);
 }

@@ -13,10 +13,10 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
-#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 #include "engine/RutinasAsistenciaHoras.h"
 
@@ -207,9 +207,7 @@ AcumulaSaldos::Resultado ES_TORVEX_SALDOSACUMULA::Reporte()
     par.supervisor = long(stxt[CajaSupervisor]->Text().toLongLong());
     par.orden = txtOrden->ListIndex() > 0 ? txtOrden->ListIndex() : 1;
     par.acumular = chkAcumular->Value();
-    nNavigation1->setStyle(Cancel_Only);
     const AcumulaSaldos::Resultado r = AcumulaSaldos::Reporte(kv::printer(), par);
-    nNavigation1->setStyle(Print_Back);
     for (int i = 0; i < 5; ++i) stxt[size_t(i)]->setText(*textos[i]);
     if (!r.avisos.isEmpty()) kv::MsgBox(r.avisos.join(QLatin1Char('\n')), kv::vbExclamation);
     if (r.acumulado) CargarPeriodos();
@@ -308,18 +306,10 @@ void ES_TORVEX_SALDOSACUMULA::importarArchivo()
 
 void ES_TORVEX_SALDOSACUMULA::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case NavPrint:
-        if (nNavigation1->Style() != Cancel_Only) Reporte();
-        break;
-    case navcancel: kv::printer().setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    ui::botonListado(this, nNavigation1, button, [this] { Reporte(); });
 }
 
 void ES_TORVEX_SALDOSACUMULA::closeEvent(QCloseEvent* e)
 {
-    mEngine::Terminar(this);
-    e->accept();
+    ui::cierraListado(this, nNavigation1, e);
 }

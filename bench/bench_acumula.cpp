@@ -8,13 +8,10 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
-#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
-#include "engine/SchemaEngine.h"
-#include "engine/SchemaShifts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,43 +29,21 @@ QTemporaryDir& tempDir()
 
 int empleados() { return kvbench::empleadosDeBench(2000); }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider)
-{
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("acumula.db")), QStringLiteral("kvbench_acumula_%1").arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    auto& cat = kv::schema::catalogue();
-    kv::schema::registerCore(cat);
-    kv::schema::registerShifts(cat);
-    kv::schema::registerEngine(cat);
-    e.ok = cat.createAll(e.cnn);
-    return e.ok;
-}
-
 void acumula(benchmark::State& state, int provider)
 {
-    Empresa e;
-    if (!prepara(e, provider)) {
-        state.SkipWithError("engine not available");
-        return;
-    }
-    kv::setCompanyConnection(&e.cnn);
     // Messages are answered as nobody is there; the employees without a hire movement are listed, not shown.
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
     sPrinter::setPreviewHandler([](sPrinter&) {});
+    kvbench::BaseBench e;
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), QStringLiteral("acumula"), empleados())) {
+        state.SkipWithError("engine not available or catalogues not written");
+        kvbench::cierraBase(e);
+        return;
+    }
     kvbench::Empresa emp;
     emp.empleados = empleados();
     emp.inicio = QDate(2024, 3, 1);
     emp.dias = 15;
-    if (!kvbench::escribeCatalogos(emp)) {
-        state.SkipWithError("catalogues not written");
-        return;
-    }
     kvbench::colocaChecadas(kvbench::checadas(emp));
     // Everyone on the fortnightly payroll; every finished day one authorised hour.
     e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 2001"));
@@ -108,8 +83,7 @@ void acumula(benchmark::State& state, int provider)
     state.counters["segundos"] = segundos;
     state.counters["dias_por_s"] = segundos > 0 ? dias / segundos : 0;
     sPrinter::setPreviewHandler({});
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
+    kvbench::cierraBase(e);
 }
 
 void BM_Acumula_Quincena_SQLite(benchmark::State& s) { acumula(s, nProviderSqlite); }

@@ -9,13 +9,11 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/Sql.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
-#include "engine/RegistroEngine.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/ArchivoIntercambio.h"
 #include "payroll/prenomina/ListadoPrenomina.h"
@@ -42,30 +40,14 @@ int empleados() { return kvbench::empleadosDeBench(2000); }
 
 const QDate kLunes(2024, 3, 4); // week 10 of the generator's year
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider)
+bool prepara(kvbench::BaseBench& e, int provider)
 {
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("prenomina.db")),
-                             QStringLiteral("kvbench_prenomina_%1").arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerAttendance(r.tablas());
-    kv::schema::registerPayroll(r.tablas());
-    kv::schema::registerProduction(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return false;
-    kv::setCompanyConnection(&e.cnn);
-    kvbench::Empresa emp;
-    emp.empleados = empleados();
-    e.ok = kvbench::escribeCatalogos(emp);
-    if (!e.ok) return false;
+    const auto registra = [](kv::Registro& r) {
+        kv::schema::registerAttendance(r.tablas());
+        kv::schema::registerPayroll(r.tablas());
+        kv::schema::registerProduction(r.tablas());
+    };
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), QStringLiteral("prenomina"), empleados(), registra)) return false;
     // The week's period, and five worked days per employee written straight into the day rows.
     e.ok = kv::inTransaction(e.cnn, [&] {
         if (e.cnn.execute(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10 DE 2024', ?, ?)"),
@@ -90,12 +72,6 @@ bool prepara(Empresa& e, int provider)
     return e.ok;
 }
 
-void termina(Empresa& e, int provider)
-{
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres && e.ok) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
-}
-
 class Nada : public ConsumidorPrenomina {
 public:
     void empleado(const EmpleadoCorrida&) override { ++n; }
@@ -110,10 +86,10 @@ double mediana(std::vector<double> v)
 
 void salidas(benchmark::State& state, int provider)
 {
-    Empresa e;
+    kvbench::BaseBench e;
     if (!prepara(e, provider)) {
         state.SkipWithError("engine not available");
-        termina(e, provider);
+        kvbench::cierraBase(e);
         return;
     }
     QStringList avisos;
@@ -172,7 +148,7 @@ void salidas(benchmark::State& state, int provider)
     state.counters["archivo_agrega_s"] = a - s;
     state.counters["razon_archivo"] = s > 0 ? a / s : 0;
     state.counters["razon_listado"] = s > 0 ? l / s : 0;
-    termina(e, provider);
+    kvbench::cierraBase(e);
 }
 
 void BM_PrenominaSalidas_SQLite(benchmark::State& s) { salidas(s, nProviderSqlite); }

@@ -7,7 +7,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
-#include "core/mEngine.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
@@ -109,22 +109,13 @@ Reingresos::Proceso::Fin ES_REINGRESOS::Reporte()
 
 void ES_REINGRESOS::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case NavPrint:
-        nNavigation1->setStyle(Cancel_Only);
-        Reporte();
-        nNavigation1->setStyle(Print_Back);
-        break;
-    case navcancel: m_cancelar = true; break;
-    case navback: close(); break;
-    default: break;
-    }
+    // The run asks before it stops, between employees, on its own flag.
+    ui::botonListado(this, nNavigation1, button, [this] { Reporte(); }, {}, [this] { m_cancelar = true; });
 }
 
 void ES_REINGRESOS::closeEvent(QCloseEvent* e)
 {
-    mEngine::Terminar(this);
-    e->accept();
+    ui::cierraListado(this, nNavigation1, e, [this] { m_cancelar = true; });
 }
 
 } // namespace kv::personnel

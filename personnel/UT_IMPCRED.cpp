@@ -10,10 +10,9 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
-#include "core/mEngine.h"
-#include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tEthernet.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 #include "personnel/VAR_EDITOR.h"
 #include "personnel/VA_EMPLEADOS.h"
@@ -24,6 +23,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+#include <optional>
 
 namespace kv::personnel {
 
@@ -209,39 +210,27 @@ ImpresionCredenciales::Opciones UT_IMPCRED::opciones() const
 
 void UT_IMPCRED::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case NavPrint: {
-        if (nNavigation1->Style() == Cancel_Only) return;
-        nNavigation1->setStyle(Cancel_Only);
+    std::optional<ImpresionCredenciales::Resultado> r;
+    ui::botonListado(this, nNavigation1, button, [&] {
         ImpresionCredenciales::Opciones o = opciones();
         ImpresionCredenciales run;
-        const auto r = run.imprimir(o);
+        r = run.imprimir(o);
         if (o.varias) {
             RtxtBox1_3->setText(o.empleados);
             stxt[5]->setText(o.cctos);
             stxt[6]->setText(o.deptos);
         }
-        nNavigation1->setStyle(Print_Back);
-        if (r == ImpresionCredenciales::SinFormato) Combo1->setFocus();
-        else if (r == ImpresionCredenciales::SinEmpleado || r == ImpresionCredenciales::EmpleadoNoPermitido) nText1->setFocus();
-        break;
-    }
-    case navcancel: kv::printer().setCancelado(true); break;
-    case navback: close(); break;
-    default: break;
-    }
+    });
+    // The box to mend gets the focus once the bar is back.
+    if (r == ImpresionCredenciales::SinFormato) Combo1->setFocus();
+    else if (r == ImpresionCredenciales::SinEmpleado || r == ImpresionCredenciales::EmpleadoNoPermitido) nText1->setFocus();
 }
 
 void UT_IMPCRED::closeEvent(QCloseEvent* e)
 {
-    if (nNavigation1->Style() == Cancel_Only) {
-        kv::printer().setCancelado(true);
-        e->ignore();
-        return;
-    }
-    RA::RegisterPut(QStringLiteral("FCRED_ULT"), formatoElegido());
-    e->accept();
-    mEngine::Terminar(this);
+    // The chosen format is kept only when the window really closes.
+    if (!ui::listadoEnCurso(nNavigation1)) RA::RegisterPut(QStringLiteral("FCRED_ULT"), formatoElegido());
+    ui::cierraListado(this, nNavigation1, e);
 }
 
 } // namespace kv::personnel

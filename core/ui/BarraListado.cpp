@@ -13,8 +13,14 @@ bool listadoEnCurso(const nNavigation* bar)
     return bar->Style() == Cancel_Only;
 }
 
+static void barraCancela(const std::function<void()>& cancela)
+{
+    if (cancela) cancela();
+    else kv::printer().setCancelado(true);
+}
+
 void botonListado(QWidget* ventana, nNavigation* bar, int boton, const std::function<void()>& imprimir,
-                  const std::function<bool()>& listo)
+                  const std::function<bool()>& listo, const std::function<void()>& cancela)
 {
     switch (boton) {
     case NavPrint:
@@ -23,16 +29,16 @@ void botonListado(QWidget* ventana, nNavigation* bar, int boton, const std::func
         imprimir();
         bar->setStyle(Print_Back);
         break;
-    case navcancel: kv::printer().setCancelado(true); break;
+    case navcancel: barraCancela(cancela); break;
     case navback: ventana->close(); break;
     default: break;
     }
 }
 
-void cierraListado(QWidget* ventana, const nNavigation* bar, QCloseEvent* e)
+void cierraListado(QWidget* ventana, const nNavigation* bar, QCloseEvent* e, const std::function<void()>& cancela)
 {
     if (listadoEnCurso(bar)) {
-        kv::printer().setCancelado(true);
+        barraCancela(cancela);
         e->ignore();
         return;
     }

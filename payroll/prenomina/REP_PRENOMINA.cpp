@@ -12,11 +12,11 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
-#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/ui/BarraListado.h"
 #include "core/ui/Constructor.h"
 #include "core/ui/ctlSeleccion.h"
 #include "payroll/prenomina/ArchivoIntercambio.h"
@@ -689,23 +689,17 @@ void REP_PRENOMINA::PremioEspecialMes_Modified()
 
 void REP_PRENOMINA::nNavigation1_Click(int button)
 {
-    switch (button) {
-    case navcancel:
-        kv::printer().setCancelado(true);
-        return;
-    case navback:
-        close();
-        return;
-    case NavPrint: break;
-    default: return;
-    }
-    if (m_corriendo) return;
-    nNavigation1->setStyle(Cancel_Only);
-    const OpcionesPrenomina o = opciones();
-    if (!verificaInicio(o)) {
-        nNavigation1->setStyle(Print_Back);
-        return;
-    }
+    OpcionesPrenomina o;
+    ui::botonListado(
+        this, nNavigation1, button, [&] { corre(o); },
+        [&] {
+            o = opciones();
+            return verificaInicio(o);
+        });
+}
+
+void REP_PRENOMINA::corre(const OpcionesPrenomina& o)
+{
     SalidasPrenomina salidas(kv::printer());
     // The listing prints the group totals through the selection control's totals engine.
     auto listado = std::make_unique<ListadoPrenomina>(o, m_estado.periodo.nombre, kv::printer(), ctlSeleccion1);
@@ -717,38 +711,25 @@ void REP_PRENOMINA::nNavigation1_Click(int button)
     if (o.exportarArchivo || o.exportarMovimientos) {
         auto archivos = std::make_unique<ArchivosPrenomina>(o, m_estado.periodo.actual);
         // A file that cannot be made is said before anything runs.
-        if (!archivos->abrir()) {
-            nNavigation1->setStyle(Print_Back);
-            return;
-        }
+        if (!archivos->abrir()) return;
         salidas.agrega(std::move(archivos));
     }
     if (o.imprimirTarjeta) salidas.agrega(std::make_unique<TarjetasPrenomina>(kv::printer(), o));
-    m_corriendo = true;
     if (correr) {
         correr(o);
     } else {
         CorridaPrenomina corrida(o);
         corrida.Reporte(salidas);
     }
-    m_corriendo = false;
     if (guardaPeriodoCalculo(*m_periodos, o.tipoNomina, fechaDe(FechaInicial), fechaDe(FechaFinal))) {
         BuscarRangos();
         FechaInicial->setEnabledProperty(false);
         FechaFinal->setEnabledProperty(false);
         ModificarPeriodo->setValue(false);
     }
-    nNavigation1->setStyle(Print_Back);
 }
 
 void REP_PRENOMINA::closeEvent(QCloseEvent* e)
 {
-    if (m_corriendo) {
-        // A run in progress is cancelled first; the window closes once it has ended.
-        kv::printer().setCancelado(true);
-        e->ignore();
-        return;
-    }
-    mEngine::Terminar(this);
-    e->accept();
+    ui::cierraListado(this, nNavigation1, e);
 }

@@ -142,9 +142,10 @@ private:
     void mostrarPeriodo(const kv::payroll::PeriodoPrenomina& p);
     int tipoElegido() const;
     void habilitaArchivo();
+    // The run of nNavigation1's print, once the options passed their checks.
+    void corre(const kv::payroll::OpcionesPrenomina& o);
 
     std::unique_ptr<tCatPeriodos> m_periodos;
     kv::payroll::EstadoPrenomina m_estado;
     QDate m_iniCatalogo, m_finCatalogo, m_iniPre, m_finPre;
-    bool m_corriendo = false;
 };

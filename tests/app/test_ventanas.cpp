@@ -9,12 +9,14 @@
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
+#include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
 #include "core/mEngine.h"
+#include "core/sPrinter.h"
 
 #include "core/Registro.h"
 
@@ -203,13 +205,35 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     // the clock console shows the demo's clock
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 1);
 
+    // Listing windows refuse to close while a listing runs and cancel it; ES_REINGRESOS stops on a
+    // flag of its own, so the printer's stays down there.
+    const QMap<QString, bool> listados{{QStringLiteral("AU_IMPCRED"), true},       {QStringLiteral("REP_EMPLEADOS"), true},
+                                       {QStringLiteral("UT_LISTARCHECADAS"), true}, {QStringLiteral("UT_IMPCRED"), true},
+                                       {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
+                                       {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
+                                       {QStringLiteral("REP_PRENOMINA"), true}};
     QStringList fallas, abiertas;
     Capturas::Recorrer([&](const QString& id, QWidget* w) {
         abiertas << id;
         if (w->width() <= 0 || w->height() <= 0) fallas << id + QStringLiteral(": la ventana no tiene tamaño");
         ventanas::revisaHijos(id, w, w, fallas);
+        if (!listados.contains(id)) return;
+        nNavigation* bar = nullptr;
+        for (nNavigation* n : w->findChildren<nNavigation*>())
+            if (n->Style() == Print_Back) bar = n;
+        if (!bar) {
+            fallas << id + QStringLiteral(": sin barra de listado");
+            return;
+        }
+        bar->setStyle(Cancel_Only);
+        kv::printer().setCancelado(false);
+        if (w->close()) fallas << id + QStringLiteral(": se cerró a media impresión");
+        if (kv::printer().Cancelado() != listados.value(id)) fallas << id + QStringLiteral(": la impresión no se canceló así");
+        kv::printer().setCancelado(false);
+        bar->setStyle(Print_Back);
     });
     main.close();
     EXPECT_GE(abiertas.size(), 10) << abiertas.join(QLatin1Char(' ')).toStdString();
+    for (const QString& id : listados.keys()) EXPECT_TRUE(abiertas.contains(id)) << id.toStdString();
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " controles:\n" << fallas.join(QLatin1Char('\n')).toStdString();
 }

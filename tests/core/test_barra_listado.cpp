@@ -94,3 +94,29 @@ TEST(BarraListado, EachButtonDoesItsOwnThing)
     }
     kv::printer().setCancelado(false);
 }
+
+TEST(BarraListado, OwnCancelFlagTakesThePrintersPlace)
+{
+    // A listing that watches its own flag: cancel and a close mid-listing raise that flag, and
+    // leave the printer's alone.
+    VentanaListado w;
+    w.show();
+    kv::printer().setCancelado(false);
+    int cancelaciones = 0;
+    const auto cancela = [&] { ++cancelaciones; };
+    ui::botonListado(&w, w.bar, navcancel, [] {}, {}, cancela);
+    EXPECT_EQ(cancelaciones, 1);
+    bool cerroDurante = true;
+    ui::botonListado(
+        &w, w.bar, NavPrint,
+        [&] {
+            QCloseEvent e;
+            ui::cierraListado(&w, w.bar, &e, cancela);
+            cerroDurante = e.isAccepted();
+        },
+        {}, cancela);
+    EXPECT_FALSE(cerroDurante);
+    EXPECT_EQ(cancelaciones, 2);
+    EXPECT_FALSE(kv::printer().Cancelado());
+    EXPECT_TRUE(w.isVisible());
+}
