@@ -132,24 +132,17 @@ long expLecturaCruda(const QDate& ini, const QDate& fin)
 
 void exportacionKio(benchmark::State& state, int provider)
 {
-    nConnection cnn;
-    QString creado;
-    bool ok = kvbench::abreBase(cnn, provider, dirExp().filePath(QStringLiteral("exporta.db")),
-                                QStringLiteral("kvbench_kioexp_%1").arg(QCoreApplication::applicationPid()), &creado);
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::personnel::registrar(r);
-    kv::attendance::registrar(r);
-    kv::devices::registrar(r);
-    ok = ok && r.tablas().createAll(cnn);
-    kvbench::Empresa emp;
-    emp.empleados = kvbench::empleadosDeBench(2000);
+    kvbench::BaseBench base;
+    nConnection& cnn = base.cnn;
+    const int empleados = kvbench::empleadosDeBench(2000);
+    bool ok = kvbench::preparaBase(base, provider, dirExp().path(), QStringLiteral("kioexp"), empleados, [](kv::Registro& r) {
+        kv::personnel::registrar(r);
+        kv::attendance::registrar(r);
+        kv::devices::registrar(r);
+    });
     ServidorExp servidor;
     if (ok) {
-        kv::setCompanyConnection(&cnn);
-        ok = kvbench::escribeCatalogos(emp) && expDiasProcesados(cnn, emp.empleados)
-             && RutinasAsistencia::RegisterPut(QStringLiteral("URL_KIOSKO"), servidor.url())
+        ok = expDiasProcesados(cnn, empleados) && RutinasAsistencia::RegisterPut(QStringLiteral("URL_KIOSKO"), servidor.url())
              && RutinasAsistencia::RegisterPut(QStringLiteral("NOM_EMP"), QStringLiteral("EMPRESA DE PRUEBA"));
         ConfigEmpresa().Leer(true);
     }
@@ -210,8 +203,7 @@ void exportacionKio(benchmark::State& state, int provider)
         state.SetLabel(linea.simplified().toStdString());
     }
     kv::setMsgBoxAnswerer({});
-    kv::setCompanyConnection(nullptr);
-    if (!creado.isEmpty()) cnn.execute(QStringLiteral("DROP SCHEMA ") + creado + QStringLiteral(" CASCADE"));
+    kvbench::cierraBase(base);
 }
 
 void BM_KioskoExporta_SQLite(benchmark::State& s) { exportacionKio(s, nProviderSqlite); }

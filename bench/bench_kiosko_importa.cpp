@@ -44,28 +44,22 @@ QVariantList itemsKio(int empleados)
 
 void importacionKio(benchmark::State& state, int provider)
 {
-    nConnection cnn;
-    QString creado;
-    bool ok = kvbench::abreBase(cnn, provider, dirKio().filePath(QStringLiteral("kiosko.db")),
-                                QStringLiteral("kvbench_kio_%1").arg(QCoreApplication::applicationPid()), &creado);
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::personnel::registrar(r);
-    kv::attendance::registrar(r);
-    kv::devices::registrar(r);
-    ok = ok && r.tablas().createAll(cnn);
-    kvbench::Empresa emp;
-    emp.empleados = kvbench::empleadosDeBench(2000);
+    kvbench::BaseBench base;
+    nConnection& cnn = base.cnn;
+    const int empleados = kvbench::empleadosDeBench(2000);
+    bool ok = kvbench::preparaBase(base, provider, dirKio().path(), QStringLiteral("kio"), empleados, [](kv::Registro& r) {
+        kv::personnel::registrar(r);
+        kv::attendance::registrar(r);
+        kv::devices::registrar(r);
+    });
     if (ok) {
-        kv::setCompanyConnection(&cnn);
-        ok = kvbench::escribeCatalogos(emp) && RutinasAsistencia::RegisterPut(QStringLiteral("CVACACION"), QStringLiteral("30"));
+        ok = RutinasAsistencia::RegisterPut(QStringLiteral("CVACACION"), QStringLiteral("30"));
         ConfigEmpresa().Leer(true);
     }
     if (!ok) {
         state.SkipWithError("engine not available");
     } else {
-        const QVariantList items = itemsKio(emp.empleados);
+        const QVariantList items = itemsKio(empleados);
         long escritos = 0;
         double segundos = 0;
         for (auto _ : state) {
@@ -82,8 +76,7 @@ void importacionKio(benchmark::State& state, int provider)
         state.counters["segundos"] = segundos;
         state.counters["elementos_por_segundo"] = segundos > 0 ? escritos / segundos : 0;
     }
-    kv::setCompanyConnection(nullptr);
-    if (!creado.isEmpty()) cnn.execute(QStringLiteral("DROP SCHEMA ") + creado + QStringLiteral(" CASCADE"));
+    kvbench::cierraBase(base);
 }
 
 void BM_KioskoImporta_SQLite(benchmark::State& s) { importacionKio(s, nProviderSqlite); }
