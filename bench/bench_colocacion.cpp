@@ -7,6 +7,7 @@
 // medians and their ratio are printed. KV_BENCH_EMPLEADOS (60) sizes the company's month,
 // KV_BENCH_REPETICIONES (3) the repetitions. bench/colocacion.sh runs it with the bulk import
 // and the several-workstation figures, both servers started privately.
+#include "bench/generator/CrudoSqlite.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -48,71 +49,20 @@ struct PunchRaw {
     explicit PunchRaw(long p) : emp(int(p % kRawEmp) + 1), day(int((p / kRawEmp) % 31) + 1), minute(int((p * 37) % 1440)) {}
 };
 
-bool sqlExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
 // Raw SQLite: n punches, one transaction each.
 double crudoSqlite(long n, int rep)
 {
-    const QByteArray file = tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8();
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(file.constData(), &db) == SQLITE_OK && sqlExec(db, "PRAGMA journal_mode=WAL")
-              && sqlExec(db, "PRAGMA synchronous=NORMAL")
-              && sqlExec(db, "CREATE TABLE dia (emp INTEGER, fecha TEXT, checadas INTEGER, minutos INTEGER, entrada TEXT, salida TEXT, "
-                             "PRIMARY KEY (emp, fecha))")
-              && sqlExec(db, "CREATE TABLE auditoria (emp INTEGER, fecha TEXT, tipo INTEGER, hora INTEGER, valor TEXT, PRIMARY KEY "
-                             "(emp, fecha, tipo, hora))")
-              && sqlExec(db, "BEGIN");
-    sqlite3_stmt *ins = nullptr, *sel = nullptr, *upd = nullptr, *aud = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO dia VALUES (?, ?, 0, 0, NULL, NULL)", -1, &ins, nullptr) == SQLITE_OK;
-    char fecha[32], salida[32];
-    for (int emp = 1; ok && emp <= kRawEmp; ++emp)
-        for (int d = 1; ok && d <= 31; ++d) {
-            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", d);
-            sqlite3_bind_int(ins, 1, emp);
-            sqlite3_bind_text(ins, 2, fecha, -1, SQLITE_TRANSIENT);
-            ok = sqlite3_step(ins) == SQLITE_DONE && sqlite3_reset(ins) == SQLITE_OK;
-        }
-    ok = ok && sqlExec(db, "COMMIT")
-         && sqlite3_prepare_v2(db, "SELECT checadas, minutos FROM dia WHERE emp = ? AND fecha = ?", -1, &sel, nullptr) == SQLITE_OK
-         && sqlite3_prepare_v2(db, "UPDATE dia SET checadas = ?, minutos = ?, salida = ? WHERE emp = ? AND fecha = ?", -1, &upd, nullptr)
-                == SQLITE_OK
-         && sqlite3_prepare_v2(db, "INSERT INTO auditoria VALUES (?, ?, 61, ?, 'checada')", -1, &aud, nullptr) == SQLITE_OK;
-    double rate = 0;
-    if (ok) {
-        QElapsedTimer t;
-        t.start();
-        for (long p = 0; p < n; ++p) {
-            const PunchRaw k(p);
-            sqlExec(db, "BEGIN IMMEDIATE");
-            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", k.day);
-            sqlite3_bind_int(sel, 1, k.emp);
-            sqlite3_bind_text(sel, 2, fecha, -1, SQLITE_TRANSIENT);
-            int ch = 0, mi = 0;
-            if (sqlite3_step(sel) == SQLITE_ROW) {
-                ch = sqlite3_column_int(sel, 0);
-                mi = sqlite3_column_int(sel, 1);
-            }
-            sqlite3_reset(sel);
-            std::snprintf(salida, sizeof salida, "2024-01-%02d %02d:%02d:00", k.day, k.minute / 60, k.minute % 60);
-            sqlite3_bind_int(upd, 1, ch + 1);
-            sqlite3_bind_int(upd, 2, mi + k.minute % 60);
-            sqlite3_bind_text(upd, 3, salida, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(upd, 4, k.emp);
-            sqlite3_bind_text(upd, 5, fecha, -1, SQLITE_TRANSIENT);
-            sqlite3_step(upd);
-            sqlite3_reset(upd);
-            sqlite3_bind_int(aud, 1, k.emp);
-            sqlite3_bind_text(aud, 2, fecha, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(aud, 3, p);
-            sqlite3_step(aud);
-            sqlite3_reset(aud);
-            sqlExec(db, "COMMIT");
-        }
-        rate = n / (t.nsecsElapsed() / 1e9);
+    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kRawEmp);
+    if (!db.ok()) return 0;
+    QElapsedTimer t;
+    t.start();
+    for (long p = 0; p < n; ++p) {
+        const PunchRaw k(p);
+        db.exec("BEGIN IMMEDIATE");
+        db.coloca(k.emp, k.day, k.minute, p);
+        db.exec("COMMIT");
     }
-    for (sqlite3_stmt* s : {ins, sel, upd, aud}) sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rate;
+    return n / (t.nsecsElapsed() / 1e9);
 }
 
 bool pgOk(PGresult* r)

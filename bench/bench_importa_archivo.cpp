@@ -4,6 +4,7 @@
 // file in one transaction, WAL journal. Each repetition runs both on fresh files; medians and
 // their ratio are reported. KV_BENCH_REPETICIONES changes the count (3). With KRONVALE_TEST_PG
 // the import also runs on PostgreSQL (a schema of its own per repetition).
+#include "bench/generator/CrudoSqlite.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -38,73 +39,18 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
 // The raw limit: n punches, one transaction, prepared statements bound per punch.
 double crudo(long n, int rep)
 {
-    const QByteArray file = tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8();
-    sqlite3* db = nullptr;
     const int kEmp = 2000;
-    bool ok = sqlite3_open(file.constData(), &db) == SQLITE_OK && exec(db, "PRAGMA journal_mode=WAL")
-              && exec(db, "PRAGMA synchronous=NORMAL")
-              && exec(db, "CREATE TABLE dia (emp INTEGER, fecha TEXT, checadas INTEGER, minutos INTEGER, entrada TEXT, salida TEXT, "
-                          "PRIMARY KEY (emp, fecha))")
-              && exec(db, "CREATE TABLE auditoria (emp INTEGER, fecha TEXT, tipo INTEGER, hora INTEGER, valor TEXT, PRIMARY KEY "
-                          "(emp, fecha, tipo, hora))")
-              && exec(db, "BEGIN");
-    sqlite3_stmt *ins = nullptr, *sel = nullptr, *upd = nullptr, *aud = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO dia VALUES (?, ?, 0, 0, NULL, NULL)", -1, &ins, nullptr) == SQLITE_OK;
-    char fecha[32];
-    for (int emp = 1; ok && emp <= kEmp; ++emp)
-        for (int d = 1; ok && d <= 31; ++d) {
-            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", d);
-            sqlite3_bind_int(ins, 1, emp);
-            sqlite3_bind_text(ins, 2, fecha, -1, SQLITE_TRANSIENT);
-            ok = sqlite3_step(ins) == SQLITE_DONE && sqlite3_reset(ins) == SQLITE_OK;
-        }
-    ok = ok && exec(db, "COMMIT")
-         && sqlite3_prepare_v2(db, "SELECT checadas, minutos FROM dia WHERE emp = ? AND fecha = ?", -1, &sel, nullptr) == SQLITE_OK
-         && sqlite3_prepare_v2(db, "UPDATE dia SET checadas = ?, minutos = ?, salida = ? WHERE emp = ? AND fecha = ?", -1, &upd, nullptr)
-                == SQLITE_OK
-         && sqlite3_prepare_v2(db, "INSERT INTO auditoria VALUES (?, ?, 61, ?, 'checada')", -1, &aud, nullptr) == SQLITE_OK;
-    double rate = 0;
-    if (ok) {
-        QElapsedTimer t;
-        t.start();
-        exec(db, "BEGIN");
-        for (long p = 0; p < n; ++p) {
-            const int emp = int(p % kEmp) + 1, day = int((p / kEmp) % 31) + 1, minute = int((p * 37) % 1440);
-            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", day);
-            sqlite3_bind_int(sel, 1, emp);
-            sqlite3_bind_text(sel, 2, fecha, -1, SQLITE_TRANSIENT);
-            int ch = 0, mi = 0;
-            if (sqlite3_step(sel) == SQLITE_ROW) {
-                ch = sqlite3_column_int(sel, 0);
-                mi = sqlite3_column_int(sel, 1);
-            }
-            sqlite3_reset(sel);
-            char salida[32];
-            std::snprintf(salida, sizeof salida, "2024-01-%02d %02d:%02d:00", day, minute / 60, minute % 60);
-            sqlite3_bind_int(upd, 1, ch + 1);
-            sqlite3_bind_int(upd, 2, mi + minute % 60);
-            sqlite3_bind_text(upd, 3, salida, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(upd, 4, emp);
-            sqlite3_bind_text(upd, 5, fecha, -1, SQLITE_TRANSIENT);
-            sqlite3_step(upd);
-            sqlite3_reset(upd);
-            sqlite3_bind_int(aud, 1, emp);
-            sqlite3_bind_text(aud, 2, fecha, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(aud, 3, p);
-            sqlite3_step(aud);
-            sqlite3_reset(aud);
-        }
-        exec(db, "COMMIT");
-        rate = n / (t.nsecsElapsed() / 1e9);
-    }
-    for (sqlite3_stmt* s : {ins, sel, upd, aud}) sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rate;
+    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kEmp);
+    if (!db.ok()) return 0;
+    QElapsedTimer t;
+    t.start();
+    db.exec("BEGIN");
+    for (long p = 0; p < n; ++p) db.coloca(int(p % kEmp) + 1, int((p / kEmp) % 31) + 1, int((p * 37) % 1440), p);
+    db.exec("COMMIT");
+    return n / (t.nsecsElapsed() / 1e9);
 }
 
 // The file: the generator's month, one record a line, cut at n records.
