@@ -4,6 +4,7 @@
 #include "attendance/correo/SolicitudCorreo.h"
 #include "common/Fixture.h"
 #include "common/TestDb.h"
+#include "common/ZipParte.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SchemaFrame.h"
 #include "core/Secrets.h"
@@ -15,26 +16,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <unzip.h>
 
 namespace solicitud_test {
 
 using namespace SolicitudCorreo;
-
-QByteArray parteZip(const QString& file, const char* part)
-{
-    QByteArray data;
-    unzFile z = unzOpen64(QFile::encodeName(file).constData());
-    if (!z) return data;
-    if (unzLocateFile(z, part, 2) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
-        char buf[4096];
-        int n = 0;
-        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) data.append(buf, n);
-        unzCloseCurrentFile(z);
-    }
-    unzClose(z);
-    return data;
-}
 
 // Fill colour ("FFFFFF00") and whether a box is drawn, of one cell of the first sheet.
 struct Estilo {
@@ -43,8 +28,8 @@ struct Estilo {
 };
 Estilo estiloDe(const QString& file, const QString& ref)
 {
-    const QString hoja = QString::fromUtf8(parteZip(file, "xl/worksheets/sheet1.xml"));
-    const QString estilos = QString::fromUtf8(parteZip(file, "xl/styles.xml"));
+    const QString hoja = QString::fromUtf8(kvtest::parteZip(file, "xl/worksheets/sheet1.xml"));
+    const QString estilos = QString::fromUtf8(kvtest::parteZip(file, "xl/styles.xml"));
     const auto m = QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*\\ss=\"(\\d+)\"").arg(ref)).match(hoja);
     if (!m.hasMatch()) return {};
     const auto bloque = [&](const char* nombre) {

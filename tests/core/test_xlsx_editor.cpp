@@ -1,5 +1,6 @@
 // In-place edits of an existing workbook: values replaced, added before, between and after the
 // cells and rows already there, fill and box styles, and every other part left as it was.
+#include "common/ZipParte.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
@@ -8,24 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 namespace {
-
-QByteArray editorTestPart(const QString& file, const char* part)
-{
-    QByteArray data;
-    unzFile z = unzOpen64(QFile::encodeName(file).constData());
-    if (!z) return data;
-    if (unzLocateFile(z, part, 2) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
-        char buf[4096];
-        int n = 0;
-        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) data.append(buf, n);
-        unzCloseCurrentFile(z);
-    }
-    unzClose(z);
-    return data;
-}
 
 QString editorTestBook(const QTemporaryDir& dir)
 {
@@ -51,7 +36,7 @@ TEST(XlsxEditor, ValuesLandWhereAskedAndTheRestReadsAsBefore)
 {
     QTemporaryDir dir;
     const QString file = editorTestBook(dir);
-    const QByteArray notesBefore = editorTestPart(file, "xl/worksheets/sheet2.xml");
+    const QByteArray notesBefore = kvtest::parteZip(file, "xl/worksheets/sheet2.xml");
     XlsxEditor e(file);
     ASSERT_TRUE(e.isOpen()) << e.error().toStdString();
     EXPECT_EQ(e.sheetCount(), 2);
@@ -78,7 +63,7 @@ TEST(XlsxEditor, ValuesLandWhereAskedAndTheRestReadsAsBefore)
     EXPECT_EQ(r.value(5, 2).toDouble(), 16);
     ASSERT_TRUE(r.selectSheet(2));
     EXPECT_EQ(r.value(1, 1).toString(), "sin cambios");
-    EXPECT_EQ(editorTestPart(file, "xl/worksheets/sheet2.xml"), notesBefore);
+    EXPECT_EQ(kvtest::parteZip(file, "xl/worksheets/sheet2.xml"), notesBefore);
     EXPECT_FALSE(QFile::exists(file + ".kvtmp"));
 }
 
@@ -95,8 +80,8 @@ TEST(XlsxEditor, FillAndBoxBecomeACellFormatOfTheirOwn)
     XlsxReader r(file);
     EXPECT_EQ(r.value(3, 4).toString(), "N");
     EXPECT_EQ(r.value(3, 3).toDate(), QDate(2026, 3, 2));
-    const QString sheet = QString::fromUtf8(editorTestPart(file, "xl/worksheets/sheet1.xml"));
-    const QString styles = QString::fromUtf8(editorTestPart(file, "xl/styles.xml"));
+    const QString sheet = QString::fromUtf8(kvtest::parteZip(file, "xl/worksheets/sheet1.xml"));
+    const QString styles = QString::fromUtf8(kvtest::parteZip(file, "xl/styles.xml"));
     const auto styleOf = [&](const char* ref) {
         const auto m = QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*\\ss=\"(\\d+)\"").arg(ref)).match(sheet);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
