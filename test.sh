@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a private PostgreSQL server and runs every test.
+# Installs what is missing, builds, starts a private PostgreSQL server and runs every test; then
+# builds the benchmarks, so that they keep compiling without holding up the first test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/tools/deps.sh"
-"$top/tools/build.sh"
+KV_TARGETS=kv_pruebas "$top/tools/build.sh"
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 pgdir=$(mktemp -d /tmp/kv-pg.XXXXXX)
@@ -20,3 +21,5 @@ echo "PostgreSQL de pruebas en el puerto $port"
 
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+echo "Compilando los programas de medición (bench/)"
+"$top/tools/build.sh"
