@@ -14,6 +14,12 @@ set(KV_UNITY_PENDING)
 
 function(kv_setup target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC collects its garbage as soon as its heap grows by a third over a small floor; every file
+    # here starts from a precompiled header of several hundred megabytes, so that runs again and
+    # again. A floor of 1 GB costs each compiler a few tens of megabytes and a tenth of its time.
+    target_compile_options(${target} PRIVATE --param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
+  endif()
   # moc runs only for targets that declare Qt meta-objects: the others would compile an empty
   # moc file each (a few seconds apiece with the precompiled headers) and wait for a moc step.
   get_target_property(_automoc ${target} AUTOMOC)
