@@ -410,7 +410,9 @@ void PRO_HORASEXTRASAUT::refill(const QDate& fecha)
         nGrid1->setTextMatrix(r, ColEmpleado, qlonglong(f.empleado));
         nGrid1->setTextMatrix(r, ColNombre, f.nombre);
         nGrid1->setTextMatrix(r, ColTurno, f.turno);
-        nGrid1->setTextMatrix(r, ColHExtras, f.generadas);
+        // Two decimals as everywhere the hours show: the evaluation's sum can lie a hair below
+        // the figure (0.1999…), and the cell is also the ceiling for the authorised hours.
+        nGrid1->setTextMatrix(r, ColHExtras, RutinasAsistencia::FNredo2(f.generadas));
         nGrid1->setTextMatrix(r, ColAut, f.autorizado);
         nGrid1->setTextMatrix(r, ColHoras, f.horas);
         nGrid1->setTextMatrix(r, ColUsuario, f.usuario);

@@ -147,6 +147,21 @@ TEST_P(VentanasHE, RoundingOnAuthorisingAndTheTypedEmployeeChecks)
     EXPECT_TRUE(t.contains(QStringLiteral("2.00")));
 }
 
+TEST_P(VentanasHE, GeneratedHoursShowTwoDecimalsAndMayAllBeAuthorised)
+{
+    // One minute past the shift's end is 0.0166… hours: the grid shows 0.02, as the hours label
+    // does, and 0.02 may be authorised without right 7.
+    empleado(1, QStringLiteral("NTURNO=1"));
+    dia(1, hoy, 1, 800, 1701);
+    entrar(5, QStringLiteral("SSSSSNN"));
+    PRO_HORASEXTRASAUT w;
+    w.refill(hoy);
+    ASSERT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong(), 1);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHExtras).toString(), QStringLiteral("0.02"));
+    EXPECT_TRUE(w.validaHoras(1, 0.02));
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
 TEST_P(VentanasHE, HoursBoxTakesTheGeneratedHoursWithTwoDecimals)
 {
     // Authorising puts the generated hours (two decimals) into the box; one decimal would cut them.
