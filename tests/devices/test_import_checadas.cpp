@@ -234,8 +234,7 @@ TEST_P(ImportaChecadas, BlocksPlaceExactlyAsOnePunchAtATime)
     const auto estado = [&] {
         return filas("SELECT REG_EMPCVE, REG_FCH, REG_TURNO, REG_CCTO, REG_DEPTO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, "
                      "REG_SALIDA2, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE, REG_FCH")
-               + filas("SELECT AUD_EMPCVE, AUD_FECHA, AUD_TIPOMOV, AUD_HORA, AUD_VALIDO, AUD_FECHAPROC, AUD_ENTSALIDA FROM "
-                       "[MOVIMIENTOS AUDITORIA] ORDER BY AUD_EMPCVE, AUD_FECHA, AUD_TIPOMOV");
+               + filas("SELECT * FROM [MOVIMIENTOS AUDITORIA] ORDER BY AUD_EMPCVE, AUD_FECHA, AUD_TIPOMOV");
     };
     const auto previas = [&] {
         cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
@@ -265,7 +264,7 @@ TEST_P(ImportaChecadas, BlocksPlaceExactlyAsOnePunchAtATime)
         }
         const QStringList unaPorUna = estado();
         EXPECT_GT(unaPorUna.size(), 600);
-        EXPECT_EQ(enBloques, unaPorUna);
+        EXPECT_EQ(enBloques.join('\n').toStdString(), unaPorUna.join('\n').toStdString());
     }
 }
 
