@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -31,6 +33,24 @@ QTemporaryDir& tempDir()
 {
     static QTemporaryDir d;
     return d;
+}
+
+// Statements SQLite ran during the placement (after the file was read and staged), by text;
+// counted through sqlite3's own trace, so nothing of the program is in between.
+struct ImportaCuenta {
+    bool activa = false;
+    long total = 0;
+    std::map<std::string, long> porTexto;
+};
+
+int importaTraza(unsigned, void* ctx, void* p, void*)
+{
+    auto* c = static_cast<ImportaCuenta*>(ctx);
+    if (!c->activa) return 0;
+    ++c->total;
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (sql) ++c->porTexto[std::string(sql).substr(0, 90)];
+    return 0;
 }
 
 double mediana(std::vector<double> v)
@@ -67,7 +87,8 @@ long escribeArchivo(const QString& archivo, const QStringList& buffers, long n)
 
 // Punches per second of the text import on a fresh company, or 0; *lectura gets the share of
 // the time spent reading and staging the file (before the first punch is placed).
-double importa(int provider, int rep, const QString& archivo, long n, const kvbench::Empresa& emp, double* lectura)
+double importa(int provider, int rep, const QString& archivo, long n, const kvbench::Empresa& emp, double* lectura,
+               ImportaCuenta* cuenta)
 {
     nConnection c;
     QString schema;
@@ -82,6 +103,11 @@ double importa(int provider, int rep, const QString& archivo, long n, const kvbe
     kv::setCompanyConnection(&c);
     if (cat.createAll(c) && kvbench::escribeCatalogos(emp)) {
         ConfigEmpresa().Leer(true);
+        if (provider == nProviderSqlite) {
+            const QVariant h = c.nativeHandle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+                sqlite3_trace_v2(*static_cast<sqlite3* const*>(h.constData()), SQLITE_TRACE_STMT, importaTraza, cuenta);
+        }
         Globales::LogBox log;
         HE_ImportaChecadas imp(&log);
         QElapsedTimer t;
@@ -90,11 +116,15 @@ double importa(int provider, int rep, const QString& archivo, long n, const kvbe
         qint64 etapa = 0;
         // The reading asks every 500 lines, the placement at every punch.
         imp.alAvanzar = [&] {
-            if (++llamadas == n / 500 + 1) etapa = t.nsecsElapsed();
+            if (++llamadas == n / 500 + 1) {
+                etapa = t.nsecsElapsed();
+                cuenta->activa = true;
+            }
             return true;
         };
         const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
         const qint64 total = t.nsecsElapsed();
+        cuenta->activa = false;
         if (r.ok) rate = n / (total / 1e9);
         *lectura = double(etapa) / double(total);
     }
@@ -119,12 +149,13 @@ int main(int argc, char** argv)
     const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
     std::vector<double> base, sqlite, postgres, lecturaSqlite, lecturaPg;
     double lectura = 0;
+    ImportaCuenta cuenta, cuentaPg;
     for (int i = 0; i < reps; ++i) {
         base.push_back(crudo(n, i));
-        sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura));
+        sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura, i == 0 ? &cuenta : &cuentaPg));
         lecturaSqlite.push_back(lectura);
         if (pg) {
-            postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura));
+            postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura, &cuentaPg));
             lecturaPg.push_back(lectura);
         }
     }
@@ -135,5 +166,13 @@ int main(int argc, char** argv)
     if (pg)
         std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw SQLite, %.0f%% reading and staging\n",
                     mediana(postgres), mediana(base) > 0 ? mediana(postgres) / mediana(base) : 0.0, 100 * mediana(lecturaPg));
+    // Statements a punch of the first SQLite run, and (KV_BENCH_SENTENCIAS) the texts that ran most.
+    std::printf("SQLite statements while placing          %9.2f a punch\n", n > 0 ? double(cuenta.total) / double(n) : 0.0);
+    if (!qEnvironmentVariableIsEmpty("KV_BENCH_SENTENCIAS")) {
+        std::vector<std::pair<long, std::string>> orden;
+        for (const auto& [texto, veces] : cuenta.porTexto) orden.push_back({veces, texto});
+        std::sort(orden.rbegin(), orden.rend());
+        for (size_t i = 0; i < orden.size() && i < 20; ++i) std::printf("  %8.3f  %s\n", double(orden[i].first) / double(n), orden[i].second.c_str());
+    }
     return 0;
 }

@@ -119,10 +119,14 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     long numero = 0;
     bool detenido = false;
     ImportaEtapaBloque etapa;
+    m_chk.EtapaPorLotes(true);
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
-        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
+        if (numero % 500 == 0) { // whatever the line holds (csv lines skip the rest)
+            m_chk.VaciaEtapa();
+            etapa.corta();
+        }
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             const QStringList c = linea.split(QLatin1Char(','));
@@ -148,6 +152,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             break;
         }
     }
+    m_chk.EtapaPorLotes(false); // the rows still held are written
     etapa.cierra();
     f.close();
     if (detenido) return r; // stopped while reading: nothing cleared, nothing placed
@@ -239,6 +244,9 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::colocaReproceso(const QDate& d
         const long previo = anterior;
         const bool hecho = kv::inTransaction(kv::cnn(), [&] {
             if (e > 0 && !limpiaDesde(e, desde)) return false;
+            std::vector<std::pair<long, QDateTime>> bloque;
+            for (const Fila* f : suyas) bloque.push_back({f->emp, f->t});
+            m_chk.IniciaBloque(bloque);
             for (const Fila* f : suyas) {
                 if (alAvanzar && !alAvanzar()) {
                     detenido = true; // stopped: not a finished placement
@@ -246,6 +254,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::colocaReproceso(const QDate& d
                 }
                 if (f->emp > 0 && f->t.isValid())
                     m_chk.Inserta_Checada(f->emp, f->t, false, f->es, f->cc, true, false, true, false, 0);
+                if (m_chk.BloqueFallido()) return false; // the employee goes back whole
                 ++r.registros;
                 if (f->emp != anterior) ++r.empleados;
                 anterior = f->emp;
@@ -253,6 +262,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::colocaReproceso(const QDate& d
             }
             return true;
         });
+        m_chk.TerminaBloque();
         if (!hecho) {
             r = antes;
             anterior = previo;
@@ -311,6 +321,9 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
         const long previo = anterior;
         bool detenido = false;
         const bool hecho = kv::inTransaction(kv::cnn(), [&] {
+            std::vector<std::pair<long, QDateTime>> bloque;
+            for (size_t k = i; k < fin; ++k) bloque.push_back({filas[k].emp, filas[k].t});
+            m_chk.IniciaBloque(bloque);
             for (size_t k = i; k < fin; ++k) {
                 if (alAvanzar && !alAvanzar()) {
                     detenido = true; // stopped: not a finished placement
@@ -318,6 +331,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
                 }
                 const Fila& f = filas[k];
                 if (f.emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(f.emp, f.t, false, f.es, f.cc, false, false, true, false, 0);
+                if (m_chk.BloqueFallido()) return false; // the block goes back whole
                 ++r.registros;
                 if (f.emp != anterior) ++r.empleados;
                 anterior = f.emp;
@@ -325,6 +339,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
             }
             return true;
         });
+        m_chk.TerminaBloque();
         if (!hecho) {
             if (!detenido) ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), QStringLiteral("COMMIT"), true);
             r = antes;
@@ -355,10 +370,14 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     long numero = 0;
     m_chk.m_bProcesando = true;
     ImportaEtapaBloque etapa;
+    m_chk.EtapaPorLotes(true);
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
-        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
+        if (numero % 500 == 0) { // whatever the line holds (csv lines skip the rest)
+            m_chk.VaciaEtapa();
+            etapa.corta();
+        }
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
@@ -372,6 +391,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
+    m_chk.EtapaPorLotes(false); // the rows still held are written
     etapa.cierra();
     f.close(); // closed at once, so the same file can be imported again
     const Resultado c = coloca();

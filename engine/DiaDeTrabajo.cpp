@@ -19,33 +19,41 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     siguiente = false;
     const cParametrosMotor& p = horario.parametros();
     const QDate D = T.date();
-    const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
-                                       "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=? AND ( REG_FCH BETWEEN ? AND ?)");
-    const QVariantList params{qint64(emp), Sql::fechaParam(D.addDays(-1)), Sql::fechaParam(D)};
     struct Dia {
         int e1 = 0, s2 = 0, com = 0, turno = 0;
         QDate fch, fechaEnt;
         QDateTime entrada;
     } hoy, ayer;
     if (leidas) leidas->clear();
-    const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
-    const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
-                                          + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                                    : QString();
-    nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
-    if (!rs.ok()) return QDate();
-    for (; !rs.eof(); rs.moveNext()) {
-        Dia& d = rs.toDate(QStringLiteral("REG_FCH")) == D ? hoy : ayer;
-        d.fch = rs.toDate(QStringLiteral("REG_FCH"));
-        d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-        d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-        d.com = int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                    + rs.toLong(QStringLiteral("REG_COM3")));
-        d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-        d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
-        if (leidas)
-            leidas->push_back({d.fch, d.turno, d.e1, int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                               int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), d.s2});
+    const auto toma = [&](const Fila& f) {
+        Dia& d = f.fch == D ? hoy : ayer;
+        d.fch = f.fch;
+        d.e1 = f.e1;
+        d.s2 = f.s2;
+        d.com = f.com;
+        d.turno = f.turno;
+        d.fechaEnt = f.fechaEnt;
+        if (leidas) leidas->push_back(f);
+    };
+    if (dadas) {
+        for (const Fila& f : *dadas)
+            if (f.fch == D || f.fch == D.addDays(-1)) toma(f);
+    } else {
+        const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
+                                           "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=? AND ( REG_FCH BETWEEN ? AND ?)");
+        const QVariantList params{qint64(emp), Sql::fechaParam(D.addDays(-1)), Sql::fechaParam(D)};
+        const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
+        const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
+                                              + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                        : QString();
+        nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
+        if (!rs.ok()) return QDate();
+        for (; !rs.eof(); rs.moveNext())
+            toma({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                  int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                  int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
+                  int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2")) + rs.toLong(QStringLiteral("REG_COM3"))),
+                  rs.toDate(QStringLiteral("REG_FECHAENT"))});
     }
     for (Dia* d : {&hoy, &ayer})
         if (d->fch.isValid() && d->e1 > 0)

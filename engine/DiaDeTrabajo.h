@@ -21,10 +21,15 @@ struct DiaDeTrabajo {
     struct Fila {
         QDate fch;
         int turno = 0, e1 = 0, s1 = 0, e2 = 0, s2 = 0;
+        int com = 0; // meals of the day (the three counters)
+        QDate fechaEnt;
     };
     // When given, receives the day rows read, so that a caller placing the punch on one of
     // those dates needs no second read.
     std::vector<Fila>* leidas = nullptr;
+    // When given, the rows of the punch's date and the day before, already read (a bulk
+    // placement keeps them in memory): no statement is run.
+    const std::vector<Fila>* dadas = nullptr;
 
     // The work date of punch t; may replace the shift (processor only) and sets siguiente when
     // a new day was moved to the next date. An invalid date when the rows cannot be read.

@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tSqlMake.h"
+#include "engine/BloqueChecadas.h"
 #include "engine/DiaDeTrabajo.h"
 #include "engine/ResolutorTurnos.h"
 #include "engine/RutinasAsistenciaMotor.h"
@@ -22,6 +23,7 @@
 #include <QSysInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -210,6 +212,7 @@ clsChecadas::~clsChecadas()
 
 bool clsChecadas::LimpiaEtapa()
 {
+    m_etapa.clear(); // held rows of the run go with it
     if (m_sCorrida.isEmpty() || !kv::hasCompanyConnection()) return true;
     return Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QStringLiteral("Corrida = ") + Sql::quote(m_sCorrida)) >= 0;
 }
@@ -269,9 +272,51 @@ bool clsChecadas::leerContador()
     return true;
 }
 
+void clsChecadas::EtapaPorLotes(bool activa)
+{
+    if (!activa) VaciaEtapa();
+    m_etapaPorLotes = activa && kv::cnn().provider() == nProviderSqlite;
+}
+
+bool clsChecadas::VaciaEtapa()
+{
+    if (m_etapa.empty()) return true;
+    // The same values as one row at a time, bound; a counter another run took meanwhile is
+    // read again and the whole statement numbered anew.
+    QString sql = QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, EntradaSalida, CCTODEPTO, Corrida) VALUES ");
+    for (size_t i = 0; i < m_etapa.size(); ++i) sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?)");
+    for (int intento = 0;; ++intento) {
+        QVariantList params;
+        params.reserve(qsizetype(m_etapa.size() * 6));
+        long contador = m_lContador;
+        for (const Etapa& e : m_etapa) {
+            params << qint64(e.emp) << Sql::fechaParam(e.t) << qint64(++contador) << qint64(e.entSalida) << QVariant(QString(e.cctoDepto))
+                   << QVariant(m_sCorrida);
+        }
+        if (kv::cnn().execute(sql, params) > 0) {
+            m_lContador = contador;
+            m_etapa.clear();
+            return true;
+        }
+        if (intento < 100 && kv::cnn().lastError().kind == nErrorKind::Constraint) {
+            leerContador();
+            continue;
+        }
+        if (ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), sql, true) != kv::vbRetry) {
+            m_etapa.clear();
+            return false;
+        }
+    }
+}
+
 void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto)
 {
     if (m_sCorrida.isEmpty()) nuevaCorrida();
+    if (m_etapaPorLotes) {
+        m_etapa.push_back({emp, t, entSalida, cctoDepto});
+        if (m_etapa.size() >= 100) VaciaEtapa();
+        return;
+    }
     // The counter is the table's key and other workstations stage at the same time: a number
     // another run took meanwhile is read again, past the highest one stored. That clash is
     // answered here without a report, so this loop is not the statement runner's.
@@ -574,6 +619,28 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     cierraTransaccion();
 }
 
+void clsChecadas::IniciaBloque(const std::vector<std::pair<long, QDateTime>>& checadas)
+{
+    if (!m_horario) crearServicios();
+    m_bloque = std::make_unique<kv::engine::BloqueChecadas>();
+    // Only punches placed by employee number are held (a card number finds its employee by a
+    // read of its own); the number gives the employee as the placement splits it.
+    if (m_par.BATCH_CAM != 0) return;
+    const long divisor = (m_par.NDIGTAR == 0 || m_iOrigen == 1) ? 0 : long(std::pow(10, m_par.NDIGTAR));
+    for (const auto& [numero, t] : checadas)
+        if (numero >= divisor && t.isValid()) m_bloque->agrega(divisor >= 1 ? numero / divisor : numero, t);
+}
+
+bool clsChecadas::BloqueFallido() const
+{
+    return m_bloque && m_bloque->fallido();
+}
+
+void clsChecadas::TerminaBloque()
+{
+    m_bloque.reset();
+}
+
 void clsChecadas::cierraTransaccion()
 {
     if (!m_transaccionPropia) return;
@@ -613,6 +680,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const QString txtNumero = QString::number(numero);
 
     if (!bloqueaEmpleado(numero, porEmpleado)) return;
+    // In a bulk placement's block, the employee's rows as read once for the block.
+    kv::engine::BloqueChecadas::Datos* bloque =
+        m_bloque && porEmpleado ? m_bloque->datos(kv::cnn(), empleado, qint64(p.ETESPERA + 1) * 60) : nullptr;
 
     // One read serves both checks below when they look at the same employee's log: the window
     // around the punch holds the punch itself (one statement a punch less on every placement).
@@ -623,7 +693,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         QDate proc;
     };
     std::vector<FilaLog> ventana;
-    if (unaLectura) {
+    if (unaLectura && bloque) {
+        const auto fin = bloque->log.upper_bound(Sql::fechaParam(hasta));
+        for (auto it = bloque->log.lower_bound(Sql::fechaParam(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+        std::reverse(ventana.begin(), ventana.end());
+    } else if (unaLectura) {
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? "
                                                       "AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc"),
                                        {qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
@@ -647,6 +721,12 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                     proc = f.proc;
                     break;
                 }
+        } else if (bloque) {
+            const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+            if (it != bloque->log.end()) {
+                registrada = true;
+                proc = it->second.proc;
+            }
         } else {
             const QString sql =
                 porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
@@ -718,7 +798,23 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     long nntar = 0;
     bool vigente = true, turnoEmpleado = false, hay = false;
     QString diasDesc;
-    {
+    if (bloque) {
+        const kv::engine::BloqueChecadas::Empleado& e = bloque->empleado;
+        hay = e.hay;
+        if (hay) {
+            empleado = e.ntrab;
+            nturno = e.nturno;
+            nturno2 = e.nturno2;
+            nturno3 = e.nturno3;
+            ccto = e.ccto;
+            depto = e.depto;
+            puesto = e.puesto;
+            nntar = e.nntar;
+            vigente = e.vigente;
+            turnoEmpleado = e.turnoEmpleado;
+            diasDesc = e.diasDesc;
+        }
+    } else {
         nRecordset rs = kv::sql::abrir(sqlEmp, paramsEmp, kColoca);
         if (!rs.ok()) return;
         if (!rs.eof()) {
@@ -739,8 +835,20 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
     const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
         const QString es = QString::number(p_iEntSalida);
-        if (actualizarAuditoria) return m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString()) >= 0;
-        return m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
+        if (actualizarAuditoria) {
+            const long n = m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
+            if (n > 0 && bloque && emp == empleado) {
+                const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+                if (it != bloque->log.end()) it->second.proc = proc;
+            }
+            return n >= 0;
+        }
+        if (!m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString())) return false;
+        if (bloque && emp == empleado) {
+            const QDateTime f = m_auditoria->ultimaFecha();
+            bloque->log[Sql::fechaParam(f)] = {f, proc};
+        }
+        return true;
     };
     if (!hay) {
         if (p_bNoAgregarNoexistentes) return;
@@ -770,6 +878,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                             + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
         if (kv::sql::ejecutar(sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}) < 0) return;
         tarjetaEscrita = true;
+        if (bloque) bloque->empleado.nntar = tarjeta;
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
         log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
@@ -814,6 +923,16 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // Work date.
     std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
     kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas};
+    // The block holds every stored row of its span: the rule's two dates need no read.
+    std::vector<kv::engine::DiaDeTrabajo::Fila> dadas;
+    const auto enBloque = [&](const QDate& d) { return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia; };
+    if (enBloque(p_dtCheck.date()) && enBloque(p_dtCheck.date().addDays(-1))) {
+        for (const QDate& d : {p_dtCheck.date().addDays(-1), p_dtCheck.date()}) {
+            const auto it = bloque->dias.find(d);
+            if (it != bloque->dias.end()) dadas.push_back(it->second);
+        }
+        diaDeTrabajo.dadas = &dadas;
+    }
     const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
     if (!W.isValid()) return;
     m_fechaTrabajo = W;
@@ -849,6 +968,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         // The work-date rule has just read the rows of these two dates.
         for (const auto& f : leidas)
             if (f.fch == W) tomaFila(f);
+    } else if (enBloque(W)) {
+        const auto it = bloque->dias.find(W);
+        if (it != bloque->dias.end()) tomaFila(it->second);
     } else {
         const QString sql = QStringLiteral("SELECT REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2 "
                                            "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?  ORDER BY Reg_FCH DESC ");
@@ -857,7 +979,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (!rs.eof())
             tomaFila({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
                       int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))});
+                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))), 0, QDate()});
     }
     const auto reglaCyD = [&](bool esC) {
         if (por == OrigenTurno::CentroCostos) {
@@ -997,6 +1119,13 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // before them, that transaction is their unit (a failure rolls it back whole); otherwise a
     // savepoint keeps what was written before (the card number).
     const auto juntos = [&](const std::function<bool()>& escribe) {
+        // In a bulk placement's block the block's transaction is the unit: a failed write fails
+        // the whole block (its caller rolls it back), so no savepoint is taken per punch.
+        if (bloque) {
+            if (escribe()) return true;
+            m_bloque->falla();
+            return false;
+        }
         if (!m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1)
             return kv::inTransaction(kv::cnn(), escribe);
         if (escribe()) return true;
@@ -1034,6 +1163,27 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         // a day row without its audit row is rolled back
         return auditar(empleado, horaAud, valido, fechaFila);
     });
+    if (bloque) {
+        if (!escrito) {
+            m_bloque->olvida(empleado); // read again at his next punch
+            return;
+        }
+        // The day row as the statement above left it.
+        if (valido && enBloque(fechaFila)) {
+            kv::engine::DiaDeTrabajo::Fila& f = bloque->dias[fechaFila];
+            if (nueva) f = {fechaFila, turno, 0, 0, 0, 0, 0, Sql::zeroDate()};
+            else if (turnoCambiado) f.turno = turno;
+            switch (slot) {
+            case 1:
+                f.e1 = e1;
+                f.fechaEnt = p_dtCheck.date();
+                break;
+            case 2: f.s1 = s1; break;
+            case 3: f.e2 = e2; break;
+            case 4: f.s2 = s2; break;
+            }
+        }
+    }
     if (!escrito) return;
     if (valido && ed == Insta::kEdicion15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
         // The worker database is reached over the network: the punch is committed first, so

@@ -17,8 +17,13 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class nConnection;
+namespace kv::engine {
+class BloqueChecadas;
+}
 
 class clsChecadas {
 public:
@@ -44,6 +49,11 @@ public:
     QString sqlEtapa() const;
     // Deletes the run's staged rows.
     bool LimpiaEtapa();
+    // A file import on SQLite stages its rows several to a statement: held rows are written
+    // when enough are held and at VaciaEtapa, which the import calls before each commit and
+    // before the rows are read back. False when a write failed (reported).
+    void EtapaPorLotes(bool activa);
+    bool VaciaEtapa();
     // A reprocessing import from this date: a punch already in the raw log and placed on an
     // earlier day is a repeat and keeps its log row; a later one is placed again.
     void ReprocesoDesde(const QDate& d) { m_dtReproceso = d; }
@@ -56,6 +66,13 @@ public:
     void Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                          const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                          bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
+    // A bulk placement's block: the punches (staged number, date-time) placed next inside one
+    // transaction. Each employee's row, day rows and punch log are read once for the block and
+    // kept current in memory; TerminaBloque when the block's transaction has ended.
+    void IniciaBloque(const std::vector<std::pair<long, QDateTime>>& checadas);
+    void TerminaBloque();
+    // A write of the block failed: the block must be rolled back whole.
+    bool BloqueFallido() const;
     void Inserta_ChecadaComedor(long p_lTrab, const QDateTime& p_dtFecha, bool p_bNoValidarAut);
 
     QDateTime restaMinutos(const QDateTime& t, int m) const;
@@ -88,6 +105,14 @@ private:
     void crearServicios();
     void log(const QString& texto, int estilo = 0);
     void stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto);
+    struct Etapa {
+        long emp;
+        QDateTime t;
+        int entSalida;
+        QString cctoDepto;
+    };
+    std::vector<Etapa> m_etapa; // rows held for one multi-row insert
+    bool m_etapaPorLotes = false;
     bool leerContador();
     QString textoFecha(const QDateTime& t) const;
     bool abrirExterna();
@@ -102,6 +127,7 @@ private:
 
     QString m_sCorrida;
     QDate m_dtReproceso;
+    std::unique_ptr<kv::engine::BloqueChecadas> m_bloque;
     cParametrosMotor m_par;
     Globales::LogBox* m_log = nullptr;
     int m_iOrigen = 0;

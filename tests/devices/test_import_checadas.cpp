@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
 using namespace kvtest;
 
@@ -167,6 +169,156 @@ TEST_P(ImportaChecadas, ReprocessAsksAndKeepsTheLogAndOtherEmployees)
     EXPECT_EQ(contar("SELECT REG_SALIDA2 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=1 AND REG_FCH=" + Sql::sqlDate(d.addDays(2))),
               17001);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE=1"), 3); // the raw log is kept
+}
+
+// The import places a block's punches from what it read once for the block; placing the same
+// punches one by one, each in its own transaction (as a clock collection does), must leave the
+// same day rows and the same raw log: day and night shifts, a meal break, repeats within the
+// waiting time, exact repeats (also of punches logged before the import), a punch past the last
+// slot, a former employee, an unknown number, and blocks that cut an employee's punches.
+TEST_P(ImportaChecadas, BlocksPlaceExactlyAsOnePunchAtATime)
+{
+    cnn().execute("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) VALUES "
+                  "(2,'Noche','2200|600|0|0','2200|600|0|0','2200|600|0|0','2200|600|0|0','2200|600|0|0','2200|600|0|0',"
+                  "'2200|600|0|0'),(3,'Comida','800|1800|1300|1400','800|1800|1300|1400','800|1800|1300|1400','800|1800|1300|1400',"
+                  "'800|1800|1300|1400','800|1800|1300|1400','800|1800|1300|1400')");
+    cnn().execute("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 2 WHERE NTRAB % 3 = 0");
+    cnn().execute("UPDATE [CATALOGO EMPLEADOS] SET NTURNO = 3 WHERE NTRAB % 3 = 2");
+    cnn().execute("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = 0 WHERE NTRAB = 7");
+    const QDate ini(2024, 3, 4);
+    std::vector<std::pair<long, QDateTime>> checadas;
+    const auto agrega = [&](long e, const QDate& d, int h, int m) { checadas.push_back({e, QDateTime(d, QTime(h, m))}); };
+    for (long e = 1; e <= 40; ++e)
+        for (int k = 0; k < 8; ++k) {
+            const QDate d = ini.addDays(k);
+            const int j = int((e + k) % 7);
+            if (e % 3 == 0) {
+                agrega(e, d, 21, 50 + j);
+                agrega(e, d.addDays(1), 6, j);
+            } else {
+                agrega(e, d, 7, 50 + j);
+                if (e % 3 == 2) {
+                    agrega(e, d, 13, j);
+                    agrega(e, d, 14, j);
+                }
+                agrega(e, d, 17 + j % 2, j);
+            }
+            if (j == 1) agrega(e, d, 7, 52 + j);                     // within the waiting time
+            if (j == 2) checadas.push_back(checadas.back());          // the same line twice
+            if (j == 3) agrega(e, d, 20, 30);                        // past the last slot
+        }
+    agrega(9999, ini, 8, 0); // not in the employee file
+    // Punches logged before the import, which the file repeats.
+    const std::vector<std::pair<long, QDateTime>> antes{{1, checadas[0].second}, {2, QDateTime(ini, QTime(7, 52))}};
+
+    const QString archivo = dir.filePath("iguales.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    for (const auto& [e, t] : checadas) out << registro(e, t) << "\n";
+    f.close();
+    // The staged order: by number and time.
+    std::vector<std::pair<long, QDateTime>> orden = checadas;
+    std::stable_sort(orden.begin(), orden.end());
+
+    const auto filas = [&](const QString& sql) {
+        QStringList out;
+        nRecordset rs = cnn().open(sql);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.fieldCount(); ++i) campos << rs.value(i).toString();
+            out << campos.join('|');
+        }
+        return out;
+    };
+    const auto estado = [&] {
+        return filas("SELECT REG_EMPCVE, REG_FCH, REG_TURNO, REG_CCTO, REG_DEPTO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, "
+                     "REG_SALIDA2, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE, REG_FCH")
+               + filas("SELECT * FROM [MOVIMIENTOS AUDITORIA] ORDER BY AUD_EMPCVE, AUD_FECHA, AUD_TIPOMOV");
+    };
+    const auto previas = [&] {
+        cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
+        cnn().execute("DELETE FROM [REGISTRO MOVIMIENTOS]");
+        HE_ImportaChecadas pre(&log);
+        pre.procesador().Inicializa(&log, 1);
+        for (const auto& [e, t] : antes) pre.procesador().Inserta_Checada(e, t, false, 0, "", false, false, false, false, 0);
+    };
+    for (const int espera : {0, 3}) {
+        SCOPED_TRACE(espera);
+        cParametrosMotor p = cParametrosMotor::actuales();
+        p.ETESPERA = espera;
+        cParametrosMotor::fijar(p);
+
+        previas();
+        {
+            HE_ImportaChecadas imp(&log);
+            ASSERT_TRUE(imp.importaTexto(archivo, false, QDate(), false, false).ok);
+        }
+        const QStringList enBloques = estado();
+
+        previas();
+        {
+            HE_ImportaChecadas una(&log);
+            una.procesador().Inicializa(&log, 1);
+            for (const auto& [e, t] : orden) una.procesador().Inserta_Checada(e, t, false, 0, "", false, false, true, false, 0);
+        }
+        const QStringList unaPorUna = estado();
+        EXPECT_GT(unaPorUna.size(), 600);
+        EXPECT_EQ(enBloques.join('\n').toStdString(), unaPorUna.join('\n').toStdString());
+    }
+}
+
+// A write refused inside a block sends the whole block back (no day row without its log row,
+// nothing of the block's other employees kept) and stops the import; the blocks before it stay,
+// and importing the file again once the fault is gone gives one clean import.
+TEST_P(ImportaChecadas, ARefusedWriteSendsItsWholeBlockBack)
+{
+    const QString archivo = dir.filePath("rechazo.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    const QDate ini(2024, 3, 4);
+    for (int e = 1; e <= 60; ++e)
+        for (int d = 0; d < 10; ++d)
+            out << registro(e, QDateTime(ini.addDays(d), QTime(7, 50))) << "\n" << registro(e, QDateTime(ini.addDays(d), QTime(17, 5))) << "\n";
+    f.close();
+    // Employee 30's log rows are refused: his punches fall in the second block (employees 26 to 50).
+    if (cnn().provider() == nProviderPostgres) {
+        cnn().execute("CREATE FUNCTION falla_aud30() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.Aud_EmpCve = 30 THEN "
+                      "RAISE EXCEPTION 'auditoria bloqueada'; END IF; RETURN NEW; END $$");
+        cnn().execute("CREATE TRIGGER falla_aud30 BEFORE INSERT ON [MOVIMIENTOS AUDITORIA] FOR EACH ROW EXECUTE FUNCTION falla_aud30()");
+    } else {
+        cnn().execute("CREATE TRIGGER falla_aud30 BEFORE INSERT ON [MOVIMIENTOS AUDITORIA] WHEN NEW.Aud_EmpCve = 30 BEGIN "
+                      "SELECT RAISE(ABORT, 'auditoria bloqueada'); END");
+    }
+    const auto logueadas = [&](const QString& donde) {
+        return contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1 AND " + donde);
+    };
+    const auto dias = [&](const QString& donde) { return contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE " + donde); };
+    {
+        HE_ImportaChecadas imp(&log);
+        EXPECT_FALSE(imp.importaTexto(archivo, false, QDate(), false, false).ok);
+    }
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No se pudo insertar el registro de auditoría.")));
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    if (cnn().provider() == nProviderSqlite) {
+        // Blocks of 500 punches: employees 1 to 25 were kept whole, nothing after them.
+        EXPECT_EQ(logueadas("AUD_EMPCVE <= 25"), 500);
+        EXPECT_EQ(dias("REG_EMPCVE <= 25 AND REG_ENTRADA1 > 0 AND REG_SALIDA2 > 0"), 250);
+        EXPECT_EQ(logueadas("AUD_EMPCVE > 25"), 0);
+        EXPECT_EQ(dias("REG_EMPCVE > 25"), 0);
+    } else {
+        // One employee a block: those before him kept, nothing of his, none after him.
+        EXPECT_EQ(logueadas("AUD_EMPCVE < 30"), 580);
+        EXPECT_EQ(logueadas("AUD_EMPCVE >= 30"), 0);
+        EXPECT_EQ(dias("REG_EMPCVE >= 30"), 0);
+    }
+    cnn().execute(cnn().provider() == nProviderPostgres ? "DROP TRIGGER falla_aud30 ON [MOVIMIENTOS AUDITORIA]" : "DROP TRIGGER falla_aud30");
+    HE_ImportaChecadas otra(&log);
+    ASSERT_TRUE(otra.importaTexto(archivo, false, QDate(), false, false).ok);
+    EXPECT_EQ(logueadas("1=1"), 1200);
+    EXPECT_EQ(dias("REG_ENTRADA1 > 0 AND REG_SALIDA2 > 0"), 600);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO=0"), 0);
 }
 
 TEST_P(ImportaChecadas, MergeConcatenatesInTheProgram)

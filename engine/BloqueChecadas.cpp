@@ -1,0 +1,99 @@
+#include "engine/BloqueChecadas.h"
+
+#include "controls/nConnection.h"
+#include "core/Sql.h"
+
+namespace kv::engine {
+
+void BloqueChecadas::agrega(long empleado, const QDateTime& t)
+{
+    Tramo& tr = m_tramos[empleado];
+    if (!tr.desde.isValid() || t < tr.desde) tr.desde = t;
+    if (!tr.hasta.isValid() || t > tr.hasta) tr.hasta = t;
+    tr.datos.reset(); // read again over the wider span
+}
+
+void BloqueChecadas::olvida(long empleado)
+{
+    auto it = m_tramos.find(empleado);
+    if (it != m_tramos.end()) it->second.datos.reset();
+}
+
+BloqueChecadas::Datos* BloqueChecadas::datos(nConnection& c, long empleado, qint64 margen)
+{
+    auto it = m_tramos.find(empleado);
+    if (it == m_tramos.end() || it->second.fallo) return nullptr;
+    Tramo& tr = it->second;
+    if (tr.datos) return tr.datos.get();
+    auto d = std::make_unique<Datos>();
+    // The same fields and conditions as the placement's own reads, over the whole span.
+    {
+        nRecordset rs = c.open(QStringLiteral("SELECT NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, "
+                                              "NTURNOEMPLEADO, NDIASDESC FROM [Catalogo Empleados] WHERE NTRAB = ?"),
+                               {qint64(empleado)});
+        if (!rs.ok()) {
+            tr.fallo = true;
+            return nullptr;
+        }
+        if (!rs.eof()) {
+            Empleado& e = d->empleado;
+            e.hay = true;
+            e.ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+            e.nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+            e.nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
+            e.nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
+            e.ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+            e.depto = int(rs.toLong(QStringLiteral("NDEP")));
+            e.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
+            e.nntar = long(rs.toLong(QStringLiteral("NNTAR")));
+            e.vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+            e.turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
+            e.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
+        }
+    }
+    // The work-date rule looks at the punch's date and the day before; a date outside the span
+    // is read as without a block.
+    d->primerDia = tr.desde.date().addDays(-1);
+    d->ultimoDia = tr.hasta.date().addDays(1);
+    {
+        nRecordset rs = c.open(QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
+                                              "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND "
+                                              "REG_FCH BETWEEN ? AND ?"),
+                               {qint64(empleado), Sql::fechaParam(d->primerDia), Sql::fechaParam(d->ultimoDia)});
+        if (!rs.ok()) {
+            tr.fallo = true;
+            return nullptr;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDate f = rs.toDate(QStringLiteral("REG_FCH"));
+            d->dias[f] = {f,
+                          int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                          int(rs.toLong(QStringLiteral("REG_ENTRADA1"))),
+                          int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                          int(rs.toLong(QStringLiteral("REG_ENTRADA2"))),
+                          int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
+                          int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                              + rs.toLong(QStringLiteral("REG_COM3"))),
+                          rs.toDate(QStringLiteral("REG_FECHAENT"))};
+        }
+    }
+    d->logDesde = tr.desde.addSecs(-margen);
+    d->logHasta = tr.hasta.addSecs(margen);
+    {
+        nRecordset rs = c.open(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
+                                              "AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ?"),
+                               {qint64(empleado), Sql::fechaParam(d->logDesde), Sql::fechaParam(d->logHasta)});
+        if (!rs.ok()) {
+            tr.fallo = true;
+            return nullptr;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
+            d->log[Sql::fechaParam(f)] = {f, rs.toDate(QStringLiteral("AUD_FECHAPROC"))};
+        }
+    }
+    tr.datos = std::move(d);
+    return tr.datos.get();
+}
+
+} // namespace kv::engine
