@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -116,7 +117,11 @@ Dovecot::Dovecot() {
         m_error = QStringLiteral("dovecot no arrancó");
         return;
     }
-    for (int i = 0; i < 100; ++i) {
+    // Thirty seconds: on a machine busy with the other test programs its first start (several
+    // processes, a fresh folder) has taken longer than ten.
+    QElapsedTimer espera;
+    espera.start();
+    while (espera.elapsed() < 30000) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, quint16(m_puerto));
         if (s.waitForConnected(200) && s.waitForReadyRead(2000) && s.readAll().startsWith("* OK"))
