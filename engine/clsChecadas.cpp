@@ -272,6 +272,10 @@ bool clsChecadas::leerContador()
 void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto)
 {
     if (m_sCorrida.isEmpty()) nuevaCorrida();
+    if (m_acumulaEtapa) {
+        m_etapa.push_back({emp, t, entSalida, cctoDepto});
+        return;
+    }
     // The counter is the table's key and other workstations stage at the same time: a number
     // another run took meanwhile is read again, past the highest one stored. That clash is
     // answered here without a report, so this loop is not the statement runner's.
@@ -292,6 +296,54 @@ void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QStri
         }
         if (ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), m.sql(), true) != kv::vbRetry) return;
     }
+}
+
+namespace {
+// An element of a PostgreSQL array literal, quoted.
+QString elementoArreglo(const QString& v)
+{
+    QString e = v;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + e + QLatin1Char('"');
+}
+} // namespace
+
+bool clsChecadas::stageJuntas()
+{
+    // One statement for the whole buffer: the rows are durable together, in one commit, before
+    // any of them is placed. Its text is the same for any number of rows (prepared once). A
+    // counter another workstation took meanwhile fails the statement as a whole; the rows are
+    // numbered again past the highest one stored, as a single row is.
+    if (m_etapa.empty()) return true;
+    static const QString sql = QStringLiteral(
+        "INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, EntradaSalida, CCTODEPTO, Corrida) "
+        "SELECT e, c, n, s, d, ? FROM unnest(CAST(? AS integer ARRAY), CAST(? AS timestamp ARRAY), CAST(? AS integer ARRAY), "
+        "CAST(? AS smallint ARRAY), CAST(? AS varchar ARRAY)) AS f(e, c, n, s, d)");
+    QStringList emp, hora, es, cc;
+    for (const Etapa& f : m_etapa) {
+        emp << QString::number(f.emp);
+        hora << elementoArreglo(Sql::fechaParam(f.t));
+        es << QString::number(f.entSalida);
+        cc << (f.cctoDepto.isNull() ? QStringLiteral("NULL") : elementoArreglo(f.cctoDepto)); // as a single row stores it
+    }
+    const auto arreglo = [](const QStringList& l) { return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}'); };
+    bool ok = false;
+    for (int intento = 0;; ++intento) {
+        QStringList contador;
+        for (std::size_t i = 0; i < m_etapa.size(); ++i) contador << QString::number(++m_lContador);
+        const QVariantList params{m_sCorrida, arreglo(emp), arreglo(hora), arreglo(contador), arreglo(es), arreglo(cc)};
+        if (kv::cnn().execute(sql, params) >= 0) {
+            ok = true;
+            break;
+        }
+        if (intento < 100 && kv::cnn().lastError().kind == nErrorKind::Constraint) {
+            leerContador();
+            continue;
+        }
+        if (ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), sql, true) != kv::vbRetry) break;
+    }
+    m_etapa.clear();
+    return ok;
 }
 
 bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
@@ -343,15 +395,20 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 cad = num.rightJustified(8, QLatin1Char('0')).right(8) + cad.mid(14, 2) + cad.mid(11, 2) + cad.mid(8, 2)
                       + cad.mid(17, 2) + cad.mid(20, 2) + cad.mid(23, 2) + QStringLiteral("000");
             }
-            // On SQLite a clock's buffer is staged in one transaction: one write of the file
-            // instead of one per punch. It is ended before the stop question, so that no other
-            // workstation waits on an open prompt.
+            // A clock's buffer is staged in one transaction: on SQLite one write of the file
+            // instead of one per punch, on PostgreSQL one statement and one commit. It is ended
+            // before the stop question, so that no other workstation waits on an open prompt.
             nConnection& c = kv::cnn();
             bool propia = false;
-            const auto empieza = [&] { propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans(); };
+            const auto empieza = [&] {
+                propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+                m_acumulaEtapa = c.provider() == nProviderPostgres;
+            };
             const auto termina = [&] {
                 if (propia && !c.commitTrans()) ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
                 propia = false;
+                m_acumulaEtapa = false;
+                stageJuntas();
             };
             empieza();
             try {
@@ -385,6 +442,8 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 }
             } catch (...) {
                 if (propia) c.rollbackTrans();
+                m_acumulaEtapa = false;
+                m_etapa.clear();
                 throw;
             }
             termina();

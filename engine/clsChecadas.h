@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class nConnection;
 
@@ -88,6 +89,16 @@ private:
     void crearServicios();
     void log(const QString& texto, int estilo = 0);
     void stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto);
+    // PostgreSQL: a clock buffer's rows are kept here and staged in one statement (one commit).
+    struct Etapa {
+        long emp;
+        QDateTime t;
+        int entSalida;
+        QString cctoDepto;
+    };
+    std::vector<Etapa> m_etapa;
+    bool m_acumulaEtapa = false;
+    bool stageJuntas();
     bool leerContador();
     QString textoFecha(const QDateTime& t) const;
     bool abrirExterna();

@@ -99,6 +99,40 @@ TEST_P(Checadas, StagingLayouts)
     EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
 }
 
+TEST_P(Checadas, AClockBufferStagedTogetherStepsOverCountersAnotherWorkstationTook)
+{
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    ASSERT_TRUE(c.AgregarChecadas("00000123" "120324" "074510" "000", true, false, false, QDateTime(), false));
+    const long antes = c.m_lContador;
+    {
+        // Another workstation stages the next two numbers after this processor read the counter.
+        const auto otra = db().openAnother();
+        ASSERT_TRUE(otra);
+        for (long n : {antes + 1, antes + 2})
+            ASSERT_EQ(otra->execute(QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, Corrida) "
+                                                   "VALUES (9, '2024-03-12 09:00:00', ?, 'otra')"),
+                                    {qint64(n)}),
+                      1);
+    }
+    QString buffer;
+    for (const char* h : {"080000", "130000", "140000", "170000"}) buffer += QStringLiteral("00000123" "120324") + h + "000";
+    ASSERT_TRUE(c.AgregarChecadas(buffer, true, false, false, QDateTime(), false));
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    const QString mia = "FROM [Checadas Temporales] WHERE Corrida = " + Sql::quote(c.Corrida());
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia), 5);
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT Contador) FROM [Checadas Temporales]"), 7);
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia + " AND Contador > " + QString::number(antes + 2)), 4);
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia + " AND EntradaSalida = 0 AND CCTODEPTO IS NULL AND Checada = "
+                     + Sql::sqlDateTime(QDateTime(QDate(2024, 3, 12), QTime(17, 0)))),
+              1);
+    EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
+    // The rows are durable: another workstation sees them all.
+    const auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->scalar("SELECT COUNT(*) " + mia).toInt(), 5);
+}
+
 TEST_P(Checadas, BioStarEdition403)
 {
     base.swEmpresa = 403;
