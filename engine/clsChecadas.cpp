@@ -218,10 +218,19 @@ bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
 {
     // SQLite's write lock, taken when the punch's transaction began, already serialises it.
     nConnection& c = kv::cnn();
-    if (c.provider() != nProviderPostgres || c.transactionDepth() == 0) return true;
+    if (c.provider() != nProviderPostgres || (c.transactionDepth() == 0 && !m_empiezaConBloqueo)) return true;
     // Held to the end of the transaction. First key: employee numbers and card numbers apart.
     const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
-    return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
+    if (!m_empiezaConBloqueo) return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
+    // The punch's own transaction begins with the lock, in one round trip.
+    m_empiezaConBloqueo = false;
+    for (;;) {
+        if (c.beginTransWith(sql)) {
+            m_transaccionPropia = true;
+            return true;
+        }
+        if (ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QString(), true) != kv::vbRetry) return false;
+    }
 }
 
 bool clsChecadas::abrirExterna()
@@ -621,15 +630,18 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     // on its own), so a refusal still keeps what it kept before. A caller's open transaction (a
     // reprocessing block) is the unit instead.
     nConnection& c = kv::cnn();
-    m_transaccionPropia = c.transactionDepth() == 0 && c.beginTrans();
+    m_empiezaConBloqueo = c.provider() == nProviderPostgres && c.transactionDepth() == 0;
+    m_transaccionPropia = !m_empiezaConBloqueo && c.transactionDepth() == 0 && c.beginTrans();
     try {
         colocaChecada(p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud,
                       p_bNoAgregarNoexistentes, p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar);
     } catch (...) {
         if (m_transaccionPropia) c.rollbackTrans();
         m_transaccionPropia = false;
+        m_empiezaConBloqueo = false;
         throw;
     }
+    m_empiezaConBloqueo = false;
     cierraTransaccion();
 }
 
@@ -682,13 +694,45 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         QDate proc;
     };
     std::vector<FilaLog> ventana;
+    // The employee row: only the fields the placement uses.
+    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
+    long nntar = 0;
+    bool vigente = true, turnoEmpleado = false, hay = false, empleadoLeido = false;
+    QString diasDesc;
+    const auto tomaEmpleado = [&](const nRecordset& rs) {
+        hay = true;
+        empleado = long(rs.toLong(QStringLiteral("NTRAB")));
+        nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+        nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
+        nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
+        ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+        depto = int(rs.toLong(QStringLiteral("NDEP")));
+        puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
+        nntar = long(rs.toLong(QStringLiteral("NNTAR")));
+        vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+        turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
+        diasDesc = rs.text(QStringLiteral("NDIASDESC"));
+        m_descansos->TomaEmpleado(empleado, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")), diasDesc);
+    };
+    const QString colsEmp = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, NDIASDESC, "
+                                           "NDESCVARIABLE, NDESCFLOTANTE");
     if (unaLectura) {
-        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? "
-                                                      "AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc"),
-                                       {qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
+        // The employee row first (K = 0), then the log around the punch, newest first: one
+        // statement for both.
+        static const QString sql =
+            QStringLiteral("SELECT 0 AS K, ") + colsEmp
+            + QStringLiteral(", NULL AS AUD_FECHA, NULL AS AUD_FECHAPROC FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
+                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC "
+                             "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? "
+                             "ORDER BY 1, 15 DESC");
+        nRecordset rs =
+            kv::sql::abrir(sql, {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
         if (!rs.ok()) return;
-        for (; !rs.eof(); rs.moveNext())
-            ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+        empleadoLeido = true;
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.toLong(QStringLiteral("K")) == 0) tomaEmpleado(rs);
+            else ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+        }
     }
 
     // A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed
@@ -767,33 +811,13 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
     }
 
-    // Employee row.
-    // Only the fields the placement uses.
-    const QString cols = QStringLiteral("SELECT NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, "
-                                        "NTURNOEMPLEADO, NDIASDESC FROM [Catalogo Empleados] WHERE ");
-    const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
-    const QVariantList paramsEmp{qint64(porEmpleado ? empleado : tarjeta)};
-    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
-    long nntar = 0;
-    bool vigente = true, turnoEmpleado = false, hay = false;
-    QString diasDesc;
-    {
-        nRecordset rs = kv::sql::abrir(sqlEmp, paramsEmp, kColoca);
+    // Employee row (read above with the log when it could be).
+    if (!empleadoLeido) {
+        const QString sqlEmp = QStringLiteral("SELECT ") + colsEmp + QStringLiteral(" FROM [Catalogo Empleados] WHERE ")
+                               + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
+        nRecordset rs = kv::sql::abrir(sqlEmp, {qint64(porEmpleado ? empleado : tarjeta)}, kColoca);
         if (!rs.ok()) return;
-        if (!rs.eof()) {
-            hay = true;
-            empleado = long(rs.toLong(QStringLiteral("NTRAB")));
-            nturno = int(rs.toLong(QStringLiteral("NTURNO")));
-            nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
-            nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
-            ccto = int(rs.toLong(QStringLiteral("NCCTO")));
-            depto = int(rs.toLong(QStringLiteral("NDEP")));
-            puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-            nntar = long(rs.toLong(QStringLiteral("NNTAR")));
-            vigente = rs.toBool(QStringLiteral("NVIGENTE"));
-            turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
-            diasDesc = rs.text(QStringLiteral("NDIASDESC"));
-        }
+        if (!rs.eof()) tomaEmpleado(rs);
     }
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
     const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
@@ -1058,7 +1082,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const auto juntos = [&](const std::function<bool()>& escribe) {
         if (!m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1)
             return kv::inTransaction(kv::cnn(), escribe);
-        if (escribe()) return true;
+        // No restore point between the two: a refusal rolls the punch back whole.
+        kv::cnn().setWholeUnit(true);
+        const bool ok = escribe();
+        kv::cnn().setWholeUnit(false);
+        if (ok) return true;
         m_transaccionPropia = false;
         kv::cnn().rollbackTrans();
         return false;

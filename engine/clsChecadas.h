@@ -83,6 +83,8 @@ private:
     // Ends the punch's own transaction, if it has one (committed; a failure is reported).
     void cierraTransaccion();
     bool m_transaccionPropia = false;
+    // PostgreSQL: the punch's own transaction begins together with the employee's lock.
+    bool m_empiezaConBloqueo = false;
     void colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                        const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                        bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
