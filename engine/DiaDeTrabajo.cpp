@@ -32,20 +32,27 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
                                           + T.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
                                     : QString();
-    nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
-    if (!rs.ok()) return QDate();
-    for (; !rs.eof(); rs.moveNext()) {
-        Dia& d = rs.toDate(QStringLiteral("REG_FCH")) == D ? hoy : ayer;
-        d.fch = rs.toDate(QStringLiteral("REG_FCH"));
-        d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-        d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-        d.com = int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                    + rs.toLong(QStringLiteral("REG_COM3")));
-        d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-        d.fechaEnt = rs.toDate(QStringLiteral("REG_FECHAENT"));
-        if (leidas)
-            leidas->push_back({d.fch, d.turno, d.e1, int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                               int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), d.s2});
+    const auto toma = [&](const Fila& f, int com, const QDate& fechaEnt) {
+        Dia& d = f.fch == D ? hoy : ayer;
+        d.fch = f.fch;
+        d.e1 = f.e1;
+        d.s2 = f.s2;
+        d.com = com;
+        d.turno = f.turno;
+        d.fechaEnt = fechaEnt;
+        if (leidas) leidas->push_back(f);
+    };
+    if (dadas) {
+        for (const Dada& f : *dadas) toma(f.fila, f.com, f.fechaEnt);
+    } else {
+        nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
+        if (!rs.ok()) return QDate();
+        for (; !rs.eof(); rs.moveNext())
+            toma({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                  int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                  int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))},
+                 int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2")) + rs.toLong(QStringLiteral("REG_COM3"))),
+                 rs.toDate(QStringLiteral("REG_FECHAENT")));
     }
     for (Dia* d : {&hoy, &ayer})
         if (d->fch.isValid() && d->e1 > 0)

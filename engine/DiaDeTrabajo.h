@@ -25,6 +25,14 @@ struct DiaDeTrabajo {
     // When given, receives the day rows read, so that a caller placing the punch on one of
     // those dates needs no second read.
     std::vector<Fila>* leidas = nullptr;
+    // The same rows as the caller has already read them (with the meals and the entry date):
+    // when given, they are not read again.
+    struct Dada {
+        Fila fila;
+        int com = 0;
+        QDate fechaEnt;
+    };
+    const std::vector<Dada>* dadas = nullptr;
 
     // The work date of punch t; may replace the shift (processor only) and sets siguiente when
     // a new day was moved to the next date. An invalid date when the rows cannot be read.

@@ -716,22 +716,46 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     };
     const QString colsEmp = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, NDIASDESC, "
                                            "NDESCVARIABLE, NDESCFLOTANTE");
+    std::vector<kv::engine::DiaDeTrabajo::Dada> diasLeidos;
     if (unaLectura) {
-        // The employee row first (K = 0), then the log around the punch, newest first: one
-        // statement for both.
+        // One statement reads what the placement needs: the employee row (K = 0), the log around
+        // the punch, newest first (K = 1), and the day rows of the punch's date and the day
+        // before, which the work-date rule reads (K = 2). The first part types the columns.
         static const QString sql =
             QStringLiteral("SELECT 0 AS K, ") + colsEmp
-            + QStringLiteral(", NULL AS AUD_FECHA, NULL AS AUD_FECHAPROC FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
-                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC "
-                             "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? "
+            + QStringLiteral(", CAST(NULL AS timestamp) AS AUD_FECHA, CAST(NULL AS timestamp) AS AUD_FECHAPROC, "
+                             "CAST(NULL AS timestamp) AS REG_FCH, CAST(NULL AS integer) AS REG_TURNO, CAST(NULL AS integer) AS REG_ENTRADA1, "
+                             "CAST(NULL AS integer) AS REG_SALIDA1, CAST(NULL AS integer) AS REG_ENTRADA2, CAST(NULL AS integer) AS REG_SALIDA2, "
+                             "CAST(NULL AS integer) AS REG_COM1, CAST(NULL AS integer) AS REG_COM2, CAST(NULL AS integer) AS REG_COM3, "
+                             "CAST(NULL AS timestamp) AS REG_FECHAENT FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
+                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
+                             "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+                             "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? UNION ALL "
+                             "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_FECHAENT "
+                             "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
                              "ORDER BY 1, 15 DESC");
-        nRecordset rs =
-            kv::sql::abrir(sql, {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
+        const QDate d = p_dtCheck.date();
+        nRecordset rs = kv::sql::abrir(sql,
+                                       {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
+                                        qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)},
+                                       kColoca);
         if (!rs.ok()) return;
         empleadoLeido = true;
         for (; !rs.eof(); rs.moveNext()) {
-            if (rs.toLong(QStringLiteral("K")) == 0) tomaEmpleado(rs);
-            else ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+            const qint64 k = rs.toLong(QStringLiteral("K"));
+            if (k == 0) {
+                tomaEmpleado(rs);
+            } else if (k == 1) {
+                ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+            } else {
+                diasLeidos.push_back({{rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                                       int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                                       int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2")))},
+                                      int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                                          + rs.toLong(QStringLiteral("REG_COM3"))),
+                                      rs.toDate(QStringLiteral("REG_FECHAENT"))});
+            }
         }
     }
 
@@ -896,7 +920,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
 
     // Work date.
     std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
-    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas};
+    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
     const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
     if (!W.isValid()) return;
     m_fechaTrabajo = W;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <functional>
+#include <tuple>
 
 using namespace kvtest;
 namespace RA = RutinasAsistencia;
@@ -196,6 +197,53 @@ TEST_P(Checadas, WaitingTimeAndTakenSlot)
     coloca(c2, 2, QDateTime(lunes, QTime(7, 59)));
     coloca(c2, 2, QDateTime(lunes, QTime(7, 59, 30)));
     EXPECT_EQ(auditoria("Aud_EmpCve=2"), 2);
+}
+
+// With a waiting time the placement reads the employee, the log around the punch and the day
+// rows in one statement; without one, statement by statement. Both place alike: day shift,
+// night shifts that read the day before, a punch logged twice, an employee not in the catalogue.
+TEST_P(Checadas, OneReadWithAWaitingTimePlacesAsSeparateReads)
+{
+    turno(1, "800|1700|1300|1400");
+    turno(2, "2200|600|0|0");
+    turno(3, "2200|600|0|0", 0, "EntradaNextDay=1");
+    const QDate martes = lunes.addDays(1);
+    const struct {
+        int emp;
+        QDate dia;
+        QTime hora;
+    } punches[] = {
+        {1, lunes, {7, 55}}, {1, lunes, {12, 40}}, {1, lunes, {13, 35}}, {1, lunes, {16, 35}}, {1, lunes, {7, 55}},
+        {2, lunes, {21, 50}}, {2, martes, {6, 5}}, {3, lunes, {21, 50}}, {3, martes, {6, 5}}, {4, lunes, {8, 0}},
+    };
+    for (int espera : {0, 1}) {
+        const int e = 10 * (espera + 1);
+        empleado(e + 1, 1);
+        empleado(e + 2, 2);
+        empleado(e + 3, 3, "NTURNOEMPLEADO=1");
+        base.ETESPERA = espera;
+        ajustes(base);
+        clsChecadas c;
+        c.Inicializa(&log, 1);
+        for (const auto& p : punches) coloca(c, e + p.emp, QDateTime(p.dia, p.hora));
+    }
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        for (const QDate& d : {lunes, martes}) {
+            const Fila a = fila(10 + k, d), b = fila(20 + k, d);
+            EXPECT_EQ(std::tie(a.e1, a.s1, a.e2, a.s2, a.turno), std::tie(b.e1, b.s1, b.e2, b.s2, b.turno));
+        }
+        EXPECT_EQ(auditoria(QStringLiteral("Aud_EmpCve=%1").arg(10 + k)), auditoria(QStringLiteral("Aud_EmpCve=%1").arg(20 + k)));
+        EXPECT_EQ(auditoria(QStringLiteral("Aud_EmpCve=%1 AND Aud_Valido=1").arg(10 + k)),
+                  auditoria(QStringLiteral("Aud_EmpCve=%1 AND Aud_Valido=1").arg(20 + k)));
+    }
+    // What both placed, once.
+    EXPECT_EQ(fila(21, lunes).s2, 16351);
+    EXPECT_EQ(auditoria("Aud_EmpCve=21"), 4);
+    EXPECT_EQ(fila(22, lunes).s2, 6051);
+    EXPECT_EQ(fila(23, martes).e1, 21501);
+    EXPECT_EQ(fila(23, martes).s2, 6051);
+    EXPECT_EQ(auditoria("Aud_EmpCve=24 AND Aud_Valido=0"), 1);
 }
 
 TEST_P(Checadas, CardNumbers)
