@@ -355,6 +355,7 @@ struct nConnection::Prepared {
     // level, and something other than a read ran since the last restore point.
     bool stmtPoint = false;
     bool wrote = false;
+    bool wholeUnit = false; // see setWholeUnit()
 
     void giveBack(const QString& key, QSqlQuery* q)
     {
@@ -530,7 +531,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     const bool guard = m_provider == nProviderPostgres && m_depth > 0;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     Prepared& g = *m_prepared;
-    if (guard && g.wrote) {
+    if (guard && g.wrote && !g.wholeUnit) {
         // A savepoint per statement costs two round trips a statement. Instead a restore point
         // is kept behind which only reads ran: a refused statement rolls back to it and loses
         // nothing. After a write (or a lock) the point moves past it, in one round trip.
@@ -662,6 +663,55 @@ bool nConnection::beginTrans()
     return true;
 }
 
+bool nConnection::beginTransWith(const QString& firstStatement)
+{
+    if (m_provider != nProviderPostgres) {
+        if (!beginTrans()) return false;
+        if (execute(firstStatement) >= 0) return true;
+        const nDbError e = m_error;
+        rollbackTrans();
+        m_error = e;
+        return false;
+    }
+    if (!isOpen()) return false;
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    Prepared& g = *m_prepared;
+    const QString level = m_depth == 0 ? QStringLiteral("BEGIN")
+                                       : (g.stmtPoint ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; ") : QString())
+                                             + QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
+    const QString text = level + QStringLiteral("; ") + translate(firstStatement) + QStringLiteral("; SAVEPOINT kv_stmt");
+    // Each statement of the text answers in turn; the first refusal ends the text.
+    QSqlQuery q(database());
+    bool ok = q.exec(text);
+    while (ok && q.nextResult()) {
+    }
+    if (ok && q.lastError().isValid()) ok = false;
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        // Whatever of the text ran is undone: a transaction ends, an inner level goes back to
+        // where it began (its savepoint may or may not have been taken).
+        if (m_depth == 0) {
+            database().rollback();
+        } else if (runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1; RELEASE SAVEPOINT kv_level%1").arg(m_depth))) {
+            g.stmtPoint = false; // released with the text: the next statement takes a new one
+            g.wrote = true;
+        }
+        setError(e, firstStatement);
+        return false;
+    }
+    ++m_depth;
+    g.stmtPoint = true;
+    g.wrote = false;
+    return true;
+}
+
+void nConnection::setWholeUnit(bool on)
+{
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->wholeUnit = on;
+}
+
 bool nConnection::commitTrans()
 {
     if (m_depth <= 0) return false;
@@ -671,6 +721,7 @@ bool nConnection::commitTrans()
     m_prepared->stmtPoint = false;
     m_prepared->wrote = m_depth > 1;
     if (m_depth == 1) {
+        m_prepared->wholeUnit = false;
         --m_depth;
         if (m_provider == nProviderSqlite) {
             if (runPlain(QStringLiteral("COMMIT"), &err)) return true;
@@ -698,6 +749,7 @@ bool nConnection::rollbackTrans()
     m_prepared->stmtPoint = false;
     m_prepared->wrote = m_depth > 1;
     if (m_depth == 1) {
+        m_prepared->wholeUnit = false;
         ok = m_provider == nProviderSqlite ? runPlain(QStringLiteral("ROLLBACK")) : database().rollback();
     } else if (m_provider == nProviderPostgres) {
         ok = runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1; RELEASE SAVEPOINT kv_level%1").arg(m_depth - 1));

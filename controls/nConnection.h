@@ -125,6 +125,14 @@ public:
     bool commitTrans();
     bool rollbackTrans();
     int transactionDepth() const { return m_depth; }
+    // Begins a transaction (or an inner level) whose first statement is a lock or a write whose
+    // result is not read (say an advisory lock). On PostgreSQL the beginning, the statement and
+    // the restore point behind it go in one round trip. False, with nothing begun, when either
+    // fails (lastError set).
+    bool beginTransWith(const QString& firstStatement);
+    // While set, statements inside a transaction take no restore point before them: the caller
+    // rolls the whole transaction back on any refusal (a unit that is all or nothing).
+    void setWholeUnit(bool on);
 
     const nDbError& lastError() const { return m_error; }
     void clearError() { m_error = {}; }

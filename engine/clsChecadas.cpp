@@ -221,10 +221,19 @@ bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
 {
     // SQLite's write lock, taken when the punch's transaction began, already serialises it.
     nConnection& c = kv::cnn();
-    if (c.provider() != nProviderPostgres || c.transactionDepth() == 0) return true;
+    if (c.provider() != nProviderPostgres || (c.transactionDepth() == 0 && !m_empiezaConBloqueo)) return true;
     // Held to the end of the transaction. First key: employee numbers and card numbers apart.
     const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
-    return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
+    if (!m_empiezaConBloqueo) return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
+    // The punch's own transaction begins with the lock, in one round trip.
+    m_empiezaConBloqueo = false;
+    for (;;) {
+        if (c.beginTransWith(sql)) {
+            m_transaccionPropia = true;
+            return true;
+        }
+        if (ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QString(), true) != kv::vbRetry) return false;
+    }
 }
 
 bool clsChecadas::abrirExterna()
@@ -272,26 +281,59 @@ bool clsChecadas::leerContador()
     return true;
 }
 
+namespace {
+// An element of a PostgreSQL array literal, quoted.
+QString elementoArreglo(const QString& v)
+{
+    QString e = v;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + e + QLatin1Char('"');
+}
+} // namespace
+
 void clsChecadas::EtapaPorLotes(bool activa)
 {
     if (!activa) VaciaEtapa();
-    m_etapaPorLotes = activa && kv::cnn().provider() == nProviderSqlite;
+    m_etapaPorLotes = activa;
 }
 
 bool clsChecadas::VaciaEtapa()
 {
     if (m_etapa.empty()) return true;
-    // The same values as one row at a time, bound; a counter another run took meanwhile is
-    // read again and the whole statement numbered anew.
-    QString sql = QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, EntradaSalida, CCTODEPTO, Corrida) VALUES ");
-    for (size_t i = 0; i < m_etapa.size(); ++i) sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?)");
+    // The same values as one row at a time, bound, in one statement. On PostgreSQL its text is
+    // the same for any number of rows (arrays, prepared once); on SQLite one group of values a
+    // row. A counter another run took meanwhile fails the statement as a whole: it is read
+    // again and the rows numbered anew past the highest one stored, as a single row is.
+    const bool pg = kv::cnn().provider() == nProviderPostgres;
+    QString sql;
+    if (pg) {
+        sql = QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, EntradaSalida, CCTODEPTO, Corrida) "
+                             "SELECT e, c, n, s, d, ? FROM unnest(CAST(? AS integer ARRAY), CAST(? AS timestamp ARRAY), "
+                             "CAST(? AS integer ARRAY), CAST(? AS smallint ARRAY), CAST(? AS varchar ARRAY)) AS f(e, c, n, s, d)");
+    } else {
+        sql = QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, EntradaSalida, CCTODEPTO, Corrida) VALUES ");
+        for (size_t i = 0; i < m_etapa.size(); ++i) sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?)");
+    }
     for (int intento = 0;; ++intento) {
         QVariantList params;
-        params.reserve(qsizetype(m_etapa.size() * 6));
         long contador = m_lContador;
-        for (const Etapa& e : m_etapa) {
-            params << qint64(e.emp) << Sql::fechaParam(e.t) << qint64(++contador) << qint64(e.entSalida) << QVariant(QString(e.cctoDepto))
-                   << QVariant(m_sCorrida);
+        if (pg) {
+            QStringList emp, hora, numeros, es, cc;
+            for (const Etapa& e : m_etapa) {
+                emp << QString::number(e.emp);
+                hora << elementoArreglo(Sql::fechaParam(e.t));
+                numeros << QString::number(++contador);
+                es << QString::number(e.entSalida);
+                cc << (e.cctoDepto.isNull() ? QStringLiteral("NULL") : elementoArreglo(e.cctoDepto)); // as a single row stores it
+            }
+            const auto arreglo = [](const QStringList& l) { return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}'); };
+            params = {m_sCorrida, arreglo(emp), arreglo(hora), arreglo(numeros), arreglo(es), arreglo(cc)};
+        } else {
+            params.reserve(qsizetype(m_etapa.size() * 6));
+            for (const Etapa& e : m_etapa) {
+                params << qint64(e.emp) << Sql::fechaParam(e.t) << qint64(++contador) << qint64(e.entSalida)
+                       << QVariant(QString(e.cctoDepto)) << QVariant(m_sCorrida);
+            }
         }
         if (kv::cnn().execute(sql, params) > 0) {
             m_lContador = contador;
@@ -338,6 +380,8 @@ void clsChecadas::stage(long emp, const QDateTime& t, int entSalida, const QStri
         if (ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), m.sql(), true) != kv::vbRetry) return;
     }
 }
+
+
 
 bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                                   const QDateTime& p_dtInicio, bool p_bBioStar)
@@ -388,15 +432,19 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 cad = num.rightJustified(8, QLatin1Char('0')).right(8) + cad.mid(14, 2) + cad.mid(11, 2) + cad.mid(8, 2)
                       + cad.mid(17, 2) + cad.mid(20, 2) + cad.mid(23, 2) + QStringLiteral("000");
             }
-            // On SQLite a clock's buffer is staged in one transaction: one write of the file
-            // instead of one per punch. It is ended before the stop question, so that no other
-            // workstation waits on an open prompt.
+            // A clock's buffer is staged in one transaction: on SQLite one write of the file
+            // instead of one per punch, on PostgreSQL one statement and one commit. It is ended
+            // before the stop question, so that no other workstation waits on an open prompt.
             nConnection& c = kv::cnn();
             bool propia = false;
-            const auto empieza = [&] { propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans(); };
+            const auto empieza = [&] {
+                propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
+                if (c.provider() == nProviderPostgres) EtapaPorLotes(true);
+            };
             const auto termina = [&] {
                 if (propia && !c.commitTrans()) ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
                 propia = false;
+                EtapaPorLotes(false); // the held rows are written, in one commit
             };
             empieza();
             try {
@@ -430,6 +478,8 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
                 }
             } catch (...) {
                 if (propia) c.rollbackTrans();
+                m_etapaPorLotes = false;
+                m_etapa.clear();
                 throw;
             }
             termina();
@@ -607,15 +657,18 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     // on its own), so a refusal still keeps what it kept before. A caller's open transaction (a
     // reprocessing block) is the unit instead.
     nConnection& c = kv::cnn();
-    m_transaccionPropia = c.transactionDepth() == 0 && c.beginTrans();
+    m_empiezaConBloqueo = c.provider() == nProviderPostgres && c.transactionDepth() == 0;
+    m_transaccionPropia = !m_empiezaConBloqueo && c.transactionDepth() == 0 && c.beginTrans();
     try {
         colocaChecada(p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud,
                       p_bNoAgregarNoexistentes, p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar);
     } catch (...) {
         if (m_transaccionPropia) c.rollbackTrans();
         m_transaccionPropia = false;
+        m_empiezaConBloqueo = false;
         throw;
     }
+    m_empiezaConBloqueo = false;
     cierraTransaccion();
 }
 
@@ -693,17 +746,73 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         QDate proc;
     };
     std::vector<FilaLog> ventana;
+    // The employee row: only the fields the placement uses.
+    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
+    long nntar = 0;
+    bool vigente = true, turnoEmpleado = false, hay = false, empleadoLeido = false;
+    QString diasDesc;
+    const auto tomaEmpleado = [&](const nRecordset& rs) {
+        hay = true;
+        empleado = long(rs.toLong(QStringLiteral("NTRAB")));
+        nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+        nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
+        nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
+        ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+        depto = int(rs.toLong(QStringLiteral("NDEP")));
+        puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
+        nntar = long(rs.toLong(QStringLiteral("NNTAR")));
+        vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+        turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
+        diasDesc = rs.text(QStringLiteral("NDIASDESC"));
+        m_descansos->TomaEmpleado(empleado, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")), diasDesc);
+    };
+    const QString colsEmp = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, NDIASDESC, "
+                                           "NDESCVARIABLE, NDESCFLOTANTE");
+    std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
     if (unaLectura && bloque) {
         const auto fin = bloque->log.upper_bound(Sql::fechaParam(hasta));
         for (auto it = bloque->log.lower_bound(Sql::fechaParam(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
         std::reverse(ventana.begin(), ventana.end());
     } else if (unaLectura) {
-        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? "
-                                                      "AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? order by aud_fecha desc"),
-                                       {qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta)}, kColoca);
+        // One statement reads what the placement needs: the employee row (K = 0), the log around
+        // the punch, newest first (K = 1), and the day rows of the punch's date and the day
+        // before, which the work-date rule reads (K = 2). The first part types the columns.
+        static const QString sql =
+            QStringLiteral("SELECT 0 AS K, ") + colsEmp
+            + QStringLiteral(", CAST(NULL AS timestamp) AS AUD_FECHA, CAST(NULL AS timestamp) AS AUD_FECHAPROC, "
+                             "CAST(NULL AS timestamp) AS REG_FCH, CAST(NULL AS integer) AS REG_TURNO, CAST(NULL AS integer) AS REG_ENTRADA1, "
+                             "CAST(NULL AS integer) AS REG_SALIDA1, CAST(NULL AS integer) AS REG_ENTRADA2, CAST(NULL AS integer) AS REG_SALIDA2, "
+                             "CAST(NULL AS integer) AS REG_COM1, CAST(NULL AS integer) AS REG_COM2, CAST(NULL AS integer) AS REG_COM3, "
+                             "CAST(NULL AS timestamp) AS REG_FECHAENT FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
+                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
+                             "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+                             "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? UNION ALL "
+                             "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_FECHAENT "
+                             "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
+                             "ORDER BY 1, 15 DESC");
+        const QDate d = p_dtCheck.date();
+        nRecordset rs = kv::sql::abrir(sql,
+                                       {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
+                                        qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)},
+                                       kColoca);
         if (!rs.ok()) return;
-        for (; !rs.eof(); rs.moveNext())
-            ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+        empleadoLeido = true;
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint64 k = rs.toLong(QStringLiteral("K"));
+            if (k == 0) {
+                tomaEmpleado(rs);
+            } else if (k == 1) {
+                ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
+            } else {
+                diasLeidos.push_back({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
+                                      int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
+                                      int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                                          + rs.toLong(QStringLiteral("REG_COM3"))),
+                                      rs.toDate(QStringLiteral("REG_FECHAENT"))});
+            }
+        }
     }
 
     // A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed
@@ -788,16 +897,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
     }
 
-    // Employee row.
-    // Only the fields the placement uses.
-    const QString cols = QStringLiteral("SELECT NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, "
-                                        "NTURNOEMPLEADO, NDIASDESC FROM [Catalogo Empleados] WHERE ");
-    const QString sqlEmp = cols + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
-    const QVariantList paramsEmp{qint64(porEmpleado ? empleado : tarjeta)};
-    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
-    long nntar = 0;
-    bool vigente = true, turnoEmpleado = false, hay = false;
-    QString diasDesc;
+    // Employee row (read above with the log when it could be; a bulk placement's block holds it).
     if (bloque) {
         const kv::engine::BloqueChecadas::Empleado& e = bloque->empleado;
         hay = e.hay;
@@ -814,23 +914,12 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             turnoEmpleado = e.turnoEmpleado;
             diasDesc = e.diasDesc;
         }
-    } else {
-        nRecordset rs = kv::sql::abrir(sqlEmp, paramsEmp, kColoca);
+    } else if (!empleadoLeido) {
+        const QString sqlEmp = QStringLiteral("SELECT ") + colsEmp + QStringLiteral(" FROM [Catalogo Empleados] WHERE ")
+                               + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
+        nRecordset rs = kv::sql::abrir(sqlEmp, {qint64(porEmpleado ? empleado : tarjeta)}, kColoca);
         if (!rs.ok()) return;
-        if (!rs.eof()) {
-            hay = true;
-            empleado = long(rs.toLong(QStringLiteral("NTRAB")));
-            nturno = int(rs.toLong(QStringLiteral("NTURNO")));
-            nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
-            nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
-            ccto = int(rs.toLong(QStringLiteral("NCCTO")));
-            depto = int(rs.toLong(QStringLiteral("NDEP")));
-            puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-            nntar = long(rs.toLong(QStringLiteral("NNTAR")));
-            vigente = rs.toBool(QStringLiteral("NVIGENTE"));
-            turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
-            diasDesc = rs.text(QStringLiteral("NDIASDESC"));
-        }
+        if (!rs.eof()) tomaEmpleado(rs);
     }
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
     const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
@@ -922,7 +1011,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
 
     // Work date.
     std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
-    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas};
+    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
     // The block holds every stored row of its span: the rule's two dates need no read.
     std::vector<kv::engine::DiaDeTrabajo::Fila> dadas;
     const auto enBloque = [&](const QDate& d) { return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia; };
@@ -1128,7 +1217,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
         if (!m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1)
             return kv::inTransaction(kv::cnn(), escribe);
-        if (escribe()) return true;
+        // No restore point between the two: a refusal rolls the punch back whole.
+        kv::cnn().setWholeUnit(true);
+        const bool ok = escribe();
+        kv::cnn().setWholeUnit(false);
+        if (ok) return true;
         m_transaccionPropia = false;
         kv::cnn().rollbackTrans();
         return false;

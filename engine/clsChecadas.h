@@ -49,9 +49,9 @@ public:
     QString sqlEtapa() const;
     // Deletes the run's staged rows.
     bool LimpiaEtapa();
-    // A file import on SQLite stages its rows several to a statement: held rows are written
-    // when enough are held and at VaciaEtapa, which the import calls before each commit and
-    // before the rows are read back. False when a write failed (reported).
+    // A file import, and on PostgreSQL a clock's buffer, stage their rows several to a statement:
+    // held rows are written when enough are held and at VaciaEtapa, which the caller runs before
+    // each commit and before the rows are read back. False when a write failed (reported).
     void EtapaPorLotes(bool activa);
     bool VaciaEtapa();
     // A reprocessing import from this date: a punch already in the raw log and placed on an
@@ -99,6 +99,8 @@ private:
     // Ends the punch's own transaction, if it has one (committed; a failure is reported).
     void cierraTransaccion();
     bool m_transaccionPropia = false;
+    // PostgreSQL: the punch's own transaction begins together with the employee's lock.
+    bool m_empiezaConBloqueo = false;
     void colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                        const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                        bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);

@@ -33,6 +33,9 @@ public:
     std::vector<bool> Programados(long empleado, const QDate& ini, const QDate& fin) const;
     QString MascaraEnVigor(long empleado, const QDate& d) const;
 
+    // The employee's own rest-day settings as the caller has just read them: kept, not read again.
+    void TomaEmpleado(long empleado, bool variable, bool flotante, const QString& dias) { m_empleado = {empleado, variable, flotante, dias}; }
+
     cParametrosMotor& parametros() { return m_par; }
     int filas() const { return int(m_filas.size()); }
 

@@ -261,6 +261,12 @@ TEST_P(DbLayer, RefusedStatementsKeepTheWorkBeforeThem)
         {"W:A B W:B C X W:C", "A B C"},
         {"B R X B W:A X C K W:B", "B"},
         {"B W:A B Q X K R X C W:B", "A B"},
+        // L:k begins a level whose first statement writes k (refused for Z: nothing begun).
+        {"L:A X W:B C", "A B"},
+        {"W:A L:B X K W:C", "A C"},
+        {"W:A L:Z W:B", "A B"},
+        {"R L:Z X W:A", "A"},
+        {"W:A B L:B Q W:C C X C", "A B C"},
     };
     const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
     for (const auto& c : cases) {
@@ -278,6 +284,10 @@ TEST_P(DbLayer, RefusedStatementsKeepTheWorkBeforeThem)
                 EXPECT_EQ(cnn().execute(insert, {QStringLiteral("Z")}), -1);
             } else if (op == 'Q') {
                 EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE")).ok());
+            } else if (op == 'L') {
+                const QString k = step.mid(2);
+                ASSERT_EQ(cnn().beginTransWith(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, '%1', '1')").arg(k)),
+                          k != QLatin1String("Z"));
             } else if (op == 'B') {
                 ASSERT_TRUE(cnn().beginTrans());
             } else if (op == 'C') {
@@ -307,6 +317,70 @@ TEST_P(DbLayer, RefusedStatementKeepsALockTakenBeforeIt)
     EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
     ASSERT_TRUE(cnn().commitTrans());
     EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
+}
+
+// A transaction begun together with a lock holds it to its end, past a refused read; a first
+// statement refused begins nothing and leaves the connection as it was.
+TEST_P(DbLayer, TransactionBegunWithItsFirstStatement)
+{
+    const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, '%1', '1')");
+    auto other = db().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    ASSERT_EQ(cnn().execute(insert.arg(QStringLiteral("A"))), 1);
+    EXPECT_FALSE(cnn().beginTransWith(insert.arg(QStringLiteral("A"))));
+    EXPECT_EQ(cnn().lastError().kind, nErrorKind::Constraint);
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    ASSERT_EQ(cnn().execute(insert.arg(QStringLiteral("B"))), 1); // outside any transaction: seen at once
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 2);
+
+    ASSERT_TRUE(cnn().beginTransWith(insert.arg(QStringLiteral("C"))));
+    EXPECT_EQ(cnn().transactionDepth(), 1);
+    EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE")).ok());
+    EXPECT_EQ(cnn().execute(insert.arg(QStringLiteral("D"))), 1);
+    ASSERT_TRUE(cnn().rollbackTrans());
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 2);
+
+    if (cnn().provider() != nProviderPostgres) return;
+    ASSERT_TRUE(cnn().beginTransWith(QStringLiteral("SELECT pg_advisory_xact_lock(7301, 2)")));
+    EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE")).ok());
+    EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 2)")).toBool());
+    EXPECT_EQ(cnn().execute(insert.arg(QStringLiteral("E"))), 1);
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 2)")).toBool());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 3);
+}
+
+// A whole unit keeps all its writes or, rolled back on a refusal, none; it ends with its
+// transaction, so the next one keeps its work before a refused statement again.
+TEST_P(DbLayer, WholeUnitIsAllOrNothingAndEndsWithItsTransaction)
+{
+    const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
+    const auto claves = [&] {
+        QStringList out;
+        for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CLAVE"));
+        return out.join(QLatin1Char(' '));
+    };
+    ASSERT_TRUE(cnn().beginTrans());
+    cnn().setWholeUnit(true);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), 1);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("B")}), 1);
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_EQ(claves(), QStringLiteral("A B"));
+
+    ASSERT_TRUE(cnn().beginTrans());
+    cnn().setWholeUnit(true);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("C")}), 1);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), -1);
+    cnn().rollbackTrans();
+    EXPECT_EQ(claves(), QStringLiteral("A B"));
+
+    ASSERT_TRUE(cnn().beginTrans());
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("D")}), 1);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), -1);
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("E")}), 1);
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_EQ(claves(), QStringLiteral("A B D E"));
 }
 
 TEST_P(DbLayer, FailedStatementReachesTheReporterAndTheLog)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <functional>
+#include <tuple>
 
 using namespace kvtest;
 namespace RA = RutinasAsistencia;
@@ -99,6 +100,40 @@ TEST_P(Checadas, StagingLayouts)
     EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
 }
 
+TEST_P(Checadas, AClockBufferStagedTogetherStepsOverCountersAnotherWorkstationTook)
+{
+    clsChecadas c;
+    c.Inicializa(&log, 1);
+    ASSERT_TRUE(c.AgregarChecadas("00000123" "120324" "074510" "000", true, false, false, QDateTime(), false));
+    const long antes = c.m_lContador;
+    {
+        // Another workstation stages the next two numbers after this processor read the counter.
+        const auto otra = db().openAnother();
+        ASSERT_TRUE(otra);
+        for (long n : {antes + 1, antes + 2})
+            ASSERT_EQ(otra->execute(QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador, Corrida) "
+                                                   "VALUES (9, '2024-03-12 09:00:00', ?, 'otra')"),
+                                    {qint64(n)}),
+                      1);
+    }
+    QString buffer;
+    for (const char* h : {"080000", "130000", "140000", "170000"}) buffer += QStringLiteral("00000123" "120324") + h + "000";
+    ASSERT_TRUE(c.AgregarChecadas(buffer, true, false, false, QDateTime(), false));
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    const QString mia = "FROM [Checadas Temporales] WHERE Corrida = " + Sql::quote(c.Corrida());
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia), 5);
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT Contador) FROM [Checadas Temporales]"), 7);
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia + " AND Contador > " + QString::number(antes + 2)), 4);
+    EXPECT_EQ(contar("SELECT COUNT(*) " + mia + " AND EntradaSalida = 0 AND CCTODEPTO IS NULL AND Checada = "
+                     + Sql::sqlDateTime(QDateTime(QDate(2024, 3, 12), QTime(17, 0)))),
+              1);
+    EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
+    // The rows are durable: another workstation sees them all.
+    const auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->scalar("SELECT COUNT(*) " + mia).toInt(), 5);
+}
+
 TEST_P(Checadas, BioStarEdition403)
 {
     base.swEmpresa = 403;
@@ -162,6 +197,53 @@ TEST_P(Checadas, WaitingTimeAndTakenSlot)
     coloca(c2, 2, QDateTime(lunes, QTime(7, 59)));
     coloca(c2, 2, QDateTime(lunes, QTime(7, 59, 30)));
     EXPECT_EQ(auditoria("Aud_EmpCve=2"), 2);
+}
+
+// With a waiting time the placement reads the employee, the log around the punch and the day
+// rows in one statement; without one, statement by statement. Both place alike: day shift,
+// night shifts that read the day before, a punch logged twice, an employee not in the catalogue.
+TEST_P(Checadas, OneReadWithAWaitingTimePlacesAsSeparateReads)
+{
+    turno(1, "800|1700|1300|1400");
+    turno(2, "2200|600|0|0");
+    turno(3, "2200|600|0|0", 0, "EntradaNextDay=1");
+    const QDate martes = lunes.addDays(1);
+    const struct {
+        int emp;
+        QDate dia;
+        QTime hora;
+    } punches[] = {
+        {1, lunes, {7, 55}}, {1, lunes, {12, 40}}, {1, lunes, {13, 35}}, {1, lunes, {16, 35}}, {1, lunes, {7, 55}},
+        {2, lunes, {21, 50}}, {2, martes, {6, 5}}, {3, lunes, {21, 50}}, {3, martes, {6, 5}}, {4, lunes, {8, 0}},
+    };
+    for (int espera : {0, 1}) {
+        const int e = 10 * (espera + 1);
+        empleado(e + 1, 1);
+        empleado(e + 2, 2);
+        empleado(e + 3, 3, "NTURNOEMPLEADO=1");
+        base.ETESPERA = espera;
+        ajustes(base);
+        clsChecadas c;
+        c.Inicializa(&log, 1);
+        for (const auto& p : punches) coloca(c, e + p.emp, QDateTime(p.dia, p.hora));
+    }
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        for (const QDate& d : {lunes, martes}) {
+            const Fila a = fila(10 + k, d), b = fila(20 + k, d);
+            EXPECT_EQ(std::tie(a.e1, a.s1, a.e2, a.s2, a.turno), std::tie(b.e1, b.s1, b.e2, b.s2, b.turno));
+        }
+        EXPECT_EQ(auditoria(QStringLiteral("Aud_EmpCve=%1").arg(10 + k)), auditoria(QStringLiteral("Aud_EmpCve=%1").arg(20 + k)));
+        EXPECT_EQ(auditoria(QStringLiteral("Aud_EmpCve=%1 AND Aud_Valido=1").arg(10 + k)),
+                  auditoria(QStringLiteral("Aud_EmpCve=%1 AND Aud_Valido=1").arg(20 + k)));
+    }
+    // What both placed, once.
+    EXPECT_EQ(fila(21, lunes).s2, 16351);
+    EXPECT_EQ(auditoria("Aud_EmpCve=21"), 4);
+    EXPECT_EQ(fila(22, lunes).s2, 6051);
+    EXPECT_EQ(fila(23, martes).e1, 21501);
+    EXPECT_EQ(fila(23, martes).s2, 6051);
+    EXPECT_EQ(auditoria("Aud_EmpCve=24 AND Aud_Valido=0"), 1);
 }
 
 TEST_P(Checadas, CardNumbers)
