@@ -747,8 +747,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     };
     std::vector<FilaLog> ventana;
     if (unaLectura && bloque) {
-        const auto fin = bloque->log.upper_bound(Sql::fechaParam(hasta));
-        for (auto it = bloque->log.lower_bound(Sql::fechaParam(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+        const auto fin = bloque->log.upper_bound(kv::engine::BloqueChecadas::clave(hasta));
+        for (auto it = bloque->log.lower_bound(kv::engine::BloqueChecadas::clave(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
         std::reverse(ventana.begin(), ventana.end());
     } else if (unaLectura) {
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT AUD_FECHA, AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? "
@@ -775,7 +775,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                     break;
                 }
         } else if (bloque) {
-            const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+            const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
             if (it != bloque->log.end()) {
                 registrada = true;
                 proc = it->second.proc;
@@ -891,7 +891,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (actualizarAuditoria) {
             const long n = m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
             if (n > 0 && bloque && emp == empleado) {
-                const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+                const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
                 if (it != bloque->log.end()) it->second.proc = proc;
             }
             return n >= 0;
@@ -899,7 +899,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (!m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString())) return false;
         if (bloque && emp == empleado) {
             const QDateTime f = m_auditoria->ultimaFecha();
-            bloque->log[Sql::fechaParam(f)] = {f, proc};
+            bloque->log[kv::engine::BloqueChecadas::clave(f)] = {f, proc};
         }
         return true;
     };
