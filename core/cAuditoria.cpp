@@ -15,32 +15,63 @@ long usuarioDelMovimiento(int tipoMov)
     const bool porReloj = (tipoMov >= 1 && tipoMov <= 3) || tipoMov == 61 || tipoMov == 62;
     return porReloj && Globales::gbProcesoBatch ? 0 : Usuario().USER_ID;
 }
+
+// The fields the statement builder writes (a bare 0 given for Aud_Terminal, and for Aud_Usuario
+// on update, reaches its control overload and writes nothing), with their values as it binds
+// them: whole numbers, a 15-digit amount, 0/1, dates as stored text.
+QVariant auditoriaFecha(const QVariant& v, bool soloFecha)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    const QDateTime dt = nConnection::toDateTime(v);
+    return soloFecha ? Sql::fechaParam(dt.date()) : Sql::fechaParam(dt);
+}
+
+QVariant auditoriaImporte(double importe)
+{
+    return QString::number(importe, 'g', 15).toDouble();
+}
+
+const QString kAuditoriaInserta =
+    QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] ([Aud_EmpCve],[Aud_Fecha],[Aud_TipoMov],[Aud_Hora],[Aud_Importe],"
+                   "[Aud_Usuario],[Aud_Valido],[Aud_FechaProc],[Aud_EntSalida],[Aud_Valor]) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?)");
+const QString kAuditoriaActualiza =
+    QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Hora]=?,[Aud_Importe]=?,"
+                   "[Aud_Valido]=?,[Aud_FechaProc]=?,[Aud_EntSalida]=?,[Aud_Valor]=? "
+                   "where [Aud_EmpCve]=? and [Aud_Fecha]=? and [Aud_TipoMov]=?");
 } // namespace
 
 bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int tipoMov, double importe, bool valido,
                          const QDate& fechaProc, const QString& entSalida, const QString& valor)
 {
     const long usuario = usuarioDelMovimiento(tipoMov);
+    const bool fijo = m_fijo && kv::cnn().provider() == nProviderSqlite;
+    const auto construye = [&](const QDateTime& f) {
+        tSqlMake m(&kv::cnn());
+        m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
+        m.AddKey(QStringLiteral("Aud_EmpCve"), qlonglong(empleado));
+        m.AddKey(QStringLiteral("Aud_Fecha"), f, true, tSqlMake::DateTime);
+        m.AddKey(QStringLiteral("Aud_TipoMov"), tipoMov);
+        m.Add(QStringLiteral("Aud_Hora"), qlonglong(hora));
+        m.Add(QStringLiteral("Aud_Importe"), importe);
+        m.Add(QStringLiteral("Aud_Usuario"), qlonglong(usuario));
+        m.Add(QStringLiteral("Aud_Terminal"), 0);
+        m.Add(QStringLiteral("Aud_Valido"), valido);
+        m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
+        m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
+        m.Add(QStringLiteral("Aud_Valor"), valor);
+        return m;
+    };
     for (;;) {
-        QDateTime f = fecha;
-        tSqlMake ultimo(&kv::cnn());
+        QDateTime f = fecha, ultima = fecha;
         for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
-            tSqlMake m(&kv::cnn());
-            m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
-            m.AddKey(QStringLiteral("Aud_EmpCve"), qlonglong(empleado));
-            m.AddKey(QStringLiteral("Aud_Fecha"), f, true, tSqlMake::DateTime);
-            m.AddKey(QStringLiteral("Aud_TipoMov"), tipoMov);
-            m.Add(QStringLiteral("Aud_Hora"), qlonglong(hora));
-            m.Add(QStringLiteral("Aud_Importe"), importe);
-            m.Add(QStringLiteral("Aud_Usuario"), qlonglong(usuario));
-            m.Add(QStringLiteral("Aud_Terminal"), 0);
-            m.Add(QStringLiteral("Aud_Valido"), valido);
-            m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
-            m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
-            m.Add(QStringLiteral("Aud_Valor"), valor);
-            ultimo = m;
+            ultima = f;
             // Run directly: a taken key is expected here and must not reach the reporter.
-            const long n = m.Run();
+            const long n = fijo ? kv::cnn().execute(kAuditoriaInserta,
+                                                    {qint64(empleado), auditoriaFecha(f, false), qint64(tipoMov), qint64(hora),
+                                                     auditoriaImporte(importe), qint64(usuario), qint64(valido ? 1 : 0),
+                                                     auditoriaFecha(QVariant(fechaProc), true), entSalida, valor})
+                                : construye(f).Run();
             if (n > 0) {
                 m_ultima = f;
                 return true;
@@ -48,7 +79,7 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
             if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
-        if (ManejaError(kModAuditoria, QStringLiteral("Agregar"), ultimo.sql()) != kv::vbRetry) return false;
+        if (ManejaError(kModAuditoria, QStringLiteral("Agregar"), construye(ultima).sql()) != kv::vbRetry) return false;
     }
 }
 
@@ -68,8 +99,13 @@ long cAuditoria::Actualiza(long empleado, const QDateTime& fecha, long hora, int
     m.Add(QStringLiteral("Aud_FechaProc"), fechaProc, true, tSqlMake::Date);
     m.Add(QStringLiteral("Aud_EntSalida"), entSalida);
     m.Add(QStringLiteral("Aud_Valor"), valor);
+    const bool fijo = m_fijo && kv::cnn().provider() == nProviderSqlite;
     for (;;) {
-        const long n = m.Run();
+        const long n = fijo ? kv::cnn().execute(kAuditoriaActualiza,
+                                                {qint64(hora), auditoriaImporte(importe), qint64(valido ? 1 : 0),
+                                                 auditoriaFecha(QVariant(fechaProc), true), entSalida, valor, qint64(empleado),
+                                                 auditoriaFecha(fecha, false), qint64(tipoMov)})
+                            : m.Run();
         if (n >= 0) return n;
         if (ManejaError(kModAuditoria, QStringLiteral("Actualiza"), m.sql()) != kv::vbRetry) return -1;
     }

@@ -27,7 +27,11 @@ public:
     static QString condicionOpcion(int opcion);
     // The date-time the last successful Agregar wrote (moved on when the key was taken).
     const QDateTime& ultimaFecha() const { return m_ultima; }
+    // On SQLite, Agregar and Actualiza run one fixed statement text each with every value bound
+    // (a bulk placement writes thousands of rows): the same rows, no text built per row.
+    void TextoFijo(bool fijo) { m_fijo = fijo; }
 
 private:
     QDateTime m_ultima;
+    bool m_fijo = false;
 };

@@ -5,6 +5,12 @@
 
 namespace kv::engine {
 
+qint64 BloqueChecadas::clave(const QDateTime& t)
+{
+    const QDateTime f = t.isValid() ? t : Sql::zeroDate().startOfDay();
+    return f.date().toJulianDay() * 86400 + f.time().msecsSinceStartOfDay() / 1000;
+}
+
 void BloqueChecadas::agrega(long empleado, const QDateTime& t)
 {
     Tramo& tr = m_tramos[empleado];
@@ -89,7 +95,7 @@ BloqueChecadas::Datos* BloqueChecadas::datos(nConnection& c, long empleado, qint
         }
         for (; !rs.eof(); rs.moveNext()) {
             const QDateTime f = rs.toDateTime(QStringLiteral("AUD_FECHA"));
-            d->log[Sql::fechaParam(f)] = {f, rs.toDate(QStringLiteral("AUD_FECHAPROC"))};
+            d->log[clave(f)] = {f, rs.toDate(QStringLiteral("AUD_FECHAPROC"))};
         }
     }
     tr.datos = std::move(d);

@@ -26,7 +26,7 @@ public:
         bool vigente = true, turnoEmpleado = false;
         QString diasDesc;
     };
-    // A punch of the log (movement type 1), keyed by its date-time as stored.
+    // A punch of the log (movement type 1), keyed by its date-time as stored (to the second).
     struct Marca {
         QDateTime fecha;
         QDate proc;
@@ -36,8 +36,11 @@ public:
         QDate primerDia, ultimoDia;        // the day rows held: every stored one in this span
         std::map<QDate, DiaDeTrabajo::Fila> dias;
         QDateTime logDesde, logHasta;      // the log rows held: every stored one in this span
-        std::map<QString, Marca> log;
+        std::map<qint64, Marca> log;
     };
+    // The log's key of a date-time: its stored text's order and equality, without the text
+    // (an invalid one is stored as the zero date).
+    static qint64 clave(const QDateTime& t);
 
     // Widens the employee's span to cover a punch at t.
     void agrega(long empleado, const QDateTime& t);

@@ -68,6 +68,57 @@ QDateTime fechaCampo(const QString& campo)
     return QDateTime();
 }
 
+// A punch's day row written with one fixed statement text per kind of write, every value bound
+// (a bulk placement on SQLite writes thousands): the row the statement builder writes, without
+// building its text per punch. The rows changed, or -1 (nothing reported).
+struct DiaFijo {
+    QDate fecha, entrada;
+    long empleado = 0;
+    int turno = 0, ccto = 0, depto = 0, e1 = 0, s1 = 0, e2 = 0, s2 = 0, slot = 0;
+    bool nueva = false, turnoCambiado = false;
+};
+
+long escribeDiaFijo(const DiaFijo& d)
+{
+    static const char* const kCasillas[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2"};
+    static const QString kModificado = Sql::fechaParam(QDateTime(Sql::zeroDate(), QTime(0, 0)));
+    const int casillas[] = {d.e1, d.s1, d.e2, d.s2};
+    if (d.nueva) {
+        static const QString kInserta = [] {
+            QString s = QStringLiteral("INSERT INTO [Registro Movimientos] ([REG_FCH],[REG_EMPCVE],[REG_TURNO],[REG_CCTO],[REG_DEPTO]");
+            for (const char* c : kCasillas) s += QStringLiteral(",[") + QLatin1String(c) + QLatin1Char(']');
+            s += QStringLiteral(",[REG_FECHAENT]");
+            for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE", "REG_COM1", "REG_COM2", "REG_COM3", "Reg_esInc",
+                                  "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp", "Reg_Descanso", "Reg_PagVac",
+                                  "Reg_IniPer", "Reg_MinPer", "REG_USUARIO", "REG_MOTCVE", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
+                s += QStringLiteral(",[") + QLatin1String(c) + QLatin1Char(']');
+            s += QStringLiteral(",[REG_MODIFICADO],[Reg_EsFestivo]) VALUES (?,?,?,?,?,?,?,?,?,?");
+            for (int i = 0; i < 20; ++i) s += QStringLiteral(",0");
+            return s + QStringLiteral(",?,0)");
+        }();
+        QVariantList v{Sql::fechaParam(d.fecha), qint64(d.empleado), qint64(d.turno), qint64(d.ccto), qint64(d.depto)};
+        for (int i = 0; i < 4; ++i) v << qint64(d.slot == i + 1 ? casillas[i] : 0);
+        v << Sql::fechaParam(d.slot == 1 ? d.entrada : Sql::zeroDate()) << kModificado;
+        return kv::cnn().execute(kInserta, v);
+    }
+    // One text per slot, with or without the shift.
+    static QString kActualiza[5][2];
+    QString& sql = kActualiza[std::clamp(d.slot, 0, 4)][d.turnoCambiado ? 1 : 0];
+    QVariantList v;
+    if (d.turnoCambiado) v << qint64(d.turno);
+    if (d.slot >= 1 && d.slot <= 4) v << qint64(casillas[d.slot - 1]);
+    if (d.slot == 1) v << Sql::fechaParam(d.entrada);
+    v << Sql::fechaParam(d.fecha) << qint64(d.empleado);
+    if (sql.isEmpty()) {
+        QString s = QStringLiteral("UPDATE [Registro Movimientos] SET ");
+        if (d.turnoCambiado) s += QStringLiteral("[REG_TURNO]=?,");
+        if (d.slot >= 1 && d.slot <= 4) s += QLatin1Char('[') + QLatin1String(kCasillas[d.slot - 1]) + QStringLiteral("]=?,");
+        if (d.slot == 1) s += QStringLiteral("[REG_FECHAENT]=?,");
+        sql = s + QStringLiteral("[Reg_EsFestivo]=0 where [REG_FCH]=? and [REG_EMPCVE]=?");
+    }
+    return kv::cnn().execute(sql, v);
+}
+
 QTime horaCampo(const QString& campo)
 {
     const QString t = campo.trimmed();
@@ -676,6 +727,7 @@ void clsChecadas::IniciaBloque(const std::vector<std::pair<long, QDateTime>>& ch
 {
     if (!m_horario) crearServicios();
     m_bloque = std::make_unique<kv::engine::BloqueChecadas>();
+    m_auditoria->TextoFijo(true);
     // Only punches placed by employee number are held (a card number finds its employee by a
     // read of its own); the number gives the employee as the placement splits it.
     if (m_par.BATCH_CAM != 0) return;
@@ -692,6 +744,7 @@ bool clsChecadas::BloqueFallido() const
 void clsChecadas::TerminaBloque()
 {
     m_bloque.reset();
+    m_auditoria->TextoFijo(false);
 }
 
 void clsChecadas::cierraTransaccion()
@@ -770,8 +823,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                                            "NDESCVARIABLE, NDESCFLOTANTE");
     std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
     if (unaLectura && bloque) {
-        const auto fin = bloque->log.upper_bound(Sql::fechaParam(hasta));
-        for (auto it = bloque->log.lower_bound(Sql::fechaParam(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+        const auto fin = bloque->log.upper_bound(kv::engine::BloqueChecadas::clave(hasta));
+        for (auto it = bloque->log.lower_bound(kv::engine::BloqueChecadas::clave(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
         std::reverse(ventana.begin(), ventana.end());
     } else if (unaLectura) {
         // One statement reads what the placement needs: the employee row (K = 0), the log around
@@ -831,7 +884,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                     break;
                 }
         } else if (bloque) {
-            const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+            const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
             if (it != bloque->log.end()) {
                 registrada = true;
                 proc = it->second.proc;
@@ -927,7 +980,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (actualizarAuditoria) {
             const long n = m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
             if (n > 0 && bloque && emp == empleado) {
-                const auto it = bloque->log.find(Sql::fechaParam(p_dtCheck));
+                const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
                 if (it != bloque->log.end()) it->second.proc = proc;
             }
             return n >= 0;
@@ -935,7 +988,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         if (!m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString())) return false;
         if (bloque && emp == empleado) {
             const QDateTime f = m_auditoria->ultimaFecha();
-            bloque->log[Sql::fechaParam(f)] = {f, proc};
+            bloque->log[kv::engine::BloqueChecadas::clave(f)] = {f, proc};
         }
         return true;
     };
@@ -1228,7 +1281,12 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     };
     const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
     bool escrito = juntos([&] {
-        if (valido) {
+        // In a block on SQLite the row goes by its fixed text; should that fail, the builder
+        // runs the statement again and reports what it meets.
+        const bool fija = valido && bloque && kv::cnn().provider() == nProviderSqlite
+                          && escribeDiaFijo({fechaFila, p_dtCheck.date(), empleado, turno, ccto, depto, e1, s1, e2, s2, slot,
+                                             nueva, turnoCambiado}) >= 0;
+        if (valido && !fija) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
             m.AddKey(QStringLiteral("REG_FCH"), fechaFila, true, tSqlMake::Date);
