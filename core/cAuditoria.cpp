@@ -16,9 +16,8 @@ long usuarioDelMovimiento(int tipoMov)
     return porReloj && Globales::gbProcesoBatch ? 0 : Usuario().USER_ID;
 }
 
-// The fields the statement builder writes (a bare 0 given for Aud_Terminal, and for Aud_Usuario
-// on update, reaches its control overload and writes nothing), with their values as it binds
-// them: whole numbers, a 15-digit amount, 0/1, dates as stored text.
+// The fields the statement builder writes, with their values as it binds them: whole numbers,
+// a 15-digit amount, 0/1, dates as stored text.
 QVariant auditoriaFecha(const QVariant& v, bool soloFecha)
 {
     if (!v.isValid() || v.isNull()) return {};
@@ -33,10 +32,10 @@ QVariant auditoriaImporte(double importe)
 
 const QString kAuditoriaInserta =
     QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] ([Aud_EmpCve],[Aud_Fecha],[Aud_TipoMov],[Aud_Hora],[Aud_Importe],"
-                   "[Aud_Usuario],[Aud_Valido],[Aud_FechaProc],[Aud_EntSalida],[Aud_Valor]) "
-                   "VALUES (?,?,?,?,?,?,?,?,?,?)");
+                   "[Aud_Usuario],[Aud_Terminal],[Aud_Valido],[Aud_FechaProc],[Aud_EntSalida],[Aud_Valor]) "
+                   "VALUES (?,?,?,?,?,?,0,?,?,?,?)");
 const QString kAuditoriaActualiza =
-    QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Hora]=?,[Aud_Importe]=?,"
+    QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Hora]=?,[Aud_Importe]=?,[Aud_Usuario]=0,[Aud_Terminal]=0,"
                    "[Aud_Valido]=?,[Aud_FechaProc]=?,[Aud_EntSalida]=?,[Aud_Valor]=? "
                    "where [Aud_EmpCve]=? and [Aud_Fecha]=? and [Aud_TipoMov]=?");
 } // namespace

@@ -124,7 +124,7 @@ void tSqlMake::Add(const QString& field, const QVariant& value, bool modified, i
     m_values.append({field, value, type});
 }
 
-void tSqlMake::AddKey(const QString& field, const QObject* control, int type)
+void tSqlMake::addKeyControl(const QString& field, const QObject* control, int type)
 {
     QString name = field;
     QVariant value;
@@ -133,7 +133,7 @@ void tSqlMake::AddKey(const QString& field, const QObject* control, int type)
     AddKey(name, value, true, type);
 }
 
-void tSqlMake::Add(const QString& field, const QObject* control, int type)
+void tSqlMake::addControl(const QString& field, const QObject* control, int type)
 {
     QString name = field;
     QVariant value;

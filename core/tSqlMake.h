@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <type_traits>
 
 class nConnection;
 
@@ -22,11 +23,16 @@ public:
     void AddKey(const QString& field, const QVariant& value, bool modified = true, int type = Auto);
     void Add(const QString& field, const QVariant& value, bool modified = true, int type = Auto);
     // A bound control as value: its Text (check box: Value), its Modificado and, with an empty
-    // field name, its AdoCampo.
-    void AddKey(const QString& field, const QObject* control, int type = Auto);
-    void Add(const QString& field, const QObject* control, int type = Auto);
-    void AddKey(const QObject* control, int type = Auto) { AddKey(QString(), control, type); }
-    void Add(const QObject* control, int type = Auto) { Add(QString(), control, type); }
+    // field name, its AdoCampo. Only a control pointer matches: a bare 0 is the value 0 (as a
+    // null pointer it would have written nothing).
+    template <typename C, typename = std::enable_if_t<std::is_base_of_v<QObject, C>>>
+    void AddKey(const QString& field, const C* control, int type = Auto) { addKeyControl(field, control, type); }
+    template <typename C, typename = std::enable_if_t<std::is_base_of_v<QObject, C>>>
+    void Add(const QString& field, const C* control, int type = Auto) { addControl(field, control, type); }
+    template <typename C, typename = std::enable_if_t<std::is_base_of_v<QObject, C>>>
+    void AddKey(const C* control, int type = Auto) { addKeyControl(QString(), control, type); }
+    template <typename C, typename = std::enable_if_t<std::is_base_of_v<QObject, C>>>
+    void Add(const C* control, int type = Auto) { addControl(QString(), control, type); }
 
     // The statement built so far (empty for an UPDATE with nothing to set).
     QString sql() const;
@@ -57,6 +63,8 @@ private:
     static QVariant bound(const QVariant& value, int type);
     QString text(bool marks, QVariantList* params, bool masked = false) const;
     bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
+    void addKeyControl(const QString& field, const QObject* control, int type);
+    void addControl(const QString& field, const QObject* control, int type);
     nConnection& connection() const;
 
     nConnection* m_cnn = nullptr;

@@ -148,6 +148,7 @@ TEST_P(DbLayer, StatementBuilderStoresBoundValuesAsItsLiterals)
     EXPECT_EQ(literal.text(QStringLiteral("Aud_Valor")), QStringLiteral("¿O'Brien? [x] ?"));
     EXPECT_EQ(literal.toDouble(QStringLiteral("Aud_Importe")), 0.3);
     EXPECT_TRUE(literal.isNull(QStringLiteral("Aud_FechaProc")));
+    EXPECT_FALSE(literal.isNull(QStringLiteral("Aud_Terminal"))); // the bare 0 is a value
     if (sqlite) {
         EXPECT_EQ(literal.text(QStringLiteral("t1")), QStringLiteral("integer"));
     }

@@ -124,13 +124,29 @@ TEST_P(Settings, AuditRowMovesOnASecondWhenTheKeyIsTaken)
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.text(QStringLiteral("Aud_Valor")), QString::fromUtf8(w.valor));
         EXPECT_EQ(rs.toLong(QStringLiteral("Aud_Usuario")), w.usuario) << w.valor;
+        EXPECT_FALSE(rs.isNull(QStringLiteral("Aud_Terminal"))) << w.valor;
         EXPECT_EQ(rs.toLong(QStringLiteral("Aud_Terminal")), 0);
         EXPECT_EQ(rs.toBool(QStringLiteral("Aud_Valido")), w.valido);
         rs.moveNext();
     }
 
-    // Update in place: no new row when none matches.
-    EXPECT_EQ(aud.Actualiza(15, t, 815, 1, 2.5, true, dia, QStringLiteral("S"), QStringLiteral("z")), 1);
+    // Update in place: no new row when none matches. The user goes back to 0 (unattended) and
+    // the terminal is 0, whether the statement is built per row or is a bulk placement's fixed one.
+    const auto usuarioYTerminal = [&] {
+        nRecordset u = cnn().open(QStringLiteral("SELECT Aud_Usuario, Aud_Terminal FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_Valor = 'z'"));
+        return u.eof() || u.isNull(QStringLiteral("Aud_Usuario")) || u.isNull(QStringLiteral("Aud_Terminal"))
+                   ? -1
+                   : u.toLong(QStringLiteral("Aud_Usuario")) * 10 + u.toLong(QStringLiteral("Aud_Terminal"));
+    };
+    for (bool fijo : {false, true}) {
+        ASSERT_EQ(cnn().execute(QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET Aud_Usuario = 7, Aud_Terminal = NULL WHERE Aud_Fecha = ? AND Aud_TipoMov = 1"),
+                                {Sql::fechaParam(t)}),
+                  1);
+        aud.TextoFijo(fijo);
+        EXPECT_EQ(aud.Actualiza(15, t, 815, 1, 2.5, true, dia, QStringLiteral("S"), QStringLiteral("z")), 1);
+        aud.TextoFijo(false);
+        EXPECT_EQ(usuarioYTerminal(), 0) << fijo;
+    }
     EXPECT_EQ(aud.Actualiza(99, t, 815, 1, 2.5, true, dia, QStringLiteral("S"), QStringLiteral("z")), 0);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 4);
 
