@@ -5,6 +5,33 @@
 
 namespace kv::engine {
 
+const QString& BloqueChecadas::Empleado::columnas()
+{
+    static const QString c = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, "
+                                            "NDIASDESC, NDESCVARIABLE, NDESCFLOTANTE");
+    return c;
+}
+
+BloqueChecadas::Empleado BloqueChecadas::Empleado::lee(const nRecordset& rs)
+{
+    Empleado e;
+    e.hay = true;
+    e.ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+    e.nturno = int(rs.toLong(QStringLiteral("NTURNO")));
+    e.nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
+    e.nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
+    e.ccto = int(rs.toLong(QStringLiteral("NCCTO")));
+    e.depto = int(rs.toLong(QStringLiteral("NDEP")));
+    e.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
+    e.nntar = long(rs.toLong(QStringLiteral("NNTAR")));
+    e.vigente = rs.toBool(QStringLiteral("NVIGENTE"));
+    e.turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
+    e.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
+    e.descVariable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
+    e.descFlotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
+    return e;
+}
+
 qint64 BloqueChecadas::clave(const QDateTime& t)
 {
     const QDateTime f = t.isValid() ? t : Sql::zeroDate().startOfDay();
@@ -34,28 +61,13 @@ BloqueChecadas::Datos* BloqueChecadas::datos(nConnection& c, long empleado, qint
     auto d = std::make_unique<Datos>();
     // The same fields and conditions as the placement's own reads, over the whole span.
     {
-        nRecordset rs = c.open(QStringLiteral("SELECT NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, "
-                                              "NTURNOEMPLEADO, NDIASDESC FROM [Catalogo Empleados] WHERE NTRAB = ?"),
+        nRecordset rs = c.open(QStringLiteral("SELECT ") + Empleado::columnas() + QStringLiteral(" FROM [Catalogo Empleados] WHERE NTRAB = ?"),
                                {qint64(empleado)});
         if (!rs.ok()) {
             tr.fallo = true;
             return nullptr;
         }
-        if (!rs.eof()) {
-            Empleado& e = d->empleado;
-            e.hay = true;
-            e.ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-            e.nturno = int(rs.toLong(QStringLiteral("NTURNO")));
-            e.nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
-            e.nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
-            e.ccto = int(rs.toLong(QStringLiteral("NCCTO")));
-            e.depto = int(rs.toLong(QStringLiteral("NDEP")));
-            e.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-            e.nntar = long(rs.toLong(QStringLiteral("NNTAR")));
-            e.vigente = rs.toBool(QStringLiteral("NVIGENTE"));
-            e.turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
-            e.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
-        }
+        if (!rs.eof()) d->empleado = Empleado::lee(rs);
     }
     // The work-date rule looks at the punch's date and the day before; a date outside the span
     // is read as without a block.

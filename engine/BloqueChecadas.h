@@ -14,17 +14,22 @@
 #include <memory>
 
 class nConnection;
+class nRecordset;
 
 namespace kv::engine {
 
 class BloqueChecadas {
 public:
+    // The employee row as the placement reads it, in a block or punch by punch.
     struct Empleado {
         bool hay = false;
         long ntrab = 0, nntar = 0;
         int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
-        bool vigente = true, turnoEmpleado = false;
+        bool vigente = true, turnoEmpleado = false, descVariable = false, descFlotante = false;
         QString diasDesc;
+        // The columns it is read from, and the row read from them.
+        static const QString& columnas();
+        static Empleado lee(const nRecordset& rs);
     };
     // A punch of the log (movement type 1), keyed by its date-time as stored (to the second).
     struct Marca {

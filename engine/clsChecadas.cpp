@@ -804,23 +804,24 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     long nntar = 0;
     bool vigente = true, turnoEmpleado = false, hay = false, empleadoLeido = false;
     QString diasDesc;
-    const auto tomaEmpleado = [&](const nRecordset& rs) {
-        hay = true;
-        empleado = long(rs.toLong(QStringLiteral("NTRAB")));
-        nturno = int(rs.toLong(QStringLiteral("NTURNO")));
-        nturno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
-        nturno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
-        ccto = int(rs.toLong(QStringLiteral("NCCTO")));
-        depto = int(rs.toLong(QStringLiteral("NDEP")));
-        puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-        nntar = long(rs.toLong(QStringLiteral("NNTAR")));
-        vigente = rs.toBool(QStringLiteral("NVIGENTE"));
-        turnoEmpleado = rs.toBool(QStringLiteral("NTURNOEMPLEADO"));
-        diasDesc = rs.text(QStringLiteral("NDIASDESC"));
-        m_descansos->TomaEmpleado(empleado, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")), diasDesc);
+    // The rest-day cache takes the row as read (no read of its own for this employee).
+    const auto tomaEmpleado = [&](const kv::engine::BloqueChecadas::Empleado& e) {
+        hay = e.hay;
+        if (!hay) return;
+        empleado = e.ntrab;
+        nturno = e.nturno;
+        nturno2 = e.nturno2;
+        nturno3 = e.nturno3;
+        ccto = e.ccto;
+        depto = e.depto;
+        puesto = e.puesto;
+        nntar = e.nntar;
+        vigente = e.vigente;
+        turnoEmpleado = e.turnoEmpleado;
+        diasDesc = e.diasDesc;
+        m_descansos->TomaEmpleado(empleado, e.descVariable, e.descFlotante, diasDesc);
     };
-    const QString colsEmp = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, NDIASDESC, "
-                                           "NDESCVARIABLE, NDESCFLOTANTE");
+    const QString& colsEmp = kv::engine::BloqueChecadas::Empleado::columnas();
     std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
     if (unaLectura && bloque) {
         const auto fin = bloque->log.upper_bound(kv::engine::BloqueChecadas::clave(hasta));
@@ -854,7 +855,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         for (; !rs.eof(); rs.moveNext()) {
             const qint64 k = rs.toLong(QStringLiteral("K"));
             if (k == 0) {
-                tomaEmpleado(rs);
+                tomaEmpleado(kv::engine::BloqueChecadas::Empleado::lee(rs));
             } else if (k == 1) {
                 ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
             } else {
@@ -952,27 +953,13 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
 
     // Employee row (read above with the log when it could be; a bulk placement's block holds it).
     if (bloque) {
-        const kv::engine::BloqueChecadas::Empleado& e = bloque->empleado;
-        hay = e.hay;
-        if (hay) {
-            empleado = e.ntrab;
-            nturno = e.nturno;
-            nturno2 = e.nturno2;
-            nturno3 = e.nturno3;
-            ccto = e.ccto;
-            depto = e.depto;
-            puesto = e.puesto;
-            nntar = e.nntar;
-            vigente = e.vigente;
-            turnoEmpleado = e.turnoEmpleado;
-            diasDesc = e.diasDesc;
-        }
+        tomaEmpleado(bloque->empleado);
     } else if (!empleadoLeido) {
         const QString sqlEmp = QStringLiteral("SELECT ") + colsEmp + QStringLiteral(" FROM [Catalogo Empleados] WHERE ")
                                + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
         nRecordset rs = kv::sql::abrir(sqlEmp, {qint64(porEmpleado ? empleado : tarjeta)}, kColoca);
         if (!rs.ok()) return;
-        if (!rs.eof()) tomaEmpleado(rs);
+        if (!rs.eof()) tomaEmpleado(kv::engine::BloqueChecadas::Empleado::lee(rs));
     }
     const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
     const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
