@@ -5,6 +5,7 @@
 // KV_BENCH_EMPLEADOS changes the company size. The target on SQLite is under 3 seconds.
 #include "attendance/RegistroAttendance.h"
 #include "bench/generator/GeneradorEmpresa.h"
+#include "common/MiniHttp.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/Http.h"
@@ -24,8 +25,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -53,49 +52,6 @@ double expMediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
-
-// The kiosk service on 127.0.0.1: reads a whole POST and answers "0,<records>" as the service
-// counts them (every record new), so the client parses a real answer.
-class ServidorExp : public QObject {
-public:
-    ServidorExp()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { leer(s); });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    qsizetype bytes = 0;
-
-private:
-    void leer(QTcpSocket* s)
-    {
-        QByteArray& buf = m_buffers[s];
-        buf += s->readAll();
-        const qsizetype fin = buf.indexOf("\r\n\r\n");
-        if (fin < 0) return;
-        qsizetype largo = 0;
-        for (const QByteArray& l : buf.left(fin).split('\n')) {
-            const QByteArray b = l.trimmed().toLower();
-            if (b.startsWith("content-length:")) largo = b.mid(15).trimmed().toLongLong();
-        }
-        if (buf.size() < fin + 4 + largo) return;
-        bytes = largo;
-        const QByteArray cuerpo = buf.mid(fin + 4, largo);
-        m_buffers.remove(s);
-        const QByteArray r = "0," + QByteArray::number(cuerpo.count("\"Fecha\""));
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(r.size())
-                 + "\r\nConnection: close\r\n\r\n" + r);
-        s->flush();
-        s->disconnectFromHost();
-    }
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
 
 // Fifteen days of day rows per employee: a rest day without a row each week (filled by the
 // export), and a late entry every fifth day so lateness and overtime are worked out.
@@ -140,7 +96,12 @@ void exportacionKio(benchmark::State& state, int provider)
         kv::attendance::registrar(r);
         kv::devices::registrar(r);
     });
-    ServidorExp servidor;
+    // The kiosk service: answers "0,<records>" as the service counts them (every record new), so
+    // the client parses a real answer.
+    kvtest::MiniHttp servidor;
+    servidor.responderCon([](const kvtest::MiniHttp::Peticion& p) {
+        return qMakePair(200, "0," + QByteArray::number(p.cuerpo.count("\"Fecha\"")));
+    });
     if (ok) {
         ok = expDiasProcesados(cnn, empleados) && RutinasAsistencia::RegisterPut(QStringLiteral("URL_KIOSKO"), servidor.url())
              && RutinasAsistencia::RegisterPut(QStringLiteral("NOM_EMP"), QStringLiteral("EMPRESA DE PRUEBA"));
@@ -192,7 +153,7 @@ void exportacionKio(benchmark::State& state, int provider)
         const double base = expMediana(lectura) + expMediana(envio);
         state.counters["registros"] = double(registros);
         state.counters["filas_leidas"] = double(filas);
-        state.counters["MB_enviados"] = servidor.bytes / 1e6;
+        state.counters["MB_enviados"] = (servidor.peticiones().isEmpty() ? 0 : servidor.peticiones().constLast().cuerpo.size()) / 1e6;
         state.counters["exporta_s"] = expMediana(exporta);
         state.counters["armado_s"] = expMediana(armado);
         state.counters["json_s"] = expMediana(escrito);

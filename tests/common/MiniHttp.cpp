@@ -41,7 +41,7 @@ void MiniHttp::leer(QTcpSocket* s)
     p.cuerpo = buf.mid(end + 4, length);
     m_buffers.remove(s);
     m_peticiones << p;
-    const QPair<int, QByteArray> r = m_respuestas.value(p.ruta, {200, QByteArray()});
+    const QPair<int, QByteArray> r = m_respuesta ? m_respuesta(p) : m_respuestas.value(p.ruta, {200, QByteArray()});
     s->write("HTTP/1.1 " + QByteArray::number(r.first) + (r.first == 200 ? " OK" : " Error") + "\r\nContent-Type: text/plain\r\n"
              "Content-Length: " + QByteArray::number(r.second.size()) + "\r\nConnection: close\r\n\r\n" + r.second);
     s->flush();
