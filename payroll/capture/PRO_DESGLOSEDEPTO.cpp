@@ -373,27 +373,5 @@ void PRO_DESGLOSEDEPTO::IMPORTAR()
 {
     const DesgloseDepto doc(clave());
     const int usuario = Usuario().USER_ID;
-    kv::payroll::ImportadorHoja imp;
-    imp.modulo = kDesModulo;
-    imp.escribir = [&](const kv::payroll::RenglonHoja& r) { return doc.importar(r, usuario); };
-    imp.estado = [this](int i, const QString& t) {
-        Label2[i]->setCaption(t);
-        QApplication::processEvents();
-    };
-    kv::payroll::ResultadoHoja r;
-    kv::inTransaction(kv::cnn(), [&] {
-        r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
-        return true;
-    });
-    if (r.fin == kv::payroll::ResultadoHoja::Contrasena || r.fin == kv::payroll::ResultadoHoja::ArchivoFaltante) return;
-    NewModule::Beep();
-    QString texto = QStringLiteral("Importación terminada.");
-    if (r.fallidos > 0) {
-        QStringList filas;
-        for (int i = 0; i < r.filasFallidas.size() && i < 30; ++i)
-            filas << r.hojasFallidas.value(i) + QStringLiteral(" renglón ") + QString::number(r.filasFallidas[i]);
-        texto += QStringLiteral("\n%1 renglones no se pudieron guardar:\n").arg(r.fallidos) + filas.join(QLatin1Char('\n'));
-    }
-    kv::MsgBox(texto, kv::vbInformation, QStringLiteral("Kronvale"));
-    Frame3->hide();
+    importarHoja(kDesModulo, [&](const kv::payroll::RenglonHoja& r) { return doc.importar(r, usuario); });
 }

@@ -7,11 +7,16 @@
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
+#include "controls/NewModule.h"
 #include "controls/nText.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
+#include "payroll/capture/HojaInstrucciones.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,4 +169,31 @@ void VentanaDocumento::terminarRenglon()
     }
     nGrid1->setFocus(Qt::OtherFocusReason);
     nGrid1->RowEditEnd(true);
+}
+
+void VentanaDocumento::importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir)
+{
+    kv::payroll::ImportadorHoja imp;
+    imp.modulo = modulo;
+    imp.escribir = escribir;
+    imp.estado = [this](int i, const QString& t) {
+        Label2[i]->setCaption(t);
+        QApplication::processEvents();
+    };
+    kv::payroll::ResultadoHoja r;
+    kv::inTransaction(kv::cnn(), [&] {
+        r = kv::payroll::LectorInstrucciones(imp).leer(nText4->Text().toString(), windowTitle());
+        return true;
+    });
+    if (r.fin == kv::payroll::ResultadoHoja::Contrasena || r.fin == kv::payroll::ResultadoHoja::ArchivoFaltante) return;
+    NewModule::Beep();
+    QString texto = QStringLiteral("Importación terminada.");
+    if (r.fallidos > 0) {
+        QStringList filas;
+        for (int i = 0; i < r.filasFallidas.size() && i < 30; ++i)
+            filas << r.hojasFallidas.value(i) + QStringLiteral(" renglón ") + QString::number(r.filasFallidas[i]);
+        texto += QStringLiteral("\n%1 renglones no se pudieron guardar:\n").arg(r.fallidos) + filas.join(QLatin1Char('\n'));
+    }
+    kv::MsgBox(texto, kv::vbInformation, QStringLiteral("Kronvale"));
+    Frame3->hide();
 }

@@ -5,6 +5,7 @@
 // counters and buttons under it, and the hidden import panel. Each window adds its columns,
 // its boxes' kinds and what its rows mean.
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -18,6 +19,9 @@ class nText;
 
 namespace ui {
 class Constructor;
+}
+namespace kv::payroll {
+struct RenglonHoja;
 }
 
 class VentanaDocumento : public QWidget {
@@ -64,6 +68,11 @@ protected:
     // The edit frame: one borderless box over each column 1..kUltimaEditable, box 0 before them
     // and box 10 after them catching the focus that leaves the row.
     void armarEdicion();
+    // The import panel's workbook read through escribir (each gathered row, false when it could
+    // not be stored), one transaction for the whole import with each row still all or nothing
+    // inside it; the stages on the panel's labels, then how it ended. modulo names the window
+    // to the error reporter.
+    void importarHoja(const QString& modulo, const std::function<bool(const kv::payroll::RenglonHoja&)>& escribir);
     long m_fila = 0;
     QString m_rutaFotos;
     QVBoxLayout* m_lay = nullptr;
