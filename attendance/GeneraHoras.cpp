@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QTextStream>
-#include <tuple>
 
 namespace GeneraHoras {
 
@@ -51,12 +50,13 @@ QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derech
     if (ok) *ok = false;
     kv::FiltroEmpleados filtro(QString(), derechos);
     filtro.setEstatus(f.bajas ? kv::FiltroEmpleados::Todos : kv::FiltroEmpleados::Activos);
-    const std::tuple<QString*, const char*, const char*> cajas[] = {
-        {&f.nomina, "NNOMI", "Nómina"},          {&f.ccto, "NCCTO", "Centro de costo"}, {&f.depto, "NDEP", "Departamento"},
-        {&f.empleado, "NTRAB", "No de empleado"}, {&f.clase, "NCL", "Clase laboral"},    {&f.turno, "NTURNO", "Turno"},
-        {&f.puesto, "NPUESTO_NO", "Puesto"}};
-    for (const auto& [texto, columna, caja] : cajas) {
-        if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
+    if (!filtro.selecciones({{&f.nomina, "NNOMI", "Nómina"},
+                             {&f.ccto, "NCCTO", "Centro de costo"},
+                             {&f.depto, "NDEP", "Departamento"},
+                             {&f.empleado, "NTRAB", "No de empleado"},
+                             {&f.clase, "NCL", "Clase laboral"},
+                             {&f.turno, "NTURNO", "Turno"},
+                             {&f.puesto, "NPUESTO_NO", "Puesto"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
         return {};
     }

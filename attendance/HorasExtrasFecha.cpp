@@ -114,10 +114,7 @@ QList<FilaHE> refill(const QDate& fecha, Seleccion& sel, bool* ok)
     if (ok) *ok = false;
     QList<FilaHE> out;
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
-    const std::tuple<QString*, const char*, const char*> cajas[] = {
-        {&sel.ccto, "NCCTO", "Ccto."}, {&sel.depto, "NDEP", "Depto."}, {&sel.nomina, "NNOMI", "Nomina"}};
-    for (const auto& [texto, columna, caja] : cajas) {
-        if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
+    if (!filtro.selecciones({{&sel.ccto, "NCCTO", "Ccto."}, {&sel.depto, "NDEP", "Depto."}, {&sel.nomina, "NNOMI", "Nomina"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
         return out;
     }

@@ -307,14 +307,12 @@ bool Reporte(Filtros& f, int anio, sPrinter& p, const kv::FiltroEmpleados::Derec
 {
     kv::FiltroEmpleados filtro(QStringLiteral("EMP"), derechos);
     filtro.setEstatus(f.estatus == 2 ? kv::FiltroEmpleados::Activos : f.estatus == 3 ? kv::FiltroEmpleados::Bajas : kv::FiltroEmpleados::Todos);
-    const struct {
-        QString* texto;
-        const char* columna;
-        const char* caja;
-    } cajas[] = {{&f.clase, "NCL", "Clase lab"}, {&f.depto, "NDEP", "Depto."}, {&f.ccto, "NCCTO", "Centro de costo"},
-                 {&f.nomina, "NNOMI", "Nómina"}, {&f.turno, "NTURNONOMI", "Turno"}, {&f.empleado, "NTRAB", "No. de empleado"}};
-    for (const auto& c : cajas) {
-        if (filtro.seleccion(QString::fromLatin1(c.columna), *c.texto, QString::fromUtf8(c.caja))) continue;
+    if (!filtro.selecciones({{&f.clase, "NCL", "Clase lab"},
+                             {&f.depto, "NDEP", "Depto."},
+                             {&f.ccto, "NCCTO", "Centro de costo"},
+                             {&f.nomina, "NNOMI", "Nómina"},
+                             {&f.turno, "NTURNONOMI", "Turno"},
+                             {&f.empleado, "NTRAB", "No. de empleado"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
         return false;
     }

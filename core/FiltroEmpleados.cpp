@@ -84,6 +84,13 @@ bool FiltroEmpleados::textoValido(const QString& texto)
     return leer(texto, nullptr, nullptr);
 }
 
+bool FiltroEmpleados::selecciones(std::initializer_list<Caja> cajas)
+{
+    for (const Caja& c : cajas)
+        if (!seleccion(QString::fromLatin1(c.columna), *c.texto, QString::fromUtf8(c.nombre))) return false;
+    return true;
+}
+
 bool FiltroEmpleados::seleccion(const QString& columna, QString& texto, const QString& caja)
 {
     QList<Intervalo> items;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 
 namespace kv {
 
@@ -41,6 +42,14 @@ public:
     // A text with anything but digits, commas, dashes and blanks, or a malformed item, adds
     // nothing, leaves the text as typed and makes the filter invalid (the message in error()).
     bool seleccion(const QString& columna, QString& texto, const QString& caja = QString());
+    // A window's selection box: its text (cleaned in place), the column and the box's caption.
+    struct Caja {
+        QString* texto;
+        const char* columna;
+        const char* nombre;
+    };
+    // Every box's selection in order; false at the first refused text (the message in error()).
+    bool selecciones(std::initializer_list<Caja> cajas);
     void setEstatus(int estatus) { m_estatus = estatus; }
     void setAgrupador(int agrupador, ReglaGrupo regla = GrupoMarcado);
     // Narrows to one employee number.

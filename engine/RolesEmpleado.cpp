@@ -4,7 +4,6 @@
 #include "core/MsgBox.h"
 #include "core/SqlEjecuta.h"
 
-#include <tuple>
 
 namespace RolesEmpleado {
 
@@ -29,10 +28,7 @@ QList<Fila> listar(Seleccion& s, bool* ok, const kv::FiltroEmpleados::Derechos& 
     if (ok) *ok = false;
     kv::FiltroEmpleados filtro(QStringLiteral("CE"), derechos);
     filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    const std::tuple<QString*, const char*, const char*> cajas[] = {
-        {&s.empleados, "NTRAB", "No. de empleado"}, {&s.cctos, "NCCTO", "Centro de costo"}, {&s.deptos, "NDEP", "Departamento"}};
-    for (const auto& [texto, columna, caja] : cajas) {
-        if (filtro.seleccion(QString::fromLatin1(columna), *texto, QString::fromUtf8(caja))) continue;
+    if (!filtro.selecciones({{&s.empleados, "NTRAB", "No. de empleado"}, {&s.cctos, "NCCTO", "Centro de costo"}, {&s.deptos, "NDEP", "Departamento"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
         return {};
     }

@@ -132,20 +132,16 @@ bool ListadoEmpleados::imprimir(Opciones& o, Cuerpo c)
     kv::FiltroEmpleados filtro(QString(), derechos);
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    const struct {
-        QString* texto;
-        const char* columna;
-        const char* caja;
-    } cajas[] = {{&o.nomina, "NNOMI", "Nómina"},          {&o.ccto, "NCCTO", "Centro de costo"},
-                 {&o.depto, "NDEP", "Departamento"},      {&o.empleado, "NTRAB", "No. Empleado"},
-                 {&o.clase, "NCL", "Clase laboral"},      {&o.puesto, "NPUESTO_NO", "Puesto o categoría"},
-                 {&o.empresa, "NEMP", "Empresa"}};
-    for (const auto& k : cajas) {
-        if (k.texto == &o.empresa && c != Estandar) continue; // only the standard body selects companies
-        if (!filtro.seleccion(QString::fromLatin1(k.columna), *k.texto, QString::fromUtf8(k.caja))) {
-            kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-            return false;
-        }
+    // Only the standard body selects companies.
+    if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
+                             {&o.ccto, "NCCTO", "Centro de costo"},
+                             {&o.depto, "NDEP", "Departamento"},
+                             {&o.empleado, "NTRAB", "No. Empleado"},
+                             {&o.clase, "NCL", "Clase laboral"},
+                             {&o.puesto, "NPUESTO_NO", "Puesto o categoría"}})
+        || (c == Estandar && !filtro.selecciones({{&o.empresa, "NEMP", "Empresa"}}))) {
+        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
+        return false;
     }
     // Date selections carry only the engine's date literals into the statement.
     QString fechas;
