@@ -21,16 +21,6 @@
 namespace kv::devices {
 
 namespace {
-QLabel* caraEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos, const QString& texto = {})
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setPointSize(puntos);
-    l->setFont(f);
-    return l;
-}
 void caraFondo(QWidget* w, const QColor& c)
 {
     w->setAutoFillBackground(true);
@@ -60,7 +50,7 @@ CaraDisenada::CaraDisenada(PantallaTerminal* w, const QString& tituloLista) : m_
 {
     w->setMinimumSize(1024, 720);
     w->QDialog::resize(1024, 720);
-    imgSup = caraEtiqueta(w, "imgSup", {0, 0, 1024, 40}, 16, QStringLiteral("  ") + w->windowTitle());
+    imgSup = etiquetaTerminal(w, "imgSup", {0, 0, 1024, 40}, 16, QStringLiteral("  ") + w->windowTitle());
     caraFondo(imgSup, QColor(31, 64, 128));
     {
         QPalette p = imgSup->palette();
@@ -72,10 +62,10 @@ CaraDisenada::CaraDisenada(PantallaTerminal* w, const QString& tituloLista) : m_
     w->slblHora->setGeometry(724, 48, 280, 40);
     w->slblHora2->setGeometry(724, 92, 280, 28);
     if (auto* clave = w->findChild<QLabel*>(QStringLiteral("lblClave"))) clave->setGeometry(20, 112, 300, 20);
-    else caraEtiqueta(w, "lblClave", {20, 112, 300, 20}, 10, QStringLiteral("Clave"));
+    else etiquetaTerminal(w, "lblClave", {20, 112, 300, 20}, 10, QStringLiteral("Clave"));
     w->stxtEmpleado->setGeometry(20, 134, 300, 40);
 
-    lblCumple = caraEtiqueta(w, "lblCumple", {20, 184, 300, 22}, 12, QStringLiteral("Cumpleaños:"));
+    lblCumple = etiquetaTerminal(w, "lblCumple", {20, 184, 300, 22}, 12, QStringLiteral("Cumpleaños:"));
     FechaFoto1 = new FechaFoto(w);
     FechaFoto1->setGeometry(20, 208, 660, 452);
 
@@ -88,16 +78,16 @@ CaraDisenada::CaraDisenada(PantallaTerminal* w, const QString& tituloLista) : m_
     nText1->setObjectName(QStringLiteral("nText1"));
     nText1->setReadOnly(true);
     nText1->setGeometry(10, 10, 300, 40);
-    Label5 = caraEtiqueta(Ventana, "Label5", {320, 10, 120, 40}, 12);
+    Label5 = etiquetaTerminal(Ventana, "Label5", {320, 10, 120, 40}, 12);
     Ventana->hide();
 
-    lblLista = caraEtiqueta(w, "lblLista", {700, 130, 304, 22}, 12, tituloLista);
+    lblLista = etiquetaTerminal(w, "lblLista", {700, 130, 304, 22}, 12, tituloLista);
     nGrid1 = new nGrid(w);
     nGrid1->setObjectName(QStringLiteral("nGrid1"));
     nGrid1->setGeometry(700, 154, 304, 226);
     nGrid1->setAllowEdit(false);
     nGrid1->setAllowInsert(false);
-    lblAvisos = caraEtiqueta(w, "lblAvisos", {700, 388, 304, 22}, 12, QStringLiteral("Avisos:"));
+    lblAvisos = etiquetaTerminal(w, "lblAvisos", {700, 388, 304, 22}, 12, QStringLiteral("Avisos:"));
     nFrame2 = new QFrame(w);
     nFrame2->setObjectName(QStringLiteral("nFrame2"));
     nFrame2->setFrameShape(QFrame::Box);
@@ -106,9 +96,9 @@ CaraDisenada::CaraDisenada(PantallaTerminal* w, const QString& tituloLista) : m_
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setReadOnly(true);
     RichTextBox1->setGeometry(4, 4, 296, 120);
-    Image1 = caraEtiqueta(nFrame2, "Image1", {4, 128, 296, 116}, 10);
+    Image1 = etiquetaTerminal(nFrame2, "Image1", {4, 128, 296, 116}, 10);
     Image1->setScaledContents(true);
-    FrameAbajo = caraEtiqueta(w, "FrameAbajo", {0, 676, 1024, 40}, 14, QStringLiteral("  Coloque la huella en el lector"));
+    FrameAbajo = etiquetaTerminal(w, "FrameAbajo", {0, 676, 1024, 40}, 14, QStringLiteral("  Coloque la huella en el lector"));
     caraFondo(FrameAbajo, QColor(220, 226, 236));
 }
 

@@ -29,27 +29,6 @@ namespace kv::devices {
 
 namespace {
 const QString kComModulo = QStringLiteral("PRO_LECCOM");
-QLabel* comEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12, const QString& texto = {})
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setPointSize(puntos);
-    l->setFont(f);
-    return l;
-}
-void comEstilo(QLabel* l, const QColor& c, int puntos = 0)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-    if (puntos > 0) {
-        QFont f = l->font();
-        f.setPointSize(puntos);
-        l->setFont(f);
-    }
-}
 std::function<void()>& comAntesDeGrabar()
 {
     static std::function<void()> f;
@@ -63,19 +42,19 @@ QString comPlural(long n, const char* unidad)
 
 PRO_LECCOM::PRO_LECCOM(QWidget* parent) : PantallaTerminal(kComModulo, parent)
 {
-    comEtiqueta(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
-    lblNumTar = comEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
-    comEtiqueta(this, "lblCapNombre", {20, 200, 460, 20}, 10, QStringLiteral("Nombre"));
-    slblEmpleado = comEtiqueta(this, "slblEmpleado", {20, 220, 460, 35}, 16);
-    lblAnt = comEtiqueta(this, "lblAnt", {20, 258, 460, 24}, 12);
-    slblMensaje = comEtiqueta(this, "slblMensaje", {20, 285, 460, 90}, 32);
+    etiquetaTerminal(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
+    lblNumTar = etiquetaTerminal(this, "lblNumTar", {330, 150, 100, 40});
+    etiquetaTerminal(this, "lblCapNombre", {20, 200, 460, 20}, 10, QStringLiteral("Nombre"));
+    slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 220, 460, 35}, 16);
+    lblAnt = etiquetaTerminal(this, "lblAnt", {20, 258, 460, 24}, 12);
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 285, 460, 90}, 32);
     slblMensaje->setWordWrap(true);
-    comEtiqueta(this, "lblCapObs", {20, 385, 460, 20}, 10, QStringLiteral("Observaciones"));
-    lblObs = comEtiqueta(this, "lblObs", {20, 405, 740, 60}, 28);
+    etiquetaTerminal(this, "lblCapObs", {20, 385, 460, 20}, 10, QStringLiteral("Observaciones"));
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 405, 740, 60}, 28);
     lblObs->setWordWrap(true);
-    sFoto = comEtiqueta(this, "sFoto", {560, 150, 200, 240});
+    sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
-    comEtiqueta(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
+    etiquetaTerminal(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
 
     slblMensaje->clear();
     slblEmpleado->clear();
@@ -93,7 +72,7 @@ void PRO_LECCOM::closeEvent(QCloseEvent* e)
 
 void PRO_LECCOM::ReiniciaControles()
 {
-    comEstilo(slblMensaje, slblMensaje->palette().color(QPalette::WindowText), 32);
+    colorTerminal(slblMensaje, slblMensaje->palette().color(QPalette::WindowText), 32);
     stxtEmpleado->clear();
     for (QLabel* l : {slblEmpleado, lblAnt, slblMensaje, lblNumTar, lblObs}) l->clear();
     sFoto->clear();
@@ -103,7 +82,7 @@ void PRO_LECCOM::ReiniciaControles()
 void PRO_LECCOM::MsgError(const QString& text)
 {
     const int n = int(text.size());
-    comEstilo(slblMensaje, QColor(255, 0, 0), n > 20 ? 28 : 32); // no smaller size for long texts here
+    colorTerminal(slblMensaje, QColor(255, 0, 0), n > 20 ? 28 : 32); // no smaller size for long texts here
     slblMensaje->setText(text);
     QApplication::beep();
 }
@@ -188,9 +167,9 @@ bool PRO_LECCOM::leeEntrada(qlonglong n, long& emp, long& tarjeta, bool& porTarj
 
 void PRO_LECCOM::sinEntrada()
 {
-    comEstilo(slblMensaje, QColor(255, 0, 0), 32);
+    colorTerminal(slblMensaje, QColor(255, 0, 0), 32);
     slblMensaje->setText(QStringLiteral("NO REGISTRO SU ENTRADA A LA EMPRESA"));
-    comEstilo(lblObs, QColor(0, 0, 0));
+    colorTerminal(lblObs, QColor(0, 0, 0));
     lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
 }
 
@@ -251,7 +230,7 @@ void PRO_LECCOM::pasada()
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
     if (inactivo && NewModule::ValEntero(c.PER_CHKBJ) != 1) {
         MsgError(QStringLiteral("EMPLEADO DADO DE BAJA"));
-        comEstilo(lblObs, QColor(255, 0, 0));
+        colorTerminal(lblObs, QColor(255, 0, 0));
         lblObs->setText(QStringLiteral("Por favor pase a recursos humanos"));
         return;
     }
@@ -273,7 +252,7 @@ void PRO_LECCOM::pasada()
     const int comida = Comida(now.time(), ventanas);
     // The only repeat rule: the person served last at this screen.
     if (emp == m_ultimoEmpleado) {
-        comEstilo(slblMensaje, QColor(255, 0, 0), puntosRepeticion());
+        colorTerminal(slblMensaje, QColor(255, 0, 0), puntosRepeticion());
         slblMensaje->setText(QStringLiteral("ESTÁ TRATANDO DE REGISTRAR UNA COMIDA DOS VECES"));
         return;
     }
@@ -316,11 +295,11 @@ void PRO_LECCOM::pasada()
     m_ultimoEmpleado = emp;
     if (inactivo) {
         MsgError(QStringLiteral("Empleado Dado de BAJA"));
-        comEstilo(lblObs, QColor(255, 0, 0));
+        colorTerminal(lblObs, QColor(255, 0, 0));
     } else {
-        comEstilo(slblMensaje, QColor(0, 0, 0), 34);
+        colorTerminal(slblMensaje, QColor(0, 0, 0), 34);
         slblMensaje->setText(QStringLiteral("COMIDA REGISTRADA"));
-        comEstilo(lblObs, QColor(0, 0, 0));
+        colorTerminal(lblObs, QColor(0, 0, 0));
     }
     lblObs->setText(QStringLiteral("Número de comidas registradas = ") + QString::number(total));
 }

@@ -25,27 +25,6 @@ namespace kv::devices {
 
 namespace {
 const QString kIncModulo = QStringLiteral("PRO_LECINC");
-QLabel* incEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12, const QString& texto = {})
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setPointSize(puntos);
-    l->setFont(f);
-    return l;
-}
-void incEstilo(QLabel* l, const QColor& c, int puntos = 0)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-    if (puntos > 0) {
-        QFont f = l->font();
-        f.setPointSize(puntos);
-        l->setFont(f);
-    }
-}
 // A stored time code as seconds of the day; -1 when not set.
 int incSegCodigo(int v)
 {
@@ -55,7 +34,7 @@ void incHora(QLabel* l, int seg, const QColor& c)
 {
     l->setText(seg >= 0 ? QLocale(QLocale::English).toString(QTime(0, 0).addSecs(seg), QStringLiteral("hh:mm ap"))
                         : QStringLiteral("   --:--:--"));
-    incEstilo(l, c);
+    colorTerminal(l, c);
 }
 int incCodigo(const QTime& t)
 {
@@ -66,27 +45,27 @@ int incCodigo(const QTime& t)
 
 PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
 {
-    incEtiqueta(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
-    lblNumTar = incEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
-    incEtiqueta(this, "lblCapEntrada", {20, 195, 200, 20}, 10, QStringLiteral("Entrada"));
-    incEtiqueta(this, "lblCapSalida", {240, 195, 200, 20}, 10, QStringLiteral("Salida"));
-    slblEntrada = incEtiqueta(this, "slblEntrada", {20, 215, 200, 40}, 20);
-    slblSalida = incEtiqueta(this, "slblSalida", {240, 215, 200, 40}, 20);
+    etiquetaTerminal(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
+    lblNumTar = etiquetaTerminal(this, "lblNumTar", {330, 150, 100, 40});
+    etiquetaTerminal(this, "lblCapEntrada", {20, 195, 200, 20}, 10, QStringLiteral("Entrada"));
+    etiquetaTerminal(this, "lblCapSalida", {240, 195, 200, 20}, 10, QStringLiteral("Salida"));
+    slblEntrada = etiquetaTerminal(this, "slblEntrada", {20, 215, 200, 40}, 20);
+    slblSalida = etiquetaTerminal(this, "slblSalida", {240, 215, 200, 40}, 20);
     for (QLabel* l : {slblEntrada, slblSalida}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(239, 242, 247));
         l->setPalette(p);
     }
-    incEtiqueta(this, "lblCapNombre", {20, 260, 460, 20}, 10, QStringLiteral("Nombre"));
-    slblEmpleado = incEtiqueta(this, "slblEmpleado", {20, 280, 460, 35}, 16);
-    slblMensaje = incEtiqueta(this, "slblMensaje", {20, 320, 460, 60}, 32);
+    etiquetaTerminal(this, "lblCapNombre", {20, 260, 460, 20}, 10, QStringLiteral("Nombre"));
+    slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 280, 460, 35}, 16);
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 320, 460, 60}, 32);
     slblMensaje->setWordWrap(true);
-    incEtiqueta(this, "lblCapConcepto", {20, 385, 460, 20}, 10, QStringLiteral("Concepto de incidencia"));
-    lblObs = incEtiqueta(this, "lblObs", {20, 405, 460, 60}, 32);
-    sFoto = incEtiqueta(this, "sFoto", {560, 150, 200, 240});
+    etiquetaTerminal(this, "lblCapConcepto", {20, 385, 460, 20}, 10, QStringLiteral("Concepto de incidencia"));
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 405, 460, 60}, 32);
+    sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
-    incEtiqueta(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
+    etiquetaTerminal(this, "Label1", {20, 520, 760, 30}, 12, QStringLiteral("Deslice su tarjeta por el lector"));
 
     m_incidencias = std::make_unique<tCacheIncidencias>();
     m_incidencias->Leer();
@@ -106,7 +85,7 @@ PRO_LECINC::~PRO_LECINC() = default;
 
 void PRO_LECINC::ReiniciaControles()
 {
-    incEstilo(slblMensaje, slblMensaje->palette().color(QPalette::WindowText), 32);
+    colorTerminal(slblMensaje, slblMensaje->palette().color(QPalette::WindowText), 32);
     stxtEmpleado->clear();
     for (QLabel* l : {slblEmpleado, slblMensaje, slblEntrada, slblSalida, lblNumTar, lblObs}) l->clear();
     sFoto->clear();
@@ -116,14 +95,14 @@ void PRO_LECINC::ReiniciaControles()
 void PRO_LECINC::MsgError(const QString& text)
 {
     const int n = int(text.size());
-    incEstilo(slblMensaje, QColor(255, 0, 0), n > 50 ? 18 : n > 20 ? 28 : 32);
+    colorTerminal(slblMensaje, QColor(255, 0, 0), n > 50 ? 18 : n > 20 ? 28 : 32);
     slblMensaje->setText(text);
     QApplication::beep();
 }
 
 void PRO_LECINC::ImprimeMensje(bool inicio)
 {
-    incEstilo(slblMensaje, QColor(0, 0, 0), 34);
+    colorTerminal(slblMensaje, QColor(0, 0, 0), 34);
     // The start of an incidence is the employee leaving.
     slblMensaje->setText(inicio ? QStringLiteral("SALIDA REGISTRADA") : QStringLiteral("ENTRADA REGISTRADA "));
 }
@@ -315,7 +294,7 @@ void PRO_LECINC::pasada()
             incHora(slblSalida, ahoraSeg, QColor(0, 0, 0));
         }
         lblObs->setText(m_concepto);
-        incEstilo(lblObs, QColor(0, 0, 0), 32);
+        colorTerminal(lblObs, QColor(0, 0, 0), 32);
     }
     const long hora = long(now.time().hour() * 100 + now.time().minute()) * 10 + (inicio ? 1 : 2);
     cAuditoria().Agregar(emp, now, hora, 3, 0, true, trabajo, QStringLiteral("0"), QString());

@@ -14,18 +14,6 @@
 
 namespace kv::devices {
 
-namespace {
-QLabel* clubEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setPointSize(puntos);
-    l->setFont(f);
-    return l;
-}
-} // namespace
 
 PRO_LECTORCLUBES::PRO_LECTORCLUBES(QWidget* parent) : PRO_LECTRJ(parent)
 {
@@ -33,11 +21,11 @@ PRO_LECTORCLUBES::PRO_LECTORCLUBES(QWidget* parent) : PRO_LECTRJ(parent)
     // A right-hand column for the member's data and a strip below for the accesses.
     setMinimumSize(1100, 720);
     QDialog::resize(1100, 720);
-    Label3 = clubEtiqueta(this, "Label3", {800, 10, 280, 30}, 16);
-    Label4 = clubEtiqueta(this, "Label4", {800, 45, 280, 30}, 16);
-    Image5 = clubEtiqueta(this, "Image5", {800, 150, 200, 240});
+    Label3 = etiquetaTerminal(this, "Label3", {800, 10, 280, 30}, 16);
+    Label4 = etiquetaTerminal(this, "Label4", {800, 45, 280, 30}, 16);
+    Image5 = etiquetaTerminal(this, "Image5", {800, 150, 200, 240});
     Image5->setScaledContents(true);
-    lblUltimos = clubEtiqueta(this, "Label2_2", {20, 560, 300, 25});
+    lblUltimos = etiquetaTerminal(this, "Label2_2", {20, 560, 300, 25});
     lblUltimos->setText(QStringLiteral("Últimos accesos"));
     nGrid1 = new nGrid(this);
     nGrid1->setObjectName(QStringLiteral("nGrid1"));

@@ -41,22 +41,6 @@ std::function<void()>& lecAntesDeGrabar()
     static std::function<void()> f;
     return f;
 }
-QLabel* lecEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    QFont f = l->font();
-    f.setPointSize(puntos);
-    l->setFont(f);
-    return l;
-}
-void lecColor(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 // A stored slot value as a time of the given day (invalid when the slot is empty).
 QDateTime lecHoraSlot(const QDate& d, int v)
 {
@@ -78,24 +62,24 @@ QString PRO_LECTRJ::sinDiagonal(QString s)
 PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : PantallaTerminal(kLecModulo, parent)
 {
     connect(stxtEmpleado, &QLineEdit::textEdited, this, [this] { lblNumTar->clear(); });
-    lblNumTar = lecEtiqueta(this, "lblNumTar", {330, 150, 100, 40});
-    slblEntrada = lecEtiqueta(this, "slblEntrada", {20, 200, 200, 40}, 20);
-    slblSalida = lecEtiqueta(this, "slblSalida", {240, 200, 200, 40}, 20);
+    lblNumTar = etiquetaTerminal(this, "lblNumTar", {330, 150, 100, 40});
+    slblEntrada = etiquetaTerminal(this, "slblEntrada", {20, 200, 200, 40}, 20);
+    slblSalida = etiquetaTerminal(this, "slblSalida", {240, 200, 200, 40}, 20);
     for (QLabel* l : {slblEntrada, slblSalida}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(239, 242, 247));
         l->setPalette(p);
     }
-    slblEmpleado = lecEtiqueta(this, "slblEmpleado", {20, 250, 460, 40}, 16);
-    slblMensaje = lecEtiqueta(this, "slblMensaje", {20, 300, 460, 60}, 32);
+    slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 250, 460, 40}, 16);
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 300, 460, 60}, 32);
     slblMensaje->setWordWrap(true);
-    lblObs = lecEtiqueta(this, "lblObs", {20, 370, 460, 30});
-    lblObs2 = lecEtiqueta(this, "lblObs2", {20, 405, 460, 70});
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 370, 460, 30});
+    lblObs2 = etiquetaTerminal(this, "lblObs2", {20, 405, 460, 70});
     lblObs2->setWordWrap(true);
-    sFoto = lecEtiqueta(this, "sFoto", {560, 150, 200, 240});
+    sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);
-    auto* abajo = lecEtiqueta(this, "Label1", {20, 520, 760, 30});
+    auto* abajo = etiquetaTerminal(this, "Label1", {20, 520, 760, 30});
     abajo->setText(QStringLiteral("Deslice su tarjeta por el lector"));
 
     slblMensaje->clear();
@@ -141,7 +125,7 @@ void PRO_LECTRJ::MsgError(const QString& text)
     f.setPointSize(n > 50 ? 18 : n > 20 ? (m_chica ? 20 : 28) : 32);
     slblMensaje->setFont(f);
     slblMensaje->setText(text);
-    lecColor(slblMensaje, kLecRojo);
+    colorTerminal(slblMensaje, kLecRojo);
     QApplication::beep();
 }
 
@@ -150,10 +134,10 @@ void PRO_LECTRJ::ImprimeMensje(bool entrada, bool excepcion)
     QFont f = slblMensaje->font();
     f.setPointSize(34);
     slblMensaje->setFont(f);
-    lecColor(slblMensaje, kLecNegro);
+    colorTerminal(slblMensaje, kLecNegro);
     slblMensaje->setText(entrada ? QStringLiteral("ENTRADA REGISTRADA") : QStringLiteral("SALIDA REGISTRADA"));
     if (soloAcceso()) return;
-    lecColor(lblObs, excepcion ? kLecRojo : kLecNegro);
+    colorTerminal(lblObs, excepcion ? kLecRojo : kLecNegro);
     if (!m_excepcion.isEmpty()) lblObs->setText(m_excepcion);
 }
 
@@ -161,7 +145,7 @@ void PRO_LECTRJ::PrintTime(QLabel* l, const QDateTime& t, const QColor& c)
 {
     l->setText(t.isValid() ? QLocale(QLocale::English).toString(t.time(), QStringLiteral("hh:mm ap"))
                            : QStringLiteral("   --:--:--"));
-    lecColor(l, c);
+    colorTerminal(l, c);
 }
 
 void PRO_LECTRJ::presentaFoto(long empleado)
@@ -325,7 +309,7 @@ void PRO_LECTRJ::pasada()
     const bool inactivo = !rs.toBool(QStringLiteral("NVIGENTE"));
     if (inactivo && !permiteBaja) {
         MsgError(enPalabras(QStringLiteral("EMPLEADO DADO DE BAJA")));
-        lecColor(lblObs, kLecRojo);
+        colorTerminal(lblObs, kLecRojo);
         lblObs->setText(enPalabras(QStringLiteral("Por favor pase a recursos humanos")));
         return;
     }
@@ -346,7 +330,7 @@ void PRO_LECTRJ::pasada()
 
 void PRO_LECTRJ::falloHuella(const QString& obs, const QString& msg)
 {
-    lecColor(lblObs, kLecRojo);
+    colorTerminal(lblObs, kLecRojo);
     if (!obs.isEmpty()) lblObs->setText(obs);
     MsgError(msg);
 }
@@ -560,7 +544,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     if (entrada) {
         if (inactivo) {
             MsgError(enPalabras(QStringLiteral("Empleado Dado de BAJA")));
-            lecColor(lblObs, kLecRojo);
+            colorTerminal(lblObs, kLecRojo);
             lblObs->setText(enPalabras(QStringLiteral("La entrada fue registrada, por favor pase a recursos humanos")));
         } else {
             ImprimeMensje(true, excepcion);
@@ -591,7 +575,7 @@ bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const 
                                              long(b.toLong(QStringLiteral("NCL"))), turno, num, now, retFecha, minTarde, bloqueo);
     if (r != 0) {
         MsgError(m_bloqueo->mensaje);
-        lecColor(lblObs, kLecRojo);
+        colorTerminal(lblObs, kLecRojo);
         lblObs->setText(m_bloqueo->aviso);
         return false;
     }

@@ -22,10 +22,10 @@
 
 namespace kv::devices {
 
-namespace {
-QLabel* marcoEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int puntos)
+
+QLabel* etiquetaTerminal(QWidget* padre, const char* nombre, const QRect& r, int puntos, const QString& texto)
 {
-    auto* l = new QLabel(padre);
+    auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
     l->setGeometry(r);
     QFont f = l->font();
@@ -33,7 +33,18 @@ QLabel* marcoEtiqueta(QWidget* padre, const char* nombre, const QRect& r, int pu
     l->setFont(f);
     return l;
 }
-} // namespace
+
+void colorTerminal(QLabel* l, const QColor& c, int puntos)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+    if (puntos > 0) {
+        QFont f = l->font();
+        f.setPointSize(puntos);
+        l->setFont(f);
+    }
+}
 
 PantallaTerminal::PantallaTerminal(const QString& modulo, QWidget* parent) : QDialog(parent), m_modulo(modulo)
 {
@@ -48,14 +59,14 @@ PantallaTerminal::PantallaTerminal(const QString& modulo, QWidget* parent) : QDi
     stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
     stxtEmpleado->setGeometry(20, 150, 300, 40);
     stxtEmpleado->installEventFilter(this);
-    slblHora = marcoEtiqueta(this, "slblHora", {500, 10, 280, 40}, 20);
+    slblHora = etiquetaTerminal(this, "slblHora", {500, 10, 280, 40}, 20);
     slblHora->setAutoFillBackground(true);
     QPalette p = slblHora->palette();
     p.setColor(QPalette::Window, QColor(61, 106, 199));
     slblHora->setPalette(p);
-    slblHora2 = marcoEtiqueta(this, "slblHora2", {500, 55, 280, 30}, 12);
-    lblFecha = marcoEtiqueta(this, "lblFecha", {20, 10, 460, 30}, 12);
-    lblFechaS = marcoEtiqueta(this, "lblFechaS", {20, 45, 460, 30}, 12);
+    slblHora2 = etiquetaTerminal(this, "slblHora2", {500, 55, 280, 30}, 12);
+    lblFecha = etiquetaTerminal(this, "lblFecha", {20, 10, 460, 30}, 12);
+    lblFechaS = etiquetaTerminal(this, "lblFechaS", {20, 45, 460, 30}, 12);
     tmrSec = new QTimer(this);
     tmrSec->setInterval(100);
     tmr3sec = new QTimer(this);

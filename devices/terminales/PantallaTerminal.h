@@ -7,14 +7,21 @@
 #include <QDialog>
 #include <memory>
 
+class QColor;
 class QLabel;
 class QLineEdit;
+class QRect;
 class QTimer;
 namespace kv {
 class ILectorHuellas;
 }
 
 namespace kv::devices {
+
+// A label of a terminal screen at its place, in its point size, with its text.
+QLabel* etiquetaTerminal(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12, const QString& texto = {});
+// A label's text colour and, when puntos is given, its point size.
+void colorTerminal(QLabel* l, const QColor& c, int puntos = 0);
 
 class PantallaTerminal : public QDialog {
     Q_OBJECT
