@@ -292,9 +292,7 @@ void PRO_HEXTRASXEMPLEADO::mostrarDatos()
 
 RedondeoHE::Opciones PRO_HEXTRASXEMPLEADO::opcionesRedondeo() const
 {
-    RedondeoHE::Opciones o = m_redondeo;
-    for (int i = 0; i < 4; ++i) o.t[i] = RutinasAsistencia::dval(nText4[i]->Text().toString());
-    return o;
+    return redondeo.actuales(m_redondeo);
 }
 
 void PRO_HEXTRASXEMPLEADO::construirEdicion()
@@ -398,50 +396,19 @@ void PRO_HEXTRASXEMPLEADO::terminarRenglon()
 
 void PRO_HEXTRASXEMPLEADO::construirRedondeo(ui::Constructor& b)
 {
-    Frame1 = b.marco(this, {"Frame1", "Opciones de redondeo", 2700, 2200, 6000, 2900, frCaptionLine});
-    b.etiqueta(Frame1, {"nLabel3", "Redondear a:", 150, 350, 1500});
-    nCheck2[0] = b.casilla(Frame1, {"nCheck2_0", "Bloques de horas completas", 150, 650, 2800});
-    nCheck2[1] = b.casilla(Frame1, {"nCheck2_1", "Bloques de media hora", 3050, 650, 2800});
-    const char* cap[4] = {"Si fracción es mayor o igual a ", "Si fracción es menor o igual a", "Si fracción es mayor o igual a",
-                          "Si fracción es mayor o igual a"};
-    const char* sube[4] = {"Sube", "Baja", "Sube a a una hora", "Sube a media hora"};
-    for (int i = 0; i < 4; ++i) {
-        const int x = i < 2 ? 150 : 3050, y = 1000 + (i % 2) * 400;
-        nText4[i] = b.texto(Frame1, {QStringLiteral("nText4_%1").arg(i), nText::numeros, QString::fromUtf8(cap[i]), 2100, x, y, 2500, 2});
-        b.etiqueta(Frame1, {QStringLiteral("lblSube_%1").arg(i), QString::fromUtf8(sube[i]), x + 2550, y, i < 2 ? 300 : 0});
-    }
-    nCheck4 = b.casilla(Frame1, {"nCheck4", "Aplicar el redondeo cuando se autoriza el tiempo extra", 150, 1900, 5600});
-    nButton3 = b.boton(Frame1, {"nButton3", "Aceptar", 4500, 2350, 1300, 360});
-    Frame1->hide();
+    redondeo.armar(b, this, 400);
+    nCheck4 = b.casilla(redondeo.marco, {"nCheck4", "Aplicar el redondeo cuando se autoriza el tiempo extra", 150, 1900, 5600});
 
     // The mode is the one read now; the thresholds are read from the boxes at every rounding.
-    const int base = m_redondeo.modo == 1 ? 0 : 2;
-    nCheck2[0]->setValue(m_redondeo.modo == 1);
-    nCheck2[1]->setValue(m_redondeo.modo == 2);
-    for (int i = 0; i < 4; ++i) {
-        nText4[i]->setEnabledProperty(i / 2 == base / 2);
-        if (i / 2 == base / 2) nText4[i]->setText(m_redondeo.t[i]);
-    }
+    redondeo.muestra(m_redondeo);
     nCheck4->setValue(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDSEL")).trimmed() == QLatin1String("1"));
     nLabel8->setVisible(Usuario().Permiso(1));
 
     connect(nLabel8, &nLabel::Click, this, [this] {
-        Frame1->setVisible(!Frame1->isVisible());
-        if (Frame1->isVisible()) Frame1->raise();
+        redondeo.marco->setVisible(!redondeo.marco->isVisible());
+        if (redondeo.marco->isVisible()) redondeo.marco->raise();
     });
-    for (int i = 0; i < 2; ++i)
-        connect(nCheck2[i], &nCheck::Click, this, [this, i] {
-            nCheck2[0]->setValue(i == 0);
-            nCheck2[1]->setValue(i == 1);
-            nText4[0]->setEnabledProperty(i == 0);
-            nText4[1]->setEnabledProperty(i == 0);
-            nText4[2]->setEnabledProperty(i == 1);
-            nText4[3]->setEnabledProperty(i == 1);
-        });
-    connect(nButton3, &nButton::Click, this, [this] {
-        Frame1->hide();
-        const bool uno = nCheck2[0]->Value();
-        RedondeoHE::grabar(uno ? 1 : 2, nText4[uno ? 0 : 2]->Text().toString(), nText4[uno ? 1 : 3]->Text().toString());
+    redondeo.conecta(this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("HEXT_REDSEL"), nCheck4->Value() ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }

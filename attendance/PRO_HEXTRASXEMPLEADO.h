@@ -2,6 +2,7 @@
 // Per-employee overtime authorisation: one employee's current pay period date by date, with
 // the generated and the authorised hours; the work is HorasExtrasEmpleado's.
 #include "attendance/HorasExtrasEmpleado.h"
+#include "attendance/PanelRedondeo.h"
 
 #include <QWidget>
 
@@ -52,11 +53,8 @@ public:
     nText* ntext1[5] = {};
     // Rounding options, opened by the link (right 1).
     nLabel* nLabel8 = nullptr;
-    nFrame* Frame1 = nullptr;
-    nCheck* nCheck2[2] = {};
-    nText* nText4[4] = {};
-    nCheck* nCheck4 = nullptr;
-    nButton* nButton3 = nullptr;
+    PanelRedondeo redondeo;
+    nCheck* nCheck4 = nullptr; // on the panel: round when the overtime is authorised
 
     // Loads an employee (the one path for the number box, the bar and the reloads).
     void Buscar(long empleado);

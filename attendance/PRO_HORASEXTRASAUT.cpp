@@ -33,13 +33,7 @@ const QString kSinDerecho7 = QStringLiteral("No tiene permitido agregar más hor
 PRO_HORASEXTRASAUT::PRO_HORASEXTRASAUT(QWidget* parent) : PRO_HORASEXTRASAUT(Variante::HorasExtras, parent)
 {
     m_redondeo = RedondeoHE::leer();
-    const int base = m_redondeo.modo == 1 ? 0 : 2;
-    nCheck2[0]->setValue(m_redondeo.modo == 1);
-    nCheck2[1]->setValue(m_redondeo.modo == 2);
-    for (int i = 0; i < 4; ++i) {
-        nText4[i]->setEnabledProperty(i / 2 == base / 2);
-        if (i / 2 == base / 2) nText4[i]->setText(m_redondeo.t[i]);
-    }
+    redondeo.muestra(m_redondeo);
     m_redondeaAlAutorizar = ConfigEmpresa().HE_REDONDEA != 0;
     nLabel2->setVisible(Usuario().Permiso(1));
     nButton2->setVisible(!m_redondeaAlAutorizar);
@@ -191,20 +185,7 @@ void PRO_HORASEXTRASAUT::construir()
 
     // Rounding panel.
     if (he) {
-        Frame1 = b.marco(this, {"Frame1", "Opciones de redondeo", 2700, 2200, 6000, 2500, frCaptionLine});
-        b.etiqueta(Frame1, {"nLabel3", "Redondear a:", 150, 350, 1500});
-        nCheck2[0] = b.casilla(Frame1, {"nCheck2_0", "Bloques de horas completas", 150, 650, 2800});
-        nCheck2[1] = b.casilla(Frame1, {"nCheck2_1", "Bloques de media hora", 3050, 650, 2800});
-        const char* cap[4] = {"Si fracción es mayor o igual a ", "Si fracción es menor o igual a", "Si fracción es mayor o igual a",
-                              "Si fracción es mayor o igual a"};
-        const char* sube[4] = {"Sube", "Baja", "Sube a a una hora", "Sube a media hora"};
-        for (int i = 0; i < 4; ++i) {
-            const int x = i < 2 ? 150 : 3050, y = 1000 + (i % 2) * 400;
-            nText4[i] = b.texto(Frame1, {QStringLiteral("nText4_%1").arg(i), nText::numeros, QString::fromUtf8(cap[i]), 2100, x, y, 2500, 2});
-            b.etiqueta(Frame1, {QStringLiteral("lblSube_%1").arg(i), QString::fromUtf8(sube[i]), x + 2550, y, i < 2 ? 300 : 0});
-        }
-        nButton3 = b.boton(Frame1, {"nButton3", "Aceptar", 4500, 1950, 1300, 360});
-        Frame1->hide();
+        redondeo.armar(b, this);
     }
     b.terminar();
 
@@ -321,23 +302,8 @@ void PRO_HORASEXTRASAUT::construir()
     if (nButton1) connect(nButton1, &nButton::Click, this, &PRO_HORASEXTRASAUT::Todos);
     if (nButton2) connect(nButton2, &nButton::Click, this, [this] { RedondeaRenglones(0); });
     if (mButton5) connect(mButton5, &nButton::Click, this, &PRO_HORASEXTRASAUT::generarHorasExtras);
-    if (nLabel2) connect(nLabel2, &nLabel::Click, this, [this] { Frame1->setVisible(!Frame1->isVisible()); });
-    if (Frame1) {
-        for (int i = 0; i < 2; ++i)
-            connect(nCheck2[i], &nCheck::Click, this, [this, i] {
-                nCheck2[0]->setValue(i == 0);
-                nCheck2[1]->setValue(i == 1);
-                nText4[0]->setEnabledProperty(i == 0);
-                nText4[1]->setEnabledProperty(i == 0);
-                nText4[2]->setEnabledProperty(i == 1);
-                nText4[3]->setEnabledProperty(i == 1);
-            });
-        connect(nButton3, &nButton::Click, this, [this] {
-            Frame1->hide();
-            const bool uno = nCheck2[0]->Value();
-            RedondeoHE::grabar(uno ? 1 : 2, nText4[uno ? 0 : 2]->Text().toString(), nText4[uno ? 1 : 3]->Text().toString());
-        });
-    }
+    if (nLabel2) connect(nLabel2, &nLabel::Click, this, [this] { redondeo.marco->setVisible(!redondeo.marco->isVisible()); });
+    if (redondeo.marco) redondeo.conecta(this);
 }
 
 QDate PRO_HORASEXTRASAUT::fechaCaja() const
@@ -576,8 +542,7 @@ void PRO_HORASEXTRASAUT::RedondeaRenglones(long n)
         filas.append({empleadoDe(r), nGrid1->TextMatrix(r, ColAut).toBool(), nGrid1->TextMatrix(r, ColHExtras).toDouble(),
                       nGrid1->TextMatrix(r, ColHoras).toDouble(), false});
     // The boxes as they read now: thresholds typed since opening apply, the mode does not.
-    RedondeoHE::Opciones o = m_redondeo;
-    for (int i = 0; i < 4; ++i) o.t[i] = RutinasAsistencia::dval(nText4[i]->Text().toString());
+    const RedondeoHE::Opciones o = redondeo.actuales(m_redondeo);
     m_modificado = RedondeoHE::RedondeaRenglones(filas, int(n), o, Insta::swEmpresa);
     for (long r = 1; r <= filas.size(); ++r) {
         if (!filas[r - 1].horasModificadas) continue;

@@ -4,7 +4,7 @@
 // model of the per-date family: the simple grid and the worked rest-day window derive from it
 // and replace only what differs (list, saving, withdrawal, navigation, printing).
 #include "attendance/HorasExtrasFecha.h"
-#include "attendance/RedondeoHE.h"
+#include "attendance/PanelRedondeo.h"
 
 #include <QDate>
 #include <QWidget>
@@ -51,10 +51,7 @@ public:
     nLabel* lblHExtra = nullptr;
     nLabel* lblUser = nullptr;
     // Rounding panel.
-    nFrame* Frame1 = nullptr;
-    nCheck* nCheck2[2] = {};
-    nText* nText4[4] = {};
-    nButton* nButton3 = nullptr;
+    PanelRedondeo redondeo;
 
     virtual void refill(const QDate& fecha);
     virtual bool Grabar();

@@ -372,34 +372,34 @@ TEST_P(VentanaHorasEmpleado, RoundingPanelStoresItsOptionsAndKeepsTheOpeningMode
     {
         PRO_HEXTRASXEMPLEADO w;
         EXPECT_TRUE(w.nLabel8->isVisibleTo(&w));
-        EXPECT_FALSE(w.Frame1->isVisibleTo(&w));
+        EXPECT_FALSE(w.redondeo.marco->isVisibleTo(&w));
         emit w.nLabel8->Click();
-        EXPECT_TRUE(w.Frame1->isVisibleTo(&w));
-        EXPECT_TRUE(w.nCheck2[0]->Value());
+        EXPECT_TRUE(w.redondeo.marco->isVisibleTo(&w));
+        EXPECT_TRUE(w.redondeo.modo[0]->Value());
         EXPECT_TRUE(w.nCheck4->Value());
-        EXPECT_FALSE(w.nText4[2]->isEnabled());
+        EXPECT_FALSE(w.redondeo.umbral[2]->isEnabled());
         // Authorising never rounds, ticked or not.
         w.modelo().alternar(i(hoy));
         EXPECT_DOUBLE_EQ(w.modelo().dias()[i(hoy)].horas, 1.75);
         // A threshold typed into the open mode's box counts at once: 70 hundredths stay below 80.
-        w.nText4[0]->setText(80.0);
+        w.redondeo.umbral[0]->setText(80.0);
         emit w.nButton2->Click();
         EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(renglon(hoy), PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 1.7);
         // Half hours chosen and accepted: stored, but this window keeps rounding in whole hours.
-        w.nCheck2[1]->setValue(true);
-        emit w.nCheck2[1]->Click();
-        EXPECT_FALSE(w.nCheck2[0]->Value());
-        EXPECT_TRUE(w.nText4[2]->isEnabled());
-        EXPECT_FALSE(w.nText4[0]->isEnabled());
-        w.nText4[2]->setText(75.0);
-        w.nText4[3]->setText(25.0);
+        w.redondeo.modo[1]->setValue(true);
+        emit w.redondeo.modo[1]->Click();
+        EXPECT_FALSE(w.redondeo.modo[0]->Value());
+        EXPECT_TRUE(w.redondeo.umbral[2]->isEnabled());
+        EXPECT_FALSE(w.redondeo.umbral[0]->isEnabled());
+        w.redondeo.umbral[2]->setText(75.0);
+        w.redondeo.umbral[3]->setText(25.0);
         w.nCheck4->setValue(false);
-        emit w.nButton3->Click();
-        EXPECT_FALSE(w.Frame1->isVisibleTo(&w));
+        emit w.redondeo.aceptar->Click();
+        EXPECT_FALSE(w.redondeo.marco->isVisibleTo(&w));
         EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDO")).trimmed(), QStringLiteral("2"));
         EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDORA")).trimmed(), QStringLiteral("75|25"));
         EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("HEXT_REDSEL")).trimmed(), QStringLiteral("0"));
-        w.nText4[0]->setText(50.0);
+        w.redondeo.umbral[0]->setText(50.0);
         emit w.nButton2->Click();
         EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(renglon(hoy), PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 2);
     }
@@ -407,10 +407,10 @@ TEST_P(VentanaHorasEmpleado, RoundingPanelStoresItsOptionsAndKeepsTheOpeningMode
     entrar(1, QStringLiteral("NSSSSSS"));
     PRO_HEXTRASXEMPLEADO w;
     EXPECT_FALSE(w.nLabel8->isVisibleTo(&w));
-    EXPECT_TRUE(w.nCheck2[1]->Value());
-    EXPECT_DOUBLE_EQ(w.nText4[2]->Text().toDouble(), 75);
-    EXPECT_DOUBLE_EQ(w.nText4[3]->Text().toDouble(), 25);
-    EXPECT_FALSE(w.nText4[0]->isEnabled());
+    EXPECT_TRUE(w.redondeo.modo[1]->Value());
+    EXPECT_DOUBLE_EQ(w.redondeo.umbral[2]->Text().toDouble(), 75);
+    EXPECT_DOUBLE_EQ(w.redondeo.umbral[3]->Text().toDouble(), 25);
+    EXPECT_FALSE(w.redondeo.umbral[0]->isEnabled());
     EXPECT_FALSE(w.nCheck4->Value());
 }
 
