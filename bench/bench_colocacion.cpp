@@ -7,6 +7,7 @@
 // medians and their ratio are printed. KV_BENCH_EMPLEADOS (60) sizes the company's month,
 // KV_BENCH_REPETICIONES (3) the repetitions. bench/colocacion.sh runs it with the bulk import
 // and the several-workstation figures, both servers started privately.
+#include "bench/generator/CrudoPostgres.h"
 #include "bench/generator/CrudoSqlite.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -65,66 +65,20 @@ double crudoSqlite(long n, int rep)
     return n / (t.nsecsElapsed() / 1e9);
 }
 
-bool pgOk(PGresult* r)
-{
-    const ExecStatusType s = PQresultStatus(r);
-    PQclear(r);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-}
-
 // Raw libpq: the same statements as raw SQLite, in a schema of its own, one transaction a punch.
 double crudoPostgres(const QByteArray& conn, long n, int rep)
 {
-    PGconn* pg = PQconnectdb(conn.constData());
-    if (PQstatus(pg) != CONNECTION_OK) {
-        PQfinish(pg);
-        return 0;
+    kvbench::CrudoPostgres db(conn, "kvbench_crudo_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep), kRawEmp);
+    if (!db.ok()) return 0;
+    QElapsedTimer t;
+    t.start();
+    for (long p = 0; p < n; ++p) {
+        const PunchRaw k(p);
+        db.exec("BEGIN");
+        db.coloca(k.emp, k.day, k.minute, p);
+        db.exec("COMMIT");
     }
-    const std::string schema = "kvbench_crudo_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep);
-    bool ok = pgOk(PQexec(pg, ("SET client_min_messages TO warning; CREATE SCHEMA " + schema + "; SET search_path TO " + schema).c_str()))
-              && pgOk(PQexec(pg, "CREATE TABLE dia (emp integer, fecha timestamp, checadas integer, minutos integer, entrada timestamp, "
-                                 "salida timestamp, PRIMARY KEY (emp, fecha))"))
-              && pgOk(PQexec(pg, "CREATE TABLE auditoria (emp integer, fecha timestamp, tipo smallint, hora integer, valor varchar(20), "
-                                 "PRIMARY KEY (emp, fecha, tipo, hora))"))
-              && pgOk(PQexec(pg, "INSERT INTO dia SELECT e, DATE '2024-01-01' + d, 0, 0, NULL, NULL FROM generate_series(1, 1000) e, "
-                                 "generate_series(0, 30) d"))
-              && pgOk(PQprepare(pg, "sel", "SELECT checadas, minutos FROM dia WHERE emp = $1 AND fecha = $2", 0, nullptr))
-              && pgOk(PQprepare(pg, "upd", "UPDATE dia SET checadas = $1, minutos = $2, salida = $3 WHERE emp = $4 AND fecha = $5", 0,
-                                nullptr))
-              && pgOk(PQprepare(pg, "aud", "INSERT INTO auditoria VALUES ($1, $2, 61, $3, 'checada')", 0, nullptr));
-    double rate = 0;
-    if (ok) {
-        char emp[16], fecha[32], salida[32], ch[16], mi[16], hora[24];
-        QElapsedTimer t;
-        t.start();
-        for (long p = 0; p < n; ++p) {
-            const PunchRaw k(p);
-            std::snprintf(emp, sizeof emp, "%d", k.emp);
-            std::snprintf(fecha, sizeof fecha, "2024-01-%02d 00:00:00", k.day);
-            pgOk(PQexec(pg, "BEGIN"));
-            const char* selArgs[] = {emp, fecha};
-            PGresult* r = PQexecPrepared(pg, "sel", 2, selArgs, nullptr, nullptr, 0);
-            int c = 0, m = 0;
-            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) {
-                c = std::atoi(PQgetvalue(r, 0, 0));
-                m = std::atoi(PQgetvalue(r, 0, 1));
-            }
-            PQclear(r);
-            std::snprintf(ch, sizeof ch, "%d", c + 1);
-            std::snprintf(mi, sizeof mi, "%d", m + k.minute % 60);
-            std::snprintf(salida, sizeof salida, "2024-01-%02d %02d:%02d:00", k.day, k.minute / 60, k.minute % 60);
-            const char* updArgs[] = {ch, mi, salida, emp, fecha};
-            pgOk(PQexecPrepared(pg, "upd", 5, updArgs, nullptr, nullptr, 0));
-            std::snprintf(hora, sizeof hora, "%ld", p);
-            const char* audArgs[] = {emp, fecha, hora};
-            pgOk(PQexecPrepared(pg, "aud", 3, audArgs, nullptr, nullptr, 0));
-            pgOk(PQexec(pg, "COMMIT"));
-        }
-        rate = n / (t.nsecsElapsed() / 1e9);
-    }
-    pgOk(PQexec(pg, ("DROP SCHEMA " + schema + " CASCADE").c_str()));
-    PQfinish(pg);
-    return rate;
+    return n / (t.nsecsElapsed() / 1e9);
 }
 
 // The program: the generator's month placed as clock collection places it, on a fresh company.

@@ -3,7 +3,9 @@
 // it back and insert an audit row through the sqlite3 C API with bound statements, the whole
 // file in one transaction, WAL journal. Each repetition runs both on fresh files; medians and
 // their ratio are reported. KV_BENCH_REPETICIONES changes the count (3). With KRONVALE_TEST_PG
-// the import also runs on PostgreSQL (a schema of its own per repetition).
+// the import also runs on PostgreSQL, beside the same raw program through libpq (schemas of
+// their own per repetition).
+#include "bench/generator/CrudoPostgres.h"
 #include "bench/generator/CrudoSqlite.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
@@ -64,6 +66,20 @@ double crudo(long n, int rep)
 {
     const int kEmp = 2000;
     kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kEmp);
+    if (!db.ok()) return 0;
+    QElapsedTimer t;
+    t.start();
+    db.exec("BEGIN");
+    for (long p = 0; p < n; ++p) db.coloca(int(p % kEmp) + 1, int((p / kEmp) % 31) + 1, int((p * 37) % 1440), p);
+    db.exec("COMMIT");
+    return n / (t.nsecsElapsed() / 1e9);
+}
+
+// The same on PostgreSQL through libpq, in a schema of its own.
+double crudoPg(const QByteArray& conn, long n, int rep)
+{
+    const int kEmp = 2000;
+    kvbench::CrudoPostgres db(conn, "kvbench_crudoimp_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep), kEmp);
     if (!db.ok()) return 0;
     QElapsedTimer t;
     t.start();
@@ -147,7 +163,7 @@ int main(int argc, char** argv)
     const QString archivo = tempDir().filePath(QStringLiteral("checadas.txt"));
     const long n = escribeArchivo(archivo, kvbench::checadas(emp), pedidas);
     const bool pg = !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG");
-    std::vector<double> base, sqlite, postgres, lecturaSqlite, lecturaPg;
+    std::vector<double> base, basePg, sqlite, postgres, lecturaSqlite, lecturaPg;
     double lectura = 0;
     ImportaCuenta cuenta, cuentaPg;
     for (int i = 0; i < reps; ++i) {
@@ -155,6 +171,7 @@ int main(int argc, char** argv)
         sqlite.push_back(importa(nProviderSqlite, i, archivo, n, emp, &lectura, i == 0 ? &cuenta : &cuentaPg));
         lecturaSqlite.push_back(lectura);
         if (pg) {
+            basePg.push_back(crudoPg(qgetenv("KRONVALE_TEST_PG"), n, i));
             postgres.push_back(importa(nProviderPostgres, i, archivo, n, emp, &lectura, &cuentaPg));
             lecturaPg.push_back(lectura);
         }
@@ -163,9 +180,11 @@ int main(int argc, char** argv)
     std::printf("raw SQLite, one transaction for the file  %9.0f punches/s\n", mediana(base));
     std::printf("text import, SQLite                       %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
                 mediana(sqlite), mediana(base) > 0 ? mediana(sqlite) / mediana(base) : 0.0, 100 * mediana(lecturaSqlite));
-    if (pg)
-        std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw SQLite, %.0f%% reading and staging\n",
-                    mediana(postgres), mediana(base) > 0 ? mediana(postgres) / mediana(base) : 0.0, 100 * mediana(lecturaPg));
+    if (pg) {
+        std::printf("raw PostgreSQL, one transaction for the file %6.0f punches/s\n", mediana(basePg));
+        std::printf("text import, PostgreSQL                   %9.0f punches/s  %.2f of raw, %.0f%% reading and staging\n",
+                    mediana(postgres), mediana(basePg) > 0 ? mediana(postgres) / mediana(basePg) : 0.0, 100 * mediana(lecturaPg));
+    }
     // Statements a punch of the first SQLite run, and (KV_BENCH_SENTENCIAS) the texts that ran most.
     std::printf("SQLite statements while placing          %9.2f a punch\n", n > 0 ? double(cuenta.total) / double(n) : 0.0);
     if (!qEnvironmentVariableIsEmpty("KV_BENCH_SENTENCIAS")) {

@@ -2,7 +2,7 @@
 # Placement speed in one run, as ratios against the raw C programs: one transaction per punch on
 # SQLite and on two private PostgreSQL servers (test settings as test.sh starts them, and durable:
 # fsync, synchronous_commit and full page writes on), the punch-file import against one raw
-# SQLite transaction, and the 1, 2 and 4-workstation figures on both engines. Medians of
+# transaction on each engine, and the 1, 2 and 4-workstation figures on both engines. Medians of
 # KV_BENCH_REPETICIONES (3). The machine's load is printed before and after: compare on a quiet one.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,8 +32,8 @@ durable=$pgConn
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "== one transaction per punch"
 KRONVALE_TEST_PG=$prueba KV_BENCH_PG_DURABLE=$durable KV_BENCH_REPETICIONES=$reps "$bench/bench_colocacion"
-echo "== punch-file import, one raw SQLite transaction for the file"
-env -u KRONVALE_TEST_PG -u KV_BENCH_EMPLEADOS KV_BENCH_REPETICIONES=$reps "$bench/bench_importa_archivo"
+echo "== punch-file import, against one raw transaction for the file (SQLite, PostgreSQL test settings)"
+env -u KV_BENCH_EMPLEADOS KRONVALE_TEST_PG=$prueba KV_BENCH_REPETICIONES=$reps "$bench/bench_importa_archivo"
 echo "== several workstations (punches per second of the whole company)"
 KRONVALE_TEST_PG=$prueba "$bench/bench_estaciones" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
   --benchmark_filter='_median|Estaciones' 2>/dev/null | grep -E '^(BM_|-)|Benchmark' | grep -E 'median|Benchmark|^-' || true
