@@ -486,8 +486,11 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             // A clock's buffer is staged in one transaction: on SQLite one write of the file
             // instead of one per punch, on PostgreSQL one statement and one commit. It is ended
             // before the stop question, so that no other workstation waits on an open prompt.
+            // A caller that already holds its rows (a file import) writes them itself: its
+            // lines go on being held past this one.
             nConnection& c = kv::cnn();
             bool propia = false;
+            const bool retenidas = m_etapaPorLotes;
             const auto empieza = [&] {
                 propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
                 if (c.provider() == nProviderPostgres) EtapaPorLotes(true);
@@ -495,7 +498,7 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             const auto termina = [&] {
                 if (propia && !c.commitTrans()) ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
                 propia = false;
-                EtapaPorLotes(false); // the held rows are written, in one commit
+                if (!retenidas) EtapaPorLotes(false); // the held rows are written, in one commit
             };
             empieza();
             try {
