@@ -619,7 +619,6 @@ int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int 
     const int E = h.ObtenerHorario(w, k, 1, f), S = h.ObtenerHorario(w, k, 2, f), CS = h.ObtenerHorario(w, k, 3, f),
               CE = h.ObtenerHorario(w, k, 4, f);
     const bool corrido = CS == 0 && CE == 0;
-    const QDateTime u = C.startOfDay().addSecs(segDia(T));
     if ((descanso && !flotante) || h.HorarioAbierto(k) || m_par.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P")) {
         if (corrido) return (e1 != 0 && s2 == 0) ? 4 : 1;
         if (e1 == 0 && s1 == 0 && e2 == 0 && s2 == 0) return 1;
@@ -634,29 +633,48 @@ int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int 
     }
     // A weekday without schedule has no slot (rest days and open schedules were placed above).
     if (!f) return 0;
-    const QDateTime base = m_fechaTrabajo.startOfDay();
-    const QDateTime dE = base.addSecs(E);
-    QDateTime dS = base.addSecs(S), dCS = base.addSecs(CS), dCE = base.addSecs(CE);
-    if (h.SalidaNextDay(k)) dS = dS.addDays(1);
-    else if (dE > dS && !h.EntradaNextDay(k)) dS = dS.addDays(1);
-    if (!corrido) {
-        if (dE > dCE) dCE = dCE.addDays(1);
-        if (dE > dCS) dCS = dCS.addDays(1);
-    }
     const int comidaMin = h.ComidaMinutos(k);
-    const bool tardeCorta = !corrido && (minutoDe(dS) - minutoDe(dCE)) < m_par.ETANTICIP;
-    if (!corrido) {
-        dCS = restaMinutos(dCS, 0);
-        if (comidaMin == 0) dCE = restaMinutos(dCE, 0);
+    // The punch u against the schedule's times on the work date, of either kind of time: the
+    // next day's same clock time, minutes back, whole minutes since the epoch.
+    const auto regla = [&](auto u, auto dE, auto dS, auto dCS, auto dCE, const auto& siguiente, const auto& resta, const auto& minuto) {
+        if (h.SalidaNextDay(k)) dS = siguiente(dS);
+        else if (dE > dS && !h.EntradaNextDay(k)) dS = siguiente(dS);
+        if (!corrido) {
+            if (dE > dCE) dCE = siguiente(dCE);
+            if (dE > dCS) dCS = siguiente(dCS);
+        }
+        const bool tardeCorta = !corrido && (minuto(dS) - minuto(dCE)) < m_par.ETANTICIP;
+        if (!corrido) {
+            dCS = resta(dCS);
+            if (comidaMin == 0) dCE = resta(dCE);
+        }
+        if (!(tardeCorta && comidaMin != 0)) dS = resta(dS);
+        if (corrido) return u < dS ? 1 : 4;
+        if (u < dCS) return 1;
+        if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
+        if (u >= dS) return 4;
+        if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= resta(dS)) return 4;
+        if (comidaMin == 0 && m_par.swEmpresa == Insta::kEdicion403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
+        return 3;
+    };
+    // Every time the rule looks at lies between the day before the work date and the day after
+    // it, or on the punch's date. When all of those dates have one UTC offset, the times are
+    // whole seconds apart as their clocks are; otherwise they are converted in full.
+    const QDate& W = m_fechaTrabajo;
+    const qint64 anticipo = qint64(m_par.ETANTICIP) * 60;
+    const QDate desde = std::min(C, W.addDays(-1)), hasta = std::max(C, W.addDays(1));
+    const auto delDia = [](int segundos) { return segundos >= 0 && segundos < 86400; };
+    if (anticipo >= 0 && anticipo < 86400 && delDia(E) && delDia(S) && delDia(CS) && delDia(CE) && desde.daysTo(hasta) <= 3
+        && m_dias.unaHora(desde, hasta)) {
+        const auto en = [&](int segundos) { return m_dias.segundos(W, segundos); };
+        return regla(m_dias.segundos(C, segDia(T)), en(E), en(S), en(CS), en(CE),
+                     [&](qint64 t) { return m_dias.diaSiguiente(W, t); }, [&](qint64 t) { return t - anticipo; },
+                     [](qint64 t) { return t / 60; });
     }
-    if (!(tardeCorta && comidaMin != 0)) dS = restaMinutos(dS, 0);
-    if (corrido) return u < dS ? 1 : 4;
-    if (u < dCS) return 1;
-    if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
-    if (u >= dS) return 4;
-    if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= restaMinutos(dS, 0)) return 4;
-    if (comidaMin == 0 && m_par.swEmpresa == Insta::kEdicion403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
-    return 3;
+    const QDateTime base = W.startOfDay();
+    return regla(C.startOfDay().addSecs(segDia(T)), base.addSecs(E), base.addSecs(S), base.addSecs(CS), base.addSecs(CE),
+                 [](const QDateTime& t) { return t.addDays(1); }, [&](const QDateTime& t) { return restaMinutos(t, 0); },
+                 [](const QDateTime& t) { return minutoDe(t); });
 }
 
 bool clsChecadas::ActualizaExterna(int tipo, long empleado, QString& sql, long& afectadas)

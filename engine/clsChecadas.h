@@ -4,6 +4,7 @@
 // log. Canteen punches count meals on the day row. Prepared once, then used for any number of
 // staging and placement calls.
 #include "core/Globales.h"
+#include "core/ZonaHoraria.h"
 #include "core/cAuditoria.h"
 #include "engine/cHorario.h"
 #include "engine/cParametrosMotor.h"
@@ -143,5 +144,6 @@ private:
     std::unique_ptr<cAuditoria> m_auditoria;
     long m_iComidas = 0; // canteen punches counted
     QDate m_fechaTrabajo;
+    kv::DiasLocales m_dias; // local times of the dates placed on
     bool m_bSiguiente = false;
 };
