@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -1045,9 +1046,15 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     int programado = 0;
     QString mascara;
     const auto construyeMascara = [&]() {
-        mascara = QString(999, QLatin1Char('N'));
-        for (int k : {nturno, nturno2, nturno3})
-            if (k > 0 && k <= 999) mascara[k - 1] = QLatin1Char('S');
+        // Built again only when the three shifts change (an employee's punches come together).
+        const std::array<int, 3> turnos{nturno, nturno2, nturno3};
+        if (m_mascara.isNull() || turnos != m_mascaraTurnos) {
+            m_mascara = QString(999, QLatin1Char('N'));
+            for (int k : turnos)
+                if (k > 0 && k <= 999) m_mascara[k - 1] = QLatin1Char('S');
+            m_mascaraTurnos = turnos;
+        }
+        mascara = m_mascara;
     };
     std::vector<bool> descansos;
     std::vector<int> turnosProg;

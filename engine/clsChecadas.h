@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -145,5 +146,7 @@ private:
     long m_iComidas = 0; // canteen punches counted
     QDate m_fechaTrabajo;
     kv::DiasLocales m_dias; // local times of the dates placed on
+    QString m_mascara;                 // the shift mask of the last three shifts asked
+    std::array<int, 3> m_mascaraTurnos{};
     bool m_bSiguiente = false;
 };
