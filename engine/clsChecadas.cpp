@@ -1080,6 +1080,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // Work date.
     std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
     kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
+    diaDeTrabajo.dias = &m_dias;
     // The block holds every stored row of its span: the rule's two dates need no read.
     std::vector<kv::engine::DiaDeTrabajo::Fila> dadas;
     const auto enBloque = [&](const QDate& d) { return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia; };
