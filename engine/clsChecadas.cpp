@@ -815,7 +815,14 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // One read serves both checks below when they look at the same employee's log: the window
     // around the punch holds the punch itself (one statement a punch less on every placement).
     const bool unaLectura = porEmpleado && p.ETESPERA > 0;
-    const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
+    // In a block the window is found by the log's keys: over dates of one UTC offset, the punch's
+    // own key less and plus the margin (the clock moves as the instant does); else from the
+    // window's ends.
+    const qint64 margen = qint64(p.ETESPERA + 1) * 60;
+    const QDate dia = p_dtCheck.date();
+    const bool ventanaPorClave = unaLectura && bloque && margen > 0 && margen < 86400 && m_dias.unaHora(dia.addDays(-1), dia.addDays(1));
+    const QDateTime desde = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(-margen),
+                    hasta = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(margen);
     struct FilaLog {
         QDateTime fecha;
         QDate proc;
@@ -846,8 +853,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const QString& colsEmp = kv::engine::BloqueChecadas::Empleado::columnas();
     std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
     if (unaLectura && bloque) {
-        const auto fin = bloque->log.upper_bound(kv::engine::BloqueChecadas::clave(hasta));
-        for (auto it = bloque->log.lower_bound(kv::engine::BloqueChecadas::clave(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+        const qint64 propia = kv::engine::BloqueChecadas::clave(p_dtCheck);
+        const qint64 claveDesde = ventanaPorClave ? propia - margen : kv::engine::BloqueChecadas::clave(desde),
+                     claveHasta = ventanaPorClave ? propia + margen : kv::engine::BloqueChecadas::clave(hasta);
+        const auto fin = bloque->log.upper_bound(claveHasta);
+        for (auto it = bloque->log.lower_bound(claveDesde); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
         std::reverse(ventana.begin(), ventana.end());
     } else if (unaLectura) {
         // One statement reads what the placement needs: the employee row (K = 0), the log around
@@ -1094,7 +1104,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
     if (!W.isValid()) return;
     m_fechaTrabajo = W;
-    const QDateTime punch = W.startOfDay().addSecs(segDia(p_dtCheck));
+    // W.startOfDay().addSecs(segDia(p_dtCheck)): on a date of one UTC offset, that clock time.
+    const QDateTime punch = m_dias.unaHora(W, W) ? QDateTime(W, QTime::fromMSecsSinceStartOfDay(segDia(p_dtCheck) * 1000))
+                                                 : W.startOfDay().addSecs(segDia(p_dtCheck));
 
     // Rest days; rule B.
     flotante = false;
