@@ -22,7 +22,18 @@ bool isZeroDate(const QDate& d)
 
 QString fechaParam(const QDate& d)
 {
-    return (d.isValid() ? d : zeroDate()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    const QDate f = d.isValid() ? d : zeroDate();
+    int y = 0, m = 0, dia = 0;
+    f.getDate(&y, &m, &dia);
+    if (y < 1 || y > 9999) return f.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    // Written digit by digit, as a date-time is: every punch binds a few.
+    QString out = QStringLiteral("0000-00-00 00:00:00");
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    const auto put = [](char16_t* at, int v, int digits) {
+        for (int i = digits - 1; i >= 0; --i, v /= 10) at[i] = char16_t(u'0' + v % 10);
+    };
+    put(p, y, 4), put(p + 5, m, 2), put(p + 8, dia, 2);
+    return out;
 }
 
 QString fechaParam(const QDateTime& dt)

@@ -10,10 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -23,6 +23,13 @@ const QString kTituloImportaChecadas = QStringLiteral("Importación de checadas"
 QStringList elementos(const QString& linea)
 {
     QStringList out;
+    // A line without commas or quotes (one record a line) is one item.
+    if (!linea.contains(QLatin1Char(',')) && !linea.contains(QLatin1Char('"'))) {
+        qsizetype i = 0;
+        while (i < linea.size() && linea.at(i) == QLatin1Char(' ')) ++i;
+        out << linea.mid(i);
+        return out;
+    }
     QString cur;
     bool comillas = false, empezado = false;
     for (QChar c : linea) {
@@ -45,10 +52,11 @@ QStringList elementos(const QString& linea)
     return out;
 }
 
+// Whole records of 23 ASCII digits, or a line of the time= form.
 bool esRegistro(const QString& t)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{23})+$"));
-    return re.match(t).hasMatch() || t.left(5).toLower() == QLatin1String("time=");
+    const bool registros = !t.isEmpty() && t.size() % 23 == 0 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return registros || t.left(5).toLower() == QLatin1String("time=");
 }
 
 // Punches placed per transaction in a bulk placement: committing each one cost most of an

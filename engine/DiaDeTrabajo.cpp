@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/Sql.h"
+#include "core/ZonaHoraria.h"
 #include "engine/ResolutorTurnos.h"
 #include "core/SqlEjecuta.h"
 #include "engine/RutinasAsistenciaMotor.h"
@@ -23,6 +24,8 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         int e1 = 0, s2 = 0, com = 0, turno = 0;
         QDate fch, fechaEnt;
         QDateTime entrada;
+        qint64 entradaSegundos = 0; // the entry in seconds since the epoch, when enSegundos
+        bool enSegundos = false;
     } hoy, ayer;
     if (leidas) leidas->clear();
     const auto toma = [&](const Fila& f) {
@@ -55,9 +58,17 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
                   int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2")) + rs.toLong(QStringLiteral("REG_COM3"))),
                   rs.toDate(QStringLiteral("REG_FECHAENT"))});
     }
-    for (Dia* d : {&hoy, &ayer})
-        if (d->fch.isValid() && d->e1 > 0)
+    for (Dia* d : {&hoy, &ayer}) {
+        if (!d->fch.isValid() || d->e1 <= 0) continue;
+        // An entry that keeps its own date is that date's start and the entry's seconds; on a
+        // date of one UTC offset, in seconds at once (the entry is only compared in minutes).
+        if (dias && d->fechaEnt.isValid() && d->fechaEnt > QDate(2000, 1, 1) && dias->unaHora(d->fechaEnt, d->fechaEnt)) {
+            d->entradaSegundos = dias->segundos(d->fechaEnt, RutinasAsistencia::Int2Seg(d->e1, 1));
+            d->enSegundos = true;
+        } else {
             d->entrada = RutinasAsistencia::entradaDelRegistro(horario, d->turno, d->fch, d->fechaEnt, d->e1);
+        }
+    }
 
     bool de24 = false;
     if (procesador && ayer.fch.isValid() && ayer.turno > 0 && horario.SalidaNextDay(ayer.turno) && ayer.fch == D.addDays(-1)) {
@@ -87,11 +98,15 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         }
     }
     const qint64 lim = qint64(p.IC_TMINHRA) * 60;
-    const auto mins = [](const QDateTime& a, const QDateTime& b) { return b.toSecsSinceEpoch() / 60 - a.toSecsSinceEpoch() / 60; };
+    // Minutes from a day's entry to the punch.
+    const auto tiene = [](const Dia& d) { return d.enSegundos || d.entrada.isValid(); };
+    const auto mins = [&T](const Dia& d) {
+        return T.toSecsSinceEpoch() / 60 - (d.enSegundos ? d.entradaSegundos : d.entrada.toSecsSinceEpoch()) / 60;
+    };
     const bool nuevo = (ayer.s2 > 0 && hoy.e1 == 0) || (ayer.e1 == 0 && ayer.s2 == 0 && hoy.e1 == 0)
-                       || (hoy.e1 > 0 && hoy.entrada.isValid() && mins(hoy.entrada, T) > lim)
+                       || (hoy.e1 > 0 && tiene(hoy) && mins(hoy) > lim)
                        || (procesador && hoy.e1 > 0 && hoy.s2 > 0 && W.isValid() && W > hoy.fch)
-                       || (hoy.e1 == 0 && ayer.entrada.isValid() && mins(ayer.entrada, T) > lim);
+                       || (hoy.e1 == 0 && tiene(ayer) && mins(ayer) > lim);
     if (nuevo) {
         // No source gave a work date: the punch belongs to its calendar date.
         if (!W.isValid()) W = D;
@@ -120,7 +135,7 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         return W;
     }
     if (ayer.s2 > 0 || ayer.e1 == 0) return D;
-    if (ayer.entrada.isValid() && mins(ayer.entrada, T) < lim) return D.addDays(-1);
+    if (tiene(ayer) && mins(ayer) < lim) return D.addDays(-1);
     return D;
 }
 

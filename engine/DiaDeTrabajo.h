@@ -10,6 +10,10 @@ class cHorario;
 class tbCCtos;
 class tbPuestos;
 
+namespace kv {
+class DiasLocales;
+}
+
 namespace kv::engine {
 
 struct DiaDeTrabajo {
@@ -30,6 +34,8 @@ struct DiaDeTrabajo {
     // When given, the rows of the punch's date and the day before, already read (a bulk
     // placement keeps them in memory): no statement is run.
     const std::vector<Fila>* dadas = nullptr;
+    // When given, the local times of dates, each date converted once (a processor's own).
+    kv::DiasLocales* dias = nullptr;
 
     // The work date of punch t; may replace the shift (processor only) and sets siguiente when
     // a new day was moved to the next date. An invalid date when the rows cannot be read.

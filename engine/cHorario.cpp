@@ -833,8 +833,8 @@ int cHorario::turnoMasCercano(const QDateTime& hora, const QString& mascara)
     double g = 9999999, f = 9999999;
     int a = 0, b = 0;
     const int n = std::min<int>(int(mascara.size()), 999);
-    for (int k = 1; k <= n; ++k) {
-        if (mascara[k - 1] != QLatin1Char('S')) continue;
+    // From one marked shift to the next (the mask is mostly unmarked).
+    for (int k = int(mascara.indexOf(QLatin1Char('S'))) + 1; k >= 1 && k <= n; k = int(mascara.indexOf(QLatin1Char('S'), k)) + 1) {
         bool horario = false;
         const int e = ObtenerHorario(w, k, 1, horario);
         if (!horario) continue;

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -486,8 +487,11 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             // A clock's buffer is staged in one transaction: on SQLite one write of the file
             // instead of one per punch, on PostgreSQL one statement and one commit. It is ended
             // before the stop question, so that no other workstation waits on an open prompt.
+            // A caller that already holds its rows (a file import) writes them itself: its
+            // lines go on being held past this one.
             nConnection& c = kv::cnn();
             bool propia = false;
+            const bool retenidas = m_etapaPorLotes;
             const auto empieza = [&] {
                 propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
                 if (c.provider() == nProviderPostgres) EtapaPorLotes(true);
@@ -495,7 +499,7 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
             const auto termina = [&] {
                 if (propia && !c.commitTrans()) ManejaError(kModChecadas, QStringLiteral("AgregarChecadas"), QStringLiteral("COMMIT"), true);
                 propia = false;
-                EtapaPorLotes(false); // the held rows are written, in one commit
+                if (!retenidas) EtapaPorLotes(false); // the held rows are written, in one commit
             };
             empieza();
             try {
@@ -616,7 +620,6 @@ int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int 
     const int E = h.ObtenerHorario(w, k, 1, f), S = h.ObtenerHorario(w, k, 2, f), CS = h.ObtenerHorario(w, k, 3, f),
               CE = h.ObtenerHorario(w, k, 4, f);
     const bool corrido = CS == 0 && CE == 0;
-    const QDateTime u = C.startOfDay().addSecs(segDia(T));
     if ((descanso && !flotante) || h.HorarioAbierto(k) || m_par.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P")) {
         if (corrido) return (e1 != 0 && s2 == 0) ? 4 : 1;
         if (e1 == 0 && s1 == 0 && e2 == 0 && s2 == 0) return 1;
@@ -631,29 +634,48 @@ int clsChecadas::revisarHorarios(const QDateTime& T, int k, const QDate& C, int 
     }
     // A weekday without schedule has no slot (rest days and open schedules were placed above).
     if (!f) return 0;
-    const QDateTime base = m_fechaTrabajo.startOfDay();
-    const QDateTime dE = base.addSecs(E);
-    QDateTime dS = base.addSecs(S), dCS = base.addSecs(CS), dCE = base.addSecs(CE);
-    if (h.SalidaNextDay(k)) dS = dS.addDays(1);
-    else if (dE > dS && !h.EntradaNextDay(k)) dS = dS.addDays(1);
-    if (!corrido) {
-        if (dE > dCE) dCE = dCE.addDays(1);
-        if (dE > dCS) dCS = dCS.addDays(1);
-    }
     const int comidaMin = h.ComidaMinutos(k);
-    const bool tardeCorta = !corrido && (minutoDe(dS) - minutoDe(dCE)) < m_par.ETANTICIP;
-    if (!corrido) {
-        dCS = restaMinutos(dCS, 0);
-        if (comidaMin == 0) dCE = restaMinutos(dCE, 0);
+    // The punch u against the schedule's times on the work date, of either kind of time: the
+    // next day's same clock time, minutes back, whole minutes since the epoch.
+    const auto regla = [&](auto u, auto dE, auto dS, auto dCS, auto dCE, const auto& siguiente, const auto& resta, const auto& minuto) {
+        if (h.SalidaNextDay(k)) dS = siguiente(dS);
+        else if (dE > dS && !h.EntradaNextDay(k)) dS = siguiente(dS);
+        if (!corrido) {
+            if (dE > dCE) dCE = siguiente(dCE);
+            if (dE > dCS) dCS = siguiente(dCS);
+        }
+        const bool tardeCorta = !corrido && (minuto(dS) - minuto(dCE)) < m_par.ETANTICIP;
+        if (!corrido) {
+            dCS = resta(dCS);
+            if (comidaMin == 0) dCE = resta(dCE);
+        }
+        if (!(tardeCorta && comidaMin != 0)) dS = resta(dS);
+        if (corrido) return u < dS ? 1 : 4;
+        if (u < dCS) return 1;
+        if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
+        if (u >= dS) return 4;
+        if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= resta(dS)) return 4;
+        if (comidaMin == 0 && m_par.swEmpresa == Insta::kEdicion403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
+        return 3;
+    };
+    // Every time the rule looks at lies between the day before the work date and the day after
+    // it, or on the punch's date. When all of those dates have one UTC offset, the times are
+    // whole seconds apart as their clocks are; otherwise they are converted in full.
+    const QDate& W = m_fechaTrabajo;
+    const qint64 anticipo = qint64(m_par.ETANTICIP) * 60;
+    const QDate desde = std::min(C, W.addDays(-1)), hasta = std::max(C, W.addDays(1));
+    const auto delDia = [](int segundos) { return segundos >= 0 && segundos < 86400; };
+    if (anticipo >= 0 && anticipo < 86400 && delDia(E) && delDia(S) && delDia(CS) && delDia(CE) && desde.daysTo(hasta) <= 3
+        && m_dias.unaHora(desde, hasta)) {
+        const auto en = [&](int segundos) { return m_dias.segundos(W, segundos); };
+        return regla(m_dias.segundos(C, segDia(T)), en(E), en(S), en(CS), en(CE),
+                     [&](qint64 t) { return m_dias.diaSiguiente(W, t); }, [&](qint64 t) { return t - anticipo; },
+                     [](qint64 t) { return t / 60; });
     }
-    if (!(tardeCorta && comidaMin != 0)) dS = restaMinutos(dS, 0);
-    if (corrido) return u < dS ? 1 : 4;
-    if (u < dCS) return 1;
-    if (u < dCE) return (comidaMin > 0 && e2 == 0 && s2 == 0 && e1 != 0 && s1 != 0) ? 3 : 2;
-    if (u >= dS) return 4;
-    if (comidaMin > 0 && (s1 == 0 || s2 == 0) && u >= restaMinutos(dS, 0)) return 4;
-    if (comidaMin == 0 && m_par.swEmpresa == Insta::kEdicion403 && k == 1 && e1 != 0 && s1 == 0 && e2 == 0 && u > dCE) return 4;
-    return 3;
+    const QDateTime base = W.startOfDay();
+    return regla(C.startOfDay().addSecs(segDia(T)), base.addSecs(E), base.addSecs(S), base.addSecs(CS), base.addSecs(CE),
+                 [](const QDateTime& t) { return t.addDays(1); }, [&](const QDateTime& t) { return restaMinutos(t, 0); },
+                 [](const QDateTime& t) { return minutoDe(t); });
 }
 
 bool clsChecadas::ActualizaExterna(int tipo, long empleado, QString& sql, long& afectadas)
@@ -793,7 +815,14 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // One read serves both checks below when they look at the same employee's log: the window
     // around the punch holds the punch itself (one statement a punch less on every placement).
     const bool unaLectura = porEmpleado && p.ETESPERA > 0;
-    const QDateTime desde = p_dtCheck.addSecs(-(p.ETESPERA + 1) * 60), hasta = p_dtCheck.addSecs((p.ETESPERA + 1) * 60);
+    // In a block the window is found by the log's keys: over dates of one UTC offset, the punch's
+    // own key less and plus the margin (the clock moves as the instant does); else from the
+    // window's ends.
+    const qint64 margen = qint64(p.ETESPERA + 1) * 60;
+    const QDate dia = p_dtCheck.date();
+    const bool ventanaPorClave = unaLectura && bloque && margen > 0 && margen < 86400 && m_dias.unaHora(dia.addDays(-1), dia.addDays(1));
+    const QDateTime desde = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(-margen),
+                    hasta = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(margen);
     struct FilaLog {
         QDateTime fecha;
         QDate proc;
@@ -824,8 +853,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const QString& colsEmp = kv::engine::BloqueChecadas::Empleado::columnas();
     std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
     if (unaLectura && bloque) {
-        const auto fin = bloque->log.upper_bound(kv::engine::BloqueChecadas::clave(hasta));
-        for (auto it = bloque->log.lower_bound(kv::engine::BloqueChecadas::clave(desde)); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+        const qint64 propia = kv::engine::BloqueChecadas::clave(p_dtCheck);
+        const qint64 claveDesde = ventanaPorClave ? propia - margen : kv::engine::BloqueChecadas::clave(desde),
+                     claveHasta = ventanaPorClave ? propia + margen : kv::engine::BloqueChecadas::clave(hasta);
+        const auto fin = bloque->log.upper_bound(claveHasta);
+        for (auto it = bloque->log.lower_bound(claveDesde); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
         std::reverse(ventana.begin(), ventana.end());
     } else if (unaLectura) {
         // One statement reads what the placement needs: the employee row (K = 0), the log around
@@ -1024,9 +1056,15 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     int programado = 0;
     QString mascara;
     const auto construyeMascara = [&]() {
-        mascara = QString(999, QLatin1Char('N'));
-        for (int k : {nturno, nturno2, nturno3})
-            if (k > 0 && k <= 999) mascara[k - 1] = QLatin1Char('S');
+        // Built again only when the three shifts change (an employee's punches come together).
+        const std::array<int, 3> turnos{nturno, nturno2, nturno3};
+        if (m_mascara.isNull() || turnos != m_mascaraTurnos) {
+            m_mascara = QString(999, QLatin1Char('N'));
+            for (int k : turnos)
+                if (k > 0 && k <= 999) m_mascara[k - 1] = QLatin1Char('S');
+            m_mascaraTurnos = turnos;
+        }
+        mascara = m_mascara;
     };
     std::vector<bool> descansos;
     std::vector<int> turnosProg;
@@ -1052,6 +1090,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     // Work date.
     std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
     kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
+    diaDeTrabajo.dias = &m_dias;
     // The block holds every stored row of its span: the rule's two dates need no read.
     std::vector<kv::engine::DiaDeTrabajo::Fila> dadas;
     const auto enBloque = [&](const QDate& d) { return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia; };
@@ -1065,7 +1104,9 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
     if (!W.isValid()) return;
     m_fechaTrabajo = W;
-    const QDateTime punch = W.startOfDay().addSecs(segDia(p_dtCheck));
+    // W.startOfDay().addSecs(segDia(p_dtCheck)): on a date of one UTC offset, that clock time.
+    const QDateTime punch = m_dias.unaHora(W, W) ? QDateTime(W, QTime::fromMSecsSinceStartOfDay(segDia(p_dtCheck) * 1000))
+                                                 : W.startOfDay().addSecs(segDia(p_dtCheck));
 
     // Rest days; rule B.
     flotante = false;

@@ -4,6 +4,7 @@
 // log. Canteen punches count meals on the day row. Prepared once, then used for any number of
 // staging and placement calls.
 #include "core/Globales.h"
+#include "core/ZonaHoraria.h"
 #include "core/cAuditoria.h"
 #include "engine/cHorario.h"
 #include "engine/cParametrosMotor.h"
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -143,5 +145,8 @@ private:
     std::unique_ptr<cAuditoria> m_auditoria;
     long m_iComidas = 0; // canteen punches counted
     QDate m_fechaTrabajo;
+    kv::DiasLocales m_dias; // local times of the dates placed on
+    QString m_mascara;                 // the shift mask of the last three shifts asked
+    std::array<int, 3> m_mascaraTurnos{};
     bool m_bSiguiente = false;
 };

@@ -41,6 +41,21 @@ TEST(Literals, DatesBooleansAndTextPerEngine)
     EXPECT_EQ(Sql::quote(QStringLiteral("O'Brien 100%")), QStringLiteral("'O''Brien 100%'"));
 }
 
+// A date is bound as its midnight in the stored form: four-digit year, an invalid date as the
+// zero date.
+TEST(Literals, DateParametersInTheStoredForm)
+{
+    const struct {
+        QDate in;
+        const char* out;
+    } cases[] = {
+        {QDate(2024, 2, 29), "2024-02-29 00:00:00"}, {QDate(1899, 12, 30), "1899-12-30 00:00:00"},
+        {QDate(987, 6, 5), "0987-06-05 00:00:00"},   {QDate(9999, 12, 31), "9999-12-31 00:00:00"},
+        {QDate(1, 1, 1), "0001-01-01 00:00:00"},     {QDate(), "1899-12-30 00:00:00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sql::fechaParam(c.in).toStdString(), c.out) << c.out;
+}
+
 TEST(Selection, ParseSqlBuildsEqualitiesAndRanges)
 {
     struct Case { QString cond; QString sel; bool quoted; QString wantCond; QString wantSel; };

@@ -89,6 +89,44 @@ TEST_P(ImportaChecadas, ThousandsOfLinesEndToEnd)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_ENTRADA1>0 AND REG_SALIDA2>0"), kEmpleados * 10);
 }
 
+// What a line of a text file holds: records of 23 ASCII digits, several to a line, split by
+// commas or not, quoted or after blanks; anything else is a bad line, and a bracketed title is
+// passed over.
+TEST_P(ImportaChecadas, LinesOfRecordsAndBadLines)
+{
+    const QDate dia(2024, 3, 4);
+    const QString a = registro(1, QDateTime(dia, QTime(8, 0))), b = registro(2, QDateTime(dia, QTime(8, 1)));
+    const struct {
+        QString linea;
+        int registros, malas;
+    } cases[] = {
+        {a, 1, 0},
+        {QStringLiteral("   ") + a, 1, 0},
+        {a + b, 2, 0},
+        {a + QStringLiteral(", ") + b, 2, 0},
+        {QStringLiteral("\"") + a + QStringLiteral("\""), 1, 0},
+        {QStringLiteral("[Reloj 2],") + a, 1, 0},
+        {a.left(22), 0, 1},
+        {a + QStringLiteral("0"), 0, 1},
+        {a.left(22) + QChar(0x0661), 0, 1}, // a digit, but not an ASCII one
+        {a.left(10) + QStringLiteral(" ") + a.mid(11), 0, 1},
+    };
+    for (const auto& c : cases) {
+        cnn().execute("DELETE FROM [MOVIMIENTOS AUDITORIA]");
+        cnn().execute("DELETE FROM [REGISTRO MOVIMIENTOS]");
+        const QString archivo = dir.filePath("lineas.txt");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate));
+        f.write(c.linea.toUtf8() + "\n");
+        f.close();
+        HE_ImportaChecadas imp(&log);
+        const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+        ASSERT_TRUE(r.ok) << c.linea.toStdString();
+        EXPECT_EQ(r.lineasMalas, c.malas) << c.linea.toStdString();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_TIPOMOV=1"), c.registros) << c.linea.toStdString();
+    }
+}
+
 // Punches are placed in blocks of one transaction each: a stop keeps no part of the block it
 // fell in (nothing logged without its day row, and fewer punches kept than were offered), and
 // importing the same file again gives one clean import with every punch logged once.
