@@ -356,6 +356,19 @@ struct nConnection::Prepared {
     bool stmtPoint = false;
     bool wrote = false;
     bool wholeUnit = false; // see setWholeUnit()
+    // Whether each statement text with parameters only reads (stmtOnlyReads), answered once:
+    // those texts come back on every call, and a long read costs a dozen scans of its text.
+    static constexpr int kReadTexts = 1024;
+    std::unordered_map<QString, bool> onlyReads;
+
+    bool readsOnly(const QString& sql)
+    {
+        const auto it = onlyReads.find(sql);
+        if (it != onlyReads.end()) return it->second;
+        const bool r = stmtOnlyReads(sql);
+        if (int(onlyReads.size()) < kReadTexts) onlyReads.emplace(sql, r);
+        return r;
+    }
 
     void giveBack(const QString& key, QSqlQuery* q)
     {
@@ -561,7 +574,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
         setError(err, sql);
         return false;
     }
-    if (guard && !g.wrote && !stmtOnlyReads(sql)) g.wrote = true;
+    if (guard && !g.wrote && !(params.isEmpty() ? stmtOnlyReads(sql) : g.readsOnly(sql))) g.wrote = true;
     m_error = {};
     return true;
 }

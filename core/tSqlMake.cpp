@@ -225,9 +225,12 @@ QString tSqlMake::text(bool marks, QVariantList* params, bool masked) const
 
 long tSqlMake::Run()
 {
-    // SQLite runs the statement with its values bound, so that the same INSERT or UPDATE is
-    // parsed once; the text with the values written in is what audits and error reports show.
-    if (connection().provider() != nProviderSqlite || (m_values.isEmpty() && m_keys.isEmpty())) {
+    // The statement runs with its values bound, so that the same statement is parsed once per
+    // connection; the text with the values written in is what audits and error reports show.
+    // PostgreSQL keeps one plan for a kept statement: an UPDATE there finds its row by its key
+    // values written in, planned for the table as it is now (a plan kept from when the table was
+    // small could read all of it); an INSERT has no row to find and is bound on both engines.
+    if ((m_values.isEmpty() && m_keys.isEmpty()) || (connection().provider() != nProviderSqlite && m_mode == Update)) {
         const QString s = sql();
         return s.isEmpty() ? 0 : connection().execute(s);
     }

@@ -118,8 +118,8 @@ TEST_P(DbLayer, StatementBuilderWritesAndReadsBackOnBothEngines)
     EXPECT_EQ(Sql::SqlDelete(QStringLiteral("MOVIMIENTOS AUDITORIA"), QStringLiteral("Aud_EmpCve = 15")), 1);
 }
 
-// The builder runs with its values bound on SQLite (one prepared text per field list) and with
-// them written in on PostgreSQL; either way a row stores what the written-in statement stores.
+// The builder's INSERT runs with its values bound on both engines (one prepared text per field
+// list); a row stores what the written-in statement stores.
 TEST_P(DbLayer, StatementBuilderStoresBoundValuesAsItsLiterals)
 {
     const auto arma = [](tSqlMake& m, int empleado) {
@@ -333,6 +333,24 @@ TEST_P(DbLayer, RefusedStatementKeepsALockTakenBeforeIt)
     EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
     ASSERT_TRUE(cnn().commitTrans());
     EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 1)")).toBool());
+}
+
+// A lock taken by a statement with parameters is a write each time the text runs (the second
+// time the connection already knows the text): a refused read after it keeps the lock.
+TEST_P(DbLayer, RefusedStatementKeepsALockTakenWithParametersEachTime)
+{
+    if (cnn().provider() != nProviderPostgres) GTEST_SKIP() << "locks by statement on the server only";
+    auto other = db().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    for (int vez = 1; vez <= 2; ++vez) {
+        ASSERT_TRUE(cnn().beginTrans());
+        ASSERT_TRUE(cnn().open(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {7301, 3}).ok()) << vez;
+        EXPECT_FALSE(cnn().open(QStringLiteral("SELECT X FROM NO_EXISTE WHERE Y = ?"), {vez}).ok());
+        EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 3)")).toBool()) << vez;
+        ASSERT_TRUE(cnn().commitTrans());
+        EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 3)")).toBool()) << vez;
+        ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_advisory_unlock(7301, 3)")).toBool());
+    }
 }
 
 // A transaction begun together with a lock holds it to its end, past a refused read; a first
