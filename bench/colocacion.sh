@@ -33,7 +33,7 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 echo "== one transaction per punch"
 KRONVALE_TEST_PG=$prueba KV_BENCH_PG_DURABLE=$durable KV_BENCH_REPETICIONES=$reps "$bench/bench_colocacion"
 echo "== punch-file import, against one raw transaction for the file (SQLite, PostgreSQL test settings)"
-env -u KV_BENCH_EMPLEADOS KRONVALE_TEST_PG=$prueba KV_BENCH_REPETICIONES=$reps "$bench/bench_importa_archivo"
+env -u KV_BENCH_EMPLEADOS KRONVALE_TEST_PG="$prueba" KV_BENCH_REPETICIONES=$reps "$bench/bench_importa_archivo"
 echo "== several workstations (punches per second of the whole company)"
 KRONVALE_TEST_PG=$prueba "$bench/bench_estaciones" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
   --benchmark_filter='_median|Estaciones' 2>/dev/null | grep -E '^(BM_|-)|Benchmark' | grep -E 'median|Benchmark|^-' || true
