@@ -49,36 +49,34 @@ struct PunchRaw {
     explicit PunchRaw(long p) : emp(int(p % kRawEmp) + 1), day(int((p / kRawEmp) % 31) + 1), minute(int((p * 37) % 1440)) {}
 };
 
-// Raw SQLite: n punches, one transaction each.
-double crudoSqlite(long n, int rep)
+// A raw program: n punches, one transaction each, begun by `begin`; punches per second, or 0.
+template <class Crudo>
+double unaPorChecada(Crudo& db, long n, const char* begin)
 {
-    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kRawEmp);
     if (!db.ok()) return 0;
     QElapsedTimer t;
     t.start();
     for (long p = 0; p < n; ++p) {
         const PunchRaw k(p);
-        db.exec("BEGIN IMMEDIATE");
+        db.exec(begin);
         db.coloca(k.emp, k.day, k.minute, p);
         db.exec("COMMIT");
     }
     return n / (t.nsecsElapsed() / 1e9);
 }
 
-// Raw libpq: the same statements as raw SQLite, in a schema of its own, one transaction a punch.
+// Raw SQLite, a file of its own.
+double crudoSqlite(long n, int rep)
+{
+    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kRawEmp);
+    return unaPorChecada(db, n, "BEGIN IMMEDIATE");
+}
+
+// Raw libpq: the same statements as raw SQLite, in a schema of its own.
 double crudoPostgres(const QByteArray& conn, long n, int rep)
 {
     kvbench::CrudoPostgres db(conn, "kvbench_crudo_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep), kRawEmp);
-    if (!db.ok()) return 0;
-    QElapsedTimer t;
-    t.start();
-    for (long p = 0; p < n; ++p) {
-        const PunchRaw k(p);
-        db.exec("BEGIN");
-        db.coloca(k.emp, k.day, k.minute, p);
-        db.exec("COMMIT");
-    }
-    return n / (t.nsecsElapsed() / 1e9);
+    return unaPorChecada(db, n, "BEGIN");
 }
 
 // The program: the generator's month placed as clock collection places it, on a fresh company.

@@ -61,32 +61,35 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The raw limit: n punches, one transaction, prepared statements bound per punch.
-double crudo(long n, int rep)
+constexpr int kCrudoEmp = 2000;
+
+// The raw limit: n punches of kCrudoEmp employees in one transaction, prepared statements bound
+// per punch; punches per second, or 0.
+template <class Crudo>
+double unaTransaccion(Crudo& db, long n)
 {
-    const int kEmp = 2000;
-    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kEmp);
     if (!db.ok()) return 0;
     QElapsedTimer t;
     t.start();
     db.exec("BEGIN");
-    for (long p = 0; p < n; ++p) db.coloca(int(p % kEmp) + 1, int((p / kEmp) % 31) + 1, int((p * 37) % 1440), p);
+    for (long p = 0; p < n; ++p) db.coloca(int(p % kCrudoEmp) + 1, int((p / kCrudoEmp) % 31) + 1, int((p * 37) % 1440), p);
     db.exec("COMMIT");
     return n / (t.nsecsElapsed() / 1e9);
 }
 
-// The same on PostgreSQL through libpq, in a schema of its own.
+// On SQLite, a file of its own.
+double crudo(long n, int rep)
+{
+    kvbench::CrudoSqlite db(tempDir().filePath(QStringLiteral("crudo%1.db").arg(rep)).toUtf8(), kCrudoEmp);
+    return unaTransaccion(db, n);
+}
+
+// On PostgreSQL through libpq, in a schema of its own.
 double crudoPg(const QByteArray& conn, long n, int rep)
 {
-    const int kEmp = 2000;
-    kvbench::CrudoPostgres db(conn, "kvbench_crudoimp_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep), kEmp);
-    if (!db.ok()) return 0;
-    QElapsedTimer t;
-    t.start();
-    db.exec("BEGIN");
-    for (long p = 0; p < n; ++p) db.coloca(int(p % kEmp) + 1, int((p / kEmp) % 31) + 1, int((p * 37) % 1440), p);
-    db.exec("COMMIT");
-    return n / (t.nsecsElapsed() / 1e9);
+    kvbench::CrudoPostgres db(conn, "kvbench_crudoimp_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(rep),
+                              kCrudoEmp);
+    return unaTransaccion(db, n);
 }
 
 // The file: the generator's month, one record a line, cut at n records.

@@ -14,17 +14,6 @@
 namespace kv::devices {
 
 namespace {
-void disecomColor(QLabel* l, const QColor& c, int puntos = 0)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-    if (puntos > 0) {
-        QFont f = l->font();
-        f.setPointSize(puntos);
-        l->setFont(f);
-    }
-}
 const QString kDisecomFecha = QStringLiteral("yyyy/MM/dd HH:mm:ss"); // sorts as text
 } // namespace
 
@@ -129,7 +118,7 @@ bool PRO_LECTRJ_DISECOM::leeEntrada(qlonglong n, long& emp, long& tarjeta, bool&
 
 void PRO_LECTRJ_DISECOM::falloHuella(const QString& obs, const QString& msg)
 {
-    disecomColor(lblObs, QColor(255, 0, 0));
+    colorTerminal(lblObs, QColor(255, 0, 0));
     if (!obs.isEmpty()) lblObs->setText(obs);
     MsgError(msg);
 }
@@ -159,9 +148,9 @@ bool PRO_LECTRJ_DISECOM::verificaPersona(nRecordset& rs)
 
 void PRO_LECTRJ_DISECOM::sinEntrada()
 {
-    disecomColor(slblMensaje, QColor(255, 0, 0), 29);
+    colorTerminal(slblMensaje, QColor(255, 0, 0), 29);
     slblMensaje->setText(QStringLiteral("NO REGISTRÓ SU ENTRADA A LA EMPRESA"));
-    disecomColor(lblObs, QColor(0, 0, 0));
+    colorTerminal(lblObs, QColor(0, 0, 0));
     lblObs->setText(QStringLiteral("Por favor pase a registrar su entrada"));
 }
 
