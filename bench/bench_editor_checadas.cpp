@@ -8,13 +8,10 @@
 #include "controls/nConnection.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
-#include "core/Schema.h"
 #include "core/Sql.h"
 #include "core/ZonaHoraria.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
-#include "engine/SchemaEngine.h"
-#include "engine/SchemaShifts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,41 +27,17 @@ QTemporaryDir& tempDir()
     return d;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider)
-{
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("editor.db")), QStringLiteral("kvbench_editor_%1").arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    auto& cat = kv::schema::catalogue();
-    kv::schema::registerCore(cat);
-    kv::schema::registerShifts(cat);
-    kv::schema::registerEngine(cat);
-    e.ok = cat.createAll(e.cnn);
-    return e.ok;
-}
-
 void periodos(benchmark::State& state, int provider)
 {
-    Empresa e;
-    if (!prepara(e, provider)) {
+    kvbench::Empresa emp; // March 2024
+    emp.empleados = kvbench::empleadosDeBench(2000);
+    kvbench::BaseBench e;
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), QStringLiteral("editor"), emp.empleados)) {
+        kvbench::cierraBase(e);
         state.SkipWithError("engine not available");
         return;
     }
-    kv::setCompanyConnection(&e.cnn);
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
-    kvbench::Empresa emp;
-    emp.empleados = kvbench::empleadosDeBench(2000);
-    emp.inicio = QDate(2024, 3, 1);
-    emp.dias = 31;
-    if (!kvbench::escribeCatalogos(emp)) {
-        state.SkipWithError("catalogues not written");
-        return;
-    }
     kvbench::colocaChecadas(kvbench::checadas(emp));
     // Everyone on the fortnightly payroll, the session on its fifth period (1 to 15 March).
     e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 2001"));
@@ -97,8 +70,7 @@ void periodos(benchmark::State& state, int provider)
     state.counters["dias"] = double(dias);
     state.counters["segundos"] = segundos;
     state.counters["periodos_por_s"] = segundos > 0 ? numeros.size() / segundos : 0;
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
+    kvbench::cierraBase(e);
 }
 
 void BM_Editor_Periodos_SQLite(benchmark::State& s) { periodos(s, nProviderSqlite); }

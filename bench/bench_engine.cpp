@@ -7,11 +7,8 @@
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/Schema.h"
 #include "core/ZonaHoraria.h"
 #include "core/tConfigEmpresa.h"
-#include "engine/SchemaEngine.h"
-#include "engine/SchemaShifts.h"
 #include "engine/cHorario.h"
 
 #include <QCoreApplication>
@@ -43,39 +40,16 @@ long rssKb()
     return u.ru_maxrss;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
-
-bool prepara(Empresa& e, int provider)
-{
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(QStringLiteral("engine.db")), QStringLiteral("kvbench_engine_%1").arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return false;
-    auto& cat = kv::schema::catalogue();
-    kv::schema::registerCore(cat);
-    kv::schema::registerShifts(cat);
-    kv::schema::registerEngine(cat);
-    e.ok = cat.createAll(e.cnn);
-    return e.ok;
-}
-
 void placement(benchmark::State& state, int provider)
 {
-    Empresa e;
-    if (!prepara(e, provider)) {
+    kvbench::BaseBench e;
+    if (!kvbench::preparaBase(e, provider, tempDir().path(), QStringLiteral("engine"), empleados())) {
+        kvbench::cierraBase(e);
         state.SkipWithError("engine not available");
         return;
     }
-    kv::setCompanyConnection(&e.cnn);
     kvbench::Empresa emp;
     emp.empleados = empleados();
-    if (!kvbench::escribeCatalogos(emp)) {
-        state.SkipWithError("catalogues not written");
-        return;
-    }
-    ConfigEmpresa().Leer(true);
     const QStringList buffers = kvbench::checadas(emp);
     const long total = kvbench::cuentaChecadas(buffers);
     double puncheSeg = 0, filasSeg = 0;
@@ -114,8 +88,7 @@ void placement(benchmark::State& state, int provider)
     state.counters["filas_evaluadas_por_s"] = filasSeg;
     state.counters["rss_kb"] = double(rssColocar);
     if (provider == nProviderSqlite && rawRate > 0) state.counters["proporcion_vs_base"] = puncheSeg / rawRate;
-    kv::setCompanyConnection(nullptr);
-    if (provider == nProviderPostgres) e.cnn.execute(QStringLiteral("DROP SCHEMA ") + e.schema + QStringLiteral(" CASCADE"));
+    kvbench::cierraBase(e);
 }
 
 bool exec(sqlite3* db, const char* sql)
