@@ -10,6 +10,8 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
       libgmime-3.0-dev dovecot-imapd openssl)
 # The raw PostgreSQL placement baseline (bench/) is a libpq program.
 PKGS+=(libpq-dev)
+# Local times follow the zone rules (the tests check dates around Mexico's old changes).
+PKGS+=(tzdata)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
