@@ -16,19 +16,8 @@ long usuarioDelMovimiento(int tipoMov)
     return porReloj && Globales::gbProcesoBatch ? 0 : Usuario().USER_ID;
 }
 
-// The fields the statement builder writes, with their values as it binds them: whole numbers,
-// a 15-digit amount, 0/1, dates as stored text.
-QVariant auditoriaFecha(const QVariant& v, bool soloFecha)
-{
-    if (!v.isValid() || v.isNull()) return {};
-    const QDateTime dt = nConnection::toDateTime(v);
-    return soloFecha ? Sql::fechaParam(dt.date()) : Sql::fechaParam(dt);
-}
-
-QVariant auditoriaImporte(double importe)
-{
-    return QString::number(importe, 'g', 15).toDouble();
-}
+// The fixed texts write the fields the statement builder writes, each value bound as the
+// builder binds it (tSqlMake::bound).
 
 const QString kAuditoriaInserta =
     QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] ([Aud_EmpCve],[Aud_Fecha],[Aud_TipoMov],[Aud_Hora],[Aud_Importe],"
@@ -67,9 +56,9 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
             ultima = f;
             // Run directly: a taken key is expected here and must not reach the reporter.
             const long n = fijo ? kv::cnn().execute(kAuditoriaInserta,
-                                                    {qint64(empleado), auditoriaFecha(f, false), qint64(tipoMov), qint64(hora),
-                                                     auditoriaImporte(importe), qint64(usuario), qint64(valido ? 1 : 0),
-                                                     auditoriaFecha(QVariant(fechaProc), true), entSalida, valor})
+                                                    {qint64(empleado), tSqlMake::bound(f, tSqlMake::DateTime), qint64(tipoMov), qint64(hora),
+                                                     tSqlMake::bound(importe, tSqlMake::Auto), qint64(usuario), qint64(valido ? 1 : 0),
+                                                     tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida, valor})
                                 : construye(f).Run();
             if (n > 0) {
                 m_ultima = f;
@@ -101,9 +90,9 @@ long cAuditoria::Actualiza(long empleado, const QDateTime& fecha, long hora, int
     const bool fijo = m_fijo && kv::cnn().provider() == nProviderSqlite;
     for (;;) {
         const long n = fijo ? kv::cnn().execute(kAuditoriaActualiza,
-                                                {qint64(hora), auditoriaImporte(importe), qint64(valido ? 1 : 0),
-                                                 auditoriaFecha(QVariant(fechaProc), true), entSalida, valor, qint64(empleado),
-                                                 auditoriaFecha(fecha, false), qint64(tipoMov)})
+                                                {qint64(hora), tSqlMake::bound(importe, tSqlMake::Auto), qint64(valido ? 1 : 0),
+                                                 tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida, valor, qint64(empleado),
+                                                 tSqlMake::bound(fecha, tSqlMake::DateTime), qint64(tipoMov)})
                             : m.Run();
         if (n >= 0) return n;
         if (ManejaError(kModAuditoria, QStringLiteral("Actualiza"), m.sql()) != kv::vbRetry) return -1;

@@ -46,6 +46,8 @@ public:
 
     // The SQL literal of a value by type, for the company connection's engine.
     static QString literal(const QVariant& value, int type, int provider);
+    // The value by type as it is bound in place of that literal (dates as their stored text).
+    static QVariant bound(const QVariant& value, int type);
 
     int mode() const { return m_mode; }
     const QString& table() const { return m_table; }
@@ -60,7 +62,6 @@ private:
     // The value as a statement stores it, in one of a few forms (see the definition); its
     // literal and its bound parameter are both written from it.
     static QVariant stored(const QVariant& value, int type);
-    static QVariant bound(const QVariant& value, int type);
     QString text(bool marks, QVariantList* params, bool masked = false) const;
     bool controlValue(const QObject* control, QString& field, QVariant& value, bool& modified) const;
     void addKeyControl(const QString& field, const QObject* control, int type);
