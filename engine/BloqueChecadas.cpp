@@ -74,25 +74,16 @@ BloqueChecadas::Datos* BloqueChecadas::datos(nConnection& c, long empleado, qint
     d->primerDia = tr.desde.date().addDays(-1);
     d->ultimoDia = tr.hasta.date().addDays(1);
     {
-        nRecordset rs = c.open(QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
-                                              "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND "
-                                              "REG_FCH BETWEEN ? AND ?"),
+        nRecordset rs = c.open(QStringLiteral("SELECT ") + DiaDeTrabajo::Fila::columnas()
+                                   + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH BETWEEN ? AND ?"),
                                {qint64(empleado), Sql::fechaParam(d->primerDia), Sql::fechaParam(d->ultimoDia)});
         if (!rs.ok()) {
             tr.fallo = true;
             return nullptr;
         }
         for (; !rs.eof(); rs.moveNext()) {
-            const QDate f = rs.toDate(QStringLiteral("REG_FCH"));
-            d->dias[f] = {f,
-                          int(rs.toLong(QStringLiteral("REG_TURNO"))),
-                          int(rs.toLong(QStringLiteral("REG_ENTRADA1"))),
-                          int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                          int(rs.toLong(QStringLiteral("REG_ENTRADA2"))),
-                          int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
-                          int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                              + rs.toLong(QStringLiteral("REG_COM3"))),
-                          rs.toDate(QStringLiteral("REG_FECHAENT"))};
+            const DiaDeTrabajo::Fila f = DiaDeTrabajo::Fila::lee(rs);
+            d->dias[f.fch] = f;
         }
     }
     d->logDesde = tr.desde.addSecs(-margen);

@@ -23,9 +23,8 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     struct Dia {
         int e1 = 0, s2 = 0, com = 0, turno = 0;
         QDate fch, fechaEnt;
-        QDateTime entrada;
-        qint64 entradaSegundos = 0; // the entry in seconds since the epoch, when enSegundos
-        bool enSegundos = false;
+        qint64 entrada = 0; // the entry, in seconds since the epoch, when hayEntrada
+        bool hayEntrada = false;
     } hoy, ayer;
     if (leidas) leidas->clear();
     const auto toma = [&](const Fila& f) {
@@ -42,8 +41,8 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
         for (const Fila& f : *dadas)
             if (f.fch == D || f.fch == D.addDays(-1)) toma(f);
     } else {
-        const QString sql = QStringLiteral("SELECT REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, "
-                                           "REG_COM3, REG_TURNO, REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=? AND ( REG_FCH BETWEEN ? AND ?)");
+        const QString sql = QStringLiteral("SELECT ") + Fila::columnas()
+                            + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE=? AND ( REG_FCH BETWEEN ? AND ?)");
         const QVariantList params{qint64(emp), Sql::fechaParam(D.addDays(-1)), Sql::fechaParam(D)};
         const QString mod = procesador ? QStringLiteral("clsChecadas") : QStringLiteral("RutinasAsistencia");
         const QString info = procesador ? QStringLiteral("Turno:") + QString::number(turno) + QStringLiteral(" - FechaHora: ")
@@ -51,30 +50,24 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
                                         : QString();
         nRecordset rs = kv::sql::abrir(sql, params, {mod, QStringLiteral("ProcessDayNew"), info});
         if (!rs.ok()) return QDate();
-        for (; !rs.eof(); rs.moveNext())
-            toma({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
-                  int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                  int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
-                  int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2")) + rs.toLong(QStringLiteral("REG_COM3"))),
-                  rs.toDate(QStringLiteral("REG_FECHAENT"))});
+        for (; !rs.eof(); rs.moveNext()) toma(Fila::lee(rs));
     }
     for (Dia* d : {&hoy, &ayer}) {
         if (!d->fch.isValid() || d->e1 <= 0) continue;
-        // An entry that keeps its own date is that date's start and the entry's seconds; on a
-        // date of one UTC offset, in seconds at once (the entry is only compared in minutes).
-        if (dias && d->fechaEnt.isValid() && d->fechaEnt > QDate(2000, 1, 1) && dias->unaHora(d->fechaEnt, d->fechaEnt)) {
-            d->entradaSegundos = dias->segundos(d->fechaEnt, RutinasAsistencia::Int2Seg(d->e1, 1));
-            d->enSegundos = true;
+        // An entry that keeps its own date is that date's start and the entry's seconds (a
+        // processor converts each date once); any other as the day row places it.
+        if (dias && d->fechaEnt.isValid() && d->fechaEnt > QDate(2000, 1, 1)) {
+            d->entrada = dias->segundos(d->fechaEnt, RutinasAsistencia::Int2Seg(d->e1, 1));
+            d->hayEntrada = true;
         } else {
-            d->entrada = RutinasAsistencia::entradaDelRegistro(horario, d->turno, d->fch, d->fechaEnt, d->e1);
+            const QDateTime e = RutinasAsistencia::entradaDelRegistro(horario, d->turno, d->fch, d->fechaEnt, d->e1);
+            d->entrada = e.toSecsSinceEpoch();
+            d->hayEntrada = e.isValid();
         }
     }
 
     bool de24 = false;
-    if (procesador && ayer.fch.isValid() && ayer.turno > 0 && horario.SalidaNextDay(ayer.turno) && ayer.fch == D.addDays(-1)) {
-        ayer.entrada = D.addDays(-1).startOfDay().addSecs(RutinasAsistencia::Int2Seg(ayer.e1, 1));
-        de24 = true;
-    }
+    if (procesador && ayer.fch.isValid() && ayer.turno > 0 && horario.SalidaNextDay(ayer.turno) && ayer.fch == D.addDays(-1)) de24 = true;
     if (p.swEmpresa != Insta::kEdicion5 && ayer.e1 == 0 && ayer.s2 == 0 && ayer.com >= 1) return D.addDays(-1);
     if (de24) return D.addDays(-1);
 
@@ -99,10 +92,8 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     }
     const qint64 lim = qint64(p.IC_TMINHRA) * 60;
     // Minutes from a day's entry to the punch.
-    const auto tiene = [](const Dia& d) { return d.enSegundos || d.entrada.isValid(); };
-    const auto mins = [&T](const Dia& d) {
-        return T.toSecsSinceEpoch() / 60 - (d.enSegundos ? d.entradaSegundos : d.entrada.toSecsSinceEpoch()) / 60;
-    };
+    const auto tiene = [](const Dia& d) { return d.hayEntrada; };
+    const auto mins = [&T](const Dia& d) { return T.toSecsSinceEpoch() / 60 - d.entrada / 60; };
     const bool nuevo = (ayer.s2 > 0 && hoy.e1 == 0) || (ayer.e1 == 0 && ayer.s2 == 0 && hoy.e1 == 0)
                        || (hoy.e1 > 0 && tiene(hoy) && mins(hoy) > lim)
                        || (procesador && hoy.e1 > 0 && hoy.s2 > 0 && W.isValid() && W > hoy.fch)
@@ -137,6 +128,25 @@ QDate DiaDeTrabajo::calcular(long emp, const QDateTime& T, int ccto, int depto, 
     if (ayer.s2 > 0 || ayer.e1 == 0) return D;
     if (tiene(ayer) && mins(ayer) < lim) return D.addDays(-1);
     return D;
+}
+
+const QString& DiaDeTrabajo::Fila::columnas()
+{
+    static const QString c = QStringLiteral("REG_FCH, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, "
+                                            "REG_TURNO, REG_FECHAENT");
+    return c;
+}
+
+DiaDeTrabajo::Fila DiaDeTrabajo::Fila::lee(const nRecordset& rs)
+{
+    return {rs.toDate(QStringLiteral("REG_FCH")),
+            int(rs.toLong(QStringLiteral("REG_TURNO"))),
+            int(rs.toLong(QStringLiteral("REG_ENTRADA1"))),
+            int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+            int(rs.toLong(QStringLiteral("REG_ENTRADA2"))),
+            int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
+            int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2")) + rs.toLong(QStringLiteral("REG_COM3"))),
+            rs.toDate(QStringLiteral("REG_FECHAENT"))};
 }
 
 } // namespace kv::engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 class cHorario;
+class nRecordset;
 class tbCCtos;
 class tbPuestos;
 
@@ -27,6 +28,9 @@ struct DiaDeTrabajo {
         int turno = 0, e1 = 0, s1 = 0, e2 = 0, s2 = 0;
         int com = 0; // meals of the day (the three counters)
         QDate fechaEnt;
+        // The day row's columns the placement reads, and a row read from them.
+        static const QString& columnas();
+        static Fila lee(const nRecordset& rs);
     };
     // When given, receives the day rows read, so that a caller placing the punch on one of
     // those dates needs no second read.

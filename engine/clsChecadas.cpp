@@ -891,12 +891,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             } else if (k == 1) {
                 ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
             } else {
-                diasLeidos.push_back({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
-                                      int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
-                                      int(rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                                          + rs.toLong(QStringLiteral("REG_COM3"))),
-                                      rs.toDate(QStringLiteral("REG_FECHAENT"))});
+                diasLeidos.push_back(kv::engine::DiaDeTrabajo::Fila::lee(rs));
             }
         }
     }
@@ -1142,14 +1137,11 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         const auto it = bloque->dias.find(W);
         if (it != bloque->dias.end()) tomaFila(it->second);
     } else {
-        const QString sql = QStringLiteral("SELECT REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2 "
-                                           "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?  ORDER BY Reg_FCH DESC ");
+        static const QString sql = QStringLiteral("SELECT ") + kv::engine::DiaDeTrabajo::Fila::columnas()
+                                   + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?");
         nRecordset rs = kv::sql::abrir(sql, {qint64(empleado), Sql::fechaParam(W)}, kColoca);
         if (!rs.ok()) return;
-        if (!rs.eof())
-            tomaFila({rs.toDate(QStringLiteral("REG_FCH")), int(rs.toLong(QStringLiteral("REG_TURNO"))),
-                      int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                      int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))), 0, QDate()});
+        if (!rs.eof()) tomaFila(kv::engine::DiaDeTrabajo::Fila::lee(rs));
     }
     const auto reglaCyD = [&](bool esC) {
         if (por == OrigenTurno::CentroCostos) {
