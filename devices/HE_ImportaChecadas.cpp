@@ -64,23 +64,29 @@ bool esRegistro(const QString& t)
 constexpr size_t kImportaBloque = 500;
 
 // Staged lines per transaction on SQLite (one write of the file per block instead of one per
-// line). Only this run's own rows go in: a block lost to a stop or a kill is staged again by
-// importing the file again.
+// line), held and written several to a statement. Only this run's own rows go in: a block lost
+// to a stop or a kill is staged again by importing the file again.
 class ImportaEtapaBloque {
 public:
-    ImportaEtapaBloque() { abre(); }
-    ~ImportaEtapaBloque() { cierra(); }
-    // Ends the open block (before the window gets its turn) and starts the next one.
-    void corta()
+    explicit ImportaEtapaBloque(clsChecadas& chk) : m_chk(chk)
     {
-        cierra();
+        m_chk.EtapaPorLotes(true);
         abre();
     }
+    ~ImportaEtapaBloque() { cierra(); }
+    // Writes the held lines and ends the open block (before the window gets its turn), then
+    // starts the next one.
+    void corta()
+    {
+        m_chk.VaciaEtapa();
+        confirma();
+        abre();
+    }
+    // Writes the held lines and ends the last block: nothing more is held.
     void cierra()
     {
-        if (m_propia && !kv::cnn().commitTrans())
-            ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), QStringLiteral("COMMIT"), true);
-        m_propia = false;
+        m_chk.EtapaPorLotes(false);
+        confirma();
     }
 
 private:
@@ -89,6 +95,13 @@ private:
         nConnection& c = kv::cnn();
         m_propia = c.provider() == nProviderSqlite && c.transactionDepth() == 0 && c.beginTrans();
     }
+    void confirma()
+    {
+        if (m_propia && !kv::cnn().commitTrans())
+            ManejaError(QStringLiteral("HE_IMPORTATXT"), QStringLiteral("nButton1_Click"), QStringLiteral("COMMIT"), true);
+        m_propia = false;
+    }
+    clsChecadas& m_chk;
     bool m_propia = false;
 };
 } // namespace
@@ -126,15 +139,11 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     QTextStream in(&f);
     long numero = 0;
     bool detenido = false;
-    ImportaEtapaBloque etapa;
-    m_chk.EtapaPorLotes(true);
+    ImportaEtapaBloque etapa(m_chk);
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
-        if (numero % 500 == 0) { // whatever the line holds (csv lines skip the rest)
-            m_chk.VaciaEtapa();
-            etapa.corta();
-        }
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv) {
             if (numero == 1 || linea.trimmed().isEmpty()) continue; // header
             const QStringList c = linea.split(QLatin1Char(','));
@@ -160,8 +169,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
             break;
         }
     }
-    m_chk.EtapaPorLotes(false); // the rows still held are written
-    etapa.cierra();
+    etapa.cierra(); // the rows still held are written
     f.close();
     if (detenido) return r; // stopped while reading: nothing cleared, nothing placed
     if (soloExterno) {
@@ -377,15 +385,11 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     QTextStream in(&f);
     long numero = 0;
     m_chk.m_bProcesando = true;
-    ImportaEtapaBloque etapa;
-    m_chk.EtapaPorLotes(true);
+    ImportaEtapaBloque etapa(m_chk);
     while (!in.atEnd()) {
         const QString linea = in.readLine();
         ++numero;
-        if (numero % 500 == 0) { // whatever the line holds (csv lines skip the rest)
-            m_chk.VaciaEtapa();
-            etapa.corta();
-        }
+        if (numero % 500 == 0) etapa.corta(); // whatever the line holds (csv lines skip the rest)
         if (csv && numero == 1) continue;
         if (linea.trimmed().isEmpty()) continue;
         if (vorda) {
@@ -399,8 +403,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
         m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
-    m_chk.EtapaPorLotes(false); // the rows still held are written
-    etapa.cierra();
+    etapa.cierra(); // the rows still held are written
     f.close(); // closed at once, so the same file can be imported again
     const Resultado c = coloca();
     r.ok = c.ok;
