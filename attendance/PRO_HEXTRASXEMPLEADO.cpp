@@ -397,7 +397,8 @@ void PRO_HEXTRASXEMPLEADO::terminarRenglon()
 void PRO_HEXTRASXEMPLEADO::construirRedondeo(ui::Constructor& b)
 {
     redondeo.armar(b, this, 400);
-    nCheck4 = b.casilla(redondeo.marco, {"nCheck4", "Aplicar el redondeo cuando se autoriza el tiempo extra", 150, 1900, 5600});
+    nCheck4 = b.casilla(redondeo.marco, {"nCheck4", "Aplicar el redondeo cuando se autoriza el tiempo extra", 150,
+                                                 PanelRedondeo::kFilaPropia, 5600});
 
     // The mode is the one read now; the thresholds are read from the boxes at every rounding.
     redondeo.muestra(m_redondeo);

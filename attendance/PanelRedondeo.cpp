@@ -9,19 +9,20 @@
 
 void PanelRedondeo::armar(ui::Constructor& b, QWidget* ventana, int extra)
 {
-    marco = b.marco(ventana, {"Frame1", "Opciones de redondeo", 2700, 2200, 6000, 2500 + extra, frCaptionLine});
+    marco = b.marco(ventana, {"Frame1", "Opciones de redondeo", 2700, 2200, 6000, 3550 + extra, frCaptionLine});
     b.etiqueta(marco, {"nLabel3", "Redondear a:", 150, 350, 1500});
-    modo[0] = b.casilla(marco, {"nCheck2_0", "Bloques de horas completas", 150, 650, 2800});
-    modo[1] = b.casilla(marco, {"nCheck2_1", "Bloques de media hora", 3050, 650, 2800});
+    // One mode under the other, each with its boxes under its check: the captions whole.
+    modo[0] = b.casilla(marco, {"nCheck2_0", "Bloques de horas completas", 150, 650, 3500});
+    modo[1] = b.casilla(marco, {"nCheck2_1", "Bloques de media hora", 150, 1800, 3500});
     const char* cap[4] = {"Si fracción es mayor o igual a ", "Si fracción es menor o igual a", "Si fracción es mayor o igual a",
                           "Si fracción es mayor o igual a"};
     const char* sube[4] = {"Sube", "Baja", "Sube a a una hora", "Sube a media hora"};
     for (int i = 0; i < 4; ++i) {
-        const int x = i < 2 ? 150 : 3050, y = 1000 + (i % 2) * 400;
-        umbral[i] = b.texto(marco, {QStringLiteral("nText4_%1").arg(i), nText::numeros, QString::fromUtf8(cap[i]), 2100, x, y, 2500, 2});
-        b.etiqueta(marco, {QStringLiteral("lblSube_%1").arg(i), QString::fromUtf8(sube[i]), x + 2550, y, i < 2 ? 300 : 0});
+        const int x = 450, y = (i < 2 ? 1000 : 2150) + (i % 2) * 350;
+        umbral[i] = b.texto(marco, {QStringLiteral("nText4_%1").arg(i), nText::numeros, QString::fromUtf8(cap[i]), 2700, x, y, 3400, 2});
+        b.etiqueta(marco, {QStringLiteral("lblSube_%1").arg(i), QString::fromUtf8(sube[i]), x + 3750, y, 0});
     }
-    aceptar = b.boton(marco, {"nButton3", "Aceptar", 4500, 1950 + extra, 1300, 360});
+    aceptar = b.boton(marco, {"nButton3", "Aceptar", 4500, kFilaPropia + extra, 1300, 360});
     marco->hide();
 }
 

@@ -21,8 +21,10 @@ struct PanelRedondeo {
     nText* umbral[4] = {};  // 0 and 1 for whole hours, 2 and 3 for half hours
     nButton* aceptar = nullptr;
 
-    // Builds the hidden panel on the window; extra (twips) is room for a row of the window's own
-    // at 1900, above Aceptar.
+    // Where a window's own row goes on the panel (twips from its top), above Aceptar.
+    static constexpr int kFilaPropia = 2950;
+    // Builds the hidden panel on the window: each mode's check with its two boxes under it;
+    // extra (twips) is room for a row of the window's own at kFilaPropia.
     void armar(ui::Constructor& b, QWidget* ventana, int extra = 0);
     // The options as read: the mode's check and its two boxes; the other mode's boxes disabled.
     void muestra(const RedondeoHE::Opciones& o);
