@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,45 @@ bool stmtOnlyReads(const QString& sql)
     for (const char* e : kEfectos)
         if (sql.contains(QLatin1String(e), Qt::CaseInsensitive)) return false;
     return true;
+}
+
+// Whether a bound value stands for NULL, as the drivers take it: a null string or byte array, an
+// invalid date-time or time, a null date.
+bool nullValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+    }
+}
+
+// Each "?" of sql outside quotes replaced by what `marca` gives for its place (0, 1, ...).
+template <class Marca>
+QString conMarcas(const QString& sql, Marca marca)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            out += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+        } else if (c == QLatin1Char('?')) {
+            out += marca(n++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -360,6 +400,18 @@ struct nConnection::Prepared {
     // those texts come back on every call, and a long read costs a dozen scans of its text.
     static constexpr int kReadTexts = 1024;
     std::unordered_map<QString, bool> onlyReads;
+    // PostgreSQL: the name each statement text with parameters is prepared under on the server.
+    static constexpr int kPgTexts = 1024;
+    std::unordered_map<QString, QString> pgNames;
+    int pgSerial = 0;
+    // PostgreSQL: writes waiting for the next statement (defer()), and the last one refused.
+    struct Deferred {
+        QString sql;
+        QStringList texts;
+        QString newName; // prepared by its first text
+    };
+    std::vector<Deferred> deferred;
+    QString deferredRefused;
 
     bool readsOnly(const QString& sql)
     {
@@ -414,6 +466,111 @@ bool nConnection::forwardOnly() const
     // on the connection until it is read out; the program writes while it walks its reads, so
     // there the result is fetched whole. SQLite steps its statements independently.
     return m_provider == nProviderSqlite;
+}
+
+// On PostgreSQL a statement with parameters is prepared once per connection under a name of our
+// own and run as EXECUTE with its values written in by the driver, as Qt's driver itself runs a
+// prepared query; being plain text, it can go to the server in one round trip with others.
+void nConnection::pgTexts(const QString& sql, const QVariantList& params, QStringList& texts, QString* newName)
+{
+    const QString translated = translate(sql);
+    if (params.isEmpty()) {
+        texts << translated;
+        return;
+    }
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    Prepared& g = *m_prepared;
+    QString name;
+    const auto it = g.pgNames.find(sql);
+    if (it != g.pgNames.end()) {
+        name = it->second;
+    } else if (int(g.pgNames.size()) < Prepared::kPgTexts) {
+        name = QStringLiteral("kv_p%1").arg(++g.pgSerial);
+        texts << QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ")
+                     + conMarcas(translated, [](int i) { return QLatin1Char('$') + QString::number(i + 1); });
+        *newName = name;
+    }
+    const QSqlDriver* driver = database().driver();
+    QStringList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params) {
+        QVariant v = p;
+        const int t = p.metaType().id();
+        if (t == QMetaType::Bool) v = p.toBool() ? 1 : 0;
+        else if (t == QMetaType::QDate) v = p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant();
+        QSqlField f(QString(), v.metaType());
+        if (nullValue(v)) f.clear();
+        else f.setValue(v);
+        values << driver->formatValue(f);
+    }
+    if (name.isEmpty()) // past the names kept: the values go into the text itself
+        texts << conMarcas(translated, [&values](int i) { return values.value(i, QStringLiteral("NULL")); });
+    else
+        texts << QStringLiteral("EXECUTE ") + name + QStringLiteral(" (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool nConnection::runPgTexts(QSqlQuery& q, const QStringList& texts, int* failedAt)
+{
+    // Each statement of the text answers in turn; the first refusal ends the text. The query is
+    // left on the last statement's answer.
+    *failedAt = 0;
+    if (!q.exec(texts.join(QStringLiteral("; ")))) return false;
+    for (int i = 1; i < texts.size(); ++i) {
+        if (!q.nextResult()) {
+            *failedAt = i;
+            return false;
+        }
+    }
+    *failedAt = -1;
+    return true;
+}
+
+bool nConnection::runWithDeferred(QSqlQuery& q, const QStringList& texts, const QString& sql, const QString& newName,
+                                  int newNameAt, int* failedAt)
+{
+    Prepared& g = *m_prepared;
+    QStringList all;
+    std::vector<int> at; // where each deferred write begins
+    for (const Prepared::Deferred& d : g.deferred) {
+        at.push_back(int(all.size()));
+        all << d.texts;
+    }
+    const int base = int(all.size());
+    all << texts;
+    int fa = -1;
+    const bool ok = runPgTexts(q, all, &fa);
+    // A name is prepared once its PREPARE ran, whatever became of what followed it.
+    for (size_t i = 0; i < g.deferred.size(); ++i) {
+        const Prepared::Deferred& d = g.deferred[i];
+        if (!d.newName.isEmpty() && (ok || fa > at[i])) g.pgNames.emplace(d.sql, d.newName);
+        if (!ok && fa >= at[i] && fa < (i + 1 < at.size() ? at[i + 1] : base)) g.deferredRefused = d.sql;
+    }
+    if (!newName.isEmpty() && (ok || fa > base + newNameAt)) g.pgNames.emplace(sql, newName);
+    g.deferred.clear();
+    *failedAt = ok ? -1 : fa - base;
+    return ok;
+}
+
+bool nConnection::flushDeferred()
+{
+    if (!m_prepared || m_prepared->deferred.empty()) return true;
+    QSqlQuery q(database());
+    int failedAt = 0;
+    if (runWithDeferred(q, {}, QString(), QString(), 0, &failedAt)) return true;
+    setError(q.lastError(), m_prepared->deferredRefused);
+    return false;
+}
+
+bool nConnection::defer(const QString& sql, const QVariantList& params)
+{
+    if (m_provider != nProviderPostgres || m_depth == 0 || !m_prepared || !m_prepared->wholeUnit) return execute(sql, params) >= 0;
+    Prepared& g = *m_prepared;
+    Prepared::Deferred d;
+    d.sql = sql;
+    pgTexts(sql, params, d.texts, &d.newName);
+    g.deferred.push_back(std::move(d));
+    g.wrote = true;
+    return true;
 }
 
 int nConnection::preparedCount() const
@@ -530,6 +687,7 @@ long nConnection::execute(const QString& sql)
 
 bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared)
 {
+    int failedAt = 0; // PostgreSQL: the text refused (below 0: a deferred write)
     // An SQLite file stays open until close(); a server connection may drop at any time.
     if (m_provider == nProviderNone || (m_provider == nProviderPostgres && !isOpen())) {
         m_error = {};
@@ -544,17 +702,26 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     const bool guard = m_provider == nProviderPostgres && m_depth > 0;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     Prepared& g = *m_prepared;
-    if (guard && g.wrote && !g.wholeUnit) {
-        // A savepoint per statement costs two round trips a statement. Instead a restore point
-        // is kept behind which only reads ran: a refused statement rolls back to it and loses
-        // nothing. After a write (or a lock) the point moves past it, in one round trip.
-        if (runPlain(g.stmtPoint ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; SAVEPOINT kv_stmt") : QStringLiteral("SAVEPOINT kv_stmt"))) {
+    bool ok;
+    if (m_provider == nProviderPostgres) {
+        QStringList texts;
+        if (guard && g.wrote && !g.wholeUnit) {
+            // A savepoint per statement costs two round trips a statement. Instead a restore
+            // point is kept behind which only reads ran: a refused statement rolls back to it and
+            // loses nothing. After a write (or a lock) the point moves past it, in the statement's
+            // own round trip.
+            if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
+            texts << QStringLiteral("SAVEPOINT kv_stmt");
+        }
+        const int point = int(texts.size());
+        QString newName;
+        pgTexts(sql, params, texts, &newName);
+        ok = runWithDeferred(q, texts, sql, newName, point, &failedAt);
+        if (point > 0 && (ok || failedAt >= point)) {
             g.stmtPoint = true;
             g.wrote = false;
         }
-    }
-    bool ok;
-    if (params.isEmpty()) {
+    } else if (params.isEmpty()) {
         ok = q.exec(translate(sql));
     } else {
         ok = prepared || q.prepare(translate(sql));
@@ -571,7 +738,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
             else if (m_depth > 1) runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT kv_level%1").arg(m_depth - 1));
             else runPlain(QStringLiteral("ROLLBACK; BEGIN")); // only reads since BEGIN: the same state
         }
-        setError(err, sql);
+        setError(err, failedAt < 0 ? g.deferredRefused : sql);
         return false;
     }
     if (guard && !g.wrote && !(params.isEmpty() ? stmtOnlyReads(sql) : g.readsOnly(sql))) g.wrote = true;
@@ -581,7 +748,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
 
 long nConnection::execute(const QString& sql, const QVariantList& params)
 {
-    if (!params.isEmpty()) {
+    if (!params.isEmpty() && m_provider != nProviderPostgres) {
         bool prepared = false;
         const auto q = query(sql, prepared);
         if (!run(*q, sql, params, prepared)) return -1;
@@ -605,13 +772,20 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     rs.m_provider = m_provider;
     std::shared_ptr<QSqlQuery> q;
     bool prepared = false;
-    if (params.isEmpty()) {
+    if (params.isEmpty() || m_provider == nProviderPostgres) {
         q = std::make_shared<QSqlQuery>(database());
         q->setForwardOnly(forwardOnly());
     } else {
         q = query(sql, prepared);
     }
     if (!run(*q, sql, params, prepared)) return rs;
+    return recordsetOf(q);
+}
+
+nRecordset nConnection::recordsetOf(const std::shared_ptr<QSqlQuery>& q)
+{
+    nRecordset rs;
+    rs.m_provider = m_provider;
     auto names = std::make_shared<QStringList>();
     const QSqlRecord rec = q->record();
     const int n = rec.count();
@@ -663,6 +837,7 @@ bool nConnection::beginTrans()
             return transFailed(database().lastError(), QStringLiteral("BEGIN"));
         }
     } else {
+        if (!flushDeferred()) return false;
         // The statement point of the outer level goes first: inside the new level kv_stmt names
         // the level's own point.
         const QString sql = QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
@@ -687,18 +862,44 @@ bool nConnection::beginTransWith(const QString& firstStatement)
         return false;
     }
     if (!isOpen()) return false;
+    QSqlQuery q(database());
+    return beginPg(firstStatement, nullptr, {}, q);
+}
+
+nRecordset nConnection::beginTransWith(const QString& firstStatement, const QString& sql, const QVariantList& params)
+{
+    if (m_provider != nProviderPostgres) {
+        if (!beginTransWith(firstStatement)) return {};
+        nRecordset rs = open(sql, params);
+        if (rs.ok()) return rs;
+        const nDbError e = m_error;
+        rollbackTrans();
+        m_error = e;
+        return {};
+    }
+    if (!isOpen()) return {};
+    const auto q = std::make_shared<QSqlQuery>(database());
+    if (!beginPg(firstStatement, &sql, params, *q)) return {};
+    return recordsetOf(q);
+}
+
+bool nConnection::beginPg(const QString& firstStatement, const QString* sql, const QVariantList& params, QSqlQuery& q)
+{
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     Prepared& g = *m_prepared;
-    const QString level = m_depth == 0 ? QStringLiteral("BEGIN")
-                                       : (g.stmtPoint ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; ") : QString())
-                                             + QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
-    const QString text = level + QStringLiteral("; ") + translate(firstStatement) + QStringLiteral("; SAVEPOINT kv_stmt");
-    // Each statement of the text answers in turn; the first refusal ends the text.
-    QSqlQuery q(database());
-    bool ok = q.exec(text);
-    while (ok && q.nextResult()) {
+    QStringList texts;
+    if (m_depth == 0) {
+        texts << QStringLiteral("BEGIN");
+    } else {
+        if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
+        texts << QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
     }
-    if (ok && q.lastError().isValid()) ok = false;
+    texts << translate(firstStatement) << QStringLiteral("SAVEPOINT kv_stmt");
+    const int read = int(texts.size());
+    QString newName;
+    if (sql) pgTexts(*sql, params, texts, &newName);
+    int failedAt = -1;
+    const bool ok = runWithDeferred(q, texts, sql ? *sql : QString(), newName, read, &failedAt);
     if (!ok) {
         const QSqlError e = q.lastError();
         q.finish();
@@ -710,12 +911,12 @@ bool nConnection::beginTransWith(const QString& firstStatement)
             g.stmtPoint = false; // released with the text: the next statement takes a new one
             g.wrote = true;
         }
-        setError(e, firstStatement);
+        setError(e, failedAt < 0 ? g.deferredRefused : failedAt >= read && sql ? *sql : firstStatement);
         return false;
     }
     ++m_depth;
     g.stmtPoint = true;
-    g.wrote = false;
+    g.wrote = sql && !g.readsOnly(*sql);
     return true;
 }
 
@@ -728,6 +929,10 @@ void nConnection::setWholeUnit(bool on)
 bool nConnection::commitTrans()
 {
     if (m_depth <= 0) return false;
+    if (!flushDeferred()) {
+        rollbackTrans();
+        return false;
+    }
     QSqlError err;
     // The outer level's writes before the inner one stand behind no restore point now.
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
@@ -759,6 +964,7 @@ bool nConnection::rollbackTrans()
     if (m_depth <= 0) return false;
     bool ok;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->deferred.clear(); // never sent: nothing to undo
     m_prepared->stmtPoint = false;
     m_prepared->wrote = m_depth > 1;
     if (m_depth == 1) {

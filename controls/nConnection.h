@@ -130,9 +130,18 @@ public:
     // the restore point behind it go in one round trip. False, with nothing begun, when either
     // fails (lastError set).
     bool beginTransWith(const QString& firstStatement);
+    // The same, and then opens sql: on PostgreSQL the beginning, the first statement, the restore
+    // point and the read go in one round trip. Not ok, with nothing begun, when any of them fails
+    // (lastError set).
+    nRecordset beginTransWith(const QString& firstStatement, const QString& sql, const QVariantList& params);
     // While set, statements inside a transaction take no restore point before them: the caller
     // rolls the whole transaction back on any refusal (a unit that is all or nothing).
     void setWholeUnit(bool on);
+    // A write whose count nobody reads, inside a whole unit: on PostgreSQL it goes to the server
+    // with the connection's next statement, in the same round trip, and a refusal fails that
+    // statement (lastError tells the write's own error). Anywhere else it runs at once. False
+    // when it was run and refused.
+    bool defer(const QString& sql, const QVariantList& params = {});
 
     const nDbError& lastError() const { return m_error; }
     void clearError() { m_error = {}; }
@@ -169,6 +178,19 @@ private:
     std::shared_ptr<QSqlQuery> query(const QString& sql, bool& prepared);
     // Whether this engine's queries read their rows one by one (else a result is fetched whole).
     bool forwardOnly() const;
+    // PostgreSQL: appends to texts what runs sql with params (see the .cpp); *newName is set when
+    // the texts prepare it under a new name.
+    void pgTexts(const QString& sql, const QVariantList& params, QStringList& texts, QString* newName);
+    // PostgreSQL: runs texts in one round trip; false when one is refused, *failedAt its index.
+    static bool runPgTexts(QSqlQuery& q, const QStringList& texts, int* failedAt);
+    // The beginning of a transaction level with its first statement, and optionally a read.
+    bool beginPg(const QString& firstStatement, const QString* sql, const QVariantList& params, QSqlQuery& q);
+    // PostgreSQL: runs deferred writes, then texts, in one round trip (see runPgTexts); a refusal
+    // of a deferred write is told as its own error. The names prepared on the way are kept.
+    bool runWithDeferred(QSqlQuery& q, const QStringList& texts, const QString& sql, const QString& newName, int newNameAt,
+                         int* failedAt);
+    bool flushDeferred();
+    nRecordset recordsetOf(const std::shared_ptr<QSqlQuery>& q);
 
     struct Prepared;
     QString m_name;

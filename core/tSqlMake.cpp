@@ -223,20 +223,35 @@ QString tSqlMake::text(bool marks, QVariantList* params, bool masked) const
     return s;
 }
 
-long tSqlMake::Run()
+QString tSqlMake::statement(QVariantList& params) const
 {
     // The statement runs with its values bound, so that the same statement is parsed once per
     // connection; the text with the values written in is what audits and error reports show.
     // PostgreSQL keeps one plan for a kept statement: an UPDATE there finds its row by its key
     // values written in, planned for the table as it is now (a plan kept from when the table was
     // small could read all of it); an INSERT has no row to find and is bound on both engines.
-    if ((m_values.isEmpty() && m_keys.isEmpty()) || (connection().provider() != nProviderSqlite && m_mode == Update)) {
-        const QString s = sql();
-        return s.isEmpty() ? 0 : connection().execute(s);
-    }
+    if ((m_values.isEmpty() && m_keys.isEmpty()) || (connection().provider() != nProviderSqlite && m_mode == Update)) return sql();
+    return text(true, &params);
+}
+
+long tSqlMake::Run()
+{
     QVariantList params;
-    const QString s = text(true, &params);
+    const QString s = statement(params);
     return s.isEmpty() ? 0 : connection().execute(s, params);
+}
+
+bool tSqlMake::Defer(bool showErrors)
+{
+    if (connection().provider() != nProviderPostgres) return Execute(showErrors) >= 0;
+    if (m_table.isEmpty() || (m_mode == Update && m_values.isEmpty())) return true;
+    QVariantList params;
+    const QString s = statement(params);
+    if (s.isEmpty() || connection().defer(s, params)) return true;
+    for (;;) {
+        if (ManejaError(QStringLiteral("tSqlMake"), QStringLiteral("Execute"), shown(), showErrors) != kv::vbRetry) return false;
+        if (Run() >= 0) return true;
+    }
 }
 
 long tSqlMake::Execute(bool showErrors, bool audit)

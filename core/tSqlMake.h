@@ -43,6 +43,10 @@ public:
     long Execute(bool showErrors = true, bool audit = false);
     // Runs it once, with no error report: rows affected, or -1 (the connection's lastError).
     long Run();
+    // A write whose count nobody reads, inside the connection's whole unit: handed to the
+    // connection to go with its next statement (nConnection::defer), else run as Execute runs it.
+    // False after the error went to the reporter.
+    bool Defer(bool showErrors = true);
 
     // The SQL literal of a value by type, for the company connection's engine.
     static QString literal(const QVariant& value, int type, int provider);
@@ -54,6 +58,8 @@ public:
     bool hasValues() const { return !m_values.isEmpty(); }
 
 private:
+    // The text that runs and its values (none when they are written in).
+    QString statement(QVariantList& params) const;
     struct Field {
         QString name;
         QVariant value;

@@ -269,7 +269,7 @@ bool clsChecadas::LimpiaEtapa()
     return Sql::SqlDelete(QStringLiteral("[Checadas Temporales]"), QStringLiteral("Corrida = ") + Sql::quote(m_sCorrida)) >= 0;
 }
 
-bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
+bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado, QString* conLectura)
 {
     // SQLite's write lock, taken when the punch's transaction began, already serialises it.
     nConnection& c = kv::cnn();
@@ -277,8 +277,13 @@ bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado)
     // Held to the end of the transaction. First key: employee numbers and card numbers apart.
     const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
     if (!m_empiezaConBloqueo) return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
-    // The punch's own transaction begins with the lock, in one round trip.
+    // The punch's own transaction begins with the lock, in one round trip; with the read that
+    // follows it when the caller takes the lock to run it there.
     m_empiezaConBloqueo = false;
+    if (conLectura) {
+        *conLectura = sql;
+        return true;
+    }
     for (;;) {
         if (c.beginTransWith(sql)) {
             m_transaccionPropia = true;
@@ -807,7 +812,10 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     const long numero = porEmpleado ? empleado : tarjeta;
     const QString txtNumero = QString::number(numero);
 
-    if (!bloqueaEmpleado(numero, porEmpleado)) return;
+    // The read of the placement begins the punch's own transaction when it follows the lock.
+    const bool leeConBloqueo = porEmpleado && p.ETESPERA > 0 && !m_bloque;
+    QString bloqueo;
+    if (!bloqueaEmpleado(numero, porEmpleado, leeConBloqueo ? &bloqueo : nullptr)) return;
     // In a bulk placement's block, the employee's rows as read once for the block.
     kv::engine::BloqueChecadas::Datos* bloque =
         m_bloque && porEmpleado ? m_bloque->datos(kv::cnn(), empleado, qint64(p.ETESPERA + 1) * 60) : nullptr;
@@ -878,10 +886,21 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                              "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
                              "ORDER BY 1, 15 DESC");
         const QDate d = p_dtCheck.date();
-        nRecordset rs = kv::sql::abrir(sql,
-                                       {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
-                                        qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)},
-                                       kColoca);
+        const QVariantList valores = {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
+                                      qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)};
+        nRecordset rs;
+        if (bloqueo.isEmpty()) {
+            rs = kv::sql::abrir(sql, valores, kColoca);
+        } else {
+            for (;;) {
+                rs = kv::cnn().beginTransWith(bloqueo, sql, valores);
+                if (rs.ok()) {
+                    m_transaccionPropia = true;
+                    break;
+                }
+                if (ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QString(), true) != kv::vbRetry) return;
+            }
+        }
         if (!rs.ok()) return;
         empleadoLeido = true;
         for (; !rs.eof(); rs.moveNext()) {
@@ -1329,7 +1348,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
                 m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
             }
             m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
-            if (m.Execute() < 0) return false;
+            // Nothing reads its count: in the punch's own unit it goes with the audit row.
+            if (!m.Defer()) return false;
         }
         // a day row without its audit row is rolled back
         return auditar(empleado, horaAud, valido, fechaFila);

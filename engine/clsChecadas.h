@@ -126,8 +126,10 @@ private:
     void nuevaCorrida();
     // Runs of this workstation whose processor is gone (and rows staged without a run key).
     QStringList corridasAbandonadas();
-    // Serialises the placements of one employee (or card) across workstations (PostgreSQL).
-    bool bloqueaEmpleado(long numero, bool porEmpleado);
+    // Serialises the placements of one employee (or card) across workstations (PostgreSQL). When
+    // the lock would begin the punch's own transaction and conLectura is given, the lock is left
+    // there for the caller to begin the transaction with it and its first read.
+    bool bloqueaEmpleado(long numero, bool porEmpleado, QString* conLectura = nullptr);
 
     QString m_sCorrida;
     QDate m_dtReproceso;

@@ -417,6 +417,94 @@ TEST_P(DbLayer, WholeUnitIsAllOrNothingAndEndsWithItsTransaction)
     EXPECT_EQ(claves(), QStringLiteral("A B D E"));
 }
 
+// A transaction begun with its first statement and a read: the read's rows come back; a refused
+// read or first statement begins nothing and leaves no lock behind. A "?" inside quotes is text.
+TEST_P(DbLayer, TransactionBegunWithItsFirstStatementAndARead)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    const QString lock = pg ? QStringLiteral("SELECT pg_advisory_xact_lock(7301, 4)") : QStringLiteral("SELECT 1");
+    auto other = db().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'A', 'x?')")), 1);
+    const QString read = QStringLiteral("SELECT VALOR, '?' AS Q, ? AS P FROM REGISTRO WHERE CLAVE = ?");
+    for (int vez = 1; vez <= 2; ++vez) { // the second time the text is known
+        nRecordset rs = cnn().beginTransWith(lock, read, {QStringLiteral("it's"), QStringLiteral("A")});
+        ASSERT_TRUE(rs.ok()) << cnn().lastError().description.toStdString();
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("VALOR")), QStringLiteral("x?"));
+        EXPECT_EQ(rs.text(QStringLiteral("Q")), QStringLiteral("?"));
+        EXPECT_EQ(rs.text(QStringLiteral("P")), QStringLiteral("it's"));
+        EXPECT_EQ(cnn().transactionDepth(), 1);
+        if (pg) {
+            EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 4)")).toBool());
+        }
+        ASSERT_TRUE(cnn().commitTrans());
+    }
+    struct Caso {
+        QString first, read;
+    };
+    for (const Caso& c : {Caso{lock, QStringLiteral("SELECT X FROM NO_EXISTE WHERE Y = ?")},
+                          Caso{QStringLiteral("SELECT X FROM NO_EXISTE"), read}}) {
+        EXPECT_FALSE(cnn().beginTransWith(c.first, c.read, {1, QStringLiteral("A")}).ok());
+        EXPECT_TRUE(cnn().lastError().isError());
+        EXPECT_EQ(cnn().transactionDepth(), 0);
+        if (pg) {
+            EXPECT_TRUE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 4)")).toBool());
+            ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_advisory_unlock(7301, 4)")).toBool());
+        }
+    }
+    EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'B', '1')")), 1);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 2); // no transaction left open
+}
+
+// A deferred write in a whole unit lands with the next statement or the commit, or not at all:
+// refused, it fails the statement it went with, under its own text; rolled back, it is never sent.
+// Outside a whole unit it runs at once.
+TEST_P(DbLayer, DeferredWriteGoesWithTheNextStatement)
+{
+    const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
+    const auto claves = [&] {
+        QStringList out;
+        for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("CLAVE"));
+        return out.join(QLatin1Char(' '));
+    };
+    const auto unidad = [&] {
+        if (!cnn().beginTrans()) return false;
+        cnn().setWholeUnit(true);
+        return true;
+    };
+    ASSERT_TRUE(unidad());
+    EXPECT_TRUE(cnn().defer(insert, {QStringLiteral("A")}));
+    EXPECT_EQ(cnn().execute(insert, {QStringLiteral("B")}), 1);
+    EXPECT_TRUE(cnn().defer(QStringLiteral("UPDATE REGISTRO SET VALOR = '2' WHERE CLAVE = 'A'")));
+    ASSERT_TRUE(cnn().commitTrans()); // the last one goes with the commit
+    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = 'A'")).toString(), QStringLiteral("2"));
+
+    ASSERT_TRUE(unidad());
+    const bool pg = GetParam() == Engine::Postgres; // SQLite has no round trip to save: at once
+    EXPECT_EQ(cnn().defer(insert, {QStringLiteral("A")}), pg); // taken key
+    if (pg) {
+        EXPECT_EQ(cnn().execute(insert, {QStringLiteral("C")}), -1);
+    }
+    EXPECT_EQ(cnn().lastError().kind, nErrorKind::Constraint);
+    EXPECT_EQ(cnn().lastError().sql, insert);
+    cnn().rollbackTrans();
+    EXPECT_EQ(claves(), QStringLiteral("A B"));
+
+    ASSERT_TRUE(unidad());
+    EXPECT_TRUE(cnn().defer(insert, {QStringLiteral("D")}));
+    cnn().rollbackTrans();
+    EXPECT_EQ(claves(), QStringLiteral("A B"));
+
+    EXPECT_FALSE(cnn().defer(insert, {QStringLiteral("A")})); // no unit: refused at once
+    EXPECT_TRUE(cnn().defer(insert, {QStringLiteral("E")}));
+    auto other = db().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 3);
+}
+
 TEST_P(DbLayer, FailedStatementReachesTheReporterAndTheLog)
 {
     QFile::remove(kv::dataFile(QStringLiteral("error.log")));
