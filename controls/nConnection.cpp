@@ -575,7 +575,7 @@ bool nConnection::defer(const QString& sql, const QVariantList& params)
 
 int nConnection::preparedCount() const
 {
-    return m_prepared ? m_prepared->count : 0;
+    return m_prepared ? m_prepared->count + int(m_prepared->pgNames.size()) : 0;
 }
 
 QString nConnection::translate(const QString& sql) const
