@@ -384,37 +384,42 @@ TEST_P(DbLayer, TransactionBegunWithItsFirstStatement)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO")).toInt(), 3);
 }
 
+namespace {
+// The keys of the settings table, in order, as one text.
+QString clavesDeRegistro(nConnection& c)
+{
+    QStringList out;
+    for (nRecordset rs = c.open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("CLAVE"));
+    return out.join(QLatin1Char(' '));
+}
+} // namespace
+
 // A whole unit keeps all its writes or, rolled back on a refusal, none; it ends with its
 // transaction, so the next one keeps its work before a refused statement again.
 TEST_P(DbLayer, WholeUnitIsAllOrNothingAndEndsWithItsTransaction)
 {
     const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
-    const auto claves = [&] {
-        QStringList out;
-        for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("CLAVE"));
-        return out.join(QLatin1Char(' '));
-    };
     ASSERT_TRUE(cnn().beginTrans());
     cnn().setWholeUnit(true);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), 1);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("B")}), 1);
     ASSERT_TRUE(cnn().commitTrans());
-    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B"));
 
     ASSERT_TRUE(cnn().beginTrans());
     cnn().setWholeUnit(true);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("C")}), 1);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), -1);
     cnn().rollbackTrans();
-    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B"));
 
     ASSERT_TRUE(cnn().beginTrans());
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("D")}), 1);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("A")}), -1);
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("E")}), 1);
     ASSERT_TRUE(cnn().commitTrans());
-    EXPECT_EQ(claves(), QStringLiteral("A B D E"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B D E"));
 }
 
 // A transaction begun with its first statement and a read: the read's rows come back; a refused
@@ -463,12 +468,6 @@ TEST_P(DbLayer, TransactionBegunWithItsFirstStatementAndARead)
 TEST_P(DbLayer, DeferredWriteGoesWithTheNextStatement)
 {
     const QString insert = QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, '1')");
-    const auto claves = [&] {
-        QStringList out;
-        for (nRecordset rs = cnn().open(QStringLiteral("SELECT CLAVE FROM REGISTRO ORDER BY CLAVE")); !rs.eof(); rs.moveNext())
-            out << rs.text(QStringLiteral("CLAVE"));
-        return out.join(QLatin1Char(' '));
-    };
     const auto unidad = [&] {
         if (!cnn().beginTrans()) return false;
         cnn().setWholeUnit(true);
@@ -479,7 +478,7 @@ TEST_P(DbLayer, DeferredWriteGoesWithTheNextStatement)
     EXPECT_EQ(cnn().execute(insert, {QStringLiteral("B")}), 1);
     EXPECT_TRUE(cnn().defer(QStringLiteral("UPDATE REGISTRO SET VALOR = '2' WHERE CLAVE = 'A'")));
     ASSERT_TRUE(cnn().commitTrans()); // the last one goes with the commit
-    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B"));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = 'A'")).toString(), QStringLiteral("2"));
 
     ASSERT_TRUE(unidad());
@@ -491,12 +490,12 @@ TEST_P(DbLayer, DeferredWriteGoesWithTheNextStatement)
     EXPECT_EQ(cnn().lastError().kind, nErrorKind::Constraint);
     EXPECT_EQ(cnn().lastError().sql, insert);
     cnn().rollbackTrans();
-    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B"));
 
     ASSERT_TRUE(unidad());
     EXPECT_TRUE(cnn().defer(insert, {QStringLiteral("D")}));
     cnn().rollbackTrans();
-    EXPECT_EQ(claves(), QStringLiteral("A B"));
+    EXPECT_EQ(clavesDeRegistro(cnn()), QStringLiteral("A B"));
 
     EXPECT_FALSE(cnn().defer(insert, {QStringLiteral("A")})); // no unit: refused at once
     EXPECT_TRUE(cnn().defer(insert, {QStringLiteral("E")}));
