@@ -894,7 +894,9 @@ bool nConnection::beginPg(const QString& firstStatement, const QString* sql, con
         if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
         texts << QStringLiteral("SAVEPOINT kv_level%1").arg(m_depth);
     }
-    texts << translate(firstStatement) << QStringLiteral("SAVEPOINT kv_stmt");
+    // No restore point behind the first statement: the next statement that needs one takes it in
+    // its own round trip, and a whole unit needs none.
+    texts << translate(firstStatement);
     const int read = int(texts.size());
     QString newName;
     if (sql) pgTexts(*sql, params, texts, &newName);
@@ -915,8 +917,8 @@ bool nConnection::beginPg(const QString& firstStatement, const QString* sql, con
         return false;
     }
     ++m_depth;
-    g.stmtPoint = true;
-    g.wrote = sql && !g.readsOnly(*sql);
+    g.stmtPoint = false;
+    g.wrote = true; // a lock or a write: a refusal after it must not roll back over it
     return true;
 }
 

@@ -126,13 +126,12 @@ public:
     bool rollbackTrans();
     int transactionDepth() const { return m_depth; }
     // Begins a transaction (or an inner level) whose first statement is a lock or a write whose
-    // result is not read (say an advisory lock). On PostgreSQL the beginning, the statement and
-    // the restore point behind it go in one round trip. False, with nothing begun, when either
-    // fails (lastError set).
+    // result is not read (say an advisory lock). On PostgreSQL the beginning and the statement go
+    // in one round trip; a refusal later rolls back no further than past it. False, with nothing
+    // begun, when either fails (lastError set).
     bool beginTransWith(const QString& firstStatement);
-    // The same, and then opens sql: on PostgreSQL the beginning, the first statement, the restore
-    // point and the read go in one round trip. Not ok, with nothing begun, when any of them fails
-    // (lastError set).
+    // The same, and then opens sql: on PostgreSQL the beginning, the first statement and the read
+    // go in one round trip. Not ok, with nothing begun, when any of them fails (lastError set).
     nRecordset beginTransWith(const QString& firstStatement, const QString& sql, const QVariantList& params);
     // While set, statements inside a transaction take no restore point before them: the caller
     // rolls the whole transaction back on any refusal (a unit that is all or nothing).
