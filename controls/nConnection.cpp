@@ -1,4 +1,5 @@
 #include "nConnection.h"
+#include "nSqlite_p.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -95,15 +96,60 @@ bool stmtOnlyReads(const QString& sql)
     return true;
 }
 
+// The rows of a Qt query (PostgreSQL).
+class QueryRows final : public nRowSource {
+public:
+    explicit QueryRows(std::shared_ptr<QSqlQuery> q) : m_q(std::move(q)) {}
+    bool next() override { return m_q->next(); }
+    QVariant value(int i) const override { return m_q->value(i); }
+    std::shared_ptr<QStringList> fieldNames() override
+    {
+        auto names = std::make_shared<QStringList>();
+        const QSqlRecord rec = m_q->record();
+        const int n = rec.count();
+        names->reserve(n);
+        for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
+        m_index = nFieldIndex(*names);
+        return names;
+    }
+    std::shared_ptr<QHash<QString, int>> fieldIndex() override { return m_index; }
+
+private:
+    std::shared_ptr<QSqlQuery> m_q;
+    std::shared_ptr<QHash<QString, int>> m_index;
+};
+
 } // namespace
+
+std::shared_ptr<QHash<QString, int>> nFieldIndex(const QStringList& names)
+{
+    // A few fields are found by looking along them; a wide row gets an index.
+    const int n = int(names.size());
+    if (n <= kFieldsWithoutIndex) return nullptr;
+    auto index = std::make_shared<QHash<QString, int>>();
+    QStringList lower;
+    lower.reserve(n);
+    for (const QString& name : names) lower.append(name.toLower());
+    index->reserve(2 * n);
+    // The first field of a name wins, whatever the case it is asked with.
+    for (int i = n - 1; i >= 0; --i) index->insert(lower.at(i), i);
+    for (int i = 0; i < n; ++i)
+        if (names.at(i) != lower.at(i)) index->insert(names.at(i), index->value(lower.at(i)));
+    return index;
+}
 
 // ---------------------------------------------------------------------------------------------
 // nRecordset
 
+bool nRecordset::eof() const
+{
+    return !m_ok || m_eof || !m_rows->live();
+}
+
 void nRecordset::moveNext()
 {
-    if (!m_ok || m_eof) return;
-    m_eof = !m_q->next();
+    if (eof()) return;
+    m_eof = !m_rows->next();
 }
 
 int nRecordset::fieldCount() const
@@ -141,7 +187,7 @@ int nRecordset::fieldIndex(const QString& name) const
 QVariant nRecordset::value(int i) const
 {
     if (eof() || i < 0) return {};
-    return m_q->value(i);
+    return m_rows->value(i);
 }
 
 QVariant nRecordset::value(const QString& name) const
@@ -309,12 +355,15 @@ void nConnection::close()
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
     // Kept statements go before their database; one still read by a recordset is deleted
-    // when that recordset ends.
+    // when that recordset ends. SQLite's own statements, read or not, are finalized before Qt
+    // closes the handle (an open one would keep the file open).
     m_prepared.reset();
+    if (m_provider == nProviderSqlite && m_depth > 0) runPlain(QStringLiteral("ROLLBACK"));
+    m_sqlite.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
-            if (m_depth > 0) db.rollback();
+            if (m_depth > 0 && m_provider != nProviderSqlite) db.rollback();
             db.close();
         }
     }
@@ -418,7 +467,7 @@ bool nConnection::forwardOnly() const
 
 int nConnection::preparedCount() const
 {
-    return m_prepared ? m_prepared->count : 0;
+    return (m_prepared ? m_prepared->count : 0) + (m_sqlite ? m_sqlite->kept() : 0);
 }
 
 QString nConnection::translate(const QString& sql) const
@@ -485,32 +534,25 @@ void nConnection::setError(const QSqlError& e, const QString& sql)
 
 void nConnection::bindAll(QSqlQuery& q, const QVariantList& params) const
 {
-    for (const QVariant& p : params) {
-        const int t = p.metaType().id();
-        if (m_provider == nProviderSqlite && t == QMetaType::QDate) {
-            q.addBindValue(p.toDate().isValid() ? p.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QVariant());
-        } else if (m_provider == nProviderSqlite && t == QMetaType::QDateTime) {
-            q.addBindValue(p.toDateTime().isValid() ? isoDateTime(p.toDateTime()) : QVariant());
-        } else if (t == QMetaType::Bool) {
-            q.addBindValue(p.toBool() ? 1 : 0);
-        } else if (m_provider == nProviderPostgres && t == QMetaType::QDate) {
-            q.addBindValue(p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant());
-        } else {
-            q.addBindValue(p);
-        }
-    }
+    for (const QVariant& p : params) q.addBindValue(boundValue(p));
+}
+
+QVariant nConnection::boundValue(const QVariant& p) const
+{
+    const int t = p.metaType().id();
+    if (m_provider == nProviderSqlite && t == QMetaType::QDate)
+        return p.toDate().isValid() ? p.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QVariant();
+    if (m_provider == nProviderSqlite && t == QMetaType::QDateTime)
+        return p.toDateTime().isValid() ? isoDateTime(p.toDateTime()) : QVariant();
+    if (t == QMetaType::Bool) return p.toBool() ? 1 : 0;
+    if (m_provider == nProviderPostgres && t == QMetaType::QDate)
+        return p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant();
+    return p;
 }
 
 bool nConnection::runPlain(const QString& sql, QSqlError* error)
 {
-    if (m_provider == nProviderSqlite) {
-        // Transaction statements run for every write: SQLite keeps them prepared.
-        bool prepared = false;
-        const auto q = query(sql, prepared);
-        const bool ok = (prepared || q->prepare(sql)) && q->exec();
-        if (!ok && error) *error = q->lastError();
-        return ok;
-    }
+    if (m_provider == nProviderSqlite) return sqlitePlain(sql, error);
     QSqlQuery q(database());
     const bool ok = q.exec(sql);
     if (!ok && error) *error = q.lastError();
@@ -581,6 +623,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
 
 long nConnection::execute(const QString& sql, const QVariantList& params)
 {
+    if (m_provider == nProviderSqlite) return sqliteExecute(sql, params);
     if (!params.isEmpty()) {
         bool prepared = false;
         const auto q = query(sql, prepared);
@@ -601,6 +644,7 @@ nRecordset nConnection::open(const QString& sql)
 
 nRecordset nConnection::open(const QString& sql, const QVariantList& params)
 {
+    if (m_provider == nProviderSqlite) return sqliteOpen(sql, params);
     nRecordset rs;
     rs.m_provider = m_provider;
     std::shared_ptr<QSqlQuery> q;
@@ -612,26 +656,10 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
         q = query(sql, prepared);
     }
     if (!run(*q, sql, params, prepared)) return rs;
-    auto names = std::make_shared<QStringList>();
-    const QSqlRecord rec = q->record();
-    const int n = rec.count();
-    names->reserve(n);
-    for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
-    // A few fields are found by looking along them; a wide row gets an index.
-    if (n > kFieldsWithoutIndex) {
-        auto index = std::make_shared<QHash<QString, int>>();
-        QStringList lower;
-        lower.reserve(n);
-        for (const QString& name : std::as_const(*names)) lower.append(name.toLower());
-        index->reserve(2 * n);
-        // The first field of a name wins, whatever the case it is asked with.
-        for (int i = n - 1; i >= 0; --i) index->insert(lower.at(i), i);
-        for (int i = 0; i < n; ++i)
-            if (names->at(i) != lower.at(i)) index->insert(names->at(i), index->value(lower.at(i)));
-        rs.m_index = index;
-    }
-    rs.m_q = q;
-    rs.m_names = names;
+    auto rows = std::make_shared<QueryRows>(q);
+    rs.m_names = rows->fieldNames();
+    rs.m_index = rows->fieldIndex();
+    rs.m_rows = std::move(rows);
     rs.m_ok = true;
     rs.m_eof = !q->next();
     return rs;
