@@ -1,4 +1,5 @@
 #include "nConnection.h"
+#include "nSqlite_p.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -96,21 +97,6 @@ bool stmtOnlyReads(const QString& sql)
     return true;
 }
 
-// Whether a bound value stands for NULL, as the drivers take it: a null string or byte array, an
-// invalid date-time or time, a null date.
-bool nullValue(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return true;
-    switch (v.metaType().id()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    case QMetaType::QDate: return v.toDate().isNull();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    default: return false;
-    }
-}
-
 // Each "?" of sql outside quotes replaced by what `marca` gives for its place (0, 1, ...).
 template <class Marca>
 QString conMarcas(const QString& sql, Marca marca)
@@ -135,15 +121,60 @@ QString conMarcas(const QString& sql, Marca marca)
     return out;
 }
 
+// The rows of a Qt query (PostgreSQL).
+class QueryRows final : public nRowSource {
+public:
+    explicit QueryRows(std::shared_ptr<QSqlQuery> q) : m_q(std::move(q)) {}
+    bool next() override { return m_q->next(); }
+    QVariant value(int i) const override { return m_q->value(i); }
+    std::shared_ptr<QStringList> fieldNames() override
+    {
+        auto names = std::make_shared<QStringList>();
+        const QSqlRecord rec = m_q->record();
+        const int n = rec.count();
+        names->reserve(n);
+        for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
+        m_index = nFieldIndex(*names);
+        return names;
+    }
+    std::shared_ptr<QHash<QString, int>> fieldIndex() override { return m_index; }
+
+private:
+    std::shared_ptr<QSqlQuery> m_q;
+    std::shared_ptr<QHash<QString, int>> m_index;
+};
+
 } // namespace
+
+std::shared_ptr<QHash<QString, int>> nFieldIndex(const QStringList& names)
+{
+    // A few fields are found by looking along them; a wide row gets an index.
+    const int n = int(names.size());
+    if (n <= kFieldsWithoutIndex) return nullptr;
+    auto index = std::make_shared<QHash<QString, int>>();
+    QStringList lower;
+    lower.reserve(n);
+    for (const QString& name : names) lower.append(name.toLower());
+    index->reserve(2 * n);
+    // The first field of a name wins, whatever the case it is asked with.
+    for (int i = n - 1; i >= 0; --i) index->insert(lower.at(i), i);
+    for (int i = 0; i < n; ++i)
+        if (names.at(i) != lower.at(i)) index->insert(names.at(i), index->value(lower.at(i)));
+    return index;
+}
 
 // ---------------------------------------------------------------------------------------------
 // nRecordset
 
+bool nRecordset::eof() const
+{
+    return !m_ok || m_eof || !m_rows->live();
+}
+
 void nRecordset::moveNext()
 {
-    if (!m_ok || m_eof) return;
-    m_eof = !m_q->next();
+    if (eof()) return;
+    m_eof = !m_rows->next();
 }
 
 int nRecordset::fieldCount() const
@@ -181,7 +212,7 @@ int nRecordset::fieldIndex(const QString& name) const
 QVariant nRecordset::value(int i) const
 {
     if (eof() || i < 0) return {};
-    return m_q->value(i);
+    return m_rows->value(i);
 }
 
 QVariant nRecordset::value(const QString& name) const
@@ -349,12 +380,15 @@ void nConnection::close()
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
     // Kept statements go before their database; one still read by a recordset is deleted
-    // when that recordset ends.
+    // when that recordset ends. SQLite's own statements, read or not, are finalized before Qt
+    // closes the handle (an open one would keep the file open).
     m_prepared.reset();
+    if (m_provider == nProviderSqlite && m_depth > 0) runPlain(QStringLiteral("ROLLBACK"));
+    m_sqlite.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
-            if (m_depth > 0) db.rollback();
+            if (m_depth > 0 && m_provider != nProviderSqlite) db.rollback();
             db.close();
         }
     }
@@ -384,13 +418,9 @@ QVariant nConnection::nativeHandle() const
     return db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
 }
 
-// Prepared statements kept by statement text. A query in use is out of the store; the last
-// recordset (or execute) holding it gives it back, reset, when it ends.
+// What the connection keeps between statements on PostgreSQL (SQLite keeps its statements in
+// its own store).
 struct nConnection::Prepared {
-    static constexpr int kTexts = 256;  // statement texts kept
-    static constexpr int kPerText = 4;  // queries kept per text (one statement read inside its own loop)
-    std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> free;
-    int count = 0;
     // PostgreSQL inside a transaction (see run()): a kv_stmt savepoint stands in the current
     // level, and something other than a read ran since the last restore point.
     bool stmtPoint = false;
@@ -422,51 +452,7 @@ struct nConnection::Prepared {
         return r;
     }
 
-    void giveBack(const QString& key, QSqlQuery* q)
-    {
-        std::unique_ptr<QSqlQuery> owned(q);
-        if (q->lastError().isValid()) return; // failed: prepared again next time
-        q->finish();
-        auto it = free.find(key);
-        if (it == free.end()) {
-            if (free.size() >= kTexts) return;
-            it = free.emplace(key, std::vector<std::unique_ptr<QSqlQuery>>()).first;
-        }
-        if (int(it->second.size()) >= kPerText) return;
-        it->second.push_back(std::move(owned));
-        ++count;
-    }
 };
-
-std::shared_ptr<QSqlQuery> nConnection::query(const QString& sql, bool& prepared)
-{
-    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
-    QSqlQuery* q = nullptr;
-    auto it = m_prepared->free.find(sql);
-    if (it != m_prepared->free.end() && !it->second.empty()) {
-        q = it->second.back().release();
-        it->second.pop_back();
-        --m_prepared->count;
-        prepared = true;
-    } else {
-        q = new QSqlQuery(database());
-        q->setForwardOnly(forwardOnly());
-        prepared = false;
-    }
-    const std::weak_ptr<Prepared> store = m_prepared;
-    return std::shared_ptr<QSqlQuery>(q, [store, sql](QSqlQuery* q) {
-        if (const auto s = store.lock()) s->giveBack(sql, q);
-        else delete q;
-    });
-}
-
-bool nConnection::forwardOnly() const
-{
-    // PostgreSQL streams a forward-only result row by row and then refuses any other statement
-    // on the connection until it is read out; the program writes while it walks its reads, so
-    // there the result is fetched whole. SQLite steps its statements independently.
-    return m_provider == nProviderSqlite;
-}
 
 // On PostgreSQL a statement with parameters is prepared once per connection under a name of our
 // own and run as EXECUTE with its values written in by the driver, as Qt's driver itself runs a
@@ -494,12 +480,9 @@ void nConnection::pgTexts(const QString& sql, const QVariantList& params, QStrin
     QStringList values;
     values.reserve(params.size());
     for (const QVariant& p : params) {
-        QVariant v = p;
-        const int t = p.metaType().id();
-        if (t == QMetaType::Bool) v = p.toBool() ? 1 : 0;
-        else if (t == QMetaType::QDate) v = p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant();
+        const QVariant v = boundValue(p);
         QSqlField f(QString(), v.metaType());
-        if (nullValue(v)) f.clear();
+        if (nBindsNull(v)) f.clear();
         else f.setValue(v);
         values << driver->formatValue(f);
     }
@@ -575,7 +558,7 @@ bool nConnection::defer(const QString& sql, const QVariantList& params)
 
 int nConnection::preparedCount() const
 {
-    return m_prepared ? m_prepared->count + int(m_prepared->pgNames.size()) : 0;
+    return (m_prepared ? int(m_prepared->pgNames.size()) : 0) + (m_sqlite ? m_sqlite->kept() : 0);
 }
 
 QString nConnection::translate(const QString& sql) const
@@ -640,34 +623,22 @@ void nConnection::setError(const QSqlError& e, const QString& sql)
     if (errorHook()) errorHook()(m_error);
 }
 
-void nConnection::bindAll(QSqlQuery& q, const QVariantList& params) const
+QVariant nConnection::boundValue(const QVariant& p) const
 {
-    for (const QVariant& p : params) {
-        const int t = p.metaType().id();
-        if (m_provider == nProviderSqlite && t == QMetaType::QDate) {
-            q.addBindValue(p.toDate().isValid() ? p.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QVariant());
-        } else if (m_provider == nProviderSqlite && t == QMetaType::QDateTime) {
-            q.addBindValue(p.toDateTime().isValid() ? isoDateTime(p.toDateTime()) : QVariant());
-        } else if (t == QMetaType::Bool) {
-            q.addBindValue(p.toBool() ? 1 : 0);
-        } else if (m_provider == nProviderPostgres && t == QMetaType::QDate) {
-            q.addBindValue(p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant());
-        } else {
-            q.addBindValue(p);
-        }
-    }
+    const int t = p.metaType().id();
+    if (m_provider == nProviderSqlite && t == QMetaType::QDate)
+        return p.toDate().isValid() ? p.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QVariant();
+    if (m_provider == nProviderSqlite && t == QMetaType::QDateTime)
+        return p.toDateTime().isValid() ? isoDateTime(p.toDateTime()) : QVariant();
+    if (t == QMetaType::Bool) return p.toBool() ? 1 : 0;
+    if (m_provider == nProviderPostgres && t == QMetaType::QDate)
+        return p.toDate().isValid() ? QVariant(p.toDate().startOfDay()) : QVariant();
+    return p;
 }
 
 bool nConnection::runPlain(const QString& sql, QSqlError* error)
 {
-    if (m_provider == nProviderSqlite) {
-        // Transaction statements run for every write: SQLite keeps them prepared.
-        bool prepared = false;
-        const auto q = query(sql, prepared);
-        const bool ok = (prepared || q->prepare(sql)) && q->exec();
-        if (!ok && error) *error = q->lastError();
-        return ok;
-    }
+    if (m_provider == nProviderSqlite) return sqlitePlain(sql, error);
     QSqlQuery q(database());
     const bool ok = q.exec(sql);
     if (!ok && error) *error = q.lastError();
@@ -685,11 +656,10 @@ long nConnection::execute(const QString& sql)
     return execute(sql, {});
 }
 
-bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared)
+bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
-    int failedAt = 0; // PostgreSQL: the text refused (below 0: a deferred write)
-    // An SQLite file stays open until close(); a server connection may drop at any time.
-    if (m_provider == nProviderNone || (m_provider == nProviderPostgres && !isOpen())) {
+    // A server connection may drop at any time (SQLite statements run in nSqlite.cpp).
+    if (m_provider != nProviderPostgres || !isOpen()) {
         m_error = {};
         m_error.kind = nErrorKind::Connection;
         m_error.description = QStringLiteral("La conexión con la base de datos no está abierta.");
@@ -699,36 +669,26 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     }
     // PostgreSQL aborts the whole transaction on any failed statement; a restore point keeps a
     // refused statement from spoiling the work done before it.
-    const bool guard = m_provider == nProviderPostgres && m_depth > 0;
+    const bool guard = m_depth > 0;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     Prepared& g = *m_prepared;
-    bool ok;
-    if (m_provider == nProviderPostgres) {
-        QStringList texts;
-        if (guard && g.wrote && !g.wholeUnit) {
-            // A savepoint per statement costs two round trips a statement. Instead a restore
-            // point is kept behind which only reads ran: a refused statement rolls back to it and
-            // loses nothing. After a write (or a lock) the point moves past it, in the statement's
-            // own round trip.
-            if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
-            texts << QStringLiteral("SAVEPOINT kv_stmt");
-        }
-        const int point = int(texts.size());
-        QString newName;
-        pgTexts(sql, params, texts, &newName);
-        ok = runWithDeferred(q, texts, sql, newName, point, &failedAt);
-        if (point > 0 && (ok || failedAt >= point)) {
-            g.stmtPoint = true;
-            g.wrote = false;
-        }
-    } else if (params.isEmpty()) {
-        ok = q.exec(translate(sql));
-    } else {
-        ok = prepared || q.prepare(translate(sql));
-        if (ok) {
-            bindAll(q, params);
-            ok = q.exec();
-        }
+    QStringList texts;
+    if (guard && g.wrote && !g.wholeUnit) {
+        // A savepoint per statement costs two round trips a statement. Instead a restore point
+        // is kept behind which only reads ran: a refused statement rolls back to it and loses
+        // nothing. After a write (or a lock) the point moves past it, in the statement's own
+        // round trip.
+        if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
+        texts << QStringLiteral("SAVEPOINT kv_stmt");
+    }
+    const int point = int(texts.size());
+    QString newName;
+    pgTexts(sql, params, texts, &newName);
+    int failedAt = 0; // the text refused (below 0: a deferred write)
+    const bool ok = runWithDeferred(q, texts, sql, newName, point, &failedAt);
+    if (point > 0 && (ok || failedAt >= point)) {
+        g.stmtPoint = true;
+        g.wrote = false;
     }
     if (!ok) {
         const QSqlError err = q.lastError();
@@ -748,13 +708,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
 
 long nConnection::execute(const QString& sql, const QVariantList& params)
 {
-    if (!params.isEmpty() && m_provider != nProviderPostgres) {
-        bool prepared = false;
-        const auto q = query(sql, prepared);
-        if (!run(*q, sql, params, prepared)) return -1;
-        const int n = q->numRowsAffected();
-        return n < 0 ? 0 : n;
-    }
+    if (m_provider == nProviderSqlite) return sqliteExecute(sql, params);
     QSqlQuery q(database());
     if (!run(q, sql, params)) return -1;
     const int n = q.numRowsAffected();
@@ -768,17 +722,14 @@ nRecordset nConnection::open(const QString& sql)
 
 nRecordset nConnection::open(const QString& sql, const QVariantList& params)
 {
+    if (m_provider == nProviderSqlite) return sqliteOpen(sql, params);
     nRecordset rs;
     rs.m_provider = m_provider;
-    std::shared_ptr<QSqlQuery> q;
-    bool prepared = false;
-    if (params.isEmpty() || m_provider == nProviderPostgres) {
-        q = std::make_shared<QSqlQuery>(database());
-        q->setForwardOnly(forwardOnly());
-    } else {
-        q = query(sql, prepared);
-    }
-    if (!run(*q, sql, params, prepared)) return rs;
+    // PostgreSQL streams a forward-only result row by row and then refuses any other statement on
+    // the connection until it is read out; the program writes while it walks its reads, so the
+    // result is fetched whole.
+    const auto q = std::make_shared<QSqlQuery>(database());
+    if (!run(*q, sql, params)) return rs;
     return recordsetOf(q);
 }
 
@@ -786,26 +737,10 @@ nRecordset nConnection::recordsetOf(const std::shared_ptr<QSqlQuery>& q)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
-    auto names = std::make_shared<QStringList>();
-    const QSqlRecord rec = q->record();
-    const int n = rec.count();
-    names->reserve(n);
-    for (int i = 0; i < n; ++i) names->append(rec.fieldName(i));
-    // A few fields are found by looking along them; a wide row gets an index.
-    if (n > kFieldsWithoutIndex) {
-        auto index = std::make_shared<QHash<QString, int>>();
-        QStringList lower;
-        lower.reserve(n);
-        for (const QString& name : std::as_const(*names)) lower.append(name.toLower());
-        index->reserve(2 * n);
-        // The first field of a name wins, whatever the case it is asked with.
-        for (int i = n - 1; i >= 0; --i) index->insert(lower.at(i), i);
-        for (int i = 0; i < n; ++i)
-            if (names->at(i) != lower.at(i)) index->insert(names->at(i), index->value(lower.at(i)));
-        rs.m_index = index;
-    }
-    rs.m_q = q;
-    rs.m_names = names;
+    auto rows = std::make_shared<QueryRows>(q);
+    rs.m_names = rows->fieldNames();
+    rs.m_index = rows->fieldIndex();
+    rs.m_rows = std::move(rows);
     rs.m_ok = true;
     rs.m_eof = !q->next();
     return rs;

@@ -16,6 +16,10 @@
 #include <functional>
 #include <memory>
 
+class nRowSource;
+class nSqliteRows;
+class nSqliteStore;
+
 #if defined(TRELMIC_BUILD)
 #define TRELMIC_EXPORT Q_DECL_EXPORT
 #else
@@ -55,7 +59,8 @@ class TRELMIC_EXPORT nRecordset {
 public:
     nRecordset() = default;
     bool ok() const { return m_ok; }
-    bool eof() const { return !m_ok || m_eof; }
+    // Also true once the connection it was read from closed.
+    bool eof() const;
     void moveNext();
     int fieldCount() const;
     QString fieldName(int i) const;
@@ -75,7 +80,7 @@ public:
 
 private:
     friend class nConnection;
-    std::shared_ptr<QSqlQuery> m_q;
+    std::shared_ptr<nRowSource> m_rows;
     std::shared_ptr<QHash<QString, int>> m_index; // lower-case names, and the names as given
     std::shared_ptr<QStringList> m_names; // as the engine gives them, read once per open
     bool m_ok = false;
@@ -167,16 +172,14 @@ public:
 private:
     bool finishOpen();
     void setError(const class QSqlError& e, const QString& sql);
-    void bindAll(QSqlQuery& q, const QVariantList& params) const;
+    // A parameter in the form this engine stores (dates as text on SQLite, Bool as 0/1).
+    QVariant boundValue(const QVariant& p) const;
     bool runPlain(const QString& sql, QSqlError* error = nullptr);
     // Starting or ending a transaction failed: lastError set and the error hook told.
     bool transFailed(const QSqlError& e, const QString& sql);
-    // Runs one statement with the transaction guard; false (and lastError set) on failure.
-    bool run(QSqlQuery& q, const QString& sql, const QVariantList& params, bool prepared = false);
-    // A query for a statement with parameters: a kept one, already prepared, when free.
-    std::shared_ptr<QSqlQuery> query(const QString& sql, bool& prepared);
-    // Whether this engine's queries read their rows one by one (else a result is fetched whole).
-    bool forwardOnly() const;
+    // PostgreSQL: runs one statement with the transaction guard; false (and lastError set) on
+    // failure.
+    bool run(QSqlQuery& q, const QString& sql, const QVariantList& params);
     // PostgreSQL: appends to texts what runs sql with params (see the .cpp); *newName is set when
     // the texts prepare it under a new name.
     void pgTexts(const QString& sql, const QVariantList& params, QStringList& texts, QString* newName);
@@ -191,10 +194,17 @@ private:
     bool flushDeferred();
     nRecordset recordsetOf(const std::shared_ptr<QSqlQuery>& q);
 
+    // SQLite: statements prepared, bound and stepped through sqlite3 (nSqlite.cpp).
+    bool sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err);
+    long sqliteExecute(const QString& sql, const QVariantList& params);
+    nRecordset sqliteOpen(const QString& sql, const QVariantList& params);
+    bool sqlitePlain(const QString& sql, QSqlError* error);
+
     struct Prepared;
     QString m_name;
     int m_provider = nProviderNone;
     int m_depth = 0;
     nDbError m_error;
     std::shared_ptr<Prepared> m_prepared;
+    std::shared_ptr<nSqliteStore> m_sqlite; // while an SQLite file is open
 };

@@ -3,6 +3,7 @@
 
 #include "controls/nConnection.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,6 +103,9 @@ TEST(ConnectionRead, StatementsWithParametersArePreparedOnceAndKept)
     EXPECT_EQ(todo.toLong(QStringLiteral("W")), 7);
     c.close();
     EXPECT_EQ(c.preparedCount(), 0);
+    EXPECT_TRUE(todo.eof()); // its statement went with the connection
+    EXPECT_FALSE(todo.value(QStringLiteral("W")).isValid());
+    todo.moveNext();
     todo = nRecordset(); // outlived its connection
 
     ASSERT_TRUE(c.openSqlite(file));
@@ -128,6 +132,206 @@ TEST(ConnectionRead, RowsGiveTheirDatesAndFieldNames)
     EXPECT_EQ(rs.toDate(QStringLiteral("reg_fch")), QDate(2024, 8, 1));
     EXPECT_EQ(rs.toDateTime(QStringLiteral("reg_fch")), QDate(2024, 8, 1).startOfDay());
     c.close();
+}
+
+// Every parameter type the program binds, stored and read back as the engine keeps it: dates
+// as their stored text, Bool as 0/1, a null string or invalid date as NULL. What comes back
+// is an integer as qlonglong, a real as double, text as QString, bytes as QByteArray and NULL
+// as a null QVariant of string type.
+TEST(ConnectionRead, BoundValuesAreStoredAndReadBackAsTheEngineKeepsThem)
+{
+    QTemporaryDir dir;
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("v.db"))));
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE V (N INTEGER, X)")), 0);
+    const struct {
+        QVariant in;
+        const char* stored; // typeof()
+        QVariant out;       // as read; a null one of the type given
+    } cases[] = {
+        {QVariant(), "null", QVariant(QMetaType::fromType<QString>())},
+        {QVariant(QString()), "null", QVariant(QMetaType::fromType<QString>())},
+        {QVariant(QDate()), "null", QVariant(QMetaType::fromType<QString>())},
+        {QVariant(QDateTime()), "null", QVariant(QMetaType::fromType<QString>())},
+        {42, "integer", qlonglong(42)},
+        {-7, "integer", qlonglong(-7)},
+        {qlonglong(9007199254740993LL), "integer", qlonglong(9007199254740993LL)}, // past a double's digits
+        {uint(4000000000U), "integer", qlonglong(4000000000LL)},
+        {1.5, "real", 1.5},
+        {-0.125, "real", -0.125},
+        {QStringLiteral("Peña, añil, camión Ñ"), "text", QStringLiteral("Peña, añil, camión Ñ")},
+        {QStringLiteral("tab\there"), "text", QStringLiteral("tab\there")},
+        {QString(QLatin1String("")), "text", QString(QLatin1String(""))},
+        {QByteArray("\0\xff" "A", 3), "blob", QByteArray("\0\xff" "A", 3)},
+        {QDate(2024, 2, 29), "text", QStringLiteral("2024-02-29 00:00:00")},
+        {QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)), "text", QStringLiteral("2024-02-29 13:45:10")},
+        {true, "integer", qlonglong(1)},
+        {false, "integer", qlonglong(0)},
+        {QVariant::fromValue(2.5f), "text", QStringLiteral("2.5")}, // any other type: its text
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        ++n;
+        ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO V (N, X) VALUES (?, ?)"), {n, k.in}), 1) << n;
+        nRecordset rs = c.open(QStringLiteral("SELECT X, typeof(X) AS T FROM V WHERE N = ?"), {n});
+        ASSERT_FALSE(rs.eof()) << n;
+        EXPECT_EQ(rs.text(QStringLiteral("T")).toStdString(), k.stored) << n;
+        const QVariant got = rs.value(0);
+        EXPECT_EQ(got.metaType(), k.out.metaType()) << n;
+        EXPECT_EQ(got.isNull(), k.out.isNull()) << n;
+        if (!k.out.isNull()) {
+            EXPECT_EQ(got, k.out) << n;
+        }
+        if (k.out.metaType().id() == QMetaType::QString) {
+            EXPECT_EQ(got.toString().isNull(), k.out.isNull()) << n; // "" stays "", not NULL
+        }
+    }
+}
+
+// Field names as the engine gives them: duplicates kept in place, double quotes dropped, a
+// dotted alias whole, an expression as written; a result without rows still names its fields.
+TEST(ConnectionRead, FieldNamesComeAsTheEngineGivesThem)
+{
+    QTemporaryDir dir;
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("n.db"))));
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE T (K TEXT, V INTEGER)")), 0);
+    ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO T VALUES ('a', 1)")), 1);
+    const struct {
+        const char* sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT t.V, t.V, V AS Valor, count(*), 'lit', V + 1 FROM T AS t",
+         {"V", "V", "Valor", "count(*)", "'lit'", "V + 1"}},
+        {"SELECT 1 AS \"a.b\", 2 AS \"q\"\"x\", 3 AS [Con Espacio]", {"a.b", "qx", "Con Espacio"}},
+        {"SELECT * FROM T AS a JOIN T AS b ON 1", {"K", "V", "K", "V"}},
+        {"SELECT K AS Nada FROM T WHERE 0", {"Nada"}},
+    };
+    for (const auto& k : cases) {
+        for (const QVariantList& params : {QVariantList(), QVariantList{1}}) {
+            const QString sql = QString::fromUtf8(k.sql) + (params.isEmpty() ? QString() : QStringLiteral(" LIMIT ?"));
+            nRecordset rs = c.open(sql, params);
+            ASSERT_TRUE(rs.ok()) << k.sql;
+            QStringList got;
+            for (int i = 0; i < rs.fieldCount(); ++i) got << rs.fieldName(i);
+            EXPECT_EQ(got, k.names) << k.sql;
+        }
+    }
+    // A kept statement gives the names of the table as it is now.
+    const QString sel = QStringLiteral("SELECT * FROM T WHERE V = ?");
+    EXPECT_EQ(c.open(sel, {1}).fieldCount(), 2);
+    ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE T RENAME COLUMN K TO Clave")), 0);
+    nRecordset rs = c.open(sel, {1});
+    EXPECT_EQ(rs.fieldName(0), QStringLiteral("Clave"));
+    EXPECT_EQ(rs.text(QStringLiteral("clave")), QStringLiteral("a"));
+    ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE T ADD COLUMN W INTEGER DEFAULT 5")), 0);
+    rs = c.open(sel, {1});
+    ASSERT_EQ(rs.fieldCount(), 3);
+    EXPECT_EQ(rs.toLong(QStringLiteral("W")), 5);
+}
+
+// A refused statement: its number and text as the engine gives them, its kind, the error hook
+// told once, and nothing of it run; the next good statement clears the error.
+TEST(ConnectionRead, RefusedStatementsTellTheirNumberAndKind)
+{
+    QTemporaryDir dir;
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("e.db"))));
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE T (K TEXT PRIMARY KEY, V INTEGER NOT NULL)")), 0);
+    ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO T VALUES ('a', 1)")), 1);
+    QList<nDbError> told;
+    nConnection::setErrorHook([&told](const nDbError& e) { told << e; });
+    const struct {
+        const char* sql;
+        QVariantList params;
+        long number;
+        nErrorKind kind;
+        const char* description;
+    } cases[] = {
+        {"INSERT INTO T VALUES ('a', 2)", {}, 1555, nErrorKind::Constraint, "UNIQUE constraint failed: T.K"},
+        {"INSERT INTO T VALUES (?, ?)", {QStringLiteral("a"), 2}, 1555, nErrorKind::Constraint, "UNIQUE constraint failed: T.K"},
+        {"INSERT INTO T VALUES (?, ?)", {QStringLiteral("b"), QVariant()}, 1299, nErrorKind::Constraint, "NOT NULL constraint failed: T.V"},
+        {"SELEC 1", {}, 1, nErrorKind::Syntax, "near \"SELEC\": syntax error"},
+        {"SELECT * FROM Nada WHERE K = ?", {1}, 1, nErrorKind::Syntax, "no such table: Nada"},
+        {"SELECT abs(-9223372036854775808)", {}, 1, nErrorKind::Syntax, "integer overflow"},
+        // A second statement in one text runs neither.
+        {"INSERT INTO T VALUES ('c', 3); INSERT INTO T VALUES ('d', 4)", {}, 21, nErrorKind::Other, "not an error"},
+        {"INSERT INTO T VALUES (?, ?)", {QStringLiteral("e")}, 0, nErrorKind::Other, "Parameter count mismatch"},
+        {"SELECT 1", {1}, 0, nErrorKind::Other, "Parameter count mismatch"},
+        {"  -- nada", {}, 0, nErrorKind::Connection, "No query"},
+    };
+    for (const auto& k : cases) {
+        told.clear();
+        const QString sql = QString::fromUtf8(k.sql);
+        EXPECT_EQ(c.execute(sql, k.params), -1) << k.sql;
+        EXPECT_EQ(c.lastError().number, k.number) << k.sql;
+        EXPECT_EQ(c.lastError().kind, k.kind) << k.sql;
+        EXPECT_EQ(c.lastError().description.toStdString(), k.description) << k.sql;
+        EXPECT_EQ(c.lastError().sql, sql);
+        ASSERT_EQ(told.size(), 1) << k.sql;
+        EXPECT_EQ(told.at(0).number, k.number) << k.sql;
+        // The same through a read.
+        told.clear();
+        EXPECT_FALSE(c.open(sql, k.params).ok()) << k.sql;
+        EXPECT_EQ(c.lastError().number, k.number) << k.sql;
+        EXPECT_EQ(told.size(), 1) << k.sql;
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1) << k.sql;
+        EXPECT_FALSE(c.lastError().isError()) << k.sql;
+    }
+    nConnection::setErrorHook(nullptr);
+}
+
+// Rows affected are the engine's count of the last write, after any statement.
+TEST(ConnectionRead, RowsAffectedAreTheLastWritesCount)
+{
+    QTemporaryDir dir;
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("a.db"))));
+    const struct {
+        const char* sql;
+        long rows;
+    } cases[] = {
+        {"CREATE TABLE T (V INTEGER)", 0},
+        {"INSERT INTO T VALUES (1), (2), (3)", 3},
+        {"UPDATE T SET V = V + 1 WHERE V > 1", 2},
+        {"SELECT * FROM T", 2},
+        {"DELETE FROM T WHERE 0", 0},
+    };
+    for (const auto& k : cases) EXPECT_EQ(c.execute(QString::fromUtf8(k.sql)), k.rows) << k.sql;
+    EXPECT_EQ(c.execute(QStringLiteral("DELETE FROM T WHERE V > ?"), {1}), 2);
+}
+
+// Recordsets still open when their connection closes, or after it is gone: they read as ended,
+// and the file is closed for good (its journal folded back and removed).
+TEST(ConnectionRead, RecordsetsOpenAtCloseReadAsEnded)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("c.db"));
+    for (bool destroyed : {false, true}) {
+        auto c = std::make_unique<nConnection>();
+        ASSERT_TRUE(c->openSqlite(file));
+        ASSERT_GE(c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS T (V INTEGER)")), 0);
+        ASSERT_GE(c->execute(QStringLiteral("INSERT INTO T VALUES (1), (2)")), 0);
+        nRecordset libre = c->open(QStringLiteral("SELECT V FROM T"));
+        nRecordset guardada = c->open(QStringLiteral("SELECT V FROM T WHERE V > ?"), {0});
+        ASSERT_TRUE(c->beginTrans());
+        ASSERT_EQ(c->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {9}), 1);
+        ASSERT_FALSE(libre.eof());
+        ASSERT_FALSE(guardada.eof());
+        if (destroyed) c.reset();
+        else c->close();
+        for (nRecordset* rs : {&libre, &guardada}) {
+            EXPECT_TRUE(rs->eof()) << destroyed;
+            EXPECT_FALSE(rs->value(0).isValid()) << destroyed;
+            EXPECT_EQ(rs->fieldCount(), 1) << destroyed;
+            rs->moveNext();
+            EXPECT_TRUE(rs->eof()) << destroyed;
+        }
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal"))) << destroyed;
+    }
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(file));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 4); // the open transactions rolled back
 }
 
 } // namespace

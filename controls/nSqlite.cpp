@@ -1,0 +1,385 @@
+// SQLite statements prepared, bound and stepped by the connection itself through sqlite3, on
+// the handle Qt's driver opened (Qt keeps opening and closing the file). Values, field names,
+// rows affected and errors come out as Qt's driver gives them: the program reads and reports
+// them as it always did, without the driver's per-value and per-row bookkeeping.
+#include "nSqlite_p.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+QString sqliteMessage(sqlite3* db)
+{
+    return QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db)));
+}
+
+// An error in the words of Qt's driver (translated as it translates them).
+QSqlError sqliteFailure(const char* what, const QString& message, QSqlError::ErrorType type, const QString& code = {})
+{
+    return QSqlError(QCoreApplication::translate("QSQLiteResult", what), message, type, code);
+}
+
+bool sqliteAscii(const unsigned char* p, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] & 0x80) return false;
+    return true;
+}
+
+// Text of column i. Plain ASCII is taken as it is stored; anything else goes through the
+// engine's own UTF-16 form, the one Qt's driver reads (a malformed byte reads the same way).
+QString sqliteText(sqlite3_stmt* st, int i)
+{
+    const auto* p = sqlite3_column_text(st, i);
+    const int n = sqlite3_column_bytes(st, i);
+    if (p && sqliteAscii(p, n)) return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
+    const void* w = sqlite3_column_text16(st, i);
+    return QString(reinterpret_cast<const QChar*>(w), sqlite3_column_bytes16(st, i) / int(sizeof(QChar)));
+}
+
+// Binds v (which lives as long as the binding) as Qt's driver binds it: integers and doubles as
+// numbers, strings as text, bytes as a blob, anything else as its text.
+int sqliteBind(sqlite3_stmt* st, int at, const QVariant& v)
+{
+    if (nBindsNull(v)) return sqlite3_bind_null(st, at);
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, at, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, at, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, at, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, at, v.toDouble());
+    case QMetaType::QString: {
+        const auto* s = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, at, s->constData(), int(s->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString s = v.toString();
+        return sqlite3_bind_text16(st, at, s.constData(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Steps s to its next row: false at the end (the statement reset, as Qt's driver leaves it) or
+// on an error (then err, when given, tells it as Qt's driver does).
+bool sqliteStepRow(nSqliteStmt& s, QSqlError* err)
+{
+    if (!s.st) {
+        s.done = true;
+        s.failed = true;
+        if (err)
+            *err = sqliteFailure("Unable to fetch row", QCoreApplication::translate("QSQLiteResult", "No query"),
+                                 QSqlError::ConnectionError);
+        return false;
+    }
+    const int rc = sqlite3_step(s.st);
+    if (rc == SQLITE_ROW) {
+        s.done = false;
+        return true;
+    }
+    s.done = true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(s.st);
+        return false;
+    }
+    s.failed = true;
+    sqlite3* db = sqlite3_db_handle(s.st);
+    int code = rc;
+    QString message;
+    if (rc == SQLITE_ERROR) {
+        code = sqlite3_reset(s.st); // the plain error code's own text comes with the reset
+        message = sqliteMessage(db);
+    } else {
+        message = sqliteMessage(db);
+        sqlite3_reset(s.st);
+    }
+    if (err) *err = sqliteFailure("Unable to fetch row", message, QSqlError::ConnectionError, QString::number(code));
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// nSqliteStore
+
+nSqliteStore::~nSqliteStore()
+{
+    for (auto& [sql, list] : m_free)
+        for (nSqliteStmt* s : list) {
+            sqlite3_finalize(s->st);
+            delete s;
+        }
+    // Statements still read by a recordset go too: the handle closes after this, and those
+    // recordsets read as ended.
+    for (nSqliteStmt* s = m_out; s; s = s->nextOut) {
+        sqlite3_finalize(s->st);
+        s->st = nullptr;
+        s->done = true;
+        s->prevOut = nullptr;
+    }
+}
+
+void nSqliteStore::markOut(nSqliteStmt* s)
+{
+    s->prevOut = nullptr;
+    s->nextOut = m_out;
+    if (m_out) m_out->prevOut = s;
+    m_out = s;
+}
+
+nSqliteStmt* nSqliteStore::take(const QString& sql)
+{
+    const auto it = m_free.find(sql);
+    if (it == m_free.end() || it->second.empty()) return nullptr;
+    nSqliteStmt* s = it->second.back();
+    it->second.pop_back();
+    --m_kept;
+    markOut(s);
+    return s;
+}
+
+nSqliteStmt* nSqliteStore::create()
+{
+    auto* s = new nSqliteStmt;
+    markOut(s);
+    return s;
+}
+
+void nSqliteStore::giveBack(nSqliteStmt* s, bool keep)
+{
+    if (s->prevOut) s->prevOut->nextOut = s->nextOut;
+    else m_out = s->nextOut;
+    if (s->nextOut) s->nextOut->prevOut = s->prevOut;
+    s->prevOut = s->nextOut = nullptr;
+    if (keep && s->st && !s->failed && !s->sql.isEmpty()) {
+        sqlite3_reset(s->st);
+        sqlite3_clear_bindings(s->st);
+        s->bound.clear();
+        s->done = true;
+        auto it = m_free.find(s->sql);
+        if (it == m_free.end() && int(m_free.size()) < kTexts)
+            it = m_free.emplace(s->sql, std::vector<nSqliteStmt*>()).first;
+        if (it != m_free.end() && int(it->second.size()) < kPerText) {
+            it->second.push_back(s);
+            ++m_kept;
+            return;
+        }
+    }
+    sqlite3_finalize(s->st);
+    delete s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// nSqliteRows
+
+nSqliteRows::~nSqliteRows()
+{
+    if (!m_s) return;
+    if (const auto store = m_store.lock()) store->giveBack(m_s, m_keep);
+    else delete m_s; // finalized with its store
+}
+
+void nSqliteRows::hold(const std::shared_ptr<nSqliteStore>& store, nSqliteStmt* s, bool keep)
+{
+    m_store = store;
+    m_s = s;
+    m_keep = keep;
+}
+
+bool nSqliteRows::next()
+{
+    if (!m_s || !m_s->st || m_s->done) return false;
+    return sqliteStepRow(*m_s, nullptr);
+}
+
+QVariant nSqliteRows::value(int i) const
+{
+    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns) return {};
+    sqlite3_stmt* st = m_s->st;
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant(sqliteText(st, i));
+    }
+}
+
+std::shared_ptr<QStringList> nSqliteRows::fieldNames()
+{
+    if (!m_s || !m_s->st) return std::make_shared<QStringList>();
+    nSqliteStmt& s = *m_s;
+    const int n = s.columns;
+    bool same = s.names && int(s.rawNames.size()) == n;
+    for (int i = 0; same && i < n; ++i) {
+        const char* name = sqlite3_column_name(s.st, i);
+        same = name && s.rawNames[size_t(i)] == name;
+    }
+    if (!same) {
+        auto names = std::make_shared<QStringList>();
+        names->reserve(n);
+        // Qt's driver drops the double quotes of a name.
+        for (int i = 0; i < n; ++i)
+            names->append(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s.st, i))).remove(QLatin1Char('"')));
+        s.rawNames.clear();
+        for (int i = 0; i < n; ++i) s.rawNames.emplace_back(sqlite3_column_name(s.st, i));
+        s.index = nFieldIndex(*names);
+        s.names = std::move(names);
+    }
+    return s.names;
+}
+
+std::shared_ptr<QHash<QString, int>> nSqliteRows::fieldIndex()
+{
+    return m_s ? m_s->index : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// nConnection, SQLite
+
+bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err)
+{
+    if (!m_sqlite) {
+        const QVariant h = nativeHandle();
+        sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+        if (!db) {
+            err = QSqlError(QStringLiteral("La conexión con la base de datos no está abierta."), QString(),
+                            QSqlError::ConnectionError);
+            return false;
+        }
+        m_sqlite = std::make_shared<nSqliteStore>(db);
+    }
+    if (sql.isEmpty()) { // as Qt's query refuses it: no statement, no text
+        err = QSqlError();
+        return false;
+    }
+    nSqliteStore& store = *m_sqlite;
+    sqlite3* db = store.db();
+    nSqliteStmt* s = keep ? store.take(sql) : nullptr;
+    if (s) {
+        rows.hold(m_sqlite, s, true);
+    } else {
+        s = store.create();
+        rows.hold(m_sqlite, s, keep);
+        if (keep) s->sql = sql;
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()) + 1, &s->st, &tail);
+        if (rc != SQLITE_OK) {
+            s->failed = true;
+            err = sqliteFailure("Unable to execute statement", sqliteMessage(db), QSqlError::StatementError, QString::number(rc));
+            return false;
+        }
+        // One statement a text: a second one would silently not run.
+        if (tail && *tail && !QString::fromUtf8(tail).trimmed().isEmpty()) {
+            s->failed = true;
+            err = sqliteFailure("Unable to execute multiple statements at a time", sqliteMessage(db),
+                                QSqlError::StatementError, QString::number(SQLITE_MISUSE));
+            return false;
+        }
+    }
+    const int count = s->st ? sqlite3_bind_parameter_count(s->st) : 0;
+    if (count != params.size()) {
+        s->failed = true;
+        err = sqliteFailure("Parameter count mismatch", QString(), QSqlError::StatementError);
+        return false;
+    }
+    if (count > 0) {
+        s->bound.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            s->bound.append(boundValue(params.at(i)));
+            const int rc = sqliteBind(s->st, i + 1, s->bound.constLast());
+            if (rc != SQLITE_OK) {
+                s->failed = true;
+                err = sqliteFailure("Unable to bind parameters", sqliteMessage(db), QSqlError::StatementError, QString::number(rc));
+                return false;
+            }
+        }
+    }
+    sqliteStepRow(*s, &err);
+    if (s->failed) return false;
+    s->columns = sqlite3_column_count(s->st);
+    return true;
+}
+
+long nConnection::sqliteExecute(const QString& sql, const QVariantList& params)
+{
+    nSqliteRows rows;
+    QSqlError err;
+    if (!sqliteStart(rows, sql, params, !params.isEmpty(), err)) {
+        setError(err, sql);
+        return -1;
+    }
+    m_error = {};
+    // What the engine counts for the last write, after any statement, as Qt's driver answers.
+    const int n = sqlite3_changes(m_sqlite->db());
+    return n < 0 ? 0 : n;
+}
+
+nRecordset nConnection::sqliteOpen(const QString& sql, const QVariantList& params)
+{
+    nRecordset rs;
+    rs.m_provider = m_provider;
+    auto rows = std::make_shared<nSqliteRows>();
+    QSqlError err;
+    if (!sqliteStart(*rows, sql, params, !params.isEmpty(), err)) {
+        setError(err, sql);
+        return rs;
+    }
+    m_error = {};
+    rs.m_names = rows->fieldNames();
+    rs.m_index = rows->fieldIndex();
+    rs.m_eof = rows->stmt()->done;
+    rs.m_rows = std::move(rows);
+    rs.m_ok = true;
+    return rs;
+}
+
+bool nConnection::sqlitePlain(const QString& sql, QSqlError* error)
+{
+    // Transaction statements run for every write: kept prepared.
+    nSqliteRows rows;
+    QSqlError err;
+    if (sqliteStart(rows, sql, {}, true, err)) return true;
+    if (error) *error = err;
+    return false;
+}
+
+bool nBindsNull(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return v.toUuid().isNull();
+    default: return false;
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Inside the connection: the rows a recordset reads, and the SQLite statements the connection
+// prepares, binds and steps itself on the handle Qt opened.
+
+#include "nConnection.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The rows of an open recordset, positioned on its first row (if any) when handed over.
+class nRowSource {
+public:
+    virtual ~nRowSource() = default;
+    // Moves to the next row; false at the end.
+    virtual bool next() = 0;
+    // Field i of the current row; an invalid QVariant for a field that is not there.
+    virtual QVariant value(int i) const = 0;
+    // Field names, as the engine gives them.
+    virtual std::shared_ptr<QStringList> fieldNames() = 0;
+    // Name index for fieldNames() (null for a narrow row, searched instead); see nFieldIndex().
+    virtual std::shared_ptr<QHash<QString, int>> fieldIndex() = 0;
+    // False once the statement behind it is gone (its connection closed): reads as ended.
+    virtual bool live() const { return true; }
+};
+
+// Whether a bound value goes to the engine as NULL, as Qt's drivers take it: none, or a null
+// string, bytes, date or identifier, an invalid date-time or time.
+bool nBindsNull(const QVariant& v);
+
+// Case-insensitive index of a wide row's names, the first field of a name winning; null for a
+// row narrow enough to search along its names.
+std::shared_ptr<QHash<QString, int>> nFieldIndex(const QStringList& names);
+
+// One prepared SQLite statement and what it points at while bound.
+struct nSqliteStmt {
+    sqlite3_stmt* st = nullptr; // null once finalized
+    QString sql;                // text it is kept under; empty when it is not kept
+    bool failed = false;        // an error came out of it: dropped, not kept
+    bool done = true;           // no current row
+    int columns = 0;
+    QVariantList bound;         // bound values whose text or bytes the statement points at
+    // Field names as last given (the engine's text beside them: a table change may re-prepare
+    // the statement with other fields).
+    std::vector<QByteArray> rawNames;
+    std::shared_ptr<QStringList> names;
+    std::shared_ptr<QHash<QString, int>> index;
+    nSqliteStmt* prevOut = nullptr; // statements out in use, listed by their store
+    nSqliteStmt* nextOut = nullptr;
+};
+
+// The statements of one open SQLite handle: those kept per text, free for the next run, and
+// those out in use, all finalized when the store goes (before the handle is closed).
+class nSqliteStore {
+public:
+    static constexpr int kTexts = 256; // statement texts kept
+    static constexpr int kPerText = 4; // statements kept per text (one read inside its own loop)
+
+    explicit nSqliteStore(sqlite3* db) : m_db(db) {}
+    ~nSqliteStore();
+    nSqliteStore(const nSqliteStore&) = delete;
+    nSqliteStore& operator=(const nSqliteStore&) = delete;
+
+    sqlite3* db() const { return m_db; }
+    int kept() const { return m_kept; }
+    // A kept statement for sql, or null.
+    nSqliteStmt* take(const QString& sql);
+    // A new statement (not yet prepared), out in use.
+    nSqliteStmt* create();
+    // A statement that ended its use: kept when asked and sound, else finalized.
+    void giveBack(nSqliteStmt* s, bool keep);
+
+private:
+    sqlite3* m_db;
+    std::unordered_map<QString, std::vector<nSqliteStmt*>> m_free;
+    nSqliteStmt* m_out = nullptr;
+    int m_kept = 0;
+
+    void markOut(nSqliteStmt* s);
+};
+
+// A statement in use: the rows of an open recordset, or the statement of one execute. Gives its
+// statement back when it ends; a statement whose store is gone was finalized with it.
+class nSqliteRows final : public nRowSource {
+public:
+    nSqliteRows() = default;
+    ~nSqliteRows() override;
+    nSqliteRows(const nSqliteRows&) = delete;
+    nSqliteRows& operator=(const nSqliteRows&) = delete;
+
+    bool next() override;
+    QVariant value(int i) const override;
+    std::shared_ptr<QStringList> fieldNames() override;
+    std::shared_ptr<QHash<QString, int>> fieldIndex() override;
+    bool live() const override { return m_s && m_s->st; }
+
+    // Takes s (out of store) for this use; kept again afterwards when keep.
+    void hold(const std::shared_ptr<nSqliteStore>& store, nSqliteStmt* s, bool keep);
+    nSqliteStmt* stmt() const { return m_s; }
+
+private:
+    std::weak_ptr<nSqliteStore> m_store;
+    nSqliteStmt* m_s = nullptr;
+    bool m_keep = false;
+};
