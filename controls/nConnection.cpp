@@ -379,9 +379,9 @@ void nConnection::close()
 {
     // A connection never opened touches nothing: it may be destroyed after Qt's SQL registry.
     if (m_provider == nProviderNone) return;
-    // Kept statements go before their database; one still read by a recordset is deleted
-    // when that recordset ends. SQLite's own statements, read or not, are finalized before Qt
-    // closes the handle (an open one would keep the file open).
+    // Statements prepared on a PostgreSQL server go with its session. SQLite's statements, read
+    // or not, are finalized before Qt closes the handle (an open one would keep the file open);
+    // a recordset still holding one reads as ended.
     m_prepared.reset();
     if (m_provider == nProviderSqlite && m_depth > 0) runPlain(QStringLiteral("ROLLBACK"));
     m_sqlite.reset();
