@@ -50,17 +50,7 @@ QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derech
     if (ok) *ok = false;
     kv::FiltroEmpleados filtro(QString(), derechos);
     filtro.setEstatus(f.bajas ? kv::FiltroEmpleados::Todos : kv::FiltroEmpleados::Activos);
-    if (!filtro.selecciones({{&f.nomina, "NNOMI", "Nómina"},
-                             {&f.ccto, "NCCTO", "Centro de costo"},
-                             {&f.depto, "NDEP", "Departamento"},
-                             {&f.empleado, "NTRAB", "No de empleado"},
-                             {&f.clase, "NCL", "Clase laboral"},
-                             {&f.turno, "NTURNO", "Turno"},
-                             {&f.puesto, "NPUESTO_NO", "Puesto"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation);
-        return {};
-    }
-    filtro.setAgrupador(f.agrupador, kv::FiltroEmpleados::GrupoMarcado);
+    if (!RolMasiva::aplicaFiltros(filtro, f)) return {};
     QList<Empleado> out;
     nRecordset rs = kv::sql::abrir(kColumnasHoras + filtro.where() + QStringLiteral(" ORDER BY NTRAB"), filtro.valores(),
                                    {kModuloHoras, QStringLiteral("FillGrid")});

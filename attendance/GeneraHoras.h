@@ -5,6 +5,7 @@
 // (movements and SaldoHoras) is one unit: it is written whole or not at all, and the employees
 // it could not be written for are named at the end.
 #include "core/FiltroEmpleados.h"
+#include "engine/RolMasiva.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,10 +17,9 @@ namespace GeneraHoras {
 
 enum Procedimiento { Reiniciar = 0, Ajustar = 1, Cero = 2 };
 
-struct Filtros {
-    QString nomina, ccto, depto, empleado, clase, turno, puesto; // selection texts "1,3,5-12"
-    int agrupador = 0;
-    bool bajas = false; // also employees no longer active
+// The mass rotation's boxes and group, and whether to list employees no longer active.
+struct Filtros : RolMasiva::Filtros {
+    bool bajas = false;
 };
 
 struct Empleado {

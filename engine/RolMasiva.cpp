@@ -29,11 +29,8 @@ Empleado empleadoDe(const nRecordset& rs)
 
 } // namespace
 
-QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derechos, bool* ok)
+bool aplicaFiltros(kv::FiltroEmpleados& filtro, Filtros& f)
 {
-    if (ok) *ok = false;
-    kv::FiltroEmpleados filtro(QString(), derechos);
-    filtro.setEstatus(kv::FiltroEmpleados::Activos);
     if (!filtro.selecciones({{&f.nomina, "NNOMI", "Nómina"},
                              {&f.ccto, "NCCTO", "Centro de costo"},
                              {&f.depto, "NDEP", "Departamento"},
@@ -42,9 +39,18 @@ QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derech
                              {&f.turno, "NTURNO", "Turno"},
                              {&f.puesto, "NPUESTO_NO", "Puesto"}})) {
         kv::MsgBox(filtro.error(), kv::vbExclamation);
-        return {};
+        return false;
     }
     filtro.setAgrupador(f.agrupador, kv::FiltroEmpleados::GrupoMarcado);
+    return true;
+}
+
+QList<Empleado> FillGrid(Filtros& f, const kv::FiltroEmpleados::Derechos& derechos, bool* ok)
+{
+    if (ok) *ok = false;
+    kv::FiltroEmpleados filtro(QString(), derechos);
+    filtro.setEstatus(kv::FiltroEmpleados::Activos);
+    if (!aplicaFiltros(filtro, f)) return {};
     QList<Empleado> out;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NROLCVE, NCCTO, NDEP, NTURNO, NPUESTO_NO, NGRUPOS FROM [CATALOGO EMPLEADOS]") + filtro.where()
                                        + QStringLiteral(" ORDER BY NTRAB"),

@@ -19,6 +19,10 @@ struct Filtros {
     int agrupador = 0;
 };
 
+// Narrows filtro to the boxes and the group of f (texts cleaned in place); false, with the
+// message shown, at a refused box. The hour assignment lists its employees the same way.
+bool aplicaFiltros(kv::FiltroEmpleados& filtro, Filtros& f);
+
 struct Empleado {
     long ntrab = 0;
     QString nombre; // "/" shown as " "
