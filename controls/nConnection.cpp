@@ -459,9 +459,8 @@ struct nConnection::Prepared {
 // prepared query; being plain text, it can go to the server in one round trip with others.
 void nConnection::pgTexts(const QString& sql, const QVariantList& params, QStringList& texts, QString* newName)
 {
-    const QString translated = translate(sql);
     if (params.isEmpty()) {
-        texts << translated;
+        texts << translate(sql);
         return;
     }
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
@@ -473,9 +472,10 @@ void nConnection::pgTexts(const QString& sql, const QVariantList& params, QStrin
     } else if (int(g.pgNames.size()) < Prepared::kPgTexts) {
         name = QStringLiteral("kv_p%1").arg(++g.pgSerial);
         texts << QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ")
-                     + conMarcas(translated, [](int i) { return QLatin1Char('$') + QString::number(i + 1); });
+                     + conMarcas(translate(sql), [](int i) { return QLatin1Char('$') + QString::number(i + 1); });
         *newName = name;
     }
+    // A kept name needs neither the text translated nor its marks counted: only the values.
     const QSqlDriver* driver = database().driver();
     QStringList values;
     values.reserve(params.size());
@@ -487,7 +487,7 @@ void nConnection::pgTexts(const QString& sql, const QVariantList& params, QStrin
         values << driver->formatValue(f);
     }
     if (name.isEmpty()) // past the names kept: the values go into the text itself
-        texts << conMarcas(translated, [&values](int i) { return values.value(i, QStringLiteral("NULL")); });
+        texts << conMarcas(translate(sql), [&values](int i) { return values.value(i, QStringLiteral("NULL")); });
     else
         texts << QStringLiteral("EXECUTE ") + name + QStringLiteral(" (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
