@@ -67,8 +67,8 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(nBarra1);
-    arriba->addWidget(titulo, 1);
-    arriba->addWidget(lblUsuario);
+    arriba->addWidget(titulo, 1, Qt::AlignVCenter);
+    arriba->addWidget(lblUsuario, 0, Qt::AlignVCenter);
     lay->addLayout(arriba);
     // One line of text beside the photo, not boxes as tall as it.
     auto* emp = new QHBoxLayout;
