@@ -48,6 +48,7 @@ void registrar(kv::Registro& r)
     premio.id = QStringLiteral("REP_PREMIOMENSUAL");
     premio.crear = [] { return new REP_PRENOMINA; };
     premio.modo = 2; // handed over and ignored: the window has no modes
+    premio.descripcion = QStringLiteral("Prenómina (premio mensual)"); // its title tells the user which entry he opened
     r.programa(premio);
 
     // Pre-payroll rules: the rule catalogue window.

@@ -45,6 +45,7 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     nLabel3 = b.etiqueta(this, {"nLabel3", "", 0, 0, 4500});
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 2500});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
+    lbVigente->hide(); // until an employee with no current employment is shown
     auto* titulo = b.etiqueta(this, {"lblTitulo", "OFICIOS QUE NO PROCEDEN", 0, 0, 3500});
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
     auto* lblUsuario = b.etiqueta(this, {"lblUsuario", Usuario().NOMBRE, 0, 0, 2500});
@@ -66,15 +67,16 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(nBarra1);
-    arriba->addWidget(titulo, 1);
-    arriba->addWidget(lblUsuario);
+    arriba->addWidget(titulo, 1, Qt::AlignVCenter);
+    arriba->addWidget(lblUsuario, 0, Qt::AlignVCenter);
     lay->addLayout(arriba);
+    // One line of text beside the photo, not boxes as tall as it.
     auto* emp = new QHBoxLayout;
-    emp->addWidget(ntxtEmpCve);
-    emp->addWidget(nLabel3, 1);
-    emp->addWidget(lblCtos);
-    emp->addWidget(lbVigente);
-    emp->addWidget(nCheck2);
+    emp->addWidget(ntxtEmpCve, 0, Qt::AlignVCenter);
+    emp->addWidget(nLabel3, 1, Qt::AlignVCenter);
+    emp->addWidget(lblCtos, 0, Qt::AlignVCenter);
+    emp->addWidget(lbVigente, 0, Qt::AlignVCenter);
+    emp->addWidget(nCheck2, 0, Qt::AlignVCenter);
     sFoto = new QLabel(this);
     sFoto->setObjectName(QStringLiteral("sFoto"));
     sFoto->setFixedSize(60, 75);
@@ -90,6 +92,7 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
 
     nCheck2->setValue(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID)) == 1);
     m_rutaFotos = RutinasAsistencia::GetRutaFotos();
+    sFoto->setVisible(!m_rutaFotos.isEmpty()); // no empty frame where no photo can ever show
     connect(nBarra1, &nBarra::Primero, this, [this] { navegar(-2); });
     connect(nBarra1, &nBarra::Anterior, this, [this] { navegar(-1); });
     connect(nBarra1, &nBarra::Siguiente, this, [this] { navegar(1); });
@@ -100,7 +103,12 @@ PRO_CAPOFICIOS::PRO_CAPOFICIOS(QWidget* parent) : QWidget(parent)
         sql.clear();
         cancel = !Grabar();
     });
-    connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { Buscar(long(RutinasAsistencia::dval(v.toString()))); });
+    // An emptied key box leaves the employee shown; a typed one shows that employee.
+    connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) {
+        const long e = long(RutinasAsistencia::dval(v.toString()));
+        if (e > 0) Buscar(e);
+        if (m_empleado > 0) v = qlonglong(m_empleado);
+    });
     connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) { cancel = !borrarRenglon(r); });
     connect(nCheck2, &nCheck::Click, this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("SOLOV"), nCheck2->Value() ? QStringLiteral("1") : QStringLiteral("0"), Usuario().USER_ID);
@@ -225,7 +233,8 @@ void PRO_CAPOFICIOS::cargaPeriodos(int anio, int tipo)
 
 void PRO_CAPOFICIOS::Buscar(long empleado)
 {
-    // Only an employee the user may handle is shown.
+    // Only an employee the user may handle is shown; no number is no employee, not the first one.
+    if (empleado <= 0) return;
     kv::FiltroEmpleados filtro;
     if (nCheck2->Value()) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     filtro.setEmpleado(empleado);

@@ -31,9 +31,14 @@ UT_IMPORTANE::UT_IMPORTANE(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Importación de nóminas desde Excel."));
     ui::Constructor b(this);
     b.etiqueta(this, {"lblTitulo", "Importación de incidencias desde excel", 120, 120, 6000});
-    RtxtBox1 = b.texto(this, {"RtxtBox1", nText::Alfabetico, "Archivo de entrada", 1700, 120, 500, 7200, 250});
+    RtxtBox1 = b.texto(this, {"RtxtBox1", nText::ArchivoLeer, "Archivo de entrada", 1700, 120, 500, 7200, 250});
+    RtxtBox1->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
     nCheck3 = b.casilla(this, {"nCheck3", "Listar empleados no existentes", 120, 900, 4000});
-    for (int i = 0; i < 3; ++i) Label2[i] = b.etiqueta(this, {QStringLiteral("Label2_%1").arg(i), "", 120, 1250 + i * 300, 7200});
+    // The import's stages: shown once it writes them, not as empty bars before.
+    for (int i = 0; i < 3; ++i) {
+        Label2[i] = b.etiqueta(this, {QStringLiteral("Label2_%1").arg(i), "", 120, 1250 + i * 300, 7200});
+        Label2[i]->hide();
+    }
     Command1[1] = b.boton(this, {"Command1_1", "Iniciar", 4900, 2300, 1200, 360});
     Command1[2] = b.boton(this, {"Command1_2", "Cerrar", 6150, 2300, 1200, 360});
     b.terminar();
@@ -118,6 +123,7 @@ void UT_IMPORTANE::IMPORTAR()
     };
     imp.estado = [this](int i, const QString& t) {
         Label2[i]->setCaption(t);
+        Label2[i]->setVisible(!t.isEmpty());
         QApplication::processEvents();
     };
     imp.rfcFaltante = [&](const QString& rfc) {

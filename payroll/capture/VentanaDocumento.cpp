@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,9 +51,12 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
 
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0);
     nGrid1->setCols(columnas);
+    // A visible column is never narrower than its header, so headers never run together.
+    const QFontMetrics fm(nGrid1->font());
     for (int c = 1; c <= columnas; ++c) {
-        nGrid1->setColHeader(c, QString::fromUtf8(titulos[c - 1]));
-        nGrid1->setColWidth(c, anchos[c - 1]);
+        const QString titulo = QString::fromUtf8(titulos[c - 1]);
+        nGrid1->setColHeader(c, titulo);
+        nGrid1->setColWidth(c, c >= kColUsuario ? anchos[c - 1] : std::max(anchos[c - 1], fm.horizontalAdvance(titulo) + 16));
         if (c >= kColUsuario) nGrid1->setColVisible(c, false);
     }
     nGrid1->setRowHeight(15);
@@ -61,10 +65,14 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     nGrid1->setRows(1);
 
     Frame3 = b.marco(this, {"Frame3", "Importar prenomina.", 0, 0, 0, 0, frCaptionLine});
-    nText4 = b.texto(Frame3, {"nText4", nText::Alfabetico, "Archivo", 800, 0, 0, 5000, 250});
+    nText4 = b.texto(Frame3, {"nText4", nText::ArchivoLeer, "Archivo", 800, 0, 0, 5000, 250});
+    nText4->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
     nButton7 = b.boton(Frame3, {"nButton7", "Importar"});
     nButton7->setMinimumSize(110, 26);
-    for (int i = 0; i < 3; ++i) Label2[i] = b.etiqueta(Frame3, {QStringLiteral("Label2_%1").arg(i), "", 0, 0, 5500});
+    for (int i = 0; i < 3; ++i) {
+        Label2[i] = b.etiqueta(Frame3, {QStringLiteral("Label2_%1").arg(i), "", 0, 0, 5500});
+        Label2[i]->hide(); // until the import writes its stage
+    }
     auto* fl = new QVBoxLayout(Frame3);
     fl->setContentsMargins(8, 24, 8, 8);
     auto* fila = new QHBoxLayout;
@@ -78,8 +86,8 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(nBarra1);
     arriba->addStretch();
-    arriba->addWidget(nLabel1);
-    arriba->addWidget(slblUsuario);
+    arriba->addWidget(nLabel1, 0, Qt::AlignVCenter);
+    arriba->addWidget(slblUsuario, 0, Qt::AlignVCenter);
     m_lay->addLayout(arriba);
     auto* doc = new QHBoxLayout;
     doc->addWidget(nText2);
@@ -90,10 +98,11 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
     if (!empleado) doc->addWidget(nCheck2);
     m_lay->addLayout(doc);
     if (empleado) {
+        // One line of text beside the photo, not boxes as tall as it.
         auto* emp = new QHBoxLayout;
-        emp->addWidget(empleado);
-        if (nombre) emp->addWidget(nombre, 1);
-        emp->addWidget(nCheck2);
+        emp->addWidget(empleado, 0, Qt::AlignVCenter);
+        if (nombre) emp->addWidget(nombre, 1, Qt::AlignVCenter);
+        emp->addWidget(nCheck2, 0, Qt::AlignVCenter);
         sFoto = new QLabel(this);
         sFoto->setObjectName(QStringLiteral("sFoto"));
         sFoto->setFixedSize(60, 75);
@@ -102,6 +111,7 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
         emp->addWidget(sFoto);
         m_lay->addLayout(emp);
         m_rutaFotos = RutinasAsistencia::GetRutaFotos();
+        sFoto->setVisible(!m_rutaFotos.isEmpty()); // no empty frame where no photo can ever show
         // the keyboard goes from the date to the employee, as the rows lie
         setTabOrder(nText3, empleado);
         setTabOrder(empleado, nCheck2);
@@ -178,6 +188,7 @@ void VentanaDocumento::importarHoja(const QString& modulo, const std::function<b
     imp.escribir = escribir;
     imp.estado = [this](int i, const QString& t) {
         Label2[i]->setCaption(t);
+        Label2[i]->setVisible(!t.isEmpty());
         QApplication::processEvents();
     };
     kv::payroll::ResultadoHoja r;

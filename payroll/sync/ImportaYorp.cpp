@@ -102,6 +102,12 @@ bool existeEmpleado(qint64 emp)
 
 using namespace yorpDetalle;
 
+QPair<QDate, QDate> quincenaDe(const QDate& dia)
+{
+    if (dia.day() <= 15) return {QDate(dia.year(), dia.month(), 1), QDate(dia.year(), dia.month(), 15)};
+    return {QDate(dia.year(), dia.month(), 16), QDate(dia.year(), dia.month(), dia.daysInMonth())};
+}
+
 const QList<Concepto>& conceptos()
 {
     static const QList<Concepto> tabla = {

@@ -6,6 +6,7 @@
 // and only around the range, in one transaction.
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,9 @@ struct Concepto {
 };
 // The table the window opens with.
 const QList<Concepto>& conceptos();
+// The range the window opens with: the fortnight of the day given (1 to 15, or 16 to the end of
+// its month), as the import is run once a fortnight.
+QPair<QDate, QDate> quincenaDe(const QDate& dia);
 // The company code of the first row whose YORP code matches, ignoring case; 0 when none.
 int buscarIncidencia(const QList<Concepto>& tabla, const QString& concepto);
 

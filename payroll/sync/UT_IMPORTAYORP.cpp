@@ -11,6 +11,8 @@
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -32,8 +34,10 @@ UT_IMPORTAYORP::UT_IMPORTAYORP(QWidget* parent) : QWidget(parent)
 
     nText1[0] = b.texto(this, {"nText1(0)", nText::fecha, "Inicio", 700});
     nText1[1] = b.texto(this, {"nText1(1)", nText::fecha, "Fin", 500});
-    nText1[0]->setText(QDate(2021, 3, 1));
-    nText1[1]->setText(QDate(2021, 3, 15));
+    // Today's fortnight: the range a clerk imports.
+    const QPair<QDate, QDate> rango = ImportaYorp::quincenaDe(QDate::currentDate());
+    nText1[0]->setText(rango.first);
+    nText1[1]->setText(rango.second);
     nButton1 = b.boton(this, {"nButton1", "Importar", 0, 0, 1400});
     connect(nButton1, &nButton::Click, this, [this] { nButton1_Click(); });
 
@@ -77,6 +81,13 @@ void UT_IMPORTAYORP::FillGrid()
         nGrid1->setTextMatrix(r, ColDescripcion, t[i].descripcion);
     }
     nGrid1->setRows(long(t.size()));
+    // Each column as wide as its longest text: the table is fixed and shown whole.
+    const QFontMetrics fm(nGrid1->font());
+    for (int c = ColConc; c <= ColDescripcion; ++c) {
+        int ancho = fm.horizontalAdvance(nGrid1->ColHeader(c));
+        for (long r = 1; r <= nGrid1->Rows(); ++r) ancho = std::max(ancho, fm.horizontalAdvance(nGrid1->TextMatrix(r, c).toString()));
+        nGrid1->setColWidth(c, std::max(long(ancho + 12), nGrid1->ColWidth(c)));
+    }
 }
 
 QList<ImportaYorp::Concepto> UT_IMPORTAYORP::tabla() const

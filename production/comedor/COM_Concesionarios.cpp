@@ -34,7 +34,7 @@ COM_Concesionarios::COM_Concesionarios(QWidget* parent) : QWidget(parent)
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    nBarra1->move(ui::px(120), ui::px(5700));
+    nBarra1->move(ui::px(120), ui::px(6000));
     nText1 = b.texto(this, {"nText1", nText::GetId, "Clave", 1700, 120, 120, 2500, 3, "CON_Clave"});
     nText1->setCatalogo(QStringLiteral("Concesionarios"));
     nText1->setEditCatalogoNuevos(true);
@@ -53,12 +53,15 @@ COM_Concesionarios::COM_Concesionarios(QWidget* parent) : QWidget(parent)
     lblDeduccionGeneral = b.etiqueta(this, {"lblDeduccionGeneral", "", 2750, 2060, 4400});
     nCheck1 = b.casilla(this, {"nCheck1", "Activo", 1820, 2420, 1500});
     b.etiqueta(this, {"nLabel3", "Usuario", 120, 2800, 1500});
+    // The two lists share their headers: each says which users it holds.
+    b.etiqueta(this, {"lblDisponibles", "Disponibles", 120, 3100, 3400});
+    b.etiqueta(this, {"lblAsignados", "Asignados al concesionario", 4300, 3100, 3400});
     const QList<ui::Columna> cols = {{QStringLiteral("Clave"), 45, 1}, {QStringLiteral("Nombre"), 150}};
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 3100, 3400, 2400, cols);
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 4300, 3100, 3400, 2400, cols);
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 3400, 3400, 2400, cols);
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 4300, 3400, 3400, 2400, cols);
     const char* flechas[] = {">", ">>", "<", "<<"};
     for (int i = 0; i < 4; ++i)
-        nButton1[i] = b.boton(this, {QStringLiteral("nButton%1").arg(i + 1), QString::fromLatin1(flechas[i]), 3620, 3250 + i * 500, 580});
+        nButton1[i] = b.boton(this, {QStringLiteral("nButton%1").arg(i + 1), QString::fromLatin1(flechas[i]), 3620, 3550 + i * 500, 580});
     b.terminar();
     for (nGrid* g : {nGrid1, nGrid2}) {
         g->setAllowEdit(false);

@@ -13,7 +13,7 @@
 #include "production/comedor/UT_EXPORTACONSUMOS.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
+#include <algorithm>
 
 namespace kv::production {
 
@@ -45,21 +45,23 @@ COM_Reporte::COM_Reporte(QWidget* parent)
     nAgrupador->setCatalogo(QStringLiteral("AGRUPADORES"));
     nFrame* f5 = b.marco(this, {"nFrameOrden", "Orden :", 120, 6200, 4100, 800});
     stxt[Orden] = b.texto(f5, {"stxt(10)", nText::ComboList, "", 0, 120, 320, 3800});
-    b.etiqueta(this, {"lblImprimir", "Imprimir", 4400, 6500, 1000});
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItems({QStringLiteral("Todos"), QStringLiteral("Vigentes"), QStringLiteral("Bajas")});
-    Combo1->setGeometry(ui::px(5500), ui::px(6450), ui::px(2200), ui::px(360));
+    Combo1 = b.texto(this, {"Combo1", nText::ComboList, "Imprimir", 1000, 4400, 6450, 3300});
     nNavigation1 = new nNavigation(this);
     nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
-    nNavigation1->setGeometry(ui::px(120), ui::px(7150), ui::px(4800), ui::px(700));
-    btnReprocesa = b.boton(this, {"btnReprocesa", "Exportar a Kiosko Web", 5100, 7250, 3400, 450});
+    nNavigation1->setGeometry(ui::px(120), ui::px(7150), ui::px(8400), ui::px(700));
+    // Inside the strip, at its left, level with its buttons.
+    btnReprocesa = b.boton(nNavigation1, {"btnReprocesa", "Exportar a Kiosko Web", 120, 120, 3400, 450});
     b.terminar();
     stxt[Titulo]->setText(QStringLiteral("Reporte de Consumos en Comedor"));
     stxt[Desde]->setText(QDate::currentDate());
     stxt[Hasta]->setText(QDate::currentDate());
-    for (const char* o : {"Numérico", "Alfabetico", "Departamental"}) stxt[Orden]->AddItem(QString::fromUtf8(o));
+    // Each item carries its position as its value: a list shows the item chosen by its value.
+    int n = 0;
+    for (const char* o : {"Numérico", "Alfabetico", "Departamental"}) ++n, stxt[Orden]->AddItem(QString::fromUtf8(o), n, n);
     stxt[Orden]->setListIndex(1);
+    n = 0;
+    for (const char* o : {"Todos", "Vigentes", "Bajas"}) ++n, Combo1->AddItem(QString::fromLatin1(o), n, n);
+    Combo1->setListIndex(1);
     m_cctos->Leer();
     m_nominas->Leer();
     connect(nNavigation1, &nNavigation::Click, this, [this](int& boton) {
@@ -85,7 +87,7 @@ bool COM_Reporte::Reporte()
     s.concesionarios = stxt[Concesionario]->Text().toString();
     s.platillos = stxt[Platillo]->Text().toString();
     s.orden = qMax(0, stxt[Orden]->ListIndex() - 1);
-    s.imprimir = Combo1->currentIndex() + 1;
+    s.imprimir = std::max(Combo1->ListIndex(), 1);
     s.agrupador = int(nAgrupador->Text().toLongLong());
     const bool ok = ReporteConsumos(kv::cnn(), s, *m_cctos, *m_nominas, windowTitle());
     for (int k = Empresa; k <= Puesto; ++k) stxt[k]->setText(*textos[k - Empresa]);

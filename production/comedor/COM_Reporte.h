@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <memory>
 
-class QComboBox;
 class TCacheNomina;
 class nButton;
 class nNavigation;
@@ -27,7 +26,7 @@ public:
     enum Caja { Titulo = 0, Desde = 1, Hasta = 2, Empresa = 3, Nomina = 4, Ccto = 5, Depto = 6, Empleado = 7, Clase = 8,
                 Puesto = 9, Orden = 10, Concesionario = 11, Platillo = 12 };
     nText* stxt[13];
-    QComboBox* Combo1;
+    nText* Combo1; // "Imprimir": 1 all, 2 active, 3 terminated
     nText* nAgrupador;
     nNavigation* nNavigation1;
     nButton* btnReprocesa;

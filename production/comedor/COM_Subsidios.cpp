@@ -33,7 +33,7 @@ COM_Subsidios::COM_Subsidios(QWidget* parent) : QWidget(parent)
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    nBarra1->move(ui::px(120), ui::px(5300));
+    nBarra1->move(ui::px(120), ui::px(5600));
     nText1 = b.texto(this, {"nText1", nText::GetId, "Clave", 1600, 120, 120, 2400, 2, "SUB_Clave"});
     nText1->setCatalogo(QStringLiteral("Subsidios"));
     nText1->setEditCatalogoNuevos(true);
@@ -46,7 +46,8 @@ COM_Subsidios::COM_Subsidios(QWidget* parent) : QWidget(parent)
     nCheck3 = b.casilla(this, {"nCheck3", "Porcentaje", 3100, 1680, 1700});
     nText5 = b.texto(this, {"nText5", nText::numeros, "Valor", 1600, 120, 2040, 3000, 5.02, "SUB_Valor"});
     nCheck1 = b.casilla(this, {"nCheck1", "Activo", 1720, 2420, 1500});
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 2800, 6600, 2300,
+    b.etiqueta(this, {"lblAplica", "Aplica a ", 120, 2800, 3000}); // the payroll list's title
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 3100, 6600, 2300,
                        {{QStringLiteral("Si"), 45}, {QStringLiteral("Clave"), 80, 1}, {QStringLiteral("Nombre"), 200}});
     b.terminar();
     nGrid1->setColEditType(kSubSi, ColCheckBox);

@@ -232,7 +232,8 @@ bool cargar(int usuario, CargaSemana& c)
     s.anio = ConfigEmpresa().IP_ANIO;
     tCatPeriodos periodos;
     int anio = 0;
-    c.periodoExiste = periodos.Buscar(e.tipo, e.periodo, anio, true);
+    // No period chosen yet is no fault to report: the window opens empty and says so.
+    c.periodoExiste = e.periodo != 0 && periodos.Buscar(e.tipo, e.periodo, anio, true);
     if (c.periodoExiste) {
         s.nombre = periodos.IPNOM();
         s.inicio = periodos.IPFECI();

@@ -23,6 +23,7 @@
 namespace dj = kv::production::destajos;
 
 const QString ESP_DESTAJOSCAPTURA::kNotaVarios = QStringLiteral("Existe más de un movimiento en esta fecha.");
+const QString ESP_DESTAJOSCAPTURA::kSinPeriodo = QStringLiteral("Sin período elegido");
 
 namespace {
 const QColor kAmarillo(255, 255, 225), kVerde(192, 255, 192);
@@ -47,11 +48,12 @@ ESP_DESTAJOSCAPTURA::ESP_DESTAJOSCAPTURA(QWidget* parent) : QWidget(parent)
     QList<ui::Columna> cols{{QStringLiteral("Grupo"), 100}};
     for (const char* d : {"Viernes", "Sábado", "Domingo", "Lunes", "Martes", "Miercoles", "Jueves"})
         cols.append({QString::fromUtf8(d), 70, 1});
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 550, 9000, 900, cols);
+    // Room for the header, both group rows and the scroll bars.
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 550, 9300, 1150, cols);
     nGrid1->setAllowInsert(false);
     nGrid1->setAllowDelete(false);
     nGrid1->setAllowSort(false);
-    nLabel2 = b.etiqueta(this, {"nLabel2", "Cargando listado de destajistas", 9300, 600, 3800});
+    nLabel2 = b.etiqueta(this, {"nLabel2", "Cargando listado de destajistas", 9550, 600, 3800});
     b.terminar();
     nLabel2->hide();
 
@@ -59,7 +61,7 @@ ESP_DESTAJOSCAPTURA::ESP_DESTAJOSCAPTURA(QWidget* parent) : QWidget(parent)
     m_vs1 = new QTableWidget(this);
     m_vs1->setObjectName(QStringLiteral("vs1"));
     // As wide as the controls above it: wider days scroll inside the grid, never off the window.
-    m_vs1->setGeometry(ui::px(120), ui::px(1550), nButton3->geometry().right() + 1 - ui::px(120), ui::px(5000));
+    m_vs1->setGeometry(ui::px(120), ui::px(1800), nButton3->geometry().right() + 1 - ui::px(120), ui::px(5000));
     m_vs1->horizontalHeader()->hide();
     m_vs1->verticalHeader()->hide();
     m_vs1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,15 +77,16 @@ ESP_DESTAJOSCAPTURA::ESP_DESTAJOSCAPTURA(QWidget* parent) : QWidget(parent)
     resize(m_tamDiseno.width(), m_tamDiseno.height());
 
     lblUsuario->setCaption(Usuario().NOMBRE);
-    connect(nButton1, &nButton::Click, this, &ESP_DESTAJOSCAPTURA::Refill);
+    if (dj::eleccion(Usuario().USER_ID).periodo == 0) lblPeriodo->setCaption(kSinPeriodo);
+    connect(nButton1, &nButton::Click, this, [this] { Refill(); });
     connect(nButton2, &nButton::Click, this, &ESP_DESTAJOSCAPTURA::nButton2_Click);
     connect(nButton3, &nButton::Click, this, [this] { nButton3_Click(); });
     // A figures row without its group's header cannot be edited.
     connect(nGrid1, &nGrid::CellEditBegin, this, [this](long& row, long& col, bool& cancel) {
         cancel = col < 2 || nGrid1->TextMatrix(row, 1).toString().isEmpty();
     });
-    // The first load once the window is painted.
-    QTimer::singleShot(100, this, &ESP_DESTAJOSCAPTURA::Refill);
+    // The first load once the window is painted, without a box on opening.
+    QTimer::singleShot(100, this, [this] { Refill(false); });
 }
 
 ESP_DESTAJOSCAPTURA::~ESP_DESTAJOSCAPTURA() = default;
@@ -133,13 +136,13 @@ void ESP_DESTAJOSCAPTURA::encabezados()
     for (int c : {int(cGrupo), int(cNo), int(cNombre)}) m_vs1->setSpan(0, c, 2, 1);
 }
 
-void ESP_DESTAJOSCAPTURA::Refill()
+void ESP_DESTAJOSCAPTURA::Refill(bool avisar)
 {
     nButton1->setEnabled(false);
     nButton2->setEnabled(false);
     nLabel2->show();
     const bool ok = dj::cargar(Usuario().USER_ID, m_carga);
-    lblPeriodo->setCaption(m_carga.semana.nombre);
+    lblPeriodo->setCaption(m_carga.semana.periodo == 0 ? kSinPeriodo : m_carga.semana.nombre);
     nGrid1->setRows(2);
     for (int g = 0; g < dj::kGrupos; ++g) {
         nGrid1->setTextMatrix(g + 1, 1, m_carga.hayEncabezado[size_t(g)] ? dj::nombreGrupo(g + 1) : QString());
@@ -194,7 +197,7 @@ void ESP_DESTAJOSCAPTURA::Refill()
     if (!ok) return; // "Cargar" and "Calcular" stay off after a failed load
     nButton1->setEnabled(true);
     nButton2->setEnabled(true);
-    kv::MsgBox(QStringLiteral("Carga finalizada"), kv::vbInformation);
+    if (avisar) kv::MsgBox(QStringLiteral("Carga finalizada"), kv::vbInformation);
 }
 
 void ESP_DESTAJOSCAPTURA::nButton2_Click()
@@ -240,7 +243,7 @@ void ESP_DESTAJOSCAPTURA::nButton2_Click()
 
 bool ESP_DESTAJOSCAPTURA::nButton3_Click()
 {
-    QString nombre = QStringLiteral("Destajos ") + lblPeriodo->Caption();
+    QString nombre = QStringLiteral("Destajos ") + m_carga.semana.nombre;
     for (const char* q : {"/", "?", "\\"}) nombre.remove(QString::fromLatin1(q));
     QString carpeta = RutinasAsistencia::RegisterGet(QStringLiteral("EXP_XLSDS")).trimmed();
     if (carpeta.isEmpty()) carpeta = kv::dataFolder();

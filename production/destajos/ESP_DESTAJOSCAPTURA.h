@@ -24,8 +24,11 @@ public:
                cCcto = 21, cDep = 22, kCols = 23 };
     static constexpr int kPrimeraLinea = 2;
     static const QString kNotaVarios;
+    static const QString kSinPeriodo; // the period label while the user has chosen none
 
-    void Refill();
+    // Loads the week; avisar: ends with "Carga finalizada" (a load asked for by "Cargar", not the
+    // one that opens the window).
+    void Refill(bool avisar = true);
     void nButton2_Click(); // Calcular
     // Saves the employee grid as a workbook; false when cancelled or it failed.
     bool nButton3_Click();

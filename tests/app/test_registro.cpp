@@ -238,6 +238,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
     EXPECT_EQ(mEngine::Buscar(QStringLiteral("PRO_FESAUTORIZA"))->modo, 2);
     // The monthly premium opens the pre-payroll window with a mode it does not use.
     EXPECT_EQ(mEngine::Buscar(QStringLiteral("REP_PREMIOMENSUAL"))->modo, 2);
+    EXPECT_EQ(mEngine::Buscar(QStringLiteral("REP_PREMIOMENSUAL"))->descripcion, QStringLiteral("Prenómina (premio mensual)"));
     QSet<QString> registrados;
     for (const QString& id : r.programas()) registrados.insert(id.toUpper());
     EXPECT_EQ(registrados.size(), r.programas().size()) << "each once";

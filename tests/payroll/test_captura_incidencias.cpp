@@ -7,6 +7,7 @@
 #include "common/QtPrinters.h"
 #include "controls/NewModule.h"
 #include "controls/nCheck.h"
+#include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/XlsxReader.h"
@@ -65,10 +66,13 @@ TEST_P(CapturaIncidenciasTest, RangesBothEndsDayRowsAndDaysAlreadyTaken)
         }},
     });
     UT_IMPORTANE w;
+    // The stage lines show once the import writes them, never as empty bars.
+    for (const nLabel* l : w.Label2) EXPECT_TRUE(l->isHidden());
     w.RtxtBox1->setText(archivo);
     w.nCheck3->setValue(true);
     w.IMPORTAR();
     EXPECT_EQ(boxes().prompts().last(), "Importación terminada.");
+    EXPECT_FALSE(w.Label2[2]->isHidden());
     EXPECT_EQ(incidencias(), (QStringList{"1/02/5/1.23/permiso/OF-1", "1/03/5/1.23/permiso/OF-1", "1/04/5/1.23/permiso/OF-1",
                                           "2/04/9/0//", "2/06/6/0//"}));
     EXPECT_EQ(w.ocupados, QStringList{"El empleado 2 tiene incidencia de dia el " + QLocale().toString(d(4), QLocale::ShortFormat)});

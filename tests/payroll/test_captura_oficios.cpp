@@ -9,6 +9,7 @@
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
+#include "controls/nLabel.h"
 #include "payroll/capture/PRO_CAPOFICIOS.h"
 #include "payroll/capture/UT_IMPRIMEFORMATO.h"
 
@@ -82,12 +83,25 @@ TEST_P(CapturaOficiosTest, TheEmployeeShownBringsHisPhoto)
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::cyan);
     ASSERT_TRUE(img.save(fotos.filePath(QStringLiteral("7.JPG")), "JPG"));
+    {
+        PRO_CAPOFICIOS sinCarpeta;
+        EXPECT_TRUE(sinCarpeta.sFoto->isHidden()) << "no frame where no photo can show";
+    }
     RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path(), 0);
     PRO_CAPOFICIOS w;
+    EXPECT_FALSE(w.sFoto->isHidden());
     w.Buscar(7);
     EXPECT_FALSE(w.sFoto->pixmap().isNull());
+    EXPECT_EQ(w.ntxtEmpCve->Text().toLongLong(), 7) << "the key box shows the employee shown";
     w.Buscar(8);
     EXPECT_TRUE(w.sFoto->pixmap().isNull()) << "employee 8 has no photo";
+    EXPECT_EQ(w.ntxtEmpCve->Text().toLongLong(), 8);
+    // An empty key (a box left empty) is no employee: the one shown stays, box and name alike.
+    const QString nombre = w.nLabel3->Caption();
+    w.Buscar(0);
+    EXPECT_EQ(w.empleado(), 8);
+    EXPECT_EQ(w.ntxtEmpCve->Text().toLongLong(), 8);
+    EXPECT_EQ(w.nLabel3->Caption(), nombre);
 }
 
 TEST_P(CapturaOficiosTest, PrintDialogCancelAndAccept)

@@ -1,6 +1,7 @@
 // The absence import from YORP: the concept table, the connection from AS_CONTROL, and the
 // replacement of the imported employees' absences around the range, in one transaction.
 #include "SyncBaseFixture.h"
+#include "controls/nConnection.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/Db.h"
@@ -10,6 +11,8 @@
 #include "core/Sql.h"
 #include "payroll/sync/ImportaYorp.h"
 #include "payroll/sync/UT_IMPORTAYORP.h"
+
+#include <QFontMetrics>
 
 using namespace kvtest;
 
@@ -247,9 +250,36 @@ TEST_P(YorpTest, ConnectionFromTheStoredSetting)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("no.db"))));
 }
 
+TEST(YorpConceptos, TheWindowOpensOnTodaysFortnight)
+{
+    const struct {
+        QDate hoy, desde, hasta;
+    } casos[] = {{QDate(2026, 3, 1), QDate(2026, 3, 1), QDate(2026, 3, 15)},
+                 {QDate(2026, 3, 15), QDate(2026, 3, 1), QDate(2026, 3, 15)},
+                 {QDate(2026, 3, 16), QDate(2026, 3, 16), QDate(2026, 3, 31)},
+                 {QDate(2028, 2, 20), QDate(2028, 2, 16), QDate(2028, 2, 29)},
+                 {QDate(2027, 2, 28), QDate(2027, 2, 16), QDate(2027, 2, 28)},
+                 {QDate(2026, 12, 31), QDate(2026, 12, 16), QDate(2026, 12, 31)}};
+    for (const auto& c : casos) {
+        const QPair<QDate, QDate> r = ImportaYorp::quincenaDe(c.hoy);
+        EXPECT_EQ(r.first, c.desde) << c.hoy.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.second, c.hasta) << c.hoy.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_P(YorpTest, WindowImportsItsRangeWithItsTable)
 {
     UT_IMPORTAYORP w;
+    const QPair<QDate, QDate> hoy = ImportaYorp::quincenaDe(QDate::currentDate());
+    EXPECT_EQ(nConnection::toDateTime(w.nText1[0]->Text()).date(), hoy.first);
+    EXPECT_EQ(nConnection::toDateTime(w.nText1[1]->Text()).date(), hoy.second);
+    // Every text of the table shows whole in its column.
+    const QFontMetrics fm(w.nGrid1->font());
+    for (long r = 1; r <= w.nGrid1->Rows(); ++r)
+        for (int c = UT_IMPORTAYORP::ColConc; c <= UT_IMPORTAYORP::ColDescripcion; ++c)
+            EXPECT_LE(fm.horizontalAdvance(w.nGrid1->TextMatrix(r, c).toString()) + 4, w.nGrid1->ColWidth(c)) << r << "," << c;
+    w.nText1[0]->setText(QDate(2021, 3, 1));
+    w.nText1[1]->setText(QDate(2021, 3, 15));
     EXPECT_EQ(w.nGrid1->Rows(), 16);
     EXPECT_EQ(w.nGrid1->TextMatrix(16, UT_IMPORTAYORP::ColConc).toString(), QStringLiteral("VAC"));
     EXPECT_EQ(w.nGrid1->TextMatrix(16, UT_IMPORTAYORP::ColClave).toLongLong(), 34);

@@ -158,6 +158,11 @@ TEST_P(Destajos, PeriodChoiceAndItsHeaders)
     const dj::Eleccion e0 = dj::eleccion(12);
     EXPECT_EQ(e0.tipo, 1);
     EXPECT_EQ(e0.periodo, 0);
+    // Before any choice the week loads empty, without a box about period 0.
+    dj::CargaSemana vacia;
+    EXPECT_TRUE(dj::cargar(12, vacia));
+    EXPECT_FALSE(vacia.periodoExiste);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(dj::aceptarPeriodo(12, 1, 0, QStringLiteral("X")));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [Historico de Destajos Encabezados]"), 0);
 

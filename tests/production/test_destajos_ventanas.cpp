@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace dj = kv::production::destajos;
 
@@ -178,6 +179,9 @@ TEST_P(DestajosVentanas, WeeklyCaptureCalculatesAndExports)
     exec("UPDATE [Historico de Destajos Encabezados] SET LUNES = 150 WHERE GRUPO = 1");
 
     ESP_DESTAJOSCAPTURA w;
+    // The load that opens the window shows no box; "Cargar" ends with one.
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.periodo()->Caption() == QStringLiteral("Semana 10"); }));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     w.Refill();
     EXPECT_EQ(w.periodo()->Caption(), QStringLiteral("Semana 10"));
     QTableWidget* g = w.vs1();
@@ -221,6 +225,7 @@ TEST_P(DestajosVentanas, WeeklyCaptureCalculatesAndExports)
 TEST_P(DestajosVentanas, WeeklyCaptureFitsItsRoomAndClosesByItsStrip)
 {
     ESP_DESTAJOSCAPTURA w;
+    EXPECT_EQ(w.periodo()->Caption(), ESP_DESTAJOSCAPTURA::kSinPeriodo) << "no period chosen yet";
     w.show();
     QTableWidget* g = w.vs1();
     nNavigation* nav = w.navegacion();
