@@ -8,6 +8,7 @@
 #include "personnel/frmCamara.h"
 
 #include "controls/nBarra.h"
+#include "controls/nBarraSimbolo.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nConnection.h"
@@ -392,6 +393,11 @@ void VA_EMPLEADOS::construirProgramacion(QWidget* pagina)
     for (int i = 0; i < (m_variante == Normal ? 4 : 3); ++i) {
         m_prog[i] = b.boton(pagina, {QStringLiteral("nButton2_%1").arg(i), textos[i], 60 + 1450 * i, 2850, 1350, 380});
         m_prog[i]->setProperty("Index", i);
+        // the print button has no caption: it shows the bar's printer instead of nothing
+        if (i == 3) {
+            m_prog[i]->setPicture(nBarraSimbolo(1, Qt::black));
+            m_prog[i]->setToolTip(QStringLiteral("Imprimir"));
+        }
     }
 }
 
@@ -442,17 +448,17 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
 {
     ui::Constructor b(this);
     nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3300, frCaptionLine});
-    m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 330, 2900, 2, "RET_NUM"});
-    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4500}));
-    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 4500, 2100,
+    m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 480, 2900, 2, "RET_NUM"});
+    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 850, 4500}));
+    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1200, 4500, 1950,
                         {{QStringLiteral("Fecha movimiento"), 110}, {QStringLiteral("Tipo de mov. / Valor"), 130},
                          {QStringLiteral("Usuario"), 80}});
     m_grid5->setAllowEdit(false);
 
     nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5000, 60, 6100, 2000, frCaptionLine});
     m_checks.insert(chkExtrasAnticipado,
-                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5900}));
-    m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 850, 2200, 3}));
+                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 480, 5900}));
+    m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 900, 2200, 3}));
     b.etiqueta(hextras, {"", "Considerar horas extras a partir de:", 120, 1250, 3000});
     m_ipsumarhe = b.texto(hextras, {"nText2", nText::numeros, "", 0, 3200, 1250, 700});
     m_ipsumarhe->setEnabled(false);
