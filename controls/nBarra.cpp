@@ -1,4 +1,5 @@
 #include "nBarra.h"
+#include "nBarraSimbolo.h"
 #include "frmCuenta.h"
 #include "nCheck.h"
 #include "nControlFactory.h"
@@ -709,6 +710,15 @@ void drawSymbol(QPainter& p, int caption, const QRect& s, const QColor& c)
     p.restore();
 }
 } // namespace
+
+QImage nBarraSimbolo(int caption, const QColor& color)
+{
+    QImage img(17, 17, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    drawSymbol(p, caption, QRect(1, 1, 15, 15), color);
+    return img;
+}
 
 void nBarra::paintEvent(QPaintEvent*)
 {

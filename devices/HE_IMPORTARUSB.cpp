@@ -37,8 +37,9 @@ HE_IMPORTARUSB::HE_IMPORTARUSB(QWidget* parent) : QDialog(parent), m_importa(Rel
                                       : QStringLiteral("Archivo de USB *.dat |*.dat|"));
 
     b.etiqueta(this, {"", "Enviar a este centro de costo y departamento", 240, 1800, 4800});
-    const QList<nText*> destino = b.textos(this, {{"", nText::Alfabetico, "", 0, 240, 2100, 1200, 12, {}, 315},
-                                                  {"", nText::Alfabetico, "", 0, 1560, 2100, 1200, 12, {}, 315}});
+    // each box says which of the two it takes
+    const QList<nText*> destino = b.textos(this, {{"", nText::Alfabetico, "Centro de costo", 1300, 240, 2100, 2500, 12, {}, 315},
+                                                  {"", nText::Alfabetico, "Departamento", 1200, 2900, 2100, 2400, 12, {}, 315}});
     txtCcto = destino[0];
     txtDepto = destino[1];
     txtFecha = b.texto(this, {"", nText::fecha, "Procesar checadas desde el", 2400, 240, 2640, 4000, 0, {}, 315});

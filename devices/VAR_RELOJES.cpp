@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,13 +105,17 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
         Globales::setErrorSink([](const QString& m) { Globales::AgregarComentario(m, Relojes::Rich2(), 1); });
     ui::Constructor b(this);
 
-    // Each column as wide as the widest line of its heading, the description wider for its text.
+    // Each column as wide as the widest line of its heading, the description wider for its text;
+    // the kind and the address as wide as the longest they hold.
     QList<ui::Columna> columnas;
     const QFontMetrics fm(font());
     for (int c = 1; c <= int(std::size(kColumnasRelojes)); ++c) {
         const QString titulo = QString::fromUtf8(kColumnasRelojes[c - 1]);
         int ancho = 0;
         for (const QString& linea : titulo.split(QLatin1Char('|'))) ancho = qMax(ancho, fm.horizontalAdvance(linea) + 16);
+        if (c == 1)
+            for (int tipo = 1; tipo <= 8; ++tipo) ancho = qMax(ancho, fm.horizontalAdvance(Relojes::nombreTipo(tipo)) + 16);
+        if (c == 5) ancho = qMax(ancho, fm.horizontalAdvance(QStringLiteral("255.255.255.255")) + 16);
         columnas.append({titulo, c == 7 || c == 8 || c == 11 ? 0 : c == 3 ? qMax(ancho, 220) : ancho});
     }
     m_grid = b.rejilla(this, QString(), 0, 0, 0, 0, columnas);
@@ -130,11 +135,12 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     horaActual->addWidget(nLabel3, 1);
     right->addLayout(horaActual);
     nLabel4 = b.etiqueta(this, {"", "Programación"});
+    nLabel4->setMinimumWidth(nLabel4->fontMetrics().horizontalAdvance(nLabel4->Caption()) + 12);
     nLabel4->setHiperLink(true);
     nLabel4->setCursor(Qt::PointingHandCursor);
     nLabel4->setMinimumHeight(nLabel4->fontMetrics().height() + 6);
     connect(nLabel4, &nLabel::Click, this, &VAR_RELOJES::nLabel4_Click);
-    right->addWidget(nLabel4);
+    horaActual->addWidget(nLabel4); // on the clock's row: the column fits a 768-pixel-high screen
     right->addWidget(construirProgramacion(b));
 
     const char* const acciones[] = {"Iniciar", "Detener"};
@@ -146,7 +152,7 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     }
     right->addLayout(al);
     Label5 = new QLabel(QStringLiteral("Modo automático Desactivado"), this);
-    right->addWidget(Label5);
+    al->addWidget(Label5, 1);
     construirEstado();
     right->addWidget(m_marcoRespaldo);
     right->addStretch();
@@ -166,7 +172,7 @@ VAR_RELOJES::VAR_RELOJES(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addLayout(left, 3);
-    top->addLayout(right, 1);
+    top->addLayout(right, 2);
     outer->addLayout(top, 1);
     outer->addWidget(m_status);
     b.terminar();
@@ -213,25 +219,36 @@ void VAR_RELOJES::construirProcesos(QVBoxLayout* lado)
 {
     auto* porReloj = new QGroupBox(this);
     auto* generales = new QGroupBox(QStringLiteral("Procesos generales"), this);
-    auto* gl1 = new QVBoxLayout(porReloj);
+    // Buttons two to a row, so that every process fits the height of a 768-pixel-high screen.
+    auto* gl1 = new QGridLayout(porReloj);
     Label3 = new QLabel(QStringLiteral("Procesos por reloj seleccionado:"), porReloj);
     Label3->setWordWrap(true);
-    gl1->addWidget(Label3);
+    gl1->addWidget(Label3, 0, 0, 1, 2);
     auto* gl2 = new QVBoxLayout(generales);
+    auto* botones2 = new QGridLayout;
+    gl2->addLayout(botones2);
+    int enReloj = 0, enGenerales = 0;
     for (int i = 0; i < int(std::size(kComandos)); ++i) {
         auto* b = new QPushButton(QString::fromUtf8(kComandos[i]), this);
         connect(b, &QPushButton::clicked, this, [this, i] { nComando_Click(i); });
         m_comandos << b;
-        (std::find(std::begin(kGenerales), std::end(kGenerales), i) != std::end(kGenerales) ? gl2 : gl1)->addWidget(b);
+        if (std::find(std::begin(kGenerales), std::end(kGenerales), i) != std::end(kGenerales)) {
+            botones2->addWidget(b, enGenerales / 2, enGenerales % 2);
+            ++enGenerales;
+        } else {
+            gl1->addWidget(b, 1 + enReloj / 2, enReloj % 2);
+            ++enReloj;
+        }
     }
     m_nLabel1 = new QLabel(this);
-    gl1->addWidget(m_nLabel1);
+    gl1->addWidget(m_nLabel1, 2 + enReloj / 2, 0, 1, 2);
     for (int i = 0; i < int(std::size(kAgregar)); ++i) {
         auto* b = new QPushButton(QString::fromUtf8(kAgregar[i]), this);
         connect(b, &QPushButton::clicked, this, [this, i] { nAgregar_Click(i); });
         b->setEnabled(ComandoPermitido(5));
         nAgregar << b;
-        gl2->addWidget(b);
+        botones2->addWidget(b, enGenerales / 2, enGenerales % 2);
+        ++enGenerales;
     }
 
     m_check1 = new QCheckBox(QStringLiteral("Exportar recolección"), this);
@@ -256,7 +273,16 @@ void VAR_RELOJES::construirProcesos(QVBoxLayout* lado)
         QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.kronvale.com.mx/web/Archivos/Kronvale/Ayudas/")
                                        + QStringLiteral("Gu%C3%ADa%20Relojes%20checadores.pdf")));
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_check1, m_check2, m_check5, m_check6, m_mensajes, guia}) gl2->addWidget(w);
+    // the options two to a row too; the long one and the guide across both columns
+    auto* opciones = new QGridLayout;
+    opciones->addWidget(m_check1, 0, 0);
+    opciones->addWidget(m_check2, 0, 1);
+    opciones->addWidget(m_check5, 1, 0);
+    opciones->addWidget(m_mensajes, 1, 1);
+    opciones->addWidget(m_check6, 2, 0, 1, 2);
+    opciones->addWidget(guia, 3, 0, 1, 2);
+    gl2->addLayout(opciones);
+    for (QGridLayout* g : {gl1, botones2, opciones}) g->setVerticalSpacing(3);
     lado->addWidget(porReloj);
     lado->addWidget(generales);
 }

@@ -58,7 +58,11 @@ VA_ADMINHUELLAS::VA_ADMINHUELLAS(QWidget* parent) : QDialog(parent)
     fg->setColumnWidth(0, ui::px(700) * 2);
     fg->setColumnWidth(1, ui::px(1000));
     fg->setColumnWidth(2, ui::px(4000));
-    fg->setColumnWidth(3, ui::px(1000));
+    // the check column at least as wide as its heading, and the name taking what the others
+    // leave, so that the check column is always in sight
+    fg->setColumnWidth(3, qMax(ui::px(1000), fg->header()->fontMetrics().horizontalAdvance(QStringLiteral("Selección")) + 24));
+    fg->header()->setStretchLastSection(false);
+    fg->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     fg->setColumnHidden(ColClave, true);
     fg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(fg, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int col) {

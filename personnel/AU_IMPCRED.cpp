@@ -1,6 +1,5 @@
 #include "personnel/AU_IMPCRED.h"
 
-#include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -11,6 +10,7 @@
 #include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
+#include <QRadioButton>
 
 namespace kv::personnel {
 
@@ -40,8 +40,13 @@ AU_IMPCRED::AU_IMPCRED(QWidget* parent) : QWidget(parent)
     stxt[0] = b.texto(this, {"stxt(0)", nText::ComboList, "Motivo:", cap, x, y, 4600});
     y += paso + 60;
     auto* orden = b.marco(this, {"fraOrden", "Orden", x, y, 7000, 660, frCaptionOnly});
-    Orden[0] = b.casilla(orden, {"Orden(0)", "Numérico", 120, 300, 2400});
-    Orden[1] = b.casilla(orden, {"Orden(1)", "Alfabético", 3400, 300, 2400});
+    // one choice of two: option buttons, not check boxes
+    const char* const ordenes[2] = {"Numérico", "Alfabético"};
+    for (int i = 0; i < 2; ++i) {
+        Orden[i] = new QRadioButton(QString::fromUtf8(ordenes[i]), orden);
+        Orden[i]->setObjectName(QStringLiteral("Orden(%1)").arg(i));
+        Orden[i]->setGeometry(ui::px(120 + 3280 * i), ui::px(300), ui::px(2400), ui::px(255));
+    }
     y += 780;
     b.etiqueta(this, {"Label1", "Escriba los intervalos separados por comas. Ejemplo 1,3,5-12,14", x, y, 7000});
     y += paso + 60;
@@ -66,7 +71,7 @@ AU_IMPCRED::AU_IMPCRED(QWidget* parent) : QWidget(parent)
     stxt[1]->AddItem(QStringLiteral("Vigentes"), 2, 2);
     stxt[1]->setListIndex(1);
 
-    for (int i = 0; i < 2; ++i) connect(Orden[i], &nCheck::Click, this, [this, i] { Orden_Click(i); });
+    for (int i = 0; i < 2; ++i) connect(Orden[i], &QRadioButton::clicked, this, [this, i] { Orden_Click(i); });
     connect(nText3, &nText::Click, this, [this] { Rango(); });
     for (nText* t : {nText1, nText2}) {
         // Typing a date makes the range a custom one.
@@ -95,8 +100,7 @@ void AU_IMPCRED::Rango(const QDate& hoy)
 
 void AU_IMPCRED::Orden_Click(int index)
 {
-    Orden[0]->setValue(index == 0);
-    Orden[1]->setValue(index == 1);
+    Orden[index]->setChecked(true);
 }
 
 ListadoCredenciales::Opciones AU_IMPCRED::opciones() const
@@ -112,7 +116,7 @@ ListadoCredenciales::Opciones AU_IMPCRED::opciones() const
     o.deptos = stxt[6]->Text().toString();
     o.vigentes = stxt[1]->ListIndex() == 2;
     o.motivo = std::max(1, stxt[0]->ListIndex());
-    o.alfabetico = Orden[1]->Value();
+    o.alfabetico = Orden[1]->isChecked();
     return o;
 }
 

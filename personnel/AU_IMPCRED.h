@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class nCheck;
+class QRadioButton;
 class nNavigation;
 class nText;
 
@@ -27,7 +27,7 @@ public:
     nText* nText2; // "Al:"
     nText* RtxtBox1_3;
     nText* stxt[7] = {};
-    nCheck* Orden[2];
+    QRadioButton* Orden[2];
     nNavigation* nNavigation1;
 
 protected:

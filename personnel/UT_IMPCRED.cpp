@@ -7,7 +7,6 @@
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/DataFolder.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
 #include "core/tConfigEmpresa.h"
@@ -51,6 +50,9 @@ UT_IMPCRED::UT_IMPCRED(QWidget* parent) : QWidget(parent)
     sFoto->setObjectName(QStringLiteral("sFoto"));
     sFoto->setGeometry(ui::px(60), ui::px(60), ui::px(1500), ui::px(1800));
     sFoto->setScaledContents(true);
+    // without a usable photo folder the photo's place says why, instead of a box at opening
+    sFoto->setAlignment(Qt::AlignCenter);
+    sFoto->setWordWrap(true);
     lbVigente = b.etiqueta(pic, {"lbVigente", "BAJA", 60, 1920, 1500});
     lbVigente->hide();
     y += paso + 60;
@@ -99,10 +101,10 @@ void UT_IMPCRED::cargar()
     nCheck1_Click(0);
     m_carpetaFotos = RA::GetRutaFotos();
     QString ultimo;
+    m_avisoFotos.clear();
     if (m_carpetaFotos.isEmpty()) {
-        kv::MsgBox(QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. Menú "
-                                  "Variables - Parámetros del sistema."),
-                   kv::vbExclamation);
+        m_avisoFotos = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
+                                      "Menú Variables - Parámetros del sistema.");
     } else {
         QString ext = ConfigEmpresa().FOTO_FMT.trimmed();
         if (ext.isEmpty()) ext = QStringLiteral("JPG");
@@ -112,13 +114,13 @@ void UT_IMPCRED::cargar()
         const QStringList fotos = carpetaFotos.entryList();
         if (fotos.isEmpty()) {
             m_carpetaFotos.clear();
-            kv::MsgBox(QStringLiteral("No se encontraron archivos de imagen en la carpeta de fotografías del empleado. Por favor "
-                                      "verifique que la carpeta sea la correcta."),
-                       kv::vbExclamation);
+            m_avisoFotos = QStringLiteral("No se encontraron archivos de imagen en la carpeta de fotografías del empleado. Por "
+                                          "favor verifique que la carpeta sea la correcta.");
         } else {
             ultimo = RA::RegisterGet(QStringLiteral("FCRED_ULT")).trimmed();
         }
     }
+    sinFoto();
     stxt[0]->Clear();
     stxt[0]->AddItem(QStringLiteral("Reposición de tarjetas"), 1, 1);
     stxt[0]->AddItem(QStringLiteral("Pruebas"), 2, 2);
@@ -154,13 +156,19 @@ void UT_IMPCRED::nCheck1_Click(int index)
     nCheck1[0]->setValue(una);
     nCheck1[1]->setValue(!una);
     nText1->setEnabled(una);
-    if (!una) nText1->setText(QString()), nLabel1->setCaption(QString()), sFoto->clear();
+    if (!una) nText1->setText(QString()), nLabel1->setCaption(QString()), sinFoto();
     for (nText* t : {RtxtBox1_3, stxt[5], stxt[6]}) {
         t->setEnabled(!una);
         if (una) t->setText(QString());
     }
     stxt[1]->setEnabled(!una);
     lbVigente->hide();
+}
+
+void UT_IMPCRED::sinFoto()
+{
+    sFoto->clear();
+    sFoto->setText(m_avisoFotos);
 }
 
 void UT_IMPCRED::VerificaEmpleado()
@@ -170,7 +178,7 @@ void UT_IMPCRED::VerificaEmpleado()
     if (typed.isEmpty()) return;
     const long empleado = long(RA::dval(typed));
     // The photo is found by the employee's number, never by the typed text itself.
-    sFoto->clear();
+    sinFoto();
     if (!m_carpetaFotos.isEmpty() && empleado > 0) {
         const QString ruta = RA::RutaFoto(empleado, m_carpetaFotos);
         const QImage img(ruta);

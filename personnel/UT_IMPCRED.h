@@ -28,6 +28,8 @@ public:
     // The chosen layout's name (the layout box's text).
     QString formatoElegido() const;
     const QString& carpetaFotos() const { return m_carpetaFotos; }
+    // Why there are no photos (no folder, or no pictures in it), shown in the photo's place.
+    const QString& avisoFotos() const { return m_avisoFotos; }
     // Where the layouts are listed from; tests point it elsewhere before cargar().
     void setCarpeta(const QString& c) { m_carpeta = c; }
     // Fills the lists and applies the remembered layout (done once when the window opens).
@@ -51,6 +53,8 @@ protected:
 private:
     QString m_carpeta;
     QString m_carpetaFotos;
+    QString m_avisoFotos;
+    void sinFoto();
 };
 
 } // namespace kv::personnel

@@ -180,6 +180,12 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     m_cuenta->setAdoTabla(QStringLiteral("CCDP"));
     m_cuenta->setCaption(1, QStringLiteral("COSTO"));
     m_cuenta->setCaption(2, QStringLiteral("DEPARTAMENTO"));
+    // the level captions need room of their own, or the two boxes show with no caption at all
+    if (nText* n1 = m_cuenta->nivel(1)) {
+        const QFontMetrics fm(n1->CaptionFont());
+        const int ancho = qMax(fm.horizontalAdvance(m_cuenta->Caption(1)), fm.horizontalAdvance(m_cuenta->Caption(2))) + 12;
+        m_cuenta->setWidthCaption(ancho * 15); // the control takes twips, 15 to a pixel
+    }
     m_barra->setAdoTabla(QStringLiteral("CCDP"));
     m_barra->setFormato(formato());
     FillRoot();
@@ -199,6 +205,12 @@ VAR_CCDP::VAR_CCDP(QWidget* parent) : QWidget(parent)
     }
     m_cargando = false;
     m_frame3->setVisible(cfg.TURNO_POR.trimmed() == QStringLiteral("C"));
+    if (m_frame3->isHidden()) {
+        // the tree takes the room of the hidden settings, down to the bar
+        const int bajo = m_frame4->geometry().bottom();
+        m_frame4->setGeometry(m_frame4->x(), m_frame3->y(), m_frame4->width(), bajo - m_frame3->y() + 1);
+        m_arbol->resize(m_arbol->width(), m_frame4->height() - m_arbol->y() - ui::px(90));
+    }
     QString inicio = RutinasAsistencia::RegisterGet(QStringLiteral("CCDPCVE")).trimmed();
     if (!m_vupsi.isEmpty()) inicio = m_vupsi;
     m_barra->InitData(inicio);

@@ -44,6 +44,8 @@ VAR_SALDO::VAR_SALDO(QWidget* parent) : QWidget(parent)
     }
     m_grid->setColMaxLength(colAbono, 7);
     m_grid->setColNumeroComas(colAbono, true);
+    // the two shown columns fit: no horizontal bar
+    m_grid->setScrollBars(OnlyVerticalScroll);
     m_barra->move(ui::px(120), ui::px(4650));
     b.terminar();
 
@@ -187,6 +189,8 @@ void VAR_SALDO::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     m_barra->move(m_barra->x(), height() - m_barra->height());
+    // the deposits take the height down to the bar
+    m_grid->resize(m_grid->width(), qMax(ui::px(1500), m_barra->y() - m_grid->y() - ui::px(120)));
 }
 
 void VAR_SALDO::closeEvent(QCloseEvent* e)

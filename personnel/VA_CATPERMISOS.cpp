@@ -50,6 +50,8 @@ VA_CATPERMISOS::VA_CATPERMISOS(QWidget* parent) : QWidget(parent)
     nGrid1->setAllowInsert(false);
     nGrid1->setAllowDelete(false);
     nGrid1->setRows(1);
+    // its one row and four columns show whole: scroll bars would only squeeze them
+    nGrid1->setScrollBars(NoScrollBars);
     b.terminar();
 
     // The row editors float over the edited row: 1..4 over the columns, 0 and 5 mark leaving

@@ -8,6 +8,7 @@
 #include "personnel/frmCamara.h"
 
 #include "controls/nBarra.h"
+#include "controls/nBarraSimbolo.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nConnection.h"
@@ -98,13 +99,13 @@ const QList<EmpCampo> kEmpGenerales{
 // "Asistencia": each catalogue box with its name label beside it.
 const QList<EmpCampo> kEmpAsistencia{
     {VaEmp::txtTurno, {"nText1_26", nText::Catalogos, "Turno de asist.", 2600, 120, 60, 3400, 0, "NTURNO"}, "TURNOS"},
-    {VaEmp::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1080, 3700, 8, "NNTAR"}, nullptr},
-    {VaEmp::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1420, 3700, 7, "NTrabNOM"}, nullptr},
-    {VaEmp::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1760, 3400, 4, "NEMP"}, "EMPRESAS"},
-    {VaEmp::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2100, 3400, 0, "NROLCVE"}, "CATROLES"},
-    {VaEmp::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2440, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
-    {VaEmp::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2780, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
-    {VaEmp::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 3120, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtCredencial, {"nText1_20", nText::numeros, "Número de credencial", 2600, 120, 1060, 3700, 8, "NNTAR"}, nullptr},
+    {VaEmp::txtTrabNom, {"nText1_19", nText::numeros, "No. de empleado en nómina", 2600, 120, 1380, 3700, 7, "NTrabNOM"}, nullptr},
+    {VaEmp::txtEmpresa, {"nText1_17", nText::Catalogos, "Empresa", 2600, 120, 1700, 3400, 4, "NEMP"}, "EMPRESAS"},
+    {VaEmp::txtRol, {"nText1_18", nText::Catalogos, "Rol de descanso", 2600, 120, 2020, 3400, 0, "NROLCVE"}, "CATROLES"},
+    {VaEmp::txtSup1, {"nText1_21", nText::Catalogos, "Sup. 1", 2600, 120, 2340, 3400, 0, "NSUP1"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup2, {"nText1_22", nText::Catalogos, "Sup. 2", 2600, 120, 2660, 3400, 0, "NSUP2"}, "USUARIOS DERECHOS"},
+    {VaEmp::txtSup3, {"nText1_23", nText::Catalogos, "Sup. 3", 2600, 120, 2980, 3400, 0, "NSUP3"}, "USUARIOS DERECHOS"},
 };
 
 // The boxes of "Datos adicionales": nAdic(index), all shown only.
@@ -186,6 +187,11 @@ void VA_EMPLEADOS::construir()
     m_foto->setObjectName(QStringLiteral("sFoto"));
     m_foto->setGeometry(ui::px(60), ui::px(60), ui::px(1500), ui::px(1900));
     m_foto->setScaledContents(true);
+    // framed, and saying so while there is no photo, instead of a blank box
+    m_foto->setFrameShape(QFrame::StyledPanel);
+    m_foto->setAlignment(Qt::AlignCenter);
+    m_foto->setWordWrap(true);
+    sinFoto();
     m_vigente = b.etiqueta(pic, {"lbVigente", "BAJA", 60, 2040, 1500});
     m_vigente->hide();
     m_camara = b.boton(pic, {"cmdCaptura", "Cargar camara", 60, 2400, 1800, 400});
@@ -194,7 +200,7 @@ void VA_EMPLEADOS::construir()
     // The main tabs.
     const QStringList tabs1{QStringLiteral("Generales"), QStringLiteral("Extras y retardos"), QStringLiteral("Datos adicionales"),
                             QStringLiteral("Huella Digital")};
-    m_tabs1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 2300, 1100, 11300, 8200,
+    m_tabs1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 2300, 990, 11300, 7490,
                          sup ? tabs1 + QStringList{QStringLiteral("Cambio de horario")} : tabs1);
     nFrame* generales = b.pagina(m_tabs1, 1, QStringLiteral("nFrame1_0"));
     nFrame* extras = b.pagina(m_tabs1, 2, QStringLiteral("Frame2"));
@@ -208,14 +214,15 @@ void VA_EMPLEADOS::construir()
     // The schedule-change arrangement: the attendance tabs on a frame of the window; the rest
     // exists and is read and saved, out of the user's reach.
     if (sup) {
-        nFrame* f7 = b.marco(this, {"Frame7", "", 2300, 1100, 6800, 4400, 0});
+        nFrame* f7 = b.marco(this, {"Frame7", "", 2300, 990, 6800, 4400, 0});
         m_tabs2->setParent(f7);
         m_tabs2->move(ui::px(60), ui::px(60));
         m_tabs2->show();
         m_tabs1->hide();
     }
 
-    m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 9400));
+    // the bar right under the tabs: the whole window fits the work area of a 768-pixel-high screen
+    m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 8540));
     m_barra->setManualLocalizar(true);
     m_barra->setEnableAlta(false);
     m_barra->setEnableBaja(false);
@@ -287,13 +294,13 @@ void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
     m_lblDepto = b.etiqueta(pagina, {"nLabel14", "Depto: ", 3900, 3120, 3700});
     if (m_variante == Normal) m_antiguedad = b.etiqueta(pagina, {"lblAntiguedad", "", 7680, 3120, 3300});
 
-    m_tabs2 = b.pestanas(pagina, QStringLiteral("nTabStrip2"), 120, 3480, 6600, 4300,
+    m_tabs2 = b.pestanas(pagina, QStringLiteral("nTabStrip2"), 120, 3420, 6600, 3650,
                          {QStringLiteral("Asistencia"), QStringLiteral("Días de la semana"), QStringLiteral("Prog. de descansos")});
     construirAsistencia(b.pagina(m_tabs2, 1, QStringLiteral("nFrame3")));
     construirSemana(b.pagina(m_tabs2, 2, QStringLiteral("nFrame4")));
     construirProgramacion(b.pagina(m_tabs2, 3, QStringLiteral("Frame1")));
 
-    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3480, 5700, 4300,
+    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3420, 5700, 3650,
                          {QStringLiteral("Movimientos"), QStringLiteral("Disponibles"), QStringLiteral("Adicionales"),
                           QStringLiteral("Pertenece a:"), QStringLiteral("Cred.")});
     construirInferior(m_tabs3);
@@ -316,7 +323,7 @@ void VA_EMPLEADOS::construirAsistencia(QWidget* pagina)
     if (m_lblEmpresa) m_lblEmpresa->setObjectName(QStringLiteral("nLabel1"));
     m_text1[txtEmpresa]->setLabel(QStringLiteral("nLabel1"));
     // The second and third shifts sit in Frame6.
-    m_frame6 = b.marco(pagina, {"Frame6", "", 60, 380, 6400, 680, 0});
+    m_frame6 = b.marco(pagina, {"Frame6", "", 60, 360, 6400, 680, 0});
     for (int k = 0; k < 2; ++k) {
         const int idx = k == 0 ? txtTurno2 : txtTurno3;
         nText* t = b.texto(m_frame6, {QStringLiteral("nText1_%1").arg(idx), nText::Catalogos,
@@ -370,7 +377,7 @@ void VA_EMPLEADOS::construirSemana(QWidget* pagina)
 void VA_EMPLEADOS::construirProgramacion(QWidget* pagina)
 {
     ui::Constructor b(this);
-    m_grid4 = b.rejilla(pagina, QStringLiteral("nGrid4"), 60, 60, 6300, 2900,
+    m_grid4 = b.rejilla(pagina, QStringLiteral("nGrid4"), 60, 60, 6300, 2700,
                         {{QStringLiteral("Fecha"), 80},
                          {QStringLiteral("Día de descanso"), 130},
                          {QStringLiteral("Usuario"), 100},
@@ -384,8 +391,13 @@ void VA_EMPLEADOS::construirProgramacion(QWidget* pagina)
     m_grid4->setAllowEdit(false);
     const QStringList textos{QStringLiteral("Agregar"), QStringLiteral("Modificar"), QStringLiteral("Eliminar"), QString()};
     for (int i = 0; i < (m_variante == Normal ? 4 : 3); ++i) {
-        m_prog[i] = b.boton(pagina, {QStringLiteral("nButton2_%1").arg(i), textos[i], 60 + 1450 * i, 3050, 1350, 380});
+        m_prog[i] = b.boton(pagina, {QStringLiteral("nButton2_%1").arg(i), textos[i], 60 + 1450 * i, 2850, 1350, 380});
         m_prog[i]->setProperty("Index", i);
+        // the print button has no caption: it shows the bar's printer instead of nothing
+        if (i == 3) {
+            m_prog[i]->setPicture(nBarraSimbolo(1, Qt::black));
+            m_prog[i]->setToolTip(QStringLiteral("Imprimir"));
+        }
     }
 }
 
@@ -393,8 +405,9 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
 {
     ui::Constructor b(this);
     nFrame* movs = b.pagina(strip, 1, QStringLiteral("fraMovimientos"));
-    m_grid2 = b.rejilla(movs, QStringLiteral("nGrid2"), 60, 60, 4000, 3300,
+    m_grid2 = b.rejilla(movs, QStringLiteral("nGrid2"), 60, 60, 4000, 2650,
                         {{QStringLiteral("Fecha"), 90}, {QStringLiteral("Movimiento"), 150}});
+    m_grid2->setColEditType(1, ColFecha); // a date cell: dd/mm/aaaa like every date box of the window
     m_grid2->setAllowEdit(false);
     m_grid2->setAllowInsert(false);
     m_grid2->setAllowDelete(false);
@@ -419,10 +432,10 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
     m_list1 = new QPlainTextEdit(grupos);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setReadOnly(true);
-    m_list1->setGeometry(ui::px(60), ui::px(60), ui::px(4000), ui::px(2700));
-    m_grupoBtn = b.boton(grupos, {"nButton1", "Agrupadores...", 60, 2850, 1800, 380});
+    m_list1->setGeometry(ui::px(60), ui::px(60), ui::px(4000), ui::px(2150));
+    m_grupoBtn = b.boton(grupos, {"nButton1", "Agrupadores...", 60, 2300, 1800, 380});
     nFrame* cred = b.pagina(strip, 5, QStringLiteral("fraCred"));
-    m_grid3 = b.rejilla(cred, QStringLiteral("nGrid3"), 60, 60, 4000, 3300,
+    m_grid3 = b.rejilla(cred, QStringLiteral("nGrid3"), 60, 60, 4000, 2650,
                         {{QStringLiteral("Fecha"), 80},
                          {QStringLiteral("M"), 20},
                          {QStringLiteral("No."), 40, 1},
@@ -435,17 +448,17 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
 {
     ui::Constructor b(this);
     nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3300, frCaptionLine});
-    m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 330, 2900, 2, "RET_NUM"});
-    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 700, 4500}));
-    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1050, 4500, 2100,
+    m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 480, 2900, 2, "RET_NUM"});
+    m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 850, 4500}));
+    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1200, 4500, 1950,
                         {{QStringLiteral("Fecha movimiento"), 110}, {QStringLiteral("Tipo de mov. / Valor"), 130},
                          {QStringLiteral("Usuario"), 80}});
     m_grid5->setAllowEdit(false);
 
     nFrame* hextras = b.marco(pagina, {"fraExtras", "Horas extras", 5000, 60, 6100, 2000, frCaptionLine});
     m_checks.insert(chkExtrasAnticipado,
-                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 330, 5900}));
-    m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 850, 2200, 3}));
+                    b.casilla(hextras, {"nCheck3", "Considerar el tiempo de entrada anticipado como tiempo extra.", 120, 480, 5900}));
+    m_text1.insert(txtTope, b.texto(hextras, {"nText1_25", nText::numeros, "Tope en minutos", 1500, 120, 900, 2200, 3}));
     b.etiqueta(hextras, {"", "Considerar horas extras a partir de:", 120, 1250, 3000});
     m_ipsumarhe = b.texto(hextras, {"nText2", nText::numeros, "", 0, 3200, 1250, 700});
     m_ipsumarhe->setEnabled(false);
@@ -457,7 +470,7 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
                    b.texto(pagina, {"nText1_29", nText::numeros, "Borrar huellas de relojes", 2300, 7200, 3820, 3300, 3, "BorraHuellas"}));
     m_text1[txtBorraHuellas]->setEnabled(false);
 
-    m_frame8 = b.marco(pagina, {"nFrame8", m_variante == Normal ? "Horas de " : "Horas de política", 120, 4300, 10900, 3500,
+    m_frame8 = b.marco(pagina, {"nFrame8", m_variante == Normal ? "Horas de " : "Horas de política", 120, 4300, 10900, 2800,
                                 frCaptionLine});
     m_politica = b.texto(m_frame8, {"nText4", nText::Alfabetico, "", 0, 1400, 0, 2500, m_variante == Normal ? 30.0 : 15.0});
     m_ajustar = b.etiqueta(m_frame8, {"nLabel10", "Ajustar", 4100, 330, 900});
@@ -465,7 +478,7 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
     // hours come in fractions (a permit of 2.5 hours): without decimals 4.5 showed as 4
     m_saldo = b.texto(m_frame8, {"nText5", nText::numeros, "Saldo de horas", 1400, 120, 330, 2600, 6.2, "SaldoHoras"});
     m_saldo->setEnabled(false);
-    m_grid6 = b.rejilla(m_frame8, QStringLiteral("nGrid6"), 120, 700, 10600, 2300,
+    m_grid6 = b.rejilla(m_frame8, QStringLiteral("nGrid6"), 120, 700, 10600, 1600,
                         {{QStringLiteral("Fecha"), 80},
                          {QStringLiteral("Ajuste/Permiso especial"), 170},
                          {QStringLiteral("Horas"), 60, 1},
@@ -475,7 +488,7 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
                          {QStringLiteral("Fecha inicio"), 80},
                          {QStringLiteral("  Fecha fin"), 80}});
     m_grid6->setAllowEdit(false);
-    b.etiqueta(m_frame8, {"", "(Horas que el empleado puede usar como permisos)", 120, 3080, 5500});
+    b.etiqueta(m_frame8, {"", "(Horas que el empleado puede usar como permisos)", 120, 2350, 5500});
 }
 
 void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
@@ -727,10 +740,16 @@ void VA_EMPLEADOS::SetAntiguedad()
     m_antiguedad->setCaption(Antiguedad2Str(int(anios), int(dias), 0));
 }
 
+void VA_EMPLEADOS::sinFoto()
+{
+    m_foto->clear();
+    m_foto->setText(QStringLiteral("Sin fotografía"));
+}
+
 void VA_EMPLEADOS::presentaFoto(long empleado)
 {
     if (tEthernet::NoClave()) return;
-    m_foto->clear();
+    sinFoto();
     if (m_rutaFotos.isEmpty() || empleado <= 0) return;
     // the same file the save writes
     const QString ruta = RutinasAsistencia::RutaFoto(empleado, m_rutaFotos);
@@ -1130,7 +1149,7 @@ void VA_EMPLEADOS::ImprimirListado()
 
 void VA_EMPLEADOS::nBarra1_Alta(qint32& clave)
 {
-    m_foto->clear();
+    sinFoto();
     m_text1[txtClase]->setText(1);
     m_text1[txtCCtos]->setText(textoCentroCosto(1, 1));
     m_text1[txtTrabNom]->setText(qlonglong(clave));
@@ -1141,7 +1160,7 @@ void VA_EMPLEADOS::nBarra1_Baja(bool& cancel)
     // the bar never deletes an employee
     cancel = true;
     SetNombre(empTexto(m_text1[txtNombre]));
-    m_foto->clear();
+    sinFoto();
     m_text1[txtClave]->setFocus();
 }
 

@@ -78,6 +78,7 @@ public:
     static QString Antiguedad2Str(int anios, int dias, int meses);
     void SetAntiguedad();
     void presentaFoto(long empleado);
+    void sinFoto();
     void FillAgrupadores();
     void CargaDatosAdicionales();
 

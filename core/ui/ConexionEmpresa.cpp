@@ -81,6 +81,11 @@ void ConexionEmpresa::aplicaTipo()
     const bool archivo = esArchivo();
     m_text1[txtArchivo]->setVisible(archivo);
     for (int i : {txtServidor, txtUsuario, txtPassword, txtBaseDatos}) m_text1[i]->setVisible(!archivo);
+    // the boxes under the connection follow its last shown row, leaving no empty rows between
+    const int paso = m_text1[txtUsuario]->y() - m_text1[txtServidor]->y();
+    const int y = m_text1[archivo ? txtArchivo : txtPassword]->y() + paso;
+    for (int i : {txtPrefijo, txtActualizacion})
+        if (m_text1[i]) m_text1[i]->move(m_text1[i]->x(), y);
 }
 
 void ConexionEmpresa::leeConexion()

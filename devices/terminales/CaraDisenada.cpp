@@ -87,6 +87,7 @@ CaraDisenada::CaraDisenada(PantallaTerminal* w, const QString& tituloLista) : m_
     nGrid1->setGeometry(700, 154, 304, 226);
     nGrid1->setAllowEdit(false);
     nGrid1->setAllowInsert(false);
+    nGrid1->setScrollBars(OnlyVerticalScroll); // its columns are sized to fit it
     lblAvisos = etiquetaTerminal(w, "lblAvisos", {700, 388, 304, 22}, 12, QStringLiteral("Avisos:"));
     nFrame2 = new QFrame(w);
     nFrame2->setObjectName(QStringLiteral("nFrame2"));
@@ -121,6 +122,10 @@ void CaraDisenada::cargaAvisos()
         QFile f(txt);
         if (f.open(QIODevice::ReadOnly)) RichTextBox1->setPlainText(textoRtf(f.readAll()));
     }
+    // without a picture the notice text takes the whole notice frame
+    const bool imagen = !Image1->pixmap().isNull();
+    Image1->setVisible(imagen);
+    RichTextBox1->setGeometry(4, 4, nFrame2->width() - 8, imagen ? 120 : nFrame2->height() - 8);
 }
 
 void CaraDisenada::recargaCumpleanos()

@@ -7,10 +7,13 @@
 #include "core/RutinasAsistencia.h"
 #include "core/ui/Constructor.h"
 #include "devices/terminales/CaraDisenada.h"
+#include "devices/terminales/PantallaTerminal.h"
+#include "devices/terminales/RelojTerminal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -31,19 +34,23 @@ PRO_DISENO::PRO_DISENO(QWidget* parent) : QDialog(parent)
     QDialog::resize(ui::px(11400), ui::px(8400));
     ui::Constructor b(this);
     // The mock-up of the designed screen around the notice area.
-    auto* banner = b.etiqueta(this, {"imgSup", "", 0, 0, 11400, 600});
+    // the band, date and clock as this workstation's screen shows them
+    auto* banner = b.etiqueta(this, {"imgSup", QStringLiteral("  ") + tituloTerminal(), 0, 0, 11400, 600});
     banner->setAutoFillBackground(true);
     {
         QPalette p = banner->palette();
         p.setColor(QPalette::Window, QColor(31, 64, 128));
         banner->setPalette(p);
     }
-    b.etiquetas(this, {{"lblFecha", "lunes, 1 de enero de 2024", 240, 720, 5400},
-                       {"slblHora", "12:00 am", 8400, 720, 2700},
+    banner->setBackColor(QColor(31, 64, 128));
+    banner->setForeColor(Qt::white);
+    const QLocale mx(QLocale::Spanish, QLocale::Mexico);
+    b.etiquetas(this, {{"lblFecha", terminal::fechaLarga(QDate::currentDate()), 240, 720, 5400},
+                       {"slblHora", mx.toString(QTime(12, 0), QStringLiteral("hh:mm:ss ap")), 8400, 720, 2700},
                        {"lblCumple", "Cumpleaños:", 240, 1200, 3000},
                        {"lblLista", "Personas con retardo", 7200, 1200, 3900},
                        {"lblAvisos", "Avisos:", 240, 4320, 3000}});
-    b.rejilla(this, QStringLiteral("nGrid1"), 7200, 1500, 3960, 2400, {{QStringLiteral("Nombre"), 180}, {QString(), 60}});
+    b.rejilla(this, QStringLiteral("nGrid1"), 7200, 1500, 3960, 2400, {{QStringLiteral("Nombre"), 180}, {QStringLiteral("Min."), 60}});
     nFrame* avisos = b.marco(this, {"nFrame2", "", 240, 4620, 6720, 2400});
     RichTextBox1 = new QTextEdit(avisos);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));

@@ -3,7 +3,6 @@
 #include "controls/NewModule.h"
 #include "core/Ajustes.h"
 #include "core/Db.h"
-#include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/cAuditoria.h"
@@ -73,9 +72,13 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     slblEmpleado->clear();
     ConfigEmpresa().Leer();
     m_iConcIncidencia = int(ConfigEmpresa().CIPREDET);
+    // A terminal opens unattended: the missing setting stays written on the screen, not in a box
+    // that nobody at the terminal should have to answer.
+    lblAviso = etiquetaTerminal(this, "lblAviso", {20, 475, 760, 40}, 10);
+    lblAviso->setWordWrap(true);
+    colorTerminal(lblAviso, QColor(255, 0, 0));
     if (m_iConcIncidencia == 0)
-        kv::MsgBox(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Menú V-P, (Reloj checador)"),
-                   kv::vbExclamation);
+        lblAviso->setText(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Menú V-P, (Reloj checador)"));
     else if (m_incidencias->Buscar(m_iConcIncidencia))
         m_concepto = m_incidencias->Nombre;
     iniciaMarco();

@@ -20,6 +20,7 @@ public:
     ~PRO_LECINC() override;
 
     QLabel *lblNumTar, *slblEmpleado, *lblObs, *slblEntrada, *slblSalida, *slblMensaje, *sFoto;
+    QLabel* lblAviso; // a setting the screen misses, written on it
     int m_iConcIncidencia = 0;
     QString m_concepto;
 

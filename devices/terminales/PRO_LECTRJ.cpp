@@ -62,20 +62,25 @@ QString PRO_LECTRJ::sinDiagonal(QString s)
 PRO_LECTRJ::PRO_LECTRJ(QWidget* parent) : PantallaTerminal(kLecModulo, parent)
 {
     connect(stxtEmpleado, &QLineEdit::textEdited, this, [this] { lblNumTar->clear(); });
+    // each box says what it holds, as on the incidence terminal
+    etiquetaTerminal(this, "lblClave", {20, 125, 300, 22}, 10, QStringLiteral("Clave"));
     lblNumTar = etiquetaTerminal(this, "lblNumTar", {330, 150, 100, 40});
-    slblEntrada = etiquetaTerminal(this, "slblEntrada", {20, 200, 200, 40}, 20);
-    slblSalida = etiquetaTerminal(this, "slblSalida", {240, 200, 200, 40}, 20);
+    etiquetaTerminal(this, "lblCapEntrada", {20, 195, 200, 20}, 10, QStringLiteral("Entrada"));
+    etiquetaTerminal(this, "lblCapSalida", {240, 195, 200, 20}, 10, QStringLiteral("Salida"));
+    slblEntrada = etiquetaTerminal(this, "slblEntrada", {20, 215, 200, 40}, 20);
+    slblSalida = etiquetaTerminal(this, "slblSalida", {240, 215, 200, 40}, 20);
     for (QLabel* l : {slblEntrada, slblSalida}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(239, 242, 247));
         l->setPalette(p);
     }
-    slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 250, 460, 40}, 16);
-    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 300, 460, 60}, 32);
+    etiquetaTerminal(this, "lblCapNombre", {20, 260, 460, 20}, 10, QStringLiteral("Nombre"));
+    slblEmpleado = etiquetaTerminal(this, "slblEmpleado", {20, 280, 460, 35}, 16);
+    slblMensaje = etiquetaTerminal(this, "slblMensaje", {20, 320, 460, 60}, 32);
     slblMensaje->setWordWrap(true);
-    lblObs = etiquetaTerminal(this, "lblObs", {20, 370, 460, 30});
-    lblObs2 = etiquetaTerminal(this, "lblObs2", {20, 405, 460, 70});
+    lblObs = etiquetaTerminal(this, "lblObs", {20, 385, 460, 30});
+    lblObs2 = etiquetaTerminal(this, "lblObs2", {20, 420, 460, 70});
     lblObs2->setWordWrap(true);
     sFoto = etiquetaTerminal(this, "sFoto", {560, 150, 200, 240});
     sFoto->setScaledContents(true);

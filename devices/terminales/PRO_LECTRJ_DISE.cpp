@@ -34,7 +34,8 @@ PRO_LECTRJ_DISE::PRO_LECTRJ_DISE(QWidget* parent) : PRO_LECTRJ(parent)
     setObjectName(QStringLiteral("PRO_LECTRJ_DISE"));
     m_modulo = objectName();
     cara = std::make_unique<CaraDisenada>(this, QStringLiteral("Personas con retardo:"));
-    delete findChild<QLabel*>(QStringLiteral("Label1")); // the face has its own bottom strip
+    // the face has its own bottom strip, and its result panel no room for the captions
+    for (const char* n : {"Label1", "lblCapEntrada", "lblCapSalida", "lblCapNombre"}) delete findChild<QLabel*>(QString::fromLatin1(n));
     lblNumTar->setGeometry(330, 134, 100, 40);
     // The result labels go into the panel laid over the cards.
     struct Sitio {

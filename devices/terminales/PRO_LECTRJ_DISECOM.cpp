@@ -7,9 +7,11 @@
 #include "core/tConfigEmpresa.h"
 #include "devices/terminales/RelojTerminal.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace kv::devices {
 
@@ -44,7 +46,13 @@ PRO_LECTRJ_DISECOM::PRO_LECTRJ_DISECOM(QWidget* parent) : PRO_LECCOM(parent)
     nGrid& g = *cara->nGrid1;
     g.setCols(4);
     const char* titulos[] = {"Clave", "Nombre", "Fecha", "Consumo"};
-    const int anchos[] = {50, 110, 90, 40};
+    // number, date and "Consumo" as wide as their texts; the name takes what the list has left
+    const QFontMetrics fm(g.font());
+    const int clave = fm.horizontalAdvance(QStringLiteral("Clave")) + 10;
+    const int fecha = fm.horizontalAdvance(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59)).toString(kDisecomFecha)) + 10;
+    const int consumo = fm.horizontalAdvance(QStringLiteral("Consumo")) + 10;
+    const int nombre = qMax(60, g.width() - 2 - g.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - clave - fecha - consumo);
+    const int anchos[] = {clave, nombre, fecha, consumo};
     for (int c = 0; c < 4; ++c) {
         g.setColHeader(c + 1, QString::fromUtf8(titulos[c]));
         g.setColWidth(c + 1, anchos[c]);

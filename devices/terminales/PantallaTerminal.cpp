@@ -46,14 +46,19 @@ void colorTerminal(QLabel* l, const QColor& c, int puntos)
     }
 }
 
+QString tituloTerminal()
+{
+    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
+    return QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal);
+}
+
 PantallaTerminal::PantallaTerminal(const QString& modulo, QWidget* parent) : QDialog(parent), m_modulo(modulo)
 {
     setObjectName(modulo);
     setMinimumSize(667, 533); // 10000 x 8000 twips
     QDialog::resize(800, 600);
     // The caption names this terminal.
-    const long terminal = kv::GetSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0).toInt();
-    setWindowTitle(QString::number(terminal) + QStringLiteral(" - ") + RutinasAsistencia::TerminalNombre(terminal));
+    setWindowTitle(tituloTerminal());
 
     stxtEmpleado = new QLineEdit(this);
     stxtEmpleado->setObjectName(QStringLiteral("stxtEmpleado"));
@@ -67,6 +72,10 @@ PantallaTerminal::PantallaTerminal(const QString& modulo, QWidget* parent) : QDi
     slblHora2 = etiquetaTerminal(this, "slblHora2", {500, 55, 280, 30}, 12);
     lblFecha = etiquetaTerminal(this, "lblFecha", {20, 10, 460, 30}, 12);
     lblFechaS = etiquetaTerminal(this, "lblFechaS", {20, 45, 460, 30}, 12);
+    // The second date and clock labels are only their shadows: shown beside them they repeat the
+    // date and the time, so they stay hidden.
+    slblHora2->hide();
+    lblFechaS->hide();
     tmrSec = new QTimer(this);
     tmrSec->setInterval(100);
     tmr3sec = new QTimer(this);

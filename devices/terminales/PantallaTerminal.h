@@ -22,6 +22,8 @@ namespace kv::devices {
 QLabel* etiquetaTerminal(QWidget* padre, const char* nombre, const QRect& r, int puntos = 12, const QString& texto = {});
 // A label's text colour and, when puntos is given, its point size.
 void colorTerminal(QLabel* l, const QColor& c, int puntos = 0);
+// The caption of the screens: this workstation's terminal number, " - " and its name.
+QString tituloTerminal();
 
 class PantallaTerminal : public QDialog {
     Q_OBJECT

@@ -149,6 +149,21 @@ TEST_P(TerminalIncidencias, Rechazos)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO INCIDENCIAS]")), 0);
 }
 
+// The screen opens without a box: a missing default concept is written on it, and gone once set.
+TEST_P(TerminalIncidencias, SinConceptoPredeterminadoAbreSinCuadro)
+{
+    for (const char* concepto : {"0", "9"}) {
+        ConfigEmpresa().Grabar(QStringLiteral("CIPREDET"), QString::fromLatin1(concepto));
+        ConfigEmpresa().Leer();
+        boxes().clear();
+        PRO_LECINC w;
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << concepto;
+        EXPECT_EQ(w.lblAviso->text().startsWith(QStringLiteral("No ha indicado el concepto de incidencia predeterminado.")),
+                  *concepto == '0')
+            << concepto;
+    }
+}
+
 } // namespace
 
 KV_DB_TEST_SUITE(TerminalIncidencias);

@@ -12,6 +12,7 @@
 #include "devices/VA_CATPOSTGRES.h"
 #include "devices/cConsolaRelojes.h"
 
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace kvtest;
@@ -154,6 +155,23 @@ TEST_P(VentanasHuellas, CopyAndExportReachTheDestinationClock)
     EXPECT_TRUE(b->users.contains(1)); // every active employee, selected or not
     EXPECT_FALSE(b->users.contains(3));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso terminado."));
+}
+
+// What the user does, not the handlers: a click on the active box turns the strip from print and
+// back to save and cancel, and saving stores the settings.
+TEST_P(VentanasHuellas, TransferSettingsSavedFromTheWindow)
+{
+    VAR_EXPORTACHECADAS w;
+    w.show();
+    EXPECT_EQ(w.nNavigation1->Style(), int(Print_Back));
+    QTest::mouseClick(w.nCheck1, Qt::LeftButton, {}, QPoint(6, w.nCheck1->height() / 2));
+    EXPECT_TRUE(w.nCheck1->Value());
+    EXPECT_EQ(w.nNavigation1->Style(), int(Save_Cancel));
+    w.ntext1[0]->setText(7);
+    w.ntext1[2]->setText(QStringLiteral("/tmp/exporta.db"));
+    w.nNavigation1_Click(NavSave);
+    EXPECT_EQ(w.nNavigation1->Style(), int(Print_Back)) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(RutinasAsistencia::RegisterGet(QStringLiteral("AS_CONTROL")).startsWith(QStringLiteral("S|A|/tmp/exporta.db|7")));
 }
 
 TEST_P(VentanasHuellas, TransferDatabaseSettingsWindow)

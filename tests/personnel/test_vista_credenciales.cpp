@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
@@ -430,10 +432,11 @@ TEST_P(CredencialesTest, WindowChoicesAndRememberedLayout)
         w.cargar();
         EXPECT_EQ(w.formatoElegido(), QString::fromLatin1(c.elegido)) << c.nombre;
         EXPECT_EQ(w.Combo1->ListCount(), 2) << c.nombre;
-        if (c.aviso) {
-            ASSERT_EQ(m_mensajes.size(), 1) << c.nombre;
-            EXPECT_TRUE(m_mensajes.first().contains(QString::fromUtf8(c.aviso))) << c.nombre;
-        }
+        // no box while the window opens: the photo's place tells why there are no photos
+        EXPECT_TRUE(m_mensajes.isEmpty()) << c.nombre;
+        EXPECT_EQ(w.sFoto->text(), w.avisoFotos()) << c.nombre;
+        if (c.aviso) EXPECT_TRUE(w.avisoFotos().contains(QString::fromUtf8(c.aviso))) << c.nombre;
+        else EXPECT_TRUE(w.avisoFotos().isEmpty()) << c.nombre;
     }
     // One card and several cards behave as one choice and empty the boxes they disable.
     UT_IMPCRED w;
@@ -607,7 +610,7 @@ TEST_P(CredencialesTest, LogWindowRangeDatesAndOrder)
         EXPECT_EQ(cancelar, c.rechazada) << c.fecha.toString().toStdString();
     }
     w.Orden_Click(1);
-    EXPECT_FALSE(w.Orden[0]->Value());
+    EXPECT_FALSE(w.Orden[0]->isChecked());
     EXPECT_TRUE(w.opciones().alfabetico);
 }
 
