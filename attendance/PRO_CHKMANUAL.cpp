@@ -148,7 +148,7 @@ void PRO_CHKMANUAL::construir()
     nGrid1->setCols(E::kColumnas);
     // the weekday and the whole date fit the first column in the application's font
     const int anchoFecha =
-        std::max(kColumnas[0].ancho, nGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 8);
+        std::max(kColumnas[0].ancho, nGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 14);
     for (int c = 1; c <= E::kColumnas; ++c) {
         nGrid1->setColHeader(c, QString::fromUtf8(kColumnas[c - 1].titulo));
         nGrid1->setColWidth(c, c == 1 ? anchoFecha : kColumnas[c - 1].ancho);
