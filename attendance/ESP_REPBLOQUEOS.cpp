@@ -79,8 +79,10 @@ ESP_REPBLOQUEOS::ESP_REPBLOQUEOS(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(cmbReporte);
     lay->addWidget(txtTitulo);
-    lay->addWidget(marco, 1);
+    // the bar right under the selection, the free room below it
+    lay->addWidget(marco);
     lay->addWidget(nNavigation1);
+    lay->addStretch(1);
     b.terminar();
     resize(560, 460);
 }

@@ -53,9 +53,10 @@ ES_TORVEX_CONFIG::ES_TORVEX_CONFIG(QWidget* parent) : QWidget(parent)
         }
     });
     auto* lay = new QVBoxLayout(this);
+    // the bar right under the settings: its save button shows there as soon as one changes
     lay->addWidget(marco);
-    lay->addStretch();
     lay->addWidget(nNavigation1);
+    lay->addStretch();
     b.terminar();
     cargar();
     resize(480, 260);

@@ -246,7 +246,7 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
 
     cargarAnios(txtAnio);
     cargarAnios(ntext1);
-    const int anio = ConfigEmpresa().IGEANO;
+    const int anio = ConfigEmpresa().anioPropuesto();
     nText3->setText(anio);
     anioGeneracion(anio);
     resize(760, 560);
@@ -255,7 +255,7 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
 void ES_TORVEX_SALDOS::cargarAnios(nText* combo)
 {
     combo->Clear();
-    const int actual = ConfigEmpresa().IGEANO;
+    const int actual = ConfigEmpresa().anioPropuesto();
     QList<int> anios = SaldosAnuales::Anios();
     if (!anios.contains(actual)) anios << actual;
     std::sort(anios.begin(), anios.end());

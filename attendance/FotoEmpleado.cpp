@@ -13,7 +13,10 @@ namespace kv::attendance {
 void presentaFoto(QLabel* foto, long empleado, const QString& carpeta)
 {
     if (!foto || tEthernet::NoClave()) return;
+    // an empty box says why it is empty; a photo replaces the words
     foto->clear();
+    foto->setAlignment(Qt::AlignCenter);
+    foto->setText(QStringLiteral("Sin foto"));
     if (carpeta.isEmpty() || empleado <= 0) return;
     const QString ruta = RutinasAsistencia::RutaFoto(empleado, carpeta);
     // A missing or unreadable file leaves the box empty, without a message.

@@ -8,8 +8,9 @@ class QLabel;
 namespace kv::attendance {
 
 // Shows the photo of an employee in a picture box. On a maintenance workstation nothing is
-// shown and the box is left alone; otherwise the box is cleared and, with a folder and an
-// existing file, filled. Callers take the folder once (GetRutaFotos) when the window opens.
+// shown and the box is left alone; otherwise the box says "Sin foto" until, with a folder and an
+// existing file, the photo fills it. Callers take the folder once (GetRutaFotos) when the window
+// opens.
 void presentaFoto(QLabel* foto, long empleado, const QString& carpeta);
 
 } // namespace kv::attendance

@@ -68,6 +68,7 @@ PRO_ANALISIS::PRO_ANALISIS(QWidget* parent) : QWidget(parent)
     m_tot->setAllowDelete(false);
     m_tot->setAllowSort(false);
     m_tot->setScrollBars(NoScrollBars);
+    m_tot->setToolTip(QStringLiteral("Marcas de cada mes; el último renglón es el total del periodo."));
     m_foto = new QLabel(this);
     m_foto->setObjectName(QStringLiteral("sFoto"));
     m_foto->setGeometry(ui::px(10380), ui::px(120), ui::px(900), ui::px(1400));

@@ -100,10 +100,11 @@ PRO_CAPAUS::PRO_CAPAUS(QWidget* parent, bool edicion1) : QWidget(parent), m_cach
     mButton5 = b.boton(this, {"mButton(5)", "Generar masivamente", kCapausFoto + 120, 1230, 2200});
     nButton1[5] = b.boton(this, {"nButton1(5)", "Importar", kCapausFoto + 2400, 1230, 1200});
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", "", kCapausFoto + 3700, 1260, 8100});
+    nlblUserMod->setBackColor(nlblUserMod->palette().color(QPalette::Window)); // a line of text on the window, not a blank box
 
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 1650, kCapausFoto + 11700, 4500,
                        {{"Fecha", 84}, {"Fecha", 0}, {"No.", 40, 1}, {"Concepto", 250}, {"M", 25}, {"Desde", 50}, {"Hasta", 50},
-                        {"Tiempo Hrs", 65, 1}, {"Uni/Imp", 70, 1}, {"Comentario", 200}, {"Usuario", 0}, {"F. mod.", 0}, {"M", 0},
+                        {"Tiempo Hrs", 75, 1}, {"Uni/Imp", 70, 1}, {"Comentario", 200}, {"Usuario", 0}, {"F. mod.", 0}, {"M", 0},
                         {"Reg.", 0}, {"Docto.", 300}});
     const int tipos[] = {ColFecha, ColFecha, Colnumeros, ColAlfabetico, ColAlfabetico, Colhora, Colhora, Colnumeros, Colnumeros,
                          ColAlfabetico, ColAlfabetico, ColFecha, ColAlfabetico, Colnumeros, ColAlfabetico};

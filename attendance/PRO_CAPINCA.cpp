@@ -65,6 +65,7 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
     lblCtos = b.etiqueta(this, {"lblCtos", "", 0, 0, 4000});
     lblDepto = b.etiqueta(this, {"lblDepto", "", 0, 0, 4000});
     Label1 = b.etiqueta(this, {"Label1", "", 0, 0, 800});
+    Label1->setToolTip(QStringLiteral("Empresa de nómina"));
     lblNomina = b.etiqueta(this, {"lblNomina", "", 0, 0, 3000});
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 0, 0, 800});
     lbVigente->hide();
@@ -89,6 +90,7 @@ PRO_CAPINCA::PRO_CAPINCA(bool zeltamora, QWidget* parent) : QWidget(parent), m_z
 
     nLabel2 = b.etiqueta(this, {"nLabel2", "INCAPACIDADES", 0, 0, 2000});
     nlblUserMod = b.etiqueta(this, {"nlblUserMod", "", 0, 0, 6000});
+    nlblUserMod->setBackColor(nlblUserMod->palette().color(QPalette::Window)); // a line of text on the window, not a blank box
     nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), 0, 0, 0, 0,
                        {{QStringLiteral("Fecha modificación"), 130}, {QStringLiteral("Tipo mov"), 120}, {QStringLiteral("Valor"), 160},
                         {QStringLiteral("Usuario"), 120}});
@@ -324,7 +326,7 @@ void PRO_CAPINCA::nBarra1_Leer(nRecordset& rs, int&)
     presentaFoto(long(rs.toLong(QStringLiteral("NTRAB"))));
     m_nnomi = long(rs.toLong(QStringLiteral("NNOMI")));
     m_nemp = long(rs.toLong(QStringLiteral("NEMP")));
-    Label1->setCaption(QString::number(m_nemp));
+    Label1->setCaption(m_nemp > 0 ? QString::number(m_nemp) : QString()); // no payroll company: nothing to show
     if (m_zeltamora) {
         // Both keys at the widths of the company's account format; no names.
         QString fmt = ConfigEmpresa().CCDP_FMTO.trimmed();

@@ -112,6 +112,7 @@ PRO_CAPPER::PRO_CAPPER(QWidget* parent) : QWidget(parent)
 
     const int yPie = kCapperY + kCapperAlto + 120;
     lblAuditoria = b.etiqueta(this, {"lblAuditoria", "", kCapperX, yPie, 2 * kCapperPaso + kCapperAncho - 1500});
+    lblAuditoria->setBackColor(lblAuditoria->palette().color(QPalette::Window)); // a line of text on the window, not a blank box
     nListado = b.boton(this, {"nListado", "Consultar listado", xParciales, yPie - 30, 2000, 360});
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));

@@ -28,7 +28,7 @@ namespace CV = CapturaVacaciones;
 namespace {
 
 const QList<ui::Columna> kCapvacaCols = {
-    {QStringLiteral("Fecha inicio"), 68}, {QStringLiteral("Fecha fin"), 68}, {QStringLiteral("Pagar en"), 68},
+    {QStringLiteral("Fecha inicio"), 76}, {QStringLiteral("Fecha fin"), 68}, {QStringLiteral("Pagar en"), 68},
     {QStringLiteral("Días"), 30}, {QStringLiteral("7mo"), 30}, {QStringLiteral("D.Pag"), 0},
     {QStringLiteral("Días"), 41}, {QStringLiteral("Días"), 40}, {QStringLiteral("Días"), 40},
     {QStringLiteral("Mod"), 0}, {QStringLiteral("colFFPag"), 0}, {QStringLiteral("        Usuario"), 0},

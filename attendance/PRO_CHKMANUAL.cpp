@@ -146,9 +146,12 @@ void PRO_CHKMANUAL::construir()
     // Day grid and its edit frame.
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), x0 - 60 + 50, 2450, 12000, 3000);
     nGrid1->setCols(E::kColumnas);
+    // the weekday and the whole date fit the first column in the application's font
+    const int anchoFecha =
+        std::max(kColumnas[0].ancho, nGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 14);
     for (int c = 1; c <= E::kColumnas; ++c) {
         nGrid1->setColHeader(c, QString::fromUtf8(kColumnas[c - 1].titulo));
-        nGrid1->setColWidth(c, kColumnas[c - 1].ancho);
+        nGrid1->setColWidth(c, c == 1 ? anchoFecha : kColumnas[c - 1].ancho);
         nGrid1->setColVisible(c, kColumnas[c - 1].ancho > 0);
     }
     nGrid1->setColKey(E::cFecha, QStringLiteral("Fch"));
@@ -164,9 +167,9 @@ void PRO_CHKMANUAL::construir()
     ntxtDia = new nText(nFrame1);
     ntxtDia->setObjectName(QStringLiteral("ntxtDia"));
     ntxtDia->setBorderStyle(nText::BorderNone);
-    ntxtDia->setGeometry(1, 0, kColumnas[0].ancho, 18);
+    ntxtDia->setGeometry(1, 0, anchoFecha, 18);
     ntxtDia->setEnabledProperty(false);
-    int x = 1 + kColumnas[0].ancho;
+    int x = 1 + anchoFecha;
     for (int i = 0; i <= 17; ++i) {
         nText* t = new nText(nFrame1);
         nText1[size_t(i)] = t;
@@ -208,9 +211,12 @@ void PRO_CHKMANUAL::construir()
     nGrid1->setFrame(QStringLiteral("nFrame1"));
     nGrid1->setFrameMoveable(true);
 
+    // the period's totals, each after the name of its column
     auto* nFrame4 = b.marco(this, {"nFrame4", "", x0, 5500, 12000, 360, frCaptionNone});
-    lblRetardos = b.etiqueta(nFrame4, {"lblRetardos", "", 60, 60, 1500});
-    lblHE = b.etiqueta(nFrame4, {"lblHE", "", 1700, 60, 1500});
+    b.etiqueta(nFrame4, {"lblTotRetardos", "Total Ret.:", 60, 60, 1100});
+    lblRetardos = b.etiqueta(nFrame4, {"lblRetardos", "", 1200, 60, 900});
+    b.etiqueta(nFrame4, {"lblTotHE", "Total H.Ex.:", 2300, 60, 1100});
+    lblHE = b.etiqueta(nFrame4, {"lblHE", "", 3440, 60, 1000});
     nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 5950, 4600});
     nLabel2->hide();
     nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 5950, 6700, 2200,
@@ -221,7 +227,7 @@ void PRO_CHKMANUAL::construir()
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
     nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 2200,
-                       {{QStringLiteral("Tipo Permiso"), 100}, {QStringLiteral("Tiempo Hrs"), 65, 1}});
+                       {{QStringLiteral("Tipo Permiso"), 100}, {QStringLiteral("Tiempo Hrs"), 75, 1}});
     nGrid3->setAllowEdit(false);
     nGrid3->setAllowInsert(false);
     nGrid3->setAllowDelete(false);

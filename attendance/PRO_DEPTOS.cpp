@@ -131,7 +131,9 @@ void PRO_DEPTOS::FillGrid()
     m_grid->setUpdatesEnabled(false);
     for (int c = colPrimerDia; c <= kColumnas; ++c) {
         const int k = c - colPrimerDia;
+        // days past the end of the range are hidden rather than left with a blank header
         m_grid->setColHeader(c, k < n ? QString::number(ini.addDays(k).day()) : QString());
+        m_grid->setColVisible(c, k < n);
         m_grid->setColMaxLength(c, 1);
         m_caja[size_t(c)]->setEnabledProperty(k < n);
     }

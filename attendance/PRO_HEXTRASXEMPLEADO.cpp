@@ -1,5 +1,6 @@
 #include "attendance/PRO_HEXTRASXEMPLEADO.h"
 
+#include "attendance/EditorChecadas.h"
 #include "attendance/FotoEmpleado.h"
 
 #include "attendance/PRO_CAPMASIVA.h"
@@ -265,7 +266,7 @@ void PRO_HEXTRASXEMPLEADO::pintar()
     long r = 0;
     for (const HorasExtrasEmpleado::Dia& d : dias) {
         ++r;
-        const QString dia = RutinasAsistencia::dia2Str(RutinasAsistencia::DiaSemana(d.fecha)).left(2).leftJustified(3);
+        const QString dia = EditorChecadas::diaCorto(d.fecha).leftJustified(3); // as the punch editor writes it
         nGrid1->setTextMatrix(r, ColFecha, dia + d.fecha.toString(QStringLiteral("dd/MM/yyyy")));
         nGrid1->setTextMatrix(r, ColHExtras, d.conGeneradas ? QVariant(RutinasAsistencia::FNredo2(d.generadas)) : QVariant(QString()));
         nGrid1->setTextMatrix(r, ColAut, d.autorizado);
@@ -278,7 +279,7 @@ void PRO_HEXTRASXEMPLEADO::pintar()
     }
     nGrid1->setReDraw(true);
     nGrid1->setAllowEdit(m_he.editable());
-    lblHoras->setCaption(RutinasAsistencia::FMTNUM(m_he.total(), 2, true, 0));
+    lblHoras->setCaption(RutinasAsistencia::FMTNUM(m_he.total(), 2, true)); // "0.00" for none
     mostrarDatos();
 }
 

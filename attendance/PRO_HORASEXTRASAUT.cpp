@@ -53,6 +53,11 @@ PRO_HORASEXTRASAUT::PRO_HORASEXTRASAUT(Variante v, QWidget* parent) : QWidget(pa
     ntext1[1]->setFiltroUsuario(Usuario().PermisosSupevisores());
 }
 
+namespace {
+const int kAnchoRejilla = 11200; // twips
+const int kXHerramientas = 120 + kAnchoRejilla + 130;
+} // namespace
+
 void PRO_HORASEXTRASAUT::construir()
 {
     const bool he = m_variante == Variante::HorasExtras;
@@ -77,7 +82,8 @@ void PRO_HORASEXTRASAUT::construir()
         nButton4 = b.boton(this, {"nButton4", "Cambiar", 7250, 1180, 1100, 330});
     }
     const int yGrid = simple ? 1300 : 1650;
-    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, yGrid, 8700, 4600);
+    // wide enough for every visible column and the scroll bar; the frame of tools stands to its right
+    nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, yGrid, kAnchoRejilla, 4600);
     if (simple) {
         nGrid1->setCols(6);
         const char* t[] = {"Empleado", "Nombre", "Horas", "Usuario", "Motivo", ""};
@@ -105,8 +111,7 @@ void PRO_HORASEXTRASAUT::construir()
     nGrid1->setRows(1);
 
     const char* marco2 = m_variante == Variante::Descansos ? "Descansos laborados autorizados" : "Horas extras autorizadas :";
-    nFrame2 = b.marco(this, {"nFrame2", marco2, 8950, yGrid, m_variante == Variante::Descansos ? 3600 : 3000,
-                             simple ? 600 : 1400, frCaptionLine});
+    nFrame2 = b.marco(this, {"nFrame2", marco2, kXHerramientas, yGrid, 4400, simple ? 600 : 1400, frCaptionLine});
     if (!simple) {
         nButton1 = b.boton(nFrame2, {"nButton1", "Todos", 150, 400, 1900, 360});
         if (he) nButton2 = b.boton(nFrame2, {"nButton2", "Redondear", 150, 850, 1900, 360});
@@ -114,12 +119,12 @@ void PRO_HORASEXTRASAUT::construir()
     if (he) {
         pb1 = new QProgressBar(this);
         pb1->setObjectName(QStringLiteral("pb1"));
-        pb1->setGeometry(ui::px(8950), ui::px(yGrid + 1500), ui::px(2300), ui::px(255));
+        pb1->setGeometry(ui::px(kXHerramientas), ui::px(yGrid + 1500), ui::px(2300), ui::px(255));
         pb1->hide();
         nLabel2 = b.etiqueta(this, {"nLabel2", "Configurar redondeo..", 120, 6400, 2400});
         nLabel2->setCursor(Qt::PointingHandCursor);
     }
-    if (he || simple) mButton5 = b.boton(this, {"mButton5", "Generar horas extras", 8950, 6300, 2300, 360});
+    if (he || simple) mButton5 = b.boton(this, {"mButton5", "Generar horas extras", kXHerramientas, 6300, 2300, 360});
 
     // Row editor over the edited row.
     nFrame1 = new nFrame(this);

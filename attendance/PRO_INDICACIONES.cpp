@@ -39,7 +39,9 @@ PRO_INDICACIONES::PRO_INDICACIONES(QWidget* parent) : QWidget(parent)
 
     const bool cargado = ind::leer(m_tipos);
     const int y0 = 2960;
-    b.etiquetas(this, {{"nlabel2", "Mes", 5060, y0, 1500}, {"nlabel2", "Np", 6620, y0, 700}, {"nlabel2", "Histórico", 7380, y0, 1300}});
+    const QList<nLabel*> cabeceras =
+        b.etiquetas(this, {{"nlabel2", "Mes", 5060, y0, 1500}, {"nlabel2", "Np", 6620, y0, 700}, {"nlabel2", "Histórico", 7380, y0, 1300}});
+    cabeceras.at(1)->setToolTip(QStringLiteral("Clave de dos caracteres del mes del período"));
     int top = y0;
     nText* primero = nullptr;
     for (int t = 1; t <= ind::kTipos; ++t) {

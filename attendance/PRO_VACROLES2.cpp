@@ -75,6 +75,8 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     nCheck1->setEnabled(false);
     nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
     nCheck3 = b.casilla(this, {"nCheck3", "Mostrar sólo año actual"});
+    lblAviso = b.etiqueta(this, {"lblAviso", "No se ha indicado el año de periodo vacacional"});
+    lblAviso->setForeColor(Qt::red);
 
     nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kVacrolesCols);
     nGrid2->setAllowSort(false);
@@ -204,6 +206,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     auto* f4 = new QHBoxLayout;
     for (nCheck* c : {nCheck1, nCheck2, nCheck3}) f4->addWidget(c);
     f4->addStretch();
+    f4->addWidget(lblAviso);
     lay->addLayout(f4);
     // The calendar stands to the right of the roster grid.
     kv::attendance::ponRejillasVacaciones(lay, nGrid2, calendario, 2, nlblUserMod, nGrid3);
@@ -230,9 +233,8 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
             if (n != 90) nText2[ColRol]->AddItem(QString::number(n), QVariant(), n);
         }
         nText2[ColRol]->AddItem(QStringLiteral("90"), QVariant(), 90);
-    } else if (kv::hasCompanyConnection()) {
-        kv::MsgBox(QStringLiteral("No se ha indicado el año de periodo vacacional"), kv::vbExclamation);
     }
+    lblAviso->setVisible(m_anio <= 0);
     nBarra1->setEnableBaja(false);
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     const long ultimo = kv::attendance::ultimoEmpleadoVacaciones();

@@ -55,6 +55,8 @@ public:
     nBarra* nBarra1;
     nGrid* nGrid3;
     kv::attendance::CalendarioVacaciones calendario;
+    // Shown in the window, instead of a box on opening, while no vacation year is chosen.
+    nLabel* lblAviso;
 
 private:
     void refill();

@@ -43,7 +43,11 @@ UT_VACGENCANCELA::UT_VACGENCANCELA(QWidget* parent) : QWidget(parent)
     auto* ol = new QVBoxLayout(orden);
     ol->setContentsMargins(8, 26, 8, 8);
     cmbOrden = b.texto(orden, {"cmbOrden", nText::ComboList});
-    for (const char* o : {"Numérico", "Alfabético", "Departamental"}) cmbOrden->AddItem(QString::fromUtf8(o));
+    int n = 0;
+    for (const char* o : {"Numérico", "Alfabético", "Departamental"}) {
+        ++n;
+        cmbOrden->AddItem(QString::fromUtf8(o), n, n);
+    }
     cmbOrden->setListIndex(1);
     ol->addWidget(cmbOrden);
 
@@ -56,9 +60,11 @@ UT_VACGENCANCELA::UT_VACGENCANCELA(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(cmbGenerar);
     lay->addWidget(cmbAnio);
-    lay->addWidget(marco, 1);
+    // the bar right under the choices, the free room below it
+    lay->addWidget(marco);
     lay->addWidget(orden);
     lay->addWidget(nNavigation1);
+    lay->addStretch(1);
     b.terminar();
     resize(560, 520);
 }

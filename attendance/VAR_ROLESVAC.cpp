@@ -84,7 +84,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
 
     // ---- consultation tab
     m_cAnio = b.texto(consulta, {"txtAnioConsulta", nText::numeros, "Año", 500, 0, 0, 1200, 4});
-    m_cTipo = b.texto(consulta, {"nPeriodosConsulta", nText::ComboList, "Tipo de nómina", 1300, 0, 0, 3000});
+    m_cTipo = b.texto(consulta, {"nPeriodosConsulta", nText::ComboList, "Tipo de nómina", 1500, 0, 0, 3200});
     m_cClase = b.texto(consulta, {"nCLConsulta", nText::numeros, "Clase laboral", 1200, 0, 0, 1700, 1});
     m_cRoles = crearRoles(consulta, "nGrid1");
     m_cRoles->setAllowEdit(false);
@@ -97,7 +97,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
 
     // ---- creation tab
     m_anio = b.texto(crear, {"nAnio", nText::numeros, "Año", 500, 0, 0, 1200, 4});
-    m_tipo = b.texto(crear, {"nPeriodos", nText::ComboList, "Tipo de nómina", 1300, 0, 0, 3000});
+    m_tipo = b.texto(crear, {"nPeriodos", nText::ComboList, "Tipo de nómina", 1500, 0, 0, 3200});
     m_clase = b.texto(crear, {"nCL", nText::numeros, "Clase laboral", 1200, 0, 0, 1700, 1});
     m_complemento = b.texto(crear, {"nComplemento", nText::numeros, "Días de complemento", 1800, 0, 0, 2500, 4});
     const char* const dias[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
@@ -343,7 +343,7 @@ VAR_ROLESVAC::VAR_ROLESVAC(QWidget* parent) : QWidget(parent), m_clases(new tCat
     connect(m_tabs, &nTabStrip::Click, this, [this] { seleccionarPestana(m_tabs->TabSelected()); });
 
     const int guardado = RV::anioCatalogo();
-    const int inicial = guardado > 0 ? guardado : cfg.IGEANO + 1;
+    const int inicial = guardado > 0 ? guardado : cfg.anioPropuesto() + 1;
     setSeleccion(inicial, m_tipo->ItemData(1).toInt(), 1);
     LlenaPeriodos();
     m_complemento->setText(5);

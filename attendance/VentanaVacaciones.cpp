@@ -30,6 +30,16 @@ namespace CV = CapturaVacaciones;
 
 namespace kv::attendance {
 
+namespace {
+// A day column wide enough for "30" in bold, never narrower than the 290 twips it was drawn with.
+int anchoDiaCalendario(const QTableWidget* fg1)
+{
+    QFont negrita = fg1->font();
+    negrita.setBold(true);
+    return std::max(ui::px(290), QFontMetrics(negrita).horizontalAdvance(QStringLiteral("30")) + 10);
+}
+} // namespace
+
 CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
 {
     CalendarioVacaciones c;
@@ -48,8 +58,14 @@ CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
     c.fg1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.fg1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.fg1->verticalHeader()->setDefaultSectionSize(ui::px(270));
-    for (int col = 0; col < 7; ++col) c.fg1->setColumnWidth(col, ui::px(290));
-    c.fg1->setFixedSize(7 * ui::px(290) + 2 * c.fg1->frameWidth(), 6 * ui::px(270) + 2 * c.fg1->frameWidth());
+    const int ancho = anchoDiaCalendario(c.fg1);
+    for (int col = 0; col < 7; ++col) c.fg1->setColumnWidth(col, ancho);
+    // each weekday letter and its blanks span one day column
+    QFont letras = dias->font();
+    const int grupo = QFontMetrics(letras).horizontalAdvance(QStringLiteral("D    "));
+    letras.setLetterSpacing(QFont::AbsoluteSpacing, (ancho - grupo) / 5.0);
+    dias->setFont(letras);
+    c.fg1->setFixedSize(7 * ancho + 2 * c.fg1->frameWidth(), 6 * ui::px(270) + 2 * c.fg1->frameWidth());
     c.Command1 = new nButton(c.Frame1);
     c.Command1->setObjectName(QStringLiteral("Command1"));
     c.Command1->setCaption(QStringLiteral("Calendario"));
@@ -62,6 +78,8 @@ CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
     l->addWidget(c.Command1, 0, Qt::AlignHCenter);
     l->addStretch();
     QObject::connect(c.Command1, &nButton::Click, c.fg1, [g = c.fg1] { llenaCalendarioVacaciones(g); });
+    // shown filled from the start, not as an empty grid until the button is pressed
+    llenaCalendarioVacaciones(c.fg1);
     return c;
 }
 
@@ -70,7 +88,7 @@ void llenaCalendarioVacaciones(QTableWidget* fg1)
     fg1->clearContents();
     fg1->setRowCount(6);
     fg1->setColumnCount(7);
-    for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, ui::px(290));
+    for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, anchoDiaCalendario(fg1));
     int n = 0;
     for (int r = 1; r <= 5; ++r) {
         for (int col = 0; col < 7; ++col) {
@@ -221,6 +239,7 @@ void ponRejillasVacaciones(QVBoxLayout* lay, nGrid* g, const CalendarioVacacione
     rejillas->addSpacing(ui::px(200));
     rejillas->addWidget(calendario.Frame1, 0, Qt::AlignTop);
     lay->addLayout(rejillas, estirar);
+    usuarioMod->setBackColor(usuarioMod->palette().color(QPalette::Window)); // a line of text on the window, not a blank box
     lay->addWidget(usuarioMod);
     lay->addWidget(historia, 1);
 }

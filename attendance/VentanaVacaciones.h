@@ -22,7 +22,7 @@ class nText;
 namespace kv::attendance {
 
 // The small month calendar of the vacation windows: a frame "Enero" with the weekday header,
-// the day grid and the button that fills it.
+// the day grid (filled when built) and the button that fills it again.
 struct CalendarioVacaciones {
     nFrame* Frame1 = nullptr;
     QTableWidget* fg1 = nullptr;

@@ -110,6 +110,11 @@ QString tConfigEmpresa::ITPTIP(int n) const
     return VALOR(QStringLiteral("ITPTIP")).mid(n - 1, 1);
 }
 
+int tConfigEmpresa::anioPropuesto() const
+{
+    return IGEANO > 0 ? IGEANO : QDate::currentDate().year();
+}
+
 QString tConfigEmpresa::valueText(const QVariant& value)
 {
     if (value.isNull() || !value.isValid()) return QStringLiteral(" ");

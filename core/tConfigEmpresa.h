@@ -35,6 +35,8 @@ public:
     QString VALOR(const QString& id) const;
     // Character n (1..5) of ITPTIP: "S" when payroll type n is in use.
     QString ITPTIP(int n) const;
+    // The year a window proposes: IGEANO, or today's year while the company has none set.
+    int anioPropuesto() const;
     // Writes one setting: the ID trimmed and upper-cased; an empty value stored as one blank,
     // numbers as their text, dates as day serials, booleans as "1"/"0". IDs beginning "ERFOTOS"
     // or "IPAPE" go to REGISTRO (user 0). Update, else insert. True when written.

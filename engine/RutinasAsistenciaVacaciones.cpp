@@ -181,7 +181,7 @@ bool RemarcarVacacionesEmpleado(long emp, ReglaMarcas regla)
 void CargaAnosVacaciones(nText& combo, bool vaciar)
 {
     if (vaciar) combo.Clear();
-    const int siguiente = ConfigEmpresa().IGEANO + 1;
+    const int siguiente = ConfigEmpresa().anioPropuesto() + 1;
     combo.AddItem(QString::number(siguiente), siguiente, siguiente);
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT ROLYEAR FROM [Roles de vacaciones] WHERE ROLYEAR <> ? GROUP BY ROLYEAR "
                                                   "ORDER BY ROLYEAR DESC"),

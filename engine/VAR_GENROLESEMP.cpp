@@ -304,7 +304,7 @@ void VAR_GENROLESEMP::abrir()
         nFechaFin->setText(periodos.IPFECF());
     } else {
         const QDate hoy = QDate::currentDate();
-        const int anio = ConfigEmpresa().IGEANO > 0 ? ConfigEmpresa().IGEANO : hoy.year();
+        const int anio = ConfigEmpresa().anioPropuesto();
         nFechaIni->setText(hoy);
         nFechaFin->setText(QDate(anio, hoy.month(), QDate(anio, hoy.month(), 1).daysInMonth()));
     }

@@ -246,15 +246,19 @@ TEST_P(AnalisisFaltasTest, DepartmentWindowListsTheEmployeesWithTheirCodes)
     PRO_DEPTOS w;
     nGrid* g = w.grid();
     EXPECT_EQ(g->Rows(), 0) << "empty until a department is typed";
-    // Ten days: the headers of the days past the range are blank; across a month end the day
-    // numbers follow on.
+    // Ten days: the days past the range are hidden, their headers blank; across a month end the
+    // day numbers follow on.
     w.fecha(1)->setText(QDate(2025, 12, 30));
     w.fecha(2)->setText(QDate(2026, 1, 8));
     w.FillGrid();
-    QStringList cab;
-    for (int c = PRO_DEPTOS::colPrimerDia; c <= PRO_DEPTOS::kColumnas; ++c) cab << g->ColHeader(c);
+    QStringList cab, visibles;
+    for (int c = PRO_DEPTOS::colPrimerDia; c <= PRO_DEPTOS::kColumnas; ++c) {
+        cab << g->ColHeader(c);
+        if (g->ColVisible(c)) visibles << g->ColHeader(c);
+    }
     EXPECT_EQ(cab.mid(0, 11).join(QLatin1Char(',')), QStringLiteral("30,31,1,2,3,4,5,6,7,8,"));
     EXPECT_TRUE(cab.mid(10).join(QString()).isEmpty());
+    EXPECT_EQ(visibles.join(QLatin1Char(',')), QStringLiteral("30,31,1,2,3,4,5,6,7,8"));
 
     w.fecha(1)->setText(kLunes);
     w.fecha(2)->setText(kLunes.addDays(6));

@@ -70,6 +70,10 @@ TEST_P(FotoEmpleado, ShownFromTheEmployeeFileButNeverOnAMaintenanceWorkstation)
         if (c.habiaFoto) foto.setPixmap(antes);
         kv::attendance::presentaFoto(&foto, c.empleado, c.conCarpeta ? carpeta : QString());
         EXPECT_EQ(!foto.pixmap().isNull(), c.conFoto) << c.nombre;
+        // a box emptied says so
+        if (!c.mantenimiento) {
+            EXPECT_EQ(foto.text(), c.conFoto ? QString() : QStringLiteral("Sin foto")) << c.nombre;
+        }
     }
 }
 

@@ -426,6 +426,12 @@ TEST_P(VentanaHorasEmpleado, PhotoAndTheDeleteKeyThatKeepsTheRow)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_FALSE(w.sFoto->pixmap().isNull());
+    EXPECT_EQ(w.lblHoras->Caption(), QStringLiteral("2.00"));
+    // the week's days start with the weekday as the punch editor writes it, without accents
+    QStringList semana;
+    for (long f = 1; f <= w.nGrid1->Rows(); ++f) semana << w.nGrid1->TextMatrix(f, PRO_HEXTRASXEMPLEADO::ColFecha).toString().left(3);
+    semana.sort();
+    EXPECT_EQ(semana.join(QLatin1Char('|')), QStringLiteral("Do |Ju |Lu |Ma |Mi |Sa |Vi "));
     const long r = renglon(hoy);
     w.nGrid1->setRow(r);
     w.nGrid1->setFocus(Qt::OtherFocusReason);
@@ -436,6 +442,9 @@ TEST_P(VentanaHorasEmpleado, PhotoAndTheDeleteKeyThatKeepsTheRow)
     EXPECT_DOUBLE_EQ(horas(1, hoy), 0);
     EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(r, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 0);
     EXPECT_FALSE(w.nBarra1->Modificado());
+    // the total reads 0.00 when nothing is authorised, not an empty box
+    w.Refill();
+    EXPECT_EQ(w.lblHoras->Caption(), QStringLiteral("0.00"));
 }
 
 KV_DB_TEST_SUITE(HorasEmpleado);

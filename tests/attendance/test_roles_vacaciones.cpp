@@ -437,6 +437,17 @@ TEST_P(RolesVacacionesTest, CycleYearDialog)
         EXPECT_EQ(d.anios()->ListIndex(), 1);
         d.reject();
     }
+    // a company without its current year set proposes the years around today's
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 0));
+    ConfigEmpresa().Leer(true);
+    {
+        const int hoy = QDate::currentDate().year();
+        VAC_INDICACIONES d;
+        EXPECT_EQ(lista(d), (QList<int>{hoy + 1, hoy}));
+        d.reject();
+    }
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 2024));
+    ConfigEmpresa().Leer(true);
     EXPECT_EQ(ConfigEmpresa().VACROLYEAR, 0);
     {
         VAC_INDICACIONES d;
@@ -459,16 +470,26 @@ TEST_P(RolesVacacionesTest, CycleYearDialog)
     EXPECT_EQ(ConfigEmpresa().VACROLYEAR, 2023);
 }
 
-// The assignment window: it opens on the last employee, saves its grid for the vacation year,
-// excludes a period once (saved at once, its marks gone), refuses to delete it, and keeps to the
-// user's payroll.
+// The assignment window: without a vacation year it opens without a box and says so in the
+// window; it opens on the last employee, saves its grid for the vacation year, excludes a period
+// once (saved at once, its marks gone), refuses to delete it, and keeps to the user's payroll.
 TEST_P(RolesVacacionesTest, AssignmentWindow)
 {
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 0));
+    ConfigEmpresa().Leer(true);
+    {
+        boxes().clear();
+        PRO_VACROLES2 w;
+        EXPECT_TRUE(boxes().prompts().isEmpty());
+        EXPECT_FALSE(w.lblAviso->isHidden());
+        EXPECT_EQ(w.lblAviso->Caption(), QStringLiteral("No se ha indicado el año de periodo vacacional"));
+    }
     ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VACROLYEAR"), 2025));
     ConfigEmpresa().Leer(true);
     RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
     {
         PRO_VACROLES2 w;
+        EXPECT_TRUE(w.lblAviso->isHidden());
         ASSERT_EQ(w.empleado(), 10);
         nGrid* g = w.grid();
         ASSERT_EQ(g->Rows(), 1);
@@ -615,6 +636,16 @@ TEST_P(RolesVacacionesTest, CatalogueWindowShowsHolidays)
 // refuses a year of fewer than four digits and keeps its year under its own key on closing.
 TEST_P(RolesVacacionesTest, CatalogueWindow)
 {
+    // Never opened before: the year after the company's, or after today's while the company has
+    // no current year.
+    for (const int igeano : {2024, 0}) {
+        RutinasAsistencia::RegisterPut(QStringLiteral("VAR_ROLESVAC_ANIO"), QString()); // closing keeps the year
+        ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), igeano));
+        ConfigEmpresa().Leer(true);
+        VAR_ROLESVAC w;
+        EXPECT_EQ(w.anio(), (igeano > 0 ? igeano : QDate::currentDate().year()) + 1) << igeano;
+    }
+    RutinasAsistencia::RegisterPut(QStringLiteral("VAR_ROLESVAC_ANIO"), QString());
     RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
     {
         VAR_ROLESVAC w;

@@ -3,10 +3,12 @@
 // the annual balance report.
 #include "HorasFixture.h"
 
+#include "attendance/ES_TORVEX_CONFIG.h"
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/SaldosAnuales.h"
 #include "common/PdfText.h"
 #include "controls/nGrid.h"
+#include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -65,6 +67,22 @@ TEST_P(SaldosAnualesTest, SettingsRoundTrip)
     ASSERT_TRUE(Guardar(c));
     ConfigEmpresa().Leer(true);
     EXPECT_FALSE(cargar().usarTec);
+}
+
+// The settings window offers saving once something changed, stores it and goes back to its
+// back button.
+TEST_P(SaldosAnualesTest, SettingsWindowSavesAfterAChange)
+{
+    ES_TORVEX_CONFIG w;
+    EXPECT_EQ(w.nNavigation1->Style(), Back_Only) << "nothing to save yet";
+    w.ntext1[0]->setText(QStringLiteral("24"));
+    emit w.ntext1[0]->Modificado();
+    EXPECT_EQ(w.nNavigation1->Style(), Save_Cancel);
+    int boton = NavSave;
+    emit w.nNavigation1->Click(boton);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("TECOHRAS")), QStringLiteral("24"));
+    EXPECT_EQ(w.nNavigation1->Style(), Back_Only);
+    EXPECT_EQ(w.ntext1[0]->Text().toString(), QStringLiteral("24"));
 }
 
 // The opening grants every active employee with started seniority and lists each one; run twice
@@ -283,6 +301,13 @@ TEST_P(SaldosAnualesTest, AnnualBalanceReport)
 
 TEST_P(SaldosAnualesTest, GenerationYearSetsRange)
 {
+    // a company without its current year proposes today's, not 0
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IGEANO"), 0));
+    ConfigEmpresa().Leer(true);
+    {
+        ES_TORVEX_SALDOS w;
+        EXPECT_EQ(w.nText3->Text().toInt(), QDate::currentDate().year());
+    }
     ES_TORVEX_SALDOS w;
     w.nText5->setText(QDate(2024, 1, 1));
     w.nText6->setText(QDate(2024, 12, 31));

@@ -145,16 +145,20 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
     EXPECT_EQ(pedidos, QStringList{QStringLiteral("REP_VACACIONES")});
     emit w.nBarra1->Imprimir(); // not registered: nothing opens, nothing breaks
 
+    // The calendar shows its days from the opening, and again after "Calendario".
     QTableWidget* fg1 = w.calendario.fg1;
-    emit w.calendario.Command1->Click();
-    ASSERT_EQ(fg1->rowCount(), 6);
-    ASSERT_EQ(fg1->columnCount(), 7);
-    EXPECT_EQ(fg1->item(0, 0), nullptr);
-    EXPECT_EQ(fg1->item(1, 0)->text(), QStringLiteral("1"));
-    EXPECT_TRUE(fg1->item(1, 0)->font().bold());
-    EXPECT_FALSE(fg1->item(1, 1)->font().bold());
-    EXPECT_EQ(fg1->item(5, 6)->text(), QStringLiteral("35"));
-    EXPECT_TRUE(fg1->item(3, 0)->font().bold());
+    for (const char* cuando : {"opened", "Calendario"}) {
+        if (QByteArray(cuando) == "Calendario") emit w.calendario.Command1->Click();
+        ASSERT_EQ(fg1->rowCount(), 6) << cuando;
+        ASSERT_EQ(fg1->columnCount(), 7) << cuando;
+        EXPECT_EQ(fg1->item(0, 0), nullptr) << cuando;
+        ASSERT_NE(fg1->item(1, 0), nullptr) << cuando;
+        EXPECT_EQ(fg1->item(1, 0)->text(), QStringLiteral("1")) << cuando;
+        EXPECT_TRUE(fg1->item(1, 0)->font().bold()) << cuando;
+        EXPECT_FALSE(fg1->item(1, 1)->font().bold()) << cuando;
+        EXPECT_EQ(fg1->item(5, 6)->text(), QStringLiteral("35")) << cuando;
+        EXPECT_TRUE(fg1->item(3, 0)->font().bold()) << cuando;
+    }
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);
