@@ -7,6 +7,7 @@
 #include "core/Db.h"
 #include "core/Gzip.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/clsIni.h"
 #include "core/tSqlMake.h"
@@ -216,7 +217,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[19] = n("NSM");
         c[20] = QStringLiteral("0");
         c[21] = f("NEMPFECA");
-        c[22] = esBaja ? dma(baja) : QString();
+        c[22] = dma(esBaja ? baja : QDate());
         c[28] = f("NFECANT");
         c[29] = dma({});
         c[30] = QStringLiteral("0");
@@ -250,7 +251,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[18] = p.curp;
         c[21] = dma(alta);
         c[28] = dma(alta);
-        c[29] = dma({});
+        c[22] = c[29] = dma({});
         c[32] = QString(p.sexo);
         c[33] = QStringLiteral("14");
         c[34] = movtos;
@@ -266,6 +267,8 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
 
 bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
 {
+    // The collection keeps a copy of every punch it reads in this file.
+    RutinasAsistencia::RegisterPut(QStringLiteral("FILE_OUT"), kv::dataFile(QStringLiteral("Checadas Demostración.txt")));
     return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeHistoria(e) && EscribirArchivoNomina(e);
 }
 
