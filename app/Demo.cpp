@@ -210,7 +210,9 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[12] = n("NPUESTO_NO");
         c[13] = f("NFNACIMIENTO");
         c[14] = n("NSDO");
-        c[15] = movtos;
+        // The social-security history as stored (its blanks included), the newest movement first.
+        const QString imss = rs.text(QStringLiteral("NIMSS_MOVTOS"));
+        c[15] = esBaja ? QStringLiteral("B") + baja.toString(QStringLiteral("ddMMyy")) + imss.trimmed() : imss;
         c[16] = QStringLiteral("0");
         c[17] = QStringLiteral("0");
         c[18] = t("NCURP");
@@ -222,7 +224,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[29] = dma({});
         c[30] = QStringLiteral("0");
         c[32] = t("NSEXO");
-        c[33] = QStringLiteral("14");
+        c[33] = n("NENTNAC");
         c[34] = movtos;
         filas << fila(c);
     }

@@ -251,6 +251,10 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
         ASSERT_TRUE(s);
         escribe(s->nText1[0], Demo::ArchivoNomina());
         pulsa(s->nButton1[0]);
+        // One employee updated (the termination), two inserted (the new hires).
+        EXPECT_EQ(s->nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("[CATALOGO EMPLEADOS]"));
+        EXPECT_EQ(s->nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("1"));
+        EXPECT_EQ(s->nGrid1->TextMatrix(1, 3).toString(), QStringLiteral("2"));
         foto(QStringLiteral("01-sincronizar"), s);
         pulsa(s->nButton1[1]);
     });
