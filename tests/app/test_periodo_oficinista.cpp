@@ -25,6 +25,7 @@
 #include "core/tUsuarios.h"
 #include "attendance/PRO_CHKMANUAL.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "attendance/PRO_HORASEXTRASAUT.h"
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
 #include "core/Registro.h"
@@ -75,13 +76,11 @@ void enModal(std::function<void(QWidget*)> f)
     QTimer::singleShot(0, [intento] { (*intento)(0); });
 }
 
-// Types the text key by key (accents included, which the test library's key table lacks) over
-// what the box holds, then leaves it with Tab.
-void escribe(nText* t, const QString& texto)
+// Types the text key by key over what the box holds (accents included, which the test
+// library's key table lacks; digits as keys, which a date box reads), then leaves it with Tab.
+void teclea(QLineEdit* e, const QString& texto)
 {
-    QWidget* e = t->editBox();
-    e->setFocus();
-    if (auto* l = qobject_cast<QLineEdit*>(e)) l->clear();
+    e->clear();
     for (const QChar c : texto) {
         if (c.isDigit()) {
             QTest::keyClick(e, char(c.unicode()));
@@ -93,6 +92,20 @@ void escribe(nText* t, const QString& texto)
         QApplication::sendEvent(e, &soltada);
     }
     QTest::keyClick(e, Qt::Key_Tab);
+}
+
+void escribe(nText* t, const QString& texto)
+{
+    t->editBox()->setFocus();
+    teclea(t->editBox(), texto);
+}
+
+// A box whose text shows only while it has the focus: clicked into first, left of its picker.
+void escribeConClic(nText* t, const QString& texto)
+{
+    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, t->height() / 2));
+    QCoreApplication::processEvents();
+    teclea(t->editBox(), texto);
 }
 
 void pulsa(QWidget* w)
@@ -320,6 +333,28 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     mensajes({});
     verificador->parentWidget()->close();
     asienta();
+
+    // 4. Procesos → Autorización de horas extras, the date of the first new hire's third day: she
+    // came at 07:50 and left at 18:30 from an 08:00-17:00 shift with its hour for the meal, 100
+    // minutes over it, which the day's list offers for authorisation.
+    const QDate diaExtra = diasAlta.value(2);
+    if (enSemana(diaExtra)) {
+        menu(QStringLiteral("Procesos"), QStringLiteral("Autorización de horas extras"));
+        auto* he = ventana<PRO_HORASEXTRASAUT>();
+        ASSERT_TRUE(he);
+        escribeConClic(he->ntxtFecha, diaExtra.toString(QStringLiteral("ddMMyyyy")));
+        asienta();
+        const nGrid* g = he->nGrid1;
+        long fila = 0;
+        for (long i = 1; i < g->Rows() && fila == 0; ++i)
+            if (g->TextMatrix(i, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong() == nueva) fila = i;
+        ASSERT_GT(fila, 0) << "the new hire is not in the day's list";
+        EXPECT_NEAR(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColHExtras).toDouble(), 100 / 60.0, 0.01);
+        foto(QStringLiteral("05-horas-extras"));
+        mensajes({});
+        he->parentWidget()->close();
+        asienta();
+    }
 
     // 6. Procesos → Captura de vacaciones, the record bar to the employee three years in: the
     // entitlement of the third year of service is sixteen days (twelve the first year, two more
