@@ -45,7 +45,7 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
             return false;
         }
         kv::setCompanyConnection(&c);
-        const bool cargado = Demo::EscribirReloj() && kvbench::cargaDemo(datos);
+        const bool cargado = Demo::Cargar(datos);
         kv::setCompanyConnection(nullptr);
         c.close();
         if (!cargado) {
@@ -53,7 +53,7 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
             return false;
         }
     }
-    Demo::ConectarReloj();
+    Demo::ConectarReloj(datos);
     w.cEmpresas.ReadFile();
     const int i = w.cEmpresas.Find(kEmpresa);
     if (i <= 0 || !w.AbrirEmpresa(i) || !w.Login(1, clave)) {

@@ -1,16 +1,24 @@
 #include "app/Demo.h"
 
 #include "app/Empresas.h"
-#include "bench/generator/GeneradorEmpresa.h"
+#include "attendance/HorasExtrasFecha.h"
+#include "attendance/Permisos.h"
+#include "core/DataFolder.h"
 #include "core/Db.h"
+#include "core/Gzip.h"
 #include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/clsIni.h"
+#include "core/tSqlMake.h"
 #include "devices/Relojes.h"
 #include "devices/SimClock.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputDialog>
 #include <QProgressDialog>
+#include <QSaveFile>
 
 namespace Demo {
 namespace {
@@ -18,17 +26,138 @@ const QString kNombre = QStringLiteral("Demostración");
 const QString kTituloDemo = QStringLiteral("Kronvale");
 const QString kDireccionReloj = QStringLiteral("192.168.1.201");
 constexpr int kEmpleados = 300;
+
+QString dma(const QDate& d)
+{
+    return d.isValid() && !Sql::isZeroDate(d) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("30/12/1899");
+}
+
+// The working days from the clock's first day up to the day before the last one.
+QList<QDate> diasAltas(const kvbench::Empresa& e)
+{
+    QList<QDate> dias;
+    const QDate ultimo = e.inicio.addDays(e.dias - 1);
+    for (QDate d = kvbench::primerDiaReloj(e); d.isValid() && d < ultimo; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5) dias << d;
+    return dias;
+}
+
+// The canteen's concessionaire, the administrator at its desk, and its dishes.
+bool escribeComedor()
+{
+    nConnection& c = kv::cnn();
+    if (c.execute(QStringLiteral("INSERT INTO [Comedor Concesionarios] (CON_Clave, CON_Nombre, CON_Usuario, CON_Activo) "
+                                 "VALUES (1, 'Comedor industrial del Bajío', '1', 1)"))
+        < 0)
+        return false;
+    const struct {
+        const char* nombre;
+        double precio;
+    } platillos[] = {{"Desayuno", 35}, {"Comida corrida", 55}, {"Cena", 45}, {"Agua fresca", 12}};
+    int codigo = 0;
+    for (const auto& p : platillos) {
+        tSqlMake m;
+        m.Inicializa(QStringLiteral("Comedor Platillos"), tSqlMake::Insert);
+        m.AddKey(QStringLiteral("PLA_Concesionario"), 1);
+        m.AddKey(QStringLiteral("PLA_Codigo"), ++codigo);
+        m.Add(QStringLiteral("PLA_Descripcion"), QString::fromUtf8(p.nombre), true, tSqlMake::String);
+        m.Add(QStringLiteral("PLA_Precio"), p.precio);
+        m.Add(QStringLiteral("PLA_PrecioNeto"), p.precio);
+        if (m.Execute() < 0) return false;
+    }
+    return true;
+}
+
+// What earlier weeks left: a permit with pay, a permit without pay, a sanction, and authorised
+// overtime, on working days before the current week, through the windows' own saves.
+bool escribeHistoria(const kvbench::Empresa& e)
+{
+    const QDate reloj = kvbench::primerDiaReloj(e).isValid() ? kvbench::primerDiaReloj(e) : e.inicio.addDays(e.dias);
+    QList<QDate> dias;
+    for (QDate d = reloj.addDays(-7); d >= e.inicio && dias.size() < 4; d = d.addDays(-1))
+        if (d.dayOfWeek() <= 5) dias << d;
+    if (dias.size() < 4) return true; // the month is too young for a history
+    const struct {
+        int empleado, tipo;
+        QDate fecha;
+        int dias;
+    } permisos[] = {{11, Permisos::ConGoce, dias[0], 1}, {12, Permisos::SinGoce, dias[1], 2}, {13, Permisos::Sancion, dias[2], 1}};
+    for (const auto& p : permisos) {
+        if (p.empleado > e.empleados) continue;
+        QList<Permisos::Fila> filas = Permisos::leer(p.empleado, p.tipo);
+        Permisos::Fila f;
+        f.fecha = p.fecha;
+        f.dias = p.dias;
+        f.cambiada = f.fechaCambiada = f.diasCambiados = true;
+        filas << f;
+        if (!Permisos::grabarFilas(p.empleado, p.tipo, filas)) return false;
+    }
+    HorasExtrasFecha::Guardas g;
+    g.periodoIni = e.inicio;
+    g.periodoFin = e.inicio.addDays(e.dias - 1);
+    QList<HorasExtrasFecha::Cambio> cambios;
+    for (int emp : {15, 16})
+        if (emp <= e.empleados) cambios << HorasExtrasFecha::Cambio{emp, 1.5, 0};
+    return cambios.isEmpty() || HorasExtrasFecha::grabar(dias[3], cambios, g);
+}
 } // namespace
 
-// The demo's clock: a Bionet reader on the simulated network, with the employees as its users.
-void ConectarReloj()
+kvbench::Empresa Datos()
+{
+    return kvbench::empresaDemo(kEmpleados);
+}
+
+QList<Alta> Altas(const kvbench::Empresa& e)
+{
+    return {{e.empleados + 1, QStringLiteral("VILLASEÑOR/ARRIAGA/LUCÍA")}, {e.empleados + 2, QStringLiteral("QUINTERO/BECERRA/EMILIANO")}};
+}
+
+QDate FechaBaja(const kvbench::Empresa& e)
+{
+    return kvbench::primerDiaReloj(e).addDays(-1);
+}
+
+QList<QPair<int, QDateTime>> ChecadasAltas(const kvbench::Empresa& e)
+{
+    // The first new hire: on time the first day, 25 minutes late the second, an hour and a half
+    // after the shift's end the third. The second new hire: on time every day.
+    const struct {
+        int entrada, salidaComida, regresoComida, salida;
+    } dia[2][3] = {{{755, 1401, 1458, 1703}, {825, 1400, 1500, 1702}, {750, 1400, 1500, 1830}},
+                   {{758, 1400, 1500, 1702}, {757, 1402, 1459, 1705}, {759, 1400, 1500, 1704}}};
+    QList<QPair<int, QDateTime>> out;
+    const QList<Alta> altas = Altas(e);
+    const QList<QDate> dias = diasAltas(e);
+    for (int a = 0; a < 2; ++a)
+        for (int d = 0; d < dias.size() && d < 3; ++d)
+            for (int hhmm : {dia[a][d].entrada, dia[a][d].salidaComida, dia[a][d].regresoComida, dia[a][d].salida})
+                out.append({altas[a].empleado, QDateTime(dias[d], QTime(hhmm / 100, hhmm % 100))});
+    return out;
+}
+
+void ConectarReloj(const kvbench::Empresa& e)
 {
     auto reloj = kv::devices::SimClockNet::find(kDireccionReloj);
     if (!reloj) reloj = kv::devices::SimClockNet::add(kDireccionReloj);
-    for (int emp = 1; emp <= kEmpleados; ++emp) {
+    for (int emp = 1; emp <= e.empleados + 2; ++emp) {
         reloj->users[emp].id = emp;
         reloj->users[emp].card = emp;
     }
+    reloj->log.clear();
+    const QDate primero = kvbench::primerDiaReloj(e);
+    if (!primero.isValid()) return;
+    const QStringList buffers = kvbench::checadas(e);
+    for (int d = int(e.inicio.daysTo(primero)); d < buffers.size(); ++d) {
+        const QString& b = buffers[d];
+        for (int i = 0; i + 23 <= b.size(); i += 23) {
+            const int emp = b.mid(i, 8).toInt();
+            if (emp == kEmpleadoBaja) continue;
+            const QDateTime t = QDateTime::fromString(b.mid(i + 8, 12), QStringLiteral("ddMMyyHHmmss")).addYears(100);
+            reloj->addPunch(emp, t);
+        }
+    }
+    for (const auto& [emp, t] : ChecadasAltas(e))
+        if (t <= QDateTime::currentDateTime()) reloj->addPunch(emp, t);
 }
 
 bool EscribirReloj()
@@ -46,9 +175,109 @@ bool EscribirReloj()
     return Relojes::GuardarConfigReloj(c, true);
 }
 
+QString ArchivoNomina()
+{
+    return kv::dataFile(QStringLiteral("Nómina Demostración.ASA"));
+}
+
+bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
+{
+    // One row of the employee section, fields in the payroll product's order.
+    const auto fila = [](QStringList campos) { return campos.join(QLatin1Char('|')); };
+    QStringList filas;
+    nRecordset rs = kv::cnn().open(QStringLiteral("SELECT * FROM [CATALOGO EMPLEADOS] ORDER BY NTRAB"));
+    const QDate baja = FechaBaja(e);
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        const auto t = [&](const char* c) { return rs.text(QString::fromLatin1(c)).trimmed(); };
+        const auto n = [&](const char* c) { return QString::number(rs.toDouble(QString::fromLatin1(c)), 'g', 15); };
+        const auto f = [&](const char* c) { return dma(rs.toDate(QString::fromLatin1(c))); };
+        const int emp = int(rs.toLong(QStringLiteral("NTRAB")));
+        const bool esBaja = emp == kEmpleadoBaja;
+        const QString movtos = esBaja ? QStringLiteral("B") + baja.toString(QStringLiteral("ddMMyy")) + t("MOVTOS") : t("MOVTOS");
+        QStringList c(41);
+        c[0] = QString::number(emp);
+        c[1] = t("NNOM");
+        c[2] = n("NCCTO");
+        c[3] = n("NTURNONOMI");
+        c[4] = t("NPUESTO_DESC");
+        c[5] = t("NAFIL");
+        c[6] = n("NDEP");
+        c[7] = esBaja ? QStringLiteral("0") : QStringLiteral("1");
+        c[8] = t("NRFC");
+        c[9] = f("NFECA");
+        c[10] = n("NCL");
+        c[11] = n("NNOMI");
+        c[12] = n("NPUESTO_NO");
+        c[13] = f("NFNACIMIENTO");
+        c[14] = n("NSDO");
+        // The social-security history as stored (its blanks included), the newest movement first.
+        const QString imss = rs.text(QStringLiteral("NIMSS_MOVTOS"));
+        c[15] = esBaja ? QStringLiteral("B") + baja.toString(QStringLiteral("ddMMyy")) + imss.trimmed() : imss;
+        c[16] = QStringLiteral("0");
+        c[17] = QStringLiteral("0");
+        c[18] = t("NCURP");
+        c[19] = n("NSM");
+        c[20] = QStringLiteral("0");
+        c[21] = f("NEMPFECA");
+        c[22] = dma(esBaja ? baja : QDate());
+        c[28] = f("NFECANT");
+        c[29] = dma({});
+        c[30] = QStringLiteral("0");
+        c[32] = t("NSEXO");
+        c[33] = n("NENTNAC");
+        c[34] = movtos;
+        filas << fila(c);
+    }
+    const QDate alta = kvbench::primerDiaReloj(e);
+    for (const Alta& a : Altas(e)) {
+        const kvbench::Persona p = kvbench::persona(e, a.empleado, a.nnom);
+        const QString movtos = QStringLiteral("A") + alta.toString(QStringLiteral("ddMMyy"));
+        QStringList c(41);
+        c[0] = QString::number(a.empleado);
+        c[1] = a.nnom;
+        c[2] = QStringLiteral("1");
+        c[3] = QStringLiteral("1");
+        c[4] = QStringLiteral("Operador de producción");
+        c[5] = p.imss;
+        c[6] = QStringLiteral("1");
+        c[7] = QStringLiteral("1");
+        c[8] = p.rfc;
+        c[9] = dma(alta);
+        c[10] = QStringLiteral("1");
+        c[11] = QStringLiteral("1001");
+        c[12] = QStringLiteral("1");
+        c[13] = dma(p.nacimiento);
+        c[14] = QStringLiteral("315");
+        c[15] = movtos;
+        c[16] = c[17] = c[19] = c[20] = c[30] = QStringLiteral("0");
+        c[18] = p.curp;
+        c[21] = dma(alta);
+        c[28] = dma(alta);
+        c[22] = c[29] = dma({});
+        c[32] = QString(p.sexo);
+        c[33] = QStringLiteral("14");
+        c[34] = movtos;
+        filas << fila(c);
+    }
+    const QStringList lineas = QStringList{QStringLiteral("Paylorn exportación de asistencia"),
+                                           QStringLiteral("[CATALOGO EMPLEADOS]%1").arg(filas.size())}
+                               + filas;
+    QSaveFile out(archivo);
+    return out.open(QIODevice::WriteOnly) && out.write(kv::gzip::compress(lineas.join(QStringLiteral("\r\n")).toUtf8())) >= 0
+           && out.commit();
+}
+
+bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
+{
+    // The collection keeps a copy of every punch it reads in this file.
+    RutinasAsistencia::RegisterPut(QStringLiteral("FILE_OUT"), kv::dataFile(QStringLiteral("Checadas Demostración.txt")));
+    return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeHistoria(e) && EscribirArchivoNomina(e);
+}
+
 bool Preparar()
 {
-    ConectarReloj();
+    const kvbench::Empresa datos = Datos();
+    ConectarReloj(datos);
     clsIni menu;
     menu.ReadFile();
     if (menu.Find(kNombre)) return true;
@@ -65,7 +294,6 @@ bool Preparar()
         kv::MsgBox(error, kv::vbCritical, kTituloDemo);
         return false;
     }
-    // Catalogues, employees, the clock and this month's placed punches.
     nConnection c;
     if (!c.openSqlite(d.baseDatos, false, true)) {
         kv::MsgBox(QStringLiteral("No se pudo abrir la empresa de demostración: ") + c.lastError().description, kv::vbCritical, kTituloDemo);
@@ -78,12 +306,12 @@ bool Preparar()
     avance.setMinimumDuration(0);
     avance.setValue(0);
     QCoreApplication::processEvents();
-    const bool cargado = EscribirReloj() && kvbench::cargaDemo(kvbench::empresaDemo(kEmpleados), [&avance](int hecho, int total) {
-                             avance.setLabelText(QStringLiteral("Colocando las checadas del día %1 de %2…").arg(hecho).arg(total));
-                             avance.setMaximum(total);
-                             avance.setValue(hecho);
-                             QCoreApplication::processEvents();
-                         });
+    const bool cargado = Cargar(datos, [&avance](int hecho, int total) {
+        avance.setLabelText(QStringLiteral("Colocando las checadas del día %1 de %2…").arg(hecho).arg(total));
+        avance.setMaximum(total);
+        avance.setValue(hecho);
+        QCoreApplication::processEvents();
+    });
     avance.close();
     kv::setCompanyConnection(nullptr);
     c.close();

@@ -24,7 +24,8 @@ void registrar(kv::Registro& r)
     for (const char* d : {"CONCEPTOS,CATALOGO CONCEPTOS,|IDCONC,3|ICNOM,50", "REGLAS,Catalogo Reglas|Reg_Cve,2|Reg_Desc,25"})
         r.catalogo(QString::fromUtf8(d));
     // Payroll synchronisation: the payroll product's export file and databases into the company.
-    r.programa(QStringLiteral("UT_IMPNOMI"), [] { return new UT_IMPNOMI; }, mEngine::Modal);
+    r.programa(QStringLiteral("UT_IMPNOMI"), [] { return new UT_IMPNOMI; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Sincronizar datos con nómina"));
 
     // Payroll synchronisation: absences from YORP; the database run behind the window's tab 2.
     kv::payroll::instalaCorridaBase();

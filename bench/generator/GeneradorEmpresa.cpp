@@ -1,5 +1,7 @@
 #include "GeneradorEmpresa.h"
 
+#include "controls/nText.h"
+
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
@@ -185,6 +187,53 @@ int turnoDe(int emp)
     return emp % 10 < 5 ? 1 : 2 + emp % 3;
 }
 
+// Every name of the lists once, in an order of the seed: no two employees share a name until
+// the combinations run out.
+QStringList nombresDistintos(const Empresa& e)
+{
+    QStringList todos;
+    for (const char* p : kPaternos)
+        for (const char* m : kPaternos)
+            for (const char* n : kNombres) todos << QStringLiteral("%1/%2/%3").arg(u8(p), u8(m), u8(n));
+    std::mt19937 rnd(e.semilla);
+    std::shuffle(todos.begin(), todos.end(), rnd);
+    return todos;
+}
+
+// The letters of a name as the identity numbers take them: no accents, Ñ as X.
+QString letras(const QString& s)
+{
+    QString r;
+    for (const QChar c : s.normalized(QString::NormalizationForm_D)) {
+        if (c == QChar(0x0303) && !r.isEmpty() && r.back() == QLatin1Char('N')) r.back() = QLatin1Char('X');
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) r += c;
+        else if (c == QLatin1Char(' ')) r += c;
+    }
+    return r;
+}
+
+QChar primeraVocalInterna(const QString& s)
+{
+    for (int i = 1; i < s.size(); ++i)
+        if (QStringLiteral("AEIOU").contains(s[i])) return s[i];
+    return QLatin1Char('X');
+}
+
+QChar primeraConsonanteInterna(const QString& s)
+{
+    for (int i = 1; i < s.size(); ++i)
+        if (s[i] >= QLatin1Char('A') && s[i] <= QLatin1Char('Z') && !QStringLiteral("AEIOU").contains(s[i])) return s[i];
+    return QLatin1Char('X');
+}
+
+// Women's names of the list; the others are men's.
+bool esNombreDeMujer(const QString& nombre)
+{
+    static const QStringList mujeres{u8("MARÍA GUADALUPE"), u8("ANA SOFÍA"), u8("VERÓNICA"), u8("MÓNICA"), u8("CARMEN"),
+                                     u8("PATRICIA"), u8("ROSA MARÍA")};
+    return mujeres.contains(nombre);
+}
+
 QString registro(long emp, const QDateTime& t)
 {
     const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
@@ -228,7 +277,7 @@ bool escribeCatalogos(const Empresa& e)
             m.Add(QStringLiteral("ChkComida"), QStringLiteral("N"), true, tSqlMake::String);
             if (!ejecuta(m)) return false;
         }
-        const int nCctos = std::max(1, e.empleados / 200);
+        const int nCctos = e.centros > 0 ? e.centros : std::max(1, e.empleados / 200);
         for (int cc = 1; cc <= nCctos; ++cc)
             for (int dp = 0; dp <= 3; ++dp) {
                 tSqlMake m;
@@ -282,16 +331,12 @@ bool escribeCatalogos(const Empresa& e)
             m.Add(QStringLiteral("Opcion"), f.opcion);
             if (!ejecuta(m)) return false;
         }
-        std::mt19937 rnd(e.semilla);
-        const unsigned nPat = unsigned(std::size(kPaternos)), nNom = unsigned(std::size(kNombres));
+        const QStringList nombres = nombresDistintos(e);
         for (int emp = 1; emp <= e.empleados; ++emp) {
             tSqlMake m;
             m.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Insert);
             m.AddKey(QStringLiteral("NTRAB"), emp);
-            m.Add(QStringLiteral("NNOM"),
-                  QStringLiteral("%1/%2/%3")
-                      .arg(u8(kPaternos[rnd() % nPat]), u8(kPaternos[rnd() % nPat]), u8(kNombres[rnd() % nNom])),
-                  true, tSqlMake::String);
+            m.Add(QStringLiteral("NNOM"), nombres.at((emp - 1) % nombres.size()), true, tSqlMake::String);
             m.Add(QStringLiteral("NVIGENTE"), QVariant(true), true, tSqlMake::Boolean);
             m.Add(QStringLiteral("NTURNO"), turnoDe(emp));
             m.Add(QStringLiteral("NCCTO"), (emp - 1) % nCctos + 1);
@@ -403,12 +448,114 @@ Empresa empresaDemo(int empleados)
     e.dias = hoy.day();
     e.semilla = unsigned(hoy.year() * 100 + hoy.month());
     e.hasta = QDateTime::currentDateTime();
+    e.centros = 5;
+    e.diasEnReloj = 3;
     return e;
+}
+
+QDate primerDiaReloj(const Empresa& e)
+{
+    if (e.diasEnReloj <= 0) return {};
+    QDate d = e.inicio.addDays(e.dias - 1);
+    for (int n = 0; n < e.diasEnReloj && d > e.inicio;) {
+        d = d.addDays(-1);
+        if (d.dayOfWeek() <= 5) ++n;
+    }
+    return d;
+}
+
+Persona persona(const Empresa& e, int emp, const QString& nnom)
+{
+    Persona p;
+    const QStringList partes = nnom.split(QLatin1Char('/'));
+    p.paterno = partes.value(0);
+    p.materno = partes.value(1);
+    p.nombre = partes.value(2);
+    p.sexo = esNombreDeMujer(p.nombre) ? QLatin1Char('M') : QLatin1Char('H');
+    std::mt19937 rnd(e.semilla * 31u + unsigned(emp));
+    const QDate ultimo = e.inicio.addDays(e.dias - 1);
+    // Hired before the month began, 0 to 20 whole years back by the employee's number (so that
+    // every seniority is there); the vacation scene's employee three years and two months before
+    // the last day.
+    p.alta = emp == kEmpleadoTresAnios ? ultimo.addMonths(-38)
+                                       : e.inicio.addDays(-1 - qint64(emp % 21) * 365 - qint64(rnd() % 360));
+    p.nacimiento = p.alta.addDays(-(18 * 365 + qint64(rnd() % (27 * 365))));
+    const QString pat = letras(p.paterno), mat = letras(p.materno), nom = letras(p.nombre);
+    QString cuatro = pat.left(1) + primeraVocalInterna(pat) + mat.left(1) + nom.left(1);
+    if (nText::ChecaInconv(cuatro)) cuatro[1] = QLatin1Char('X');
+    const QString fecha = p.nacimiento.toString(QStringLiteral("yyMMdd"));
+    static const QString homo = QStringLiteral("123456789ABCDEFGHIJKLMNPQRSTUVWXYZ");
+    const QString rfc12 = cuatro + fecha + homo[int(rnd() % unsigned(homo.size()))] + homo[int(rnd() % unsigned(homo.size()))];
+    p.rfc = rfc12 + nText::rfcCheckDigit(rfc12);
+    const QString curp17 = cuatro + fecha + p.sexo + QStringLiteral("JC") + primeraConsonanteInterna(pat)
+                           + primeraConsonanteInterna(mat) + primeraConsonanteInterna(nom)
+                           + (p.nacimiento.year() < 2000 ? QLatin1Char('0') : QLatin1Char('A'));
+    p.curp = curp17 + nText::curpCheckDigit(curp17);
+    const QString imss10 = QStringLiteral("12") + p.alta.toString(QStringLiteral("yy")) + p.nacimiento.toString(QStringLiteral("yy"))
+                           + QString::number(emp % 10000).rightJustified(4, QLatin1Char('0'));
+    p.imss = imss10 + nText::nssCheckDigit(imss10);
+    return p;
+}
+
+bool escribePersonal(const Empresa& e)
+{
+    nConnection& c = kv::cnn();
+    return kv::inTransaction(c, [&] {
+        // Weekly and fortnightly payrolls in use, and the concepts the pre-payroll reports.
+        const struct {
+            const char* id;
+            const char* v;
+        } ajustes[] = {{"ITPTIP", "SSNNN"}, {"ICDIASLAB", "1"}, {"ICFALTAS", "2"},  {"ICHEXTRAS", "3"},
+                       {"ICRETARDOS", "4"}, {"CVACACION", "5"}, {"CPRIMA_VAC", "6"}};
+        for (const auto& a : ajustes)
+            if (!ajuste(a.id, QString::fromLatin1(a.v))) return false;
+        const char* const conceptos[] = {"Días trabajados", "Faltas", "Horas extras", "Retardos", "Vacaciones", "Prima vacacional"};
+        for (int i = 0; i < int(std::size(conceptos)); ++i)
+            if (c.execute(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"), {i + 1, u8(conceptos[i])}) < 0)
+                return false;
+        if (c.execute(QStringLiteral("INSERT INTO [CATALOGO NOMINAS] (CVENOM, INONOM) VALUES (1001, 'Semanal'), (2001, 'Quincenal')")) < 0)
+            return false;
+        // One labour class with the legal vacation days (12 the first year, two more each year
+        // up to the fifth, then two more every five) and a 25 % premium.
+        QString tabla;
+        for (int anio = 1; anio <= 60; ++anio) {
+            const int dias = anio <= 5 ? 10 + 2 * anio : 20 + 2 * ((anio - 1) / 5);
+            tabla += QStringLiteral("%1,25").arg(dias).leftJustified(10, QLatin1Char(' '));
+        }
+        if (c.execute(QStringLiteral("INSERT INTO [INSTALACION DE CLASES LABORALES] (IDCLASE, ICLNOM, IPEPVAC, IPVDIAS1, IPVDIAS2, "
+                                     "IPVDIAS3) VALUES (1, 'Planta', 25, ?, ?, ?)"),
+                      {tabla.left(200), tabla.mid(200, 200), tabla.mid(400).trimmed()})
+            < 0)
+            return false;
+        nRecordset rs = c.open(QStringLiteral("SELECT NTRAB, NNOM FROM [CATALOGO EMPLEADOS] ORDER BY NTRAB"));
+        std::vector<std::pair<int, QString>> gente;
+        for (; !rs.eof(); rs.moveNext()) gente.emplace_back(int(rs.toLong(QStringLiteral("NTRAB"))), rs.text(QStringLiteral("NNOM")));
+        for (const auto& [emp, nnom] : gente) {
+            const Persona p = persona(e, emp, nnom);
+            tSqlMake m;
+            m.Inicializa(QStringLiteral("CATALOGO EMPLEADOS"), tSqlMake::Update);
+            m.AddKey(QStringLiteral("NTRAB"), emp);
+            for (const char* f : {"NFECA", "NEMPFECA", "NFECANT"}) m.Add(QString::fromLatin1(f), p.alta, true, tSqlMake::Date);
+            m.Add(QStringLiteral("NFNACIMIENTO"), p.nacimiento, true, tSqlMake::Date);
+            m.Add(QStringLiteral("NSEXO"), QString(p.sexo), true, tSqlMake::String);
+            m.Add(QStringLiteral("NRFC"), p.rfc, true, tSqlMake::String);
+            m.Add(QStringLiteral("NCURP"), p.curp, true, tSqlMake::String);
+            m.Add(QStringLiteral("NAFIL"), p.imss, true, tSqlMake::String);
+            m.Add(QStringLiteral("NCL"), 1);
+            m.Add(QStringLiteral("NNOMI"), emp % 4 == 0 ? 2001 : 1001);
+            m.Add(QStringLiteral("NSDO"), 280 + (emp % 9) * 35);
+            m.Add(QStringLiteral("NSUP1"), 1);
+            m.Add(QStringLiteral("NEMP"), 1);
+            m.Add(QStringLiteral("NPUESTO_DESC"), u8(kPuestos[emp % 5]), true, tSqlMake::String);
+            if (!ejecuta(m)) return false;
+        }
+        return true;
+    });
 }
 
 bool cargaDemo(const Empresa& e, const Avance& avance)
 {
-    if (!escribeCatalogos(e)) return false;
+    if (!escribeCatalogos(e) || !escribePersonal(e)) return false;
     const int anio = e.inicio.year();
     const QDate dia = e.hasta.isValid() ? e.hasta.date() : e.inicio.addDays(e.dias - 1);
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
@@ -421,7 +568,11 @@ bool cargaDemo(const Empresa& e, const Avance& avance)
     });
     if (!ok) return false;
     ConfigEmpresa().Leer(true);
-    colocaChecadas(checadas(e), nullptr, avance);
+    // Days from the clock's first day on stay on the clock, to be collected.
+    QStringList dias = checadas(e);
+    const QDate reloj = primerDiaReloj(e);
+    if (reloj.isValid()) dias = dias.mid(0, int(e.inicio.daysTo(reloj)));
+    colocaChecadas(dias, nullptr, avance);
     return true;
 }
 

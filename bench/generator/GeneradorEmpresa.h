@@ -28,6 +28,8 @@ struct Empresa {
     int dias = 31;
     unsigned semilla = 20240301;
     QDateTime hasta;           // no punch later than this (invalid: the whole month)
+    int centros = 0;           // cost centres (0: one per 200 employees)
+    int diasEnReloj = 0;       // working days before the last one whose punches wait on the clock
 };
 
 // Company size of a benchmark: KV_BENCH_EMPLEADOS, or the benchmark's own default.
@@ -70,8 +72,27 @@ QStringList checadas(const Empresa& e);
 long cuentaChecadas(const QStringList& buffers);
 // Stages and places the punch buffers as a collection run does. The number of punches placed.
 long colocaChecadas(const QStringList& buffers, Globales::LogBox* log = nullptr, const Avance& avance = {});
-// The demo company: catalogues, the payroll year (IP_ANIO), the pay periods with the
-// administrator's current ones, and a placed month of punches.
+// The first day whose punches the demo leaves on its clock: the diasEnReloj-th working day
+// (Monday to Friday) before the last day; invalid when none are left there.
+QDate primerDiaReloj(const Empresa& e);
+// The demo's people and payroll: hire dates over twenty years, the labour class and its vacation
+// table, IMSS, RFC and CURP numbers with their check digits, sex, birth date, salary, supervisor,
+// weekly and fortnightly payroll types in use and the concepts the pre-payroll reports.
+bool escribePersonal(const Empresa& e);
+// The demo company: catalogues, people, the payroll year (IP_ANIO), the pay periods with the
+// administrator's current ones, and the month's punches placed up to the clock's first day.
 bool cargaDemo(const Empresa& e = empresaDemo(), const Avance& avance = {});
+
+// What the demo gives a person: hire date, birth date, sex and the identity numbers.
+struct Persona {
+    QString paterno, materno, nombre;
+    QChar sexo;
+    QDate alta, nacimiento;
+    QString rfc, curp, imss;
+};
+// Person `emp` of the company (names as the employee file holds them "PATERNO/MATERNO/NOMBRE").
+Persona persona(const Empresa& e, int emp, const QString& nnom);
+// The employee numbers the demo's scenes use: an employee three years in, on the weekly payroll.
+constexpr int kEmpleadoTresAnios = 7;
 
 } // namespace kvbench

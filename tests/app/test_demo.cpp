@@ -1,5 +1,9 @@
 // The demo company: what a newcomer finds in it.
 #include "app/Arranque.h"
+#include "app/Demo.h"
+#include "controls/nText.h"
+#include "core/Gzip.h"
+#include "devices/SimClock.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "common/TestDb.h"
 #include "core/Db.h"
@@ -7,6 +11,8 @@
 #include "engine/Turnos.h"
 
 #include <QDate>
+#include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -68,7 +74,8 @@ TEST_P(DemoDb, TheDemoIsABelievableCompanyOfThisMonth)
     // Punches of this month only, none in the future.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH < ?"), {e.inicio}), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH > ?"), {hoy}), 0);
-    if (hoy.day() > 2) {
+    // Placed up to the clock's first day; the days after it wait on the clock.
+    if (kvbench::primerDiaReloj(e) > e.inicio.addDays(1)) {
         EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 0);
     }
     // The payroll year, its periods and the administrator's current week.
@@ -90,6 +97,92 @@ TEST_P(DemoDb, TheDemoIsABelievableCompanyOfThisMonth)
               QStringLiteral("Producción"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO PUESTOS] WHERE ISHDESC LIKE 'Puesto%'")), 0);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NNOM LIKE '%/%/%'")), 12);
+}
+
+// The demo as a company: people with valid identity numbers and twenty years of hire dates,
+// payroll types in use, several cost centres, the canteen's desk, a history of permits and
+// overtime, the punches of the last working days waiting on the clock, and a payroll source
+// that brings two new hires and a termination.
+TEST_P(DemoDb, TheDemoIsACompany)
+{
+    const kvbench::Empresa e = kvbench::empresaDemo(40);
+    const QDate reloj = kvbench::primerDiaReloj(e);
+    ASSERT_TRUE(Demo::Cargar(e));
+    ConfigEmpresa().Leer(true);
+    EXPECT_EQ(ConfigEmpresa().ITPTIP(1), QStringLiteral("S"));
+    EXPECT_EQ(ConfigEmpresa().ITPTIP(2), QStringLiteral("S"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Catalogo Centros de Costos] WHERE NIVEL = 1")), 5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NCCTO) FROM [CATALOGO EMPLEADOS]")), 5);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NNOM) FROM [CATALOGO EMPLEADOS]")), 40);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NNOMI = 2001")), 10);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Comedor Concesionarios] WHERE CON_Usuario = '1'")), 1);
+    QSet<int> anios;
+    QSet<QString> sexos;
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CATALOGO EMPLEADOS] ORDER BY NTRAB"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString emp = rs.text(QStringLiteral("NTRAB"));
+        const QString rfc = rs.text(QStringLiteral("NRFC")), curp = rs.text(QStringLiteral("NCURP")), imss = rs.text(QStringLiteral("NAFIL"));
+        ASSERT_EQ(rfc.size(), 13) << emp.toStdString();
+        ASSERT_EQ(curp.size(), 18) << emp.toStdString();
+        ASSERT_EQ(imss.size(), 11) << emp.toStdString();
+        EXPECT_EQ(nText::rfcCheckDigit(rfc.left(12)), rfc[12]) << rfc.toStdString();
+        EXPECT_EQ(nText::curpCheckDigit(curp.left(17)), curp[17]) << curp.toStdString();
+        EXPECT_EQ(nText::nssCheckDigit(imss.left(10)), imss[10]) << imss.toStdString();
+        const QDate alta = rs.toDate(QStringLiteral("NEMPFECA")), nac = rs.toDate(QStringLiteral("NFNACIMIENTO"));
+        EXPECT_LT(alta, e.inicio);
+        EXPECT_EQ(curp.mid(4, 6), nac.toString(QStringLiteral("yyMMdd")));
+        EXPECT_EQ(curp.mid(10, 1), rs.text(QStringLiteral("NSEXO")));
+        anios << int(alta.daysTo(e.inicio) / 365);
+        sexos << rs.text(QStringLiteral("NSEXO"));
+    }
+    EXPECT_GE(*std::max_element(anios.begin(), anios.end()), 15);
+    EXPECT_EQ(*std::min_element(anios.begin(), anios.end()), 0);
+    EXPECT_EQ(sexos, (QSet<QString>{QStringLiteral("H"), QStringLiteral("M")}));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NEMPFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {kvbench::kEmpleadoTresAnios})
+                  .toDate(),
+              e.inicio.addDays(e.dias - 1).addMonths(-38));
+    // Earlier weeks: permits and a sanction, authorised overtime.
+    if (e.inicio.daysTo(reloj) > 12) {
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS]")), 3);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0")), 2);
+    }
+    // Nothing placed from the clock's first day on; those punches wait on the clock, the new
+    // hires' among them and the terminated employee's not.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= ? AND REG_ENTRADA1 <> 0"), {reloj}), 0);
+    Demo::ConectarReloj(e);
+    const auto clock = kv::devices::SimClockNet::find(QStringLiteral("192.168.1.201"));
+    ASSERT_TRUE(clock);
+    QSet<qint64> quienes;
+    for (const auto& p : clock->log) {
+        EXPECT_GE(p.when.date(), reloj);
+        quienes << p.user;
+    }
+    const QList<Demo::Alta> altas = Demo::Altas(e);
+    if (!Demo::ChecadasAltas(e).isEmpty()) {
+        EXPECT_TRUE(quienes.contains(altas[0].empleado) && quienes.contains(altas[1].empleado));
+    }
+    EXPECT_FALSE(quienes.contains(Demo::kEmpleadoBaja));
+    EXPECT_TRUE(clock->users.contains(altas[1].empleado));
+    // The payroll source: every employee in key order, the new hires last, one termination.
+    QFile f(Demo::ArchivoNomina());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(kv::gzip::decompress(f.readAll(), 1 << 24)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 2 + 42);
+    EXPECT_EQ(lineas[1], QStringLiteral("[CATALOGO EMPLEADOS]42"));
+    int bajas = 0, anterior = 0;
+    for (int i = 2; i < lineas.size(); ++i) {
+        const QStringList c = lineas[i].split(QLatin1Char('|'));
+        ASSERT_EQ(c.size(), 41) << lineas[i].toStdString();
+        EXPECT_GT(c[0].toInt(), anterior);
+        anterior = c[0].toInt();
+        if (c[7] == QLatin1String("0")) {
+            ++bajas;
+            EXPECT_EQ(c[0].toInt(), Demo::kEmpleadoBaja);
+            EXPECT_EQ(c[22], Demo::FechaBaja(e).toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    EXPECT_EQ(bajas, 1);
+    EXPECT_EQ(anterior, altas[1].empleado);
 }
 
 KV_DB_TEST_SUITE(DemoDb);

@@ -203,7 +203,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"COM_Limites", "Comedor", "Limites diarios por nómina", mEngine::Ventana},
         {"COM_Reporte", "Comedor", "Reporte de Consumos Comedor", mEngine::Ventana},
         {"COM_Subsidios", "Comedor", "&Subsidios", mEngine::Ventana},
-        {"UT_IMPNOMI", "", "", mEngine::Modal},
+        {"UT_IMPNOMI", "Utilerías", "Sincronizar datos con nómina", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
