@@ -304,7 +304,29 @@ Ajustes Ajustes::deEmpresa(const QDate& periodoIni, const QDate& periodoFin)
     a.pagoLibre = cfg.IV_PVACCOM;
     a.fraccion = cfg.VAR_FRAC;
     a.edicion5 = Insta::swEmpresa == 5;
+    for (int k = 0; k < 3; ++k) a.oculta[size_t(k)] = categoriaOculta(k + 1);
     return a;
+}
+
+bool categoriaOculta(int categoria)
+{
+    const tConfigEmpresa& cfg = ConfigEmpresa();
+    const int cvac[3] = {cfg.CVAC1, cfg.CVAC2, cfg.CVAC3};
+    const QString noms[3] = {cfg.VAC1_NOM, cfg.VAC2_NOM, cfg.VAC3_NOM};
+    if (categoria < 1 || categoria > 3) return false;
+    return cvac[categoria - 1] == 0 && noms[categoria - 1].trimmed().isEmpty();
+}
+
+void sinCategoriasOcultas(Vacacion& v, const Ajustes& a)
+{
+    bool quitadas = false;
+    for (int k = 0; k < 3; ++k) {
+        if (!a.oculta[size_t(k)] || v.cat[size_t(k)] == 0) continue;
+        v.cat[size_t(k)] = 0;
+        quitadas = true;
+    }
+    // Edition 5 keeps anniversary values there, outside the span.
+    if (quitadas && !a.edicion5 && v.diasSpan() > 0) v.dias = std::max(0.0, diasPropios(v, a));
 }
 
 double diasPropios(const Vacacion& v, const Ajustes& a)

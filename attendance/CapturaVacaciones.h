@@ -77,8 +77,13 @@ struct Ajustes {
     bool pagoLibre = false;      // IV_PVACCOM
     bool fraccion = false;       // VAR_FRAC
     bool edicion5 = false;
+    std::array<bool, 3> oculta{}; // day categories 1..3 without concept and name (categoriaOculta)
     static Ajustes deEmpresa(const QDate& periodoIni, const QDate& periodoFin);
 };
+// A day category (1..3) the company gave neither a payroll concept nor a name: the capture hides it.
+bool categoriaOculta(int categoria);
+// The row as the editor takes it: a hidden category holds no days, and days it held become days
+// proper, so that the row saved again stores none for it and its span still adds up.
 
 // The outcome of a check: an empty text accepts; rechazo refuses the value (a warning alone accepts).
 struct Aviso {
@@ -89,6 +94,7 @@ struct Aviso {
 
 // Days proper of a row from its span, seventh days and category days (edition 5: no categories).
 double diasPropios(const Vacacion& v, const Ajustes& a);
+void sinCategoriasOcultas(Vacacion& v, const Ajustes& a);
 // The checks of a typed value; each updates the row's derived values when it accepts.
 Aviso validarPrimerDia(const Ajustes& a, const QList<Vacacion>& otras, Vacacion& fila, const QDate& valor);
 Aviso validarUltimoDia(const Ajustes& a, const QList<Vacacion>& otras, Vacacion& fila, const QDate& valor);

@@ -278,19 +278,7 @@ void PRO_CAPINCA::presentaFoto(long emp)
 
 void PRO_CAPINCA::nBarra1_Localizar()
 {
-    long e = 0;
-    if (localizaEmpleado) {
-        e = localizaEmpleado();
-    } else {
-        QString nombre, curp, rfc, imss;
-        if (!kv::personnel::NOM_EMPLEADOS_LOCALIZA::Doit(e, nombre, curp, rfc, imss, this)) e = 0;
-    }
-    if (e <= 0) return;
-    // The bar reads within the user's filter: an employee outside it leaves the window where it was.
-    const qint32 antes = nBarra1->Registro();
-    nBarra1->setRegistro(qint32(e));
-    if (nBarra1->isNewRecord() && antes > 0) nBarra1->setRegistro(antes);
-    ntxtEmpCve->setFocus();
+    if (kv::personnel::NOM_EMPLEADOS_LOCALIZA::LocalizarEnBarra(nBarra1, localizaEmpleado, this)) ntxtEmpCve->setFocus();
 }
 
 const QList<Entrada>& PRO_CAPINCA::listaTipos() const

@@ -61,11 +61,9 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
 
     nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kCapvacaCols);
     const tConfigEmpresa& cfg = ConfigEmpresa();
-    const int cvac[3] = {cfg.CVAC1, cfg.CVAC2, cfg.CVAC3};
-    const QString noms[3] = {cfg.VAC1_NOM, cfg.VAC2_NOM, cfg.VAC3_NOM};
     for (int k = 0; k < 3; ++k) {
         if (Insta::swEmpresa == 5) nGrid2->setColHeader(ColCat1 + k, QStringLiteral("Aniv."));
-        if (cvac[k] == 0 && noms[k].trimmed().isEmpty()) nGrid2->setColVisible(ColCat1 + k, false);
+        if (CV::categoriaOculta(k + 1)) nGrid2->setColVisible(ColCat1 + k, false);
     }
     nGrid2->setAllowSort(false);
     nGrid2->setRows(1);
@@ -104,6 +102,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     connect(nGrid2, &nGrid::RowRequestEdit, this, [this](long& row, long&, bool&) {
         m_fila = row;
         m_edit = deRenglon(row);
+        CV::sinCategoriasOcultas(m_edit, m_ajustes);
         mostrarEditores();
         nText2[EdMarca]->setText(nGrid2->TextMatrix(row, ColMarca));
         nText2[EdComentario]->setText(m_edit.comentario);
@@ -125,19 +124,8 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     connect(nButton3, &nButton::Click, this, [this] { Frame3->setVisible(!Frame3->isVisible()); });
     connect(nButton7, &nButton::Click, this, &PRO_CAPVACA::importar);
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
-    connect(nBarra1, &nBarra::Leer, this, [this](nRecordset& rs, int&) {
-        if (m_sincronizando || rs.eof()) return;
-        cargarEmpleado(long(rs.toLong(QStringLiteral("NTRAB"))));
-    });
-    // Rows are saved as each row edit is committed; the bar's save commits the row being edited.
-    connect(nBarra1, &nBarra::Grabar, this, [this](QString& ssql, int&, bool& cancel) {
-        ssql.clear();
-        if (nGrid2->isRowEdit() && !commitRenglon()) cancel = true;
-    });
-    connect(nBarra1, &nBarra::Baja, this, [](bool& cancel) { cancel = true; });
-    connect(nBarra1, &nBarra::Alta, this, [this](qint32&) { ntxtEmpCve->setFocus(); });
-    connect(nBarra1, &nBarra::Otro, this, [this] { ntxtEmpCve->setFocus(); });
-    connect(nBarra1, &nBarra::Imprimir, this, &PRO_CAPVACA::Reporte);
+    kv::attendance::conectaBarraVacaciones(this, nBarra1, nGrid2, ntxtEmpCve, m_sincronizando, [this](long e) { cargarEmpleado(e); },
+                                           [this] { return commitRenglon(); });
     connect(nCheck3, &nCheck::Click, this, [this] {
         m_soloAnio = nCheck3->Value();
         RutinasAsistencia::RegisterPut(QStringLiteral("SOLOY"), m_soloAnio ? QStringLiteral("1") : QStringLiteral("0"));
@@ -176,7 +164,6 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     ntxtEmpCve->setFiltroUsuario(FiltroUsuario());
     connect(nCheck2, &nCheck::Click, this, [this] { ntxtEmpCve->setFiltroUsuario(FiltroUsuario()); });
     m_rutaFotos = RutinasAsistencia::GetRutaFotos();
-    nBarra1->setEnableBaja(false);
     nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     const long ultimo = kv::attendance::ultimoEmpleadoVacaciones();
     if (ultimo > 0) ntxtEmpCve->setText(qlonglong(ultimo));
@@ -194,8 +181,7 @@ QString PRO_CAPVACA::FiltroUsuario() const
 
 void PRO_CAPVACA::Reporte()
 {
-    // The listing opens once its program is registered.
-    mEngine::OpenProgram(QStringLiteral("REP_VACACIONES"), mEngine::Valores{}, QStringLiteral("Verificador de vacaciones"));
+    kv::attendance::reporteVacaciones();
 }
 
 PRO_CAPVACA::~PRO_CAPVACA()

@@ -1,6 +1,8 @@
 #include "attendance/PRO_CAPVACAZELTAMORA.h"
 
+#include "attendance/FotoEmpleado.h"
 #include "attendance/UT_ACTUALIZASALDOS.h"
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
@@ -13,15 +15,19 @@
 #include "core/Sql.h"
 #include "core/UT_PWNOCUENTA.h"
 #include "core/cAuditoria.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
 #include "engine/DiasConflicto.h"
+#include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
 
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace CV = CapturaVacaciones;
 namespace CZ = CapturaZeltamora;
@@ -67,15 +73,20 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("Captura de vacaciones"));
     m_clases->Leer();
     ui::Constructor b(this);
-    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::Catalogos, "Núm. empleado :", 1400, 0, 0, 2600, 9});
+    nBarra1 = new nBarra(this);
+    nBarra1->setObjectName(QStringLiteral("nBarra1"));
+    ntxtEmpCve = b.texto(this, {"ntxtEmpCve", nText::GetId, "Núm. empleado :", 1400, 0, 0, 2600, 0, "NTRAB"});
     ntxtEmpCve->setCatalogo(QStringLiteral("EMPLEADOS"));
-    nLabel3 = b.etiqueta(this, {"nLabel3", ""});
-    lbVigente = b.etiqueta(this, {"lbVigente", "BAJA"});
-    lblCtos = b.etiqueta(this, {"lblCtos", ""});
-    ntxtFA = b.texto(this, {"ntxtFA", nText::fecha, "Ingresó en:", 1000, 0, 0, 2300});
-    ntxtFB = b.texto(this, {"ntxtFB", nText::fecha, "Baja en:", 1000, 0, 0, 2300});
-    ntxtFA->setEnabledProperty(false);
-    ntxtFB->setEnabledProperty(false);
+    static_cast<kv::attendance::CabezaVacaciones&>(*this) = kv::attendance::creaCabezaVacaciones(b, this);
+    lblCtos->setCaption(QString());
+    lblDepto->hide(); // the cost centre line names the department and the payroll too
+    nLabel1 = b.etiqueta(this, {"nLabel1", "Usuario:"});
+    lblUsuario = b.etiqueta(this, {"lblUsuario", ""});
+    lblUsuario->setCaption(Usuario().USER_NAME());
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMaximumWidth(ui::px(3000));
+    ProgressBar1->hide();
     lblAnt = b.etiqueta(this, {"lblAnt", ""});
     lblDiasVacaciones = b.etiqueta(this, {"lblDiasVacaciones", ""});
     lblDiasQuinquenios = b.etiqueta(this, {"lblDiasQuinquenios", ""});
@@ -178,20 +189,13 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     connect(nButton7, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::importarVacaciones);
     connect(nButton8, &nButton::Click, this, &PRO_CAPVACAZELTAMORA::guardarPeriodos);
     connect(ntxtEmpCve, &nText::Validar, this, [this](QVariant& v, bool&) { cargarEmpleado(long(v.toLongLong())); });
+    nBarra1->setManualLocalizar(true);
+    connect(nBarra1, &nBarra::Localizar, this, &PRO_CAPVACAZELTAMORA::nBarra1_Localizar);
 
     auto* lay = new QVBoxLayout(this);
-    auto* f1 = new QHBoxLayout;
-    f1->addWidget(ntxtEmpCve);
-    f1->addWidget(nLabel3, 1);
-    f1->addWidget(lbVigente);
-    lay->addLayout(f1);
-    lay->addWidget(lblCtos);
-    auto* f3 = new QHBoxLayout;
-    f3->addWidget(ntxtFA);
-    f3->addWidget(ntxtFB);
-    f3->addStretch();
-    lay->addLayout(f3);
-    for (nLabel* l : {lblAnt, lblDiasVacaciones, lblDiasQuinquenios}) lay->addWidget(l);
+    // The photo beside the employee's lines.
+    kv::attendance::ponCabezaVacaciones(lay, *this, {ntxtEmpCve, nLabel3, lbVigente}, {ntxtFA, ntxtFB},
+                                        {lblAnt, lblDiasVacaciones, lblDiasQuinquenios});
     lay->addWidget(nTabStrip1);
     lay->addWidget(nGrid2, 3);
     auto* saldos = new QHBoxLayout;
@@ -209,8 +213,22 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     f5->addStretch();
     lay->addLayout(f5);
     for (nFrame* f : {Frame2, Frame3, Frame4}) lay->addWidget(f);
+    auto* f6 = new QHBoxLayout;
+    f6->addWidget(nBarra1);
+    f6->addWidget(nLabel1);
+    f6->addWidget(lblUsuario);
+    f6->addStretch(1);
+    f6->addWidget(ProgressBar1, 1);
+    lay->addLayout(f6);
+    nBarra1->setMinimumSize(nBarra1->size());
     b.terminar();
 
+    m_rutaFotos = RA::GetRutaFotos();
+    // The look-up and the bar keep to the user's employees.
+    ntxtEmpCve->setFiltroUsuario(Usuario().PermisosSupevisores().trimmed());
+    kv::attendance::conectaBarraVacaciones(this, nBarra1, nGrid2, ntxtEmpCve, m_sincronizando, [this](long e) { cargarEmpleado(e); },
+                                           [this] { return commitRenglon(); });
+    nBarra1->setAdoTabla(QStringLiteral("CATALOGO EMPLEADOS"));
     m_bases = SV::cargarBasesAntig();
     nText5[0]->setText(RA::RegisterGet(QStringLiteral("VARPER1")));
     nText5[1]->setText(RA::RegisterGet(QStringLiteral("VARPER2")));
@@ -248,6 +266,9 @@ bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
     if (!ok) m_emp = CV::Empleado();
     kv::attendance::muestraEmpleado(m_emp, ok, nLabel3, lbVigente, ntxtFA, ntxtFB);
     lblCtos->setCaption(ok ? QStringLiteral("CCtos. %1 Dep. %2        Nómina: %3").arg(m_emp.ccto).arg(m_emp.depto).arg(m_emp.nnomi) : QString());
+    kv::attendance::presentaFoto(sFoto, ok ? emp : 0, m_rutaFotos);
+    // The bar follows the employee shown, so that its navigation starts from him.
+    if (ok) kv::attendance::sigueEmpleado(nBarra1, emp, m_sincronizando);
     const bool quinq = m_emp.clase == 2 || m_emp.clase == 4;
     for (int k = 4; k < 10; ++k) nText1[k]->setVisible(quinq);
     nLabel5->setVisible(quinq);
@@ -280,9 +301,17 @@ void PRO_CAPVACAZELTAMORA::refill()
     nGrid2->setRows(long(m_vacs.size()) + 1);
     cargarSaldos();
     cAuditoria aud;
+    m_progreso = 0;
+    if (!m_vacs.isEmpty()) {
+        ProgressBar1->setRange(0, int(m_vacs.size()));
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+    }
     for (int i = 0; i < m_vacs.size(); ++i) {
         const CV::Vacacion& v = m_vacs[i];
         const long r = i + 1;
+        ProgressBar1->setValue(i + 1);
+        m_progreso = std::max(m_progreso, ProgressBar1->value());
         nGrid2->setTextMatrix(r, ColInicio, kv::attendance::fechaVacacion(v.fecha));
         nGrid2->setTextMatrix(r, ColFin, kv::attendance::fechaVacacion(v.ffin));
         nGrid2->setTextMatrix(r, ColPago, kv::attendance::fechaVacacion(v.fpag));
@@ -293,8 +322,20 @@ void PRO_CAPVACAZELTAMORA::refill()
         nGrid2->setTextMatrix(r, ColDocto, v.docto);
         kv::attendance::marcaModificacion(nGrid2, r, kZeltaAuditoria, aud, m_emp.ntrab, v);
     }
+    ProgressBar1->reset();
+    ProgressBar1->hide();
     nGrid3->setRows(0);
     nlblUserMod->setCaption(QString());
+}
+
+void PRO_CAPVACAZELTAMORA::nBarra1_Localizar()
+{
+    if (kv::personnel::NOM_EMPLEADOS_LOCALIZA::LocalizarEnBarra(nBarra1, localizaEmpleado, this)) ntxtEmpCve->setFocus();
+}
+
+void PRO_CAPVACAZELTAMORA::Reporte()
+{
+    kv::attendance::reporteVacaciones();
 }
 
 void PRO_CAPVACAZELTAMORA::fillHistoria(long row)

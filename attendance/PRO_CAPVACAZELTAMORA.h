@@ -8,7 +8,10 @@
 #include "attendance/VentanaVacaciones.h"
 
 #include <QWidget>
+#include <functional>
 
+class QProgressBar;
+class nBarra;
 class nButton;
 class nFrame;
 class nGrid;
@@ -17,7 +20,9 @@ class nTabStrip;
 class nText;
 class tCatClasesLaborales;
 
-class PRO_CAPVACAZELTAMORA : public QWidget {
+// The employee header (photo, name, status, cost centre line, dates) is the one of the vacation
+// windows; the record bar moves through the employee file.
+class PRO_CAPVACAZELTAMORA : public QWidget, public kv::attendance::CabezaVacaciones {
     Q_OBJECT
 public:
     explicit PRO_CAPVACAZELTAMORA(QWidget* parent = nullptr);
@@ -32,11 +37,10 @@ public:
     static int columnaDeCubeta(int k) { return k < 3 ? ColB0 + k : ColB3 + k - 3; }
 
     nText* ntxtEmpCve;
-    nLabel* nLabel3;
-    nLabel* lbVigente;
-    nLabel* lblCtos;
-    nText* ntxtFA;
-    nText* ntxtFB;
+    nBarra* nBarra1;
+    nLabel* nLabel1;    // "Usuario:"
+    nLabel* lblUsuario; // the session user
+    QProgressBar* ProgressBar1; // shown while the grid fills
     nLabel* lblAnt;
     nLabel* lblDiasVacaciones;
     nLabel* lblDiasQuinquenios;
@@ -80,6 +84,14 @@ public:
     void guardarPeriodos();
     long empleado() const { return m_emp.ntrab; }
     const QList<CapturaVacaciones::Vacacion>& vacaciones() const { return m_vacs; }
+    // The bar's employee search; the bar moves to the chosen employee.
+    void nBarra1_Localizar();
+    // The search itself (tests answer it): the chosen employee, 0 for none.
+    std::function<long()> localizaEmpleado;
+    // The bar's print: the vacation verification listing, by program id.
+    void Reporte();
+    // The most the progress bar reached in the last fill.
+    int progresoMaximo() const { return m_progreso; }
 
 private:
     void validarEditor(int i, QVariant& v, bool& cancel);
@@ -94,4 +106,7 @@ private:
     CapturaVacaciones::Ajustes m_ajustes;
     SaldosVacaciones::Bases m_bases;
     tCatClasesLaborales* m_clases;
+    QString m_rutaFotos;
+    bool m_sincronizando = false; // the bar is being moved to the employee already shown
+    int m_progreso = 0;
 };

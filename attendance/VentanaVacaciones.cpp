@@ -12,6 +12,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/cAuditoria.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "core/tCatPeriodos.h"
 #include "core/tConfigEmpresa.h"
@@ -173,6 +174,29 @@ void sigueEmpleado(nBarra* barra, long emp, bool& sincronizando)
     sincronizando = true;
     barra->setRegistro(qint32(emp));
     sincronizando = false;
+}
+
+void conectaBarraVacaciones(QWidget* ventana, nBarra* barra, nGrid* g, nText* clave, const bool& sincronizando,
+                            std::function<void(long)> cargar, std::function<bool()> commit)
+{
+    QObject::connect(barra, &nBarra::Leer, ventana, [&sincronizando, cargar](nRecordset& rs, int&) {
+        if (sincronizando || rs.eof()) return;
+        cargar(long(rs.toLong(QStringLiteral("NTRAB"))));
+    });
+    QObject::connect(barra, &nBarra::Grabar, ventana, [g, commit](QString& ssql, int&, bool& cancel) {
+        ssql.clear();
+        if (g->isRowEdit() && !commit()) cancel = true;
+    });
+    QObject::connect(barra, &nBarra::Baja, ventana, [](bool& cancel) { cancel = true; });
+    QObject::connect(barra, &nBarra::Alta, ventana, [clave](qint32&) { clave->setFocus(); });
+    QObject::connect(barra, &nBarra::Otro, ventana, [clave] { clave->setFocus(); });
+    QObject::connect(barra, &nBarra::Imprimir, ventana, &reporteVacaciones);
+    barra->setEnableBaja(false);
+}
+
+void reporteVacaciones()
+{
+    mEngine::OpenProgram(QStringLiteral("REP_VACACIONES"), mEngine::Valores{}, QStringLiteral("Verificador de vacaciones"));
 }
 
 long ultimoEmpleadoVacaciones()

@@ -57,6 +57,15 @@ void muestraCabeza(const CabezaVacaciones& c, const CapturaVacaciones::Empleado&
 // Moves the record bar to the employee shown, so that its navigation starts from him; the flag
 // tells the bar's read handler to ignore the move.
 void sigueEmpleado(nBarra* barra, long emp, bool& sincronizando);
+// The record bar of the vacation windows on the employee file: a record read loads the employee
+// (`cargar`), unless the window is moving the bar itself (`sincronizando`); its save commits the
+// row being edited (`commit`), as each committed row is saved at once; it never deletes; a new
+// or other record sends the focus to the employee box; its print asks for the verification
+// listing. The window gives the bar its table once it is ready to load an employee.
+void conectaBarraVacaciones(QWidget* ventana, nBarra* barra, nGrid* g, nText* clave, const bool& sincronizando,
+                            std::function<void(long)> cargar, std::function<bool()> commit);
+// The verification listing of vacations, by program id.
+void reporteVacaciones();
 // The employee last shown by any vacation window, kept per user.
 long ultimoEmpleadoVacaciones();
 void recuerdaEmpleadoVacaciones(long emp);

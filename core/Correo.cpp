@@ -189,10 +189,8 @@ std::optional<Mensaje> analizar(const QByteArray& crudo) {
     GMimeHeaderList* hl = g_mime_object_get_header_list(GMIME_OBJECT(msg));
     for (int i = 0; hl && i < g_mime_header_list_get_count(hl); ++i) {
         GMimeHeader* h = g_mime_header_list_get_header_at(hl, i);
-        if (g_ascii_strcasecmp(g_mime_header_get_name(h), "Authentication-Results") == 0) {
-            m.autenticacion = correoTexto(g_mime_header_get_value(h)).simplified();
-            break;
-        }
+        if (g_ascii_strcasecmp(g_mime_header_get_name(h), "Authentication-Results") == 0)
+            m.autenticaciones << correoTexto(g_mime_header_get_value(h)).simplified();
     }
     g_mime_message_foreach(msg, correoParte, &m);
     g_object_unref(msg);
@@ -273,6 +271,27 @@ bool remitenteAutenticado(const QString& autenticacion, const QString& direccion
             (props.value(QStringLiteral("header.d")) == dominio || props.value(QStringLiteral("header.i")) == dominio))
             return true;
         if (metodo == QLatin1String("spf") && props.value(QStringLiteral("smtp.mailfrom")) == dominio)
+            return true;
+    }
+    return false;
+}
+
+QString servidorAutenticacion(const QString& autenticacion) {
+    const QString sin = correoSinComentarios(autenticacion);
+    if (!sin.contains(';'))
+        return {};
+    // authserv-id [version]; the version, when written, follows the id after a blank
+    return sin.section(';', 0, 0).simplified().section(' ', 0, 0).toLower();
+}
+
+bool remitenteAutenticado(const QStringList& autenticaciones, const QString& servidor, const QString& direccion) {
+    const QString propio = servidor.trimmed().toLower();
+    if (propio.isEmpty())
+        return false;
+    for (const QString& a : autenticaciones) {
+        if (servidorAutenticacion(a) != propio)
+            return false;
+        if (remitenteAutenticado(a, direccion))
             return true;
     }
     return false;

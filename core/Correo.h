@@ -37,7 +37,7 @@ struct Mensaje {
     QString asunto;             // decoded subject
     QStringList para, copia;    // To and Cc addresses
     QString html, texto;        // first text/html and text/plain parts, decoded
-    QString autenticacion;      // the topmost Authentication-Results header (the receiving server's)
+    QStringList autenticaciones; // every Authentication-Results header, topmost first
     struct Adjunto {
         QString nombre;         // the file name as the message gives it (decoded)
         QByteArray datos;
@@ -54,9 +54,16 @@ QStringList guardarAdjuntos(const Mensaje& m, const QString& carpeta);
 // The base name an attachment is saved under (empty names become "adjunto").
 QString nombreSeguro(const QString& nombre);
 
-// True when the receiving server's Authentication-Results says the From domain is genuine:
-// dmarc=pass, or dkim=pass / spf=pass for that domain (header.d / header.i / smtp.mailfrom).
+// True when one Authentication-Results header says the From domain is genuine: dmarc=pass, or
+// dkim=pass / spf=pass for that domain (header.d / header.i / smtp.mailfrom).
 bool remitenteAutenticado(const QString& autenticacion, const QString& direccion);
+// The same over a message's headers, trusting only those the company's receiving server stamped:
+// the topmost ones whose authserv-id is `servidor`, down to the first header of any other
+// server. Anything lower came with the message and is anyone's to write; the receiving server
+// drops headers that falsely carry its own id. No server named: nothing is trusted.
+bool remitenteAutenticado(const QStringList& autenticaciones, const QString& servidor, const QString& direccion);
+// The authserv-id that opens an Authentication-Results header (empty when it has none).
+QString servidorAutenticacion(const QString& autenticacion);
 
 // IMAP mailbox. TLS on the SSL port when `ssl`, else the plain port with STARTTLS when offered.
 class Imap {

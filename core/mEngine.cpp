@@ -1,6 +1,7 @@
 #include "core/mEngine.h"
 
 #include "core/Db.h"
+#include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/tUsuarios.h"
 
@@ -202,10 +203,28 @@ bool Preestablecer(QWidget* form, const Valores& valores)
     return todos;
 }
 
+namespace {
+// A program id that has no window yet: the user is told and error.log keeps it, so that a
+// button never seems to do nothing.
+void sinVentana(const QString& programId, const QString& titulo)
+{
+    const QString nombre = QString(titulo).remove(QLatin1Char('&')).trimmed();
+    const QString texto = QStringLiteral("El programa %1 no está disponible.")
+                              .arg(nombre.isEmpty() ? programId : QStringLiteral("\"%1\" (%2)").arg(nombre, programId));
+    Globales::raiseErr(Globales::ErrClass::Other, 0, texto, QStringLiteral("mEngine"));
+    ManejaError(QStringLiteral("mEngine"), QStringLiteral("OpenProgram"), QString(), false);
+    Globales::clearErr();
+    kv::MsgBox(texto, kv::vbInformation, QStringLiteral("Kronvale"));
+}
+} // namespace
+
 bool OpenProgram(const QString& programId, const Valores& valores, const QString& titulo, const QString& menuName)
 {
     const Programa* p = Buscar(programId);
-    if (!p || !p->crear) return false;
+    if (!p || !p->crear) {
+        sinVentana(programId, titulo);
+        return false;
+    }
     if (Usuario().abierto() && !Usuario().MenuPermitido(p->id)) {
         kv::MsgBox(QStringLiteral("No tiene permiso para abrir esta opción."), kv::vbExclamation, QStringLiteral("Kronvale"));
         return false;

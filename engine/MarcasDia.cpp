@@ -116,8 +116,7 @@ PermisoDia permisoDia(const QList<QPair<int, int>>& horas)
         if (h.second == 0)
             p.inicio = h.first;
         else
-            p.minutos += std::max(0, cHorario::minutos(RutinasAsistencia::Int2Seg(h.first, 1),
-                                                       RutinasAsistencia::Int2Seg(h.second, 1)));
+            p.minutos += cHorario::minutosReloj(RutinasAsistencia::Int2Seg(h.first, 1), RutinasAsistencia::Int2Seg(h.second, 1));
     }
     return p;
 }

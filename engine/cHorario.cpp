@@ -55,6 +55,12 @@ int cHorario::minutos(int a, int b)
     return floorDiv(b, 60) - floorDiv(a, 60);
 }
 
+int cHorario::minutosReloj(int a, int b)
+{
+    const int m = minutos(a, b);
+    return m < 0 ? m + 1440 : m;
+}
+
 void cHorario::Inicializa()
 {
     m_turnoActual = 0;
@@ -300,8 +306,7 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
         for (; !rs.eof(); rs.moveNext()) {
             const int ini = segDe(int(rs.toLong(QStringLiteral("INC_HINICIO"))));
             const int fin = segDe(int(rs.toLong(QStringLiteral("INC_HFIN"))));
-            int largo = minutos(ini, fin);
-            if (largo < 0) largo += 1440;
+            const int largo = minutosReloj(ini, fin);
             if (ini == E) hE1 = largo;
             else if (ini == CE) hE2 = largo;
             if (t.minComida >= 1 && ini != ret && sal1 > 0 && sal1 >= CS && sal1 + t.minComida * 60 == ini) hE2 = largo;
@@ -843,9 +848,7 @@ int cHorario::turnoMasCercano(const QDateTime& hora, const QString& mascara)
             g = 0;
             break;
         }
-        int c = minutos(t, e), l = minutos(e, t);
-        if (c < 0) c += 1440;
-        if (l < 0) l += 1440;
+        const int c = minutosReloj(t, e), l = minutosReloj(e, t);
         if (c / 60.0 < g) a = k, g = c / 60.0;
         if (l / 60.0 < f) b = k, f = l / 60.0;
     }

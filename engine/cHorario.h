@@ -103,6 +103,9 @@ public:
     // Time helpers shared by the engine.
     static int hhmmSeg(int hhmm) { return (hhmm / 100) * 3600 + (hhmm % 100) * 60; }
     static int minutos(int a, int b); // minute boundaries from a to b
+    // Minutes from clock time a to clock time b (seconds of the day): an end before the start
+    // lies on the next day (22:00 to 02:00 is 240).
+    static int minutosReloj(int a, int b);
 
 private:
     void Localizar(int turno);

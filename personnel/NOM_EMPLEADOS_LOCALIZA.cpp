@@ -1,5 +1,6 @@
 #include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
 
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
@@ -79,6 +80,22 @@ NOM_EMPLEADOS_LOCALIZA::~NOM_EMPLEADOS_LOCALIZA()
 {
     // The mode chosen last is offered next time, to every user of the company.
     LocalizaEmpleados::guardarModo(m_modo);
+}
+
+bool NOM_EMPLEADOS_LOCALIZA::LocalizarEnBarra(nBarra* barra, const std::function<long()>& busqueda, QWidget* parent)
+{
+    long e = 0;
+    if (busqueda) {
+        e = busqueda();
+    } else {
+        QString nombre, curp, rfc, imss;
+        if (!Doit(e, nombre, curp, rfc, imss, parent)) e = 0;
+    }
+    if (e <= 0) return false;
+    const qint32 antes = barra->Registro();
+    barra->setRegistro(qint32(e));
+    if (barra->isNewRecord() && antes > 0) barra->setRegistro(antes);
+    return true;
 }
 
 bool NOM_EMPLEADOS_LOCALIZA::Doit(long& numero, QString& nombre, QString& curp, QString& rfc, QString& imss, QWidget* parent)

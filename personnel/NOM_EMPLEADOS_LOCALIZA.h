@@ -4,7 +4,9 @@
 #include "personnel/LocalizaEmpleados.h"
 
 #include <QDialog>
+#include <functional>
 
+class nBarra;
 class nButton;
 class nCheck;
 class nGrid;
@@ -23,6 +25,10 @@ public:
     // employee's (number 0 and empty texts when none was chosen). In the name mode the three
     // identifiers come back empty.
     static bool Doit(long& numero, QString& nombre, QString& curp, QString& rfc, QString& imss, QWidget* parent = nullptr);
+    // The employee search of a record bar: the employee chosen (through `busqueda` when given,
+    // else this dialog) becomes the bar's record. The bar reads within the user's filter: an
+    // employee outside it leaves the bar where it was. True when an employee was chosen.
+    static bool LocalizarEnBarra(nBarra* barra, const std::function<long()>& busqueda, QWidget* parent = nullptr);
 
     // Runs the search with a text and fills the grid.
     void Buscar(const QString& texto);

@@ -8,6 +8,7 @@
 #include "personnel/VA_CATCON.h"
 #include "personnel/VA_CATEMP.h"
 #include "personnel/VAR_AGRUPADORES.h"
+#include "personnel/VAR_BONOS.h"
 #include "personnel/VAR_HEXTRASMOTIVO.h"
 #include "personnel/VA_CATPERMISOS.h"
 #include "personnel/VA_CATPUESTOS.h"
@@ -51,6 +52,8 @@ void registrar(kv::Registro& r)
                QStringLiteral("Catálogo de agrupadores"));
     r.programa(QStringLiteral("VAR_HEXTRASMOTIVO"), [] { return new VAR_HEXTRASMOTIVO; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de motivos de horas extras"));
+    r.programa(QStringLiteral("VAR_BONOS"), [] { return new VAR_BONOS; }, mEngine::Ventana, kv::menu::Catalogos,
+               QStringLiteral("Bono de calidad"));
     r.programa(QStringLiteral("VA_CATCON"), [] { return new VA_CATCON; }, mEngine::Ventana, kv::menu::Catalogos,
                QStringLiteral("Catálogo de incidencias"));
     r.programa(QStringLiteral("ES_REINGRESOS"), [] { return new ES_REINGRESOS; }, mEngine::Ventana, kv::menu::Procesos,

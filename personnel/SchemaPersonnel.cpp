@@ -50,6 +50,8 @@ void registerPersonnel(Catalogue& cat)
                 .text(S("BDUSUARIO"), 50)
                 .text(S("BDPASS"), 255)
                 .key({S("Clave")}));
+    // Employees who do not receive the quality bonus (its settings are company settings).
+    cat.add(Table(S("EMPLEADOS SIN BONO")).col(S("NTRAB"), T::Long).key({S("NTRAB")}));
     // Wallet spending, filled from outside the system; read to compute the wallet balance.
     cat.add(Table(S("Monedero Consumos"))
                 .col(S("NTRAB"), T::Long)

@@ -1166,20 +1166,7 @@ void VA_EMPLEADOS::nBarra1_Baja(bool& cancel)
 
 void VA_EMPLEADOS::nBarra1_Localizar()
 {
-    long e = 0;
-    if (localizaEmpleado) {
-        e = localizaEmpleado();
-    } else {
-        QString nombre, curp, rfc, imss;
-        if (!kv::personnel::NOM_EMPLEADOS_LOCALIZA::Doit(e, nombre, curp, rfc, imss, this)) e = 0;
-    }
-    if (e <= 0) return;
-    // the bar reads only within the user's filter: an employee outside it reads as no row, and
-    // the window stays on the employee it showed
-    const qint32 antes = m_barra->Registro();
-    m_barra->setRegistro(qint32(e));
-    if (m_barra->isNewRecord() && antes > 0) m_barra->setRegistro(antes);
-    m_text1[txtClave]->setFocus();
+    if (kv::personnel::NOM_EMPLEADOS_LOCALIZA::LocalizarEnBarra(m_barra, localizaEmpleado, this)) m_text1[txtClave]->setFocus();
 }
 
 void VA_EMPLEADOS::nBarra1_Imprimir()

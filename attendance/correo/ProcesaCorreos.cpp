@@ -111,12 +111,13 @@ void ProcCorrida::marcarNoLeido(qint64 uid) {
 }
 
 // A request counts only from a listed supervisor who is a user of the system and whose domain
-// the receiving server vouched for: the From header alone is anyone's to write.
+// the company's own receiving server vouched for: the From header alone is anyone's to write,
+// and so is an Authentication-Results header the message brought with it.
 long ProcCorrida::remitenteAutorizado(const kv::correo::Mensaje& m) {
     const long clave = buscarSupervisor(m_supervisores, m.direccion);
     if (clave <= 0 || !m_usuarios.Buscar(clave))
         return 0;
-    if (!kv::correo::remitenteAutenticado(m.autenticacion, m.direccion))
+    if (!kv::correo::remitenteAutenticado(m.autenticaciones, m_conf.autenticador, m.direccion))
         return 0;
     return clave;
 }

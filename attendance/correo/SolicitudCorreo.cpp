@@ -286,6 +286,7 @@ void DesglosaConfCorreo(const QString& valor, ConfCorreo& c)
     c.contrasena = Secrets::fromStored(f.value(4));
     c.copias = f.value(5);
     if (f.size() > 6) c.modoPruebas = f.value(6).trimmed().toInt();
+    if (f.size() > 7) c.autenticador = f.value(7).trimmed();
 }
 
 void DesglosaConfCorreo(ConfCorreo& c) { DesglosaConfCorreo(RutinasAsistencia::RegisterGet(QStringLiteral("CAMHOREMAIL")), c); }
@@ -298,7 +299,7 @@ QString textoConfCorreo(const ConfCorreo& c, QString* error)
         if (clave.isEmpty()) return {};
     }
     return QStringList{c.servidor, QString::number(c.usaSsl), c.usuario, QString::number(c.puerto), clave, c.copias,
-                       QString::number(c.modoPruebas)}
+                       QString::number(c.modoPruebas), c.autenticador.trimmed()}
         .join(QLatin1Char('|'));
 }
 

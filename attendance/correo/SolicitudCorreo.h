@@ -31,8 +31,9 @@ struct ConfCorreo {
     QString contrasena; // 4: in clear in memory; stored sealed
     QString copias;     // 5: copy addresses separated by ","
     int modoPruebas = 0; // 6: may be missing in older values
+    QString autenticador; // 7: authserv-id of the company's receiving server (RFC 8601); may be missing
 };
-// Splits a stored value: a blank value leaves c untouched; field 6 only when present. A sealed
+// Splits a stored value: a blank value leaves c untouched; fields 6 and 7 only when present. A sealed
 // password is opened, an older clear one is taken as it is.
 void DesglosaConfCorreo(const QString& valor, ConfCorreo& c);
 // Reads the company setting into c.

@@ -160,11 +160,14 @@ UT_IMPORTARTURNOSTORVEX::UT_IMPORTARTURNOSTORVEX(QWidget* parent) : QWidget(pare
     txtCopias = b.texto(fraCor, {"txtCopias", nText::Alfabetico, "Enviar copia en respuestas", 2700});
     txtCopias->setMaxLength(120);
     cmbPruebas = b.texto(fraCor, {"cmbPruebas", nText::ComboList, "Modo de pruebas", 2700});
+    // The authserv-id the company's receiving server writes in its Authentication-Results.
+    txtAutenticador = b.texto(fraCor, {"txtAutenticador", nText::Alfabetico, "Servidor que autentica", 2700});
+    txtAutenticador->setMaxLength(60);
     nButtonGuardaCorreo = b.boton(fraCor, {"nButtonGuardaCorreo", "Guardar"});
     connect(nButtonGuardaCorreo, &nButton::Click, this, [this] { guardarConfCorreo(); });
     {
         auto* l = new QVBoxLayout(fraCor);
-        for (nText* t : {txtServidor, cmbSsl, txtUsuario, txtPuerto, txtContrasena, txtCopias, cmbPruebas}) l->addWidget(t);
+        for (nText* t : {txtServidor, cmbSsl, txtUsuario, txtPuerto, txtContrasena, txtCopias, cmbPruebas, txtAutenticador}) l->addWidget(t);
         auto* fila = new QHBoxLayout;
         fila->addStretch();
         fila->addWidget(nButtonGuardaCorreo);
@@ -242,6 +245,7 @@ void UT_IMPORTARTURNOSTORVEX::cargarConfCorreo()
     txtContrasena->setText(c.contrasena);
     txtCopias->setText(c.copias);
     cmbPruebas->setListIndex(c.modoPruebas == 1 ? 2 : 1);
+    txtAutenticador->setText(c.autenticador);
 }
 
 QList<SolicitudCorreo::HorarioCorreo> UT_IMPORTARTURNOSTORVEX::horarios() const
@@ -297,6 +301,7 @@ bool UT_IMPORTARTURNOSTORVEX::guardarConfCorreo()
     c.contrasena = txtContrasena->Text().toString();
     c.copias = txtCopias->Text().toString();
     c.modoPruebas = cmbPruebas->ListIndex() == 2 ? 1 : 0;
+    c.autenticador = txtAutenticador->Text().toString();
     QString error;
     const bool ok = SolicitudCorreo::guardarConfCorreo(c, &error);
     if (!ok && !error.isEmpty()) kv::MsgBox(error, kv::vbExclamation);

@@ -49,6 +49,7 @@ public:
     nText* txtContrasena;
     nText* txtCopias;
     nText* cmbPruebas;
+    nText* txtAutenticador;
     nButton* nButtonGuardaCorreo;
     nNavigation* nNavigation1;
 

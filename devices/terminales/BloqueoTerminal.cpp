@@ -29,12 +29,25 @@ void BloqueoTerminal::ValidarPeriodo(const QDateTime& punch, QDateTime& retFecha
 {
     const int k = m_periodos.buscar(punch.date());
     if (k == 0) return;
-    if (retFecha.isValid() && m_periodos.renglon(k).contiene(retFecha.date())) return;
-    if (kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_BLOQUEO = ")
-                              + Sql::SqlTrue(false) + QStringLiteral(", RET_NUM = 0, RET_FECHA = NULL WHERE NTRAB = ?"),
-                          {qlonglong(emp)}, {kBloqModulo, QStringLiteral("ValidarPeriodo")})
-        < 0)
+    const PeriodosBloqueo::Periodo& p = m_periodos.renglon(k);
+    if (retFecha.isValid() && p.contiene(retFecha.date())) return;
+    const kv::sql::Donde donde(kBloqModulo, QStringLiteral("ValidarPeriodo"));
+    // Only a row whose last late arrival still lies outside the period is reset.
+    const long n = kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_BLOQUEO = ") + Sql::SqlTrue(false)
+                                         + QStringLiteral(", RET_NUM = 0, RET_FECHA = NULL WHERE NTRAB = ? AND RET_FECHA IS NOT NULL "
+                                                          "AND NOT (RET_FECHA >= ? AND RET_FECHA < ?)"),
+                                     {qlonglong(emp), Sql::fechaParam(p.inicio), Sql::fechaParam(p.fin.addDays(1))}, donde);
+    if (n < 0) return;
+    if (n == 0) {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
+                                       {qlonglong(emp)}, donde);
+        if (!rs.ok() || rs.eof()) return;
+        num = int(rs.toLong(QStringLiteral("RET_NUM")));
+        bloqueo = rs.toBool(QStringLiteral("RET_BLOQUEO"));
+        const QDateTime f = rs.toDateTime(QStringLiteral("RET_FECHA"));
+        retFecha = f.isValid() && f.date().year() > 1900 ? f : QDateTime();
         return;
+    }
     retFecha = QDateTime();
     bloqueo = false;
     num = 0;
@@ -42,12 +55,18 @@ void BloqueoTerminal::ValidarPeriodo(const QDateTime& punch, QDateTime& retFecha
     cAuditoria().Agregar(emp, ahora, 0, 62, 0, true, ahora.date(), QStringLiteral("0"), QStringLiteral("0"));
 }
 
-int BloqueoTerminal::verificaBloqueo(long emp, long nomina, long ccto, long depto, long clase, long turno, int& num,
-                                     const QDateTime& punch, QDateTime& retFecha, int minutos, bool& bloqueo)
+void BloqueoTerminal::nuevaPasada()
 {
     mensaje.clear();
     aviso.clear();
     observacion.clear();
+    m_pendiente.reset();
+}
+
+int BloqueoTerminal::verificaBloqueo(long emp, long nomina, long ccto, long depto, long clase, long turno, int num,
+                                     const QDateTime& punch, int minutos, bool bloqueo)
+{
+    nuevaPasada();
     if (ConfigEmpresa().BLOQ_RET == 0) return 0;
     if (m_periodos.exento(emp, nomina, ccto, depto, clase, turno)) return 0;
     const int k = m_periodos.buscar(punch.date());
@@ -64,23 +83,30 @@ int BloqueoTerminal::verificaBloqueo(long emp, long nomina, long ccto, long dept
         aviso = QStringLiteral("Por favor verifique con Recursos Humanos.");
         return 1;
     }
-    const int nuevo = num + 1;
-    const bool bloquea = nuevo >= p.maximo;
-    if (kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = ?, RET_FECHA = ")
-                              + Sql::sqlDateTime(punch)
-                              + (bloquea ? QStringLiteral(", RET_BLOQUEO = ") + Sql::SqlTrue() : QString())
-                              + QStringLiteral(" WHERE NTRAB = ?"),
-                          {nuevo, qlonglong(emp)}, {kBloqModulo, QStringLiteral("verificaBloqueo")})
-        < 0)
-        return 0;
-    num = nuevo;
-    retFecha = punch;
-    if (bloquea) {
-        bloqueo = true;
-        cAuditoria().Agregar(emp, punch, 0, 61, 0, true, punch.date(), QStringLiteral("0"), QStringLiteral("0"));
-    }
-    observacion = textoRetardo(minutos, nuevo, p.inicio, p.fin);
+    m_pendiente = Pendiente{emp, punch, minutos, p};
     return 0;
+}
+
+bool BloqueoTerminal::cuentaRetardo()
+{
+    if (!m_pendiente) return true;
+    const Pendiente c = *m_pendiente;
+    m_pendiente.reset();
+    const kv::sql::Donde donde(kBloqModulo, QStringLiteral("verificaBloqueo"));
+    if (kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = RET_NUM + 1, RET_FECHA = ?, RET_BLOQUEO = "
+                                         "CASE WHEN RET_NUM + 1 >= ? THEN ")
+                              + Sql::SqlTrue() + QStringLiteral(" ELSE RET_BLOQUEO END WHERE NTRAB = ?"),
+                          {Sql::fechaParam(c.punch), c.periodo.maximo, qlonglong(c.emp)}, donde)
+        < 0)
+        return false;
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(c.emp)}, donde);
+    if (!rs.ok()) return false;
+    m_cuenta = rs.eof() ? 0 : int(rs.toLong(QStringLiteral("RET_NUM")));
+    m_bloqueado = m_cuenta >= c.periodo.maximo;
+    if (m_bloqueado && !cAuditoria().Agregar(c.emp, c.punch, 0, 61, 0, true, c.punch.date(), QStringLiteral("0"), QStringLiteral("0")))
+        return false;
+    observacion = textoRetardo(c.minutos, m_cuenta, c.periodo.inicio, c.periodo.fin);
+    return true;
 }
 
 QString BloqueoTerminal::textoRetardo(int minutos, int cuenta, const QDate& inicio, const QDate& fin)

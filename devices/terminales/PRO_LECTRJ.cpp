@@ -404,6 +404,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     const tConfigEmpresa& c = ConfigEmpresa();
     cHorario& h = *m_horario;
     h.Leer();
+    m_bloqueo->nuevaPasada();
     int turno = turnoEmp;
     const QDate fecha = RutinasAsistencia::ProcessDayNew(emp, now, ccto, depto, puesto, turno, turnoEmpleado, turno);
     m_fechaTrabajo = fecha;
@@ -535,6 +536,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
     const long audHora = long(RutinasAsistencia::Time2Int(now, 0)) * 10 + slot;
     if (!grabar(insertar, emp, fecha, ya ? 0 : slot, v, turno, turnoMarcado, ccto, depto, audFecha, int(audHora), !ya))
         return;
+    if (!m_bloqueo->observacion.isEmpty()) m_excepcion = m_bloqueo->observacion;
     if (ya) {
         if (entrada) {
             MsgError(QStringLiteral("LA ENTRADA YA FUE REGISTRADA"));
@@ -577,14 +579,13 @@ bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const 
     if (retFecha.isValid() && retFecha.date().year() > 1900) m_bloqueo->ValidarPeriodo(now, retFecha, emp, bloqueo, num);
     if (minTarde <= 0) return true;
     const int r = m_bloqueo->verificaBloqueo(emp, long(b.toLong(QStringLiteral("NNOMI"))), ccto, depto,
-                                             long(b.toLong(QStringLiteral("NCL"))), turno, num, now, retFecha, minTarde, bloqueo);
+                                             long(b.toLong(QStringLiteral("NCL"))), turno, num, now, minTarde, bloqueo);
     if (r != 0) {
         MsgError(m_bloqueo->mensaje);
         colorTerminal(lblObs, kLecRojo);
         lblObs->setText(m_bloqueo->aviso);
         return false;
     }
-    if (!m_bloqueo->observacion.isEmpty()) m_excepcion = m_bloqueo->observacion;
     return true;
 }
 
@@ -624,6 +625,8 @@ bool PRO_LECTRJ::grabar(bool insertar, long emp, const QDate& fechaRow, int slot
                 if (ins || i == slot - 1) m.Add(QString::fromLatin1(casillas[i]), v[i], true);
             if (m.Execute() < 0) return false;
         }
+        // A late arrival is counted only with its punch.
+        if (!m_bloqueo->cuentaRetardo()) return false;
         return m_auditoria->Agregar(emp, audFecha, audHora, 1, 0, valido, fechaRow, QStringLiteral("0"), QString());
     });
 }

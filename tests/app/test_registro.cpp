@@ -180,6 +180,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"VA_CATPERMISOS", "Catálogos", "Catálogo de permisos de retardo", mEngine::Ventana},
         {"VAR_AGRUPADORES", "Catálogos", "Catálogo de agrupadores", mEngine::Ventana},
         {"VAR_HEXTRASMOTIVO", "Catálogos", "Catálogo de motivos de horas extras", mEngine::Ventana},
+        {"VAR_BONOS", "Catálogos", "Bono de calidad", mEngine::Ventana},
         {"PRO_CATREGLAS", "Catálogos", "Catálogo de reglas de prenómina", mEngine::Ventana},
         {"VA_CATCON", "Catálogos", "Catálogo de incidencias", mEngine::Ventana},
         {"ES_REINGRESOS", "Procesos", "Movimientos de baja o reingreso", mEngine::Ventana},

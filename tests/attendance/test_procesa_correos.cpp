@@ -30,6 +30,8 @@ using namespace SolicitudCorreo;
 
 const char* const kAutenticado = "Authentication-Results: mx.kronvale.test; dkim=pass header.d=planta.mx; dmarc=pass header.from=planta.mx\r\n";
 const char* const kFalsificado = "Authentication-Results: mx.kronvale.test; spf=fail smtp.mailfrom=planta.mx; dmarc=fail header.from=planta.mx\r\n";
+// A verdict the message brought with it, under another name than the company's receiving server.
+const char* const kOtroServidor = "Authentication-Results: falso.test; dmarc=pass header.from=planta.mx\r\n";
 
 class ProcesaCorreosDb : public kvtest::DbTest {
 protected:
@@ -119,6 +121,7 @@ protected:
         c.contrasena = contrasena.isEmpty() ? imap->contrasena() : contrasena;
         c.copias = copias;
         c.modoPruebas = pruebas;
+        c.autenticador = QStringLiteral("mx.kronvale.test");
         QString error;
         ASSERT_TRUE(guardarConfCorreo(c, &error)) << error.toStdString();
     }
@@ -211,17 +214,18 @@ TEST_P(ProcesaCorreosDb, ForgedOrUnlistedSendersAreRefused) {
     } casos[] = {
         {"super@planta.mx", kFalsificado, true},         // a listed address, but forged
         {"super@planta.mx", "", false},                   // no verdict at all
+        {"super@planta.mx", kOtroServidor, false},        // a verdict another server wrote
         {"fantasma@planta.mx", kAutenticado, false},     // listed, not a user
         {"intruso@planta.mx", kAutenticado, true},       // not listed
     };
     for (const auto& c : casos)
         deposita(QString::fromUtf8(c.de), QStringLiteral("LISTA"), c.autenticacion, c.conArchivo ? QStringList{f} : QStringList{});
     const auto r = ProcesaCorreos::ProcesarCorreos(true, salida);
-    EXPECT_EQ(r.mensajes, 4);
+    EXPECT_EQ(r.mensajes, 5);
     EXPECT_EQ(filas("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_EmpCve = 10"), 0);
     const auto rs = respuestas();
-    ASSERT_EQ(rs.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(rs.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         const QString de = QString::fromUtf8(casos[i].de);
         EXPECT_EQ(rs[i].para, (QStringList{de, "rh@planta.mx"}));
         EXPECT_EQ(rs[i].m.html, RespuestasCorreo::cuerpoRechazo(de, "rh@planta.mx", casos[i].conArchivo ? "cambios.xlsx" : ""));

@@ -105,7 +105,7 @@ protected:
     void TearDown() override { Secrets::setKeyFile(QString()); }
 };
 
-TEST_F(SolicitudConf, SettingsSplitWithAndWithoutTheTestModeAndKeepThePasswordSealed)
+TEST_F(SolicitudConf, SettingsSplitWithAndWithoutTheOptionalFieldsAndKeepThePasswordSealed)
 {
     ConfCorreo c;
     c.modoPruebas = 1;
@@ -117,22 +117,26 @@ TEST_F(SolicitudConf, SettingsSplitWithAndWithoutTheTestModeAndKeepThePasswordSe
     EXPECT_EQ(c.contrasena, "clave"); // an older value in clear is read as it is
     EXPECT_EQ(c.copias, "rh@empresa.mx,nomina@empresa.mx");
     EXPECT_EQ(c.modoPruebas, 1); // no field 6: left as it was
+    EXPECT_TRUE(c.autenticador.isEmpty()); // nor field 7
 
+    c.autenticador = QStringLiteral(" mx.empresa.mx ");
     const QString guardado = textoConfCorreo(c);
     const QStringList f = guardado.split('|');
-    ASSERT_EQ(f.size(), 7);
+    ASSERT_EQ(f.size(), 8);
     EXPECT_TRUE(Secrets::isSealed(f[4]));
     EXPECT_FALSE(guardado.contains("clave"));
     EXPECT_EQ(f[6], "1");
+    EXPECT_EQ(f[7], "mx.empresa.mx");
     ConfCorreo d;
     DesglosaConfCorreo(guardado, d);
     EXPECT_EQ(d.contrasena, "clave");
     EXPECT_EQ(d.modoPruebas, 1);
+    EXPECT_EQ(d.autenticador, "mx.empresa.mx");
 
     // An empty server keeps the user in field 2; an empty password stays empty.
     ConfCorreo e;
     e.usuario = QStringLiteral("buzon@empresa.mx");
-    EXPECT_EQ(textoConfCorreo(e), "|0|buzon@empresa.mx|0|||0");
+    EXPECT_EQ(textoConfCorreo(e), "|0|buzon@empresa.mx|0|||0|");
     ConfCorreo g;
     DesglosaConfCorreo(QStringLiteral("srv|0|u|25|||0"), g);
     EXPECT_EQ(g.modoPruebas, 0);

@@ -135,9 +135,9 @@ TEST_P(SolicitudVentana, ListsLoadSaveAndRefuseABadRestMask)
     EXPECT_TRUE(pdf(q).contains(QRegularExpression("3\\s+SUPER\\s+super@empresa.mx")));
 }
 
-TEST_P(SolicitudVentana, MailSettingsWithAndWithoutTestModeKeepThePasswordSealed)
+TEST_P(SolicitudVentana, MailSettingsWithAndWithoutTheOptionalFieldsKeepThePasswordSealed)
 {
-    // An older value without field 6, password in clear.
+    // An older value without fields 6 and 7, password in clear.
     ASSERT_TRUE(RutinasAsistencia::RegisterPut("CAMHOREMAIL", "mail.empresa.mx|1|buzon@empresa.mx|465|secreta|rh@empresa.mx"));
     w->cargarConfCorreo();
     EXPECT_EQ(w->txtServidor->Text().toString(), "mail.empresa.mx");
@@ -146,11 +146,14 @@ TEST_P(SolicitudVentana, MailSettingsWithAndWithoutTestModeKeepThePasswordSealed
     EXPECT_EQ(w->cmbPruebas->ListIndex(), 1);
     EXPECT_EQ(w->txtContrasena->PasswordChar(), "*");
     EXPECT_EQ(w->txtContrasena->Text().toString(), "secreta");
+    EXPECT_TRUE(w->txtAutenticador->Text().toString().isEmpty());
     w->cmbPruebas->setListIndex(2);
     w->txtServidor->setText(QString());
+    w->txtAutenticador->setText(QStringLiteral("mx.empresa.mx"));
     ASSERT_TRUE(w->guardarConfCorreo());
     const QStringList f = RutinasAsistencia::RegisterGet("CAMHOREMAIL").split('|');
-    ASSERT_EQ(f.size(), 7);
+    ASSERT_EQ(f.size(), 8);
+    EXPECT_EQ(f[7], "mx.empresa.mx"); // the receiving server whose verdict is trusted
     EXPECT_EQ(f[0], "");
     EXPECT_EQ(f[2], "buzon@empresa.mx"); // an empty server keeps the user in its place
     EXPECT_TRUE(Secrets::isSealed(f[4]));

@@ -4,6 +4,8 @@
 #include "HorasFixture.h"
 #include "attendance/CapturaVacacionesZeltamora.h"
 #include "attendance/PRO_CAPVACAZELTAMORA.h"
+#include "controls/NewModule.h"
+#include "controls/nBarra.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
@@ -19,6 +21,7 @@
 #include "engine/RutinasAsistenciaVacaciones.h"
 
 #include <QMap>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 namespace CZ = CapturaZeltamora;
@@ -306,6 +309,54 @@ TEST_P(CapturaZeltamoraDb, WindowShowsOneYearPerTab)
         if (!c->isVisible()) continue;
         EXPECT_TRUE(c->width() > 0 && c->height() > 0) << c->objectName().toStdString();
     }
+}
+
+// The record bar: first, previous, next and last move through the employee file and the window
+// follows; the search moves the bar to the employee chosen; print asks for the verification
+// listing by program id; the user label names the session user; the progress bar runs over the
+// rows while the grid fills and is hidden after.
+TEST_P(CapturaZeltamoraDb, RecordBarSearchPrintAndProgress)
+{
+    NewModule::shared().gCnn = &cnn(); // the record bar reads through it
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIOVAC"), 2024));
+    ConfigEmpresa().Leer(true);
+    QString error;
+    for (int mes : {3, 5})
+        ASSERT_TRUE(CZ::grabar(10, nullptr, zvac(QDate(2024, mes, 4), QDate(2024, mes, 5), 0, {0, 0, 2}), 2024, 2024, error))
+            << error.toStdString();
+    RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPVAC"), QStringLiteral("10"));
+    {
+        PRO_CAPVACAZELTAMORA w;
+        ASSERT_EQ(w.empleado(), 10);
+        EXPECT_EQ(w.nBarra1->Registro(), 10);
+        EXPECT_FALSE(w.nBarra1->EnableBaja());
+        EXPECT_EQ(w.lblUsuario->Caption(), Usuario().USER_NAME());
+        EXPECT_EQ(w.progresoMaximo(), 2);
+        EXPECT_TRUE(w.ProgressBar1->isHidden());
+        const struct {
+            void (nBarra::*mover)();
+            long empleado;
+            long filas;
+        } pasos[] = {{&nBarra::MoveNext, 20, 1}, {&nBarra::MovePrevious, 10, 3}, {&nBarra::MoveLast, 20, 1}, {&nBarra::MoveFirst, 10, 3}};
+        for (const auto& p : pasos) {
+            (w.nBarra1->*p.mover)();
+            EXPECT_EQ(w.empleado(), p.empleado);
+            EXPECT_EQ(w.nGrid2->Rows(), p.filas);
+        }
+        w.localizaEmpleado = [] { return 20L; };
+        emit w.nBarra1->Localizar();
+        EXPECT_EQ(w.empleado(), 20);
+        EXPECT_EQ(w.nBarra1->Registro(), 20);
+        w.localizaEmpleado = [] { return 0L; }; // nobody chosen: stays
+        emit w.nBarra1->Localizar();
+        EXPECT_EQ(w.empleado(), 20);
+
+        boxes().clear();
+        emit w.nBarra1->Imprimir(); // the listing is asked for; until it is built the user is told
+        EXPECT_EQ(boxes().prompts(),
+                  QStringList{QStringLiteral("El programa \"Verificador de vacaciones\" (REP_VACACIONES) no está disponible.")});
+    }
+    NewModule::shared().gCnn = nullptr;
 }
 
 KV_DB_TEST_SUITE(CapturaZeltamoraDb);

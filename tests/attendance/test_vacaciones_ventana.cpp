@@ -13,6 +13,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/mEngine.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
 #include <QTableWidget>
@@ -143,7 +144,10 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
     emit w.nBarra1->Imprimir();
     mEngine::Registrar(QStringLiteral("REP_VACACIONES"), nullptr);
     EXPECT_EQ(pedidos, QStringList{QStringLiteral("REP_VACACIONES")});
-    emit w.nBarra1->Imprimir(); // not registered: nothing opens, nothing breaks
+    boxes().clear();
+    emit w.nBarra1->Imprimir(); // not registered: nothing opens, the user is told
+    EXPECT_EQ(boxes().prompts().value(0),
+              QStringLiteral("El programa \"Verificador de vacaciones\" (REP_VACACIONES) no está disponible."));
 
     // The calendar shows its days from the opening, and again after "Calendario".
     QTableWidget* fg1 = w.calendario.fg1;
@@ -159,6 +163,49 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
         EXPECT_EQ(fg1->item(5, 6)->text(), QStringLiteral("35")) << cuando;
         EXPECT_TRUE(fg1->item(3, 0)->font().bold()) << cuando;
     }
+}
+
+// A day category without concept and name is hidden with its days: the row edit holds none of
+// them, the days they took become days proper, and the row saved again stores no days for it
+// (nor marks days with it); a category the company named keeps its days.
+TEST_P(VacacionesVentana, AHiddenCategoryLosesItsDaysOnAnEdit)
+{
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("VAC2_NOM"), QStringLiteral("Aniversario")));
+    ConfigEmpresa().Leer(true);
+    CV::Vacacion v = vacacion(QDate(2024, 8, 5), QDate(2024, 8, 14));
+    v.cat[0] = 2; // hidden
+    v.cat[1] = 1; // named
+    v.dias = 7;
+    QString error;
+    ASSERT_TRUE(CV::grabar(10, nullptr, v, error)) << error.toStdString();
+    PRO_CAPVACA w;
+    ASSERT_EQ(w.empleado(), 10);
+    EXPECT_FALSE(w.nGrid2->ColVisible(PRO_CAPVACA::ColCat1));
+    EXPECT_TRUE(w.nGrid2->ColVisible(PRO_CAPVACA::ColCat2));
+    long fila = 3, col = PRO_CAPVACA::ColComentario;
+    bool cancel = false;
+    emit w.nGrid2->RowRequestEdit(fila, col, cancel);
+    EXPECT_EQ(w.nText2[7]->Text().toDouble(), 0.0);
+    EXPECT_EQ(w.nText2[8]->Text().toDouble(), 1.0);
+    EXPECT_EQ(w.nText2[4]->Text().toDouble(), 9.0);
+    w.nText2[PRO_CAPVACA::EdComentario]->setText(QStringLiteral("Revisada"));
+    ASSERT_TRUE(w.commitRenglon());
+    const auto guardada = [this](const char* col) {
+        nRecordset rs = cnn().open(QStringLiteral("SELECT %1 FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = 10 AND VAC_FECHA = ")
+                                       .arg(QString::fromLatin1(col))
+                                   + Sql::sqlDate(QDate(2024, 8, 5)));
+        return rs.eof() ? -1.0 : rs.toDouble(QStringLiteral("%1").arg(QString::fromLatin1(col)));
+    };
+    EXPECT_EQ(guardada("Vac_Dias1"), 0.0);
+    EXPECT_EQ(guardada("Vac_Dias2"), 1.0);
+    EXPECT_EQ(guardada("VAC_DIAS"), 9.0);
+    const auto marca = [this](int dia) {
+        return contar(QStringLiteral("SELECT REG_ESVAC FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 10 AND REG_FCH = ")
+                      + Sql::sqlDate(QDate(2024, 8, dia)));
+    };
+    EXPECT_EQ(marca(12), 1);
+    EXPECT_EQ(marca(13), 1);
+    EXPECT_EQ(marca(14), 3); // the named category's day
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);

@@ -66,8 +66,14 @@ TEST(Correo, ParsesMultipartEncodingsAndTheReceivingServersAuthentication) {
     EXPECT_EQ(m->copia, (QStringList{"rh@planta.mx", "nomina@planta.mx"}));
     EXPECT_EQ(m->texto.trimmed(), QStringLiteral("Envío los cambios"));
     EXPECT_EQ(m->html.trimmed(), QStringLiteral("<p>Envío los cambios de la semana, una línea muy larga que se parte en dos</p>"));
-    // Only the topmost header is the receiving server's; anything below came with the message.
-    EXPECT_TRUE(m->autenticacion.startsWith(QStringLiteral("mx.kronvale.test;"))) << m->autenticacion.toStdString();
+    // Every results header, topmost first: which of them to trust is the sender check's to decide.
+    ASSERT_EQ(m->autenticaciones.size(), 2);
+    EXPECT_TRUE(m->autenticaciones[0].startsWith(QStringLiteral("mx.kronvale.test;")));
+    EXPECT_TRUE(m->autenticaciones[1].startsWith(QStringLiteral("falso.test;")));
+    EXPECT_TRUE(kc::remitenteAutenticado(m->autenticaciones, QStringLiteral("mx.kronvale.test"), m->direccion))
+        << "our server found the domain's dkim signature good";
+    EXPECT_FALSE(kc::remitenteAutenticado(m->autenticaciones, QStringLiteral("falso.test"), m->direccion))
+        << "a header under our server's is not the receiving server's";
     ASSERT_EQ(m->adjuntos.size(), 2);
     EXPECT_EQ(m->adjuntos[0].nombre, QStringLiteral("../../semana año.xlsx"));
     EXPECT_EQ(m->adjuntos[0].datos, QByteArray::fromBase64("UEsDBAoAAAAAAA=="));
@@ -134,6 +140,34 @@ TEST(Correo, SenderAuthenticatedOnlyForTheFromDomain) {
     for (const auto& c : casos)
         EXPECT_EQ(kc::remitenteAutenticado(QString::fromUtf8(c.resultados), QString::fromUtf8(c.de)), c.ok)
             << c.resultados << " / " << c.de;
+}
+
+// Only the company's receiving server is believed: the headers it stamped on top, named by the
+// authserv-id of the settings. What a message brings along, under any name, counts for nothing.
+TEST(Correo, OnlyTheCompanysReceivingServerIsBelieved) {
+    const QString propio = QStringLiteral("mx.kronvale.test");
+    const struct {
+        QStringList resultados; // topmost first
+        const char* servidor;
+        bool ok;
+    } casos[] = {
+        {{"mx.kronvale.test; dmarc=pass header.from=planta.mx"}, "mx.kronvale.test", true},
+        {{"MX.Kronvale.Test 1 (postfix); dkim=pass header.d=planta.mx"}, "mx.kronvale.test", true},
+        {{"mx.kronvale.test; spf=none", "mx.kronvale.test; dkim=pass header.d=planta.mx"}, "mx.kronvale.test", true},
+        {{}, "mx.kronvale.test", false},                                                  // no verdict at all
+        {{"falso.test; dmarc=pass header.from=planta.mx"}, "mx.kronvale.test", false},    // another server's
+        {{"mx.kronvale.test; dmarc=fail header.from=planta.mx", "falso.test; dmarc=pass header.from=planta.mx"},
+         "mx.kronvale.test", false},                                                      // forged, below ours
+        {{"relevo.test; none", "mx.kronvale.test; dmarc=pass header.from=planta.mx"}, "mx.kronvale.test",
+         false},                                                                          // our id, under another server's
+        {{"mx.kronvale.test; dmarc=pass header.from=planta.mx"}, "", false},              // no server named
+        {{"mx.kronvale.test.falso.test; dmarc=pass header.from=planta.mx"}, "mx.kronvale.test", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(kc::remitenteAutenticado(c.resultados, QString::fromUtf8(c.servidor), QStringLiteral("a@planta.mx")), c.ok)
+            << c.resultados.join(" / ").toStdString();
+    EXPECT_EQ(kc::servidorAutenticacion(QStringLiteral("dkim=pass header.d=planta.mx")), QString());
+    EXPECT_EQ(kc::servidorAutenticacion(QStringLiteral(" Mx.Kronvale.Test  1 ; none")), propio);
 }
 
 class CorreoImap : public ::testing::Test {

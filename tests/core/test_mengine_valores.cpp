@@ -1,10 +1,14 @@
 // Opening a program id with values for its selection boxes: the values win over the window's own
-// defaults, reach a window that is already open and a modal one before it runs.
+// defaults, reach a window that is already open and a modal one before it runs; an id without a
+// window says so.
+#include "common/TestDb.h"
 #include "controls/nCheck.h"
 #include "controls/nText.h"
+#include "core/DataFolder.h"
 #include "core/mEngine.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -106,4 +110,34 @@ TEST_F(MotorValores, AModalWindowHasItsValuesWhileItRuns)
                        mEngine::Modal);
     ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("PRUEBA_MODAL"), {{QStringLiteral("stxt(2)"), QStringLiteral("1-5")}}));
     EXPECT_EQ(visto, QStringLiteral("1-5"));
+}
+
+// A program id without a window (a report not built yet) never opens in silence: the user reads
+// that it is not available, named by the caption it was asked with, and error.log keeps it.
+TEST_F(MotorValores, AnIdWithoutAWindowTellsTheUserAndTheLog)
+{
+    const QString log = kv::dataFile(QStringLiteral("error.log"));
+    QFile::remove(log);
+    kvtest::MsgBoxRecorder boxes;
+    mEngine::Registrar(QStringLiteral("REP_SINCREADOR"), nullptr);
+    const struct {
+        const char* id;
+        const char* titulo;
+        const char* texto;
+    } casos[] = {
+        {"REP_VACACIONES", "Verificador de vacaciones",
+         "El programa \"Verificador de vacaciones\" (REP_VACACIONES) no está disponible."},
+        {"REP_SINCREADOR", "", "El programa REP_SINCREADOR no está disponible."},
+    };
+    for (const auto& c : casos) {
+        boxes.clear();
+        EXPECT_FALSE(mEngine::OpenProgram(QString::fromLatin1(c.id), mEngine::Valores{}, QString::fromUtf8(c.titulo)));
+        EXPECT_EQ(boxes.prompts(), QStringList{QString::fromUtf8(c.texto)});
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString escrito = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(escrito.contains(QStringLiteral("Módulo:mEngine  ->Rutina:OpenProgram")));
+        EXPECT_TRUE(escrito.contains(QString::fromUtf8(c.texto))) << escrito.toStdString();
+    }
+    EXPECT_TRUE(mEngine::Historial().size() <= 1) << "nothing entered the history";
 }

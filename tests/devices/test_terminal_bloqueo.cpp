@@ -35,11 +35,25 @@ protected:
         empleado(7, 2);
         b.verificaFiltrosBloqueo(false);
     }
-    // A late entry of employee 7 as the screen would pass it, with the row's values.
+    // The employee row's count, lock and last late arrival, as a pass reads them.
+    void leeFila()
+    {
+        nRecordset rs = cnn().open(QStringLiteral("SELECT RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7"));
+        ASSERT_FALSE(rs.eof());
+        num = int(rs.toLong(QStringLiteral("RET_NUM")));
+        bloqueo = rs.toBool(QStringLiteral("RET_BLOQUEO"));
+        const QDateTime f = rs.toDateTime(QStringLiteral("RET_FECHA"));
+        fecha = f.isValid() && f.date().year() > 1900 ? f : QDateTime();
+    }
+    // A late entry of employee 7 as the screen passes it: the row read, the decision, the count.
     int tarde(const QDateTime& t, int minutos)
     {
         ConfigEmpresa().Leer(); // as the pass does
-        return b.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t, fecha, minutos, bloqueo);
+        leeFila();
+        const int r = b.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t, minutos, bloqueo);
+        EXPECT_TRUE(b.cuentaRetardo());
+        leeFila();
+        return r;
     }
     long tipos(int tipo)
     {
@@ -117,8 +131,35 @@ TEST_P(TerminalBloqueo, NuevoPeriodoReinicia)
     EXPECT_EQ(num, 1);
 }
 
-// At the time-clock screen, maximum 1: the first late entry is written with the count, the
-// next late entry is refused and leaves no day row, an entry on time is written.
+// Two terminals that read the same count before either wrote it both count: the count is
+// raised in the statement, not written back from what each one read.
+TEST_P(TerminalBloqueo, DosTerminalesCuentanAmbas)
+{
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    BloqueoTerminal b2;
+    b2.verificaFiltrosBloqueo(true);
+    const QDateTime t(QDate(2026, 3, 2), QTime(8, 20));
+    leeFila();
+    ASSERT_EQ(b.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t, 20, bloqueo), 0);
+    ASSERT_EQ(b2.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t.addSecs(30), 20, bloqueo), 0);
+    ASSERT_TRUE(b.cuentaRetardo());
+    kv::setCompanyConnection(otra.get());
+    const bool ok = b2.cuentaRetardo();
+    kv::setCompanyConnection(&cnn());
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 2);
+    EXPECT_EQ(b2.cuenta(), 2);
+    EXPECT_TRUE(b2.observacion.contains(QStringLiteral("cuenta con 2 retardos"))) << b2.observacion.toStdString();
+    // The third, from either terminal, reaches the maximum and locks.
+    EXPECT_EQ(tarde(t.addDays(1), 5), 0);
+    EXPECT_TRUE(bloqueo);
+    EXPECT_EQ(tipos(61), 1);
+}
+
+// At the time-clock screen, maximum 1: a late entry whose day row cannot be written counts
+// nothing; the first late entry written is counted, the next late entry is refused and leaves no
+// day row, an entry on time is written.
 TEST_P(TerminalBloqueo, PantallaDelReloj)
 {
     PeriodosBloqueo p = PeriodosBloqueo::leer();
@@ -139,6 +180,19 @@ TEST_P(TerminalBloqueo, PantallaDelReloj)
     auto filas = [&](const QDate& d) {
         return contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 7 AND REG_FCH = ") + Sql::sqlDate(d));
     };
+    if (db().engine() == kvtest::Engine::Sqlite) {
+        exec(QStringLiteral("CREATE TRIGGER blqRechaza BEFORE INSERT ON [REGISTRO MOVIMIENTOS] BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    } else {
+        exec(QStringLiteral("CREATE FUNCTION blqrechaza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER blqrechaza BEFORE INSERT ON \"registro movimientos\" FOR EACH ROW EXECUTE FUNCTION blqrechaza()"));
+    }
+    checar(QDate(2026, 3, 2), 8, 20);
+    EXPECT_NE(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+    EXPECT_EQ(filas(QDate(2026, 3, 2)), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 0) << "no punch, no count";
+    EXPECT_EQ(tipos(61), 0);
+    exec(db().engine() == kvtest::Engine::Sqlite ? QStringLiteral("DROP TRIGGER blqRechaza")
+                                                 : QStringLiteral("DROP TRIGGER blqrechaza ON \"registro movimientos\""));
     checar(QDate(2026, 3, 2), 8, 20);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
     EXPECT_TRUE(w.lblObs->text().contains(QStringLiteral("cuenta con 1 retardo en el período 01/03/26 - 31/03/26.")))

@@ -185,7 +185,8 @@ TEST_P(DiasMotor, PermitMarks)
     EXPECT_TRUE(borrar);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esPer=1"), 1);
 
-    // Hour permits: two closed ones add up, an open one keeps its start, a reversed one counts 0.
+    // Hour permits: two closed ones add up, an open one keeps its start, one whose end comes
+    // before its start runs into the next day (15:00 to 14:00 is 1380 minutes).
     exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,Inc_HInicio,Inc_HFin) VALUES (1," + Sql::sqlDate(lunes) + ",1,5,9001,10001)");
     exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,Inc_HInicio,Inc_HFin) VALUES (1," + Sql::sqlDate(lunes) + ",2,5,12001,12301)");
     exec("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve,Inc_Fecha,Inc_Reg,Inc_ConCve,Inc_HInicio,Inc_HFin) VALUES (1," + Sql::sqlDate(lunes.addDays(2)) + ",1,5,16001,0)");
@@ -196,7 +197,7 @@ TEST_P(DiasMotor, PermitMarks)
     EXPECT_EQ(contar("SELECT Reg_MinPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes)), 90);
     EXPECT_EQ(contar("SELECT Reg_IniPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes)), 0);
     EXPECT_EQ(contar("SELECT Reg_IniPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes.addDays(2))), 16001);
-    EXPECT_EQ(contar("SELECT Reg_MinPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes.addDays(2))), 0);
+    EXPECT_EQ(contar("SELECT Reg_MinPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes.addDays(2))), 1380);
     EXPECT_EQ(contar("SELECT Reg_MinPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(lunes.addDays(1))), 0);
 }
 
