@@ -64,7 +64,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     const int cvac[3] = {cfg.CVAC1, cfg.CVAC2, cfg.CVAC3};
     const QString noms[3] = {cfg.VAC1_NOM, cfg.VAC2_NOM, cfg.VAC3_NOM};
     for (int k = 0; k < 3; ++k) {
-        if (Insta::swEmpresa == 5) nGrid2->setColHeader(ColCat1 + k, QStringLiteral("Aniv."));
+        if (Insta::swEmpresa == Insta::kEdicion5) nGrid2->setColHeader(ColCat1 + k, QStringLiteral("Aniv."));
         if (cvac[k] == 0 && noms[k].trimmed().isEmpty()) nGrid2->setColVisible(ColCat1 + k, false);
     }
     nGrid2->setAllowSort(false);

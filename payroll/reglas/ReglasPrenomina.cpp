@@ -210,7 +210,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         if (periodo.aviso)
             periodo.aviso(kAvisoRegla, e.ntrab, nombre, QStringLiteral("Regla #") + QString::number(r.cve) + texto);
     };
-    const bool e120 = Insta::swEmpresa == 120;
+    const bool e120 = Insta::swEmpresa == Insta::kEdicion120;
     const QString nnomi = QString::number(e.nnomi);
     QDate fechaRegistrada; // the last day a listed shift matched, for dated concepts
     double semana1 = 0, semana2 = 0; // overtime hours of each week, for edition 120's split
