@@ -352,9 +352,16 @@ int EsperaSesion(int userId)
     QDateTime ultimo;
     const int espera = EsperaTrasFallos(fallos(userId, &ultimo));
     if (espera == 0 || !ultimo.isValid()) return 0;
-    const qint64 pasados = ultimo.secsTo(ahora());
-    // A clock set back does not lengthen the wait past its own length.
-    return pasados >= espera || pasados < 0 ? 0 : int(espera - pasados);
+    const QDateTime ya = ahora();
+    const qint64 pasados = ultimo.secsTo(ya);
+    if (pasados < 0) {
+        // The clock was set back behind the last failure: the whole wait runs from now, by the
+        // clock as it is now (neither skipped, nor stretched by how far it went back).
+        kv::cnn().execute(QStringLiteral("UPDATE [USUARIOS INTENTOS] SET ULTIMO = ? WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"),
+                          {ya, userId, estacion()});
+        return espera;
+    }
+    return pasados >= espera ? 0 : int(espera - pasados);
 }
 
 Resultado IniciarSesion(int userId, const QString& password, int* segundosEspera)

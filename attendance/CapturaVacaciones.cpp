@@ -303,7 +303,7 @@ Ajustes Ajustes::deEmpresa(const QDate& periodoIni, const QDate& periodoFin)
     a.libreDePeriodo = cfg.VAC_FECHAF;
     a.pagoLibre = cfg.IV_PVACCOM;
     a.fraccion = cfg.VAR_FRAC;
-    a.edicion5 = Insta::swEmpresa == 5;
+    a.edicion5 = Insta::swEmpresa == Insta::kEdicion5;
     for (int k = 0; k < 3; ++k) a.oculta[size_t(k)] = categoriaOculta(k + 1);
     return a;
 }

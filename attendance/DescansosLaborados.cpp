@@ -91,7 +91,7 @@ QList<FilaDL> RefillDescansos(int modo, const QDate& fecha, QString& ccto, QStri
         if (!pasaGrupos(grupos, rs.text(QStringLiteral("NGRUPOS")))) continue;
         if (!rs.toBool(QStringLiteral("NVIGENTE"))) {
             const QDate baja = rs.toDate(QStringLiteral("NEMPFECB"));
-            if (Insta::swEmpresa == 719 || !baja.isValid() || baja.year() < 1901 || baja < fecha) continue;
+            if (Insta::swEmpresa == Insta::kEdicion719 || !baja.isValid() || baja.year() < 1901 || baja < fecha) continue;
         }
         const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
         if (!RutinasAsistencia::ValidaCCTOPorUsuario(cc, dep)) continue;

@@ -309,11 +309,9 @@ bool HorasExtrasEmpleado::Grabar()
             kv::MsgBox(HorasExtrasFecha::kMsgPasada, kv::vbExclamation);
             return false;
         }
-        if (d.horas > d.generadas && !Usuario().Permiso(7)) {
-            kv::MsgBox(kMsgMasHoras, kv::vbExclamation);
-            return false;
-        }
     }
+    // Right 7 bounds the hours a user types (capturar); a date rounded up by the company's rule
+    // (1.75 -> 2) is saved as the per-date window saves it.
     nConnection& cn = kv::cnn();
     if (!cn.beginTrans()) return false;
     const long usuario = Usuario().USER_ID;

@@ -66,7 +66,7 @@ public:
     bool redondearTodos(const RedondeoHE::Opciones& o);
     // Saves the marked dates, each with its process log in one transaction. Refused with its
     // message: a blocked, invisible or (without PER_CHKBJ) inactive employee; under right 6 the
-    // past dates; outside the current period; hours above the generated without right 7.
+    // past dates; outside the current period.
     bool Grabar();
 
     inline static const QString kMsgBloqueado = QStringLiteral("No se permite modicar este empleado.");

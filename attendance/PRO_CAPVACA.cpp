@@ -62,7 +62,7 @@ PRO_CAPVACA::PRO_CAPVACA(QWidget* parent)
     nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), 0, 0, 0, 0, kCapvacaCols);
     const tConfigEmpresa& cfg = ConfigEmpresa();
     for (int k = 0; k < 3; ++k) {
-        if (Insta::swEmpresa == 5) nGrid2->setColHeader(ColCat1 + k, QStringLiteral("Aniv."));
+        if (Insta::swEmpresa == Insta::kEdicion5) nGrid2->setColHeader(ColCat1 + k, QStringLiteral("Aniv."));
         if (CV::categoriaOculta(k + 1)) nGrid2->setColVisible(ColCat1 + k, false);
     }
     nGrid2->setAllowSort(false);

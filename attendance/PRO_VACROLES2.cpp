@@ -119,7 +119,7 @@ PRO_VACROLES2::PRO_VACROLES2(QWidget* parent) : QWidget(parent), m_clases(new tC
     }
     for (int i = 1; i < EdCommit; ++i)
         connect(nText2[i], &nText::HelpText, this, [i](QString& ayuda) {
-            if (Insta::swEmpresa == 5) ayuda = QStringLiteral("Aniversario o Años cumplidos.");
+            if (Insta::swEmpresa == Insta::kEdicion5) ayuda = QStringLiteral("Aniversario o Años cumplidos.");
             else if (i == ColRol) ayuda = QStringLiteral("Indique el número de días de vacaciones");
         });
     int x = 1;

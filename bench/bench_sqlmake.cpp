@@ -49,10 +49,13 @@ bool createTable(nConnection& c)
     return true;
 }
 
+// Owned here and closed by main while the application object still exists: a connection left
+// to the static destructors outlives Qt's SQL driver and crashes the exit.
+std::unique_ptr<Engine> g_engines[2];
+
 Engine* engine(int provider)
 {
-    static std::unique_ptr<Engine> engines[2];
-    std::unique_ptr<Engine>& e = engines[provider == nProviderSqlite ? 1 : 0];
+    std::unique_ptr<Engine>& e = g_engines[provider == nProviderSqlite ? 1 : 0];
     if (e) return e->ok ? e.get() : nullptr;
     e = std::make_unique<Engine>();
     if (provider == nProviderSqlite) {
@@ -66,9 +69,10 @@ Engine* engine(int provider)
     return e->ok ? e.get() : nullptr;
 }
 
-void dropSchemas()
+void closeEngines()
 {
-    if (Engine* e = engine(nProviderPostgres)) e->cnn.execute(QStringLiteral("DROP SCHEMA ") + e->schema + QStringLiteral(" CASCADE"));
+    if (Engine* e = g_engines[0].get(); e && e->ok) e->cnn.execute(QStringLiteral("DROP SCHEMA ") + e->schema + QStringLiteral(" CASCADE"));
+    for (auto& e : g_engines) e.reset();
 }
 
 void fillInsert(tSqlMake& m, long long i)
@@ -275,6 +279,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    dropSchemas();
+    closeEngines();
     return 0;
 }

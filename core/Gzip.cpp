@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <zlib.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kChunk = 64 * 1024;
@@ -147,6 +149,18 @@ QString decompressFile(const QString& source, const QString& target, qint64 maxB
     if (!err.isEmpty()) { out.cancelWriting(); return err; }
     if (!out.commit()) return writeError(target);
     return {};
+}
+
+QString inflateFile(const QString& source, const std::function<bool(const char*, qsizetype)>& consume)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return openError(source);
+    bool parado = false;
+    const QString err = inflateStream(
+        [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
+        [&](const char* d, qsizetype n) { return !(parado = !consume(d, n)); }, source, std::numeric_limits<qint64>::max());
+    return parado && err == QLatin1String("write") ? QString() : err;
 }
 
 QByteArray compress(const QByteArray& data, int level, QString* error)

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Compresses file into file + ".gz" (the original stays; callers delete it when they mean to).
 QString Gzip(const QString& file);
 // Decompresses a file ending ".gz" into the same name without ".gz" (the .gz file stays).
@@ -18,6 +20,11 @@ QString compressFile(const QString& source, const QString& target, int level = -
 // A few bytes of gzip can claim gigabytes: more than maxBytes of output is refused (the error
 // names the limit) and target is not written.
 QString decompressFile(const QString& source, const QString& target, qint64 maxBytes);
+
+// Decompresses a gzip file chunk by chunk into consume, never holding the whole output (a small
+// file may claim gigabytes). consume answering false stops the reading, with no error; a file
+// that is not a complete gzip stream gives the same error as decompressFile.
+QString inflateFile(const QString& source, const std::function<bool(const char*, qsizetype)>& consume);
 
 // In memory: error receives the Spanish text on failure (and the result is empty).
 QByteArray compress(const QByteArray& data, int level = -1, QString* error = nullptr);

@@ -18,15 +18,21 @@ inline constexpr int kEdicion2 = 2;
 inline constexpr int kEdicion5 = 5;
 inline constexpr int kEdicion6 = 6;
 inline constexpr int kEdicion15 = 15;
+inline constexpr int kEdicion20 = 20;
 inline constexpr int kEdicion31 = 31;
+inline constexpr int kEdicion34 = 34;
+inline constexpr int kEdicion98 = 98;
 inline constexpr int kEdicion99 = 99;
+inline constexpr int kEdicion120 = 120;
 inline constexpr int kEdicion121 = 121;
 inline constexpr int kEdicion123 = 123;
 inline constexpr int kEdicion124 = 124;
 inline constexpr int kEdicion125 = 125;
 inline constexpr int kEdicion403 = 403;
+inline constexpr int kEdicion719 = 719;
 inline constexpr int kEdicion720 = 720;
 inline constexpr int kEdicion721 = 721;
+inline constexpr int kEdicion731 = 731;
 inline constexpr int kEdicionZeltamora = 751;
 
 extern QString CIANOM;          // company name

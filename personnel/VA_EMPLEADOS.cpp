@@ -605,7 +605,7 @@ void VA_EMPLEADOS::cargar()
     for (int i : {txtTurno2, txtTurno3})
         m_text1[i]->setEnabled(por == QLatin1String("E") || (normal && m_checks[chkTurnoEmpleado]->Value()));
 
-    if (Insta::swEmpresa == 751) {
+    if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
         m_text1[txtTurno]->setCaption(QStringLiteral("Turno de asist. 1"));
         for (int i : {txtSup1, txtSup2, txtSup3}) m_text1[i]->hide();
         m_frame6->show();
@@ -641,7 +641,7 @@ void VA_EMPLEADOS::CargaAdicionales()
         t->AddItem(QStringLiteral("No definido"), QVariant(), 0);
         for (const auto& [desc, clave] : l.entradas) t->AddItem(desc, QVariant(), qlonglong(clave));
     }
-    if (Insta::swEmpresa == 731)
+    if (Insta::swEmpresa == Insta::kEdicion731)
         for (int k = 5; k <= 9; ++k) m_adic[k]->setEnabled(false);
 }
 

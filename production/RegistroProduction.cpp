@@ -44,7 +44,7 @@ void registrar(kv::Registro& r)
     // Production records and piecework.
     r.programa(QStringLiteral("PRO_CAPPROD"), [] { return new PRO_CAPPROD; }, mEngine::Ventana, kv::menu::Procesos,
                QStringLiteral("Producción de horas extras"),
-               [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == 98 /* edition 98 */; });
+               [] { return Insta::swEmpresa == Insta::kEdicion15 || Insta::swEmpresa == Insta::kEdicion98; });
     r.programa(QStringLiteral("ESP_DESTAJOSCFG"), [] { return new ESP_DESTAJOSCFG; });
     r.programa(QStringLiteral("ESP_DESTAJOSCAPTURA"), [] { return new ESP_DESTAJOSCAPTURA; });
     r.programa(QStringLiteral("ESP_DESTAJOINDICACIONES"), [] { return new ESP_DESTAJOINDICACIONES; }, mEngine::Modal);

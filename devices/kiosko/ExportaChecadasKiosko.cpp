@@ -91,7 +91,7 @@ int ExportaChecadas::armaJsonChecadasKronvale(long empleado, const QDate& ini, Q
     cHorario horario;
     const bool derecho4 = Usuario().Permiso(4);
     const bool baseRet2 = RutinasAsistencia::lVal(RutinasAsistencia::RegisterGet(QStringLiteral("IPBASERET"))) == 2;
-    const bool edicion20 = Insta::swEmpresa == 20;
+    const bool edicion20 = Insta::swEmpresa == Insta::kEdicion20;
 
     // Employees outside the user's rights are never read.
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));

@@ -287,7 +287,8 @@ PeriodoPrenomina periodoDeCalculo(tCatPeriodos& periodos, int tipoNomina)
     PeriodoPrenomina p;
     const int numero = tipoNomina >= 1 && tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(tipoNomina) : 0;
     p.puedeModificar = tipoNomina >= 2 && tipoNomina <= 5;
-    if (!periodos.Buscar(tipoNomina, numero)) return p;
+    // No payroll type chosen (none enabled, none current): no period to look up.
+    if (tipoNomina < 1 || !periodos.Buscar(tipoNomina, numero)) return p;
     p.encontrado = true;
     p.actual = numero;
     p.nombre = periodos.IPNOM();

@@ -640,7 +640,7 @@ void REP_PRENOMINA::BuscarRangos()
     const int tipo = tipoElegido();
     const int numero = tipo >= 1 && tipo <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(tipo) : 0;
     m_iniCatalogo = m_finCatalogo = m_iniPre = m_finPre = QDate();
-    if (m_periodos->Buscar(tipo, numero)) {
+    if (tipo >= 1 && m_periodos->Buscar(tipo, numero)) {
         m_iniCatalogo = m_periodos->IPFECI();
         m_finCatalogo = m_periodos->IPFECF();
         const auto puesta = [](const QDate& d) { return d.isValid() && !Sql::isZeroDate(d) ? d : QDate(); };

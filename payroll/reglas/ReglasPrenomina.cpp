@@ -123,13 +123,14 @@ bool ReglasPrenomina::CargarReglas(const QDate& hoy)
 {
     m_reglas.clear();
     m_usanDiaIncompleto = false;
-    // In rule-number order: a formula reads REGLAn only once rule n has been computed.
+    // In rule-number order: a formula reads REGLAn only once rule n has been computed. A rule
+    // without a stored validity date has none, as the rule window's zero date.
     const QString sql = QStringLiteral(
         "SELECT Reg_Cve, Reg_Desc, Reg_PerTipo, Reg_TraTipo, Reg_NomTipo, Reg_Ccto, Reg_DepCve, Reg_Clalab, Reg_PueCve, "
         "Reg_TurCve, Reg_EmpCve, Reg_BaseOper, Reg_PagarEn, Reg_Formula, Reg_FormaApli, Reg_NoAplicaPara, Reg_DiasTope, "
         "Reg_PagarPC, Reg_IdConCve, Reg_PerTrab, Reg_TurAsisCve, Reg_PDia, Reg_DiaSemana, ROPCAGRUPA, RAGRUPACION, "
         "Reg_NoDiaxDiaTurno, Reg_PerMin FROM [CATALOGO REGLAS] WHERE Reg_Activo = ") +
-                        Sql::SqlTrue() + QStringLiteral(" AND (Reg_Vigencia <= ? OR Reg_Vigencia >= ?) ORDER BY Reg_Cve");
+                        Sql::SqlTrue() + QStringLiteral(" AND (Reg_Vigencia IS NULL OR Reg_Vigencia <= ? OR Reg_Vigencia >= ?) ORDER BY Reg_Cve");
     nRecordset rs = kv::sql::abrir(sql, {Sql::fechaParam(Sql::zeroDate()), Sql::fechaParam(hoy)},
                                    kv::sql::Donde(reglas_detalle::kModulo, QStringLiteral("CargarReglas")));
     if (!rs.ok()) return false;
@@ -209,7 +210,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         if (periodo.aviso)
             periodo.aviso(kAvisoRegla, e.ntrab, nombre, QStringLiteral("Regla #") + QString::number(r.cve) + texto);
     };
-    const bool e120 = Insta::swEmpresa == 120;
+    const bool e120 = Insta::swEmpresa == Insta::kEdicion120;
     const QString nnomi = QString::number(e.nnomi);
     QDate fechaRegistrada; // the last day a listed shift matched, for dated concepts
     double semana1 = 0, semana2 = 0; // overtime hours of each week, for edition 120's split

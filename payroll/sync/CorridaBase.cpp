@@ -625,7 +625,7 @@ bool CorridaBase::ImportarBd()
             paso(ImportarAdicionales());
             paso(ImportarConfiguracion());
             paso(ImportaEmpleadosdatosAdicionales());
-            if (Insta::swEmpresa == 34) paso(ImportarTabulador());
+            if (Insta::swEmpresa == Insta::kEdicion34) paso(ImportarTabulador());
             if (Insta::swEmpresa == Insta::kEdicion121 && !cancelar) {
                 linea(QStringLiteral("[ACTUALIZANDO TURNOS EN Paylorn] "));
                 const long n = EscrituraNomina::ActualizaTurnos(nomina);

@@ -41,8 +41,10 @@ public:
     std::function<void(int fila, int total)> avance;
     // Called when a section starts or its counters change.
     std::function<void(const QList<Seccion>&)> resumen;
-    // Largest decompressed size accepted.
+    // Largest decompressed size accepted: no real export comes near it. The file is read as a
+    // stream, so what it claims never sits whole in memory.
     static constexpr qint64 kMaximo = qint64(1) << 30;
+    qint64 maximo = kMaximo;
 
 private:
     EscritorTablas& m_escritor;

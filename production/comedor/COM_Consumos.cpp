@@ -128,6 +128,8 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
         connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant& v, bool&) {
+        // An empty box left behind names no employee: nothing to check.
+        if (v.toString().trimmed().isEmpty()) return;
         v = qlonglong(NumeroGafete(v.toString(), ConfigEmpresa().NDIGEMP));
         // once the box holds the number
         QMetaObject::invokeMethod(this, &COM_Consumos::VerificaEmpleado, Qt::QueuedConnection);

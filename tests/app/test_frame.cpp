@@ -570,6 +570,12 @@ TEST_P(FrameTest, FailedSignInsMakeTheNextTryWaitLongerEachTime)
     t = t.addSecs(10);
     EXPECT_FALSE(main->Login(1, mala));
     EXPECT_EQ(Empresas::EsperaSesion(1), 20);
+    // The workstation's clock set back 60 s: the whole wait still runs, from then on.
+    t = t.addSecs(-60);
+    EXPECT_EQ(Empresas::IniciarSesion(1, clave, &espera), Empresas::Resultado::Espera);
+    EXPECT_EQ(espera, 20);
+    t = t.addSecs(15);
+    EXPECT_EQ(Empresas::EsperaSesion(1), 5);
 
     // Another workstation is not held by this one's failures.
     const QString estacion = Usuario().ComputerName;
@@ -577,7 +583,7 @@ TEST_P(FrameTest, FailedSignInsMakeTheNextTryWaitLongerEachTime)
     EXPECT_EQ(Empresas::EsperaSesion(1), 0);
     Usuario().ComputerName = estacion;
 
-    t = t.addSecs(20);
+    t = t.addSecs(5);
     ASSERT_TRUE(main->Login(1, clave));
     EXPECT_EQ(Empresas::EsperaSesion(1), 0);
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS INTENTOS]")).toLongLong(), 0);

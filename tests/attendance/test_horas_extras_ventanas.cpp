@@ -3,6 +3,7 @@
 #include "HorasExtrasFixture.h"
 
 #include "attendance/DescansosLaborados.h"
+#include "attendance/HorasExtrasEmpleado.h"
 #include "attendance/HorasExtrasFecha.h"
 #include "attendance/PRO_AUTHORAS.h"
 #include "attendance/PRO_DESAUTORIZA.h"
@@ -145,6 +146,38 @@ TEST_P(VentanasHE, RoundingOnAuthorisingAndTheTypedEmployeeChecks)
     EXPECT_TRUE(t.contains(QStringLiteral("Reporte de horas extras autorizadas por empleado"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LOPEZ JUAN2")));
     EXPECT_TRUE(t.contains(QStringLiteral("2.00")));
+}
+
+// Without right 7 both windows refuse typed hours above the generated ones, and both save the
+// generated hours rounded up by their own "Redondear" (1.75 -> 2).
+TEST_P(VentanasHE, BothWindowsSaveARoundUpWithoutRightSeven)
+{
+    empleado(1, QStringLiteral("NTURNO=1;NNOMI=1001"));
+    empleado(2, QStringLiteral("NTURNO=1;NNOMI=1001"));
+    dia(1, hoy, 1, 800, 1845);             // 1.75 generated
+    dia(2, hoy.addDays(1), 1, 800, 1845); // 1.75 generated
+    entrar(1, QStringLiteral("SSSSSSN"));
+
+    PRO_HORASEXTRASAUT porFecha;
+    porFecha.refill(hoy);
+    ASSERT_EQ(porFecha.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong(), 1);
+    EXPECT_FALSE(porFecha.validaHoras(1, 2));
+    porFecha.Todos();
+    porFecha.RedondeaRenglones(0);
+    EXPECT_TRUE(porFecha.Grabar());
+
+    HorasExtrasEmpleado porEmpleado;
+    ASSERT_TRUE(porEmpleado.cargar(2));
+    const int i = int(porEmpleado.inicio().daysTo(hoy.addDays(1)));
+    EXPECT_FALSE(porEmpleado.capturar(i, 2, 0));
+    porEmpleado.alternar(i);
+    EXPECT_TRUE(porEmpleado.redondear(RedondeoHE::Opciones(), 0, QString()));
+    EXPECT_TRUE(porEmpleado.Grabar());
+
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 2);
+    EXPECT_DOUBLE_EQ(horas(2, hoy.addDays(1)), 2);
+    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("No tiene permitido agregar más horas de las generadas."),
+                                             HorasExtrasEmpleado::kMsgMasHoras}));
 }
 
 TEST_P(VentanasHE, GeneratedHoursShowTwoDecimalsAndMayAllBeAuthorised)

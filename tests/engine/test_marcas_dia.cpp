@@ -2,6 +2,7 @@
 // entries that remain; the day's permit time.
 #include "EngineFixture.h"
 #include "engine/MarcasDia.h"
+#include "engine/cReprocesaPermisos.h"
 
 using namespace kvtest;
 using MarcasDia::Marca;
@@ -162,6 +163,22 @@ TEST_P(MarcasDiaTest, ReprocessWritesTheDayPermitTimeAndInsertsTheDayRow)
     ASSERT_TRUE(MarcasDia::ReprocesaIncidencia(7, dia));
     EXPECT_EQ(contar("SELECT Reg_MinPer+Reg_IniPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(dia)), 0);
     EXPECT_EQ(valor(Marca::Per, dia), 1);
+}
+
+// An open permit keeps its start when a closed permit is captured after it: the closed one
+// says nothing of when the employee came back. The day's recalculation and the reprocess of
+// every permit write the same marks.
+TEST_P(MarcasDiaTest, OpenStartSurvivesALaterClosedPermitInBothWriters)
+{
+    incidencia(1, 20, 10002, 0);
+    incidencia(2, 20, 8002, 9002);
+    const QString marcas = "SELECT Reg_MinPer * 100000 + Reg_IniPer FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH=" + Sql::sqlDate(dia);
+    ASSERT_TRUE(MarcasDia::ReprocesaIncidencia(7, dia));
+    EXPECT_EQ(contar(marcas), 60 * 100000 + 10002);
+    exec("UPDATE [REGISTRO MOVIMIENTOS] SET Reg_MinPer = 0, Reg_IniPer = 0");
+    cReprocesaPermisos todos;
+    ASSERT_TRUE(todos.Reprocesa_Permisos());
+    EXPECT_EQ(contar(marcas), 60 * 100000 + 10002);
 }
 
 KV_DB_TEST_SUITE(MarcasDiaTest);

@@ -141,6 +141,21 @@ TEST_P(PrenominaVentana, SinAjustesGuardados)
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
+// No payroll type enabled, or none with a current period: opening (as REP_PRENOMINA or
+// REP_PREMIOMENSUAL) and choosing a type look up no period, so the catalogue says nothing.
+TEST_P(PrenominaVentana, SinTipoDeNominaNoSeBuscaPeriodo)
+{
+    Usuario().SET_IPNO(1, 0);
+    Usuario().SET_IPNO(2, 0);
+    for (const char* itptip : {"NNNNN", "SSNNN"}) {
+        config(QStringLiteral("ITPTIP"), QString::fromLatin1(itptip));
+        boxes().clear();
+        auto w = ventana();
+        w->TipoNomina_Click();
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << itptip << ": " << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_P(PrenominaVentana, RepPrenomAlAbrir)
 {
     const struct {

@@ -64,13 +64,13 @@ TEST_P(ReglasCarga, VigentesEnOrdenDeRegla)
     regla(8, true, Sql::fechaParam(hoy.addDays(-1)));     // expired yesterday
     regla(5, true, Sql::fechaParam(hoy.addDays(30)));
     regla(6, false, Sql::fechaParam(hoy.addDays(30)));    // switched off
-    regla(7, true, QVariant());                           // no stored date
+    regla(7, true, QVariant());                           // no stored date: none, as the zero date
     ReglasPrenomina r;
     ASSERT_TRUE(r.CargarReglas(hoy));
     ASSERT_TRUE(r.HayReglas());
     QList<int> cves;
     for (const Regla& g : r.ReglasVigentes()) cves << g.cve;
-    EXPECT_EQ(cves, (QList<int> {3, 5, 9}));
+    EXPECT_EQ(cves, (QList<int> {3, 5, 7, 9}));
     EXPECT_EQ(r.ReglasVigentes().at(1).perMin, 6);
     EXPECT_EQ(r.ReglasVigentes().at(1).pagarEn, QStringLiteral("M"));
     EXPECT_EQ(r.ReglasVigentes().at(1).perTipo, QStringLiteral("T"));

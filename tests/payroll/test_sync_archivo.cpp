@@ -121,6 +121,38 @@ TEST_P(ArchivoSyncTest, ArchivoCorrupto)
     }
 }
 
+// A file that inflates past the limit, or into a line no export has, is refused whole before a
+// row is written; it is read as a stream, so what it claims never sits in memory.
+TEST_P(ArchivoSyncTest, ArchivoQueSeInflaDeMas)
+{
+    const QByteArray inicio = kv::gzip::compress("Paylorn exportaci\xc3\xb3n 2.0\r\n[CATALOGO PUESTOS]1\r\n1|UNO\r\n");
+    const struct {
+        const char* caso;
+        char relleno;
+        qsizetype bytes;
+        const char* mensaje;
+    } casos[] = {
+        {"más de lo permitido", '\n', 6 << 20, "El archivo de importación descomprimido excede 4 MB; ninguna exportación de nómina llega a ese tamaño."},
+        {"una línea sin fin", 'A', 2 << 20, "El archivo de importación está corrupto."},
+    };
+    for (const auto& c : casos) {
+        boxes().clear();
+        const QString ruta = m_dir.filePath(QStringLiteral("bomba%1.ASA").arg(++m_n));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Concatenated members, as gzip joins them: a few KB that inflate to megabytes.
+        f.write(inicio + kv::gzip::compress(QByteArray(c.bytes, c.relleno), 9));
+        f.close();
+        ASSERT_LT(f.size(), 64 << 10) << c.caso;
+        EscritorTablas e;
+        ImportaArchivo imp(e);
+        imp.maximo = 4 << 20;
+        EXPECT_EQ(imp.IMPORTAR(ruta), Fin::Corrupta) << c.caso;
+        EXPECT_EQ(boxes().prompts(), QStringList{QString::fromUtf8(c.mensaje)}) << c.caso;
+        EXPECT_EQ(contar(QStringLiteral("CATALOGO PUESTOS")), 0) << c.caso;
+    }
+}
+
 // Cancel during a section: that section is rolled back, the one before stays.
 TEST_P(ArchivoSyncTest, CancelarDeshaceLaSeccion)
 {

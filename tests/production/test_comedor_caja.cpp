@@ -14,6 +14,7 @@
 #include "production/comedor/CajaComedor.h"
 #include "test_comedor.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -85,6 +86,14 @@ TEST_P(CajaComedorTest, VerificarLimpiaLoDelEmpleadoAnterior)
     auto w = abre();
     ASSERT_TRUE(w);
     boxes().clear();
+    // Leaving the empty employee box is no error: it stays empty, without a message.
+    QVariant vacio = QString();
+    bool cancelar = false;
+    emit w->nText1->Validar(vacio, cancelar);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cancelar);
+    EXPECT_TRUE(vacio.toString().isEmpty());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     teclea(*w, 20417);
     EXPECT_EQ(w->lblLimite->Caption(), QStringLiteral("500.00"));
     EXPECT_EQ(w->lblSaldo->Caption(), QStringLiteral("379.50"));
