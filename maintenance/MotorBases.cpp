@@ -428,6 +428,8 @@ bool sinDiario(const QString& archivo, QString& error)
             error = QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(archivo, c.lastError().description.trimmed());
             return false;
         }
+        // A file another connection holds is refused below; no need to wait for it.
+        c.execute(QStringLiteral("PRAGMA busy_timeout=250"));
         c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     if (QFileInfo::exists(archivo + QStringLiteral("-wal")) || QFileInfo::exists(archivo + QStringLiteral("-shm"))) {
