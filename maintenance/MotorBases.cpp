@@ -146,6 +146,18 @@ QString listaDeColumnas(const QStringList& columnas)
     return out.join(QLatin1Char(','));
 }
 
+// Both connections on one database: the copy would empty the tables it reads.
+bool mismaBase(nConnection& a, nConnection& b)
+{
+    if (&a == &b) return true;
+    if (a.provider() != b.provider()) return false;
+    if (a.provider() == nProviderSqlite)
+        return QFileInfo(a.databaseName()).canonicalFilePath() == QFileInfo(b.databaseName()).canonicalFilePath();
+    const QString esquema = QStringLiteral("SELECT current_schema()");
+    return a.hostName() == b.hostName() && a.databaseName() == b.databaseName()
+           && a.scalar(esquema).toString() == b.scalar(esquema).toString();
+}
+
 class Copiador {
 public:
     Copiador(nConnection& origen, nConnection& destino, const OpcionesCopia& o, ResultadoCopia& r)
@@ -297,6 +309,10 @@ QStringList tablasDe(nConnection& c)
 ResultadoCopia copiaTablas(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones)
 {
     ResultadoCopia r;
+    if (mismaBase(origen, destino)) {
+        r.mensaje = QStringLiteral("La base de origen y la de destino son la misma; no se copió nada.");
+        return r;
+    }
     if (!destino.beginTrans()) {
         r.mensaje = QStringLiteral("No se pudo iniciar la transacción en la base de destino: ") + destino.lastError().description.trimmed();
         return r;

@@ -45,7 +45,8 @@ struct ResultadoCopia {
 // Copies the tables from origen into destino (which must hold them), in one transaction of
 // destino: each target table is emptied, then gets the source's rows by the columns both have; a
 // catalogue column the source lacks takes its DefValue, a NULL its declared default. Tables
-// whose name holds "Locks" are not copied. A cancel or a failure rolls destino back.
+// whose name holds "Locks" are not copied. A cancel or a failure rolls destino back. Refused when
+// both connections are on the same database.
 ResultadoCopia copiaTablas(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones = {});
 
 // A value in the one form both engines give for it: dates as ISO text, numbers without a

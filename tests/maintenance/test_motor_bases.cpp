@@ -92,6 +92,16 @@ TEST_P(MotorBasesTest, CopiaDeIdaYVueltaEntreMotoresVerificaIgual)
     EXPECT_FALSE(CreaBdVacia(cnn(), error)) << "a company database is not made over another";
     EXPECT_TRUE(error.contains(QLatin1String("ya tiene la tabla")));
 
+    // A copy onto its own database would empty what it reads.
+    auto otraConexion = db().openAnother();
+    ASSERT_TRUE(otraConexion);
+    for (nConnection* mismo : {&cnn(), otraConexion.get()}) {
+        const ResultadoCopia r = copiaTablas(cnn(), *mismo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensaje.contains(QStringLiteral("la misma"))) << r.mensaje.toStdString();
+    }
+    otraConexion.reset();
+
     auto ida = baseNueva(otroMotor());
     auto vuelta = baseNueva(GetParam());
     std::atomic<bool> nunca{false};
