@@ -293,6 +293,15 @@ QVariant DefValue(const schema::Column& col)
     }
 }
 
+int sqlGetVersion(nConnection& c)
+{
+    if (c.provider() == nProviderSqlite) return 0;
+    const int n = sql::escalar(c, QStringLiteral("SHOW server_version_num"), {}, sql::Donde(kModuloMotor, QStringLiteral("sqlGetVersion")),
+                               -1)
+                      .toInt();
+    return n < 0 ? -1 : n / 10000;
+}
+
 QStringList tablasDe(nConnection& c)
 {
     const bool pg = c.provider() == nProviderPostgres;

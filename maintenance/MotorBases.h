@@ -22,6 +22,9 @@ bool CreaBdVacia(nConnection& c, QString& error);
 // type 0, one blank (text), an empty text (memo) or day 0 (30 December 1899).
 QVariant DefValue(const schema::Column& col);
 
+// The engine's version: 0 for SQLite, the PostgreSQL server's major version; -1 when unread.
+int sqlGetVersion(nConnection& c);
+
 // The tables of a connection's database (its own names, system tables left out), sorted.
 QStringList tablasDe(nConnection& c);
 

@@ -87,6 +87,8 @@ protected:
 
 TEST_P(MotorBasesTest, CopiaDeIdaYVueltaEntreMotoresVerificaIgual)
 {
+    EXPECT_EQ(sqlGetVersion(cnn()) == 0, GetParam() == Engine::Sqlite);
+    EXPECT_GE(sqlGetVersion(cnn()), GetParam() == Engine::Sqlite ? 0 : 10);
     llena(cnn());
     QString error;
     EXPECT_FALSE(CreaBdVacia(cnn(), error)) << "a company database is not made over another";
