@@ -1,0 +1,498 @@
+#include "maintenance/MotorBases.h"
+
+#include "core/SqlEjecuta.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cmath>
+
+namespace kv::maintenance {
+
+namespace {
+using schema::ColType;
+using schema::Column;
+
+const QString kModuloMotor = QStringLiteral("MotorBases");
+
+QString entreCorchetes(const QString& nombre)
+{
+    return QLatin1Char('[') + nombre + QLatin1Char(']');
+}
+
+// A name read from a database that the bracket quoting cannot carry.
+bool nombreValido(const QString& nombre)
+{
+    return !nombre.isEmpty() && !nombre.contains(QLatin1Char('[')) && !nombre.contains(QLatin1Char(']'));
+}
+
+bool esDeBloqueos(const QString& tabla)
+{
+    return tabla.contains(QLatin1String("locks"), Qt::CaseInsensitive);
+}
+
+int indiceSinMayusculas(const QStringList& lista, const QString& nombre)
+{
+    for (int i = 0; i < lista.size(); ++i)
+        if (lista.at(i).compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QStringList tablasPedidas(nConnection& c, const QStringList& pedidas)
+{
+    QStringList out;
+    for (const QString& t : pedidas.isEmpty() ? tablasDe(c) : pedidas)
+        if (!esDeBloqueos(t)) out << t;
+    return out;
+}
+
+const Column* columnaDeCatalogo(const schema::Table* tabla, const QString& columna)
+{
+    return tabla ? tabla->find(columna) : nullptr;
+}
+
+bool esNumerica(int tipo)
+{
+    switch (tipo) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString numeroNormal(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return v.toString();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+// The value a target column gets from a source value.
+QVariant valorDestino(const QVariant& v, const Column* col, bool nulosPorDefecto)
+{
+    if (v.isNull()) {
+        if (col && (nulosPorDefecto || !col->defaultValue.isEmpty())) return DefValue(*col);
+        return QVariant();
+    }
+    if (!col) return v;
+    if (col->type == ColType::DateTime) {
+        const QDateTime dt = nConnection::toDateTime(v);
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    if (col->type == ColType::Bool) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
+        return v.toDouble() != 0 ? 1 : 0;
+    }
+    return v;
+}
+
+// One table: what goes from where. fuente[i] is the source column of target column i, or -1
+// when it takes the constant fija[i].
+struct PlanTabla {
+    QStringList destino;
+    QList<int> fuente;
+    QList<const Column*> columnas;
+    QVariantList fija;
+    QStringList lectura;
+};
+
+PlanTabla planDe(nConnection& origen, nConnection& destino, const QString& tabla, QStringList& avisos)
+{
+    const schema::Table* def = schema::catalogue().find(tabla);
+    const QStringList deOrigen = schema::catalogue().existingColumns(origen, tabla);
+    const QStringList deDestino = schema::catalogue().existingColumns(destino, tabla);
+    PlanTabla p;
+    for (const QString& col : deDestino) {
+        if (!nombreValido(col)) continue;
+        const Column* c = columnaDeCatalogo(def, col);
+        const int i = indiceSinMayusculas(deOrigen, col);
+        if (i < 0 && !c) continue; // the target's own default
+        p.destino << col;
+        p.columnas << c;
+        if (i >= 0) {
+            p.fuente << p.lectura.size();
+            p.lectura << deOrigen.at(i);
+            p.fija << QVariant();
+        } else {
+            p.fuente << -1;
+            p.fija << DefValue(*c);
+        }
+    }
+    for (const QString& col : deOrigen)
+        if (indiceSinMayusculas(deDestino, col) < 0 || !nombreValido(col))
+            avisos << QStringLiteral("La columna %1 de la tabla %2 no existe en la base de destino; no se copió.").arg(col, tabla);
+    return p;
+}
+
+QString listaDeColumnas(const QStringList& columnas)
+{
+    QStringList out;
+    for (const QString& c : columnas) out << entreCorchetes(c);
+    return out.join(QLatin1Char(','));
+}
+
+// Both connections on one database: the copy would empty the tables it reads.
+bool mismaBase(nConnection& a, nConnection& b)
+{
+    if (&a == &b) return true;
+    if (a.provider() != b.provider()) return false;
+    if (a.provider() == nProviderSqlite)
+        return QFileInfo(a.databaseName()).canonicalFilePath() == QFileInfo(b.databaseName()).canonicalFilePath();
+    const QString esquema = QStringLiteral("SELECT current_schema()");
+    return a.hostName() == b.hostName() && a.databaseName() == b.databaseName()
+           && a.scalar(esquema).toString() == b.scalar(esquema).toString();
+}
+
+class Copiador {
+public:
+    Copiador(nConnection& origen, nConnection& destino, const OpcionesCopia& o, ResultadoCopia& r)
+        : m_origen(origen), m_destino(destino), m_op(o), m_r(r)
+    {
+    }
+
+    bool cancelado() const { return m_op.cancelar && m_op.cancelar->load(); }
+
+    // False when the copy must stop (m_r says why).
+    bool tabla(const QString& tabla)
+    {
+        if (!nombreValido(tabla) || !schema::catalogue().tableExists(m_destino, tabla)) {
+            m_r.avisos << QStringLiteral("La tabla %1 no existe en la base de destino; no se copió.").arg(tabla);
+            return true;
+        }
+        const PlanTabla p = planDe(m_origen, m_destino, tabla, m_r.avisos);
+        const QString nombre = entreCorchetes(tabla);
+        const qint64 total = sql::escalar(m_origen, QStringLiteral("SELECT COUNT(*) FROM ") + nombre, {},
+                                          sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")), -1)
+                                 .toLongLong();
+        if (total < 0) return falla(tabla, m_origen);
+        if (sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
+            < 0)
+            return falla(tabla, m_destino);
+        m_r.filas[tabla] = 0;
+        if (p.destino.isEmpty() || total == 0) {
+            if (m_op.avance) m_op.avance(tabla, 0, total);
+            return true;
+        }
+        nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre,
+                                   {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
+        if (!rs.ok()) return falla(tabla, m_origen);
+        const int porFila = int(p.destino.size());
+        const int lote = qMax(1, qMin(m_op.filasPorLote, 30000 / porFila));
+        const QString inicio = QStringLiteral("INSERT INTO ") + nombre + QStringLiteral(" (") + listaDeColumnas(p.destino)
+                               + QStringLiteral(") VALUES ");
+        QString marcas = QStringLiteral("(?");
+        for (int i = 1; i < porFila; ++i) marcas += QStringLiteral(",?");
+        marcas += QLatin1Char(')');
+        QVariantList valores;
+        int enLote = 0;
+        qint64 hechas = 0;
+        auto vacia = [&]() {
+            if (enLote == 0) return true;
+            QStringList filas;
+            for (int i = 0; i < enLote; ++i) filas << marcas;
+            if (sql::ejecutar(m_destino, inicio + filas.join(QLatin1Char(',')), valores,
+                              sql::Donde(kModuloMotor, QStringLiteral("copiaTablas"), QStringLiteral("INSERT INTO ") + nombre))
+                < 0)
+                return false;
+            hechas += enLote;
+            m_r.filas[tabla] = hechas;
+            valores.clear();
+            enLote = 0;
+            if (m_op.avance) m_op.avance(tabla, hechas, total);
+            return true;
+        };
+        for (; !rs.eof(); rs.moveNext()) {
+            if (cancelado()) return false;
+            for (int i = 0; i < porFila; ++i)
+                valores << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+            if (++enLote == lote && !vacia()) return falla(tabla, m_destino);
+        }
+        if (cancelado()) return false;
+        if (!vacia()) return falla(tabla, m_destino);
+        return true;
+    }
+
+private:
+    bool falla(const QString& tabla, nConnection& c)
+    {
+        m_r.mensaje = QStringLiteral("No se pudo copiar la tabla %1: %2").arg(tabla, c.lastError().description.trimmed());
+        return false;
+    }
+
+    nConnection& m_origen;
+    nConnection& m_destino;
+    const OpcionesCopia& m_op;
+    ResultadoCopia& m_r;
+};
+} // namespace
+
+bool CreaBdVacia(nConnection& c, QString& error)
+{
+    const auto& cat = schema::catalogue();
+    for (const schema::Table& t : cat.tables()) {
+        if (cat.tableExists(c, t.name)) {
+            error = QStringLiteral("La base de datos ya tiene la tabla %1; no se creó una base nueva sobre ella.").arg(t.name);
+            return false;
+        }
+    }
+    if (!cat.createAll(c)) {
+        error = QStringLiteral("No se pudieron crear las tablas de la empresa: ") + c.lastError().description.trimmed();
+        return false;
+    }
+    return true;
+}
+
+QVariant DefValue(const schema::Column& col)
+{
+    if (!col.defaultValue.isEmpty()) {
+        QString s = col.defaultValue.trimmed();
+        const bool texto = s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''));
+        if (texto) s = s.mid(1, s.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        switch (col.type) {
+        case ColType::Text:
+        case ColType::Memo:
+            return s;
+        case ColType::DateTime: {
+            const QDateTime dt = nConnection::toDateTime(s);
+            return dt.isValid() ? QVariant(dt) : QVariant(s);
+        }
+        case ColType::Double:
+        case ColType::Currency:
+            return s.toDouble();
+        default:
+            return s.toLongLong();
+        }
+    }
+    switch (col.type) {
+    case ColType::Text:
+        return QStringLiteral(" ");
+    case ColType::Memo:
+        return QStringLiteral("");
+    case ColType::DateTime:
+        return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    case ColType::Double:
+    case ColType::Currency:
+        return 0.0;
+    default:
+        return 0;
+    }
+}
+
+int sqlGetVersion(nConnection& c)
+{
+    if (c.provider() == nProviderSqlite) return 0;
+    const int n = sql::escalar(c, QStringLiteral("SHOW server_version_num"), {}, sql::Donde(kModuloMotor, QStringLiteral("sqlGetVersion")),
+                               -1)
+                      .toInt();
+    return n < 0 ? -1 : n / 10000;
+}
+
+QStringList tablasDe(nConnection& c)
+{
+    const bool pg = c.provider() == nProviderPostgres;
+    const QString q = pg ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                                          "AND table_type = 'BASE TABLE'")
+                         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+    QStringList out;
+    nRecordset rs = sql::abrir(c, q, {}, sql::Donde(kModuloMotor, QStringLiteral("tablasDe")));
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+ResultadoCopia copiaTablas(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones)
+{
+    ResultadoCopia r;
+    if (mismaBase(origen, destino)) {
+        r.mensaje = QStringLiteral("La base de origen y la de destino son la misma; no se copió nada.");
+        return r;
+    }
+    if (!destino.beginTrans()) {
+        r.mensaje = QStringLiteral("No se pudo iniciar la transacción en la base de destino: ") + destino.lastError().description.trimmed();
+        return r;
+    }
+    Copiador copia(origen, destino, opciones, r);
+    bool ok = true;
+    for (const QString& t : tablasPedidas(origen, opciones.tablas)) {
+        if (copia.cancelado() || !copia.tabla(t)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && destino.commitTrans()) {
+        r.ok = true;
+        return r;
+    }
+    if (ok) r.mensaje = QStringLiteral("No se pudo confirmar la copia: ") + destino.lastError().description.trimmed();
+    destino.rollbackTrans();
+    r.cancelado = copia.cancelado();
+    if (r.cancelado) r.mensaje = QStringLiteral("Se canceló la copia.");
+    r.mensaje += QStringLiteral(" La base de destino quedó como estaba.");
+    r.filas.clear();
+    return r;
+}
+
+QString formaNormal(const QVariant& v, const schema::Column* col)
+{
+    // Nothing read from a table holds this character, so Null never meets a text.
+    if (!v.isValid() || v.isNull()) return QStringLiteral("\x01N");
+    const int tipo = v.metaType().id();
+    const ColType t = col ? col->type
+                          : (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate) ? ColType::DateTime
+                          : tipo == QMetaType::Bool                                   ? ColType::Bool
+                          : esNumerica(tipo)                                          ? ColType::Double
+                                                                                      : ColType::Memo;
+    switch (t) {
+    case ColType::DateTime: {
+        const QDateTime dt = nConnection::toDateTime(v);
+        return dt.isValid() ? nConnection::isoDateTime(dt) : v.toString();
+    }
+    case ColType::Bool: {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
+        return v.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    case ColType::Text:
+    case ColType::Memo:
+        return v.toString();
+    default:
+        return numeroNormal(v);
+    }
+}
+
+Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas)
+{
+    Suma s;
+    if (!nombreValido(tabla)) return s;
+    const schema::Table* def = schema::catalogue().find(tabla);
+    QList<const Column*> tipos;
+    for (const QString& col : columnas) tipos << columnaDeCatalogo(def, col);
+    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)") : listaDeColumnas(columnas);
+    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla), {},
+                               sql::Donde(kModuloMotor, QStringLiteral("sumaTabla")));
+    if (!rs.ok()) return s;
+    if (columnas.isEmpty()) {
+        s.filas = rs.eof() ? 0 : rs.value(0).toLongLong();
+        return s;
+    }
+    // Each row's hash is added up: the sum does not depend on the order the engine gives.
+    quint64 alto = 0, bajo = 0;
+    s.filas = 0;
+    QString fila;
+    for (; !rs.eof(); rs.moveNext()) {
+        fila.clear();
+        for (int i = 0; i < columnas.size(); ++i) {
+            const QString v = formaNormal(rs.value(i), tipos.at(i));
+            fila += QString::number(v.size()) + QLatin1Char(':') + v;
+        }
+        const QByteArray h = QCryptographicHash::hash(fila.toUtf8(), QCryptographicHash::Md5);
+        alto += qFromBigEndian<quint64>(h.constData());
+        bajo += qFromBigEndian<quint64>(h.constData() + 8);
+        ++s.filas;
+    }
+    s.suma = QStringLiteral("%1%2").arg(alto, 16, 16, QLatin1Char('0')).arg(bajo, 16, 16, QLatin1Char('0'));
+    return s;
+}
+
+QStringList Verificacion::diferentes() const
+{
+    QStringList out;
+    for (const TablaVerificada& t : tablas)
+        if (!t.igual()) out << t.tabla;
+    return out;
+}
+
+Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas)
+{
+    Verificacion v;
+    const QStringList deB = tablasDe(b);
+    for (const QString& t : tablasPedidas(a, tablas)) {
+        TablaVerificada tv;
+        tv.tabla = t;
+        if (indiceSinMayusculas(deB, t) < 0) {
+            tv.nota = QStringLiteral("La tabla %1 no existe en la segunda base.").arg(t);
+            v.tablas << tv;
+            continue;
+        }
+        const QStringList colsB = schema::catalogue().existingColumns(b, t);
+        QStringList comunes;
+        for (const QString& c : schema::catalogue().existingColumns(a, t))
+            if (indiceSinMayusculas(colsB, c) >= 0 && nombreValido(c)) comunes << c.toLower();
+        comunes.sort();
+        tv.a = sumaTabla(a, t, comunes);
+        tv.b = sumaTabla(b, t, comunes);
+        v.tablas << tv;
+    }
+    return v;
+}
+
+namespace {
+// Copies the journal into the file and closes it; false when a -wal or -shm is left, which means
+// another connection still has the file open.
+bool sinDiario(const QString& archivo, QString& error)
+{
+    {
+        nConnection c;
+        if (!c.openSqlite(archivo, true, true)) {
+            error = QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(archivo, c.lastError().description.trimmed());
+            return false;
+        }
+        // A file another connection holds is refused below; no need to wait for it.
+        c.execute(QStringLiteral("PRAGMA busy_timeout=250"));
+        c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    if (QFileInfo::exists(archivo + QStringLiteral("-wal")) || QFileInfo::exists(archivo + QStringLiteral("-shm"))) {
+        error = QStringLiteral("La base de datos %1 está en uso; ciérrela en todos los equipos e intente de nuevo.").arg(archivo);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& error,
+                         const std::function<bool(const QString& paso)>& antesDe)
+{
+    auto paso = [&](const char* nombre) { return !antesDe || antesDe(QString::fromLatin1(nombre)); };
+    const QString aparte = actual + QStringLiteral(".Respaldo");
+    if (QFileInfo::exists(aparte)) {
+        // It may be the only copy left by an interrupted change: never overwritten here.
+        error = QStringLiteral("Ya existe %1, de un cambio anterior que no terminó; revíselo antes de continuar.").arg(aparte);
+        return false;
+    }
+    if (!sinDiario(nuevo, error) || !sinDiario(actual, error)) return false;
+    if (!paso("aparte") || !QFile::rename(actual, aparte)) {
+        error = QStringLiteral("No se pudo apartar la base de datos %1.").arg(actual);
+        return false;
+    }
+    if (!paso("cambio") || !QFile::rename(nuevo, actual)) {
+        error = QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1; la anterior sigue en uso.").arg(actual);
+        if (!QFile::rename(aparte, actual))
+            error = QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1; la anterior quedó en %2.").arg(actual, aparte);
+        return false;
+    }
+    if (!paso("borrado") || !QFile::remove(aparte)) {
+        // The change is done; the old file only takes room.
+        error = QStringLiteral("La base de datos anterior quedó en %1; puede borrarla.").arg(aparte);
+        return true;
+    }
+    error.clear();
+    return true;
+}
+
+} // namespace kv::maintenance

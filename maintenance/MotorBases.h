@@ -1,0 +1,93 @@
+#pragma once
+// The window-free engine of the company database maintenance: makes a company database from the
+// schema catalogue, copies tables between two open connections of either engine, and verifies a
+// copy by row counts and checksums that read the same on both engines.
+#include "controls/nConnection.h"
+#include "core/Schema.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+
+namespace kv::maintenance {
+
+// Every table of the catalogue on an open connection that holds none of them yet. False, with
+// error set, when the database already holds a catalogue table or a statement fails.
+bool CreaBdVacia(nConnection& c, QString& error);
+
+// The value that stands for a missing or NULL value of a column: its declared default, else by
+// type 0, one blank (text), an empty text (memo) or day 0 (30 December 1899).
+QVariant DefValue(const schema::Column& col);
+
+// The engine's version: 0 for SQLite, the PostgreSQL server's major version; -1 when unread.
+int sqlGetVersion(nConnection& c);
+
+// The tables of a connection's database (its own names, system tables left out), sorted.
+QStringList tablasDe(nConnection& c);
+
+struct OpcionesCopia {
+    QStringList tablas;            // empty: every table of the source
+    bool nulosPorDefecto = false;  // every NULL of a catalogue column becomes its DefValue
+    int filasPorLote = 200;
+    // Called after every batch with the table, rows written so far and its row count.
+    std::function<void(const QString& tabla, qint64 hechas, qint64 total)> avance;
+    const std::atomic<bool>* cancelar = nullptr;
+};
+
+struct ResultadoCopia {
+    bool ok = false;
+    bool cancelado = false;
+    QString mensaje;               // why it stopped, when not ok
+    QStringList avisos;            // tables and columns left behind, by name
+    QMap<QString, qint64> filas;   // rows copied per table
+};
+
+// Copies the tables from origen into destino (which must hold them), in one transaction of
+// destino: each target table is emptied, then gets the source's rows by the columns both have; a
+// catalogue column the source lacks takes its DefValue, a NULL its declared default. Tables
+// whose name holds "Locks" are not copied. A cancel or a failure rolls destino back. Refused when
+// both connections are on the same database.
+ResultadoCopia copiaTablas(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones = {});
+
+// A value in the one form both engines give for it: dates as ISO text, numbers without a
+// trailing ".0", booleans 0/1; Null as a mark no text has. col may be null (column unknown to
+// the catalogue): the value's own type decides.
+QString formaNormal(const QVariant& v, const schema::Column* col);
+
+struct Suma {
+    qint64 filas = -1;             // -1 when the table could not be read
+    QString suma;                  // order-independent checksum of the rows
+};
+
+// Rows and checksum of a table over the given columns (in that order).
+Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas);
+
+struct TablaVerificada {
+    QString tabla;
+    Suma a, b;
+    QString nota;                  // a table missing on one side
+    bool igual() const { return a.filas >= 0 && a.filas == b.filas && a.suma == b.suma; }
+};
+
+struct Verificacion {
+    QList<TablaVerificada> tablas;
+    QStringList diferentes() const;
+    bool ok() const { return diferentes().isEmpty(); }
+};
+
+// Compares every table of a (or the given ones) with the same table of b over their common
+// columns. Tables whose name holds "Locks" are left out, as the copy leaves them.
+Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas = {});
+
+// Puts the SQLite file nuevo in the place of actual, both closed by every connection: each is
+// checkpointed first (no -wal or -shm may remain), actual goes aside as actual + ".Respaldo",
+// nuevo takes its name, and the old file is removed last. On a failure actual is back as it was
+// and nuevo stays where it is. antesDe, when given, is asked before each step ("aparte", "cambio",
+// "borrado") and a false answer fails that step (tests inject failures with it).
+bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& error,
+                         const std::function<bool(const QString& paso)>& antesDe = {});
+
+} // namespace kv::maintenance
