@@ -166,8 +166,6 @@ void nGrid::setRowsFull(bool v)
 void nGrid::setScrollBars(int v)
 {
     m_scrollBars = v;
-    m_vScroll->setVisible(v == BothScrollBars || v == OnlyVerticalScroll);
-    m_hScroll->setVisible(v == BothScrollBars || v == OnlyHorizontalScroll);
     layoutGrid();
 }
 
@@ -200,7 +198,7 @@ void nGrid::setRow(long v)
 
 long nGrid::VerticalScrollBarWidth() const
 {
-    return m_vScroll->isVisible() ? m_vScroll->width() * 15 : 0;
+    return m_vBar ? m_vScroll->width() * 15 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

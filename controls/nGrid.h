@@ -318,6 +318,8 @@ private:
     void handleScrollVert();
     void handleScrollHoriz();
     void layoutGrid();
+    void neededBars(bool& vertical, bool& horizontal);
+    long columnsRight() const;
     void moveSelRow(long d);
     void keyDown(QKeyEvent* e);
     void keyPress(int ascii);
@@ -370,6 +372,7 @@ private:
     int m_rowHeight = 16;
     bool m_rowsFull = false;
     int m_scrollBars = BothScrollBars;
+    bool m_vBar = false, m_hBar = false; // bars laid out by the last layout
     long m_rowsVisibles = 1, m_drawLines = 1;
 
     // edit state

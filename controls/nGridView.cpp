@@ -173,6 +173,33 @@ void nGrid::resizeEvent(QResizeEvent*)
     layoutGrid();
 }
 
+// Right edge of the last visible column (0 without one).
+long nGrid::columnsRight() const
+{
+    for (long c = m_cols; c >= 1; --c)
+        if (m_columns[c - 1].Visible) return m_columns[c - 1].Left + m_columns[c - 1].Width;
+    return 0;
+}
+
+// ScrollBars says which bars may show; each shows only when its rows or columns do not fit.
+// The vertical bar narrows the rows and the horizontal one lowers them, so one may bring the other.
+void nGrid::neededBars(bool& vertical, bool& horizontal)
+{
+    const bool allowV = m_scrollBars == BothScrollBars || m_scrollBars == OnlyVerticalScroll;
+    const bool allowH = m_scrollBars == BothScrollBars || m_scrollBars == OnlyHorizontalScroll;
+    const int b = m_borderStyle == 1 ? 1 : 0;
+    int down = height() - 2 * b - (m_headerLines > 0 ? m_headerLines * 12 + 3 : 0);
+    if (QWidget* bottom = findFrame(1)) down -= bottom->height();
+    const int across = width() - 2 * b;
+    const long rows = m_rows + RowPlus(), right = columnsRight();
+    vertical = horizontal = false;
+    for (int pass = 0; pass < 2; ++pass) { // a second pass settles the bar the first one brought
+        const int rowsHeight = qMax(7, down - (horizontal ? m_hScroll->height() : 0));
+        vertical = allowV && rows > qMax(1, rowsHeight / m_rowHeight);
+        horizontal = allowH && right > across - (vertical ? m_vScroll->sizeHint().width() : 0);
+    }
+}
+
 void nGrid::layoutGrid()
 {
     const int W = width(), H = height();
@@ -189,8 +216,8 @@ void nGrid::layoutGrid()
     int avail = H - top - b;
     QWidget* bottom = findFrame(1);
     if (bottom) avail -= bottom->height();
-    const bool hs = m_scrollBars == BothScrollBars || m_scrollBars == OnlyHorizontalScroll;
-    const bool vs = m_scrollBars == BothScrollBars || m_scrollBars == OnlyVerticalScroll;
+    neededBars(m_vBar, m_hBar);
+    const bool hs = m_hBar, vs = m_vBar;
     if (hs) avail -= m_hScroll->height();
     if (avail < 7) avail = 7;
     m_rowsVisibles = qMax(1L, long(avail / m_rowHeight));
@@ -221,7 +248,7 @@ void nGrid::paintEvent(QPaintEvent*)
     p.fillRect(rect(), NewModule::TranslateColor(quint32(m_backColor)));
     if (m_borderStyle == 1) {
         int bottom = m_pic->geometry().bottom() + 1;
-        if (m_hScroll->isVisible()) bottom = m_hScroll->geometry().bottom() + 1;
+        if (m_hBar) bottom = m_hScroll->geometry().bottom() + 1;
         p.setPen(QColor(195, 191, 179));
         p.drawRect(0, 0, width() - 1, qMin(bottom, height() - 1));
     }
@@ -251,7 +278,7 @@ bool nGrid::isFixedCol(long col) const
 
 long nGrid::cellShift(long col) const
 {
-    if (!m_hScroll->isVisible() || isFixedCol(col)) return 0;
+    if (!m_hBar || isFixedCol(col)) return 0;
     return m_hScroll->value();
 }
 
@@ -287,7 +314,7 @@ void nGrid::paintRows(QPainter& p)
         lastVisible = c;
         if (isFixedCol(c)) fixedRight = m_columns[c - 1].Left + m_columns[c - 1].Width;
     }
-    const long hshift = m_hScroll->isVisible() ? m_hScroll->value() : 0;
+    const long hshift = m_hBar ? m_hScroll->value() : 0;
     const bool highlightOn = (m_bHasFocus || m_alwaysHighLight) && !m_bRowEdit;
     for (long line = 0; line < m_drawLines; ++line) {
         const long r = top + line + 1;
@@ -361,11 +388,15 @@ long nGrid::RowPlus() const
 void nGrid::handleScrollVert()
 {
     if (!m_redraw || m_bRequesting) return;
-    if (m_scrollBars == NoScrollBars || m_scrollBars == OnlyHorizontalScroll) {
-        if (m_vScroll->isVisible()) {
-            m_vScroll->hide();
-            layoutGrid();
-        }
+    bool v = false, h = false;
+    neededBars(v, h);
+    if (v != m_vBar || h != m_hBar) {
+        layoutGrid(); // rows added or removed bring or take a bar
+        return;
+    }
+    if (!m_vBar) {
+        m_vScroll->setEnabled(false);
+        m_vScroll->setRange(0, 0); // every row fits: none stays scrolled off the top
         return;
     }
     if (m_vScroll->pageStep() != m_rowsVisibles) m_vScroll->setPageStep(int(m_rowsVisibles));
@@ -386,24 +417,17 @@ void nGrid::handleScrollVert()
 
 void nGrid::handleScrollHoriz()
 {
-    if (m_scrollBars == NoScrollBars || m_scrollBars == OnlyVerticalScroll) {
-        if (m_hScroll->isVisible()) {
-            m_hScroll->hide();
-            layoutGrid();
-        }
+    bool v = false, h = false;
+    neededBars(v, h);
+    if (v != m_vBar || h != m_hBar) {
+        layoutGrid(); // widths or visibility changed bring or take a bar
         return;
     }
-    if (m_cols == 0) {
+    if (!m_hBar) {
         m_hScroll->setEnabled(false);
+        m_hScroll->setRange(0, 0); // the columns fit: none stays shifted
         return;
     }
-    long last = 0;
-    for (long c = m_cols; c >= 1; --c)
-        if (m_columns[c - 1].Visible) {
-            last = c;
-            break;
-        }
-    if (!last) return;
     long firstScroll = 0;
     int visibles = 0;
     for (long c = 1; c <= m_cols; ++c) {
@@ -414,22 +438,16 @@ void nGrid::handleScrollHoriz()
         }
     }
     const int b = m_borderStyle == 1 ? 1 : 0;
-    const long avail = width() - 2 * b - (m_vScroll->isVisible() ? m_vScroll->width() : 0);
-    const long overflow = m_columns[last - 1].Left + m_columns[last - 1].Width - avail;
-    // under the rows whether it scrolls or not: a bar left where an earlier layout put it
-    // would cover rows once the grid grows
+    const long avail = width() - 2 * b - (m_vBar ? m_vScroll->sizeHint().width() : 0);
+    const long overflow = columnsRight() - avail; // above 0: the bar shows only then
     const int left = b + int(firstScroll ? m_columns[firstScroll - 1].Left : 0);
     m_hScroll->setGeometry(left, m_pic->geometry().bottom() + 1, qMax(10, b + m_pic->width() - left), m_hScroll->height());
-    if (overflow > 0) {
-        if (m_hScroll->isEnabled()) {
-            m_hScroll->setMaximum(int(overflow));
-        } else {
-            m_hScroll->setRange(0, int(overflow));
-            m_hScroll->setValue(0);
-            m_hScroll->setEnabled(true);
-        }
+    if (m_hScroll->isEnabled()) {
+        m_hScroll->setMaximum(int(overflow));
     } else {
-        m_hScroll->setEnabled(false);
+        m_hScroll->setRange(0, int(overflow));
+        m_hScroll->setValue(0);
+        m_hScroll->setEnabled(true);
     }
 }
 
@@ -453,7 +471,7 @@ void nGrid::EnsureRowVisible(long r)
 
 void nGrid::EnsureColVisible(long c)
 {
-    if (c < 1 || c > m_cols || !m_columns[c - 1].Visible || isFixedCol(c) || !m_hScroll->isVisible()) return;
+    if (c < 1 || c > m_cols || !m_columns[c - 1].Visible || isFixedCol(c) || !m_hBar) return;
     long f = -1;
     int visibles = 0;
     for (long i = 1; i <= m_cols; ++i) {

@@ -32,7 +32,7 @@ struct LibBoxes {
 struct GridForm {
     QWidget form;
     nGrid* g;
-    GridForm(long cols, long rows, int height = 16 * 10 + 4 + 15 + 16)
+    GridForm(long cols, long rows, int height = 16 * 10 + 4 + 15)
     {
         form.resize(400, height + 40);
         g = new nGrid(&form);
@@ -301,7 +301,7 @@ TEST(GridSort, HeaderClicksToggleDirection)
 
 TEST(GridSort, SortsWhenOnlyOneRowIsVisible)
 {
-    GridForm f(1, 3, 16 + 4 + 15 + 16);
+    GridForm f(1, 3, 16 + 4 + 15);
     ASSERT_EQ(f.g->RowsVisibles(), 1);
     f.g->setTextMatrix(1, 1, "b");
     f.g->setTextMatrix(2, 1, "c");
@@ -710,28 +710,59 @@ TEST(GridDraw, VerticalRangeFollowsRows)
 
 TEST(GridDraw, HorizontalBarStaysUnderTheRows)
 {
-    // the bar sits under the rows and never over them, whether the columns overflow or fit
+    // the bar sits under the rows and never over them, and goes once the columns fit again
     auto underTheRows = [](nGrid* g) {
         const QRect bar = g->hScroll()->geometry();
         return g->hScroll()->isVisible() && bar.top() >= g->surface()->geometry().bottom() + 1 &&
                bar.bottom() < g->height();
     };
     GridForm f(3, 30);
-    EXPECT_TRUE(underTheRows(f.g));
-    EXPECT_FALSE(f.g->hScroll()->isEnabled());
+    EXPECT_FALSE(f.g->hScroll()->isVisible());
     // a narrow grid overflows; grown higher and wide enough, its columns fit again
     f.g->resize(100, 120);
     EXPECT_TRUE(f.g->hScroll()->isEnabled());
     EXPECT_TRUE(underTheRows(f.g));
     f.g->resize(380, 300);
-    EXPECT_FALSE(f.g->hScroll()->isEnabled());
-    EXPECT_TRUE(underTheRows(f.g));
+    EXPECT_FALSE(f.g->hScroll()->isVisible());
     // a column widened past the edge and back
     f.g->setColWidth(2, 600);
     EXPECT_TRUE(f.g->hScroll()->isEnabled());
-    f.g->setColWidth(2, 50);
-    EXPECT_FALSE(f.g->hScroll()->isEnabled());
     EXPECT_TRUE(underTheRows(f.g));
+    f.g->hScroll()->setValue(100);
+    f.g->setColWidth(2, 50);
+    EXPECT_FALSE(f.g->hScroll()->isVisible());
+    EXPECT_EQ(f.g->hScroll()->value(), 0); // nothing left shifted out of sight
+    EXPECT_EQ(f.g->surface()->geometry().bottom() + 2, f.g->height()); // the rows take its place
+}
+
+TEST(GridDraw, BarsOnlyWhenRowsOrColumnsDoNotFit)
+{
+    // grid 300 x 16 rows of 16 px: 298 px inside the border, the vertical bar takes some of them
+    const int vbar = QScrollBar(Qt::Vertical).sizeHint().width();
+    struct Case {
+        const char* name;
+        QList<int> widths; // 0: a hidden column
+        long rows;
+        bool vertical, horizontal;
+    } cases[] = {
+        {"columns fit", {100, 198}, 5, false, false},
+        {"columns wider", {100, 199}, 5, false, true},
+        {"hidden column not counted", {100, 0, 198}, 5, false, false},
+        {"fit beside the vertical bar", {100, 198 - vbar}, 30, true, false},
+        {"fit only without the vertical bar", {100, 198}, 30, true, true},
+        {"the horizontal bar brings the vertical one", {100, 199}, 16, true, true},
+    };
+    for (const Case& k : cases) {
+        GridForm f(long(k.widths.size()), k.rows, 16 * 16 + 15 + 2);
+        f.g->resize(300, f.g->height());
+        for (int c = 0; c < k.widths.size(); ++c) {
+            f.g->setColWidth(c + 1, k.widths[c] ? k.widths[c] : 50);
+            f.g->setColVisible(c + 1, k.widths[c] != 0);
+        }
+        EXPECT_EQ(f.g->vScroll()->isVisible(), k.vertical) << k.name;
+        EXPECT_EQ(f.g->hScroll()->isVisible(), k.horizontal) << k.name;
+        EXPECT_EQ(f.g->surface()->width(), 298 - (k.vertical ? vbar : 0)) << k.name;
+    }
 }
 
 TEST(GridDraw, ReDrawOffPaintsOnceAfterwards)
