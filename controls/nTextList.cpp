@@ -454,6 +454,10 @@ bool nText::validateGetId(QVariant& v, QString& s)
         }
         if (m_nuevo && !m_editCatalogoNuevos) {
             m_nuevo = false;
+            // confirmed with Enter or Tab: say why the record shown stays
+            if (m_lastKey != 0)
+                NewModule::MsgBox(QStringLiteral("La clave ") + QString::number(key) + QStringLiteral(" no existe."),
+                                  NewModule::vbExclamation);
             return false;
         }
         if (!visible) {
