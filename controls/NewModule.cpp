@@ -451,6 +451,16 @@ QString quoteText(const QString& text)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+QString textoPlano(const QString& text)
+{
+    const QString d = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (const QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toUpper();
+}
+
 // ---------------------------------------------------------------------------------------------
 // drawing helpers
 
