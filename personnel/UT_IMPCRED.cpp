@@ -100,8 +100,8 @@ void UT_IMPCRED::cargar()
     m_carpetaFotos = RA::GetRutaFotos();
     QString ultimo;
     if (m_carpetaFotos.isEmpty()) {
-        kv::MsgBox(QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. Menú "
-                                  "Variables - Parámetros del sistema."),
+        kv::MsgBox(QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
+                                  "Parámetros del sistema."),
                    kv::vbExclamation);
     } else {
         QString ext = ConfigEmpresa().FOTO_FMT.trimmed();

@@ -74,7 +74,7 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     ConfigEmpresa().Leer();
     m_iConcIncidencia = int(ConfigEmpresa().CIPREDET);
     if (m_iConcIncidencia == 0)
-        kv::MsgBox(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Menú V-P, (Reloj checador)"),
+        kv::MsgBox(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Parámetros del sistema, (Reloj checador)."),
                    kv::vbExclamation);
     else if (m_incidencias->Buscar(m_iConcIncidencia))
         m_concepto = m_incidencias->Nombre;
