@@ -149,8 +149,6 @@ QString nBarra::userFilter(bool where) const
 void nBarra::setRegistro(qint32 v)
 {
     if (v == m_registro) return;
-    // a changed record is left only after the question; a failed save keeps it on screen
-    if (!ChecaModificado()) return;
     m_registro = v;
     clearModified();
     if (m_catalogo > 0 && !m_manual && usable()) {

@@ -464,7 +464,8 @@ void nText::ShowDescripcion(const QString& text)
 void nText::MarcaModificado()
 {
     setModificado(true);
-    if (m_edit != GetId && m_modificarBarra)
+    // a new key moves the bar to another record: it does not change the one shown
+    if (m_modificarBarra && !esClaveDeBarra())
         if (QWidget* bar = findBar()) bar->setProperty("Modificado", true);
     emit Modificado();
 }

@@ -1236,7 +1236,10 @@ bool nText::llevaClaveABarra(const QVariant& previous, const QString& descripcio
     // box then goes back to that record's key.
     QWidget* bar = findBar();
     if (!bar) return true;
-    bar->setProperty("Registro", m_text);
+    // a changed record is left only after the bar's question; a failed save keeps it on screen
+    auto* barra = qobject_cast<nBarra*>(bar);
+    if (!barra || barra->Registro() == NewModule::lVal(m_text.toString()) || barra->ChecaModificado())
+        bar->setProperty("Registro", m_text);
     const QVariant shown = bar->property("Registro");
     if (NewModule::lVal(shown.toString()) == NewModule::lVal(m_text.toString())) return true;
     m_quiet = true;

@@ -177,6 +177,8 @@ TEST_P(EditorVentana, ATypedKeyLoadsItsEmployee)
     EXPECT_EQ(w.nBarra1->Registro(), 11);
     EXPECT_EQ(w.slblNombre->Caption(), QStringLiteral("GARCIA RUIZ ANA"));
     EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0700"));
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(EditorVentana, WithoutTheRightToModify)
