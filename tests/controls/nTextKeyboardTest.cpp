@@ -183,6 +183,7 @@ TEST(TextEntry, AnAnsweredQuestionKeepsTheValue)
         prompts.clear();
         EXPECT_EQ(imss->Text().toString(), QStringLiteral("12345678904")) << salida;
         EXPECT_FALSE(imss->isEditing()) << salida;
+        EXPECT_EQ(QApplication::focusWidget(), next) << salida << ": the next box, once, after the question";
         next->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         EXPECT_EQ(imss->Text().toString(), QStringLiteral("12345678904")) << salida;
