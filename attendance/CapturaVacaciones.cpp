@@ -400,7 +400,7 @@ Aviso validarPago(const Ajustes& a, Vacacion& fila, const QDate& valor)
     if (fechaVacia(valor)) return {QString(), true};
     if (valor != fila.fecha && !a.pagoLibre)
         return {QStringLiteral("La fecha de pago no puede ser diferente a la fecha de disfrute de las vacaciones cuando no se están "
-                               "pagando todas las vacaciones en un período. Menú Variables \\ Parámetros generales opción Vacaciones."),
+                               "pagando todas las vacaciones en un período. Parámetros generales, opción Vacaciones."),
                 true};
     Aviso r;
     if (!a.libreDePeriodo) {

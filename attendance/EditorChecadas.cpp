@@ -1,4 +1,5 @@
 #include "attendance/EditorChecadas.h"
+#include "core/Registro.h"
 
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -144,7 +145,7 @@ bool EditorChecadas::Refill(long ntrab, int nomina, int anio)
     }
     if (Usuario().NOMINA_IPNO(T) == 0)
         kv::MsgBox(QStringLiteral("No ha indicado el período actual para las nóminas del tipo '") + NumPer2Str(T).trimmed()
-                       + QStringLiteral("'. Menú Indicaciones del proceso (P-I)."),
+                       + QStringLiteral("'. Menú ") + kv::menu::ruta::IndicacionesPeriodo + QStringLiteral("."),
                    kv::vbExclamation);
     if (m_tipoCargado != T) {
         int y = anio;

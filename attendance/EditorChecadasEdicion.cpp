@@ -1,6 +1,7 @@
 // Editing a day of the punch editor: the checks of the typed fields, writing an edit back into
 // its row, clearing a day, saving the marked rows and the justified-lateness mark.
 #include "attendance/EditorChecadas.h"
+#include "core/Registro.h"
 
 #include "core/Db.h"
 #include "core/Insta.h"
@@ -286,8 +287,8 @@ bool EditorChecadas::grabaFila(int row, QString& mensaje, QString& fallo)
     const int E1 = guardado(d[cEnt1]), S1 = guardado(d[cSal1]), E2 = guardado(d[cEnt2]), S2 = guardado(d[cSal2]);
     const QDateTime ahora = QDateTime::currentDateTime();
     const long usuario = Usuario().USER_ID;
-    const QString kMsgCc = QStringLiteral("El centro de costos del empleado no tiene turno asignado. Por favor verfifique menú V-C.");
-    const QString kMsgPto = QStringLiteral("El puesto del empleado no tiene turno asignado. Por favor verfifique menú V-P.");
+    const QString kMsgCc = QStringLiteral("El centro de costos del empleado no tiene turno asignado. Por favor verfifique menú ") + kv::menu::ruta::CentrosCosto + QStringLiteral(".");
+    const QString kMsgPto = QStringLiteral("El puesto del empleado no tiene turno asignado. Por favor verfifique menú ") + kv::menu::ruta::Puestos + QStringLiteral(".");
 
     tSqlMake m(&kv::cnn());
     m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Update);

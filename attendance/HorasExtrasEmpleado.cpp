@@ -1,4 +1,5 @@
 #include "attendance/HorasExtrasEmpleado.h"
+#include "core/Registro.h"
 
 #include "attendance/HorasExtrasFecha.h"
 #include "attendance/PeriodoSesion.h"
@@ -59,7 +60,7 @@ bool HorasExtrasEmpleado::leerPeriodo()
     const int numero = Usuario().NOMINA_IPNO(m_tipo);
     if (numero == 0)
         kv::MsgBox(QStringLiteral("No ha indicado el período actual para las nóminas del tipo '") + RutinasAsistencia::NumPer2Str(m_tipo)
-                       + QStringLiteral("'. Menú Indicaciones del proceso (P-I)."),
+                       + QStringLiteral("'. Menú ") + kv::menu::ruta::IndicacionesPeriodo + QStringLiteral("."),
                    kv::vbExclamation);
     tCatPeriodos p;
     int anio = 0;

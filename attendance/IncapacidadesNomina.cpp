@@ -1,4 +1,5 @@
 #include "attendance/IncapacidadesNomina.h"
+#include "core/Registro.h"
 
 #include "attendance/Incapacidades.h"
 #include "controls/nConnection.h"
@@ -45,9 +46,9 @@ bool IncapacidadesNomina::abrir(const kv::personnel::EmpresasNomina::Empresa& e,
     if (!abierta)
         kv::MsgBox(e.tipoBD == QLatin1String("A")
                        ? QStringLiteral("No fue posible actualizar las incapacidades en Paylorn. Por favor verifique los datos de "
-                                        "conexión. Menu Variables >> Catálogo de empresas Paylorn.")
+                                        "conexión. Menu ") + kv::menu::ruta::EmpresasNomina + QStringLiteral(".")
                        : QStringLiteral("No fue posible actualizar las incapacidades en Paylorn. Por favor verifique los datos de "
-                                        "conexión. Menú Variables >> Catálogo de empresas Paylorn."),
+                                        "conexión. Menú ") + kv::menu::ruta::EmpresasNomina + QStringLiteral("."),
                    kv::vbExclamation);
     return abierta;
 }

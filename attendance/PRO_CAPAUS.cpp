@@ -1,4 +1,5 @@
 #include "attendance/PRO_CAPAUS.h"
+#include "core/Registro.h"
 
 #include "attendance/FotoEmpleado.h"
 
@@ -268,7 +269,7 @@ void PRO_CAPAUS::setPeriodos(int nnomi)
     const int ipno = Usuario().NOMINA_IPNO(tipo);
     if (ipno == 0)
         kv::MsgBox(QStringLiteral("No ha indicado el período actual para las nóminas del tipo '") + RutinasAsistencia::NumPer2Str(tipo)
-                       + QStringLiteral("'. Menú indicaciones del proceso (P-I)"),
+                       + QStringLiteral("'. Menú ") + kv::menu::ruta::IndicacionesPeriodo + QStringLiteral("."),
                    kv::vbExclamation);
     tCatPeriodos p;
     if (p.Buscar(tipo, ipno)) {

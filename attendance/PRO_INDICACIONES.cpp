@@ -4,6 +4,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
@@ -38,6 +39,7 @@ PRO_INDICACIONES::PRO_INDICACIONES(QWidget* parent) : QWidget(parent)
     m_grid->setAlwaysHighLight(true);
 
     const bool cargado = ind::leer(m_tipos);
+    m_cargado = cargado;
     const int y0 = 2960;
     const QList<nLabel*> cabeceras =
         b.etiquetas(this, {{"nlabel2", "Mes", 5060, y0, 1500}, {"nlabel2", "Np", 6620, y0, 700}, {"nlabel2", "Histórico", 7380, y0, 1300}});
@@ -46,7 +48,10 @@ PRO_INDICACIONES::PRO_INDICACIONES(QWidget* parent) : QWidget(parent)
     nText* primero = nullptr;
     for (int t = 1; t <= ind::kTipos; ++t) {
         const bool uso = ConfigEmpresa().ITPTIP(t) == QLatin1String("S");
-        if (uso) top += 300;
+        if (uso) {
+            top += 300;
+            ++m_enUso;
+        }
         auto& l = m_etiquetas[size_t(t)];
         l[0] = b.etiqueta(this, {"nlabel1", QString::fromLatin1(kIndicacionesTipos[t - 1]), 120, top + 30, 1300});
         m_numero[size_t(t)] = b.texto(this, {"ntext1", nText::numeros, "", 0, 1460, top, 500, 2});
@@ -152,6 +157,15 @@ void PRO_INDICACIONES::nGrid1_Click()
 void PRO_INDICACIONES::nButton1_Click(int index)
 {
     if (index == 0) {
+        // Without a type in use (or without the periods read) the boxes hold nothing chosen:
+        // storing them would zero every current period and close the user's windows.
+        if (!m_cargado || m_enUso == 0) {
+            kv::MsgBox(m_cargado ? QStringLiteral("No hay ningún tipo de nómina en uso en la empresa, así que no hay período que indicar. "
+                                                  "No se guardó nada.")
+                                 : QStringLiteral("No se pudieron leer los períodos de nómina. No se guardó nada."),
+                       kv::vbExclamation);
+            return;
+        }
         std::array<int, ind::kTipos + 1> numeros{};
         for (int t = 1; t <= ind::kTipos; ++t) numeros[size_t(t)] = m_numero[size_t(t)]->Text().toInt();
         ind::aceptar(numeros);

@@ -23,7 +23,7 @@ public:
     void nText1_GotFocus(int index);   // box of payroll type index + 1
     void nText1_Modificado(int index);
     void nGrid1_Click();
-    void nButton1_Click(int index);    // 0 accept, 1 exit
+    void nButton1_Click(int index);    // 0 accept (refused with nothing to choose), 1 exit
 
     int activo() const { return m_activo; }
     nText* numero(int tipo) const { return m_numero[size_t(tipo)]; }
@@ -39,6 +39,8 @@ protected:
 private:
     Tipos m_tipos;
     int m_activo = 0;
+    int m_enUso = 0;        // payroll types in use, one row each
+    bool m_cargado = false; // the period catalogue was read
     std::array<nText*, kv::attendance::indicaciones::kTipos + 1> m_numero{};
     std::array<std::array<nLabel*, 5>, kv::attendance::indicaciones::kTipos + 1> m_etiquetas{};
     std::array<nButton*, 2> m_boton{};

@@ -1,4 +1,5 @@
 #include "NewModule.h"
+#include "nCtlSupport.h"
 
 #include <QPixmap>
 
@@ -35,7 +36,8 @@ int g_beeps = 0;
 bool focusCandidate(QWidget* from, QWidget* w)
 {
     if (!w || w == from || from->isAncestorOf(w)) return false;
-    if (w->window() != from->window()) return false;
+    // the same window: in a workspace every window shares the main window as window()
+    if (nCtl::hostForm(w) != nCtl::hostForm(from)) return false;
     if (!(w->focusPolicy() & Qt::TabFocus)) return false;
     return w->isVisible() && w->isEnabled();
 }
@@ -447,6 +449,16 @@ QString quoteText(const QString& text)
     QString t = text;
     t.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString textoPlano(const QString& text)
+{
+    const QString d = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (const QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toUpper();
 }
 
 // ---------------------------------------------------------------------------------------------

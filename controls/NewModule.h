@@ -38,6 +38,9 @@ struct nSharedState {
     QColor gMainColor = QColor(0, 0, 0);
     bool gNewStyle = false;
     bool gDisplayErrors = false;
+    // The SQL function that compares a column as textoPlano compares a text ("PLANO", which the
+    // program registers on both engines); empty: UPPER, and the text only upper-cased.
+    QString gFuncionPlano;
 };
 
 namespace NewModule {
@@ -125,6 +128,9 @@ TRELMIC_EXPORT qint32 lVal(const QString& text, bool redondea = false);
 TRELMIC_EXPORT QString OnlyNumeros(const QString& text);
 // A text between apostrophes with its apostrophes doubled (account codes in statements).
 TRELMIC_EXPORT QString quoteText(const QString& text);
+// A text as searches compare it: upper case, without accents or the tilde of Ñ, so that
+// "martinez" and "MARTÍNEZ" are the same word.
+TRELMIC_EXPORT QString textoPlano(const QString& text);
 
 // ---- drawing helpers
 // The colour of an OLE colour value (RGB as R + 256 G + 65536 B; 0x800000nn system colours).

@@ -97,6 +97,8 @@ public:
     // True while the record shown was not found in the table (a record being created).
     bool isNewRecord() const { return m_new; }
     nText* keyField();
+    // The key column of the bound catalogue ("" without one).
+    QString keyColumn() const { return m_catalogo > 0 ? K() : QString(); }
     // The user filter of the key field as a condition: " WHERE " / " AND " + filter, or "".
     virtual QString userFilter(bool where) const;
     QString lastSql() const { return m_lastSql; }

@@ -4,6 +4,7 @@
 #include "NewModule.h"
 #include "nBlockCaret_p.h"
 #include "nControlFactory.h"
+#include "nCtlSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -420,9 +421,9 @@ QString nText::sqlCond(const QString& joiner) const
 QWidget* nText::findBar()
 {
     if (m_bar) return m_bar;
-    if (m_barSearched) return nullptr;
-    m_barSearched = true;
-    QWidget* form = parentWidget() ? window() : nullptr;
+    // The box's own window: inside a workspace window() is the main window, which holds the
+    // bars of every open window.
+    QWidget* form = parentWidget() ? nCtl::hostForm(this) : nullptr;
     if (!form) return nullptr;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (w->inherits("nBarra") || w->inherits("nBarraCuenta")) {
@@ -437,7 +438,7 @@ QWidget* nText::findLabel()
 {
     if (m_label.isEmpty()) return nullptr;
     if (m_labelCtl) return m_labelCtl;
-    QWidget* form = parentWidget() ? window() : nullptr;
+    QWidget* form = parentWidget() ? nCtl::hostForm(this) : nullptr;
     if (!form) return nullptr;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (w != this && w->objectName().compare(m_label, Qt::CaseInsensitive) == 0) {
@@ -463,7 +464,8 @@ void nText::ShowDescripcion(const QString& text)
 void nText::MarcaModificado()
 {
     setModificado(true);
-    if (m_edit != GetId && m_modificarBarra)
+    // a new key moves the bar to another record: it does not change the one shown
+    if (m_modificarBarra && !esClaveDeBarra())
         if (QWidget* bar = findBar()) bar->setProperty("Modificado", true);
     emit Modificado();
 }

@@ -378,6 +378,10 @@ private:
     bool chooseFromPopUp(bool& done);
     bool validateCatalogos(QVariant& v, QString& s);
     bool validateGetId(QVariant& v, QString& s);
+    // Hands an accepted key to the window's record bar; false when the bar kept its record.
+    bool llevaClaveABarra(const QVariant& previous, const QString& descripcionAntes);
+    // The box holds the key of its window's record bar (a key box, or a look-up bound to the key).
+    bool esClaveDeBarra();
     bool validateCuenta(QVariant& v, QString& s, bool& stop);
     bool validateNivel(QVariant& v, QString& s);
     // keys
@@ -462,7 +466,6 @@ private:
     QElapsedTimer m_lastEntry;
     int m_entryCount = 0;
     QPointer<QWidget> m_bar;
-    bool m_barSearched = false;
     QPointer<QWidget> m_labelCtl;
 
     // item list

@@ -1,5 +1,6 @@
 // nText: entering and leaving the field, the keyboard by edit type and the validation.
 #include "nText.h"
+#include "nBarra.h"
 #include "nBlockCaret_p.h"
 
 #include "NewModule.h"
@@ -111,9 +112,11 @@ void nText::onFocusChanged(QWidget* old, QWidget* now)
         return;
     }
     if (now == m_c_text || !m_editing) return;
-    if (old != m_c_text && old != this) return;
     // a message box, a dialog or another window took the focus: the entry goes on
     if (!now || now->window() != window()) return;
+    // Back from a message box the focus may land on the next box from outside the window (it
+    // moved there while the window was inactive): the entry still ends there.
+    if (old && old->window() == window() && old != m_c_text && old != this) return;
     exitField();
 }
 
@@ -1178,10 +1181,12 @@ bool nText::chooseFromPopUp(bool& done)
     setText(v);
     m_quiet = false;
     if (mod) setModificado(true);
+    const QString descripcionAntes = m_descripcion;
     m_descripcion = it.Texto;
     ShowDescripcion(it.Texto);
     m_validado = true;
     if (m_text != previous) MarcaModificado();
+    if (esClaveDeBarra()) return llevaClaveABarra(previous, descripcionAntes);
     return true;
 }
 
@@ -1204,13 +1209,46 @@ bool nText::tail(QVariant v, const QString& s, bool cancel, const QVariant& prev
     setText(v);
     m_quiet = false;
     if (mod) setModificado(true);
+    const QString descripcionAntes = m_descripcion;
     m_descripcion = s;
     ShowDescripcion(s);
     m_validado = true;
     QVariant now = m_text, before = previous;
     if (m_edit == RFC || m_edit == CURP) before = previous.toString().trimmed();
     if (now != before) MarcaModificado();
+    if (esClaveDeBarra()) return llevaClaveABarra(previous, descripcionAntes);
     return true;
+}
+
+bool nText::esClaveDeBarra()
+{
+    if (m_edit == GetId) return true;
+    // A look-up box bound to the key column of its window's bar shows that record's key too.
+    if (m_edit != Catalogos || m_adoCampo.trimmed().isEmpty()) return false;
+    const auto* bar = qobject_cast<nBarra*>(findBar());
+    return bar && bar->keyColumn().compare(m_adoCampo.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool nText::llevaClaveABarra(const QVariant& previous, const QString& descripcionAntes)
+{
+    // The record shown follows the key at once, so that no edit can land on the record of the
+    // key shown before. The bar may keep its record (a changed record whose save failed): the
+    // box then goes back to that record's key.
+    QWidget* bar = findBar();
+    if (!bar) return true;
+    // a changed record is left only after the bar's question; a failed save keeps it on screen
+    auto* barra = qobject_cast<nBarra*>(bar);
+    if (!barra || barra->Registro() == NewModule::lVal(m_text.toString()) || barra->ChecaModificado())
+        bar->setProperty("Registro", m_text);
+    const QVariant shown = bar->property("Registro");
+    if (NewModule::lVal(shown.toString()) == NewModule::lVal(m_text.toString())) return true;
+    m_quiet = true;
+    setText(shown.isValid() ? shown : previous);
+    m_quiet = false;
+    m_descripcion = descripcionAntes;
+    ShowDescripcion(descripcionAntes);
+    if (m_editing) loadTextbox(Text2Str(m_text));
+    return false;
 }
 
 bool nText::doValidate()

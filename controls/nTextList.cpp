@@ -269,19 +269,27 @@ bool nText::GetDescripcion(qint32 key, QString& desc)
 
 namespace {
 
-// " UPPER([D]) LIKE '%WORD%'" for each word, joined by " AND" (case-insensitive on both engines)
-QString wordsCondition(const QString& column, const QString& text)
+// " F([D]) LIKE ?" for each word, joined by " AND", its values bound: F compares without regard to
+// case or accents (NewModule::textoPlano) on both engines.
+struct PalabrasCondicion {
+    QString sql;
+    QVariantList valores;
+};
+PalabrasCondicion wordsCondition(const QString& column, const QString& text)
 {
     QString t = text;
     t.replace(QLatin1Char('%'), QLatin1Char(' '));
     const QStringList words = t.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString f = NewModule::shared().gFuncionPlano;
+    PalabrasCondicion c;
     QStringList parts;
     for (const QString& w : words) {
-        QString q = w.toUpper();
-        q.replace(QLatin1Char('\''), QLatin1String("''"));
-        parts << QStringLiteral(" UPPER([") + column + QStringLiteral("]) LIKE '%") + q + QStringLiteral("%'");
+        parts << QLatin1Char(' ') + (f.isEmpty() ? QStringLiteral("UPPER") : f) + QStringLiteral("([") + column +
+                     QStringLiteral("]) LIKE ?");
+        c.valores << QLatin1Char('%') + (f.isEmpty() ? w.toUpper() : NewModule::textoPlano(w)) + QLatin1Char('%');
     }
-    return parts.join(QStringLiteral(" AND"));
+    c.sql = parts.join(QStringLiteral(" AND"));
+    return c;
 }
 
 } // namespace
@@ -290,15 +298,15 @@ qint32 nText::FindText(QString& text)
 {
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
     if (!c || NewModule::ValidConnection() != 0) return 0;
-    const QString words = wordsCondition(c->CampoDescripcion, text);
-    if (words.isEmpty()) return 0;
+    const PalabrasCondicion words = wordsCondition(c->CampoDescripcion, text);
+    if (words.sql.isEmpty()) return 0;
     const QString cond =
-        QStringLiteral("From [") + c->Tabla + QStringLiteral("] WHERE") + words + sqlCond(QStringLiteral(" AND "));
+        QStringLiteral("From [") + c->Tabla + QStringLiteral("] WHERE") + words.sql + sqlCond(QStringLiteral(" AND "));
     nConnection* cn = NewModule::cnn();
-    const QVariant count = cn->scalar(QStringLiteral("SELECT COUNT(*) ") + cond);
+    const QVariant count = cn->scalar(QStringLiteral("SELECT COUNT(*) ") + cond, words.valores);
     if (!count.isValid() || count.toLongLong() != 1) return 0;
     nRecordset rs = cn->open(QStringLiteral("SELECT [") + c->CampoClave + QStringLiteral("],[") + c->CampoDescripcion +
-                             QStringLiteral("] ") + cond);
+                             QStringLiteral("] ") + cond, words.valores);
     if (!rs.ok() || rs.eof()) return 0;
     text = rs.value(1).toString();
     return qint32(rs.value(0).toLongLong());
@@ -308,9 +316,9 @@ QString nText::FindNivel(QString& text, int level)
 {
     const tCatalogo* c = NewModule::catalogo(m_iCatalogo);
     if (!c || NewModule::ValidConnection() != 0) return QString();
-    const QString words = wordsCondition(c->CampoDescripcion, text);
-    if (words.isEmpty()) return QString();
-    QString cond = QStringLiteral("From [") + c->Tabla + QStringLiteral("] WHERE") + words +
+    const PalabrasCondicion words = wordsCondition(c->CampoDescripcion, text);
+    if (words.sql.isEmpty()) return QString();
+    QString cond = QStringLiteral("From [") + c->Tabla + QStringLiteral("] WHERE") + words.sql +
                    QStringLiteral(" AND NIVEL = ") + QString::number(level);
     if (level > 1 && !m_cuentaMayor.trimmed().isEmpty())
         cond += QStringLiteral(" AND RTRIM(SUBSTR([") + c->CampoClave + QStringLiteral("], 1, ") +
@@ -318,10 +326,10 @@ QString nText::FindNivel(QString& text, int level)
                 NewModule::quoteText(m_cuentaMayor.trimmed());
     cond += sqlCond(QStringLiteral(" AND "));
     nConnection* cn = NewModule::cnn();
-    const QVariant count = cn->scalar(QStringLiteral("SELECT COUNT(*) ") + cond);
+    const QVariant count = cn->scalar(QStringLiteral("SELECT COUNT(*) ") + cond, words.valores);
     if (!count.isValid() || count.toLongLong() != 1) return QString();
     nRecordset rs = cn->open(QStringLiteral("SELECT [") + c->CampoClave + QStringLiteral("],[") + c->CampoDescripcion +
-                             QStringLiteral("] ") + cond);
+                             QStringLiteral("] ") + cond, words.valores);
     if (!rs.ok() || rs.eof()) return QString();
     text = rs.value(1).toString();
     QString key = rs.value(0).toString();
@@ -454,6 +462,10 @@ bool nText::validateGetId(QVariant& v, QString& s)
         }
         if (m_nuevo && !m_editCatalogoNuevos) {
             m_nuevo = false;
+            // confirmed with Enter or Tab: say why the record shown stays
+            if (m_lastKey != 0)
+                NewModule::MsgBox(QStringLiteral("La clave ") + QString::number(key) + QStringLiteral(" no existe."),
+                                  NewModule::vbExclamation);
             return false;
         }
         if (!visible) {
@@ -583,10 +595,10 @@ void nText::FillCuentaFull()
     if (!c || NewModule::ValidConnection() != 0) return;
     QString sql = QStringLiteral("Select [") + c->CampoClave + QStringLiteral("],[") + c->CampoDescripcion +
                   QStringLiteral("] From [") + c->Tabla + QStringLiteral("]");
-    const QString words = wordsCondition(c->CampoDescripcion, m_prefix);
+    const PalabrasCondicion words = wordsCondition(c->CampoDescripcion, m_prefix);
     bool where = false;
-    if (!words.isEmpty()) {
-        sql += QStringLiteral(" where") + words;
+    if (!words.sql.isEmpty()) {
+        sql += QStringLiteral(" where") + words.sql;
         where = true;
     }
     const QString mayor = m_cuentaMayor.trimmed();
@@ -618,7 +630,7 @@ void nText::FillCuentaFull()
         sql += QStringLiteral(" order by [") + c->CampoDescripcion + QStringLiteral("] asc");
     nConnection* cn = NewModule::cnn();
     for (;;) {
-        nRecordset rs = cn->open(sql);
+        nRecordset rs = cn->open(sql, words.valores);
         if (rs.ok()) {
             const qint64 typedKey = OnlyDigits(m_c_text->text()).toLongLong();
             for (; !rs.eof(); rs.moveNext()) {

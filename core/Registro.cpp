@@ -10,6 +10,14 @@ const QStringList& Orden()
     static const QStringList orden{Catalogos, Procesos, Relojes, Utilerias, Comedor};
     return orden;
 }
+
+const QStringList& ruta::Todas()
+{
+    static const QStringList todas{ruta::IndicacionesPeriodo, ruta::EmpresasNomina, ruta::EmpresasKiosko, ruta::CentrosCosto,
+                                   ruta::Puestos,             ruta::Agrupadores,    ruta::ReglasPrenomina, ruta::BloqueoRetardos,
+                                   ruta::FormatosImpresion};
+    return todas;
+}
 } // namespace menu
 
 namespace {

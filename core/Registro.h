@@ -24,6 +24,21 @@ inline const QString Relojes = QStringLiteral("Relojes");
 inline const QString Utilerias = QStringLiteral("Utilerías");
 inline const QString Comedor = QStringLiteral("Comedor");
 const QStringList& Orden();
+
+// Where the main menu offers a window, as messages name it ("menu >> caption").
+namespace ruta {
+inline const QString IndicacionesPeriodo = QStringLiteral("Procesos >> Indicaciones del período actual");
+inline const QString EmpresasNomina = QStringLiteral("Catálogos >> Catálogo de empresas");
+inline const QString EmpresasKiosko = QStringLiteral("Catálogos >> Catálogo de empresas Kiosko Web");
+inline const QString CentrosCosto = QStringLiteral("Catálogos >> Catálogo de centros de costo departamento");
+inline const QString Puestos = QStringLiteral("Catálogos >> Catálogo de puestos");
+inline const QString Agrupadores = QStringLiteral("Catálogos >> Catálogo de agrupadores");
+inline const QString ReglasPrenomina = QStringLiteral("Catálogos >> Catálogo de reglas de prenómina");
+inline const QString BloqueoRetardos = QStringLiteral("Relojes >> Bloqueo de retardos");
+inline const QString FormatosImpresion = QStringLiteral("Utilerías >> Diseño de formatos de impresión");
+// Every path above.
+const QStringList& Todas();
+} // namespace ruta
 } // namespace menu
 
 class Registro {

@@ -71,7 +71,7 @@ QString GetRutaFotos()
     ruta.replace(QLatin1String("$(AppPath)"), kv::dataFolder(), Qt::CaseInsensitive);
     ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!QFileInfo(ruta).isDir()) {
-        kv::MsgBox(QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (Menú V-P)."), kv::vbExclamation);
+        kv::MsgBox(QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (parámetros del sistema)."), kv::vbExclamation);
         RegisterPut(QStringLiteral("ERFOTOS"), QString(), 0);
         ConfigEmpresa().ERFOTOS.clear();
         return QString();

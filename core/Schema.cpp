@@ -145,8 +145,13 @@ QStringList Catalogue::functionStatements(int provider) const
     const QString f = QStringLiteral(
         "CREATE OR REPLACE FUNCTION %1(d timestamp) RETURNS integer AS $$ SELECT EXTRACT(%2 FROM d)::integer $$ "
         "LANGUAGE SQL IMMUTABLE");
+    // PLANO: upper case without accents, whatever the database's own locale makes of UPPER.
+    const QString plano = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION plano(t text) RETURNS text AS $$ SELECT TRANSLATE(UPPER(t), "
+        "'ÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÑÇáàâäãéèêëíìîïóòôöõúùûüñç', 'AAAAAEEEEIIIIOOOOOUUUUNCAAAAAEEEEIIIIOOOOOUUUUNC') $$ "
+        "LANGUAGE SQL IMMUTABLE");
     return {f.arg(QStringLiteral("year"), QStringLiteral("YEAR")), f.arg(QStringLiteral("month"), QStringLiteral("MONTH")),
-            f.arg(QStringLiteral("day"), QStringLiteral("DAY"))};
+            f.arg(QStringLiteral("day"), QStringLiteral("DAY")), plano};
 }
 
 bool Catalogue::tableExists(nConnection& c, const QString& table) const

@@ -2,6 +2,7 @@
 
 #include "core/AvisoEspera.h"
 
+#include "controls/NewModule.h"
 #include "controls/nConnection.h"
 
 #include <QDateTime>
@@ -62,6 +63,17 @@ void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// Searches compare names without regard to case or accents: "MARTINEZ" finds "Martínez".
+void fnPlano(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = NewModule::textoPlano(argText(argv[0])).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void registerSqlFunctions(nConnection& c)
@@ -79,11 +91,14 @@ void registerSqlFunctions(nConnection& c)
     sqlite3_create_function(db, "LEFT", 2, flags, nullptr, fnLeft, nullptr, nullptr);
     sqlite3_create_function(db, "RIGHT", 2, flags, nullptr, fnRight, nullptr, nullptr);
     sqlite3_create_function(db, "UPPER", 1, flags, nullptr, fnUpper, nullptr, nullptr);
+    sqlite3_create_function(db, "PLANO", 1, flags, nullptr, fnPlano, nullptr, nullptr);
 }
 
 void installSqlFunctions()
 {
     nConnection::setOpenHook([](nConnection& c) { registerSqlFunctions(c); });
+    // the control library's searches (key boxes, drop-downs) compare through it too
+    NewModule::shared().gFuncionPlano = kFuncionPlano;
 }
 
 } // namespace kv

@@ -1,4 +1,5 @@
 #include "core/tCacheAgrupadores.h"
+#include "core/Registro.h"
 
 #include "core/Db.h"
 #include "core/MsgBox.h"
@@ -32,7 +33,7 @@ bool tCacheAgrupadores::Buscar(int clave, bool mostrarMensaje)
     m_iAgr_Desc.clear();
     if (mostrarMensaje)
         kv::MsgBox(QStringLiteral("No se encontró el agrupador ") + QString::number(clave)
-                       + QStringLiteral(" en la instalación de agrupadores,  menú V-O "),
+                       + QStringLiteral(" en la instalación de agrupadores,  menú ") + kv::menu::ruta::Agrupadores,
                    kv::vbExclamation);
     return false;
 }

@@ -187,10 +187,34 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaTexto(const QString& ar
     r.ok = true;
     r.registros = c.registros;
     r.empleados = c.empleados;
+    r.colocadas = c.colocadas;
+    r.rechazos = c.rechazos;
     Globales::AgregarComentario(QStringLiteral("   Registros procesados  -> ") + QString::number(r.registros), m_log, 0);
     totales(r);
     Globales::AgregarComentario(QString(), m_log, 0);
     return r;
+}
+
+long HE_ImportaChecadas::Resultado::rechazadas() const
+{
+    long n = 0;
+    for (long c : rechazos) n += c;
+    return n;
+}
+
+void HE_ImportaChecadas::cuenta(const Fila& f, bool reproceso, Resultado& r)
+{
+    if (!(f.emp > 0 && f.t.isValid())) {
+        ++r.rechazos[QStringLiteral("Registro sin empleado o sin fecha válida")];
+        return;
+    }
+    m_chk.Inserta_Checada(f.emp, f.t, false, f.es, f.cc, reproceso, false, true, false, 0);
+    if (m_chk.UltimaColocada()) {
+        ++r.colocadas;
+        return;
+    }
+    const QString motivo = m_chk.UltimoRechazo();
+    ++r.rechazos[motivo.isEmpty() ? QStringLiteral("Otro motivo (vea el registro de eventos)") : motivo];
 }
 
 void HE_ImportaChecadas::totales(const Resultado& r)
@@ -202,6 +226,10 @@ void HE_ImportaChecadas::totales(const Resultado& r)
 QString HE_ImportaChecadas::textoFinal(const Resultado& r)
 {
     QString t = QStringLiteral("Proceso terminado.");
+    t += QStringLiteral("\n\nChecadas colocadas: ") + QString::number(r.colocadas);
+    t += QStringLiteral("\nChecadas rechazadas: ") + QString::number(r.rechazadas());
+    for (auto it = r.rechazos.cbegin(); it != r.rechazos.cend(); ++it)
+        t += QStringLiteral("\n   ") + it.key() + QStringLiteral(": ") + QString::number(it.value());
     if (r.lineasMalas == 0) return t;
     t += QStringLiteral("\n\nLíneas no válidas en el archivo: ") + QString::number(r.lineasMalas) + QStringLiteral(" (no se importaron).");
     const int muestra = 15;
@@ -268,8 +296,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::colocaReproceso(const QDate& d
                     detenido = true; // stopped: not a finished placement
                     return false;
                 }
-                if (f->emp > 0 && f->t.isValid())
-                    m_chk.Inserta_Checada(f->emp, f->t, false, f->es, f->cc, true, false, true, false, 0);
+                cuenta(*f, true, r);
                 if (m_chk.BloqueFallido()) return false; // the employee goes back whole
                 ++r.registros;
                 if (f->emp != anterior) ++r.empleados;
@@ -346,7 +373,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::coloca()
                     return false;
                 }
                 const Fila& f = filas[k];
-                if (f.emp > 0 && f.t.isValid()) m_chk.Inserta_Checada(f.emp, f.t, false, f.es, f.cc, false, false, true, false, 0);
+                cuenta(f, false, r);
                 if (m_chk.BloqueFallido()) return false; // the block goes back whole
                 ++r.registros;
                 if (f.emp != anterior) ++r.empleados;
@@ -409,6 +436,8 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
     r.ok = c.ok;
     r.registros = c.registros;
     r.empleados = c.empleados;
+    r.colocadas = c.colocadas;
+    r.rechazos = c.rechazos;
     totales(r);
     return r;
 }

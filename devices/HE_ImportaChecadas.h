@@ -4,6 +4,7 @@
 #include "engine/clsChecadas.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,6 +18,9 @@ public:
         long empleados = 0;  // changes of employee number among them
         long lineasMalas = 0;
         QStringList malas;   // "Línea N: text" of each line that is not a punch record
+        long colocadas = 0;  // punches placed on their working day
+        QMap<QString, long> rechazos; // punches refused, by reason
+        long rechazadas() const;
     };
 
     explicit HE_ImportaChecadas(Globales::LogBox* log) : m_log(log) {}
@@ -32,7 +36,8 @@ public:
     // Writes every .txt file of the folder, in name order, into "UnionTotalChecadas-ddMMyy.uni"
     // there. False with a message when the folder cannot be read or the file written.
     static bool unirArchivos(const QString& carpeta, QString& nombre);
-    // The closing message of an import: "Proceso terminado." and the lines that were not read.
+    // The closing message of an import: "Proceso terminado.", the punches placed and refused
+    // with the reasons, and the lines that were not read.
     static QString textoFinal(const Resultado& r);
 
     clsChecadas& procesador() { return m_chk; }
@@ -57,6 +62,8 @@ private:
     bool limpiaDesde(long empleado, const QDate& desde);
     void error(long linea, const QString& texto, Resultado& r);
     void totales(const Resultado& r);
+    // Counts what became of a staged row offered to the placement.
+    void cuenta(const Fila& f, bool reproceso, Resultado& r);
 
     Globales::LogBox* m_log = nullptr;
     clsChecadas m_chk;

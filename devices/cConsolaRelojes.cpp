@@ -413,7 +413,7 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     const QString archivo = RutinasAsistencia::RegisterGet(QStringLiteral("FILE_OUT"));
     if (archivo.trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("No es posible recolectar los registros de los relojes porque no ha especificado el archivo "
-                                  ".txt de respaldo de checadas. Por favor entrar a Menú Variables >> Parámetros del sistema, "
+                                  ".txt de respaldo de checadas. Por favor indíquelo en los parámetros del sistema, "
                                   "Respaldos."),
                    kv::vbExclamation);
         return false;

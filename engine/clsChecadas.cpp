@@ -146,6 +146,16 @@ void clsChecadas::crearServicios()
     m_auditoria = std::make_unique<cAuditoria>();
 }
 
+namespace {
+// The punch is already in the raw log (or repeats one within the waiting time).
+const QString kRechazoRepetida = QStringLiteral("Está tratando de registrarse dos veces");
+} // namespace
+
+void clsChecadas::rechaza(const QString& motivo)
+{
+    m_rechazo = motivo;
+}
+
 void clsChecadas::log(const QString& texto, int estilo)
 {
     Globales::AgregarComentario(texto, m_log, estilo);
@@ -734,6 +744,8 @@ void clsChecadas::Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bo
     // placement writes keeps its own inner units (the day row with its audit row, the card number
     // on its own), so a refusal still keeps what it kept before. A caller's open transaction (a
     // reprocessing block) is the unit instead.
+    m_colocada = false;
+    m_rechazo.clear();
     nConnection& c = kv::cnn();
     m_empiezaConBloqueo = c.provider() == nProviderPostgres && c.transactionDepth() == 0;
     m_transaccionPropia = !m_empiezaConBloqueo && c.transactionDepth() == 0 && c.beginTrans();
@@ -798,6 +810,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         divisor = (p.NDIGTAR == 0 || m_iOrigen == 1) ? 0 : long(std::pow(10, p.NDIGTAR));
         if (n < divisor) {
             log(QStringLiteral("Error en clave del empleado por tarjeta: ") + QString::number(n), 3);
+            m_rechazo = QStringLiteral("Error en clave del empleado por tarjeta");
             return;
         }
         if (divisor >= 1) {
@@ -953,6 +966,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             }
         }
         if (registrada) {
+            m_rechazo = kRechazoRepetida;
             if (!p_bNoValidarAud) {
                 if (!m_bImportando)
                     log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
@@ -961,6 +975,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             }
             if (m_dtReproceso.isValid() && proc.isValid() && proc < m_dtReproceso) return;
             actualizarAuditoria = true;
+            m_rechazo.clear();
         }
     }
 
@@ -980,7 +995,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         bool sigue = true;
         if (unaLectura) {
             for (const FilaLog& f : ventana) {
-                if (repite(f.fecha, &sigue)) return;
+                if (repite(f.fecha, &sigue)) return rechaza(kRechazoRepetida);
                 if (!sigue) break;
             }
         } else {
@@ -991,7 +1006,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             nRecordset rs = kv::sql::abrir(sql, {qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)}, kColoca);
             if (!rs.ok()) return;
             for (; !rs.eof(); rs.moveNext()) {
-                if (repite(rs.toDateTime(QStringLiteral("AUD_FECHA")), &sigue)) return;
+                if (repite(rs.toDateTime(QStringLiteral("AUD_FECHA")), &sigue)) return rechaza(kRechazoRepetida);
                 if (!sigue) break;
             }
         }
@@ -1026,6 +1041,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         return true;
     };
     if (!hay) {
+        m_rechazo = QStringLiteral("No existe el empleado");
         if (p_bNoAgregarNoexistentes) return;
         auditar(numAuditoria, RutinasAsistencia::Time2Int(p_dtCheck, 0) * 10, false, p_dtCheck.date());
         log(QStringLiteral("No existe el empleado : ") + txtNumero
@@ -1047,7 +1063,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     if (divisor >= 1 && p.BATCH_CAM == 0 && nntar != tarjeta) {
         if (nntar > tarjeta) {
             log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
-            return;
+            return rechaza(QStringLiteral("Tarjeta inválida"));
         }
         const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
                             + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
@@ -1057,7 +1073,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
         log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
-        return;
+        return rechaza(QStringLiteral("Empleado dado de BAJA"));
     }
 
     // Shift, rule A.
@@ -1211,6 +1227,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral(") - No se permiten más registros en este turno: ")
                     + QString::number(turno) + QStringLiteral(". Fecha: ") + fechaFila.toString(QStringLiteral("dd/MM/yyyy")),
                 3);
+            m_rechazo = QStringLiteral("No se permiten más registros en este turno");
             kv::inTransaction(kv::cnn(), [&] {
                 auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
                 return true;
@@ -1221,6 +1238,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     if (turno == 0) {
         log(QStringLiteral("El empleado(") + txtNumero
             + QStringLiteral(") no tiene horario establecido. Por favor verifique con su supervisor."));
+        m_rechazo = QStringLiteral("El empleado no tiene horario establecido");
         auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
         return;
     }
@@ -1239,7 +1257,7 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     if (slot == 0) {
         log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral("). No existe horario para este día de la semana: ")
             + textoFecha(p_dtCheck));
-        return;
+        return rechaza(QStringLiteral("No existe horario para este día de la semana"));
     }
     const int codigo = RutinasAsistencia::codificaChecada(p_dtCheck.time());
     bool valido = true, externaEntrada = false, externaSalida = false;
@@ -1376,6 +1394,8 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         }
     }
     if (!escrito) return;
+    m_colocada = valido;
+    if (!valido) m_rechazo = QStringLiteral("Su lugar en el día ya tiene checada");
     if (valido && ed == Insta::kEdicion15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
         // The worker database is reached over the network: the punch is committed first, so
         // that no other workstation waits on that answer.

@@ -68,6 +68,10 @@ public:
     void Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                          const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                          bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
+    // What became of the last punch given to Inserta_Checada: placed on its working day, or
+    // refused, with the reason in a few words ("" when only the error reporter or the log knows).
+    bool UltimaColocada() const { return m_colocada; }
+    const QString& UltimoRechazo() const { return m_rechazo; }
     // A bulk placement's block: the punches (staged number, date-time) placed next inside one
     // transaction. Each employee's row, day rows and punch log are read once for the block and
     // kept current in memory; TerminaBloque when the block's transaction has ended.
@@ -108,6 +112,9 @@ private:
                        bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar);
     void crearServicios();
     void log(const QString& texto, int estilo = 0);
+    void rechaza(const QString& motivo);
+    bool m_colocada = false;
+    QString m_rechazo;
     void stage(long emp, const QDateTime& t, int entSalida, const QString& cctoDepto);
     struct Etapa {
         long emp;

@@ -425,8 +425,8 @@ ResultadoGrabar Empleado::Grabar(EmpleadoEdicion& e)
         m_carpetaFotos = carpeta;
         m_carpetaLeida = true;
         if (carpeta.isEmpty()) {
-            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias menú "
-                                      "Variebles\\Parametros del sistema\\Reloj checador."),
+            kv::MsgBox(QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias "
+                                      "(parámetros del sistema, Reloj checador)."),
                        kv::vbExclamation);
         } else if (e.foto.isNull() || !e.foto.save(RA::RutaFoto(e.ntrab, carpeta), "JPG", 90)) {
             kv::MsgBox(QStringLiteral("Error al tratar de grabar la fotografia."), kv::vbExclamation);

@@ -1,4 +1,5 @@
 #include "personnel/ImpresionCredenciales.h"
+#include "core/Registro.h"
 
 #include "core/DataFolder.h"
 #include "core/FiltroEmpleados.h"
@@ -249,7 +250,7 @@ ImpresionCredenciales::Resultado ImpresionCredenciales::imprimir(Opciones& o)
     const bool incremento = o.motivo == Reposicion && cfg.BATCH_CAM != 1 && RA::RegisterGet(QStringLiteral("IC_AUTOSUM")).trimmed() == QLatin1String("0");
 
     if (o.indiceFormato < 1) {
-        kv::MsgBox(QStringLiteral("No se ha indicado el archivo de parámetros.\r\nVerifique el editor de credenciales. Menú V-L."),
+        kv::MsgBox(QStringLiteral("No se ha indicado el archivo de parámetros.\r\nVerifique el editor de credenciales. Menú ") + kv::menu::ruta::FormatosImpresion + QStringLiteral("."),
                    kv::vbExclamation, titulo);
         return SinFormato;
     }

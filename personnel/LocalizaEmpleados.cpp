@@ -3,6 +3,8 @@
 #include "core/FiltroEmpleados.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
+#include "core/SqlFunctions.h"
+#include "controls/NewModule.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -74,16 +76,16 @@ QList<LocalizaEmpleados::Fila> LocalizaEmpleados::Buscar(int modo, const QString
         condiciones << cond;
         valores << filtro.valores();
     }
-    // Compared in upper case so that both engines match the same rows.
+    // Compared without regard to case or accents, the same rows on both engines.
     if (modo == Nombre) {
         const QStringList palabras = texto.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (int i = 0; i < palabras.size() && i < 3; ++i) {
-            condiciones << QStringLiteral("UPPER(NNOM) LIKE ? ESCAPE '!'");
-            valores << QLatin1Char('%') + literalLike(palabras.at(i).toUpper()) + QLatin1Char('%');
+            condiciones << kv::kFuncionPlano + QStringLiteral("(NNOM) LIKE ? ESCAPE '!'");
+            valores << QLatin1Char('%') + literalLike(NewModule::textoPlano(palabras.at(i))) + QLatin1Char('%');
         }
     } else {
-        condiciones << QStringLiteral("UPPER(%1) LIKE ? ESCAPE '!'").arg(QString::fromLatin1(m.campo));
-        valores << literalLike(texto.toUpper()) + QLatin1Char('%');
+        condiciones << kv::kFuncionPlano + QStringLiteral("(%1) LIKE ? ESCAPE '!'").arg(QString::fromLatin1(m.campo));
+        valores << literalLike(NewModule::textoPlano(texto)) + QLatin1Char('%');
     }
     QString sql = QStringLiteral("SELECT NTRAB, NNOM, %1 FROM [CATALOGO EMPLEADOS]").arg(QString::fromLatin1(m.columnas));
     if (!condiciones.isEmpty()) sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));

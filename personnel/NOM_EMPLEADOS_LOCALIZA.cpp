@@ -54,8 +54,9 @@ NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent
     nButton1[1]->setButtonStyle(CancelButton);
     b.terminar();
 
+    // what the box shows, typed and not yet confirmed included
     connect(nButton2, &nButton::Click, this, [this] {
-        Buscar(nText1->Text().toString());
+        Buscar(nText1->CurrentText());
         if (nGrid1->Rows() > 0) nGrid1->setFocus();
         else nText1->setFocus();
     });
@@ -121,7 +122,7 @@ void NOM_EMPLEADOS_LOCALIZA::nCheck1_Click(int modo)
     m_modo = modo;
     for (int i = 0; i < 4; ++i) nCheck1[i]->setValue(i == modo);
     InicializaGrid();
-    Buscar(nText1->Text().toString());
+    Buscar(nText1->CurrentText());
 }
 
 void NOM_EMPLEADOS_LOCALIZA::Buscar(const QString& texto)

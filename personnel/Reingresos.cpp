@@ -1,4 +1,5 @@
 #include "personnel/Reingresos.h"
+#include "core/Registro.h"
 
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -214,9 +215,9 @@ bool Proceso::procesaEmpresa(const EmpresasNomina::Empresa& e, const Opciones& o
     if (!abierta) {
         mensaje = e.tipoBD == QLatin1String("A")
                       ? QStringLiteral("No fue posible actualizar los movimientos en Paylorn. Por favor verifique los datos de conexión. "
-                                       "Menu Variables >> Catálogo de empresas Paylorn.")
+                                       "Menu ") + kv::menu::ruta::EmpresasNomina + QStringLiteral(".")
                       : QStringLiteral("No fue posible actualizar los movimientos en Paylorn. Por favor verifique los datos de conexión. "
-                                       "Menú Variables >> Catálogo de empresas Paylorn.");
+                                       "Menú ") + kv::menu::ruta::EmpresasNomina + QStringLiteral(".");
         kv::MsgBox(mensaje, kv::vbExclamation);
         fin = SinConexion;
         return false;

@@ -1,4 +1,5 @@
 #include "devices/kiosko/SincronizaKiosko.h"
+#include "core/Registro.h"
 
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -91,7 +92,7 @@ int SincronizaKiosko::TraspasaIncidencias(bool vacaciones, bool marcar)
         nConnection c;
         if (!abrirKiosko(c, e)) {
             kv::MsgBox(QStringLiteral("No fue posible establecer la conexión con la Base de Datos de Kiosko '") + e.nombre +
-                           QStringLiteral("'. Por favor verifique los datos en el menú Variables, Catálogo de empresas Kiosko Web."),
+                           QStringLiteral("'. Por favor verifique los datos en el menú ") + kv::menu::ruta::EmpresasKiosko + QStringLiteral("."),
                        kv::vbExclamation);
             continue;
         }

@@ -1,4 +1,5 @@
 #include "devices/terminales/BloqueoTerminal.h"
+#include "core/Registro.h"
 
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -72,7 +73,7 @@ int BloqueoTerminal::verificaBloqueo(long emp, long nomina, long ccto, long dept
     const int k = m_periodos.buscar(punch.date());
     if (k == 0) {
         mensaje = QStringLiteral("No se han configurados las fechas de corte para el bloqueo de retardos.");
-        aviso = QStringLiteral("Verifique el menú Terminales >> Bloqueo de retardos.");
+        aviso = QStringLiteral("Verifique el menú ") + kv::menu::ruta::BloqueoRetardos + QStringLiteral(".");
         return -1;
     }
     const PeriodosBloqueo::Periodo& p = m_periodos.renglon(k);

@@ -78,7 +78,7 @@ PRO_LECINC::PRO_LECINC(QWidget* parent) : PantallaTerminal(kIncModulo, parent)
     lblAviso->setWordWrap(true);
     colorTerminal(lblAviso, QColor(255, 0, 0));
     if (m_iConcIncidencia == 0)
-        lblAviso->setText(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Menú V-P, (Reloj checador)"));
+        lblAviso->setText(QStringLiteral("No ha indicado el concepto de incidencia predeterminado. Parámetros del sistema, (Reloj checador)."));
     else if (m_incidencias->Buscar(m_iConcIncidencia))
         m_concepto = m_incidencias->Nombre;
     iniciaMarco();

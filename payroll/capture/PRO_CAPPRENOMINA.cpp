@@ -1,4 +1,5 @@
 #include "payroll/capture/PRO_CAPPRENOMINA.h"
+#include "core/Registro.h"
 
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -258,7 +259,7 @@ void PRO_CAPPRENOMINA::setPeriodos(int codigo)
     const int n = Usuario().NOMINA_IPNO(t);
     if (n <= 0) {
         kv::MsgBox(QStringLiteral("No ha indicado el período actual para las nóminas del tipo '") + RutinasAsistencia::NumPer2Str(t) +
-                       QStringLiteral("'. Menú indicaciones del proceso (P-I)"),
+                       QStringLiteral("'. Menú ") + kv::menu::ruta::IndicacionesPeriodo + QStringLiteral("."),
                    kv::vbExclamation);
         return;
     }

@@ -1,4 +1,5 @@
 #include "payroll/capture/PRO_DESGLOSEDEPTO.h"
+#include "core/Registro.h"
 
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -143,7 +144,7 @@ void PRO_DESGLOSEDEPTO::setPeriodos()
     const int n = Usuario().NOMINA_IPNO(m_tipo);
     if (n <= 0) {
         kv::MsgBox(QStringLiteral("No ha indicado el período actual para las nóminas del tipo '") + RutinasAsistencia::NumPer2Str(m_tipo) +
-                       QStringLiteral("'. Menú indicaciones del proceso (P-I)"),
+                       QStringLiteral("'. Menú ") + kv::menu::ruta::IndicacionesPeriodo + QStringLiteral("."),
                    kv::vbExclamation);
         return;
     }

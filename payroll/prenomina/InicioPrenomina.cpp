@@ -60,7 +60,7 @@ bool verificaInicio(const OpcionesPrenomina& o)
         return false;
     }
     if (ConfigEmpresa().ETANTICIP == 0)
-        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Menú V-P"), vbExclamation);
+        MsgBox(QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema."), vbExclamation);
     return true;
 }
 

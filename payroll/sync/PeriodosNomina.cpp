@@ -194,7 +194,7 @@ bool ARMAPERIODOS(int clase, int desfase, const QString& prefijo, int dias, cons
     // Checked before anything is deleted, so a wrong setting keeps the kind's periods.
     if (!quincenal && dias <= 0) {
         RutinasAsistencia::nMsgOk(QStringLiteral("Instalación Períodos"),
-                                  QStringLiteral("Error en número de días instalados por período. Menú V-G"));
+                                  QStringLiteral("Error en número de días instalados por período. Parámetros generales."));
         return false;
     }
     const QDate base = inicios[size_t(clase)].isValid() ? inicios[size_t(clase)] : Sql::zeroDate();

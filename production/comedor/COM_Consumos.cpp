@@ -152,7 +152,7 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     m_fotos = RutinasAsistencia::GetRutaFotos();
     if (m_fotos.trimmed().isEmpty()) {
         kv::MsgBox(QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
-                                  "Menú Variables - Parámetros del sistema."),
+                                  "Parámetros del sistema."),
                    kv::vbExclamation);
         m_fotos.clear();
     } else {

@@ -338,6 +338,15 @@ TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
             EXPECT_TRUE(shown.contains(id)) << id.toStdString();
         }
     }
+    // Every menu path a message names is a menu entry as the main window shows it.
+    QStringList entradas;
+    for (const QString& id : mEngine::Programas()) {
+        const QAction* a = shown.contains(id) ? main->findChild<QAction*>(id) : nullptr;
+        const auto* menu = a ? qobject_cast<QMenu*>(a->parent()) : nullptr;
+        if (menu) entradas << menu->title() + QStringLiteral(" >> ") + a->text();
+    }
+    for (const QString& ruta : kv::menu::ruta::Todas()) EXPECT_TRUE(entradas.contains(ruta)) << ruta.toStdString();
+
     // The command opens the real window inside the main window.
     QAction* dias = main->findChild<QAction*>(QStringLiteral("VA_CATDIAS"));
     ASSERT_TRUE(dias);

@@ -151,7 +151,7 @@ TEST_P(EditorDias, WithoutPayrollTypeOrPeriod)
     Usuario().SET_IPNO(1, 0);
     auto ed2 = editor();
     EXPECT_TRUE(boxes().prompts().contains(
-        QStringLiteral("No ha indicado el período actual para las nóminas del tipo 'Semanal'. Menú Indicaciones del proceso (P-I).")));
+        QStringLiteral("No ha indicado el período actual para las nóminas del tipo 'Semanal'. Menú Procesos >> Indicaciones del período actual.")));
 }
 
 TEST_P(EditorDias, JustifiedLatenessToggles)

@@ -109,7 +109,7 @@ TEST_P(EditorGraba, ACostCentreWithoutShiftStopsTheSave)
     EXPECT_TRUE(teclea(*ed, 3, {{E::cEnt1, QStringLiteral("0800")}}));
     EXPECT_FALSE(ed->GrabaChecada());
     EXPECT_TRUE(boxes().prompts().contains(
-        QStringLiteral("El centro de costos del empleado no tiene turno asignado. Por favor verfifique menú V-C.")));
+        QStringLiteral("El centro de costos del empleado no tiene turno asignado. Por favor verfifique menú Catálogos >> Catálogo de centros de costo departamento.")));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]"), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]"), 0);
     // The stopped row and the ones after it keep their marks.

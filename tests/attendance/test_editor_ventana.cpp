@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +154,31 @@ TEST_P(EditorVentana, OpensOnTheLastEmployeeAndSavesATypedDay)
     EXPECT_TRUE(baja);
     w.close();
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CHKMAN"), 1).trimmed(), QStringLiteral("10"));
+}
+
+// A key typed into "Clave empleado" loads that employee's week at once: the name, the grid and
+// the record bar all follow the key shown.
+TEST_P(EditorVentana, ATypedKeyLoadsItsEmployee)
+{
+    exec("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NNOMI, NTURNO, NCCTO, NDEP, NVIGENTE, NDIASDESC, NEMPFECA) "
+         "VALUES (11, 'GARCIA/RUIZ/ANA', 1001, 1, 1, 1, 1, 'NNNNNNS', ?)",
+         {Sql::fechaParam(QDate(2020, 1, 6))});
+    dia(10, kLunes, 7551, 0, 0, 17051, 1);
+    dia(11, kLunes, 7001, 0, 0, 16001, 1);
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    ASSERT_EQ(w.empleado(), 10);
+    w.ntxtEmpCve->setFocus();
+    QTRY_VERIFY(w.ntxtEmpCve->isEditing());
+    w.ntxtEmpCve->editBox()->selectAll();
+    QTest::keyClicks(w.ntxtEmpCve->editBox(), QStringLiteral("11"));
+    QTest::keyClick(w.ntxtEmpCve->editBox(), Qt::Key_Return);
+    EXPECT_EQ(w.empleado(), 11);
+    EXPECT_EQ(w.nBarra1->Registro(), 11);
+    EXPECT_EQ(w.slblNombre->Caption(), QStringLiteral("GARCIA RUIZ ANA"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0700"));
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(EditorVentana, WithoutTheRightToModify)

@@ -166,7 +166,7 @@ TEST_P(IncapacidadNominaTest, AFailedPushKeepsTheSave)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE Reg_esInc = 1"), 3);
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("No fue posible actualizar las incapacidades en Paylorn. Por favor verifique los "
-                                                          "datos de conexión. Menu Variables >> Catálogo de empresas Paylorn.")))
+                                                          "datos de conexión. Menu Catálogos >> Catálogo de empresas.")))
         << boxes().prompts().join(QLatin1Char('|')).toStdString();
     // A push that fails inside the payroll database (its table is gone) also keeps the save.
     empresa(db().engine() == Engine::Postgres ? QStringLiteral("S") : QStringLiteral("A"));

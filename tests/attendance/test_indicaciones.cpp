@@ -176,6 +176,29 @@ TEST_P(Indicaciones, ExitStoresNothing)
               QStringLiteral("0203050000000020262026000000000000"));
 }
 
+TEST_P(Indicaciones, AcceptWithNoTypeInUseStoresNothingAndSaysWhy)
+{
+    usar(QStringLiteral("NNNNN"));
+    int menus = 0;
+    tUsuarios::setModificaMenuHook([&] { ++menus; });
+    QWidget inicio;
+    mEngine::setInicio(&inicio);
+    auto* otra = new QWidget;
+    otra->setAttribute(Qt::WA_DeleteOnClose);
+    mEngine::show(otra, QStringLiteral("OTRA"), QStringLiteral("OTRA"));
+    auto* w = new PRO_INDICACIONES;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    mEngine::show(w, QStringLiteral("Indicaciones"), QStringLiteral("PRO_INDICACIONES"));
+    w->nButton1_Click(0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("No hay ningún tipo de nómina en uso"))) << boxes().prompts().first().toStdString();
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(mEngine::Historial().size(), 3) << "no window closed, this one included";
+    EXPECT_EQ(Usuario().IPDATA(), QStringLiteral("0203050000000020262026000000000000"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT IPDATA FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString(),
+              QStringLiteral("0203050000000020262026000000000000"));
+}
+
 KV_DB_TEST_SUITE(Indicaciones);
 
 } // namespace indicacionesTest

@@ -16,7 +16,9 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#include <QApplication>
 #include <QTableWidget>
+#include <QTest>
 
 namespace CV = CapturaVacaciones;
 using namespace kvtest;
@@ -206,6 +208,33 @@ TEST_P(VacacionesVentana, AHiddenCategoryLosesItsDaysOnAnEdit)
     EXPECT_EQ(marca(12), 1);
     EXPECT_EQ(marca(13), 1);
     EXPECT_EQ(marca(14), 3); // the named category's day
+}
+
+// The capture row is walked with Tab in its columns' order: "Fecha inicio", "Fecha fin",
+// "Pagar en", whatever the first day's checks had to say.
+TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
+{
+    PRO_CAPVACA w;
+    w.resize(1300, 800);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto en = [](nText* t) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == t || t->isAncestorOf(f));
+    };
+    const long fila = w.nGrid2->Rows();
+    w.nGrid2->setFocus();
+    w.nGrid2->setRow(fila);
+    ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
+    QTRY_VERIFY(en(w.nText2[1]));
+    const QDate lunes = QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek());
+    QTest::keyClicks(QApplication::focusWidget(), lunes.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(en(w.nText2[2])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), lunes.addDays(1).toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(en(w.nText2[3])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);

@@ -147,4 +147,48 @@ TEST(TextKeyboard, EveryKeyOfAFullKeyboardEndsOnceInEveryKindOfField)
     EXPECT_TRUE(win.isVisible());
 }
 
+// A check-digit question answered "Sí" keeps the value. A real message box takes the window's
+// activation: the focus moves on while the window is inactive and comes back from the box, and
+// the entry must still end with the value accepted.
+TEST(TextEntry, AnAnsweredQuestionKeepsTheValue)
+{
+    ctltest::resetShared();
+    ctltest::Window win;
+    auto* imss = win.add(new nText);
+    imss->setEdit(nText::nss);
+    auto* next = win.add(new QLineEdit);
+    QWidget caja; // stands for the message box
+    caja.resize(200, 80);
+    QStringList prompts;
+    NewModule::setMsgBoxAnswerer([&](const QString& prompt, int, const QString&) {
+        prompts << prompt;
+        caja.show();
+        caja.activateWindow();
+        QApplication::setActiveWindow(&caja);
+        (void)QTest::qWaitForWindowActive(&caja, 1000);
+        return NewModule::vbYes;
+    });
+    win.showActive();
+    for (Qt::Key salida : {Qt::Key_Tab, Qt::Key_Return}) {
+        imss->setText(QString());
+        imss->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(imss->isEditing());
+        QTest::keyClicks(imss->editBox(), QStringLiteral("12345678904")); // the check digit is 3
+        QTest::keyClick(imss->editBox(), salida);
+        caja.hide();
+        win.showActive();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.size(), 1);
+        prompts.clear();
+        EXPECT_EQ(imss->Text().toString(), QStringLiteral("12345678904")) << salida;
+        EXPECT_FALSE(imss->isEditing()) << salida;
+        EXPECT_EQ(QApplication::focusWidget(), next) << salida << ": the next box, once, after the question";
+        next->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(imss->Text().toString(), QStringLiteral("12345678904")) << salida;
+    }
+    NewModule::setMsgBoxAnswerer(nullptr);
+}
+
 } // namespace

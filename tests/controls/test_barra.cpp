@@ -7,6 +7,9 @@
 #include "controls/nText.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 
@@ -365,6 +368,80 @@ TEST_P(BarraTest, KeyboardAndMouse)
     EXPECT_EQ(bar->selectedButton(), 11);
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(bar->selectedButton(), 1);
+}
+
+// Windows opened in the main window's workspace: the key box, the edits and the question before
+// leaving a changed record all belong to the window they are typed in, never to another window's
+// bar opened before it.
+TEST_P(BarraTest, InAWorkspaceTheKeyShownIsTheRecordShown)
+{
+    addRows({{10, "A", "S"}, {20, "B", "S"}, {30, "Caja", "S"}});
+    key->setCatalogo(QStringLiteral("Deptos"));
+    QMdiArea area;
+    auto* otra = new QWidget;
+    auto* otraBarra = new nBarra(otra);
+    auto* otraClave = new nText(otra);
+    otraClave->setEdit(nText::GetId);
+    (new nText(otra))->setAdoCampo(QStringLiteral("DESCRIP"));
+    otraBarra->setAdoTabla(QStringLiteral("Deptos"));
+    area.addSubWindow(otra)->show();
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->show();
+    area.resize(900, 700);
+    area.show();
+    area.setActiveSubWindow(sub);
+    otraBarra->InitData();
+    bar->InitData();
+    ASSERT_EQ(bar->Registro(), 10);
+
+    auto teclea = [&](nText* t, const QString& texto, Qt::Key fin) {
+        t->setFocus();
+        QApplication::processEvents();
+        t->editBox()->selectAll();
+        QTest::keyClicks(t->editBox(), texto);
+        if (fin == Qt::Key_unknown) chk->setFocus(); // the focus leaves by a click elsewhere
+        else QTest::keyClick(t->editBox(), fin);
+        QApplication::processEvents();
+    };
+    struct Caso {
+        const char* tecleado;
+        Qt::Key fin;
+        int registro;
+        const char* descripcion;
+    };
+    for (const Caso& c : {Caso{"20", Qt::Key_Return, 20, "B"}, Caso{"30", Qt::Key_Tab, 30, "Caja"},
+                          Caso{"10", Qt::Key_unknown, 10, "A"}}) {
+        teclea(key, QString::fromLatin1(c.tecleado), c.fin);
+        EXPECT_EQ(bar->Registro(), c.registro) << c.tecleado;
+        EXPECT_EQ(key->Text().toInt(), c.registro) << c.tecleado;
+        EXPECT_EQ(desc->Text().toString(), QString::fromUtf8(c.descripcion)) << c.tecleado;
+    }
+    EXPECT_EQ(otraBarra->Registro(), 10);
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(QLatin1Char('|')).toStdString();
+
+    // typing into a bound box marks this window's record changed, not the other window's
+    teclea(desc, QStringLiteral("Deposito"), Qt::Key_Tab);
+    EXPECT_TRUE(bar->Modificado());
+    EXPECT_FALSE(otraBarra->Modificado());
+    // a new key asks first; a refused save keeps the record and its key
+    refuseSave = true;
+    answers << NewModule::vbOK;
+    teclea(key, QStringLiteral("20"), Qt::Key_Return);
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("Desea actualizar Registro ?")});
+    EXPECT_EQ(bar->Registro(), 10);
+    EXPECT_EQ(key->Text().toInt(), 10);
+    EXPECT_EQ(desc->Text().toString(), QStringLiteral("Deposito"));
+    EXPECT_TRUE(bar->Modificado());
+    // saved on the question: the change lands on the record it was typed on
+    refuseSave = false;
+    answers << NewModule::vbOK;
+    teclea(key, QStringLiteral("30"), Qt::Key_Return);
+    EXPECT_EQ(bar->Registro(), 30);
+    EXPECT_EQ(desc->Text().toString(), QStringLiteral("Caja"));
+    EXPECT_EQ(descOf(10), QStringLiteral("Deposito"));
+    EXPECT_EQ(descOf(30), QStringLiteral("Caja"));
+    area.removeSubWindow(form);
+    form->setParent(nullptr);
 }
 
 KV_DB_TEST_SUITE(BarraTest);

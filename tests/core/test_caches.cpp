@@ -117,7 +117,7 @@ TEST_P(Caches, GroupersReloadWhenTheirCounterMoves)
     EXPECT_EQ(a.m_iAgrMax, 12);
     EXPECT_FALSE(a.Buscar(4, true));
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se encontró el agrupador 4 en la instalación de agrupadores,  menú V-O "));
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se encontró el agrupador 4 en la instalación de agrupadores,  menú Catálogos >> Catálogo de agrupadores"));
 }
 
 TEST_P(Caches, PayPeriodsOfTheCurrentAndPastYears)

@@ -332,7 +332,7 @@ TEST_P(RutinasDb, EmployeeNamesStateAndRights)
     RA::RegisterPut(QStringLiteral("ERFOTOS"), fotos.path() + QStringLiteral("/no-existe"), 0);
     EXPECT_EQ(RA::GetRutaFotos(), QString());
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (Menú V-P)."));
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se pudo encontrar la ruta a la carpeta de fotografías (parámetros del sistema)."));
     EXPECT_EQ(RA::RegisterGet(QStringLiteral("ERFOTOS")).trimmed(), QString());
     EXPECT_EQ(RA::GetRutaFotos(), QString());
     EXPECT_EQ(boxes().prompts().size(), 1);

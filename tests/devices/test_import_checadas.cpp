@@ -8,6 +8,7 @@
 #include "engine/cParametrosMotor.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -357,6 +358,48 @@ TEST_P(ImportaChecadas, ARefusedWriteSendsItsWholeBlockBack)
     EXPECT_EQ(logueadas("1=1"), 1200);
     EXPECT_EQ(dias("REG_ENTRADA1 > 0 AND REG_SALIDA2 > 0"), 600);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_VALIDO=0"), 0);
+}
+
+// The closing message tells how many punches were placed and how many refused, and why: an
+// import whose every punch was refused never reads as a plain success.
+TEST_P(ImportaChecadas, TheClosingMessageCountsPlacedAndRefusedPunches)
+{
+    cnn().execute("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = 0 WHERE NTRAB = 3");
+    const QDate dia(2024, 3, 4);
+    const QString archivo = dir.filePath("rechazos.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    for (const auto& [e, t] : {std::pair{1L, QTime(8, 0)}, std::pair{1L, QTime(17, 0)}, std::pair{2L, QTime(7, 55)},
+                               std::pair{1L, QTime(17, 30)}, std::pair{9999L, QTime(8, 0)}, std::pair{3L, QTime(8, 0)}})
+        f.write(registro(e, QDateTime(dia, t)).toLatin1() + "\n");
+    f.close();
+    struct Vuelta {
+        long colocadas;
+        QMap<QString, long> rechazos;
+    };
+    const Vuelta vueltas[] = {
+        {3,
+         {{QStringLiteral("No se permiten más registros en este turno"), 1},
+          {QStringLiteral("No existe el empleado"), 1},
+          {QStringLiteral("Empleado dado de BAJA"), 1}}},
+        // the same file again: every punch is already in the raw log
+        {0, {{QStringLiteral("Está tratando de registrarse dos veces"), 5}, {QStringLiteral("Empleado dado de BAJA"), 1}}},
+    };
+    for (const Vuelta& v : vueltas) {
+        HE_ImportaChecadas imp(&log);
+        const auto r = imp.importaTexto(archivo, false, QDate(), false, false);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.registros, 6);
+        EXPECT_EQ(r.colocadas, v.colocadas);
+        EXPECT_EQ(r.rechazos, v.rechazos);
+        const QString texto = HE_ImportaChecadas::textoFinal(r);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Proceso terminado.\n\nChecadas colocadas: %1\nChecadas rechazadas: %2")
+                                         .arg(v.colocadas)
+                                         .arg(6 - v.colocadas)))
+            << texto.toStdString();
+        for (auto it = v.rechazos.cbegin(); it != v.rechazos.cend(); ++it)
+            EXPECT_TRUE(texto.contains(QStringLiteral("\n   %1: %2").arg(it.key()).arg(it.value()))) << texto.toStdString();
+    }
 }
 
 TEST_P(ImportaChecadas, MergeConcatenatesInTheProgram)

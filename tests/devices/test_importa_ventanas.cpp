@@ -93,7 +93,7 @@ TEST_P(ImportaVentanas, TextImportStagesPlacesCountsAndRemembersTheFile)
     w.nButton1_Click(0);
     EXPECT_TRUE(Globales::gbProcesoBatch);
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado."));
+    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 3\nChecadas rechazadas: 0"));
     EXPECT_EQ(boxes().titles().at(0), QStringLiteral("Importación de checadas"));
     EXPECT_EQ(w.lblRegistros->Caption(), QStringLiteral("3"));
     EXPECT_EQ(w.lblEmpleados->Caption(), QStringLiteral("2"));
@@ -160,7 +160,7 @@ TEST_P(ImportaVentanas, ReprocessPairAndItsDate)
     w.nButton1_Click(0);
     ASSERT_EQ(boxes().prompts().size(), 2);
     EXPECT_TRUE(boxes().prompts().at(0).contains(QStringLiteral("¿Desea continuar?")));
-    EXPECT_EQ(boxes().prompts().at(1), QStringLiteral("Proceso terminado."));
+    EXPECT_EQ(boxes().prompts().at(1), QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 1\nChecadas rechazadas: 0"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 3 AND REG_ENTRADA1 > 0")), 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT REG_ENTRADA1 FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 3 AND REG_FCH = ")
                      + Sql::sqlDate(d1.addDays(2))),
@@ -227,7 +227,7 @@ TEST_P(ImportaVentanas, UsbImportSendsTheCostCentreAndHonoursTheStartDate)
     w.txtFecha->setText(QDate(2024, 3, 12));
     w.nButton1_Click(0);
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado."));
+    EXPECT_TRUE(boxes().prompts().at(0).startsWith(QStringLiteral("Proceso terminado.\n\nChecadas colocadas: "))) << boxes().prompts().at(0).toStdString();
     EXPECT_EQ(boxes().titles().at(0), QStringLiteral("Importación de checadas en USB"));
     EXPECT_EQ(w.lblRegistros->Caption(), QStringLiteral("2"));
     EXPECT_EQ(w.lblEmpleados->Caption(), QStringLiteral("2"));
@@ -293,7 +293,7 @@ TEST_P(ImportaVentanas, MalformedLinesAreReportedWithTheirNumbersAndTheOpenError
     w.txtArchivo->setText(escribir(QStringLiteral("buena.txt"), registro(3, QDateTime(d, QTime(8, 0))) + QStringLiteral("\n")));
     w.nButton1_Click(0);
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado."));
+    EXPECT_EQ(boxes().prompts().at(0), QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 1\nChecadas rechazadas: 0"));
 
     // A file that cannot be opened: the message has one button to acknowledge it.
     int botones = -1;

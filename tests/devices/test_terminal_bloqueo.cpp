@@ -106,7 +106,7 @@ TEST_P(TerminalBloqueo, ExencionesYFechaSinPeriodo)
     b.verificaFiltrosBloqueo(false);
     EXPECT_EQ(tarde(QDateTime(QDate(2026, 5, 4), QTime(8, 30)), 30), -1);
     EXPECT_EQ(b.mensaje, QStringLiteral("No se han configurados las fechas de corte para el bloqueo de retardos."));
-    EXPECT_EQ(b.aviso, QStringLiteral("Verifique el menú Terminales >> Bloqueo de retardos."));
+    EXPECT_EQ(b.aviso, QStringLiteral("Verifique el menú Relojes >> Bloqueo de retardos."));
 }
 
 // A new period resets a locked employee (type 62); the same period, later the same day, does not.

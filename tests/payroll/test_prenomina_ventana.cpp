@@ -365,7 +365,7 @@ TEST_P(PrenominaVentana, VerificacionesAntesDeLaCorrida)
     w->nNavigation1_Click(NavPrint);
     ASSERT_EQ(corridas.size(), 1);
     EXPECT_EQ(corridas.first().fechaInicial, corridas.first().fechaFinal);
-    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Menú V-P")});
+    EXPECT_EQ(boxes().prompts(), QStringList {QStringLiteral("El prarámetro Margen de checada anticipada no puede ser cero. Favor de corregir. Parámetros del sistema.")});
     // Other codes do nothing; cancel sets the printing component's flag.
     w->nNavigation1_Click(7);
     EXPECT_EQ(corridas.size(), 1);

@@ -163,7 +163,7 @@ TEST_P(PeriodosTest, ZeroLengthKeepsTheKindsPeriods)
     EXPECT_FALSE(rebuild(1, 1, QDate(2022, 1, 6), 3, QString(), 0));
     EXPECT_EQ(contar(1), 2);
     ASSERT_EQ(boxes().prompts().size(), 1);
-    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("Error en número de días instalados por período. Menú V-G"));
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("Error en número de días instalados por período. Parámetros generales."));
     EXPECT_EQ(boxes().titles().first(), QStringLiteral("Instalación Períodos"));
 }
 

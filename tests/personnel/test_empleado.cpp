@@ -460,8 +460,8 @@ TEST_P(EmpleadoDb, NewPhotoReplacesTheOneReadersShow)
     e.fotoNueva = true;
     ASSERT_EQ(emp.Grabar(e), ResultadoGrabar::Grabado);
     EXPECT_FALSE(e.fotoNueva);
-    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias menú "
-                                                      "Variebles\\Parametros del sistema\\Reloj checador."));
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Error al guardar la fotografía. No existe el directorio de fotografias "
+                                                      "(parámetros del sistema, Reloj checador)."));
 }
 
 // A company file made before these columns existed gets them and reads and saves as usual.

@@ -18,7 +18,11 @@
 #include "personnel/REP_EMPLEADOS.h"
 #include "personnel/RegistroPersonnel.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -446,6 +450,26 @@ TEST_P(ListadoEmpleadosTest, TheWindow)
     // Values handed in by another window land in the boxes.
     EXPECT_TRUE(mEngine::Preestablecer(w, {{QStringLiteral("RtxtBox1(3)"), QStringLiteral("7")}, {QStringLiteral("stxt(1)"), QStringLiteral("X")}}));
     EXPECT_EQ(w->RtxtBox1[REP_EMPLEADOS::Empleado]->Text().toString(), QStringLiteral("7"));
+}
+
+// "Imprimir" clicked as the user clicks it, on the window opened in the main window's workspace:
+// the listing reaches the preview.
+TEST_P(ListadoEmpleadosTest, ImprimirClickedInTheWorkspaceReachesThePreview)
+{
+    empleado(1, QStringLiteral("A/A/A"));
+    QMdiArea area;
+    auto* w = new REP_EMPLEADOS;
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->show();
+    area.resize(1200, 900);
+    area.show();
+    QApplication::processEvents();
+    int vistas = 0;
+    sPrinter::setPreviewHandler([&](sPrinter&) { ++vistas; });
+    QTest::mouseClick(w->nNavigation1, Qt::LeftButton, {}, w->nNavigation1->buttonRect(1).center());
+    EXPECT_EQ(vistas, 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(numeros(), QList<long>{1});
+    sPrinter::setPreviewHandler({});
 }
 
 KV_DB_TEST_SUITE(ListadoEmpleadosTest);

@@ -13,6 +13,8 @@
 #include "personnel/NOM_EMPLEADOS_LOCALIZA.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 using namespace kvtest;
@@ -79,6 +81,12 @@ TEST_P(LocalizaEmpleadosTest, EachModeFindsWhatItsColumnHolds)
         {LocalizaEmpleados::Nombre, "_", {}},
         {LocalizaEmpleados::RFC, "%", {}},
         {LocalizaEmpleados::Nombre, "muñoz", {6}},
+        // whatever the case and accents typed or stored
+        {LocalizaEmpleados::Nombre, "MUNOZ", {6}},
+        {LocalizaEmpleados::Nombre, "maria avila", {6}},
+        {LocalizaEmpleados::Nombre, "MARTÍNEZ", {3}},
+        {LocalizaEmpleados::Nombre, "martínez", {3}},
+        {LocalizaEmpleados::Nombre, "martinez", {3}},
         {LocalizaEmpleados::Nombre, "') OR ('1'='1", {}},
     };
     for (const Caso& c : casos) {
@@ -88,6 +96,21 @@ TEST_P(LocalizaEmpleadosTest, EachModeFindsWhatItsColumnHolds)
         EXPECT_TRUE(ok) << c.texto;
     }
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+
+    // The dialog searches what its box shows, typed and not yet confirmed.
+    {
+        NOM_EMPLEADOS_LOCALIZA d;
+        d.nCheck1_Click(LocalizaEmpleados::Nombre);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.nText1->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(d.nText1->editBox(), QStringLiteral("martinez"));
+        d.nButton2->Click();
+        EXPECT_EQ(d.nGrid1->Rows(), 1);
+        EXPECT_EQ(d.nGrid1->TextMatrix(1, 2).toString(), QStringLiteral("PEREZ/MARTINEZ/LUIS"));
+    }
 
     // Columns 3-5 in the mode's order.
     const auto f = LocalizaEmpleados::Buscar(LocalizaEmpleados::IMSS, QStringLiteral("3")).value(0);

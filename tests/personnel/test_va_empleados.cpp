@@ -26,7 +26,11 @@
 #include "personnel/cDescansosEmpleado.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -118,6 +122,68 @@ TEST_P(VentanaEmpleados, AbreEnElEmpleadoGuardadoYLoMuestra)
     EXPECT_EQ(mostrado(), 12);
     w->close();
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("CATEMP")), QStringLiteral("12"));
+}
+
+// In the main window's workspace, opened after another window with a record bar: the key typed
+// shows its own employee at once, what is typed or chosen marks that employee changed, and
+// leaving him asks first.
+TEST_P(VentanaEmpleados, EnElEspacioDeTrabajoLaClaveYLosCambiosSonDeEstaVentana)
+{
+    QMdiArea area;
+    auto* otra = new QWidget;
+    new nBarra(otra);
+    area.addSubWindow(otra)->show();
+    RutinasAsistencia::RegisterPut(QStringLiteral("CATEMP"), QStringLiteral("10"));
+    w = std::make_unique<VA_EMPLEADOS>();
+    QMdiSubWindow* sub = area.addSubWindow(w.get());
+    sub->resize(1100, 800);
+    sub->show();
+    area.resize(1300, 900);
+    area.show();
+    area.setActiveSubWindow(sub);
+    QApplication::processEvents();
+    const auto teclear = [](nText* t, const QString& texto) {
+        t->setFocus();
+        QApplication::processEvents();
+        t->editBox()->selectAll();
+        QTest::keyClicks(t->editBox(), texto);
+        QTest::keyClick(t->editBox(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(mostrado(), 10);
+    teclear(w->campo(VA_EMPLEADOS::txtClave), QStringLiteral("12"));
+    EXPECT_EQ(w->barra()->Registro(), 12);
+    EXPECT_EQ(w->nombre(0)->Text().toString(), QStringLiteral("DIAZ"));
+    EXPECT_FALSE(w->barra()->Modificado());
+    // a key with no employee is refused with its reason; the key shown stays the employee's
+    boxes().clear();
+    teclear(w->campo(VA_EMPLEADOS::txtClave), QStringLiteral("9001"));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La clave 9001 no existe.")});
+    w->campo(VA_EMPLEADOS::txtAlta)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(mostrado(), 12);
+    EXPECT_EQ(w->barra()->Registro(), 12);
+
+    // a typed date marks him changed; leaving him asks, and saving lands on him
+    teclear(w->campo(VA_EMPLEADOS::txtAlta), QStringLiteral("01012020"));
+    EXPECT_TRUE(w->barra()->Modificado());
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    w->barra()->MoveNext();
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Desea actualizar Registro ?"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 12")).toDate(), QDate(2020, 1, 1));
+    EXPECT_TRUE(cnn().scalar(QStringLiteral("SELECT NFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 10")).toDate() != QDate(2020, 1, 1));
+    EXPECT_EQ(mostrado(), 13);
+
+    // a choice in a list marks too; "Cancelar" on the bar gives the stored employee back
+    nText* sexo = w->campo(VA_EMPLEADOS::txtSexo);
+    teclear(sexo, QStringLiteral("Fem"));
+    EXPECT_EQ(sexo->Text().toString(), QStringLiteral("F"));
+    EXPECT_TRUE(w->barra()->Modificado());
+    w->barra()->doBoton(11);
+    EXPECT_FALSE(w->barra()->Modificado());
+    EXPECT_EQ(mostrado(), 13);
+    area.removeSubWindow(w.get());
 }
 
 TEST_P(VentanaEmpleados, UnSupervisorSoloAlcanzaASusEmpleados)
