@@ -223,6 +223,12 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
         }
 }
 
+// A window checked on its own: all of it is in reach.
+void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* padre, QStringList& fallas)
+{
+    revisaHijos(ventana, form, padre, form->rect(), fallas);
+}
+
 // The part of a window the user reaches: inside the main window, what the work area shows or its
 // scroll bars reach, as far as the window's frame lets it show; a window of its own, what fits the
 // screen. The record bars must be in view as the window opens, without scrolling.
