@@ -100,9 +100,13 @@ QString parteDeNombre(QString t)
 {
     t.remove(QLatin1Char('&'));
     t = t.simplified();
-    for (QChar& c : t)
-        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-    return t;
+    QString r;
+    for (const QChar c : std::as_const(t)) {
+        if (c.isLetterOrNumber()) r += c;
+        else if (!r.isEmpty() && !r.endsWith(QLatin1Char('_'))) r += QLatin1Char('_');
+    }
+    if (r.endsWith(QLatin1Char('_'))) r.chop(1);
+    return r;
 }
 
 // Each tab page the window does not open on, shown in turn as a click shows it; the strip goes

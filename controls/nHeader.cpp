@@ -164,7 +164,8 @@ bool nHeader::Fits(int n) const
     if (n == m_sortHeader) room -= 11;
     for (const QString& l : h.Caption.split(QLatin1Char('|')))
         if (fm.horizontalAdvance(l) > room) return false;
-    return h.Caption.count(QLatin1Char('|')) + 1 <= qMax(1, m_lines);
+    // the lines must show too; a pixel or two of their leading may go
+    return (h.Caption.count(QLatin1Char('|')) + 1) * fm.height() <= height() + 2;
 }
 
 bool nHeader::event(QEvent* e)

@@ -480,6 +480,7 @@ void VAR_GENROLES::llenarCalendario()
     }
     xGrid->setUpdatesEnabled(true);
     xGrid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
+    xGrid->scrollToTop(); // the row of weekday letters heads the calendar
 }
 
 QString VAR_GENROLES::celda(const QDate& d) const
