@@ -479,8 +479,12 @@ void VAR_GENROLES::llenarCalendario()
         }
     }
     xGrid->setUpdatesEnabled(true);
+    // made current unseen, the cell would scroll into view as the window shows and push the row
+    // of weekday letters out of sight
+    xGrid->setAutoScroll(false);
     xGrid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
-    xGrid->scrollToTop(); // the row of weekday letters heads the calendar
+    xGrid->setAutoScroll(true);
+    xGrid->scrollToTop();
 }
 
 QString VAR_GENROLES::celda(const QDate& d) const
