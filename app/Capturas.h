@@ -4,6 +4,7 @@
 #include "bench/generator/GeneradorEmpresa.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class MDIMain;
@@ -17,12 +18,33 @@ inline const QString kEmpresa = QStringLiteral("Demostración");
 // given password, data of the generator, the demo's clock), opens it on the main window and signs in.
 bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos, QString& error);
 
-// Opens each registered program id in registration order and hands its window to f once it is
-// shown; closes it afterwards. Windows of the main window's history are shown inside it, the
-// others (dialogs) on their own, without a modal loop.
-void Recorrer(const std::function<void(const QString& id, QWidget* ventana)>& f);
+// One window as drawn: its program id, the customer edition whose own window it is (0 for the
+// window every edition shares) and the tab page shown ("" for the page it opens on).
+struct Vista {
+    QString id;
+    int edicion = 0;
+    QString pestana;
+    // "<id>", "<id>-<edition>", each followed by "-<tab>" for a further tab page
+    QString nombre() const;
+};
 
-// The hidden option: the main window and every window as FOLDER/<id>.png. 0 when all were written.
+// What a walk opened: every registered window (program ids and the edition windows registered
+// under them), and those that opened nothing.
+struct Recorrido {
+    QStringList registradas;
+    QStringList abiertas;
+};
+
+// Opens each registered program id in registration order, then the window each customer edition
+// gets under it when that is another window, and hands each window to f once it is shown, then
+// again for each further tab page of its tab strips; closes it afterwards. antes is told of each
+// window before it opens. Windows of the main window's history are shown inside it, the others
+// (dialogs) on their own, without a modal loop.
+Recorrido Recorrer(const std::function<void(const Vista& vista, QWidget* ventana)>& f,
+                   const std::function<void(const Vista& vista)>& antes = {});
+
+// The hidden option: the main window and every window as FOLDER/<name>.png (Vista::nombre). 0
+// when all were written and every registered window was drawn.
 int Ejecutar(const QString& carpeta);
 
 } // namespace Capturas

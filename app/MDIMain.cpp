@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -77,7 +78,9 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     g_main = this;
     setObjectName(QStringLiteral("MDIMain"));
     setWindowTitle(kTitulo);
-    resize(1100, 750);
+    // without a window manager to maximise it, the window takes the screen's work area
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) resize(pantalla->availableGeometry().size());
+    else resize(1100, 750);
 
     Area = new QMdiArea(this);
     Area->setViewMode(QMdiArea::SubWindowView);
@@ -371,6 +374,8 @@ void MDIMain::ConstruirMenu()
         button->setText(name);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // a menu bar's captions carry no arrow glued to their last letter
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
         sToolBar->addWidget(button);
         m_menus.insert(name, menu);
         return menu;

@@ -6,7 +6,10 @@
 #include "nGridSurface_p.h"
 #include "nHeader.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <cmath>
 
 TRELMIC_REGISTER_CONTROL(nGrid)
 
@@ -518,6 +521,40 @@ void nGrid::setRowColor(const nGridIndex& p_vRow, long color)
     repaintRows();
 }
 
+// The value of a text cell as the user reads it: a fraction to two decimals, a date as
+// dd/mm/yyyy (with its time when it has one), whether it comes typed or as the database's text.
+QString nGrid::valueText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double x = v.toDouble();
+        if (x == std::floor(x)) return QString::number(x, 'f', 0);
+        QString s = QString::number(x, 'f', 2);
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+        return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) return {};
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    }
+    case QMetaType::QString: {
+        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+        const QString s = v.toString();
+        if (s.size() < 10 || !iso.match(s).hasMatch()) return s;
+        const QDateTime dt = QDateTime::fromString(s.left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+        if (dt.isValid()) return valueText(dt);
+        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+        return d.isValid() ? valueText(d) : s;
+    }
+    default: return v.toString();
+    }
+}
+
 QString nGrid::FormatText(long row, long col)
 {
     if (row < 1 || row > m_capRows || col < 1 || col > m_cols) return {};
@@ -525,7 +562,7 @@ QString nGrid::FormatText(long row, long col)
     if (v.isNull() && v.isValid()) v = QString();
     const GridColumn& c = m_columns[col - 1];
     switch (c.EditType) {
-    case ColAlfabetico:
+    case ColAlfabetico: return valueText(v);
     case Colnss: return v.toString();
     case Colcatalogos:
     case Colgetid: {

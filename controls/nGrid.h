@@ -234,6 +234,9 @@ public:
     long RowColor(const nGridIndex& p_vRow) const;
     void setRowColor(const nGridIndex& p_vRow, long color);
     QString FormatText(long row, long col);
+    static QString valueText(const QVariant& v);
+    // The whole text of the cell under a point of the rows when its column cuts it, else empty.
+    QString cutText(const QPoint& pos);
     long storageRows() const { return m_capRows; } // reserved row capacity
 
     // --- editing

@@ -7,10 +7,12 @@
 #include "nText.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -93,6 +95,18 @@ void nGridSurface::mouseDoubleClickEvent(QMouseEvent* e)
     m_grid->mouseDownRows(e->position().toPoint());
     long r = m_grid->Row();
     emit m_grid->DblClick(r);
+}
+
+bool nGridSurface::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QString whole = m_grid->cutText(he->pos());
+        if (whole.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(he->globalPos(), whole, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void nGridSurface::focusInEvent(QFocusEvent*)
@@ -368,7 +382,8 @@ void nGrid::paintRows(QPainter& p)
                         const int align = col.Align == scenter ? Qt::AlignHCenter : col.Align == sRigth ? Qt::AlignRight : Qt::AlignLeft;
                         QRect tr = area;
                         tr.setRight(tr.right() - 4 + 4); // text area already leaves the right margin
-                        p.drawText(tr, align | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideNone, tr.width()));
+                        // a text longer than its column ends in "…"; the whole text is its tooltip
+                        p.drawText(tr, align | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, tr.width()));
                     }
                 }
             }
@@ -819,6 +834,26 @@ void nGrid::keyPress(int ascii)
     } else if (ascii == 27) {
         NewModule::SendKeyShiftTab(m_pic);
     }
+}
+
+QString nGrid::cutText(const QPoint& pos)
+{
+    if (m_rowHeight <= 0) return {};
+    long top = topRow();
+    if (m_bRowEdit && m_frameLines > 0 && top + m_drawLines < m_row + m_frameLines)
+        top = m_row + m_frameLines - m_drawLines;
+    const long r = top + pos.y() / m_rowHeight + 1;
+    if (r < 1 || r > m_rows) return {};
+    const long hshift = m_hScroll->isVisible() ? m_hScroll->value() : 0;
+    for (long c = 1; c <= m_cols; ++c) {
+        const GridColumn& col = m_columns[c - 1];
+        if (!col.Visible || col.EditType == ColCheckBox) continue;
+        const long x = col.Left - (isFixedCol(c) ? 0 : hshift);
+        if (pos.x() < x || pos.x() >= x + col.Width) continue;
+        const QString t = FormatText(r, c);
+        return QFontMetrics(m_pic->font()).horizontalAdvance(t) > col.Width - 4 ? t : QString();
+    }
+    return {};
 }
 
 void nGrid::mouseDownRows(const QPoint& pos)

@@ -4,7 +4,9 @@
 TRELMIC_REGISTER_CONTROL(nHeader)
 
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 nHeader::nHeader(QWidget* parent) : QWidget(parent)
 {
@@ -153,6 +155,31 @@ int nHeader::headerAt(const QPoint& p) const
     return 0;
 }
 
+bool nHeader::Fits(int n) const
+{
+    if (n < 1 || n > m_items.size()) return true;
+    const HeaderItem& h = m_items[n - 1];
+    const QFontMetrics fm = fontMetrics();
+    int room = h.Width - 4;
+    if (n == m_sortHeader) room -= 11;
+    for (const QString& l : h.Caption.split(QLatin1Char('|')))
+        if (fm.horizontalAdvance(l) > room) return false;
+    // the lines must show too; a pixel or two of their leading may go
+    return (h.Caption.count(QLatin1Char('|')) + 1) * fm.height() <= height() + 2;
+}
+
+bool nHeader::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const int n = headerAt(he->pos());
+        if (n > 0 && !Fits(n)) QToolTip::showText(he->globalPos(), QString(m_items[n - 1].Caption).replace(QLatin1Char('|'), QLatin1Char(' ')), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void nHeader::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton) return;
@@ -192,7 +219,10 @@ void nHeader::paintEvent(QPaintEvent*)
         const QString caption = QString(h.Caption).replace(QLatin1Char('|'), QLatin1Char('\n'));
         QRect textRect = r;
         if (i == m_sortHeader && h.Align == sRigth) textRect.setRight(textRect.right() - 11);
-        p.drawText(textRect, flags, caption);
+        // a caption longer than its column ends in "…" line by line; the whole one is its tooltip
+        QStringList lines = caption.split(QLatin1Char('\n'));
+        for (QString& l : lines) l = fm.elidedText(l, Qt::ElideRight, textRect.width());
+        p.drawText(textRect, flags, lines.join(QLatin1Char('\n')));
         if (i == m_sortHeader) {
             const QString first = caption.section(QLatin1Char('\n'), 0, 0);
             const int cw = fm.horizontalAdvance(first);

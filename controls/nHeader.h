@@ -49,11 +49,14 @@ public:
 
     // Header number under a point of the strip (0 for none), as a left click finds it.
     int headerAt(const QPoint& p) const;
+    // Whether header n's caption shows whole in its column (else it is elided, whole as tooltip).
+    bool Fits(int n) const;
 
 signals:
     void Click(int& iHeader);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent*) override { update(); }

@@ -35,6 +35,8 @@ QString Mes2Str(int month, int style = 2);
 // Style 3 "ENE", 4 "Enero", 7 "DDMMYY" (six blanks for the zero date), 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes", 14 "Lu 05-Ene-26";
 // other styles dd/MM/yyyy. A zero date gives "".
 QString Date2Str(const QDate& d, int style);
+// Time of day as clocks, tickets and listings show it: "10:35:00 p. m." (Spanish, Mexico).
+QString Hora2Str(const QTime& t);
 int DiaUltimo(const QDate& d);          // days of the date's month
 // Time of day of n \ 100 hours and n mod 100 minutes (n divided by 10 first when flag > 0);
 // hours past 23 wrap to the next day.

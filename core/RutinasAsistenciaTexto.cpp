@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -76,6 +77,12 @@ QString Date2Str(const QDate& d, int style)
                + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
     default: return d.toString(QStringLiteral("dd/MM/yyyy"));
     }
+}
+
+QString Hora2Str(const QTime& t)
+{
+    // the locale's own day periods; its no-break space prints as a plain one on any printer
+    return QLocale(QLocale::Spanish, QLocale::Mexico).toString(t, QStringLiteral("hh:mm:ss ap")).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 int DiaUltimo(const QDate& d)

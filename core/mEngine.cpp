@@ -279,7 +279,10 @@ bool show(QWidget* form, const QString& description, const QString& programName,
     e.programa = name;
     e.menu = menu;
     if (s.area) {
-        e.sub = s.area->addSubWindow(form);
+        // no minimise button: a minimised window would park its title over the current one's,
+        // and the history and the shortcuts already bring each window back
+        e.sub = s.area->addSubWindow(form, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         e.sub->setAttribute(Qt::WA_DeleteOnClose);
     }
     // A window that is destroyed without calling Terminar still leaves the history.

@@ -112,6 +112,7 @@ PRO_REPROCESACHECADAS::PRO_REPROCESACHECADAS(QWidget* parent) : QDialog(parent, 
 
     RichTextBox1 = new QPlainTextEdit(this);
     RichTextBox1->setReadOnly(true);
+    RichTextBox1->setPlaceholderText(QStringLiteral("Mensajes del reproceso"));
     RichTextBox1->setGeometry(px(120), px(5340), px(7560), px(1900));
     connect(&m_log, &Globales::LogBox::appended, RichTextBox1, [this](const QString& line, int) {
         RichTextBox1->moveCursor(QTextCursor::End);

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <iterator>
 #include <utility>
@@ -285,6 +286,8 @@ void VAR_GENROLES::construirComandos(ui::Constructor& b)
         QAction* a = SSTOOL->addAction(QString::fromUtf8(text));
         a->setObjectName(k);
         connect(a, &QAction::triggered, this, [this, k] { SSTOOL_ToolClick(k); });
+        // drawn as buttons: flat, the tools read as plain text
+        if (auto* boton = qobject_cast<QToolButton*>(SSTOOL->widgetForAction(a))) boton->setAutoRaise(false);
         MENU->addAction(a);
     }
     connect(xGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -476,7 +479,12 @@ void VAR_GENROLES::llenarCalendario()
         }
     }
     xGrid->setUpdatesEnabled(true);
+    // made current unseen, the cell would scroll into view as the window shows and push the row
+    // of weekday letters out of sight
+    xGrid->setAutoScroll(false);
     xGrid->setCurrentCell(1, 1, QItemSelectionModel::NoUpdate);
+    xGrid->setAutoScroll(true);
+    xGrid->scrollToTop();
 }
 
 QString VAR_GENROLES::celda(const QDate& d) const

@@ -31,7 +31,7 @@ int incSegCodigo(int v)
 }
 void incHora(QLabel* l, int seg, const QColor& c)
 {
-    l->setText(seg >= 0 ? QLocale(QLocale::English).toString(QTime(0, 0).addSecs(seg), QStringLiteral("hh:mm ap"))
+    l->setText(seg >= 0 ? RutinasAsistencia::Hora2Str(QTime(0, 0).addSecs(seg)).remove(5, 3) /* without its seconds */
                         : QStringLiteral("   --:--:--"));
     colorTerminal(l, c);
 }

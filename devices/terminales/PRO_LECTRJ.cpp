@@ -6,6 +6,7 @@
 #include "core/ILectorHuellas.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/cAuditoria.h"
@@ -148,7 +149,7 @@ void PRO_LECTRJ::ImprimeMensje(bool entrada, bool excepcion)
 
 void PRO_LECTRJ::PrintTime(QLabel* l, const QDateTime& t, const QColor& c)
 {
-    l->setText(t.isValid() ? QLocale(QLocale::English).toString(t.time(), QStringLiteral("hh:mm ap"))
+    l->setText(t.isValid() ? RutinasAsistencia::Hora2Str(t.time()).remove(5, 3) /* without its seconds */
                            : QStringLiteral("   --:--:--"));
     colorTerminal(l, c);
 }

@@ -1,5 +1,7 @@
 #include "devices/terminales/RelojTerminal.h"
 
+#include "core/RutinasAsistencia.h"
+
 #include <QLabel>
 #include <QLocale>
 
@@ -36,7 +38,7 @@ QString fechaLarga(const QDate& d)
 
 void muestraReloj(const QDateTime& ahora, QLabel* hora, QLabel* hora2, QDate& fechaActual, QLabel* fecha, QLabel* fechaS)
 {
-    const QString h = QLocale(QLocale::English).toString(ahora.time(), QStringLiteral("hh:mm:ss AP"));
+    const QString h = RutinasAsistencia::Hora2Str(ahora.time());
     if (h != hora->text()) {
         hora->setText(h);
         hora2->setText(h);

@@ -180,7 +180,7 @@ COM_Consumos::~COM_Consumos() = default;
 void COM_Consumos::Reloj()
 {
     const QDateTime t = ahora();
-    const QString hora = QLocale(QLocale::English).toString(t.time(), QStringLiteral("hh:mm:ss AP"));
+    const QString hora = RutinasAsistencia::Hora2Str(t.time());
     if (slblHora->Caption() != hora) slblHora->setCaption(hora);
     // A desk left open over midnight sells under the new date.
     if (t.date() != m_fecha) {

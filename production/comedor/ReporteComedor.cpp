@@ -200,7 +200,7 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         }
         if (tipo <= 1) {
             p.Imprime(RutinasAsistencia::Date2Str(rs.toDate(QStringLiteral("COM_Fecha")), 12), 10, 56);
-            p.Imprime(QLocale(QLocale::English).toString(hora.time(), QStringLiteral("hh:mm:ss AP")), 14, 66);
+            p.Imprime(RutinasAsistencia::Hora2Str(hora.time()), 14, 66);
         }
         p.Imprime(QString::number(platillo) + QLatin1Char(' ') + rs.text(QStringLiteral("PLA_Descripcion")), 30, 81);
         p.ImprimeNumero(rs.toDouble(QStringLiteral("COM_Total")), 6, 2, false, false, 112);

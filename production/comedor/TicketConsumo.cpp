@@ -1,6 +1,7 @@
 #include "production/comedor/TicketConsumo.h"
 
 #include "core/Globales.h"
+#include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 
 #include <QFile>
@@ -55,8 +56,9 @@ QStringList LineasTicket(const DatosTicket& d)
     const QString titulo = QStringLiteral("Ticket de Consumo");
     l << QString(blancosCentrado(int(titulo.size())), QLatin1Char(' ')) + titulo;
     l << QStringLiteral(" ");
-    l << QStringLiteral(" ") + d.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QString(16, QLatin1Char(' '))
-             + QLocale(QLocale::English).toString(d.hora.time(), QStringLiteral("hh:mm:ss AP"));
+    const QString hora = RutinasAsistencia::Hora2Str(d.hora.time());
+    l << QStringLiteral(" ") + d.fecha.toString(QStringLiteral("dd/MM/yyyy")) + QString(qMax(1, 27 - int(hora.size())), QLatin1Char(' '))
+             + hora;
     l << QStringLiteral(" ");
     l << QStringLiteral(" Folio: ") + QStringLiteral("%1").arg(d.folio, 8, 10, QLatin1Char('0'));
     l << QStringLiteral(" No.Emp:") + d.empleado;

@@ -1,13 +1,19 @@
-// Every registered window, opened on a small demo company, shows each control whole: no caption
-// cut, no sibling controls over each other, no control of zero size, none outside its parent.
+// Every registered window, opened on a small demo company inside a main window maximised on a
+// 1366×768 screen, shows each control whole, on every tab page: no caption cut, no sibling
+// controls over each other, no control of zero size, none outside its parent or out of reach of
+// the work area's scroll bars, its record bar fully in view, every grid column headed by a title
+// of its own that fits; and it opens without a message box.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
 #include "app/MDIMain.h"
 #include "app/Programas.h"
 #include "common/TestDb.h"
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nHeader.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
@@ -24,6 +30,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -130,7 +137,36 @@ bool paginaDe(const QWidget* a, const QWidget* b)
     return false;
 }
 
-void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* padre, QStringList& fallas)
+// A main window maximised on a 1366×768 screen, less a 40-pixel panel and a 30-pixel title bar.
+constexpr QSize kPrincipal(1366, 768 - 40 - 30);
+
+// The room of a control in its window's coordinates.
+QRect enForma(const QWidget* c, const QWidget* form)
+{
+    return QRect(c->mapTo(form, QPoint(0, 0)), c->size());
+}
+
+// The visible columns of a grid: headed by a title of their own that fits.
+void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g, QStringList& fallas)
+{
+    const nHeader* h = g->header();
+    if (!h || !h->isVisible()) return;
+    QHash<QString, long> vistos;
+    for (long c = 1; c <= g->Cols() && c <= h->Count(); ++c) {
+        if (!g->ColVisible(c) || g->ColWidth(c) <= 0) continue;
+        const QString titulo = g->ColHeader(c).split(QLatin1Char('|')).join(QLatin1Char(' ')).simplified();
+        const auto falla = [&](const QString& motivo) {
+            fallas << QStringLiteral("%1: %2: columna %3 %4").arg(ventana, donde).arg(c).arg(motivo);
+        };
+        if (titulo.isEmpty()) falla(QStringLiteral("sin título"));
+        else if (vistos.contains(titulo)) falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
+        else if (!h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
+        if (!titulo.isEmpty() && !vistos.contains(titulo)) vistos.insert(titulo, c);
+    }
+}
+
+// alcance: the part of the window the user can see or scroll to, in the window's coordinates.
+void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* padre, const QRect& alcance, QStringList& fallas)
 {
     QList<const QWidget*> hermanos;
     for (QObject* o : padre->children()) {
@@ -144,17 +180,24 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
     const bool enScroll = qobject_cast<const QScrollArea*>(padre->parentWidget()) != nullptr;
     for (const QWidget* c : hermanos) {
         const QRect g = c->geometry();
+        const QRect e = enForma(c, form);
         if (g.width() <= 0 || g.height() <= 0) falla(c, QStringLiteral("tamaño cero %1x%2").arg(g.width()).arg(g.height()));
         else if (!enScroll && !padre->rect().contains(g))
             falla(c, QStringLiteral("fuera de su contenedor (%1,%2 %3x%4 en %5x%6)")
                          .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(padre->width()).arg(padre->height()));
+        else if (!alcance.contains(e))
+            falla(c, QStringLiteral("fuera del área de trabajo, sin barra que lo alcance (%1,%2 %3x%4; se alcanza %5,%6 %7x%8)")
+                         .arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height())
+                         .arg(alcance.x()).arg(alcance.y()).arg(alcance.width()).arg(alcance.height()));
         if (const QString cut = captionCortado(c); !cut.isEmpty()) falla(c, QStringLiteral("texto cortado \"%1\"").arg(cut));
-        if (esContenedor(c)) revisaHijos(ventana, form, c, fallas);
+        if (auto* grid = qobject_cast<const nGrid*>(c)) revisaRejilla(ventana, ruta(c, form), grid, fallas);
+        if (esContenedor(c)) revisaHijos(ventana, form, c, alcance, fallas);
         else if (auto* tabs = qobject_cast<const QTabWidget*>(c)) {
             for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isVisibleTo(form)) revisaHijos(ventana, form, tabs->widget(i), fallas);
+                if (tabs->widget(i)->isVisibleTo(form)) revisaHijos(ventana, form, tabs->widget(i), alcance, fallas);
         } else if (auto* sa = qobject_cast<const QScrollArea*>(c); sa && sa->widget()) {
-            revisaHijos(ventana, form, sa->widget(), fallas);
+            // its own scroll bars reach what lies in it
+            revisaHijos(ventana, form, sa->widget(), enForma(sa->widget(), form), fallas);
         }
     }
     // a frame's caption and the line under it are drawn over its controls: nothing may sit there
@@ -180,6 +223,39 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
         }
 }
 
+// A window checked on its own: all of it is in reach.
+void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* padre, QStringList& fallas)
+{
+    revisaHijos(ventana, form, padre, form->rect(), fallas);
+}
+
+// The part of a window the user reaches: inside the main window, what the work area shows or its
+// scroll bars reach, as far as the window's frame lets it show; a window of its own, what fits the
+// screen. The record bars must be in view as the window opens, without scrolling.
+QRect alcance(const QString& ventana, const QWidget* form, const QScrollArea* trabajo, QStringList& fallas)
+{
+    QRect r = form->rect();
+    if (form->isWindow() || !trabajo) {
+        if (form->width() > kPrincipal.width() || form->height() > kPrincipal.height() + 30)
+            fallas << QStringLiteral("%1: la ventana (%2x%3) no cabe en la pantalla").arg(ventana).arg(form->width()).arg(form->height());
+        return r;
+    }
+    const QWidget* vista = trabajo->viewport();
+    for (const QWidget* p = form->parentWidget(); p && p != vista; p = p->parentWidget()) {
+        const QRect c = p == trabajo->widget() ? p->rect() : p->contentsRect();
+        r &= QRect(form->mapFrom(p, c.topLeft()), c.size());
+    }
+    const QRect enVista(form->mapFrom(vista, QPoint(0, 0)), vista->size());
+    for (const QWidget* b : form->findChildren<QWidget*>()) {
+        if (!(qobject_cast<const nBarra*>(b) || qobject_cast<const nNavigation*>(b)) || !b->isVisibleTo(form)) continue;
+        if (!enVista.contains(enForma(b, form)))
+            fallas << QStringLiteral("%1: %2: la barra no se ve entera en el área de trabajo (%3 px fuera)")
+                          .arg(ventana, ruta(b, form))
+                          .arg(qMax(enForma(b, form).bottom() - enVista.bottom(), enForma(b, form).right() - enVista.right()));
+    }
+    return r;
+}
+
 } // namespace ventanas
 
 TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
@@ -194,7 +270,7 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     kvtest::MsgBoxRecorder boxes;
     MDIMain main;
     ASSERT_TRUE(main.Iniciar(Arranque::Linea{}));
-    main.resize(1280, 960);
+    main.resize(ventanas::kPrincipal);
     main.show();
     kvbench::Empresa datos;
     datos.empleados = 12;
@@ -204,6 +280,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
     // the clock console shows the demo's clock
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 1);
+    const auto* trabajo = main.findChild<QScrollArea*>(QStringLiteral("Desplazar"));
+    ASSERT_NE(trabajo, nullptr);
 
     // Listing windows refuse to close while a listing runs and cancel it; ES_REINGRESOS stops on a
     // flag of its own, so the printer's stays down there.
@@ -212,28 +290,36 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true}};
-    QStringList fallas, abiertas;
-    Capturas::Recorrer([&](const QString& id, QWidget* w) {
-        abiertas << id;
-        if (w->width() <= 0 || w->height() <= 0) fallas << id + QStringLiteral(": la ventana no tiene tamaño");
-        ventanas::revisaHijos(id, w, w, fallas);
-        if (!listados.contains(id)) return;
-        nNavigation* bar = nullptr;
-        for (nNavigation* n : w->findChildren<nNavigation*>())
-            if (n->Style() == Print_Back) bar = n;
-        if (!bar) {
-            fallas << id + QStringLiteral(": sin barra de listado");
-            return;
-        }
-        bar->setStyle(Cancel_Only);
-        kv::printer().setCancelado(false);
-        if (w->close()) fallas << id + QStringLiteral(": se cerró a media impresión");
-        if (kv::printer().Cancelado() != listados.value(id)) fallas << id + QStringLiteral(": la impresión no se canceló así");
-        kv::printer().setCancelado(false);
-        bar->setStyle(Print_Back);
-    });
+    QStringList fallas;
+    qsizetype cajasAntes = 0;
+    const Capturas::Recorrido r = Capturas::Recorrer(
+        [&](const Capturas::Vista& vista, QWidget* w) {
+            const QString id = vista.nombre();
+            if (vista.pestana.isEmpty())
+                for (qsizetype i = cajasAntes; i < boxes.prompts().size(); ++i)
+                    fallas << id + QStringLiteral(": abre con el mensaje \"%1\"").arg(boxes.prompts().at(i));
+            if (w->width() <= 0 || w->height() <= 0) fallas << id + QStringLiteral(": la ventana no tiene tamaño");
+            ventanas::revisaHijos(id, w, w, ventanas::alcance(id, w, trabajo, fallas), fallas);
+            if (!vista.pestana.isEmpty() || vista.edicion != 0 || !listados.contains(vista.id)) return;
+            nNavigation* bar = nullptr;
+            for (nNavigation* n : w->findChildren<nNavigation*>())
+                if (n->Style() == Print_Back) bar = n;
+            if (!bar) {
+                fallas << id + QStringLiteral(": sin barra de listado");
+                return;
+            }
+            bar->setStyle(Cancel_Only);
+            kv::printer().setCancelado(false);
+            if (w->close()) fallas << id + QStringLiteral(": se cerró a media impresión");
+            if (kv::printer().Cancelado() != listados.value(vista.id)) fallas << id + QStringLiteral(": la impresión no se canceló así");
+            kv::printer().setCancelado(false);
+            bar->setStyle(Print_Back);
+        },
+        [&](const Capturas::Vista&) { cajasAntes = boxes.prompts().size(); });
     main.close();
-    EXPECT_GE(abiertas.size(), 10) << abiertas.join(QLatin1Char(' ')).toStdString();
-    for (const QString& id : listados.keys()) EXPECT_TRUE(abiertas.contains(id)) << id.toStdString();
-    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " controles:\n" << fallas.join(QLatin1Char('\n')).toStdString();
+    for (const QString& n : r.registradas)
+        if (!r.abiertas.contains(n)) fallas << n + QStringLiteral(": no abre");
+    EXPECT_GE(r.abiertas.size(), 10) << r.abiertas.join(QLatin1Char(' ')).toStdString();
+    for (const QString& id : listados.keys()) EXPECT_TRUE(r.abiertas.contains(id)) << id.toStdString();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join(QLatin1Char('\n')).toStdString();
 }

@@ -258,6 +258,20 @@ TEST(GridModel, DisplayTexts)
         {Colcatalogos, 0, false, false, false, 12, "12"},
         {ColCURP, 0, false, false, false, "X", ""},
         {ColAlfabetico, 0, false, false, false, QVariant(QMetaType::fromType<QString>()), ""},
+        // a text column reads fractions and dates as the user writes them
+        {ColAlfabetico, 0, false, false, false, 7.9333333333, "7.93"},
+        {ColAlfabetico, 0, false, false, false, 7.5, "7.5"},
+        {ColAlfabetico, 0, false, false, false, 8.0, "8"},
+        {ColAlfabetico, 0, false, false, false, -0.001, "0"},
+        {ColAlfabetico, 0, false, false, false, QDate(2020, 1, 1), "01/01/2020"},
+        {ColAlfabetico, 0, false, false, false, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), "01/01/2020"},
+        {ColAlfabetico, 0, false, false, false, QDateTime(QDate(2020, 1, 1), QTime(7, 5)), "01/01/2020 07:05"},
+        {ColAlfabetico, 0, false, false, false, "2020-01-31", "31/01/2020"},
+        {ColAlfabetico, 0, false, false, false, "2020-01-31 00:00:00", "31/01/2020"},
+        {ColAlfabetico, 0, false, false, false, "2020-01-31T13:40:00.000", "31/01/2020 13:40"},
+        {ColAlfabetico, 0, false, false, false, "2020-13-45", "2020-13-45"},
+        {ColAlfabetico, 0, false, false, false, "Alta 2020-01-31", "Alta 2020-01-31"},
+        {ColAlfabetico, 0, false, false, false, "12", "12"},
     };
     for (const Case& k : cases) {
         g.setColEditType(1, k.type);
@@ -272,6 +286,30 @@ TEST(GridModel, DisplayTexts)
 
 // ---------------------------------------------------------------------------------------------
 // sorting
+
+// A header or a cell longer than its column is elided, and only such a one offers its whole text.
+TEST(GridModel, CutTextsAreOfferedWhole)
+{
+    nGrid g;
+    g.resize(400, 200);
+    g.setCols(2);
+    g.setRows(1);
+    g.setColWidth(1, 40);
+    g.setColWidth(2, 200);
+    g.setColHeader(1, QStringLiteral("Descripción larga"));
+    g.setColHeader(2, QStringLiteral("Clave"));
+    const QString largo = QStringLiteral("INCAPACIDAD POR ENFERMEDAD GENERAL");
+    g.setTextMatrix(1, 1, largo);
+    g.setTextMatrix(1, 2, QStringLiteral("X"));
+    g.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(g.header()->Fits(1));
+    EXPECT_TRUE(g.header()->Fits(2));
+    const int y = g.RowHeight() / 2;
+    EXPECT_EQ(g.cutText(QPoint(10, y)), largo);
+    EXPECT_EQ(g.cutText(QPoint(60, y)), QString());
+    EXPECT_EQ(g.cutText(QPoint(10, y + 3 * g.RowHeight())), QString()); // below the last row
+}
 
 TEST(GridSort, HeaderClicksToggleDirection)
 {

@@ -114,7 +114,7 @@ TEST_P(TerminalIncidencias, MedianocheYCeroHoras)
     EXPECT_EQ(dia("Reg_MinPer"), 25);
     leer(w, QStringLiteral("123"), 0, 12); // 2 minutes after the end
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("EL FIN DE LA INCIDENCIA YA FUE REGISTRADO"));
-    EXPECT_EQ(w.slblSalida->text(), QStringLiteral("12:10 am"));
+    EXPECT_EQ(w.slblSalida->text(), QStringLiteral("12:10 a. m."));
     exec(QStringLiteral("DELETE FROM [REGISTRO INCIDENCIAS]"));
     leer(w, QStringLiteral("123"), 0, 0);
     EXPECT_EQ(incidencias(), QStringLiteral("1:11-0/9"));

@@ -136,7 +136,7 @@ TEST_P(TerminalReloj, RepeticionDentroDeEtespera)
     checar(w, QStringLiteral("123"), 12, 40);
     checar(w, QStringLiteral("123"), 12, 44);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ESTÁ TRATANDO DE REGISTRARSE DOS VECES "));
-    EXPECT_EQ(w.slblEntrada->text(), QStringLiteral("12:40 pm"));
+    EXPECT_EQ(w.slblEntrada->text(), QStringLiteral("12:40 p. m."));
     EXPECT_EQ(auditoria().size(), 1);
     checar(w, QStringLiteral("123"), 12, 50);
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("SALIDA REGISTRADA"));

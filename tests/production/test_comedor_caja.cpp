@@ -147,7 +147,7 @@ TEST_P(CajaComedorTest, PlatillosRenglonesYMedianoche)
     reloj(QDateTime(kDiaCaja.addDays(1), QTime(0, 0, 1)));
     w->Reloj();
     EXPECT_EQ(w->fechaVenta(), kDiaCaja.addDays(1));
-    EXPECT_EQ(w->slblHora->Caption(), QStringLiteral("12:00:01 AM"));
+    EXPECT_EQ(w->slblHora->Caption(), QStringLiteral("12:00:01 a. m."));
 }
 
 // Dishes are entered in the frame over the edited row: a refused dish keeps the boxes, the

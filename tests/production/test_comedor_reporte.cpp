@@ -78,8 +78,8 @@ TEST_P(ReporteComedorTest, OrdenNumericoConTotalesYMismoMomento)
     EXPECT_TRUE(t.contains(QStringLiteral("ZAPATA RUIZ ANA")));
     EXPECT_FALSE(t.contains(QStringLiteral("MORA SIN CONSUMO")));
     EXPECT_TRUE(t.contains(QStringLiteral("1 CAFE O'HIGGINS")));
-    EXPECT_EQ(t.count(QStringLiteral("01:00:00 PM")), 1); // the second line of that moment shows only the dish
-    EXPECT_FALSE(t.contains(QStringLiteral("03:00:00 PM")));
+    EXPECT_EQ(t.count(QStringLiteral("01:00:00 p. m.")), 1); // the second line of that moment shows only the dish
+    EXPECT_FALSE(t.contains(QStringLiteral("03:00:00 p. m.")));
     EXPECT_TRUE(t.contains(QStringLiteral("160.00")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total Subsidio")));
     EXPECT_LT(t.indexOf(QStringLiteral("ZAPATA")), t.indexOf(QStringLiteral("ALVAREZ")));

@@ -302,7 +302,7 @@ TEST(TicketConsumo, LineasExactas)
         QStringLiteral("            COMEDOR CENTRAL"),
         QStringLiteral("            Ticket de Consumo"),
         QStringLiteral(" "),
-        QStringLiteral(" 10/03/2026                01:05:09 PM"),
+        QStringLiteral(" 10/03/2026             01:05:09 p. m."),
         QStringLiteral(" "),
         QStringLiteral(" Folio: 00000007"),
         QStringLiteral(" No.Emp:20417"),
