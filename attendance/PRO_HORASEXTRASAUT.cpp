@@ -282,18 +282,20 @@ void PRO_HORASEXTRASAUT::construir()
         m_supresion = false;
     });
     connect(nGrid1, &nGrid::Click, this, [this](long&) { m_supresion = false; });
+    // The grid gives the classic key codes: 32 space, 38 and 40 the arrows, 107 and 109 the
+    // numeric pad's plus and minus.
     connect(nGrid1, &nGrid::KeyDown, this, [this](int& key, int&) {
         if (m_variante == Variante::Simple) return;
         const long row = nGrid1->Row();
-        if (key == Qt::Key_Space) {
+        if (key == 32) {
             m_supresion = false;
             alternar(row);
-        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        } else if (key == 38 || key == 40) {
             m_supresion = true;
-        } else if (key == Qt::Key_Plus) {
+        } else if (key == 107) {
             autorizar(row, true);
             if (row < nGrid1->Rows() && empleadoDe(row + 1) > 0) nGrid1->setRow(row + 1);
-        } else if (key == Qt::Key_Minus) {
+        } else if (key == 109) {
             autorizar(row, false);
             if (row >= 2) nGrid1->setRow(row - 1);
         }

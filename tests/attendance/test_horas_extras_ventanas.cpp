@@ -188,6 +188,17 @@ TEST_P(VentanasHE, SpaceOnARowThenTheBarsGrabarStoresTheHours)
         EXPECT_FALSE(w.nBarra1->Modificado());
         EXPECT_DOUBLE_EQ(horas(1, hoy), esperadas);
     }
+    // The numeric pad's plus authorises the row and moves down, its minus withdraws and moves
+    // up; neither marks the window.
+    w.nGrid1->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColAut).toBool());
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 1.75);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_FALSE(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColAut).toBool());
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 0);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
