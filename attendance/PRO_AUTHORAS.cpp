@@ -37,7 +37,7 @@ void PRO_AUTHORAS::refill(const QDate& fecha)
     ntxtFecha->setText(fecha);
     ntxtFecha->setModificado(false);
     m_fecha = fecha;
-    m_modificado = false;
+    marcar(false);
 }
 
 bool PRO_AUTHORAS::Grabar()
@@ -59,7 +59,7 @@ bool PRO_AUTHORAS::Grabar()
     // The saved rows stay on screen with their marks cleared.
     for (long r : filas)
         for (int c : {ColSEmpleado, ColSNombre, ColSHoras, ColSMotivo}) nGrid1->setCellModificado(r, c, false);
-    m_modificado = false;
+    marcar(false);
     return ok;
 }
 
@@ -75,7 +75,7 @@ bool PRO_AUTHORAS::Reporte()
 
 void PRO_AUTHORAS::validarFecha(const QDate& fecha)
 {
-    if (m_modificado
+    if (modificado()
         && kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
         Grabar();
     if (!HorasExtrasFecha::tieneAutorizadas(fecha)) {

@@ -65,7 +65,7 @@ bool PRO_DESAUTORIZA::Grabar()
             if (empleadoDe(r) > 0 && nGrid1->CellModificado(r, ColAut)) marcas.append({empleadoDe(r), nGrid1->TextMatrix(r, ColAut).toBool()});
     const bool ok = DescansosLaborados::grabar(m_modo, m_fecha, marcas);
     RefillDescansos();
-    m_modificado = false;
+    marcar(false);
     return ok;
 }
 
@@ -123,7 +123,7 @@ void PRO_DESAUTORIZA::ultimo()
 
 void PRO_DESAUTORIZA::validarFecha(const QDate& fecha)
 {
-    if (m_modificado
+    if (modificado()
         && kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
         Grabar();
     if (fecha == m_fecha) return;

@@ -177,8 +177,11 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     connect(nCheck5, &nCheck::Click, this, [this] {
         RutinasAsistencia::RegisterPut(QStringLiteral("HEXT_UHRAS"), nCheck5->Value() ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    // Every change of the grid sets the bar's mark, which turns its "Otro" into "Grabar".
     connect(nGrid1, &nGrid::DblClick, this, [this](long& row) {
-        m_he.alternar(int(row) - 1);
+        const int i = int(row) - 1;
+        m_he.alternar(i);
+        if (i >= 0 && i < m_he.dias().size() && m_he.dias()[i].marcado) nBarra1->setModificado(true);
         pintar();
     });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) {
@@ -190,15 +193,15 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
         nGrid1->setFocus(Qt::OtherFocusReason);
     });
     connect(nButton1, &nButton::Click, this, [this] {
-        m_he.todos();
+        nBarra1->setModificado(m_he.todos());
         pintar();
     });
     connect(nButton2, &nButton::Click, this, [this] {
-        m_he.redondear(opcionesRedondeo(), Insta::swEmpresa, Insta::CIANOM);
+        nBarra1->setModificado(m_he.redondear(opcionesRedondeo(), Insta::swEmpresa, Insta::CIANOM));
         pintar();
     });
     connect(mButton2, &nButton::Click, this, [this] {
-        m_he.redondearTodos(opcionesRedondeo());
+        if (m_he.redondearTodos(opcionesRedondeo())) nBarra1->setModificado(true);
         pintar();
     });
     connect(nGrid1, &nGrid::Click, this, [this](long&) { mostrarDatos(); });

@@ -260,7 +260,7 @@ void PRO_HORASEXTRASAUT::construir()
         ntext1[4]->setEnabledProperty(nCheck1->Value());
         ntext1[2]->setText(nCheck1->Value() ? RutinasAsistencia::dval(lblHExtra->Caption()) : 0.0);
         if (m_fila > 0) nGrid1->setCellModificado(m_fila, ColAut, true);
-        m_modificado = true;
+        marcar(true);
     });
     connect(ntext1[1], &nText::Validar, this, [this](QVariant& v, bool& cancel) { cancel = !validaEmpleado(m_fila, long(v.toLongLong())); });
     connect(ntext1[1], &nText::Descripcion, this, [this](QString& d) {
@@ -282,18 +282,20 @@ void PRO_HORASEXTRASAUT::construir()
         m_supresion = false;
     });
     connect(nGrid1, &nGrid::Click, this, [this](long&) { m_supresion = false; });
+    // The grid gives the classic key codes: 32 space, 38 and 40 the arrows, 107 and 109 the
+    // numeric pad's plus and minus.
     connect(nGrid1, &nGrid::KeyDown, this, [this](int& key, int&) {
         if (m_variante == Variante::Simple) return;
         const long row = nGrid1->Row();
-        if (key == Qt::Key_Space) {
+        if (key == 32) {
             m_supresion = false;
             alternar(row);
-        } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        } else if (key == 38 || key == 40) {
             m_supresion = true;
-        } else if (key == Qt::Key_Plus) {
+        } else if (key == 107) {
             autorizar(row, true);
             if (row < nGrid1->Rows() && empleadoDe(row + 1) > 0) nGrid1->setRow(row + 1);
-        } else if (key == Qt::Key_Minus) {
+        } else if (key == 109) {
             autorizar(row, false);
             if (row >= 2) nGrid1->setRow(row - 1);
         }
@@ -345,6 +347,16 @@ int PRO_HORASEXTRASAUT::colMotivoClave() const
     return m_variante == Variante::Simple ? 6 : ColMotivoClave;
 }
 
+bool PRO_HORASEXTRASAUT::modificado() const
+{
+    return nBarra1->Modificado();
+}
+
+void PRO_HORASEXTRASAUT::marcar(bool modificado)
+{
+    nBarra1->setModificado(modificado);
+}
+
 void PRO_HORASEXTRASAUT::vaciar()
 {
     nGrid1->Clear();
@@ -394,7 +406,7 @@ void PRO_HORASEXTRASAUT::refill(const QDate& fecha)
     pb1->hide();
     mostrarFecha(fecha);
     m_fecha = fecha;
-    m_modificado = false;
+    marcar(false);
 }
 
 bool PRO_HORASEXTRASAUT::editarRenglon(long row)
@@ -430,7 +442,7 @@ bool PRO_HORASEXTRASAUT::validaEmpleado(long row, long empleado)
     if (empleado == 0) {
         nGrid1->CancelEdit();
         Grabar();
-        m_modificado = false;
+        marcar(false);
         nBarra1->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -490,7 +502,7 @@ bool PRO_HORASEXTRASAUT::validaHoras(long row, double horas)
 void PRO_HORASEXTRASAUT::terminarRenglon()
 {
     const long row = m_fila;
-    if (ntext1[1]->Text().toLongLong() > 0) m_modificado = true;
+    if (ntext1[1]->Text().toLongLong() > 0) marcar(true);
     nGrid1->setTextMatrix(row, ColEmpleado, ntext1[1]->Text());
     nGrid1->setTextMatrix(row, ColNombre, slblNombre->Caption());
     nGrid1->setTextMatrix(row, colHoras(), ntext1[2]->Text());
@@ -524,7 +536,7 @@ void PRO_HORASEXTRASAUT::alternar(long row)
 {
     if (empleadoDe(row) <= 0) return;
     autorizar(row, !nGrid1->TextMatrix(row, ColAut).toBool());
-    m_modificado = true;
+    marcar(true);
 }
 
 void PRO_HORASEXTRASAUT::Todos()
@@ -536,7 +548,7 @@ void PRO_HORASEXTRASAUT::Todos()
         if (m_variante == Variante::HorasExtras && nGrid1->TextMatrix(r, ColHExtras).toDouble() > 0)
             nGrid1->setTextMatrix(r, ColHoras, nGrid1->TextMatrix(r, ColHExtras).toDouble());
     }
-    m_modificado = filasConEmpleado() > 0;
+    marcar(filasConEmpleado() > 0);
     if (m_variante == Variante::HorasExtras && m_redondeaAlAutorizar) RedondeaRenglones(0);
 }
 
@@ -548,7 +560,7 @@ void PRO_HORASEXTRASAUT::RedondeaRenglones(long n)
                       nGrid1->TextMatrix(r, ColHoras).toDouble(), false});
     // The boxes as they read now: thresholds typed since opening apply, the mode does not.
     const RedondeoHE::Opciones o = redondeo.actuales(m_redondeo);
-    m_modificado = RedondeoHE::RedondeaRenglones(filas, int(n), o, Insta::swEmpresa);
+    marcar(RedondeoHE::RedondeaRenglones(filas, int(n), o, Insta::swEmpresa));
     for (long r = 1; r <= filas.size(); ++r) {
         if (!filas[r - 1].horasModificadas) continue;
         nGrid1->setTextMatrix(r, ColHoras, filas[r - 1].horas);
@@ -677,7 +689,7 @@ void PRO_HORASEXTRASAUT::alta()
 
 void PRO_HORASEXTRASAUT::validarFecha(const QDate& fecha)
 {
-    if (m_modificado
+    if (modificado()
         && kv::MsgBox(QStringLiteral("¿Desea actualizar registro?"), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
         Grabar();
     if (fecha == m_fecha) return;

@@ -86,7 +86,8 @@ public:
 
     QDate fechaMostrada() const { return m_fecha; }
     QDate fechaCaja() const;
-    bool modificado() const { return m_modificado; }
+    // The record bar's mark is the window's mark of unsaved changes: it turns the bar's "Otro" into "Grabar".
+    bool modificado() const;
     const HorasExtrasFecha::Guardas& guardas() const { return m_guardas; }
     const QString& seleccionGrupos() const { return m_grupos; }
     void setSeleccionGrupos(const QString& g) { m_grupos = g; }
@@ -103,13 +104,13 @@ protected:
     int colMotivoClave() const;
     void mostrarFecha(const QDate& d);
     void vaciar();
+    void marcar(bool modificado);
 
     Variante m_variante;
     HorasExtrasFecha::Guardas m_guardas;
     RedondeoHE::Opciones m_redondeo;
     QDate m_fecha;
     QString m_grupos;
-    bool m_modificado = false;
     bool m_supresion = false;
     bool m_redondeaAlAutorizar = false;
     long m_fila = 0;

@@ -27,6 +27,10 @@ QColor lineColor(int style)
 // Key codes as the grid's KeyDown event gives them.
 int vbKeyCode(const QKeyEvent* e)
 {
+    if (e->modifiers() & Qt::KeypadModifier) {
+        if (e->key() == Qt::Key_Plus) return 107;
+        if (e->key() == Qt::Key_Minus) return 109;
+    }
     switch (e->key()) {
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;

@@ -24,7 +24,9 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "attendance/PRO_CHKMANUAL.h"
+#include "attendance/PRO_CAPPER.h"
 #include "attendance/PRO_CAPVACA.h"
+#include "attendance/PRO_HEXTRASXEMPLEADO.h"
 #include "attendance/PRO_HORASEXTRASAUT.h"
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
@@ -106,6 +108,35 @@ void escribeConClic(nText* t, const QString& texto)
     QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() / 2, t->height() / 2));
     QCoreApplication::processEvents();
     teclea(t->editBox(), texto);
+}
+
+// A key on a grid, as typed on it (the grid must hold the focus).
+void teclaRejilla(nGrid* g, Qt::Key k)
+{
+    QTest::keyClick(g->surface(), k);
+    asienta();
+}
+
+// The grid to its row r with the keyboard: Home, then Down.
+void aRenglon(nGrid* g, long r)
+{
+    g->setFocus(Qt::OtherFocusReason);
+    asienta();
+    ASSERT_EQ(QApplication::focusWidget(), g->surface());
+    teclaRejilla(g, Qt::Key_Home);
+    for (long i = 1; i < r; ++i) teclaRejilla(g, Qt::Key_Down);
+    ASSERT_EQ(g->Row(), r);
+}
+
+// Types into the grid's cell editor that holds the focus, then Enter to the next cell.
+void enCelda(const QString& texto)
+{
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(e) << "no cell editor has the focus";
+    e->clear();
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+    asienta();
 }
 
 void pulsa(QWidget* w)
@@ -331,28 +362,124 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     }
     foto(QStringLiteral("03-verificador"));
     mensajes({});
+
+    // There the clerk corrects the first new hire's third day: she left at 18:00, not at 18:30.
+    // Enter on the day opens its frame; the last exit is typed, Tab leaves the frame and the
+    // bar's "Grabar" keeps it. The day is evaluated again: she came at 07:50 to the 08:00-17:00
+    // shift, so 10 minutes before it and 60 after it, 70 minutes of overtime (1.17 hours) where
+    // there were 100 (1.67).
+    const QDate diaExtra = diasAlta.value(2);
+    const bool conExtra = enSemana(diaExtra);
+    if (conExtra) {
+        QApplication::setActiveWindow(main.get());
+        nGrid* g = verificador->nGrid1;
+        const long fila = long(ini.daysTo(diaExtra)) + 1;
+        EXPECT_EQ(g->TextMatrix(fila, EditorChecadas::cSal2).toString(), QStringLiteral("1830"));
+        EXPECT_DOUBLE_EQ(g->TextMatrix(fila, EditorChecadas::cExtras).toDouble(), 1.67);
+        aRenglon(g, fila);
+        teclaRejilla(g, Qt::Key_Return);
+        ASSERT_TRUE(g->isRowEdit());
+        nText* salida = verificador->nText1[6];
+        for (int i = 0; i < 10 && g->isRowEdit() && !salida->isAncestorOf(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(salida->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1800"));
+        for (int i = 0; i < 30 && g->isRowEdit(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        asienta();
+        ASSERT_FALSE(g->isRowEdit());
+        barra(verificador->nBarra1, 10);
+        EXPECT_EQ(g->TextMatrix(fila, EditorChecadas::cSal2).toString(), QStringLiteral("1800"));
+        EXPECT_DOUBLE_EQ(g->TextMatrix(fila, EditorChecadas::cExtras).toDouble(), 1.17);
+        EXPECT_FALSE(verificador->nBarra1->Modificado());
+        mensajes({});
+    }
     verificador->parentWidget()->close();
     asienta();
 
-    // 4. Procesos → Autorización de horas extras, the date of the first new hire's third day: she
-    // came at 07:50 and left at 18:30 from an 08:00-17:00 shift with its hour for the meal, 100
-    // minutes over it, which the day's list offers for authorisation.
-    const QDate diaExtra = diasAlta.value(2);
-    if (enSemana(diaExtra)) {
+    // Procesos → Captura de permisos, the record bar to the first new hire; Enter on the first row
+    // of "PERMISOS CON GOCE" opens its editor: today's date, Enter, one day, Enter; an empty date
+    // on the next row ends the capture and keeps it. Today she has no punches: a paid permit
+    // instead of an absence.
+    menu(QStringLiteral("Procesos"), QStringLiteral("Captura de permisos"));
+    auto* permisos = ventana<PRO_CAPPER>();
+    ASSERT_TRUE(permisos);
+    barra(permisos->nBarra1, 8);
+    barra(permisos->nBarra1, 6);
+    EXPECT_EQ(permisos->ntxtEmpCve->Text().toLongLong(), nueva);
+    QApplication::setActiveWindow(main.get());
+    aRenglon(permisos->nGrid3, 1);
+    teclaRejilla(permisos->nGrid3, Qt::Key_Return);
+    ASSERT_TRUE(permisos->nGrid3->isRowEdit());
+    enCelda(ultimo.toString(QStringLiteral("ddMMyyyy")));
+    enCelda(QStringLiteral("1"));
+    EXPECT_EQ(permisos->nGrid3->FormatText(1, PRO_CAPPER::ColFin), ultimo.toString(QStringLiteral("dd/MM/yyyy")));
+    enCelda(QString());
+    EXPECT_FALSE(permisos->nBarra1->Modificado());
+    foto(QStringLiteral("04-permiso"));
+    mensajes({});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = ? AND REG_DIAS = 1"), {qlonglong(nueva)}), 1);
+    permisos->parentWidget()->close();
+    asienta();
+
+    // 4. Procesos → Autorización de horas extras, the date of that third day: the day's list offers
+    // her 70 minutes; the arrows to her row, Space authorises them (1.17 hours, as shown) and the
+    // bar's "Grabar" keeps them.
+    if (conExtra) {
         menu(QStringLiteral("Procesos"), QStringLiteral("Autorización de horas extras"));
         auto* he = ventana<PRO_HORASEXTRASAUT>();
         ASSERT_TRUE(he);
         escribeConClic(he->ntxtFecha, diaExtra.toString(QStringLiteral("ddMMyyyy")));
         asienta();
-        const nGrid* g = he->nGrid1;
+        nGrid* g = he->nGrid1;
         long fila = 0;
         for (long i = 1; i < g->Rows() && fila == 0; ++i)
             if (g->TextMatrix(i, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong() == nueva) fila = i;
         ASSERT_GT(fila, 0) << "the new hire is not in the day's list";
-        EXPECT_NEAR(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColHExtras).toDouble(), 100 / 60.0, 0.01);
+        EXPECT_NEAR(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColHExtras).toDouble(), 70 / 60.0, 0.01);
+        EXPECT_FALSE(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColAut).toBool());
+        QApplication::setActiveWindow(main.get());
+        aRenglon(g, fila);
+        teclaRejilla(g, Qt::Key_Space);
+        barra(he->nBarra1, 10);
+        EXPECT_TRUE(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColAut).toBool());
+        EXPECT_DOUBLE_EQ(g->TextMatrix(fila, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 1.17);
         foto(QStringLiteral("05-horas-extras"));
         mensajes({});
         he->parentWidget()->close();
+        asienta();
+
+        // Procesos → Autorización de horas extras por empleado, the record bar to her: the
+        // supervisor pays one hour of that day. Enter on the day opens its editor on the hours,
+        // "1" is typed, Tab leaves the editor, the bar's "Grabar" keeps it.
+        menu(QStringLiteral("Procesos"), QStringLiteral("Autorización de horas extras por empleado"));
+        auto* hx = ventana<PRO_HEXTRASXEMPLEADO>();
+        ASSERT_TRUE(hx);
+        barra(hx->nBarra1, 8);
+        barra(hx->nBarra1, 6);
+        EXPECT_EQ(hx->ntxtEmpCve->Text().toLongLong(), nueva);
+        g = hx->nGrid1;
+        fila = 0;
+        for (long i = 1; i <= g->Rows() && fila == 0; ++i)
+            if (g->TextMatrix(i, PRO_HEXTRASXEMPLEADO::ColDia).toDate() == diaExtra) fila = i;
+        ASSERT_GT(fila, 0) << "her day is not in the list";
+        EXPECT_DOUBLE_EQ(g->TextMatrix(fila, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 1.17);
+        QApplication::setActiveWindow(main.get());
+        aRenglon(g, fila);
+        teclaRejilla(g, Qt::Key_Return);
+        ASSERT_TRUE(g->isRowEdit());
+        auto* horas = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(horas);
+        teclea(horas, QStringLiteral("1"));
+        for (int i = 0; i < 10 && g->isRowEdit(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        asienta();
+        ASSERT_FALSE(g->isRowEdit());
+        EXPECT_TRUE(hx->nBarra1->Modificado());
+        barra(hx->nBarra1, 10);
+        EXPECT_FALSE(hx->nBarra1->Modificado());
+        EXPECT_DOUBLE_EQ(g->TextMatrix(fila, PRO_HEXTRASXEMPLEADO::ColHoras).toDouble(), 1);
+        foto(QStringLiteral("05-horas-extras-empleado"));
+        mensajes({});
+        hx->parentWidget()->close();
         asienta();
     }
 
@@ -416,11 +543,19 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     }
     ASSERT_TRUE(suyas.contains(2));
     EXPECT_EQ(suyas[2][2], QString::number(faltas));
-    EXPECT_EQ(primera.value(2).value(2), QString::number(faltas));
+    // The first new hire's permit day is no longer an absence.
+    EXPECT_EQ(primera.value(2).value(2), QString::number(faltas - 1));
     if (diasAlta.size() >= 2 && enSemana(diasAlta[1])) {
         EXPECT_LT(primera.value(1).value(2).toDouble(), trabajados);
         EXPECT_GT(primera.value(1).value(2).toDouble(), trabajados - 1);
-        EXPECT_TRUE(primera.contains(4));
+        // Lateness is sent as a fraction of the shift's day: 25 minutes of its eight hours.
+        ASSERT_TRUE(primera.contains(4));
+        EXPECT_NEAR(primera[4][2].toDouble(), 25 / 60.0 / 8, 1e-12);
+    }
+    // Her overtime: 70 minutes worked over the shift, one hour authorised; the lesser is paid.
+    if (conExtra) {
+        ASSERT_TRUE(primera.contains(3));
+        EXPECT_EQ(primera[3][2], QStringLiteral("1"));
     }
     EXPECT_TRUE(de(Demo::kEmpleadoBaja).isEmpty());
 

@@ -317,6 +317,31 @@ TEST_P(VentanaHorasEmpleado, EditFrameRefusesBadHoursAndReasonsAndWritesTheGoodO
     EXPECT_EQ(contar(QStringLiteral("SELECT REG_HEMOTIVO FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 3);
 }
 
+TEST_P(VentanaHorasEmpleado, DoubleClickAndTodosTurnTheBarToGrabar)
+{
+    // Every change of the grid sets the bar's mark, so the clerk's "Grabar" is there to keep it.
+    dia(1, hoy, 1, 800, 1845); // 1.75 generated
+    entrar(1);
+    PRO_HEXTRASXEMPLEADO w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    long r = renglon(hoy);
+    const auto graba = [&w] { QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center()); };
+    emit w.nGrid1->DblClick(r);
+    EXPECT_TRUE(w.nBarra1->Modificado());
+    graba();
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 1.75);
+    emit w.nGrid1->DblClick(r);
+    graba();
+    EXPECT_EQ(horas(1, hoy), 0);
+    QTest::mouseClick(w.nButton1, Qt::LeftButton);
+    EXPECT_TRUE(w.nBarra1->Modificado());
+    graba();
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 1.75);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(VentanaHorasEmpleado, EditFrameClosedForBlockedAndBeyondTheDays)
 {
     empleado(2, QStringLiteral("NTURNO=1;NNOMI=1001"));

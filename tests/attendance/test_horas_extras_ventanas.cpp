@@ -18,7 +18,11 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#include "controls/nBarra.h"
+
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -193,6 +197,42 @@ TEST_P(VentanasHE, GeneratedHoursShowTwoDecimalsAndMayAllBeAuthorised)
     EXPECT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHExtras).toString(), QStringLiteral("0.02"));
     EXPECT_TRUE(w.validaHoras(1, 0.02));
     EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+TEST_P(VentanasHE, SpaceOnARowThenTheBarsGrabarStoresTheHours)
+{
+    // The clerk's keys: Space authorises the row, the bar's fourth-from-last button, now
+    // "Grabar", writes it; Space again and "Grabar" withdraw it.
+    empleado(1, QStringLiteral("NTURNO=1"));
+    dia(1, hoy, 1, 800, 1845);
+    entrar(1);
+    PRO_HORASEXTRASAUT w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.refill(hoy);
+    ASSERT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong(), 1);
+    for (const double esperadas : {1.75, 0.0}) {
+        w.nGrid1->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(w.nBarra1->Modificado());
+        QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+        EXPECT_FALSE(w.nBarra1->Modificado());
+        EXPECT_DOUBLE_EQ(horas(1, hoy), esperadas);
+    }
+    // The numeric pad's plus authorises the row and moves down, its minus withdraws and moves
+    // up; neither marks the window.
+    w.nGrid1->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColAut).toBool());
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 1.75);
+    EXPECT_FALSE(w.nBarra1->Modificado());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_FALSE(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColAut).toBool());
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(VentanasHE, HoursBoxTakesTheGeneratedHoursWithTwoDecimals)
