@@ -94,8 +94,8 @@ bool BloqueoTerminal::cuentaRetardo()
     const Pendiente c = *m_pendiente;
     m_pendiente.reset();
     const kv::sql::Donde donde(kBloqModulo, QStringLiteral("verificaBloqueo"));
-    if (kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = RET_NUM + 1, RET_FECHA = ?, RET_BLOQUEO = "
-                                         "CASE WHEN RET_NUM + 1 >= ? THEN ")
+    if (kv::sql::ejecutar(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = COALESCE(RET_NUM, 0) + 1, RET_FECHA = ?, "
+                                         "RET_BLOQUEO = CASE WHEN COALESCE(RET_NUM, 0) + 1 >= ? THEN ")
                               + Sql::SqlTrue() + QStringLiteral(" ELSE RET_BLOQUEO END WHERE NTRAB = ?"),
                           {Sql::fechaParam(c.punch), c.periodo.maximo, qlonglong(c.emp)}, donde)
         < 0)
