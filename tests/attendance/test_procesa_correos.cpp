@@ -59,7 +59,7 @@ protected:
         homeAnterior = qgetenv("KRONVALE_HOME");
         qputenv("KRONVALE_HOME", home.path().toUtf8());
         Secrets::setKeyFile(home.filePath("kronvale.key"));
-        imap = std::make_unique<kvtest::Dovecot>();
+        imap = kvtest::Dovecot::arrancar();
         ASSERT_TRUE(imap->ok()) << imap->error().toStdString();
         smtp = std::make_unique<kvtest::MiniSmtp>(imap->usuario(), imap->contrasena());
         instalacionAnterior = kc::instalacion();

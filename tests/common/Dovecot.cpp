@@ -135,6 +135,15 @@ Dovecot::Dovecot() {
     m_error = QStringLiteral("dovecot no responde: ") + QString::fromLocal8Bit(m_proc.readAll() + log.readAll());
 }
 
+std::unique_ptr<Dovecot> Dovecot::arrancar() {
+    auto srv = std::make_unique<Dovecot>();
+    for (int i = 1; i < 3 && !srv->ok() && srv->error().contains(QLatin1String("Address already in use")); ++i) {
+        srv.reset();
+        srv = std::make_unique<Dovecot>();
+    }
+    return srv;
+}
+
 Dovecot::~Dovecot() {
     if (m_proc.state() == QProcess::Running) {
         m_proc.terminate();

@@ -4,6 +4,7 @@
 // that goes away with it. Tests put messages straight into the maildir.
 #include <QByteArray>
 #include <QProcess>
+#include <memory>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,6 +14,9 @@ class Dovecot {
 public:
     // The dovecot binary; empty when it is not installed (tests then skip).
     static QString binario();
+    // A started server. A free port picked for it can be taken by another test program before
+    // dovecot binds it: then it starts again on other ports, three times at most.
+    static std::unique_ptr<Dovecot> arrancar();
     Dovecot();
     ~Dovecot();
     bool ok() const { return m_error.isEmpty(); }

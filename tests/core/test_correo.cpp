@@ -175,7 +175,7 @@ protected:
     void SetUp() override {
         if (kvtest::Dovecot::binario().isEmpty())
             GTEST_SKIP() << "dovecot no está instalado (tools/deps.sh lo instala)";
-        srv = std::make_unique<kvtest::Dovecot>();
+        srv = kvtest::Dovecot::arrancar();
         ASSERT_TRUE(srv->ok()) << srv->error().toStdString();
         previo = kc::instalacion();
         kc::instalacion().puertoImap = srv->puerto();
