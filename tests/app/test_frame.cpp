@@ -1,6 +1,7 @@
 // The frame against a fresh company made by the wizard, on SQLite and on PostgreSQL.
 #include "app/Arranque.h"
 #include "app/Empresas.h"
+#include "EmpresaPrueba.h"
 #include "app/MDIMain.h"
 #include "app/Programas.h"
 #include "app/ctl_Usuarios.h"
@@ -125,21 +126,8 @@ protected:
         clsIni menu;
         menu.ReadFile(menuPath);
         d.nombre = QStringLiteral("Prueba %1").arg(serial);
-        if (GetParam() == Engine::Sqlite) {
-            d.servidor = 1;
-            d.baseDatos = dir.filePath(QStringLiteral("prueba.db"));
-        } else {
-            d.servidor = 0;
-            for (const QString& kv : qEnvironmentVariable("KRONVALE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString k = kv.section(QLatin1Char('='), 0, 0), v = kv.section(QLatin1Char('='), 1);
-                if (k == QLatin1String("host")) host = v;
-                else if (k == QLatin1String("port")) port = v;
-                else if (k == QLatin1String("user")) d.usuario = v;
-                else if (k == QLatin1String("password")) d.clave = v;
-            }
-            d.ubicacion = host + QLatin1Char(':') + port;
-            d.baseDatos = QStringLiteral("kvt_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial);
-        }
+        kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("prueba.db")),
+                             QStringLiteral("kvt_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial), d, host, port);
         ++serial;
         QString error;
         ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error))

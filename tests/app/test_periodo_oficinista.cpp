@@ -6,6 +6,7 @@
 #include "app/Arranque.h"
 #include "app/Demo.h"
 #include "app/Empresas.h"
+#include "EmpresaPrueba.h"
 #include "app/MDIMain.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
@@ -181,21 +182,8 @@ protected:
         clsIni menu;
         menu.ReadFile(clsIni::archivo());
         d.nombre = QStringLiteral("Demostración %1").arg(serial);
-        if (GetParam() == Engine::Sqlite) {
-            d.servidor = 1;
-            d.baseDatos = dir.filePath(QStringLiteral("demo.db"));
-        } else {
-            d.servidor = 0;
-            for (const QString& kv : qEnvironmentVariable("KRONVALE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString k = kv.section(QLatin1Char('='), 0, 0), v = kv.section(QLatin1Char('='), 1);
-                if (k == QLatin1String("host")) host = v;
-                else if (k == QLatin1String("port")) port = v;
-                else if (k == QLatin1String("user")) d.usuario = v;
-                else if (k == QLatin1String("password")) d.clave = v;
-            }
-            d.ubicacion = host + QLatin1Char(':') + port;
-            d.baseDatos = QStringLiteral("kvt_oficinista_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial);
-        }
+        kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("demo.db")),
+                             QStringLiteral("kvt_oficinista_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial), d, host, port);
         ++serial;
         QString error;
         ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), kClave, error)) << error.toStdString();
