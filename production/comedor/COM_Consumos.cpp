@@ -71,6 +71,8 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     sFoto->setObjectName(QStringLiteral("sFoto"));
     sFoto->setGeometry(ui::px(10200), ui::px(120), ui::px(1700), ui::px(1900));
     sFoto->setScaledContents(true);
+    sFoto->setAlignment(Qt::AlignCenter);
+    sFoto->setWordWrap(true);
     lbVigente = b.etiqueta(this, {"lbVigente", "BAJA", 10200, 2080, 1700});
     lbVigente->hide();
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 2100, 9900, 3200,
@@ -128,9 +130,11 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
         connect(nEdit[i], &nText::Modificado, this, [this] { nNavigation1->setStyle(Save_Cancel); });
     connect(nGrid1, &nGrid::Delete, this, [this](long& row, bool& cancel) { cancel = !BorraRenglon(row); });
     connect(nText1, &nText::Validar, this, [this](QVariant& v, bool&) {
-        // An empty box left behind names no employee: nothing to check.
+        // An empty box left behind (a number box holds it as 0) names no employee: nothing to check.
         if (v.toString().trimmed().isEmpty()) return;
-        v = qlonglong(NumeroGafete(v.toString(), ConfigEmpresa().NDIGEMP));
+        const long numero = NumeroGafete(v.toString(), ConfigEmpresa().NDIGEMP);
+        if (numero == 0) return;
+        v = qlonglong(numero);
         // once the box holds the number
         QMetaObject::invokeMethod(this, &COM_Consumos::VerificaEmpleado, Qt::QueuedConnection);
     });
@@ -149,22 +153,22 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     });
 
     // Opening: photos, clock, caches, user and concessionaire.
+    // A missing photo folder is said in the photo's place, not in a box at every opening.
     m_fotos = RutinasAsistencia::GetRutaFotos();
     if (m_fotos.trimmed().isEmpty()) {
-        kv::MsgBox(QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
-                                  "Parámetros del sistema."),
-                   kv::vbExclamation);
+        m_avisoFotos = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
+                                      "Parámetros del sistema.");
         m_fotos.clear();
     } else {
         const QString ext = ConfigEmpresa().FOTO_FMT.trimmed().isEmpty() ? QStringLiteral("JPG") : ConfigEmpresa().FOTO_FMT.trimmed();
         if (QDir(m_fotos).entryList({QStringLiteral("*.") + ext}, QDir::Files | QDir::CaseSensitive).isEmpty()
             && QDir(m_fotos).entryList({QStringLiteral("*.") + ext}, QDir::Files).isEmpty()) {
             m_fotos.clear();
-            kv::MsgBox(QStringLiteral("No se encontraron archivos de imagen en la carpeta de fotografías del empleado. Por favor "
-                                      "verifique que la carpeta sea la correcta."),
-                       kv::vbExclamation);
+            m_avisoFotos = QStringLiteral("No se encontraron archivos de imagen en la carpeta de fotografías del empleado. Por "
+                                          "favor verifique que la carpeta sea la correcta.");
         }
     }
+    sinFoto();
     Reloj();
     m_cache->Leer();
     lblUsuario->setCaption(Usuario().USER_NAME());
@@ -194,6 +198,7 @@ void COM_Consumos::VerificaEmpleado()
     const QString texto = nText1->Text().toString().trimmed();
     if (texto.isEmpty()) return;
     const long numero = texto.toLong();
+    if (numero == 0) return; // an empty number box
     // every verification starts from empty boxes: nothing of the previous employee stays
     for (nLabel* l : {lblLimite, lblSaldo, lblSubsidio}) l->setCaption(QString());
     const EmpleadoCaja e = LeeEmpleado(kv::cnn(), numero, m_fecha, m_cache.get());
@@ -203,7 +208,7 @@ void COM_Consumos::VerificaEmpleado()
         nText1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    sFoto->clear();
+    sinFoto();
     if (!m_fotos.isEmpty()) {
         const QString f = RutinasAsistencia::RutaFoto(numero, m_fotos);
         if (!f.isEmpty() && QFile::exists(f)) sFoto->setPixmap(QPixmap(f));
@@ -389,6 +394,12 @@ VentaComedor::Resultado COM_Consumos::Grabar()
     return r;
 }
 
+void COM_Consumos::sinFoto()
+{
+    sFoto->clear();
+    sFoto->setText(m_avisoFotos);
+}
+
 void COM_Consumos::LimpiarCampos()
 {
     cancelarRenglon();
@@ -397,7 +408,7 @@ void COM_Consumos::LimpiarCampos()
     nText3->setText(QString());
     nLabel1->setCaption(QString());
     for (nLabel* l : {lblCcto, lblDepto, lblLimite, lblSaldo, lblTotal, lblSubsidio}) l->setCaption(QString());
-    sFoto->clear();
+    sinFoto();
     nGrid1->setRows(0);
     lbVigente->hide();
     m_nomina = 0;

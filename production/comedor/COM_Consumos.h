@@ -46,6 +46,7 @@ public:
     void Cancelar();
     comedor::VentaComedor::Resultado Grabar();
     void LimpiarCampos();
+    void sinFoto();
     // One tick of the desk's clock.
     void Reloj();
     QDate fechaVenta() const { return m_fecha; }
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<tCacheCCostos> m_cache;
     QDate m_fecha;
     QString m_fotos;
+    QString m_avisoFotos; // why no photo can show, in the photo's place
     long m_nomina = 0;
     QTimer* tmrSec;
 };

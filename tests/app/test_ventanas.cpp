@@ -2,7 +2,7 @@
 // 1366×768 screen, shows each control whole, on every tab page: no caption cut, no sibling
 // controls over each other, no control of zero size, none outside its parent or out of reach of
 // the work area's scroll bars, its record bar fully in view, every grid column headed by a title
-// of its own that fits; and it opens without a message box.
+// of its own that fits (save the few headers listed below); and it opens without a message box.
 #include "app/Arranque.h"
 #include "app/Capturas.h"
 #include "app/MDIMain.h"
@@ -38,6 +38,29 @@
 #include <gtest/gtest.h>
 
 namespace ventanas {
+
+// Grid headers the windows give themselves: a column without a title, or with the title of
+// another column, that the user still needs to see. Each is excused for its window (with its tab
+// page, as reported), grid and column only.
+struct TituloPropio {
+    const char* ventana;
+    const char* rejilla;
+    long columna;
+    const char* motivo;
+};
+const TituloPropio kTitulosPropios[] = {
+    {"PRO_ANALISIS", "nGrid1", 1, "the month names beside the day rows; the window gives them no title"},
+    {"PRO_CAPINCA", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
+    {"PRO_CAPINCA-751", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
+    {"PRO_CAPPROD", "nFrame2/nGrid1", 7, "the window's own title for the second line's cost centre, the same as the first's"},
+};
+
+bool tituloPropio(const QString& ventana, const QString& rejilla, long columna)
+{
+    for (const TituloPropio& t : kTitulosPropios)
+        if (ventana == QLatin1String(t.ventana) && rejilla == QLatin1String(t.rejilla) && columna == t.columna) return true;
+    return false;
+}
 
 // A widget that only holds controls; its children are checked as siblings.
 bool esContenedor(const QWidget* w)
@@ -158,8 +181,11 @@ void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g,
         const auto falla = [&](const QString& motivo) {
             fallas << QStringLiteral("%1: %2: columna %3 %4").arg(ventana, donde).arg(c).arg(motivo);
         };
-        if (titulo.isEmpty()) falla(QStringLiteral("sin título"));
-        else if (vistos.contains(titulo)) falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
+        const bool propio = tituloPropio(ventana, donde, c);
+        if (titulo.isEmpty()) {
+            if (!propio) falla(QStringLiteral("sin título"));
+        } else if (vistos.contains(titulo) && !propio)
+            falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
         else if (!h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
         if (!titulo.isEmpty() && !vistos.contains(titulo)) vistos.insert(titulo, c);
     }

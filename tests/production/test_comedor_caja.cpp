@@ -94,6 +94,12 @@ TEST_P(CajaComedorTest, VerificarLimpiaLoDelEmpleadoAnterior)
     EXPECT_FALSE(cancelar);
     EXPECT_TRUE(vacio.toString().isEmpty());
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
+    // nor is the 0 a number box holds when empty, validated or verified
+    QVariant cero = 0;
+    emit w->nText1->Validar(cero, cancelar);
+    QCoreApplication::processEvents();
+    teclea(*w, 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     teclea(*w, 20417);
     EXPECT_EQ(w->lblLimite->Caption(), QStringLiteral("500.00"));
     EXPECT_EQ(w->lblSaldo->Caption(), QStringLiteral("379.50"));
@@ -117,6 +123,22 @@ TEST_P(CajaComedorTest, VerificarLimpiaLoDelEmpleadoAnterior)
     teclea(*w, 31);
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Empleado dado de baja.")});
     EXPECT_EQ(w->nText2->Text().toLongLong(), 0);
+}
+
+TEST_P(CajaComedorTest, SinCarpetaDeFotosLoDiceEnElLugarDeLaFoto)
+{
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("ERFOTOS"), QString()));
+    boxes().clear();
+    auto w = abre();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
+    const QString aviso = QStringLiteral("No se ha indicado el directorio de las fotografías del empleado. Por favor verifique. "
+                                         "Parámetros del sistema.");
+    EXPECT_EQ(w->sFoto->text(), aviso);
+    teclea(*w, 20417);
+    EXPECT_TRUE(w->sFoto->pixmap().isNull());
+    EXPECT_EQ(w->sFoto->text(), aviso);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
 }
 
 TEST_P(CajaComedorTest, PlatillosRenglonesYMedianoche)
