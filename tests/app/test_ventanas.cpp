@@ -146,8 +146,29 @@ QRect enForma(const QWidget* c, const QWidget* form)
     return QRect(c->mapTo(form, QPoint(0, 0)), c->size());
 }
 
+// Grid columns whose title is the window's own although another column of the grid bears it too
+// (or it has none): the header check takes these, and only these, as they are.
+struct TituloPropio {
+    const char* ventana; // the window's object name
+    const char* rejilla;
+    long columna;
+    const char* motivo;
+};
+const TituloPropio kTitulosPropios[] = {
+    {"VA_EMPLEADOS_CAMBIOHORARIO_TORVEX", "nGrid7", 8,
+     "the window's own title for that column: the overtime grid's second \"Fecha\" after \"MotClave\""},
+};
+
+bool tituloPropio(const QWidget* form, const nGrid* g, long columna)
+{
+    for (const TituloPropio& t : kTitulosPropios)
+        if (form->objectName() == QLatin1String(t.ventana) && g->objectName() == QLatin1String(t.rejilla) && columna == t.columna)
+            return true;
+    return false;
+}
+
 // The visible columns of a grid: headed by a title of their own that fits.
-void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g, QStringList& fallas)
+void revisaRejilla(const QString& ventana, const QString& donde, const QWidget* form, const nGrid* g, QStringList& fallas)
 {
     const nHeader* h = g->header();
     if (!h || !h->isVisible()) return;
@@ -158,6 +179,10 @@ void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g,
         const auto falla = [&](const QString& motivo) {
             fallas << QStringLiteral("%1: %2: columna %3 %4").arg(ventana, donde).arg(c).arg(motivo);
         };
+        if (tituloPropio(form, g, c)) {
+            if (!titulo.isEmpty() && !h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
+            continue;
+        }
         if (titulo.isEmpty()) falla(QStringLiteral("sin título"));
         else if (vistos.contains(titulo)) falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
         else if (!h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
@@ -190,7 +215,7 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
                          .arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height())
                          .arg(alcance.x()).arg(alcance.y()).arg(alcance.width()).arg(alcance.height()));
         if (const QString cut = captionCortado(c); !cut.isEmpty()) falla(c, QStringLiteral("texto cortado \"%1\"").arg(cut));
-        if (auto* grid = qobject_cast<const nGrid*>(c)) revisaRejilla(ventana, ruta(c, form), grid, fallas);
+        if (auto* grid = qobject_cast<const nGrid*>(c)) revisaRejilla(ventana, ruta(c, form), form, grid, fallas);
         if (esContenedor(c)) revisaHijos(ventana, form, c, alcance, fallas);
         else if (auto* tabs = qobject_cast<const QTabWidget*>(c)) {
             for (int i = 0; i < tabs->count(); ++i)
