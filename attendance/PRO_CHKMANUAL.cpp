@@ -46,7 +46,7 @@ struct ColDia {
 const ColDia kColumnas[E::kColumnas] = {{"Fecha", 84}, {"Fecha", 0},  {"Mov", 29},    {"Entrada", 47}, {"S. Com", 47}, {"E. Com", 47},
                                         {"Salida", 47}, {"S. Per.", 47}, {"Des", 28},  {"Com", 30},     {"Cen", 28},    {"CC. Dp.", 52},
                                         {"Ret.", 30},   {"H.Ex.", 37},  {"T.Per.", 39}, {"Turno", 38},  {"M", 24},      {"Usuario", 0},
-                                        {"F. mod.", 0}, {"M", 0},       {"RJ", 25},     {"Turno P.", 38}, {"", 10}};
+                                        {"F. mod.", 0}, {"M", 0},       {"RJ", 25},     {"Turno P.", 38}, {"", 0}};
 const int kPanel = 2900; // the side panel, wide enough for its captions
 } // namespace chkmanual
 
@@ -87,10 +87,10 @@ void PRO_CHKMANUAL::construir()
     ui::Constructor b(this);
     nBarra1 = new nBarra(this);
     nBarra1->setObjectName(QStringLiteral("nBarra1"));
-    nBarra1->move(ui::px(kPanel + 60), ui::px(8250));
+    nBarra1->move(ui::px(kPanel + 60), ui::px(7950));
 
     // Side panel.
-    picStatus1 = b.marco(this, {"picStatus1", "", 0, 0, kPanel, 8700});
+    picStatus1 = b.marco(this, {"picStatus1", "", 0, 0, kPanel, 8400});
     sFoto = new QLabel(picStatus1);
     sFoto->setObjectName(QStringLiteral("sFoto"));
     sFoto->setGeometry(ui::px(60), ui::px(60), ui::px(1600), ui::px(1800));
@@ -219,14 +219,14 @@ void PRO_CHKMANUAL::construir()
     lblHE = b.etiqueta(nFrame4, {"lblHE", "", 3440, 60, 1000});
     nLabel2 = b.etiqueta(this, {"nLabel2", "PE* = Permiso especial sin descripción corta", x0 + 7400, 5950, 4600});
     nLabel2->hide();
-    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 5950, 6700, 2200,
+    nGrid2 = b.rejilla(this, QStringLiteral("nGrid2"), x0, 5950, 6700, 1900,
                        {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Comida"), 45},
                         {QStringLiteral("Hora"), 40}, {QStringLiteral("Usuario"), 120}, {QStringLiteral("Fecha"), 0}});
     nGrid2->setAllowEdit(false);
     nGrid2->setAllowInsert(false);
     nGrid2->setAllowDelete(false);
     nGrid2->setRows(0);
-    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 2200,
+    nGrid3 = b.rejilla(this, QStringLiteral("nGrid3"), x0 + 7400, 5950, 3000, 1900,
                        {{QStringLiteral("Tipo Permiso"), 100}, {QStringLiteral("Tiempo Hrs"), 75, 1}});
     nGrid3->setAllowEdit(false);
     nGrid3->setAllowInsert(false);

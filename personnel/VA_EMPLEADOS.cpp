@@ -74,26 +74,26 @@ const QList<EmpCampo> kEmpGenerales{
     {VaEmp::txtAlta, {"nText1_2", nText::fecha, "Alta", 1300, 120, 60, 3000, 0, "NFECA"}, nullptr},
     {VaEmp::txtVencimiento, {"nText1_4", nText::fecha, "Venc. contrato", 1300, 3900, 60, 3000, 0, "NFECV"}, nullptr},
     {VaEmp::txtAntiguedad, {"nText1_3", nText::fecha, "Antigüedad", 1300, 7680, 60, 3000, 0, "NFECANT"}, nullptr},
-    {VaEmp::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 400, 3000, 0, "NAFIL"}, nullptr},
-    {VaEmp::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 400, 2000, 3, "NUMF"}, nullptr},
-    {VaEmp::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 400, 3000, 0, "NRFC"}, nullptr},
-    {VaEmp::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 740, 3700, 0, "NCURP"}, nullptr},
-    {VaEmp::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 740, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
-    {VaEmp::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 740, 4180, 20, "NPUESTO_DESC"}, nullptr},
-    {VaEmp::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1080, 2600, 0, "NNOMI"}, "NOMINAS"},
-    {VaEmp::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1080, 2600, 8}, "CCDP"},
-    {VaEmp::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1080, 2000, 1, "NCL"}, "CLASES"},
-    {VaEmp::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1420, 1800, 1, "NSM"}, nullptr},
-    {VaEmp::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1420, 1800, 1, "NTURNONOMI"}, nullptr},
-    {VaEmp::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1420, 2200, 0, "NPROPS"}, nullptr},
-    {VaEmp::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1760, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
-    {VaEmp::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1760, 3000, 0, "NSEXO"}, nullptr},
-    {VaEmp::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1760, 3000, 0, "NFNACIMIENTO"}, nullptr},
-    {VaEmp::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 2100, 3000, 0, "NENTNAC"}, nullptr},
-    {VaEmp::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 2100, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
-    {VaEmp::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 2100, 2600, 0, "NTERMINAL"}, "TERMINALES"},
-    {VaEmp::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2440, 3000, 0, "NEMPFECA"}, nullptr},
-    {VaEmp::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2440, 3000, 0, "NEMPFECB"}, nullptr},
+    {VaEmp::txtIMSS, {"nText1_7", nText::nss, "IMSS", 1300, 120, 380, 3000, 0, "NAFIL"}, nullptr},
+    {VaEmp::txtUMF, {"nText1_8", nText::numeros, "UMF", 1300, 3900, 380, 2000, 3, "NUMF"}, nullptr},
+    {VaEmp::txtRFC, {"nText1_5", nText::RFC, "RFC", 1300, 7680, 380, 3000, 0, "NRFC"}, nullptr},
+    {VaEmp::txtCURP, {"nText1_6", nText::CURP, "CURP", 1300, 120, 700, 3700, 0, "NCURP"}, nullptr},
+    {VaEmp::txtPuesto, {"nText1_15", nText::Catalogos, "Puesto", 1300, 3900, 700, 2500, 0, "NPUESTO_NO"}, "PUESTOS"},
+    {VaEmp::txtPuestoDesc, {"nText1_16", nText::Alfabetico, "", 0, 6500, 700, 4180, 20, "NPUESTO_DESC"}, nullptr},
+    {VaEmp::txtNomina, {"nText1_9", nText::Catalogos, "Nómina", 1300, 120, 1020, 2600, 0, "NNOMI"}, "NOMINAS"},
+    {VaEmp::txtCCtos, {"nText1_10", nText::Cuenta, "CCtos", 1300, 3900, 1020, 2600, 8}, "CCDP"},
+    {VaEmp::txtClase, {"nText1_12", nText::Catalogos, "C.l.", 1300, 7680, 1020, 2000, 1, "NCL"}, "CLASES"},
+    {VaEmp::txtSM, {"nText1_13", nText::numeros, "S.m.", 1300, 120, 1340, 1800, 1, "NSM"}, nullptr},
+    {VaEmp::txtTurnoNomina, {"nText1_14", nText::numeros, "Turno", 1300, 3900, 1340, 1800, 1, "NTURNONOMI"}, nullptr},
+    {VaEmp::txtProps, {"nText1_40", nText::numeros, "Prop.", 1300, 7680, 1340, 2200, 0, "NPROPS"}, nullptr},
+    {VaEmp::txtContratista, {"nText1_11", nText::Catalogos, "Contratista", 1300, 120, 1660, 2600, 4, "NCONTRATISTA"}, "CONTRATISTAS"},
+    {VaEmp::txtSexo, {"nText1_41", nText::ComboList, "Sexo", 1300, 3900, 1660, 3000, 0, "NSEXO"}, nullptr},
+    {VaEmp::txtNacimiento, {"nText1_42", nText::fecha, "Fecha nac.", 1300, 7680, 1660, 3000, 0, "NFNACIMIENTO"}, nullptr},
+    {VaEmp::txtEntNac, {"nText1_43", nText::ComboList, "Ent. nac", 1300, 120, 1980, 3000, 0, "NENTNAC"}, nullptr},
+    {VaEmp::txtPermiso, {"nText1_24", nText::Catalogos, "Permiso", 1300, 3900, 1980, 2600, 0, "NPERCVE"}, "CATPERMISOS"},
+    {VaEmp::txtTerminal, {"nText1_27", nText::Catalogos, "Terminal", 1300, 7680, 1980, 2600, 0, "NTERMINAL"}, "TERMINALES"},
+    {VaEmp::txtIngreso, {"nText1_37", nText::fecha, "Ingresó en:", 1300, 3900, 2300, 3000, 0, "NEMPFECA"}, nullptr},
+    {VaEmp::txtBaja, {"nText1_38", nText::fecha, "Baja en:", 1300, 7680, 2300, 3000, 0, "NEMPFECB"}, nullptr},
 };
 
 // "Asistencia": each catalogue box with its name label beside it.
@@ -200,7 +200,7 @@ void VA_EMPLEADOS::construir()
     // The main tabs.
     const QStringList tabs1{QStringLiteral("Generales"), QStringLiteral("Extras y retardos"), QStringLiteral("Datos adicionales"),
                             QStringLiteral("Huella Digital")};
-    m_tabs1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 2300, 990, 11300, 7490,
+    m_tabs1 = b.pestanas(this, QStringLiteral("nTabStrip1"), 2300, 990, 11300, 7130,
                          sup ? tabs1 + QStringList{QStringLiteral("Cambio de horario")} : tabs1);
     nFrame* generales = b.pagina(m_tabs1, 1, QStringLiteral("nFrame1_0"));
     nFrame* extras = b.pagina(m_tabs1, 2, QStringLiteral("Frame2"));
@@ -222,7 +222,7 @@ void VA_EMPLEADOS::construir()
     }
 
     // the bar right under the tabs: the whole window fits the work area of a 768-pixel-high screen
-    m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 8540));
+    m_barra->move(ui::px(2300), ui::px(sup ? 5600 : 8180));
     m_barra->setManualLocalizar(true);
     m_barra->setEnableAlta(false);
     m_barra->setEnableBaja(false);
@@ -287,20 +287,20 @@ void VA_EMPLEADOS::construirGenerales(QWidget* pagina)
         if (campo) c->setAdoCampo(QString::fromLatin1(campo));
         m_checks.insert(n, c);
     };
-    casilla(chkDirectivo, {"nCheck7", "Directivo", 240, 2470, 2000}, "Directivo");
-    casilla(chkHorasTurno, {"nCheck5", "Respetar las horas en base al turno de nómina", 240, 2800, 5000}, nullptr);
-    casilla(chkNoEnviar, {"nCheck4", "No enviar a prenómina.", 5400, 2800, 3000}, nullptr);
-    m_lblCcto = b.etiqueta(pagina, {"nLabel13", "Ccto: ", 120, 3120, 3700});
-    m_lblDepto = b.etiqueta(pagina, {"nLabel14", "Depto: ", 3900, 3120, 3700});
-    if (m_variante == Normal) m_antiguedad = b.etiqueta(pagina, {"lblAntiguedad", "", 7680, 3120, 3300});
+    casilla(chkDirectivo, {"nCheck7", "Directivo", 240, 2330, 2000}, "Directivo");
+    casilla(chkHorasTurno, {"nCheck5", "Respetar las horas en base al turno de nómina", 240, 2640, 5000}, nullptr);
+    casilla(chkNoEnviar, {"nCheck4", "No enviar a prenómina.", 5400, 2640, 3000}, nullptr);
+    m_lblCcto = b.etiqueta(pagina, {"nLabel13", "Ccto: ", 120, 2930, 3700});
+    m_lblDepto = b.etiqueta(pagina, {"nLabel14", "Depto: ", 3900, 2930, 3700});
+    if (m_variante == Normal) m_antiguedad = b.etiqueta(pagina, {"lblAntiguedad", "", 7680, 2930, 3300});
 
-    m_tabs2 = b.pestanas(pagina, QStringLiteral("nTabStrip2"), 120, 3420, 6600, 3650,
+    m_tabs2 = b.pestanas(pagina, QStringLiteral("nTabStrip2"), 120, 3210, 6600, 3600,
                          {QStringLiteral("Asistencia"), QStringLiteral("Días de la semana"), QStringLiteral("Prog. de descansos")});
     construirAsistencia(b.pagina(m_tabs2, 1, QStringLiteral("nFrame3")));
     construirSemana(b.pagina(m_tabs2, 2, QStringLiteral("nFrame4")));
     construirProgramacion(b.pagina(m_tabs2, 3, QStringLiteral("Frame1")));
 
-    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3420, 5700, 3650,
+    m_tabs3 = b.pestanas(pagina, QStringLiteral("nTabStrip3"), 6840, 3210, 5700, 3600,
                          {QStringLiteral("Movimientos"), QStringLiteral("Disponibles"), QStringLiteral("Adicionales"),
                           QStringLiteral("Pertenece a:"), QStringLiteral("Cred.")});
     construirInferior(m_tabs3);
@@ -417,7 +417,7 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
         const int idx = k < 5 ? k : k + 5;
         if (m_variante == CambioHorario && idx >= 10) break;
         nText* t = b.texto(disp, {QStringLiteral("Adic_Text_%1").arg(idx), nText::Alfabetico, QStringLiteral("Adicional"), 1300, 60,
-                                  60 + 330 * k, 4000, 30, QStringLiteral("NDISP%1").arg(k + 1)});
+                                  60 + 320 * k, 4000, 30, QStringLiteral("NDISP%1").arg(k + 1)});
         t->setProperty("Index", idx);
         m_adic.insert(idx, t);
     }
@@ -447,10 +447,10 @@ void VA_EMPLEADOS::construirInferior(nTabStrip* strip)
 void VA_EMPLEADOS::construirExtras(QWidget* pagina)
 {
     ui::Constructor b(this);
-    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3300, frCaptionLine});
+    nFrame* bloqueo = b.marco(pagina, {"fraBloqueo", "Bloqueo de retardos", 120, 60, 4800, 3100, frCaptionLine});
     m_retardos = b.texto(bloqueo, {"nText3", nText::numeros, "Retardos en el período", 2200, 120, 480, 2900, 2, "RET_NUM"});
     m_checks.insert(chkBloqueado, b.casilla(bloqueo, {"nCheck6", "Empleado bloqueado por retardos", 120, 850, 4500}));
-    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1200, 4500, 1950,
+    m_grid5 = b.rejilla(bloqueo, QStringLiteral("nGrid5"), 120, 1200, 4500, 1750,
                         {{QStringLiteral("Fecha movimiento"), 110}, {QStringLiteral("Tipo de mov. / Valor"), 130},
                          {QStringLiteral("Usuario"), 80}});
     m_grid5->setAllowEdit(false);
@@ -464,13 +464,13 @@ void VA_EMPLEADOS::construirExtras(QWidget* pagina)
     m_ipsumarhe->setEnabled(false);
     b.etiqueta(hextras, {"", "mins.", 4000, 1250, 800});
 
-    b.etiqueta(pagina, {"", "En los días que falten checadas a este empleado el sistema debe de:", 120, 3500, 6500});
-    m_text1.insert(txtOpcDias, b.texto(pagina, {"nText1_28", nText::ComboList, "", 0, 120, 3820, 6800, 0, "OPCDIAS"}));
+    b.etiqueta(pagina, {"", "En los días que falten checadas a este empleado el sistema debe de:", 120, 3250, 6500});
+    m_text1.insert(txtOpcDias, b.texto(pagina, {"nText1_28", nText::ComboList, "", 0, 120, 3550, 6800, 0, "OPCDIAS"}));
     m_text1.insert(txtBorraHuellas,
-                   b.texto(pagina, {"nText1_29", nText::numeros, "Borrar huellas de relojes", 2300, 7200, 3820, 3300, 3, "BorraHuellas"}));
+                   b.texto(pagina, {"nText1_29", nText::numeros, "Borrar huellas de relojes", 2300, 7200, 3550, 3300, 3, "BorraHuellas"}));
     m_text1[txtBorraHuellas]->setEnabled(false);
 
-    m_frame8 = b.marco(pagina, {"nFrame8", m_variante == Normal ? "Horas de " : "Horas de política", 120, 4300, 10900, 2800,
+    m_frame8 = b.marco(pagina, {"nFrame8", m_variante == Normal ? "Horas de " : "Horas de política", 120, 3950, 10900, 2800,
                                 frCaptionLine});
     m_politica = b.texto(m_frame8, {"nText4", nText::Alfabetico, "", 0, 1400, 0, 2500, m_variante == Normal ? 30.0 : 15.0});
     m_ajustar = b.etiqueta(m_frame8, {"nLabel10", "Ajustar", 4100, 330, 900});
@@ -496,25 +496,25 @@ void VA_EMPLEADOS::construirDatosAdicionales(QWidget* pagina)
     ui::Constructor b(this);
     b.etiqueta(pagina, {"", "Tallas de", 120, 0, 1500});
     for (const auto& [i, d] : kEmpDatosAdic) m_nAdic.insert(i, b.texto(pagina, d));
-    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2200, frCaptionLine});
+    nFrame* benef = b.marco(pagina, {"fraBeneficiarios", "Beneficiarios", 120, 1300, 10000, 2150, frCaptionLine});
     for (int k = 0; k < 5; ++k) {
-        m_nAdic.insert(5 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(5 + k), nText::Alfabetico, "", 0, 120, 300 + 380 * k,
+        m_nAdic.insert(5 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(5 + k), nText::Alfabetico, "", 0, 120, 420 + 340 * k,
                                               7000, 100}));
-        m_nAdic.insert(10 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(10 + k), nText::numeros, "", 0, 7300, 300 + 380 * k,
+        m_nAdic.insert(10 + k, b.texto(benef, {QStringLiteral("nAdic_%1").arg(10 + k), nText::numeros, "", 0, 7300, 420 + 340 * k,
                                                1500}));
     }
-    nFrame* imss = b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3600, 10000, 1300, frCaptionLine});
+    nFrame* imss = b.marco(pagina, {"fraIMSS", "Datos inscripción IMSS", 120, 3500, 10000, 1420, frCaptionLine});
     const QList<QPair<int, ui::Texto>> inscripcion{
-        {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 120, 300, 4400, 60}},
-        {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 120, 640, 4400, 80}},
-        {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 120, 980, 4400, 80}},
-        {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 640, 4400, 80}},
-        {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 980, 4400, 80}}};
+        {15, {"nAdic_15", nText::Alfabetico, "Munic.", 1200, 120, 420, 4400, 60}},
+        {16, {"nAdic_16", nText::Alfabetico, "Padre", 1200, 120, 740, 4400, 80}},
+        {17, {"nAdic_17", nText::Alfabetico, "Disponible 1", 1200, 120, 1060, 4400, 80}},
+        {18, {"nAdic_18", nText::Alfabetico, "Madre", 1200, 4800, 740, 4400, 80}},
+        {19, {"nAdic_19", nText::Alfabetico, "Disponible 2", 1200, 4800, 1060, 4400, 80}}};
     for (const auto& [i, d] : inscripcion) m_nAdic.insert(i, b.texto(imss, d));
     m_nAdic[20]->setPasswordChar(QStringLiteral("*"));
-    nButton* dir = b.boton(pagina, {"cmdDireccion", "Dirección...", 120, 5450, 1700, 380});
+    nButton* dir = b.boton(pagina, {"cmdDireccion", "Dirección...", 120, 5350, 1700, 380});
     dir->setEnabled(false);
-    m_direccion = b.etiqueta(pagina, {"LblDireccion", "", 2000, 5450, 8000, 1400});
+    m_direccion = b.etiqueta(pagina, {"LblDireccion", "", 2000, 5350, 8000, 1400});
     for (nText* t : std::as_const(m_nAdic)) t->setEnabled(false);
     nText* civil = m_nAdic[3];
     for (int i = 0; i < kEmpEstadoCivil.size(); ++i) civil->AddItem(kEmpEstadoCivil[i], QVariant(), i);

@@ -54,13 +54,13 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     ui::Constructor b(this);
     // The employee view and the import, one tab each; the schedule-change frame of the
     // employee window goes on the first.
-    m_tabs5 = b.pestanas(this, QStringLiteral("nTabStrip5"), 2300, 1100, 12700, 7900,
+    m_tabs5 = b.pestanas(this, QStringLiteral("nTabStrip5"), 2300, 1100, 12700, 7000,
                          {QStringLiteral("Empleados"), QStringLiteral("Importar horarios y supervisores")});
     nFrame* empleados = b.pagina(m_tabs5, 1, QStringLiteral("fraEmpleados"));
     nFrame* f9 = b.pagina(m_tabs5, 2, QStringLiteral("Frame9"));
     auto* f7 = findChild<nFrame*>(QStringLiteral("Frame7"));
     f7->setParent(empleados);
-    f7->setGeometry(ui::px(60), ui::px(60), ui::px(12400), ui::px(7300));
+    f7->setGeometry(ui::px(60), ui::px(60), ui::px(12400), ui::px(6400));
     f7->show();
 
     nText* permiso = campo(txtPermiso);
@@ -68,14 +68,14 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     permiso->move(ui::px(60), ui::px(4500));
     permiso->show();
 
-    m_tabs4 = b.pestanas(f7, QStringLiteral("nTabStrip4"), 6800, 60, 5500, 6700, {QStringLiteral("Consulta de saldos")});
+    m_tabs4 = b.pestanas(f7, QStringLiteral("nTabStrip4"), 6800, 60, 5500, 6200, {QStringLiteral("Consulta de saldos")});
     nFrame* saldos = b.pagina(m_tabs4, 1, QStringLiteral("fraSaldos"));
     auto* f8 = findChild<nFrame*>(QStringLiteral("nFrame8"));
     const bool f8Visible = !f8->isHidden();
     f8->setParent(saldos);
     f8->setCaption(QString());
     f8->setCaptionStyle(frCaptionNone);
-    f8->setGeometry(ui::px(60), ui::px(60), ui::px(5300), ui::px(3300));
+    f8->setGeometry(ui::px(60), ui::px(60), ui::px(5300), ui::px(2900));
     f8->setVisible(f8Visible);
     // the policy text, its adjustment link and note belong to the employee window only
     politica()->hide();
@@ -86,15 +86,15 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     saldoHoras()->setGeometry(ui::px(2720), ui::px(330), ui::px(2500), saldoHoras()->height());
     saldoHoras()->setMaxLength(6.2);
     saldoHoras()->setEditNumeroNegativo(true);
-    gridSaldos()->setGeometry(ui::px(120), ui::px(700), ui::px(5000), ui::px(2450));
+    gridSaldos()->setGeometry(ui::px(120), ui::px(700), ui::px(5000), ui::px(2050));
     m_tipo = b.texto(f8, {"nText4", nText::ComboList, "Tipo", 500, 120, 330, 2500});
     m_tipo->AddItem(QStringLiteral("Tiempo económico"), QVariant(), RutinasAsistencia::SaldoEconomico);
     m_tipo->AddItem(QStringLiteral("Tiempo x tiempo"), QVariant(), RutinasAsistencia::SaldoTiempoXTiempo);
     m_tipo->setListIndex(1);
     connect(m_tipo, &nText::Click, this, &VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::nText4_Click);
 
-    nFrame* frame8 = b.marco(saldos, {"Frame8", "Tiempo extra", 60, 3450, 5300, 3100, frCaptionLine});
-    m_grid7 = b.rejilla(frame8, QStringLiteral("nGrid7"), 120, 420, 5000, 2530,
+    nFrame* frame8 = b.marco(saldos, {"Frame8", "Tiempo extra", 60, 3050, 5300, 2800, frCaptionLine});
+    m_grid7 = b.rejilla(frame8, QStringLiteral("nGrid7"), 120, 420, 5000, 2300,
                         {{QStringLiteral("Fecha"), 80},
                          {QStringLiteral("HExtras"), 60, 1},
                          {QStringLiteral("Aut."), 30},
@@ -113,7 +113,7 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     m_archivo->setDialogDefaultExt(QStringLiteral("xls"));
     m_importar = b.boton(f9, {"nButton3", "Importar", 10100, 100, 1400, 380});
     connect(m_importar, &nButton::Click, this, &VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::nButton3_Click);
-    m_grid8 = b.rejilla(f9, QStringLiteral("nGrid8"), 120, 600, 12100, 3000,
+    m_grid8 = b.rejilla(f9, QStringLiteral("nGrid8"), 120, 600, 12100, 2700,
                         {{QStringLiteral("No."), 50, 1},
                          {QStringLiteral("Nombre"), 180},
                          {QStringLiteral("Fecha"), 80},
@@ -122,13 +122,13 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
                          {QStringLiteral("V. nuevo"), 90},
                          {QStringLiteral("Usuario"), 90}});
     m_grid8->setAllowEdit(false);
-    nFrame* f10 = b.marco(f9, {"Frame10", "Horarios", 120, 3750, 6000, 2900, frCaptionLine});
+    nFrame* f10 = b.marco(f9, {"Frame10", "Horarios", 120, 3400, 6000, 2900, frCaptionLine});
     m_grid9 = b.rejilla(f10, QStringLiteral("nGrid9"), 120, 420, 5700, 2330,
                         {{QStringLiteral("Código"), 70},
                          {QStringLiteral("Clave"), 50, 1},
                          {QStringLiteral("Descripción"), 150},
                          {QStringLiteral("Descanso"), 70}});
-    nFrame* f11 = b.marco(f9, {"Frame11", "Supervisores", 6300, 3750, 5900, 2900, frCaptionLine});
+    nFrame* f11 = b.marco(f9, {"Frame11", "Supervisores", 6300, 3400, 5900, 2900, frCaptionLine});
     m_grid10 = b.rejilla(f11, QStringLiteral("nGrid10"), 120, 420, 5600, 2330,
                          {{QStringLiteral("Clave"), 50, 1}, {QStringLiteral("Nombre corto"), 120}, {QStringLiteral("Correo"), 180}});
 
@@ -136,7 +136,7 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
     auto* pic = findChild<nFrame*>(QStringLiteral("picStatus1"));
     b.boton(pic, {"Command3", "Command3", 60, 2900, 1800, 400});
 
-    barra()->move(ui::px(2300), ui::px(9120));
+    barra()->move(ui::px(2300), ui::px(8160));
     m_tabs4->FormLoad();
     m_tabs5->FormLoad();
     m_tabs5->setTabSelected(1);

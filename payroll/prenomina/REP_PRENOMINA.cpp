@@ -254,9 +254,9 @@ void REP_PRENOMINA::construirEspeciales(ui::Constructor& b, QWidget* p)
 {
     HabilitarFaltasPorRetardo = b.casilla(p, {"nCheck6(1)", "Habilitar faltas por retardo."});
     HabilitarFaltasPorRetardo->setProperty("Index", 1);
-    RetardosPorFalta = b.texto(p, {"nText1(2)", nText::numeros, "Cada ", 1000, 0, 0, 1600, 3});
+    RetardosPorFalta = b.texto(p, {"nText1(2)", nText::numeros, "Cada ", 1200, 0, 0, 1800, 3});
     auto* retardos = b.etiqueta(p, {"", "Retardos "});
-    FaltasPorSancion = b.texto(p, {"nText1(3)", nText::numeros, "Equivalen a ", 1000, 0, 0, 1600, 3});
+    FaltasPorSancion = b.texto(p, {"nText1(3)", nText::numeros, "Equivalen a ", 1200, 0, 0, 1800, 3});
     auto* faltas = b.etiqueta(p, {"", "Faltas por sanción"});
     ConceptoFaltas = b.texto(p, {"nText1(4)", nText::Catalogos, "Concepto de faltas", 2400});
     ConceptoFaltas->setCatalogo(QStringLiteral("CONCEPTOS"));

@@ -121,7 +121,7 @@ UT_IMPNOMI::UT_IMPNOMI(QWidget* parent) : QDialog(parent)
 
     // Tab 3: options and employee filters.
     nCheck1 = b.casilla(p3, {"nCheck1", "Importar sólo el catálogo de empleados."});
-    nText2 = b.texto(p3, {"nText2", nText::ComboList, "Campo para insertar el número de tarjeta", 3300});
+    nText2 = b.texto(p3, {"nText2", nText::ComboList, "Campo para insertar el número de tarjeta", 3900});
     nText2->AddItem(QStringLiteral("Ninguno"), {}, 0);
     for (int i = 1; i <= 10; ++i) nText2->AddItem(QStringLiteral("Disponible %1").arg(i), {}, i);
     auto* filtros = b.etiqueta(p3, {"", "Importar empleados por filtro"});

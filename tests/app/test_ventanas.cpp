@@ -40,8 +40,9 @@
 namespace ventanas {
 
 // Grid headers the windows give themselves: a column without a title, or with the title of
-// another column, that the user still needs to see. Each is excused for its window (with its tab
-// page, as reported), grid and column only.
+// another column, that the user still needs to see. Each is excused for its window (its id as
+// reported, or the window's object name), grid (its path in the window, or its name) and column
+// only; its title must still fit.
 struct TituloPropio {
     const char* ventana;
     const char* rejilla;
@@ -53,12 +54,16 @@ const TituloPropio kTitulosPropios[] = {
     {"PRO_CAPINCA", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
     {"PRO_CAPINCA-751", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
     {"PRO_CAPPROD", "nFrame2/nGrid1", 7, "the window's own title for the second line's cost centre, the same as the first's"},
+    {"VA_EMPLEADOS_CAMBIOHORARIO_TORVEX", "nGrid7", 8,
+     "the window's own title for that column: the overtime grid's second \"Fecha\" after \"MotClave\""},
 };
 
-bool tituloPropio(const QString& ventana, const QString& rejilla, long columna)
+bool tituloPropio(const QString& ventana, const QWidget* form, const QString& rejilla, const QWidget* g, long columna)
 {
     for (const TituloPropio& t : kTitulosPropios)
-        if (ventana == QLatin1String(t.ventana) && rejilla == QLatin1String(t.rejilla) && columna == t.columna) return true;
+        if ((ventana == QLatin1String(t.ventana) || form->objectName() == QLatin1String(t.ventana))
+            && (rejilla == QLatin1String(t.rejilla) || g->objectName() == QLatin1String(t.rejilla)) && columna == t.columna)
+            return true;
     return false;
 }
 
@@ -170,7 +175,7 @@ QRect enForma(const QWidget* c, const QWidget* form)
 }
 
 // The visible columns of a grid: headed by a title of their own that fits.
-void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g, QStringList& fallas)
+void revisaRejilla(const QString& ventana, const QString& donde, const QWidget* form, const nGrid* g, QStringList& fallas)
 {
     const nHeader* h = g->header();
     if (!h || !h->isVisible()) return;
@@ -181,11 +186,12 @@ void revisaRejilla(const QString& ventana, const QString& donde, const nGrid* g,
         const auto falla = [&](const QString& motivo) {
             fallas << QStringLiteral("%1: %2: columna %3 %4").arg(ventana, donde).arg(c).arg(motivo);
         };
-        const bool propio = tituloPropio(ventana, donde, c);
-        if (titulo.isEmpty()) {
-            if (!propio) falla(QStringLiteral("sin título"));
-        } else if (vistos.contains(titulo) && !propio)
-            falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
+        if (tituloPropio(ventana, form, donde, g, c)) {
+            if (!titulo.isEmpty() && !h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
+            continue;
+        }
+        if (titulo.isEmpty()) falla(QStringLiteral("sin título"));
+        else if (vistos.contains(titulo)) falla(QStringLiteral("con el título \"%1\" de la columna %2").arg(titulo).arg(vistos.value(titulo)));
         else if (!h->Fits(int(c))) falla(QStringLiteral("con el título cortado \"%1\"").arg(titulo));
         if (!titulo.isEmpty() && !vistos.contains(titulo)) vistos.insert(titulo, c);
     }
@@ -216,7 +222,7 @@ void revisaHijos(const QString& ventana, const QWidget* form, const QWidget* pad
                          .arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height())
                          .arg(alcance.x()).arg(alcance.y()).arg(alcance.width()).arg(alcance.height()));
         if (const QString cut = captionCortado(c); !cut.isEmpty()) falla(c, QStringLiteral("texto cortado \"%1\"").arg(cut));
-        if (auto* grid = qobject_cast<const nGrid*>(c)) revisaRejilla(ventana, ruta(c, form), grid, fallas);
+        if (auto* grid = qobject_cast<const nGrid*>(c)) revisaRejilla(ventana, ruta(c, form), form, grid, fallas);
         if (esContenedor(c)) revisaHijos(ventana, form, c, alcance, fallas);
         else if (auto* tabs = qobject_cast<const QTabWidget*>(c)) {
             for (int i = 0; i < tabs->count(); ++i)
