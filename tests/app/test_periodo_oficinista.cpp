@@ -34,6 +34,7 @@
 #include "core/Registro.h"
 #include "core/clsIni.h"
 #include "devices/SimClock.h"
+#include "engine/DiasFestivos.h"
 #include "devices/VAR_RECOLECTA.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
 #include "payroll/sync/UT_IMPNOMI.h"
@@ -481,6 +482,42 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     for (int i = 1; i < kvbench::kEmpleadoTresAnios; ++i) barra(vac->nBarra1, 7);
     EXPECT_EQ(vac->ntxtEmpCve->Text().toLongLong(), kvbench::kEmpleadoTresAnios);
     EXPECT_EQ(vac->lblDiasVacaciones->Caption(), QStringLiteral("Le corresponden 16 días de vacaciones."));
+    // The clerk gives him two working days of the week off: Enter on the empty last row opens its
+    // editor on "Fecha inicio"; the first day, Tab to "Fecha fin", the last day, Tab through the
+    // rest of the row, and the bar's "Grabar". His rest days are Saturday and Sunday; the
+    // official holidays are no working days either.
+    QList<QDate> libres; // the week's working days, in order
+    const QList<DiasFestivos::Festivo> festivos = DiasFestivos::festivosOficiales(ini.year());
+    for (QDate f = ini; f <= fin; f = f.addDays(1))
+        if (f.dayOfWeek() <= 5 && std::none_of(festivos.begin(), festivos.end(), [&](const DiasFestivos::Festivo& x) { return x.fecha == f; }))
+            libres << f;
+    const bool conVacacion = libres.size() >= 2;
+    const int vDias = 2; // both working days, whatever lies between them is rest
+    if (conVacacion) {
+        const QDate vIni = libres[0], vFin = libres[1];
+        QApplication::setActiveWindow(main.get());
+        nGrid* g = vac->nGrid2;
+        aRenglon(g, g->Rows());
+        teclaRejilla(g, Qt::Key_Return);
+        ASSERT_TRUE(g->isRowEdit());
+        ASSERT_TRUE(vac->nText2[1]->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), vIni.toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        asienta();
+        ASSERT_TRUE(vac->nText2[2]->isAncestorOf(QApplication::focusWidget())) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+        QLineEdit* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(e);
+        e->selectAll();
+        QTest::keyClicks(e, vFin.toString(QStringLiteral("ddMMyyyy")));
+        for (int i = 0; i < 20 && g->isRowEdit(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        asienta();
+        ASSERT_FALSE(g->isRowEdit()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+        barra(vac->nBarra1, 10);
+        mensajes({});
+        EXPECT_EQ(g->TextMatrix(1, PRO_CAPVACA::ColDias).toDouble(), vDias);
+        EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT VAC_DIAS FROM [REGISTRO DE VACACIONES] WHERE VAC_EMPCVE = ?"),
+                                   {qlonglong(kvbench::kEmpleadoTresAnios)}).toDouble(), vDias);
+    }
     foto(QStringLiteral("06-vacaciones"));
     mensajes({});
     vac->parentWidget()->close();
@@ -546,6 +583,15 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
         EXPECT_EQ(primera[3][2], QStringLiteral("1"));
     }
     EXPECT_TRUE(de(Demo::kEmpleadoBaja).isEmpty());
+    // The vacationer: each working day of his vacation in the week is paid as one unit of
+    // concept 5. The demo does not set the pre-payroll to pay the vacation premium, so no
+    // concept 6.
+    if (conVacacion) {
+        const QMap<int, QStringList> vacacionista = de(kvbench::kEmpleadoTresAnios);
+        ASSERT_TRUE(vacacionista.contains(5));
+        EXPECT_EQ(vacacionista[5][2], QString::number(vDias));
+        EXPECT_FALSE(vacacionista.contains(6));
+    }
 
     // 8. The listing, read back from its PDF.
     const QString texto = kvtest::pdfText(pdf);
