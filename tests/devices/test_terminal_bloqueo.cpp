@@ -140,6 +140,7 @@ TEST_P(TerminalBloqueo, DosTerminalesCuentanAmbas)
     BloqueoTerminal b2;
     b2.verificaFiltrosBloqueo(true);
     const QDateTime t(QDate(2026, 3, 2), QTime(8, 20));
+    ConfigEmpresa().Leer(); // as each pass does
     leeFila();
     ASSERT_EQ(b.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t, 20, bloqueo), 0);
     ASSERT_EQ(b2.verificaBloqueo(7, 1, 1, 1, 0, 2, num, t.addSecs(30), 20, bloqueo), 0);
