@@ -23,6 +23,7 @@
 #include "engine/cParametrosMotor.h"
 #include "personnel/VAR_CCDP.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -147,11 +148,14 @@ void PRO_CHKMANUAL::construir()
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), x0 - 60 + 50, 2450, 12000, 3000);
     nGrid1->setCols(E::kColumnas);
     // the weekday and the whole date fit the first column in the application's font
-    const int anchoFecha =
-        std::max(kColumnas[0].ancho, nGrid1->fontMetrics().horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 14);
+    const QFontMetrics fmDia = nGrid1->fontMetrics();
+    const int anchoFecha = std::max(kColumnas[0].ancho, fmDia.horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 24);
     for (int c = 1; c <= E::kColumnas; ++c) {
-        nGrid1->setColHeader(c, QString::fromUtf8(kColumnas[c - 1].titulo));
-        nGrid1->setColWidth(c, c == 1 ? anchoFecha : kColumnas[c - 1].ancho);
+        const QString titulo = QString::fromUtf8(kColumnas[c - 1].titulo);
+        nGrid1->setColHeader(c, titulo);
+        // a shown column is never narrower than its title
+        const int ancho = kColumnas[c - 1].ancho > 0 ? std::max(kColumnas[c - 1].ancho, fmDia.horizontalAdvance(titulo) + 10) : 0;
+        nGrid1->setColWidth(c, c == 1 ? anchoFecha : ancho);
         nGrid1->setColVisible(c, kColumnas[c - 1].ancho > 0);
     }
     nGrid1->setColKey(E::cFecha, QStringLiteral("Fch"));
@@ -186,7 +190,8 @@ void PRO_CHKMANUAL::construir()
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
             continue;
         }
-        const int ancho = col <= E::kColumnas ? kColumnas[col].ancho : 0;
+        // the edit boxes lie over the grid's columns, as wide as they are shown
+        const int ancho = col < E::kColumnas && kColumnas[col].ancho > 0 ? int(nGrid1->ColWidth(col + 1)) : 0;
         if (ancho > 0 && col + 1 <= E::cM) {
             t->setGeometry(x, 0, ancho, 18);
             x += ancho;
