@@ -4,6 +4,7 @@
 #include "attendance/UT_ACTUALIZASALDOS.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
+#include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nHeader.h"
@@ -174,6 +175,11 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
 
     nButton1 = b.boton(this, {"nButton1", "Verificar"});
     nButton2 = b.boton(this, {"nButton2", "Reprocesar"});
+    nCheck1 = b.casilla(this, {"nCheck1", ""});
+    nCheck1->setEnabled(false);
+    nCheck2 = b.casilla(this, {"nCheck2", "Navegar sólo vigentes"});
+    nCheck3 = b.casilla(this, {"nCheck3", "Mostrar sólo año actual"});
+    nCheck3->hide();
     nButton4 = b.boton(this, {"nButton4", "Importar saldos"});
     nButton6 = b.boton(this, {"nButton6", "Importar vacaciones"});
     nLabel8 = b.boton(this, {"nLabel8", "Períodos vacacionales"});
@@ -227,6 +233,8 @@ PRO_CAPVACAZELTAMORA::PRO_CAPVACAZELTAMORA(QWidget* parent) : QWidget(parent), m
     auto* f5 = new QHBoxLayout;
     for (nButton* bt : {nButton1, nButton2, nButton4, nButton6, nLabel8}) f5->addWidget(bt);
     f5->addStretch();
+    f5->addWidget(nCheck1);
+    f5->addWidget(nCheck2);
     lay->addLayout(f5);
     for (nFrame* f : {Frame2, Frame3, Frame4}) lay->addWidget(f);
     auto* f6 = new QHBoxLayout;
@@ -291,6 +299,7 @@ bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
     nLabel5->setVisible(quinq);
     const bool acceso = ok && CV::puedeModificar(emp);
     nButton2->setEnabled(acceso);
+    nCheck1->setValue(acceso);
     nGrid2->setAllowEdit(acceso);
     nGrid2->setAllowDelete(acceso);
     const SV::Lineas l = ok ? SV::lineasAntiguedad(m_emp.alta, m_emp.antiguedad, m_emp.baja, m_emp.clase, *m_clases, m_bases) : SV::Lineas();

@@ -13,6 +13,7 @@
 class QProgressBar;
 class nBarra;
 class nButton;
+class nCheck;
 class nFrame;
 class nGrid;
 class nLabel;
@@ -54,6 +55,9 @@ public:
     nLabel* nlblUserMod;
     nButton* nButton1;
     nButton* nButton2;
+    nCheck* nCheck1; // no caption: the user's payroll filter admits the employee shown
+    nCheck* nCheck2; // "Navegar sólo vigentes": off, and without effect in this window
+    nCheck* nCheck3; // "Mostrar sólo año actual": hidden and off; the year tabs do its work
     nButton* nButton4;
     nButton* nButton6;
     nButton* nLabel8; // "Períodos vacacionales"

@@ -6,6 +6,7 @@
 #include "attendance/PRO_CAPVACAZELTAMORA.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
+#include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
@@ -333,6 +334,12 @@ TEST_P(CapturaZeltamoraDb, RecordBarSearchPrintAndProgress)
         EXPECT_EQ(w.lblUsuario->Caption(), Usuario().USER_NAME());
         EXPECT_EQ(w.progresoMaximo(), 2);
         EXPECT_TRUE(w.ProgressBar1->isHidden());
+        // the filter mark follows the employee shown and enables "Reprocesar"; the two others stay off
+        EXPECT_TRUE(w.nCheck1->Value());
+        EXPECT_EQ(w.nCheck1->Value(), w.nButton2->isEnabled());
+        EXPECT_FALSE(w.nCheck2->Value());
+        EXPECT_FALSE(w.nCheck3->Value());
+        EXPECT_TRUE(w.nCheck3->isHidden());
         const struct {
             void (nBarra::*mover)();
             long empleado;
