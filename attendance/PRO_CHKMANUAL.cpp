@@ -151,13 +151,11 @@ void PRO_CHKMANUAL::construir()
     const QFontMetrics fmDia = nGrid1->fontMetrics();
     const int anchoFecha = std::max(kColumnas[0].ancho, fmDia.horizontalAdvance(QStringLiteral("Mi 30/12/2026")) + 24);
     for (int c = 1; c <= E::kColumnas; ++c) {
-        const QString titulo = QString::fromUtf8(kColumnas[c - 1].titulo);
-        nGrid1->setColHeader(c, titulo);
-        // a shown column is never narrower than its title
-        const int ancho = kColumnas[c - 1].ancho > 0 ? std::max(kColumnas[c - 1].ancho, fmDia.horizontalAdvance(titulo) + 10) : 0;
-        nGrid1->setColWidth(c, c == 1 ? anchoFecha : ancho);
+        nGrid1->setColHeader(c, QString::fromUtf8(kColumnas[c - 1].titulo));
+        nGrid1->setColWidth(c, c == 1 ? anchoFecha : kColumnas[c - 1].ancho);
         nGrid1->setColVisible(c, kColumnas[c - 1].ancho > 0);
     }
+    ui::anchoDeTitulos(nGrid1, 10); // no title cut
     nGrid1->setColKey(E::cFecha, QStringLiteral("Fch"));
     nGrid1->setColEditType(E::cRJ, ColCheckBox);
     nGrid1->setColNumeroFixed(E::cTiempoPer, true);

@@ -55,6 +55,17 @@ void ensancharTitulos(nGrid* g)
 
 } // namespace
 
+void anchoDeTitulos(nGrid* g, int margen)
+{
+    const QFontMetrics fm(g->font());
+    for (long c = 1; c <= g->Cols(); ++c) {
+        if (!g->ColVisible(c) || g->ColWidth(c) <= 0) continue;
+        int titulo = 0;
+        for (const QString& l : g->ColHeader(c).split(QLatin1Char('|'))) titulo = std::max(titulo, fm.horizontalAdvance(l));
+        if (g->ColWidth(c) < titulo + margen) g->setColWidth(c, titulo + margen);
+    }
+}
+
 Constructor::Constructor(QWidget* ventana) : m_ventana(ventana) {}
 
 template <class T>

@@ -51,14 +51,12 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
 
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 0, 0, 0, 0);
     nGrid1->setCols(columnas);
-    // A visible column is never narrower than its header, so headers never run together.
-    const QFontMetrics fm(nGrid1->font());
     for (int c = 1; c <= columnas; ++c) {
-        const QString titulo = QString::fromUtf8(titulos[c - 1]);
-        nGrid1->setColHeader(c, titulo);
-        nGrid1->setColWidth(c, c >= kColUsuario ? anchos[c - 1] : std::max(anchos[c - 1], fm.horizontalAdvance(titulo) + 16));
+        nGrid1->setColHeader(c, QString::fromUtf8(titulos[c - 1]));
+        nGrid1->setColWidth(c, anchos[c - 1]);
         if (c >= kColUsuario) nGrid1->setColVisible(c, false);
     }
+    ui::anchoDeTitulos(nGrid1, 16); // headers never run together
     nGrid1->setRowHeight(15);
     nGrid1->setAllowSort(false);
     nGrid1->setAllowInsert(false);
