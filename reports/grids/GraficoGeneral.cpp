@@ -68,9 +68,17 @@ QString gral_repite(const QString& s, int n)
 
 } // namespace
 
-int GraficoGeneral::adicional(const QString& datos, int catalogo)
+CajasReporte GraficoGeneral::cajas()
 {
-    return int(RA::dval(datos.leftJustified(20, QLatin1Char(' ')).mid((catalogo - 1) * 4, 4)));
+    return {{Del, Rol::Desde, "Período: del"},
+            {Al, Rol::Hasta, "al"},
+            {Empleado, Rol::Intervalo, "No. de empleado:", "NTRAB"},
+            {Nomina, Rol::Intervalo, "Nómina", "NNOMI"},
+            {CentroCosto, Rol::Intervalo, "Centro de costo:", "NCCTO"},
+            {Departamento, Rol::Intervalo, "Departamento:", "NDEP"},
+            {Turno, Rol::Intervalo, "Turno:", "NTURNO"},
+            {ClaseLaboral, Rol::Intervalo, "Clase lab.", "NCL"},
+            {Titulo, Rol::Titulo, "Título:"}};
 }
 
 namespace {
@@ -79,7 +87,8 @@ namespace {
 class GralCorrida {
 public:
     GralCorrida(GraficoGeneral::Opciones& o, int edicion) : o(o), e812(edicion == GraficoGeneral::kEdicion812),
-        sinSubtotales(edicion == GraficoGeneral::kEdicionSinSubtotales), p(kv::printer())
+        sinSubtotales(edicion == GraficoGeneral::kEdicionSinSubtotales), p(kv::printer()),
+        titulo(o.sel.titulo.trimmed().isEmpty() ? GraficoGeneral::kNombre : o.sel.titulo)
     {
     }
 
@@ -111,10 +120,12 @@ private:
     void permisosEspeciales();
     void regla(bool total);
     void nombreGrupo(long cc, long dep);
+    QString nombreAgrupador() const;
 
     GraficoGeneral::Opciones& o;
     const bool e812, sinSubtotales;
     sPrinter& p;
+    const QString titulo;
 
     // Layout.
     bool mes = false;            // one line per employee and month
@@ -150,8 +161,8 @@ private:
 
 void GralCorrida::disposicion()
 {
-    const QDate& a = o.del;
-    const QDate& b = o.al;
+    const QDate& a = o.sel.desde;
+    const QDate& b = o.sel.hasta;
     const bool otroMes = a.year() != b.year() || a.month() != b.month();
     mes = e812 ? otroMes && !o.excel : a.daysTo(b) > 18 || otroMes;
     sep = e812 ? (o.excel ? QStringLiteral(" ") : QStringLiteral("¦")) : (o.excel ? QStringLiteral("|") : QStringLiteral("¦"));
@@ -227,19 +238,19 @@ void GralCorrida::iniciaDocumento()
 {
     p.IniciaReporte();
     p.Empresa(Insta::CIANOM);
-    p.Titulo(o.titulo);
-    const QString periodo = QStringLiteral("del ") + o.del.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-                            + o.al.toString(QStringLiteral("dd/MM/yyyy"));
+    p.Titulo(titulo);
+    const QString periodo = QStringLiteral("del ") + o.sel.desde.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
+                            + o.sel.hasta.toString(QStringLiteral("dd/MM/yyyy"));
     const QString prefijo = o.excel && !e812 ? QStringLiteral("\t\t") : QString();
-    if (o.agrupador > 0)
-        p.AgregaEncabezado(prefijo + QStringLiteral("Grupo: ") + QString::number(o.agrupador) + QStringLiteral(" - ") + o.agrupadorNombre
+    if (o.sel.agrupador > 0)
+        p.AgregaEncabezado(prefijo + QStringLiteral("Grupo: ") + QString::number(o.sel.agrupador) + QStringLiteral(" - ") + nombreAgrupador()
                                + QStringLiteral(", ") + periodo,
                            2);
     else
         p.AgregaEncabezado(prefijo + QString(54, QLatin1Char(' ')) + periodo, 0);
     p.AnchosColumnas(anchos);
     const bool regla = !o.excel || e812;
-    if (o.orden == D::Departamental) {
+    if (o.sel.orden == D::Departamental) {
         p.AgregaEncabezado(e812 || !o.excel ? QStringLiteral("Nomi Cc Dp") : QStringLiteral("Nomi|Cc|Dp"));
         p.AgregaEncabezado(encabezado);
         if (e812) p.AgregaEncabezado(lineaRegla);
@@ -289,6 +300,14 @@ bool GralCorrida::leerEmpleado(nRecordset& rs, GralEmpleado& e)
 void GralCorrida::nombreGrupo(long cc, long dep)
 {
     nombreCCDep = cctos.Buscar(cc, dep) ? cctos.m_sNomCompleto : QString();
+}
+
+QString GralCorrida::nombreAgrupador() const
+{
+    return kv::sql::escalar(QStringLiteral("SELECT AGR_DESC FROM [CATALOGO AGRUPADORES] WHERE AGR_CVE = ?"), {o.sel.agrupador},
+                            {gral_kModulo, QStringLiteral("Reporte")})
+        .toString()
+        .trimmed();
 }
 
 void GralCorrida::cortes(const GralEmpleado& e)
@@ -359,7 +378,7 @@ void GralCorrida::ausencia(GralDia& d, const QDate& fecha)
     if (flotante) {
         // Floating rest: the week's allowance of absences is taken first, in 7-day blocks
         // counted from the period's first day.
-        const int s = int(o.del.daysTo(fecha) / 7);
+        const int s = int(o.sel.desde.daysTo(fecha) / 7);
         if (s > semana) {
             semana = s;
             absorbidas = 0;
@@ -457,7 +476,7 @@ QString GralCorrida::armaLinea(const std::vector<GralDia>& dias, const QDate& a,
             else codigo = QStringLiteral("F");
             l += sep + QLatin1Char(' ') + codigo.leftJustified(2, QLatin1Char(' '));
         }
-        const int col = mes ? d.day() : int(o.del.daysTo(d)) + 1;
+        const int col = mes ? d.day() : int(o.sel.desde.daysTo(d)) + 1;
         ++cuenta;
         ++cuentaDep;
         for (GralColumnas* t : {&colDep, &colCC, &colNom, &colGeneral}) ++(*t)[size_t(col)];
@@ -580,8 +599,8 @@ void GralCorrida::empleado(const GralEmpleado& e, int& lineas)
     semana = 0;
     absorbidas = 0;
     bool primera = true;
-    for (QDate a = o.del; a <= o.al;) {
-        const QDate b = mes ? std::min(o.al, QDate(a.year(), a.month(), a.daysInMonth())) : o.al;
+    for (QDate a = o.sel.desde; a <= o.sel.hasta;) {
+        const QDate b = mes ? std::min(o.sel.hasta, QDate(a.year(), a.month(), a.daysInMonth())) : o.sel.hasta;
         std::vector<GralDia> dias;
         std::vector<bool> desc, fest;
         evaluaTramo(e, a, b, dias, desc, fest);
@@ -626,16 +645,16 @@ void GralCorrida::permisosEspeciales()
 bool GralCorrida::correr(int& lineas)
 {
     lineas = 0;
-    if (!o.del.isValid() || !o.al.isValid()) return false;
-    if (o.del > o.al) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, o.titulo);
+    if (!o.sel.desde.isValid() || !o.sel.hasta.isValid()) return false;
+    if (o.sel.desde > o.sel.hasta) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
         return false;
     }
     disposicion();
     if (!mes && celdasRelleno > 31) {
         // One column per date holds at most a month.
         kv::MsgBox(QStringLiteral("El período no puede pasar de 31 días en este formato. Por favor verifique."), kv::vbExclamation,
-                   o.titulo);
+                   titulo);
         return false;
     }
 
@@ -646,18 +665,10 @@ bool GralCorrida::correr(int& lineas)
         derechos.supervisor = u.AplicaPermisosEnGeneral ? u.PermisosSupevisores().trimmed() : QString();
     }
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), derechos);
-    if (o.imprimir == D::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    else if (o.imprimir == D::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
-    if (!filtro.selecciones({{&o.empleado, "NTRAB", "No. de empleado"},
-                             {&o.nomina, "NNOMI", "Nómina"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.turno, o.turnoNomina ? "NTURNONOMI" : "NTURNO", "Turno"},
-                             {&o.clase, "NCL", "Clase lab."}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    // The shift box reads the payroll shift when asked.
+    for (CajaReporte& c : o.sel.cajas)
+        if (c.indice == D::Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    if (!o.sel.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();
     // Exempt employees have no absences to show; an employee without the mark is not exempt.
     if (o.desglose[D::Faltas])
@@ -668,16 +679,16 @@ bool GralCorrida::correr(int& lineas)
                       "EM.NDATOS_ADICIONALES, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, RM.REG_FCH, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
                       "RM.REG_SALIDA2, RM.REG_ESINC, RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESPAR, RM.Reg_esPEsp "
                       "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ")
-                  + Sql::sqlDate(o.del) + QStringLiteral(" AND ") + Sql::sqlDate(o.al)
+                  + Sql::sqlDate(o.sel.desde) + QStringLiteral(" AND ") + Sql::sqlDate(o.sel.hasta)
                   + QStringLiteral(") AS RM ON RM.REG_EMPCVE = EM.NTRAB");
     if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
     // Each employee's records stay together in every order: two of one name do not mix their days.
-    sql += o.orden == D::Alfabetico      ? QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH")
-           : o.orden == D::Departamental ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
+    sql += o.sel.orden == D::Alfabetico      ? QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH")
+           : o.sel.orden == D::Departamental ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
                                          : QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
 
     horario.Leer();
-    if (!cctos.Leer() || !descansos.Leer(o.al, 0, true)) return false;
+    if (!cctos.Leer() || !descansos.Leer(o.sel.hasta, 0, true)) return false;
     nRecordset rs = kv::sql::abrir(sql, filtro.valores(), {gral_kModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
 
@@ -687,19 +698,18 @@ bool GralCorrida::correr(int& lineas)
     while (!rs.eof()) {
         QCoreApplication::processEvents();
         leerEmpleado(rs, e);
-        if (o.adicional1 > 0 && GraficoGeneral::adicional(e.adicionales, 1) != o.adicional1) continue;
-        if (o.adicional2 > 0 && GraficoGeneral::adicional(e.adicionales, 2) != o.adicional2) continue;
+        if (!o.sel.adicionalesCoinciden(e.adicionales)) continue;
         if (p.Cancelado()) {
             cancelado = true;
             break;
         }
-        if (o.orden == D::Departamental) cortes(e);
+        if (o.sel.orden == D::Departamental) cortes(e);
         empleado(e, lineas);
     }
     if (!cancelado) {
         cuentaCC += cuentaDep;
         cuentaNom += cuentaCC;
-        if (o.orden == D::Departamental && gruposImpresos > 1 && !sinSubtotales) {
+        if (o.sel.orden == D::Departamental && gruposImpresos > 1 && !sinSubtotales) {
             if (cuentaDep > 0) subDep();
             if (cuentaCC > 0) subCC();
             if (nominasImpresas > 0 && cuentaNom > 0) subNom();

@@ -5,6 +5,8 @@
 // is long or crosses a month end; subtotal rows by payroll, cost centre and department and a
 // grand-total row that count the marked employees per day; printed as a ruled grid or as a
 // "|"-separated layout for a spreadsheet. Edition 812 prints its own older layout.
+#include "reports/frame/SeleccionReporte.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -14,7 +16,9 @@ namespace kv::reports {
 class GraficoGeneral {
 public:
     enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    // The window's selection boxes, by their index.
+    enum Caja { Turno = 0, Empleado = 1, ClaseLaboral = 2, Titulo = 3, Departamento = 4, CentroCosto = 5, Del = 6, Al = 7,
+                Nomina = 8 };
     // The "Desglose" boxes, by their index on the window.
     enum Desglose { Vacaciones = 0, Permisos, Incapacidades, Sanciones, Retardos, Faltas, Asistencia, PermisosEspeciales,
                     FaltaParcial };
@@ -22,17 +26,15 @@ public:
     // Editions with their own behaviour: 4 prints no subtotal rows, 812 its own layout.
     static constexpr int kEdicionSinSubtotales = 4;
     static constexpr int kEdicion812 = 812;
+    static inline const QString kNombre = QStringLiteral("Reporte general de movimientos");
+    // The selection boxes in the panel's order; the shift box reads NTURNO.
+    static CajasReporte cajas();
 
     struct Opciones {
-        QDate del, al;
-        // Selection texts ("1,3,5-12"); each is written back cleaned.
-        QString empleado, nomina, ccto, depto, turno, clase;
+        // Period, interval boxes, status, order, grouper and additional data; the cleaned texts
+        // are written back into it.
+        SeleccionReporte sel{cajas()};
         bool turnoNomina = false;           // "Usar turno de nómina": the shift box on NTURNONOMI
-        int adicional1 = 0, adicional2 = 0; // additional-data codes of catalogues 1 and 2; 0 none
-        int agrupador = 0;
-        QString agrupadorNombre;            // the grouper's description, for the page header
-        int orden = Numerico;
-        int imprimir = Vigentes;
         bool totales = false;               // "Totales": group and total rows only
         bool excel = false;                 // "Formato para Excel"
         std::array<bool, kDesglose> desglose{false, false, false, false, false, false, true, false, false};
@@ -42,7 +44,6 @@ public:
         int permisoEspecial = 0;            // special-permit concept; 0 any
         bool totalPermisosEspeciales = false;
         int minimoFaltas = 0;               // absences an employee needs to be printed
-        QString titulo = QStringLiteral("Reporte general de movimientos");
     };
 
     // Prints the report to the program's printer. False when nothing was printed: the dates are
@@ -51,9 +52,6 @@ public:
     bool imprimir(Opciones& o, int edicion);
     // Employee lines counted by the last run (printed, or counted only with "Totales").
     int lineas() const { return m_lineas; }
-
-    // The number in characters 1-4 or 5-8 of NDATOS_ADICIONALES: the code of catalogue 1 or 2.
-    static int adicional(const QString& datos, int catalogo);
 
 private:
     int m_lineas = 0;

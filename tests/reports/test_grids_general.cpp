@@ -1,10 +1,10 @@
 // The general movements report: the day codes and their priority, the compact and month layouts
 // with their chunks, floating rest, group breaks and totals, the spreadsheet layout, the
 // special-permit breakdown, who is printed, and edition 812's layout; printed and read back.
-#include "common/InsertaFila.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
-#include "common/TestDb.h"
+#include "common/Reportes.h"
+#include "MarcoFixture.h"
 #include "controls/nConnection.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Registro.h"
@@ -37,54 +37,34 @@ struct Dia {
     int vac = 0, per = 0, inc = 0, san = 0, par = 0, pesp = 0;
 };
 
-class GraficoGeneralTest : public kvtest::DbTest {
+class GraficoGeneralTest : public kvtest::ReporteDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::schema::registerFrame(kv::schema::catalogue());
-        kv::Registro r;
-        kv::engine::registrar(r);
-    }
     void SetUp() override
     {
-        DbTest::SetUp();
+        ReporteDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        sPrinter::setPreviewHandler([](sPrinter&) {});
         // Shift 1: 08:00 to 17:00 every day, no tolerance. Rest days by the employee's own week.
         QString dias;
         for (int i = 0; i < 7; ++i) dias += QStringLiteral(",'0800|1700||'");
         exec(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave,Nombre,Tolerancia,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo) "
                             "VALUES (1,'T1',0") + dias + QLatin1Char(')'));
-        exec(QStringLiteral("INSERT INTO [CONFIGURACION DE EMPRESA] (ID, VALOR) VALUES ('TURNO_POR', 'E')"));
+        ajuste(QStringLiteral("TURNO_POR"), QStringLiteral("E"));
         ConfigEmpresa().Leer(true);
         cParametrosMotor::olvidar();
-        kvtest::usuariosConDerechos(cnn());
-        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
     }
     void TearDown() override
     {
-        sPrinter::setPreviewHandler({});
-        Usuario().USUARIO_CLOSE();
-        ConfigEmpresa().TIPOPERMISOS = 0;
         cParametrosMotor::olvidar();
-        DbTest::TearDown();
+        ReporteDbTest::TearDown();
     }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
-    // An active employee hired in 2020, payroll 1, cost centre 1, department 1, shift 1, resting
+    // An active employee hired in 2020 (payroll 1, cost centre 1, department 1, shift 1) resting
     // on Sundays; extra columns override those.
     void empleado(long n, const QString& nombre, const QVariantMap& extra = {})
     {
-        QVariantMap v{{QStringLiteral("NTRAB"), qlonglong(n)},      {QStringLiteral("NNOM"), nombre},
-                      {QStringLiteral("NVIGENTE"), 1},             {QStringLiteral("NNOMI"), 1},
-                      {QStringLiteral("NCCTO"), 1},                {QStringLiteral("NDEP"), 1},
-                      {QStringLiteral("NTURNO"), 1},               {QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")},
-                      {QStringLiteral("MOVTOS"), QStringLiteral("A010120")}, {QStringLiteral("NNOVALIDAR"), 0}};
+        QVariantMap v{{QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")}, {QStringLiteral("MOVTOS"), QStringLiteral("A010120")},
+                      {QStringLiteral("NNOVALIDAR"), 0}};
         for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
-        kvtest::insertaFila(cnn(), QStringLiteral("CATALOGO EMPLEADOS"), v);
+        ReporteDbTest::empleado(n, nombre, v);
     }
     void dia(long n, const QDate& d, const Dia& x)
     {
@@ -103,8 +83,8 @@ protected:
     static Opciones opciones(const QDate& del, const QDate& al)
     {
         Opciones o;
-        o.del = del;
-        o.al = al;
+        o.sel.desde = del;
+        o.sel.hasta = al;
         return o;
     }
     bool imprimir(Opciones& o, int edicion = 0)
@@ -146,10 +126,10 @@ protected:
             if (l.contains(QStringLiteral("Total ")) && !l.contains(QStringLiteral("Empleado"))) t << l.simplified();
         return t;
     }
-    QString pdf()
+    QString pdf(const QString& nombre)
     {
-        const QString file = m_dir.filePath(QStringLiteral("grafico.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
+        const QString file = kvtest::guardarReporte(m_dir, nombre);
+        EXPECT_FALSE(file.isEmpty());
         return kvtest::pdfText(file);
     }
     QTemporaryDir m_dir;
@@ -299,7 +279,7 @@ TEST_P(GraficoGeneralTest, CompactAndMonthLayouts)
     ASSERT_FALSE(cab.isEmpty());
     EXPECT_EQ(cab[0].mid(52, 16), QStringLiteral("¦ 10¦ 11¦ 12¦   "));
     EXPECT_TRUE(cab[0].endsWith(QStringLiteral("Total")));
-    const QString texto = pdf();
+    const QString texto = pdf(QStringLiteral("general-compacto.pdf"));
     EXPECT_TRUE(texto.contains(QStringLiteral("Reporte general de movimientos")));
     EXPECT_TRUE(texto.contains(QStringLiteral("del 10/03/2026 al 12/03/2026")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Total General : 6")));
@@ -367,7 +347,7 @@ TEST_P(GraficoGeneralTest, GroupBreaksAndTotals)
         Opciones o = opciones(kLunes, kLunes.addDays(2));
         o.desglose[GraficoGeneral::Faltas] = true;
         o.desglose[GraficoGeneral::Asistencia] = false;
-        o.orden = GraficoGeneral::Departamental;
+        o.sel.orden = GraficoGeneral::Departamental;
         o.totales = c.totales;
         ASSERT_TRUE(imprimir(o, c.edicion)) << c.nombre;
         EXPECT_EQ(totales(), c.esperados) << c.nombre;
@@ -375,19 +355,19 @@ TEST_P(GraficoGeneralTest, GroupBreaksAndTotals)
         EXPECT_EQ(lineasDe(1).size(), c.totales ? 0 : 1) << c.nombre;
         EXPECT_EQ(m_lineas, 4) << c.nombre;
     }
-    const QString texto = pdf();
+    const QString texto = pdf(QStringLiteral("general-departamental.pdf"));
     EXPECT_TRUE(texto.contains(QStringLiteral("OFICINAS - VENTAS")));
 
     // A single department: the grand total alone.
     Opciones o = opciones(kLunes, kLunes.addDays(2));
     o.desglose[GraficoGeneral::Faltas] = true;
     o.desglose[GraficoGeneral::Asistencia] = false;
-    o.orden = GraficoGeneral::Departamental;
-    o.empleado = QStringLiteral("1-2");
+    o.sel.orden = GraficoGeneral::Departamental;
+    o.sel.texto(GraficoGeneral::Empleado) = QStringLiteral("1-2");
     ASSERT_TRUE(imprimir(o));
     EXPECT_EQ(totales(), QStringList{"Total General : 4 ¦ 2 ¦ 1 ¦ 1 ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ 4¦"});
     // Nothing marked: no total row at all.
-    o.empleado = QStringLiteral("5");
+    o.sel.texto(GraficoGeneral::Empleado) = QStringLiteral("5");
     ASSERT_TRUE(imprimir(o));
     EXPECT_TRUE(totales().isEmpty());
     EXPECT_EQ(kv::printer().Paginas(), 1);
@@ -483,13 +463,13 @@ TEST_P(GraficoGeneralTest, SelectionOrderAndCancel)
     };
     const Caso casos[] = {
         {"numeric, current", [](Opciones&) {}, {1, 2}},
-        {"all", [](Opciones& o) { o.imprimir = GraficoGeneral::Todos; }, {1, 2, 3}},
-        {"terminated", [](Opciones& o) { o.imprimir = GraficoGeneral::Bajas; }, {3}},
-        {"alphabetic", [](Opciones& o) { o.imprimir = GraficoGeneral::Todos; o.orden = GraficoGeneral::Alfabetico; }, {3, 1, 2}},
-        {"grouper 2", [](Opciones& o) { o.imprimir = GraficoGeneral::Todos; o.agrupador = 2; }, {3}},
-        {"additional 1", [](Opciones& o) { o.adicional1 = 7; }, {1, 2}},
-        {"additional 2", [](Opciones& o) { o.adicional2 = 12; }, {1}},
-        {"employees", [](Opciones& o) { o.empleado = QStringLiteral("2-9"); }, {2}},
+        {"all", [](Opciones& o) { o.sel.estatus = kv::reports::SeleccionReporte::Todos; }, {1, 2, 3}},
+        {"terminated", [](Opciones& o) { o.sel.estatus = kv::reports::SeleccionReporte::Bajas; }, {3}},
+        {"alphabetic", [](Opciones& o) { o.sel.estatus = kv::reports::SeleccionReporte::Todos; o.sel.orden = GraficoGeneral::Alfabetico; }, {3, 1, 2}},
+        {"grouper 2", [](Opciones& o) { o.sel.estatus = kv::reports::SeleccionReporte::Todos; o.sel.agrupador = 2; }, {3}},
+        {"additional 1", [](Opciones& o) { o.sel.adicional1 = 7; }, {1, 2}},
+        {"additional 2", [](Opciones& o) { o.sel.adicional2 = 12; }, {1}},
+        {"employees", [](Opciones& o) { o.sel.texto(GraficoGeneral::Empleado) = QStringLiteral("2-9"); }, {2}},
     };
     for (const Caso& c : casos) {
         Opciones o = opciones(kLunes, kLunes.addDays(2));
@@ -498,25 +478,33 @@ TEST_P(GraficoGeneralTest, SelectionOrderAndCancel)
         ASSERT_TRUE(imprimir(o)) << c.nombre;
         EXPECT_EQ(numeros(), c.esperado) << c.nombre;
     }
+    // The grouper's page header names it.
+    exec(QStringLiteral("INSERT INTO [CATALOGO AGRUPADORES] (AGR_CVE, AGR_DESC) VALUES (2, 'NOCTURNOS')"));
     Opciones o = opciones(kLunes, kLunes.addDays(2));
+    o.sel.estatus = kv::reports::SeleccionReporte::Todos;
+    o.sel.agrupador = 2;
+    ASSERT_TRUE(imprimir(o));
+    EXPECT_EQ(lineas().filter(QStringLiteral("Grupo: 2 - NOCTURNOS, del 02/03/2026 al 04/03/2026")).size(), 1);
+
+    o = opciones(kLunes, kLunes.addDays(2));
     o.desglose[GraficoGeneral::Retardos] = true;
-    o.orden = GraficoGeneral::Alfabetico;
+    o.sel.orden = GraficoGeneral::Alfabetico;
     ASSERT_TRUE(imprimir(o));
     EXPECT_EQ(celdas(lineasDe(1).value(0), 53).mid(0, 3), (QStringList{"A", "A", "A"}));
     EXPECT_EQ(celdas(lineasDe(2).value(0), 53).mid(0, 3), (QStringList{"15", "15", "15"}));
 
     // The selection comes back cleaned; a refused one or reversed dates print nothing.
-    o.empleado = QStringLiteral("5-3, 7");
+    o.sel.texto(GraficoGeneral::Empleado) = QStringLiteral("5-3, 7");
     ASSERT_TRUE(imprimir(o));
-    EXPECT_EQ(o.empleado, QStringLiteral("3-5,7"));
+    EXPECT_EQ(o.sel.texto(GraficoGeneral::Empleado), QStringLiteral("3-5,7"));
     EXPECT_TRUE(boxes().prompts().isEmpty());
     kv::printer().IniciaReporte();
-    o.empleado = QStringLiteral("5-3, 7,x");
+    o.sel.texto(GraficoGeneral::Empleado) = QStringLiteral("5-3, 7,x");
     EXPECT_FALSE(imprimir(o));
     EXPECT_EQ(boxes().prompts().size(), 1);
     EXPECT_EQ(kv::printer().Paginas(), 0);
-    o.empleado.clear();
-    o.del = o.al.addDays(1);
+    o.sel.texto(GraficoGeneral::Empleado).clear();
+    o.sel.desde = o.sel.hasta.addDays(1);
     EXPECT_FALSE(imprimir(o));
     EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."));
     EXPECT_EQ(kv::printer().Paginas(), 0);
@@ -536,9 +524,6 @@ TEST_P(GraficoGeneralTest, SelectionOrderAndCancel)
 // A restricted user gets exactly the employees of the shared filter, in both layouts.
 TEST_P(GraficoGeneralTest, RestrictedUserGetsTheFilterEmployees)
 {
-    exec(QStringLiteral("DELETE FROM [Catalogo Centros de Costos]"));
-    exec(QStringLiteral("DELETE FROM [USUARIOS DERECHOS]"));
-    kvtest::usuariosConDerechos(cnn());
     empleado(1, QStringLiteral("A/A/A"));
     empleado(2, QStringLiteral("B/B/B"), {{QStringLiteral("NDEP"), 2}, {QStringLiteral("NSUP1"), 3}});
     empleado(3, QStringLiteral("C/C/C"));
@@ -622,8 +607,8 @@ TEST_P(GraficoGeneralTest, Edition812)
         }
     }
     Opciones o = opciones(QDate(2026, 3, 1), QDate(2026, 3, 25));
-    o.adicional1 = 4;
-    o.adicional2 = 9;
+    o.sel.adicional1 = 4;
+    o.sel.adicional2 = 9;
     o.desglose[GraficoGeneral::Faltas] = true;
     ASSERT_TRUE(imprimir(o, GraficoGeneral::kEdicion812));
     EXPECT_EQ(lineasDe(1).size(), 1);
