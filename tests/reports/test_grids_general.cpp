@@ -17,6 +17,11 @@
 #include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 #include "reports/grids/GraficoGeneral.h"
+#include "reports/grids/REP_GRAFICOGRAL.h"
+#include "controls/nCheck.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -618,6 +623,70 @@ TEST_P(GraficoGeneralTest, Edition812)
     o.excel = true;
     EXPECT_FALSE(imprimir(o, GraficoGeneral::kEdicion812));
     EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+// The window: its own defaults, the stored marks, the exclusive pairs, and a print that hands
+// the panel to the report and shows the cleaned selection again.
+TEST_P(GraficoGeneralTest, Window)
+{
+    using kv::reports::REP_GRAFICOGRAL;
+    namespace RA = RutinasAsistencia;
+    RA::RegisterPut(QStringLiteral("REP_GRAFT"), QStringLiteral("1"));
+    RA::RegisterPut(QStringLiteral("REP_CARACT"), QStringLiteral("1"));
+    RA::RegisterPut(QStringLiteral("REP_INCOMP"), QStringLiteral("#"));
+    RA::RegisterPut(QStringLiteral("REP_ESGRAF"), QStringLiteral("3"));
+    empleado(4, QStringLiteral("PEREZ/LOPEZ/ANA"));
+    dia(4, kLunes, Dia{800, 0, 0, 1700});
+    {
+        REP_GRAFICOGRAL w;
+        EXPECT_EQ(w.objectName(), QStringLiteral("REP_GRAFICOGRAL"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Reporte general de movimientos"));
+        for (const char* n : {"stxt(0)", "stxt(1)", "stxt(2)", "stxt(3)", "stxt(4)", "stxt(5)", "stxt(6)", "stxt(7)", "stxt(8)",
+                              "nAgrupador", "nText2", "nCaracter"})
+            EXPECT_NE(w.findChild<nText*>(QString::fromLatin1(n)), nullptr) << n;
+        EXPECT_EQ(w.stxt(GraficoGeneral::Titulo)->Text().toString(), QStringLiteral("Reporte general de movimientos"));
+        EXPECT_EQ(w.txtOrden->ListIndex(), 3);
+        EXPECT_FALSE(w.nText1->isEnabled());
+        GraficoGeneral::Opciones o = w.opciones();
+        EXPECT_TRUE(o.turnoNomina);
+        EXPECT_TRUE(o.marcaIncompleta);
+        EXPECT_EQ(o.caracter, QStringLiteral("#"));
+        EXPECT_FALSE(o.totales);
+        EXPECT_FALSE(o.excel);
+        EXPECT_EQ(o.desglose, (GraficoGeneral::Opciones{}.desglose)); // "Asistencia" alone
+        EXPECT_EQ(o.sel.orden, int(GraficoGeneral::Departamental));
+
+        w.nCheck2_Click(1);
+        w.nCheck7_Click(1);
+        EXPECT_FALSE(w.nCheck2[0]->Value());
+        EXPECT_FALSE(w.nCheck7[0]->Value());
+        o = w.opciones();
+        EXPECT_TRUE(o.totales && o.excel);
+        w.nCheck2_Click(0);
+        w.nCheck7_Click(0);
+        EXPECT_FALSE(w.nCheck2[1]->Value() || w.nCheck7[1]->Value());
+
+        w.stxt(GraficoGeneral::Del)->setText(kLunes);
+        w.stxt(GraficoGeneral::Al)->setText(kLunes.addDays(6));
+        w.stxt(GraficoGeneral::Empleado)->setText(QStringLiteral("5-3, 7"));
+        w.nCheck3->setValue(false);
+        w.nCheck6->setValue(false);
+        w.nCaracter->setText(QStringLiteral("*"));
+        w.nNavigation1_Click(NavPrint);
+        EXPECT_EQ(w.stxt(GraficoGeneral::Empleado)->Text().toString(), QStringLiteral("3-5,7"));
+        EXPECT_EQ(lineasDe(4).size(), 1);
+        EXPECT_TRUE(kv::printer().DocumentoTerminado());
+        w.close();
+    }
+    // The marks' options are kept at closing; the order is not this window's to keep.
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("REP_GRAFT")), QStringLiteral("0"));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("REP_CARACT")), QStringLiteral("0"));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("REP_INCOMP")), QStringLiteral("*"));
+    EXPECT_EQ(RA::RegisterGet(QStringLiteral("REP_ESGRAF")), QStringLiteral("3"));
+    REP_GRAFICOGRAL w;
+    EXPECT_FALSE(w.nCheck3->Value());
+    EXPECT_EQ(w.nCaracter->Text().toString(), QStringLiteral("*"));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 KV_DB_TEST_SUITE(GraficoGeneralTest);
