@@ -143,6 +143,7 @@ private:
     tCacheEmpDescansos descansos;
     tCacheCCostos cctos;
     tCacheIncidencias conceptos;
+    QHash<QDate, std::vector<bool>> festivos; // by the chunk's first day
     int permitidos = 0;          // floating rest days per week
     bool flotante = false;
     int semana = 0, absorbidas = 0;
@@ -408,7 +409,13 @@ void GralCorrida::evaluaTramo(const GralEmpleado& e, const QDate& a, const QDate
                      programado);
     // For a floating-rest employee the cache counts the rest days of his week: his allowance.
     permitidos = flotante ? cuenta : 0;
-    RA::LeerFestivos(fest, a, b, nf);
+    // The chunk's holidays are the same for every employee: read once per chunk.
+    auto f = festivos.find(a);
+    if (f == festivos.end()) {
+        RA::LeerFestivos(fest, a, b, nf);
+        f = festivos.insert(a, fest);
+    }
+    fest = *f;
     const auto en = [](const std::vector<bool>& v, qint64 k) { return k < qint64(v.size()) && v[size_t(k)]; };
     const auto& c = o.desglose;
     dias.assign(size_t(a.daysTo(b) + 1), GralDia{});
