@@ -216,8 +216,8 @@ void GralCorrida::disposicion()
     if (o.excel && !e812) {
         // The spreadsheet heading's "|" parts go to the starts of the width list's columns: the
         // widths put each day's heading over its cell, as the cells are written.
-        anchos = mes ? QStringLiteral("9,33,3,") + gral_repite(QStringLiteral("4,"), 31) + QStringLiteral("8")
-                     : QStringLiteral("9,33,8,") + gral_repite(QStringLiteral("4,"), 18) + QStringLiteral("9");
+        anchos = mes ? QStringLiteral("10,32,3,") + gral_repite(QStringLiteral("4,"), 31) + QStringLiteral("8")
+                     : QStringLiteral("10,32,8,") + gral_repite(QStringLiteral("4,"), 18) + QStringLiteral("9");
     }
     const QString nombre = e812 ? QStringLiteral("N  o  m  b  r  e                       ")
                                 : QStringLiteral("N  o  m  b  r  e                |");

@@ -260,6 +260,9 @@ TEST_P(GraficoGeneralTest, CompactAndMonthLayouts)
         while (i < de2.size() && !de2[i].contains(QStringLiteral("RUIZ SOTO LUIS"))) ++i;
         ASSERT_LT(i, de2.size()) << c.nombre;
         de2 = de2.mid(i, c.meses.size());
+        if (c.meses.size() == 2 && c.primeros[0] > 1) {
+            EXPECT_FALSE(kvtest::guardarReporte(m_dir, QStringLiteral("general-meses.pdf")).isEmpty());
+        }
         for (int k = 0; k < c.meses.size(); ++k) {
             const QString& l = de2[k];
             if (k > 0) {
@@ -402,6 +405,9 @@ TEST_P(GraficoGeneralTest, SpreadsheetLayout)
         EXPECT_EQ(e[0].mid(primera, 8), QStringLiteral("F   10  ")) << mes << " " << e[0].toStdString();
         EXPECT_FALSE(e[0].contains(QStringLiteral("¦")));
         EXPECT_FALSE(e[0].contains(QStringLiteral("|")));
+        if (mes) {
+            EXPECT_FALSE(kvtest::guardarReporte(m_dir, QStringLiteral("general-excel.pdf")).isEmpty());
+        }
     }
 }
 
@@ -601,6 +607,9 @@ TEST_P(GraficoGeneralTest, Edition812)
         } else {
             EXPECT_EQ(l[0].mid(c.primera - 1, 4 * c.celdas).simplified(), QStringList(12, QStringLiteral("F")).join(QLatin1Char(' ')))
                 << l[0].toStdString();
+        }
+        if (c.lineasPorEmpleado == 2) {
+            EXPECT_FALSE(kvtest::guardarReporte(m_dir, QStringLiteral("general-812-meses.pdf")).isEmpty());
         }
         // Every line is ruled, also for a spreadsheet.
         EXPECT_FALSE(lineas().filter(QRegularExpression(QStringLiteral("^-{42}"))).isEmpty()) << c.nombre;
