@@ -254,7 +254,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[21] = dma(alta);
         c[28] = dma(alta);
         c[22] = c[29] = dma({});
-        c[32] = QString(p.sexo);
+        c[32] = kvbench::nsexo(p);
         c[33] = QStringLiteral("14");
         c[34] = movtos;
         filas << fila(c);
