@@ -552,6 +552,7 @@ bool escribePersonal(const Empresa& e)
             m.Add(QStringLiteral("NCURP"), p.curp, true, tSqlMake::String);
             m.Add(QStringLiteral("NAFIL"), p.imss, true, tSqlMake::String);
             m.Add(QStringLiteral("NCL"), 1);
+            m.Add(QStringLiteral("NTrabNOM"), emp); // they came from the payroll, under the same number
             m.Add(QStringLiteral("NNOMI"), emp % 4 == 0 ? 2001 : 1001);
             m.Add(QStringLiteral("NSDO"), 280 + (emp % 9) * 35);
             m.Add(QStringLiteral("NSUP1"), 1);

@@ -133,6 +133,8 @@ TEST_P(DemoDb, TheDemoIsACompany)
         EXPECT_EQ(curp.mid(4, 6), nac.toString(QStringLiteral("yyMMdd")));
         // the CURP says H or M, the employee file M or F
         EXPECT_EQ(curp.mid(10, 1), rs.text(QStringLiteral("NSEXO")) == QLatin1String("F") ? QStringLiteral("M") : QStringLiteral("H"));
+        // the payroll's number, which an edit of the employee asks for
+        EXPECT_EQ(rs.text(QStringLiteral("NTrabNOM")), emp);
         // the employment history starts at the hire
         EXPECT_EQ(rs.text(QStringLiteral("MOVTOS")).right(7), QStringLiteral("A") + alta.toString(QStringLiteral("ddMMyy")));
         anios << int(alta.daysTo(e.inicio) / 365);
