@@ -1,6 +1,7 @@
 #include "maintenance/RegistroMaintenance.h"
 
 #include "maintenance/UT_REPARAR.h"
+#include "maintenance/UT_SQL_TRASPASA.h"
 
 namespace kv::maintenance {
 
@@ -11,6 +12,8 @@ void registrar(kv::Registro& r)
     // Repair and transfer of the company database.
     r.programa(QStringLiteral("UT_REPARA"), [] { return new UT_REPARAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Reparar base de datos"));
+    r.programa(QStringLiteral("UT_SQL_TRASPASA"), [] { return new UT_SQL_TRASPASA; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Traspasar a otro motor de base de datos"));
 }
 
 } // namespace kv::maintenance

@@ -17,19 +17,12 @@
 #include "controls/nLabel.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 
 namespace pruebas_reparacion {
 using namespace kv::maintenance;
 using kvtest::Engine;
-
-QString valorPg(const QString& clave)
-{
-    const QRegularExpression re(QStringLiteral("(?:^|\\s)") + clave + QStringLiteral("=(\\S+)"));
-    return re.match(qEnvironmentVariable("KRONVALE_TEST_PG")).captured(1);
-}
 
 // A company of its own (an SQLite file, or a database on the test server) opened by a
 // connection control as the main window opens it.
@@ -52,9 +45,9 @@ protected:
             m_base = QStringLiteral("kvrep_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
             ASSERT_TRUE(CreateSQL(cnn(), m_base, error)) << error.toStdString();
             ado.setAdoCnProvider(adoSQL);
-            ado.setAdoSqlServer(valorPg(QStringLiteral("host")) + QLatin1Char(':') + valorPg(QStringLiteral("port")));
-            ado.setAdoCnUsuario(valorPg(QStringLiteral("user")));
-            ado.setAdoCnPassword(valorPg(QStringLiteral("password")));
+            ado.setAdoSqlServer(kvtest::parteDelServidor(QStringLiteral("host")) + QLatin1Char(':') + kvtest::parteDelServidor(QStringLiteral("port")));
+            ado.setAdoCnUsuario(kvtest::parteDelServidor(QStringLiteral("user")));
+            ado.setAdoCnPassword(kvtest::parteDelServidor(QStringLiteral("password")));
             ado.setAdoSqlDatabase(m_base);
         }
         m_mostraba = ado.DisplayErrors();
@@ -337,7 +330,6 @@ TEST_P(ReparacionTest, TheWindowRepairsFromItsButtonAndInDirectModeClosesItself)
         EXPECT_GT(w.nGrid1->Rows(), 10);
         EXPECT_TRUE(w.TimeCount->Caption().startsWith(QStringLiteral("Tiempo ")));
         EXPECT_TRUE(w.isVisible()) << "started from its button, the window stays for the user to close";
-        if (const QString png = qEnvironmentVariable("KV_PNG_REPARAR"); !png.isEmpty()) w.grab().save(png);
     }
     boxes().clear();
     ASSERT_GE(empresa().execute(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = 2020")), 0);
