@@ -45,10 +45,11 @@ qint64 filasDe(nConnection& c)
     return n;
 }
 
-// The SQLite company, made and loaded once; the load is the yardstick.
+// The SQLite company, made and loaded once; the load is the yardstick. Never destroyed: its
+// connection control is a widget, which may not outlive the application.
 EmpresaBases& empresaBases()
 {
-    static EmpresaBases e;
+    static EmpresaBases& e = *new EmpresaBases;
     static bool hecha = false;
     if (hecha) return e;
     hecha = true;
