@@ -155,7 +155,10 @@ public:
         {
             ConexionPrestada prestada(nueva);
             if (!nueva.beginTrans()) return falla(nueva.lastError().description);
-            bool ok = Chequeos::Todos(m_op.bitacora) && paso("sello")
+            // Productivity rows of no year or of payroll 27 are dropped, as every repair has done.
+            const sql::Donde donde(kModReparar, QStringLiteral("Repara"));
+            bool ok = sql::ejecutar(nueva, QStringLiteral("DELETE FROM PRODUCTIVIDAD WHERE PROD_ANIO = 0 OR Prod_NumNomina = 27"), {}, donde) >= 0
+                      && Chequeos::Todos(m_op.bitacora) && paso("sello")
                       && sql::ejecutar(nueva, QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = ?, VPROGRAMA = ?"),
                                        {Insta::VersionPrograma, double(NumeroDePrograma())}, sql::Donde(kModReparar, QStringLiteral("Repara")))
                              >= 0;

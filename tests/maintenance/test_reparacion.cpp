@@ -119,6 +119,8 @@ protected:
             ASSERT_GE(c.execute(ins, f), 0);
         ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE [CATALOGO EMPLEADOS] ADD COLUMN XVIEJA INTEGER")), 0);
         ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE [CATALOGO EMPLEADOS] DROP COLUMN NRFC")), 0);
+        for (const QVariantList& f : {QVariantList{0, 1}, QVariantList{2024, 27}, QVariantList{2024, 1}})
+            ASSERT_GE(c.execute(QStringLiteral("INSERT INTO PRODUCTIVIDAD (PROD_ANIO, PROD_NUMNOMINA, PROD_EMPCVE, PROD_CONCEPTO) VALUES (?, ?, 1, 1)"), f), 0);
         ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [TABLA PROPIA] (X INTEGER)")), 0);
         ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [TABLA PROPIA] (X) VALUES (1)")), 0);
         for (int i = 1; i <= 3; ++i)
@@ -175,6 +177,8 @@ TEST_P(ReparacionTest, RebuildsTheCompanyWithTheProgramsSchemaAndLeavesNothingBe
     // Rest days written from the flags where the text was empty; the others keep theirs.
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString(), QStringLiteral("NNNNNSS"));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 2")).toString(), QStringLiteral("SNNNNNN"));
+    // Productivity rows of no year or of payroll 27 go.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PRODUCTIVIDAD")).toInt(), 1);
     // No sign-in survives the rebuild.
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toInt(), 0);
 
