@@ -27,6 +27,7 @@
 #include "core/tUsuarios.h"
 #include "core/ui/ctl_Usuarios.h"
 #include "devices/Relojes.h"
+#include "maintenance/UT_REPARAR.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,7 +137,14 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     mEngine::setAyuda([this](bool on) { m_ayuda->setVisible(on); });
     mEngine::setRecarga([this] { recargaCambios(); });
     tUsuarios::setModificaMenuHook([this] { ConstruirMenu(); });
-    connect(Inicio->cmdReparar, &QPushButton::clicked, this, [] { Empresas::RevisarInstalacion(); });
+    // The hidden repair button runs the repair itself; the login offers it in direct mode.
+    connect(Inicio->cmdReparar, &QPushButton::clicked, this, [] {
+        UT_REPARAR w;
+        w.show();
+        w.Repara();
+        w.exec();
+    });
+    Empresas::setReparacion([] { UT_REPARAR::Doit(true); });
 
     m_timer.setInterval(60 * 1000);
     connect(&m_timer, &QTimer::timeout, this, &MDIMain::TickConexion);

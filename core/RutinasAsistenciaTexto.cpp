@@ -68,7 +68,8 @@ QString Date2Str(const QDate& d, int style)
     case 3: return Mes2Str(d.month(), 1).toUpper();
     case 4: return Mes2Str(d.month(), 2);
     case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
-    case 13: return dia2Str(DiaSemana(d));
+    // The weekday as the older texts wrote it, without accents: "Miercoles", "Sabado".
+    case 13: return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"));
     case 11:
         return QString::number(d.day()) + QStringLiteral(" de ") + Mes2Str(d.month(), 2) + QStringLiteral(" del ")
                + QString::number(d.year());

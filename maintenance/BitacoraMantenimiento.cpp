@@ -1,5 +1,8 @@
 #include "maintenance/BitacoraMantenimiento.h"
 
+#include "controls/nConnection.h"
+#include "core/MsgBox.h"
+
 namespace kv::maintenance {
 
 void BitacoraMantenimiento::Limpiar()
@@ -74,6 +77,28 @@ QStringList VentanasPropias(const QString& ventana)
     if (ventana == QLatin1String("UT_REPARAR") || ventana == QLatin1String("UT_EXP_YEAR"))
         return {ventana, QStringLiteral("UT_RECUPERA")};
     return {ventana};
+}
+
+qint64 CuentaRegistros(nConnection& c, const QString& tabla)
+{
+    for (;;) {
+        const QVariant n = c.scalar(QStringLiteral("SELECT Count(*) AS Total  FROM ") + tabla);
+        if (n.isValid()) return n.toLongLong();
+        const nDbError e = c.lastError();
+        if (e.kind == nErrorKind::Connection || !c.isOpen()) {
+            kv::MsgBox(QStringLiteral("Error en el manejardor de base de datos. Se recomienda que reinicie la máquina y vuelva a "
+                                      "intentar entrar al sistema."),
+                       kv::vbCritical);
+            return -2;
+        }
+        const int r = kv::MsgBox(QStringLiteral("No se ha podido encontrar ningún registro en la tabla: ") + tabla + QLatin1Char('\n')
+                                     + e.description.trimmed(),
+                                 kv::vbAbortRetryIgnore | kv::vbExclamation, QString::number(e.number));
+        if (r == kv::vbRetry) continue;
+        if (r == kv::vbAbort) return -1;
+        if (kv::MsgBox(QStringLiteral("¿Desea usted omitir esta tabla en la reparación?"), kv::vbYesNo | kv::vbQuestion) == kv::vbYes)
+            return 0;
+    }
 }
 
 QString AvisoUsuariosConectados(int usuarios)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+class nConnection;
+
 namespace kv::maintenance {
 
 // The maintenance windows, each with its own way of writing the log.
@@ -71,6 +73,12 @@ bool QuedaAbierta(const QString& nombreVentana, const QStringList& propias);
 
 // The windows each maintenance window keeps open besides the common ones, itself first.
 QStringList VentanasPropias(const QString& ventana);
+
+// The rows of a table (its name in brackets) as the maintenance windows count them. A lost
+// connection shows the database handler's message and gives -2; any other failure asks with
+// Abort / Retry / Ignore: Retry counts again, Abort gives -1, Ignore asks whether to leave the
+// table out (Yes gives 0, No counts again).
+qint64 CuentaRegistros(nConnection& c, const QString& tabla);
 
 // The warning when other workstations are connected (empty when none is): the work may not start.
 QString AvisoUsuariosConectados(int usuarios);

@@ -1,5 +1,7 @@
 #include "maintenance/MotorBases.h"
 
+#include "core/Globales.h"
+#include "core/MsgBox.h"
 #include "core/SqlEjecuta.h"
 
 #include <QCryptographicHash>
@@ -180,6 +182,7 @@ public:
                                           sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")), -1)
                                  .toLongLong();
         if (total < 0) return falla(tabla, m_origen);
+        if (m_op.alEmpezar) m_op.alEmpezar(tabla, total);
         if (sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
             < 0)
             return falla(tabla, m_destino);
@@ -188,7 +191,8 @@ public:
             if (m_op.avance) m_op.avance(tabla, 0, total);
             return true;
         }
-        nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre,
+        const bool distintas = indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0;
+        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
         if (!rs.ok()) return falla(tabla, m_origen);
         const int porFila = int(p.destino.size());
@@ -376,14 +380,16 @@ QString formaNormal(const QVariant& v, const schema::Column* col)
     }
 }
 
-Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas)
+Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas, const LecturaSuma& lectura)
 {
     Suma s;
     if (!nombreValido(tabla)) return s;
     const schema::Table* def = schema::catalogue().find(tabla);
     QList<const Column*> tipos;
     for (const QString& col : columnas) tipos << columnaDeCatalogo(def, col);
-    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)") : listaDeColumnas(columnas);
+    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)")
+                          : lectura.distintas ? QStringLiteral("DISTINCT ") + listaDeColumnas(columnas)
+                                              : listaDeColumnas(columnas);
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla), {},
                                sql::Donde(kModuloMotor, QStringLiteral("sumaTabla")));
     if (!rs.ok()) return s;
@@ -398,7 +404,8 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     for (; !rs.eof(); rs.moveNext()) {
         fila.clear();
         for (int i = 0; i < columnas.size(); ++i) {
-            const QString v = formaNormal(rs.value(i), tipos.at(i));
+            const QVariant valor = lectura.comoSeCopia ? valorDestino(rs.value(i), tipos.at(i), lectura.nulosPorDefecto) : rs.value(i);
+            const QString v = formaNormal(valor, tipos.at(i));
             fila += QString::number(v.size()) + QLatin1Char(':') + v;
         }
         const QByteArray h = QCryptographicHash::hash(fila.toUtf8(), QCryptographicHash::Md5);
@@ -418,7 +425,8 @@ QStringList Verificacion::diferentes() const
     return out;
 }
 
-Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas)
+namespace {
+Verificacion verificaCon(nConnection& a, nConnection& b, const QStringList& tablas, const OpcionesCopia* copia)
 {
     Verificacion v;
     const QStringList deB = tablasDe(b);
@@ -435,11 +443,28 @@ Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas)
         for (const QString& c : schema::catalogue().existingColumns(a, t))
             if (indiceSinMayusculas(colsB, c) >= 0 && nombreValido(c)) comunes << c.toLower();
         comunes.sort();
-        tv.a = sumaTabla(a, t, comunes);
+        LecturaSuma lectura;
+        if (copia) {
+            lectura.comoSeCopia = true;
+            lectura.nulosPorDefecto = copia->nulosPorDefecto;
+            lectura.distintas = indiceSinMayusculas(copia->sinDuplicados, t) >= 0;
+        }
+        tv.a = sumaTabla(a, t, comunes, lectura);
         tv.b = sumaTabla(b, t, comunes);
         v.tablas << tv;
     }
     return v;
+}
+} // namespace
+
+Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas)
+{
+    return verificaCon(a, b, tablas, nullptr);
+}
+
+Verificacion verificaCopia(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones)
+{
+    return verificaCon(origen, destino, opciones.tablas, &opciones);
 }
 
 namespace {
@@ -493,6 +518,128 @@ bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& e
     }
     error.clear();
     return true;
+}
+
+} // namespace kv::maintenance
+
+namespace kv::maintenance {
+
+QString identificadorPg(const QString& nombre)
+{
+    QString s = nombre;
+    return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool OpenAccess2(nConnection& c, const QString& archivo)
+{
+    if (c.openSqlite(archivo, false, true)) return true;
+    const nDbError e = c.lastError();
+    kv::MsgBox(QString::number(e.number) + QStringLiteral(" ") + e.description.trimmed(), kv::vbCritical,
+               QStringLiteral("Error de Conneccion"));
+    c.close();
+    return false;
+}
+
+bool CreateAccess(const QString& archivo, QString& error)
+{
+    if (QFileInfo::exists(archivo)) {
+        error = QStringLiteral("Ya existe el archivo %1.").arg(archivo);
+        return false;
+    }
+    bool ok = false;
+    {
+        nConnection c;
+        ok = c.openSqlite(archivo) && CreaBdVacia(c, error);
+        if (!ok && error.isEmpty()) error = c.lastError().description.trimmed();
+    }
+    if (!ok) {
+        QFile::remove(archivo);
+        for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
+    }
+    return ok;
+}
+
+bool OpenSQL(nConnection& modelo, const QString& base, nConnection& nueva)
+{
+    const QSqlDatabase d = modelo.database();
+    return nueva.openPostgres(d.hostName(), d.port() > 0 ? d.port() : 5432, base, d.userName(), d.password());
+}
+
+bool CreateSQL(nConnection& servidor, const QString& base, QString& error)
+{
+    const QVariant hay = servidor.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {base});
+    if (hay.toLongLong() > 0) {
+        error = QStringLiteral("La base de datos ") + base
+                + QStringLiteral(" ya existe en el servidor de SQL. Verifique los datos y vuelva a intentar de nuevo.");
+        kv::MsgBox(error, kv::vbExclamation);
+        return false;
+    }
+    if (servidor.execute(QStringLiteral("CREATE DATABASE ") + identificadorPg(base)) < 0) {
+        error = QStringLiteral("No se pudo crear la base de datos %1: %2").arg(base, servidor.lastError().description.trimmed());
+        return false;
+    }
+    bool ok = false;
+    {
+        nConnection nueva;
+        ok = OpenSQL(servidor, base, nueva) && CreaBdVacia(nueva, error);
+        if (!ok && error.isEmpty()) error = nueva.lastError().description.trimmed();
+    }
+    if (!ok) servidor.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(base));
+    return ok;
+}
+
+bool sqlDeleteDatabase(nConnection& c, const QString& nombre)
+{
+    if (c.provider() == nProviderSqlite) {
+        for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(nombre + QLatin1String(s));
+        if (!QFileInfo::exists(nombre)) return true;
+        for (;;) {
+            if (QFile::remove(nombre)) return true;
+            if (kv::MsgBox(QStringLiteral("La base de datos se encuentra ocupada."), kv::vbRetryCancel | kv::vbExclamation,
+                           QStringLiteral("Eliminar empresa"))
+                != kv::vbRetry)
+                return false;
+        }
+    }
+    for (;;) {
+        if (c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(nombre)) >= 0) return true;
+        // 55006: the database is being accessed by other users.
+        if (c.lastError().state == QLatin1String("55006")) {
+            if (kv::MsgBox(QStringLiteral("La base de datos se encuentra ocupada."), kv::vbRetryCancel | kv::vbExclamation,
+                           QStringLiteral("Eliminar empresa"))
+                != kv::vbRetry)
+                return false;
+            continue;
+        }
+        if (ManejaError(kModuloMotor, QStringLiteral("sqlDeleteDatabase"), QStringLiteral("DROP DATABASE ") + nombre) != kv::vbRetry)
+            return false;
+    }
+}
+
+bool esBaseBasura(const QString& candidata, const QString& base)
+{
+    const QString prefijo = base + QStringLiteral("_F");
+    if (!candidata.startsWith(prefijo) || candidata.size() != prefijo.size() + 12) return false;
+    const QString d = candidata.mid(prefijo.size());
+    for (const QChar ch : d)
+        if (!ch.isDigit() || ch.unicode() > '9') return false;
+    auto parte = [&](int i) { return d.mid(i * 2, 2).toInt(); };
+    return parte(1) <= 12 && parte(2) <= 31 && parte(3) <= 24 && parte(4) <= 60 && parte(5) <= 60;
+}
+
+int sqlDeleteDatabaseBasura(nConnection& c, const QString& base)
+{
+    if (c.provider() != nProviderPostgres) return 0;
+    QStringList basura;
+    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+                               {QString(base).replace(QLatin1Char('_'), QLatin1String("\\_")) + QStringLiteral("\\_F%")},
+                               sql::Donde(kModuloMotor, QStringLiteral("sqlDeleteDatabaseBasura")));
+    for (; rs.ok() && !rs.eof(); rs.moveNext())
+        if (esBaseBasura(rs.value(0).toString(), base)) basura << rs.value(0).toString();
+    int n = 0;
+    for (const QString& b : basura)
+        if (sqlDeleteDatabase(c, b)) ++n;
+    return n;
 }
 
 } // namespace kv::maintenance

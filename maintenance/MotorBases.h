@@ -22,6 +22,30 @@ bool CreaBdVacia(nConnection& c, QString& error);
 // type 0, one blank (text), an empty text (memo) or day 0 (30 December 1899).
 QVariant DefValue(const schema::Column& col);
 
+// Opens an existing SQLite company file. On failure the engine's number and text are shown in an
+// error box titled "Error de Conneccion" and the connection is closed.
+bool OpenAccess2(nConnection& c, const QString& archivo);
+// A new SQLite company file with every catalogue table. Refused when the file exists; a failure
+// leaves no file behind.
+bool CreateAccess(const QString& archivo, QString& error);
+// A new database on the server of an open PostgreSQL connection, with every catalogue table. An
+// existing database is refused with the warning the company wizard shows; a failure drops what
+// was made.
+bool CreateSQL(nConnection& servidor, const QString& base, QString& error);
+// Opens nueva on another database of the server, with the user and password of modelo.
+bool OpenSQL(nConnection& modelo, const QString& base, nConnection& nueva);
+// Removes a company database: the SQLite file (with its journals), or the server database (from
+// a connection on another one). True when done or when there was none; a database in use asks
+// "La base de datos se encuentra ocupada." with Retry / Cancel, and Cancel answers false.
+bool sqlDeleteDatabase(nConnection& c, const QString& nombre);
+// Whether a server database is one a repair of base left half-built: base + "_F" and twelve
+// digits that read as yyMMddHHmmss.
+bool esBaseBasura(const QString& candidata, const QString& base);
+// Drops every such database of base; the number dropped.
+int sqlDeleteDatabaseBasura(nConnection& c, const QString& base);
+// A PostgreSQL identifier in double quotes, any quote inside doubled.
+QString identificadorPg(const QString& nombre);
+
 // The engine's version: 0 for SQLite, the PostgreSQL server's major version; -1 when unread.
 int sqlGetVersion(nConnection& c);
 
@@ -32,6 +56,10 @@ struct OpcionesCopia {
     QStringList tablas;            // empty: every table of the source
     bool nulosPorDefecto = false;  // every NULL of a catalogue column becomes its DefValue
     int filasPorLote = 200;
+    // Tables copied without rows repeated in every copied column (the audit logs of a repair).
+    QStringList sinDuplicados;
+    // Called when a table starts, with its row count in the source.
+    std::function<void(const QString& tabla, qint64 total)> alEmpezar;
     // Called after every batch with the table, rows written so far and its row count.
     std::function<void(const QString& tabla, qint64 hechas, qint64 total)> avance;
     const std::atomic<bool>* cancelar = nullptr;
@@ -62,8 +90,15 @@ struct Suma {
     QString suma;                  // order-independent checksum of the rows
 };
 
+// How a table is read for its checksum.
+struct LecturaSuma {
+    bool distintas = false;        // rows repeated in every column counted once
+    bool comoSeCopia = false;      // values as copiaTablas writes them (NULL to the default, ...)
+    bool nulosPorDefecto = false;  // with comoSeCopia: as OpcionesCopia::nulosPorDefecto
+};
+
 // Rows and checksum of a table over the given columns (in that order).
-Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas);
+Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas, const LecturaSuma& lectura = {});
 
 struct TablaVerificada {
     QString tabla;
@@ -81,6 +116,10 @@ struct Verificacion {
 // Compares every table of a (or the given ones) with the same table of b over their common
 // columns. Tables whose name holds "Locks" are left out, as the copy leaves them.
 Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas = {});
+
+// The same check of a copy made by copiaTablas with these options: a is read as the copy wrote
+// it (NULLs to their defaults, the tables without duplicates once each).
+Verificacion verificaCopia(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones);
 
 // Puts the SQLite file nuevo in the place of actual, both closed by every connection: each is
 // checkpointed first (no -wal or -shm may remain), actual goes aside as actual + ".Respaldo",

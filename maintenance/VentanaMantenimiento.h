@@ -80,6 +80,8 @@ protected:
     virtual bool cierraOtras() const { return true; }
     // Whether the close button stays enabled during the work to cancel it (the transfer).
     virtual bool cancelable() const { return false; }
+    // Whether a work that failed or was cancelled gives the start button back (the transfer).
+    virtual bool reiniciable() const { return false; }
 
     void reject() override;
     void closeEvent(QCloseEvent* e) override;

@@ -206,6 +206,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"COM_Reporte", "Comedor", "Reporte de Consumos Comedor", mEngine::Ventana},
         {"COM_Subsidios", "Comedor", "&Subsidios", mEngine::Ventana},
         {"UT_IMPNOMI", "Utilerías", "Sincronizar datos con nómina", mEngine::Modal},
+        {"UT_REPARA", "Utilerías", "Reparar base de datos", mEngine::Modal},
+        {"UT_SQL_TRASPASA", "Utilerías", "Traspasar a otro motor de base de datos", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {

@@ -32,7 +32,8 @@ TEST(Rutinas, DateTexts)
 
     struct D { QDate d; int style; const char* want; };
     for (const D& c : {D{d, 11, "5 de Enero del 2026"}, D{QDate(2026, 12, 19), 14, "Sá 19-Dic-26"}, D{d, 14, "Lu 05-Ene-26"},
-                       D{d, 12, "05-Ene-26"}, D{d, 13, "Lunes"}, D{d, 3, "ENE"}, D{d, 4, "Enero"},
+                       D{d, 12, "05-Ene-26"}, D{d, 13, "Lunes"}, D{QDate(2026, 1, 10), 13, "Sabado"},
+                       D{QDate(2026, 1, 7), 13, "Miercoles"}, D{d, 3, "ENE"}, D{d, 4, "Enero"},
                        D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}, D{d, 7, "050126"}, D{QDate(1999, 11, 30), 7, "301199"},
                        D{Sql::zeroDate(), 7, "      "}, D{QDate(), 7, "      "}})
         EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want;

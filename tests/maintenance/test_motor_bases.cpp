@@ -1,15 +1,8 @@
 // The maintenance engine: company databases made from the whole catalogue, copied between the
 // engines and verified by counts and checksums.
 #include "common/TestDb.h"
-#include "attendance/RegistroAttendance.h"
-#include "core/RegistroCore.h"
-#include "devices/RegistroDevices.h"
-#include "engine/RegistroEngine.h"
+#include "CatalogoCompleto.h"
 #include "maintenance/MotorBases.h"
-#include "maintenance/RegistroMaintenance.h"
-#include "payroll/RegistroPayroll.h"
-#include "personnel/RegistroPersonnel.h"
-#include "production/RegistroProduction.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,18 +21,7 @@ constexpr int kFilasAud = 450; // more than two batches
 
 class MotorBasesTest : public kvtest::DbTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::devices::registrar(r);
-        kv::personnel::registrar(r);
-        kv::attendance::registrar(r);
-        kv::payroll::registrar(r);
-        kv::production::registrar(r);
-        kv::maintenance::registrar(r);
-    }
+    void registerSchema() override { kvtest::registraCatalogoCompleto(); }
 
     // An empty company database on the given engine (SQLite when no server is at hand).
     std::unique_ptr<kvtest::TestDb> baseNueva(Engine e)

@@ -259,6 +259,36 @@ TEST_P(VentanaMantenimientoTest, CloseButtonCancelsOnlyACancellableWork)
     }
 }
 
+TEST_P(VentanaMantenimientoTest, RowCountAsksWhatToDoWithATableItCannotRead)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE) VALUES (2, 'A'), (3, 'B')")), 0);
+    EXPECT_EQ(CuentaRegistros(cnn(), QStringLiteral("[USUARIOS DERECHOS]")), 2);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+
+    struct Caso {
+        QList<int> respuestas;
+        qint64 cuenta;
+        int cajas;
+    };
+    const Caso casos[] = {
+        {{kv::vbAbort}, -1, 1},
+        {{kv::vbIgnore, kv::vbYes}, 0, 2},
+        {{kv::vbRetry, kv::vbIgnore, kv::vbNo, kv::vbAbort}, -1, 4},
+    };
+    for (const Caso& c : casos) {
+        boxes().clear();
+        for (int r : c.respuestas) boxes().queue(r);
+        EXPECT_EQ(CuentaRegistros(cnn(), QStringLiteral("[NO EXISTE]")), c.cuenta);
+        ASSERT_EQ(boxes().prompts().size(), c.cajas);
+        EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("No se ha podido encontrar ningún registro en la tabla: [NO EXISTE]\n")));
+    }
+    boxes().clear();
+    nConnection cerrada;
+    EXPECT_EQ(CuentaRegistros(cerrada, QStringLiteral("[USUARIOS DERECHOS]")), -2);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().startsWith(QStringLiteral("Error en el manejardor de base de datos.")));
+}
+
 KV_DB_TEST_SUITE(VentanaMantenimientoTest);
 
 TEST(ReconectaEmpresa, HandsTheCompanyConnectionOverToAnotherFileAndBack)

@@ -1,0 +1,274 @@
+#include "maintenance/Reparacion.h"
+
+#include "controls/NewModule.h"
+#include "controls/nAdo.h"
+#include "core/Db.h"
+#include "core/Insta.h"
+#include "core/DataFolder.h"
+#include "core/SqlEjecuta.h"
+#include "core/tCacheEstatus.h"
+#include "core/tUsuarios.h"
+#include "core/ui/ctl_Usuarios.h"
+#include "maintenance/BitacoraMantenimiento.h"
+#include "maintenance/ChequeosReparacion.h"
+#include "maintenance/VentanaMantenimiento.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace kv::maintenance {
+
+namespace {
+const QString kModReparar = QStringLiteral("UT_REPARAR");
+
+// The server database the company connection is on, to reach the server again once it is closed.
+struct Servidor {
+    QString host, usuario, password;
+    int puerto = 5432;
+};
+
+Servidor servidorDe(nConnection& c)
+{
+    const QSqlDatabase d = c.database();
+    return {d.hostName(), d.userName(), d.password(), d.port() > 0 ? d.port() : 5432};
+}
+
+// The company connection turned to another database for the checks, and back on every way out.
+class ConexionPrestada {
+public:
+    explicit ConexionPrestada(nConnection& otra) : m_antes(kv::hasCompanyConnection() ? &kv::cnn() : nullptr)
+    {
+        kv::setCompanyConnection(&otra);
+    }
+    ~ConexionPrestada() { kv::setCompanyConnection(m_antes); }
+
+private:
+    nConnection* m_antes;
+};
+
+class Reparador {
+public:
+    Reparador(const OpcionesReparacion& o, ResultadoReparacion& r) : m_op(o), m_r(r) {}
+
+    bool paso(const char* nombre)
+    {
+        if (!m_op.antesDe || m_op.antesDe(QString::fromLatin1(nombre))) return true;
+        return falla(QStringLiteral("Falló el paso \"%1\" de la reparación.").arg(QString::fromLatin1(nombre)));
+    }
+    bool falla(const QString& mensaje)
+    {
+        if (m_r.mensaje.isEmpty()) m_r.mensaje = mensaje;
+        return false;
+    }
+    void info(const QString& texto, qint64 total)
+    {
+        if (m_op.bitacora) m_op.bitacora->AgregaInfo(texto, total);
+    }
+
+    bool ejecuta()
+    {
+        m_ado = NewModule::shared().gAdo;
+        if (!m_ado || !kv::hasCompanyConnection() || &kv::cnn() != &m_ado->connection())
+            return falla(QStringLiteral("No hay una empresa abierta que reparar."));
+        nConnection& vieja = kv::cnn();
+        m_provider = vieja.provider();
+        m_nombre = m_provider == nProviderSqlite ? m_ado->AdoJetDatabase() : m_ado->AdoSqlDatabase();
+
+        if (!paso("version")) return false;
+        const QVariant version = sql::escalar(vieja, QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]"), {},
+                                              sql::Donde(kModReparar, QStringLiteral("Repara")), 0.0);
+        const QString aviso = AvisoVersionMasNueva(version.toDouble());
+        if (!aviso.isEmpty()) return falla(aviso);
+        for (const QString& t : tablasDe(vieja))
+            if (t.compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0) return falla(QStringLiteral("Reparar versión anterior."));
+
+        // Rows written by another workstation while the copy runs would be lost.
+        if (!paso("usuarios")) return false;
+        QList<ctl_Usuarios::Sesion> sesiones;
+        if (!ctl_Usuarios::Listar(vieja, Usuario().USER_ID, sesiones)) return falla(QStringLiteral("No se pudo leer quién está conectado."));
+        int otros = 0;
+        for (const auto& s : sesiones) otros += s.cuenta ? 1 : 0;
+        if (otros > 0) return falla(AvisoUsuariosConectados(otros));
+
+        if (m_provider == nProviderPostgres) {
+            m_servidor = servidorDe(vieja);
+            sqlDeleteDatabaseBasura(vieja, m_nombre);
+        }
+        m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
+        if (!sqlDeleteDatabase(vieja, m_temporal)) return falla(QStringLiteral("REPARACIÓN CANCELADA."));
+
+        info(QStringLiteral("Creando una Nueva base de Datos"), 0);
+        if (!paso("crear")) return false;
+        QString error;
+        if (m_provider == nProviderSqlite ? !CreateAccess(m_temporal, error) : !CreateSQL(vieja, m_temporal, error))
+            return falla(error);
+        m_creada = true;
+        const bool ok = construye(vieja);
+        return ok && cambia();
+    }
+
+    // Everything on the new database, the old one only read.
+    bool construye(nConnection& vieja)
+    {
+        nConnection nueva;
+        const bool abierta = m_provider == nProviderSqlite ? OpenAccess2(nueva, m_temporal) : OpenSQL(vieja, m_temporal, nueva);
+        if (!abierta) return falla(QStringLiteral("No se pudo abrir la conexión a ") + m_temporal + QLatin1Char('.'));
+
+        OpcionesCopia copia;
+        copia.nulosPorDefecto = true;
+        const QStringList deNueva = tablasDe(nueva);
+        for (const QString& t : tablasDe(vieja)) {
+            if (t.startsWith(QLatin1String("sys"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) continue;
+            bool esta = false;
+            for (const QString& n : deNueva) esta = esta || n.compare(t, Qt::CaseInsensitive) == 0;
+            // The catalogue's own spelling: the log shows it.
+            const kv::schema::Table* def = kv::schema::catalogue().find(t);
+            if (esta && def) copia.tablas << def->name;
+            else m_r.avisos << QStringLiteral("La tabla %1 no es del programa; no se copió.").arg(t);
+        }
+        copia.sinDuplicados << QStringLiteral("MOVIMIENTOS AUDITORIA");
+        if (Insta::swEmpresa == Insta::kEdicion121) copia.sinDuplicados << QStringLiteral("AUDITORIA PROCESOS");
+        qint64 antes = 0;
+        copia.alEmpezar = [&](const QString& tabla, qint64 total) {
+            info(QStringLiteral("Traspasando ") + tabla, total);
+            antes = 0;
+        };
+        copia.avance = [&](const QString&, qint64 hechas, qint64) {
+            if (m_op.bitacora)
+                for (; antes < hechas; ++antes) m_op.bitacora->ActualizaInfo();
+            if (hechas > 0 && m_op.bitacora) m_op.bitacora->TerminaInfo();
+        };
+        if (!paso("copia")) return false;
+        const ResultadoCopia rc = copiaTablas(vieja, nueva, copia);
+        m_r.avisos << rc.avisos;
+        if (!rc.ok) return falla(rc.mensaje);
+
+        if (!paso("verifica")) return false;
+        const Verificacion v = verificaCopia(vieja, nueva, copia);
+        if (!v.ok())
+            return falla(QStringLiteral("La copia de la base de datos no coincide con la original en: %1. La base de datos quedó como estaba.")
+                             .arg(v.diferentes().join(QStringLiteral(", "))));
+
+        if (!paso("chequeos")) return false;
+        {
+            ConexionPrestada prestada(nueva);
+            if (!nueva.beginTrans()) return falla(nueva.lastError().description);
+            // Productivity rows of no year or of payroll 27 are dropped, as every repair has done.
+            const sql::Donde donde(kModReparar, QStringLiteral("Repara"));
+            bool ok = sql::ejecutar(nueva, QStringLiteral("DELETE FROM PRODUCTIVIDAD WHERE PROD_ANIO = 0 OR Prod_NumNomina = 27"), {}, donde) >= 0
+                      && Chequeos::Todos(m_op.bitacora) && paso("sello")
+                      && sql::ejecutar(nueva, QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = ?, VPROGRAMA = ?"),
+                                       {Insta::VersionPrograma, double(NumeroDePrograma())}, sql::Donde(kModReparar, QStringLiteral("Repara")))
+                             >= 0;
+            if (ok) ok = nueva.commitTrans();
+            else nueva.rollbackTrans();
+            if (!ok) return falla(QStringLiteral("No se pudieron revisar los datos de la base nueva."));
+        }
+        return true;
+    }
+
+    // The rebuilt database takes the old one's place; the old one is removed last.
+    bool cambia()
+    {
+        SueltaEmpresa();
+        QString error;
+        if (m_provider == nProviderSqlite) {
+            if (!CambiaArchivoSqlite(m_nombre, m_temporal, error, m_op.antesDe)) return falla(error);
+            m_creada = false;
+            if (!error.isEmpty()) m_r.avisos << error;
+            return true;
+        }
+        nConnection servidor;
+        if (!servidor.openPostgres(m_servidor.host, m_servidor.puerto, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.password))
+            return falla(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor: ") + servidor.lastError().description);
+        const QString aparte = m_nombre + QStringLiteral("_R") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+        auto renombra = [&](const QString& de, const QString& a) {
+            // A connection just closed may take a moment to leave the server.
+            for (int i = 0; i < 50; ++i) {
+                if (servidor.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(identificadorPg(de), identificadorPg(a))) >= 0) return true;
+                if (servidor.lastError().state != QLatin1String("55006")) return false;
+                QThread::msleep(100);
+            }
+            return false;
+        };
+        if (!paso("aparte") || !renombra(m_nombre, aparte))
+            return falla(QStringLiteral("No se pudo apartar la base de datos %1: %2").arg(m_nombre, servidor.lastError().description.trimmed()));
+        if (!paso("cambio") || !renombra(m_temporal, m_nombre)) {
+            const QString e = servidor.lastError().description.trimmed();
+            if (!renombra(aparte, m_nombre))
+                m_r.avisos << QStringLiteral("La base de datos anterior quedó como %1.").arg(aparte);
+            return falla(QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1: %2").arg(m_nombre, e));
+        }
+        m_creada = false;
+        if (!paso("borrado") || !sqlDeleteDatabase(servidor, aparte))
+            m_r.avisos << QStringLiteral("La base de datos anterior quedó como %1; puede borrarla.").arg(aparte);
+        return true;
+    }
+
+    // Back on the company database, whatever happened; the half-built one removed.
+    void termina()
+    {
+        QString error;
+        if (!kv::hasCompanyConnection() && m_ado && !ReconectaEmpresa(QString(), false, error))
+            m_r.avisos << QStringLiteral("No se pudo abrir de nuevo la base de datos: ") + error;
+        if (!m_creada) return;
+        if (m_provider == nProviderSqlite) {
+            for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(m_temporal + QLatin1String(s));
+        } else if (kv::hasCompanyConnection()) {
+            sqlDeleteDatabase(kv::cnn(), m_temporal);
+        } else {
+            nConnection servidor;
+            if (servidor.openPostgres(m_servidor.host, m_servidor.puerto, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.password))
+                sqlDeleteDatabase(servidor, m_temporal);
+        }
+    }
+
+    nAdo* m_ado = nullptr;
+    int m_provider = nProviderNone;
+    QString m_nombre, m_temporal;
+    Servidor m_servidor;
+    bool m_creada = false;
+
+private:
+    const OpcionesReparacion& m_op;
+    ResultadoReparacion& m_r;
+};
+} // namespace
+
+QString AvisoVersionMasNueva(double version)
+{
+    if (version <= Insta::VersionPrograma + 1e-6) return {};
+    return QStringLiteral("La base de datos es de la versión %1, más reciente que la del programa (%2). "
+                          "No se puede reparar con este programa; actualice el programa.")
+        .arg(QString::number(version, 'f', 3), QString::number(Insta::VersionPrograma, 'f', 3));
+}
+
+long NumeroDePrograma()
+{
+    const QStringList p = kv::programVersion().split(QLatin1Char('.'));
+    return p.value(0).toLong() * 10000 + p.value(1).toLong() * 100 + p.value(2).toLong();
+}
+
+QString NombreTemporal(const QString& base, int provider, const QDateTime& cuando)
+{
+    if (provider == nProviderSqlite) return base + QStringLiteral(".Reparacion");
+    return base + QStringLiteral("_F") + cuando.toString(QStringLiteral("yyMMddHHmmss"));
+}
+
+ResultadoReparacion Repara(const OpcionesReparacion& opciones)
+{
+    ResultadoReparacion r;
+    Reparador rep(opciones, r);
+    SuspendeVigilancia watch;
+    r.ok = rep.ejecuta();
+    rep.termina();
+    if (r.ok) {
+        Insta::Leer();
+        CacheEstatus().CambioEmpresa();
+    }
+    return r;
+}
+
+} // namespace kv::maintenance
