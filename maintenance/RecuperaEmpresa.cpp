@@ -53,7 +53,7 @@ private:
     }
     ResultadoRecupera cancela(const QString& mensaje = QString())
     {
-        if (!m_c.isOpen()) reabre();
+        if (!m_c.isOpen() && !m_archivo.isEmpty()) reabre();
         if (!mensaje.isEmpty()) MsgBox(mensaje, vbExclamation, kTituloRecuperacion);
         agrega(QStringLiteral("Cancelado"));
         MsgBox(QStringLiteral("RECUPERACIÓN CANCELADA."), vbExclamation, kTituloRecuperacion);

@@ -190,6 +190,21 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
         EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("FALLIDO.gz")))) << paso;
         EXPECT_TRUE(temporales().isEmpty()) << paso << temporales().join(QLatin1Char(',')).toStdString();
     }
+    // A destination that exists is replaced only when the user says so.
+    const QByteArray escrito = [&] {
+        QFile f(bueno.destino);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    const ResultadoRespaldo noReemplaza = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    EXPECT_FALSE(noReemplaza.ok);
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + bueno.destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+                                              QStringLiteral("RESPALDO CANCELADO.")}));
+    QFile f(bueno.destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), escrito);
+
     const struct {
         const char* paso;
         bool recuperada;
