@@ -414,6 +414,55 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     EXPECT_TRUE(difiere(antes).isEmpty());
 }
 
+// A backup of an older database is restored and offers the upgrade; one without the record
+// (an older program's) is checked on the restored copy.
+TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)
+{
+    exec(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = 2020.001"));
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("antiguo")));
+    ASSERT_TRUE(r.completo);
+    const RegistroRespaldo antes = registroDe(cnn());
+    // The same data under a header that records nothing.
+    EncabezadoRespaldo e;
+    const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
+    ASSERT_TRUE(UneVolumenes(r.destino, unido, e, cnn().provider()));
+    EncabezadoRespaldo sinRegistro;
+    QString error;
+    ASSERT_TRUE(armaEncabezado(sinRegistro, e.tipo, deFechaOle(e.fecha), e.empresa(), e.baseDatos(), e.archivo(), QString(), 0, error));
+    class Fijo : public IDiscos {
+        bool removible(const QString&) override { return false; }
+        qint64 libre(const QString&) override { return -1; }
+    } fijo;
+    const QString viejo = m_dir.filePath(QStringLiteral("VIEJO.gz"));
+    ASSERT_TRUE(CopiaRespaldo(unido, viejo, 0, sinRegistro, fijo).completo);
+
+    const QString pregunta = QStringLiteral("Se realizaron cambios importantes en la estructura de la base de datos. Para el correcto "
+                                            "funcionamiento del sistema es necesario su actualización. Se procederá a actualizar la "
+                                            "versión de la base de datos.");
+    const struct {
+        QString ruta;
+        int respuesta;
+        bool actualiza;
+    } casos[] = {{viejo, kv::vbCancel, false}, {r.destino, kv::vbOK, true}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        boxes().clear();
+        boxes().queue(kv::vbOK);
+        boxes().queue(c.respuesta);
+        bool actualizada = false;
+        PeticionRecupera p = recupera(c.ruta);
+        p.actualiza = [&] { actualizada = true; };
+        const ResultadoRecupera rr = RealizaRecuperacion(cnn(), p);
+        ASSERT_TRUE(rr.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(rr.version, 2020.001);
+        EXPECT_EQ(actualizada, c.actualiza);
+        QStringList esperadas = {QStringLiteral("Proceso concluido satisfactoriamente."), pregunta};
+        if (!c.actualiza) esperadas << QStringLiteral("No se olvide de actualizar lo más rápidamente posible en el menú de Utilerías-Reparar base de datos.");
+        EXPECT_EQ(boxes().prompts(), esperadas);
+        EXPECT_TRUE(difiere(antes).isEmpty()) << difiere(antes).join(QLatin1Char(',')).toStdString();
+    }
+}
+
 KV_DB_TEST_SUITE(RespaldoTest);
 
 } // namespace pruebas_respaldo
