@@ -1,20 +1,13 @@
 // Backup and restore of the company database on both engines: what is written, what is read
 // back, and that a refusal, a failed step or a cancel leaves the company as it was.
 #include "common/TestDb.h"
-#include "attendance/RegistroAttendance.h"
+#include "maintenance/test_respaldo_esquema.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
-#include "core/RegistroCore.h"
 #include "core/uFiles.h"
-#include "devices/RegistroDevices.h"
-#include "engine/RegistroEngine.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RecuperaEmpresa.h"
-#include "maintenance/RegistroMaintenance.h"
 #include "maintenance/RespaldoEmpresa.h"
-#include "payroll/RegistroPayroll.h"
-#include "personnel/RegistroPersonnel.h"
-#include "production/RegistroProduction.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +24,7 @@ constexpr int kEmpleados = 6;
 
 class RespaldoTest : public kvtest::DbTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::devices::registrar(r);
-        kv::personnel::registrar(r);
-        kv::attendance::registrar(r);
-        kv::payroll::registrar(r);
-        kv::production::registrar(r);
-        kv::maintenance::registrar(r);
-    }
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
 
     void SetUp() override
     {

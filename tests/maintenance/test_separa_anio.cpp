@@ -1,18 +1,11 @@
 // The year split: the year's rows move to the historical database, the company keeps the rest,
 // and together they hold what the company held before.
 #include "common/TestDb.h"
-#include "attendance/RegistroAttendance.h"
-#include "core/RegistroCore.h"
+#include "maintenance/test_respaldo_esquema.h"
 #include "core/clsIni.h"
-#include "devices/RegistroDevices.h"
-#include "engine/RegistroEngine.h"
 #include "maintenance/MotorBases.h"
-#include "maintenance/RegistroMaintenance.h"
 #include "maintenance/RespaldoEmpresa.h"
 #include "maintenance/SeparaAnio.h"
-#include "payroll/RegistroPayroll.h"
-#include "personnel/RegistroPersonnel.h"
-#include "production/RegistroProduction.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -27,18 +20,7 @@ QAtomicInt g_historicos;
 
 class SeparaAnioTest : public kvtest::DbTest {
 protected:
-    void registerSchema() override
-    {
-        kv::Registro r;
-        kv::core::registrar(r);
-        kv::engine::registrar(r);
-        kv::devices::registrar(r);
-        kv::personnel::registrar(r);
-        kv::attendance::registrar(r);
-        kv::payroll::registrar(r);
-        kv::production::registrar(r);
-        kv::maintenance::registrar(r);
-    }
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
 
     void SetUp() override
     {
