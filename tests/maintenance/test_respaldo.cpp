@@ -9,6 +9,7 @@
 #include "maintenance/RecuperaEmpresa.h"
 #include "maintenance/RespaldoEmpresa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -446,5 +447,43 @@ TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)
 }
 
 KV_DB_TEST_SUITE(RespaldoTest);
+
+// A company as the program makes one on the server: a database of its own, in its schema public.
+TEST(RespaldoServidor, EmpresaEnSuPropiaBaseDeDatos)
+{
+    if (!kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    kvtest::MsgBoxRecorder cajas;
+    kvtest::registraTodasLasAreas();
+    nConnection admin;
+    ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+    const QString base = QStringLiteral("kvt_publica_%1").arg(QCoreApplication::applicationPid());
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
+    ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE ") + base), 0);
+    QTemporaryDir dir;
+    {
+        const ServidorPg s = servidorDe(admin, QString());
+        nConnection c;
+        ASSERT_TRUE(c.openPostgres(s.host, s.port, base, s.usuario, QString()));
+        kv::setCompanyConnection(&c);
+        ASSERT_TRUE(kv::schema::catalogue().createAll(c));
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM) VALUES (1, 'Uno'), (2, 'Dos')")), 0);
+        PeticionRespaldo p;
+        p.destino = dir.filePath(QStringLiteral("publica"));
+        p.empresa = kEmpresa;
+        const ResultadoRespaldo r = RealizaRespaldo(c, p);
+        ASSERT_TRUE(r.completo) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_GE(c.execute(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]")), 0);
+        PeticionRecupera q;
+        q.respaldo = r.destino;
+        q.empresa = kEmpresa;
+        const ResultadoRecupera rr = RealizaRecuperacion(c, q);
+        EXPECT_TRUE(rr.ok) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT current_schema()")).toString(), QStringLiteral("public"));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")).toInt(), 2);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name LIKE '%kvrespaldo'")).toInt(), 0);
+        kv::setCompanyConnection(nullptr);
+    }
+    EXPECT_GE(admin.execute(QStringLiteral("DROP DATABASE ") + base), 0);
+}
 
 } // namespace pruebas_respaldo
