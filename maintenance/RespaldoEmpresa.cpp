@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
+#include "core/clsIni.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tBitacora.h"
@@ -280,6 +281,15 @@ ServidorPg servidorDe(nConnection& c, const QString& clave)
     s.clave = clave;
     s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
     return s;
+}
+
+QString claveDelMenu(nConnection& c, const QString& menu)
+{
+    if (c.provider() != nProviderPostgres) return QString();
+    clsIni m;
+    m.ReadFile(menu.isEmpty() ? clsIni::archivo() : menu);
+    const int i = m.dbFind(c.databaseName());
+    return i > 0 ? m.Data(i, clsIni::Clave) : QString();
 }
 
 bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error, QByteArray* salida)

@@ -24,6 +24,9 @@ struct ServidorPg {
 };
 // The server data of an open connection (its password is not kept there: given apart).
 ServidorPg servidorDe(nConnection& c, const QString& clave);
+// The server password of the company on c: the company menu's entry of its database holds it
+// (empty for SQLite, or when no entry has that database).
+QString claveDelMenu(nConnection& c, const QString& menu = QString());
 // Runs a PostgreSQL client program (pg_dump, pg_restore) on the server; false with error set when
 // it cannot start or ends with an error. salida receives its standard output.
 bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error,

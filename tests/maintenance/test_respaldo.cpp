@@ -376,11 +376,15 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     QRandomGenerator g(110);
     QByteArray azar(300, Qt::Uninitialized);
     ASSERT_TRUE(cnn().beginTrans());
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         for (char& b : azar) b = char(g.generate() & 0xFF);
         exec(QStringLiteral("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)"), {QStringLiteral("k%1").arg(i), QString::fromLatin1(azar.toBase64())});
     }
     ASSERT_TRUE(cnn().commitTrans());
+    // Freed pages that the compaction gives back.
+    exec(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE LIKE 'k1%'"));
+    if (GetParam() == Engine::Sqlite) exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 tamAntes = QFileInfo(cnn().databaseName()).size();
     const RegistroRespaldo antes = registroDe(cnn());
     PeticionRespaldo p = peticion(QStringLiteral("partido"));
     p.separar = true;
@@ -391,6 +395,10 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     for (int i = 0; i + 1 < r.archivos.size(); ++i) EXPECT_EQ(QFileInfo(r.archivos.at(i)).size(), kVolumenInternet);
     EXPECT_TRUE(difiere(antes).isEmpty());
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+    if (GetParam() == Engine::Sqlite) {
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        EXPECT_LT(QFileInfo(cnn().databaseName()).size(), tamAntes * 9 / 10) << "the company file was compacted";
+    }
     exec(QStringLiteral("DELETE FROM [Registros MEMO]"));
     const ResultadoRecupera rr = RealizaRecuperacion(cnn(), recupera(r.destino));
     ASSERT_TRUE(rr.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
