@@ -215,7 +215,8 @@ ResultadoRespaldo Respaldador::corre()
     m_r.tipo = pg && !filtrada ? kTipoPostgres : kTipoSqlite;
     const QString copia = m_tmp(temporalDeEmpresa(m_c, m_r.tipo == kTipoPostgres ? QStringLiteral(".dump") : QStringLiteral(".db")));
     const QString gz = m_tmp(copia + QStringLiteral(".gz"));
-    agrega(QStringLiteral("Realizando copia de seguridad..."), pg ? QString() : kbytes(QFileInfo(m_c.databaseName()).size()));
+    agrega(QStringLiteral("Realizando copia de seguridad..."),
+           pg ? QString() : kbytes(QFileInfo(m_c.databaseName()).size() + QFileInfo(m_c.databaseName() + QStringLiteral("-wal")).size()));
     QString error;
     bool ok = paso("copia");
     if (ok && filtrada) {

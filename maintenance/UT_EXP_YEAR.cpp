@@ -21,7 +21,7 @@ UT_EXP_YEAR::UT_EXP_YEAR(QWidget* parent) : VentanaMantenimiento(QStringLiteral(
                                                  "antes de continuar este proceso."),
                                   120, 300, 6900, 900});
     nText1 = b.texto(Frame1, {QStringLiteral("nText1"), nText::ComboList, QStringLiteral("Año a separar"), 1500, 120, 1320, 3000});
-    ponBitacora(b, 120, 2340, 7200, 2400, QStringLiteral("Reparando"), 360, QStringLiteral("Registros"), 120);
+    ponBitacora(b, 120, 2340, 7200, 2400, QStringLiteral("Reparando"), 340, QStringLiteral("Registros"), 110);
     ponTiempo(b, 120, 4860, 2400);
     ponBotones(b, 4200, 4860, 1400);
     terminar(b);

@@ -1,5 +1,6 @@
 #include "maintenance/UT_RESPALDO.h"
 
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
@@ -117,5 +118,7 @@ bool UT_RESPALDO::Trabajo()
         ReconectaEmpresa(QString(), false, error);
     }
     if (m_resultado.ok) RtxtBox1[0]->setText(m_resultado.destino);
+    // Another backup may follow: both buttons come back.
+    nButton1[kIniciar]->setEnabled(true);
     return m_resultado.completo;
 }
