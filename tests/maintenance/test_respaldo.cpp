@@ -173,6 +173,16 @@ TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
         EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("FALLIDO.gz")))) << paso;
         EXPECT_TRUE(temporales().isEmpty()) << paso << temporales().join(QLatin1Char(',')).toStdString();
     }
+    // A text the header cannot carry stops the backup before any file is written.
+    boxes().clear();
+    PeticionRespaldo largo = peticion(QStringLiteral("largo"));
+    largo.archivo = QString(256, QLatin1Char('x'));
+    EXPECT_FALSE(RealizaRespaldo(cnn(), largo).ok);
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("No se puede respaldar: el texto del archivo tiene 256 caracteres y el respaldo admite 255."),
+                                              QStringLiteral("RESPALDO CANCELADO.")}));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("LARGO.gz"))));
+    EXPECT_TRUE(temporales().isEmpty());
+
     // A destination that exists is replaced only when the user says so.
     const QByteArray escrito = [&] {
         QFile f(bueno.destino);
