@@ -205,6 +205,9 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"COM_Reporte", "Comedor", "Reporte de Consumos Comedor", mEngine::Ventana},
         {"COM_Subsidios", "Comedor", "&Subsidios", mEngine::Ventana},
         {"UT_IMPNOMI", "Utilerías", "Sincronizar datos con nómina", mEngine::Modal},
+        {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
+        {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
+        {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
