@@ -12,6 +12,7 @@
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -311,8 +312,11 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
         return false;
     }
     QByteArray out;
-    while (!p.waitForFinished(1000))
+    // The window keeps repainting while the server's client works.
+    while (!p.waitForFinished(250)) {
         if (p.state() == QProcess::NotRunning) break;
+        QCoreApplication::processEvents();
+    }
     out = p.readAllStandardOutput();
     if (salida) *salida = out;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

@@ -311,6 +311,19 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
         EXPECT_TRUE(difiere(cambiada).isEmpty());
         EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
     }
+    // On the server the archive restores into its own schema: one that another company holds is
+    // never touched.
+    if (GetParam() == Engine::Postgres) {
+        kvtest::TestDb otra(Engine::Postgres);
+        ASSERT_TRUE(otra.ok() && otra.createSchema());
+        boxes().clear();
+        const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), recupera(bueno.destino));
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(boxes().prompts().size(), 2);
+        EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+        EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+    }
     // Another company's backup, confirmed, is restored.
     boxes().clear();
     boxes().queue(kv::vbOK);
