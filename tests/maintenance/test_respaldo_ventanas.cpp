@@ -6,7 +6,9 @@
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
+#include "core/Db.h"
 #include "core/Insta.h"
+#include "core/tUsuarios.h"
 #include "maintenance/UT_EXP_YEAR.h"
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
@@ -87,6 +89,25 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     w.LeeEncabezado(r.resultado().destino);
     EXPECT_EQ(textos(w).value(1), QStringLiteral("Peña Hermanos"));
     ASSERT_TRUE(w.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
+    // Not while another workstation is signed in to the company.
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE) VALUES (2, 'CAPTURISTA')")), 0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    nConnection* mia = &cnn();
+    tUsuarios segunda;
+    segunda.ComputerName = QStringLiteral("ESTACION-2");
+    kv::setCompanyConnection(otra.get());
+    ASSERT_TRUE(segunda.USUARIO_OPEN(2));
+    kv::setCompanyConnection(mia);
+    boxes().clear();
+    EXPECT_FALSE(w.Iniciar());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No puede continuar con la operación.\nExisten otros usuarios conectados a la base de datos.")});
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+    kv::setCompanyConnection(otra.get());
+    segunda.USUARIO_CLOSE();
+    kv::setCompanyConnection(mia);
+    otra.reset();
+
     boxes().clear();
     ASSERT_TRUE(w.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 9);
