@@ -1,10 +1,15 @@
 #include "reports/RegistroReports.h"
 
+#include "core/Registro.h"
+#include "reports/grids/REP_GRAFICOGRAL.h"
+
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
-void registrar(kv::Registro&)
+void registrar(kv::Registro& r)
 {
+    // grids/
+    r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
 }
 
 } // namespace kv::reports
