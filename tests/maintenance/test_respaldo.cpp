@@ -151,8 +151,10 @@ TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
     EXPECT_TRUE(difiere(antes).isEmpty()) << difiere(antes).join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")), 0);
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
-    // The connection works on the restored database as before.
+    // The connection works on the restored database as before, the engine's own functions with it.
     exec(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'DESPUES', 'x')"));
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE YEAR(REG_FCH) = 2026 AND MONTH(REG_FCH) = 11")),
+              kEmpleados * 20);
 }
 
 // A step that fails, or a refusal, leaves the company as it was, with no working file behind.
