@@ -178,7 +178,11 @@ public:
         }
         const PlanTabla p = planDe(m_origen, m_destino, tabla, m_r.avisos);
         const QString nombre = entreCorchetes(tabla);
-        const qint64 total = sql::escalar(m_origen, QStringLiteral("SELECT COUNT(*) FROM ") + nombre, {},
+        QString donde;
+        for (auto it = m_op.condiciones.cbegin(); it != m_op.condiciones.cend(); ++it)
+            if (it.key().compare(tabla, Qt::CaseInsensitive) == 0 && !it.value().trimmed().isEmpty())
+                donde = QStringLiteral(" WHERE ") + it.value();
+        const qint64 total = sql::escalar(m_origen, QStringLiteral("SELECT COUNT(*) FROM ") + nombre + donde, {},
                                           sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")), -1)
                                  .toLongLong();
         if (total < 0) return falla(tabla, m_origen);
@@ -192,7 +196,7 @@ public:
             return true;
         }
         const bool distintas = indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0;
-        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre,
+        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
         if (!rs.ok()) return falla(tabla, m_origen);
         const int porFila = int(p.destino.size());

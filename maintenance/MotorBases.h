@@ -63,6 +63,9 @@ struct OpcionesCopia {
     // Called after every batch with the table, rows written so far and its row count.
     std::function<void(const QString& tabla, qint64 hechas, qint64 total)> avance;
     const std::atomic<bool>* cancelar = nullptr;
+    // Rows copied per table (name in any case): a condition of the statement builder's making,
+    // never text a user typed.
+    QMap<QString, QString> condiciones;
 };
 
 struct ResultadoCopia {

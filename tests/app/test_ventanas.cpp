@@ -54,6 +54,8 @@ const TituloPropio kTitulosPropios[] = {
     {"PRO_CAPINCA", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
     {"PRO_CAPINCA-751", "nGrid1", 13, "the window's own untitled column of the \"M\" of a row changed after its capture"},
     {"PRO_CAPPROD", "nFrame2/nGrid1", 7, "the window's own title for the second line's cost centre, the same as the first's"},
+    {"UT_RECUPERA", "nGrid1", 2, "the log's sizes and percentages beside \"Información\"; the window gives them no title"},
+    {"UT_RESP", "nGrid1", 2, "the log's sizes and percentages beside \"Información\"; the window gives them no title"},
     {"VA_EMPLEADOS_CAMBIOHORARIO_TORVEX", "nGrid7", 8,
      "the window's own title for that column: the overtime grid's second \"Fecha\" after \"MotClave\""},
 };

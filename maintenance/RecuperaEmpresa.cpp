@@ -1,0 +1,314 @@
+#include "maintenance/RecuperaEmpresa.h"
+
+#include "core/Gzip.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tBitacora.h"
+#include "core/tUsuarios.h"
+#include "maintenance/MotorBases.h"
+#include "maintenance/RespaldoEmpresa.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+namespace kv::maintenance {
+
+namespace {
+const QString kTituloRecuperacion = QStringLiteral("Recuperación");
+
+QString kbytesRecupera(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" Kbytes");
+}
+
+QString comillas(const QString& nombre)
+{
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool existeEsquema(nConnection& c, const QString& esquema)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = ?"), {esquema}).toInt() > 0;
+}
+
+class Recuperador {
+public:
+    Recuperador(nConnection& c, const PeticionRecupera& p) : m_c(c), m_p(p) {}
+    ResultadoRecupera corre();
+
+private:
+    bool paso(const QString& nombre)
+    {
+        if (!m_p.antesDe || m_p.antesDe(nombre)) return true;
+        m_error = QStringLiteral("Falló el paso %1.").arg(nombre);
+        return false;
+    }
+    void agrega(const QString& t, const QString& v = QString()) const
+    {
+        if (m_p.agrega) m_p.agrega(t, v);
+    }
+    ResultadoRecupera cancela(const QString& mensaje = QString())
+    {
+        if (!m_c.isOpen() && !m_archivo.isEmpty()) reabre();
+        if (!mensaje.isEmpty()) MsgBox(mensaje, vbExclamation, kTituloRecuperacion);
+        agrega(QStringLiteral("Cancelado"));
+        MsgBox(QStringLiteral("RECUPERACIÓN CANCELADA."), vbExclamation, kTituloRecuperacion);
+        m_r.cancelado = true;
+        m_r.mensaje = mensaje;
+        return m_r;
+    }
+    bool reabre() { return m_c.openSqlite(m_archivo, false, true); }
+    bool restauraSqlite(const QString& unido);
+    bool restauraPostgres(const QString& unido);
+    // The restored database against the backup's record; a backup without one is checked by the
+    // engine's own test.
+    bool verificaRestaurada(nConnection& n);
+
+    nConnection& m_c;
+    const PeticionRecupera& m_p;
+    ResultadoRecupera m_r;
+    ArchivosDeTrabajo m_tmp;
+    RegistroRespaldo m_registro;
+    bool m_conRegistro = false;
+    QString m_archivo;
+    QString m_error;
+};
+
+bool Recuperador::verificaRestaurada(nConnection& n)
+{
+    if (!paso(QStringLiteral("verificacion"))) return false;
+    if (n.provider() == nProviderSqlite && n.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
+        m_error = QStringLiteral("La base de datos del respaldo está dañada.");
+        return false;
+    }
+    if (m_conRegistro) {
+        const QStringList dif = difiereDelRegistro(n, m_registro);
+        if (!dif.isEmpty()) {
+            m_error = QStringLiteral("La base recuperada no coincide con el respaldo en las tablas: ") + dif.join(QStringLiteral(", "));
+            return false;
+        }
+    } else if (!schema::catalogue().tableExists(n, QStringLiteral("INSTALACION DE EMPRESA"))) {
+        m_error = QStringLiteral("El respaldo no contiene una base de datos de Kronvale.");
+        return false;
+    }
+    m_r.version = n.scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble();
+    return n.execute(QStringLiteral("DELETE FROM [USUARIOS LOCKS]")) >= 0;
+}
+
+bool Recuperador::restauraSqlite(const QString& unido)
+{
+    m_archivo = m_c.databaseName();
+    const QString nuevo = m_tmp(m_archivo + QStringLiteral(".Recupera"));
+    agrega(QStringLiteral("Descomprimiendo..."));
+    if (!paso(QStringLiteral("descompresion"))) return false;
+    const QStorageInfo disco(QFileInfo(m_archivo).absolutePath());
+    const qint64 limite = disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40);
+    if (const QString e = kv::gzip::decompressFile(unido, nuevo, limite); !e.isEmpty()) {
+        m_error = e;
+        return false;
+    }
+    if (m_p.valor) m_p.valor(QStringLiteral("100%"));
+    {
+        QFile f(nuevo);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
+            m_error = QStringLiteral("El respaldo no contiene una base de datos SQLite.");
+            return false;
+        }
+    }
+    {
+        nConnection n;
+        if (!n.openSqlite(nuevo, false, true)) {
+            m_error = n.lastError().description;
+            return false;
+        }
+        if (!verificaRestaurada(n)) return false;
+    }
+    agrega(QStringLiteral("Copiando...."));
+    m_c.close();
+    QString error;
+    const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, m_p.antesDe);
+    const bool abierta = reabre();
+    if (!cambiado || !abierta) {
+        m_error = abierta ? error : error + QStringLiteral(" No se pudo volver a abrir la base de datos.");
+        return false;
+    }
+    agrega(QString(), kbytesRecupera(QFileInfo(m_archivo).size()));
+    return true;
+}
+
+// The company's schema goes aside, the archive is restored in its place in one transaction and
+// verified; only then is the old schema dropped. Any failure puts the old schema back.
+bool Recuperador::restauraPostgres(const QString& unido)
+{
+    const QString archivo = m_tmp(temporalDeEmpresa(m_c, QStringLiteral(".dump")));
+    agrega(QStringLiteral("Descomprimiendo..."));
+    if (!paso(QStringLiteral("descompresion"))) return false;
+    const QStorageInfo disco(QFileInfo(archivo).absolutePath());
+    if (const QString e = kv::gzip::decompressFile(unido, archivo, disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40));
+        !e.isEmpty()) {
+        m_error = e;
+        return false;
+    }
+    if (m_p.valor) m_p.valor(QStringLiteral("100%"));
+    {
+        QFile f(archivo);
+        if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP") {
+            m_error = QStringLiteral("El respaldo no contiene un archivo de pg_dump.");
+            return false;
+        }
+    }
+    const ServidorPg s = servidorDe(m_c, m_p.clavePg);
+    QByteArray lista;
+    if (!correClientePg(QStringLiteral("pg_restore"), {QStringLiteral("-l"), archivo}, s, m_error, &lista)) return false;
+    // The schema the archive restores into, from its table of contents.
+    static const QRegularExpression reEsquema(QStringLiteral("^\\d+; \\d+ \\d+ SCHEMA - (\\S+) "), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = reEsquema.match(QString::fromUtf8(lista));
+    const QString delArchivo = m.hasMatch() ? m.captured(1) : m_registro.esquema;
+    if (delArchivo.isEmpty()) {
+        m_error = QStringLiteral("No se encontró el esquema de la empresa en el respaldo.");
+        return false;
+    }
+    const QString actual = s.esquema;
+    const QString aparte = actual + QStringLiteral("_kvrespaldo");
+    if (delArchivo != actual && existeEsquema(m_c, delArchivo)) {
+        m_error = QStringLiteral("El respaldo se recupera en el esquema %1, que ya existe en el servidor.").arg(delArchivo);
+        return false;
+    }
+    if (existeEsquema(m_c, aparte)) {
+        m_error = QStringLiteral("Ya existe el esquema %1, de una recuperación anterior que no terminó; revíselo antes de continuar.").arg(aparte);
+        return false;
+    }
+    while (m_c.transactionDepth() > 0) m_c.rollbackTrans();
+    agrega(QStringLiteral("Restaurando la base de datos"));
+    if (!paso(QStringLiteral("aparte")) || m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(actual) + QStringLiteral(" RENAME TO ") + comillas(aparte)) < 0) {
+        if (m_error.isEmpty()) m_error = m_c.lastError().description;
+        return false;
+    }
+    auto vuelve = [&]() {
+        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(delArchivo) + QStringLiteral(" CASCADE"));
+        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(actual) + QStringLiteral(" CASCADE"));
+        m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(aparte) + QStringLiteral(" RENAME TO ") + comillas(actual));
+        return false;
+    };
+    if (!m.hasMatch() && m_c.execute(QStringLiteral("CREATE SCHEMA ") + comillas(delArchivo)) < 0) return vuelve();
+    if (!paso(QStringLiteral("cambio"))
+        || !correClientePg(QStringLiteral("pg_restore"),
+                           {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), archivo}, s,
+                           m_error))
+        return vuelve();
+    if (delArchivo != actual
+        && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(delArchivo) + QStringLiteral(" RENAME TO ") + comillas(actual)) < 0) {
+        m_error = m_c.lastError().description;
+        return vuelve();
+    }
+    if (!verificaRestaurada(m_c)) return vuelve();
+    if (!paso(QStringLiteral("borrado")) || m_c.execute(QStringLiteral("DROP SCHEMA ") + comillas(aparte) + QStringLiteral(" CASCADE")) < 0) {
+        // The restore is in place; the old schema only takes room.
+        MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
+               kTituloRecuperacion);
+    }
+    return true;
+}
+
+ResultadoRecupera Recuperador::corre()
+{
+    if (m_p.otrosUsuarios && m_p.otrosUsuarios() > 0) {
+        m_r.mensaje = QStringLiteral("Existen otros usuarios conectados a la base de datos.\nNo puede continuar con la operación.");
+        MsgBox(m_r.mensaje, vbExclamation);
+        return m_r;
+    }
+    const bool pg = m_c.provider() == nProviderPostgres;
+    if (!pg) m_archivo = m_c.databaseName();
+    EncabezadoRespaldo enc;
+    {
+        QFile f(m_p.respaldo);
+        if (!f.exists()) {
+            MsgBox(QStringLiteral("No existe respaldo."), vbInformation, kTituloRecuperacion);
+            return m_r;
+        }
+        if (f.open(QIODevice::ReadOnly)) leeEncabezado(f, enc);
+    }
+    const QString suya = enc.empresa().trimmed().toUpper(), nuestra = m_p.empresa.trimmed().toUpper();
+    if (suya != nuestra
+        && MsgBox(QStringLiteral("Se desea recuperar un respaldo de la empresa '") + enc.empresa().trimmed()
+                      + QStringLiteral("' el cual es diferente a la empresa actualmente instalada ") + m_p.empresa.trimmed()
+                      + QStringLiteral(".¿ESTÁ USTED SEGURO?"),
+                  vbOKCancel | vbQuestion | vbDefaultButton2, kTituloRecuperacion)
+               != vbOK)
+        return m_r;
+
+    QElapsedTimer reloj;
+    reloj.start();
+    // A backup of a newer program is refused before anything is touched.
+    m_conRegistro = RegistroRespaldo::lee(enc.registro(), m_registro);
+    if (m_conRegistro && (m_registro.programa > Insta::VersionPrograma + 1e-9 || m_registro.version > Insta::VersionPrograma + 1e-9))
+        return cancela(QStringLiteral("El respaldo es de una versión más reciente del programa (%1); esta versión (%2) no puede "
+                                      "recuperarlo.")
+                           .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
+                           .arg(Insta::VersionPrograma, 0, 'f', 3));
+
+    const QString unido = m_tmp(temporalDeEmpresa(m_c, QStringLiteral("_KVTMP001.gz")));
+    agrega(QStringLiteral("Copiando..."));
+    if (!paso(QStringLiteral("union"))) return cancela(m_error);
+    EncabezadoRespaldo primero;
+    if (!UneVolumenes(m_p.respaldo, unido, primero, m_c.provider(), [this](int pc) {
+            if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
+        }))
+        return cancela();
+    if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
+
+    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(reloj.elapsed())).toString(QStringLiteral("hh:mm:ss")));
+    m_r.ok = true;
+    MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);
+    tBitacora().Grabar(Usuario().USER_ID, 6, 0, 0, 0, 0, 0);
+    if (std::abs(m_r.version - Insta::VersionPrograma) > 1e-9) {
+        if (MsgBox(QStringLiteral("Se realizaron cambios importantes en la estructura de la base de datos. Para el correcto funcionamiento "
+                                  "del sistema es necesario su actualización. Se procederá a actualizar la versión de la base de datos."),
+                   vbOKCancel | vbInformation, kTituloRecuperacion)
+                == vbOK
+            && m_p.actualiza)
+            m_p.actualiza();
+        else
+            MsgBox(QStringLiteral("No se olvide de actualizar lo más rápidamente posible en el menú de Utilerías-Reparar base de datos."),
+                   vbExclamation, kTituloRecuperacion);
+    }
+    return m_r;
+}
+} // namespace
+
+QStringList LeeEncabezado(const QString& ruta, EncabezadoRespaldo& e, bool& iniciar, QString& info)
+{
+    QStringList log;
+    iniciar = false;
+    info.clear();
+    e = EncabezadoRespaldo();
+    QFile f(ruta);
+    if (!f.exists()) return {QStringLiteral("Respaldo NO existe verifique el nombre")};
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!leeEncabezado(f, e) || (e.etiqueta != "Paylorn" && e.etiqueta != "KRONVAL")) return {QStringLiteral("Respaldo desconocido.")};
+    if (e.tipo == kTipoAnterior) {
+        info = QStringLiteral("Este respaldo es de la versión 2003, sólo se aceptarán respaldos realizados con la versión 2004");
+    } else {
+        iniciar = true;
+    }
+    if (e.completo != 0) log << QStringLiteral("Respaldo completo de ") + e.baseDatos();
+    else MsgBox(QStringLiteral("NO PARCIALES."), vbExclamation, kTituloRecuperacion);
+    log << e.empresa();
+    const QDateTime cuando = deFechaOle(e.fecha);
+    log << QStringLiteral("Generado el día ") + RutinasAsistencia::Date2Str(cuando.date(), 13) + QStringLiteral("  ") + RutinasAsistencia::Date2Str(cuando.date(), 11)
+               + QStringLiteral(" a las ") + cuando.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" horas");
+    log << QStringLiteral("Tamaño total del respaldo:  ") + kbytesRecupera(e.tamDatos);
+    return log;
+}
+
+ResultadoRecupera RealizaRecuperacion(nConnection& c, const PeticionRecupera& p)
+{
+    Recuperador r(c, p);
+    return r.corre();
+}
+
+} // namespace kv::maintenance

@@ -1,0 +1,492 @@
+#include "maintenance/RespaldoEmpresa.h"
+
+#include "core/Gzip.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Schema.h"
+#include "core/clsIni.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/tBitacora.h"
+#include "core/tUsuarios.h"
+#include "core/uFiles.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+
+namespace kv::maintenance {
+
+namespace {
+const QString kTituloRespaldo = QStringLiteral("Respaldo de información");
+const QString kModuloRespaldo = QStringLiteral("UT_RESPALDO");
+
+bool esTablaDeBloqueos(const QString& t)
+{
+    return t.contains(QLatin1String("locks"), Qt::CaseInsensitive);
+}
+
+// Columns of a table in the one order every reader uses for its checksum.
+QStringList columnasOrdenadas(nConnection& c, const QString& tabla)
+{
+    QStringList out;
+    for (const QString& col : schema::catalogue().existingColumns(c, tabla))
+        if (!col.contains(QLatin1Char('[')) && !col.contains(QLatin1Char(']'))) out << col.toLower();
+    out.sort();
+    return out;
+}
+
+QString kbytes(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" Kbytes");
+}
+
+QString duracion(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Employee column per table, as the filtered backup limits them.
+const QList<QPair<QString, QString>>& columnasDeEmpleado()
+{
+    static const QList<QPair<QString, QString>> t = {
+        {QStringLiteral("AUDITORIA IMPRESION DE CREDENCIALES"), QStringLiteral("ITRAB")},
+        {QStringLiteral("CATALOGO EMPLEADOS"), QStringLiteral("NTRAB")},
+        {QStringLiteral("CATALOGO EMPLEADOS MOVIMIENTOS"), QStringLiteral("MTRAB")},
+        {QStringLiteral("MOVIMIENTOS AUDITORIA"), QStringLiteral("Aud_EmpCve")},
+        {QStringLiteral("MOVIMIENTOS AUSENTISMOS"), QStringLiteral("AuS_EmpCve")},
+        {QStringLiteral("MOVIMIENTOS DESCANSOS"), QStringLiteral("Mov_EmpCve")},
+        {QStringLiteral("PRODUCTIVIDAD"), QStringLiteral("Prod_EmpCve")},
+        {QStringLiteral("REGISTRO DE VACACIONES"), QStringLiteral("Vac_EmpCve")},
+        {QStringLiteral("REGISTRO INCIDENCIAS"), QStringLiteral("Inc_Empcve")},
+        {QStringLiteral("REGISTRO MOVIMIENTOS"), QStringLiteral("Reg_EmpCve")},
+        {QStringLiteral("REGISTRO PERMISOS"), QStringLiteral("Reg_EmpCve")},
+        {QStringLiteral("REGISTRO VACACIONES"), QStringLiteral("Reg_EmpCve")},
+    };
+    return t;
+}
+
+class Respaldador {
+public:
+    Respaldador(nConnection& c, const PeticionRespaldo& p) : m_c(c), m_p(p) {}
+
+    ResultadoRespaldo corre();
+
+private:
+    bool paso(const char* nombre)
+    {
+        if (!m_p.antesDe || m_p.antesDe(QString::fromLatin1(nombre))) return true;
+        m_r.mensaje = QStringLiteral("Falló el paso %1.").arg(QString::fromLatin1(nombre));
+        return false;
+    }
+    void agrega(const QString& t, const QString& v = QString()) const
+    {
+        if (m_p.agrega) m_p.agrega(t, v);
+    }
+    void modifica(const QString& t) const
+    {
+        if (m_p.modifica) m_p.modifica(t);
+    }
+    ResultadoRespaldo cancela(const QString& mensaje = QString())
+    {
+        if (!mensaje.isEmpty()) MsgBox(mensaje, vbExclamation, kTituloRespaldo);
+        MsgBox(QStringLiteral("RESPALDO CANCELADO."), vbExclamation, kTituloRespaldo);
+        m_r.ok = m_r.completo = false;
+        m_r.cancelado = true;
+        return m_r;
+    }
+    bool copiaSqlite(const QString& copia, QString& error);
+    bool copiaPostgres(const QString& copia, QString& error);
+    bool compacta(const QString& copia, QString& error);
+
+    nConnection& m_c;
+    const PeticionRespaldo& m_p;
+    ResultadoRespaldo m_r;
+    RegistroRespaldo m_registro;
+    ArchivosDeTrabajo m_tmp;
+    bool m_incompleto = false;
+};
+
+bool Respaldador::copiaSqlite(const QString& copia, QString& error)
+{
+    if (m_c.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
+        error = QStringLiteral("No se pudo copiar la base de datos: ") + m_c.lastError().description.trimmed();
+        return false;
+    }
+    if (m_p.compactar && !compacta(copia, error)) return false;
+    nConnection s;
+    if (!s.openSqlite(copia, false, true) || s.execute(QStringLiteral("DELETE FROM [USUARIOS LOCKS]")) < 0) {
+        error = QStringLiteral("No se pudo preparar la copia: ") + s.lastError().description.trimmed();
+        return false;
+    }
+    m_registro = registroDe(s);
+    s.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return true;
+}
+
+// The company file is replaced by its compacted copy, once that copy verifies equal.
+bool Respaldador::compacta(const QString& copia, QString& error)
+{
+    modifica(QStringLiteral("Copia de seguridad terminada."));
+    agrega(QStringLiteral("Depurando archivo..."));
+    const QString empresa = m_c.databaseName();
+    const QString compactada = m_tmp(empresa + QStringLiteral(".Compacta"));
+    if (!paso("compactacion") || !QFile::copy(copia, compactada)) {
+        error = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
+        return false;
+    }
+    {
+        nConnection n;
+        if (!n.openSqlite(compactada, false, true)) {
+            error = n.lastError().description;
+            return false;
+        }
+        const Verificacion v = verifica(m_c, n);
+        if (!v.ok()) {
+            error = QStringLiteral("La base compactada no coincide con la de la empresa en: ") + v.diferentes().join(QStringLiteral(", "));
+            return false;
+        }
+    }
+    m_c.close();
+    const bool cambiada = CambiaArchivoSqlite(empresa, compactada, error);
+    const bool abierta = m_c.openSqlite(empresa, false, true);
+    if (!cambiada || !abierta) {
+        if (!abierta) error += QStringLiteral(" No se pudo volver a abrir la base de datos.");
+        return false;
+    }
+    error.clear();
+    modifica(QStringLiteral("Archivo depurado."));
+    agrega(QStringLiteral("Copiando archivo depurado"), kbytes(QFileInfo(empresa).size()));
+    return true;
+}
+
+bool Respaldador::copiaPostgres(const QString& copia, QString& error)
+{
+    const ServidorPg s = servidorDe(m_c, m_p.clavePg);
+    // One snapshot for the archive and the record: both see the same rows.
+    if (!m_c.beginTransWith(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))) {
+        error = m_c.lastError().description;
+        return false;
+    }
+    // A snapshot is exported from the transaction itself, never from a restore point in it.
+    m_c.setWholeUnit(true);
+    const QString foto = m_c.scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
+    bool ok = !foto.isEmpty();
+    if (ok) {
+        m_registro = registroDe(m_c);
+        const QString esquema = QLatin1Char('"') + s.esquema + QLatin1Char('"');
+        ok = correClientePg(QStringLiteral("pg_dump"),
+                            {QStringLiteral("-Fc"), QStringLiteral("--snapshot=") + foto, QStringLiteral("-n"), esquema,
+                             QStringLiteral("--exclude-table-data=") + esquema + QStringLiteral(".\"usuarios locks\""),
+                             QStringLiteral("-f"), copia},
+                            s, error);
+    } else {
+        error = m_c.lastError().description;
+    }
+    m_c.rollbackTrans();
+    m_c.setWholeUnit(false);
+    return ok;
+}
+
+ResultadoRespaldo Respaldador::corre()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool pg = m_c.provider() == nProviderPostgres;
+    if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
+    RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
+
+    const QString destino = destinoRespaldo(m_p.destino);
+    m_r.destino = destino;
+    if (!uFiles::MakePath(uFiles::GetPath(destino))) return cancela(QStringLiteral("No se pudo crear la carpeta ") + uFiles::GetPath(destino));
+    if (QFileInfo::exists(destino)) {
+        if (MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
+            return cancela();
+        if (!uFiles::RemoveFileRetry(destino)) return cancela();
+    }
+
+    const QString empleados = m_p.empleados.trimmed();
+    const bool filtrada = !empleados.isEmpty() || (pg && m_p.completoEnSqlite);
+    m_r.tipo = pg && !filtrada ? kTipoPostgres : kTipoSqlite;
+    const QString copia = m_tmp(temporalDeEmpresa(m_c, m_r.tipo == kTipoPostgres ? QStringLiteral(".dump") : QStringLiteral(".db")));
+    const QString gz = m_tmp(copia + QStringLiteral(".gz"));
+    agrega(QStringLiteral("Realizando copia de seguridad..."),
+           pg ? QString() : kbytes(QFileInfo(m_c.databaseName()).size() + QFileInfo(m_c.databaseName() + QStringLiteral("-wal")).size()));
+    QString error;
+    bool ok = paso("copia");
+    if (ok && filtrada) {
+        QString cond;
+        if (!empleados.isEmpty()) Sql::ParseSql(cond, QStringLiteral("NTRAB"), empleados);
+        else cond = QStringLiteral(" (NTRAB between 1 and 999999999) ");
+        ok = GeneraDbFiltrada(m_c, copia, cond, m_incompleto, error);
+        if (ok) {
+            nConnection s;
+            ok = s.openSqlite(copia, false, true);
+            if (ok) m_registro = registroDe(s);
+        }
+    } else if (ok) {
+        ok = pg ? copiaPostgres(copia, error) : copiaSqlite(copia, error);
+    }
+    if (!ok) return cancela(error.isEmpty() ? m_r.mensaje : error);
+    modifica(QStringLiteral("Copia de archivo depurado terminada."));
+
+    agrega(QStringLiteral("Tamaño ANTES de la compresión"), kbytes(QFileInfo(copia).size()));
+    agrega(QStringLiteral("Comprimiendo información..."));
+    if (!paso("compresion")) return cancela(m_r.mensaje);
+    if (const QString e = kv::gzip::compressFile(copia, gz); !e.isEmpty()) return cancela(e);
+    modifica(QStringLiteral("Tamaño DESPUÉS de la compresión"));
+    if (m_p.valor) m_p.valor(kbytes(QFileInfo(gz).size()));
+
+    const QString base = pg ? m_c.databaseName() : QFileInfo(m_c.databaseName()).absoluteFilePath();
+    EncabezadoRespaldo enc;
+    if (!armaEncabezado(enc, m_r.tipo, QDateTime::currentDateTime(), m_p.empresa.trimmed(), base, m_p.archivo, m_registro.texto(),
+                        QFileInfo(gz).size(), error))
+        return cancela(error);
+
+    agrega(QStringLiteral("Copiando respaldo"));
+    if (!paso("volumenes")) return cancela(m_r.mensaje);
+    const ResultadoVolumenes v = CopiaRespaldo(gz, destino, m_p.separar ? 1000 : 0, enc, m_p.discos ? *m_p.discos : discosDelSistema(),
+                                               [this](int vol, int pc) {
+                                                   modifica(QStringLiteral("Copiando respaldo disco %1").arg(vol));
+                                                   if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
+                                               });
+    m_r.archivos = v.archivos;
+    if (!v.completo) m_incompleto = true;
+    modifica(QStringLiteral("Copia de respaldo en el disco %1 terminada.").arg(v.archivos.size()));
+    agrega(QStringLiteral("Tiempo de respaldo ") + duracion(reloj.elapsed()));
+    m_r.ok = !v.archivos.isEmpty();
+    m_r.completo = m_r.ok && !m_incompleto;
+    if (!m_r.completo) {
+        MsgBox(QStringLiteral("El respaldo no se completó."), vbExclamation, kTituloRespaldo);
+    } else {
+        MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
+        tBitacora().Grabar(Usuario().USER_ID, 7, 0, 0, 0, 0, 0);
+    }
+    return m_r;
+}
+} // namespace
+
+ServidorPg servidorDe(nConnection& c, const QString& clave)
+{
+    ServidorPg s;
+    const QSqlDatabase db = c.database();
+    s.host = db.hostName();
+    if (db.port() > 0) s.port = db.port();
+    s.base = db.databaseName();
+    s.usuario = db.userName();
+    s.clave = clave;
+    s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    return s;
+}
+
+QString claveDelMenu(nConnection& c, const QString& menu)
+{
+    if (c.provider() != nProviderPostgres) return QString();
+    clsIni m;
+    m.ReadFile(menu.isEmpty() ? clsIni::archivo() : menu);
+    const int i = m.dbFind(c.databaseName());
+    return i > 0 ? m.Data(i, clsIni::Clave) : QString();
+}
+
+bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error, QByteArray* salida)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (!s.clave.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), s.clave);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    p.setProcessEnvironment(env);
+    QStringList args = {QStringLiteral("-h"), s.host, QStringLiteral("-p"), QString::number(s.port), QStringLiteral("-U"), s.usuario,
+                        QStringLiteral("-d"), s.base, QStringLiteral("--no-password")};
+    // pg_dump takes its database after -d too; both read the same options.
+    args << argumentos;
+    p.start(programa, args);
+    if (!p.waitForStarted(30000)) {
+        error = QStringLiteral("No se pudo ejecutar %1; instale el cliente de PostgreSQL.").arg(programa);
+        return false;
+    }
+    QByteArray out;
+    // The window keeps repainting while the server's client works.
+    while (!p.waitForFinished(250)) {
+        if (p.state() == QProcess::NotRunning) break;
+        QCoreApplication::processEvents();
+    }
+    out = p.readAllStandardOutput();
+    if (salida) *salida = out;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error = QStringLiteral("%1 terminó con error: %2").arg(programa, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+QString RegistroRespaldo::texto() const
+{
+    QStringList l;
+    l << QStringLiteral("KVREG 1") << QStringLiteral("PROGRAMA %1").arg(programa, 0, 'f', 3)
+      << QStringLiteral("VERSION %1").arg(version, 0, 'f', 3) << QStringLiteral("MOTOR %1").arg(motor)
+      << QStringLiteral("ESQUEMA ") + esquema;
+    for (const TablaVerificada& t : tablas) l << QStringLiteral("T %1\t%2\t%3").arg(t.tabla).arg(t.a.filas).arg(t.a.suma);
+    return l.join(QLatin1Char('\n'));
+}
+
+bool RegistroRespaldo::lee(const QString& texto, RegistroRespaldo& r)
+{
+    r = RegistroRespaldo();
+    const QStringList l = texto.split(QLatin1Char('\n'));
+    if (l.isEmpty() || l.first() != QLatin1String("KVREG 1")) return false;
+    for (const QString& linea : l) {
+        const QString valor = linea.section(QLatin1Char(' '), 1);
+        if (linea.startsWith(QLatin1String("PROGRAMA "))) r.programa = valor.toDouble();
+        else if (linea.startsWith(QLatin1String("VERSION "))) r.version = valor.toDouble();
+        else if (linea.startsWith(QLatin1String("MOTOR "))) r.motor = valor.toInt();
+        else if (linea.startsWith(QLatin1String("ESQUEMA "))) r.esquema = valor;
+        else if (linea.startsWith(QLatin1String("T "))) {
+            const QStringList c = linea.mid(2).split(QLatin1Char('\t'));
+            if (c.size() != 3) return false;
+            TablaVerificada t;
+            t.tabla = c.at(0);
+            t.a.filas = c.at(1).toLongLong();
+            t.a.suma = c.at(2);
+            r.tablas << t;
+        }
+    }
+    return true;
+}
+
+RegistroRespaldo registroDe(nConnection& c)
+{
+    RegistroRespaldo r;
+    r.programa = Insta::VersionPrograma;
+    r.version = c.scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble();
+    r.motor = c.provider();
+    if (c.provider() == nProviderPostgres) r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    for (const QString& t : tablasDe(c)) {
+        if (esTablaDeBloqueos(t)) continue;
+        TablaVerificada tv;
+        tv.tabla = t;
+        tv.a = sumaTabla(c, t, columnasOrdenadas(c, t));
+        r.tablas << tv;
+    }
+    return r;
+}
+
+QStringList difiereDelRegistro(nConnection& c, const RegistroRespaldo& r)
+{
+    QStringList out;
+    const QStringList hay = tablasDe(c);
+    for (const TablaVerificada& t : r.tablas) {
+        if (!hay.contains(t.tabla, Qt::CaseInsensitive)) {
+            out << t.tabla;
+            continue;
+        }
+        const Suma s = sumaTabla(c, t.tabla, columnasOrdenadas(c, t.tabla));
+        if (s.filas != t.a.filas || s.suma != t.a.suma) out << t.tabla;
+    }
+    return out;
+}
+
+QString temporalDeEmpresa(nConnection& c, const QString& terminacion)
+{
+    const QString nombre = c.provider() == nProviderSqlite ? QFileInfo(c.databaseName()).absoluteFilePath()
+                                                           : c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/')
+                                                                 + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    QString n = uFiles::GetFileNom(uFiles::GetFile(c.databaseName()));
+    for (QChar& ch : n)
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-')) ch = QLatin1Char('_');
+    return uFiles::GetTempDir() + QStringLiteral("kv_") + n + QLatin1Char('_') + hash + terminacion;
+}
+
+ArchivosDeTrabajo::~ArchivosDeTrabajo()
+{
+    for (const QString& a : m_archivos)
+        for (const QString& f : {a, a + QStringLiteral("-wal"), a + QStringLiteral("-shm"), a + QStringLiteral("-journal")})
+            QFile::remove(f);
+}
+
+QString ArchivosDeTrabajo::operator()(const QString& archivo)
+{
+    m_archivos << archivo;
+    for (const QString& f : {archivo, archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")}) QFile::remove(f);
+    return archivo;
+}
+
+QString columnaEmpleado(const QString& tabla)
+{
+    for (const auto& [t, col] : columnasDeEmpleado())
+        if (t.compare(tabla, Qt::CaseInsensitive) == 0) return col;
+    return QString();
+}
+
+bool GeneraDbFiltrada(nConnection& c, const QString& destino, const QString& condicionNtrab, bool& incompleto, QString& error)
+{
+    for (const QString& f : {destino, destino + QStringLiteral("-wal"), destino + QStringLiteral("-shm")})
+        if (QFileInfo::exists(f) && !QFile::remove(f)) {
+            error = QStringLiteral("REPARACIÓN CANCELADA.");
+            return false;
+        }
+    nConnection n;
+    if (!n.openSqlite(destino)) {
+        error = n.lastError().description;
+        return false;
+    }
+    if (!CreaBdVacia(n, error)) return false;
+    OpcionesCopia o;
+    for (const QString& t : tablasDe(c)) {
+        if (esTablaDeBloqueos(t)) continue;
+        const schema::Table* def = schema::catalogue().find(t);
+        const QString nombre = QLatin1Char('[') + (def ? def->name : t) + QLatin1Char(']');
+        if (!schema::catalogue().tableExists(n, t)) {
+            MsgBox(QStringLiteral("No se encontró tabla ") + nombre + QStringLiteral(". Se ignorará en la reparación."), vbExclamation,
+                   kTituloRespaldo);
+            incompleto = true;
+            continue;
+        }
+        const QStringList enDestino = schema::catalogue().existingColumns(n, t);
+        bool dejar = false, parar = false;
+        for (const QString& col : schema::catalogue().existingColumns(c, t)) {
+            if (enDestino.contains(col, Qt::CaseInsensitive)) continue;
+            incompleto = true;
+            if (MsgBox(QStringLiteral("En la tabla destino ") + nombre + QStringLiteral("  no existe el campo '") + col
+                           + QStringLiteral("' ¿Desea eliminarlo?"),
+                       vbYesNo | vbQuestion, kTituloRespaldo)
+                == vbYes)
+                continue; // the copy goes without it
+            if (MsgBox(QStringLiteral("¿Desea eliminar toda la tabla?"), vbYesNo | vbQuestion, kTituloRespaldo) == vbYes) dejar = true;
+            else parar = true;
+            break;
+        }
+        if (parar) break;
+        if (dejar) continue;
+        o.tablas << t;
+        const QString col = columnaEmpleado(t);
+        if (!col.isEmpty() && !condicionNtrab.trimmed().isEmpty()) {
+            QString cond = condicionNtrab;
+            cond.replace(QStringLiteral("NTRAB"), col, Qt::CaseSensitive);
+            o.condiciones.insert(t, cond);
+        }
+    }
+    if (o.tablas.isEmpty()) return true;
+    const ResultadoCopia r = copiaTablas(c, n, o);
+    if (!r.ok) {
+        error = r.mensaje;
+        return false;
+    }
+    n.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return true;
+}
+
+ResultadoRespaldo RealizaRespaldo(nConnection& c, const PeticionRespaldo& p)
+{
+    Respaldador r(c, p);
+    return r.corre();
+}
+
+} // namespace kv::maintenance

@@ -1,0 +1,315 @@
+#include "maintenance/SeparaAnio.h"
+
+#include "core/MsgBox.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/clsIni.h"
+#include "core/uFiles.h"
+#include "maintenance/MotorBases.h"
+#include "maintenance/RespaldoEmpresa.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::maintenance {
+
+namespace {
+const QString kSeparaCancelada = QStringLiteral("SEPARACIÓN CANCELADA");
+
+// The dated tables and the column that dates their rows.
+const QList<QPair<QString, QString>>& tablasFechadas()
+{
+    static const QList<QPair<QString, QString>> t = {
+        {QStringLiteral("Auditoria Impresion de Credenciales"), QStringLiteral("IFECHA")},
+        {QStringLiteral("Registro Movimientos"), QStringLiteral("Reg_Fch")},
+        {QStringLiteral("Movimientos Auditoria"), QStringLiteral("Aud_FechaProc")},
+        {QStringLiteral("Captura de Produccion"), QStringLiteral("CP_Fecha")},
+        {QStringLiteral("Catalogo de Roles Det"), QStringLiteral("Rol_Fecha")},
+        {QStringLiteral("Catalogo de Roles"), QStringLiteral("Rol_Fini")},
+        {QStringLiteral("Catalogo Dias Festivos"), QStringLiteral("Fecha")},
+        {QStringLiteral("Catalogo Movimientos"), QStringLiteral("Actualizacion")},
+        {QStringLiteral("Catalogo Periodos"), QStringLiteral("IPFECI")},
+        {QStringLiteral("Comedor Exento"), QStringLiteral("Com_Fecha")},
+        {QStringLiteral("Movimientos Ausentismos"), QStringLiteral("Aus_Fecha")},
+        {QStringLiteral("Movimientos Descansos"), QStringLiteral("Mov_FIni")},
+        {QStringLiteral("Periodos Calculos"), QStringLiteral("Per_Anio")},
+        {QStringLiteral("Registro de Vacaciones"), QStringLiteral("Vac_Fecha")},
+        {QStringLiteral("Registro Incidencias"), QStringLiteral("Inc_Fecha")},
+        {QStringLiteral("Registro Permisos"), QStringLiteral("Reg_Fecha")},
+        {QStringLiteral("Registro vacaciones"), QStringLiteral("Reg_Fecha")},
+    };
+    return t;
+}
+
+QString comillasDobles(const QString& nombre)
+{
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The two halves of a checksum, which add up row by row.
+bool mitades(const QString& suma, quint64& alto, quint64& bajo)
+{
+    bool a = false, b = false;
+    alto = suma.left(16).toULongLong(&a, 16);
+    bajo = suma.mid(16).toULongLong(&b, 16);
+    return a && b && suma.size() == 32;
+}
+
+// The rows left plus the rows moved are the rows there were, value for value.
+bool cuadra(const Suma& antes, const Suma& queda, const Suma& movida)
+{
+    if (antes.filas < 0 || queda.filas < 0 || movida.filas < 0 || antes.filas != queda.filas + movida.filas) return false;
+    if (antes.filas == 0) return true;
+    quint64 a1, a2, q1, q2, m1, m2;
+    if (!mitades(antes.suma, a1, a2)) return false;
+    if (queda.filas == 0) q1 = q2 = 0;
+    else if (!mitades(queda.suma, q1, q2)) return false;
+    if (movida.filas == 0) m1 = m2 = 0;
+    else if (!mitades(movida.suma, m1, m2)) return false;
+    return a1 == q1 + m1 && a2 == q2 + m2;
+}
+
+QStringList columnasComunes(nConnection& a, nConnection& b, const QString& tabla)
+{
+    const QStringList deB = schema::catalogue().existingColumns(b, tabla);
+    QStringList out;
+    for (const QString& c : schema::catalogue().existingColumns(a, tabla))
+        if (deB.contains(c, Qt::CaseInsensitive)) out << c.toLower();
+    out.sort();
+    return out;
+}
+
+class Separador {
+public:
+    Separador(nConnection& c, const PeticionSepara& p) : m_c(c), m_p(p) {}
+    ResultadoSepara corre();
+
+private:
+    bool paso(const char* nombre)
+    {
+        if (!m_p.antesDe || m_p.antesDe(QString::fromLatin1(nombre))) return true;
+        m_r.mensaje = QStringLiteral("Falló el paso %1.").arg(QString::fromLatin1(nombre));
+        return false;
+    }
+    ResultadoSepara cancela(const QString& mensaje)
+    {
+        borraHistorico();
+        if (!mensaje.isEmpty()) m_r.mensaje = mensaje;
+        if (!m_r.mensaje.isEmpty()) MsgBox(m_r.mensaje, vbExclamation);
+        MsgBox(kSeparaCancelada, vbExclamation);
+        m_r.ok = false;
+        return m_r;
+    }
+    bool existeHistorico();
+    bool abreHistorico(bool crear);
+    void borraHistorico();
+    void altaEnMenu();
+
+    nConnection& m_c;
+    const PeticionSepara& m_p;
+    ResultadoSepara m_r;
+    nConnection m_h;
+    bool m_creado = false;
+};
+
+bool Separador::existeHistorico()
+{
+    if (m_c.provider() == nProviderSqlite) return QFileInfo::exists(m_r.historico);
+    return m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_r.historico}).toInt() > 0;
+}
+
+bool Separador::abreHistorico(bool crear)
+{
+    if (m_c.provider() == nProviderSqlite) {
+        m_creado = true;
+        return m_h.openSqlite(m_r.historico);
+    }
+    if (crear) {
+        if (m_c.execute(QStringLiteral("CREATE DATABASE ") + comillasDobles(m_r.historico)) < 0) return false;
+        m_creado = true;
+    }
+    const ServidorPg s = servidorDe(m_c, m_p.clavePg);
+    return m_h.openPostgres(s.host, s.port, m_r.historico, s.usuario, s.clave);
+}
+
+// A historical database this run made (and only that) goes again.
+void Separador::borraHistorico()
+{
+    if (!m_creado) return;
+    m_h.close();
+    if (m_c.provider() == nProviderSqlite) {
+        for (const QString& f : {m_r.historico, m_r.historico + QStringLiteral("-wal"), m_r.historico + QStringLiteral("-shm")})
+            QFile::remove(f);
+    } else {
+        m_c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + comillasDobles(m_r.historico));
+    }
+    m_creado = false;
+}
+
+void Separador::altaEnMenu()
+{
+    clsIni menu;
+    menu.ReadFile(m_p.menu.isEmpty() ? clsIni::archivo() : m_p.menu);
+    menu.dbDelete(m_r.historico);
+    const QString base = m_c.databaseName();
+    int i = menu.dbFind(base);
+    if (i == 0 && m_c.provider() == nProviderSqlite) i = menu.dbFind(QFileInfo(base).absoluteFilePath());
+    if (i == 0) {
+        MsgBox(QStringLiteral("No se pudo dar de alta la empresa, dar de alta manualmente."), vbExclamation);
+    } else {
+        menu.Add(menu.Data(i, clsIni::Nombre).trimmed() + QStringLiteral(" Histórico ") + QString::number(m_p.anio),
+                 QStringLiteral("Historico"), menu.Data(i, clsIni::Servidor).toInt(), menu.Data(i, clsIni::Ubicacion), m_r.historico,
+                 menu.Data(i, clsIni::Usuario), menu.Data(i, clsIni::Clave), menu.Data(i, clsIni::Red) == QLatin1String("1"),
+                 menu.Data(i, clsIni::Consolidar) == QLatin1String("1"), menu.Data(i, clsIni::Inicio));
+    }
+    if (!menu.SaveFile()) MsgBox(menu.error(), vbExclamation);
+}
+
+ResultadoSepara Separador::corre()
+{
+    const int y = m_p.anio;
+    if (y == 0) return m_r;
+    const QList<int> anios = CargaAnosNomina(m_c);
+    if (!anios.isEmpty() && y == anios.first()) {
+        MsgBox(QStringLiteral("No se puede separar Kronvale del año en curso."), vbExclamation);
+        return m_r;
+    }
+    m_r.historico = m_p.historico.isEmpty() ? nombreHistorico(m_c, y) : m_p.historico;
+    // An earlier split's database holds the only copy of that year's rows: never replaced.
+    if (existeHistorico())
+        return cancela(QStringLiteral("Ya existe la base de datos histórica %1 del año %2; contiene los registros de la separación "
+                                      "anterior. Muévala o bórrela antes de separar el año de nuevo.")
+                           .arg(m_r.historico)
+                           .arg(y));
+    auto agrega = [&](const QString& t, qint64 n) {
+        if (m_p.agrega) m_p.agrega(t, n);
+    };
+    agrega(QStringLiteral("Creando una nueva base de Datos"), 0);
+    QString error;
+    if (!paso("creacion") || !abreHistorico(true) || !CreaBdVacia(m_h, error))
+        return cancela(error.isEmpty() && m_r.mensaje.isEmpty() ? m_h.lastError().description + m_c.lastError().description : error);
+
+    // Every table goes whole but the dated ones, which take the year's rows.
+    OpcionesCopia o;
+    QStringList fechadas;
+    for (const QString& t : tablasDe(m_c)) {
+        if (t.contains(QLatin1String("locks"), Qt::CaseInsensitive)) continue;
+        o.tablas << t;
+        const QString cond = condicionDelAnio(t, y, m_c);
+        if (!cond.isEmpty()) {
+            o.condiciones.insert(t, cond);
+            fechadas << t;
+        }
+    }
+    o.avance = [&](const QString& t, qint64 hechas, qint64 total) {
+        if (hechas == 0 || hechas == total) agrega(QStringLiteral("Traspasando [") + t + QLatin1Char(']'), total);
+    };
+    if (!paso("copia")) return cancela(QString());
+    const ResultadoCopia copia = copiaTablas(m_c, m_h, o);
+    if (!copia.ok) return cancela(copia.mensaje);
+    // A dated table that left a column behind keeps its rows in the company.
+    QStringList aBorrar;
+    for (const QString& t : fechadas) {
+        const QStringList enHistorico = schema::catalogue().existingColumns(m_h, t);
+        bool completa = !enHistorico.isEmpty();
+        for (const QString& col : schema::catalogue().existingColumns(m_c, t))
+            completa = completa && enHistorico.contains(col, Qt::CaseInsensitive);
+        if (completa) aBorrar << t;
+        else m_r.conservadas << t;
+    }
+
+    // The year leaves the company in one transaction, which stands only when the rows left plus
+    // the rows moved are the rows there were.
+    if (!paso("borrado")) return cancela(QString());
+    struct Cuenta {
+        QString tabla;
+        QStringList columnas;
+        Suma antes;
+    };
+    QList<Cuenta> cuentas;
+    if (!m_c.beginTrans()) return cancela(m_c.lastError().description);
+    bool ok = true;
+    for (const QString& t : aBorrar) {
+        Cuenta k{t, columnasComunes(m_c, m_h, t), {}};
+        k.antes = sumaTabla(m_c, t, k.columnas);
+        cuentas << k;
+        if (sql::ejecutar(m_c, QStringLiteral("DELETE FROM [") + t + QStringLiteral("] WHERE ") + o.condiciones.value(t), {},
+                          sql::Donde(QStringLiteral("UT_EXP_YEAR"), QStringLiteral("Repara")))
+            < 0) {
+            ok = false;
+            break;
+        }
+    }
+    QStringList descuadradas;
+    for (const Cuenta& k : cuentas)
+        if (ok && !cuadra(k.antes, sumaTabla(m_c, k.tabla, k.columnas), sumaTabla(m_h, k.tabla, k.columnas))) descuadradas << k.tabla;
+    // Tables copied whole are the same on both sides.
+    QStringList enteras;
+    for (const QString& t : o.tablas)
+        if (!fechadas.contains(t)) enteras << t;
+    const Verificacion v = verifica(m_c, m_h, enteras);
+    descuadradas << v.diferentes();
+    if (!ok || !descuadradas.isEmpty() || !m_c.commitTrans()) {
+        const QString motivo = !descuadradas.isEmpty()
+                                   ? QStringLiteral("La base histórica no coincide con la de la empresa en: ") + descuadradas.join(QStringLiteral(", "))
+                                   : m_c.lastError().description;
+        m_c.rollbackTrans();
+        return cancela(motivo);
+    }
+    m_h.close();
+    m_creado = false; // the company no longer holds the year: the historical database stays
+    if (paso("menu")) altaEnMenu();
+    if (!m_r.conservadas.isEmpty())
+        MsgBox(QStringLiteral("Las tablas %1 tienen campos que la base histórica no tiene; sus registros del año se copiaron sin ellos y se "
+                              "quedaron también en la empresa.")
+                   .arg(m_r.conservadas.join(QStringLiteral(", "))),
+               vbExclamation);
+    MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation);
+    m_r.ok = true;
+    return m_r;
+}
+} // namespace
+
+QList<int> CargaAnosNomina(nConnection& c)
+{
+    QList<int> out;
+    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT DISTINCT REG_FCH FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_FCH DESC"), {},
+                               sql::Donde(QStringLiteral("UT_EXP_YEAR"), QStringLiteral("CargaAnosNomina")));
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        const int y = rs.toDate(QStringLiteral("REG_FCH")).year();
+        if (y > 0 && !out.contains(y)) out << y;
+    }
+    return out;
+}
+
+QString condicionDelAnio(const QString& tabla, int y, const nConnection& c)
+{
+    for (const auto& [t, col] : tablasFechadas()) {
+        if (t.compare(tabla, Qt::CaseInsensitive) != 0) continue;
+        if (col == QLatin1String("Per_Anio")) return col + QStringLiteral(" = ") + QString::number(y);
+        const QString d1 = Sql::sqlDateTimeProveedor(QDate(y, 1, 1).startOfDay(), c.provider());
+        const QString d2 = Sql::sqlDateTimeProveedor(QDate(y + 1, 1, 1).startOfDay(), c.provider());
+        auto dentro = [&](const QString& columna) { return QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(columna, d1, d2); };
+        if (col == QLatin1String("IPFECI")) return QLatin1Char('(') + dentro(col) + QStringLiteral(" OR ") + dentro(QStringLiteral("IPFECF")) + QLatin1Char(')');
+        return dentro(col);
+    }
+    return QString();
+}
+
+QString nombreHistorico(nConnection& c, int y)
+{
+    const QString anio = QStringLiteral("_Historico_") + QString::number(y);
+    if (c.provider() == nProviderPostgres) return c.databaseName() + anio;
+    const QString b = c.databaseName();
+    QString ext = uFiles::GetExtension(b);
+    if (ext.isEmpty()) ext = QStringLiteral("db");
+    return uFiles::GetFileNom(b) + anio + QLatin1Char('.') + ext;
+}
+
+ResultadoSepara SeparaAnio(nConnection& c, const PeticionSepara& p)
+{
+    Separador s(c, p);
+    return s.corre();
+}
+
+} // namespace kv::maintenance

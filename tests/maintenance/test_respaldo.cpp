@@ -1,0 +1,522 @@
+// Backup and restore of the company database on both engines: what is written, what is read
+// back, and that a refusal, a failed step or a cancel leaves the company as it was.
+#include "common/TestDb.h"
+#include "maintenance/test_respaldo_esquema.h"
+#include "core/Gzip.h"
+#include "core/Insta.h"
+#include "core/uFiles.h"
+#include "maintenance/MotorBases.h"
+#include "maintenance/RecuperaEmpresa.h"
+#include "maintenance/RespaldoEmpresa.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace pruebas_respaldo {
+using namespace kv::maintenance;
+using kvtest::Engine;
+
+const QString kEmpresa = QStringLiteral("Peña Hermanos");
+constexpr int kEmpleados = 6;
+
+class RespaldoTest : public kvtest::DbTest {
+protected:
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
+
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        llena();
+    }
+
+    void exec(const QString& sql, const QVariantList& p = {})
+    {
+        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " " << cnn().lastError().description.toStdString();
+    }
+
+    // Employees with their day rows, a few settings and locks: every kind of value.
+    void llena()
+    {
+        exec(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, VERSION) VALUES (?, ?)"), {kEmpresa, Insta::VersionPrograma});
+        for (int e = 1; e <= kEmpleados; ++e) {
+            exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NTURNO) VALUES (?, ?, 1, 1)"),
+                 {e, QStringLiteral("Empleado %1 O'Brien Muñoz").arg(e)});
+            for (int d = 0; d < 20; ++d)
+                exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_ENTRADA1, REG_SALIDA1, REG_HEHORAS) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {QDateTime(QDate(2026, 11, 1).addDays(d), QTime(0, 0)), e, 800 + d, 1700, d * 0.25});
+        }
+        exec(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'NOTA', ?)"), {QStringLiteral("línea 1\nlínea 'dos'")});
+        exec(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (1, 'EQUIPO-B', ?, '')"),
+             {QDateTime::currentDateTime()});
+    }
+
+    PeticionRespaldo peticion(const QString& nombre)
+    {
+        PeticionRespaldo p;
+        p.destino = m_dir.filePath(nombre);
+        p.empresa = kEmpresa;
+        p.archivo = QStringLiteral("prueba");
+        p.agrega = [this](const QString& t, const QString&) { m_log << t; };
+        return p;
+    }
+    PeticionRecupera recupera(const QString& ruta)
+    {
+        PeticionRecupera p;
+        p.respaldo = ruta;
+        p.empresa = kEmpresa;
+        return p;
+    }
+
+    // Tables that differ from a record, but the two the Part writes on every run: the folder
+    // setting (REGISTRO) and the process log.
+    QStringList difiere(const RegistroRespaldo& r)
+    {
+        QStringList out;
+        for (const QString& t : difiereDelRegistro(cnn(), r))
+            if (t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0 && t.compare(QLatin1String("Auditoria Procesos"), Qt::CaseInsensitive) != 0)
+                out << t;
+        return out;
+    }
+
+    static qint64 cuenta(nConnection& c, const QString& sql)
+    {
+        return c.scalar(sql).toLongLong();
+    }
+
+    // The working files of this company in the temporary folder.
+    QStringList temporales()
+    {
+        const QString prefijo = QFileInfo(temporalDeEmpresa(cnn(), QString())).fileName();
+        QStringList out = QDir(uFiles::GetTempDir()).entryList({prefijo + QLatin1Char('*')}, QDir::Files);
+        if (cnn().provider() == nProviderSqlite) {
+            const QFileInfo db(cnn().databaseName());
+            for (const QString& f : QDir(db.absolutePath()).entryList(QDir::Files))
+                if (f != db.fileName() && f != db.fileName() + QStringLiteral("-wal") && f != db.fileName() + QStringLiteral("-shm")) out << f;
+        }
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_log;
+};
+
+TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
+{
+    const RegistroRespaldo antes = registroDe(cnn());
+    const qint64 bloqueos = cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]"));
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("empresa 20261215")));
+    ASSERT_TRUE(r.completo) << r.mensaje.toStdString() << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso concluido satisfactoriamente."));
+    EXPECT_EQ(r.destino, m_dir.filePath(QStringLiteral("EMPRESA 20261215.gz")));
+    EXPECT_EQ(r.tipo, GetParam() == Engine::Sqlite ? kTipoSqlite : kTipoPostgres);
+    ASSERT_EQ(r.archivos, QStringList{r.destino});
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Comprimiendo información...")));
+    // Nothing written on the live database (but the folder setting), locks included.
+    EXPECT_TRUE(difiere(antes).isEmpty());
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")), bloqueos);
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+
+    // The header: company, database, text, and the record of every table.
+    EncabezadoRespaldo e;
+    bool iniciar = false;
+    QString info;
+    const QStringList lineas = LeeEncabezado(r.destino, e, iniciar, info);
+    EXPECT_TRUE(iniciar);
+    EXPECT_EQ(e.empresa(), kEmpresa);
+    EXPECT_EQ(e.archivo(), QStringLiteral("prueba"));
+    EXPECT_EQ(e.baseDatos(), GetParam() == Engine::Sqlite ? QFileInfo(cnn().databaseName()).absoluteFilePath() : cnn().databaseName());
+    EXPECT_EQ(lineas.value(0), QStringLiteral("Respaldo completo de ") + e.baseDatos());
+    EXPECT_TRUE(lineas.value(2).startsWith(QStringLiteral("Generado el día "))) << lineas.value(2).toStdString();
+    RegistroRespaldo reg;
+    ASSERT_TRUE(RegistroRespaldo::lee(e.registro(), reg));
+    EXPECT_DOUBLE_EQ(reg.programa, Insta::VersionPrograma);
+    EXPECT_EQ(reg.tablas.size(), antes.tablas.size());
+    for (const TablaVerificada& t : reg.tablas)
+        if (t.tabla.compare(QStringLiteral("REGISTRO MOVIMIENTOS"), Qt::CaseInsensitive) == 0) { EXPECT_EQ(t.a.filas, kEmpleados * 20); }
+
+    // The company changes; the restore puts it back as it was backed up.
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE > 2"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'otro'"));
+    boxes().clear();
+    const ResultadoRecupera rr = RealizaRecuperacion(cnn(), recupera(r.destino));
+    ASSERT_TRUE(rr.ok) << rr.mensaje.toStdString() << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso concluido satisfactoriamente.")});
+    ASSERT_TRUE(cnn().isOpen());
+    EXPECT_TRUE(difiere(antes).isEmpty()) << difiere(antes).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")), 0);
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+    // The connection works on the restored database as before, the engine's own functions with it.
+    exec(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'DESPUES', 'x')"));
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE YEAR(REG_FCH) = 2026 AND MONTH(REG_FCH) = 11")),
+              kEmpleados * 20);
+}
+
+// A step that fails, or a refusal, leaves the company as it was, with no working file behind.
+TEST_P(RespaldoTest, UnPasoFallidoDejaLaEmpresaComoEstaba)
+{
+    const ResultadoRespaldo bueno = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    ASSERT_TRUE(bueno.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1"));
+    const RegistroRespaldo cambiada = registroDe(cnn());
+
+    for (const char* paso : {"copia", "compresion", "volumenes"}) {
+        boxes().clear();
+        PeticionRespaldo p = peticion(QStringLiteral("fallido"));
+        p.antesDe = [&](const QString& s) { return s != QLatin1String(paso); };
+        const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+        EXPECT_FALSE(r.ok) << paso;
+        EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("RESPALDO CANCELADO.")) << paso;
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("FALLIDO.gz")))) << paso;
+        EXPECT_TRUE(temporales().isEmpty()) << paso << temporales().join(QLatin1Char(',')).toStdString();
+    }
+    // A text the header cannot carry stops the backup before any file is written.
+    boxes().clear();
+    PeticionRespaldo largo = peticion(QStringLiteral("largo"));
+    largo.archivo = QString(256, QLatin1Char('x'));
+    EXPECT_FALSE(RealizaRespaldo(cnn(), largo).ok);
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("No se puede respaldar: el texto del archivo tiene 256 caracteres y el respaldo admite 255."),
+                                              QStringLiteral("RESPALDO CANCELADO.")}));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("LARGO.gz"))));
+    EXPECT_TRUE(temporales().isEmpty());
+
+    // A destination that exists is replaced only when the user says so.
+    const QByteArray escrito = [&] {
+        QFile f(bueno.destino);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    const ResultadoRespaldo noReemplaza = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    EXPECT_FALSE(noReemplaza.ok);
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El archivo '") + bueno.destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"),
+                                              QStringLiteral("RESPALDO CANCELADO.")}));
+    QFile f(bueno.destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), escrito);
+
+    const struct {
+        const char* paso;
+        bool recuperada;
+    } pasos[] = {{"union", false}, {"descompresion", false}, {"verificacion", false},
+                 {"aparte", false}, {"cambio", false},       {"borrado", true}};
+    for (const auto& p : pasos) {
+        boxes().clear();
+        PeticionRecupera pr = recupera(bueno.destino);
+        pr.antesDe = [&](const QString& s) { return s != QLatin1String(p.paso); };
+        const ResultadoRecupera r = RealizaRecuperacion(cnn(), pr);
+        EXPECT_EQ(r.ok, p.recuperada) << p.paso;
+        ASSERT_TRUE(cnn().isOpen()) << p.paso;
+        if (!p.recuperada) {
+            EXPECT_TRUE(difiere(cambiada).isEmpty()) << p.paso;
+            EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("RECUPERACIÓN CANCELADA."))) << p.paso;
+        } else {
+            EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1")), 20);
+        }
+        const QStringList quedan = temporales();
+        // A failed removal of the old database leaves it, named, for the user to delete.
+        if (QString(p.paso) == QLatin1String("borrado") && GetParam() == Engine::Sqlite) {
+            EXPECT_EQ(quedan, QStringList{QFileInfo(cnn().databaseName()).fileName() + QStringLiteral(".Respaldo")});
+            QFile::remove(cnn().databaseName() + QStringLiteral(".Respaldo"));
+        } else {
+            EXPECT_TRUE(quedan.isEmpty()) << p.paso << quedan.join(QLatin1Char(',')).toStdString();
+        }
+        if (p.recuperada) exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1"));
+    }
+    if (GetParam() == Engine::Postgres) {
+        // The old schema kept by the failed removal.
+        const QString aparte = servidorDe(cnn(), QString()).esquema + QStringLiteral("_kvrespaldo");
+        EXPECT_GE(cnn().execute(QStringLiteral("DROP SCHEMA IF EXISTS \"") + aparte + QStringLiteral("\" CASCADE")), 0);
+    }
+}
+
+// Refusals before anything is replaced: other users, a newer program, another company, a kind
+// that holds no database of this engine.
+TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
+{
+    const ResultadoRespaldo bueno = RealizaRespaldo(cnn(), peticion(QStringLiteral("bueno")));
+    ASSERT_TRUE(bueno.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    const RegistroRespaldo cambiada = registroDe(cnn());
+
+    // The same backup recorded by a newer program.
+    QByteArray bytes;
+    {
+        QFile f(bueno.destino);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const qsizetype at = bytes.indexOf("PROGRAMA 2023.191");
+    ASSERT_GT(at, 0);
+    const QString nuevo = m_dir.filePath(QStringLiteral("NUEVO.gz"));
+    {
+        QByteArray n = bytes;
+        n.replace(at, 17, "PROGRAMA 2031.005");
+        QFile f(nuevo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n);
+    }
+    // A backup of the other kind: a text file with a valid header.
+    const QString texto = m_dir.filePath(QStringLiteral("texto"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es una base de datos\n");
+    }
+    ASSERT_TRUE(kv::gzip::compressFile(texto, texto + QStringLiteral(".gz")).isEmpty());
+    EncabezadoRespaldo e;
+    QString error;
+    const qint16 tipo = GetParam() == Engine::Sqlite ? kTipoSqlite : kTipoPostgres;
+    ASSERT_TRUE(armaEncabezado(e, tipo, QDateTime::currentDateTime(), kEmpresa, QStringLiteral("x"), QString(), QString(), 0, error));
+    class Fijo : public IDiscos {
+        bool removible(const QString&) override { return false; }
+        qint64 libre(const QString&) override { return -1; }
+    } fijo;
+    const QString basura = m_dir.filePath(QStringLiteral("BASURA.gz"));
+    ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), basura, 0, e, fijo).completo);
+
+    const struct {
+        QString ruta;
+        QString empresa;
+        int otros;
+        QList<int> respuestas;
+        QStringList cajas;
+    } casos[] = {
+        {bueno.destino, kEmpresa, 1, {},
+         {QStringLiteral("Existen otros usuarios conectados a la base de datos.\nNo puede continuar con la operación.")}},
+        {nuevo, kEmpresa, 0, {},
+         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
+          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+        {bueno.destino, QStringLiteral("Otra empresa"), 0, {kv::vbCancel},
+         {QStringLiteral("Se desea recuperar un respaldo de la empresa '") + kEmpresa
+          + QStringLiteral("' el cual es diferente a la empresa actualmente instalada Otra empresa.¿ESTÁ USTED SEGURO?")}},
+        {basura, kEmpresa, 0, {},
+         {GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
+                                       : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
+          QStringLiteral("RECUPERACIÓN CANCELADA.")}},
+        {m_dir.filePath(QStringLiteral("NO EXISTE.gz")), kEmpresa, 0, {}, {QStringLiteral("No existe respaldo.")}},
+    };
+    for (const auto& c : casos) {
+        boxes().clear();
+        for (int r : c.respuestas) boxes().queue(r);
+        PeticionRecupera p = recupera(c.ruta);
+        p.empresa = c.empresa;
+        p.otrosUsuarios = [&] { return c.otros; };
+        const ResultadoRecupera r = RealizaRecuperacion(cnn(), p);
+        EXPECT_FALSE(r.ok) << c.ruta.toStdString();
+        EXPECT_EQ(boxes().prompts(), c.cajas) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+        EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+    }
+    // On the server the archive restores into its own schema: one that another company holds is
+    // never touched.
+    if (GetParam() == Engine::Postgres) {
+        kvtest::TestDb otra(Engine::Postgres);
+        ASSERT_TRUE(otra.ok() && otra.createSchema());
+        boxes().clear();
+        const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), recupera(bueno.destino));
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(boxes().prompts().size(), 2);
+        EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+        EXPECT_TRUE(difiere(cambiada).isEmpty());
+        EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+    }
+    // Another company's backup, confirmed, is restored.
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    PeticionRecupera p = recupera(bueno.destino);
+    p.empresa = QStringLiteral("Otra empresa");
+    EXPECT_TRUE(RealizaRecuperacion(cnn(), p).ok);
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
+}
+
+// The filtered backup: a new SQLite database with the listed employees only; a field the new
+// database lacks is asked about and the backup ends as not completed.
+TEST_P(RespaldoTest, RespaldoFiltradoPorEmpleados)
+{
+    const RegistroRespaldo antes = registroDe(cnn());
+    auto abreCopia = [&](const ResultadoRespaldo& r, nConnection& n) {
+        EncabezadoRespaldo e;
+        const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
+        ASSERT_TRUE(UneVolumenes(r.destino, unido, e, nProviderSqlite));
+        ASSERT_TRUE(kv::gzip::decompressFile(unido, m_dir.filePath(QStringLiteral("unido")), 1 << 30).isEmpty());
+        ASSERT_TRUE(n.openSqlite(m_dir.filePath(QStringLiteral("unido")), false, true));
+        RegistroRespaldo reg;
+        ASSERT_TRUE(RegistroRespaldo::lee(e.registro(), reg));
+        EXPECT_TRUE(difiereDelRegistro(n, reg).isEmpty());
+    };
+    PeticionRespaldo p = peticion(QStringLiteral("filtrado"));
+    p.empleados = QStringLiteral("1, 4-5");
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    ASSERT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.tipo, kTipoSqlite);
+    {
+        nConnection n;
+        abreCopia(r, n);
+        EXPECT_EQ(cuenta(n, QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")), 3);
+        EXPECT_EQ(cuenta(n, QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE IN (1, 4, 5)")), 60);
+        EXPECT_EQ(cuenta(n, QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 60);
+        EXPECT_EQ(n.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE CLAVE = 'NOTA'")).toString(), QStringLiteral("línea 1\nlínea 'dos'"));
+        EXPECT_EQ(cuenta(n, QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")), 0);
+    }
+    QFile::remove(m_dir.filePath(QStringLiteral("unido")));
+    EXPECT_TRUE(difiere(antes).isEmpty()) << "nothing stamped on the live database";
+
+    // A field the catalogue lacks: Yes leaves it out, No then Yes leaves the table out; either
+    // way the backup is not complete.
+    exec(QStringLiteral("ALTER TABLE [CATALOGO EMPLEADOS] ADD COLUMN EXTRA_KV INTEGER"));
+    const struct {
+        QList<int> respuestas;
+        qint64 empleados; // -1: table left out
+    } casos[] = {{{kv::vbYes}, 3}, {{kv::vbNo, kv::vbYes}, -1}};
+    int n = 0;
+    for (const auto& c : casos) {
+        boxes().clear();
+        for (int a : c.respuestas) boxes().queue(a);
+        PeticionRespaldo q = peticion(QStringLiteral("incompleto%1").arg(++n));
+        q.empleados = QStringLiteral("1,4-5");
+        const ResultadoRespaldo ri = RealizaRespaldo(cnn(), q);
+        EXPECT_TRUE(ri.ok);
+        EXPECT_FALSE(ri.completo);
+        ASSERT_FALSE(boxes().prompts().isEmpty());
+        EXPECT_EQ(boxes().prompts().first(),
+                  QStringLiteral("En la tabla destino [CATALOGO EMPLEADOS]  no existe el campo 'EXTRA_KV' ¿Desea eliminarlo?")
+                      .replace(QStringLiteral("EXTRA_KV"), GetParam() == Engine::Sqlite ? QStringLiteral("EXTRA_KV") : QStringLiteral("extra_kv")));
+        EXPECT_EQ(boxes().prompts().last(), QStringLiteral("El respaldo no se completó."));
+        nConnection copia;
+        abreCopia(ri, copia);
+        EXPECT_EQ(cuenta(copia, QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")), qMax<qint64>(0, c.empleados));
+        QFile::remove(m_dir.filePath(QStringLiteral("unido")));
+    }
+}
+
+TEST_P(RespaldoTest, VolumenesYCompactacion)
+{
+    // Volumes of 1,024,000 bytes need more data than the fixture has.
+    QRandomGenerator g(110);
+    QByteArray azar(300, Qt::Uninitialized);
+    ASSERT_TRUE(cnn().beginTrans());
+    for (int i = 0; i < 6000; ++i) {
+        for (char& b : azar) b = char(g.generate() & 0xFF);
+        exec(QStringLiteral("INSERT INTO [Registros MEMO] (CLAVE, VALOR) VALUES (?, ?)"), {QStringLiteral("k%1").arg(i), QString::fromLatin1(azar.toBase64())});
+    }
+    ASSERT_TRUE(cnn().commitTrans());
+    // Freed pages that the compaction gives back.
+    exec(QStringLiteral("DELETE FROM [Registros MEMO] WHERE CLAVE LIKE 'k1%'"));
+    if (GetParam() == Engine::Sqlite) exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 tamAntes = QFileInfo(cnn().databaseName()).size();
+    const RegistroRespaldo antes = registroDe(cnn());
+    PeticionRespaldo p = peticion(QStringLiteral("partido"));
+    p.separar = true;
+    p.compactar = GetParam() == Engine::Sqlite;
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    ASSERT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(r.archivos.size(), 2);
+    for (int i = 0; i + 1 < r.archivos.size(); ++i) EXPECT_EQ(QFileInfo(r.archivos.at(i)).size(), kVolumenInternet);
+    EXPECT_TRUE(difiere(antes).isEmpty());
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+    if (GetParam() == Engine::Sqlite) {
+        exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        EXPECT_LT(QFileInfo(cnn().databaseName()).size(), tamAntes * 9 / 10) << "the company file was compacted";
+    }
+    exec(QStringLiteral("DELETE FROM [Registros MEMO]"));
+    const ResultadoRecupera rr = RealizaRecuperacion(cnn(), recupera(r.destino));
+    ASSERT_TRUE(rr.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(difiere(antes).isEmpty());
+}
+
+// A backup of an older database is restored and offers the upgrade; one without the record
+// (an older program's) is checked on the restored copy.
+TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)
+{
+    exec(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = 2020.001"));
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("antiguo")));
+    ASSERT_TRUE(r.completo);
+    const RegistroRespaldo antes = registroDe(cnn());
+    // The same data under a header that records nothing.
+    EncabezadoRespaldo e;
+    const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
+    ASSERT_TRUE(UneVolumenes(r.destino, unido, e, cnn().provider()));
+    EncabezadoRespaldo sinRegistro;
+    QString error;
+    ASSERT_TRUE(armaEncabezado(sinRegistro, e.tipo, deFechaOle(e.fecha), e.empresa(), e.baseDatos(), e.archivo(), QString(), 0, error));
+    class Fijo : public IDiscos {
+        bool removible(const QString&) override { return false; }
+        qint64 libre(const QString&) override { return -1; }
+    } fijo;
+    const QString viejo = m_dir.filePath(QStringLiteral("VIEJO.gz"));
+    ASSERT_TRUE(CopiaRespaldo(unido, viejo, 0, sinRegistro, fijo).completo);
+
+    const QString pregunta = QStringLiteral("Se realizaron cambios importantes en la estructura de la base de datos. Para el correcto "
+                                            "funcionamiento del sistema es necesario su actualización. Se procederá a actualizar la "
+                                            "versión de la base de datos.");
+    const struct {
+        QString ruta;
+        int respuesta;
+        bool actualiza;
+    } casos[] = {{viejo, kv::vbCancel, false}, {r.destino, kv::vbOK, true}};
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        boxes().clear();
+        boxes().queue(kv::vbOK);
+        boxes().queue(c.respuesta);
+        bool actualizada = false;
+        PeticionRecupera p = recupera(c.ruta);
+        p.actualiza = [&] { actualizada = true; };
+        const ResultadoRecupera rr = RealizaRecuperacion(cnn(), p);
+        ASSERT_TRUE(rr.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(rr.version, 2020.001);
+        EXPECT_EQ(actualizada, c.actualiza);
+        QStringList esperadas = {QStringLiteral("Proceso concluido satisfactoriamente."), pregunta};
+        if (!c.actualiza) esperadas << QStringLiteral("No se olvide de actualizar lo más rápidamente posible en el menú de Utilerías-Reparar base de datos.");
+        EXPECT_EQ(boxes().prompts(), esperadas);
+        EXPECT_TRUE(difiere(antes).isEmpty()) << difiere(antes).join(QLatin1Char(',')).toStdString();
+    }
+}
+
+KV_DB_TEST_SUITE(RespaldoTest);
+
+// A company as the program makes one on the server: a database of its own, in its schema public.
+TEST(RespaldoServidor, EmpresaEnSuPropiaBaseDeDatos)
+{
+    if (!kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    kvtest::MsgBoxRecorder cajas;
+    kvtest::registraTodasLasAreas();
+    nConnection admin;
+    ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+    const QString base = QStringLiteral("kvt_publica_%1").arg(QCoreApplication::applicationPid());
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
+    ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE ") + base), 0);
+    QTemporaryDir dir;
+    {
+        const ServidorPg s = servidorDe(admin, QString());
+        nConnection c;
+        ASSERT_TRUE(c.openPostgres(s.host, s.port, base, s.usuario, QString()));
+        kv::setCompanyConnection(&c);
+        ASSERT_TRUE(kv::schema::catalogue().createAll(c));
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM) VALUES (1, 'Uno'), (2, 'Dos')")), 0);
+        PeticionRespaldo p;
+        p.destino = dir.filePath(QStringLiteral("publica"));
+        p.empresa = kEmpresa;
+        const ResultadoRespaldo r = RealizaRespaldo(c, p);
+        ASSERT_TRUE(r.completo) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_GE(c.execute(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]")), 0);
+        PeticionRecupera q;
+        q.respaldo = r.destino;
+        q.empresa = kEmpresa;
+        const ResultadoRecupera rr = RealizaRecuperacion(c, q);
+        EXPECT_TRUE(rr.ok) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT current_schema()")).toString(), QStringLiteral("public"));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")).toInt(), 2);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name LIKE '%kvrespaldo'")).toInt(), 0);
+        kv::setCompanyConnection(nullptr);
+    }
+    EXPECT_GE(admin.execute(QStringLiteral("DROP DATABASE ") + base), 0);
+}
+
+} // namespace pruebas_respaldo

@@ -1,0 +1,135 @@
+// The backup, restore and year split windows on the maintenance frame: what they offer when they
+// open, and a run of each through its start button.
+#include "common/TestDb.h"
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nFrame.h"
+#include "controls/nGrid.h"
+#include "controls/nText.h"
+#include "core/Db.h"
+#include "core/Insta.h"
+#include "core/tUsuarios.h"
+#include "maintenance/UT_EXP_YEAR.h"
+#include "maintenance/UT_RECUPERA.h"
+#include "maintenance/UT_RESPALDO.h"
+#include "maintenance/test_respaldo_esquema.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace pruebas_respaldo_ventanas {
+using namespace kv::maintenance;
+using kvtest::Engine;
+
+class VentanasRespaldoTest : public kvtest::DbTest {
+protected:
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Insta::CIANOM = QStringLiteral("Peña Hermanos");
+        for (int e = 1; e <= 3; ++e)
+            for (const QDate& d : {QDate(2023, 6, 1), QDate(2024, 6, 1), QDate(2025, 6, 1)})
+                ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE) VALUES (?, ?)"),
+                                        {d.startOfDay(), e}),
+                          0);
+    }
+    static QStringList textos(const VentanaMantenimiento& w)
+    {
+        QStringList out;
+        for (int i = 1; i <= w.nGrid1->Rows(); ++i) out << w.nGrid1->TextMatrix(i, 1).toString();
+        return out;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
+{
+    UT_RESPALDO r;
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    EXPECT_EQ(r.nCheck1[1]->Value(), sqlite) << "Compactar is offered checked on SQLite only";
+    EXPECT_EQ(r.nCheck1[1]->isEnabled(), sqlite);
+    EXPECT_EQ(r.nCheck1[3]->isVisibleTo(&r), !sqlite);
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString porDefecto = r.RtxtBox1[0]->Text().toString();
+    EXPECT_TRUE(porDefecto.endsWith(QStringLiteral("/respaldos/") + (sqlite ? QStringLiteral("empresa ") : cnn().databaseName() + QLatin1Char(' ')) + hoy
+                                    + QStringLiteral(".gz")))
+        << porDefecto.toStdString();
+    // The employee list goes with its check box; the two copies exclude each other.
+    EXPECT_FALSE(r.RtxtBox1[2]->isEnabled());
+    r.nCheck1[3]->setValue(true);
+    emit r.nCheck1[3]->Click();
+    r.nCheck1[2]->setValue(true);
+    emit r.nCheck1[2]->Click();
+    EXPECT_FALSE(r.nCheck1[3]->Value());
+    EXPECT_TRUE(r.RtxtBox1[2]->isEnabled());
+    r.nCheck1[2]->setValue(false);
+    emit r.nCheck1[2]->Click();
+
+    r.RtxtBox1[0]->setText(m_dir.filePath(QStringLiteral("ventana")));
+    ASSERT_TRUE(r.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.resultado().destino, m_dir.filePath(QStringLiteral("VENTANA.gz")));
+    EXPECT_EQ(r.RtxtBox1[0]->Text().toString(), r.resultado().destino);
+    const QStringList log = textos(r);
+    EXPECT_TRUE(log.contains(QStringLiteral("Tamaño ANTES de la compresión"))) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.contains(QStringLiteral("Archivo depurado.")), sqlite) << "the compaction's own rows";
+    EXPECT_TRUE(log.contains(QStringLiteral("Copia de respaldo en el disco 1 terminada.")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Tiempo de respaldo "))) << log.last().toStdString();
+    EXPECT_TRUE(r.nButton1[VentanaMantenimiento::kCerrar]->isEnabled());
+
+    ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]")), 0);
+    UT_RECUPERA w;
+    EXPECT_FALSE(w.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
+    w.LeeEncabezado(m_dir.filePath(QStringLiteral("NO EXISTE.gz")));
+    EXPECT_EQ(textos(w), QStringList{QStringLiteral("Respaldo NO existe verifique el nombre")});
+    EXPECT_FALSE(w.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
+    w.RtxtBox1->setText(r.resultado().destino);
+    w.LeeEncabezado(r.resultado().destino);
+    EXPECT_EQ(textos(w).value(1), QStringLiteral("Peña Hermanos"));
+    ASSERT_TRUE(w.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
+    // Not while another workstation is signed in to the company.
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE) VALUES (2, 'CAPTURISTA')")), 0);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    nConnection* mia = &cnn();
+    tUsuarios segunda;
+    segunda.ComputerName = QStringLiteral("ESTACION-2");
+    kv::setCompanyConnection(otra.get());
+    ASSERT_TRUE(segunda.USUARIO_OPEN(2));
+    kv::setCompanyConnection(mia);
+    boxes().clear();
+    EXPECT_FALSE(w.Iniciar());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No puede continuar con la operación.\nExisten otros usuarios conectados a la base de datos.")});
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+    kv::setCompanyConnection(otra.get());
+    segunda.USUARIO_CLOSE();
+    kv::setCompanyConnection(mia);
+    otra.reset();
+
+    boxes().clear();
+    ASSERT_TRUE(w.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 9);
+    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+}
+
+TEST_P(VentanasRespaldoTest, SeparacionDelAnioMasAntiguo)
+{
+    if (GetParam() == Engine::Postgres) GTEST_SKIP() << "the server's historical database is tested on the engine";
+    UT_EXP_YEAR w;
+    w.setMenu(m_dir.filePath(QStringLiteral("Kronvale.MNU")));
+    ASSERT_EQ(w.nText1->ListCount(), 3);
+    EXPECT_EQ(w.nText1->ListIndex(), 3);
+    EXPECT_EQ(w.nText1->ItemData(1).toInt(), 2025);
+    EXPECT_EQ(w.nText1->ItemData(3).toInt(), 2023);
+    ASSERT_TRUE(w.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w.Frame1->isVisibleTo(&w));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("Creando una nueva base de Datos"));
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 6);
+    EXPECT_TRUE(QFileInfo::exists(w.resultado().historico));
+}
+
+KV_DB_TEST_SUITE(VentanasRespaldoTest);
+
+} // namespace pruebas_respaldo_ventanas
