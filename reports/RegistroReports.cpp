@@ -1,10 +1,14 @@
 #include "reports/RegistroReports.h"
 
+#include "reports/movements/REP_ESGRAFICO.h"
+
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
-void registrar(kv::Registro&)
+void registrar(kv::Registro& r)
 {
+    // reports/movements
+    r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; });
 }
 
 } // namespace kv::reports
