@@ -35,6 +35,15 @@ bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMens
     return true;
 }
 
+bool SeleccionReporte::periodoCorrecto(const QString& tituloMensaje) const
+{
+    if (desde.isValid() && hasta.isValid() && desde > hasta) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, tituloMensaje);
+        return false;
+    }
+    return true;
+}
+
 bool SeleccionReporte::adicionalesCoinciden(const QString& datos) const
 {
     const QString d = datos.leftJustified(20, QLatin1Char(' '), true);

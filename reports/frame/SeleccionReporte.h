@@ -78,6 +78,10 @@ struct SeleccionReporte {
     // grouper into f; each cleaned text is written back. False at the first refused text: the
     // message is shown (titled tituloMensaje) and f is left invalid.
     bool filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje);
+    // The period check of the bodies with a date range: a first date after the last one warns
+    // "La fecha inicial es mayor a la fecha final. Por favor verifique." (titled titulo) and gives
+    // false. Each report applies its own day limit after it.
+    bool periodoCorrecto(const QString& tituloMensaje) const;
     // The additional-data filter on a row's NDATOS_ADICIONALES: characters 1-4 hold the kind-1
     // code, 5-8 the kind-2 code; a box at 0 filters nothing.
     bool adicionalesCoinciden(const QString& datos) const;

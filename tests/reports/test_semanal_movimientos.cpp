@@ -240,6 +240,25 @@ TEST_P(SemanalTest, DaySymbolsCutOffAndItsColumns)
     EXPECT_TRUE(texto.contains(QStringLiteral("Observaciones")));
 }
 
+TEST_P(SemanalTest, EditionFifteenSignsAndKeepsQuietOnMissingPunches)
+{
+    persona(6, QStringLiteral("ZETA/Z/Z"));
+    dia(6, lunes, 0, 0, {{QStringLiteral("REG_COM1"), 2}});
+    struct Caso {
+        int edicion;
+        const char* columna;
+        const char* nota;
+    };
+    const Caso casos[] = {{0, "Observaciones", "Faltó checada"}, {Insta::kEdicion15, "Firma", ""}, {Insta::kEdicion5, "Observaciones", ""}};
+    for (const Caso& c : casos) {
+        Insta::swEmpresa = c.edicion;
+        MS::Opciones o = opciones(lunes);
+        ASSERT_TRUE(correr(o));
+        EXPECT_FALSE(kv::printer().TextoPagina(0).filter(QString::fromLatin1(c.columna)).isEmpty()) << c.edicion;
+        EXPECT_EQ(columnas(6).value(6), QString::fromUtf8(c.nota)) << c.edicion;
+    }
+}
+
 TEST_P(SemanalTest, AWeekFromWednesdayAndACutOffLaterThanTheWeek)
 {
     const QDate miercoles = lunes.addDays(2);
