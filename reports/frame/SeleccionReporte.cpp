@@ -30,8 +30,7 @@ bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMens
             return false;
         }
     }
-    // An employee belongs to grouper n when his flags hold an "S" and the n-th is not "N".
-    f.setAgrupador(agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
+    f.setAgrupador(agrupador, reglaGrupo);
     return true;
 }
 

@@ -208,6 +208,11 @@ TEST_P(MarcoDbTest, SelectionThroughTheEmployeeFilter)
         EXPECT_EQ(s.texto(lm::Empleado), QString::fromLatin1(c.limpio)) << c.nombre;
     }
     EXPECT_TRUE(boxes().prompts().isEmpty());
+    // The other reading of the grouper: "S" at its place.
+    SeleccionReporte g(cajas());
+    g.agrupador = 3;
+    g.reglaGrupo = kv::FiltroEmpleados::GrupoMarcado;
+    EXPECT_EQ(elegidos(g), QList<long>{1});
 
     // A malformed text is refused with the filter's message naming the box; it stays as typed.
     SeleccionReporte s(cajas());
