@@ -3,6 +3,8 @@
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
+#include <xlsxwriter.h>
+
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
@@ -91,6 +93,15 @@ bool Libro::save()
         st.right = c.derecha;
         st.top = c.arriba;
         st.bottom = c.abajo;
+        st.bold = c.negrita;
+        st.italic = c.cursiva;
+        st.underline = c.subrayado;
+        st.wrap = c.ajustarTexto;
+        st.fontSize = c.tamano;
+        st.fontName = c.fuente;
+        st.fontColor = c.color;
+        st.horizontal = c.horizontal;
+        st.vertical = c.vertical;
         ok = w.setCell(it.key().first, it.key().second, c.valor, st);
     }
     for (auto it = m_anchos.cbegin(); ok && it != m_anchos.cend(); ++it) ok = w.setColumnWidth(it.key(), it.value());
@@ -134,6 +145,51 @@ bool SetBorders(Libro& x, int firstRow, int firstColumn, int lastRow, int lastCo
         x.celda(r, lastColumn).derecha = e;
     }
     return true;
+}
+
+void FormatRange(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColumn, double size, bool bold, bool italic,
+                 int lineMode, const QString& fontName, long colour, int horizontal, int vertical, bool wrap)
+{
+    if (firstRow < 1 || firstColumn < 1) return;
+    if (lastRow < 1 || lastColumn < 1) {
+        lastRow = firstRow;
+        lastColumn = firstColumn;
+    }
+    const QColor rgb(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    const int h = horizontal == 1 ? LXW_ALIGN_CENTER : horizontal == 2 ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT;
+    const int v = vertical == 0 ? LXW_ALIGN_VERTICAL_BOTTOM : vertical == 1 ? LXW_ALIGN_VERTICAL_CENTER : 0;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            Libro::Celda& k = x.celda(r, c);
+            k.tamano = size;
+            k.negrita = bold;
+            k.cursiva = italic;
+            k.fuente = fontName;
+            k.color = rgb;
+            k.ajustarTexto = wrap;
+            k.horizontal = h;
+            k.vertical = v;
+            switch (lineMode) {
+            case 0:
+                k.izquierda = k.derecha = k.arriba = k.abajo = 0;
+                k.subrayado = false;
+                break;
+            case 1: k.subrayado = true; break;
+            case 2:
+                k.izquierda = k.derecha = k.arriba = 0;
+                k.abajo = LXW_BORDER_DOUBLE;
+                break;
+            default: break;
+            }
+        }
+    x.selecciona(firstRow, firstColumn);
+}
+
+void SetColumnWidth(Libro& x, int firstColumn, int lastColumn, double width, bool autofit)
+{
+    if (firstColumn >= 1 && width > 0)
+        for (int c = firstColumn; c <= std::max(firstColumn, lastColumn); ++c) x.setAncho(c, width);
+    if (autofit) x.ajustarColumnas();
 }
 
 } // namespace ExcelFunc

@@ -19,6 +19,12 @@ public:
         QColor relleno;
         // libxlsxwriter border styles per side, 0 none.
         int izquierda = 0, derecha = 0, arriba = 0, abajo = 0;
+        // Font and alignment as FormatRange sets them; 0, empty or invalid: the book's default.
+        bool negrita = false, cursiva = false, subrayado = false, ajustarTexto = false;
+        double tamano = 0;
+        QString fuente;
+        QColor color;
+        int horizontal = 0, vertical = 0; // XlsxWriter's alignment codes
     };
 
     // The book to write at file; when the file exists its first sheet's values are read in.
@@ -62,5 +68,16 @@ void SetFill(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColum
 // Kind 11 draws the four outer edges of the range with the weight (1 hairline, 2 thin,
 // -4138 medium, 4 thick), nothing inside it; other kinds draw nothing and give false.
 bool SetBorders(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColumn, int kind, int weight);
+
+// Font and alignment of the single cell (firstRow, firstColumn) when lastRow or lastColumn is
+// below 1, else of the range (selected): size, bold, italic, font name, colour (an RGB number,
+// red in the low byte; 0 black) and wrapping; line mode 0 clears the borders and the underline,
+// 1 underlines, 2 clears the left, top and right edges and draws a double bottom edge; horizontal
+// 0 left, 1 centre, 2 right; vertical 0 bottom, 1 centre, other values keep the book's default.
+void FormatRange(Libro& x, int firstRow, int firstColumn, int lastRow, int lastColumn, double size, bool bold, bool italic,
+                 int lineMode, const QString& fontName, long colour, int horizontal, int vertical, bool wrap);
+// Width of the first column (lastColumn not above 0) or of the columns firstColumn..lastColumn
+// when width is above 0; autofit then fits every column of the sheet to its content.
+void SetColumnWidth(Libro& x, int firstColumn, int lastColumn, double width, bool autofit);
 
 } // namespace ExcelFunc

@@ -91,6 +91,15 @@ bool FiltroEmpleados::selecciones(std::initializer_list<Caja> cajas)
     return true;
 }
 
+bool FiltroEmpleados::contiene(const QString& texto, qint64 numero)
+{
+    QList<Intervalo> items;
+    if (!leer(texto, &items, nullptr)) return false;
+    for (const Intervalo& i : items)
+        if (numero >= i.de && numero <= i.a) return true;
+    return false;
+}
+
 bool FiltroEmpleados::seleccion(const QString& columna, QString& texto, const QString& caja)
 {
     QList<Intervalo> items;

@@ -66,6 +66,8 @@ public:
 
     // Whether a selection text holds only digits, commas, dashes and blanks in well-formed items.
     static bool textoValido(const QString& texto);
+    // Whether the number lies in one of the items of a well-formed selection text.
+    static bool contiene(const QString& texto, qint64 numero);
     // The message for a refused selection text of a box.
     static QString mensaje(const QString& caja);
 

@@ -32,8 +32,10 @@ int DiaSemana(const QDate& d);          // Monday 1 .. Sunday 7
 QString dia2Str(int weekday);           // "Lunes" .. "Domingo"
 // Style 1 "Ene", 2 "Enero", 3 "ENERO", other styles the name padded to 10 characters.
 QString Mes2Str(int month, int style = 2);
-// Style 3 "ENE", 4 "Enero", 7 "DDMMYY" (six blanks for the zero date), 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes", 14 "Lu 05-Ene-26";
-// other styles dd/MM/yyyy. A zero date gives "".
+// Style 0 and 9 "05/01/2026", 1 "05", 2 "01", 3 "ENE", 4 "Enero", 5 "26", 6 "2026", 7 "DDMMYY" (six
+// blanks for the zero date), 8 "05/01/26", 10 and 11 "5 de Enero del 2026", 12 "05-Ene-26", 13 "Lunes",
+// 14 "Lu 05-Ene-26", 15 "2026/01/05", 16 "05/01", 17 "05/Enero/2026". A zero date gives "". Another
+// style warns "FECHA NO IMPLEMENTADA n." and gives "".
 QString Date2Str(const QDate& d, int style);
 // Time of day as clocks, tickets and listings show it: "10:35:00 p. m." (Spanish, Mexico).
 QString Hora2Str(const QTime& t);
@@ -43,8 +45,12 @@ int DiaUltimo(const QDate& d);          // days of the date's month
 QTime Int2Time(long n, int flag = 0);
 // Hours between entry and exit (HHMM numbers, 0 = absent) less the meal.
 double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, qint16 salida, qint16 minutosComida);
-// "ddmmyy" (00-29 -> 2000s, 30-99 -> 1900s); the zero date for any other text.
+// "ddmmyy" (00-29 -> 2000s, 30-99 -> 1900s), a day or month out of range rolled into the
+// neighbouring month or year ("300226" is 2 March 2026, six blanks 30 November 1999); the zero
+// date for a text of another length.
 QDate Str2Date6(const QString& text);
+// Whether the text is exactly "ddmmyy" of a real date (what a user may type as one).
+bool EsFecha6(const QString& text);
 // Whole years from start to end (0 within one calendar year).
 int YearsDiff(const QDate& start, const QDate& end);
 // Months from one date to the other counted on month and day only (12 - m1 + m2 across a year

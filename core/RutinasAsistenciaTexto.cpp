@@ -64,19 +64,32 @@ QString Date2Str(const QDate& d, int style)
 {
     if (Sql::isZeroDate(d)) return style == 7 ? QString(6, QLatin1Char(' ')) : QString();
     switch (style) {
-    case 7: return d.toString(QStringLiteral("ddMMyy"));
+    case 0:
+    case 9: return d.toString(QStringLiteral("dd/MM/yyyy"));
+    case 1: return d.toString(QStringLiteral("dd"));
+    case 2: return d.toString(QStringLiteral("MM"));
     case 3: return Mes2Str(d.month(), 1).toUpper();
     case 4: return Mes2Str(d.month(), 2);
-    case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
-    // The weekday as the older texts wrote it, without accents: "Miercoles", "Sabado".
-    case 13: return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"));
+    case 5: return d.toString(QStringLiteral("yy"));
+    case 6: return QString::number(d.year());
+    case 7: return d.toString(QStringLiteral("ddMMyy"));
+    case 8: return d.toString(QStringLiteral("dd/MM/yy"));
+    case 10:
     case 11:
         return QString::number(d.day()) + QStringLiteral(" de ") + Mes2Str(d.month(), 2) + QStringLiteral(" del ")
                + QString::number(d.year());
+    case 12: return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
+    // The weekday as the older texts wrote Saturday, without its accent: "Sabado".
+    case 13: return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"));
     case 14:
         return dia2Str(DiaSemana(d)).left(2) + QLatin1Char(' ') + d.toString(QStringLiteral("dd")) + QLatin1Char('-')
                + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
-    default: return d.toString(QStringLiteral("dd/MM/yyyy"));
+    case 15: return d.toString(QStringLiteral("yyyy/MM/dd"));
+    case 16: return d.toString(QStringLiteral("dd/MM"));
+    case 17: return d.toString(QStringLiteral("dd/")) + Mes2Str(d.month(), 2) + d.toString(QStringLiteral("/yyyy"));
+    default:
+        kv::MsgBox(QStringLiteral("FECHA NO IMPLEMENTADA %1.").arg(style), kv::vbExclamation);
+        return QString();
     }
 }
 
@@ -128,11 +141,25 @@ double getHorasXDia(qint16 entrada, qint16 salidaComida, qint16 regresoComida, q
 QDate Str2Date6(const QString& text)
 {
     if (text.size() != 6) return Sql::zeroDate();
-    bool okD = false, okM = false, okY = false;
-    const int d = text.mid(0, 2).toInt(&okD), m = text.mid(2, 2).toInt(&okM), y = text.mid(4, 2).toInt(&okY);
-    if (!okD || !okM || !okY) return Sql::zeroDate();
-    const QDate r(y < 30 ? 2000 + y : 1900 + y, m, d);
-    return r.isValid() ? r : Sql::zeroDate();
+    // Each pair reads as its leading digits (blanks and letters as 0); a day or month out of
+    // range rolls into the next or previous month or year, so six blanks give 30 November 1999.
+    const auto par = [&text](int i) {
+        int n = 0;
+        const QString p = text.mid(i, 2).trimmed();
+        for (QChar c : p) {
+            if (!c.isDigit()) break;
+            n = n * 10 + c.digitValue();
+        }
+        return n;
+    };
+    const int d = par(0), m = par(2), y = par(4);
+    return QDate(y < 30 ? 2000 + y : 1900 + y, 1, 1).addMonths(m - 1).addDays(d - 1);
+}
+
+bool EsFecha6(const QString& text)
+{
+    const QDate d = Str2Date6(text);
+    return d.isValid() && !Sql::isZeroDate(d) && d.toString(QStringLiteral("ddMMyy")) == text;
 }
 
 int YearsDiff(const QDate& start, const QDate& end)

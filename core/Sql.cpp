@@ -159,9 +159,11 @@ QString Dt_ParseSql(QString& cond, const QString& column, const QString& selecti
     QStringList terms, cleaned;
     bool rechazada = false;
     auto fecha = [&](const QString& t) {
-        const QDate d = RutinasAsistencia::Str2Date6(t);
-        if (isZeroDate(d)) rechazada = true;
-        return d;
+        if (!RutinasAsistencia::EsFecha6(t)) {
+            rechazada = true;
+            return zeroDate();
+        }
+        return RutinasAsistencia::Str2Date6(t);
     };
     auto ddmmyy = [](const QDate& d) { return d.toString(QStringLiteral("ddMMyy")); };
     for (const QString& raw : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -54,15 +54,28 @@ bool XlsxWriter::addSheet(const QString& name)
 
 lxw_format* XlsxWriter::format(const Style& style)
 {
-    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid() && !style.border && !style.hasSides()) return nullptr;
+    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid() && !style.border && !style.hasSides() && !style.hasFont())
+        return nullptr;
     const QString key = style.numberFormat + QLatin1Char('\x1f') + (style.bold ? u'b' : u'-') + (style.border ? u'r' : u'-') +
                         (style.fill.isValid() ? style.fill.name() : QString()) +
-                        QStringLiteral("|%1%2%3%4").arg(style.left).arg(style.right).arg(style.top).arg(style.bottom);
+                        QStringLiteral("|%1,%2,%3,%4").arg(style.left).arg(style.right).arg(style.top).arg(style.bottom) +
+                        QLatin1Char('|') + (style.italic ? u'i' : u'-') + (style.underline ? u'u' : u'-') + (style.wrap ? u'w' : u'-') +
+                        QString::number(style.fontSize) + QLatin1Char('|') + style.fontName + QLatin1Char('|') +
+                        (style.fontColor.isValid() ? style.fontColor.name() : QString()) +
+                        QStringLiteral("|%1,%2").arg(style.horizontal).arg(style.vertical);
     if (lxw_format* f = m_formats.value(key)) return f;
     lxw_format* f = workbook_add_format(m_wb);
     if (!f) return nullptr;
     if (!style.numberFormat.isEmpty()) format_set_num_format(f, style.numberFormat.toUtf8().constData());
     if (style.bold) format_set_bold(f);
+    if (style.italic) format_set_italic(f);
+    if (style.underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (style.wrap) format_set_text_wrap(f);
+    if (style.fontSize > 0) format_set_font_size(f, style.fontSize);
+    if (!style.fontName.isEmpty()) format_set_font_name(f, style.fontName.toUtf8().constData());
+    if (style.fontColor.isValid()) format_set_font_color(f, lxw_color_t(style.fontColor.rgb() & 0xFFFFFF));
+    if (style.horizontal) format_set_align(f, uint8_t(style.horizontal));
+    if (style.vertical) format_set_align(f, uint8_t(style.vertical));
     if (style.border) format_set_border(f, LXW_BORDER_THIN);
     if (style.left) format_set_left(f, uint8_t(style.left));
     if (style.right) format_set_right(f, uint8_t(style.right));

@@ -22,6 +22,17 @@ public:
         // a side given here wins over border.
         int left = 0, right = 0, top = 0, bottom = 0;
         bool hasSides() const { return left || right || top || bottom; }
+        // Font and alignment; 0, empty or invalid keep the workbook's default.
+        bool italic = false, underline = false, wrap = false;
+        double fontSize = 0;
+        QString fontName;
+        QColor fontColor;
+        int horizontal = 0; // libxlsxwriter LXW_ALIGN_LEFT, _CENTER, _RIGHT ...
+        int vertical = 0;   // LXW_ALIGN_VERTICAL_TOP, _BOTTOM, _CENTER ...
+        bool hasFont() const
+        {
+            return italic || underline || wrap || fontSize > 0 || !fontName.isEmpty() || fontColor.isValid() || horizontal || vertical;
+        }
     };
 
     explicit XlsxWriter(const QString& file);

@@ -377,6 +377,11 @@ void sPrinter::Imprime(const QString& text, int width, int column, int alignment
     placeField(text, width, column, alignment);
 }
 
+void sPrinter::ImprimeCelda(const QString& text, int width, int column)
+{
+    placeField(text.trimmed(), width, column, 0);
+}
+
 void sPrinter::ImprimeRenglon(const QString& text, int width, int column)
 {
     placeField(text, width < 0 ? 0 : width, column, 0);

@@ -82,6 +82,9 @@ public:
     // width -1 (omitted): the next column of AnchosColumnas. column 0 or a column already
     // passed: the current position. alignment 0 left, 1 right, 2 centre.
     void Imprime(const QString& text, int width = -1, int column = 0, int alignment = 0);
+    // One cell of a layout meant for a spreadsheet ("|"-separated lines): the text trimmed, left
+    // in its field of width from column, as Imprime places it.
+    void ImprimeCelda(const QString& text, int width, int column);
     // A number right-aligned in its field; thousands: "," separators; blankZero: zero prints
     // blank; gap: blanks after the field. A number wider than its field prints whole.
     void ImprimeNumero(double value, int width = 0, int decimals = 0, bool thousands = false, bool blankZero = false,

@@ -2,6 +2,7 @@
 
 #include "core/Registro.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
+#include "reports/movements/REP_ESGRAFICO.h"
 
 namespace kv::reports {
 
@@ -10,6 +11,8 @@ void registrar(kv::Registro& r)
 {
     // grids/
     r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
+    // movements/
+    r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; });
 }
 
 } // namespace kv::reports

@@ -79,9 +79,8 @@ bool seleccionLigada(QChar tipo, const QString& campo, const QString& texto, QSt
             *v = entero ? QVariant(n) : QVariant(s.toDouble());
             return true;
         }
-        const QDate d = RutinasAsistencia::Str2Date6(s);
-        if (s.size() != 6 || Sql::isZeroDate(d) || !d.isValid()) return false;
-        *v = d;
+        if (!RutinasAsistencia::EsFecha6(s)) return false;
+        *v = RutinasAsistencia::Str2Date6(s);
         return true;
     };
     const auto mostrar = [&](const QVariant& v) {

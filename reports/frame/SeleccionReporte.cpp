@@ -30,8 +30,16 @@ bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMens
             return false;
         }
     }
-    // An employee belongs to grouper n when his flags hold an "S" and the n-th is not "N".
-    f.setAgrupador(agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
+    f.setAgrupador(agrupador, reglaGrupo);
+    return true;
+}
+
+bool SeleccionReporte::periodoCorrecto(const QString& tituloMensaje) const
+{
+    if (desde.isValid() && hasta.isValid() && desde > hasta) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, tituloMensaje);
+        return false;
+    }
     return true;
 }
 

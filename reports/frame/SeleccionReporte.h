@@ -8,6 +8,7 @@
 // Also the routines every report shares around that selection: the current payroll period, the
 // options stored in REGISTRO (one key per check, or one packed key per window), and the employee's
 // days as active or not from his movement history.
+#include "core/FiltroEmpleados.h"
 #include "payroll/prenomina/DiaPrenomina.h"
 
 #include <QDate>
@@ -16,10 +17,6 @@
 #include <QStringList>
 
 #include <vector>
-
-namespace kv {
-class FiltroEmpleados;
-}
 
 namespace kv::reports {
 
@@ -68,6 +65,9 @@ struct SeleccionReporte {
     int orden = 1;              // txtOrden's value
     QDate desde, hasta;         // a one-day report has both on its day
     int agrupador = 0;
+    // How NGRUPOS is read: an "S" somewhere and not "N" at the grouper's place (the attendance
+    // reports), or "S" at its place.
+    kv::FiltroEmpleados::ReglaGrupo reglaGrupo = kv::FiltroEmpleados::GrupoNoExcluido;
     int adicional1 = 0, adicional2 = 0; // CVEID of each additional-data box; 0 none
 
     QString& texto(int indice) { return textos[indice]; }
@@ -78,6 +78,10 @@ struct SeleccionReporte {
     // grouper into f; each cleaned text is written back. False at the first refused text: the
     // message is shown (titled tituloMensaje) and f is left invalid.
     bool filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje);
+    // The period check of the bodies with a date range: a first date after the last one warns
+    // "La fecha inicial es mayor a la fecha final. Por favor verifique." (titled titulo) and gives
+    // false. Each report applies its own day limit after it.
+    bool periodoCorrecto(const QString& tituloMensaje) const;
     // The additional-data filter on a row's NDATOS_ADICIONALES: characters 1-4 hold the kind-1
     // code, 5-8 the kind-2 code; a box at 0 filters nothing.
     bool adicionalesCoinciden(const QString& datos) const;

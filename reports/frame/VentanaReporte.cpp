@@ -29,14 +29,15 @@ int valorElegido(nText* t)
     return i >= 1 ? int(t->ItemData(i).toLongLong()) : 0;
 }
 
-QDate fechaDeCaja(nText* t)
+} // namespace
+
+QDate VentanaReporte::fechaDe(nText* t)
 {
     const QVariant v = t->Text();
     if (!v.isValid() || v.toString().trimmed().isEmpty()) return {};
     const QDate d = nConnection::toDateTime(v).date();
     return d.isValid() && !Sql::isZeroDate(d) ? d : QDate();
 }
-} // namespace
 
 QList<QPair<QString, int>> VentanaReporte::ordenesComunes()
 {
@@ -195,7 +196,7 @@ void VentanaReporte::cargarDefectos()
         for (const char* t : {"Todos", "Vigentes", "Bajas"}) ++n, Combo1->AddItem(QString::fromUtf8(t), n, n);
         Combo1->setListIndex(SeleccionReporte::Vigentes);
     }
-    if (m_def.adicionales) CargaAdicionales();
+    if (m_def.adicionales && m_def.cargarAdicionales) CargaAdicionales();
 }
 
 void VentanaReporte::CargaAdicionales()
@@ -228,9 +229,9 @@ SeleccionReporte VentanaReporte::seleccion() const
         case Rol::Titulo: s.titulo = t->Text().toString(); break;
         case Rol::Intervalo:
         case Rol::Texto: s.texto(c.indice) = t->Text().toString(); break;
-        case Rol::Desde: s.desde = fechaDeCaja(t); break;
-        case Rol::Hasta: s.hasta = fechaDeCaja(t); break;
-        case Rol::Fecha: s.desde = s.hasta = fechaDeCaja(t); break;
+        case Rol::Desde: s.desde = fechaDe(t); break;
+        case Rol::Hasta: s.hasta = fechaDe(t); break;
+        case Rol::Fecha: s.desde = s.hasta = fechaDe(t); break;
         case Rol::Agrupador: s.agrupador = int(RutinasAsistencia::dval(t->Text().toString())); break;
         case Rol::Reporte: break;
         }
@@ -266,6 +267,7 @@ void VentanaReporte::guardarOpciones()
 
 void VentanaReporte::nNavigation1_Click(int boton)
 {
+    if (boton == NavPrint && !enCurso()) m_cierrePendiente = false;
     ui::botonListado(this, nNavigation1, boton, [this] {
         imprimir();
         if (m_def.guardarAlCorrer) guardarOpciones();
@@ -286,6 +288,7 @@ void VentanaReporte::closeEvent(QCloseEvent* e)
         return;
     }
     if (!m_def.guardarAlCorrer) guardarOpciones();
+    alCerrar();
     ui::cierraListado(this, nNavigation1, e);
 }
 

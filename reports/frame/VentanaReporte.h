@@ -57,6 +57,7 @@ public:
         QList<QPair<QString, int>> ordenes; // txtOrden's items and values; none: no order box
         bool estatus = true;        // Combo1 "Todos", "Vigentes", "Bajas"
         bool adicionales = true;    // stxt(14), stxt(15)
+        bool cargarAdicionales = true; // filled from CATADIC1/2 at load (else shown, left empty)
         bool periodo = false;       // the date boxes start on the current payroll period
         bool guardarAlCorrer = false; // checks stored after each run; otherwise when the window closes
         QString claveEmpaquetada;   // one REGISTRO key holding several settings
@@ -64,6 +65,8 @@ public:
     };
     // The order items most reports offer.
     static QList<QPair<QString, int>> ordenesComunes();
+    // The date a date box holds; invalid when empty.
+    static QDate fechaDe(nText* t);
 
     explicit VentanaReporte(Definicion d, QWidget* parent = nullptr);
     ~VentanaReporte() override;
@@ -107,6 +110,8 @@ protected:
     // The packed key's settings.
     virtual QString empaquetar() const { return QString(); }
     virtual void desempaquetar(const QString&) {}
+    // What the window stores itself when it closes (after the checks with keys).
+    virtual void alCerrar() {}
 
     void closeEvent(QCloseEvent* e) override;
 

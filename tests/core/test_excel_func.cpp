@@ -2,6 +2,7 @@
 // and fitted columns, written and read back.
 #include "core/ExcelFunc.h"
 #include "core/XlsxReader.h"
+#include "common/ZipParte.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,4 +75,57 @@ TEST(ExcelFunc, FillFitAndReadBack)
     XlsxReader r2(file);
     EXPECT_EQ(r2.text(1, 2), QStringLiteral("NOMBRE"));
     EXPECT_DOUBLE_EQ(r2.value(3, 1).toDouble(), 27);
+}
+
+TEST(ExcelFunc, FormatRangeAndColumnWidths)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("formato.xlsx");
+    Libro x(file);
+    for (int c = 1; c <= 4; ++c) SetCell(x, 1, c, QStringLiteral("Encabezado %1").arg(c));
+    SetCell(x, 2, 2, QStringLiteral("una descripción bastante larga"));
+    // A range: every cell of it, selected at its first cell.
+    SetBorders(x, 6, 5, 8, 6, 11, 2);
+    FormatRange(x, 6, 5, 8, 6, 10, false, true, 2, QStringLiteral("Arial"), 0x0000FF, 1, 0, true);
+    EXPECT_EQ(x.activa(), qMakePair(6, 5));
+    for (const auto& rc : {qMakePair(6, 5), qMakePair(8, 6), qMakePair(7, 5)}) {
+        const Libro::Celda* k = x.buscar(rc.first, rc.second);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->fuente, QStringLiteral("Arial"));
+        EXPECT_DOUBLE_EQ(k->tamano, 10);
+        EXPECT_TRUE(k->cursiva);
+        EXPECT_FALSE(k->negrita);
+        EXPECT_TRUE(k->ajustarTexto);
+        EXPECT_EQ(k->color, QColor(255, 0, 0)); // red in the low byte
+        // Line mode 2: no left, top or right edge, a double bottom one.
+        EXPECT_EQ(QList<int>({k->izquierda, k->arriba, k->derecha, k->abajo}), QList<int>({0, 0, 0, 6}));
+    }
+    EXPECT_EQ(x.buscar(9, 5), nullptr);
+    // A last row below 1: the single first cell; line mode 1 underlines, 0 clears.
+    FormatRange(x, 1, 1, 0, 4, 12, true, false, 1, QStringLiteral("Calibri"), 0, 2, 1, false);
+    EXPECT_TRUE(x.buscar(1, 1)->subrayado);
+    EXPECT_TRUE(x.buscar(1, 1)->negrita);
+    EXPECT_FALSE(x.buscar(1, 2)->negrita);
+    FormatRange(x, 6, 5, 0, 0, 10, false, false, 0, QStringLiteral("Arial"), 0, 0, 0, false);
+    EXPECT_EQ(x.buscar(6, 5)->abajo, 0);
+    EXPECT_FALSE(x.buscar(6, 5)->subrayado);
+
+    // Widths: one column when the last is not above 0, a range otherwise; autofit fits every one.
+    SetColumnWidth(x, 3, 0, 30, false);
+    SetColumnWidth(x, 4, 5, 5, false);
+    EXPECT_DOUBLE_EQ(x.ancho(3), 30);
+    EXPECT_DOUBLE_EQ(x.ancho(4), 5);
+    EXPECT_DOUBLE_EQ(x.ancho(5), 5);
+    EXPECT_DOUBLE_EQ(x.ancho(2), 0);
+    SetColumnWidth(x, 1, 0, 0, true);
+    EXPECT_DOUBLE_EQ(x.ancho(2), 30 + 2);
+    ASSERT_TRUE(x.save()) << x.error().toStdString();
+
+    const QByteArray estilos = kvtest::parteZip(file, "xl/styles.xml");
+    for (const char* marca : {"<i/>", "<b/>", "<u/>", "name val=\"Arial\"", "sz val=\"12\"", "horizontal=\"center\"",
+                              "horizontal=\"right\"", "vertical=\"center\"", "wrapText=\"1\"", "style=\"double\""})
+        EXPECT_TRUE(estilos.contains(marca)) << marca;
+    XlsxReader r(file);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.text(2, 2), QStringLiteral("una descripción bastante larga"));
 }

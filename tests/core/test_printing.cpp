@@ -95,6 +95,19 @@ TEST_F(Printing, FieldsLandInTheirCharacterColumns)
     EXPECT_EQ(previews, 1);
 }
 
+TEST_F(Printing, SpreadsheetCellsStayLeftInTheirFields)
+{
+    // A cell is trimmed and starts at its column, where an alignment of 1 would push it right.
+    p.ImprimeCelda(QStringLiteral(" F "), 3, 5);
+    p.ImprimeCelda(QStringLiteral("12"), 3, 9);
+    p.ImprimeCelda(QStringLiteral("  7"), 7, 13);
+    p.Imprime(QStringLiteral("|"), 0);
+    p.SaltoLinea();
+    p.Imprime(QStringLiteral("F"), 3, 5, 1);
+    p.TerminaReporte();
+    EXPECT_EQ(bodyLines(), (QStringList{QStringLiteral("    F   12  7      |"), QStringLiteral("      F")}));
+}
+
 TEST_F(Printing, PictureLinesFillNumberAndTextFields)
 {
     struct Case { QString picture; QVariantList values; QString line; };

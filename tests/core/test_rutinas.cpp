@@ -35,8 +35,18 @@ TEST(Rutinas, DateTexts)
                        D{d, 12, "05-Ene-26"}, D{d, 13, "Lunes"}, D{QDate(2026, 1, 10), 13, "Sabado"},
                        D{QDate(2026, 1, 7), 13, "Miercoles"}, D{d, 3, "ENE"}, D{d, 4, "Enero"},
                        D{Sql::zeroDate(), 11, ""}, D{QDate(), 14, ""}, D{d, 7, "050126"}, D{QDate(1999, 11, 30), 7, "301199"},
-                       D{Sql::zeroDate(), 7, "      "}, D{QDate(), 7, "      "}})
-        EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want;
+                       D{Sql::zeroDate(), 7, "      "}, D{QDate(), 7, "      "},
+                       D{d, 0, "05/01/2026"}, D{d, 1, "05"}, D{d, 2, "01"}, D{d, 5, "26"}, D{d, 6, "2026"},
+                       D{d, 8, "05/01/26"}, D{d, 9, "05/01/2026"}, D{d, 10, "5 de Enero del 2026"},
+                       D{QDate(2026, 11, 23), 15, "2026/11/23"}, D{QDate(2026, 11, 23), 16, "23/11"},
+                       D{QDate(2026, 9, 3), 17, "03/Septiembre/2026"}, D{Sql::zeroDate(), 17, ""}})
+        EXPECT_EQ(RA::Date2Str(c.d, c.style), QString::fromUtf8(c.want)) << c.want << " (" << c.style << ")";
+    {
+        // A style the routine does not know warns and gives nothing.
+        MsgBoxRecorder cajas;
+        EXPECT_EQ(RA::Date2Str(d, 18), QString());
+        EXPECT_EQ(cajas.prompts(), QStringList{QStringLiteral("FECHA NO IMPLEMENTADA 18.")});
+    }
 
     EXPECT_EQ(RA::DiaUltimo(QDate(2028, 2, 10)), 29);
     EXPECT_EQ(RA::DiaUltimo(QDate(2026, 2, 10)), 28);
@@ -45,9 +55,18 @@ TEST(Rutinas, DateTexts)
     EXPECT_EQ(RA::Int2Time(2400), QTime(0, 0));
 
     struct S { const char* text; QDate want; };
+    // Days and months out of range roll over; blanks read as 0.
     for (const S& s : {S{"050126", QDate(2026, 1, 5)}, S{"311229", QDate(2029, 12, 31)}, S{"010130", QDate(1930, 1, 1)},
-                       S{"0501026", Sql::zeroDate()}, S{"31022a", Sql::zeroDate()}, S{"300226", Sql::zeroDate()}})
+                       S{"0501026", Sql::zeroDate()}, S{"", Sql::zeroDate()}, S{"31022a", QDate(2002, 3, 3)},
+                       S{"300226", QDate(2026, 3, 2)}, S{"      ", QDate(1999, 11, 30)}, S{"000000", QDate(1999, 11, 30)},
+                       S{"321226", QDate(2027, 1, 1)}, S{"011326", QDate(2027, 1, 1)}, S{"010026", QDate(2025, 12, 1)},
+                       S{" 5 126", QDate(2026, 1, 5)}})
         EXPECT_EQ(RA::Str2Date6(QString::fromUtf8(s.text)), s.want) << s.text;
+    // What a user may type as a date: only the exact text of a real one.
+    struct F { const char* text; bool fecha; };
+    for (const F& f : {F{"050126", true}, F{"290228", true}, F{"290227", false}, F{"300226", false}, F{"      ", false},
+                       F{"000000", false}, F{"5-0126", false}, F{"0501260", false}})
+        EXPECT_EQ(RA::EsFecha6(QString::fromUtf8(f.text)), f.fecha) << f.text;
 
     struct Y { QDate a, b; int want; };
     for (const Y& y : {Y{QDate(2020, 3, 10), QDate(2020, 12, 31), 0}, Y{QDate(2020, 3, 10), QDate(2026, 3, 10), 6},

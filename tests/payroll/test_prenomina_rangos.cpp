@@ -10,10 +10,11 @@ using namespace kv::payroll;
 
 TEST(PrenominaRangos, Notas)
 {
+    // Style 16 of the date texts: day and month.
     const QDate ini(2026, 3, 1), fin(2026, 3, 15);
     const QString ambas = notasRangos(ini, fin, QDate(2026, 2, 26), QDate(2026, 3, 13));
-    EXPECT_TRUE(ambas.startsWith(QStringLiteral("- La fecha inicial del periodo ha sido modificada del 01/03/2026 al 26/02/2026")));
-    EXPECT_TRUE(ambas.contains(QStringLiteral("- La fecha final del periodo ha sido modificada del 15/03/2026 al 13/03/2026")));
+    EXPECT_TRUE(ambas.startsWith(QStringLiteral("- La fecha inicial del periodo ha sido modificada del 01/03 al 26/02")));
+    EXPECT_TRUE(ambas.contains(QStringLiteral("- La fecha final del periodo ha sido modificada del 15/03 al 13/03")));
     EXPECT_TRUE(notasRangos(ini, fin, ini, fin).isEmpty());
     EXPECT_TRUE(notasRangos(ini, fin, QDate(), QDate()).isEmpty());
     EXPECT_TRUE(notasRangos(ini, fin, QDate(2026, 3, 3), QDate()).isEmpty()) << "a later start is not noted";

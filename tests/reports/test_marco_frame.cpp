@@ -120,6 +120,25 @@ TEST(MarcoSeleccion, AdditionalDataOfARow)
     }
 }
 
+TEST(MarcoSeleccion, PeriodCheck)
+{
+    struct Caso {
+        QDate desde, hasta;
+        bool correcto;
+    };
+    const QDate d(2026, 3, 2);
+    const Caso casos[] = {{d, d, true}, {d, d.addDays(30), true}, {d.addDays(1), d, false}, {QDate(), d, true}, {d, QDate(), true}};
+    for (const Caso& c : casos) {
+        kvtest::MsgBoxRecorder cajas;
+        SeleccionReporte s;
+        s.desde = c.desde;
+        s.hasta = c.hasta;
+        EXPECT_EQ(s.periodoCorrecto(QStringLiteral("Prueba")), c.correcto) << c.desde.toString().toStdString();
+        EXPECT_EQ(cajas.prompts(), c.correcto ? QStringList()
+                                               : QStringList{QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique.")});
+    }
+}
+
 namespace {
 
 class MarcoDbTest : public ReporteDbTest {
@@ -189,6 +208,11 @@ TEST_P(MarcoDbTest, SelectionThroughTheEmployeeFilter)
         EXPECT_EQ(s.texto(lm::Empleado), QString::fromLatin1(c.limpio)) << c.nombre;
     }
     EXPECT_TRUE(boxes().prompts().isEmpty());
+    // The other reading of the grouper: "S" at its place.
+    SeleccionReporte g(cajas());
+    g.agrupador = 3;
+    g.reglaGrupo = kv::FiltroEmpleados::GrupoMarcado;
+    EXPECT_EQ(elegidos(g), QList<long>{1});
 
     // A malformed text is refused with the filter's message naming the box; it stays as typed.
     SeleccionReporte s(cajas());
