@@ -1,44 +1,13 @@
 #pragma once
 // The database fixture of the hours listings: every schema their bodies read, shifts, and the
 // session left clean after each test.
-#include "attendance/SchemaAttendance.h"
-#include "common/TestDb.h"
-#include "core/Registro.h"
-#include "core/Sql.h"
-#include "core/tConfigEmpresa.h"
-#include "core/tUsuarios.h"
-#include "engine/RegistroEngine.h"
-#include "engine/cParametrosMotor.h"
-#include "payroll/SchemaPayroll.h"
-#include "personnel/SchemaPersonnel.h"
-#include "production/SchemaProduction.h"
-
-#include <QStringList>
+#include "payroll/PrenominaFixture.h"
 
 namespace kvtest {
 
-class HorasDbTest : public DbTest {
+// The pre-payroll fixture reads every schema the listings read too.
+class HorasDbTest : public PrenominaDbTest {
 protected:
-    void registerSchema() override
-    {
-        DbTest::registerSchema();
-        kv::Registro r;
-        kv::engine::registrar(r);
-        kv::schema::registerPersonnel(kv::schema::catalogue());
-        kv::schema::registerAttendance(kv::schema::catalogue());
-        kv::schema::registerPayroll(kv::schema::catalogue());
-        kv::schema::registerProduction(kv::schema::catalogue());
-    }
-    void TearDown() override
-    {
-        Usuario().USUARIO_CLOSE();
-        cParametrosMotor::olvidar();
-        DbTest::TearDown();
-    }
-    void exec(const QString& sql, const QVariantList& p = {})
-    {
-        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " : " << cnn().lastError().description.toStdString();
-    }
     // A shift with the same day every weekday: "HHMM|HHMM|HHMM|HHMM" (entry, exit, meal exit,
     // meal return; empty meal slots for a continuous day).
     void turno(int clave, const QString& dia, int tolerancia = 0)
