@@ -1,10 +1,19 @@
 #include "reports/RegistroReports.h"
 
+#include "attendance/correo/ListadosCorreo.h"
+#include "reports/hours/ListadoHoras.h"
+
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
 void registrar(kv::Registro&)
 {
+    // ---- reports/hours ----
+    // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
+    ListadosCorreo::instalarListadoAsistencia(
+        [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {
+            return Reporte_Leer(supervisor, desde, hasta, pdf, &error);
+        });
 }
 
 } // namespace kv::reports

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace kv::reports {
@@ -28,10 +30,17 @@ namespace {
 namespace RA = RutinasAsistencia;
 
 constexpr int kHorMaxDias = 191;
-const QString kHorEncabezado1 = QStringLiteral(
-    "    |  |  ||             |      |Sal.   |Ent. |      Sal.  |Min |No. |      |  |H  O  R  A  S               |COMIDAS");
-const QString kHorEncabezado2 = QStringLiteral(
-    "Estatus|  ||  |Fecha     |Ent.  |com.   |com. |Sal.  Pmso  |Ret |Ret |Traba.|Permso|Extras|Autor.|Difer.    |De|Co|Ce    |Tu|Cc|Dp|M");
+// The column heads over the day line, each word at the column its value starts.
+QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
+{
+    QString l;
+    for (const auto& [col, t] : textos) {
+        if (l.size() < col - 1) l = l.leftJustified(col - 1, QLatin1Char(' '));
+        else if (!l.isEmpty()) l += QLatin1Char(' ');
+        l += QString::fromUtf8(t);
+    }
+    return l;
+}
 
 // The group counters and sums of the departmental order (department, cost centre, payroll).
 struct HorNivel {
@@ -114,11 +123,13 @@ public:
             linea = QStringLiteral("Grupo: ") + QString::number(m_o.agrupador) + QStringLiteral(" - ") + m_o.agrupadorNombre
                     + QStringLiteral(", ") + linea;
         m_p.FechaEncabezado(linea.trimmed());
-        m_p.AnchosColumnas(QStringLiteral("11,4,4,9,13,7,7,7,7,7,8,8,8,8,3,3,3,4,4,4,3"));
-        m_p.AgregaEncabezado(kHorEncabezado1);
-        m_p.AgregaEncabezado(kHorEncabezado2);
-        m_p.AgregaEncabezado(m_es ? QStringLiteral("NOMI CC  Dp  Empleado N o m b r e                                      Puesto")
-                                  : QStringLiteral("NOMI CC Dp Empleado N o m b r e"));
+        m_p.AgregaEncabezado(horCabeza({{33, "Sal."}, {41, "Ent."}, {61, "Min"}, {66, "No."}, {78, "H  O  R  A  S"}, {111, "COMIDAS"}}));
+        m_p.AgregaEncabezado(horCabeza({{1, "Estatus"}, {12, "Fecha"}, {26, "Ent."}, {33, "com."}, {41, "com."}, {47, "Sal."},
+                                        {53, "Pmso"}, {61, "Ret"}, {66, "Ret"}, {71, "Traba."}, {78, "Permso"}, {85, "Extras"},
+                                        {92, "Autor."}, {99, "Difer."}, {111, "De"}, {114, "Co"}, {117, "Ce"}, {122, "Tu"},
+                                        {126, "Cc"}, {129, "Dp"}, {132, "M"}}));
+        if (m_es) m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}, {70, "Puesto"}}));
+        else m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}}));
         if (!m_es && m_o.saltoHoja) {
             m_p.PiePagina(QStringLiteral("Nombres y Firmas:    _______________________________        _______________________________        _______________________________"), 1);
             m_p.PiePagina(QStringLiteral("                      Revisado por Recursos Humanos               Trabajador conforme               Autoriza Pago Director de Area"), 2);
@@ -288,7 +299,7 @@ public:
         horas(calculadas, 6, 1);
         horas(autorizadas, 6, 1);
         if (diferencia > 0) {
-            if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 11);
+            if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
             else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
         } else {
             m_p.ImprimeNumero(0, 6, 0, false, false, 0, 6);

@@ -6,6 +6,8 @@
 #include "test_horas_fixture.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
+#include "attendance/correo/RespuestasCorreo.h"
+#include "reports/RegistroReports.h"
 #include "reports/hours/ListadoHoras.h"
 
 #include <QRegularExpression>
@@ -323,10 +325,13 @@ TEST_P(HorasListado, BajasAntesDelPeriodo)
 TEST_P(HorasListado, ReporteLeerDeUnSupervisor)
 {
     semanaEmpleado1();
-    const QString pdf = m_dir.filePath(QStringLiteral("HorariosCambios/ReporteAsistencia.pdf"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(pdf).path()));
-    QString error;
-    ASSERT_TRUE(kv::reports::Reporte_Leer(3, kLunes, kLunes.addDays(6), pdf, &error)) << error.toStdString();
+    // The e-mail answer reaches the listing through the reports' registration and writes it under
+    // "HorariosCambios" of the data folder.
+    kv::Registro r;
+    kv::reports::registrar(r);
+    QString pdf, error;
+    ASSERT_TRUE(RespuestasCorreo::enviarAsistencia(3, kLunes, kLunes.addDays(6), pdf, error)) << error.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("/HorariosCambios/"))) << pdf.toStdString();
     const QString t = kvtest::pdfText(pdf);
     EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LUIS")));
     EXPECT_FALSE(t.contains(QStringLiteral("GOMEZ ANA")));
