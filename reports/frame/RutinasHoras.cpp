@@ -120,6 +120,13 @@ HorasTrabajadas printHoras(const ChecadasDia& c, const OpcionesHoras& o)
     return {trabajado / 60, trabajado % 60};
 }
 
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
+{
+    const QString d = RutinasAsistencia::PadL(datos, 20);
+    const auto codigo = [&d](int tipo) { return int(RutinasAsistencia::dval(d.mid((tipo - 1) * 4, 4))); };
+    return (adicional1 <= 0 || codigo(1) == adicional1) && (adicional2 <= 0 || codigo(2) == adicional2);
+}
+
 QString NumerosAHoras(double horas)
 {
     const double x = RutinasAsistencia::FNredo2(horas);

@@ -14,6 +14,7 @@
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/hours/SumaGrupo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -42,18 +43,6 @@ QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
     return l;
 }
 
-// The group counters and sums of the departmental order (department, cost centre, payroll).
-struct HorNivel {
-    long empleados = 0;
-    double trabajadas = 0, turno = 0;
-    void suma(const HorNivel& n)
-    {
-        empleados += n.empleados;
-        trabajadas += n.trabajadas;
-        turno += n.turno;
-    }
-};
-
 // One employee's block: its keys, days and running sums.
 struct HorEmpleado {
     long ntrab = -1;
@@ -78,11 +67,6 @@ struct HorEmpleado {
     int minutosTarde = 0;
     double calculadas = 0, autorizadas = 0, diferencia = 0;
 };
-
-int horAdicional(const QString& datos, int slot)
-{
-    return int(RA::dval(RA::PadL(datos, 20).mid((slot - 1) * 4, 4)));
-}
 
 // The run: options, caches and the employee being printed.
 class HorCorrida {
@@ -151,9 +135,7 @@ public:
         e.heCfg = int(rs.toLong(QStringLiteral("NHEXTRASCFG")));
         e.heTope = int(rs.toLong(QStringLiteral("NHEXTRASTOPE")));
         e.noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
-        const QString datos = rs.text(QStringLiteral("NDATOS_ADICIONALES"));
-        if ((m_o.adicional1 > 0 && horAdicional(datos, 1) != m_o.adicional1)
-            || (m_o.adicional2 > 0 && horAdicional(datos, 2) != m_o.adicional2)) {
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), m_o.adicional1, m_o.adicional2)) {
             e.saltar = true;
             return;
         }
@@ -368,8 +350,8 @@ public:
             if (m_es) totalesEntradasSalidas();
             else totalesHorasExtras();
         }
-        m_grupo[0].trabajadas += e.trabajadas;
-        m_grupo[0].turno += e.turno;
+        m_grupo[0].horas += e.trabajadas;
+        m_grupo[0].otras += e.turno;
         e = HorEmpleado();
     }
 
@@ -450,7 +432,7 @@ private:
         if (e.encabezado) return;
         e.encabezado = true;
         ++empleados;
-        m_grupo[0].empleados += 1;
+        m_grupo[0].cuenta += 1;
         if (m_pendienteDepto) imprimeDepartamento();
         if (!m_es && m_o.saltoHoja) {
             if (m_p.RenglonActual() > 0) m_p.NuevaPagina();
@@ -578,37 +560,37 @@ private:
         // The overtime report prints a level's line from two employees on; the entries and exits
         // report from one.
         const long minimo = m_es ? 1 : 2;
-        const auto linea = [&](const QString& texto, const HorNivel& n) {
-            if (n.empleados < minimo) {
-                if (n.empleados > 0) m_p.SaltoLinea();
+        const auto linea = [&](const QString& texto, const SumaGrupo& n) {
+            if (n.cuenta < minimo) {
+                if (n.cuenta > 0) m_p.SaltoLinea();
                 return;
             }
             m_p.SaltoLinea();
             m_p.Estilo(11);
             m_p.Imprime(texto, 39, 21);
-            m_p.ImprimeNumero(double(n.empleados), 7, 0, false, false, 0, 6);
+            m_p.ImprimeNumero(double(n.cuenta), 7, 0, false, false, 0, 6);
             if (m_es && m_o.restarInvalidas) {
                 m_p.Imprime(QStringLiteral("Horas trabajadas "), 18);
-                m_p.ImprimeNumero(n.trabajadas, 9, 2, true, true, 0, 6);
+                m_p.ImprimeNumero(n.horas, 9, 2, true, true, 0, 6);
                 m_p.Imprime(QStringLiteral("Horas turno "), 13);
-                m_p.ImprimeNumero(n.turno, 9, 2, true, true);
+                m_p.ImprimeNumero(n.otras, 9, 2, true, true);
             }
             m_p.Estilo(12);
             m_p.SaltoLinea();
         };
         linea(QStringLiteral("Total Departamento,     No. Empleados "), m_grupo[0]);
         m_grupo[1].suma(m_grupo[0]);
-        m_grupo[0] = HorNivel();
+        m_grupo[0] = SumaGrupo();
         if (nivel >= 2) {
             linea(QStringLiteral("Total Centro de costo,  No. Empleados "), m_grupo[1]);
-            const bool huboCC = m_grupo[1].empleados > 0;
+            const bool huboCC = m_grupo[1].cuenta > 0;
             m_grupo[2].suma(m_grupo[1]);
-            m_grupo[1] = HorNivel();
+            m_grupo[1] = SumaGrupo();
             if (m_es && m_o.firmas && huboCC) firmas(!alFinal);
         }
         if (nivel >= 3) {
             linea(QStringLiteral("Total Nómina,           No. Empleados "), m_grupo[2]);
-            m_grupo[2] = HorNivel();
+            m_grupo[2] = SumaGrupo();
         }
         m_nom = nomina;
         m_cc = cc;
@@ -657,7 +639,7 @@ private:
     HorEmpleado m_e;
     bool m_hayEncabezado = false;
     // departmental order
-    HorNivel m_grupo[3];
+    SumaGrupo m_grupo[3];
     bool m_primero = true, m_pendienteDepto = false;
     long m_nom = 0, m_cc = 0, m_dep = 0;
     QString m_nombreDepto;

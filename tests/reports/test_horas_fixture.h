@@ -1,13 +1,38 @@
 #pragma once
 // The database fixture of the hours listings: every schema their bodies read, shifts, and the
 // session left clean after each test.
+#include "core/sPrinter.h"
 #include "payroll/PrenominaFixture.h"
 
 namespace kvtest {
 
-// The pre-payroll fixture reads every schema the listings read too.
+// The pre-payroll fixture reads every schema the listings read too. Shift 1 from 08:00 to 17:00
+// every day; employees 1 and 2 in cost centre 1 (departments 1 and 2) and 4 in cost centre 2,
+// resting on weekends, payroll 1; user 3 supervises employee 1 only.
 class HorasDbTest : public PrenominaDbTest {
 protected:
+    void SetUp() override
+    {
+        PrenominaDbTest::SetUp();
+        if (IsSkipped()) return;
+        sPrinter::setPreviewHandler([](sPrinter&) {});
+        turno(1, QStringLiteral("0800|1700||"));
+        ajustes({"TURNO_POR=E"});
+        empleado(1, "PEREZ/LUIS", 1, 1, 3);
+        empleado(2, "GOMEZ/ANA", 1, 2, 9);
+        empleado(4, "DIAZ/EVA", 2, 1, 9);
+    }
+    void TearDown() override
+    {
+        sPrinter::setPreviewHandler({});
+        PrenominaDbTest::TearDown();
+    }
+    void empleado(long n, const char* nombre, int cc, int dep, int supervisor)
+    {
+        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NCCTO, NDEP, NNOMI, NTURNO, NDIASDESC, MOVTOS, "
+                            "NSUP1, NNOVALIDAR, NGRUPOS) VALUES (?, ?, 1, ?, ?, 1, 1, 'NNNNNSS', ?, ?, 0, 'SN')"),
+             {qlonglong(n), QString::fromLatin1(nombre), cc, dep, altaEnero2020(), supervisor});
+    }
     // A shift with the same day every weekday: "HHMM|HHMM|HHMM|HHMM" (entry, exit, meal exit,
     // meal return; empty meal slots for a continuous day).
     void turno(int clave, const QString& dia, int tolerancia = 0)

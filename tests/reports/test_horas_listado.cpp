@@ -27,29 +27,10 @@ protected:
     {
         kvtest::HorasDbTest::SetUp();
         if (IsSkipped()) return;
-        sPrinter::setPreviewHandler([](sPrinter&) {});
-        turno(1, QStringLiteral("0800|1700||"));
-        ajustes({"TURNO_POR=E"});
-        // 1 and 2 in cost centre 1 (departments 1 and 2), 4 in cost centre 2; 6 left before the period.
-        empleado(1, "NNOM='PEREZ/LUIS'", 1, 1, 3);
-        empleado(2, "NNOM='GOMEZ/ANA'", 1, 2, 9);
-        empleado(4, "NNOM='DIAZ/EVA'", 2, 1, 9);
-        empleado(6, "NNOM='RUIZ/JUAN', NVIGENTE=0, NEMPFECB='2026-01-15'", 1, 1, 9);
-    }
-    void TearDown() override
-    {
-        sPrinter::setPreviewHandler({});
-        kvtest::HorasDbTest::TearDown();
-    }
-    void empleado(long n, const char* extra, int cc, int dep, int sup)
-    {
-        exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NCCTO, NDEP, NNOMI, NTURNO, NDIASDESC, MOVTOS, "
-                            "NSUP1, NNOVALIDAR, NGRUPOS) VALUES (?, 'X', 1, ?, ?, 1, 1, 'NNNNNSS', ?, ?, 0, 'SN')"),
-             {qlonglong(n), cc, dep, altaEnero2020(), sup});
-        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET ") + QString::fromLatin1(extra).replace(QStringLiteral("'2026-01-15'"), QStringLiteral("?"))
-                 + QStringLiteral(" WHERE NTRAB = ?"),
-             QString::fromLatin1(extra).contains(QStringLiteral("2026-01-15")) ? QVariantList{Sql::fechaParam(QDate(2026, 1, 15)), qlonglong(n)}
-                                                                               : QVariantList{qlonglong(n)});
+        // 6 left before the period.
+        empleado(6, "RUIZ/JUAN", 1, 1, 9);
+        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = 0, NEMPFECB = ? WHERE NTRAB = 6"),
+             {Sql::fechaParam(QDate(2026, 1, 15))});
     }
     // A day row: punches as "hh:mm" ("" none), authorised overtime, user who changed it.
     void fila(long n, int dia, const char* e1, const char* s1, const char* e2, const char* s2, double autorizadas = 0,

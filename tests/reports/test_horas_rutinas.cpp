@@ -100,7 +100,6 @@ class HorasRutinasDb : public kvtest::HorasDbTest {};
 
 TEST_P(HorasRutinasDb, ErrorDelDia)
 {
-    turno(1, QStringLiteral("0800|1700||"));
     turno(2, QStringLiteral("0800|1700|1300|1400"));
     cHorario h;
     const QDate lunes(2026, 3, 2);
@@ -164,5 +163,22 @@ TEST_P(HorasRutinasDb, PeriodosQueTocanElRango)
 }
 
 KV_DB_TEST_SUITE(HorasRutinasDb);
+
+} // namespace horas_rutinas
+
+namespace horas_rutinas {
+
+TEST(HorasRutinas, DatosAdicionales)
+{
+    const struct {
+        const char* datos;
+        int a1, a2;
+        bool pasa;
+    } casos[] = {{"", 0, 0, true},        {"", 3, 0, false},         {"   3  12", 3, 12, true}, {"   3  12", 3, 11, false},
+                 {"   3  12", 0, 12, true}, {"0003", 3, 0, true},     {"0003", 0, 1, false},    {"   3  12   9", 3, 12, true}};
+    for (const auto& k : casos)
+        EXPECT_EQ(kv::reports::pasaAdicionales(QString::fromLatin1(k.datos), k.a1, k.a2), k.pasa)
+            << k.datos << " " << k.a1 << " " << k.a2;
+}
 
 } // namespace horas_rutinas
