@@ -2,13 +2,17 @@
 
 #include "attendance/correo/ListadosCorreo.h"
 #include "reports/hours/ListadoHoras.h"
+#include "reports/hours/VentanasHoras.h"
 
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
-void registrar(kv::Registro&)
+void registrar(kv::Registro& r)
 {
     // ---- reports/hours ----
+    r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; });
+    r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
+    r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; });
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

@@ -1,4 +1,5 @@
 #include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
 
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -122,9 +123,10 @@ HorasTrabajadas printHoras(const ChecadasDia& c, const OpcionesHoras& o)
 
 bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
 {
-    const QString d = RutinasAsistencia::PadL(datos, 20);
-    const auto codigo = [&d](int tipo) { return int(RutinasAsistencia::dval(d.mid((tipo - 1) * 4, 4))); };
-    return (adicional1 <= 0 || codigo(1) == adicional1) && (adicional2 <= 0 || codigo(2) == adicional2);
+    SeleccionReporte s;
+    s.adicional1 = adicional1;
+    s.adicional2 = adicional2;
+    return s.adicionalesCoinciden(datos);
 }
 
 QString NumerosAHoras(double horas)

@@ -12,6 +12,7 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
 #include "reports/hours/SumaGrupo.h"
 
 #include <QCoreApplication>
@@ -33,8 +34,8 @@ HorasAutorizadas::Opciones HorasAutorizadas::defaults()
 {
     Opciones o;
     o.desde = o.hasta = QDate::currentDate();
-    o.sinDiferencia = RA::RegisterGet(QStringLiteral("HEXTAUTNO")).trimmed() == QLatin1String("1");
-    o.pie = RA::RegisterGet(QStringLiteral("HEXTAPIE")).trimmed() == QLatin1String("1");
+    o.sinDiferencia = opcionGuardada(QStringLiteral("HEXTAUTNO"));
+    o.pie = opcionGuardada(QStringLiteral("HEXTAPIE"));
     return o;
 }
 
@@ -47,8 +48,8 @@ bool HorasAutorizadas::esClienteFirmas()
 bool HorasAutorizadas::imprimir(Opciones& o)
 {
     m_renglones = 0;
-    RA::RegisterPut(QStringLiteral("HEXTAUTNO"), o.sinDiferencia ? QStringLiteral("1") : QStringLiteral("0"));
-    RA::RegisterPut(QStringLiteral("HEXTAPIE"), o.pie ? QStringLiteral("1") : QStringLiteral("0"));
+    guardarOpcion(QStringLiteral("HEXTAUTNO"), o.sinDiferencia);
+    guardarOpcion(QStringLiteral("HEXTAPIE"), o.pie);
     const QString titulo = o.titulo.trimmed();
     if (o.desde > o.hasta) {
         kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);

@@ -14,6 +14,7 @@
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
 #include "reports/hours/SumaGrupo.h"
 
 #include <QCoreApplication>
@@ -682,7 +683,7 @@ ListadoHoras::Opciones ListadoHoras::defaults(Variante v)
     o.desde = o.hasta = QDate::currentDate();
     leeOrden(RA::RegisterGet(QStringLiteral("REP_ENTSAL")), o.orden, o.sinChecada);
     o.formatoHoras = RA::RegisterGet(QStringLiteral("FDECIMAL")).trimmed() == QLatin1String("1");
-    const auto marcado = [](const char* clave) { return RA::RegisterGet(QString::fromLatin1(clave)).trimmed() == QLatin1String("1"); };
+    const auto marcado = [](const char* clave) { return opcionGuardada(QString::fromLatin1(clave)); };
     o.turnoNomina = marcado("REP_MOVT");
     if (es) {
         o.promedioHoras = marcado("REP_PROM");
@@ -699,9 +700,7 @@ ListadoHoras::Opciones ListadoHoras::defaults(Variante v)
 
 void ListadoHoras::guardaOpciones(Variante v, const Opciones& o)
 {
-    const auto pon = [](const char* clave, bool valor) {
-        RA::RegisterPut(QString::fromLatin1(clave), valor ? QStringLiteral("1") : QStringLiteral("0"));
-    };
+    const auto pon = [](const char* clave, bool valor) { guardarOpcion(QString::fromLatin1(clave), valor); };
     pon("REP_MOVT", o.turnoNomina);
     pon("REP_PROM", o.promedioHoras);
     pon("REP_PROMH", o.promedioEntradaSalida);
