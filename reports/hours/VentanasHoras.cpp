@@ -7,6 +7,9 @@
 
 #include <QCloseEvent>
 
+#include <utility>
+#include <vector>
+
 namespace kv::reports {
 
 namespace {
@@ -34,6 +37,39 @@ CajasReporte vhCajasComunes()
             {lm::ClaseLaboral, Rol::Intervalo, "Clase laboral", "NCL"},
             {lm::Agrupador, Rol::Agrupador, "Agrupador"}};
 }
+
+// The interval boxes of a window and the body's option each fills; read before a run and
+// written back after it in normal form.
+template <class O>
+using VhCampos = std::vector<std::pair<int, QString O::*>>;
+
+template <class O>
+void vhLee(const SeleccionReporte& s, O& o, const VhCampos<O>& campos)
+{
+    for (const auto& [indice, campo] : campos) o.*campo = s.texto(indice);
+}
+
+template <class O>
+void vhDevuelve(VentanaReporte& w, const O& o, const VhCampos<O>& campos)
+{
+    SeleccionReporte s = w.seleccion();
+    for (const auto& [indice, campo] : campos) s.texto(indice) = o.*campo;
+    w.devolver(s);
+}
+
+using OL = ListadoHoras::Opciones;
+const VhCampos<OL> kVhCamposListado = {{lm::Turno, &OL::turno},         {lm::Empleado, &OL::empleado},
+                                        {lm::Departamento, &OL::departamento}, {lm::CentroCosto, &OL::ccto},
+                                        {lm::Nomina, &OL::nomina},       {lm::ClaseLaboral, &OL::clase},
+                                        {lm::TurnoRegistro, &OL::turnoRegistro}};
+using OA = HorasAutorizadas::Opciones;
+const VhCampos<OA> kVhCamposAutorizadas = {{lm::Turno, &OA::turno},
+                                           {lm::Empleado, &OA::empleado},
+                                           {lm::Departamento, &OA::departamento},
+                                           {lm::CentroCosto, &OA::ccto},
+                                           {cajasHoras::SupervisorHE, &OA::supervisor},
+                                           {cajasHoras::NominaHE, &OA::nomina},
+                                           {cajasHoras::MotivoHE, &OA::motivo}};
 
 } // namespace
 
@@ -84,13 +120,7 @@ ListadoHoras::Opciones VentanaListadoHoras::opciones() const
     o.titulo = s.titulo;
     o.desde = s.desde;
     o.hasta = s.hasta;
-    o.turno = s.texto(lm::Turno);
-    o.empleado = s.texto(lm::Empleado);
-    o.departamento = s.texto(lm::Departamento);
-    o.ccto = s.texto(lm::CentroCosto);
-    o.nomina = s.texto(lm::Nomina);
-    o.clase = s.texto(lm::ClaseLaboral);
-    o.turnoRegistro = s.texto(lm::TurnoRegistro);
+    vhLee(s, o, kVhCamposListado);
     o.agrupador = s.agrupador;
     if (nText* g = stxt(lm::Agrupador)) o.agrupadorNombre = g->descripcion();
     o.imprimir = s.estatus;
@@ -113,16 +143,7 @@ void VentanaListadoHoras::imprimir()
     ListadoHoras::Opciones o = opciones();
     ListadoHoras listado(m_variante);
     listado.imprimir(o);
-    // The selections as the run applied them.
-    SeleccionReporte s = seleccion();
-    s.texto(lm::Turno) = o.turno;
-    s.texto(lm::Empleado) = o.empleado;
-    s.texto(lm::Departamento) = o.departamento;
-    s.texto(lm::CentroCosto) = o.ccto;
-    s.texto(lm::Nomina) = o.nomina;
-    s.texto(lm::ClaseLaboral) = o.clase;
-    s.texto(lm::TurnoRegistro) = o.turnoRegistro;
-    devolver(s);
+    vhDevuelve(*this, o, kVhCamposListado);
 }
 
 // ---- REP_ENTSALIDAS ----
@@ -289,13 +310,7 @@ HorasAutorizadas::Opciones REP_HEXTAUT::opciones() const
     o.titulo = s.titulo;
     o.desde = s.desde;
     o.hasta = s.hasta;
-    o.turno = s.texto(lm::Turno);
-    o.empleado = s.texto(lm::Empleado);
-    o.departamento = s.texto(lm::Departamento);
-    o.ccto = s.texto(lm::CentroCosto);
-    o.supervisor = s.texto(cajasHoras::SupervisorHE);
-    o.nomina = s.texto(cajasHoras::NominaHE);
-    o.motivo = s.texto(cajasHoras::MotivoHE);
+    vhLee(s, o, kVhCamposAutorizadas);
     o.empresa = vhNumero(s, cajasHoras::EmpresaHE);
     o.agrupador = s.agrupador;
     o.adicional1 = s.adicional1;
@@ -312,15 +327,7 @@ void REP_HEXTAUT::imprimir()
     HorasAutorizadas::Opciones o = opciones();
     HorasAutorizadas r;
     r.imprimir(o);
-    SeleccionReporte s = seleccion();
-    s.texto(lm::Turno) = o.turno;
-    s.texto(lm::Empleado) = o.empleado;
-    s.texto(lm::Departamento) = o.departamento;
-    s.texto(lm::CentroCosto) = o.ccto;
-    s.texto(cajasHoras::SupervisorHE) = o.supervisor;
-    s.texto(cajasHoras::NominaHE) = o.nomina;
-    s.texto(cajasHoras::MotivoHE) = o.motivo;
-    devolver(s);
+    vhDevuelve(*this, o, kVhCamposAutorizadas);
 }
 
 } // namespace kv::reports
