@@ -13,6 +13,7 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; });
     r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
     r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; });
+    r.programa(QStringLiteral("REP_EXTRAS"), [] { return new REP_EXTRAS; });
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

@@ -4,6 +4,7 @@
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
+#include "core/ui/Constructor.h"
 
 #include <QCloseEvent>
 
@@ -71,6 +72,24 @@ const VhCampos<OA> kVhCamposAutorizadas = {{lm::Turno, &OA::turno},
                                            {cajasHoras::NominaHE, &OA::nomina},
                                            {cajasHoras::MotivoHE, &OA::motivo}};
 
+using OS = SemanalExtras::Opciones;
+const VhCampos<OS> kVhCamposSemanal = {{lm::Nomina, &OS::nomina},         {lm::Turno, &OS::turno},
+                                       {lm::Empleado, &OS::empleado},     {lm::CentroCosto, &OS::ccto},
+                                       {lm::Departamento, &OS::departamento}};
+
+// Two checks that act as one choice.
+void vhGrupo(QObject* dueno, nCheck* a, nCheck* b)
+{
+    QObject::connect(a, &nCheck::Click, dueno, [a, b] {
+        a->setValue(true);
+        b->setValue(false);
+    });
+    QObject::connect(b, &nCheck::Click, dueno, [a, b] {
+        b->setValue(true);
+        a->setValue(false);
+    });
+}
+
 } // namespace
 
 VentanaListadoHoras::VentanaListadoHoras(ListadoHoras::Variante v, Definicion d) : VentanaReporte(std::move(d)), m_variante(v) {}
@@ -92,14 +111,7 @@ void VentanaListadoHoras::checksComunes()
 
 void VentanaListadoHoras::grupo(nCheck* a, nCheck* b)
 {
-    connect(a, &nCheck::Click, this, [a, b] {
-        a->setValue(true);
-        b->setValue(false);
-    });
-    connect(b, &nCheck::Click, this, [a, b] {
-        b->setValue(true);
-        a->setValue(false);
-    });
+    vhGrupo(this, a, b);
 }
 
 void VentanaListadoHoras::cargaComunes()
@@ -328,6 +340,83 @@ void REP_HEXTAUT::imprimir()
     HorasAutorizadas r;
     r.imprimir(o);
     vhDevuelve(*this, o, kVhCamposAutorizadas);
+}
+
+// ---- REP_EXTRAS ----
+
+namespace {
+VentanaReporte::Definicion vhDefExtras()
+{
+    VentanaReporte::Definicion d;
+    d.id = QStringLiteral("REP_EXTRAS");
+    d.nombre = QStringLiteral("Reporte semanal de horas extras no autorizadas");
+    d.cajas = {{lm::Titulo, Rol::Titulo, ""},
+               {lm::Desde, Rol::Desde, "Período: del"},
+               {lm::Hasta, Rol::Hasta, "al"},
+               {lm::Nomina, Rol::Intervalo, "Nómina", "NNOMI"},
+               {lm::Turno, Rol::Intervalo, "Turno:", "REG_TURNO"},
+               {lm::Empleado, Rol::Intervalo, "No. de empleado:", "REG_EMPCVE"},
+               {lm::CentroCosto, Rol::Intervalo, "Centro de costo:", "NCCTO"},
+               {lm::Departamento, Rol::Intervalo, "Departamento:", "NDEP"}};
+    d.ordenes = VentanaReporte::ordenesComunes();
+    d.periodo = true;
+    return d;
+}
+} // namespace
+
+REP_EXTRAS::REP_EXTRAS(QWidget* parent) : VentanaReporte(vhDefExtras())
+{
+    setParent(parent);
+    ui::Constructor& b = constructor();
+    const Lugar dia = lugarOpcion();
+    txtDia = b.texto(nFrame5, {QStringLiteral("txtDia"), nText::ComboList, QStringLiteral("Imprimir:"), 1100, dia.x, dia.y, dia.w});
+    const Lugar min = lugarOpcion();
+    nText1 = b.texto(nFrame5, {QStringLiteral("nText1"), nText::numeros, QStringLiteral("Intervalo mínimo (minutos)"), 2600, min.x, min.y,
+                               min.w, 4});
+    decimal = opcion(QStringLiteral("nCheck1(0)"), QStringLiteral("Formato decimal"));
+    horas = opcion(QStringLiteral("nCheck1(1)"), QStringLiteral("Formato horas"));
+    vhGrupo(this, decimal, horas);
+    nCheck2 = opcion(QStringLiteral("nCheck2"), QStringLiteral("Imprimir tipo de turno en columna de  H.NA. (especial)"));
+    nCheck3 = opcion(QStringLiteral("nCheck3"), QStringLiteral("Imprimir formato Excel"));
+    terminar();
+    const SemanalExtras::Opciones d = SemanalExtras::defaults();
+    txtDia->Clear();
+    txtDia->AddItem(QStringLiteral("Todos"), SemanalExtras::Todos, SemanalExtras::Todos);
+    txtDia->AddItem(QStringLiteral("Horas no autorizadas"), SemanalExtras::NoAutorizadas, SemanalExtras::NoAutorizadas);
+    txtDia->setListIndex(d.dia);
+    txtOrden->setListIndex(d.orden);
+    nText1->setText(d.minutos);
+    horas->setValue(d.formatoHoras);
+    decimal->setValue(!d.formatoHoras);
+}
+
+SemanalExtras::Opciones REP_EXTRAS::opciones() const
+{
+    const SeleccionReporte s = seleccion();
+    SemanalExtras::Opciones o = SemanalExtras::defaults();
+    o.titulo = s.titulo;
+    o.desde = s.desde;
+    o.hasta = s.hasta;
+    vhLee(s, o, kVhCamposSemanal);
+    o.adicional1 = s.adicional1;
+    o.adicional2 = s.adicional2;
+    o.imprimir = s.estatus;
+    o.orden = s.orden;
+    o.dia = txtDia->ListIndex() == SemanalExtras::NoAutorizadas ? SemanalExtras::NoAutorizadas : SemanalExtras::Todos;
+    o.minutos = nText1->Text().toString();
+    o.formatoHoras = horas->Value();
+    o.especial = nCheck2->Value();
+    o.excel = nCheck3->Value();
+    return o;
+}
+
+void REP_EXTRAS::imprimir()
+{
+    SemanalExtras::Opciones o = opciones();
+    SemanalExtras r;
+    r.imprimir(o);
+    nText1->setText(o.minutos);
+    vhDevuelve(*this, o, kVhCamposSemanal);
 }
 
 } // namespace kv::reports

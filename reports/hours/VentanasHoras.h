@@ -5,6 +5,7 @@
 #include "reports/frame/VentanaReporte.h"
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
+#include "reports/hours/SemanalExtras.h"
 
 class nCheck;
 
@@ -82,6 +83,22 @@ public:
     nCheck* nCheck3 = nullptr; // "No mostrar horas no autorizadas"
     nCheck* nCheck4 = nullptr; // "Imprimir pie de página"
     HorasAutorizadas::Opciones opciones() const;
+
+protected:
+    void imprimir() override;
+};
+
+class REP_EXTRAS : public VentanaReporte {
+    Q_OBJECT
+public:
+    explicit REP_EXTRAS(QWidget* parent = nullptr);
+    nText* txtDia = nullptr;   // "Imprimir:" "Todos" / "Horas no autorizadas"
+    nText* nText1 = nullptr;   // minimum interval in minutes
+    nCheck* decimal = nullptr; // "Formato decimal"
+    nCheck* horas = nullptr;   // "Formato horas"
+    nCheck* nCheck2 = nullptr; // the special form
+    nCheck* nCheck3 = nullptr; // "Imprimir formato Excel"
+    SemanalExtras::Opciones opciones() const;
 
 protected:
     void imprimir() override;

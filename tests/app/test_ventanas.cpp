@@ -323,7 +323,7 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true},
                                        {QStringLiteral("REP_ENTSALIDAS"), true},    {QStringLiteral("REP_HEXTRAS"), true},
-                                       {QStringLiteral("REP_HEXTAUT"), true}};
+                                       {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

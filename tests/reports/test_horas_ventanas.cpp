@@ -167,6 +167,38 @@ TEST_P(HorasVentanas, AutorizadasDesdeHorasExtrasPorEmpleado)
     delete abierta;
 }
 
-KV_DB_TEST_SUITE(HorasVentanas);
 
+
+} // namespace horas_ventanas
+
+namespace horas_ventanas {
+
+TEST_P(HorasVentanas, SemanalConSuMinimo)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_HEXTRAS"), QStringLiteral("2|2"));
+    ajustes({"MINMIN=15"});
+    REP_EXTRAS w;
+    EXPECT_EQ(w.txtOrden->ListIndex(), 2);
+    EXPECT_EQ(w.txtDia->ListIndex(), 2);
+    EXPECT_EQ(w.nText1->Text().toString(), QStringLiteral("15"));
+    EXPECT_TRUE(w.decimal->Value());
+    emit w.horas->Click();
+    EXPECT_FALSE(w.decimal->Value());
+    emit w.decimal->Click();
+    fila(1, 0, 19001);
+    periodo(w);
+    w.stxt(lm::Empleado)->setText(QStringLiteral("2-1"));
+    w.nText1->setText(QStringLiteral("20"));
+    w.txtDia->setListIndex(1);
+    w.nNavigation1_Click(NavPrint);
+    const QString t = pdf();
+    EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LUIS"))) << t.toStdString();
+    EXPECT_EQ(w.stxt(lm::Empleado)->Text().toString(), QStringLiteral("1-2"));
+    EXPECT_EQ(ConfigEmpresa().MinMin, 20);
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_HEXTRAS")), QStringLiteral("2|1"));
+}
+
+} // namespace horas_ventanas
+namespace horas_ventanas {
+KV_DB_TEST_SUITE(HorasVentanas);
 } // namespace horas_ventanas
