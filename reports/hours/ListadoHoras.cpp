@@ -67,6 +67,7 @@ struct HorEmpleado {
     int cuentaEntrada = 0, cuentaSalida = 0, cuentaSalidaQ = 0, cuentaSalidaC = 0;
     int minutosTarde = 0;
     double calculadas = 0, autorizadas = 0, diferencia = 0;
+    int laborables = 0, faltas = 0; // receipt counters
 };
 
 // The run: options, caches and the employee being printed.
@@ -83,6 +84,7 @@ public:
         m_desLab = cfg.ICDESLAB >= 1 && cfg.ICDESLAB == cfg.ICHEXTRAS;
         m_desCfgD = cfg.DES_CFG.trimmed().toUpper() == QLatin1String("D");
         m_permiso4 = !m_es || Usuario().Permiso(4);
+        m_recibo = m_es && o.recibo;
         m_departamental = o.orden == ListadoHoras::Departamental && !(m_es ? o.recibo : o.saltoHoja);
         int cuantos = 0;
         RA::LeerFestivos(m_festivos, o.desde, hasta, cuantos);
@@ -100,7 +102,13 @@ public:
     void inicia()
     {
         m_p.IniciaReporte();
-        m_p.Empresa(m_o.empresaNombre.trimmed().isEmpty() ? Insta::CIANOM : m_o.empresaNombre);
+        m_p.Empresa(empresa());
+        if (m_recibo) {
+            m_p.ModoPagina(3);
+            m_p.ConfiguraPagina(17, 6, 2, 0);
+            m_periodo = periodoActual().nombre;
+            return;
+        }
         m_p.Titulo(m_o.titulo.left(26));
         QString linea = m_o.titulo.mid(27) + QStringLiteral(" del ") + RA::Date2Str(m_o.desde, 12) + QStringLiteral(" al ")
                         + RA::Date2Str(m_hasta, 12);
@@ -264,37 +272,49 @@ public:
         const double diferencia = m_es ? std::fabs(calculadas - autorizadas) : autorizadas - calculadas;
 
         encabezado();
+        cuenta(estado);
         m_p.Imprime(estado, 11);
-        m_p.Imprime(RA::Date2Str(fecha, 14), 14, 12);
-        m_p.Imprime(c.texto[0], 7);
-        m_p.Imprime(c.texto[1], 8);
-        m_p.Imprime(c.texto[2], 6);
-        m_p.Imprime(c.texto[3], 6);
-        m_p.Imprime(c.texto[4], m_o.formatoHoras ? 6 : 8);
-        if (m_o.formatoHoras && tarde > 0) {
-            m_p.Imprime(RA::HorasF(tarde / 60.0), 7);
+        if (m_recibo) {
+            m_p.Imprime(RA::Date2Str(fecha, 14), 16);
+            const int anchos[5] = {10, 10, 12, 8, 6};
+            for (int i = 0; i < 5; ++i) m_p.Imprime(c.texto[size_t(i)], anchos[i]);
+            m_p.ImprimeNumero(tarde, 3, 0, false, false, 0, 2);
+            horas(trabajadas, 6, 1);
+            m_p.Imprime(QString(), 8);
+            horas(rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0, 6, 1);
+            m_p.SaltoLinea();
         } else {
-            m_p.ImprimeNumero(tarde, 3, 0, false, false, 0, m_o.formatoHoras ? 4 : 2);
+            m_p.Imprime(RA::Date2Str(fecha, 14), 14, 12);
+            m_p.Imprime(c.texto[0], 7);
+            m_p.Imprime(c.texto[1], 8);
+            m_p.Imprime(c.texto[2], 6);
+            m_p.Imprime(c.texto[3], 6);
+            m_p.Imprime(c.texto[4], m_o.formatoHoras ? 6 : 8);
+            if (m_o.formatoHoras && tarde > 0) {
+                m_p.Imprime(RA::HorasF(tarde / 60.0), 7);
+            } else {
+                m_p.ImprimeNumero(tarde, 3, 0, false, false, 0, m_o.formatoHoras ? 4 : 2);
+            }
+            m_p.ImprimeNumero(porDia, 3, 0, false, false, 0, 2);
+            horas(trabajadas, 6, 1);
+            horas(permiso, 6, 1);
+            horas(calculadas, 6, 1);
+            horas(autorizadas, 6, 1);
+            if (diferencia > 0) {
+                if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
+                else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
+            } else {
+                m_p.ImprimeNumero(0, 6, 0, false, false, 0, 6);
+            }
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM1"))), 1, 0, false, false, 0, 2);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM2"))), 1, 0, false, false, 0, 2);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM3"))), 1, 0, false, false, 0, 4);
+            m_p.ImprimeNumero(turno, 3, 0, false, false, 0, 1);
+            m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_CCTO")) : e.cc), 2, 0, false, false, 0, 1);
+            m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_DEPTO")) : e.dep), 2, 0, false, false, 0, 1);
+            m_p.Imprime(rs.toLong(QStringLiteral("REG_USUARIO")) != 0 ? QStringLiteral("M") : QString(), 1);
+            m_p.SaltoLinea();
         }
-        m_p.ImprimeNumero(porDia, 3, 0, false, false, 0, 2);
-        horas(trabajadas, 6, 1);
-        horas(permiso, 6, 1);
-        horas(calculadas, 6, 1);
-        horas(autorizadas, 6, 1);
-        if (diferencia > 0) {
-            if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
-            else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
-        } else {
-            m_p.ImprimeNumero(0, 6, 0, false, false, 0, 6);
-        }
-        m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM1"))), 1, 0, false, false, 0, 2);
-        m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM2"))), 1, 0, false, false, 0, 2);
-        m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM3"))), 1, 0, false, false, 0, 4);
-        m_p.ImprimeNumero(turno, 3, 0, false, false, 0, 1);
-        m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_CCTO")) : e.cc), 2, 0, false, false, 0, 1);
-        m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_DEPTO")) : e.dep), 2, 0, false, false, 0, 1);
-        m_p.Imprime(rs.toLong(QStringLiteral("REG_USUARIO")) != 0 ? QStringLiteral("M") : QString(), 1);
-        m_p.SaltoLinea();
 
         // Sums of the employee.
         e.trabajadas += trabajadas;
@@ -348,7 +368,8 @@ public:
         if (!cancelado) listaHueco(m_dias);
         if (!e.encabezado && !m_o.soloErrores && !m_o.noCumplen) encabezado();
         if (e.encabezado) {
-            if (m_es) totalesEntradasSalidas();
+            if (m_recibo) totalesRecibo();
+            else if (m_es) totalesEntradasSalidas();
             else totalesHorasExtras();
         }
         m_grupo[0].horas += e.trabajadas;
@@ -359,6 +380,7 @@ public:
     void fin()
     {
         if (m_departamental) cambiaGrupo(0, 0, 0, true);
+        if (m_recibo && empleados > 0) m_p.NuevaPagina();
         if (m_o.agrupador > 0 && empleados > 1) {
             m_p.SaltoLinea();
             m_p.ImprimeRenglon(QString());
@@ -381,6 +403,14 @@ public:
     }
 
 private:
+    QString empresa() const { return m_o.empresaNombre.trimmed().isEmpty() ? Insta::CIANOM : m_o.empresaNombre; }
+    // A printed status counts toward the receipt's working days and absences.
+    void cuenta(const QString& estado)
+    {
+        if (estado.isEmpty()) ++m_e.laborables;
+        else if (estado == QLatin1String("Falta")) ++m_e.faltas;
+    }
+
     void horas(double valor, int ancho, int espacio)
     {
         if (!m_o.formatoHoras || valor == 0) m_p.ImprimeNumero(valor, ancho, 2, false, false, 0, espacio);
@@ -421,8 +451,10 @@ private:
             const QString st = estadoDia(idx, nullptr, e.noValidar, false);
             if (!m_es && st.startsWith(QLatin1Char('D')) && !m_o.sinChecada) continue;
             encabezado();
+            cuenta(st);
             m_p.Imprime(st, 11);
-            m_p.Imprime(RA::Date2Str(d, 14), 14, m_es ? 12 : 10);
+            if (m_recibo) m_p.Imprime(RA::Date2Str(d, 14), 16);
+            else m_p.Imprime(RA::Date2Str(d, 14), 14, m_es ? 12 : 10);
             m_p.SaltoLinea();
         }
     }
@@ -441,6 +473,10 @@ private:
             m_p.NuevaPagina();
         }
         m_hayEncabezado = true;
+        if (m_recibo) {
+            encabezadoRecibo();
+            return;
+        }
         if (m_p.RenglonActual() >= 1) m_p.SaltoLinea();
         m_p.Estilo(11);
         const bool ceros = !m_es && m_departamental;
@@ -456,6 +492,33 @@ private:
             m_p.ImprimeRenglon(e.nombre, 45);
         }
         m_p.Estilo(12);
+    }
+
+    void encabezadoRecibo()
+    {
+        const HorEmpleado& e = m_e;
+        m_p.ImprimeRenglon(empresa(), 0, 45);
+        m_p.Imprime(m_o.titulo.trimmed(), 0, 45);
+        m_p.ImprimeRenglon(QStringLiteral("Fecha ") + m_hoy.toString(QStringLiteral("dd/MM/yyyy")), 0, 90);
+        const QString cc = m_cctos.Buscar(e.cc, e.dep) ? m_cctos.m_sNomCompleto : QString();
+        m_p.ImprimeRenglon(RA::PadCero(qlonglong(e.cc), 2) + QLatin1Char(' ') + RA::PadCero(qlonglong(e.dep), 2) + QStringLiteral("  ") + cc);
+        // The receipt names whom it is for, to be signed by him.
+        m_p.Estilo(11);
+        m_p.ImprimeNumero(e.ntrab, 9, 0, false, false, 0, 1);
+        m_p.ImprimeRenglon(e.nombre, 45);
+        m_p.Estilo(12);
+        if (!m_periodo.isEmpty()) m_p.ImprimeRenglon(m_periodo, 0, 50);
+        m_p.ImprimeRenglon(QStringLiteral("                                                                   SAL    Min    "));
+        m_p.ImprimeRenglon(QStringLiteral("Estatus        FECHA      ENTRADA   SALIDA C. ENTRADA C.  SALIDA   PMSO   RET    "));
+    }
+
+    void totalesRecibo()
+    {
+        m_p.Imprime(QStringLiteral("Dias lab. :") + QString::number(m_e.laborables), 0, 12);
+        m_p.Imprime(QStringLiteral("Faltas(S) :") + QString::number(m_e.faltas), 0, 28);
+        m_p.SaltoLinea();
+        m_p.ImprimeRenglon(QStringLiteral("FIRMA DE CONFORMIDAD ") + QString(35, QLatin1Char('_')), 0, 78);
+        m_p.SaltoLinea(2);
     }
 
     void totalesHorasExtras()
@@ -632,7 +695,8 @@ private:
     QDate m_hasta, m_hoy;
     int m_dias;
     bool m_es = false, m_comidaFija = false, m_baseRet2 = false, m_desLab = false, m_desCfgD = false, m_permiso4 = true;
-    bool m_departamental = false;
+    bool m_departamental = false, m_recibo = false;
+    QString m_periodo; // the current payroll period's name, on receipts
     std::vector<bool> m_festivos;
     cHorario m_h;
     tCacheCCostos m_cctos;

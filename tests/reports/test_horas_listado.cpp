@@ -353,6 +353,24 @@ TEST_P(HorasListado, OpcionesGuardadas)
     EXPECT_TRUE(ListadoHoras::defaults(ListadoHoras::HorasExtras).turnoNomina); // REP_MOVT is shared
 }
 
+TEST_P(HorasListado, FormatoRecibo)
+{
+    semanaEmpleado1();
+    auto o = opciones(ListadoHoras::EntradasSalidas, "1-2");
+    o.recibo = true;
+    o.orden = ListadoHoras::Departamental; // no group totals on receipts
+    const QString t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_EQ(t.count(QStringLiteral("FIRMA DE CONFORMIDAD")), 2);
+    EXPECT_FALSE(t.contains(QStringLiteral("Total Departamento")));
+    // Employee 1: Monday, Tuesday, Wednesday and Friday worked, Thursday absent.
+    QStringList cuentas;
+    for (const QString& l : t.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Dias lab."))) cuentas << l.simplified();
+    EXPECT_EQ(cuentas, QStringList({QStringLiteral("Dias lab. :4 Faltas(S) :1"), QStringLiteral("Dias lab. :0 Faltas(S) :5")}));
+    EXPECT_TRUE(linea(t, 4).startsWith(QStringLiteral("Vi 06-Mar-26 08:10 17:00 10 8.83"))) << linea(t, 4).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LUIS")));
+}
+
 TEST_P(HorasListado, CancelarDetieneLaCorrida)
 {
     semanaEmpleado1();
