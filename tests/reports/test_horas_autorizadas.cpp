@@ -54,9 +54,7 @@ protected:
         HorasAutorizadas r;
         EXPECT_TRUE(r.imprimir(o));
         m_renglones = r.renglones();
-        const QString file = m_dir.filePath(QStringLiteral("a.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
-        return kvtest::pdfText(file);
+        return textoPdf(m_dir);
     }
     static QStringList lineas(const QString& t, const QString& parte)
     {

@@ -1,8 +1,12 @@
 #pragma once
 // The database fixture of the hours listings: every schema their bodies read, shifts, and the
 // session left clean after each test.
+#include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/sPrinter.h"
 #include "payroll/PrenominaFixture.h"
+
+#include <QTemporaryDir>
 
 namespace kvtest {
 
@@ -11,6 +15,7 @@ namespace kvtest {
 // resting on weekends, payroll 1; user 3 supervises employee 1 only.
 class HorasDbTest : public PrenominaDbTest {
 protected:
+    int m_pdfs = 0;
     void SetUp() override
     {
         PrenominaDbTest::SetUp();
@@ -21,11 +26,23 @@ protected:
         empleado(1, "PEREZ/LUIS", 1, 1, 3);
         empleado(2, "GOMEZ/ANA", 1, 2, 9);
         empleado(4, "DIAZ/EVA", 2, 1, 9);
+        m_pdfs = 0;
     }
     void TearDown() override
     {
         sPrinter::setPreviewHandler({});
         PrenominaDbTest::TearDown();
+    }
+    // The program printer's document as PDF, kept under the test's name where KRONVALE_REPORTES
+    // says (a run's second document and later get a number); its text.
+    QString textoPdf(const QTemporaryDir& dir, bool keepLayout = true)
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString nombre = QStringLiteral("horas-%1").arg(QString::fromLatin1(info->name())).replace(QLatin1Char('/'), QLatin1Char('-'));
+        if (m_pdfs++ > 0) nombre += QLatin1Char('-') + QString::number(m_pdfs);
+        const QString file = kvtest::guardarReporte(dir, nombre + QStringLiteral(".pdf"));
+        EXPECT_FALSE(file.isEmpty());
+        return kvtest::pdfText(file, keepLayout);
     }
     void empleado(long n, const char* nombre, int cc, int dep, int supervisor)
     {

@@ -69,9 +69,7 @@ protected:
         m_empleados = l.empleados();
         m_errores = l.errores();
         if (!r) return QString();
-        const QString file = m_dir.filePath(QStringLiteral("r.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
-        return kvtest::pdfText(file);
+        return textoPdf(m_dir);
     }
     // The printed line of a date ("Ma 03-Mar-26"), blanks collapsed.
     static QString linea(const QString& texto, int dia)
@@ -187,10 +185,9 @@ TEST_P(HorasListado, TotalesDeGrupoSinPromedio)
     o.restarInvalidas = true;
     o.promedioHoras = false;
     o.sinChecada = false;
-    const QString t = kvtest::pdfText([&] {
-        correr(ListadoHoras::EntradasSalidas, o);
-        return m_dir.filePath(QStringLiteral("r.pdf"));
-    }(), false);
+    ListadoHoras l(ListadoHoras::EntradasSalidas);
+    ASSERT_TRUE(l.imprimir(o));
+    const QString t = textoPdf(m_dir, false);
     QStringList totales;
     for (const QString& l : t.split(QLatin1Char('\n')))
         if (l.contains(QStringLiteral("Total "))) totales << l.simplified();

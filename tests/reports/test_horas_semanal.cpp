@@ -58,9 +58,7 @@ protected:
         m_empleados = s.empleados();
         m_libro = s.libro();
         if (!r) return QString();
-        const QString file = m_dir.filePath(QStringLiteral("s.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
-        return kvtest::pdfText(file, false);
+        return textoPdf(m_dir, false);
     }
     static QString lineaDe(const QString& t, const QString& nombre)
     {

@@ -28,9 +28,7 @@ class HorasVentanas : public kvtest::HorasDbTest {
 protected:
     QString pdf()
     {
-        const QString file = m_dir.filePath(QStringLiteral("v.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
-        return kvtest::pdfText(file);
+        return textoPdf(m_dir);
     }
     void fila(long n, int dia, int salida, double horas = 0, int autorizo = 0)
     {
