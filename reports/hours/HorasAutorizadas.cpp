@@ -200,7 +200,6 @@ bool HorasAutorizadas::imprimir(Opciones& o)
         if (cctos.Buscar(cc, dep)) nombreCC = cctos.m_ICDNOM;
         if (departamental && pendiente) {
             m_p.ImprimeFormato(grupo, {double(nomina), double(cc), double(dep), nombreCC});
-            m_p.SaltoLinea();
             pendiente = false;
         }
         const QDate fecha = rs.toDate(QStringLiteral("REG_FCH"));
@@ -225,8 +224,7 @@ bool HorasAutorizadas::imprimir(Opciones& o)
                           RA::Date2Str(fecha, 14), calculadas, autorizadas};
         if (dif) v << RA::FNredo2(calculadas - autorizadas);
         v << usuario << cuando << motivos.value(int(rs.toLong(QStringLiteral("REG_HEMOTIVO"))));
-        m_p.ImprimeFormato(renglon, v);
-        m_p.SaltoLinea();
+        m_p.ImprimeFormato(renglon, v); // a whole line
         impreso = true;
         ++m_renglones;
     }

@@ -350,6 +350,41 @@ TEST_P(HorasListado, OpcionesGuardadas)
     EXPECT_TRUE(ListadoHoras::defaults(ListadoHoras::HorasExtras).turnoNomina); // REP_MOVT is shared
 }
 
+TEST_P(HorasListado, AgrupadorYSaltoDeHoja)
+{
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'NS' WHERE NTRAB = 4"));
+    fila(1, 0, "08:00", "", "", "17:00");
+    fila(2, 0, "08:00", "", "", "17:00");
+    fila(4, 0, "08:00", "", "", "17:00");
+    const struct {
+        int agrupador;
+        int empleados;
+    } casos[] = {{1, 2}, {2, 1}, {0, 3},
+                 {3, 3}}; // a mask too short for the grouper excludes nobody: only an "N" there does
+    for (const auto& k : casos) {
+        auto o = opciones(ListadoHoras::HorasExtras, "");
+        o.agrupador = k.agrupador;
+        o.agrupadorNombre = QStringLiteral("GRUPO");
+        const QString t = correr(ListadoHoras::HorasExtras, o);
+        EXPECT_EQ(m_empleados, k.empleados) << k.agrupador;
+        EXPECT_EQ(t.contains(QStringLiteral("Total del grupo: ") + QString::number(k.empleados)), k.empleados > 1 && k.agrupador > 0)
+            << k.agrupador;
+        // "Salto de hoja": one employee a page, each with the signature footer.
+        EXPECT_EQ(kv::printer().Paginas(), std::max(1, k.empleados)) << k.agrupador;
+        if (k.empleados > 0) {
+            EXPECT_EQ(t.count(QStringLiteral("Trabajador conforme")), k.empleados) << k.agrupador;
+        }
+    }
+    // Order 3 without page breaks: counts per department from two employees on.
+    auto d = opciones(ListadoHoras::HorasExtras, "");
+    d.orden = ListadoHoras::Departamental;
+    d.saltoHoja = false;
+    const QString t = correr(ListadoHoras::HorasExtras, d);
+    EXPECT_FALSE(t.contains(QStringLiteral("Total Departamento")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total Centro de costo")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Trabajador conforme")));
+}
+
 TEST_P(HorasListado, FormatoRecibo)
 {
     semanaEmpleado1();
