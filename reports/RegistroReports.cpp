@@ -1,6 +1,8 @@
 #include "reports/RegistroReports.h"
 
 #include "attendance/correo/ListadosCorreo.h"
+#include "core/Registro.h"
+#include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
 
@@ -9,6 +11,9 @@ namespace kv::reports {
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
 void registrar(kv::Registro& r)
 {
+    // grids/
+    r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
+
     // ---- reports/hours ----
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; });
     r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
