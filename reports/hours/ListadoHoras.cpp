@@ -867,7 +867,7 @@ bool ListadoHoras::imprimir(Opciones& o)
     if (corrida.hayInvalidas()) {
         nRecordset inv = kv::sql::abrir(
             QStringLiteral("SELECT Aud_EmpCve, Aud_Fecha FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_FechaProc BETWEEN ? AND ? "
-                           "AND (Aud_TipoMov < 11 OR Aud_TipoMov > 14) AND Aud_Valido = 0 ORDER BY Aud_EmpCve, Aud_Fecha"),
+                           "AND (Aud_TipoMov < 11 OR Aud_TipoMov > 14) ORDER BY Aud_EmpCve, Aud_Fecha"),
             {Sql::fechaParam(o.desde), Sql::fechaParam(hasta)}, {modulo, QStringLiteral("Reporte")});
         for (; inv.ok() && !inv.eof(); inv.moveNext())
             corrida.invalidas(long(inv.toLong(QStringLiteral("Aud_EmpCve")))) << inv.toDateTime(QStringLiteral("Aud_Fecha"));

@@ -385,6 +385,22 @@ TEST_P(HorasListado, AgrupadorYSaltoDeHoja)
     EXPECT_FALSE(t.contains(QStringLiteral("Trabajador conforme")));
 }
 
+TEST_P(HorasListado, RestarChecadasInvalidas)
+{
+    fila(1, 0, "08:00", "13:00", "14:00", "17:00");
+    // Two refused punches between the entry and the meal exit, read once for the run.
+    for (const QTime& h : {QTime(9, 0), QTime(9, 30)})
+        exec(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_FechaProc, Aud_TipoMov, Aud_Valido) "
+                            "VALUES (1, ?, ?, 1, 0)"),
+             {Sql::fechaParam(QDateTime(kLunes, h)), Sql::fechaParam(kLunes)});
+    for (bool restar : {false, true}) {
+        auto o = opciones(ListadoHoras::EntradasSalidas);
+        o.restarInvalidas = restar;
+        const QString t = correr(ListadoHoras::EntradasSalidas, o);
+        EXPECT_TRUE(linea(t, 0).contains(restar ? QStringLiteral(" 7.50 ") : QStringLiteral(" 8.00 "))) << linea(t, 0).toStdString();
+    }
+}
+
 TEST_P(HorasListado, FormatoRecibo)
 {
     semanaEmpleado1();
