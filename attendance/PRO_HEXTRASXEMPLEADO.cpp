@@ -159,6 +159,13 @@ PRO_HEXTRASXEMPLEADO::PRO_HEXTRASXEMPLEADO(QWidget* parent) : QWidget(parent)
     connect(nBarra1, &nBarra::Ultimo, this, [this] { navegar(2); });
     connect(nBarra1, &nBarra::Cancel, this, [this] { Buscar(m_he.empleado()); });
     connect(nBarra1, &nBarra::Baja, this, [](bool& cancel) { cancel = true; });
+    connect(nBarra1, &nBarra::Imprimir, this, [this] {
+        // The authorised-overtime report over this window's period and employee.
+        mEngine::OpenProgram(QStringLiteral("REP_HEXTAUT"),
+                             {{QStringLiteral("stxt(6)"), m_he.inicio()}, {QStringLiteral("stxt(7)"), m_he.fin()},
+                              {QStringLiteral("stxt(1)"), ntxtEmpCve->Text().toString().trimmed()}},
+                             QStringLiteral("Verificador de horas extras"));
+    });
     connect(nBarra1, &nBarra::Grabar, this, [this](QString& sql, int&, bool& cancel) {
         sql.clear();
         cancel = !Grabar();

@@ -324,7 +324,9 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_GRAFICOGRAL"), true},
-                                       {QStringLiteral("REP_ESGRAFICO"), true}};
+                                       {QStringLiteral("REP_ESGRAFICO"), true},
+                                       {QStringLiteral("REP_ENTSALIDAS"), true},    {QStringLiteral("REP_HEXTRAS"), true},
+                                       {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

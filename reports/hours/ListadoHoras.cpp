@@ -1,0 +1,929 @@
+#include "reports/hours/ListadoHoras.h"
+
+#include "core/FiltroEmpleados.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
+#include "core/tCacheCCostos.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+#include "engine/RutinasAsistenciaMotor.h"
+#include "engine/cHorario.h"
+#include "engine/tCacheEmpDescansos.h"
+#include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
+#include "reports/hours/SumaGrupo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace kv::reports {
+
+namespace {
+
+namespace RA = RutinasAsistencia;
+
+constexpr int kHorMaxDias = 191;
+// The column heads over the day line, each word at the column its value starts.
+QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
+{
+    QString l;
+    for (const auto& [col, t] : textos) {
+        if (l.size() < col - 1) l = l.leftJustified(col - 1, QLatin1Char(' '));
+        else if (!l.isEmpty()) l += QLatin1Char(' ');
+        l += QString::fromUtf8(t);
+    }
+    return l;
+}
+
+// One employee's block: its keys, days and running sums.
+struct HorEmpleado {
+    long ntrab = -1;
+    long nomina = 0, cc = 0, dep = 0;
+    QString nombre, puesto;
+    int percve = 0, heCfg = 0, heTope = 0;
+    bool noValidar = false;
+    bool saltar = false, encabezado = false;
+    bool conActivos = false;
+    std::vector<bool> activos, descansos;
+    bool flotante = false;
+    int descansosSemana = 0;
+    std::vector<int> volteadas; // absences turned into rest per week of the period
+    int ultimo = -1;            // last day index listed
+    // sums
+    double trabajadas = 0, turno = 0;
+    int diasTrabajados = 0;
+    double trabQuebrado = 0, turnoQuebrado = 0, trabCorrido = 0, turnoCorrido = 0;
+    int diasQuebrado = 0, diasCorrido = 0;
+    double sumaEntrada = 0, sumaSalida = 0, sumaSalidaQ = 0, sumaSalidaC = 0;
+    int cuentaEntrada = 0, cuentaSalida = 0, cuentaSalidaQ = 0, cuentaSalidaC = 0;
+    int minutosTarde = 0;
+    double calculadas = 0, autorizadas = 0, diferencia = 0;
+    int laborables = 0, faltas = 0; // receipt counters
+};
+
+// The run: options, caches and the employee being printed.
+class HorCorrida {
+public:
+    HorCorrida(ListadoHoras::Variante v, ListadoHoras::Opciones& o, sPrinter& p, const QDate& hasta)
+        : m_v(v), m_o(o), m_p(p), m_hasta(hasta), m_dias(int(o.desde.daysTo(hasta)) + 1)
+    {
+        m_es = v == ListadoHoras::EntradasSalidas;
+        m_hoy = QDate::currentDate();
+        const tConfigEmpresa& cfg = ConfigEmpresa();
+        m_comidaFija = cfg.RESTAMIN_COM;
+        m_baseRet2 = cfg.IPBASERET == 2;
+        m_desLab = cfg.ICDESLAB >= 1 && cfg.ICDESLAB == cfg.ICHEXTRAS;
+        m_desCfgD = cfg.DES_CFG.trimmed().toUpper() == QLatin1String("D");
+        m_permiso4 = !m_es || Usuario().Permiso(4);
+        m_recibo = m_es && o.recibo;
+        m_departamental = o.orden == ListadoHoras::Departamental && !(m_es ? o.recibo : o.saltoHoja);
+        int cuantos = 0;
+        RA::LeerFestivos(m_festivos, o.desde, hasta, cuantos);
+        m_cctos.Leer();
+    }
+
+    tCacheEmpDescansos& descansos() { return m_descansos; }
+    cHorario& horario() { return m_h; }
+    QList<QDateTime>& invalidas(long ntrab) { return m_invalidas[ntrab]; }
+    bool hayInvalidas() const { return m_o.restarInvalidas && m_es; }
+    QHash<long, QList<QDateTime>> m_invalidas;
+
+    int empleados = 0, errores = 0;
+
+    void inicia()
+    {
+        m_p.IniciaReporte();
+        m_p.Empresa(empresa());
+        if (m_recibo) {
+            m_p.ModoPagina(3);
+            m_p.ConfiguraPagina(17, 6, 2, 0);
+            m_periodo = periodoActual().nombre;
+            return;
+        }
+        m_p.Titulo(m_o.titulo.left(26));
+        QString linea = m_o.titulo.mid(27) + QStringLiteral(" del ") + RA::Date2Str(m_o.desde, 12) + QStringLiteral(" al ")
+                        + RA::Date2Str(m_hasta, 12);
+        if (m_o.agrupador > 0)
+            linea = QStringLiteral("Grupo: ") + QString::number(m_o.agrupador) + QStringLiteral(" - ") + m_o.agrupadorNombre
+                    + QStringLiteral(", ") + linea;
+        m_p.FechaEncabezado(linea.trimmed());
+        m_p.AgregaEncabezado(horCabeza({{33, "Sal."}, {41, "Ent."}, {61, "Min"}, {66, "No."}, {78, "H  O  R  A  S"}, {111, "COMIDAS"}}));
+        m_p.AgregaEncabezado(horCabeza({{1, "Estatus"}, {12, "Fecha"}, {26, "Ent."}, {33, "com."}, {41, "com."}, {47, "Sal."},
+                                        {53, "Pmso"}, {61, "Ret"}, {66, "Ret"}, {71, "Traba."}, {78, "Permso"}, {85, "Extras"},
+                                        {92, "Autor."}, {99, "Difer."}, {111, "De"}, {114, "Co"}, {117, "Ce"}, {122, "Tu"},
+                                        {126, "Cc"}, {129, "Dp"}, {132, "M"}}));
+        if (m_es) m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}, {70, "Puesto"}}));
+        else m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}}));
+        if (!m_es && m_o.saltoHoja) {
+            m_p.PiePagina(QStringLiteral("Nombres y Firmas:    _______________________________        _______________________________        _______________________________"), 1);
+            m_p.PiePagina(QStringLiteral("                      Revisado por Recursos Humanos               Trabajador conforme               Autoriza Pago Director de Area"), 2);
+        }
+    }
+
+    // A new employee's row: false when the employee is left out of the listing.
+    void empieza(const nRecordset& rs, int& modoMensaje)
+    {
+        m_e = HorEmpleado();
+        HorEmpleado& e = m_e;
+        e.ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+        e.nomina = long(rs.toLong(QStringLiteral("NNOMI")));
+        e.cc = long(rs.toLong(QStringLiteral("NCCTO")));
+        e.dep = long(rs.toLong(QStringLiteral("NDEP")));
+        e.nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
+        e.puesto = rs.text(QStringLiteral("NPUESTO_DESC"));
+        e.percve = int(rs.toLong(QStringLiteral("NPERCVE")));
+        e.heCfg = int(rs.toLong(QStringLiteral("NHEXTRASCFG")));
+        e.heTope = int(rs.toLong(QStringLiteral("NHEXTRASTOPE")));
+        e.noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), m_o.adicional1, m_o.adicional2)) {
+            e.saltar = true;
+            return;
+        }
+        const bool sinFila = rs.isNull(QStringLiteral("REG_FCH"));
+        if (!rs.toBool(QStringLiteral("NVIGENTE"))) {
+            const QDate baja = rs.toDate(QStringLiteral("NEMPFECB"));
+            const bool antes = baja.isValid() && !Sql::isZeroDate(baja) && baja < m_o.desde;
+            // The overtime report leaves out whoever left before the period; the entries and
+            // exits report keeps them only with day rows, unless discharged employees are asked.
+            if (antes && (!m_es || (!m_o.mostrarBajas && sinFila))) {
+                e.saltar = true;
+                return;
+            }
+        }
+        if (!m_es && m_o.noCumplen && sinFila) {
+            e.saltar = true;
+            return;
+        }
+        QString movtos = rs.text(QStringLiteral("MOVTOS"));
+        e.activos.assign(size_t(m_dias + 1), true);
+        if (movtos.trimmed().isEmpty()) {
+            RA::SendErrMsg(QStringLiteral("El empleado ") + QString::number(e.ntrab)
+                               + QStringLiteral(" No tiene movimiento de alta o reingreso, por favor verifique"),
+                           modoMensaje);
+        } else {
+            RA::GetDiasMovimientos_IMSS(m_o.desde, m_hasta, movtos, e.activos);
+        }
+        m_descansos.TomaEmpleado(e.ntrab, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")),
+                                 rs.text(QStringLiteral("NDIASDESC")));
+        bool variable = false;
+        int turnoProgramado = 0;
+        m_descansos.Buscar(e.ntrab, m_o.desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(e.cc), int(e.dep), e.descansos,
+                           nullptr, e.descansosSemana, e.flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))),
+                           int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProgramado);
+        e.descansos.resize(size_t(m_dias + 1), false);
+        e.volteadas.assign(size_t(m_dias / 7 + 1), 0);
+        if (m_departamental) cambiaGrupo(e.nomina, e.cc, e.dep);
+    }
+
+    bool saltando() const { return m_e.saltar; }
+    long actual() const { return m_e.ntrab; }
+
+    // A day row of the current employee.
+    void diaConFila(const nRecordset& rs)
+    {
+        HorEmpleado& e = m_e;
+        const QDate fecha = rs.toDate(QStringLiteral("REG_FCH"));
+        const int idx = int(m_o.desde.daysTo(fecha));
+        if (idx < 0 || idx >= m_dias) return;
+        listaHueco(idx);
+        e.ultimo = idx;
+        const int turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+        const int dia = RA::DiaSemana(fecha);
+        const int e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+                  e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+        const ChecadasDia c = ChecadasDia::desdeRegistro(e1, s1, e2, s2, int(rs.toLong(QStringLiteral("Reg_IniPer"))));
+        double horasTurno = 0;
+        if (turno > 0) {
+            m_h.Leer(turno);
+            horasTurno = m_h.getHorasXDia(turno, dia, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(turno));
+        }
+        // The hours count from the scheduled entry when an earlier one is not to be counted.
+        ChecadasDia paraHoras = c;
+        bool programado = false;
+        if (m_o.noEntradaAnticipada && turno > 0 && c.hay(ChecadasDia::Entrada)) {
+            const int entrada = m_h.ObtenerHorario(dia, turno, 1, programado) / 60;
+            if (programado && c.minutos[ChecadasDia::Entrada] < entrada) paraHoras.ajustaMinutos(ChecadasDia::Entrada, entrada);
+        }
+        OpcionesHoras oh;
+        oh.comida = m_es && m_comidaFija ? ComidaHoras::Fija : ComidaHoras::MedidaCruzaDia;
+        if (hayInvalidas()) {
+            oh.invalidas = &m_invalidas[e.ntrab];
+            oh.fecha = fecha;
+        }
+        const HorasTrabajadas ht = printHoras(paraHoras, oh);
+        double trabajadas = ht.decimal();
+        if (m_o.noCumplen && trabajadas >= horasTurno) return;
+
+        QString estado = estadoDia(idx, &rs, e.noValidar, true);
+        if (estado.endsWith(QLatin1Char('X'))) {
+            if (!m_o.sinChecada || m_o.soloErrores) return;
+            estado = estado.left(estado.indexOf(QLatin1Char('X')));
+        }
+        if (m_es && m_o.soloErrores) {
+            const bool comedor = rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
+                                     + rs.toLong(QStringLiteral("REG_COM3"))
+                                 > 0;
+            if (!esError(m_h, turno, fecha, comedor, c, !m_o.noComidaError)) return;
+            ++errores;
+        }
+
+        int base = 0, tarde = 0, porDia = 0, cont = 0, temprano = 0;
+        bool doble = false;
+        QString tipos[2];
+        m_h.ValidaRetardo(e1 / 10, e2 / 10, dia, turno, base, s1 / 10, s2 / 10, false, tarde, e.percve, e.ntrab, fecha, doble,
+                          porDia, tipos, cont, 0, temprano, false);
+        if (tarde <= 0) porDia = 0;
+        double permiso = rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0;
+        if (!c.hay(ChecadasDia::Salida) && c.hay(ChecadasDia::InicioPermiso)) {
+            int m = m_h.ObtenerHorario(dia, turno, 2, programado) / 60 - c.minutos[ChecadasDia::InicioPermiso];
+            if (m < 0) m += 1440;
+            permiso = m / 60.0;
+        }
+        int antes = 0;
+        double calculadas = turno > 0 && c.hay(ChecadasDia::Entrada)
+                                ? m_h.CalculaHorasExtras(turno, dia, e1, s1, e2, s2, true, fecha, e.heCfg, e.heTope, &antes, 0, false)
+                                : 0;
+        double autorizadas = rs.toDouble(QStringLiteral("REG_HEHORAS"));
+        if (m_es) {
+            if (!m_permiso4) {
+                tarde = porDia = 0;
+                trabajadas = 0;
+                calculadas = autorizadas = 0;
+            }
+            if (m_o.soloAutorizadas) trabajadas = calculadas = 0;
+            if (m_baseRet2 && tarde > 0) calculadas = 0;
+        } else if (m_desLab && ht.horas > 0 && e.descansos[size_t(idx)]) {
+            // A worked rest day is overtime as a whole.
+            if (m_desCfgD) {
+                if (horasTurno > 0) calculadas = std::max(0, ht.horas) + ht.minutos / 60.0;
+            } else {
+                calculadas += ht.decimal();
+            }
+        }
+        const double diferencia = m_es ? std::fabs(calculadas - autorizadas) : autorizadas - calculadas;
+
+        encabezado();
+        cuenta(estado);
+        m_p.Imprime(estado, 11);
+        if (m_recibo) {
+            m_p.Imprime(RA::Date2Str(fecha, 14), 16);
+            const int anchos[5] = {10, 10, 12, 8, 6};
+            for (int i = 0; i < 5; ++i) m_p.Imprime(c.texto[size_t(i)], anchos[i]);
+            m_p.ImprimeNumero(tarde, 3, 0, false, false, 0, 2);
+            horas(trabajadas, 6, 1);
+            m_p.Imprime(QString(), 8);
+            horas(rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0, 6, 1);
+            m_p.SaltoLinea();
+        } else {
+            m_p.Imprime(RA::Date2Str(fecha, 14), 14, 12);
+            m_p.Imprime(c.texto[0], 7);
+            m_p.Imprime(c.texto[1], 8);
+            m_p.Imprime(c.texto[2], 6);
+            m_p.Imprime(c.texto[3], 6);
+            m_p.Imprime(c.texto[4], m_o.formatoHoras ? 6 : 8);
+            if (m_o.formatoHoras && tarde > 0) {
+                m_p.Imprime(RA::HorasF(tarde / 60.0), 7);
+            } else {
+                m_p.ImprimeNumero(tarde, 3, 0, false, false, 0, m_o.formatoHoras ? 4 : 2);
+            }
+            m_p.ImprimeNumero(porDia, 3, 0, false, false, 0, 2);
+            horas(trabajadas, 6, 1);
+            horas(permiso, 6, 1);
+            horas(calculadas, 6, 1);
+            horas(autorizadas, 6, 1);
+            if (diferencia > 0) {
+                if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
+                else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
+            } else {
+                m_p.ImprimeNumero(0, 6, 0, false, false, 0, 6);
+            }
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM1"))), 1, 0, false, false, 0, 2);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM2"))), 1, 0, false, false, 0, 2);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM3"))), 1, 0, false, false, 0, 4);
+            m_p.ImprimeNumero(turno, 3, 0, false, false, 0, 1);
+            m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_CCTO")) : e.cc), 2, 0, false, false, 0, 1);
+            m_p.ImprimeNumero(double(m_es ? rs.toLong(QStringLiteral("REG_DEPTO")) : e.dep), 2, 0, false, false, 0, 1);
+            m_p.Imprime(rs.toLong(QStringLiteral("REG_USUARIO")) != 0 ? QStringLiteral("M") : QString(), 1);
+            m_p.SaltoLinea();
+        }
+
+        // Sums of the employee.
+        e.trabajadas += trabajadas;
+        e.turno += horasTurno;
+        if (trabajadas > 0) ++e.diasTrabajados;
+        const bool corrido = turno > 0 && m_h.esHorarioCorrido(turno, dia);
+        if (corrido) {
+            e.trabCorrido += trabajadas;
+            e.turnoCorrido += horasTurno;
+            if (trabajadas > 0) ++e.diasCorrido;
+        } else {
+            e.trabQuebrado += trabajadas;
+            e.turnoQuebrado += horasTurno;
+            if (trabajadas > 0) ++e.diasQuebrado;
+        }
+        if (m_o.promedioEntradaSalida) {
+            if (c.hay(ChecadasDia::Entrada)) {
+                e.sumaEntrada += c.minutos[ChecadasDia::Entrada] / 60.0;
+                ++e.cuentaEntrada;
+            }
+            if (c.hay(ChecadasDia::Salida)) {
+                const double s = c.minutos[ChecadasDia::Salida] / 60.0;
+                e.sumaSalida += s;
+                ++e.cuentaSalida;
+                if (corrido) {
+                    e.sumaSalidaC += s;
+                    ++e.cuentaSalidaC;
+                } else {
+                    e.sumaSalidaQ += s;
+                    ++e.cuentaSalidaQ;
+                }
+            }
+        }
+        e.minutosTarde += tarde;
+        e.calculadas += calculadas;
+        e.autorizadas += autorizadas;
+        e.diferencia += diferencia;
+    }
+
+    // The employee's row without day rows: every day of the period.
+    void sinFilas()
+    {
+        listaHueco(m_dias);
+    }
+
+    // Closes the current employee: remaining days, totals and averages.
+    void termina(bool cancelado)
+    {
+        HorEmpleado& e = m_e;
+        if (e.ntrab < 0 || e.saltar) return;
+        if (!cancelado) listaHueco(m_dias);
+        if (!e.encabezado && !m_o.soloErrores && !m_o.noCumplen) encabezado();
+        if (e.encabezado) {
+            if (m_recibo) totalesRecibo();
+            else if (m_es) totalesEntradasSalidas();
+            else totalesHorasExtras();
+        }
+        m_grupo[0].horas += e.trabajadas;
+        m_grupo[0].otras += e.turno;
+        e = HorEmpleado();
+    }
+
+    void fin()
+    {
+        if (m_departamental) cambiaGrupo(0, 0, 0, true);
+        if (m_recibo && empleados > 0) m_p.NuevaPagina();
+        if (m_o.agrupador > 0 && empleados > 1) {
+            m_p.SaltoLinea();
+            m_p.ImprimeRenglon(QString());
+            m_p.Estilo(11);
+            m_p.Imprime(QStringLiteral("Total del grupo: ") + QString::number(empleados), 0);
+            m_p.Estilo(12);
+            m_p.SaltoLinea();
+        }
+        if (!m_es) return;
+        if (m_o.soloErrores && errores > 0) {
+            m_p.SaltoLinea();
+            m_p.ImprimeRenglon(QStringLiteral("Total de errores: ") + QString::number(errores));
+        }
+        m_p.SaltoLinea();
+        m_p.ImprimeRenglon(QStringLiteral("Total de empleados: ") + QString::number(empleados));
+        m_p.SaltoLinea(2);
+        for (const char* l : {"Definición de últimas columnas del reporte", "COMIDAS", "De = Desayuno", "Co = Comida", "Ce = Cena", "",
+                              "Tu = Turno registrado", "Cc = Centro de costo", "Dp = Departamento", "M  = Modificado por usuario"})
+            m_p.ImprimeRenglon(QString::fromUtf8(l));
+    }
+
+private:
+    QString empresa() const { return m_o.empresaNombre.trimmed().isEmpty() ? Insta::CIANOM : m_o.empresaNombre; }
+    // A printed status counts toward the receipt's working days and absences.
+    void cuenta(const QString& estado)
+    {
+        if (estado.isEmpty()) ++m_e.laborables;
+        else if (estado == QLatin1String("Falta")) ++m_e.faltas;
+    }
+
+    void horas(double valor, int ancho, int espacio)
+    {
+        if (!m_o.formatoHoras || valor == 0) m_p.ImprimeNumero(valor, ancho, 2, false, false, 0, espacio);
+        else m_p.Imprime(RA::HorasF(valor), ancho + espacio);
+    }
+
+    // Status of a day of the current employee, with the floating-rest rule applied.
+    QString estadoDia(int idx, const nRecordset* rs, bool noValidar, bool conFila)
+    {
+        HorEmpleado& e = m_e;
+        if (!e.activos[size_t(idx)]) return QStringLiteral("Baja");
+        int tipo = 0;
+        const QDate fecha = m_o.desde.addDays(idx);
+        const bool festivo = size_t(idx) < m_festivos.size() && m_festivos[size_t(idx)];
+        QString st = RA::Estatus2(conFila ? rs : nullptr, fecha, e.descansos[size_t(idx)], !conFila, false, festivo, false, false,
+                                  tipo, noValidar);
+        if (e.flotante && st == QLatin1String("Falta")) {
+            int& n = e.volteadas[size_t(idx / 7)];
+            if (n < e.descansosSemana) {
+                ++n;
+                st = QStringLiteral("Descanso");
+            }
+        }
+        return st;
+    }
+
+    // Days without a day row from the one after the last listed up to the one before `hasta`.
+    void listaHueco(int hasta)
+    {
+        HorEmpleado& e = m_e;
+        for (int idx = e.ultimo + 1; idx < hasta && idx < m_dias; ++idx) {
+            e.ultimo = idx;
+            const QDate d = m_o.desde.addDays(idx);
+            if (m_o.noCumplen) return;
+            if (d > m_hoy && !m_o.sinChecada) return;
+            // An empty day is no error.
+            if (m_o.soloErrores && m_es) continue;
+            const QString st = estadoDia(idx, nullptr, e.noValidar, false);
+            if (!m_es && st.startsWith(QLatin1Char('D')) && !m_o.sinChecada) continue;
+            encabezado();
+            cuenta(st);
+            m_p.Imprime(st, 11);
+            if (m_recibo) m_p.Imprime(RA::Date2Str(d, 14), 16);
+            else m_p.Imprime(RA::Date2Str(d, 14), 14, m_es ? 12 : 10);
+            m_p.SaltoLinea();
+        }
+    }
+
+    void encabezado()
+    {
+        HorEmpleado& e = m_e;
+        if (e.encabezado) return;
+        e.encabezado = true;
+        ++empleados;
+        m_grupo[0].cuenta += 1;
+        if (m_pendienteDepto) imprimeDepartamento();
+        if (!m_es && m_o.saltoHoja) {
+            if (m_p.RenglonActual() > 0) m_p.NuevaPagina();
+        } else if (m_hayEncabezado && m_p.LineasRestantes() < m_dias + 4) {
+            m_p.NuevaPagina();
+        }
+        m_hayEncabezado = true;
+        if (m_recibo) {
+            encabezadoRecibo();
+            return;
+        }
+        if (m_p.RenglonActual() >= 1) m_p.SaltoLinea();
+        m_p.Estilo(11);
+        const bool ceros = !m_es && m_departamental;
+        m_p.ImprimeNumero(ceros ? 0 : e.nomina, 4);
+        m_p.ImprimeNumero(ceros ? 0 : e.cc, 3);
+        m_p.ImprimeNumero(ceros ? 0 : e.dep, 3);
+        m_p.ImprimeNumero(e.ntrab, 9, 0, false, false, 0, 1);
+        if (m_es) {
+            m_p.Imprime(e.nombre, 45);
+            m_p.Espacios(4);
+            m_p.ImprimeRenglon(e.puesto, 45);
+        } else {
+            m_p.ImprimeRenglon(e.nombre, 45);
+        }
+        m_p.Estilo(12);
+    }
+
+    void encabezadoRecibo()
+    {
+        const HorEmpleado& e = m_e;
+        m_p.ImprimeRenglon(empresa(), 0, 45);
+        m_p.Imprime(m_o.titulo.trimmed(), 0, 45);
+        m_p.ImprimeRenglon(QStringLiteral("Fecha ") + m_hoy.toString(QStringLiteral("dd/MM/yyyy")), 0, 90);
+        const QString cc = m_cctos.Buscar(e.cc, e.dep) ? m_cctos.m_sNomCompleto : QString();
+        m_p.ImprimeRenglon(RA::PadCero(qlonglong(e.cc), 2) + QLatin1Char(' ') + RA::PadCero(qlonglong(e.dep), 2) + QStringLiteral("  ") + cc);
+        // The receipt names whom it is for, to be signed by him.
+        m_p.Estilo(11);
+        m_p.ImprimeNumero(e.ntrab, 9, 0, false, false, 0, 1);
+        m_p.ImprimeRenglon(e.nombre, 45);
+        m_p.Estilo(12);
+        if (!m_periodo.isEmpty()) m_p.ImprimeRenglon(m_periodo, 0, 50);
+        m_p.ImprimeRenglon(QStringLiteral("                                                                   SAL    Min    "));
+        m_p.ImprimeRenglon(QStringLiteral("Estatus        FECHA      ENTRADA   SALIDA C. ENTRADA C.  SALIDA   PMSO   RET    "));
+    }
+
+    void totalesRecibo()
+    {
+        m_p.Imprime(QStringLiteral("Dias lab. :") + QString::number(m_e.laborables), 0, 12);
+        m_p.Imprime(QStringLiteral("Faltas(S) :") + QString::number(m_e.faltas), 0, 28);
+        m_p.SaltoLinea();
+        m_p.ImprimeRenglon(QStringLiteral("FIRMA DE CONFORMIDAD ") + QString(35, QLatin1Char('_')), 0, 78);
+        m_p.SaltoLinea(2);
+    }
+
+    void totalesHorasExtras()
+    {
+        HorEmpleado& e = m_e;
+        if (e.calculadas > 0) {
+            m_p.SaltoLinea();
+            m_p.Imprime(QStringLiteral("Total de horas extras"), 30, 56);
+            if (m_o.formatoHoras) {
+                m_p.Imprime(RA::HorasF(e.calculadas), 7);
+                m_p.Imprime(RA::HorasF(e.autorizadas), 7);
+                m_p.Imprime(RA::HorasF(e.diferencia), 8);
+            } else {
+                m_p.ImprimeNumero(e.calculadas, 5, 2, false, true, 0, 2);
+                m_p.ImprimeNumero(e.autorizadas, 5, 2, false, true, 0, 2);
+                m_p.ImprimeNumero(e.diferencia, 5, 2, false, true);
+            }
+        }
+        m_p.SaltoLinea();
+        if (m_o.promedioEntradaSalida && (e.cuentaEntrada > 0 || e.cuentaSalida > 0)) {
+            m_p.SaltoLinea();
+            m_p.Imprime(QStringLiteral("Promedio entrada:"), 25);
+            m_p.Imprime(NumerosAHoras(e.cuentaEntrada ? e.sumaEntrada / e.cuentaEntrada : 0), 13);
+            m_p.Imprime(QStringLiteral("Salida: "), 0);
+            m_p.Imprime(NumerosAHoras(e.cuentaSalida ? e.sumaSalida / e.cuentaSalida : 0), 7);
+            m_p.SaltoLinea();
+        }
+        if (m_o.promedioHoras && e.diasTrabajados > 0) {
+            m_p.SaltoLinea();
+            m_p.Imprime(QStringLiteral("Total de horas trabajadas del empleado:"), 40);
+            m_p.ImprimeNumero(e.trabajadas, 7, 2, false, false, 0, 11);
+            m_p.Imprime(QStringLiteral("Promedio: ") + RA::FMTNUM(e.trabajadas / e.diasTrabajados, 2, true, 0), 0);
+            m_p.SaltoLinea();
+        }
+    }
+
+    void totalesEntradasSalidas()
+    {
+        HorEmpleado& e = m_e;
+        if (m_o.totalHorasExtras && (e.minutosTarde != 0 || e.calculadas != 0 || e.autorizadas != 0 || e.diferencia != 0)) {
+            const int col = m_o.formatoHoras ? 85 : 86;
+            m_p.Imprime(QStringLiteral("_____"), 5, 59);
+            m_p.Imprime(QStringLiteral("_____  _____  _____"), 19, col);
+            m_p.SaltoLinea();
+            m_p.ImprimeNumero(e.minutosTarde, 3, 0, false, false, 61);
+            if (m_o.formatoHoras) {
+                m_p.Imprime(RA::HorasF(e.calculadas), 7, col);
+                m_p.Imprime(RA::HorasF(e.autorizadas), 7);
+                m_p.Imprime(RA::HorasF(e.diferencia), 7);
+            } else {
+                m_p.ImprimeNumero(e.calculadas, 5, 2, false, false, col, 2);
+                m_p.ImprimeNumero(e.autorizadas, 5, 2, false, false, 0, 2);
+                m_p.ImprimeNumero(e.diferencia, 5, 2);
+            }
+            m_p.SaltoLinea();
+        }
+        const auto promedio = [](double s, int n) { return n > 0 ? s / n : 0.0; };
+        if (m_o.promedioEntradaSalida) {
+            m_p.Imprime(QStringLiteral("Promedio entrada:"), 25);
+            m_p.ImprimeRenglon(NumerosAHoras(promedio(e.sumaEntrada, e.cuentaEntrada)), 13);
+            m_p.Imprime(QStringLiteral("Promedio salida horario quebrado: "), 46);
+            m_p.ImprimeRenglon(NumerosAHoras(promedio(e.sumaSalidaQ, e.cuentaSalidaQ)), 13);
+            m_p.Imprime(QStringLiteral("Promedio salida horario corrido: "), 46);
+            m_p.ImprimeRenglon(NumerosAHoras(promedio(e.sumaSalidaC, e.cuentaSalidaC)), 13);
+        }
+        if (m_o.promedioHoras) {
+            const auto total = [this](const QString& texto, double valor, double prom, const QString& cola) {
+                m_p.Imprime(texto, 40);
+                if (m_o.formatoHoras) {
+                    m_p.Espacios(6);
+                    m_p.Imprime(RA::HorasF(valor), 0);
+                    m_p.Espacios(17);
+                } else {
+                    m_p.ImprimeNumero(valor, 11, 2, false, false, 0, 20);
+                }
+                m_p.Imprime(QStringLiteral("Promedio: ") + RA::PadR(RA::FMTNUM(prom, 2, false, 1), 5), 0);
+                m_p.Espacios(2);
+                m_p.ImprimeRenglon(cola, 50);
+            };
+            total(QStringLiteral("Total de horas trabajadas del empleado:"), e.trabajadas, promedio(e.trabQuebrado, e.diasQuebrado),
+                  QStringLiteral("Promedio de horas trabajadas en horario quebrado"));
+            total(QStringLiteral("Total de horas según turnos empleado:"), e.turno, promedio(e.trabCorrido, e.diasCorrido),
+                  QStringLiteral("Promedio de horas trabajadas en horario corrido"));
+        }
+    }
+
+    // Group breaks of the departmental order; al final closes every level.
+    void cambiaGrupo(long nomina, long cc, long dep, bool alFinal = false)
+    {
+        if (m_primero && !alFinal) {
+            m_primero = false;
+            m_nom = nomina;
+            m_cc = cc;
+            m_dep = dep;
+            m_pendienteDepto = true;
+            return;
+        }
+        int nivel = 0;
+        if (alFinal || nomina != m_nom) nivel = 3;
+        else if (cc != m_cc) nivel = 2;
+        else if (dep != m_dep) nivel = 1;
+        if (nivel == 0) return;
+        // The overtime report prints a level's line from two employees on; the entries and exits
+        // report from one.
+        const long minimo = m_es ? 1 : 2;
+        const auto linea = [&](const QString& texto, const SumaGrupo& n) {
+            if (n.cuenta < minimo) {
+                if (n.cuenta > 0) m_p.SaltoLinea();
+                return;
+            }
+            m_p.SaltoLinea();
+            m_p.Estilo(11);
+            m_p.Imprime(texto, 39, 21);
+            m_p.ImprimeNumero(double(n.cuenta), 7, 0, false, false, 0, 6);
+            if (m_es && m_o.restarInvalidas) {
+                m_p.Imprime(QStringLiteral("Horas trabajadas "), 18);
+                m_p.ImprimeNumero(n.horas, 9, 2, true, true, 0, 6);
+                m_p.Imprime(QStringLiteral("Horas turno "), 13);
+                m_p.ImprimeNumero(n.otras, 9, 2, true, true);
+            }
+            m_p.Estilo(12);
+            m_p.SaltoLinea();
+        };
+        linea(QStringLiteral("Total Departamento,     No. Empleados "), m_grupo[0]);
+        m_grupo[1].suma(m_grupo[0]);
+        m_grupo[0] = SumaGrupo();
+        if (nivel >= 2) {
+            linea(QStringLiteral("Total Centro de costo,  No. Empleados "), m_grupo[1]);
+            const bool huboCC = m_grupo[1].cuenta > 0;
+            m_grupo[2].suma(m_grupo[1]);
+            m_grupo[1] = SumaGrupo();
+            if (m_es && m_o.firmas && huboCC) firmas(!alFinal);
+        }
+        if (nivel >= 3) {
+            linea(QStringLiteral("Total Nómina,           No. Empleados "), m_grupo[2]);
+            m_grupo[2] = SumaGrupo();
+        }
+        m_nom = nomina;
+        m_cc = cc;
+        m_dep = dep;
+        m_pendienteDepto = !alFinal;
+    }
+
+    void firmas(bool siguen)
+    {
+        m_p.PiePagina(QStringLiteral("              Elaboró                                  Revisó                                Aprobó                         Autorizó"), 1);
+        m_p.PiePagina(QString(), 2);
+        m_p.PiePagina(QStringLiteral("       ----------------------                   ----------------------                ----------------------           ---------------------"), 3);
+        if (!siguen) return;
+        m_p.NuevaPagina();
+        for (int i = 1; i <= 3; ++i) m_p.PiePagina(QString(), i);
+    }
+
+    void imprimeDepartamento()
+    {
+        m_pendienteDepto = false;
+        // The entries and exits report heads departments only in its error listing.
+        if (m_es && !m_o.soloErrores) return;
+        const HorEmpleado& e = m_e;
+        if (m_p.RenglonActual() > 0) m_p.SaltoLinea();
+        m_p.Estilo(11);
+        m_p.ImprimeNumero(e.nomina, 4, 0, false, false, 0, 1);
+        m_p.ImprimeNumero(e.cc, 2, 0, false, false, 0, 1);
+        m_p.ImprimeNumero(e.dep, 2, 0, false, false, 0, 10);
+        if (m_cctos.Buscar(e.cc, e.dep)) m_nombreDepto = m_cctos.m_ICDNOM;
+        m_p.Imprime(m_nombreDepto, 30);
+        m_p.Estilo(12);
+        m_p.SaltoLinea();
+    }
+
+    ListadoHoras::Variante m_v;
+    ListadoHoras::Opciones& m_o;
+    sPrinter& m_p;
+    QDate m_hasta, m_hoy;
+    int m_dias;
+    bool m_es = false, m_comidaFija = false, m_baseRet2 = false, m_desLab = false, m_desCfgD = false, m_permiso4 = true;
+    bool m_departamental = false, m_recibo = false;
+    QString m_periodo; // the current payroll period's name, on receipts
+    std::vector<bool> m_festivos;
+    cHorario m_h;
+    tCacheCCostos m_cctos;
+    tCacheEmpDescansos m_descansos;
+    HorEmpleado m_e;
+    bool m_hayEncabezado = false;
+    // departmental order
+    SumaGrupo m_grupo[3];
+    bool m_primero = true, m_pendienteDepto = false;
+    long m_nom = 0, m_cc = 0, m_dep = 0;
+    QString m_nombreDepto;
+};
+
+QString horModulo(ListadoHoras::Variante v)
+{
+    return v == ListadoHoras::EntradasSalidas ? QStringLiteral("REP_ENTSALIDAS") : QStringLiteral("REP_HEXTRAS");
+}
+
+} // namespace
+
+ListadoHoras::ListadoHoras(Variante v) : ListadoHoras(v, kv::printer()) {}
+ListadoHoras::ListadoHoras(Variante v, sPrinter& impresora) : m_variante(v), m_p(impresora) {}
+
+void ListadoHoras::leeOrden(const QString& valor, int& orden, bool& sinChecada)
+{
+    const QStringList partes = valor.split(QLatin1Char('|'));
+    if (partes.size() == 2) {
+        const int o = int(RA::lVal(partes[0]));
+        if (o == 0) {
+            orden = Numerico;
+            sinChecada = true;
+        } else {
+            orden = o >= Numerico && o <= Departamental ? o : Numerico;
+            sinChecada = int(RA::lVal(partes[1])) == 1;
+        }
+    } else if (partes.size() > 2) {
+        orden = Numerico;
+        sinChecada = true;
+    }
+}
+
+ListadoHoras::Opciones ListadoHoras::defaults(Variante v)
+{
+    Opciones o;
+    const bool es = v == EntradasSalidas;
+    o.titulo = es ? QStringLiteral("Verificador de movimientos") : QStringLiteral("Reporte de horas extras");
+    o.imprimir = es ? Vigentes : Todos;
+    o.desde = o.hasta = QDate::currentDate();
+    leeOrden(RA::RegisterGet(QStringLiteral("REP_ENTSAL")), o.orden, o.sinChecada);
+    o.formatoHoras = RA::RegisterGet(QStringLiteral("FDECIMAL")).trimmed() == QLatin1String("1");
+    const auto marcado = [](const char* clave) { return opcionGuardada(QString::fromLatin1(clave)); };
+    o.turnoNomina = marcado("REP_MOVT");
+    if (es) {
+        o.promedioHoras = marcado("REP_PROM");
+        o.promedioEntradaSalida = marcado("REP_PROMH");
+        o.restarInvalidas = marcado("REP_RESTA");
+        o.firmas = marcado("REP_FIRMAS");
+        o.totalHorasExtras = marcado("REP_TOTALHE");
+        o.soloAutorizadas = marcado("REP_SOLOAUT");
+        o.noComidaError = marcado("REP_NOCHEKC");
+        o.omitirNoValidan = Insta::swEmpresa != 34;
+    }
+    return o;
+}
+
+void ListadoHoras::guardaOpciones(Variante v, const Opciones& o)
+{
+    const auto pon = [](const char* clave, bool valor) { guardarOpcion(QString::fromLatin1(clave), valor); };
+    pon("REP_MOVT", o.turnoNomina);
+    pon("REP_PROM", o.promedioHoras);
+    pon("REP_PROMH", o.promedioEntradaSalida);
+    if (v != EntradasSalidas) return;
+    pon("REP_RESTA", o.restarInvalidas);
+    pon("REP_FIRMAS", o.firmas);
+    pon("REP_TOTALHE", o.totalHorasExtras);
+    pon("REP_SOLOAUT", o.soloAutorizadas);
+    pon("REP_NOCHEKC", o.noComidaError);
+}
+
+bool ListadoHoras::imprimirArchivo(Opciones& o, const QString& pdf)
+{
+    m_p.ModoArchivo();
+    if (!imprimir(o)) return false;
+    return m_p.GuardarPDF(pdf);
+}
+
+bool ListadoHoras::imprimir(Opciones& o)
+{
+    m_empleados = m_errores = 0;
+    const bool es = m_variante == EntradasSalidas;
+    const QString titulo = o.titulo.left(26).trimmed();
+    const QString modulo = horModulo(m_variante);
+    if (o.desde > o.hasta) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
+        return false;
+    }
+    QDate hasta = o.hasta;
+    if (o.desde.daysTo(hasta) > kHorMaxDias) {
+        kv::MsgBox(QStringLiteral("No se pueden mostrar más de 191 días en el reporte."), kv::vbInformation, titulo);
+        hasta = o.desde.addDays(kHorMaxDias - 1);
+    }
+    // The supervisor box holds one number, bound as a value.
+    long supervisor = 0;
+    if (es && !o.supervisor.trimmed().isEmpty()) {
+        bool ok = false;
+        supervisor = o.supervisor.trimmed().toLong(&ok);
+        if (!ok || supervisor < 0) {
+            kv::MsgBox(QStringLiteral("El supervisor debe ser un número de usuario."), kv::vbExclamation, titulo);
+            return false;
+        }
+        o.supervisor = QString::number(supervisor);
+    }
+
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    if (es && o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
+    else if (es && o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
+    filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
+    QString empresa = o.empresa > 0 ? QString::number(o.empresa) : QString();
+    if (!filtro.selecciones({{&o.empleado, "NTRAB", "No. de empleado"},
+                             {&o.nomina, "NNOMI", "Nómina"},
+                             {&o.ccto, "NCCTO", "Centro de costo"},
+                             {&o.departamento, "NDEP", "Departamento"},
+                             {&o.turno, o.turnoNomina ? "NTURNONOMI" : "NTURNO", "Turno"},
+                             {&o.clase, "NCL", "Clase laboral"},
+                             {&empresa, "NEMP", "Empresa"}})) {
+        kv::MsgBox(filtro.error(), kv::vbExclamation, titulo);
+        return false;
+    }
+    // The recorded shift narrows the day rows, not the employees.
+    kv::FiltroEmpleados filtroDia{QString(), kv::FiltroEmpleados::Derechos()};
+    if (!filtroDia.selecciones({{&o.turnoRegistro, "REG_TURNO", "Turno de registro"}})) {
+        kv::MsgBox(filtroDia.error(), kv::vbExclamation, titulo);
+        return false;
+    }
+
+    QVariantList valores = {Sql::fechaParam(o.desde), Sql::fechaParam(hasta)};
+    QString sql = QStringLiteral(
+        "SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NGRUPOS, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, "
+        "EM.NDIASDESC, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, EM.NPERCVE, EM.NPUESTO_NO, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, "
+        "EM.NNOVALIDAR, EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, EM.NROLCVE, RM.* "
+        "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?");
+    if (!filtroDia.condicion().isEmpty()) {
+        sql += QStringLiteral(" AND ") + filtroDia.condicion();
+        valores += filtroDia.valores();
+    }
+    sql += QStringLiteral(") AS RM ON RM.REG_EMPCVE = EM.NTRAB");
+    QStringList cond;
+    if (!filtro.condicion().isEmpty()) {
+        cond << filtro.condicion();
+        valores += filtro.valores();
+    }
+    if (supervisor > 0) {
+        cond << QStringLiteral("(EM.NSUP1 = ? OR EM.NSUP2 = ? OR EM.NSUP3 = ?)");
+        valores << qlonglong(supervisor) << qlonglong(supervisor) << qlonglong(supervisor);
+    }
+    if (es && o.omitirNoValidan) cond << QStringLiteral("COALESCE(EM.NNOVALIDAR, 0) = 0");
+    if ((es || Insta::swEmpresa == 15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
+    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
+    if (o.orden == Alfabetico) sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH");
+    else if (o.orden == Departamental)
+        sql += es ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
+                  : QStringLiteral(" ORDER BY EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH");
+    else sql += QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
+
+    HorCorrida corrida(m_variante, o, m_p, hasta);
+    corrida.descansos().Leer(hasta, 0, true);
+    // Invalid punches of the period, read once.
+    if (corrida.hayInvalidas()) {
+        nRecordset inv = kv::sql::abrir(
+            QStringLiteral("SELECT Aud_EmpCve, Aud_Fecha FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_FechaProc BETWEEN ? AND ? "
+                           "AND (Aud_TipoMov < 11 OR Aud_TipoMov > 14) ORDER BY Aud_EmpCve, Aud_Fecha"),
+            {Sql::fechaParam(o.desde), Sql::fechaParam(hasta)}, {modulo, QStringLiteral("Reporte")});
+        for (; inv.ok() && !inv.eof(); inv.moveNext())
+            corrida.invalidas(long(inv.toLong(QStringLiteral("Aud_EmpCve")))) << inv.toDateTime(QStringLiteral("Aud_Fecha"));
+    }
+    nRecordset rs = kv::sql::abrir(sql, valores, {modulo, QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+
+    m_p.setCancelado(false);
+    corrida.inicia();
+    int modoMensaje = 1;
+    bool cancelado = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+        if (ntrab != corrida.actual()) {
+            QCoreApplication::processEvents();
+            if (m_p.Cancelado()) {
+                cancelado = true;
+                break;
+            }
+            corrida.termina(false);
+            corrida.empieza(rs, modoMensaje);
+        }
+        if (corrida.saltando()) continue;
+        if (rs.isNull(QStringLiteral("REG_FCH"))) corrida.sinFilas();
+        else corrida.diaConFila(rs);
+    }
+    corrida.termina(cancelado);
+    corrida.fin();
+    RA::RegisterPut(QStringLiteral("REP_ENTSAL"), QString::number(o.orden) + QLatin1Char('|') + (o.sinChecada ? QLatin1Char('1') : QLatin1Char('0')));
+    RA::RegisterPut(QStringLiteral("FDECIMAL"), o.formatoHoras ? QStringLiteral("1") : QStringLiteral("0"));
+    m_empleados = corrida.empleados;
+    m_errores = corrida.errores;
+    m_p.TerminaReporte();
+    return true;
+}
+
+bool Reporte_Leer(long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString* error)
+{
+    const auto falla = [&](const QString& t) {
+        if (error) *error = t;
+        return false;
+    };
+    if (supervisor <= 0) return falla(QStringLiteral("Supervisor no válido."));
+    ListadoHoras::Opciones o = ListadoHoras::defaults(ListadoHoras::EntradasSalidas);
+    o.desde = desde;
+    o.hasta = hasta;
+    o.supervisor = QString::number(supervisor);
+    o.orden = ListadoHoras::Alfabetico;
+    o.turnoNomina = o.recibo = o.noCumplen = o.mostrarBajas = o.noComidaError = false;
+    o.sinChecada = o.omitirNoValidan = true;
+    o.soloErrores = false;
+    sPrinter impresora;
+    ListadoHoras listado(ListadoHoras::EntradasSalidas, impresora);
+    if (!listado.imprimirArchivo(o, pdf) || !QFileInfo::exists(pdf))
+        return falla(QStringLiteral("No se pudo escribir el reporte de asistencia."));
+    return true;
+}
+
+} // namespace kv::reports

@@ -1,0 +1,17 @@
+#pragma once
+// A group's count and two hour sums in the listings' group totals.
+
+namespace kv::reports {
+
+struct SumaGrupo {
+    long cuenta = 0;
+    double horas = 0, otras = 0;
+    void suma(const SumaGrupo& o)
+    {
+        cuenta += o.cuenta;
+        horas += o.horas;
+        otras += o.otras;
+    }
+};
+
+} // namespace kv::reports
