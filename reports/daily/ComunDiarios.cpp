@@ -1,0 +1,42 @@
+#include "reports/daily/ComunDiarios.h"
+
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/tConfigEmpresa.h"
+#include "core/ui/ctlSeleccion.h"
+
+namespace kv::reports {
+
+Cuentas Cuentas::empresa()
+{
+    const QString fmto = ConfigEmpresa().CCDP_FMTO;
+    Cuentas c;
+    c.cc = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 1).trimmed().size()));
+    c.dep = qMax(1, int(RutinasAsistencia::GetCuenta(fmto, 2).trimmed().size()));
+    return c;
+}
+
+QString fechaCaja(const QDate& d)
+{
+    return d.isValid() && !Sql::isZeroDate(d) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
+{
+    const QString d = datos.leftJustified(20, QLatin1Char(' '));
+    if (adicional1 > 0 && int(RutinasAsistencia::dval(d.mid(0, 4))) != adicional1) return false;
+    if (adicional2 > 0 && int(RutinasAsistencia::dval(d.mid(4, 4))) != adicional2) return false;
+    return true;
+}
+
+void preparaTotales(ctlSeleccion& sel, bool porNivel)
+{
+    // "Departamental" is the first sort position only of a control that offers it; the engine
+    // totals by level when it is chosen.
+    sel.setReporte_OrdenDepartamental(porNivel);
+    sel.BeginConfig();
+    sel.EndConfig();
+    sel.Totales_Incializa();
+}
+
+} // namespace kv::reports

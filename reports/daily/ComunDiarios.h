@@ -1,0 +1,28 @@
+#pragma once
+// What the daily reports share: the lengths of the account's parts, dates as the date boxes
+// show them, the additional-data row filter and the setting of the selection control's totals.
+#include <QDate>
+#include <QString>
+
+class ctlSeleccion;
+
+namespace kv::reports {
+
+// Lengths of the cost-centre and department parts of the company's account format (CCDP_FMTO).
+struct Cuentas {
+    int cc = 2, dep = 2;
+    static Cuentas empresa();
+};
+
+// A date as the date boxes and the reports' date columns show it ("dd/MM/yyyy"); empty for none.
+QString fechaCaja(const QDate& d);
+
+// NDATOS_ADICIONALES against the two additional-data ids (0: no filter): characters 1-4 hold the
+// first kind's id, 5-8 the second's.
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
+
+// Clears the control's totals for a run: by level (payroll, cost centre, department groups closed
+// on key changes) or only the whole report.
+void preparaTotales(ctlSeleccion& sel, bool porNivel);
+
+} // namespace kv::reports
