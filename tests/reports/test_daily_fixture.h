@@ -3,6 +3,7 @@
 // "99 99", shift 1 from 08:00 to 17:00 with a 10-minute tolerance, helpers that write employees,
 // day rows and incidences, and the printed lines read back.
 #include "common/PdfText.h"
+#include "common/QtPrinters.h"
 #include "common/TestDb.h"
 
 #include "attendance/SchemaAttendance.h"

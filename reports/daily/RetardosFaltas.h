@@ -1,0 +1,64 @@
+#pragma once
+// The daily lateness and absence report without its window (REP_RETARDOS_FALTAS): every absence
+// ("X") and every late arrival (the day's four punches and the minutes) of each employee over a
+// date range, one line per day. Days are classified from the employment history, the day rows,
+// the rest-day programming with floating rest, the holidays and the full-day incidences. In the
+// departmental orders the employees are grouped with headers and, on request, counts of
+// employees, absences and late days (the report selection control's totals engine).
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+class ctlSeleccion;
+
+namespace kv::reports {
+
+class RetardosFaltas {
+public:
+    enum Desglose { Numerico = 1, Alfabetico = 2, Departamental = 3, DepartamentalCC = 4 };
+    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+
+    struct Opciones {
+        QString titulo = QStringLiteral("Reporte de retardos diarios ");
+        QDate del, al;
+        // Selection texts ("1,3,5-12"), written back cleaned.
+        QString empleado, ccto, depto, nomina, puesto, turno, clase;
+        int desglose = Numerico;
+        bool sinNomina = false;       // "Distribuir por nómina" in departmental order: no payroll level
+        bool detalleYTotales = false; // group totals
+        int imprimir = Todos;
+    };
+
+    // One day of the employee being evaluated.
+    struct Dia {
+        QDate fecha;
+        bool activo = true;
+        bool falta = true;
+        bool descanso = false; // rest day, holiday or floating rest
+        int entrada1 = 0, entrada2 = 0, salida1 = 0, salida2 = 0; // stored punches
+        int minutos = 0;
+    };
+
+    explicit RetardosFaltas(ctlSeleccion* seleccion = nullptr);
+    ~RetardosFaltas();
+
+    // False when the first date is later than the last (a message says so; nothing printed), a
+    // selection was refused or the read failed.
+    bool imprimir(Opciones& o);
+    // Employees with lines, absence lines and lateness lines of the last run.
+    int empleados() const { return m_empleados; }
+    int faltas() const { return m_faltas; }
+    int retardos() const { return m_retardos; }
+
+private:
+    struct Corrida;
+    void totales(Corrida& c, int nivel, double empleados, double faltas, double retardos);
+    void encabezado(Corrida& c, long nomi, int cc, int dep, const QString& nombre);
+
+    std::unique_ptr<ctlSeleccion> m_propia;
+    ctlSeleccion* m_sel = nullptr;
+    int m_empleados = 0, m_faltas = 0, m_retardos = 0;
+};
+
+} // namespace kv::reports
