@@ -1,6 +1,7 @@
 #include "reports/daily/RetardosFaltas.h"
 
 #include "reports/daily/ComunDiarios.h"
+#include "reports/daily/DiasEmpleado.h"
 
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
@@ -9,16 +10,11 @@
 #include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
-#include "core/tCacheIncidencias.h"
 #include "core/ui/ctlSeleccion.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
-#include "engine/tCacheEmpDescansos.h"
-#include "payroll/prenomina/LectorIncidencias.h"
-#include "payroll/prenomina/MovimientosPrenomina.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 namespace kv::reports {
 
@@ -147,15 +143,9 @@ bool RetardosFaltas::imprimir(Opciones& o)
     valores.prepend(Sql::fechaParam(E));
     valores.prepend(Sql::fechaParam(S));
 
-    tCacheEmpDescansos descansos;
-    descansos.Leer(E, 0, true);
-    std::vector<bool> festivos;
-    int nFestivos = 0;
-    RA::LeerFestivos(festivos, S, E, nFestivos);
-    festivos.resize(size_t(N), false);
     cHorario horario;
-    payroll::LectorIncidencias lector;
-    tCacheIncidencias tipos;
+    DiasEmpleado evaluacion(S, E);
+    std::vector<int> minutos(size_t(N), 0);
 
     nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloRF, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
@@ -181,13 +171,10 @@ bool RetardosFaltas::imprimir(Opciones& o)
                            ? QStringLiteral(" Nomi Cc Dp        Centro de costo                                         Salida a  Regreso           Retardo                                                ")
                            : QStringLiteral("                                                                           Salida a  Regreso           Retardo                                                "));
     p.AgregaEncabezado(QStringLiteral(" Número.    Nombre                                  F e c h a     Entrada  Comida    Comida   Salida   Minutos   Falta  "));
-    lector.CargarIncidencias(S, E);
 
     bool hayGrupo = false, encabezadoDebido = false;
     long nomiAnt = 0;
     int ccAnt = 0, depAnt = 0;
-    std::vector<Dia> dias;
-    std::vector<bool> rest;
     while (!rs.eof()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;
@@ -214,149 +201,25 @@ bool RetardosFaltas::imprimir(Opciones& o)
             hayGrupo = true;
         }
 
-        // The day list, made afresh for every employee: the history's statuses, or with a
-        // blank NIMSS_MOVTOS the employee's MOVTOS.
-        dias.assign(size_t(N), Dia{});
-        for (int k = 0; k < N; ++k) dias[size_t(k)].fecha = S.addDays(k);
-        const QString historia = rs.text(QStringLiteral("NIMSS_MOVTOS"));
-        if (!historia.trimmed().isEmpty()) {
-            std::vector<payroll::MovimientoIMSS> movtos;
-            int cuantos = 0, enPeriodo = 0;
-            payroll::GET_MOVTOS(historia, S, E, movtos, cuantos, enPeriodo);
-            std::vector<payroll::DiaPrenomina> generados(static_cast<size_t>(N));
-            payroll::GeneraDias(generados, S, movtos, cuantos);
-            for (int k = 0; k < N; ++k) dias[size_t(k)].activo = generados[size_t(k)].Estatus == QLatin1String("A");
-        } else {
-            QString movs = rs.text(QStringLiteral("MOVTOS"));
-            std::vector<bool> activos;
-            RA::GetDiasMovimientos_IMSSAN(S, E, movs, activos);
-            for (int k = 0; k < N; ++k) dias[size_t(k)].activo = size_t(k) < activos.size() && activos[size_t(k)];
-        }
-
         const QString nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
         const int permiso = int(rs.toLong(QStringLiteral("NPERCVE")));
-        int cuentaDescansos = 0, turnoProgramado = 0;
-        bool flotante = false, variable = false;
-        descansos.Buscar(ntrab, S, E, rs.text(QStringLiteral("NDIASDESC")), cc, dep, rest, nullptr, cuentaDescansos, flotante,
-                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), 0, variable, turnoProgramado);
-        rest.resize(size_t(N), false);
-        // With floating rest the week's rest days are taken where the employee did not come.
-        const int permitidos = flotante ? cuentaDescansos : 0;
-        int usados = 0, semana = 0;
-        const auto flotanteRegla = [&](int k) {
-            Dia& d = dias[size_t(k - 1)];
-            const int s = (k - 1) / 7;
-            if (s > semana) {
-                semana = s;
-                usados = 0;
-            }
-            if (usados < permitidos) {
-                ++usados;
-                d.falta = false;
-                d.descanso = true;
-            } else {
-                d.falta = true;
-            }
-        };
-        // The full-day permits (kinds 4 and 5) of the employee in the range.
-        const std::vector<payroll::IncidenciaPeriodo> incidencias = lector.justificaciones(ntrab);
-        QSet<QDate> justificados;
-        for (const payroll::IncidenciaPeriodo& i : incidencias)
-            if (tipos.Buscar(i.clave) && (tipos.TIPOMOV == 4 || tipos.TIPOMOV == 5)) justificados.insert(i.fecha);
-        const auto descansa = [&](int k) { return rest[size_t(k - 1)] || festivos[size_t(k - 1)]; };
-        const auto sinRegistro = [&](int k) {
-            Dia& d = dias[size_t(k - 1)];
-            if (!incidencias.empty()) {
-                if (justificados.contains(d.fecha)) d.falta = false;
-                if (descansa(k) || !d.activo) {
-                    d.falta = false;
-                    d.descanso = true;
-                }
-            } else if (d.activo && !descansa(k)) {
-                if (flotante) flotanteRegla(k);
-                else d.falta = true;
-            } else {
-                d.falta = false;
-                d.descanso = true;
-            }
-        };
-
-        QDate actual = S;
-        while (!rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab) {
-            if (rs.isNull(QStringLiteral("REG_FCH"))) {
-                rs.moveNext();
-                break;
-            }
-            const QDate fch = rs.toDate(QStringLiteral("REG_FCH"));
-            for (; actual < fch; actual = actual.addDays(1)) sinRegistro(int(S.daysTo(actual)) + 1);
-            const int i = int(S.daysTo(fch)) + 1;
-            Dia& d = dias[size_t(i - 1)];
-            d.entrada1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-            d.entrada2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2")));
-            d.salida1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
-            d.salida2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+        // The minutes late of every day row, by the shift evaluation with the standing permit.
+        std::fill(minutos.begin(), minutos.end(), 0);
+        evaluacion.evalua(rs, [&](DiasEmpleado::Dia& d, const nRecordset& fila) {
             int base = 0, porDia = 0, contador = 0, temprano = 0;
             bool doble = false;
             QString tiposRetardo[2];
-            horario.ValidaRetardo(RA::IntBd2Int(d.entrada1), RA::IntBd2Int(d.entrada2), RA::DiaSemana(fch),
-                                  int(rs.toLong(QStringLiteral("REG_TURNO"))), base, 0, 0, false, d.minutos, permiso, 0, QDate(), doble,
-                                  porDia, tiposRetardo, contador, 0, temprano, false);
-            const auto marcas = [&rs] {
-                return rs.toLong(QStringLiteral("REG_ESINC")) + rs.toLong(QStringLiteral("REG_ESSAN")) + rs.toLong(QStringLiteral("REG_ESPER"))
-                       + rs.toLong(QStringLiteral("REG_ESVAC"));
-            };
-            if (d.entrada1 + d.salida1 + d.entrada2 + d.salida2 > 0) {
-                d.falta = false;
-            } else {
-                if (marcas() == 0) {
-                    if (descansa(i)) {
-                        d.falta = false;
-                        d.descanso = true;
-                    } else if (flotante) {
-                        flotanteRegla(i);
-                    } else {
-                        d.falta = true;
-                    }
-                } else {
-                    d.falta = false;
-                }
-                if (justificados.contains(fch)) d.falta = false;
-            }
-            rs.moveNext();
-            actual = fch.addDays(1);
-            if (!rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab && !rs.isNull(QStringLiteral("REG_FCH")) && marcas() != 0)
-                d.falta = false;
-        }
-
-        // Days after the last day row.
-        const int pos = int(S.daysTo(actual)) + 1;
-        if (pos < N) {
-            for (int k = pos; k <= N; ++k) {
-                Dia& d = dias[size_t(k - 1)];
-                if (d.activo && !descansa(k)) {
-                    if (flotante) flotanteRegla(k);
-                    else d.falta = true;
-                } else {
-                    d.falta = false;
-                    d.descanso = true;
-                }
-                if (justificados.contains(d.fecha)) d.falta = false;
-            }
-        } else if (pos == N) {
-            Dia& d = dias[size_t(N - 1)];
-            if (justificados.contains(d.fecha)) d.falta = false;
-            if (descansa(N) || !d.activo) {
-                d.falta = false;
-                d.descanso = true;
-            }
-            if (flotante) flotanteRegla(N);
-        }
+            horario.ValidaRetardo(RA::IntBd2Int(d.entrada1), RA::IntBd2Int(d.entrada2), RA::DiaSemana(d.fecha),
+                                  int(fila.toLong(QStringLiteral("REG_TURNO"))), base, 0, 0, false, minutos[size_t(S.daysTo(d.fecha))],
+                                  permiso, 0, QDate(), doble, porDia, tiposRetardo, contador, 0, temprano, false);
+        });
 
         // The employee's lines.
         bool primera = true;
-        for (const Dia& d : dias) {
+        for (const DiasEmpleado::Dia& d : evaluacion.dias()) {
             if (!d.activo) continue;
-            const bool falta = d.falta, tarde = !falta && d.minutos >= 1;
+            const int tardanza = minutos[size_t(S.daysTo(d.fecha))];
+            const bool falta = d.falta, tarde = !falta && tardanza >= 1;
             if (!falta && !tarde) continue;
             m_sel->Totales_Acumula(clave, falta ? QList<double>{0, 1} : QList<double>{0, 0, 1});
             if (c.departamental && encabezadoDebido) {
@@ -380,7 +243,7 @@ bool RetardosFaltas::imprimir(Opciones& o)
                 p.Imprime(RA::IntTime2str(d.salida1), 6, 77);
                 p.Imprime(RA::IntTime2str(d.entrada2), 6, 86);
                 p.Imprime(RA::IntTime2str(d.salida2), 6, 95);
-                p.ImprimeNumero(double(d.minutos), 3, 0, false, false, 105);
+                p.ImprimeNumero(double(tardanza), 3, 0, false, false, 105);
                 ++m_retardos;
             }
             p.SaltoLinea();

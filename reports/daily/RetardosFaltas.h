@@ -30,16 +30,6 @@ public:
         int imprimir = Todos;
     };
 
-    // One day of the employee being evaluated.
-    struct Dia {
-        QDate fecha;
-        bool activo = true;
-        bool falta = true;
-        bool descanso = false; // rest day, holiday or floating rest
-        int entrada1 = 0, entrada2 = 0, salida1 = 0, salida2 = 0; // stored punches
-        int minutos = 0;
-    };
-
     explicit RetardosFaltas(ctlSeleccion* seleccion = nullptr);
     ~RetardosFaltas();
 
