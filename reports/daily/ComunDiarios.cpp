@@ -1,5 +1,7 @@
 #include "reports/daily/ComunDiarios.h"
 
+#include "core/FiltroEmpleados.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
@@ -37,6 +39,35 @@ void preparaTotales(ctlSeleccion& sel, bool porNivel)
     sel.BeginConfig();
     sel.EndConfig();
     sel.Totales_Incializa();
+}
+
+bool condicionAusencias(SeleccionAusencias& s, const QString& titulo, QString& cond, QVariantList& valores)
+{
+    if (!s.del.isValid() || !s.al.isValid() || s.del > s.al) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
+        return false;
+    }
+    kv::FiltroEmpleados filtro;
+    if (s.imprimir == 2) filtro.setEstatus(kv::FiltroEmpleados::Activos);
+    else if (s.imprimir == 3) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
+    filtro.setAgrupador(s.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
+    if (!filtro.selecciones({{&s.empleado, "NTRAB", "No. de empleado"},
+                             {&s.ccto, "NCCTO", "Centro de costo"},
+                             {&s.depto, "NDEP", "Departamento"},
+                             {&s.nomina, "NNOMI", "Nómina"},
+                             {&s.puesto, "NPUESTO_NO", "Puesto"},
+                             {&s.turno, "NTURNONOMI", "Turno"},
+                             {&s.clase, "NCL", "Clase lab"}})) {
+        kv::MsgBox(filtro.error(), kv::vbExclamation, titulo);
+        return false;
+    }
+    cond = QStringLiteral("(EM.NNOVALIDAR = ?)");
+    valores << 0;
+    if (const QString f = filtro.condicion(); !f.isEmpty()) {
+        cond += QStringLiteral(" AND ") + f;
+        valores << filtro.valores();
+    }
+    return true;
 }
 
 } // namespace kv::reports

@@ -99,33 +99,11 @@ void RetardosFaltas::encabezado(Corrida& c, long nomi, int cc, int dep, const QS
 bool RetardosFaltas::imprimir(Opciones& o)
 {
     m_empleados = m_faltas = m_retardos = 0;
-    if (!o.del.isValid() || !o.al.isValid() || o.del > o.al) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    QString cond;
+    QVariantList valores;
+    if (!condicionAusencias(o, o.titulo, cond, valores)) return false;
     const QDate S = o.del, E = o.al;
     const int N = int(S.daysTo(E)) + 1;
-
-    kv::FiltroEmpleados filtro;
-    if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    if (!filtro.selecciones({{&o.empleado, "NTRAB", "No. de empleado"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.nomina, "NNOMI", "Nómina"},
-                             {&o.puesto, "NPUESTO_NO", "Puesto"},
-                             {&o.turno, "NTURNONOMI", "Turno"},
-                             {&o.clase, "NCL", "Clase lab"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
-    // Employees who do not validate the clock are never listed.
-    QString cond = QStringLiteral("(EM.NNOVALIDAR = ?)");
-    QVariantList valores{0};
-    if (const QString f = filtro.condicion(); !f.isEmpty()) {
-        cond += QStringLiteral(" AND ") + f;
-        valores << filtro.valores();
-    }
     // Employees of one name stay apart: the number comes before the date.
     const QString orden = o.desglose == Alfabetico ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
                           : o.desglose == Departamental && o.sinNomina

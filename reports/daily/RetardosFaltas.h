@@ -5,6 +5,8 @@
 // the rest-day programming with floating rest, the holidays and the full-day incidences. In the
 // departmental orders the employees are grouped with headers and, on request, counts of
 // employees, absences and late days (the report selection control's totals engine).
+#include "reports/daily/ComunDiarios.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,15 +21,11 @@ public:
     enum Desglose { Numerico = 1, Alfabetico = 2, Departamental = 3, DepartamentalCC = 4 };
     enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
 
-    struct Opciones {
+    struct Opciones : SeleccionAusencias {
         QString titulo = QStringLiteral("Reporte de retardos diarios ");
-        QDate del, al;
-        // Selection texts ("1,3,5-12"), written back cleaned.
-        QString empleado, ccto, depto, nomina, puesto, turno, clase;
         int desglose = Numerico;
         bool sinNomina = false;       // "Distribuir por nómina" in departmental order: no payroll level
         bool detalleYTotales = false; // group totals
-        int imprimir = Todos;
     };
 
     explicit RetardosFaltas(ctlSeleccion* seleccion = nullptr);

@@ -133,4 +133,42 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The absence reports' fixture: rest days from the employee's own days, incidence concepts 1 (a
+// full-day permit, kind 4) and 2 (a partial one, kind 1), employees hired in 2020.
+class AusenciasTest : public DiariosTest {
+protected:
+    void SetUp() override
+    {
+        DiariosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ConfigEmpresa().TURNO_POR = QStringLiteral("E");
+        cParametrosMotor::olvidar();
+        exec(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (1, 'PERMISO CON GOCE', 4), "
+                            "(2, 'PERMISO PARCIAL', 1)"));
+    }
+    void TearDown() override
+    {
+        ConfigEmpresa().TURNO_POR = QString();
+        DiariosTest::TearDown();
+    }
+    static QString alta2020() { return QStringLiteral("A010120") + QString(17, QLatin1Char(' ')); }
+    // "EMPLEADO n X", employed since 2020 in both histories, resting on Saturday and Sunday.
+    void trabajador(long n, const QVariantMap& extra = {})
+    {
+        QVariantMap v{{QStringLiteral("NIMSS_MOVTOS"), alta2020()},
+                      {QStringLiteral("MOVTOS"), QStringLiteral("A010120")},
+                      {QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNSS")}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
+        empleado(n, QStringLiteral("EMPLEADO/%1/X").arg(n), v);
+    }
+    void incidencia(long n, const QDate& d, int clave, int hIni = 0, int hFin = 0)
+    {
+        insertar(QStringLiteral("REGISTRO INCIDENCIAS"), {{QStringLiteral("Inc_EmpCve"), qlonglong(n)},
+                                                          {QStringLiteral("Inc_Fecha"), Sql::fechaParam(d)},
+                                                          {QStringLiteral("Inc_ConCve"), clave},
+                                                          {QStringLiteral("Inc_HInicio"), hIni},
+                                                          {QStringLiteral("Inc_HFin"), hFin}});
+    }
+};
+
 } // namespace kvtest

@@ -14,42 +14,15 @@ using namespace kvtest;
 using kv::reports::RetardosFaltas;
 
 namespace {
-class RetardosFaltasTest : public DiariosTest {
+class RetardosFaltasTest : public AusenciasTest {
 protected:
     // Monday 2 to Sunday 15 March 2026: two seven-day blocks.
     const QDate S{2026, 3, 2}, E{2026, 3, 15};
-    void SetUp() override
-    {
-        DiariosTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ConfigEmpresa().TURNO_POR = QStringLiteral("E"); // rest days from the employee's own days
-        cParametrosMotor::olvidar();
-        exec(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (1, 'PERMISO CON GOCE', 4), "
-                            "(2, 'PERMISO PARCIAL', 1)"));
-    }
-    void TearDown() override
-    {
-        ConfigEmpresa().TURNO_POR = QString();
-        DiariosTest::TearDown();
-    }
-    static QString alta2020() { return QStringLiteral("A010120") + QString(17, QLatin1Char(' ')); }
-    // An employee hired in 2020 resting on Saturday and Sunday.
-    void trabajador(long n, const QVariantMap& extra = {})
-    {
-        QVariantMap v{{QStringLiteral("NIMSS_MOVTOS"), alta2020()}, {QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNSS")}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
-        empleado(n, QStringLiteral("EMPLEADO/%1/X").arg(n), v);
-    }
     // Days worked from 08:00 to 17:00, Monday to Friday of the range, but the given dates.
     void semanas(long n, const QList<QDate>& salvo)
     {
         for (QDate d = S; d <= E; d = d.addDays(1))
             if (d.dayOfWeek() <= 5 && !salvo.contains(d)) dia(n, d, 800, 1300, 1400, 1700);
-    }
-    void incidencia(long n, const QDate& d, int clave)
-    {
-        insertar(QStringLiteral("REGISTRO INCIDENCIAS"),
-                 {{QStringLiteral("Inc_EmpCve"), qlonglong(n)}, {QStringLiteral("Inc_Fecha"), Sql::fechaParam(d)}, {QStringLiteral("Inc_ConCve"), clave}});
     }
     // The printed days: "employee date X" or "employee date minutes".
     static QStringList marcas()
