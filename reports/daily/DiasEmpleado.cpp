@@ -2,11 +2,11 @@
 
 #include "controls/nConnection.h"
 #include "engine/RutinasAsistenciaMotor.h"
-#include "payroll/prenomina/MovimientosPrenomina.h"
+#include "reports/frame/SeleccionReporte.h"
 
 namespace kv::reports {
 
-DiasEmpleado::DiasEmpleado(const QDate& ini, const QDate& fin) : m_ini(ini), m_fin(fin)
+DiasEmpleado::DiasEmpleado(const QDate& ini, const QDate& fin, const QString& ventana) : m_ini(ini), m_fin(fin)
 {
     const int n = int(ini.daysTo(fin)) + 1;
     m_dias.resize(size_t(std::max(n, 0)));
@@ -14,7 +14,7 @@ DiasEmpleado::DiasEmpleado(const QDate& ini, const QDate& fin) : m_ini(ini), m_f
     int cuantos = 0;
     RutinasAsistencia::LeerFestivos(m_festivos, ini, fin, cuantos);
     m_festivos.resize(m_dias.size(), false);
-    m_lector.CargarIncidencias(ini, fin);
+    m_incidencias.CargarIncidendias(ini, fin, true, ventana);
 }
 
 void DiasEmpleado::flotanteRegla(int d)
@@ -67,11 +67,10 @@ void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const n
     const QString historia = rs.text(QStringLiteral("NIMSS_MOVTOS"));
     if (!historia.trimmed().isEmpty()) {
         std::vector<payroll::MovimientoIMSS> movtos;
-        int cuantos = 0, enPeriodo = 0;
-        payroll::GET_MOVTOS(historia, m_ini, m_fin, movtos, cuantos, enPeriodo);
-        std::vector<payroll::DiaPrenomina> generados(m_dias.size());
-        payroll::GeneraDias(generados, m_ini, movtos, cuantos);
-        for (int k = 0; k < N; ++k) m_dias[size_t(k)].activo = generados[size_t(k)].Estatus == QLatin1String("A");
+        int cuantos = 0;
+        GET_MOVTOS(historia, m_ini, m_fin, movtos, cuantos);
+        const std::vector<DiaReporte> generados = GeneraDias(m_ini, m_fin, movtos, cuantos);
+        for (int k = 0; k < N; ++k) m_dias[size_t(k)].activo = generados[size_t(k)].estatus == QLatin1Char('A');
     } else {
         QString movs = rs.text(QStringLiteral("MOVTOS"));
         std::vector<bool> activos;
@@ -89,11 +88,11 @@ void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const n
     // With floating rest the week's rest days are taken where the employee did not come.
     m_permitidos = m_flotante ? cuentaDescansos : 0;
     m_usados = m_semana = 0;
-    const std::vector<payroll::IncidenciaPeriodo> incidencias = m_lector.justificaciones(ntrab);
+    const std::vector<payroll::IncidenciaReporte> incidencias = m_incidencias.del(ntrab);
     m_conIncidencias = !incidencias.empty();
     m_justificados.clear();
-    for (const payroll::IncidenciaPeriodo& i : incidencias)
-        if (m_tipos.Buscar(i.clave) && (m_tipos.TIPOMOV == 4 || m_tipos.TIPOMOV == 5)) m_justificados.insert(i.fecha);
+    for (const payroll::IncidenciaReporte& i : incidencias)
+        if (i.tipoMov == 4 || i.tipoMov == 5) m_justificados.insert(i.fecha);
 
     const auto marcas = [&rs] {
         return rs.toLong(QStringLiteral("REG_ESINC")) + rs.toLong(QStringLiteral("REG_ESSAN")) + rs.toLong(QStringLiteral("REG_ESPER"))

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "engine/tCacheEmpDescansos.h"
-#include "core/tCacheIncidencias.h"
-#include "payroll/prenomina/LectorIncidencias.h"
+#include "payroll/prenomina/IncidenciasReporte.h"
 
 class nRecordset;
 
@@ -29,8 +28,9 @@ public:
         int entrada1 = 0, entrada2 = 0, salida1 = 0, salida2 = 0; // stored punches of the day row
     };
 
-    // Reads the rest-day programming up to fin, the holidays and the incidences of the range.
-    DiasEmpleado(const QDate& ini, const QDate& fin);
+    // Reads the rest-day programming up to fin, the holidays and the incidences of the range
+    // (ventana names the report in an error report).
+    DiasEmpleado(const QDate& ini, const QDate& fin, const QString& ventana);
 
     // Evaluates the employee whose first row is the current one of rs (the employee file's
     // NTRAB, NIMSS_MOVTOS, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO and the range's day rows,
@@ -54,8 +54,7 @@ private:
     std::vector<Dia> m_dias;
     std::vector<bool> m_festivos, m_rest;
     tCacheEmpDescansos m_descansos;
-    payroll::LectorIncidencias m_lector;
-    tCacheIncidencias m_tipos;
+    payroll::IncidenciasReporte m_incidencias;
     // The employee being evaluated.
     bool m_flotante = false, m_conIncidencias = false;
     int m_permitidos = 0, m_usados = 0, m_semana = 0;

@@ -128,7 +128,7 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 
     QHash<QPair<int, int>, QString> adicionales;
     if (e751) adicionales = kv::personnel::ListadoEmpleados::CargarDadosAdic();
-    DiasEmpleado evaluacion(S, E);
+    DiasEmpleado evaluacion(S, E, dia_kModuloFaltas);
     tCacheCCostos cctos;
     cctos.Leer();
     nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloFaltas, e751 ? QStringLiteral("ReporteZeltamora") : QStringLiteral("Reporte")});

@@ -122,7 +122,7 @@ bool RetardosFaltas::imprimir(Opciones& o)
     valores.prepend(Sql::fechaParam(S));
 
     cHorario horario;
-    DiasEmpleado evaluacion(S, E);
+    DiasEmpleado evaluacion(S, E, dia_kModuloRF);
     std::vector<int> minutos(size_t(N), 0);
 
     nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloRF, QStringLiteral("Reporte")});
