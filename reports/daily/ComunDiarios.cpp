@@ -23,14 +23,6 @@ QString fechaCaja(const QDate& d)
     return d.isValid() && !Sql::isZeroDate(d) ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
-{
-    const QString d = datos.leftJustified(20, QLatin1Char(' '));
-    if (adicional1 > 0 && int(RutinasAsistencia::dval(d.mid(0, 4))) != adicional1) return false;
-    if (adicional2 > 0 && int(RutinasAsistencia::dval(d.mid(4, 4))) != adicional2) return false;
-    return true;
-}
-
 void preparaTotales(ctlSeleccion& sel, bool porNivel)
 {
     // "Departamental" is the first sort position only of a control that offers it; the engine
@@ -41,26 +33,30 @@ void preparaTotales(ctlSeleccion& sel, bool porNivel)
     sel.Totales_Incializa();
 }
 
-bool condicionAusencias(SeleccionAusencias& s, const QString& titulo, QString& cond, QVariantList& valores)
+CajasReporte cajasAusencias()
 {
-    if (!s.del.isValid() || !s.al.isValid() || s.del > s.al) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
+    using namespace cajaAusencias;
+    return {{0, Rol::Reporte, "Reporte :"},
+            {1, Rol::Titulo, "Nombre :"},
+            {Desde, Rol::Desde, "Fecha: del"},
+            {Hasta, Rol::Hasta, "al"},
+            {Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
+            {CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
+            {Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
+            {Nomina, Rol::Intervalo, "Nómina", "NNOMI"},
+            {Puesto, Rol::Intervalo, "Puesto :", "NPUESTO_NO"},
+            {Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
+            {Clase, Rol::Intervalo, "Clase lab:", "NCL"}};
+}
+
+bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores)
+{
+    if (!s.desde.isValid() || !s.hasta.isValid() || s.desde > s.hasta) {
+        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, s.titulo);
         return false;
     }
     kv::FiltroEmpleados filtro;
-    if (s.imprimir == 2) filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    else if (s.imprimir == 3) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    filtro.setAgrupador(s.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
-    if (!filtro.selecciones({{&s.empleado, "NTRAB", "No. de empleado"},
-                             {&s.ccto, "NCCTO", "Centro de costo"},
-                             {&s.depto, "NDEP", "Departamento"},
-                             {&s.nomina, "NNOMI", "Nómina"},
-                             {&s.puesto, "NPUESTO_NO", "Puesto"},
-                             {&s.turno, "NTURNONOMI", "Turno"},
-                             {&s.clase, "NCL", "Clase lab"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!s.filtrar(filtro, s.titulo)) return false;
     cond = QStringLiteral("(EM.NNOVALIDAR = ?)");
     valores << 0;
     if (const QString f = filtro.condicion(); !f.isEmpty()) {

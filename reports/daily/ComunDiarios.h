@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "reports/frame/SeleccionReporte.h"
+
 class ctlSeleccion;
 
 namespace kv::reports {
@@ -18,25 +20,20 @@ struct Cuentas {
 // A date as the date boxes and the reports' date columns show it ("dd/MM/yyyy"); empty for none.
 QString fechaCaja(const QDate& d);
 
-// NDATOS_ADICIONALES against the two additional-data ids (0: no filter): characters 1-4 hold the
-// first kind's id, 5-8 the second's.
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
-
 // Clears the control's totals for a run: by level (payroll, cost centre, department groups closed
 // on key changes) or only the whole report.
 void preparaTotales(ctlSeleccion& sel, bool porNivel);
 
-// The panel's selection of the absence reports: the range, which employees (1 all, 2 active,
-// 3 terminated), the grouper and the selection texts ("1,3,5-12"), written back cleaned.
-struct SeleccionAusencias {
-    QDate del, al;
-    int imprimir = 1;
-    int agrupador = 0;
-    QString empleado, ccto, depto, nomina, puesto, turno, clase;
-};
+// The boxes of the absence reports' panel (daily absences, lateness and absence), stxt(n).
+namespace cajaAusencias {
+enum : int { Empleado = 2, Turno = 3, CentroCosto = 4, Departamento = 5, Nomina = 6, Puesto = 7, Desde = 8, Clase = 9, Hasta = 10,
+             Disponible2 = 11, Conceptos = 12, Agrupador = 13 };
+}
+// Their selection boxes: the range, the intervals on the employee file.
+CajasReporte cajasAusencias();
 // Checks the range and gives the employee file's condition (alias EM): the boxes, the status, the
 // grouper, the user's rights and never an employee who does not validate the clock, with its
 // values. False, with the message shown, for a reversed range or a refused text.
-bool condicionAusencias(SeleccionAusencias& s, const QString& titulo, QString& cond, QVariantList& valores);
+bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores);
 
 } // namespace kv::reports

@@ -56,6 +56,20 @@ struct DiaGrupos {
 };
 } // namespace
 
+CajasReporte FaltasDiarias::cajas()
+{
+    CajasReporte c = cajasAusencias();
+    c.push_back({cajaAusencias::Disponible2, Rol::Texto, "Disponible 2:"});
+    c.push_back({cajaAusencias::Agrupador, Rol::Agrupador, "Agrupador"});
+    c.push_back({cajaAusencias::Conceptos, Rol::Texto, "Incluir conceptos"});
+    return c;
+}
+
+FaltasDiarias::Opciones::Opciones() : sel(cajas())
+{
+    sel.titulo = QStringLiteral("Reporte de faltas diarias");
+}
+
 FaltasDiarias::Cuerpo FaltasDiarias::cuerpo(int edicion)
 {
     return edicion == Insta::kEdicionZeltamora ? Edicion751 : Estandar;
@@ -97,18 +111,20 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
     m_diasIncidencia = m_horasIncidencia = 0;
     const bool e751 = cuerpoRep == Edicion751;
     // No grouper in edition 751's body.
-    const int agrupador = o.agrupador;
-    if (e751) o.agrupador = 0;
+    SeleccionReporte& sel = o.sel;
+    const int agrupador = sel.agrupador;
+    if (e751) sel.agrupador = 0;
     QString cond;
-    QVariantList valores{Sql::fechaParam(o.del), Sql::fechaParam(o.al)};
-    const bool ok = condicionAusencias(o, o.titulo, cond, valores);
-    o.agrupador = agrupador;
+    QVariantList valores{Sql::fechaParam(sel.desde), Sql::fechaParam(sel.hasta)};
+    const bool ok = condicionAusencias(sel, cond, valores);
+    sel.agrupador = agrupador;
     if (!ok) return false;
-    const QDate S = o.del, E = o.al;
+    const QDate S = sel.desde, E = sel.hasta;
     const int N = int(S.daysTo(E)) + 1;
     QString error;
-    if (!dia_seleccionTexto(QStringLiteral("EM.NDISP2"), o.disponible2, QStringLiteral("Disponible 2"), cond, valores, error)) {
-        kv::MsgBox(error, kv::vbExclamation, o.titulo);
+    if (!dia_seleccionTexto(QStringLiteral("EM.NDISP2"), sel.texto(cajaAusencias::Disponible2), QStringLiteral("Disponible 2"), cond,
+                            valores, error)) {
+        kv::MsgBox(error, kv::vbExclamation, sel.titulo);
         return false;
     }
     const bool departamental = o.desglose == Departamental;
@@ -136,7 +152,7 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Titulo(o.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
+    p.Titulo(sel.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
     if (e751) {
         if (departamental)
             p.AgregaEncabezado(QStringLiteral(" Nomi Cc Dp        Centro de costo                                                                              Registro        Tipo      "));
@@ -256,7 +272,7 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
         if (p.Cancelado()) break;
         const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
         const QString datos = rs.text(QStringLiteral("NDATOS_ADICIONALES"));
-        if (!pasaAdicionales(datos, o.adicional1, o.adicional2)) {
+        if (!sel.adicionalesCoinciden(datos)) {
             while (!rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab) rs.moveNext();
             continue;
         }
@@ -381,7 +397,7 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 
     if (!e751 && o.ausentismo && !p.Cancelado()) {
         p.NuevaPagina();
-        if (!o.conceptos.trimmed().isEmpty()) {
+        if (!sel.texto(cajaAusencias::Conceptos).trimmed().isEmpty()) {
             p.SaltoLinea(2);
             if (!detalleMovimientos(o)) {
                 p.TerminaReporte();
@@ -416,14 +432,15 @@ bool FaltasDiarias::detalleMovimientos(Opciones& o)
 {
     // The chosen concepts of the user's employees.
     kv::FiltroEmpleados filtro;
-    if (!filtro.seleccion(QStringLiteral("RI.INC_CONCVE"), o.conceptos, QStringLiteral("Incluir conceptos"))) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
+    QString& conceptos = o.sel.texto(cajaAusencias::Conceptos);
+    if (!filtro.seleccion(QStringLiteral("RI.INC_CONCVE"), conceptos, QStringLiteral("Incluir conceptos"))) {
+        kv::MsgBox(filtro.error(), kv::vbExclamation, o.sel.titulo);
         return false;
     }
     const QString cond = filtro.condicion();
-    if (o.conceptos.isEmpty() || cond.isEmpty()) return true;
+    if (conceptos.isEmpty() || cond.isEmpty()) return true;
     QVariantList valores = filtro.valores();
-    valores << Sql::fechaParam(o.del) << Sql::fechaParam(o.al.addDays(1));
+    valores << Sql::fechaParam(o.sel.desde) << Sql::fechaParam(o.sel.hasta.addDays(1));
     const QString sql =
         QStringLiteral("SELECT CE.NTRAB, CE.NNOM, RI.INC_FECHA, MOV.CLAVE, MOV.NOMBRE, RI.INC_HINICIO, RI.INC_HFIN, MOV.TIPOMOV "
                        "FROM ([REGISTRO INCIDENCIAS] AS RI INNER JOIN [CATALOGO MOVIMIENTOS] AS MOV ON RI.INC_CONCVE = MOV.CLAVE) "

@@ -20,13 +20,13 @@ public:
     enum Cuerpo { Estandar, Edicion751 };
     enum Desglose { Numerico = 1, Alfabetico = 2, Departamental = 3 };
     enum Salto { PorNomina = 1, PorCentroCosto = 2, PorDepartamento = 3 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    // The boxes of cajasAusencias() with "Disponible 2:" (an interval compared as text),
+    // "Incluir conceptos" (incidence codes of the detail) and the grouper.
+    static CajasReporte cajas();
 
-    struct Opciones : SeleccionAusencias {
-        Opciones() { imprimir = Vigentes; }
-        QString titulo = QStringLiteral("Reporte de faltas diarias");
-        QString disponible2; // a selection text compared as text
-        int adicional1 = 0, adicional2 = 0;
+    struct Opciones {
+        Opciones();
+        SeleccionReporte sel;
         int desglose = Numerico;
         int saltoPor = PorNomina;     // "Salto de hoja por :" in departmental order
         bool sinNomina = false;       // "Distribuir por nómina": no payroll level
@@ -34,7 +34,6 @@ public:
         int faltas = 0;               // K, the missed days asked for
         bool consecutivas = false;
         bool ausentismo = false;      // "Incluir indicador de ausentismo por día"
-        QString conceptos;            // "Incluir conceptos": incidence codes of the detail
         bool horizontal = false;      // "Alinear horizontal"
     };
 

@@ -39,6 +39,27 @@ RetardosDiarios::RetardosDiarios(ctlSeleccion* seleccion) : m_sel(seleccion)
 
 RetardosDiarios::~RetardosDiarios() = default;
 
+CajasReporte RetardosDiarios::cajas()
+{
+    return {{0, Rol::Reporte, "Reporte:"},
+            {1, Rol::Titulo, ""},
+            {Desde, Rol::Desde, "Fecha del:"},
+            {Hasta, Rol::Hasta, "al:"},
+            {Empleado, Rol::Intervalo, "No. de empleado :", "REG_EMPCVE"},
+            {Turno, Rol::Intervalo, "Turno :", "REG_TURNO"},
+            {CentroCosto, Rol::Intervalo, "Centro de costo :", "REG_CCTO"},
+            {Departamento, Rol::Intervalo, "Departamento :", "REG_DEPTO"},
+            {Clase, Rol::Intervalo, "Clase laboral :", "NCL"},
+            {Puesto, Rol::Intervalo, "Puesto :", "NPUESTO_NO"},
+            {Nomina, Rol::Intervalo, "Nómina:", "NNOMI"}};
+}
+
+RetardosDiarios::Opciones::Opciones() : sel(cajas())
+{
+    sel.titulo = QStringLiteral("Reporte de retardos diarios ");
+    sel.estatus = SeleccionReporte::Todos;
+}
+
 RetardosDiarios::Cuerpo RetardosDiarios::cuerpo(int edicion)
 {
     return edicion == Insta::kEdicionZeltamora ? Edicion751 : Estandar;
@@ -82,23 +103,13 @@ void RetardosDiarios::totales(int nivel, double cuenta)
 bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
 {
     m_lineas = m_empleados = 0;
-    if (!ajustaFechas(o.del, o.al)) return false;
+    SeleccionReporte& sel = o.sel;
+    if (!ajustaFechas(sel.desde, sel.hasta)) return false;
     const bool e751 = c == Edicion751;
 
     // The user's rights on every body, the payroll filter included.
     kv::FiltroEmpleados filtro;
-    if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    if (!filtro.selecciones({{&o.empleado, "REG_EMPCVE", "No. de empleado"},
-                             {&o.turno, "REG_TURNO", "Turno"},
-                             {&o.ccto, "REG_CCTO", "Centro de costo"},
-                             {&o.depto, "REG_DEPTO", "Departamento"},
-                             {&o.clase, "NCL", "Clase laboral"},
-                             {&o.puesto, "NPUESTO_NO", "Puesto"},
-                             {&o.nomina, "NNOMI", "Nómina"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!sel.filtrar(filtro, sel.titulo)) return false;
     // Days with at least one punch, of the range.
     QString cond = QStringLiteral("(REG_ENTRADA1 <> 0 OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)");
     QVariantList valores;
@@ -107,7 +118,7 @@ bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
         valores = filtro.valores();
     }
     cond += QStringLiteral(" AND (REG_FCH BETWEEN ? AND ?)");
-    valores << Sql::fechaParam(o.del) << Sql::fechaParam(o.al);
+    valores << Sql::fechaParam(sel.desde) << Sql::fechaParam(sel.hasta);
     // Employees of one name stay apart: the number comes before the date.
     const QString orden = o.orden == Alfabetico      ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
                           : o.orden == Departamental ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NTRAB, REG_FCH")
@@ -132,7 +143,7 @@ bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
 
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Titulo(o.titulo + QStringLiteral(" del día ") + fechaCaja(o.del) + QStringLiteral(" al ") + fechaCaja(o.al));
+    p.Titulo(sel.titulo + QStringLiteral(" del día ") + fechaCaja(sel.desde) + QStringLiteral(" al ") + fechaCaja(sel.hasta));
     if (e751) {
         p.AgregaEncabezado(QStringLiteral("                                                                       E  N  T  R  A  D  A                      Retardo"));
         p.AgregaEncabezado(QStringLiteral("NOMI CC  DP   C l a v e  Nombre                                Clase    F e c h a  Entrada   Ent. comida        Minutos"));
@@ -156,7 +167,7 @@ bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;
-        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!sel.adicionalesCoinciden(rs.text(QStringLiteral("NDATOS_ADICIONALES")))) continue;
         // A day row whose employee is missing from the file.
         if (rs.isNull(QStringLiteral("NTRAB"))) continue;
         const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));

@@ -4,6 +4,8 @@
 // in departmental order by payroll, cost centre and department with the count of late employees
 // of each group (the report selection control's totals engine). Edition 751 prints the labour
 // class and has no payroll level.
+#include "reports/frame/SeleccionReporte.h"
+
 #include <QDate>
 #include <QMetaObject>
 #include <QString>
@@ -18,19 +20,18 @@ class RetardosDiarios {
 public:
     enum Cuerpo { Estandar, Edicion751 };
     enum Orden { Numerico = 0, Alfabetico = 1, Departamental = 2 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    // The panel's boxes stxt(n); the intervals are on the day row's columns where it has them.
+    enum Caja { Empleado = 2, Turno = 3, CentroCosto = 4, Departamento = 5, Clase = 6, Puesto = 7, Desde = 8, Hasta = 9,
+                Nomina = 10 };
+    static CajasReporte cajas();
 
     struct Opciones {
-        QString titulo = QStringLiteral("Reporte de retardos diarios ");
-        // First and last date; an invalid date is an empty box. The run fills and orders them.
-        QDate del, al;
-        // Selection texts ("1,3,5-12"), written back cleaned.
-        QString empleado, turno, ccto, depto, clase, puesto, nomina;
+        Opciones();
+        // The dates: an invalid one is an empty box; the run fills and orders them.
+        SeleccionReporte sel;
         int minutos = 0; // "Retardos mayores a:"
         int orden = Numerico;
         bool departamental = false; // "Departamental" checked: groups with headers and counts
-        int imprimir = Todos;
-        int adicional1 = 0, adicional2 = 0; // additional-data ids; 0 none
     };
 
     // seleccion: the window's (hidden) selection control lending its totals engine; none: the

@@ -31,6 +31,12 @@ struct RetardosFaltas::Corrida {
     tCacheCCostos cctos;
 };
 
+RetardosFaltas::Opciones::Opciones() : sel(cajasAusencias())
+{
+    sel.titulo = QStringLiteral("Reporte de retardos diarios ");
+    sel.estatus = SeleccionReporte::Todos;
+}
+
 RetardosFaltas::RetardosFaltas(ctlSeleccion* seleccion) : m_sel(seleccion)
 {
     if (!m_sel) {
@@ -101,8 +107,8 @@ bool RetardosFaltas::imprimir(Opciones& o)
     m_empleados = m_faltas = m_retardos = 0;
     QString cond;
     QVariantList valores;
-    if (!condicionAusencias(o, o.titulo, cond, valores)) return false;
-    const QDate S = o.del, E = o.al;
+    if (!condicionAusencias(o.sel, cond, valores)) return false;
+    const QDate S = o.sel.desde, E = o.sel.hasta;
     const int N = int(S.daysTo(E)) + 1;
     // Employees of one name stay apart: the number comes before the date.
     const QString orden = o.desglose == Alfabetico ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
@@ -144,7 +150,7 @@ bool RetardosFaltas::imprimir(Opciones& o)
 
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Titulo(o.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
+    p.Titulo(o.sel.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
     p.AgregaEncabezado(c.departamental
                            ? QStringLiteral(" Nomi Cc Dp        Centro de costo                                         Salida a  Regreso           Retardo                                                ")
                            : QStringLiteral("                                                                           Salida a  Regreso           Retardo                                                "));

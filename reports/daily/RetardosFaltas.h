@@ -19,10 +19,9 @@ namespace kv::reports {
 class RetardosFaltas {
 public:
     enum Desglose { Numerico = 1, Alfabetico = 2, Departamental = 3, DepartamentalCC = 4 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
-
-    struct Opciones : SeleccionAusencias {
-        QString titulo = QStringLiteral("Reporte de retardos diarios ");
+    struct Opciones {
+        Opciones();
+        SeleccionReporte sel; // the boxes of cajasAusencias(), no grouper
         int desglose = Numerico;
         bool sinNomina = false;       // "Distribuir por nómina" in departmental order: no payroll level
         bool detalleYTotales = false; // group totals

@@ -10,6 +10,7 @@
 
 using namespace kvtest;
 using kv::reports::FaltasDiarias;
+namespace cajaAusencias = kv::reports::cajaAusencias;
 
 TEST(FaltasDiariasEscaneo, MissedDaysRunsAndDateLines)
 {
@@ -75,9 +76,9 @@ protected:
     FaltasDiarias::Opciones opciones()
     {
         FaltasDiarias::Opciones o;
-        o.del = S;
-        o.al = E;
-        o.imprimir = FaltasDiarias::Todos;
+        o.sel.desde = S;
+        o.sel.hasta = E;
+        o.sel.estatus = kv::reports::SeleccionReporte::Todos;
         return o;
     }
     // The employee lines of the standard layout: "employee count first-dates".
@@ -158,20 +159,20 @@ TEST_P(FaltasDiariasTest, MissedDaysListedAndCounted)
     // The horizontal layout: one cell per missed date.
     o = opciones();
     o.horizontal = true;
-    o.empleado = QStringLiteral("5");
+    o.sel.texto(cajaAusencias::Empleado) = QStringLiteral("5");
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(con(QStringLiteral("EMPLEADO 5 X")), QStringList{QStringLiteral("1 1 1 5 EMPLEADO 5 X 1 Ma 03-Mar-26")});
     EXPECT_TRUE(pdf(QStringLiteral("faltas-horizontal")).contains(QStringLiteral("Ma 03-Mar-26")));
 
     // The selections come back cleaned; the dates the other way round are refused.
     o = opciones();
-    o.empleado = QStringLiteral(" 7-1");
-    o.disponible2 = QStringLiteral("x");
+    o.sel.texto(cajaAusencias::Empleado) = QStringLiteral(" 7-1");
+    o.sel.texto(cajaAusencias::Disponible2) = QStringLiteral("x");
     EXPECT_FALSE(r.imprimir(o));
     EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("La selección de \"Disponible 2\"")));
-    o.disponible2.clear();
-    o.del = E;
-    o.al = S;
+    o.sel.texto(cajaAusencias::Disponible2).clear();
+    o.sel.desde = E;
+    o.sel.hasta = S;
     EXPECT_FALSE(r.imprimir(o));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."));
 }
@@ -185,7 +186,7 @@ TEST_P(FaltasDiariasTest, DepartmentalGroupsAndPageBreaks)
     for (const E_& e : {E_{1, 1, 1, 1}, E_{2, 1, 1, 1}, E_{3, 1, 1, 2}, E_{4, 1, 2, 1}, E_{5, 2, 1, 1}})
         trabajador(e.n, {{QStringLiteral("NNOMI"), e.nomi}, {QStringLiteral("NCCTO"), e.cc}, {QStringLiteral("NDEP"), e.dep}});
     FaltasDiarias::Opciones o = opciones();
-    o.al = S; // each misses Monday
+    o.sel.hasta = S; // each misses Monday
     o.desglose = FaltasDiarias::Departamental;
     FaltasDiarias r;
     const auto grupos = [] {
@@ -230,10 +231,10 @@ TEST_P(FaltasDiariasTest, IncidenceDetailAndAbsenteeism)
     incidencia(1, QDate(2026, 3, 5), 2, 8001, 10301);
     FaltasDiarias::Opciones o = opciones();
     o.ausentismo = true;
-    o.conceptos = QStringLiteral("2, 1");
+    o.sel.texto(cajaAusencias::Conceptos) = QStringLiteral("2, 1");
     FaltasDiarias r;
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(o.conceptos, QStringLiteral("2,1"));
+    EXPECT_EQ(o.sel.texto(cajaAusencias::Conceptos), QStringLiteral("2,1"));
     EXPECT_EQ(r.diasIncidencia(), 1.0);
     EXPECT_DOUBLE_EQ(r.horasIncidencia(), 2.5);
     EXPECT_EQ(r.diasFalta(), 1);
@@ -249,8 +250,8 @@ TEST_P(FaltasDiariasTest, IncidenceDetailAndAbsenteeism)
     EXPECT_EQ(con(QStringLiteral("PERMISO")).size(), 2);
     EXPECT_TRUE(pdf(QStringLiteral("faltas-ausentismo")).contains(QStringLiteral("Ausentismo en horas")));
     // Nobody in force: both ratios 0.
-    o.empleado = QStringLiteral("99");
-    o.conceptos.clear();
+    o.sel.texto(cajaAusencias::Empleado) = QStringLiteral("99");
+    o.sel.texto(cajaAusencias::Conceptos).clear();
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(con(QStringLiteral("Ausentismo en")),
               (QStringList{QStringLiteral("Ausentismo en días: 0.00000"), QStringLiteral("Ausentismo en horas: 0.00000")}));
@@ -262,7 +263,7 @@ TEST_P(FaltasDiariasTest, Edition751OneLinePerDate)
     trabajador(1, {{QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("00030000")}});
     trabaja(1, {QDate(2026, 3, 3), QDate(2026, 3, 4), QDate(2026, 3, 5), QDate(2026, 3, 6)});
     FaltasDiarias::Opciones o = opciones();
-    o.agrupador = 4;   // no grouper in this body
+    o.sel.agrupador = 4;   // no grouper in this body
     o.horizontal = true; // nor horizontal layout
     FaltasDiarias r;
     ASSERT_TRUE(r.imprimir(o, FaltasDiarias::Edicion751));
@@ -286,7 +287,7 @@ TEST_P(FaltasDiariasTest, ARestrictedUserSeesOnlyHisEmployees)
     trabajador(5);
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     FaltasDiarias::Opciones o = opciones();
-    o.al = S;
+    o.sel.hasta = S;
     FaltasDiarias r;
     for (FaltasDiarias::Cuerpo c : {FaltasDiarias::Estandar, FaltasDiarias::Edicion751}) {
         ConfigEmpresa().TIPOPERMISOS = 0;

@@ -4,6 +4,7 @@
 // day rows and incidences, and the printed lines read back.
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
+#include "common/Reportes.h"
 #include "common/TestDb.h"
 
 #include "attendance/SchemaAttendance.h"
@@ -122,12 +123,11 @@ protected:
             if (l.contains(texto)) r << l.simplified();
         return r;
     }
-    // The document as PDF text; kept in the folder KRONVALE_REPORTES names, when it names one.
+    // The document as PDF text, kept in the tests' report folder.
     QString pdf(const QString& nombre)
     {
-        const QString carpeta = qEnvironmentVariable("KRONVALE_REPORTES");
-        const QString file = (carpeta.isEmpty() ? m_dir.path() : carpeta) + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
+        const QString file = guardarReporte(m_dir, nombre + QStringLiteral(".pdf"));
+        EXPECT_FALSE(file.isEmpty());
         return pdfText(file);
     }
     QTemporaryDir m_dir;

@@ -46,8 +46,8 @@ protected:
     RetardosDiarios::Opciones opciones()
     {
         RetardosDiarios::Opciones o;
-        o.del = lunes;
-        o.al = lunes.addDays(6);
+        o.sel.desde = lunes;
+        o.sel.hasta = lunes.addDays(6);
         o.minutos = 10;
         return o;
     }
@@ -103,35 +103,35 @@ TEST_P(RetardosDiariosTest, WhoIsListedAndTheLines)
     EXPECT_EQ(con(QStringLiteral("Total General")), QStringList{QStringLiteral("Total General : 2")});
 
     // Status narrows the employees; a second run counts only its own.
-    o.imprimir = RetardosDiarios::Vigentes;
+    o.sel.estatus = kv::reports::SeleccionReporte::Vigentes;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(empleados(), QList<long>{1});
     EXPECT_TRUE(con(QStringLiteral("Total General")).isEmpty()); // one late employee: no total
-    o.imprimir = RetardosDiarios::Bajas;
+    o.sel.estatus = kv::reports::SeleccionReporte::Bajas;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(empleados(), QList<long>{2});
-    o.imprimir = RetardosDiarios::Todos;
+    o.sel.estatus = kv::reports::SeleccionReporte::Todos;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(con(QStringLiteral("Total General")), QStringList{QStringLiteral("Total General : 2")});
 
     // The day row's columns select, and the texts come back cleaned.
-    o.empleado = QStringLiteral(" 3-1 ");
-    o.ccto = QStringLiteral("1");
-    o.turno = QStringLiteral("2");
+    o.sel.texto(RetardosDiarios::Empleado) = QStringLiteral(" 3-1 ");
+    o.sel.texto(RetardosDiarios::CentroCosto) = QStringLiteral("1");
+    o.sel.texto(RetardosDiarios::Turno) = QStringLiteral("2");
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(o.empleado, QStringLiteral("1-3"));
+    EXPECT_EQ(o.sel.texto(RetardosDiarios::Empleado), QStringLiteral("1-3"));
     EXPECT_EQ(r.lineas(), 1); // the 11 minutes on shift 2
-    o.ccto = QStringLiteral("1' OR '1'='1");
+    o.sel.texto(RetardosDiarios::CentroCosto) = QStringLiteral("1' OR '1'='1");
     EXPECT_FALSE(r.imprimir(o));
     EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("La selección de \"Centro de costo\"")));
 
     // The threshold and the dates: 0 lists every late day of the range; the swapped dates run.
     o = opciones();
     o.minutos = 0;
-    o.del = lunes.addDays(7);
-    o.al = lunes;
+    o.sel.desde = lunes.addDays(7);
+    o.sel.hasta = lunes;
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(o.del, lunes);
+    EXPECT_EQ(o.sel.desde, lunes);
     EXPECT_EQ(r.lineas(), 6); // the 10 minutes on shift 2 too
     const QString texto = pdf(QStringLiteral("retardos"));
     for (const char* t : {"del día 02/03/2026 al 09/03/2026", "Ent. comida", "ALVAREZ PAZ ANA", "09/03/2026"})

@@ -12,6 +12,7 @@
 
 using namespace kvtest;
 using kv::reports::RetardosFaltas;
+namespace cajaAusencias = kv::reports::cajaAusencias;
 
 namespace {
 class RetardosFaltasTest : public AusenciasTest {
@@ -72,8 +73,8 @@ TEST_P(RetardosFaltasTest, DaysClassifiedAndPrinted)
     trabajador(6, {{QStringLiteral("NNOVALIDAR"), 1}});
 
     RetardosFaltas::Opciones o;
-    o.del = S;
-    o.al = E;
+    o.sel.desde = S;
+    o.sel.hasta = E;
     RetardosFaltas r;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(marcas(), (QStringList{QStringLiteral("1 03 X"), QStringLiteral("1 04 30"), QStringLiteral("1 05 X"), QStringLiteral("2 09 X"),
@@ -99,12 +100,12 @@ TEST_P(RetardosFaltasTest, DaysClassifiedAndPrinted)
 
     // A one-day range on a working day without a row is one absence; the dates the other way
     // round are refused.
-    o.del = o.al = QDate(2026, 3, 11);
-    o.empleado = QStringLiteral("5");
+    o.sel.desde = o.sel.hasta = QDate(2026, 3, 11);
+    o.sel.texto(cajaAusencias::Empleado) = QStringLiteral("5");
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(marcas(), QStringList{QStringLiteral("5 11 X")});
-    o.del = E;
-    o.al = S;
+    o.sel.desde = E;
+    o.sel.hasta = S;
     EXPECT_FALSE(r.imprimir(o));
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."));
 }
@@ -126,8 +127,8 @@ TEST_P(RetardosFaltasTest, DepartmentalOrdersHeadersAndTotals)
         dia(e.n, S.addDays(2), e.n == 4 ? 845 : 800, 1300, 1400, 1700);
     }
     RetardosFaltas::Opciones o;
-    o.del = S;
-    o.al = S.addDays(2);
+    o.sel.desde = S;
+    o.sel.hasta = S.addDays(2);
     o.desglose = RetardosFaltas::Departamental;
     o.detalleYTotales = true;
     RetardosFaltas r;
@@ -195,7 +196,7 @@ TEST_P(RetardosFaltasTest, ARestrictedUserSeesOnlyHisEmployees)
     trabajador(5);
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     RetardosFaltas::Opciones o;
-    o.del = o.al = S;
+    o.sel.desde = o.sel.hasta = S;
     RetardosFaltas r;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(marcas(), (QStringList{QStringLiteral("1 02 X"), QStringLiteral("5 02 X")}));
