@@ -1,10 +1,24 @@
 #include "reports/RegistroReports.h"
 
+#include "core/Insta.h"
+#include "core/Registro.h"
+#include "reports/daily/REP_FALTASDIARIAS.h"
+#include "reports/daily/REP_RETARDOS.h"
+#include "reports/daily/REP_RETARDOS_FALTAS.h"
+
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
-void registrar(kv::Registro&)
+void registrar(kv::Registro& r)
 {
+    // daily/: the daily reports. Edition 4 opens the lateness and absence report as its lateness
+    // report.
+    r.programa(QStringLiteral("REP_RETARDOS"), []() -> QWidget* {
+        if (Insta::swEmpresa == 4) return new REP_RETARDOS_FALTAS;
+        return new REP_RETARDOS;
+    });
+    r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; });
+    r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
 }
 
 } // namespace kv::reports

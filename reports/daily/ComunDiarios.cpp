@@ -1,5 +1,6 @@
 #include "reports/daily/ComunDiarios.h"
 
+#include "controls/nCheck.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -47,6 +48,22 @@ CajasReporte cajasAusencias()
             {Puesto, Rol::Intervalo, "Puesto :", "NPUESTO_NO"},
             {Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
             {Clase, Rol::Intervalo, "Clase lab:", "NCL"}};
+}
+
+ctlSeleccion* totalesOcultos(QWidget* ventana, const QString& reporte)
+{
+    auto* c = new ctlSeleccion(ventana);
+    c->setObjectName(QStringLiteral("ctlSeleccion1"));
+    c->setREPORTE_NOMBRE(reporte);
+    c->hide();
+    return c;
+}
+
+void marcaExclusiva(nCheck* const* casillas, int indice)
+{
+    casillas[indice]->setValue(true);
+    for (int i = 0; i < 2; ++i)
+        if (i != indice) casillas[i]->setValue(false);
 }
 
 bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores)

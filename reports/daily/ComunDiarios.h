@@ -7,7 +7,9 @@
 
 #include "reports/frame/SeleccionReporte.h"
 
+class QWidget;
 class ctlSeleccion;
+class nCheck;
 
 namespace kv::reports {
 
@@ -35,5 +37,11 @@ CajasReporte cajasAusencias();
 // grouper, the user's rights and never an employee who does not validate the clock, with its
 // values. False, with the message shown, for a reversed range or a refused text.
 bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores);
+
+// The hidden selection control whose totals engine a window lends its runs.
+ctlSeleccion* totalesOcultos(QWidget* ventana, const QString& reporte);
+// A click on one of a window's option boxes nChK2(0..): that box is checked and whichever of the
+// first two is not it is cleared (a third box is left as it is).
+void marcaExclusiva(nCheck* const* casillas, int indice);
 
 } // namespace kv::reports
