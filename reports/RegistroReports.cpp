@@ -2,6 +2,7 @@
 
 #include "core/Insta.h"
 #include "core/Registro.h"
+#include "reports/daily/REP_ASISTENCIA.h"
 #include "reports/daily/REP_FALTASDIARIAS.h"
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
@@ -19,6 +20,7 @@ void registrar(kv::Registro& r)
     });
     r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; });
     r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
+    r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; });
 }
 
 } // namespace kv::reports

@@ -50,6 +50,31 @@ CajasReporte cajasAusencias()
             {Clase, Rol::Intervalo, "Clase lab:", "NCL"}};
 }
 
+bool seleccionTexto(const QString& columna, QString& texto, const QString& caja, const QString& titulo, QString& cond,
+                    QVariantList& valores)
+{
+    kv::FiltroEmpleados prueba{QString(), kv::FiltroEmpleados::Derechos()};
+    if (!prueba.seleccion(columna, texto, caja)) {
+        kv::MsgBox(prueba.error(), kv::vbExclamation, titulo);
+        return false;
+    }
+    QStringList terminos;
+    for (const QString& item : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ab = item.split(QLatin1Char('-'));
+        if (ab.size() == 2) {
+            terminos << columna + QStringLiteral(" BETWEEN ? AND ?");
+            valores << ab[0] << ab[1];
+        } else {
+            terminos << columna + QStringLiteral(" = ?");
+            valores << item;
+        }
+    }
+    if (terminos.isEmpty()) return true;
+    if (!cond.isEmpty()) cond += QStringLiteral(" AND ");
+    cond += QLatin1Char('(') + terminos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return true;
+}
+
 ctlSeleccion* totalesOcultos(QWidget* ventana, const QString& reporte)
 {
     auto* c = new ctlSeleccion(ventana);

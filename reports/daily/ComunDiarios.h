@@ -38,6 +38,12 @@ CajasReporte cajasAusencias();
 // values. False, with the message shown, for a reversed range or a refused text.
 bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores);
 
+// A selection text on a text column (NDISP2): the items of the numeric boxes ("1,3,5-12"),
+// compared as text with bound values, appended to cond with " AND "; the text written back
+// cleaned. False, with the message shown (titled titulo), for a refused text.
+bool seleccionTexto(const QString& columna, QString& texto, const QString& caja, const QString& titulo, QString& cond,
+                    QVariantList& valores);
+
 // The hidden selection control whose totals engine a window lends its runs.
 ctlSeleccion* totalesOcultos(QWidget* ventana, const QString& reporte);
 // A click on one of a window's option boxes nChK2(0..): that box is checked and whichever of the

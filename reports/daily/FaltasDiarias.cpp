@@ -23,30 +23,6 @@ namespace {
 const QString dia_kModuloFaltas = QStringLiteral("REP_FALTASDIARIAS");
 namespace RA = RutinasAsistencia;
 
-// A selection text on a text column: the same items as the numeric boxes ("1,3,5-12"),
-// compared as text, the values bound.
-bool dia_seleccionTexto(const QString& columna, QString& texto, const QString& caja, QString& cond, QVariantList& vals, QString& error)
-{
-    kv::FiltroEmpleados prueba{QString(), kv::FiltroEmpleados::Derechos()};
-    if (!prueba.seleccion(columna, texto, caja)) {
-        error = prueba.error();
-        return false;
-    }
-    QStringList terminos;
-    for (const QString& item : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList ab = item.split(QLatin1Char('-'));
-        if (ab.size() == 2) {
-            terminos << columna + QStringLiteral(" BETWEEN ? AND ?");
-            vals << ab[0] << ab[1];
-        } else {
-            terminos << columna + QStringLiteral(" = ?");
-            vals << item;
-        }
-    }
-    if (!terminos.isEmpty()) cond += QStringLiteral(" AND (") + terminos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return true;
-}
-
 // The departmental grouping's counts and current group.
 struct DiaGrupos {
     long nom = 0;
@@ -121,12 +97,9 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
     if (!ok) return false;
     const QDate S = sel.desde, E = sel.hasta;
     const int N = int(S.daysTo(E)) + 1;
-    QString error;
-    if (!dia_seleccionTexto(QStringLiteral("EM.NDISP2"), sel.texto(cajaAusencias::Disponible2), QStringLiteral("Disponible 2"), cond,
-                            valores, error)) {
-        kv::MsgBox(error, kv::vbExclamation, sel.titulo);
+    if (!seleccionTexto(QStringLiteral("EM.NDISP2"), sel.texto(cajaAusencias::Disponible2), QStringLiteral("Disponible 2"), sel.titulo,
+                        cond, valores))
         return false;
-    }
     const bool departamental = o.desglose == Departamental;
     const bool nivelNomina = !o.sinNomina;
     // Employees of one name stay apart: the number comes before the date.

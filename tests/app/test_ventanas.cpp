@@ -322,7 +322,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_RETARDOS"), true},
-                                       {QStringLiteral("RETARDOS"), true},          {QStringLiteral("REP_FALTASDIARIAS"), true}};
+                                       {QStringLiteral("RETARDOS"), true},          {QStringLiteral("REP_FALTASDIARIAS"), true},
+                                       {QStringLiteral("REP_ASISTENCIA"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

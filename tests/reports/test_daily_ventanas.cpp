@@ -7,6 +7,8 @@
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/ui/ctlSeleccion.h"
+#include "controls/nLabel.h"
+#include "reports/daily/REP_ASISTENCIA.h"
 #include "reports/daily/REP_FALTASDIARIAS.h"
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
@@ -119,6 +121,31 @@ TEST_P(VentanasDiariasTest, AbsencesWindowRunsItsBody)
     EXPECT_EQ(con(QStringLiteral("EMPLEADO 1 X")).size(), 1);
     EXPECT_TRUE(con(QStringLiteral("EMPLEADO 2 X")).isEmpty());
     EXPECT_EQ(con(QStringLiteral("PLANTA - PRODUCCION")), QStringList{QStringLiteral("1 1 1 PLANTA - PRODUCCION")});
+}
+
+TEST_P(VentanasDiariasTest, AttendanceWindowRunsTheDayOrTheWeeklySheet)
+{
+    trabajador(1);
+    trabajador(2);
+    dia(1, lunes, 800, 1300, 1400, 1700);
+    REP_ASISTENCIA w;
+    EXPECT_EQ(w.txtOrden->ListCount(), 4);
+    EXPECT_FALSE(w.nlblSemana->isVisibleTo(&w));
+    w.nCheck1->setValue(true);
+    w.nCheck1_Click();
+    EXPECT_TRUE(w.nlblSemana->isVisibleTo(&w));
+    w.nCheck1->setValue(false);
+    w.stxt(AsistenciaDiaria::Fecha)->setText(lunes);
+    w.nCheck4->setValue(true);
+    w.Combo1->setListIndex(1);
+    imprime(w);
+    EXPECT_EQ(con(QStringLiteral("EMPLEADO 1 X")).size(), 1);
+    EXPECT_TRUE(con(QStringLiteral("EMPLEADO 2 X")).isEmpty());
+    EXPECT_TRUE(kv::reports::opcionGuardada(QStringLiteral("REP_ASIST2"))); // kept after the run
+    // The weekly sheet lists both.
+    w.nCheck1->setValue(true);
+    imprime(w);
+    EXPECT_EQ(con(QStringLiteral("________")).size(), 2);
 }
 
 KV_DB_TEST_SUITE(VentanasDiariasTest);
