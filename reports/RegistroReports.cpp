@@ -6,6 +6,7 @@
 #include "reports/daily/REP_FALTASDIARIAS.h"
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
+#include "reports/daily/REP_TOTALESTURNO.h"
 
 namespace kv::reports {
 
@@ -21,6 +22,7 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; });
     r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
     r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; });
+    r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; });
 }
 
 } // namespace kv::reports

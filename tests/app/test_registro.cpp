@@ -176,6 +176,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"RETARDOS", "", "", mEngine::Ventana},
         {"REP_FALTASDIARIAS", "", "", mEngine::Ventana},
         {"REP_ASISTENCIA", "", "", mEngine::Ventana},
+        {"REP_TOTALESTURNO", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},

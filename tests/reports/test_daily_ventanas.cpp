@@ -12,6 +12,8 @@
 #include "reports/daily/REP_FALTASDIARIAS.h"
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
+#include "reports/daily/REP_TOTALESTURNO.h"
+#include "reports/daily/TotalesTurno.h"
 
 using namespace kvtest;
 using namespace kv::reports;
@@ -146,6 +148,25 @@ TEST_P(VentanasDiariasTest, AttendanceWindowRunsTheDayOrTheWeeklySheet)
     w.nCheck1->setValue(true);
     imprime(w);
     EXPECT_EQ(con(QStringLiteral("________")).size(), 2);
+}
+
+TEST_P(VentanasDiariasTest, TotalsByShiftWindowCountsTheDay)
+{
+    trabajador(1);
+    trabajador(2, {{QStringLiteral("NVIGENTE"), 0}, {QStringLiteral("MOVTOS"), QStringLiteral("B010126A010120")}});
+    dia(1, lunes, 800, 0, 0, 1700);
+    dia(2, lunes, 800, 0, 0, 1700);
+    REP_TOTALESTURNO w;
+    EXPECT_EQ(w.Combo1, nullptr); // no status: the discharged count too
+    EXPECT_EQ(w.txtOrden, nullptr);
+    w.stxt(TotalesTurno::Fecha)->setText(lunes);
+    w.stxt(TotalesTurno::Empleado)->setText(QStringLiteral("2-1"));
+    imprime(w);
+    EXPECT_EQ(w.stxt(TotalesTurno::Empleado)->Text().toString(), QStringLiteral("1-2"));
+    QStringList resumen;
+    for (const QString& l : lineas()) resumen << l.simplified();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("ASISTENCIA 2 0 0 2")));
+    EXPECT_TRUE(resumen.contains(QStringLiteral("DADOS DE BAJA CON ASISTENCIA 1 0 0 1")));
 }
 
 KV_DB_TEST_SUITE(VentanasDiariasTest);
