@@ -207,6 +207,7 @@ Recorrido Recorrer(const std::function<void(const Vista&, QWidget*)>& f, const s
         const QByteArray comun = claseDe(prog);
         for (int e : kEdiciones) {
             Insta::swEmpresa = qint16(e);
+            if (antes) antes(Vista{id, e, {}, true});
             if (const QByteArray c = claseDe(prog); !c.isEmpty() && c != comun) ediciones << e;
         }
         for (int e : std::as_const(ediciones)) {
@@ -264,7 +265,11 @@ int Ejecutar(const QString& carpeta)
             if (vista.pestana.isEmpty()) ++dibujadas;
             guarda(vista.nombre(), v->isWindow() ? v : static_cast<QWidget*>(&w));
         },
-        [&actual](const Vista& vista) { actual = vista.nombre(); });
+        // a window made under another edition only to compare it may speak of that edition's data
+        [&actual](const Vista& vista) {
+            actual = vista.sondeo ? vista.id + QStringLiteral(" (hecha bajo la edición %1 para compararla)").arg(vista.edicion)
+                                  : vista.nombre();
+        });
     w.close();
     QTextStream out(stdout);
     out << "Ventanas dibujadas: " << dibujadas << " de " << r.registradas.size() << " registradas" << Qt::endl;

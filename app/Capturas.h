@@ -24,6 +24,8 @@ struct Vista {
     QString id;
     int edicion = 0;
     QString pestana;
+    // made unseen under an edition only to learn whether that edition has a window of its own
+    bool sondeo = false;
     // "<id>", "<id>-<edition>", each followed by "-<tab>" for a further tab page
     QString nombre() const;
 };
@@ -38,7 +40,7 @@ struct Recorrido {
 // Opens each registered program id in registration order, then the window each customer edition
 // gets under it when that is another window, and hands each window to f once it is shown, then
 // again for each further tab page of its tab strips; closes it afterwards. antes is told of each
-// window before it opens. Windows of the main window's history are shown inside it, the others
+// window before it opens, and of each edition a window is made under, unseen, to compare it. Windows of the main window's history are shown inside it, the others
 // (dialogs) on their own, without a modal loop.
 Recorrido Recorrer(const std::function<void(const Vista& vista, QWidget* ventana)>& f,
                    const std::function<void(const Vista& vista)>& antes = {});

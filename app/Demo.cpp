@@ -254,7 +254,7 @@ bool EscribirArchivoNomina(const kvbench::Empresa& e, const QString& archivo)
         c[21] = dma(alta);
         c[28] = dma(alta);
         c[22] = c[29] = dma({});
-        c[32] = QString(p.sexo);
+        c[32] = kvbench::nsexo(p);
         c[33] = QStringLiteral("14");
         c[34] = movtos;
         filas << fila(c);
@@ -271,6 +271,9 @@ bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
 {
     // The collection keeps a copy of every punch it reads in this file.
     RutinasAsistencia::RegisterPut(QStringLiteral("FILE_OUT"), kv::dataFile(QStringLiteral("Checadas Demostración.txt")));
+    // The payroll synchronisation remembers the export file of its last run: the window opens on
+    // the demo's, which lies in the data folder, out of sight of a file dialog.
+    RutinasAsistencia::RegisterPut(QStringLiteral("IMP_NOMI"), ArchivoNomina());
     return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeHistoria(e) && EscribirArchivoNomina(e);
 }
 

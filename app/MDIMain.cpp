@@ -8,7 +8,6 @@
 #include "app/LOG_EMPRESA.h"
 #include "app/LOG_LOGIN.h"
 #include "app/Programas.h"
-#include "app/ctl_Usuarios.h"
 #include "app/frmInicio.h"
 #include "app/frmReconectar.h"
 #include "controls/NewModule.h"
@@ -26,6 +25,7 @@
 #include "core/tCacheEstatus.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "core/ui/ctl_Usuarios.h"
 #include "devices/Relojes.h"
 
 #include <QApplication>
@@ -146,7 +146,7 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
 MDIMain::~MDIMain()
 {
     m_timer.stop();
-    if (EmpresaOn || kv::hasCompanyConnection()) FinSesion(false);
+    if (EmpresaOn() || kv::hasCompanyConnection()) FinSesion(false);
     mEngine::Reiniciar();
     if (kv::modoLeerRelojes()) Globales::setErrorSink(nullptr);
     tUsuarios::setModificaMenuHook(nullptr);
@@ -154,6 +154,11 @@ MDIMain::~MDIMain()
     mEngine::setAyuda(nullptr);
     mEngine::setRecarga(nullptr);
     if (g_main == this) g_main = nullptr;
+}
+
+bool MDIMain::EmpresaOn() const
+{
+    return kv::EmpresaOn();
 }
 
 void MDIMain::SimpleText(const QString& text)
@@ -273,7 +278,7 @@ bool MDIMain::Login(int userId, const QString& password)
     case Empresas::Resultado::Error:
         return false;
     }
-    EmpresaOn = true;
+    kv::setEmpresaOn(true);
     Empresas::TiempoEconomicoDelDia();
     m_ticks = 0;
     m_timer.start();
@@ -301,7 +306,7 @@ void MDIMain::FinSesion(bool volverAlMenu, bool conexionPerdida)
         Empresas::CerrarSesion();
         Empresas::Desconectar(*AdoMain);
     }
-    EmpresaOn = false;
+    kv::setEmpresaOn(false);
     m_indice = 0;
     sAccesos->clear();
     ConstruirMenu();
@@ -398,7 +403,7 @@ void MDIMain::ConstruirMenu()
     empresa->addSeparator();
     addCommand(empresa, Programas::ID_SALIR, QStringLiteral("Salir"));
 
-    if (EmpresaOn) {
+    if (EmpresaOn()) {
         // A registration may carry its own menu and caption; otherwise the frame's table places it.
         QList<std::pair<QString, Programas::Comando>> comandos;
         for (const QString& id : mEngine::Programas()) {
@@ -472,7 +477,7 @@ void MDIMain::Comando(const QString& id)
     } else if (id == ID_AYUDA) {
         mEngine::SetHelp(!m_ayuda->isVisible());
     } else if (id == ID_EMPRESAENTRAR) {
-        if (EmpresaOn) FinSesion(true);
+        if (EmpresaOn()) FinSesion(true);
         else MostrarEmpresas();
     } else if (id == ID_EMPRESAAGREGAR) {
         if (cEmpresas.Count() >= clsIni::kMaxEmpresas) {
@@ -489,7 +494,7 @@ void MDIMain::Comando(const QString& id)
         LOG_EMPRESA wizard(cEmpresas, m_indice, this);
         wizard.exec();
     } else if (id == ID_EMPRESAELIMINAR) {
-        if (EmpresaOn) {
+        if (EmpresaOn()) {
             kv::MsgBox(QStringLiteral("Cierre la sesión de la empresa para quitar empresas del menú."), kv::vbInformation, kTitulo);
             return;
         }
@@ -500,14 +505,14 @@ void MDIMain::Comando(const QString& id)
         mEngine::Atras();
     } else if (id == ID_ADELANTE) {
         mEngine::Adelante();
-    } else if (EmpresaOn) {
+    } else if (EmpresaOn()) {
         mEngine::OpenProgram(id);
     }
 }
 
 void MDIMain::TickConexion()
 {
-    if (!EmpresaOn) return;
+    if (!EmpresaOn()) return;
     if (++m_ticks % 10 != 0) return;
     if (AdoMain->VerifyConnection()) return;
     kv::MsgBox(QStringLiteral("Se perdió la conexión con la base de datos. La sesión se cerrará."), kv::vbCritical, kTitulo);
@@ -517,8 +522,8 @@ void MDIMain::TickConexion()
 void MDIMain::closeEvent(QCloseEvent* e)
 {
     // Terminal and clock-reading runs, or no company open: the program ends.
-    if (kv::modoInicio() != kv::ModoInicio::Normal || !EmpresaOn) {
-        if (EmpresaOn || kv::hasCompanyConnection()) FinSesion(false);
+    if (kv::modoInicio() != kv::ModoInicio::Normal || !EmpresaOn()) {
+        if (EmpresaOn() || kv::hasCompanyConnection()) FinSesion(false);
         e->accept();
         return;
     }

@@ -30,7 +30,8 @@ public:
 
     nAdo* AdoMain = nullptr;          // the company connection control
     clsIni cEmpresas;                 // the company menu
-    bool EmpresaOn = false;           // a company is open with a session
+    // A company is open with a session (the core switch the maintenance windows turn off).
+    bool EmpresaOn() const;
     QToolBar* sToolBar = nullptr;     // toolbar menu
     QToolBar* sAccesos = nullptr;     // quick-access bar
     nHelpBar* nHelpBar1 = nullptr;    // help bar

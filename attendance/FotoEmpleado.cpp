@@ -1,6 +1,7 @@
 #include "attendance/FotoEmpleado.h"
 
 #include "core/RutinasAsistencia.h"
+#include "core/tCacheCCostos.h"
 #include "core/tEthernet.h"
 
 #include <QFileInfo>
@@ -23,6 +24,13 @@ void presentaFoto(QLabel* foto, long empleado, const QString& carpeta)
     if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return;
     const QImage img(ruta);
     if (!img.isNull()) foto->setPixmap(QPixmap::fromImage(img));
+}
+
+QString nombreCentro(long centro, long departamento)
+{
+    tCacheCCostos& cat = CacheCCostos();
+    if (cat.count() == 0) cat.Leer();
+    return cat.Buscar(centro, departamento) ? cat.m_ICDNOM.trimmed() : QString();
 }
 
 } // namespace kv::attendance

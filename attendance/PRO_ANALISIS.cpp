@@ -160,7 +160,7 @@ void PRO_ANALISIS::nBarra1_Leer(nRecordset& rs, int&)
 
 void PRO_ANALISIS::nBarra1_Imprimir()
 {
-    // The general movements report takes it from here once it is part of the program.
+    // The general movements report, by its id and on its own defaults.
     mEngine::OpenProgram(QStringLiteral("REP_GRAFICOGRAL"), QStringLiteral("Reporte general de movimientos"));
 }
 

@@ -10,7 +10,6 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
-#include "core/tCacheCCostos.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -328,14 +327,10 @@ void PRO_CAPINCA::nBarra1_Leer(nRecordset& rs, int&)
         return;
     }
     // The names come from the cost-centre catalogue (the engine's table carries rest days only).
-    tCacheCCostos& cc = CacheCCostos();
-    if (cc.count() == 0) cc.Leer();
-    QString ctos = QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(qlonglong(ccto), 3) + QLatin1Char(' ');
-    if (cc.Buscar(ccto, 0)) ctos += cc.m_ICDNOM;
-    lblCtos->setCaption(ctos);
-    QString dep = QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(qlonglong(depto), 3) + QLatin1Char(' ');
-    if (cc.Buscar(ccto, depto)) dep += cc.m_ICDNOM;
-    lblDepto->setCaption(dep);
+    lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(qlonglong(ccto), 3) + QLatin1Char(' ')
+                        + kv::attendance::nombreCentro(long(ccto), 0));
+    lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(qlonglong(depto), 3) + QLatin1Char(' ')
+                         + kv::attendance::nombreCentro(long(ccto), long(depto)));
     lblNomina->setCaption(QStringLiteral("Nómina: ") + QString::number(m_nnomi));
     refill();
 }

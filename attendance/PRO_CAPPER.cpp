@@ -15,7 +15,6 @@
 #include "core/Sql.h"
 #include "core/mEngine.h"
 #include "core/sPrinter.h"
-#include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "core/ui/Constructor.h"
@@ -230,14 +229,8 @@ void PRO_CAPPER::nBarra1_Leer(nRecordset& rs, int&)
     if (rs.eof()) return;
     lbVigente->setVisible(!rs.toBool(QStringLiteral("NVIGENTE")));
     const long cc = long(rs.toLong(QStringLiteral("NCCTO"))), dep = long(rs.toLong(QStringLiteral("NDEP")));
-    tCacheCCostos& cat = CacheCCostos();
-    if (cat.count() == 0) cat.Leer();
-    QString ctos = QStringLiteral("CCtos. ") + QString::number(cc) + QLatin1Char(' ');
-    if (cat.Buscar(cc, 0)) ctos += cat.m_ICDNOM.trimmed();
-    QString depto = QStringLiteral("Depto. ") + QString::number(dep) + QLatin1Char(' ');
-    if (cat.Buscar(cc, dep)) depto += cat.m_ICDNOM.trimmed();
-    lblCtos->setCaption(ctos);
-    lblDepto->setCaption(depto);
+    lblCtos->setCaption(QStringLiteral("CCtos. ") + QString::number(cc) + QLatin1Char(' ') + kv::attendance::nombreCentro(cc, 0));
+    lblDepto->setCaption(QStringLiteral("Depto. ") + QString::number(dep) + QLatin1Char(' ') + kv::attendance::nombreCentro(cc, dep));
     nLabel3->setCaption(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')));
     presentaFoto(long(rs.toLong(QStringLiteral("NTRAB"))));
     Refill();

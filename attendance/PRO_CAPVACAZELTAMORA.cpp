@@ -7,7 +7,6 @@
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
-#include "controls/nHeader.h"
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
@@ -55,21 +54,6 @@ const QList<ui::Columna> kZeltaCols = zeltaColumnas();
 
 const kv::attendance::ColumnasAuditoria kZeltaAuditoria{PRO_CAPVACAZELTAMORA::ColUsuario, PRO_CAPVACAZELTAMORA::ColFechaMod,
                                                         PRO_CAPVACAZELTAMORA::ColAlta, PRO_CAPVACAZELTAMORA::ColMarca};
-
-// The years in the titles make them longer than the columns' given widths: each shown column
-// widens to its whole title (the grid scrolls).
-void zeltaAnchoTitulos(nGrid* g)
-{
-    const nHeader* h = g->header();
-    if (!h) return;
-    const QFontMetrics fm = h->fontMetrics();
-    for (long c = 1; c <= g->Cols() && c <= h->Count(); ++c) {
-        if (g->ColWidth(c) <= 0 || h->Fits(int(c))) continue;
-        long need = 0;
-        for (const QString& l : g->ColHeader(c).split(QLatin1Char('|'))) need = std::max(need, long(fm.horizontalAdvance(l)) + 4);
-        g->setColWidth(c, std::max(g->ColWidth(c), need));
-    }
-}
 
 // The grid column an editor serves (0 for the focus stops).
 int zeltaColumna(int editor)
@@ -280,7 +264,7 @@ void PRO_CAPVACAZELTAMORA::cambiarTab(int tab)
     const int y = ConfigEmpresa().IP_ANIOVAC;
     if (tab == 1 || tab == 2)
         for (int k = 0; k < 8; ++k) nGrid2->setColHeader(columnaDeCubeta(k), SV::encabezado(k, y, tab));
-    zeltaAnchoTitulos(nGrid2);
+    nGrid2->WidenToTitles(); // the years make the titles longer than the given widths; the grid scrolls
     refill();
 }
 

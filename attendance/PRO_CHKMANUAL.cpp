@@ -155,7 +155,7 @@ void PRO_CHKMANUAL::construir()
         nGrid1->setColWidth(c, c == 1 ? anchoFecha : kColumnas[c - 1].ancho);
         nGrid1->setColVisible(c, kColumnas[c - 1].ancho > 0);
     }
-    ui::anchoDeTitulos(nGrid1, 10); // no title cut
+    nGrid1->WidenToTitles(6); // no title cut
     nGrid1->setColKey(E::cFecha, QStringLiteral("Fch"));
     nGrid1->setColEditType(E::cRJ, ColCheckBox);
     nGrid1->setColNumeroFixed(E::cTiempoPer, true);

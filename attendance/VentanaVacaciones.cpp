@@ -163,8 +163,11 @@ void muestraEmpleado(const CV::Empleado& e, bool ok, nLabel* nombre, nLabel* baj
 void muestraCabeza(const CabezaVacaciones& c, const CV::Empleado& e, bool ok, const QString& rutaFotos)
 {
     muestraEmpleado(e, ok, c.nLabel3, c.lbVigente, c.ntxtFA, c.ntxtFB);
-    c.lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(e.ccto, 3));
-    c.lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(e.depto, 3));
+    // the names when the catalogue holds them, as the other capture windows show them
+    const QString centro = ok ? nombreCentro(long(e.ccto), 0) : QString();
+    const QString depto = ok ? nombreCentro(long(e.ccto), long(e.depto)) : QString();
+    c.lblCtos->setCaption(QStringLiteral("CCtos.: ") + RutinasAsistencia::PadCero(e.ccto, 3) + (centro.isEmpty() ? QString() : QLatin1Char(' ') + centro));
+    c.lblDepto->setCaption(QStringLiteral("Depto.: ") + RutinasAsistencia::PadCero(e.depto, 3) + (depto.isEmpty() ? QString() : QLatin1Char(' ') + depto));
     presentaFoto(c.sFoto, ok ? e.ntrab : 0, rutaFotos);
 }
 

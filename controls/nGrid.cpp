@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 TRELMIC_REGISTER_CONTROL(nGrid)
@@ -320,6 +322,31 @@ void nGrid::setColWidth(const nGridIndex& c, long v)
     computeLefts(i + 1);
     handleScrollHoriz();
     repaintRows();
+}
+
+void nGrid::WidenToTitles(int slack)
+{
+    for (long c = 1; c <= m_cols && c <= m_hdr->Count(); ++c) {
+        if (!ColVisible(c) || ColWidth(c) <= 0 || ColHeader(c).isEmpty()) continue;
+        const long need = m_hdr->wholeWidth(int(c)) + slack;
+        if (ColWidth(c) < need) setColWidth(c, need);
+    }
+}
+
+void nGrid::WidenToTitlesInFreeRoom()
+{
+    if (width() <= 0) return;
+    long used = 0;
+    for (long c = 1; c <= m_cols; ++c)
+        if (ColVisible(c)) used += ColWidth(c);
+    long free = width() - 2 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - used;
+    for (long c = 1; c <= m_cols && c <= m_hdr->Count() && free > 0; ++c) {
+        if (!ColVisible(c) || ColWidth(c) <= 0 || m_hdr->Fits(int(c))) continue;
+        const long extra = std::min(free, long(m_hdr->wholeWidth(int(c))) - ColWidth(c));
+        if (extra <= 0) continue;
+        setColWidth(c, ColWidth(c) + extra);
+        free -= extra;
+    }
 }
 
 void nGrid::setColVisible(const nGridIndex& c, bool v)

@@ -270,6 +270,12 @@ public:
     long topRow() const; // rows scrolled off the top
     long drawLines() const { return m_drawLines; }
     nHeader* header() const { return m_hdr; }
+    // Titles shown whole: every shown column at least as wide as its title as the header paints
+    // it, plus the slack (so that no two titles run together).
+    void WidenToTitles(int slack = 0);
+    // The same, but only into the room the grid leaves free right of its last column; a title is
+    // left elided where there is none.
+    void WidenToTitlesInFreeRoom();
     QWidget* surface() const;
     QScrollBar* vScroll() const { return m_vScroll; }
     QScrollBar* hScroll() const { return m_hScroll; }

@@ -8,6 +8,9 @@ TRELMIC_REGISTER_CONTROL(nHeader)
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 nHeader::nHeader(QWidget* parent) : QWidget(parent)
 {
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -155,17 +158,43 @@ int nHeader::headerAt(const QPoint& p) const
     return 0;
 }
 
+int nHeader::textRoom(int n, int width) const
+{
+    int room = width - 4;
+    if (n == m_sortHeader) room -= 11; // the sort mark takes its place beside the text
+    return room;
+}
+
+QString nHeader::shownLine(const QString& l, int room) const
+{
+    // The paint elides on the text's fractional width: a title whose rounded width just fits may
+    // still lose its last letter, so both the paint and the checks decide here.
+    return fontMetrics().elidedText(l, Qt::ElideRight, room);
+}
+
 bool nHeader::Fits(int n) const
 {
     if (n < 1 || n > m_items.size()) return true;
     const HeaderItem& h = m_items[n - 1];
-    const QFontMetrics fm = fontMetrics();
-    int room = h.Width - 4;
-    if (n == m_sortHeader) room -= 11;
+    const int room = textRoom(n, h.Width);
     for (const QString& l : h.Caption.split(QLatin1Char('|')))
-        if (fm.horizontalAdvance(l) > room) return false;
+        if (shownLine(l, room) != l) return false;
     // the lines must show too; a pixel or two of their leading may go
-    return (h.Caption.count(QLatin1Char('|')) + 1) * fm.height() <= height() + 2;
+    return (h.Caption.count(QLatin1Char('|')) + 1) * fontMetrics().height() <= height() + 2;
+}
+
+int nHeader::wholeWidth(int n) const
+{
+    if (n < 1 || n > m_items.size()) return 0;
+    const QFontMetricsF fm(font(), this);
+    int width = 0;
+    for (const QString& l : m_items[n - 1].Caption.split(QLatin1Char('|'))) {
+        if (l.isEmpty()) continue;
+        int w = int(std::ceil(fm.horizontalAdvance(l)));
+        while (shownLine(l, w) != l) ++w; // the paint's own measure has the last word
+        width = std::max(width, w);
+    }
+    return width + (m_items[n - 1].Width - textRoom(n, m_items[n - 1].Width));
 }
 
 bool nHeader::event(QEvent* e)
@@ -221,7 +250,7 @@ void nHeader::paintEvent(QPaintEvent*)
         if (i == m_sortHeader && h.Align == sRigth) textRect.setRight(textRect.right() - 11);
         // a caption longer than its column ends in "…" line by line; the whole one is its tooltip
         QStringList lines = caption.split(QLatin1Char('\n'));
-        for (QString& l : lines) l = fm.elidedText(l, Qt::ElideRight, textRect.width());
+        for (QString& l : lines) l = shownLine(l, textRoom(i, h.Width));
         p.drawText(textRect, flags, lines.join(QLatin1Char('\n')));
         if (i == m_sortHeader) {
             const QString first = caption.section(QLatin1Char('\n'), 0, 0);

@@ -49,8 +49,11 @@ public:
 
     // Header number under a point of the strip (0 for none), as a left click finds it.
     int headerAt(const QPoint& p) const;
-    // Whether header n's caption shows whole in its column (else it is elided, whole as tooltip).
+    // Whether header n's caption shows whole in its column (else it is elided, whole as tooltip):
+    // decided as the strip paints it, at the widget's own font and resolution.
     bool Fits(int n) const;
+    // The narrowest width at which header n's caption shows whole.
+    int wholeWidth(int n) const;
 
 signals:
     void Click(int& iHeader);
@@ -68,6 +71,10 @@ private:
         if (m_redraw) update();
     }
     bool isFixed(int n) const; // among the first Fixed visible headers
+    // Room for header n's caption in a column of the given width: what the paint gives its text.
+    int textRoom(int n, int width) const;
+    // Line l of a caption as painted in that room: whole, or cut short with "…".
+    QString shownLine(const QString& l, int room) const;
 
     QVector<HeaderItem> m_items;
     int m_offset = 0;

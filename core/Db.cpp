@@ -3,6 +3,7 @@
 namespace kv {
 namespace {
 nConnection* g_company = nullptr;
+bool g_empresaOn = false;
 }
 
 nConnection& cnn()
@@ -19,6 +20,16 @@ void setCompanyConnection(nConnection* connection)
 bool hasCompanyConnection()
 {
     return g_company != nullptr && g_company->isOpen();
+}
+
+bool EmpresaOn()
+{
+    return g_empresaOn;
+}
+
+void setEmpresaOn(bool on)
+{
+    g_empresaOn = on;
 }
 
 bool inTransaction(nConnection& c, const std::function<bool()>& fn)

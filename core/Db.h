@@ -10,6 +10,11 @@ nConnection& cnn();
 void setCompanyConnection(nConnection* connection);
 bool hasCompanyConnection();
 
+// A company is open with a session. The main window's connection watch does nothing while it is
+// off; the maintenance windows turn it off while they take the company database apart.
+bool EmpresaOn();
+void setEmpresaOn(bool on);
+
 // Runs fn inside one transaction on the connection: committed when fn returns true,
 // rolled back when it returns false or throws.
 bool inTransaction(nConnection& c, const std::function<bool()>& fn);

@@ -7,12 +7,16 @@
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
 #include "reports/daily/REP_TOTALESTURNO.h"
+#include "reports/grids/REP_GRAFICOGRAL.h"
 
 namespace kv::reports {
 
 // Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
 void registrar(kv::Registro& r)
 {
+    // grids/
+    r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
+
     // daily/: the daily reports. Edition 4 opens the lateness and absence report as its lateness
     // report.
     r.programa(QStringLiteral("REP_RETARDOS"), []() -> QWidget* {

@@ -464,6 +464,11 @@ QDate primerDiaReloj(const Empresa& e)
     return d;
 }
 
+QString nsexo(const Persona& p)
+{
+    return p.sexo == QLatin1Char('M') ? QStringLiteral("F") : QStringLiteral("M");
+}
+
 Persona persona(const Empresa& e, int emp, const QString& nnom)
 {
     Persona p;
@@ -537,11 +542,17 @@ bool escribePersonal(const Empresa& e)
             m.AddKey(QStringLiteral("NTRAB"), emp);
             for (const char* f : {"NFECA", "NEMPFECA", "NFECANT"}) m.Add(QString::fromLatin1(f), p.alta, true, tSqlMake::Date);
             m.Add(QStringLiteral("NFNACIMIENTO"), p.nacimiento, true, tSqlMake::Date);
-            m.Add(QStringLiteral("NSEXO"), QString(p.sexo), true, tSqlMake::String);
+            // the employee file keeps "F" or "M"; the CURP says "M" or "H"
+            m.Add(QStringLiteral("NSEXO"), nsexo(p), true, tSqlMake::String);
+            // the employment and social-security histories start at the hire
+            const QString alta = QStringLiteral("A") + p.alta.toString(QStringLiteral("ddMMyy"));
+            m.Add(QStringLiteral("MOVTOS"), alta, true, tSqlMake::String);
+            m.Add(QStringLiteral("NIMSS_MOVTOS"), alta.leftJustified(24, QLatin1Char(' ')), true, tSqlMake::String);
             m.Add(QStringLiteral("NRFC"), p.rfc, true, tSqlMake::String);
             m.Add(QStringLiteral("NCURP"), p.curp, true, tSqlMake::String);
             m.Add(QStringLiteral("NAFIL"), p.imss, true, tSqlMake::String);
             m.Add(QStringLiteral("NCL"), 1);
+            m.Add(QStringLiteral("NTrabNOM"), emp); // they came from the payroll, under the same number
             m.Add(QStringLiteral("NNOMI"), emp % 4 == 0 ? 2001 : 1001);
             m.Add(QStringLiteral("NSDO"), 280 + (emp % 9) * 35);
             m.Add(QStringLiteral("NSUP1"), 1);

@@ -92,6 +92,8 @@ struct Persona {
 };
 // Person `emp` of the company (names as the employee file holds them "PATERNO/MATERNO/NOMBRE").
 Persona persona(const Empresa& e, int emp, const QString& nnom);
+// The person's sex as the employee file keeps it: "F" or "M" (the CURP's letter is "M" or "H").
+QString nsexo(const Persona& p);
 // The employee numbers the demo's scenes use: an employee three years in, on the weekly payroll.
 constexpr int kEmpleadoTresAnios = 7;
 

@@ -4,17 +4,14 @@
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
-#include "controls/nHeader.h"
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/ui/CamposVentana.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <utility>
 
@@ -31,40 +28,7 @@ int profundidad(const QWidget* w)
     return n;
 }
 
-// A column whose title does not fit its width widens into the room the grid leaves free right of
-// its last column; the title is elided only where there is none.
-void ensancharTitulos(nGrid* g)
-{
-    nHeader* h = g->header();
-    if (!h || g->width() <= 0) return;
-    long usado = 0;
-    for (long c = 1; c <= g->Cols(); ++c)
-        if (g->ColVisible(c)) usado += g->ColWidth(c);
-    long libre = g->width() - 2 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - usado;
-    const QFontMetrics fm = h->fontMetrics();
-    for (long c = 1; c <= g->Cols() && c <= h->Count() && libre > 0; ++c) {
-        if (!g->ColVisible(c) || g->ColWidth(c) <= 0 || h->Fits(int(c))) continue;
-        int need = 0;
-        for (const QString& l : g->ColHeader(c).split(QLatin1Char('|'))) need = std::max(need, fm.horizontalAdvance(l) + 4);
-        const long extra = std::min(libre, long(need) - g->ColWidth(c));
-        if (extra <= 0) continue;
-        g->setColWidth(c, g->ColWidth(c) + extra);
-        libre -= extra;
-    }
-}
-
 } // namespace
-
-void anchoDeTitulos(nGrid* g, int margen)
-{
-    const QFontMetrics fm(g->font());
-    for (long c = 1; c <= g->Cols(); ++c) {
-        if (!g->ColVisible(c) || g->ColWidth(c) <= 0) continue;
-        int titulo = 0;
-        for (const QString& l : g->ColHeader(c).split(QLatin1Char('|'))) titulo = std::max(titulo, fm.horizontalAdvance(l));
-        if (g->ColWidth(c) < titulo + margen) g->setColWidth(c, titulo + margen);
-    }
-}
 
 Constructor::Constructor(QWidget* ventana) : m_ventana(ventana) {}
 
@@ -456,7 +420,7 @@ void Constructor::terminar()
         crecerContenedores();
     }
     for (QWidget* w : std::as_const(m_propios))
-        if (auto* g = qobject_cast<nGrid*>(w)) ensancharTitulos(g);
+        if (auto* g = qobject_cast<nGrid*>(w)) g->WidenToTitlesInFreeRoom();
     if (!m_ventana) return;
     // the window: its content and the margin of the work area
     const QRect r = contenido(m_ventana);

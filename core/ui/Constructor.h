@@ -130,8 +130,4 @@ private:
     QHash<QWidget*, QString> m_elididos; // whole captions of the controls elided
 };
 
-// Widens every shown column of the grid to at least its title's width plus the margin, so that no
-// title is cut and no two run together.
-void anchoDeTitulos(nGrid* g, int margen);
-
 } // namespace ui

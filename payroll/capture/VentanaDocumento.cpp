@@ -56,7 +56,7 @@ void VentanaDocumento::armar(ui::Constructor& b, int columnas, const char* const
         nGrid1->setColWidth(c, anchos[c - 1]);
         if (c >= kColUsuario) nGrid1->setColVisible(c, false);
     }
-    ui::anchoDeTitulos(nGrid1, 16); // headers never run together
+    nGrid1->WidenToTitles(12); // headers never run together
     nGrid1->setRowHeight(15);
     nGrid1->setAllowSort(false);
     nGrid1->setAllowInsert(false);

@@ -131,13 +131,18 @@ TEST_P(DemoDb, TheDemoIsACompany)
         const QDate alta = rs.toDate(QStringLiteral("NEMPFECA")), nac = rs.toDate(QStringLiteral("NFNACIMIENTO"));
         EXPECT_LT(alta, e.inicio);
         EXPECT_EQ(curp.mid(4, 6), nac.toString(QStringLiteral("yyMMdd")));
-        EXPECT_EQ(curp.mid(10, 1), rs.text(QStringLiteral("NSEXO")));
+        // the CURP says H or M, the employee file M or F
+        EXPECT_EQ(curp.mid(10, 1), rs.text(QStringLiteral("NSEXO")) == QLatin1String("F") ? QStringLiteral("M") : QStringLiteral("H"));
+        // the payroll's number, which an edit of the employee asks for
+        EXPECT_EQ(rs.text(QStringLiteral("NTrabNOM")), emp);
+        // the employment history starts at the hire
+        EXPECT_EQ(rs.text(QStringLiteral("MOVTOS")).right(7), QStringLiteral("A") + alta.toString(QStringLiteral("ddMMyy")));
         anios << int(alta.daysTo(e.inicio) / 365);
         sexos << rs.text(QStringLiteral("NSEXO"));
     }
     EXPECT_GE(*std::max_element(anios.begin(), anios.end()), 15);
     EXPECT_EQ(*std::min_element(anios.begin(), anios.end()), 0);
-    EXPECT_EQ(sexos, (QSet<QString>{QStringLiteral("H"), QStringLiteral("M")}));
+    EXPECT_EQ(sexos, (QSet<QString>{QStringLiteral("F"), QStringLiteral("M")}));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NEMPFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {kvbench::kEmpleadoTresAnios})
                   .toDate(),
               e.inicio.addDays(e.dias - 1).addMonths(-38));

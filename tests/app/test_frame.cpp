@@ -4,7 +4,7 @@
 #include "EmpresaPrueba.h"
 #include "app/MDIMain.h"
 #include "app/Programas.h"
-#include "app/ctl_Usuarios.h"
+#include "core/ui/ctl_Usuarios.h"
 #include "app/frmInicio.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
@@ -202,9 +202,9 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
     EXPECT_EQ(boxes->prompts().last(), QStringLiteral("La clave es incorrecta."));
     EXPECT_FALSE(main->Login(7, QStringLiteral("clave-Admin1"))) << "no such user";
     EXPECT_EQ(boxes->prompts().last(), QStringLiteral("La clave es incorrecta."));
-    EXPECT_FALSE(main->EmpresaOn);
+    EXPECT_FALSE(main->EmpresaOn());
     ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
-    EXPECT_TRUE(main->EmpresaOn);
+    EXPECT_TRUE(main->EmpresaOn());
     EXPECT_EQ(Usuario().USER_ID, 1);
     EXPECT_EQ(Usuario().USER_NAME(-1), QStringLiteral("ADMINISTRADOR"));
     EXPECT_EQ(ConfigEmpresa().IP_ANIO, QDate::currentDate().year());
@@ -212,7 +212,7 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
 
     // Closing at the home page ends the session.
     main->close();
-    EXPECT_FALSE(main->EmpresaOn);
+    EXPECT_FALSE(main->EmpresaOn());
     EXPECT_FALSE(kv::hasCompanyConnection());
     auto c = otraConexion();
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 0);
@@ -385,7 +385,7 @@ TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
     main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mEngine::Historial().size(), 3);
-    EXPECT_TRUE(main->EmpresaOn);
+    EXPECT_TRUE(main->EmpresaOn());
     mEngine::Terminar(capper);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mEngine::Historial(), (QStringList{QStringLiteral("INICIO"), QStringLiteral("VA_CATTUR")}));

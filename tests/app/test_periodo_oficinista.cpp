@@ -278,11 +278,12 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     const QList<Demo::Alta> altas = Demo::Altas(datos);
     const long nueva = altas[0].empleado;
 
-    // 1. Utilerías → Sincronizar datos con nómina: the payroll source's file, "Generar".
+    // 1. Utilerías → Sincronizar datos con nómina: the box already names the payroll source's
+    // file (it lies in the data folder, which a file dialog does not show); "Generar".
     enModal([&](QWidget* w) {
         auto* s = qobject_cast<UT_IMPNOMI*>(w);
         ASSERT_TRUE(s);
-        escribe(s->nText1[0], Demo::ArchivoNomina());
+        EXPECT_EQ(s->nText1[0]->Text().toString(), Demo::ArchivoNomina());
         pulsa(s->nButton1[0]);
         // One employee updated (the termination), two inserted (the new hires).
         EXPECT_EQ(s->nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("[CATALOGO EMPLEADOS]"));

@@ -172,6 +172,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"PRO_VACROLES", "Procesos", "Roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
         {"VAR_ROLESVAC", "Catálogos", "Tabla de roles vacacionales", mEngine::Ventana, true, Insta::kEdicion121},
         {"REP_EMPLEADOS", "", "", mEngine::Ventana},
+        {"REP_GRAFICOGRAL", "", "", mEngine::Ventana},
         {"REP_RETARDOS", "", "", mEngine::Ventana},
         {"RETARDOS", "", "", mEngine::Ventana},
         {"REP_FALTASDIARIAS", "", "", mEngine::Ventana},

@@ -321,9 +321,10 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("UT_LISTARCHECADAS"), true}, {QStringLiteral("UT_IMPCRED"), true},
                                        {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
-                                       {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_RETARDOS"), true},
-                                       {QStringLiteral("RETARDOS"), true},          {QStringLiteral("REP_FALTASDIARIAS"), true},
-                                       {QStringLiteral("REP_ASISTENCIA"), true},    {QStringLiteral("REP_TOTALESTURNO"), true}};
+                                       {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_GRAFICOGRAL"), true},
+                                       {QStringLiteral("REP_RETARDOS"), true},      {QStringLiteral("RETARDOS"), true},
+                                       {QStringLiteral("REP_FALTASDIARIAS"), true}, {QStringLiteral("REP_ASISTENCIA"), true},
+                                       {QStringLiteral("REP_TOTALESTURNO"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

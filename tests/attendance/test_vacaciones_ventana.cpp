@@ -61,7 +61,8 @@ protected:
 };
 
 // It reopens on the employee shown last, with his seniority and entitlement and one empty row
-// after his vacations; the current-year switch narrows the grid; closing keeps the employee.
+// after his vacations; the current-year switch narrows the grid; another employee shows his cost
+// centre and department by name; closing keeps the employee.
 TEST_P(VacacionesVentana, ReopensOnTheLastEmployee)
 {
     {
@@ -81,6 +82,9 @@ TEST_P(VacacionesVentana, ReopensOnTheLastEmployee)
         EXPECT_EQ(w.nGrid2->Rows(), 2);
         EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("SOLOY")), QStringLiteral("1"));
         w.cargarEmpleado(20);
+        // his place with the catalogue's names
+        EXPECT_EQ(w.lblCtos->Caption(), QStringLiteral("CCtos.: 001 PLANTA"));
+        EXPECT_EQ(w.lblDepto->Caption(), QStringLiteral("Depto.: 001 A"));
     }
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("PRO_CAPVAC")), QStringLiteral("20"));
 }

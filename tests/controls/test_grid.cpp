@@ -311,6 +311,45 @@ TEST(GridModel, CutTextsAreOfferedWhole)
     EXPECT_EQ(g.cutText(QPoint(10, y + 3 * g.RowHeight())), QString()); // below the last row
 }
 
+// A title fits exactly when the header paints it whole: its text, painted in a column of that
+// width, is the same picture as in a column far wider. Titles whose fractional width lies just
+// above their rounded width (as "Entrada" in the header font) are the ones a rounded measure let
+// through cut. The grid widens a column to the narrowest width that shows its title whole.
+TEST(GridModel, TitlesFitAsTheHeaderPaintsThem)
+{
+    const auto pintado = [](const QString& titulo, int ancho, bool orden) {
+        nHeader h;
+        h.resize(ancho + 40, 20);
+        h.AddHeader(titulo, 0, ancho, sleft);
+        if (orden) h.HeaderSort(1, true);
+        const QImage img = h.grab().toImage();
+        return std::pair{img.copy(0, 0, ancho - (orden ? 15 : 4), 20), h.Fits(1)};
+    };
+    for (const bool orden : {false, true})
+        for (const char* t : {"Entrada", "S. Com", "CC. Dp.", "Comentario", "Fecha inicio", "Días", "Mov"}) {
+            const QString titulo = QString::fromUtf8(t);
+            nGrid g;
+            g.resize(600, 100);
+            g.setCols(1);
+            g.setColWidth(1, 10);
+            g.setColHeader(1, titulo);
+            if (orden) g.header()->HeaderSort(1, true);
+            g.WidenToTitles();
+            const int justo = int(g.ColWidth(1));
+            EXPECT_TRUE(g.header()->Fits(1)) << t;
+            for (int ancho = justo - 3; ancho <= justo + 2; ++ancho) {
+                const auto [visto, cabe] = pintado(titulo, ancho, orden);
+                const auto [entero, cabeAncho] = pintado(titulo, 300, orden);
+                EXPECT_TRUE(cabeAncho);
+                const bool igual = visto == entero.copy(0, 0, visto.width(), visto.height());
+                EXPECT_EQ(cabe, igual) << t << " en " << ancho << " px";
+                EXPECT_EQ(cabe, ancho >= justo) << t << " en " << ancho << " px (justo " << justo << ")";
+            }
+            g.WidenToTitles(6); // with slack: the title's width and six pixels more
+            EXPECT_EQ(g.ColWidth(1), justo + 6) << t;
+        }
+}
+
 TEST(GridSort, HeaderClicksToggleDirection)
 {
     GridForm f(2, 3);

@@ -1,4 +1,4 @@
-#include "app/ctl_Usuarios.h"
+#include "core/ui/ctl_Usuarios.h"
 
 #include "core/Db.h"
 #include "core/Globales.h"
