@@ -3,11 +3,14 @@
 #include "reports/daily/ComunDiarios.h"
 #include "reports/daily/FaltasDiarias.h"
 
+#include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nGrid.h"
 #include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
+#include "core/SqlEjecuta.h"
 #include "core/ui/Constructor.h"
 
 namespace kv::reports {
@@ -56,8 +59,24 @@ REP_FALTASDIARIAS::REP_FALTASDIARIAS(QWidget* parent) : VentanaReporte(dia_defin
     nCheck3 = opcion(QStringLiteral("nCheck3"), QStringLiteral("Incluir indicador de ausentismo por día"));
     connect(nCheck3, &nCheck::Click, this, [this] { nCheck3_Click(); });
     nCheck4 = opcion(QStringLiteral("nCheck4"), QStringLiteral("Alinear horizontal"));
+    l = lugarOpcion();
+    nButton1 = b.boton(nFrame5, {"nButton1", "Sel", l.x, l.y, 900});
+    connect(nButton1, &nButton::Click, this, [this] { nGrid1->setVisible(!nGrid1->isVisible()); });
+    l = lugarOpcion(2400);
+    nGrid1 = b.rejilla(nFrame5, QStringLiteral("nGrid1"), l.x, l.y, l.w, 2300,
+                       {{QStringLiteral("Sel"), 30}, {QStringLiteral("Clave"), 50, 1}, {QStringLiteral("Descripcion"), 190}});
+    nGrid1->setColEditType(1, ColCheckBox);
+    nGrid1->setColEdit(2, false);
+    nGrid1->setColEdit(3, false);
+    nGrid1->setAllowInsert(false);
+    nGrid1->setAllowDelete(false);
+    connect(nGrid1, &nGrid::Click, this, [this](long& fila) { nGrid1_Click(fila); });
+    connect(nGrid1, &nGrid::KeyDown, this, [this](int& tecla, int&) { nGrid1_KeyDown(tecla); });
     terminar();
+    cargaPermisosEspeciales();
+    nGrid1->hide();
     stxt(cajaAusencias::Conceptos)->setEnabledProperty(false);
+    nButton1->setEnabled(false);
 }
 
 void REP_FALTASDIARIAS::nChK2_Click(int indice)
@@ -73,6 +92,51 @@ void REP_FALTASDIARIAS::txtDesglose_Click()
 void REP_FALTASDIARIAS::nCheck3_Click()
 {
     stxt(cajaAusencias::Conceptos)->setEnabledProperty(nCheck3->Value());
+    nButton1->setEnabled(nCheck3->Value());
+}
+
+void REP_FALTASDIARIAS::cargaPermisosEspeciales()
+{
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT CLAVE, NOMBRE FROM [CATALOGO MOVIMIENTOS] ORDER BY CLAVE"), {},
+                                   {QStringLiteral("REP_FALTASDIARIAS"), QStringLiteral("cargaPermisosEspeciales")});
+    long fila = 0;
+    nGrid1->setRows(0);
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        nGrid1->setRows(++fila);
+        nGrid1->setTextMatrix(fila, 1, false);
+        nGrid1->setTextMatrix(fila, 2, qlonglong(rs.toLong(QStringLiteral("CLAVE"))));
+        nGrid1->setTextMatrix(fila, 3, rs.text(QStringLiteral("NOMBRE")));
+    }
+}
+
+void REP_FALTASDIARIAS::nGrid1_Click(long fila)
+{
+    if (!m_flecha && fila >= 1 && fila <= nGrid1->Rows()) nGrid1->setTextMatrix(fila, 1, !nGrid1->TextMatrix(fila, 1).toBool());
+    m_flecha = false;
+    QStringList claves;
+    for (long r = 1; r <= nGrid1->Rows(); ++r)
+        if (nGrid1->TextMatrix(r, 1).toBool()) claves << nGrid1->TextMatrix(r, 2).toString();
+    stxt(cajaAusencias::Conceptos)->setText(claves.join(QLatin1Char(',')));
+}
+
+void REP_FALTASDIARIAS::nGrid1_KeyDown(int tecla)
+{
+    const long fila = nGrid1->Row();
+    switch (tecla) {
+    case 32:
+    case 13: nGrid1_Click(fila); break;
+    case 38:
+    case 40: m_flecha = true; break;
+    case 107:
+        nGrid1->setTextMatrix(fila, 1, true);
+        if (fila < nGrid1->Rows()) nGrid1->setRow(fila + 1);
+        break;
+    case 109:
+        nGrid1->setTextMatrix(fila, 1, false);
+        if (fila > 1) nGrid1->setRow(fila - 1);
+        break;
+    default: break;
+    }
 }
 
 void REP_FALTASDIARIAS::imprimir()

@@ -5,6 +5,9 @@
 // the horizontal layout. Edition 751 runs its own body.
 #include "reports/frame/VentanaReporte.h"
 
+class nButton;
+class nGrid;
+
 namespace kv::reports {
 
 class REP_FALTASDIARIAS : public VentanaReporte {
@@ -20,12 +23,23 @@ public:
     nCheck* nCheck3 = nullptr; // absenteeism
     nCheck* nCheck4 = nullptr; // horizontal
     nCheck* nChK2[2] = {};
+    nButton* nButton1 = nullptr; // "Sel": shows or hides the concept grid
+    nGrid* nGrid1 = nullptr;     // "Sel", "Clave", "Descripcion"
     void nChK2_Click(int indice);
+    // The concept grid: a click toggles the row (not when it comes from an arrow key) and
+    // rebuilds "Incluir conceptos" from the checked rows; space and Enter click; numeric-pad plus
+    // checks and moves down, minus clears and moves up.
+    void nGrid1_Click(long fila);
+    void nGrid1_KeyDown(int tecla);
     void txtDesglose_Click();
     void nCheck3_Click();
 
 protected:
     void imprimir() override;
+
+private:
+    void cargaPermisosEspeciales();
+    bool m_flecha = false;
 };
 
 } // namespace kv::reports

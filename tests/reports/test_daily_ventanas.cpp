@@ -4,6 +4,7 @@
 #include "test_daily_fixture.h"
 
 #include "controls/nCheck.h"
+#include "controls/nGrid.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/ui/ctlSeleccion.h"
@@ -110,7 +111,26 @@ TEST_P(VentanasDiariasTest, AbsencesWindowRunsItsBody)
     w.nCheck3->setValue(true);
     w.nCheck3_Click();
     EXPECT_TRUE(w.stxt(cajaAusencias::Conceptos)->isEnabled());
+    // The concept grid: codes 1 and 2 by click, 1 clicked again leaves only 2; plus on the last
+    // row checks it without moving, and does not rebuild the box.
+    ASSERT_EQ(w.nGrid1->Rows(), 2);
+    w.nGrid1_Click(1);
+    w.nGrid1_Click(2);
+    EXPECT_EQ(w.stxt(cajaAusencias::Conceptos)->Text().toString(), QStringLiteral("1,2"));
+    w.nGrid1_Click(1);
+    EXPECT_EQ(w.stxt(cajaAusencias::Conceptos)->Text().toString(), QStringLiteral("2"));
+    w.nGrid1_KeyDown(38); // an arrow: the next click only moves
+    w.nGrid1_Click(2);
+    EXPECT_EQ(w.stxt(cajaAusencias::Conceptos)->Text().toString(), QStringLiteral("2"));
+    w.nGrid1->setRow(1);
+    w.nGrid1_KeyDown(107);
+    EXPECT_EQ(w.nGrid1->Row(), 2);
+    EXPECT_TRUE(w.nGrid1->TextMatrix(1, 1).toBool());
+    w.nGrid1_KeyDown(107);
+    EXPECT_EQ(w.nGrid1->Row(), 2);
+    EXPECT_EQ(w.stxt(cajaAusencias::Conceptos)->Text().toString(), QStringLiteral("2"));
     w.nCheck3->setValue(false);
+    w.stxt(cajaAusencias::Conceptos)->setText(QString());
     w.nChK2_Click(1);
     EXPECT_FALSE(w.nChK2[0]->Value());
     w.nChK2_Click(0);
