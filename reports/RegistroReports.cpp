@@ -1,7 +1,13 @@
 #include "reports/RegistroReports.h"
 
 #include "attendance/correo/ListadosCorreo.h"
+#include "core/Insta.h"
 #include "core/Registro.h"
+#include "reports/daily/REP_ASISTENCIA.h"
+#include "reports/daily/REP_FALTASDIARIAS.h"
+#include "reports/daily/REP_RETARDOS.h"
+#include "reports/daily/REP_RETARDOS_FALTAS.h"
+#include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
 #include "reports/hours/ListadoHoras.h"
@@ -26,6 +32,16 @@ void registrar(kv::Registro& r)
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {
             return Reporte_Leer(supervisor, desde, hasta, pdf, &error);
         });
+    // daily/: the daily reports. Edition 4 opens the lateness and absence report as its lateness
+    // report.
+    r.programa(QStringLiteral("REP_RETARDOS"), []() -> QWidget* {
+        if (Insta::swEmpresa == 4) return new REP_RETARDOS_FALTAS;
+        return new REP_RETARDOS;
+    });
+    r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; });
+    r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
+    r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; });
+    r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; });
 }
 
 } // namespace kv::reports

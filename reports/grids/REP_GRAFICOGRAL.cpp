@@ -1,6 +1,7 @@
 #include "reports/grids/REP_GRAFICOGRAL.h"
 
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"

@@ -326,7 +326,10 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_GRAFICOGRAL"), true},
                                        {QStringLiteral("REP_ESGRAFICO"), true},
                                        {QStringLiteral("REP_ENTSALIDAS"), true},    {QStringLiteral("REP_HEXTRAS"), true},
-                                       {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true}};
+                                       {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true},
+                                       {QStringLiteral("REP_RETARDOS"), true},      {QStringLiteral("RETARDOS"), true},
+                                       {QStringLiteral("REP_FALTASDIARIAS"), true}, {QStringLiteral("REP_ASISTENCIA"), true},
+                                       {QStringLiteral("REP_TOTALESTURNO"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(
