@@ -1,0 +1,78 @@
+#include "reports/verification/VerifComun.h"
+
+#include "controls/nConnection.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace kv::reports::verif {
+
+bool pasaEstatus(int imprimir, const QVariant& vigente)
+{
+    if (vigente.isNull() || !vigente.isValid()) return true;
+    const bool activo = vigente.toLongLong() != 0;
+    if (imprimir == Vigentes) return activo;
+    if (imprimir == Bajas) return !activo;
+    return true;
+}
+
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
+{
+    const QString texto = RutinasAsistencia::PadL(datos, 20);
+    if (adicional1 > 0 && long(RutinasAsistencia::dval(texto.mid(0, 4))) != adicional1) return false;
+    if (adicional2 > 0 && long(RutinasAsistencia::dval(texto.mid(4, 4))) != adicional2) return false;
+    return true;
+}
+
+void agregaDepartamento(QString& departamentos, const QString& cuenta)
+{
+    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
+    if (cc + dep <= 0) return;
+    const QString numero = QString::number(dep);
+    for (const QString& item : departamentos.split(QLatin1Char(',')))
+        if (item.trimmed() == numero) return;
+    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
+}
+
+QString nombreEmpleado(const nRecordset& rs, const QString& columna)
+{
+    if (rs.isNull(columna)) return QStringLiteral("Empleado no encontrado");
+    return rs.text(columna).replace(QLatin1Char('/'), QLatin1Char(' '));
+}
+
+void finLinea(sPrinter& p)
+{
+    if (p.LineaPendiente()) p.SaltoLinea();
+}
+
+bool cancelado(sPrinter& p)
+{
+    QCoreApplication::processEvents();
+    return p.Cancelado();
+}
+
+bool periodoInvalido(const QDate& inicio, const QDate& fin, const QString& titulo)
+{
+    if (!(inicio > fin)) return false;
+    kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
+    return true;
+}
+
+} // namespace kv::reports::verif
+
+#include "core/tCacheCCostos.h"
+
+namespace kv::reports::verif {
+
+QString NombreDepartamento::operator()(long cc, long dep)
+{
+    if (m_cache.Buscar(cc, 0)) m_cc = m_cache.m_ICDNOM;
+    if (dep == 0) m_dep.clear();
+    else if (m_cache.Buscar(cc, dep)) m_dep = m_cache.m_ICDNOM;
+    return m_dep.isEmpty() ? m_cc : m_cc + QStringLiteral(" - ") + m_dep;
+}
+
+} // namespace kv::reports::verif
