@@ -83,6 +83,19 @@ protected:
         exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
              vals);
     }
+    // Cost centres 1 (departments 1, 2, 12) and 2 (department 1), and five employees: 1 in 1/1
+    // with additional data 0003, 2 in 1/2 with 0030, 3 terminated in 1/1, 4 in 2/1, 5 in 1/12.
+    // User 3 sees only cost centre 1, department 1, and not employee 3.
+    void plantilla()
+    {
+        exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
+                            "('02', 1, 'OFICINAS', 'SSN'), ('02 01', 2, 'VENTAS', 'SSN'), ('01 12', 2, 'EMBARQUES', 'SSN')"));
+        empleado(1, QStringLiteral("ALBA/RUIZ/ANA"), {{QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("0003")}});
+        empleado(2, QStringLiteral("BRAVO/SOTO/LUIS"), {{QStringLiteral("NDEP"), 2}, {QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("0030")}});
+        empleado(3, QStringLiteral("CRUZ/PAZ/EVA"), {{QStringLiteral("NVIGENTE"), 0}});
+        empleado(4, QStringLiteral("DIAZ/MORA/IVAN"), {{QStringLiteral("NCCTO"), 2}});
+        empleado(5, QStringLiteral("ESPINO/LARA/OSCAR"), {{QStringLiteral("NDEP"), 12}});
+    }
     // Every printed line of the document as the printer holds it, headings included.
     QStringList lineas()
     {

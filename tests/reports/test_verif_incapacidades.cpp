@@ -49,13 +49,7 @@ protected:
     {
         VerifTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
-                            "('02', 1, 'OFICINAS', 'SSN'), ('02 01', 2, 'VENTAS', 'SSN'), ('01 12', 2, 'EMBARQUES', 'SSN')"));
-        empleado(1, QStringLiteral("ALBA/RUIZ/ANA"));
-        empleado(2, QStringLiteral("BRAVO/SOTO/LUIS"), {{QStringLiteral("NDEP"), 2}});
-        empleado(3, QStringLiteral("CRUZ/PAZ/EVA"), {{QStringLiteral("NVIGENTE"), 0}});
-        empleado(4, QStringLiteral("DIAZ/MORA/IVAN"), {{QStringLiteral("NCCTO"), 2}});
-        empleado(5, QStringLiteral("ESPINO/LARA/OSCAR"), {{QStringLiteral("NDEP"), 12}});
+        plantilla();
     }
     // An incapacity captured on day captura, starting on day inicio (days from the Monday).
     void incapacidad(long e, int captura, int inicio, int dias, int tipo = 3, const QString& serie = QStringLiteral("AB123"), int mov = 1)

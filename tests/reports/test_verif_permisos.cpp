@@ -46,13 +46,7 @@ protected:
     {
         VerifTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM, CSUPERVI) VALUES "
-                            "('02', 1, 'OFICINAS', 'SSN'), ('02 01', 2, 'VENTAS', 'SSN'), ('01 12', 2, 'EMBARQUES', 'SSN')"));
-        empleado(1, QStringLiteral("ALBA/RUIZ/ANA"), {{QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("0003")}});
-        empleado(2, QStringLiteral("BRAVO/SOTO/LUIS"), {{QStringLiteral("NDEP"), 2}, {QStringLiteral("NDATOS_ADICIONALES"), QStringLiteral("0030")}});
-        empleado(3, QStringLiteral("CRUZ/PAZ/EVA"), {{QStringLiteral("NVIGENTE"), 0}});
-        empleado(4, QStringLiteral("DIAZ/MORA/IVAN"), {{QStringLiteral("NCCTO"), 2}, {QStringLiteral("NDEP"), 1}});
-        empleado(5, QStringLiteral("ESPINO/LARA/OSCAR"), {{QStringLiteral("NDEP"), 12}});
+        plantilla();
     }
     void permiso(long e, int dia, int tipo, int dias)
     {
