@@ -76,3 +76,42 @@ QString NombreDepartamento::operator()(long cc, long dep)
 }
 
 } // namespace kv::reports::verif
+
+namespace kv::reports::verif {
+
+void CortesDepartamento::fila(long nomi, long cc, long dep)
+{
+    if (nomi != m_nomi) {
+        m_c += m_d;
+        m_p += m_c;
+        if (m_p >= 1) {
+            if (m_d >= 1) m_total(Departamento, m_dep, m_d);
+            if (m_c > 0) m_total(CentroCosto, m_cc, m_c);
+            m_total(Nomina, m_nomi, m_p);
+            m_pendiente = true;
+        }
+        m_nomi = nomi;
+        m_cc = cc;
+        m_c = m_d = m_p = 0;
+    }
+    if (cc != m_cc) {
+        m_c += m_d;
+        if (m_c >= 1) {
+            if (m_d > 0) m_total(Departamento, m_dep, m_d);
+            m_total(CentroCosto, m_cc, m_c);
+            m_pendiente = true;
+        }
+        m_cc = cc;
+        m_p += m_c;
+        m_c = m_d = 0;
+    }
+    if (dep != m_dep) {
+        if (m_d > 0) m_total(Departamento, m_dep, m_d);
+        m_pendiente = true;
+        m_dep = dep;
+        m_c += m_d;
+        m_d = 0;
+    }
+}
+
+} // namespace kv::reports::verif

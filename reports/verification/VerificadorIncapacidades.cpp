@@ -23,15 +23,6 @@ QString incTexto(int codigo, std::initializer_list<std::pair<int, const char*>> 
     return QString();
 }
 
-// Group state of the department order: the open payroll, cost centre and department and the
-// counts of the open department, of the cost centre's closed departments and of the payroll's
-// closed cost centres.
-struct incGrupos {
-    long nomi = 0, cc = 0, dep = 0;
-    long cDep = 0, cCC = 0, cNom = 0;
-    bool encabezadoDebido = false;
-};
-
 void incRenglon(sPrinter& p, const QString& texto)
 {
     p.Imprime(texto, 30, 30);
@@ -158,68 +149,23 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado N o m b r e                                    Puesto                                                               "));
     p.AgregaEncabezado(QStringLiteral("                       Fecha        Días  R a m o     -     T i p o   S e c u e l a  C o n t r o l  Fec. inicio - Fec. fin    S e r i e    "));
 
-    incGrupos g;
-    const auto totalDep = [&] {
-        verif::finLinea(p);
-        incRenglon(p, QStringLiteral("Total Departamento ") + QString::number(g.dep) + QStringLiteral(": ") + QString::number(g.cDep));
-    };
-    const auto totalCC = [&] {
-        incRenglon(p, QStringLiteral("Total Centro de costo ") + QString::number(g.cc) + QStringLiteral(": ") + QString::number(g.cCC));
-    };
-    const auto totalNom = [&] {
-        incRenglon(p, QStringLiteral("Total Nómina ") + QString::number(g.nomi) + QStringLiteral(": ") + QString::number(g.cNom));
-    };
+    verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
+        static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
+        if (n == verif::CortesDepartamento::Departamento) verif::finLinea(p);
+        incRenglon(p, QString::fromUtf8(nombres[n]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta));
+    });
     long ultimo = -1;
-    bool primero = true;
     for (; !rs.eof(); rs.moveNext()) {
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         const long cc = long(rs.toLong(QStringLiteral("NCCTO")));
         const long dep = long(rs.toLong(QStringLiteral("NDEP")));
         if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (departamental) {
-            if (primero) {
-                g.encabezadoDebido = true;
-                g.nomi = nomi;
-                g.cc = cc;
-                g.dep = dep;
-            } else if (nomi != g.nomi) {
-                g.cCC += g.cDep;
-                g.cNom += g.cCC;
-                if (g.cNom >= 1) {
-                    if (g.cDep >= 1) totalDep();
-                    if (g.cCC > 0) totalCC();
-                    totalNom();
-                    g.encabezadoDebido = true;
-                }
-                g.nomi = nomi;
-                g.cc = cc;
-                g.dep = dep;
-                g.cDep = g.cCC = g.cNom = 0;
-            } else if (cc != g.cc) {
-                g.cCC += g.cDep;
-                if (g.cCC >= 1) {
-                    if (g.cDep > 0) totalDep();
-                    totalCC();
-                    g.encabezadoDebido = true;
-                }
-                g.cc = cc;
-                g.dep = dep;
-                g.cNom += g.cCC;
-                g.cDep = g.cCC = 0;
-            } else if (dep != g.dep) {
-                if (g.cDep > 0) totalDep();
-                g.encabezadoDebido = true;
-                g.dep = dep;
-                g.cCC += g.cDep;
-                g.cDep = 0;
-            }
-        }
-        primero = false;
+        if (departamental) g.fila(nomi, cc, dep);
         const long empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
         if (empleado != ultimo) {
             verif::finLinea(p);
-            if (departamental && g.encabezadoDebido) {
+            if (departamental && g.encabezadoPendiente()) {
                 const QString nombre = nombreDepto(cc, dep);
                 if (p.LineasRestantes() < 6) p.NuevaPagina();
                 verif::finLinea(p);
@@ -230,7 +176,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
                 p.Imprime(nombre, 37, 15);
                 verif::finLinea(p);
                 p.Estilo(12);
-                g.encabezadoDebido = false;
+                g.encabezadoHecho();
             }
             if (departamental) {
                 p.Espacios(13);
@@ -259,24 +205,24 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
             p.Imprime(RA::Date2Str(aplica.addDays(dias - 1), 12), 11, 115);
             p.Imprime(rs.text(QStringLiteral("REG_SERIE")), 11, 127);
             ++m_incapacidades;
-            ++g.cDep;
+            g.cuenta();
         }
         p.SaltoLinea();
     }
-    g.cCC += g.cDep;
-    if (g.cCC > 0) {
+    g.cierra();
+    if (departamental ? g.c() > 0 : m_incapacidades > 0) {
         verif::finLinea(p);
         if (departamental) {
-            if (g.cDep > 0) {
-                p.Imprime(QStringLiteral("Total departamento ") + QString::number(g.dep) + QLatin1Char(':'), 25, 30);
-                p.ImprimeNumero(g.cDep, 4);
+            if (g.d() > 0) {
+                p.Imprime(QStringLiteral("Total departamento ") + QString::number(g.dep()) + QLatin1Char(':'), 25, 30);
+                p.ImprimeNumero(g.d(), 4);
                 p.SaltoLinea();
             }
-            p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(g.cc) + QLatin1Char(':'), 25, 30);
-            p.ImprimeNumero(g.cCC, 4);
+            p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(g.cc()) + QLatin1Char(':'), 25, 30);
+            p.ImprimeNumero(g.c(), 4);
             p.SaltoLinea(1);
-            p.Imprime(QStringLiteral("Total Nómina ") + QString::number(g.nomi) + QLatin1Char(':'), 25, 30);
-            p.Imprime(QString::number(g.cNom + g.cCC), 4);
+            p.Imprime(QStringLiteral("Total Nómina ") + QString::number(g.nomi()) + QLatin1Char(':'), 25, 30);
+            p.Imprime(QString::number(g.p() + g.c()), 4);
             p.SaltoLinea(1);
         } else {
             p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(m_incapacidades), 25, 30);
