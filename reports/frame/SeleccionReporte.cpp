@@ -1,0 +1,103 @@
+#include "reports/frame/SeleccionReporte.h"
+
+#include "core/FiltroEmpleados.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/tCatPeriodos.h"
+#include "core/tUsuarios.h"
+#include "payroll/prenomina/MovimientosPrenomina.h"
+
+namespace kv::reports {
+
+const CajaReporte* SeleccionReporte::caja(int indice) const
+{
+    for (const CajaReporte& c : cajas)
+        if (c.indice == indice) return &c;
+    return nullptr;
+}
+
+bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje)
+{
+    f.setEstatus(estatus == Vigentes ? kv::FiltroEmpleados::Activos
+                 : estatus == Bajas  ? kv::FiltroEmpleados::Bajas
+                                     : kv::FiltroEmpleados::Todos);
+    for (const CajaReporte& c : cajas) {
+        if (c.rol != Rol::Intervalo || !c.columna) continue;
+        QString caption = QString::fromUtf8(c.caption).trimmed();
+        while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        if (!f.seleccion(QString::fromLatin1(c.columna), textos[c.indice], caption.trimmed())) {
+            kv::MsgBox(f.error(), kv::vbExclamation, tituloMensaje);
+            return false;
+        }
+    }
+    // An employee belongs to grouper n when his flags hold an "S" and the n-th is not "N".
+    f.setAgrupador(agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
+    return true;
+}
+
+bool SeleccionReporte::adicionalesCoinciden(const QString& datos) const
+{
+    const QString d = datos.leftJustified(20, QLatin1Char(' '), true);
+    const auto codigo = [&d](int desde) { return int(RutinasAsistencia::dval(d.mid(desde, 4))); };
+    if (adicional1 > 0 && codigo(0) != adicional1) return false;
+    if (adicional2 > 0 && codigo(4) != adicional2) return false;
+    return true;
+}
+
+PeriodoActual periodoActual()
+{
+    PeriodoActual p;
+    p.tipo = RutinasAsistencia::NOMINAPROCESO_ACTUAL();
+    if (p.tipo < 1) return p;
+    p.numero = Usuario().NOMINA_IPNO(p.tipo);
+    tCatPeriodos periodos;
+    // Year 0: the payroll type's current year.
+    if (!periodos.Buscar(p.tipo, p.numero)) return p;
+    p.encontrado = true;
+    p.inicio = periodos.IPFECI();
+    p.fin = periodos.IPFECF();
+    p.nombre = periodos.IPNOM();
+    return p;
+}
+
+bool opcionGuardada(const QString& clave)
+{
+    return RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(clave)) == 1;
+}
+
+void guardarOpcion(const QString& clave, bool valor)
+{
+    RutinasAsistencia::RegisterPut(clave, valor ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString parteEmpaquetada(const QString& texto, int i)
+{
+    const QStringList partes = texto.split(QLatin1Char('|'));
+    return i >= 0 && i < partes.size() ? partes.at(i).trimmed() : QString();
+}
+
+bool GET_MOVTOS(const QString& historia, const QDate& S, const QDate& E, std::vector<kv::payroll::MovimientoIMSS>& movtos,
+                int& cuantos)
+{
+    int enPeriodo = 0;
+    kv::payroll::GET_MOVTOS(historia, S, E, movtos, cuantos, enPeriodo);
+    for (int i = 0; i < cuantos && i < int(movtos.size()); ++i)
+        if (movtos[size_t(i)].fecha <= E) return true;
+    return false;
+}
+
+std::vector<DiaReporte> GeneraDias(const QDate& S, const QDate& E, const std::vector<kv::payroll::MovimientoIMSS>& movtos,
+                                   int cuantos)
+{
+    const qint64 n = S.isValid() && E.isValid() && E >= S ? S.daysTo(E) + 1 : 0;
+    std::vector<kv::payroll::DiaPrenomina> dias(static_cast<size_t>(n));
+    kv::payroll::GeneraDias(dias, S, movtos, cuantos);
+    std::vector<DiaReporte> r(static_cast<size_t>(n));
+    for (size_t i = 0; i < dias.size(); ++i) {
+        r[i].fecha = dias[i].Fecha;
+        if (dias[i].Estatus == QLatin1String("A")) r[i].estatus = QLatin1Char('A');
+    }
+    return r;
+}
+
+} // namespace kv::reports

@@ -1,0 +1,119 @@
+#pragma once
+// What every report body of the attendance, hours and verification reports reads from its panel,
+// without the window: the boxes a report has (by index, with the role and, for an interval box,
+// the employee-file column), their texts, status, order, dates, grouper and additional data. The
+// body turns it into the one employee filter (kv::FiltroEmpleados, which adds the user's rights)
+// and writes the cleaned texts back here; the window shows them again.
+//
+// Also the routines every report shares around that selection: the current payroll period, the
+// options stored in REGISTRO (one key per check, or one packed key per window), and the employee's
+// days as active or not from his movement history.
+#include "payroll/prenomina/DiaPrenomina.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kv {
+class FiltroEmpleados;
+}
+
+namespace kv::reports {
+
+// What a stxt(n) box of a report window holds.
+enum class Rol {
+    Reporte,   // list-mode chooser holding the report's name
+    Titulo,    // the report title, printed on every page
+    Intervalo, // interval list on an employee-file column ("1,3,5-12,14")
+    Desde,     // first date of the range
+    Hasta,     // last date of the range
+    Fecha,     // the one date of a one-day report
+    Agrupador, // grouper key (catalogue AGRUPADORES)
+    Texto,     // anything else; the report reads it itself
+};
+
+struct CajaReporte {
+    int indice;
+    Rol rol;
+    const char* caption;
+    const char* columna = nullptr; // Intervalo: the employee file's column (NTRAB, NCCTO ...)
+};
+using CajasReporte = std::vector<CajaReporte>;
+
+// The boxes of the two layouts of the hours and verification reports, by index.
+namespace layoutM {
+enum : int { Turno = 0, Empleado = 1, Reporte = 2, Titulo = 3, Departamento = 4, CentroCosto = 5, Desde = 6, Hasta = 7,
+             Nomina = 8, ClaseLaboral = 9, TurnoRegistro = 10, Agrupador = 11 };
+}
+namespace layoutV {
+enum : int { Reporte = 0, Titulo = 1, Empleado = 2, Turno = 3, CentroCosto = 4, Departamento = 5, ClaseLaboral = 6, Puesto = 7,
+             Desde = 8, Hasta = 9, Nomina = 10 };
+}
+// The additional-data boxes, the same in every window.
+enum : int { kAdicional1 = 14, kAdicional2 = 15 };
+
+struct SeleccionReporte {
+    enum Estatus { Todos = 1, Vigentes = 2, Bajas = 3 };
+
+    SeleccionReporte() = default;
+    explicit SeleccionReporte(CajasReporte cajas_) : cajas(std::move(cajas_)) {}
+
+    CajasReporte cajas;
+    QMap<int, QString> textos; // interval and text boxes by index
+    QString titulo;
+    int estatus = Vigentes;     // Combo1
+    int orden = 1;              // txtOrden's value
+    QDate desde, hasta;         // a one-day report has both on its day
+    int agrupador = 0;
+    int adicional1 = 0, adicional2 = 0; // CVEID of each additional-data box; 0 none
+
+    QString& texto(int indice) { return textos[indice]; }
+    QString texto(int indice) const { return textos.value(indice); }
+    const CajaReporte* caja(int indice) const;
+
+    // Status, every interval box in the boxes' order (captions in the refusal message) and the
+    // grouper into f; each cleaned text is written back. False at the first refused text: the
+    // message is shown (titled tituloMensaje) and f is left invalid.
+    bool filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje);
+    // The additional-data filter on a row's NDATOS_ADICIONALES: characters 1-4 hold the kind-1
+    // code, 5-8 the kind-2 code; a box at 0 filters nothing.
+    bool adicionalesCoinciden(const QString& datos) const;
+};
+
+// The current payroll period of the session user: the first payroll type with a current period
+// number, found in the period catalogue in its current year.
+struct PeriodoActual {
+    bool encontrado = false;
+    int tipo = 0, numero = 0;
+    QDate inicio, fin;
+    QString nombre;
+};
+PeriodoActual periodoActual();
+
+// Options stored in REGISTRO under the company (user 0). A check reads as set when its key's
+// value reads as the number 1; a key never written reads as a blank, which leaves it clear.
+bool opcionGuardada(const QString& clave);
+void guardarOpcion(const QString& clave, bool valor);
+// A packed key: several settings joined by "|"; the item i (0-based) or empty when missing.
+QString parteEmpaquetada(const QString& texto, int i);
+
+// One employee's days of a report range, active ("A") or not ("B") by his movement history.
+struct DiaReporte {
+    QDate fecha;
+    QChar estatus = QLatin1Char('B');
+    bool contado = true;
+    bool marca = false; // the body's own
+};
+// The movements of the history (newest first) that matter for the range S..E: the ones after S,
+// then the one in force at S. cuantos counts the former. True when one of them falls on or
+// before E.
+bool GET_MOVTOS(const QString& historia, const QDate& S, const QDate& E, std::vector<kv::payroll::MovimientoIMSS>& movtos,
+                int& cuantos);
+// One day per date of S..E with its status from the movements; no movement at all: "B".
+std::vector<DiaReporte> GeneraDias(const QDate& S, const QDate& E, const std::vector<kv::payroll::MovimientoIMSS>& movtos,
+                                   int cuantos);
+
+} // namespace kv::reports

@@ -1,0 +1,15 @@
+#pragma once
+// Where report tests keep their PDFs: in the folder KRONVALE_REPORTES names (tools/reportes.sh
+// turns them into pictures for a person to look at), otherwise in the test's temporary folder.
+#include <QString>
+
+class QTemporaryDir;
+
+namespace kvtest {
+
+// The file nombre ("semanal-departamental.pdf") in the reports folder, or in tmp when none is set.
+QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre);
+// Saves the program printer's last document there as PDF; the path, empty when saving failed.
+QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre);
+
+} // namespace kvtest
