@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
+#include "reports/frame/SeleccionReporte.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,10 +22,10 @@ bool pasaEstatus(int imprimir, const QVariant& vigente)
 
 bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
 {
-    const QString texto = RutinasAsistencia::PadL(datos, 20);
-    if (adicional1 > 0 && long(RutinasAsistencia::dval(texto.mid(0, 4))) != adicional1) return false;
-    if (adicional2 > 0 && long(RutinasAsistencia::dval(texto.mid(4, 4))) != adicional2) return false;
-    return true;
+    SeleccionReporte s;
+    s.adicional1 = adicional1;
+    s.adicional2 = adicional2;
+    return s.adicionalesCoinciden(datos);
 }
 
 void agregaDepartamento(QString& departamentos, const QString& cuenta)
