@@ -11,6 +11,19 @@
 
 namespace kv::reports::verif {
 
+QString* Seleccion::texto(const QString& columna)
+{
+    const QString c = columna.toUpper();
+    if (c == QLatin1String("NTRAB") || c == QLatin1String("INC_EMPCVE")) return &empleado;
+    if (c == QLatin1String("NTURNONOMI")) return &turno;
+    if (c == QLatin1String("NCCTO")) return &ccto;
+    if (c == QLatin1String("NDEP")) return &depto;
+    if (c == QLatin1String("NCL")) return &clase;
+    if (c == QLatin1String("NPUESTO")) return &puesto;
+    if (c == QLatin1String("NNOMI")) return &nomina;
+    return nullptr;
+}
+
 bool pasaEstatus(int imprimir, const QVariant& vigente)
 {
     if (vigente.isNull() || !vigente.isValid()) return true;

@@ -3,6 +3,7 @@
 // (a captured row whose employee is gone passes the status tests), the department of the account
 // box added to the department selection, the employee's name as listed, and the yield between
 // rows that lets "Cancelar" stop a run.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,21 @@ namespace kv::reports::verif {
 
 enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
 enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
+
+// The panel's values every verification listing reads.
+struct Seleccion {
+    QString titulo;
+    // Selection texts ("1,3,5-12"), each written back cleaned.
+    QString empleado, turno, ccto, depto, clase, puesto, nomina;
+    QString cuentaDepto; // the account box "Departamento" ("01 02")
+    QDate inicio, fin;
+    int adicional1 = 0, adicional2 = 0; // additional-data codes; 0 none
+    int imprimir = Vigentes;
+    int orden = Numerico;
+    // The text of an employee-file column's box (NTRAB, NTURNONOMI, NCCTO, NDEP, NCL, NPUESTO,
+    // NNOMI); nullptr for another column.
+    QString* texto(const QString& columna);
+};
 
 // Status chosen in "Imprimir" against the employee's NVIGENTE; Null (no employee) passes.
 bool pasaEstatus(int imprimir, const QVariant& vigente);

@@ -13,17 +13,10 @@ class VerificadorIncapacidades {
 public:
     enum FiltroFecha { FechaCaptura = 1, FechaInicio = 2 };
 
-    struct Opciones {
-        QString titulo = QStringLiteral("Reporte de captura de Incapacidades");
-        // Selection texts ("1,3,5-12"), each written back cleaned.
-        QString empleado, turno, ccto, depto, clase, nomina;
-        QString cuentaDepto; // the account box "Departamento" ("01 02")
-        QString usuarios;    // "Usuarios": read by edition 751's outputs
+    struct Opciones : verif::Seleccion {
+        Opciones() { titulo = QStringLiteral("Reporte de captura de Incapacidades"); }
+        QString usuarios; // "Usuarios": read by edition 751's outputs
         int filtroFecha = FechaCaptura;
-        QDate inicio, fin;
-        int adicional1 = 0, adicional2 = 0;
-        int imprimir = verif::Vigentes;
-        int orden = verif::Numerico;
         bool vacaciones = true, incapacidades = true; // "Mostrar"
     };
 

@@ -11,15 +11,8 @@ namespace kv::reports {
 
 class VerificadorPermisos {
 public:
-    struct Opciones {
-        QString titulo = QStringLiteral("Reporte de captura de Permisos/Sanciones");
-        // Selection texts ("1,3,5-12"), each written back cleaned.
-        QString empleado, turno, ccto, depto, clase, puesto, nomina;
-        QString cuentaDepto; // the account box "Departamento" ("01 02")
-        QDate inicio, fin;
-        int adicional1 = 0, adicional2 = 0;
-        int imprimir = verif::Vigentes;
-        int orden = verif::Numerico;
+    struct Opciones : verif::Seleccion {
+        Opciones() { titulo = QStringLiteral("Reporte de captura de Permisos/Sanciones"); }
         // "Mostrar": permits without pay, with pay, sanctions, partial absences.
         bool mostrar[4] = {true, true, true, false};
     };

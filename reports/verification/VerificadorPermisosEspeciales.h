@@ -11,16 +11,10 @@ namespace kv::reports {
 
 class VerificadorPermisosEspeciales {
 public:
-    struct Opciones {
-        QString titulo = QStringLiteral("Verificador de permisos especiales");
-        // Selection texts ("1,3,5-12"), each written back cleaned; permiso is "Permiso especial".
-        QString empleado, turno, ccto, depto, nomina, permiso;
-        QString cuentaDepto; // the account box "Departamento" ("01 02")
-        QDate inicio, fin;
+    struct Opciones : verif::Seleccion {
+        Opciones() { titulo = QStringLiteral("Verificador de permisos especiales"); }
+        QString permiso; // "Permiso especial": a selection of kinds
         int agrupador = 0;
-        int adicional1 = 0, adicional2 = 0;
-        int imprimir = verif::Vigentes;
-        int orden = verif::Numerico;
     };
 
     // Hours from start to end (punch-time encoding), across midnight; 0 when either is missing.

@@ -1,0 +1,107 @@
+// The verification listings' windows: boxes a capture window presets before the first run, the
+// "Mostrar" checks and their titles, the incapacities window's per-user options, a run that
+// prints the chosen rows and writes the cleaned selection back.
+#include "test_verif_fixture.h"
+
+#include "controls/nCheck.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+#include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
+#include "reports/verification/REP_INCAPACIDADES.h"
+#include "reports/verification/REP_INCIDENCIAS.h"
+#include "reports/verification/REP_PERMISOS.h"
+
+using namespace kv::reports;
+
+namespace {
+const QDate kVvLunes(2026, 3, 2);
+class VerifVentanas : public kvtest::VerifTest {
+protected:
+    void SetUp() override
+    {
+        VerifTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        plantilla();
+    }
+};
+} // namespace
+
+TEST_P(VerifVentanas, SpecialPermitsPresetsAndRun)
+{
+    exec(QStringLiteral("INSERT INTO [REGISTRO INCIDENCIAS] (INC_EMPCVE, INC_FECHA, INC_REG, INC_CONCVE, INC_HINICIO, INC_HFIN, INC_VALOR) "
+                        "VALUES (2, ?, 1, 10, 8001, 9001, 1), (4, ?, 1, 10, 8001, 9001, 1)"),
+         {Sql::fechaParam(kVvLunes), Sql::fechaParam(kVvLunes)});
+    REP_INCIDENCIAS w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Reporte de permisos especiales"));
+    EXPECT_EQ(w.stxt(1)->Text().toString(), QStringLiteral("Verificador de permisos especiales"));
+    // As the special-permit capture opens it: its period and employee, shown before the first run.
+    ASSERT_TRUE(mEngine::Preestablecer(&w, {{QStringLiteral("stxt(8)"), kVvLunes},
+                                            {QStringLiteral("stxt(9)"), kVvLunes.addDays(6)},
+                                            {QStringLiteral("stxt(2)"), qlonglong(4)}}));
+    EXPECT_EQ(w.stxt(2)->Text().toString(), QStringLiteral("4"));
+    EXPECT_EQ(w.seleccion().desde, kVvLunes);
+    w.Combo1->setListIndex(1);
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(con(QStringLiteral("DIAZ MORA IVAN")).size(), 1);
+    EXPECT_TRUE(con(QStringLiteral("BRAVO SOTO LUIS")).isEmpty());
+    // The cleaned text goes back into its box.
+    w.stxt(2)->setText(QStringLiteral("4-2"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(w.stxt(2)->Text().toString(), QStringLiteral("2-4"));
+    EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
+}
+
+TEST_P(VerifVentanas, PermitsChecksAndDepartmentBox)
+{
+    exec(QStringLiteral("INSERT INTO [REGISTRO PERMISOS] (REG_EMPCVE, REG_FECHA, REG_TIPOMOVTO, REG_DIAS) VALUES (2, ?, 3, 1), (5, ?, 3, 1)"),
+         {Sql::fechaParam(kVvLunes), Sql::fechaParam(kVvLunes)});
+    REP_PERMISOS w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Verificador de permisos y sanciones"));
+    ASSERT_EQ(w.nCheck1.size(), 4u);
+    w.nCheck1[3]->setValue(true);
+    emit w.nCheck1[3]->Click();
+    EXPECT_FALSE(w.nCheck1[0]->Value());
+    EXPECT_EQ(w.stxt(1)->Text().toString(), QStringLiteral("Reporte de captura de Faltas parciales"));
+    w.nCheck1[2]->setValue(true);
+    emit w.nCheck1[2]->Click();
+    EXPECT_FALSE(w.nCheck1[3]->Value());
+    EXPECT_EQ(w.stxt(1)->Text().toString(), QStringLiteral("Reporte de captura de Sanciones"));
+    w.stxt(8)->setText(kVvLunes);
+    w.stxt(9)->setText(kVvLunes);
+    w.stxt(5)->setText(QStringLiteral("12"));
+    w.nText4_3->setText(QStringLiteral("01 02"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(w.stxt(5)->Text().toString(), QStringLiteral("12,2"));
+    EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
+    EXPECT_EQ(con(QStringLiteral("ESPINO LARA OSCAR")).size(), 1);
+    EXPECT_EQ(con(QStringLiteral("Reporte de captura de Sanciones")).size(), 1);
+}
+
+TEST_P(VerifVentanas, IncapacitiesOptionsPerUser)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_INCFG1"), QStringLiteral("2|7-9"));
+    {
+        REP_INCAPACIDADES w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Verificador de incapacidades"));
+        EXPECT_EQ(w.filtroFecha->ListIndex(), 2);
+        EXPECT_EQ(w.stxt(11)->Text().toString(), QStringLiteral("7-9"));
+        // The last "Mostrar" check stays checked.
+        w.nCheck1[1]->setValue(false);
+        emit w.nCheck1[1]->Click();
+        EXPECT_EQ(w.stxt(1)->Text().toString(), QStringLiteral("Reporte de captura de Vacaciones"));
+        w.nCheck1[0]->setValue(false);
+        emit w.nCheck1[0]->Click();
+        EXPECT_TRUE(w.nCheck1[0]->Value());
+        // Saved at each run, also a run "Vacaciones" alone refuses.
+        w.filtroFecha->setListIndex(1);
+        w.stxt(11)->setText(QString());
+        w.nNavigation1_Click(NavPrint);
+        EXPECT_EQ(boxes().prompts().size(), 1);
+    }
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_INCFG1")), QStringLiteral("1|"));
+    REP_INCAPACIDADES w;
+    EXPECT_EQ(w.filtroFecha->ListIndex(), 1);
+}
+
+KV_DB_TEST_SUITE(VerifVentanas);
