@@ -128,4 +128,27 @@ void CortesDepartamento::fila(long nomi, long cc, long dep)
     }
 }
 
+void CortesDepartamento::imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta)
+{
+    static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
+    if (n == Departamento) finLinea(p);
+    p.Imprime(QString::fromUtf8(nombres[n]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta), 30, 30);
+    p.SaltoLinea(1);
+}
+
+void CortesDepartamento::imprimeFinal(sPrinter& p) const
+{
+    if (m_d > 0) {
+        p.Imprime(QStringLiteral("Total departamento ") + QString::number(m_dep) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(m_d, 4);
+        p.SaltoLinea();
+    }
+    p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(m_cc) + QLatin1Char(':'), 25, 30);
+    p.ImprimeNumero(m_c, 4);
+    p.SaltoLinea(1);
+    p.Imprime(QStringLiteral("Total Nómina ") + QString::number(m_nomi) + QLatin1Char(':'), 25, 30);
+    p.Imprime(QString::number(m_p + m_c), 4);
+    p.SaltoLinea(1);
+}
+
 } // namespace kv::reports::verif

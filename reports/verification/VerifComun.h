@@ -90,6 +90,11 @@ public:
     long c() const { return m_c; }
     long p() const { return m_p; }
 
+    // The usual totals: "Total Departamento 3: 5" and the like at column 30 between groups;
+    // at the end the open department, cost centre and payroll with their counts.
+    static void imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta);
+    void imprimeFinal(sPrinter& p) const;
+
 private:
     Total m_total;
     long m_nomi = 0, m_cc = 0, m_dep = 0;

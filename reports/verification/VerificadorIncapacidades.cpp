@@ -23,11 +23,6 @@ QString incTexto(int codigo, std::initializer_list<std::pair<int, const char*>> 
     return QString();
 }
 
-void incRenglon(sPrinter& p, const QString& texto)
-{
-    p.Imprime(texto, 30, 30);
-    p.SaltoLinea(1);
-}
 } // namespace
 
 QString VerificadorIncapacidades::tipo(int codigo)
@@ -150,9 +145,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     p.AgregaEncabezado(QStringLiteral("                       Fecha        Días  R a m o     -     T i p o   S e c u e l a  C o n t r o l  Fec. inicio - Fec. fin    S e r i e    "));
 
     verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
-        static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
-        if (n == verif::CortesDepartamento::Departamento) verif::finLinea(p);
-        incRenglon(p, QString::fromUtf8(nombres[n]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta));
+        verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
     });
     long ultimo = -1;
     for (; !rs.eof(); rs.moveNext()) {
@@ -213,17 +206,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     if (departamental ? g.c() > 0 : m_incapacidades > 0) {
         verif::finLinea(p);
         if (departamental) {
-            if (g.d() > 0) {
-                p.Imprime(QStringLiteral("Total departamento ") + QString::number(g.dep()) + QLatin1Char(':'), 25, 30);
-                p.ImprimeNumero(g.d(), 4);
-                p.SaltoLinea();
-            }
-            p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(g.cc()) + QLatin1Char(':'), 25, 30);
-            p.ImprimeNumero(g.c(), 4);
-            p.SaltoLinea(1);
-            p.Imprime(QStringLiteral("Total Nómina ") + QString::number(g.nomi()) + QLatin1Char(':'), 25, 30);
-            p.Imprime(QString::number(g.p() + g.c()), 4);
-            p.SaltoLinea(1);
+            g.imprimeFinal(p);
         } else {
             p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(m_incapacidades), 25, 30);
             p.Imprime(QStringLiteral("Empleados :") + QString::number(m_empleados), 15, 55);
