@@ -5,6 +5,7 @@
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
+#include "reports/verification/REP_VACACIONES.h"
 
 namespace kv::reports {
 
@@ -16,6 +17,7 @@ void registrar(kv::Registro& r)
         r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; });
         r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
         r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });
+        r.programa(QStringLiteral("REP_VACACIONES"), [] { return new REP_VACACIONES; });
     }
 }
 

@@ -322,7 +322,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("UT_VACGENCANCELA"), true},  {QStringLiteral("ESP_REPBLOQUEO"), true},
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_PERMISOS"), true},
-                                       {QStringLiteral("REP_INCIDENCIAS"), true},   {QStringLiteral("REP_INCAPACIDADES"), true}};
+                                       {QStringLiteral("REP_INCIDENCIAS"), true},   {QStringLiteral("REP_INCAPACIDADES"), true},
+                                       {QStringLiteral("REP_VACACIONES"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

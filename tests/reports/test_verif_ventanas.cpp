@@ -6,11 +6,13 @@
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
+#include "reports/verification/REP_VACACIONES.h"
 
 using namespace kv::reports;
 
@@ -102,6 +104,26 @@ TEST_P(VerifVentanas, IncapacitiesOptionsPerUser)
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_INCFG1")), QStringLiteral("1|"));
     REP_INCAPACIDADES w;
     EXPECT_EQ(w.filtroFecha->ListIndex(), 1);
+}
+
+TEST_P(VerifVentanas, VacationsRunsTheEditionsBody)
+{
+    exec(QStringLiteral("INSERT INTO [REGISTRO DE VACACIONES] (VAC_EMPCVE, VAC_FECHA, VAC_FPAG, VAC_DIAS, VAC_DIAS1, VAC_FFIN) VALUES "
+                        "(1, ?, ?, 2, 2, ?)"),
+         {Sql::fechaParam(kVvLunes), Sql::fechaParam(kVvLunes), Sql::fechaParam(kVvLunes.addDays(1))});
+    for (int edicion : {0, Insta::kEdicionZeltamora}) {
+        Insta::swEmpresa = edicion;
+        REP_VACACIONES w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Verificador de vacaciones"));
+        EXPECT_EQ(w.nChK2_0->isVisibleTo(&w), edicion == 0);
+        w.stxt(8)->setText(kVvLunes);
+        w.stxt(9)->setText(kVvLunes);
+        w.txtOrden->setListIndex(4);
+        w.nNavigation1_Click(NavPrint);
+        EXPECT_EQ(con(QStringLiteral("ALBA RUIZ ANA")).size(), 1) << edicion;
+        EXPECT_EQ(con(QStringLiteral("Vac: ")).size(), edicion == 0 ? 0 : 1) << edicion;
+    }
+    Insta::swEmpresa = 0;
 }
 
 KV_DB_TEST_SUITE(VerifVentanas);
