@@ -15,17 +15,8 @@ VentanaReporte::Definicion incapacidadesDefinicion()
     VentanaReporte::Definicion d;
     d.id = QStringLiteral("REP_INCAPACIDADES");
     d.nombre = QStringLiteral("Reporte de incapacidades ");
-    d.cajas = {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
-               {layoutV::Titulo, Rol::Titulo, ""},
-               {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
-               {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
-               {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
-               {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
-               {layoutV::ClaseLaboral, Rol::Intervalo, "Clase lab.", "NCL"},
-               {layoutV::Desde, Rol::Desde, "del"},
-               {layoutV::Hasta, Rol::Hasta, "al"},
-               {layoutV::Nomina, Rol::Intervalo, "Nómina:", "NNOMI"},
-               {kIncUsuarios, Rol::Texto, "Usuarios"}};
+    d.cajas = VentanaVerificacion::cajasV("Clase lab.", "del", false);
+    d.cajas.push_back({kIncUsuarios, Rol::Texto, "Usuarios"});
     d.ordenes = VentanaReporte::ordenesComunes();
     d.periodo = true;
     return d;

@@ -11,17 +11,7 @@ VentanaReporte::Definicion permisosDefinicion()
     VentanaReporte::Definicion d;
     d.id = QStringLiteral("REP_PERMISOS");
     d.nombre = QStringLiteral("Reporte de Permisos");
-    d.cajas = {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
-               {layoutV::Titulo, Rol::Titulo, ""},
-               {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
-               {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
-               {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
-               {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
-               {layoutV::ClaseLaboral, Rol::Intervalo, "Clase laboral :", "NCL"},
-               {layoutV::Puesto, Rol::Intervalo, "Puesto :", "NPUESTO"},
-               {layoutV::Desde, Rol::Desde, "Fecha: del"},
-               {layoutV::Hasta, Rol::Hasta, "al"},
-               {layoutV::Nomina, Rol::Intervalo, "Nómina:", "NNOMI"}};
+    d.cajas = VentanaVerificacion::cajasV("Clase laboral :", "Fecha: del", true);
     d.ordenes = VentanaReporte::ordenesComunes();
     d.periodo = true;
     return d;

@@ -12,16 +12,7 @@ VentanaReporte::Definicion vacacionesDefinicion()
     VentanaReporte::Definicion d;
     d.id = QStringLiteral("REP_VACACIONES");
     d.nombre = QStringLiteral("Reporte de vacaciones ");
-    d.cajas = {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
-               {layoutV::Titulo, Rol::Titulo, ""},
-               {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
-               {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
-               {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
-               {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
-               {layoutV::ClaseLaboral, Rol::Intervalo, "Clase lab.", "NCL"},
-               {layoutV::Desde, Rol::Desde, "Fecha: del"},
-               {layoutV::Hasta, Rol::Hasta, "al"},
-               {layoutV::Nomina, Rol::Intervalo, "Nómina:", "NNOMI"}};
+    d.cajas = VentanaVerificacion::cajasV("Clase lab.", "Fecha: del", false);
     d.ordenes = VentanaReporte::ordenesComunes();
     d.ordenes.append({QStringLiteral("Fecha de captura"), VerificadorVacaciones::FechaCaptura});
     d.periodo = true;

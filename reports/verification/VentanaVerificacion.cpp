@@ -7,6 +7,22 @@
 
 namespace kv::reports {
 
+CajasReporte VentanaVerificacion::cajasV(const char* clase, const char* desde, bool puesto)
+{
+    CajasReporte c = {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
+                      {layoutV::Titulo, Rol::Titulo, ""},
+                      {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
+                      {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
+                      {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
+                      {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
+                      {layoutV::ClaseLaboral, Rol::Intervalo, clase, "NCL"}};
+    if (puesto) c.push_back({layoutV::Puesto, Rol::Intervalo, "Puesto :", "NPUESTO"});
+    c.push_back({layoutV::Desde, Rol::Desde, desde});
+    c.push_back({layoutV::Hasta, Rol::Hasta, "al"});
+    c.push_back({layoutV::Nomina, Rol::Intervalo, "Nómina:", "NNOMI"});
+    return c;
+}
+
 void VentanaVerificacion::cuentaDepartamento()
 {
     const Lugar l = lugarOpcion();

@@ -16,6 +16,10 @@ public:
     nText* nText4_3 = nullptr;
     std::vector<nCheck*> nCheck1;
 
+    // The boxes of layout V most verification windows show, stxt(0) to stxt(10): the captions of
+    // the labour-class and first-date boxes, with or without "Puesto :".
+    static CajasReporte cajasV(const char* clase, const char* desde, bool puesto);
+
 protected:
     // The account box at the options column.
     void cuentaDepartamento();

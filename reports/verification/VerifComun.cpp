@@ -1,6 +1,7 @@
 #include "reports/verification/VerifComun.h"
 
 #include "controls/nConnection.h"
+#include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
@@ -22,6 +23,27 @@ QString* Seleccion::texto(const QString& columna)
     if (c == QLatin1String("NPUESTO")) return &puesto;
     if (c == QLatin1String("NNOMI")) return &nomina;
     return nullptr;
+}
+
+bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado)
+{
+    const bool ok = f.seleccion(QStringLiteral("NNOMI"), o.nomina, QStringLiteral("Nómina"))
+                    && f.seleccion(QStringLiteral("NCCTO"), o.ccto, QStringLiteral("Centro de costo"))
+                    && f.seleccion(QStringLiteral("NDEP"), o.depto, QStringLiteral("Departamento"))
+                    && f.seleccion(empleado, o.empleado, QStringLiteral("No. de empleado"))
+                    && f.seleccion(QStringLiteral("NTURNONOMI"), o.turno, QStringLiteral("Turno"))
+                    && f.seleccion(QStringLiteral("NCL"), o.clase, QStringLiteral("Clase laboral"))
+                    && f.seleccion(QStringLiteral("NPUESTO"), o.puesto, QStringLiteral("Puesto"));
+    if (!ok) kv::MsgBox(f.error(), kv::vbExclamation, o.titulo);
+    return ok;
+}
+
+void iniciaDocumento(sPrinter& p, const Seleccion& o)
+{
+    p.IniciaReporte();
+    p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
+                      + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
+    p.Titulo(o.titulo);
 }
 
 bool pasaEstatus(int imprimir, const QVariant& vigente)

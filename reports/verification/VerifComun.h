@@ -9,6 +9,9 @@
 
 class nRecordset;
 class sPrinter;
+namespace kv {
+class FiltroEmpleados;
+}
 
 namespace kv::reports::verif {
 
@@ -29,6 +32,12 @@ struct Seleccion {
     // NNOMI); nullptr for another column.
     QString* texto(const QString& columna);
 };
+
+// The boxes' selections into the employee filter in one order, each text written back cleaned;
+// empleado names the column the employee box selects. False after the refusal's message.
+bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado = QStringLiteral("NTRAB"));
+// A new document with the title and the period heading "Del dd/mm/aaaa al dd/mm/aaaa".
+void iniciaDocumento(sPrinter& p, const Seleccion& o);
 
 // Status chosen in "Imprimir" against the employee's NVIGENTE; Null (no employee) passes.
 bool pasaEstatus(int imprimir, const QVariant& vigente);

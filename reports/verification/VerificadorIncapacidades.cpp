@@ -106,15 +106,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     }
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
-    if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.empleado, "NTRAB", "No. de empleado"},
-                             {&o.turno, "NTURNONOMI", "Turno"},
-                             {&o.clase, "NCL", "Clase lab."}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!verif::filtrar(filtro, o)) return false;
     QString sql = QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NVIGENTE, NPUESTO_DESC "
                                  " FROM [REGISTRO VACACIONES] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.REG_EMPCVE "
                                  " WHERE (MA.REG_TIPOMOVTO = 1) AND ")
@@ -137,10 +129,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     verif::NombreDepartamento nombreDepto(cctos);
 
     sPrinter& p = kv::printer();
-    p.IniciaReporte();
-    p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-                      + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
-    p.Titulo(o.titulo);
+    verif::iniciaDocumento(p, o);
     p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado N o m b r e                                    Puesto                                                               "));
     p.AgregaEncabezado(QStringLiteral("                       Fecha        Días  R a m o     -     T i p o   S e c u e l a  C o n t r o l  Fec. inicio - Fec. fin    S e r i e    "));
 

@@ -365,16 +365,7 @@ bool VerificadorPermisos::imprimir(Opciones& o)
 
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
-    if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.empleado, "NTRAB", "No. de empleado"},
-                             {&o.clase, "NCL", "Clase laboral"},
-                             {&o.turno, "NTURNONOMI", "Turno"},
-                             {&o.puesto, "NPUESTO", "Puesto"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!verif::filtrar(filtro, o)) return false;
     QString cond = QStringLiteral(" WHERE ");
     if (!o.mostrar[3]) cond += QLatin1Char('(') + tipos.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ");
     cond += QStringLiteral("REG_FECHA BETWEEN ? AND ?");

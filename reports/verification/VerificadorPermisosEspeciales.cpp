@@ -39,12 +39,8 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
-    if (!filtro.selecciones({{&o.empleado, "INC_EMPCVE", "No. de empleado"},
-                             {&o.turno, "NTURNONOMI", "Turno"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.nomina, "NNOMI", "Nómina"},
-                             {&o.permiso, "INC_CONCVE", "Permiso especial"}})) {
+    if (!verif::filtrar(filtro, o, QStringLiteral("INC_EMPCVE"))) return false;
+    if (!filtro.seleccion(QStringLiteral("INC_CONCVE"), o.permiso, QStringLiteral("Permiso especial"))) {
         kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
         return false;
     }

@@ -25,6 +25,15 @@ namespace RA = RutinasAsistencia;
 
 using vacSaldos = std::array<double, 10>;
 
+nRecordset vacLeer(const QString& cond, const QVariantList& valores, const QString& rutina)
+{
+    return kv::sql::abrir(QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NEMPFECA, NEMPFECB, NFECANT, NVIGENTE, "
+                                         "NDATOS_ADICIONALES FROM [REGISTRO DE VACACIONES] AS MA "
+                                         "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.VAC_EMPCVE ")
+                              + cond,
+                          valores, {kVacModulo, rutina});
+}
+
 void vacVacias(sPrinter& p, int n)
 {
     for (int i = 0; i < n; ++i) p.Imprime(QString());
@@ -54,15 +63,7 @@ bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
     m_dias = 0;
     if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
     kv::FiltroEmpleados filtro;
-    if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
-                             {&o.ccto, "NCCTO", "Centro de costo"},
-                             {&o.depto, "NDEP", "Departamento"},
-                             {&o.empleado, "NTRAB", "No. de empleado"},
-                             {&o.turno, "NTURNONOMI", "Turno"},
-                             {&o.clase, "NCL", "Clase lab."}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!verif::filtrar(filtro, o)) return false;
     const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
     QString cond;
     QVariantList valores;
@@ -92,11 +93,7 @@ bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
 
 bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& cond, const QVariantList& valores)
 {
-    nRecordset rs = kv::sql::abrir(QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NEMPFECA, NEMPFECB, NFECANT, NVIGENTE, "
-                                                  "NDATOS_ADICIONALES FROM [REGISTRO DE VACACIONES] AS MA "
-                                                  "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.VAC_EMPCVE ")
-                                       + cond,
-                                   valores, {kVacModulo, QStringLiteral("Reporte")});
+    nRecordset rs = vacLeer(cond, valores, QStringLiteral("Reporte"));
     if (!rs.ok()) return false;
     tCacheCCostos cctos;
     cctos.Leer();
@@ -107,10 +104,7 @@ bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& co
     const bool departamental = o.orden == verif::Departamental;
 
     sPrinter& p = kv::printer();
-    p.IniciaReporte();
-    p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-                      + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
-    p.Titulo(o.titulo);
+    verif::iniciaDocumento(p, o);
     p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
     p.AgregaEncabezado(QStringLiteral("NOMI|CC|Dp|Empleado |N o m b r e                                   |          |    V  a  c  a  c  i  o  n  e  s| | |  |")
                        + (extra ? QStringLiteral("Antig.|  |Días") : QString()));
@@ -244,11 +238,7 @@ bool VerificadorVacaciones::edicion751(Opciones& o, const QString& cond, const Q
     const QHash<long, vacSaldos> saldos = vacCargarSaldos();
     const QString fmto = ConfigEmpresa().CCDP_FMTO;
     const int anchoCC = int(RA::GetCuenta(fmto, 1).size()), anchoDep = int(RA::GetCuenta(fmto, 2).size());
-    nRecordset rs = kv::sql::abrir(QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NEMPFECA, NEMPFECB, NFECANT, NVIGENTE, "
-                                                  "NDATOS_ADICIONALES FROM [REGISTRO DE VACACIONES] AS MA "
-                                                  "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.VAC_EMPCVE ")
-                                       + cond,
-                                   valores, {kVacModulo, QStringLiteral("ReporteZeltamora")});
+    nRecordset rs = vacLeer(cond, valores, QStringLiteral("ReporteZeltamora"));
     if (!rs.ok()) return false;
     tCacheCCostos cctos;
     cctos.Leer();
@@ -256,10 +246,7 @@ bool VerificadorVacaciones::edicion751(Opciones& o, const QString& cond, const Q
     const bool departamental = o.orden == verif::Departamental;
 
     sPrinter& p = kv::printer();
-    p.IniciaReporte();
-    p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
-                      + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
-    p.Titulo(o.titulo);
+    verif::iniciaDocumento(p, o);
     p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
     p.AgregaEncabezado(QString::fromUtf8("NOMI| Cc| Dp|Cl| Empleado|N o m b r e                        |Tipo |F.Inicio|F. F i n|Dias|7Mo.|1ºAnt|2ºAnt|1ºAct|2ºAct|Oficio                "));
 
