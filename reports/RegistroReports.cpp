@@ -5,11 +5,11 @@
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
+#include "reports/verification/REP_ROLESVAC.h"
 #include "reports/verification/REP_VACACIONES.h"
 
 namespace kv::reports {
 
-// Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
 void registrar(kv::Registro& r)
 {
     // verification/
@@ -18,6 +18,9 @@ void registrar(kv::Registro& r)
         r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
         r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });
         r.programa(QStringLiteral("REP_VACACIONES"), [] { return new REP_VACACIONES; });
+        // The roster report is an edition 121 program.
+        r.programa(QStringLiteral("REP_ROLESVAC"), [] { return new REP_ROLESVAC; }, mEngine::Ventana, QString(), QString(),
+                   [] { return Insta::swEmpresa == Insta::kEdicion121; });
     }
 }
 

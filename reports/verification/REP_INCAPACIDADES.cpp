@@ -1,6 +1,7 @@
 #include "reports/verification/REP_INCAPACIDADES.h"
 
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/ui/Constructor.h"
 #include "reports/verification/VerificadorIncapacidades.h"

@@ -1,5 +1,6 @@
 #include "reports/verification/REP_INCIDENCIAS.h"
 
+#include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/ui/Constructor.h"
 #include "reports/verification/VerificadorPermisosEspeciales.h"

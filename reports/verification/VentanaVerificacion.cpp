@@ -1,6 +1,7 @@
 #include "reports/verification/VentanaVerificacion.h"
 
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nText.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
@@ -66,7 +67,7 @@ void VentanaVerificacion::toma(verif::Seleccion& o) const
 void VentanaVerificacion::devuelve(const verif::Seleccion& o)
 {
     verif::Seleccion copia = o;
-    SeleccionReporte s(definicion().cajas);
+    SeleccionReporte s = seleccion(); // boxes the body does not read keep their texts
     for (const CajaReporte& c : definicion().cajas)
         if (c.rol == Rol::Intervalo && c.columna)
             if (QString* t = copia.texto(QString::fromLatin1(c.columna))) s.texto(c.indice) = *t;

@@ -9,9 +9,11 @@
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
+#include "core/tConfigEmpresa.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
+#include "reports/verification/REP_ROLESVAC.h"
 #include "reports/verification/REP_VACACIONES.h"
 
 using namespace kv::reports;
@@ -124,6 +126,30 @@ TEST_P(VerifVentanas, VacationsRunsTheEditionsBody)
         EXPECT_EQ(con(QStringLiteral("Vac: ")).size(), edicion == 0 ? 0 : 1) << edicion;
     }
     Insta::swEmpresa = 0;
+}
+
+TEST_P(VerifVentanas, RosterYearBoxesAndBlankSheet)
+{
+    ConfigEmpresa().VACROLYEAR = 2025;
+    exec(QStringLiteral("INSERT INTO [REGISTRO DE ROLES VACACIONALES2] (ROLEMPCVE, ROLYEAR, ROLPERIODOS, PERIODOROL, ROLPERIODOPAGO) "
+                        "VALUES (1, 2025, 1, 7, 8), (2, 2025, 1, 9, 8)"));
+    REP_ROLESVAC w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Verificador de roles vacacionales"));
+    EXPECT_EQ(w.seleccion().desde, QDate(2025, 1, 1));
+    EXPECT_EQ(w.seleccion().hasta, QDate(2025, 12, 31));
+    w.Combo1->setListIndex(1);
+    w.stxt(7)->setText(QStringLiteral("9-7"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(w.stxt(7)->Text().toString(), QStringLiteral("7-9"));
+    EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
+    w.stxt(7)->setText(QStringLiteral("7"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_TRUE(con(QStringLiteral("BRAVO SOTO LUIS")).isEmpty());
+    // The blank sheet lists the employee file.
+    w.nChK2[1]->setValue(true);
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(con(QStringLiteral("ESPINO LARA OSCAR")).size(), 1);
+    ConfigEmpresa().VACROLYEAR = 0;
 }
 
 KV_DB_TEST_SUITE(VerifVentanas);
