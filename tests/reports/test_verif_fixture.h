@@ -5,6 +5,7 @@
 #include "MarcoFixture.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
+#include "core/Sql.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
