@@ -323,7 +323,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("ES_REINGRESOS"), false},    {QStringLiteral("ES_TORVEX_SALDOSACUMULA"), true},
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_PERMISOS"), true},
                                        {QStringLiteral("REP_INCIDENCIAS"), true},   {QStringLiteral("REP_INCAPACIDADES"), true},
-                                       {QStringLiteral("REP_VACACIONES"), true},    {QStringLiteral("REP_ROLESVAC"), true}};
+                                       {QStringLiteral("REP_VACACIONES"), true},    {QStringLiteral("REP_ROLESVAC"), true},
+                                       {QStringLiteral("REP_AUSMOVTOS"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

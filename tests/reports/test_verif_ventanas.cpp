@@ -10,6 +10,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
+#include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
@@ -150,6 +151,21 @@ TEST_P(VerifVentanas, RosterYearBoxesAndBlankSheet)
     w.nNavigation1_Click(NavPrint);
     EXPECT_EQ(con(QStringLiteral("ESPINO LARA OSCAR")).size(), 1);
     ConfigEmpresa().VACROLYEAR = 0;
+}
+
+TEST_P(VerifVentanas, IncidencesKindChecks)
+{
+    exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_EMPCVE, REG_FCH, Reg_esSan) VALUES (2, ?, 1)"), {Sql::fechaParam(kVvLunes)});
+    exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_EMPCVE, REG_FCH, Reg_esVac) VALUES (4, ?, 1)"), {Sql::fechaParam(kVvLunes)});
+    REP_AUSMOVTOS w;
+    ASSERT_EQ(w.nCheck1.size(), 5u);
+    EXPECT_EQ(w.stxt(1)->Text().toString(), QStringLiteral("Reporte de incidencias "));
+    w.stxt(8)->setText(kVvLunes);
+    w.stxt(9)->setText(kVvLunes);
+    w.nCheck1[0]->setValue(false); // no vacations
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
+    EXPECT_TRUE(con(QStringLiteral("DIAZ MORA IVAN")).isEmpty());
 }
 
 KV_DB_TEST_SUITE(VerifVentanas);
