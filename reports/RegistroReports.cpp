@@ -3,6 +3,7 @@
 #include "core/Insta.h"
 #include "core/Registro.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
+#include "reports/verification/REP_CAPMOV.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
@@ -16,6 +17,7 @@ void registrar(kv::Registro& r)
     // verification/
     {
         r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; });
+        r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; });
         r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; });
         r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
         r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });

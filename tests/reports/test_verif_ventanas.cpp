@@ -11,6 +11,7 @@
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
+#include "reports/verification/REP_CAPMOV.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
@@ -166,6 +167,19 @@ TEST_P(VerifVentanas, IncidencesKindChecks)
     w.nNavigation1_Click(NavPrint);
     EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
     EXPECT_TRUE(con(QStringLiteral("DIAZ MORA IVAN")).isEmpty());
+}
+
+TEST_P(VerifVentanas, PrePayrollMovementsBoxes)
+{
+    REP_CAPMOV w;
+    EXPECT_EQ(w.objectName(), QStringLiteral("REP_CAPMOVTOS"));
+    w.stxt(10)->setText(QStringLiteral("2"));
+    w.stxt(11)->setText(QStringLiteral("12-10"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(w.stxt(10)->Text().toString(), QStringLiteral("2"));
+    EXPECT_EQ(w.stxt(11)->Text().toString(), QStringLiteral("10-12"));
+    EXPECT_EQ(w.stxt(7)->Text().toString(), QString());
+    EXPECT_EQ(con(QStringLiteral("Total General : 0")).size(), 1);
 }
 
 KV_DB_TEST_SUITE(VerifVentanas);
