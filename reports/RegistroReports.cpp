@@ -4,6 +4,7 @@
 #include "core/Registro.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_CAPMOV.h"
+#include "reports/verification/REP_DESGLOSEDEPTOS.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
@@ -18,6 +19,9 @@ void registrar(kv::Registro& r)
     {
         r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; });
         r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; });
+        // The breakdown capture opens it as REP_DESGLOSEDEPTOS.
+        r.programa(QStringLiteral("REP_DESGLOSEDEPTO"), [] { return new REP_DESGLOSEDEPTOS; });
+        r.programa(QStringLiteral("REP_DESGLOSEDEPTOS"), [] { return new REP_DESGLOSEDEPTOS; });
         r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; });
         r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
         r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });

@@ -1,6 +1,7 @@
 #include "reports/verification/REP_AUSMOVTOS.h"
 
 #include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "reports/verification/ReporteIncidencias.h"
 
 namespace kv::reports {

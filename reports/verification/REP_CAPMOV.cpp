@@ -6,25 +6,12 @@
 namespace kv::reports {
 
 namespace {
-constexpr int kCapDocto = 7, kCapConcepto = 11;
-
 VentanaReporte::Definicion capmovDefinicion()
 {
     VentanaReporte::Definicion d;
     d.id = QStringLiteral("REP_CAPMOVTOS");
     d.nombre = QStringLiteral("Reporte de Captura de Prenomina");
-    d.cajas = {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
-               {layoutV::Titulo, Rol::Titulo, ""},
-               {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
-               {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
-               {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
-               {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
-               {6, Rol::Intervalo, "Nómina :", "NNOMI"},
-               {kCapDocto, Rol::Intervalo, "Docto :", "DOCUMENTO"},
-               {10, Rol::Intervalo, "Clase laboral :", "NCL"},
-               {kCapConcepto, Rol::Intervalo, "Concepto :", "ACONC"},
-               {layoutV::Desde, Rol::Desde, "Fecha: del"},
-               {layoutV::Hasta, Rol::Hasta, "al"}};
+    d.cajas = VentanaVerificacion::cajasCaptura();
     d.ordenes = VentanaReporte::ordenesComunes();
     d.periodo = true;
     return d;
@@ -40,11 +27,11 @@ void REP_CAPMOV::imprimir()
 {
     VerificadorMovimientosPrenomina::Opciones o;
     toma(o);
-    o.documento = stxt(kCapDocto)->Text().toString();
-    o.concepto = stxt(kCapConcepto)->Text().toString();
+    o.documento = stxt(kDocto)->Text().toString();
+    o.concepto = stxt(kConcepto)->Text().toString();
     VerificadorMovimientosPrenomina().imprimir(o);
-    stxt(kCapDocto)->setText(o.documento);
-    stxt(kCapConcepto)->setText(o.concepto);
+    stxt(kDocto)->setText(o.documento);
+    stxt(kConcepto)->setText(o.concepto);
     devuelve(o);
 }
 

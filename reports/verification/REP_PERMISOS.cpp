@@ -1,6 +1,7 @@
 #include "reports/verification/REP_PERMISOS.h"
 
 #include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "reports/verification/VerificadorPermisos.h"
 
 namespace kv::reports {

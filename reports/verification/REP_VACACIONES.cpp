@@ -1,6 +1,7 @@
 #include "reports/verification/REP_VACACIONES.h"
 
 #include "controls/nCheck.h"
+#include "controls/nText.h"
 #include "core/Insta.h"
 #include "reports/verification/VerificadorVacaciones.h"
 

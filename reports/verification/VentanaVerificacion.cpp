@@ -24,6 +24,22 @@ CajasReporte VentanaVerificacion::cajasV(const char* clase, const char* desde, b
     return c;
 }
 
+CajasReporte VentanaVerificacion::cajasCaptura()
+{
+    return {{layoutV::Reporte, Rol::Reporte, "Reporte:"},
+            {layoutV::Titulo, Rol::Titulo, ""},
+            {layoutV::Empleado, Rol::Intervalo, "No. de empleado :", "NTRAB"},
+            {layoutV::Turno, Rol::Intervalo, "Turno :", "NTURNONOMI"},
+            {layoutV::CentroCosto, Rol::Intervalo, "Centro de costo :", "NCCTO"},
+            {layoutV::Departamento, Rol::Intervalo, "Departamento :", "NDEP"},
+            {6, Rol::Intervalo, "Nómina :", "NNOMI"},
+            {kDocto, Rol::Intervalo, "Docto :", "DOCUMENTO"},
+            {10, Rol::Intervalo, "Clase laboral :", "NCL"},
+            {kConcepto, Rol::Intervalo, "Concepto :", "ACONC"},
+            {layoutV::Desde, Rol::Desde, "Fecha: del"},
+            {layoutV::Hasta, Rol::Hasta, "al"}};
+}
+
 void VentanaVerificacion::cuentaDepartamento()
 {
     const Lugar l = lugarOpcion();

@@ -19,6 +19,9 @@ public:
     // The boxes of layout V most verification windows show, stxt(0) to stxt(10): the captions of
     // the labour-class and first-date boxes, with or without "Puesto :".
     static CajasReporte cajasV(const char* clase, const char* desde, bool puesto);
+    // The boxes of the pre-payroll capture's listings: with "Docto :" (7) and "Concepto :" (11).
+    enum { kDocto = 7, kConcepto = 11 };
+    static CajasReporte cajasCaptura();
 
 protected:
     // The account box at the options column.

@@ -324,7 +324,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("REP_PRENOMINA"), true},     {QStringLiteral("REP_PERMISOS"), true},
                                        {QStringLiteral("REP_INCIDENCIAS"), true},   {QStringLiteral("REP_INCAPACIDADES"), true},
                                        {QStringLiteral("REP_VACACIONES"), true},    {QStringLiteral("REP_ROLESVAC"), true},
-                                       {QStringLiteral("REP_AUSMOVTOS"), true},     {QStringLiteral("REP_CAPMOVTOS"), true}};
+                                       {QStringLiteral("REP_AUSMOVTOS"), true},     {QStringLiteral("REP_CAPMOVTOS"), true},
+                                       {QStringLiteral("REP_DESGLOSEDEPTO"), true}, {QStringLiteral("REP_DESGLOSEDEPTOS"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

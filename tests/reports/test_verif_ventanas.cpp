@@ -12,6 +12,7 @@
 #include "core/tConfigEmpresa.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_CAPMOV.h"
+#include "reports/verification/REP_DESGLOSEDEPTOS.h"
 #include "reports/verification/REP_INCAPACIDADES.h"
 #include "reports/verification/REP_INCIDENCIAS.h"
 #include "reports/verification/REP_PERMISOS.h"
@@ -19,6 +20,7 @@
 #include "reports/verification/REP_VACACIONES.h"
 
 using namespace kv::reports;
+namespace verif = kv::reports::verif;
 
 namespace {
 const QDate kVvLunes(2026, 3, 2);
@@ -180,6 +182,16 @@ TEST_P(VerifVentanas, PrePayrollMovementsBoxes)
     EXPECT_EQ(w.stxt(11)->Text().toString(), QStringLiteral("10-12"));
     EXPECT_EQ(w.stxt(7)->Text().toString(), QString());
     EXPECT_EQ(con(QStringLiteral("Total General : 0")).size(), 1);
+}
+
+TEST_P(VerifVentanas, BreakdownStartsOnAllEmployees)
+{
+    REP_DESGLOSEDEPTOS w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Verificador de desglose x deptos"));
+    EXPECT_EQ(w.seleccion().estatus, verif::Todos);
+    w.stxt(11)->setText(QStringLiteral("12-10"));
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(w.stxt(11)->Text().toString(), QStringLiteral("10-12"));
 }
 
 KV_DB_TEST_SUITE(VerifVentanas);
