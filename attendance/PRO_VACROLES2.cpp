@@ -252,7 +252,7 @@ QString PRO_VACROLES2::FiltroUsuario() const
 
 void PRO_VACROLES2::Reporte()
 {
-    // The listing opens once its program is registered.
+    // The vacation roster report.
     mEngine::OpenProgram(QStringLiteral("REP_ROLESVAC"), mEngine::Valores{}, QStringLiteral("Verificador de roles vacacionales"));
 }
 

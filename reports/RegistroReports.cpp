@@ -12,10 +12,17 @@
 #include "reports/movements/REP_ESGRAFICO.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
+#include "reports/verification/REP_AUSMOVTOS.h"
+#include "reports/verification/REP_CAPMOV.h"
+#include "reports/verification/REP_DESGLOSEDEPTOS.h"
+#include "reports/verification/REP_INCAPACIDADES.h"
+#include "reports/verification/REP_INCIDENCIAS.h"
+#include "reports/verification/REP_PERMISOS.h"
+#include "reports/verification/REP_ROLESVAC.h"
+#include "reports/verification/REP_VACACIONES.h"
 
 namespace kv::reports {
 
-// Window to come and its toolbar rule: REP_ROLESVAC in edition 121 only.
 void registrar(kv::Registro& r)
 {
     // grids/
@@ -42,6 +49,19 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
     r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; });
     r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; });
+    // verification/
+    r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; });
+    r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; });
+    // The breakdown capture opens it as REP_DESGLOSEDEPTOS.
+    r.programa(QStringLiteral("REP_DESGLOSEDEPTO"), [] { return new REP_DESGLOSEDEPTOS; });
+    r.programa(QStringLiteral("REP_DESGLOSEDEPTOS"), [] { return new REP_DESGLOSEDEPTOS; });
+    r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; });
+    r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
+    r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });
+    r.programa(QStringLiteral("REP_VACACIONES"), [] { return new REP_VACACIONES; });
+    // The roster report is an edition 121 program.
+    r.programa(QStringLiteral("REP_ROLESVAC"), [] { return new REP_ROLESVAC; }, mEngine::Ventana, QString(), QString(),
+               [] { return Insta::swEmpresa == Insta::kEdicion121; });
 }
 
 } // namespace kv::reports

@@ -98,7 +98,7 @@ PRO_CAPPRENOMINA::PRO_CAPPRENOMINA(QWidget* parent) : VentanaDocumento(parent)
         nGrid1->setFocus();
     });
     connect(nBarra1, &nBarra::Imprimir, this, [this] {
-        // The special-permit verifier, for the period's dates (nothing opens while it is not installed).
+        // The special-permit verifier, for the period's dates.
         mEngine::OpenProgram(QStringLiteral("REP_INCIDENCIAS"),
                              {{QStringLiteral("stxt(8)"), capPeriodos().IPFECI()}, {QStringLiteral("stxt(9)"), capPeriodos().IPFECF()}},
                              QStringLiteral("Verificador de permisos especiales"));

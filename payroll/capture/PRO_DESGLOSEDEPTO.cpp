@@ -117,7 +117,7 @@ PRO_DESGLOSEDEPTO::PRO_DESGLOSEDEPTO(QWidget* parent) : VentanaDocumento(parent)
         QApplication::processEvents();
         nGrid1->setFocus();
     });
-    // The breakdown verifier (nothing opens while it is not installed).
+    // The breakdown verifier, on its own defaults.
     connect(nBarra1, &nBarra::Imprimir, this, [] { mEngine::OpenProgram(QStringLiteral("REP_DESGLOSEDEPTOS")); });
     connect(nGrid1, &nGrid::Insert, this, [](long&, bool& cancel) { cancel = true; });
     connect(nGrid1, &nGrid::Delete, this, [this](long& r, bool& cancel) { cancel = !borrarRenglon(r); });

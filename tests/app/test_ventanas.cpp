@@ -329,7 +329,11 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true},
                                        {QStringLiteral("REP_RETARDOS"), true},      {QStringLiteral("RETARDOS"), true},
                                        {QStringLiteral("REP_FALTASDIARIAS"), true}, {QStringLiteral("REP_ASISTENCIA"), true},
-                                       {QStringLiteral("REP_TOTALESTURNO"), true}};
+                                       {QStringLiteral("REP_TOTALESTURNO"), true},  {QStringLiteral("REP_PERMISOS"), true},
+                                       {QStringLiteral("REP_INCIDENCIAS"), true},   {QStringLiteral("REP_INCAPACIDADES"), true},
+                                       {QStringLiteral("REP_VACACIONES"), true},    {QStringLiteral("REP_ROLESVAC"), true},
+                                       {QStringLiteral("REP_AUSMOVTOS"), true},     {QStringLiteral("REP_CAPMOVTOS"), true},
+                                       {QStringLiteral("REP_DESGLOSEDEPTO"), true}, {QStringLiteral("REP_DESGLOSEDEPTOS"), true}};
     QStringList fallas;
     qsizetype cajasAntes = 0;
     const Capturas::Recorrido r = Capturas::Recorrer(

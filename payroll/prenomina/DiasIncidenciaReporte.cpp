@@ -1,0 +1,76 @@
+#include "payroll/prenomina/DiasIncidenciaReporte.h"
+
+#include "controls/nConnection.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+
+namespace kv::payroll {
+
+bool DiasIncidenciaReporte::cargar(const QDate& hasta, const QString& ventana)
+{
+    m_inc.clear();
+    m_per.clear();
+    m_cInc = m_cPer = CursorEmpleado {};
+    const QVariantList v {Sql::fechaParam(hasta)};
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA, REG_FECHAAPLI, REG_DIAS, REG_TIPOINC, REG_SERIE, REG_RECAIDA, "
+                                                  "REG_USUARIO, REG_DOCTO FROM [REGISTRO VACACIONES] WHERE REG_FECHAAPLI <= ? AND "
+                                                  "REG_TIPOMOVTO = 1 ORDER BY REG_EMPCVE, REG_FECHAAPLI"),
+                                   v, kv::sql::Donde(ventana, QStringLiteral("LeerIncapacidades")));
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Fila f;
+        f.empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
+        f.inicio = rs.toDate(QStringLiteral("REG_FECHAAPLI"));
+        f.captura = rs.toDate(QStringLiteral("REG_FECHA"));
+        f.dias = int(rs.toDouble(QStringLiteral("REG_DIAS")));
+        f.inc.tipo = int(rs.toLong(QStringLiteral("REG_TIPOINC")));
+        f.inc.serie = rs.text(QStringLiteral("REG_SERIE"));
+        f.inc.recaida = rs.toBool(QStringLiteral("REG_RECAIDA"));
+        f.inc.usuario = int(rs.toLong(QStringLiteral("REG_USUARIO")));
+        f.inc.docto = rs.text(QStringLiteral("REG_DOCTO"));
+        m_inc.push_back(std::move(f));
+    }
+    rs = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA, REG_DIAS, REG_TIPOMOVTO FROM [REGISTRO PERMISOS] "
+                                       "WHERE REG_FECHA <= ? AND REG_TIPOMOVTO IN (1, 2) ORDER BY REG_EMPCVE, REG_FECHA"),
+                        v, kv::sql::Donde(ventana, QStringLiteral("LeerPermisos")));
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        Fila f;
+        f.empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
+        f.inicio = f.captura = rs.toDate(QStringLiteral("REG_FECHA"));
+        f.dias = int(rs.toLong(QStringLiteral("REG_DIAS")));
+        f.tipo = int(rs.toLong(QStringLiteral("REG_TIPOMOVTO")));
+        m_per.push_back(std::move(f));
+    }
+    return true;
+}
+
+const DiasIncidenciaReporte::Fila* DiasIncidenciaReporte::cubre(std::vector<Fila>& l, CursorEmpleado& c, long e, const QDate& f,
+                                                               bool porCaptura)
+{
+    INCIDENCIAS_FIND_EMPLEADO(c, int(l.size()), [&l](int r) { return l[size_t(r)].empleado; }, e);
+    const Fila* mejor = nullptr;
+    for (int i = 0; i < c.Cuenta; ++i) {
+        const Fila& r = l[size_t(c.Primero + i)];
+        if (!(r.inicio <= f && f < r.inicio.addDays(r.dias))) continue;
+        if (!mejor || (porCaptura ? r.captura >= mejor->captura : r.inicio >= mejor->inicio)) mejor = &r;
+    }
+    return mejor;
+}
+
+bool DiasIncidenciaReporte::LeerIncapacidades(long e, const QDate& f, IncapacidadDia& dia)
+{
+    const Fila* r = cubre(m_inc, m_cInc, e, f, true);
+    if (!r) return false;
+    dia = r->inc;
+    return true;
+}
+
+DiasIncidenciaReporte::Permiso DiasIncidenciaReporte::LeerPermisos(long e, const QDate& f)
+{
+    const Fila* r = cubre(m_per, m_cPer, e, f, false);
+    if (!r) return SinPermiso;
+    return r->tipo == 2 ? ConGoce : SinGoce;
+}
+
+} // namespace kv::payroll

@@ -1,0 +1,31 @@
+#pragma once
+// The incidences report without its window (REP_AUSMOVTOS): per employee, the vacations,
+// incapacities with their kind, permits with or without pay, sanctions and special permits with
+// their hours marked on the day rows of a range, and the captured special permits of the range;
+// counts per kind for the listing or per department and cost centre.
+#include "reports/verification/VerifComun.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kv::reports {
+
+class ReporteIncidencias {
+public:
+    enum Clase { Vacaciones, Incapacidades, Permisos, Sanciones, PermisosEspeciales };
+    struct Opciones : verif::Seleccion {
+        Opciones() { titulo = QStringLiteral("Reporte de incidencias "); }
+        bool mostrar[5] = {true, true, true, true, true}; // by Clase
+    };
+
+    // False when nothing was printed (a refused selection, the dates the wrong way round, no
+    // kind chosen, a failed read).
+    bool imprimir(Opciones& o);
+    // Lines of each kind printed by the last run.
+    int cuenta(Clase c) const { return m_cuentas[c]; }
+
+private:
+    int m_cuentas[5] = {0, 0, 0, 0, 0};
+};
+
+} // namespace kv::reports

@@ -1,0 +1,176 @@
+#include "reports/verification/VerifComun.h"
+
+#include "controls/nConnection.h"
+#include "core/FiltroEmpleados.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/sPrinter.h"
+#include "reports/frame/SeleccionReporte.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace kv::reports::verif {
+
+QString* Seleccion::texto(const QString& columna)
+{
+    const QString c = columna.toUpper();
+    if (c == QLatin1String("NTRAB") || c == QLatin1String("INC_EMPCVE")) return &empleado;
+    if (c == QLatin1String("NTURNONOMI")) return &turno;
+    if (c == QLatin1String("NCCTO")) return &ccto;
+    if (c == QLatin1String("NDEP")) return &depto;
+    if (c == QLatin1String("NCL")) return &clase;
+    if (c == QLatin1String("NPUESTO")) return &puesto;
+    if (c == QLatin1String("NNOMI")) return &nomina;
+    return nullptr;
+}
+
+bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado)
+{
+    const bool ok = f.seleccion(QStringLiteral("NNOMI"), o.nomina, QStringLiteral("Nómina"))
+                    && f.seleccion(QStringLiteral("NCCTO"), o.ccto, QStringLiteral("Centro de costo"))
+                    && f.seleccion(QStringLiteral("NDEP"), o.depto, QStringLiteral("Departamento"))
+                    && f.seleccion(empleado, o.empleado, QStringLiteral("No. de empleado"))
+                    && f.seleccion(QStringLiteral("NTURNONOMI"), o.turno, QStringLiteral("Turno"))
+                    && f.seleccion(QStringLiteral("NCL"), o.clase, QStringLiteral("Clase laboral"))
+                    && f.seleccion(QStringLiteral("NPUESTO"), o.puesto, QStringLiteral("Puesto"));
+    if (!ok) kv::MsgBox(f.error(), kv::vbExclamation, o.titulo);
+    return ok;
+}
+
+void iniciaDocumento(sPrinter& p, const Seleccion& o)
+{
+    p.IniciaReporte();
+    p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
+                      + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
+    p.Titulo(o.titulo);
+}
+
+bool pasaEstatus(int imprimir, const QVariant& vigente)
+{
+    if (vigente.isNull() || !vigente.isValid()) return true;
+    const bool activo = vigente.toLongLong() != 0;
+    if (imprimir == Vigentes) return activo;
+    if (imprimir == Bajas) return !activo;
+    return true;
+}
+
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
+{
+    SeleccionReporte s;
+    s.adicional1 = adicional1;
+    s.adicional2 = adicional2;
+    return s.adicionalesCoinciden(datos);
+}
+
+void agregaDepartamento(QString& departamentos, const QString& cuenta)
+{
+    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
+    if (cc + dep <= 0) return;
+    const QString numero = QString::number(dep);
+    for (const QString& item : departamentos.split(QLatin1Char(',')))
+        if (item.trimmed() == numero) return;
+    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
+}
+
+QString nombreEmpleado(const nRecordset& rs, const QString& columna)
+{
+    if (rs.isNull(columna)) return QStringLiteral("Empleado no encontrado");
+    return rs.text(columna).replace(QLatin1Char('/'), QLatin1Char(' '));
+}
+
+void finLinea(sPrinter& p)
+{
+    if (p.LineaPendiente()) p.SaltoLinea();
+}
+
+bool cancelado(sPrinter& p)
+{
+    QCoreApplication::processEvents();
+    return p.Cancelado();
+}
+
+bool periodoInvalido(const QDate& inicio, const QDate& fin, const QString& titulo)
+{
+    if (!(inicio > fin)) return false;
+    kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
+    return true;
+}
+
+} // namespace kv::reports::verif
+
+#include "core/tCacheCCostos.h"
+
+namespace kv::reports::verif {
+
+QString NombreDepartamento::operator()(long cc, long dep)
+{
+    if (m_cache.Buscar(cc, 0)) m_cc = m_cache.m_ICDNOM;
+    if (dep == 0) m_dep.clear();
+    else if (m_cache.Buscar(cc, dep)) m_dep = m_cache.m_ICDNOM;
+    return m_dep.isEmpty() ? m_cc : m_cc + QStringLiteral(" - ") + m_dep;
+}
+
+} // namespace kv::reports::verif
+
+namespace kv::reports::verif {
+
+void CortesDepartamento::fila(long nomi, long cc, long dep)
+{
+    if (nomi != m_nomi) {
+        m_c += m_d;
+        m_p += m_c;
+        if (m_p >= 1) {
+            if (m_d >= 1) m_total(Departamento, m_dep, m_d);
+            if (m_c > 0) m_total(CentroCosto, m_cc, m_c);
+            m_total(Nomina, m_nomi, m_p);
+            m_pendiente = true;
+        }
+        m_nomi = nomi;
+        m_cc = cc;
+        m_c = m_d = m_p = 0;
+    }
+    if (cc != m_cc) {
+        m_c += m_d;
+        if (m_c >= 1) {
+            if (m_d > 0) m_total(Departamento, m_dep, m_d);
+            m_total(CentroCosto, m_cc, m_c);
+            m_pendiente = true;
+        }
+        m_cc = cc;
+        m_p += m_c;
+        m_c = m_d = 0;
+    }
+    if (dep != m_dep) {
+        if (m_d > 0) m_total(Departamento, m_dep, m_d);
+        m_pendiente = true;
+        m_dep = dep;
+        m_c += m_d;
+        m_d = 0;
+    }
+}
+
+void CortesDepartamento::imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta)
+{
+    static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
+    if (n == Departamento) finLinea(p);
+    p.Imprime(QString::fromUtf8(nombres[n]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta), 30, 30);
+    p.SaltoLinea(1);
+}
+
+void CortesDepartamento::imprimeFinal(sPrinter& p) const
+{
+    if (m_d > 0) {
+        p.Imprime(QStringLiteral("Total departamento ") + QString::number(m_dep) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(m_d, 4);
+        p.SaltoLinea();
+    }
+    p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(m_cc) + QLatin1Char(':'), 25, 30);
+    p.ImprimeNumero(m_c, 4);
+    p.SaltoLinea(1);
+    p.Imprime(QStringLiteral("Total Nómina ") + QString::number(m_nomi) + QLatin1Char(':'), 25, 30);
+    p.Imprime(QString::number(m_p + m_c), 4);
+    p.SaltoLinea(1);
+}
+
+} // namespace kv::reports::verif

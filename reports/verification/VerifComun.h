@@ -1,0 +1,113 @@
+#pragma once
+// What the verification listings share: the status and additional-data tests made while reading
+// (a captured row whose employee is gone passes the status tests), the department of the account
+// box added to the department selection, the employee's name as listed, and the yield between
+// rows that lets "Cancelar" stop a run.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class nRecordset;
+class sPrinter;
+namespace kv {
+class FiltroEmpleados;
+}
+
+namespace kv::reports::verif {
+
+enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
+
+// The panel's values every verification listing reads.
+struct Seleccion {
+    QString titulo;
+    // Selection texts ("1,3,5-12"), each written back cleaned.
+    QString empleado, turno, ccto, depto, clase, puesto, nomina;
+    QString cuentaDepto; // the account box "Departamento" ("01 02")
+    QDate inicio, fin;
+    int adicional1 = 0, adicional2 = 0; // additional-data codes; 0 none
+    int imprimir = Vigentes;
+    int orden = Numerico;
+    // The text of an employee-file column's box (NTRAB, NTURNONOMI, NCCTO, NDEP, NCL, NPUESTO,
+    // NNOMI); nullptr for another column.
+    QString* texto(const QString& columna);
+};
+
+// The boxes' selections into the employee filter in one order, each text written back cleaned;
+// empleado names the column the employee box selects. False after the refusal's message.
+bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado = QStringLiteral("NTRAB"));
+// A new document with the title and the period heading "Del dd/mm/aaaa al dd/mm/aaaa".
+void iniciaDocumento(sPrinter& p, const Seleccion& o);
+
+// Status chosen in "Imprimir" against the employee's NVIGENTE; Null (no employee) passes.
+bool pasaEstatus(int imprimir, const QVariant& vigente);
+// Additional-data codes (0 = "No definido") against NDATOS_ADICIONALES: characters 1-4 and 5-8.
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
+// Adds the department of the account box ("01 02") to the department selection, unless one of
+// its items already names that department; a box without cost centre and department adds nothing.
+void agregaDepartamento(QString& departamentos, const QString& cuenta);
+// NNOM with "/" as blanks; "Empleado no encontrado" when the row has no employee.
+QString nombreEmpleado(const nRecordset& rs, const QString& columna = QStringLiteral("NNOM"));
+// Ends the current line when something was written on it.
+void finLinea(sPrinter& p);
+// Lets the window handle its events between rows; true once "Cancelar" was pressed.
+bool cancelado(sPrinter& p);
+// The first date later than the last: the message, and true.
+bool periodoInvalido(const QDate& inicio, const QDate& fin, const QString& titulo);
+
+} // namespace kv::reports::verif
+
+class tCacheCCostos;
+namespace kv::reports::verif {
+// A department's full name for the group headers: its cost centre's name, " - " and its own.
+// A part missing from the catalogue keeps the text the previous header gave it.
+class NombreDepartamento {
+public:
+    explicit NombreDepartamento(tCacheCCostos& cache) : m_cache(cache) {}
+    QString operator()(long cc, long dep);
+
+private:
+    tCacheCCostos& m_cache;
+    QString m_cc, m_dep;
+};
+} // namespace kv::reports::verif
+
+#include <functional>
+namespace kv::reports::verif {
+// The department order's group breaks with one count per level: the lines of the open
+// department, of the cost centre's closed departments and of the payroll's closed cost centres.
+// Payroll, cost centre and department start at 0 and are compared in that order, each after the
+// one before was taken over, so the first row opens its department and asks for a header.
+class CortesDepartamento {
+public:
+    enum Nivel { Departamento, CentroCosto, Nomina };
+    // Prints the total of the group being closed: its number and its count.
+    using Total = std::function<void(Nivel, long numero, long cuenta)>;
+    explicit CortesDepartamento(Total total) : m_total(std::move(total)) {}
+
+    // The breaks before a row of that group.
+    void fila(long nomi, long cc, long dep);
+    void cuenta() { ++m_d; }
+    bool encabezadoPendiente() const { return m_pendiente; }
+    void encabezadoHecho() { m_pendiente = false; }
+    // At the end: the open department's count goes into its cost centre's, as at a break.
+    void cierra() { m_c += m_d; }
+    long nomi() const { return m_nomi; }
+    long cc() const { return m_cc; }
+    long dep() const { return m_dep; }
+    long d() const { return m_d; }
+    long c() const { return m_c; }
+    long p() const { return m_p; }
+
+    // The usual totals: "Total Departamento 3: 5" and the like at column 30 between groups;
+    // at the end the open department, cost centre and payroll with their counts.
+    static void imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta);
+    void imprimeFinal(sPrinter& p) const;
+
+private:
+    Total m_total;
+    long m_nomi = 0, m_cc = 0, m_dep = 0;
+    long m_d = 0, m_c = 0, m_p = 0;
+    bool m_pendiente = false;
+};
+} // namespace kv::reports::verif

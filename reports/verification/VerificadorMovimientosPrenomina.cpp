@@ -1,0 +1,173 @@
+#include "reports/verification/VerificadorMovimientosPrenomina.h"
+
+#include "controls/nConnection.h"
+#include "core/FiltroEmpleados.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
+#include "core/tCacheCCostos.h"
+#include "core/tCacheIncidencias.h"
+#include "core/tConfigEmpresa.h"
+#include "core/tUsuarios.h"
+
+#include <QList>
+#include <QPair>
+
+namespace kv::reports {
+
+namespace {
+const QString kCapModulo = QStringLiteral("REP_CAPMOV");
+namespace RA = RutinasAsistencia;
+
+// The periods of [HISTORICO DE PERIODOS] that hold either date, each as its own type, number and year.
+bool capPeriodos(const QDate& d1, const QDate& d2, QString& cond, QVariantList& valores)
+{
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT IPTIPO, IPNO, IPYEAR FROM [HISTORICO DE PERIODOS] WHERE (IPFECI <= ? AND IPFECF >= ?) "
+                                                  "OR (IPFECI <= ? AND IPFECF >= ?)"),
+                                   {Sql::fechaParam(d1), Sql::fechaParam(d1), Sql::fechaParam(d2), Sql::fechaParam(d2)},
+                                   {kCapModulo, QStringLiteral("getPeriodos")});
+    if (!rs.ok()) return false;
+    QStringList partes;
+    for (; !rs.eof(); rs.moveNext()) {
+        partes << QStringLiteral("(PRE.IPTIPO = ? AND PRE.IPNO = ? AND PRE.IPYEAR = ?)");
+        valores << rs.toLong(QStringLiteral("IPTIPO")) << rs.toLong(QStringLiteral("IPNO")) << rs.toLong(QStringLiteral("IPYEAR"));
+    }
+    // No period holds either date: nothing to list.
+    cond = partes.isEmpty() ? QStringLiteral("(1 = 0)") : QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return true;
+}
+
+void capVacias(sPrinter& p, int n)
+{
+    for (int i = 0; i < n; ++i) p.Imprime(QString());
+}
+} // namespace
+
+bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
+{
+    m_movimientos = 0;
+    const QString fmto = ConfigEmpresa().CCDP_FMTO;
+    const int digCC = int(RA::GetCuenta(fmto, 1).size()), digDep = int(RA::GetCuenta(fmto, 2).size());
+    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    if (!verif::filtrar(filtro, o)) return false;
+    // The movement's own columns; the user's rights come with the employee filter.
+    kv::FiltroEmpleados movimiento(QStringLiteral("PRE"), kv::FiltroEmpleados::Derechos());
+    if (!movimiento.seleccion(QStringLiteral("DOCUMENTO"), o.documento, QStringLiteral("Docto"))
+        || !movimiento.seleccion(QStringLiteral("ACONC"), o.concepto, QStringLiteral("Concepto"))) {
+        kv::MsgBox(movimiento.error(), kv::vbExclamation, o.titulo);
+        return false;
+    }
+    QString cond;
+    QVariantList valores;
+    if (!capPeriodos(o.inicio, o.fin, cond, valores)) return false;
+    for (const kv::FiltroEmpleados* f : {&filtro, &movimiento})
+        if (!f->condicion().isEmpty()) {
+            cond += QStringLiteral(" AND ") + f->condicion();
+            valores += f->valores();
+        }
+    const bool departamental = o.orden == verif::Departamental;
+    // Rows whose employee is gone sort as they print, with zeros and no name, on both engines.
+    const QString orden = o.orden == verif::Alfabetico ? QStringLiteral(" ORDER BY COALESCE(EM.NNOM, ''), PRE.ATRAB, PRE.AINICIO")
+                          : departamental ? QStringLiteral(" ORDER BY COALESCE(EM.NCCTO, 0), COALESCE(EM.NDEP, 0), PRE.ATRAB, PRE.AINICIO")
+                                          : QStringLiteral(" ORDER BY PRE.ATRAB, PRE.AINICIO");
+    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT EM.NTRAB, EM.NNOM, PRE.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES, "
+                                                  "EM.NDISP1 FROM [MOVIMIENTOS PRENOMINA] AS PRE LEFT JOIN [CATALOGO EMPLEADOS] AS EM "
+                                                  "ON PRE.ATRAB = EM.NTRAB WHERE ")
+                                       + cond + orden,
+                                   valores, {kCapModulo, QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+    tCacheCCostos cctos;
+    cctos.Leer();
+    tCacheIncidencias conceptos;
+    conceptos.Leer();
+    verif::NombreDepartamento nombreDepto(cctos);
+    QList<QPair<int, double>> totales; // concept and units, in the order met
+
+    sPrinter& p = kv::printer();
+    p.IniciaReporte();
+    p.Titulo(o.titulo + QStringLiteral(" del ") + RA::Date2Str(o.inicio, 12) + QStringLiteral(" al ") + RA::Date2Str(o.fin, 12));
+    p.AgregaEncabezado(QString::fromUtf8(
+        "Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |  Uni  | F e c h a   |Oficio         |Usuario             "));
+    p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
+    const auto nombreConcepto = [&conceptos](int c) { return conceptos.Buscar(c) ? conceptos.Nombre : QString(); };
+    long ultimo = -1;
+    bool primerGrupo = true;
+    long depGrupo = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (verif::cancelado(p)) break;
+        const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
+                   dep = long(rs.toLong(QStringLiteral("NDEP")));
+        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (departamental && (primerGrupo || dep != depGrupo)) {
+            const QString nombre = nombreDepto(cc, dep);
+            verif::finLinea(p);
+            p.Estilo(11);
+            p.Imprime(QString::number(nomi), 4, 1);
+            p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
+            p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
+            p.Imprime(nombre, 60, 20);
+            p.Estilo(12);
+            verif::finLinea(p);
+            depGrupo = dep;
+            primerGrupo = false;
+        }
+        const int concepto = int(rs.toLong(QStringLiteral("ACONC")));
+        const long empleado = long(rs.toLong(QStringLiteral("ATRAB")));
+        if (empleado != ultimo) {
+            verif::finLinea(p);
+            if (!departamental) {
+                p.Imprime(QString::number(nomi), 4, 1);
+                p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
+                p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
+            }
+            p.Imprime(rs.text(QStringLiteral("NDISP1")), 2, 17);
+            p.ImprimeNumero(empleado, 8, 0, false, false, 20);
+            p.Imprime(verif::nombreEmpleado(rs), 34, 31);
+            ultimo = empleado;
+        } else {
+            p.Imprime(QString(), 38, 19);
+            capVacias(p, 4);
+        }
+        const double unidades = rs.toDouble(QStringLiteral("AUNSA"));
+        p.ImprimeNumero(concepto, 3, 0, false, false, 66);
+        p.Imprime(nombreConcepto(concepto), 20, 70);
+        p.ImprimeNumero(unidades, 5, 0, false, false, 91);
+        p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("AINICIO")), 14), 14, 99);
+        p.Imprime(rs.text(QStringLiteral("DOCTO")), 15, 113);
+        p.Imprime(Usuario().USER_NAME(int(rs.toLong(QStringLiteral("AMUSUARIO")))), 20, 129);
+        const QString comentario = rs.text(QStringLiteral("COMENTARIO")).trimmed();
+        if (!comentario.isEmpty()) {
+            p.SaltoLinea();
+            p.Imprime(QStringLiteral("Com: ") + comentario, 50, 99);
+        }
+        bool hallado = false;
+        for (auto& t : totales)
+            if (t.first == concepto) {
+                t.second += unidades;
+                hallado = true;
+                break;
+            }
+        if (!hallado) totales.append({concepto, unidades});
+        ++m_movimientos;
+        p.SaltoLinea();
+    }
+    verif::finLinea(p);
+    capVacias(p, 5);
+    p.Imprime(QStringLiteral("Total General : ") + QString::number(m_movimientos), 30, 30);
+    p.SaltoLinea(1);
+    p.Imprime(QStringLiteral("Resumen "), 10, 30);
+    for (const auto& t : totales) {
+        p.ImprimeNumero(t.first, 3, 0, false, false, 62);
+        p.Imprime(nombreConcepto(t.first), 20, 66);
+        p.ImprimeNumero(t.second, 12, 2, false, true, 87);
+        p.SaltoLinea();
+    }
+    p.TerminaReporte();
+    return true;
+}
+
+} // namespace kv::reports

@@ -1,0 +1,338 @@
+#include "reports/verification/VerificadorVacaciones.h"
+
+#include "attendance/CapturaVacaciones.h"
+#include "controls/nConnection.h"
+#include "core/FiltroEmpleados.h"
+#include "core/Insta.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
+#include "core/tCacheCCostos.h"
+#include "core/tCatClasesLaborales.h"
+#include "core/tConfigEmpresa.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace kv::reports {
+
+namespace {
+const QString kVacModulo = QStringLiteral("REP_VACACIONES");
+namespace RA = RutinasAsistencia;
+
+using vacSaldos = std::array<double, 10>;
+
+nRecordset vacLeer(const QString& cond, const QVariantList& valores, const QString& rutina)
+{
+    return kv::sql::abrir(QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NEMPFECA, NEMPFECB, NFECANT, NVIGENTE, "
+                                         "NDATOS_ADICIONALES FROM [REGISTRO DE VACACIONES] AS MA "
+                                         "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.VAC_EMPCVE ")
+                              + cond,
+                          valores, {kVacModulo, rutina});
+}
+
+void vacVacias(sPrinter& p, int n)
+{
+    for (int i = 0; i < n; ++i) p.Imprime(QString());
+}
+
+// The group header of the department order: payroll, cost centre and department, the full name.
+void vacEncabezado(sPrinter& p, verif::NombreDepartamento& nombre, long nomi, long cc, long dep)
+{
+    const QString completo = nombre(cc, dep);
+    if (p.LineasRestantes() < 6) p.NuevaPagina();
+    p.SaltoLinea();
+    p.Estilo(11);
+    p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+    p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
+    p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
+    p.Imprime(completo, 37, 13);
+    p.SaltoLinea();
+    p.Estilo(12);
+    p.SaltoLinea();
+}
+
+} // namespace
+
+bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
+{
+    m_empleados = m_vacaciones = 0;
+    m_dias = 0;
+    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    kv::FiltroEmpleados filtro;
+    if (!verif::filtrar(filtro, o)) return false;
+    const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
+    QString cond;
+    QVariantList valores;
+    if (edicion == Insta::kEdicionZeltamora) {
+        // Every vacation that overlaps the period.
+        cond = QStringLiteral(" WHERE (VAC_FECHA <= ? AND (VAC_FFIN >= ? OR VAC_FECHA >= ?))");
+        valores << al << del << del;
+    } else {
+        cond = QStringLiteral(" WHERE VAC_FECHA BETWEEN ? AND ?");
+        valores << del << al;
+    }
+    if (!filtro.condicion().isEmpty()) {
+        cond += QStringLiteral(" AND ") + filtro.condicion();
+        valores += filtro.valores();
+    }
+    // Rows whose employee is gone sort as they print, with zeros and no name, on both engines.
+    switch (o.orden) {
+    case verif::Alfabetico: cond += QStringLiteral(" ORDER BY COALESCE(NNOM, ''), MA.VAC_EMPCVE, VAC_FECHA ASC"); break;
+    case verif::Departamental:
+        cond += QStringLiteral(" ORDER BY COALESCE(NNOMI, 0), COALESCE(NCCTO, 0), COALESCE(NDEP, 0), MA.VAC_EMPCVE, VAC_FECHA ASC");
+        break;
+    case FechaCaptura: cond += QStringLiteral(" ORDER BY VAC_FECHA, COALESCE(NNOM, ''), MA.VAC_EMPCVE ASC"); break;
+    default: cond += QStringLiteral(" ORDER BY MA.VAC_EMPCVE, VAC_FECHA ASC"); break;
+    }
+    return edicion == Insta::kEdicionZeltamora ? edicion751(o, cond, valores) : estandar(o, edicion, cond, valores);
+}
+
+bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& cond, const QVariantList& valores)
+{
+    nRecordset rs = vacLeer(cond, valores, QStringLiteral("Reporte"));
+    if (!rs.ok()) return false;
+    tCacheCCostos cctos;
+    cctos.Leer();
+    tCatClasesLaborales clases;
+    clases.Leer();
+    verif::NombreDepartamento nombreDepto(cctos);
+    const bool extra = edicion != 0;
+    const bool departamental = o.orden == verif::Departamental;
+
+    sPrinter& p = kv::printer();
+    verif::iniciaDocumento(p, o);
+    p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
+    p.AgregaEncabezado(QStringLiteral("NOMI|CC|Dp|Empleado |N o m b r e                                   |          |    V  a  c  a  c  i  o  n  e  s| | |  |")
+                       + (extra ? QStringLiteral("Antig.|  |Días") : QString()));
+    p.AgregaEncabezado(QStringLiteral("    |     |         |                  |           |                Fecha       Días    Regresa   Pagar en | ")
+                       + (extra ? QStringLiteral("Aniv.  |Años|Días| Tocan") : QString()));
+
+    verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
+        verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
+    });
+    const QDate hoy = QDate::currentDate();
+    double contador = 0;
+    long ultimo = -1;
+    bool hayFila = !rs.eof();
+    while (hayFila) {
+        if (verif::cancelado(p)) break;
+        const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
+                   dep = long(rs.toLong(QStringLiteral("NDEP")));
+        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
+            || !verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
+            rs.moveNext();
+            hayFila = !rs.eof();
+            continue;
+        }
+        if (departamental) g.fila(nomi, cc, dep);
+        const long empleado = long(rs.toLong(QStringLiteral("VAC_EMPCVE")));
+        const bool huerfano = rs.isNull(QStringLiteral("NNOM"));
+        if (empleado != ultimo) {
+            if (!o.compacta && ultimo != -1) {
+                p.Imprime(QStringLiteral("Total días: "), 0, 67);
+                p.ImprimeNumero(contador, 6);
+                p.SaltoLinea();
+                p.SaltoLinea();
+                contador = 0;
+            }
+            if (departamental && g.encabezadoPendiente()) {
+                vacEncabezado(p, nombreDepto, nomi, cc, dep);
+                g.encabezadoHecho();
+            }
+            if (!departamental) {
+                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+                p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
+                p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
+            }
+            ++m_empleados;
+            p.ImprimeNumero(empleado, 7, 0, false, false, 0, 2);
+            p.Imprime(verif::nombreEmpleado(rs), 44, 10);
+            ultimo = empleado;
+        } else {
+            vacVacias(p, 5);
+        }
+        // The rows of one employee and start date are one entry: the last row's values, every row's days.
+        const QDate fecha = rs.toDate(QStringLiteral("VAC_FECHA"));
+        const CapturaVacaciones::Antiguedad antig = CapturaVacaciones::calculaAntiguedad(
+            rs.toDate(QStringLiteral("NEMPFECA")), rs.toDate(QStringLiteral("NFECANT")), rs.toDate(QStringLiteral("NEMPFECB")), hoy);
+        const int clase = int(rs.toLong(QStringLiteral("NCL")));
+        double dias = 0;
+        int septimos = 0;
+        QDate pago;
+        double aniv = 0;
+        while (hayFila && long(rs.toLong(QStringLiteral("VAC_EMPCVE"))) == empleado && rs.toDate(QStringLiteral("VAC_FECHA")) == fecha) {
+            dias = rs.toDouble(QStringLiteral("VAC_DIAS"));
+            septimos = int(rs.toLong(QStringLiteral("VAC_7MOS")));
+            pago = rs.toDate(QStringLiteral("VAC_FPAG"));
+            aniv = rs.toDouble(QStringLiteral("VAC_DIAS1"));
+            contador += dias;
+            m_dias += dias;
+            rs.moveNext();
+            hayFila = !rs.eof();
+        }
+        p.Imprime(RA::Date2Str(fecha, 14), 12, 67);
+        if (dias > 0) {
+            p.ImprimeNumero(dias, 4, dias == qint64(dias) ? 0 : 1, false, false, 81);
+            p.Imprime(RA::Date2Str(fecha.addDays(qint64(dias) + septimos), 12), 10, 88);
+            p.Imprime(RA::Date2Str(pago, 12), 10, 99);
+            if (extra) {
+                p.ImprimeNumero(aniv, 6, aniv == qint64(aniv) ? 0 : 1, false, false, 106);
+                // Seniority and entitlement need the employee's dates and class.
+                if (!huerfano) {
+                    int anios = antig.anios;
+                    p.ImprimeNumero(antig.anios, 4, 0, false, false, 118);
+                    p.ImprimeNumero(antig.dias, 4, 0, false, false, 123);
+                    p.ImprimeNumero(clases.IPVDIAS(clase, anios, 1).toDouble(), 4, 0, false, false, 130);
+                }
+            }
+            ++m_vacaciones;
+            g.cuenta();
+        } else {
+            p.Imprime(QString(), 16, 46);
+        }
+        p.SaltoLinea();
+    }
+    g.cierra();
+    if (departamental ? g.c() > 0 : m_vacaciones > 0) {
+        p.SaltoLinea();
+        p.Imprime(QStringLiteral("Total días: "), 0, 67);
+        p.ImprimeNumero(contador, 6);
+        p.SaltoLinea();
+        p.SaltoLinea();
+        if (departamental) {
+            g.imprimeFinal(p);
+        } else {
+            p.Imprime(QStringLiteral("Total vacaciones :") + QString::number(m_vacaciones), 25, 30);
+            p.Imprime(QStringLiteral("Empleados :") + QString::number(m_empleados), 15, 55);
+            p.SaltoLinea();
+        }
+    }
+    p.TerminaReporte();
+    return true;
+}
+
+namespace {
+// The balances of the vacation year IP_ANIOVAC by employee, read in employee order.
+QHash<long, vacSaldos> vacCargarSaldos()
+{
+    QHash<long, vacSaldos> saldos;
+    nRecordset rs = kv::sql::abrir(
+        QStringLiteral("SELECT ATRAB, VPER1_ANT_SALDO, VPER2_ANT_SALDO, VPER1_ACT_SALDO, VPER2_ACT_SALDO, QPER1_ANT_SALDO, QPER2_ANT_SALDO, "
+                       "QPER1_ACT_SALDO, QPER2_ACT_SALDO, QNOR_SALDO, DECO_SALDO FROM [Vacaciones Control] WHERE IPYEAR = ? ORDER BY ATRAB"),
+        {ConfigEmpresa().IP_ANIOVAC}, {kVacModulo, QStringLiteral("CargarVacacionesControl")});
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        vacSaldos v {};
+        for (int i = 0; i < 10; ++i) v[size_t(i)] = rs.value(i + 1).toDouble();
+        saldos.insert(long(rs.toLong(QStringLiteral("ATRAB"))), v);
+    }
+    return saldos;
+}
+} // namespace
+
+bool VerificadorVacaciones::edicion751(Opciones& o, const QString& cond, const QVariantList& valores)
+{
+    const QHash<long, vacSaldos> saldos = vacCargarSaldos();
+    const QString fmto = ConfigEmpresa().CCDP_FMTO;
+    const int anchoCC = int(RA::GetCuenta(fmto, 1).size()), anchoDep = int(RA::GetCuenta(fmto, 2).size());
+    nRecordset rs = vacLeer(cond, valores, QStringLiteral("ReporteZeltamora"));
+    if (!rs.ok()) return false;
+    tCacheCCostos cctos;
+    cctos.Leer();
+    verif::NombreDepartamento nombreDepto(cctos);
+    const bool departamental = o.orden == verif::Departamental;
+
+    sPrinter& p = kv::printer();
+    verif::iniciaDocumento(p, o);
+    p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
+    p.AgregaEncabezado(QString::fromUtf8("NOMI| Cc| Dp|Cl| Empleado|N o m b r e                        |Tipo |F.Inicio|F. F i n|Dias|7Mo.|1ºAnt|2ºAnt|1ºAct|2ºAct|Oficio                "));
+
+    // Its lines are never counted: only the headers of the department order show.
+    verif::CortesDepartamento g([](verif::CortesDepartamento::Nivel, long, long) {});
+    long ultimo = -1;
+    vacSaldos saldo {};
+    bool hayFila = !rs.eof();
+    while (hayFila) {
+        if (verif::cancelado(p)) break;
+        const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
+                   dep = long(rs.toLong(QStringLiteral("NDEP")));
+        if (nomi == 0 || !verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
+            || !verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
+            rs.moveNext();
+            hayFila = !rs.eof();
+            continue;
+        }
+        if (departamental) g.fila(nomi, cc, dep);
+        const long empleado = long(rs.toLong(QStringLiteral("VAC_EMPCVE")));
+        if (empleado != ultimo) {
+            if (departamental && g.encabezadoPendiente()) {
+                vacEncabezado(p, nombreDepto, nomi, cc, dep);
+                g.encabezadoHecho();
+            }
+            if (!departamental) {
+                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+                p.Imprime(RA::PadCero(qlonglong(cc), anchoCC), 3, 6);
+                p.Imprime(RA::PadCero(qlonglong(dep), anchoDep), 3, 10);
+                p.Imprime(QString::number(rs.toLong(QStringLiteral("NCL"))), 2, 14);
+            }
+            ++m_empleados;
+            saldo = saldos.value(empleado, vacSaldos {});
+            p.ImprimeNumero(empleado, 9, 0, false, false, 17);
+            p.Imprime(verif::nombreEmpleado(rs), 35, 27);
+            ultimo = empleado;
+        } else {
+            vacVacias(p, 5);
+        }
+        const QDate fecha = rs.toDate(QStringLiteral("VAC_FECHA"));
+        while (hayFila && long(rs.toLong(QStringLiteral("VAC_EMPCVE"))) == empleado && rs.toDate(QStringLiteral("VAC_FECHA")) == fecha) {
+            double d[10];
+            for (int i = 0; i < 10; ++i) d[i] = rs.toDouble(QStringLiteral("VAC_DIAS%1").arg(i + 1));
+            const int septimos = int(rs.toLong(QStringLiteral("VAC_7MOS")));
+            const QString docto = rs.text(QStringLiteral("VAC_DOCTO"));
+            const QDate ffin = rs.toDate(QStringLiteral("VAC_FFIN"));
+            bool primera = true;
+            const auto cubeta = [&](const char* etiqueta, double dias, const double* cuatro, const double* saldos4, double saldoUno) {
+                if (dias <= 0) return;
+                p.Imprime(QString::fromLatin1(etiqueta), 5, 63);
+                if (primera) {
+                    p.Imprime(fecha.toString(QStringLiteral("dd/MM/yy")), 8, 69);
+                    p.Imprime(Sql::isZeroDate(ffin) ? QString() : ffin.toString(QStringLiteral("dd/MM/yy")), 8, 78);
+                }
+                p.ImprimeNumero(dias, 4, 0, false, false, 87);
+                if (cuatro) {
+                    if (primera) p.ImprimeNumero(septimos, 4, 0, false, false, 92);
+                    for (int i = 0; i < 4; ++i) p.ImprimeNumero(cuatro[i], 5, 0, false, false, 97 + 6 * i);
+                }
+                p.Imprime(docto, 20, 121);
+                p.SaltoLinea();
+                p.Imprime(QStringLiteral("Sdo: "), 5, 63);
+                if (saldos4)
+                    for (int i = 0; i < 4; ++i) p.ImprimeNumero(saldos4[i], 5, 0, false, false, 97 + 6 * i);
+                else
+                    p.ImprimeNumero(saldoUno, 4, 0, false, false, 87);
+                p.SaltoLinea();
+                m_dias += dias;
+                primera = false;
+            };
+            cubeta("Vac: ", d[0] + d[1] + d[2] + d[3], d, saldo.data(), 0);
+            cubeta("QVac:", d[4] + d[5] + d[6] + d[7], d + 4, saldo.data() + 4, 0);
+            cubeta("QNor:", d[8], nullptr, nullptr, saldo[8]);
+            cubeta("DEco:", d[9], nullptr, nullptr, saldo[9]);
+            rs.moveNext();
+            hayFila = !rs.eof();
+        }
+        p.SaltoLinea();
+    }
+    vacVacias(p, 5);
+    p.Imprime(QStringLiteral("Total General : "), 20, 27);
+    p.Imprime(QString::number(m_empleados), 6, 63);
+    p.ImprimeNumero(m_dias, 4, 0, false, false, 87);
+    p.SaltoLinea(1);
+    p.TerminaReporte();
+    return true;
+}
+
+} // namespace kv::reports
