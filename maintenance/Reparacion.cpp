@@ -11,6 +11,7 @@
 #include "core/ui/ctl_Usuarios.h"
 #include "maintenance/BitacoraMantenimiento.h"
 #include "maintenance/ChequeosReparacion.h"
+#include "maintenance/RespaldoEmpresa.h"
 #include "maintenance/VentanaMantenimiento.h"
 
 #include <QDateTime>
@@ -22,18 +23,6 @@ namespace kv::maintenance {
 
 namespace {
 const QString kModReparar = QStringLiteral("UT_REPARAR");
-
-// The server database the company connection is on, to reach the server again once it is closed.
-struct Servidor {
-    QString host, usuario, password;
-    int puerto = 5432;
-};
-
-Servidor servidorDe(nConnection& c)
-{
-    const QSqlDatabase d = c.database();
-    return {d.hostName(), d.userName(), d.password(), d.port() > 0 ? d.port() : 5432};
-}
 
 // The company connection turned to another database for the checks, and back on every way out.
 class ConexionPrestada {
@@ -93,7 +82,8 @@ public:
         if (otros > 0) return falla(AvisoUsuariosConectados(otros));
 
         if (m_provider == nProviderPostgres) {
-            m_servidor = servidorDe(vieja);
+            // To reach the server again once the company connection is closed.
+            m_servidor = servidorDe(vieja, vieja.database().password());
             sqlDeleteDatabaseBasura(vieja, m_nombre);
         }
         m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
@@ -181,7 +171,7 @@ public:
             return true;
         }
         nConnection servidor;
-        if (!servidor.openPostgres(m_servidor.host, m_servidor.puerto, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.password))
+        if (!servidor.openPostgres(m_servidor.host, m_servidor.port, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.clave))
             return falla(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor: ") + servidor.lastError().description);
         const QString aparte = m_nombre + QStringLiteral("_R") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
         auto renombra = [&](const QString& de, const QString& a) {
@@ -220,7 +210,7 @@ public:
             sqlDeleteDatabase(kv::cnn(), m_temporal);
         } else {
             nConnection servidor;
-            if (servidor.openPostgres(m_servidor.host, m_servidor.puerto, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.password))
+            if (servidor.openPostgres(m_servidor.host, m_servidor.port, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.clave))
                 sqlDeleteDatabase(servidor, m_temporal);
         }
     }
@@ -228,7 +218,7 @@ public:
     nAdo* m_ado = nullptr;
     int m_provider = nProviderNone;
     QString m_nombre, m_temporal;
-    Servidor m_servidor;
+    ServidorPg m_servidor;
     bool m_creada = false;
 
 private:
