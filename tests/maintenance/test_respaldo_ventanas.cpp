@@ -30,6 +30,10 @@ protected:
         kvtest::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Insta::CIANOM = QStringLiteral("Peña Hermanos");
+        // A company this program keeps: its restore offers no upgrade (which would open the repair).
+        ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, VERSION) VALUES (?, ?)"),
+                                {Insta::CIANOM, Insta::VersionPrograma}),
+                  0);
         for (int e = 1; e <= 3; ++e)
             for (const QDate& d : {QDate(2023, 6, 1), QDate(2024, 6, 1), QDate(2025, 6, 1)})
                 ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE) VALUES (?, ?)"),
