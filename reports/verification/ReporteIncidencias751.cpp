@@ -175,7 +175,8 @@ bool ReporteZeltamora::imprimir(Opciones& o)
     p.IniciaReporte();
     p.Titulo(o.titulo);
     p.FechaEncabezado(QString());
-    p.AnchosColumnas(QStringLiteral("13,5,40,14,44,6,6,24,15"));
+    // Heading cells as wide as the body's columns, so each title sits over its column.
+    p.AnchosColumnas(QStringLiteral("10,4,35,14,31,4,4,21,20"));
     p.AgregaEncabezado(QString::fromUtf8("Empleado |CL |N o m b r e                       |F e c h a    |Descripción                   |Cc |Dp "
                                          "|Folio/Oficio        |Usuario            "));
     p.AgregaEncabezado(QStringLiteral("         |   |                                  |             |                              |   |   "

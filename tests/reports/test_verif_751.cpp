@@ -167,6 +167,8 @@ TEST_P(Verif751, SectionsBeforeTheDaysAndRights)
     EXPECT_EQ(r.cuenta(ReporteIncidencias::Sanciones), 1);
     EXPECT_EQ(r.cuenta(ReporteIncidencias::Permisos), 1);
     EXPECT_EQ(c.filter(QStringLiteral("Permisos      :")).value(0).simplified(), QStringLiteral("Permisos : 1")) << todo;
+    const QString enPdf = pdf(QStringLiteral("incidencias_751"));
+    EXPECT_TRUE(enPdf.contains(QStringLiteral("Folio/Oficio")) && enPdf.contains(QStringLiteral("LLEGO TARDE"))) << enPdf.toStdString();
 
     // Alphabetical order with employee 1 last: the searches start again from the top.
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'ZUNIGA/RUIZ/ANA' WHERE NTRAB = 1"));
