@@ -2,7 +2,9 @@
 
 #include "controls/nCheck.h"
 #include "controls/nText.h"
+#include "core/Insta.h"
 #include "reports/verification/ReporteIncidencias.h"
+#include "reports/verification/ReporteIncidencias751.h"
 
 namespace kv::reports {
 
@@ -31,7 +33,11 @@ void REP_AUSMOVTOS::imprimir()
     ReporteIncidencias::Opciones o;
     toma(o);
     for (int i = 0; i < 5; ++i) o.mostrar[i] = nCheck1[size_t(i)]->Value();
-    ReporteIncidencias().imprimir(o);
+    // Edition 751 lists every employee with his letters, movements and rest-day changes.
+    if (Insta::swEmpresa == Insta::kEdicionZeltamora)
+        ReporteZeltamora().imprimir(o);
+    else
+        ReporteIncidencias().imprimir(o);
     devuelve(o);
 }
 

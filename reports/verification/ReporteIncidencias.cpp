@@ -55,6 +55,11 @@ QString ausIncapacidad(int tipo)
 }
 } // namespace
 
+void ReporteIncidencias::imprimeClases(sPrinter& p, const std::array<int, 5>& cuentas, int columna)
+{
+    ausClases(p, cuentas, columna);
+}
+
 bool ReporteIncidencias::imprimir(Opciones& o)
 {
     for (int& c : m_cuentas) c = 0;

@@ -8,6 +8,10 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+
+class sPrinter;
+
 namespace kv::reports {
 
 class ReporteIncidencias {
@@ -23,6 +27,9 @@ public:
     bool imprimir(Opciones& o);
     // Lines of each kind printed by the last run.
     int cuenta(Clase c) const { return m_cuentas[c]; }
+    // The totals' lines: each kind counted above 0, in the order permits, vacations, sanctions,
+    // incapacities, special permits, its label at the column and its count at 78.
+    static void imprimeClases(sPrinter& p, const std::array<int, 5>& cuentas, int columna);
 
 private:
     int m_cuentas[5] = {0, 0, 0, 0, 0};
