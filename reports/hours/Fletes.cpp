@@ -245,18 +245,19 @@ bool Fletes::imprimir(Opciones& o)
         turnoAnt = turno;
         hayAnterior = true;
         if (!solo) {
+            // Each value under its header cell (the widths of AnchosColumnas).
             const QString lunes = rs.text(QStringLiteral("LUNES")).left(9).replace(QLatin1Char('|'), QLatin1Char(' '));
             const QDate alta = rs.toDate(QStringLiteral("NEMPFECA"));
             m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NNOMI"))), 4, 0, false, false, 1);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NCCTO"))), 4, 0, false, false, 6);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NDEP"))), 4, 0, false, false, 11);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NTRAB"))), 9, 0, false, false, 15);
-            m_p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 33, 26);
-            m_p.Imprime(flete, 18, 64);
-            m_p.Imprime(fle_hora(lunes, 0), 8, 84);
-            m_p.Imprime(fle_hora(lunes, 5), 7, 93);
-            m_p.ImprimeNumero(double(turno), 5, 0, false, false, 100);
-            if (!Sql::isZeroDate(alta)) m_p.Imprime(alta.toString(QStringLiteral("dd/MM/yyyy")), 10, 109);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NCCTO"))), 4, 0, false, false, 24);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NDEP"))), 4, 0, false, false, 31);
+            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NTRAB"))), 9, 0, false, false, 38);
+            m_p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 44, 50);
+            m_p.Imprime(flete, 18, 101);
+            m_p.Imprime(fle_hora(lunes, 0), 9, 121);
+            m_p.Imprime(fle_hora(lunes, 5), 8, 131);
+            m_p.ImprimeNumero(double(turno), 5, 0, false, false, 141);
+            if (!Sql::isZeroDate(alta)) m_p.Imprime(alta.toString(QStringLiteral("dd/MM/yyyy")), 10, 149);
             m_p.SaltoLinea();
         }
         ++m_empleados;
