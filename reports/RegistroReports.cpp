@@ -10,6 +10,7 @@
 #include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
+#include "reports/hours/FletesVentana.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
@@ -34,6 +35,9 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
     r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; });
     r.programa(QStringLiteral("REP_EXTRAS"), [] { return new REP_EXTRAS; });
+    // hours/ transport: an edition 23 program.
+    r.programa(QStringLiteral("ESP_FLETES"), [] { return new ESP_FLETES; }, mEngine::Ventana, QString(), QString(),
+               [] { return Insta::swEmpresa == 23; });
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

@@ -192,6 +192,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_INCAPACIDADES", "", "", mEngine::Ventana},
         {"REP_VACACIONES", "", "", mEngine::Ventana},
         {"REP_ROLESVAC", "", "", mEngine::Ventana, true, Insta::kEdicion121},
+        {"ESP_FLETES", "", "", mEngine::Ventana, true, 23},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
