@@ -11,6 +11,7 @@
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
 #include "reports/hours/FletesVentana.h"
+#include "reports/movements/REP_NOVALIDAS.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
@@ -30,6 +31,7 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
     // movements/
     r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; });
+    r.programa(QStringLiteral("REP_NOVALIDAS"), [] { return new REP_NOVALIDAS; });
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; });
     r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });

@@ -179,6 +179,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_ASISTENCIA", "", "", mEngine::Ventana},
         {"REP_TOTALESTURNO", "", "", mEngine::Ventana},
         {"REP_ESGRAFICO", "", "", mEngine::Ventana},
+        {"REP_NOVALIDAS", "", "", mEngine::Ventana},
         {"REP_ENTSALIDAS", "", "", mEngine::Ventana},
         {"REP_HEXTRAS", "", "", mEngine::Ventana},
         {"REP_HEXTAUT", "", "", mEngine::Ventana},
