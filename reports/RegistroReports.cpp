@@ -12,6 +12,7 @@
 #include "reports/movements/REP_ESGRAFICO.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
+#include "reports/hours/ComedorVentana.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_CAPMOV.h"
 #include "reports/verification/REP_DESGLOSEDEPTOS.h"
@@ -34,6 +35,7 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
     r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; });
     r.programa(QStringLiteral("REP_EXTRAS"), [] { return new REP_EXTRAS; });
+    r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; }); // canteen
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

@@ -1,6 +1,7 @@
 #include "reports/movements/REP_ESGRAFICO.h"
 
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
