@@ -144,8 +144,7 @@ bool Comedor::imprimir(Opciones& o)
     const auto cuentas = [&](const com_Cuenta& c, const com_Campos& k) {
         for (int i = 0; i < (tipo2 ? 3 : 2); ++i) m_p.ImprimeNumero(double(c.v[i]), k.ancho, 0, false, false, k.col[i]);
     };
-    const com_Campos grupo1{7, {83, 94, 0}}, mayor1{8, {82, 92, 0}}, cierre1{8, {82, 93, 0}}, grupo2{5, {85, 94, 102}},
-        general2{5, {85, 94, 104}};
+    const com_Campos grupo1{7, {83, 94, 0}}, mayor1{8, {82, 92, 0}}, cierre1{8, {82, 93, 0}}, grupo2{5, {85, 94, 102}};
     const com_Campos& deptoCampos = tipo2 ? grupo2 : grupo1;
     const com_Campos& mayorCampos = tipo2 ? grupo2 : mayor1;
     const com_Campos& cierreCampos = tipo2 ? grupo2 : cierre1;
@@ -294,7 +293,8 @@ bool Comedor::imprimir(Opciones& o)
     if (general.suma() > 0) {
         m_p.SaltoLinea();
         if (departamental) {
-            const com_Campos& generalCampos = tipo2 ? general2 : cierre1;
+            // Kind 2's general total stays under the dinner column the other totals use.
+            const com_Campos& generalCampos = tipo2 ? grupo2 : cierre1;
             const auto cierre = [&](const QString& etiqueta, const com_Cuenta& c, const com_Campos& k) {
                 m_p.Imprime(etiqueta, 30, 30); // 25 would cut the department's colon
                 m_p.Estilo(11);
