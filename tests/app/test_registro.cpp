@@ -178,6 +178,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_FALTASDIARIAS", "", "", mEngine::Ventana},
         {"REP_ASISTENCIA", "", "", mEngine::Ventana},
         {"REP_TOTALESTURNO", "", "", mEngine::Ventana},
+        {"REP_COMEDOR", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
