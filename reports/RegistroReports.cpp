@@ -14,6 +14,7 @@
 #include "reports/movements/REP_NOVALIDAS.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
+#include "reports/hours/ComedorVentana.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_CAPMOV.h"
 #include "reports/verification/REP_DESGLOSEDEPTOS.h"
@@ -40,6 +41,8 @@ void registrar(kv::Registro& r)
     // hours/ transport: an edition 23 program.
     r.programa(QStringLiteral("ESP_FLETES"), [] { return new ESP_FLETES; }, mEngine::Ventana, QString(), QString(),
                [] { return Insta::swEmpresa == 23; });
+    // hours/ canteen consumption.
+    r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; });
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

@@ -194,6 +194,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_VACACIONES", "", "", mEngine::Ventana},
         {"REP_ROLESVAC", "", "", mEngine::Ventana, true, Insta::kEdicion121},
         {"ESP_FLETES", "", "", mEngine::Ventana, true, 23},
+        {"REP_COMEDOR", "", "", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},
