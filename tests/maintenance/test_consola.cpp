@@ -1,11 +1,15 @@
 #include "core/RutinasAsistencia.h"
 #include "core/XlsxReader.h"
 #include "core/tUsuarios.h"
+#include "controls/nLabel.h"
 #include "maintenance/ConsultaSql.h"
+#include "maintenance/UT_CONSQL.h"
 #include "test_respaldo_esquema.h"
 #include "tests/common/TestDb.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using kv::maintenance::ColumnaConsulta;
@@ -206,6 +210,24 @@ TEST_P(ConsolaSqlTest, ErroresYDerechos)
     EXPECT_FALSE(r.ejecutada);
     EXPECT_EQ(boxes().prompts().size(), 1);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS]")).toInt(), 3);
+}
+
+TEST_P(ConsolaSqlTest, LaVentanaOfreceLaUltimaConsultaYMuestraElResultado)
+{
+    const QString sel = QStringLiteral("SELECT NOMBRE FROM [USUARIOS DERECHOS] ORDER BY USUARIO_ID");
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sel));
+    UT_CONSQL w;
+    w.show();
+    EXPECT_EQ(w.RichTextBox1[0]->toPlainText(), sel);
+    EXPECT_FALSE(w.optExportar[1]->isEnabled());
+    const ConsultaSql::Resultado r = w.Generar();
+    EXPECT_EQ(w.Text1->Caption(), QStringLiteral("Resultados: 3 registros encontrados"));
+    EXPECT_EQ(w.RichTextBox1[1]->toPlainText(), r.tabla);
+    EXPECT_TRUE(w.RichTextBox1[1]->toPlainText().contains(QStringLiteral("CAPTURA")));
+    ASSERT_TRUE(QFile::exists(ConsultaSql::archivoResultado()));
+    w.close();
+    // The result file goes with the window.
+    EXPECT_FALSE(QFile::exists(ConsultaSql::archivoResultado()));
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);
