@@ -5,6 +5,8 @@
 #include "maintenance/UT_EXP_YEAR.h"
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
+#include "maintenance/UT_CONSQL.h"
+#include "core/Schema.h"
 
 namespace kv::maintenance {
 
@@ -12,11 +14,20 @@ namespace kv::maintenance {
 // edition 751 only.
 void registrar(kv::Registro& r)
 {
+    using T = kv::schema::ColType;
+    // Statements of the SQL console that changed data: who ran which text and when.
+    r.tablas().add(kv::schema::Table(QStringLiteral("Auditoria consultas SQL"))
+                       .col(QStringLiteral("Fecha"), T::DateTime).col(QStringLiteral("USUARIO_ID"), T::Integer)
+                       .col(QStringLiteral("DescSQL"), T::Memo)
+                       .key({QStringLiteral("Fecha"), QStringLiteral("USUARIO_ID")}));
     // Repair and transfer of the company database.
     r.programa(QStringLiteral("UT_REPARA"), [] { return new UT_REPARAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Reparar base de datos"));
     r.programa(QStringLiteral("UT_SQL_TRASPASA"), [] { return new UT_SQL_TRASPASA; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Traspasar a otro motor de base de datos"));
+    // The SQL console opens inside the main window, in the navigation history.
+    r.programa(QStringLiteral("UT_CONSQL"), [] { return new UT_CONSQL; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Consulta en SQL"));
     // Backup, restore and year split.
     r.programa(QStringLiteral("UT_RESP"), [] { return new UT_RESPALDO; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Respaldo de información"));

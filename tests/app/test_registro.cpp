@@ -230,6 +230,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_IMPNOMI", "Utilerías", "Sincronizar datos con nómina", mEngine::Modal},
         {"UT_REPARA", "Utilerías", "Reparar base de datos", mEngine::Modal},
         {"UT_SQL_TRASPASA", "Utilerías", "Traspasar a otro motor de base de datos", mEngine::Modal},
+        {"UT_CONSQL", "Utilerías", "Consulta en SQL", mEngine::Ventana},
         {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
         {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},

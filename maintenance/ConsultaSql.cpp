@@ -1,0 +1,348 @@
+#include "maintenance/ConsultaSql.h"
+
+#include "controls/nConnection.h"
+#include "core/DataFolder.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Schema.h"
+#include "core/tUsuarios.h"
+#include "core/XlsxWriter.h"
+
+#include <QDesktopServices>
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+namespace kv::maintenance {
+
+namespace {
+
+const QString kProgramaConsola = QStringLiteral("UT_CONSQL");
+
+// "#,##0.00"
+QString numeroConsola(double v)
+{
+    static const QLocale c = [] {
+        QLocale l(QLocale::C);
+        l.setNumberOptions(QLocale::DefaultNumberOptions); // C omits the thousands separator
+        return l;
+    }();
+    return c.toString(v, 'f', 2);
+}
+
+QString cabeEnAncho(const QString& s, int n, bool derecha)
+{
+    const QString t = s.left(n);
+    return derecha ? t.rightJustified(n) : t.leftJustified(n);
+}
+
+TipoColumnaSql tipoDeEsquema(kv::schema::ColType t)
+{
+    using T = kv::schema::ColType;
+    switch (t) {
+    case T::Text: return TipoColumnaSql::Texto;
+    case T::Memo: return TipoColumnaSql::Memo;
+    case T::Byte:
+    case T::Integer:
+    case T::Long:
+    case T::Bool: return TipoColumnaSql::Entero;
+    case T::Double:
+    case T::Currency: return TipoColumnaSql::Numero;
+    case T::DateTime: return TipoColumnaSql::Fecha;
+    }
+    return TipoColumnaSql::Otro;
+}
+
+TipoColumnaSql tipoDeValor(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return TipoColumnaSql::Entero;
+    case QMetaType::Double:
+    case QMetaType::Float: return TipoColumnaSql::Numero;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return TipoColumnaSql::Fecha;
+    default: return TipoColumnaSql::Otro;
+    }
+}
+
+// Statements that answer with rows; anything else runs as an action with its count.
+bool devuelveFilas(const QString& sql)
+{
+    static const QRegularExpression comentarios(QStringLiteral(R"((--[^\n]*\n)|(/\*.*?\*/))"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    QString s = sql;
+    s.replace(comentarios, QStringLiteral(" "));
+    s = s.trimmed();
+    while (s.startsWith(QLatin1Char('('))) s = s.mid(1).trimmed();
+    const QString primera = s.section(QRegularExpression(QStringLiteral(R"([\s(]+)")), 0, 0).toUpper();
+    return primera == QLatin1String("SELECT") || primera == QLatin1String("VALUES") || primera == QLatin1String("PRAGMA")
+        || primera == QLatin1String("EXPLAIN") || primera == QLatin1String("SHOW") || primera == QLatin1String("TABLE")
+        || (primera == QLatin1String("WITH")
+            && !s.contains(QRegularExpression(QStringLiteral(R"(\)\s*(UPDATE|INSERT|DELETE)\b)"),
+                                                QRegularExpression::CaseInsensitiveOption)));
+}
+
+QDate fechaDe(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    const QDateTime dt = nConnection::toDateTime(v);
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+} // namespace
+
+ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano)
+{
+    ColumnaConsulta c;
+    c.nombre = nombre;
+    c.tipo = tipo;
+    switch (tipo) {
+    case TipoColumnaSql::Texto:
+        c.ancho = std::clamp(tamano, 5, 40) + 3;
+        c.formatoExcel = QStringLiteral("@");
+        break;
+    case TipoColumnaSql::Entero: c.ancho = 12; break;
+    case TipoColumnaSql::Fecha:
+        c.ancho = 13;
+        c.formatoExcel = QStringLiteral("m/d/yyyy");
+        break;
+    case TipoColumnaSql::Numero:
+        c.ancho = 15;
+        c.formatoExcel = QStringLiteral("#,##0.00");
+        break;
+    case TipoColumnaSql::Memo:
+    case TipoColumnaSql::Otro: c.ancho = 15; break;
+    }
+    c.ancho = std::max(c.ancho, int(nombre.size()) + 3);
+    return c;
+}
+
+QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor)
+{
+    const int n = col.ancho - 3;
+    QString s;
+    bool derecha = false;
+    if (!valor.isNull()) {
+        if (col.numerica()) {
+            bool ok = false;
+            const double d = valor.toDouble(&ok);
+            s = ok ? numeroConsola(d) : valor.toString();
+            derecha = true;
+        } else if (col.tipo == TipoColumnaSql::Fecha) {
+            const QDate d = fechaDe(valor);
+            if (d.isValid() && d >= QDate(1901, 1, 1)) s = d.toString(QStringLiteral("dd/MM/yyyy"));
+        } else {
+            s = valor.toString();
+        }
+    }
+    // Line breaks inside a value would break the table's rows.
+    s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return cabeEnAncho(s, n, derecha) + QStringLiteral("   ");
+}
+
+QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols)
+{
+    QString nombres, rayas;
+    for (const ColumnaConsulta& c : cols) {
+        nombres += cabeEnAncho(c.nombre.toUpper(), c.ancho - 3, c.numerica()) + QStringLiteral("   ");
+        rayas += QString(c.ancho - 3, QLatin1Char('-')) + QStringLiteral("   ");
+    }
+    return {nombres, rayas};
+}
+
+QString ConsultaSql::archivoResultado() { return kv::dataFile(QStringLiteral("test.txt")); }
+
+std::function<QDateTime()>& ConsultaSql::reloj()
+{
+    static std::function<QDateTime()> f = [] { return QDateTime::currentDateTime(); };
+    return f;
+}
+
+std::function<void(int)>& ConsultaSql::pausa()
+{
+    static std::function<void(int)> f = [](int ms) { QThread::msleep(ms); };
+    return f;
+}
+
+std::function<bool(const QString&)>& ConsultaSql::abrirLibro()
+{
+    static std::function<bool(const QString&)> f = [](const QString& archivo) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+    };
+    return f;
+}
+
+// A field of a table the statement names takes that column's declared type and size; an
+// expression takes the type of its first value.
+QList<ColumnaConsulta> ConsultaSql::columnas(const QString& sql, const nRecordset& rs) const
+{
+    const QString mayus = sql.toUpper();
+    QList<const kv::schema::Table*> tablas;
+    for (const kv::schema::Table& t : kv::schema::catalogue().tables()) {
+        static const QRegularExpression borde(QStringLiteral("[^A-Z0-9_]"));
+        const QString nombre = t.name.toUpper();
+        for (qsizetype at = mayus.indexOf(nombre); at >= 0; at = mayus.indexOf(nombre, at + 1)) {
+            const QChar antes = at > 0 ? mayus.at(at - 1) : QLatin1Char(' ');
+            const qsizetype fin = at + nombre.size();
+            const QChar despues = fin < mayus.size() ? mayus.at(fin) : QLatin1Char(' ');
+            if (borde.match(QString(antes)).hasMatch() && borde.match(QString(despues)).hasMatch()) {
+                tablas << &t;
+                break;
+            }
+        }
+    }
+    QList<ColumnaConsulta> cols;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QString nombre = rs.fieldName(i);
+        const kv::schema::Column* decl = nullptr;
+        for (const kv::schema::Table* t : tablas)
+            if ((decl = t->find(nombre))) break;
+        if (decl)
+            cols << columnaConsulta(nombre, tipoDeEsquema(decl->type), decl->size);
+        else
+            cols << columnaConsulta(nombre, rs.eof() ? TipoColumnaSql::Otro : tipoDeValor(rs.value(i)));
+    }
+    return cols;
+}
+
+bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
+{
+    const QString ins = QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES (?, ?, ?)");
+    QDateTime anterior;
+    for (int intento = 0; intento < 5; ++intento) {
+        QDateTime ahora = reloj()();
+        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+        // Another try in the same second would meet the same row: wait for the next one.
+        if (anterior.isValid() && ahora <= anterior) {
+            pausa()(250);
+            continue;
+        }
+        anterior = ahora;
+        if (m_cnn.execute(ins, {ahora, int(Usuario().USER_ID), sql}) == 1) return true;
+        if (m_cnn.lastError().kind != nErrorKind::Constraint) break;
+    }
+    kv::MsgBox(QStringLiteral("No se pudo registrar la consulta en la auditoría.") + QStringLiteral("\r\n")
+                   + m_cnn.lastError().description,
+               kv::vbExclamation, kProgramaConsola);
+    return false;
+}
+
+bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo)
+{
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    archivo = QDir(carpeta).filePath(QStringLiteral("Consulta SQL %1.xlsx")
+                                         .arg(reloj()().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    XlsxWriter x(archivo);
+    x.addSheet();
+    for (int c = 0; c < cols.size(); ++c) {
+        x.setCell(1, c + 1, cols[c].nombre);
+        x.setColumnWidth(c + 1, cols[c].ancho);
+    }
+    for (int r = 0; r < filas.size(); ++r) {
+        for (int c = 0; c < cols.size(); ++c) {
+            QVariant v = filas[r].value(c);
+            if (v.isNull()) continue;
+            XlsxWriter::Style st;
+            st.numberFormat = cols[c].formatoExcel;
+            if (cols[c].tipo == TipoColumnaSql::Fecha) {
+                const QDate d = fechaDe(v);
+                if (!d.isValid() || d < QDate(1901, 1, 1)) continue;
+                v = d;
+            } else if (cols[c].numerica()) {
+                v = v.toDouble();
+            } else {
+                v = v.toString();
+            }
+            x.setCell(r + 2, c + 1, v, st);
+        }
+    }
+    if (!x.save()) return false;
+    return true;
+}
+
+ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, const std::atomic<bool>* cancelar)
+{
+    Resultado r;
+    // Whoever may run the console's program may run statements; nobody else.
+    if (!Usuario().abierto() || !Usuario().MenuPermitido(kProgramaConsola)) {
+        kv::MsgBox(QStringLiteral("No tiene derecho a ejecutar consultas en SQL."), kv::vbExclamation, kProgramaConsola);
+        return r;
+    }
+    const QString sentencia = sql.trimmed();
+    if (sentencia.isEmpty()) return r;
+    const auto fallo = [&] {
+        kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n")
+                       + m_cnn.lastError().description,
+                   kv::vbQuestion, kProgramaConsola);
+    };
+
+    if (!devuelveFilas(sentencia)) {
+        const long n = m_cnn.execute(sentencia);
+        if (n < 0) {
+            fallo();
+            return r;
+        }
+        r.ejecutada = true;
+        r.cuenta = n;
+        r.texto = QStringLiteral("Resultados: %1 registros afectados").arg(n);
+        GuardaAuditoriaConSQL(sentencia);
+        return r;
+    }
+
+    nRecordset rs = m_cnn.open(sentencia);
+    if (!rs.ok()) {
+        fallo();
+        return r;
+    }
+    r.ejecutada = true;
+    r.conFilas = true;
+    const QList<ColumnaConsulta> cols = columnas(sentencia, rs);
+    QList<QVariantList> filas;
+    if (!rs.eof()) {
+        QFile f(archivoResultado());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            kv::MsgBox(QStringLiteral("Error al abrir el archivo de resultados de búsqueda"), kv::vbExclamation);
+            r.ejecutada = false;
+            return r;
+        }
+        QStringList lineas = encabezadoConsulta(cols);
+        while (!rs.eof() && !(cancelar && cancelar->load())) {
+            QString linea;
+            QVariantList valores;
+            for (int i = 0; i < cols.size(); ++i) {
+                const QVariant v = rs.value(i);
+                linea += celdaConsulta(cols[i], v);
+                valores << v;
+            }
+            lineas << linea;
+            if (salida == Excel) filas << valores;
+            ++r.cuenta;
+            rs.moveNext();
+        }
+        r.tabla = lineas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        f.write(r.tabla.toUtf8());
+        f.close();
+    }
+    r.texto = QStringLiteral("Resultados: %1 registros encontrados").arg(r.cuenta);
+    if (!(cancelar && cancelar->load())) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
+    if (salida == Excel && r.cuenta > 0) {
+        if (escribeLibro(cols, filas, r.libro))
+            abrirLibro()(r.libro);
+        else
+            kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, QStringLiteral("Abrir Excel"));
+    }
+    return r;
+}
+
+} // namespace kv::maintenance

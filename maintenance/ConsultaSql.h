@@ -1,0 +1,69 @@
+#pragma once
+// The SQL console's work without its window: runs the statement the user typed on the company
+// connection, lays a row set out as a fixed-width text table (and optionally an Excel workbook),
+// audits the statements that change data and remembers the last row-returning one.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+
+class nConnection;
+class nRecordset;
+
+namespace kv::maintenance {
+
+enum class TipoColumnaSql { Texto, Memo, Entero, Fecha, Numero, Otro };
+
+struct ColumnaConsulta {
+    QString nombre;
+    TipoColumnaSql tipo = TipoColumnaSql::Otro;
+    int ancho = 15;       // characters of value plus 3 blanks
+    QString formatoExcel; // empty for none
+    bool numerica() const { return tipo == TipoColumnaSql::Entero || tipo == TipoColumnaSql::Numero; }
+};
+
+// Width and format of a column by its type and defined size (texts only).
+ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano = 0);
+// One cell of the text table: width - 3 characters and 3 blanks.
+QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor);
+// The two header lines: names in upper case, then the dashes.
+QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
+
+class ConsultaSql {
+public:
+    enum Salida { Ninguno = 0, Reporte = 1, Excel = 2 };
+
+    struct Resultado {
+        bool ejecutada = false; // false when refused or the statement failed
+        bool conFilas = false;  // the statement returned a row set
+        long cuenta = 0;        // rows found or affected
+        QString texto;          // the result line
+        QString tabla;          // the text table as written to the result file
+        QString libro;          // the workbook written, when Excel was chosen
+    };
+
+    explicit ConsultaSql(nConnection& c) : m_cnn(c) {}
+
+    Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr);
+    // Writes the audit row; a second already taken by this user is tried again, five times in all.
+    bool GuardaAuditoriaConSQL(const QString& sql);
+
+    // The result file ("test.txt" in the data folder), deleted when the window closes.
+    static QString archivoResultado();
+
+    // Seams: the clock of the audit, the pause between its attempts and how a written workbook
+    // is opened for the user (the desktop's program by default).
+    static std::function<QDateTime()>& reloj();
+    static std::function<void(int ms)>& pausa();
+    static std::function<bool(const QString& archivo)>& abrirLibro();
+
+private:
+    QList<ColumnaConsulta> columnas(const QString& sql, const nRecordset& rs) const;
+    bool escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo);
+
+    nConnection& m_cnn;
+};
+
+} // namespace kv::maintenance

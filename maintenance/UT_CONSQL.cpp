@@ -1,0 +1,147 @@
+#include "maintenance/UT_CONSQL.h"
+
+#include "controls/nButton.h"
+#include "controls/nFrame.h"
+#include "controls/nLabel.h"
+#include "controls/nNavigation.h"
+#include "core/Db.h"
+#include "core/MsgBox.h"
+#include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
+#include "core/mEngine.h"
+#include "core/tEthernet.h"
+#include "core/ui/Constructor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using kv::maintenance::ConsultaSql;
+
+UT_CONSQL::UT_CONSQL(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("UT_CONSQL"));
+    setWindowTitle(QStringLiteral("Consulta en SQL"));
+    ui::Constructor b(this);
+    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const char* ayudas[] = {"Escriba la consulta en SQL", "Resultado de la consulta en SQL"};
+    for (int i = 0; i < 2; ++i) {
+        RichTextBox1[i] = new QPlainTextEdit(this);
+        RichTextBox1[i]->setObjectName(QStringLiteral("RichTextBox1_%1").arg(i));
+        RichTextBox1[i]->setFont(fija);
+        RichTextBox1[i]->setToolTip(QString::fromUtf8(ayudas[i]));
+    }
+    RichTextBox1[1]->setReadOnly(true);
+    RichTextBox1[1]->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichTextBox1[0]->setMinimumHeight(90);
+
+    Text1 = b.etiqueta(this, {QStringLiteral("Text1"), QString()});
+    Text1->setToolTip(QStringLiteral("Número de registros encontrados"));
+    fraExportar = b.marco(this, {QStringLiteral("fraExportar"), QStringLiteral("Exportar a")});
+    auto* ol = new QHBoxLayout(fraExportar);
+    ol->setContentsMargins(8, 18, 8, 4);
+    const QStringList opciones = {QStringLiteral("Ninguno"), QStringLiteral("Reporte"), QStringLiteral("Excel")};
+    for (int i = 0; i < 3; ++i) {
+        optExportar[i] = new QRadioButton(opciones[i], fraExportar);
+        optExportar[i]->setObjectName(QStringLiteral("optExportar_%1").arg(i));
+        optExportar[i]->setToolTip(QStringLiteral("Exportar a ") + opciones[i] + QStringLiteral("."));
+        ol->addWidget(optExportar[i]);
+    }
+    optExportar[0]->setChecked(true);
+    // The report output is not offered yet: the table goes to the result box and the workbook.
+    optExportar[1]->setEnabled(false);
+    nButton1 = b.boton(this, {QStringLiteral("nButton1"), QStringLiteral("Formato de fecha")});
+    nButton1->setToolTip(QStringLiteral("Formato de fecha al filtrar en consultas SQL."));
+    nButton1->setVisible(tEthernet::NoClave());
+    connect(nButton1, &nButton::Click, this, [] {
+        const QString literal = Sql::sqlDateProveedor(QDate::currentDate(), kv::cnn().provider());
+        kv::MsgBox(literal + QStringLiteral("\r\n") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                   kv::vbInformation, QStringLiteral("Formato de fecha"));
+    });
+
+    nNavigation1 = new nNavigation(this);
+    nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
+    nNavigation1->setStyle(Generate_Cancel);
+    nNavigation1->setMinimumHeight(45);
+    connect(nNavigation1, &nNavigation::Click, this, [this](int& boton) { pulsado(boton); });
+
+    auto* estado = new QHBoxLayout;
+    estado->addWidget(fraExportar);
+    estado->addWidget(nButton1);
+    estado->addStretch();
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(RichTextBox1[0]);
+    lay->addWidget(Text1);
+    lay->addWidget(RichTextBox1[1], 1);
+    lay->addLayout(estado);
+    lay->addWidget(nNavigation1);
+    b.terminar();
+}
+
+void UT_CONSQL::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_ejecutando) return;
+    RichTextBox1[0]->setPlainText(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("LASTSQL")));
+    RichTextBox1[0]->setFocus();
+}
+
+void UT_CONSQL::pulsado(int boton)
+{
+    if (boton == NavGenerate) {
+        if (m_ejecutando) return;
+        m_cancelar = false;
+        nNavigation1->setStyle(Cancel_Only);
+        Generar();
+        nNavigation1->setStyle(Generate_Cancel);
+    } else if (boton == navcancel) {
+        m_cancelar = true;
+        if (m_ejecutando) {
+            Text1->setCaption(QString());
+        } else {
+            close();
+        }
+    }
+}
+
+ConsultaSql::Resultado UT_CONSQL::Generar()
+{
+    m_ejecutando = true;
+    Text1->setCaption(QString());
+    RichTextBox1[1]->clear();
+    const ConsultaSql::Salida salida = optExportar[2]->isChecked() ? ConsultaSql::Excel : ConsultaSql::Ninguno;
+    const QPointer<UT_CONSQL> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ConsultaSql consulta(kv::cnn());
+    const ConsultaSql::Resultado r = consulta.Generar(RichTextBox1[0]->toPlainText(), salida, &m_cancelar);
+    QApplication::restoreOverrideCursor();
+    if (!self) return r;
+    m_ejecutando = false;
+    m_cancelar = false;
+    if (m_cerrar) {
+        close();
+        return r;
+    }
+    RichTextBox1[1]->setPlainText(r.tabla);
+    Text1->setCaption(r.texto);
+    return r;
+}
+
+void UT_CONSQL::closeEvent(QCloseEvent* e)
+{
+    if (m_ejecutando) {
+        m_cancelar = true;
+        m_cerrar = true;
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QFile::remove(ConsultaSql::archivoResultado());
+    mEngine::Terminar(this);
+}

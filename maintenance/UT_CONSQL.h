@@ -1,0 +1,42 @@
+#pragma once
+// "Consulta en SQL": the statement box, the result table as fixed-width text, the result line
+// and the output choice; the navigation bar runs, cancels and closes.
+#include "maintenance/ConsultaSql.h"
+
+#include <QWidget>
+#include <array>
+#include <atomic>
+
+class QPlainTextEdit;
+class QRadioButton;
+class nButton;
+class nFrame;
+class nLabel;
+class nNavigation;
+
+class UT_CONSQL : public QWidget {
+    Q_OBJECT
+public:
+    explicit UT_CONSQL(QWidget* parent = nullptr);
+
+    std::array<QPlainTextEdit*, 2> RichTextBox1{};
+    nLabel* Text1 = nullptr;
+    nFrame* fraExportar = nullptr;
+    std::array<QRadioButton*, 3> optExportar{};
+    nButton* nButton1 = nullptr;
+    nNavigation* nNavigation1 = nullptr;
+
+    // Runs the statement in the box; the result as the body gave it.
+    kv::maintenance::ConsultaSql::Resultado Generar();
+    bool ejecutando() const { return m_ejecutando; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void pulsado(int boton);
+    bool m_ejecutando = false;
+    bool m_cerrar = false;
+    std::atomic<bool> m_cancelar{false};
+};

@@ -1,0 +1,235 @@
+#include "core/RutinasAsistencia.h"
+#include "core/XlsxReader.h"
+#include "core/tUsuarios.h"
+#include "controls/nLabel.h"
+#include "maintenance/ConsultaSql.h"
+#include "maintenance/UT_CONSQL.h"
+#include "test_respaldo_esquema.h"
+#include "tests/common/TestDb.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using kv::maintenance::ColumnaConsulta;
+using kv::maintenance::ConsultaSql;
+using kv::maintenance::TipoColumnaSql;
+using kvtest::Engine;
+
+namespace {
+
+TEST(ConsolaColumnas, AnchoYFormatoPorTipo)
+{
+    struct Caso {
+        const char* nombre;
+        TipoColumnaSql tipo;
+        int tamano;
+        int ancho;
+        const char* formato;
+    };
+    const Caso casos[] = {
+        {"CLAVE", TipoColumnaSql::Texto, 2, 8, "@"},       // 5 + 3, raised to the name's length + 3
+        {"X", TipoColumnaSql::Texto, 2, 8, "@"},           // at least 5 characters
+        {"NOMBRE", TipoColumnaSql::Texto, 100, 43, "@"},   // at most 40
+        {"A", TipoColumnaSql::Texto, 20, 23, "@"},
+        {"NTRAB", TipoColumnaSql::Entero, 0, 12, ""},
+        {"FECHA", TipoColumnaSql::Fecha, 0, 13, "m/d/yyyy"},
+        {"SUELDO", TipoColumnaSql::Numero, 0, 15, "#,##0.00"},
+        {"NOTAS", TipoColumnaSql::Memo, 0, 15, ""},
+        {"UNA_COLUMNA_MUY_LARGA", TipoColumnaSql::Entero, 0, 24, ""},
+    };
+    for (const Caso& c : casos) {
+        const ColumnaConsulta col = kv::maintenance::columnaConsulta(QString::fromLatin1(c.nombre), c.tipo, c.tamano);
+        EXPECT_EQ(col.ancho, c.ancho) << c.nombre;
+        EXPECT_EQ(col.formatoExcel, QString::fromLatin1(c.formato)) << c.nombre;
+    }
+}
+
+TEST(ConsolaColumnas, CeldasPorTipo)
+{
+    const auto col = [](TipoColumnaSql t, int n = 0) { return kv::maintenance::columnaConsulta(QStringLiteral("C"), t, n); };
+    struct Caso {
+        ColumnaConsulta col;
+        QVariant valor;
+        QString celda;
+    };
+    const Caso casos[] = {
+        {col(TipoColumnaSql::Numero), 1234567.5, QStringLiteral("1,234,567.50   ")},
+        {col(TipoColumnaSql::Entero), 42, QStringLiteral("    42.00   ")},
+        {col(TipoColumnaSql::Entero), QVariant(), QStringLiteral("            ")},
+        {col(TipoColumnaSql::Fecha), QDate(2026, 3, 5), QStringLiteral("05/03/2026   ")},
+        {col(TipoColumnaSql::Fecha), QStringLiteral("2026-03-05 10:00:00"), QStringLiteral("05/03/2026   ")},
+        {col(TipoColumnaSql::Fecha), QDate(1899, 12, 30), QStringLiteral("             ")},
+        {col(TipoColumnaSql::Fecha), QDate(1900, 12, 31), QStringLiteral("             ")},
+        {col(TipoColumnaSql::Fecha), QDate(1901, 1, 1), QStringLiteral("01/01/1901   ")},
+        {col(TipoColumnaSql::Texto, 2), QStringLiteral("ABCDEFG"), QStringLiteral("ABCDE   ")},
+        {col(TipoColumnaSql::Memo), QStringLiteral("uno\ndos tres cuatro"), QStringLiteral("uno dos tres   ")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(kv::maintenance::celdaConsulta(c.col, c.valor), c.celda) << c.valor.toString().toStdString();
+}
+
+TEST(ConsolaColumnas, EncabezadoAlineaLosNumeros)
+{
+    const QList<ColumnaConsulta> cols = {kv::maintenance::columnaConsulta(QStringLiteral("Clave"), TipoColumnaSql::Texto, 2),
+                                         kv::maintenance::columnaConsulta(QStringLiteral("ntrab"), TipoColumnaSql::Entero)};
+    const QStringList e = kv::maintenance::encabezadoConsulta(cols);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[0], QStringLiteral("CLAVE   ") + QStringLiteral("    NTRAB   "));
+    EXPECT_EQ(e[1], QStringLiteral("-----   ") + QStringLiteral("---------   "));
+}
+
+class ConsolaSqlTest : public kvtest::DbTest {
+protected:
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_home.isValid());
+        m_homeAnterior = qgetenv("KRONVALE_HOME");
+        qputenv("KRONVALE_HOME", QFile::encodeName(m_home.path()));
+        kvtest::usuariosConDerechos(cnn());
+        ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'REP_ASISTENCIA|UT_CONSQL' WHERE USUARIO_ID = 5")), 1);
+        ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+        m_reloj = ConsultaSql::reloj();
+        m_pausa = ConsultaSql::pausa();
+        m_abrir = ConsultaSql::abrirLibro();
+        ConsultaSql::pausa() = [](int) {};
+        ConsultaSql::abrirLibro() = [this](const QString& f) {
+            m_abiertos << f;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            Usuario().USUARIO_CLOSE();
+            ConsultaSql::reloj() = m_reloj;
+            ConsultaSql::pausa() = m_pausa;
+            ConsultaSql::abrirLibro() = m_abrir;
+            qputenv("KRONVALE_HOME", m_homeAnterior);
+        }
+        kvtest::DbTest::TearDown();
+    }
+    long auditadas() { return cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL]")).toInt(); }
+
+    QTemporaryDir m_home;
+    QByteArray m_homeAnterior;
+    QStringList m_abiertos;
+    std::function<QDateTime()> m_reloj;
+    std::function<void(int)> m_pausa;
+    std::function<bool(const QString&)> m_abrir;
+};
+
+TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
+{
+    ConsultaSql c(cnn());
+    const QString sel = QStringLiteral("SELECT * FROM REGISTRO WHERE USUARIO = -1");
+    ConsultaSql::Resultado r = c.Generar(sel);
+    EXPECT_TRUE(r.ejecutada);
+    EXPECT_TRUE(r.conFilas);
+    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 0 registros encontrados"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("LASTSQL")), sel);
+    EXPECT_EQ(auditadas(), 0);
+
+    const QString upd = QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = 'x' WHERE USUARIO_ID IN (1, 3, 5)");
+    r = c.Generar(upd);
+    EXPECT_TRUE(r.ejecutada);
+    EXPECT_FALSE(r.conFilas);
+    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 3 registros afectados"));
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("LASTSQL")), sel);
+    nRecordset a = cnn().open(QStringLiteral("SELECT USUARIO_ID, DescSQL FROM [Auditoria consultas SQL]"));
+    ASSERT_FALSE(a.eof());
+    EXPECT_EQ(a.toLong(QStringLiteral("USUARIO_ID")), 1);
+    EXPECT_EQ(a.text(QStringLiteral("DescSQL")), upd);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
+{
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, "
+                                           "PERMISO_FILTRO, USUARIOBLOCK) VALUES (7, 'PEÑA', 0, '', '', '', '', 0)")),
+              1);
+    ConsultaSql c(cnn());
+    const ConsultaSql::Resultado r = c.Generar(
+        QStringLiteral("SELECT USUARIO_ID, NOMBRE, COUNT(*) AS N FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 7 GROUP BY USUARIO_ID, NOMBRE"),
+        ConsultaSql::Excel);
+    ASSERT_TRUE(r.ejecutada);
+    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 1 registros encontrados"));
+    const QStringList lineas = r.tabla.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 3);
+    const QString v = lineas[2];
+    EXPECT_TRUE(v.startsWith(QStringLiteral("      7.00   PEÑA"))) << v.toStdString();
+    EXPECT_TRUE(v.endsWith(QStringLiteral("     1.00   "))) << v.toStdString();
+    QFile f(ConsultaSql::archivoResultado());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), r.tabla);
+
+    ASSERT_EQ(m_abiertos, QStringList{r.libro});
+    XlsxReader x(r.libro);
+    EXPECT_EQ(x.value(1, 2).toString().toUpper(), QStringLiteral("NOMBRE")); // as the engine names it
+    EXPECT_EQ(x.value(2, 1).toDouble(), 7.0);
+    EXPECT_EQ(x.value(2, 2).toString(), QStringLiteral("PEÑA"));
+    QFile::remove(r.libro);
+}
+
+TEST_P(ConsolaSqlTest, AuditoriaBuscaUnSegundoLibre)
+{
+    const QDateTime t0(QDate(2026, 5, 4), QTime(10, 0, 0));
+    // The clock answers the same second twice, then moves on.
+    QList<QDateTime> horas = {t0, t0, t0.addMSecs(400), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1),
+                              t0.addSecs(1), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1)};
+    ConsultaSql::reloj() = [&] { return horas.isEmpty() ? t0.addSecs(1) : horas.takeFirst(); };
+    ConsultaSql c(cnn());
+    EXPECT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM A")));
+    EXPECT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM B")));
+    EXPECT_EQ(auditadas(), 2);
+    // Every attempt meets a taken second: reported, not passed as audited.
+    EXPECT_FALSE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM C")));
+    EXPECT_EQ(auditadas(), 2);
+    EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+TEST_P(ConsolaSqlTest, ErroresYDerechos)
+{
+    ConsultaSql c(cnn());
+    ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT NADA FROM [TABLA QUE NO EXISTE]"));
+    EXPECT_FALSE(r.ejecutada);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts()[0].startsWith(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n")));
+    r = c.Generar(QStringLiteral("DELETE FROM [TABLA QUE NO EXISTE]"));
+    EXPECT_FALSE(r.ejecutada);
+    EXPECT_EQ(auditadas(), 0);
+
+    // A user denied the console's program runs nothing.
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    boxes().clear();
+    r = c.Generar(QStringLiteral("DELETE FROM [USUARIOS DERECHOS]"));
+    EXPECT_FALSE(r.ejecutada);
+    EXPECT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS]")).toInt(), 3);
+}
+
+TEST_P(ConsolaSqlTest, LaVentanaOfreceLaUltimaConsultaYMuestraElResultado)
+{
+    const QString sel = QStringLiteral("SELECT NOMBRE FROM [USUARIOS DERECHOS] ORDER BY USUARIO_ID");
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sel));
+    UT_CONSQL w;
+    w.show();
+    EXPECT_EQ(w.RichTextBox1[0]->toPlainText(), sel);
+    EXPECT_FALSE(w.optExportar[1]->isEnabled());
+    const ConsultaSql::Resultado r = w.Generar();
+    EXPECT_EQ(w.Text1->Caption(), QStringLiteral("Resultados: 3 registros encontrados"));
+    EXPECT_EQ(w.RichTextBox1[1]->toPlainText(), r.tabla);
+    EXPECT_TRUE(w.RichTextBox1[1]->toPlainText().contains(QStringLiteral("CAPTURA")));
+    ASSERT_TRUE(QFile::exists(ConsultaSql::archivoResultado()));
+    w.close();
+    // The result file goes with the window.
+    EXPECT_FALSE(QFile::exists(ConsultaSql::archivoResultado()));
+}
+
+KV_DB_TEST_SUITE(ConsolaSqlTest);
+
+} // namespace
