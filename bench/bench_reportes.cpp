@@ -65,12 +65,12 @@ const QDate kSemana(2024, 3, 4); // the month's first Monday
 // 14-22, 22-06) resting on Sundays.
 int turnoDe(int emp) { return emp % 10 < 5 ? 1 : 2 + emp % 3; }
 
-// The month's day rows of every employee.
+// The month's day rows of every employee; authorised overtime carries supervisor 1.
 bool escribeMes(nConnection& c, int n)
 {
     std::mt19937 rnd(20240301);
     const QString sql = QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, "
-                                       "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?)");
+                                       "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_HESUPCVE, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
     const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
     static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
     for (int emp = 1; emp <= n; ++emp) {
@@ -99,7 +99,7 @@ bool escribeMes(nConnection& c, int n)
                     e2 = checada(1500);
                 }
             }
-            if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
+            if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, autorizadas > 0 ? 1 : 0, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
                 return false;
         }
     }
