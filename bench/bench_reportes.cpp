@@ -4,6 +4,13 @@
 // same ordered rows, to show what evaluating and printing add to the reading. Several
 // repetitions, medians reported. SQLite and, when KRONVALE_TEST_PG is set, PostgreSQL.
 //   - Semanal: the weekly movements report of the month's first week, numeric order.
+//   - The general movements report, the daily reports (the day ones on the month's 15th, the
+//     range ones over the month), the hours listings (entries and exits, overtime hours,
+//     authorised overtime over the month, weekly overtime of the first week) and the incidences
+//     listing over the month, each beside the ordered read of the employee file joined with
+//     its range's day rows. The other verification listings read captured rows (permits,
+//     vacations, incapacities, roles, breakdowns, pre-payroll movements) the generator does not
+//     write, so they are not here.
 #include "attendance/SchemaAttendance.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
@@ -21,12 +28,23 @@
 #include "payroll/SchemaPayroll.h"
 #include "personnel/SchemaPersonnel.h"
 #include "production/SchemaProduction.h"
+#include "reports/daily/AsistenciaDiaria.h"
+#include "reports/daily/FaltasDiarias.h"
+#include "reports/daily/RetardosDiarios.h"
+#include "reports/daily/RetardosFaltas.h"
+#include "reports/daily/TotalesTurno.h"
+#include "reports/grids/GraficoGeneral.h"
+#include "reports/hours/HorasAutorizadas.h"
+#include "reports/hours/ListadoHoras.h"
+#include "reports/hours/SemanalExtras.h"
 #include "reports/movements/MovimientosSemanales.h"
+#include "reports/verification/ReporteIncidencias.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -47,12 +65,12 @@ const QDate kSemana(2024, 3, 4); // the month's first Monday
 // 14-22, 22-06) resting on Sundays.
 int turnoDe(int emp) { return emp % 10 < 5 ? 1 : 2 + emp % 3; }
 
-// The month's day rows of every employee.
+// The month's day rows of every employee; authorised overtime carries supervisor 1.
 bool escribeMes(nConnection& c, int n)
 {
     std::mt19937 rnd(20240301);
     const QString sql = QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, "
-                                       "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?)");
+                                       "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_HESUPCVE, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
     const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
     static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
     for (int emp = 1; emp <= n; ++emp) {
@@ -81,7 +99,7 @@ bool escribeMes(nConnection& c, int n)
                     e2 = checada(1500);
                 }
             }
-            if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
+            if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, autorizadas > 0 ? 1 : 0, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
                 return false;
         }
     }
@@ -203,6 +221,209 @@ BENCHMARK(BM_LecturaSemanal_SQLite)->Iterations(1)->Repetitions(5)->ReportAggreg
 BENCHMARK(BM_Semanal_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LecturaSemanal_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A report's run over [desde, hasta]: prints into the program's printer (or its own PDF) and
+// answers false when it failed; cuenta gives the lines or employees it printed.
+struct Corrida {
+    std::function<bool(const QString& pdf)> corre;
+    std::function<int()> cuenta;
+};
+using FabricaCorrida = std::function<Corrida()>;
+
+// One report's repetitions: a fresh body each time, printed to a PDF file.
+void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabrica)
+{
+    Empresa* e = empresa(provider);
+    if (!e) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    usa(*e);
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    const QString pdf = tempDir().filePath(QStringLiteral("reporte.pdf"));
+    int cuenta = 0;
+    for (auto _ : state) {
+        Corrida c = fabrica();
+        if (!c.corre(pdf)) state.SkipWithError("report failed");
+        cuenta = c.cuenta();
+    }
+    state.counters["lineas"] = cuenta;
+    sPrinter::setPreviewHandler({});
+    kv::setCompanyConnection(nullptr);
+}
+
+// The employee file with the range's day rows in employee and date order, nothing evaluated.
+void lectura(benchmark::State& state, int provider, const QDate& desde, const QDate& hasta)
+{
+    Empresa* e = empresa(provider);
+    if (!e) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    usa(*e);
+    const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
+    long filas = 0;
+    for (auto _ : state) {
+        nRecordset rs = e->cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
+        filas = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            benchmark::DoNotOptimize(rs.toLong(QStringLiteral("NTRAB")));
+            ++filas;
+        }
+    }
+    state.counters["filas"] = double(filas);
+    kv::setCompanyConnection(nullptr);
+}
+
+// Prints into the program's printer, then saves its document.
+bool aPdf(bool impreso, const QString& pdf) { return impreso && kv::printer().GuardarPDF(pdf); }
+
+const QDate kDia = kInicio.addDays(14);
+const QDate kFin = kInicio.addDays(kDias - 1);
+
+struct Caso {
+    const char* nombre;
+    QDate desde, hasta;
+    FabricaCorrida fabrica;
+};
+
+std::vector<Caso> casos()
+{
+    using namespace kv::reports;
+    std::vector<Caso> v;
+    v.push_back({"GraficoGeneral", kInicio, kFin, [] {
+                     auto r = std::make_shared<GraficoGeneral>();
+                     return Corrida{[r](const QString& pdf) {
+                                        GraficoGeneral::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        o.desglose.fill(true);
+                                        return aPdf(r->imprimir(o, 0), pdf);
+                                    },
+                                    [r] { return r->lineas(); }};
+                 }});
+    v.push_back({"AsistenciaDiaria", kDia, kDia, [] {
+                     auto r = std::make_shared<AsistenciaDiaria>();
+                     return Corrida{[r](const QString& pdf) {
+                                        AsistenciaDiaria::Opciones o;
+                                        o.sel.desde = o.sel.hasta = kDia;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->mostrados(); }};
+                 }});
+    v.push_back({"TotalesTurno", kDia, kDia, [] {
+                     auto r = std::make_shared<TotalesTurno>();
+                     return Corrida{[r](const QString& pdf) {
+                                        TotalesTurno::Opciones o;
+                                        o.sel.desde = o.sel.hasta = kDia;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->total(TotalesTurno::Activos); }};
+                 }});
+    v.push_back({"FaltasDiarias", kInicio, kFin, [] {
+                     auto r = std::make_shared<FaltasDiarias>();
+                     return Corrida{[r](const QString& pdf) {
+                                        FaltasDiarias::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->listados(); }};
+                 }});
+    v.push_back({"RetardosDiarios", kInicio, kFin, [] {
+                     auto r = std::make_shared<RetardosDiarios>();
+                     return Corrida{[r](const QString& pdf) {
+                                        RetardosDiarios::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.minutos = 10;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->lineas(); }};
+                 }});
+    v.push_back({"RetardosFaltas", kInicio, kFin, [] {
+                     auto r = std::make_shared<RetardosFaltas>();
+                     return Corrida{[r](const QString& pdf) {
+                                        RetardosFaltas::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->faltas() + r->retardos(); }};
+                 }});
+    for (const auto& [nombre, variante] : {std::pair{"EntradasSalidas", ListadoHoras::EntradasSalidas},
+                                           std::pair{"HorasExtras", ListadoHoras::HorasExtras}}) {
+        v.push_back({nombre, kInicio, kFin, [variante] {
+                         auto r = std::make_shared<ListadoHoras>(variante);
+                         return Corrida{[r, variante](const QString& pdf) {
+                                            ListadoHoras::Opciones o = ListadoHoras::defaults(variante);
+                                            o.desde = kInicio;
+                                            o.hasta = kFin;
+                                            o.imprimir = ListadoHoras::Todos;
+                                            return r->imprimirArchivo(o, pdf);
+                                        },
+                                        [r] { return r->empleados(); }};
+                     }});
+    }
+    v.push_back({"HorasAutorizadas", kInicio, kFin, [] {
+                     auto r = std::make_shared<HorasAutorizadas>();
+                     return Corrida{[r](const QString& pdf) {
+                                        HorasAutorizadas::Opciones o = HorasAutorizadas::defaults();
+                                        o.desde = kInicio;
+                                        o.hasta = kFin;
+                                        o.imprimir = HorasAutorizadas::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->renglones(); }};
+                 }});
+    v.push_back({"SemanalExtras", kSemana, kSemana.addDays(6), [] {
+                     auto r = std::make_shared<SemanalExtras>();
+                     return Corrida{[r](const QString& pdf) {
+                                        SemanalExtras::Opciones o = SemanalExtras::defaults();
+                                        o.desde = kSemana;
+                                        o.hasta = kSemana.addDays(6);
+                                        o.imprimir = SemanalExtras::TodosEmpleados;
+                                        o.excel = false;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->empleados(); }};
+                 }});
+    v.push_back({"Incidencias", kInicio, kFin, [] {
+                     auto r = std::make_shared<ReporteIncidencias>();
+                     return Corrida{[r](const QString& pdf) {
+                                        ReporteIncidencias::Opciones o;
+                                        o.inicio = kInicio;
+                                        o.fin = kFin;
+                                        o.imprimir = verif::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] {
+                                        int n = 0;
+                                        for (int c = 0; c < 5; ++c) n += r->cuenta(ReporteIncidencias::Clase(c));
+                                        return n;
+                                    }};
+                 }});
+    return v;
+}
+
+// Each report and its bare read, SQLite then PostgreSQL, after the weekly report.
+void registraCasos()
+{
+    for (const Caso& c : casos()) {
+        for (const auto& [motor, provider] : {std::pair{"SQLite", int(nProviderSqlite)}, std::pair{"PostgreSQL", int(nProviderPostgres)}}) {
+            const std::string base = std::string(c.nombre) + "_" + motor;
+            benchmark::RegisterBenchmark(("BM_" + base).c_str(),
+                                         [c, provider](benchmark::State& s) { reporte(s, provider, c.fabrica); })
+                ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(("BM_Lectura" + base).c_str(),
+                                         [c, provider](benchmark::State& s) { lectura(s, provider, c.desde, c.hasta); })
+                ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,6 +432,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
+    registraCasos();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
