@@ -7,7 +7,7 @@ namespace kv {
 namespace menu {
 const QStringList& Orden()
 {
-    static const QStringList orden{Catalogos, Procesos, Relojes, Utilerias, Comedor};
+    static const QStringList orden{Catalogos, Procesos, Reportes, Relojes, Utilerias, Comedor};
     return orden;
 }
 

@@ -22,6 +22,7 @@ inline const QString Catalogos = QStringLiteral("Catálogos");
 inline const QString Procesos = QStringLiteral("Procesos");
 inline const QString Relojes = QStringLiteral("Relojes");
 inline const QString Utilerias = QStringLiteral("Utilerías");
+inline const QString Reportes = QStringLiteral("Reportes");
 inline const QString Comedor = QStringLiteral("Comedor");
 const QStringList& Orden();
 

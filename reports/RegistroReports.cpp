@@ -29,20 +29,28 @@ namespace kv::reports {
 void registrar(kv::Registro& r)
 {
     // grids/
-    r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; });
+    r.programa(QStringLiteral("REP_GRAFICOGRAL"), [] { return new REP_GRAFICOGRAL; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte general de movimientos"));
     // movements/
-    r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; });
-    r.programa(QStringLiteral("REP_NOVALIDAS"), [] { return new REP_NOVALIDAS; });
+    r.programa(QStringLiteral("REP_ESGRAFICO"), [] { return new REP_ESGRAFICO; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte semanal de movimientos"));
+    r.programa(QStringLiteral("REP_NOVALIDAS"), [] { return new REP_NOVALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Verificador de movimientos y accesos"));
     // hours/
-    r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; });
-    r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; });
-    r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; });
-    r.programa(QStringLiteral("REP_EXTRAS"), [] { return new REP_EXTRAS; });
+    r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de movimientos"));
+    r.programa(QStringLiteral("REP_HEXTRAS"), [] { return new REP_HEXTRAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de horas extras"));
+    r.programa(QStringLiteral("REP_HEXTAUT"), [] { return new REP_HEXTAUT; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de horas extras autorizadas"));
+    r.programa(QStringLiteral("REP_EXTRAS"), [] { return new REP_EXTRAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte semanal de horas extras no autorizadas"));
     // hours/ transport: an edition 23 program.
-    r.programa(QStringLiteral("ESP_FLETES"), [] { return new ESP_FLETES; }, mEngine::Ventana, QString(), QString(),
-               [] { return Insta::swEmpresa == 23; });
+    r.programa(QStringLiteral("ESP_FLETES"), [] { return new ESP_FLETES; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de fletes"), [] { return Insta::swEmpresa == 23; });
     // hours/ canteen consumption.
-    r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; });
+    r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de comedor"));
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {
@@ -50,27 +58,42 @@ void registrar(kv::Registro& r)
         });
     // daily/: the daily reports. Edition 4 opens the lateness and absence report as its lateness
     // report.
-    r.programa(QStringLiteral("REP_RETARDOS"), []() -> QWidget* {
-        if (Insta::swEmpresa == 4) return new REP_RETARDOS_FALTAS;
-        return new REP_RETARDOS;
-    });
-    r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; });
-    r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; });
-    r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; });
-    r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; });
+    r.programa(
+        QStringLiteral("REP_RETARDOS"),
+        []() -> QWidget* {
+            if (Insta::swEmpresa == 4) return new REP_RETARDOS_FALTAS;
+            return new REP_RETARDOS;
+        },
+        mEngine::Ventana, kv::menu::Reportes, QStringLiteral("Reporte de retardos diarios"));
+    r.programa(QStringLiteral("RETARDOS"), [] { return new REP_RETARDOS_FALTAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de retardos y faltas diarias"));
+    r.programa(QStringLiteral("REP_FALTASDIARIAS"), [] { return new REP_FALTASDIARIAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de faltas diarias"));
+    r.programa(QStringLiteral("REP_ASISTENCIA"), [] { return new REP_ASISTENCIA; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de asistencia diaria"));
+    r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte totales por turno"));
     // verification/
-    r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; });
-    r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; });
+    r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de incidencias"));
+    // The pre-payroll capture report is an edition 751 program.
+    r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de captura de prenómina"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });
     // The breakdown capture opens it as REP_DESGLOSEDEPTOS.
-    r.programa(QStringLiteral("REP_DESGLOSEDEPTO"), [] { return new REP_DESGLOSEDEPTOS; });
+    r.programa(QStringLiteral("REP_DESGLOSEDEPTO"), [] { return new REP_DESGLOSEDEPTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de desglose por departamento"));
     r.programa(QStringLiteral("REP_DESGLOSEDEPTOS"), [] { return new REP_DESGLOSEDEPTOS; });
-    r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; });
-    r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; });
-    r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; });
-    r.programa(QStringLiteral("REP_VACACIONES"), [] { return new REP_VACACIONES; });
+    r.programa(QStringLiteral("REP_PERMISOS"), [] { return new REP_PERMISOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de permisos"));
+    r.programa(QStringLiteral("REP_INCIDENCIAS"), [] { return new REP_INCIDENCIAS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Verificador de permisos especiales"));
+    r.programa(QStringLiteral("REP_INCAPACIDADES"), [] { return new REP_INCAPACIDADES; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de incapacidades"));
+    r.programa(QStringLiteral("REP_VACACIONES"), [] { return new REP_VACACIONES; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de vacaciones"));
     // The roster report is an edition 121 program.
-    r.programa(QStringLiteral("REP_ROLESVAC"), [] { return new REP_ROLESVAC; }, mEngine::Ventana, QString(), QString(),
-               [] { return Insta::swEmpresa == Insta::kEdicion121; });
+    r.programa(QStringLiteral("REP_ROLESVAC"), [] { return new REP_ROLESVAC; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de roles de vacaciones"), [] { return Insta::swEmpresa == Insta::kEdicion121; });
 }
 
 } // namespace kv::reports
