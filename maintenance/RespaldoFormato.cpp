@@ -17,12 +17,6 @@ namespace kv::maintenance {
 namespace {
 const QString kTituloRecupera = QStringLiteral("Recuperación");
 
-// Windows-1252 at 0x80 to 0x9F; 0 where the code page leaves the byte undefined.
-constexpr char16_t kCp1252Alto[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 const QDateTime& diaCeroOle()
 {
     static const QDateTime d(QDate(1899, 12, 30), QTime(0, 0));
@@ -135,36 +129,6 @@ QDateTime deFechaOle(double d)
 {
     if (!std::isfinite(d) || std::fabs(d) > 3e6) return QDateTime();
     return diaCeroOle().addMSecs(qint64(std::llround(d * 86400000.0)));
-}
-
-QByteArray aWindows1252(const QString& s)
-{
-    QByteArray out;
-    out.reserve(s.size());
-    for (const QChar ch : s) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252Alto[i] == u && u != 0) b = char(0x80 + i);
-        out += b;
-    }
-    return out;
-}
-
-QString deWindows1252(const QByteArray& b)
-{
-    QString out;
-    out.reserve(b.size());
-    for (const char c : b) {
-        const uchar u = uchar(c);
-        if (u >= 0x80 && u <= 0x9F && kCp1252Alto[u - 0x80]) out += QChar(kCp1252Alto[u - 0x80]);
-        else out += QChar(u);
-    }
-    return out;
 }
 
 QString nombreVolumen(const QString& base, int n)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/Windows1252.h"
+
 namespace kv::maintenance {
 
 inline constexpr int kTamEncabezado = 76;
@@ -52,9 +54,9 @@ bool leeEncabezado(QIODevice& f, EncabezadoRespaldo& e);
 
 double fechaOle(const QDateTime& dt);
 QDateTime deFechaOle(double d);
-// Texts of the header in the Windows-1252 code page; a character it lacks becomes "?".
-QByteArray aWindows1252(const QString& s);
-QString deWindows1252(const QByteArray& b);
+// Texts of the header in the Windows-1252 code page.
+using ::kv::aWindows1252;
+using ::kv::deWindows1252;
 
 // Volume n of a base name: base + ".gz", then base + ".g02" ... ".g99", ".g100".
 QString nombreVolumen(const QString& base, int n);

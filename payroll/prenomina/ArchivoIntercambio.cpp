@@ -15,9 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <iconv.h>
 
 namespace kv::payroll {
 
@@ -38,36 +36,6 @@ QString motivoArchivo(const QString& ruta, const QFile& f)
 }
 } // namespace archivoprenomina
 
-QByteArray aWindows1252(const QString& texto)
-{
-    const QByteArray utf8 = texto.toUtf8();
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
-    if (cd == iconv_t(-1)) return texto.toLatin1();
-    QByteArray salida(utf8.size() + 8, Qt::Uninitialized);
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = size_t(utf8.size());
-    char* out = salida.data();
-    size_t outLeft = size_t(salida.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) break;
-        // A character the code page lacks: one "?" for the whole UTF-8 sequence.
-        size_t largo = 1;
-        const unsigned char b = static_cast<unsigned char>(*in);
-        if (b >= 0xF0) largo = 4;
-        else if (b >= 0xE0) largo = 3;
-        else if (b >= 0xC0) largo = 2;
-        largo = std::min(largo, inLeft);
-        in += largo;
-        inLeft -= largo;
-        if (outLeft == 0) break;
-        *out++ = '?';
-        --outLeft;
-    }
-    iconv_close(cd);
-    salida.truncate(salida.size() - qsizetype(outLeft));
-    return salida;
-}
 
 QString numeroIntercambio(double valor)
 {

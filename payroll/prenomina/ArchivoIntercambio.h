@@ -2,6 +2,7 @@
 // The files the pre-payroll run leaves for the payroll product: the exchange file ("|"-separated
 // concept lines under an 80-character record count, Windows-1252, CR LF, gzipped in place under
 // the chosen name) and the movements file (each day's punches, ".txt" beside it).
+#include "core/Windows1252.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
 
 #include <QByteArray>
@@ -14,9 +15,8 @@
 
 namespace kv::payroll {
 
-// Text in the payroll product's code page (Windows-1252, through iconv); a character the code
-// page lacks becomes "?".
-QByteArray aWindows1252(const QString& texto);
+// Text in the payroll product's code page.
+using ::kv::aWindows1252;
 
 // A real as the exchange file writes it: "." as decimal mark, no grouping, no trailing zeros.
 QString numeroIntercambio(double valor);
