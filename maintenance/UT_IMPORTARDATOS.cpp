@@ -34,7 +34,8 @@ UT_IMPORTARDATOS::UT_IMPORTARDATOS(QWidget* parent, kv::maintenance::ImportaRelo
     nButton1->setToolTip(QStringLiteral("Reemplaza los descansos programados de cada empleado por sus horarios asignados."));
     nButton4 = b.boton(nFrame1, {QStringLiteral("nButton4"), QStringLiteral("Corregir horarios")});
     nButton4->setToolTip(QStringLiteral("Da el patrón de su horario a los descansos programados sin día de descanso."));
-    nButton3 = b.boton(nFrame1, {QStringLiteral("nButton3"), QString()});
+    // A button without a caption tells the user nothing: it is named after what it does.
+    nButton3 = b.boton(nFrame1, {QStringLiteral("nButton3"), QStringLiteral("Descansos de empleados")});
     nButton3->setToolTip(QStringLiteral("Asigna a cada empleado los días de descanso de su primer turno."));
     const auto corre = [this](const std::function<bool()>& job) {
         guardaArchivo();

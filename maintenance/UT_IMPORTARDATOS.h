@@ -21,7 +21,7 @@ public:
     nButton* nButton2 = nullptr; // "eXPORTAR TURNOS"
     nButton* nButton1 = nullptr; // "Asignar horarios"
     nButton* nButton4 = nullptr; // "Corregir horarios"
-    nButton* nButton3 = nullptr; // the employees' rest days from their shifts
+    nButton* nButton3 = nullptr; // "Descansos de empleados": the employees' rest days from their shifts
     nGrid* nGrid1 = nullptr;
     nNavigation* nNavigation1 = nullptr;
 
