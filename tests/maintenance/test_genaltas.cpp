@@ -105,6 +105,10 @@ TEST_P(GenAltasTest, UnaSemanaDesdeLaVentana)
     EXPECT_EQ(pitidos, 1); // the empty last row
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ALTASI")), QStringLiteral("02/03/2026"));
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("GEN_ALTASF")), QStringLiteral("08/03/2026"));
+    // The next opening offers the same range.
+    UT_GENALTAS otra;
+    EXPECT_EQ(otra.ntext1[0]->Text().toDate(), lunes);
+    EXPECT_EQ(otra.ntext1[1]->Text().toDate(), lunes.addDays(6));
 
     const auto log = checadas(12);
     for (int i = 0; i < 7; ++i) {
@@ -132,6 +136,7 @@ TEST_P(GenAltasTest, UnaSemanaDesdeLaVentana)
 TEST_P(GenAltasTest, LasEntradasTardeSonUnaCadaQuinceDias)
 {
     empleado(13, QDate(2020, 1, 6));
+    int segundasSalidas = 0, dias = 0;
     for (quint32 semilla : {1u, 2u, 3u}) {
         exec("DELETE FROM [MOVIMIENTOS AUDITORIA]");
         exec("DELETE FROM [REGISTRO MOVIMIENTOS]");
@@ -141,9 +146,11 @@ TEST_P(GenAltasTest, LasEntradasTardeSonUnaCadaQuinceDias)
         ASSERT_TRUE(g.generar({fila(12, 0, 5, 0), fila(13, 30, 60, 60)}, QDate(2026, 1, 5), QDate(2026, 3, 31)));
         for (long emp : {12L, 13L}) {
             QDate ultimoTarde;
-            int dias = 0;
+            int diasEmp = 0;
             for (const auto& [d, p] : checadas(emp)) {
+                ++diasEmp;
                 ++dias;
+                if (p.size() == 3) ++segundasSalidas;
                 const QTime e = p.first().time();
                 // Only the first row's windows count: employee 13's own are not read.
                 EXPECT_GE(e, QTime(8, 41)) << emp << " " << d.toString().toStdString();
@@ -156,9 +163,12 @@ TEST_P(GenAltasTest, LasEntradasTardeSonUnaCadaQuinceDias)
                 }
                 EXPECT_EQ(p[1].time(), QTime(18, 25)) << emp;
             }
-            EXPECT_EQ(dias, 62) << emp; // the working days from 5 January to 31 March 2026
+            EXPECT_EQ(diasEmp, 62) << emp; // the working days from 5 January to 31 March 2026
         }
     }
+    // A second exit a few seconds after the first on about one day in ten.
+    EXPECT_GT(segundasSalidas, dias / 20);
+    EXPECT_LT(segundasSalidas, dias / 5);
 }
 
 TEST_P(GenAltasTest, DiasQueSeSaltanOSeLimpian)
