@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using kv::maintenance::FuenteRelojSw;
@@ -159,6 +160,25 @@ TEST(RelojSwCsv, ProgramaArchivoYTablaQueFaltan)
     EXPECT_TRUE(error.contains(QStringLiteral("otra.mdb"))) << error.toStdString();
     EXPECT_FALSE(LectorMdb(mdb, dir.filePath(QStringLiteral("sin-programa"))).leer(QStringLiteral("NUM_RUN"), &filas, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("mdbtools"))) << error.toStdString();
+}
+
+// The real mdb-export takes the reader's arguments; a file that is no Access database is refused
+// with its own words.
+TEST(RelojSwCsv, ElProgramaRealAceptaLosArgumentos)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty()) GTEST_SKIP() << "mdbtools is not installed";
+    QTemporaryDir dir;
+    const QString mdb = dir.filePath(QStringLiteral("att2000.mdb"));
+    QFile f(mdb);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(100, 'x'));
+    f.close();
+    QList<QVariantMap> filas;
+    QString error;
+    EXPECT_FALSE(LectorMdb(mdb).leer(QStringLiteral("NUM_RUN"), &filas, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo leer la tabla NUM_RUN de "))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Usage"), Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("option"), Qt::CaseInsensitive)) << error.toStdString();
 }
 
 class RelojSwTest : public kvtest::DbTest {
