@@ -6,12 +6,14 @@
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_CONSQL.h"
+#include "maintenance/UT_GENALTAS.h"
+#include "maintenance/UT_IMPORTARDATOS.h"
+#include "core/Insta.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
 
-// Windows to come and their toolbar rule: UT_TRASPASOMERQA in edition 2 only; UT_GENALTAS in
-// edition 751 only.
+// Windows to come and their toolbar rule: UT_TRASPASOMERQA in edition 2 only.
 void registrar(kv::Registro& r)
 {
     using T = kv::schema::ColType;
@@ -35,6 +37,21 @@ void registrar(kv::Registro& r)
                QStringLiteral("Recuperación de información"));
     r.programa(QStringLiteral("UT_ELIMINA_YEAR"), [] { return new UT_EXP_YEAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Separar Kronvale de años anteriores"));
+    // Import from the clock software's database and the punch generator (edition 751 only); both
+    // open inside the main window.
+    r.tablas().add(kv::schema::Table(QStringLiteral("EMPLEADOS GENERA"))
+                       .col(QStringLiteral("NTRAB"), T::Long)
+                       .col(QStringLiteral("ENTRADA_ANT"), T::Integer, 0, QStringLiteral("0"))
+                       .col(QStringLiteral("ENTRADA_DESPUES"), T::Integer, 0, QStringLiteral("0"))
+                       .col(QStringLiteral("ENTRADA_RET"), T::Integer, 0, QStringLiteral("0"))
+                       .col(QStringLiteral("SALIDA_ANTES"), T::Integer, 0, QStringLiteral("0"))
+                       .col(QStringLiteral("SALIDA_DESPUES"), T::Integer, 0, QStringLiteral("0"))
+                       .col(QStringLiteral("SALIDA_RET"), T::Integer, 0, QStringLiteral("0"))
+                       .key({QStringLiteral("NTRAB")}));
+    r.programa(QStringLiteral("UT_IMPORTARDATOS"), [] { return new UT_IMPORTARDATOS; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importar turnos del software del reloj"));
+    r.programa(QStringLiteral("UT_GENALTAS"), [] { return new UT_GENALTAS; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Generación de movimientos"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });
 }
 
 } // namespace kv::maintenance

@@ -234,6 +234,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
         {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
+        {"UT_IMPORTARDATOS", "Utilerías", "Importar turnos del software del reloj", mEngine::Ventana},
+        {"UT_GENALTAS", "Utilerías", "Generación de movimientos", mEngine::Ventana, true, Insta::kEdicionZeltamora},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
