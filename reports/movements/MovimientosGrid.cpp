@@ -42,6 +42,7 @@ public:
         : m_o(o), m_p(p), m_desde(o.sel.desde), m_hasta(hasta), m_dias(int(o.sel.desde.daysTo(hasta)) + 1), m_angosto(angosto)
     {
         m_recibo = o.recibo;
+        m_edicion20 = m_recibo && Insta::swEmpresa == Insta::kEdicion20;
         m_grupos = o.sel.orden == MovimientosGrid::Departamental && !m_recibo;
         m_ancho = angosto ? 12 : 25;
         m_cctos.Leer();
@@ -102,6 +103,7 @@ public:
         m_cabeza = false;
         m_agregado = false;
         m_texto.clear();
+        m_dias20.clear();
         m_laborados = m_faltas = 0;
         m_tn = m_te = 0;
         m_r = m_ci = 0;
@@ -131,7 +133,9 @@ public:
         m_descansos.Buscar(m_ntrab, m_desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(m_cc), int(m_dep), m_dDescanso, nullptr,
                            cuenta, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), 0, variable, programado);
         m_dDescanso.resize(size_t(m_dias), false);
-        m_permitidos = 7 - cuenta;
+        // With a floating rest the count is the week's rest days (7 less its working days): as
+        // many absences a week turn into rest.
+        m_permitidos = cuenta;
     }
 
     // A row of the employee without a day row in the period: he stands with number and name only.
@@ -207,9 +211,14 @@ public:
                 ++m_faltas;
             }
         }
-        if (estatus == QLatin1String("X")) return;
         std::array<QString, 5> r;
         for (size_t i = 0; i < 5; ++i) r[i] = mgPad5(c.texto[i]);
+        if (m_edicion20) {
+            if (diaSemana <= 5) m_dias20.push_back({fecha, bool(m_activos[size_t(idx)]),
+                                                    estatus == QLatin1String("Per. Esp") ? conceptoPermiso(fecha, estatus) : QString(), r});
+            return;
+        }
+        if (estatus == QLatin1String("X")) return;
         MovimientosGrid::llenaRanuras(r, estatus);
         m_texto += m_angosto ? r[0] + QLatin1Char(' ') + r[3] + QLatin1Char(' ')
                              : r[0] + QLatin1Char(' ') + r[1] + QLatin1Char(' ') + r[2] + QLatin1Char(' ') + r[3] + QStringLiteral("  ");
@@ -221,7 +230,7 @@ public:
         if (m_ntrab < 0 || m_saltar || !m_cabeza) return;
         m_cabeza = false;
         const bool celdas = !mgBlanco(m_texto);
-        if (!celdas && !m_o.sinChecada) return;
+        if (!celdas && m_dias20.empty() && !m_o.sinChecada) return;
         if (m_recibo) encabezadoRecibo();
         if (m_grupos && m_pendiente) encabezadoGrupo();
         m_p.Imprime(RA::PadR(qlonglong(m_ntrab), 8), kMgAnchoNumero);
@@ -241,6 +250,17 @@ public:
             }
         }
         m_p.SaltoLinea();
+        for (const Dia20& d : m_dias20) {
+            if (!d.activo) m_p.Imprime(QStringLiteral("Baja"), 11);
+            m_p.Imprime(RA::Date2Str(d.fecha, 15), 16);
+            if (!d.permiso.isEmpty()) {
+                m_p.Imprime(d.permiso, 37);
+            } else {
+                const int anchos[5] = {10, 10, 12, 8, 6};
+                for (size_t i = 0; i < 5; ++i) m_p.Imprime(d.ranuras[i], anchos[i]);
+            }
+            m_p.SaltoLinea();
+        }
         ++empleados;
         if (m_recibo) {
             pieRecibo();
@@ -288,6 +308,17 @@ private:
         ++m_cuentaDep;
         ++m_cuentaCc;
         ++m_cuentaNom;
+    }
+
+    // The name of the day's special-permit concept; the status when the day has none.
+    QString conceptoPermiso(const QDate& fecha, const QString& estatus)
+    {
+        nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT INC.INC_CONCVE, MOV.NOMBRE FROM [REGISTRO INCIDENCIAS] AS INC LEFT JOIN "
+                                                      "[CATALOGO MOVIMIENTOS] AS MOV ON MOV.CLAVE = INC.INC_CONCVE WHERE INC.INC_EMPCVE = ? "
+                                                      "AND INC.INC_FECHA = ?"),
+                                       {qlonglong(m_ntrab), Sql::fechaParam(fecha)}, {mgModulo, QStringLiteral("Reporte3")});
+        if (!rs.ok() || rs.eof() || rs.isNull(QStringLiteral("NOMBRE"))) return estatus;
+        return rs.text(QStringLiteral("NOMBRE"));
     }
 
     QString nombreCentro(long cc, long dep) { return m_cctos.Buscar(cc, dep) ? m_cctos.m_ICDNOM : QString(); }
@@ -394,7 +425,7 @@ private:
     QDate m_desde, m_hasta;
     int m_dias;
     bool m_angosto;
-    bool m_recibo = false, m_grupos = false;
+    bool m_recibo = false, m_grupos = false, m_edicion20 = false;
     int m_ancho = 25;
     QString m_periodo, m_cabezaRecibo;
     tCacheCCostos m_cctos;
@@ -410,6 +441,14 @@ private:
     int m_permitidos = 0, m_semana = -1, m_volteadas = 0;
     QDate m_siguiente;
     int m_laborados = 0, m_faltas = 0, m_r = 0, m_ci = 0;
+    // Edition 20's receipt: one line per weekday row instead of the cells.
+    struct Dia20 {
+        QDate fecha;
+        bool activo = true;
+        QString permiso; // the special permit's concept, else the punches
+        std::array<QString, 5> ranuras;
+    };
+    std::vector<Dia20> m_dias20;
     double m_tn = 0, m_te = 0;
 
     // The groups.

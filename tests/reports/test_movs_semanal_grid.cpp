@@ -18,6 +18,7 @@
 #include "reports/movements/REP_MOVIMIENTOS.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ protected:
     {
         QStringList r;
         for (const QString& l : texto.split(QLatin1Char('\n')))
-            if (l.contains(parte)) r << l.simplified();
+            if (l.simplified().contains(parte)) r << l.simplified();
         return r;
     }
 };
@@ -211,6 +212,54 @@ TEST_P(MovsSemanalGrid, DescansoYUnaSemanaDesdeMiercoles)
     EXPECT_EQ(c[3], QStringLiteral("Desca nso Desca nso"));
     EXPECT_EQ(c[4], QStringLiteral("09:00 Desca nso 13:00"));
     EXPECT_TRUE(lineas().join(QLatin1Char('\n')).contains(QStringLiteral("Miércoles")));
+}
+
+TEST_P(MovsSemanalGrid, CincoDiasCincoCeldas)
+{
+    for (int d = 0; d < 7; ++d) fila(1, d, "08:00", "17:00");
+    auto o = opciones("1", 4);
+    correr(o);
+    const QStringList c = celdas(QStringLiteral("PEREZ LUIS"));
+    ASSERT_EQ(c.size(), 7);
+    for (int d = 0; d < 5; ++d) EXPECT_EQ(c[d], QStringLiteral("08:00 17:00")) << d;
+    EXPECT_TRUE(c[5].isEmpty());
+    EXPECT_TRUE(c[6].isEmpty());
+}
+
+TEST_P(MovsSemanalGrid, DescansoFlotanteConvierteLaPrimeraFalta)
+{
+    // One floating rest day a week: Monday's absence becomes the rest, Tuesday's stays.
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDIASDESC = 'NNNNNNS', NDESCFLOTANTE = 1 WHERE NTRAB = 1"));
+    fila(1, 0, "", "");
+    fila(1, 1, "", "");
+    fila(1, 2, "08:00", "17:00");
+    auto o = opciones("1");
+    correr(o);
+    const QStringList c = celdas(QStringLiteral("PEREZ LUIS"));
+    ASSERT_EQ(c.size(), 7);
+    EXPECT_EQ(c[0], QStringLiteral("Desca nso Desca nso"));
+    EXPECT_EQ(c[1], QStringLiteral("Falta Falta Falta Falta"));
+    // The receipt counts the rest day as no absence.
+    o.recibo = true;
+    const QString t = correr(o);
+    EXPECT_EQ(lineasCon(t, QStringLiteral("Faltas(S) : 1")).size(), 1) << t.toStdString();
+}
+
+TEST_P(MovsSemanalGrid, CanceladoTerminaElDocumento)
+{
+    for (long n : {1L, 2L, 4L}) fila(n, 0, "08:00", "17:00");
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_MOVSEM"), QStringLiteral("3|0|1"));
+    auto o = opciones("");
+    QTimer::singleShot(0, [] { kv::printer().setCancelado(true); });
+    MovimientosGrid g;
+    EXPECT_TRUE(g.Reporte3(o));
+    EXPECT_LT(g.empleados(), 3);
+    EXPECT_TRUE(kv::printer().DocumentoTerminado());
+    EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_MOVSEM")), QStringLiteral("1|1|0"));
+    kv::printer().setCancelado(false);
+    // The next run starts clear.
+    EXPECT_TRUE(g.Reporte3(o));
+    EXPECT_EQ(g.empleados(), 3);
 }
 
 TEST_P(MovsSemanalGrid, PeriodoCortadoATreintaDias)
@@ -310,6 +359,34 @@ TEST_P(MovsSemanalGrid, DiasSinAltaDicenBaja)
     EXPECT_EQ(c[0], QStringLiteral("Baja Baja Baja Baja"));
     EXPECT_EQ(c[1], QStringLiteral("08:00 Baja Baja 17:00"));
     EXPECT_EQ(c[2], QStringLiteral("08:00 17:00"));
+}
+
+TEST_P(MovsSemanalGrid, Edicion20ReciboUnRenglonPorDia)
+{
+    Insta::swEmpresa = Insta::kEdicion20;
+    // Employee 5 is hired on Wednesday; employee 1, without rest days, works Monday and Saturday
+    // and misses Tuesday.
+    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NCCTO, NDEP, NNOMI, NTURNO, NDIASDESC, MOVTOS, "
+                        "NSUP1, NNOVALIDAR, NGRUPOS) VALUES (5, 'LARA/SOL', 1, 1, 1, 1, 1, 'NNNNNSS', ?, 9, 0, 'SN')"),
+         {QStringLiteral("A040326") + QString(17, QLatin1Char(' '))});
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDIASDESC = 'NNNNNNN' WHERE NTRAB = 1"));
+    fila(1, 0, "08:00", "17:00");
+    fila(1, 1, "", "");
+    fila(1, 5, "09:00", "13:00");
+    fila(5, 0, "", "");
+    auto o = opciones("1,5");
+    o.recibo = true;
+    const QString t = correr(o);
+    const auto fecha = [](int d) { return RutinasAsistencia::Date2Str(kMgLunes.addDays(d), 15); };
+    const QStringList uno = kv::printer().TextoPagina(0), cinco = kv::printer().TextoPagina(1);
+    ASSERT_EQ(uno.filter(fecha(0)).size(), 1);
+    EXPECT_EQ(uno.filter(fecha(0))[0].simplified(), fecha(0) + QStringLiteral(" 08:00 17:00"));
+    EXPECT_EQ(uno.filter(fecha(1)).size(), 1);
+    EXPECT_TRUE(uno.filter(fecha(5)).isEmpty()); // the weekend gets no line
+    EXPECT_EQ(cinco.filter(fecha(0)).value(0).simplified(), QStringLiteral("Baja ") + fecha(0));
+    // Saturday is not counted as a day worked.
+    EXPECT_EQ(lineasCon(t, QStringLiteral("Dias lab. : 1")).size(), 1) << t.toStdString();
+    EXPECT_EQ(lineasCon(t, QStringLiteral("Faltas(S) : 1")).size(), 1) << t.toStdString();
 }
 
 TEST_P(MovsSemanalGrid, GruposDepartamentalesYSusTotales)
