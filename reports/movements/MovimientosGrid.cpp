@@ -292,7 +292,7 @@ private:
         if (m_grupos) cuentaEnGrupos();
         if (m_alguno) {
             const int quedan = m_p.LineasRestantes();
-            if (m_o.soloErrores ? quedan <= 3 : quedan < m_dias + 4) m_p.NuevaPagina();
+            if (m_o.soloErrores ? quedan <= 3 : quedan < m_dias + 3) m_p.NuevaPagina(); // the span in days plus four
         }
         if (m_p.LineasRestantes() < 11) m_p.NuevaPagina();
         m_alguno = true;

@@ -7,6 +7,7 @@
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
@@ -262,6 +263,44 @@ TEST_P(MovsSemanalGrid, CanceladoTerminaElDocumento)
     EXPECT_EQ(g.empleados(), 3);
 }
 
+TEST_P(MovsSemanalGrid, TurnoDeRegistroYTurnoDeNomina)
+{
+    turno(2, QStringLiteral("1400|2200||"));
+    fila(1, 0, "08:00", "17:00");
+    fila(1, 1, "14:00", "22:00");
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_TURNO = 2 WHERE REG_EMPCVE = 1 AND REG_FCH = ?"),
+         {Sql::fechaParam(kMgLunes.addDays(1))});
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NTURNONOMI = 5 WHERE NTRAB = 2"));
+    // The recorded shift narrows the day rows: Monday's row is left out, its cell blank.
+    auto o = opciones("1");
+    o.sel.texto(layoutM::TurnoRegistro) = QStringLiteral("2");
+    correr(o);
+    const QStringList c = celdas(QStringLiteral("PEREZ LUIS"));
+    ASSERT_EQ(c.size(), 7);
+    EXPECT_TRUE(c[0].isEmpty());
+    EXPECT_EQ(c[1], QStringLiteral("14:00 22:00"));
+
+    // The shift box reads the payroll shift when asked.
+    o = opciones("");
+    o.sel.texto(layoutM::Turno) = QStringLiteral("5");
+    o.turnoNomina = true;
+    QString t = correr(o);
+    EXPECT_TRUE(t.contains(QStringLiteral("GOMEZ ANA")));
+    EXPECT_FALSE(t.contains(QStringLiteral("PEREZ LUIS")));
+    o.turnoNomina = false;
+    EXPECT_EQ(correr(o).count(QStringLiteral("GOMEZ ANA")), 0);
+
+    // A malformed recorded-shift text is refused before anything prints.
+    boxes().clear();
+    o = opciones("1");
+    o.sel.texto(layoutM::TurnoRegistro) = QStringLiteral("2;x");
+    bool ok = true;
+    correr(o, false, &ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts()[0], kv::FiltroEmpleados::mensaje(QStringLiteral("Turno de registro")));
+}
+
 TEST_P(MovsSemanalGrid, PeriodoCortadoATreintaDias)
 {
     boxes().clear();
@@ -416,6 +455,15 @@ TEST_P(MovsSemanalGrid, GruposDepartamentalesYSusTotales)
     const int ensamble = int(l.indexOf(l.filter(QStringLiteral("ENSAMBLE")).value(0)));
     const int perez = int(l.indexOf(l.filter(QStringLiteral("PEREZ LUIS")).value(0)));
     EXPECT_LT(ensamble, perez);
+
+    // The error listing opens only the groups of its error days.
+    fila(1, 1, "08:00", "");
+    o.soloErrores = true;
+    correr(o);
+    EXPECT_EQ(m_errores, 1);
+    EXPECT_EQ(lineas().filter(QStringLiteral("0001 0001 0001  ENSAMBLE")).size(), 1);
+    EXPECT_TRUE(lineas().filter(QStringLiteral("0001 0001 0002")).isEmpty());
+    EXPECT_TRUE(lineas().filter(QStringLiteral("PINTURA")).isEmpty());
 }
 
 TEST_P(MovsSemanalGrid, Edicion123CeldasYTotales)
