@@ -301,6 +301,25 @@ TEST_P(MovsSemanalGrid, TurnoDeRegistroYTurnoDeNomina)
     EXPECT_EQ(boxes().prompts()[0], kv::FiltroEmpleados::mensaje(QStringLiteral("Turno de registro")));
 }
 
+TEST_P(MovsSemanalGrid, OrdenAlfabeticoNoMezclaHomonimos)
+{
+    // Two employees of one name, and one who sorts first.
+    empleado(8, "PEREZ/LUIS", 1, 1, 9);
+    empleado(9, "ALBA/ZOE", 1, 1, 9);
+    for (long n : {1L, 8L, 9L}) {
+        fila(n, 0, "08:00", "17:00");
+        fila(n, 1, "08:00", "17:00");
+    }
+    auto o = opciones("1,8,9");
+    o.sel.orden = MovimientosGrid::Alfabetico;
+    correr(o);
+    EXPECT_EQ(m_empleados, 3);
+    QStringList filas;
+    for (const QString& l : lineas())
+        if (l.contains(QStringLiteral("PEREZ LUIS")) || l.contains(QStringLiteral("ALBA ZOE"))) filas << l.left(39).simplified();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("9 ALBA ZOE"), QStringLiteral("1 PEREZ LUIS"), QStringLiteral("8 PEREZ LUIS")}));
+}
+
 TEST_P(MovsSemanalGrid, PeriodoCortadoATreintaDias)
 {
     boxes().clear();
