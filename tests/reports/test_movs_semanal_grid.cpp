@@ -447,6 +447,23 @@ TEST_P(MovsSemanalGrid, Edicion20ReciboUnRenglonPorDia)
     EXPECT_EQ(lineasCon(t, QStringLiteral("Faltas(S) : 1")).size(), 1) << t.toStdString();
 }
 
+TEST_P(MovsSemanalGrid, SinHistoriaTodosLosDiasSonBaja)
+{
+    // Without a hire movement every day is inactive; ticking "No volver a mostrar este mensaje"
+    // silences the rest of the run.
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET MOVTOS = '' WHERE NTRAB IN (1, 2, 4)"));
+    for (long n : {1L, 2L, 4L}) fila(n, 0, "", "");
+    boxes().clear();
+    boxes().queue(kv::vbNoMostrar);
+    auto o = opciones("");
+    correr(o);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts()[0], QStringLiteral("El empleado 1 No tiene movimiento de alta o reingreso, por favor verifique"));
+    for (const char* nombre : {"PEREZ LUIS", "GOMEZ ANA", "DIAZ EVA"})
+        EXPECT_EQ(celdas(QString::fromLatin1(nombre)).value(0), QStringLiteral("Baja Baja Baja Baja")) << nombre;
+    EXPECT_EQ(m_empleados, 3);
+}
+
 TEST_P(MovsSemanalGrid, GruposDepartamentalesYSusTotales)
 {
     // Employee 3 joins employee 1 in department 1 of cost centre 1.
