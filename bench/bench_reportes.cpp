@@ -37,6 +37,7 @@
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/SemanalExtras.h"
+#include "reports/movements/MovimientosGrid.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/verification/ReporteIncidencias.h"
 
@@ -404,6 +405,18 @@ std::vector<Caso> casos()
                                         for (int c = 0; c < 5; ++c) n += r->cuenta(ReporteIncidencias::Clase(c));
                                         return n;
                                     }};
+                 }});
+    // The movements grid over the month (its longest period, 31 days).
+    v.push_back({"MovimientosGrid", kInicio, std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias)), [] {
+                     auto r = std::make_shared<MovimientosGrid>();
+                     return Corrida{[r](const QString& pdf) {
+                                        MovimientosGrid::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias));
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        return aPdf(r->Reporte3(o), pdf);
+                                    },
+                                    [r] { return r->empleados(); }};
                  }});
     return v;
 }

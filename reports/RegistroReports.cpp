@@ -11,6 +11,7 @@
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
 #include "reports/hours/FletesVentana.h"
+#include "reports/movements/REP_MOVIMIENTOS.h"
 #include "reports/movements/REP_NOVALIDAS.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
@@ -36,6 +37,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reporte semanal de movimientos"));
     r.programa(QStringLiteral("REP_NOVALIDAS"), [] { return new REP_NOVALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Verificador de movimientos y accesos"));
+    // movements/ the week's movements grid.
+    r.programa(QStringLiteral("REP_MOVIMIENTOS"), [] { return new REP_MOVIMIENTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Semana de movimientos"));
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de movimientos"));
