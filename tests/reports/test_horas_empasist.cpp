@@ -9,8 +9,13 @@
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
+#include "controls/nCheck.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+#include "core/mEngine.h"
 #include "engine/clsChecadas.h"
 #include "reports/hours/EmpAsistencia.h"
+#include "reports/hours/EmpAsistenciaVentana.h"
 
 #include <QFile>
 #include <QImage>
@@ -325,6 +330,37 @@ TEST_P(EmpAsistDb, CancelarEntregaLoLeido)
     EXPECT_EQ(r.renglones(), 0);
     EXPECT_TRUE(kv::printer().DocumentoTerminado());
     kv::printer().setCancelado(false);
+}
+
+// The window: its boxes under their names, the order of the last run, the "Detalle" / "Sólo
+// errores" pair, and a run from the panel with the cleaned selection shown again; edition 31
+// prints the sheets from the same panel.
+TEST_P(EmpAsistDb, Ventana)
+{
+    RutinasAsistencia::RegisterPut(QStringLiteral("REP_EMPASIS"), QStringLiteral("2"));
+    checada(101, 0, "08:00");
+    checada(102, 0, "09:00");
+    kv::reports::REP_EMPASISTENCIA w;
+    for (int n : {1, 3, 6, 7}) EXPECT_NE(w.findChild<nText*>(QStringLiteral("stxt(%1)").arg(n)), nullptr) << n;
+    EXPECT_EQ(w.stxt(kv::reports::layoutM::Titulo)->Text().toString(), QStringLiteral("Movimientos de empleados que no están en Paylorn"));
+    EXPECT_EQ(w.txtOrden->ListCount(), 3);
+    EXPECT_EQ(w.txtOrden->ListIndex(), 2);
+    EXPECT_TRUE(w.nChK1[0]->Value());
+    emit w.nChK1[1]->Click();
+    EXPECT_FALSE(w.nChK1[0]->Value());
+    EXPECT_TRUE(w.opciones().soloErrores);
+    emit w.nChK1[0]->Click();
+    EXPECT_FALSE(w.opciones().soloErrores);
+    ASSERT_TRUE(mEngine::Preestablecer(&w, {{QStringLiteral("stxt(6)"), kEaLunes}, {QStringLiteral("stxt(7)"), kEaLunes.addDays(6)}}));
+    w.stxt(kv::reports::layoutM::Empleado)->setText(QStringLiteral("102-101"));
+    w.nNavigation1_Click(NavPrint);
+    const QString t = textoPdf(m_dir);
+    EXPECT_TRUE(t.contains(QStringLiteral("LOPEZ MARIA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("SOSA PEDRO")));
+    EXPECT_EQ(w.stxt(kv::reports::layoutM::Empleado)->Text().toString(), QStringLiteral("101-102"));
+    Insta::swEmpresa = Insta::kEdicion31;
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_TRUE(textoPdf(m_dir).contains(QStringLiteral("Nombre del Prestador")));
 }
 
 KV_DB_TEST_SUITE(EmpAsistDb);

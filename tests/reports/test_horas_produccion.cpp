@@ -155,6 +155,14 @@ TEST_P(ProduccionDb, ConteosPorGrupo)
         const QString t = correr(o);
         EXPECT_EQ(lineas(t, QStringLiteral("No. Empleados")), c.totales) << t.toStdString();
     }
+    // The departmental order sorts by cost centre and department, not by payroll: 7 on another
+    // payroll in 4's department closes payroll 1's group after it, which gets its count.
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 2 WHERE NTRAB = 7"));
+    auto p = opciones();
+    p.sel.orden = Produccion::Departamental;
+    EXPECT_EQ(lineas(correr(p), QStringLiteral("No. Empleados")),
+              QStringList({QStringLiteral("Total Departemento, No. Empleados : 2"), QStringLiteral("Total Ctro de costo, No. Empleados : 3"),
+                           QStringLiteral("Total Nómina, No. Empleados : 4"), QStringLiteral("Total General, No. Empleados : 5")}));
     // The departmental order heads each group with its cost centre's name.
     auto d = opciones();
     d.sel.orden = Produccion::Departamental;
