@@ -114,6 +114,12 @@ TEST_P(EmpAsistDb, UnRenglonPorChecadaConConsumos)
     EXPECT_EQ(lineas(t, QStringLiteral("Total general de consumos")), QStringList{QStringLiteral("Total general de consumos: 3")});
     EXPECT_FALSE(t.contains(QStringLiteral("VEGA")));
     EXPECT_TRUE(lineas(t, dia(9)).isEmpty());
+    // Edition 20 dates the punch in full and tells whether the engine accepted it (these people's
+    // punches are logged as refused).
+    Insta::swEmpresa = Insta::kEdicion20;
+    auto e = opciones();
+    EXPECT_EQ(lineas(correr(e), QStringLiteral("08:00:00")), QStringList{QStringLiteral("101 LOPEZ MARIA 2026/03/02 08:00:00 No")});
+    Insta::swEmpresa = 0;
     // The listing's title and period head every page.
     EXPECT_TRUE(t.contains(QStringLiteral("Movimientos de empleados que no están en Paylorn")));
     EXPECT_TRUE(t.contains(QStringLiteral("del 02-Mar-26 al 08-Mar-26")));

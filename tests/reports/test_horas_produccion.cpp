@@ -6,6 +6,7 @@
 #include "common/PdfText.h"
 #include "test_horas_fixture.h"
 #include "controls/nCheck.h"
+#include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
@@ -214,6 +215,10 @@ TEST_P(ProduccionDb, SeleccionYUsuarioRestringido)
 TEST_P(ProduccionDb, VentanaAbiertaPorLaCaptura)
 {
     RutinasAsistencia::RegisterPut(QStringLiteral("REP_ASIST"), QStringLiteral("1"));
+    exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10', ?, ?)"),
+         {Sql::fechaParam(kPrLunes), Sql::fechaParam(kPrLunes.addDays(6))});
+    Usuario().SET_IPNO(1, 10);
+    Usuario().SET_IPYEAR(1, 2026);
     kv::reports::REP_PRODUCCCION* abierta = nullptr;
     mEngine::Registrar(QStringLiteral("REP_PRODUCCCION"), [&abierta]() -> QWidget* { return abierta = new kv::reports::REP_PRODUCCCION; });
     {
@@ -233,6 +238,8 @@ TEST_P(ProduccionDb, VentanaAbiertaPorLaCaptura)
     EXPECT_EQ(abierta->stxt(Produccion::Reporte)->ListIndex(), 1);
     EXPECT_EQ(abierta->stxt(Produccion::Titulo)->Text().toString(), QStringLiteral("Reporte de producción"));
     EXPECT_TRUE(abierta->nCheck3->Value());
+    // The label names the current payroll period; the dates stay on the capture's day.
+    EXPECT_EQ(abierta->nlblSemana->Caption(), QStringLiteral("SEMANA 10"));
     // A run from the panel lists the day and shows the cleaned selection again.
     fila(1, 2, 800, 1700);
     fila(2, 3, 800, 1700);
