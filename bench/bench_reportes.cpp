@@ -326,7 +326,7 @@ void lectura(benchmark::State& state, int provider, const QDate& desde, const QD
         nRecordset rs = propia ? propia(e->cnn) : e->cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
         filas = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            benchmark::DoNotOptimize(rs.value(0));
+            benchmark::DoNotOptimize(propia ? rs.value(0).toLongLong() : rs.toLong(QStringLiteral("NTRAB")));
             ++filas;
         }
     }
