@@ -11,6 +11,11 @@
 //     its range's day rows. The other verification listings read captured rows (permits,
 //     vacations, incapacities, roles, breakdowns, pre-payroll movements) the generator does not
 //     write, so they are not here.
+//   - The punches of people outside the payroll over the month (as many attendance-only people as
+//     employees, their entries, exits, lone punches and canteen punches in the punch log) and the
+//     production listing over the month (captures of a third of the employees, half of them
+//     changed by hand, some on days without a day row), each beside the bare ordered read of its
+//     own statement.
 #include "attendance/SchemaAttendance.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
@@ -34,8 +39,10 @@
 #include "reports/daily/RetardosFaltas.h"
 #include "reports/daily/TotalesTurno.h"
 #include "reports/grids/GraficoGeneral.h"
+#include "reports/hours/EmpAsistencia.h"
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
+#include "reports/hours/Produccion.h"
 #include "reports/hours/SemanalExtras.h"
 #include "reports/movements/MovimientosGrid.h"
 #include "reports/movements/MovimientosSemanales.h"
@@ -107,6 +114,54 @@ bool escribeMes(nConnection& c, int n)
     return true;
 }
 
+// Attendance-only people (numbers from kSinNomina on) and their month in the punch log: an entry
+// and an exit on working days, now and then a lone punch or a canteen punch; and production
+// captures of every third employee's days, half changed by hand, plus his Sundays without a day row.
+constexpr long kSinNomina = 900000;
+
+bool escribeSinNominaYProduccion(nConnection& c, int n)
+{
+    std::mt19937 rnd(20240302);
+    for (int i = 1; i <= n; ++i)
+        if (c.execute(QStringLiteral("INSERT INTO [Catalogo Empleados Asistencia] (EmpCve, EmpNombre, EmpActivo, FIRD, FIRI) "
+                                     "VALUES (?, ?, ?, 'Servicio social', 'Enero a junio')"),
+                      {qlonglong(kSinNomina + i), QStringLiteral("PRESTADOR/%1").arg(i), true})
+            < 0)
+            return false;
+    const QString punch = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Valido, "
+                                         "Aud_FechaProc, Aud_EntSalida) VALUES (?, ?, ?, ?, ?, '0')");
+    for (int i = 1; i <= n; ++i) {
+        for (int d = 0; d < kDias; ++d) {
+            const QDate f = kInicio.addDays(d);
+            if (f.dayOfWeek() == 7) continue;
+            QList<QPair<QTime, int>> dia{{QTime(8, int(rnd() % 20)), 1}};
+            if (rnd() % 20 != 0) dia.append({QTime(14, int(rnd() % 30)), 1});
+            if (rnd() % 3 == 0) dia.append({QTime(13, int(rnd() % 30)), 2});
+            for (const auto& [hora, tipo] : dia)
+                if (c.execute(punch, {qlonglong(kSinNomina + i), Sql::fechaParam(QDateTime(f, hora)), tipo, false, Sql::fechaParam(f)}) < 0)
+                    return false;
+        }
+    }
+    if (c.execute(QStringLiteral("INSERT INTO [CAPTURA DE PRODUCCION] (CP_Supervisor, CP_Consec1, CP_Consec2, CP_Fecha, CP_EMPCVE, "
+                                 "CP_Uni1, CP_Cc1, CP_Dp1, CP_Uni2, CP_Cc2, CP_Dp2, CP_Cat, CP_Turno, CP_Usuario, CP_Modificado) "
+                                 "SELECT 1, REG_EMPCVE, 0, REG_FCH, REG_EMPCVE, 8, 1, 1, 2, 2, 1, 1, REG_TURNO, 1, CASE WHEN REG_EMPCVE % 2 = 0 THEN 1 ELSE 0 END "
+                                 "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE % 3 = 0"))
+        < 0)
+        return false;
+    for (int emp = 3; emp <= n; emp += 3)
+        for (int d = 0; d < kDias; ++d) {
+            const QDate f = kInicio.addDays(d);
+            if (f.dayOfWeek() != 7) continue;
+            if (c.execute(QStringLiteral("INSERT INTO [CAPTURA DE PRODUCCION] (CP_Supervisor, CP_Consec1, CP_Consec2, CP_Fecha, CP_EMPCVE, "
+                                         "CP_Uni1, CP_Cc1, CP_Dp1, CP_Cat, CP_Turno, CP_Usuario, CP_Modificado) "
+                                         "VALUES (1, ?, 1, ?, ?, 4, 1, 1, 1, 1, 1, ?)"),
+                          {emp, Sql::fechaParam(f), emp, true})
+                < 0)
+                return false;
+        }
+    return true;
+}
+
 struct Empresa {
     nConnection cnn;
     QString schema;
@@ -142,7 +197,8 @@ Empresa* empresa(int provider)
     emp.empleados = empleados();
     emp.inicio = kInicio;
     emp.dias = kDias;
-    e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeMes(e.cnn, emp.empleados); });
+    e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeMes(e.cnn, emp.empleados); })
+           && kv::inTransaction(e.cnn, [&] { return escribeSinNominaYProduccion(e.cnn, emp.empleados); });
     kv::setCompanyConnection(nullptr);
     return e.ok ? &e : nullptr;
 }
@@ -252,8 +308,12 @@ void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabric
     kv::setCompanyConnection(nullptr);
 }
 
-// The employee file with the range's day rows in employee and date order, nothing evaluated.
-void lectura(benchmark::State& state, int provider, const QDate& desde, const QDate& hasta)
+// The bare ordered read of a report's own statement; none: the employee file with its day rows.
+using Lectura = std::function<nRecordset(nConnection&)>;
+
+// The employee file with the range's day rows in employee and date order (or the report's own
+// statement), nothing evaluated.
+void lectura(benchmark::State& state, int provider, const QDate& desde, const QDate& hasta, const Lectura& propia = {})
 {
     Empresa* e = empresa(provider);
     if (!e) {
@@ -264,10 +324,10 @@ void lectura(benchmark::State& state, int provider, const QDate& desde, const QD
     const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
     long filas = 0;
     for (auto _ : state) {
-        nRecordset rs = e->cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
+        nRecordset rs = propia ? propia(e->cnn) : e->cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
         filas = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            benchmark::DoNotOptimize(rs.toLong(QStringLiteral("NTRAB")));
+            benchmark::DoNotOptimize(propia ? rs.value(0).toLongLong() : rs.toLong(QStringLiteral("NTRAB")));
             ++filas;
         }
     }
@@ -285,6 +345,7 @@ struct Caso {
     const char* nombre;
     QDate desde, hasta;
     FabricaCorrida fabrica;
+    Lectura lectura = {};
 };
 
 std::vector<Caso> casos()
@@ -418,6 +479,37 @@ std::vector<Caso> casos()
                                     },
                                     [r] { return r->empleados(); }};
                  }});
+    v.push_back({"EmpAsistencia", kInicio, kFin,
+                 [] {
+                     auto r = std::make_shared<EmpAsistencia>();
+                     return Corrida{[r](const QString& pdf) {
+                                        EmpAsistencia::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->renglones(); }};
+                 },
+                 [](nConnection& c) {
+                     return c.open(EmpAsistencia::sentencia(false, QString(), false, EmpAsistencia::Numerico),
+                                   {Sql::fechaParam(QDateTime(kInicio, QTime(0, 0))), Sql::fechaParam(QDateTime(kFin, QTime(23, 59, 59)))});
+                 }});
+    v.push_back({"Produccion", kInicio, kFin,
+                 [] {
+                     auto r = std::make_shared<Produccion>();
+                     return Corrida{[r](const QString& pdf) {
+                                        Produccion::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->renglones(); }};
+                 },
+                 [](nConnection& c) {
+                     const QVariantList d{Sql::fechaParam(kInicio), Sql::fechaParam(kFin)};
+                     return c.open(Produccion::sentencia(QString(), Produccion::Numerico), d + d);
+                 }});
     return v;
 }
 
@@ -431,7 +523,7 @@ void registraCasos()
                                          [c, provider](benchmark::State& s) { reporte(s, provider, c.fabrica); })
                 ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("BM_Lectura" + base).c_str(),
-                                         [c, provider](benchmark::State& s) { lectura(s, provider, c.desde, c.hasta); })
+                                         [c, provider](benchmark::State& s) { lectura(s, provider, c.desde, c.hasta, c.lectura); })
                 ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }

@@ -16,6 +16,8 @@
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/VentanasHoras.h"
 #include "reports/hours/ComedorVentana.h"
+#include "reports/hours/EmpAsistenciaVentana.h"
+#include "reports/hours/ProduccionVentana.h"
 #include "reports/verification/REP_AUSMOVTOS.h"
 #include "reports/verification/REP_CAPMOV.h"
 #include "reports/verification/REP_DESGLOSEDEPTOS.h"
@@ -55,6 +57,11 @@ void registrar(kv::Registro& r)
     // hours/ canteen consumption.
     r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de comedor"));
+    // hours/ people outside the payroll, and production (the production capture prints it).
+    r.programa(QStringLiteral("REP_EMPASISTENCIA"), [] { return new REP_EMPASISTENCIA; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Verificador de movimientos de empleados que no están en Paylorn"));
+    r.programa(QStringLiteral("REP_PRODUCCCION"), [] { return new REP_PRODUCCCION; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte de producción"));
     // E-mail requests and the shift import get a supervisor's entries and exits as a PDF file.
     ListadosCorreo::instalarListadoAsistencia(
         [](long supervisor, const QDate& desde, const QDate& hasta, const QString& pdf, QString& error) {

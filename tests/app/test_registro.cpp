@@ -196,6 +196,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_ROLESVAC", "Reportes", "Reporte de roles de vacaciones", mEngine::Ventana, true, Insta::kEdicion121},
         {"ESP_FLETES", "Reportes", "Reporte de fletes", mEngine::Ventana, true, 23},
         {"REP_COMEDOR", "Reportes", "Reporte de comedor", mEngine::Ventana},
+        {"REP_EMPASISTENCIA", "Reportes", "Verificador de movimientos de empleados que no están en Paylorn", mEngine::Ventana},
+        {"REP_PRODUCCCION", "Reportes", "Reporte de producción", mEngine::Ventana},
         {"VA_CATEMP", "Catálogos", "Catálogo de empresas", mEngine::Ventana},
         {"VAR_SALDO", "Catálogos", "Abonos al monedero", mEngine::Ventana, true, Insta::kEdicion721},
         {"VA_EMPSINNOMINA", "", "", mEngine::Ventana},

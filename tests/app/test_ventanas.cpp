@@ -331,6 +331,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true},
                                        {QStringLiteral("ESP_FLETES"), true},
                                        {QStringLiteral("REP_COMEDOR"), true},
+                                       {QStringLiteral("REP_EMPASISTENCIA"), true},
+                                       {QStringLiteral("REP_PRODUCCCION"), true},
                                        {QStringLiteral("REP_RETARDOS"), true},      {QStringLiteral("RETARDOS"), true},
                                        {QStringLiteral("REP_FALTASDIARIAS"), true}, {QStringLiteral("REP_ASISTENCIA"), true},
                                        {QStringLiteral("REP_TOTALESTURNO"), true},  {QStringLiteral("REP_PERMISOS"), true},
