@@ -6,6 +6,8 @@
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_CONSQL.h"
+#include "maintenance/UT_REORGANIZAE.h"
+#include "maintenance/UT_TRASPASAE.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -35,6 +37,11 @@ void registrar(kv::Registro& r)
                QStringLiteral("Recuperación de información"));
     r.programa(QStringLiteral("UT_ELIMINA_YEAR"), [] { return new UT_EXP_YEAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Separar Kronvale de años anteriores"));
+    // Employee renumbering: under a new number or into another company, and in place.
+    r.programa(QStringLiteral("UT_REORGANIZAE"), [] { return new UT_REORGANIZAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Reorganizar / Traspasar empleados"));
+    r.programa(QStringLiteral("UT_TRASPASAE"), [] { return new UT_TRASPASAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Traspaso de empleado"));
 }
 
 } // namespace kv::maintenance

@@ -234,6 +234,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
         {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
+        {"UT_REORGANIZAE", "Utilerías", "Reorganizar / Traspasar empleados", mEngine::Modal},
+        {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
