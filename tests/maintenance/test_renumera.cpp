@@ -439,18 +439,49 @@ TEST_P(RenumeraVentanaTest, ToAnotherCompanyTheOldRowsGoOnlyAfterTheCopyCommitte
 
 TEST_P(RenumeraTest, ToAnotherDatabaseTheCopyIsVerifiedAndAMergeKeepsTheTargetsRows)
 {
+    // The other company on the other engine: a new PostgreSQL database for an SQLite company (a
+    // second SQLite file without a server), a new SQLite file for a PostgreSQL one.
     QTemporaryDir dir;
-    const QString archivo = dir.filePath(QStringLiteral("Destino.db"));
     QString error;
-    ASSERT_TRUE(CreateAccess(archivo, error)) << error.toStdString();
     nConnection otra;
-    ASSERT_TRUE(otra.openSqlite(archivo, false, true));
+    struct Servidor {
+        nConnection c;
+        QString base;
+        ~Servidor()
+        {
+            if (!base.isEmpty()) c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(base));
+        }
+    } servidor;
+    if (GetParam() == Engine::Sqlite && kvtest::postgresAvailable()) {
+        ASSERT_TRUE(servidor.c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+        const QString base = QStringLiteral("kvren_%1").arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(CreateSQL(servidor.c, base, error)) << error.toStdString();
+        servidor.base = base;
+        ASSERT_TRUE(OpenSQL(servidor.c, base, otra));
+    } else {
+        const QString archivo = dir.filePath(QStringLiteral("Destino.db"));
+        ASSERT_TRUE(CreateAccess(archivo, error)) << error.toStdString();
+        ASSERT_TRUE(otra.openSqlite(archivo, false, true));
+    }
     empleadoCompleto(cnn(), 120, QStringLiteral("Ana"), true);
     empleadoCompleto(cnn(), 130, QStringLiteral("Eva"), true);
     soloCatalogo(otra, 130, QStringLiteral(" eva "), false);
-    const QString ana = huella(cnn(), 120);
+    const QString ana = huella(cnn(), 120), vacio = huella(otra, 120);
 
-    ResultadoRenumera r = TraspasaABase(cnn(), otra, 120);
+    // A staged punch of another employee there with the same counter: the copy would pass the
+    // row over, so the check refuses the employee and nothing changes on either side.
+    const TablaDeEmpleado temporales{QStringLiteral("Checadas Temporales"), QStringLiteral("EmpCve")};
+    ASSERT_TRUE(filaDe(otra, temporales.tabla, temporales.llave, 999, {{QStringLiteral("CONTADOR"), 121}}));
+    OpcionesRenumera borra;
+    borra.eliminar = true;
+    ResultadoRenumera r = TraspasaABase(cnn(), otra, 120, borra);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensaje.contains(temporales.tabla)) << r.mensaje.toStdString();
+    EXPECT_EQ(huella(otra, 120), vacio);
+    EXPECT_EQ(huella(cnn(), 120), ana);
+    ASSERT_GE(otra.execute(QStringLiteral("DELETE FROM [Checadas Temporales]")), 0);
+
+    r = TraspasaABase(cnn(), otra, 120);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     EXPECT_EQ(huella(otra, 120), ana);
     EXPECT_EQ(huella(cnn(), 120), ana) << "without the delete box the old rows stay";
@@ -463,6 +494,7 @@ TEST_P(RenumeraTest, ToAnotherDatabaseTheCopyIsVerifiedAndAMergeKeepsTheTargetsR
     EXPECT_EQ(nombreDesc(otra, 130).nombre, QStringLiteral(" eva "));
     EXPECT_EQ(huella(cnn(), 130), huella(cnn(), -1));
     EXPECT_EQ(huella(otra, 130), ana) << "one row per table, the target's catalogue row among them";
+    otra.close();
 }
 
 KV_DB_TEST_SUITE(RenumeraTest);
