@@ -352,6 +352,16 @@ TEST_P(RenumeraVentanaTest, OneEmployeeByTheRunButton)
     EXPECT_FALSE(nombreDesc(cnn(), 120).existe);
     EXPECT_EQ(nombreDesc(cnn(), 450).nombre, QStringLiteral("Ana"));
     EXPECT_TRUE(w.nButton1[0]->isEnabled());
+    // The tables the database lacks are in the run's log.
+    QStringList log;
+    for (const auto& f : w.bitacora().renglones()) log << f.texto;
+    int faltan = 0;
+    for (const TablaDeEmpleado& t : TablasDeEmpleado()) {
+        if (kv::schema::catalogue().find(t.tabla) && kv::schema::catalogue().tableExists(cnn(), t.tabla)) continue;
+        ++faltan;
+        EXPECT_TRUE(log.contains(QStringLiteral("La tabla %1 no existe en la base de datos; no se traspasó.").arg(t.tabla))) << t.tabla.toStdString();
+    }
+    EXPECT_GT(faltan, 0) << "the full catalogue still lacks some of the listed tables";
 }
 
 TEST_P(RenumeraVentanaTest, AListRunAsksOnceAndGoesOnPastARefusedRow)
@@ -408,13 +418,26 @@ TEST_P(RenumeraVentanaTest, ToAnotherCompanyTheOldRowsGoOnlyAfterTheCopyCommitte
     emit w.nText2->Modificado();
     EXPECT_FALSE(w.ntext1[1]->isVisible());
     EXPECT_TRUE(w.ntext1[2]->isVisible());
-    w.ntext1[2]->setListIndex(2); // "Otra"
     w.Check1[0]->setValue(true);
+    const QString antesBeto = huella(cnn(), 121);
+
+    // "Local" keeps the open database, with the new-number field still holding the old number:
+    // the clash check finds the employee himself and nothing happens.
+    w.ntext1[2]->setListIndex(1);
+    w.ntext1[0]->setText(121);
+    emit w.ntext1[0]->Modificado();
+    boxes().queue(kv::vbOK);
+    emit w.nButton1[0]->Click();
+    EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Se traspasará empleado 121 como número 121"));
+    EXPECT_EQ(boxes().prompts().value(1), QStringLiteral("Los dos trabajadores se encuentran vigentes. Favor de revisar la información."));
+    EXPECT_EQ(boxes().titles().value(1), QStringLiteral("Traspaso cancelado"));
+    EXPECT_EQ(huella(cnn(), 121), antesBeto);
+    boxes().clear();
+    w.ntext1[2]->setListIndex(2); // "Otra"
 
     // Refused by the target: nothing there, everything here.
     w.ntext1[0]->setText(121);
     emit w.ntext1[0]->Modificado();
-    const QString antesBeto = huella(cnn(), 121);
     boxes().queue(kv::vbOK);
     emit w.nButton1[0]->Click();
     EXPECT_EQ(boxes().prompts().value(0), QStringLiteral("Se traspasará empleado 121 a ") + m_otra);
