@@ -408,7 +408,7 @@ ResultadoRenumera TraspasaABase(nConnection& origen, nConnection& destino, qint6
         const bool hecho = origen.beginTrans() && ren_borraViejo(origen, tablas, ntrab, o, borrado) && origen.commitTrans();
         if (!hecho) {
             if (origen.transactionDepth() > 0) origen.rollbackTrans();
-            r.avisos << QStringLiteral("El empleado %1 se copió a la otra base de datos, pero sus datos no se pudieron eliminar de esta: quedó en las dos.")
+            r.mensaje = QStringLiteral("El empleado %1 se copió a la otra base de datos, pero sus datos no se pudieron eliminar de esta: quedó en las dos.")
                             .arg(ntrab);
         }
     }

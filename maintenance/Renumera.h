@@ -68,7 +68,7 @@ struct OpcionesRenumera {
 struct ResultadoRenumera {
     bool ok = false;
     int choque = SinChoque;
-    QString mensaje;        // why the employee was not moved
+    QString mensaje;        // why the employee was not moved (when ok: what was left undone)
     QStringList omitidas;   // tables the database lacks, passed over
     QStringList avisos;
 };

@@ -283,6 +283,10 @@ UT_REORGANIZAE::Fin UT_REORGANIZAE::TraspasaEmpleado(qint64 viejo, qint64 nuevo,
         return Fin::Sigue;
     }
     Pb->setValue(Pb->maximum());
+    if (!r.mensaje.isEmpty()) {
+        AgregaInfo(r.mensaje, QString());
+        kv::MsgBox(r.mensaje, kv::vbExclamation, windowTitle());
+    }
     if (!deLista) kv::MsgBox(QStringLiteral("Traspaso TERMINADO."), kv::vbInformation, windowTitle());
     return Fin::Sigue;
 }

@@ -92,24 +92,29 @@ void soloCatalogo(nConnection& c, qint64 ntrab, const QString& nombre, bool vige
               0);
 }
 
-// A trigger that refuses every new row of the table for that employee.
-void rechazaEn(nConnection& c, const QString& tabla, const QString& llave, qint64 ntrab)
+// A trigger that refuses every new row (or every delete, with alBorrar) of the table for that
+// employee.
+void rechazaEn(nConnection& c, const QString& tabla, const QString& llave, qint64 ntrab, bool alBorrar = false)
 {
+    const QString evento = alBorrar ? QStringLiteral("DELETE") : QStringLiteral("INSERT");
+    const QString fila = alBorrar ? QStringLiteral("OLD") : QStringLiteral("NEW");
     const QString t = c.translate(QStringLiteral("SELECT * FROM [%1]").arg(tabla)).mid(14);
     const QString k = c.translate(QStringLiteral("SELECT [%1]").arg(llave)).mid(7);
     if (c.provider() == nProviderSqlite) {
-        ASSERT_GE(c.execute(QStringLiteral("CREATE TRIGGER kv_rechaza BEFORE INSERT ON %1 WHEN NEW.%2 = %3 BEGIN SELECT RAISE(ABORT, 'rechazado'); END")
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TRIGGER kv_rechaza BEFORE %4 ON %1 WHEN %5.%2 = %3 BEGIN SELECT RAISE(ABORT, 'rechazado'); END")
                                 .arg(t, k)
-                                .arg(ntrab)),
+                                .arg(ntrab)
+                                .arg(evento, fila)),
                   0);
     } else {
-        ASSERT_GE(c.execute(QStringLiteral("CREATE FUNCTION kv_rechaza() RETURNS trigger AS $$ BEGIN IF NEW.%1 = %2 THEN RAISE EXCEPTION "
-                                           "'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+        ASSERT_GE(c.execute(QStringLiteral("CREATE FUNCTION kv_rechaza() RETURNS trigger AS $$ BEGIN IF %3.%1 = %2 THEN RAISE EXCEPTION "
+                                           "'rechazado'; END IF; RETURN %3; END $$ LANGUAGE plpgsql")
                                 .arg(k)
-                                .arg(ntrab)),
+                                .arg(ntrab)
+                                .arg(fila)),
                   0)
             << c.lastError().description.toStdString();
-        ASSERT_GE(c.execute(QStringLiteral("CREATE TRIGGER kv_rechaza BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION kv_rechaza()").arg(t)), 0)
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TRIGGER kv_rechaza BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION kv_rechaza()").arg(t, evento)), 0)
             << c.lastError().description.toStdString();
     }
 }
@@ -517,6 +522,16 @@ TEST_P(RenumeraTest, ToAnotherDatabaseTheCopyIsVerifiedAndAMergeKeepsTheTargetsR
     EXPECT_EQ(nombreDesc(otra, 130).nombre, QStringLiteral(" eva "));
     EXPECT_EQ(huella(cnn(), 130), huella(cnn(), -1));
     EXPECT_EQ(huella(otra, 130), ana) << "one row per table, the target's catalogue row among them";
+
+    // The old rows go after the target committed: when they cannot, the employee is in both
+    // databases, and the run says so.
+    empleadoCompleto(cnn(), 140, QStringLiteral("Iris"), true);
+    rechazaEn(cnn(), QStringLiteral("Registro Permisos"), QStringLiteral("Reg_EmpCve"), 140, true);
+    r = TraspasaABase(cnn(), otra, 140, o);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("quedó en las dos"))) << r.mensaje.toStdString();
+    EXPECT_EQ(huella(otra, 140), ana);
+    EXPECT_EQ(huella(cnn(), 140), ana) << "the delete is one transaction";
     otra.close();
 }
 
