@@ -113,7 +113,7 @@ UT_REORGANIZAE::UT_REORGANIZAE(QWidget* parent)
     connect(ntext1[4], &nText::Modificado, this, [this] { ntext1[2]->setListIndex(ntext1[4]->ListIndex()); });
     connect(ntext1[0], &nText::Modificado, this, [this] {
         ntext1[1]->setText(ntext1[0]->Text());
-        lblNombre->setCaption(nombreDesc(kv::cnn(), reo_numero(ntext1[0])).nombre);
+        if (kv::hasCompanyConnection()) lblNombre->setCaption(nombreDesc(kv::cnn(), reo_numero(ntext1[0])).nombre);
     });
     connect(nButton1Csv, &nButton::Click, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Buscar archivo Csv"), QString(),

@@ -25,7 +25,9 @@ UT_TRASPASAE::UT_TRASPASAE(QWidget* parent) : VentanaMantenimiento(QStringLitera
         lblNombre[size_t(i)] = b.etiqueta(f, {QStringLiteral("lblNombre(%1)").arg(i), QString(), 2640, 300, 3800});
         nText* t = ntext1[size_t(i)];
         nLabel* l = lblNombre[size_t(i)];
-        connect(t, &nText::Modificado, this, [t, l] { l->setCaption(nombreDesc(kv::cnn(), qint64(t->Text().toDouble())).nombre); });
+        connect(t, &nText::Modificado, this, [t, l] {
+            if (kv::hasCompanyConnection()) l->setCaption(nombreDesc(kv::cnn(), qint64(t->Text().toDouble())).nombre);
+        });
     }
     Pb = new QProgressBar(this);
     Pb->setObjectName(QStringLiteral("Pb"));
