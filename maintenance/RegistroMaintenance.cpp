@@ -9,6 +9,8 @@
 #include "maintenance/UT_GENALTAS.h"
 #include "maintenance/UT_IMPORTARDATOS.h"
 #include "core/Insta.h"
+#include "maintenance/UT_REORGANIZAE.h"
+#include "maintenance/UT_TRASPASAE.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -52,6 +54,11 @@ void registrar(kv::Registro& r)
                QStringLiteral("Importar turnos del software del reloj"));
     r.programa(QStringLiteral("UT_GENALTAS"), [] { return new UT_GENALTAS; }, mEngine::Ventana, kv::menu::Utilerias,
                QStringLiteral("Generación de movimientos"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });
+    // Employee renumbering: under a new number or into another company, and in place.
+    r.programa(QStringLiteral("UT_REORGANIZAE"), [] { return new UT_REORGANIZAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Reorganizar / Traspasar empleados"));
+    r.programa(QStringLiteral("UT_TRASPASAE"), [] { return new UT_TRASPASAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Traspaso de empleado"));
 }
 
 } // namespace kv::maintenance

@@ -239,6 +239,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
         {"UT_IMPORTARDATOS", "Utilerías", "Importar turnos del software del reloj", mEngine::Ventana},
         {"UT_GENALTAS", "Utilerías", "Generación de movimientos", mEngine::Ventana, true, Insta::kEdicionZeltamora},
+        {"UT_REORGANIZAE", "Utilerías", "Reorganizar / Traspasar empleados", mEngine::Modal},
+        {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
