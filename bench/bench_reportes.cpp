@@ -24,6 +24,7 @@
 #include "core/RegistroCore.h"
 #include "core/SchemaFrame.h"
 #include "core/Sql.h"
+#include "core/Memoria.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
@@ -534,6 +535,7 @@ void registraCasos()
 int main(int argc, char** argv)
 {
     kv::fijaZonaHoraria(); // as the program does
+    kv::ajustaMemoria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());

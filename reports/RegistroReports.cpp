@@ -85,8 +85,16 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte totales por turno"));
     // verification/
-    r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
-               QStringLiteral("Reporte de incidencias"));
+    {
+        // Edition 751 knows it as its attendance record.
+        mEngine::Programa p;
+        p.id = QStringLiteral("REP_AUSMOVTOS");
+        p.crear = [] { return new REP_AUSMOVTOS; };
+        p.menu = kv::menu::Reportes;
+        p.titulo = QStringLiteral("Reporte de incidencias");
+        p.tituloSegun = [] { return Insta::swEmpresa == Insta::kEdicionZeltamora ? QStringLiteral("Kardex de asistencia") : QString(); };
+        r.programa(p);
+    }
     // The pre-payroll capture report is an edition 751 program.
     r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de captura de prenómina"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });

@@ -13,7 +13,7 @@ namespace kv::reports {
 
 // Box indexes beyond the common layout M.
 namespace cajasHoras {
-enum : int { Empresa = 16, Supervisor = 17 };           // entries and exits
+enum : int { Disponible2 = 13, Empresa = 16, Supervisor = 17 }; // entries and exits
 enum : int { SupervisorHE = 8, NominaHE = 9, MotivoHE = 10, EmpresaHE = 11, AgrupadorHE = 13 }; // authorised overtime
 } // namespace cajasHoras
 

@@ -1,6 +1,7 @@
 // The areas' registration entries: one owner per table, no column declared two ways, and the
 // program ids, menus, captions and look-ups the program had before they moved into the areas.
 #include "app/Arranque.h"
+#include "app/Programas.h"
 #include "attendance/RegistroAttendance.h"
 #include "common/TestDb.h"
 #include "core/Insta.h"
@@ -268,6 +269,15 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_NE(p->visible(), c.salvo) << c.id;
         Insta::swEmpresa = 0;
         EXPECT_EQ(p->visible(), c.salvo) << c.id;
+        Insta::swEmpresa = antes;
+    }
+    // Edition 751 offers the incidences report under its own caption.
+    {
+        const qint16 antes = Insta::swEmpresa;
+        Insta::swEmpresa = Insta::kEdicionZeltamora;
+        EXPECT_EQ(Programas::MenuDe(QStringLiteral("REP_AUSMOVTOS")).titulo, QStringLiteral("Kardex de asistencia"));
+        Insta::swEmpresa = 0;
+        EXPECT_EQ(Programas::MenuDe(QStringLiteral("REP_AUSMOVTOS")).titulo, QStringLiteral("Reporte de incidencias"));
         Insta::swEmpresa = antes;
     }
     // One window for worked rest days and holidays, told apart by its mode.
