@@ -37,6 +37,7 @@
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/SemanalExtras.h"
+#include "reports/movements/MesMovimientos.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/verification/ReporteIncidencias.h"
 
@@ -404,6 +405,20 @@ std::vector<Caso> casos()
                                         for (int c = 0; c < 5; ++c) n += r->cuenta(ReporteIncidencias::Clase(c));
                                         return n;
                                     }};
+                 }});
+    v.push_back({"MesMovimientos", kInicio, kFin, [] {
+                     auto r = std::make_shared<MesMovimientos>();
+                     return Corrida{[r](const QString& pdf) {
+                                        MesMovimientos::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        o.checadasComida = true;
+                                        o.restarComida = true;
+                                        o.totalEspeciales = true;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->impresos(); }};
                  }});
     return v;
 }

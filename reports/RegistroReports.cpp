@@ -10,6 +10,7 @@
 #include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
+#include "reports/movements/REP_MESMOVTOS.h"
 #include "reports/hours/FletesVentana.h"
 #include "reports/movements/REP_NOVALIDAS.h"
 #include "reports/hours/ListadoHoras.h"
@@ -36,6 +37,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reporte semanal de movimientos"));
     r.programa(QStringLiteral("REP_NOVALIDAS"), [] { return new REP_NOVALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Verificador de movimientos y accesos"));
+    // movements/ monthly grid.
+    r.programa(QStringLiteral("REP_MESMOVTOS"), [] { return new REP_MESMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte general de movimientos."));
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de movimientos"));
