@@ -413,8 +413,7 @@ std::vector<Caso> casos()
                                         o.sel.desde = kInicio;
                                         o.sel.hasta = kFin;
                                         o.sel.estatus = SeleccionReporte::Todos;
-                                        o.checadasComida = true;
-                                        o.restarComida = true;
+                                        o.restarComida = true; // lines 1, 4 and 5, as the window opens
                                         o.totalEspeciales = true;
                                         return aPdf(r->imprimir(o), pdf);
                                     },

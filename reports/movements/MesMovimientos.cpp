@@ -182,6 +182,13 @@ bool MesMovimientos::imprimir(Opciones& o)
 
     nRecordset rs = kv::sql::abrir(sql, valores, {mesModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
+    // The day row's columns by position, looked up once: a month has thousands of rows.
+    std::array<int, 12> col{};
+    {
+        const char* const nombres[] = {"REG_ENTRADA1", "REG_SALIDA1", "REG_ENTRADA2", "REG_SALIDA2", "Reg_IniPer", "REG_TURNO",
+                                       "REG_ESVAC",    "REG_ESPER",   "REG_ESINC",    "REG_ESSAN",   "REG_ESPAR",  "Reg_esPEsp"};
+        for (size_t i = 0; i < col.size(); ++i) col[i] = rs.fieldIndex(QString::fromLatin1(nombres[i]));
+    }
 
     // Columns: the employee's, one per day, an empty one, the totals.
     int colTotales = mesPrefijo + N * mesCelda + 1 + 1;
@@ -427,23 +434,29 @@ bool MesMovimientos::imprimir(Opciones& o)
         if (departamental && encabezadoPendiente) encabezadoGrupo(b);
         if (!o.detalle) return;
         if (p.LineasRestantes() < 5) p.NuevaPagina();
-        p.Imprime(QString::number(b.nom).rightJustified(4) + QLatin1Char(' '), mesAnchosPrefijo[0]);
-        p.Imprime(QString::number(b.cc).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' '), mesAnchosPrefijo[1]);
-        p.Imprime(QString::number(b.dep).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' '), mesAnchosPrefijo[2]);
-        p.Imprime(QString::number(b.ntrab).rightJustified(9) + QStringLiteral("  "), mesAnchosPrefijo[3]);
-        p.Imprime(b.nombre.left(30).leftJustified(30) + QLatin1Char(' '), mesAnchosPrefijo[4]);
-        p.Imprime(b.puesto.left(15).leftJustified(15) + QLatin1Char(' '), mesAnchosPrefijo[5]);
-        for (int i = 0; i < N; ++i) p.Imprime(b.lineas[0][size_t(i)], mesCelda);
-        p.Imprime(QStringLiteral(" "), 1);
+        // Each line goes out as one text in its character columns: a grid of a month has
+        // tens of thousands of cells.
+        QString l = QString::number(b.nom).rightJustified(4) + QLatin1Char(' ')
+                    + QString::number(b.cc).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' ')
+                    + QString::number(b.dep).rightJustified(3, QLatin1Char('0')) + QLatin1Char(' ')
+                    + QString::number(b.ntrab).rightJustified(9) + QStringLiteral("  ") + b.nombre.left(30).leftJustified(30)
+                    + QLatin1Char(' ') + b.puesto.left(15).leftJustified(15) + QLatin1Char(' ');
+        l.reserve(mesPrefijo + N * mesCelda + 1 + 42);
+        for (int i = 0; i < N; ++i) l += b.lineas[0][size_t(i)];
+        l += QLatin1Char(' ');
         for (int t = 0; t < kTotales; ++t)
-            p.Imprime(QString::number(b.totales[size_t(t)]).rightJustified(2, QLatin1Char('0')).rightJustified(mesAnchosTotales[t]),
-                      mesAnchosTotales[t]);
+            l += QString::number(b.totales[size_t(t)]).rightJustified(2, QLatin1Char('0')).rightJustified(mesAnchosTotales[t]);
+        p.Imprime(l, 0, 1);
         p.SaltoLinea();
         ++m_impresos;
         if (o.soloPrimerRenglon) return;
         if (!marcaPropia) {
             for (int k = o.checadasComida ? 1 : 3; k < 5; ++k) {
-                for (int i = 0; i < N; ++i) p.Imprime(b.lineas[size_t(k)][size_t(i)], mesCelda, mesPrefijo + 1 + i * mesCelda);
+                QString c;
+                c.reserve(N * mesCelda);
+                for (int i = 0; i < N; ++i) c += b.lineas[size_t(k)][size_t(i)];
+                while (c.endsWith(QLatin1Char(' '))) c.chop(1);
+                if (!c.isEmpty()) p.Imprime(c, 0, mesPrefijo + 1);
                 p.SaltoLinea();
             }
             p.SaltoLinea();
@@ -523,19 +536,19 @@ bool MesMovimientos::imprimir(Opciones& o)
         MesFila f;
         f.fecha = rs.toDate(QStringLiteral("REG_FCH"));
         if (f.fecha < W || f.fecha > E) continue;
-        const auto v = [&rs](const char* c) { return int(rs.toLong(QString::fromLatin1(c))); };
-        f.e1 = v("REG_ENTRADA1");
-        f.s1 = v("REG_SALIDA1");
-        f.e2 = v("REG_ENTRADA2");
-        f.s2 = v("REG_SALIDA2");
-        f.iniPer = v("Reg_IniPer");
-        f.turno = v("REG_TURNO");
-        f.vac = v("REG_ESVAC") > 0;
-        f.per = v("REG_ESPER") > 0;
-        f.inc = v("REG_ESINC") > 0;
-        f.san = v("REG_ESSAN") > 0;
-        f.par = v("REG_ESPAR") > 0;
-        f.pesp = v("Reg_esPEsp") > 0;
+        const auto v = [&rs, &col](int c) { return int(rs.value(col[size_t(c)]).toLongLong()); };
+        f.e1 = v(0);
+        f.s1 = v(1);
+        f.e2 = v(2);
+        f.s2 = v(3);
+        f.iniPer = v(4);
+        f.turno = v(5);
+        f.vac = v(6) > 0;
+        f.per = v(7) > 0;
+        f.inc = v(8) > 0;
+        f.san = v(9) > 0;
+        f.par = v(10) > 0;
+        f.pesp = v(11) > 0;
         b.filas.push_back(f);
     }
     if (hayBloque && !m_cancelado) terminaBloque(b);
