@@ -515,6 +515,16 @@ TEST_P(MesTest, SelectionAccountAndRights)
     ASSERT_TRUE(correr(o));
     EXPECT_EQ(numeros(), QList<long>{2});
 
+    // A grouper: its members only, its name in the heading.
+    exec(QStringLiteral("INSERT INTO [CATALOGO AGRUPADORES] (AGR_CVE, AGR_DESC) VALUES (4, 'TURNO FIJO')"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'NNNSN' WHERE NTRAB = 3"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'SSSNS' WHERE NTRAB = 1"));
+    o = opciones(7);
+    o.sel.agrupador = 4;
+    ASSERT_TRUE(correr(o));
+    EXPECT_EQ(numeros(), QList<long>{3});
+    EXPECT_FALSE(lineas().filter(QStringLiteral("Grupo: 4 - TURNO FIJO, del 02/Marzo/2026 al 08/Marzo/2026")).isEmpty());
+
     // User 3: cost centre 01 01 and payroll type 1, not employee 3; by supervisor, the one he supervises.
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDEP = 1 WHERE NTRAB IN (1, 3)"));
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP1 = 3 WHERE NTRAB = 2"));
