@@ -16,6 +16,7 @@
 #include "reports/frame/RutinasHoras.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -182,6 +183,20 @@ bool MesMovimientos::imprimir(Opciones& o)
 
     nRecordset rs = kv::sql::abrir(sql, valores, {mesModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
+    // The concepts of the period's incidences by employee and day, lowest key first: what a
+    // special-permit day shows and counts.
+    QHash<qint64, std::vector<int>> especiales;
+    {
+        nRecordset ri = kv::sql::abrir(QStringLiteral("SELECT INC_EMPCVE, INC_FECHA, INC_CONCVE FROM [REGISTRO INCIDENCIAS] "
+                                                      "WHERE INC_FECHA BETWEEN ? AND ? ORDER BY INC_EMPCVE, INC_FECHA, INC_CONCVE"),
+                                       {Sql::fechaParam(W), Sql::fechaParam(E)}, {mesModulo, QStringLiteral("Reporte")});
+        if (!ri.ok()) return false;
+        for (; !ri.eof(); ri.moveNext()) {
+            const qint64 dia = W.daysTo(ri.toDate(QStringLiteral("INC_FECHA")));
+            if (dia < 0 || dia >= N) continue;
+            especiales[ri.toLong(QStringLiteral("INC_EMPCVE")) * 64 + dia].push_back(int(ri.toLong(QStringLiteral("INC_CONCVE"))));
+        }
+    }
     // The day row's columns by position, looked up once: a month has thousands of rows.
     std::array<int, 12> col{};
     {
@@ -393,15 +408,10 @@ bool MesMovimientos::imprimir(Opciones& o)
             m[mSancion] = true;
         }
         if (f.pesp) {
-            QString s = QStringLiteral("SELECT INC_CONCVE FROM [REGISTRO INCIDENCIAS] WHERE INC_EMPCVE = ? AND INC_FECHA = ?");
-            QVariantList v{qlonglong(b.ntrab), Sql::fechaParam(f.fecha)};
-            if (o.permisoEspecial > 0) {
-                s += QStringLiteral(" AND INC_CONCVE = ?");
-                v << o.permisoEspecial;
-            }
-            s += QStringLiteral(" ORDER BY INC_CONCVE");
-            nRecordset ri = kv::sql::abrir(s, v, {mesModulo, QStringLiteral("Reporte")});
-            const bool hay = ri.ok() && !ri.eof();
+            const auto it = especiales.constFind(qint64(b.ntrab) * 64 + i);
+            const std::vector<int>* conceptos = it == especiales.constEnd() ? nullptr : &it.value();
+            const bool hay = conceptos && (o.permisoEspecial <= 0
+                                           || std::find(conceptos->begin(), conceptos->end(), o.permisoEspecial) != conceptos->end());
             if (o.permisoEspecial > 0) {
                 if (hay) {
                     pon(b, i, mesEspecialFiltro);
@@ -410,7 +420,7 @@ bool MesMovimientos::imprimir(Opciones& o)
             } else {
                 pon(b, i, mesEspecial);
                 m[mEspecial] = true;
-                const long clave = hay ? long(ri.toLong(QStringLiteral("INC_CONCVE"))) : 0;
+                const long clave = hay ? conceptos->front() : 0;
                 // Keys outside the catalogue's range have no line in the breakdown.
                 if (clave >= 1 && clave <= 99) ++desglose[size_t(clave)];
             }
