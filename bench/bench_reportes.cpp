@@ -46,6 +46,7 @@
 #include "reports/hours/Produccion.h"
 #include "reports/hours/SemanalExtras.h"
 #include "reports/movements/MovimientosGrid.h"
+#include "reports/movements/MesMovimientos.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/verification/ReporteIncidencias.h"
 
@@ -510,6 +511,19 @@ std::vector<Caso> casos()
                  [](nConnection& c) {
                      const QVariantList d{Sql::fechaParam(kInicio), Sql::fechaParam(kFin)};
                      return c.open(Produccion::sentencia(QString(), Produccion::Numerico), d + d);
+                 }});
+    v.push_back({"MesMovimientos", kInicio, kFin, [] {
+                     auto r = std::make_shared<MesMovimientos>();
+                     return Corrida{[r](const QString& pdf) {
+                                        MesMovimientos::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        o.restarComida = true; // lines 1, 4 and 5, as the window opens
+                                        o.totalEspeciales = true;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->impresos(); }};
                  }});
     return v;
 }

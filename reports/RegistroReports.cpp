@@ -10,6 +10,7 @@
 #include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
+#include "reports/movements/REP_MESMOVTOS.h"
 #include "reports/hours/FletesVentana.h"
 #include "reports/movements/REP_MOVIMIENTOS.h"
 #include "reports/movements/REP_NOVALIDAS.h"
@@ -42,6 +43,9 @@ void registrar(kv::Registro& r)
     // movements/ the week's movements grid.
     r.programa(QStringLiteral("REP_MOVIMIENTOS"), [] { return new REP_MOVIMIENTOS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Semana de movimientos"));
+    // movements/ monthly grid.
+    r.programa(QStringLiteral("REP_MESMOVTOS"), [] { return new REP_MESMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte general de movimientos."));
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de movimientos"));

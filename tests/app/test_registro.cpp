@@ -182,6 +182,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_ESGRAFICO", "Reportes", "Reporte semanal de movimientos", mEngine::Ventana},
         {"REP_NOVALIDAS", "Reportes", "Verificador de movimientos y accesos", mEngine::Ventana},
         {"REP_MOVIMIENTOS", "Reportes", "Semana de movimientos", mEngine::Ventana},
+        {"REP_MESMOVTOS", "Reportes", "Reporte general de movimientos.", mEngine::Ventana},
         {"REP_ENTSALIDAS", "Reportes", "Reporte de movimientos", mEngine::Ventana},
         {"REP_HEXTRAS", "Reportes", "Reporte de horas extras", mEngine::Ventana},
         {"REP_HEXTAUT", "Reportes", "Reporte de horas extras autorizadas", mEngine::Ventana},
