@@ -6,6 +6,7 @@
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_CONSQL.h"
+#include "maintenance/UT_IMPORTAR.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -35,6 +36,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Recuperación de información"));
     r.programa(QStringLiteral("UT_ELIMINA_YEAR"), [] { return new UT_EXP_YEAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Separar Kronvale de años anteriores"));
+    // Tables to and from comma-separated text; opens inside the main window, in the history.
+    r.programa(QStringLiteral("UT_IMPORTAR"), [] { return new UT_IMPORTAR; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importación/Exportación"));
 }
 
 } // namespace kv::maintenance

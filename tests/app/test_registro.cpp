@@ -234,6 +234,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
         {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
+        {"UT_IMPORTAR", "Utilerías", "Importación/Exportación", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
