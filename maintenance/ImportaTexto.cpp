@@ -132,16 +132,40 @@ QStringList DesglosaCsv(const QString& linea)
     return campos;
 }
 
+namespace {
+// The type of a column the catalogue does not declare, from the type the database gives it.
+ColType csv_tipoDeclarado(const QString& declarado)
+{
+    const QString t = declarado.toUpper();
+    if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATE"))) return ColType::DateTime;
+    if (t.contains(QLatin1String("SMALLINT"))) return ColType::Integer;
+    if (t.contains(QLatin1String("INT"))) return ColType::Long;
+    if (t.contains(QLatin1String("DOUBLE")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOAT"))
+        || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")))
+        return ColType::Double;
+    if (t.contains(QLatin1String("BOOL"))) return ColType::Bool;
+    if (t.contains(QLatin1String("CHAR"))) return ColType::Text;
+    return ColType::Memo;
+}
+} // namespace
+
 QList<ColumnaTexto> columnasDeTabla(nConnection& c, const QString& tabla)
 {
     QList<ColumnaTexto> out;
     const schema::Table* def = schema::catalogue().find(tabla);
-    for (const QString& nombre : schema::catalogue().existingColumns(c, tabla)) {
+    nRecordset rs = c.provider() == nProviderPostgres
+                        ? c.open(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
+                                                "current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                                 {tabla.toLower()})
+                        : c.open(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla});
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
         ColumnaTexto col;
-        col.nombre = nombre;
-        if (const schema::Column* cc = def ? def->find(nombre) : nullptr) {
+        col.nombre = rs.value(0).toString();
+        if (const schema::Column* cc = def ? def->find(col.nombre) : nullptr) {
             col.nombre = cc->name;
             col.tipo = cc->type;
+        } else {
+            col.tipo = csv_tipoDeclarado(rs.value(1).toString());
         }
         out << col;
     }
