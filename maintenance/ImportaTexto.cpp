@@ -83,12 +83,45 @@ QString csv_numero(double d)
 // Date and time texts longer than a bare date, as the export writes them and as people type them.
 QDateTime csv_fechaLarga(const QString& texto)
 {
-    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy H:mm", "yyyy-MM-dd HH:mm:ss",
-                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+    // The export's own form first, read by hand: the import of a large table reads one per row.
+    if (texto.size() == 19 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/') && texto.at(10) == QLatin1Char(' ')
+        && texto.at(13) == QLatin1Char(':') && texto.at(16) == QLatin1Char(':')) {
+        auto n = [&texto](int desde, int largo) {
+            int v = 0;
+            for (int i = desde; i < desde + largo; ++i) {
+                const QChar ch = texto.at(i);
+                if (!ch.isDigit()) return -1;
+                v = v * 10 + ch.digitValue();
+            }
+            return v;
+        };
+        const QDate d(n(6, 4), n(3, 2), n(0, 2));
+        const QTime t(n(11, 2), n(14, 2), n(17, 2));
+        if (d.isValid() && t.isValid()) return QDateTime(d, t);
+    }
+    for (const char* f : {"d/M/yyyy H:mm:ss", "dd/MM/yyyy HH:mm", "d/M/yyyy H:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm"}) {
         const QDateTime dt = QDateTime::fromString(texto, QString::fromLatin1(f));
         if (dt.isValid()) return dt;
     }
     return {};
+}
+
+// The number a field holds, read as the numeric reading does (digits, one decimal point, a
+// leading sign); a plain number is read directly.
+double csv_numerico(const QString& texto)
+{
+    bool plano = !texto.isEmpty();
+    for (qsizetype i = 0; i < texto.size() && plano; ++i) {
+        const QChar ch = texto.at(i);
+        plano = ch.isDigit() || ch == QLatin1Char('.') || (i == 0 && ch == QLatin1Char('-'));
+    }
+    if (plano) {
+        bool ok = false;
+        const double d = texto.toDouble(&ok);
+        if (ok) return d;
+    }
+    return RutinasAsistencia::dval(texto);
 }
 
 } // namespace
@@ -100,32 +133,39 @@ QDate fechaCero()
 
 QStringList DesglosaCsv(const QString& linea)
 {
-    QString resto = linea.trimmed();
-    resto.replace(QLatin1String("\"\""), QLatin1String("\""));
+    QString l = linea.trimmed();
+    l.replace(QLatin1String("\"\""), QLatin1String("\""));
+    const qsizetype n = l.size();
+    qsizetype p = 0; // where the rest of the line begins
+    auto saltaBlancos = [&l, &p, n]() {
+        while (p < n && l.at(p).isSpace()) ++p;
+    };
     QStringList campos;
-    while (!resto.isEmpty()) {
-        if (resto.startsWith(QLatin1Char('"'))) {
-            const int cierre = resto.indexOf(QLatin1String("\","), 1);
+    while (p < n) {
+        if (l.at(p) == QLatin1Char('"')) {
+            const qsizetype cierre = l.indexOf(QLatin1String("\","), p + 1);
             if (cierre >= 0) {
-                campos << resto.mid(1, cierre - 1);
-                resto = resto.mid(cierre + 2).trimmed();
+                campos << l.mid(p + 1, cierre - p - 1);
+                p = cierre + 2;
+                saltaBlancos();
                 continue;
             }
-            if (resto.size() > 1 && resto.endsWith(QLatin1Char('"'))) {
-                campos << resto.mid(1, resto.size() - 2);
+            if (n - p > 1 && l.at(n - 1) == QLatin1Char('"')) {
+                campos << l.mid(p + 1, n - p - 2);
             } else {
                 kv::MsgBox(QStringLiteral("Error en la separación con comillas."), kv::vbCritical);
-                campos << resto.mid(1);
+                campos << l.mid(p + 1);
             }
-            resto.clear();
+            p = n;
         } else {
-            const int coma = resto.indexOf(QLatin1Char(','));
+            const qsizetype coma = l.indexOf(QLatin1Char(','), p);
             if (coma < 0) {
-                campos << resto;
-                resto.clear();
+                campos << l.mid(p);
+                p = n;
             } else {
-                campos << resto.left(coma);
-                resto = resto.mid(coma + 1).trimmed();
+                campos << l.mid(p, coma - p);
+                p = coma + 1;
+                saltaBlancos();
             }
         }
     }
@@ -311,7 +351,7 @@ QDate ImportaTexto::ConvFec(const QString& texto)
     if (texto.size() <= 5) return fechaCero();
     QString resto = texto;
     auto parte = [&resto]() {
-        const int n = int(RutinasAsistencia::dval(resto.left(2)));
+        const int n = int(csv_numerico(resto.left(2)));
         resto = resto.mid(2);
         if (resto.startsWith(QLatin1Char('/'))) resto = resto.mid(1);
         return n;
@@ -329,8 +369,9 @@ QDate ImportaTexto::ConvFec(const QString& texto)
         return fechaCero();
     }
     if (resto.size() < 2 || resto.size() > 4) return fechaCero();
-    int anio = int(RutinasAsistencia::dval(resto));
+    int anio = int(csv_numerico(resto));
     if (anio < 100) anio += anio < 30 ? 2000 : 1900;
+    if (QDate::isValid(anio, mes, dia)) return QDate(anio, mes, dia);
     // Day and month roll over as a date built from its parts does.
     const QDate d = QDate(anio, 1, 1).addMonths(mes - 1).addDays(dia - 1);
     m_fechaInvalida = d.day() != dia || d.month() != mes;
@@ -480,7 +521,7 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
         if (csv_esVacia(linea)) continue;
         const QStringList campos = DesglosaCsv(linea);
 
-        valores = QVariantList(columnas.size());
+        valores.fill(QVariant(), columnas.size());
         const int cuantos = qMin(campos.size(), encabezado.size());
         for (int i = 0; i < cuantos; ++i) {
             const int col = destino.at(i);
@@ -493,16 +534,20 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
                          kv::vbYesNo | kv::vbInformation)
                        == kv::vbYes)
                 return deshace();
-            double numerico = RutinasAsistencia::dval(texto);
-            if (!sinRedondeo) numerico = RutinasAsistencia::FNredo2(numerico);
+            auto leeNumero = [&]() {
+                const double d = csv_numerico(texto);
+                return sinRedondeo ? d : RutinasAsistencia::FNredo2(d);
+            };
             QVariant v;
             switch (c.tipo) {
             case ColType::Bool:
                 v = texto.startsWith(QLatin1Char('V'), Qt::CaseInsensitive) || texto.startsWith(QLatin1Char('1')) ? 1 : 0;
                 break;
-            case ColType::Byte:
+            case ColType::Byte: {
+                const double numerico = leeNumero();
                 v = numerico > 99 ? 0 : int(numerico);
                 break;
+            }
             case ColType::DateTime: {
                 QDateTime dt;
                 if (texto.size() <= 10) {
@@ -521,14 +566,18 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
             }
             case ColType::Double:
             case ColType::Currency:
-                v = numerico;
+                v = leeNumero();
                 break;
-            case ColType::Integer:
+            case ColType::Integer: {
+                const double numerico = leeNumero();
                 v = numerico > 32000 || numerico < -32000 ? 0 : int(std::trunc(numerico));
                 break;
-            case ColType::Long:
+            }
+            case ColType::Long: {
+                const double numerico = leeNumero();
                 v = numerico > 2147483646.0 || numerico < -2147483645.0 ? qint64(0) : qint64(std::trunc(numerico));
                 break;
+            }
             case ColType::Text:
             case ColType::Memo:
                 v = texto.isEmpty() ? QStringLiteral(" ") : texto;

@@ -58,7 +58,11 @@ UT_IMPORTAR::UT_IMPORTAR(QWidget* parent) : QWidget(parent)
     nFrame1[1] = b.pagina(nTabStrip1, 2, QStringLiteral("nFrame1(1)"));
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
     connect(nTabStrip1, &nTabStrip::Click, this, [this] { (nTabStrip1->TabSelected() == 1 ? cExport0 : cImport[0])->setFocus(); });
-    for (int i = 0; i < 5; ++i) Label1[size_t(i)] = b.etiqueta(this, {QStringLiteral("Label1(%1)").arg(i), QString(), 0, 0, 2400});
+    // The pages follow the strip's client area: the strip holds the room the taller page needs.
+    nTabStrip1->setMinimumSize(560, 380);
+    auto etiqueta = [&b](QWidget* pagina, int i) {
+        return b.etiqueta(pagina, {QStringLiteral("Label1(%1)").arg(i), QString(), 0, 0, 4000});
+    };
 
     // ---- "Exportación"
     QWidget* ex = nFrame1[0];
@@ -77,8 +81,8 @@ UT_IMPORTAR::UT_IMPORTAR(QWidget* parent) : QWidget(parent)
             fl->addWidget(Combo4[size_t(i)]);
         }
     }
-    Label1[3]->setParent(ex);
-    Label1[2]->setParent(ex);
+    Label1[3] = etiqueta(ex, 3);
+    Label1[2] = etiqueta(ex, 2);
     pb1 = new QProgressBar(ex);
     pb1->setObjectName(QStringLiteral("pb1"));
     pb1->setTextVisible(false);
@@ -117,10 +121,8 @@ UT_IMPORTAR::UT_IMPORTAR(QWidget* parent) : QWidget(parent)
         fl->setContentsMargins(8, 26, 8, 8);
         fl->addWidget(nCheck1);
     }
-    Label1[0]->setParent(im);
-    Label1[4]->setParent(im);
-    Label1[1]->setParent(im);
-    Label1[1]->hide();
+    Label1[0] = etiqueta(im, 0);
+    Label1[4] = etiqueta(im, 4);
     Pb2 = new QProgressBar(im);
     Pb2->setObjectName(QStringLiteral("Pb2"));
     Pb2->setTextVisible(false);
@@ -144,9 +146,9 @@ UT_IMPORTAR::UT_IMPORTAR(QWidget* parent) : QWidget(parent)
         l->addLayout(botones);
     }
     auto* lay = new QVBoxLayout(this);
-    lay->addWidget(nTabStrip1);
+    lay->addWidget(nTabStrip1, 1);
     b.terminar();
-    setMinimumSize(5000 / 15, 2800 / 15);
+    nTabStrip1->FormLoad();
 
     connect(cExport0, &nText::Click, this, &UT_IMPORTAR::eligeExportacion);
     connect(cImport[0], &nText::Click, this, &UT_IMPORTAR::eligeImportacion);

@@ -28,7 +28,7 @@ public:
     nText* tExport = nullptr;       // "Archivo de salida"
     nFrame* Frame3 = nullptr;       // "Filtrar por:"
     std::array<nText*, 3> Combo4{}; // "Año", "Mes", "Nómina"
-    std::array<nLabel*, 5> Label1{};
+    std::array<nLabel*, 5> Label1{}; // 0 lines of the file, 2 rows written, 3 rows of the table, 4 rows stored
     QProgressBar* pb1 = nullptr;
     // "Importación"
     std::array<nText*, 3> cImport{}; // "Tabla a importar", "Formato de entrada", "Acción"
