@@ -348,6 +348,40 @@ TEST_P(ImportaTextoTest, StopPartWayLeavesTheTableAsBefore)
     EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
     EXPECT_EQ(filasPuestos(), antes);
 
+    // An error the import has no rule for: Retry runs the row again, Ignore passes over it, Abort
+    // stops. A row of key 99 fails in a trigger on either engine.
+    if (GetParam() == Engine::Sqlite) {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER falla99 BEFORE INSERT ON [CATALOGO PUESTOS] WHEN NEW.CVEID = 99 "
+                                               "BEGIN SELECT abs(-9223372036854775808); END")),
+                  0);
+    } else {
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE FUNCTION falla99() RETURNS trigger AS $$ BEGIN IF NEW.cveid = 99 THEN "
+                                               "RAISE EXCEPTION 'fila rechazada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")),
+                  0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TRIGGER falla99 BEFORE INSERT ON [CATALOGO PUESTOS] FOR EACH ROW EXECUTE "
+                                               "FUNCTION falla99()")),
+                  0);
+    }
+    const QStringList conFalla = {enc, QStringLiteral("7,Siete"), QStringLiteral("99,Falla"), QStringLiteral("9,Nueve")};
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    boxes().queue(kv::vbRetry);
+    boxes().queue(kv::vbAbort);
+    ImportaTexto::Resultado ra = importa(kPuestos, conFalla, ImportaTexto::BorrarAnterior);
+    EXPECT_TRUE(ra.cancelado);
+    ASSERT_EQ(boxes().prompts().size(), 4);
+    EXPECT_TRUE(boxes().prompts().at(1).endsWith(QStringLiteral("\r\nLínea 3\r\n99,Falla"))) << boxes().prompts().at(1).toStdString();
+    EXPECT_EQ(boxes().prompts().at(2), boxes().prompts().at(1));
+    EXPECT_TRUE(boxes().titles().at(1).startsWith(QStringLiteral("Paylorn ")));
+    EXPECT_EQ(boxes().prompts().last(), kCancelada);
+    EXPECT_EQ(filasPuestos(), antes);
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    boxes().queue(kv::vbIgnore);
+    ra = importa(kPuestos, conFalla, ImportaTexto::BorrarAnterior);
+    EXPECT_TRUE(ra.ok);
+    EXPECT_EQ(filasPuestos(), (QStringList{"7|Siete| |0", "9|Nueve| |0"}));
+
     // Yes to the date question, in a replace of the audit log.
     ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov) VALUES (9, ?, 1)"),
                             {QDateTime(QDate(2024, 1, 2), QTime(0, 0))}),
