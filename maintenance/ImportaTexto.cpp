@@ -63,7 +63,9 @@ QVariant csv_relleno(ColType t)
     case ColType::Text:
         return QStringLiteral(" ");
     case ColType::Memo:
-        return QStringLiteral("0");
+        // A long text never given stays empty: a blank or a "0" in a fingerprint column would read
+        // as a template on file.
+        return QString(QLatin1String(""));
     case ColType::DateTime:
         return QDateTime(fechaCero(), QTime(0, 0));
     case ColType::Double:
@@ -579,8 +581,10 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
                 break;
             }
             case ColType::Text:
-            case ColType::Memo:
                 v = texto.isEmpty() ? QStringLiteral(" ") : texto;
+                break;
+            case ColType::Memo:
+                v = texto.isEmpty() ? QString(QLatin1String("")) : texto;
                 break;
             }
             valores[col] = v;

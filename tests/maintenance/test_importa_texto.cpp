@@ -204,6 +204,23 @@ TEST_P(ImportaTextoTest, ReplaceAppendAndUpdate)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No se cuenta con el campo CVEID necesario para crear la llave primaria: ")});
 }
 
+// The employee file by update: the file's columns change; a long text left empty stays empty,
+// never a blank or "0" that would read as a fingerprint on file.
+TEST_P(ImportaTextoTest, EmployeeUpdateKeepsEmptyLongTextsEmpty)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, FIRD, NCCTO) VALUES (1, 'Antes', 'plantilla', 3)")), 1);
+    const ImportaTexto::Resultado r =
+        importa(QStringLiteral("CATALOGO EMPLEADOS"), {QStringLiteral("NTRAB,NNOM,FIRD"), QStringLiteral("1,Nuevo,")}, ImportaTexto::ActualizarDatos);
+    ASSERT_TRUE(r.ok);
+    nRecordset rs = cnn().open(QStringLiteral("SELECT NNOM, FIRD, FIRI, NCCTO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("NNOM")), QStringLiteral("Nuevo"));
+    EXPECT_FALSE(rs.isNull(QStringLiteral("FIRD")));
+    EXPECT_EQ(rs.text(QStringLiteral("FIRD")), QString());
+    EXPECT_EQ(rs.text(QStringLiteral("FIRI")), QString());
+    EXPECT_EQ(rs.toLong(QStringLiteral("NCCTO")), 3);
+}
+
 // The key of an update is bound: a text key holding SQL finds no row and changes nothing.
 TEST_P(ImportaTextoTest, UpdateKeyIsBoundNotPasted)
 {
@@ -459,8 +476,8 @@ TEST_P(ImportaTextoTest, ExportWritesTheTableByType)
 
 // The generator's company, every table exported and read back (replace; the employee file by
 // update with new rows): by the copy engine's counts and checksums, the same as a copy of it made
-// before, with the file's rules for texts applied to the copy (trimmed, an empty text one blank;
-// a NULL is read back as the column's filling, as the copy writes it).
+// before, with the file's rules for texts applied to the copy (trimmed, an empty text one blank, an
+// empty long text empty; a NULL is read back as the column's filling, as the copy writes it).
 TEST_P(ImportaTextoTest, EveryTableOfTheGeneratedCompanyReadsBackTheSame)
 {
     kvbench::Empresa emp;
@@ -487,9 +504,10 @@ TEST_P(ImportaTextoTest, EveryTableOfTheGeneratedCompanyReadsBackTheSame)
     for (const QString& t : tablas) {
         for (const ColumnaTexto& c : columnasDeTabla(antes.cnn(), t)) {
             if (c.tipo != kv::schema::ColType::Text && c.tipo != kv::schema::ColType::Memo) continue;
-            ASSERT_GE(antes.cnn().execute(QStringLiteral("UPDATE [%1] SET [%2] = CASE WHEN [%2] IS NULL OR TRIM([%2]) = '' THEN ' ' "
+            const QString vacio = c.tipo == kv::schema::ColType::Text ? QStringLiteral("' '") : QStringLiteral("''");
+            ASSERT_GE(antes.cnn().execute(QStringLiteral("UPDATE [%1] SET [%2] = CASE WHEN [%2] IS NULL OR TRIM([%2]) = '' THEN %3 "
                                                              "ELSE TRIM([%2]) END")
-                                                  .arg(t, c.nombre)),
+                                                  .arg(t, c.nombre, vacio)),
                           0);
         }
     }
