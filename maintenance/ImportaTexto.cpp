@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -113,15 +114,20 @@ QDateTime csv_fechaLarga(const QString& texto)
 // leading sign); a plain number is read directly.
 double csv_numerico(const QString& texto)
 {
-    bool plano = !texto.isEmpty();
-    for (qsizetype i = 0; i < texto.size() && plano; ++i) {
-        const QChar ch = texto.at(i);
-        plano = ch.isDigit() || ch == QLatin1Char('.') || (i == 0 && ch == QLatin1Char('-'));
+    // A plain number (ASCII digits, a point, a leading minus) is read straight from its characters:
+    // a large table's import reads tens of them per row.
+    char buf[64];
+    const qsizetype n = texto.size();
+    bool plano = n > 0 && n < qsizetype(sizeof buf);
+    for (qsizetype i = 0; i < n && plano; ++i) {
+        const char16_t ch = texto.at(i).unicode();
+        plano = (ch >= u'0' && ch <= u'9') || ch == u'.' || (i == 0 && ch == u'-');
+        buf[i] = char(ch);
     }
     if (plano) {
-        bool ok = false;
-        const double d = texto.toDouble(&ok);
-        if (ok) return d;
+        double d = 0;
+        const auto [fin, error] = std::from_chars(buf, buf + n, d);
+        if (error == std::errc() && fin == buf + n) return d;
     }
     return RutinasAsistencia::dval(texto);
 }

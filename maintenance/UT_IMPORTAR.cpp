@@ -153,9 +153,6 @@ UT_IMPORTAR::UT_IMPORTAR(QWidget* parent) : QWidget(parent)
     connect(cExport0, &nText::Click, this, &UT_IMPORTAR::eligeExportacion);
     connect(cImport[0], &nText::Click, this, &UT_IMPORTAR::eligeImportacion);
     connect(cImport[2], &nText::Click, this, &UT_IMPORTAR::eligeAccion);
-    connect(tImport, &nText::Modificado, this, [this] {
-        if (!m_fijandoRuta) m_rutaEscrita = true;
-    });
     connect(Command3[0], &nButton::Click, this, [this] { ImportarCvs(); });
     connect(Command3[1], &nButton::Click, this, [this] { Exportar(); });
     for (nButton* s : Salir)
@@ -217,10 +214,7 @@ void UT_IMPORTAR::eligeImportacion()
 {
     const int i = cImport[0]->ListIndex();
     if (i < 1) return;
-    m_fijandoRuta = true;
     tImport->setText(rutaDe(cImport[0]->List(i)));
-    m_fijandoRuta = false;
-    m_rutaEscrita = false;
     Frame1->setVisible(cImport[0]->ItemData(i).toString().compare(QLatin1String("PRENOMINA INDUSTRIAL"), Qt::CaseInsensitive) == 0);
 }
 

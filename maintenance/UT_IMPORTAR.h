@@ -61,6 +61,4 @@ private:
     std::atomic<bool> m_parar{false};
     bool m_ocupado = false;
     bool m_cerrar = false;
-    bool m_rutaEscrita = false; // the user typed in "Archivo de entrada"
-    bool m_fijandoRuta = false;
 };
