@@ -11,6 +11,7 @@
 #include "core/Insta.h"
 #include "maintenance/UT_REORGANIZAE.h"
 #include "maintenance/UT_TRASPASAE.h"
+#include "maintenance/UT_IMPORTAR.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -59,6 +60,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reorganizar / Traspasar empleados"));
     r.programa(QStringLiteral("UT_TRASPASAE"), [] { return new UT_TRASPASAE; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Traspaso de empleado"));
+    // Tables to and from comma-separated text; opens inside the main window, in the history.
+    r.programa(QStringLiteral("UT_IMPORTAR"), [] { return new UT_IMPORTAR; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importación/Exportación"));
 }
 
 } // namespace kv::maintenance

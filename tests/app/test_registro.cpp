@@ -243,6 +243,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_GENALTAS", "Utilerías", "Generación de movimientos", mEngine::Ventana, true, Insta::kEdicionZeltamora},
         {"UT_REORGANIZAE", "Utilerías", "Reorganizar / Traspasar empleados", mEngine::Modal},
         {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
+        {"UT_IMPORTAR", "Utilerías", "Importación/Exportación", mEngine::Ventana},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
