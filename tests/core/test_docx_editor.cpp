@@ -59,7 +59,9 @@ TEST(DocxEditor, FillsTheTemplatesTableRowByRowAndKeepsTheCellFormat)
     // Three employees as the report fills them: from the third on a row is added before the
     // spare one, which is deleted at the end.
     for (int fila = 2; fila <= 4; ++fila) {
-        if (fila > 2) ASSERT_TRUE(d.insertRowBefore(1, fila));
+        if (fila > 2) {
+            ASSERT_TRUE(d.insertRowBefore(1, fila));
+        }
         ASSERT_TRUE(d.setCellText(1, fila, 1, QString::number(fila - 1)));
         ASSERT_TRUE(d.setCellText(1, fila, 3, QStringLiteral("GARCÍA & HIJOS <%1>").arg(fila)));
     }
