@@ -6,12 +6,13 @@
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_CONSQL.h"
+#include "maintenance/UT_TRASPASOMERQA.h"
+#include "core/Insta.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
 
-// Windows to come and their toolbar rule: UT_TRASPASOMERQA in edition 2 only; UT_GENALTAS in
-// edition 751 only.
+// Windows to come and their toolbar rule: UT_GENALTAS in edition 751 only.
 void registrar(kv::Registro& r)
 {
     using T = kv::schema::ColType;
@@ -35,6 +36,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Recuperación de información"));
     r.programa(QStringLiteral("UT_ELIMINA_YEAR"), [] { return new UT_EXP_YEAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Separar Kronvale de años anteriores"));
+    // Edition 2's exchange with its branches' own database: productivity in, attendance out.
+    r.programa(QStringLiteral("UT_TRASPASOMERQA"), [] { return new UT_TRASPASOMERQA; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Leer productividad"), [] { return Insta::swEmpresa == Insta::kEdicion2; });
 }
 
 } // namespace kv::maintenance
