@@ -349,6 +349,26 @@ TEST_P(SucursalTest, CancelarTerminaYGuardaLosAjustes)
     EXPECT_TRUE(RutinasAsistencia::RegisterGet(QStringLiteral("TRAS_BD"), 0).trimmed().isEmpty());
 }
 
+TEST_P(SucursalTest, UnUsuarioRestringidoSoloRehaceASusEmpleados)
+{
+    empleado(1, {{QStringLiteral("NCCTO"), 1}, {QStringLiteral("NDEP"), 1}});
+    empleado(2, {{QStringLiteral("NCCTO"), 1}, {QStringLiteral("NDEP"), 2}});
+    // An earlier push of the whole branch.
+    for (int e : {1, 2})
+        fuera(QStringLiteral("INSERT INTO FALTAS (Sucursal, Empleado, NumNomina, Registro, Fecha, Tipo_Falta) VALUES (3, ?, 5, 1, ?, 8)"),
+              {e, suc_miercoles});
+    // The supervisor of cost centre 01 01 handles employee 1 only; employee 2's row stays.
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    Usuario().SET_IPNO(1, 5);
+    TraspasoSucursal t(PeriodoSucursal::actual());
+    boxes().queue(kv::vbYes);
+    const TraspasoSucursal::ResultadoAsistencia r = t.TraspasaAsistencia(m_ajustes, suc_miercoles);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.leidos, 1);
+    EXPECT_EQ(faltas(suc_miercoles), (QStringList{QStringLiteral("1:1"), QStringLiteral("2:8")}));
+}
+
 TEST_P(SucursalTest, SucursalQueNoEsUnNumeroNoLlegaALaSentencia)
 {
     empleado(1);
