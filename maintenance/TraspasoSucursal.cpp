@@ -175,12 +175,8 @@ QString TextoChoqueFalta(long empleado, int nuevo, int guardado)
 
 bool TraspasoSucursal::AbreExterna(nConnection& c, const AjustesSucursal& a)
 {
-    for (;;) {
-        const bool ok = a.servidor.isEmpty() ? Sql::OpenAccess(c, a.base)
-                                             : Sql::OpenSQL(c, a.servidor, a.base, a.usuario, a.password);
-        if (ok) return true;
-        if (ManejaError(suc_modulo, QStringLiteral("AbreExterna"), QString(), false) != kv::vbRetry) return false;
-    }
+    // A failure is shown by the opening itself ("Error de conexión"), with the server's reason.
+    return a.servidor.isEmpty() ? Sql::OpenAccess(c, a.base) : Sql::OpenSQL(c, a.servidor, a.base, a.usuario, a.password);
 }
 
 TraspasoSucursal::ResultadoProd TraspasoSucursal::TraspasaProd(const AjustesSucursal& a)

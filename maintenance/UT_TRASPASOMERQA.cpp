@@ -63,6 +63,7 @@ UT_TRASPASOMERQA::UT_TRASPASOMERQA(QWidget* parent)
     for (int i = 0; i < 2; ++i) connect(Command1[size_t(i)], &nButton::Click, this, [this, i] { Command1_Click(i); });
 
     b.terminar();
+    nTabStrip1->FormLoad();
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);
     ArrastraForma::instalar(this, lblCaption);

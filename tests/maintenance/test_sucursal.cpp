@@ -369,6 +369,22 @@ TEST_P(SucursalTest, UnUsuarioRestringidoSoloRehaceASusEmpleados)
     EXPECT_EQ(faltas(suc_miercoles), (QStringList{QStringLiteral("1:1"), QStringLiteral("2:8")}));
 }
 
+TEST_P(SucursalTest, SinConexionNoSeHaceNada)
+{
+    empleado(1);
+    AjustesSucursal a = m_ajustes;
+    a.servidor.clear();
+    a.base = m_home.filePath(QStringLiteral("no/existe.db"));
+    TraspasoSucursal t(PeriodoSucursal::actual());
+    EXPECT_FALSE(t.TraspasaProd(a).ok);
+    EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Error de conexión")}); // asked nothing
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_FALSE(t.TraspasaAsistencia(a, suc_miercoles).ok);
+    EXPECT_EQ(boxes().titles().last(), QStringLiteral("Error de conexión"));
+    EXPECT_TRUE(productividad().isEmpty());
+}
+
 TEST_P(SucursalTest, SucursalQueNoEsUnNumeroNoLlegaALaSentencia)
 {
     empleado(1);
