@@ -244,6 +244,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_REORGANIZAE", "Utilerías", "Reorganizar / Traspasar empleados", mEngine::Modal},
         {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
         {"UT_IMPORTAR", "Utilerías", "Importación/Exportación", mEngine::Ventana},
+        {"UT_TRASPASOMERQA", "Utilerías", "Leer productividad", mEngine::Modal, true, Insta::kEdicion2},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
