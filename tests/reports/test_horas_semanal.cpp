@@ -225,7 +225,9 @@ TEST_P(HorasSemanal, RejillaHastaElFinDeCadaPagina)
         EXPECT_TRUE(s.imprimir(o));
         *cuerpo = kv::printer().LineasRestantes(); // body lines of a page of this document
         QList<QStringList> paginas;
-        for (const QString& p : kvtest::pdfPages(kvtest::guardarReporte(m_dir, QStringLiteral("semanal-rejilla-%1.pdf").arg(++m_pdfs)))) {
+        const QString motor = GetParam() == kvtest::Engine::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+        const QString archivo = kvtest::guardarReporte(m_dir, QStringLiteral("semanal-rejilla-%1-%2.pdf").arg(motor).arg(++m_pdfs));
+        for (const QString& p : kvtest::pdfPages(archivo)) {
             QStringList filas;
             for (const QString& l : p.split(QLatin1Char('\n')))
                 if ((l.contains(QStringLiteral("¦")) || l.contains(QStringLiteral("---+---"))) && !l.contains(QStringLiteral("H.E")))
@@ -238,15 +240,13 @@ TEST_P(HorasSemanal, RejillaHastaElFinDeCadaPagina)
         return int(std::count(filas.begin(), filas.end(), QStringLiteral("¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦")));
     };
     const struct {
-        int orden, dia;
-        int paginas;   // one per department in the departmental order
-        int impresos;  // employee lines
-    } casos[] = {{SemanalExtras::Numerico, SemanalExtras::Todos, 1, 3},
-                 {SemanalExtras::Departamental, SemanalExtras::Todos, 3, 3}};
+        int orden;
+        int paginas;  // one per department in the departmental order
+        int impresos; // employee lines
+    } casos[] = {{SemanalExtras::Numerico, 1, 3}, {SemanalExtras::Departamental, 3, 3}};
     for (const auto& k : casos) {
         auto o = opciones();
         o.orden = k.orden;
-        o.dia = k.dia;
         int cuerpo = 0;
         const QList<QStringList> paginas = rejilla(o, &cuerpo);
         ASSERT_EQ(paginas.size(), k.paginas) << k.orden; // no page of grid alone after the last
