@@ -309,12 +309,17 @@ VentanaReporte::Definicion vhDefHExtAut()
 REP_HEXTAUT::REP_HEXTAUT(QWidget* parent) : VentanaReporte(vhDefHExtAut())
 {
     setParent(parent);
+    empleado = opcion(QStringLiteral("nChK2(0)"), QStringLiteral("Empleado"));
+    fecha = opcion(QStringLiteral("nChK2(1)"), QStringLiteral("Fecha"));
+    vhGrupo(this, empleado, fecha);
+    nCheck1 = opcion(QStringLiteral("nCheck1"), QStringLiteral("Tomar centro de costo del catálogo de empleados"));
     nCheck2 = opcion(QStringLiteral("nCheck2"), QStringLiteral("Salto de hoja por centro de costo"));
     nCheck3 = opcion(QStringLiteral("nCheck3"), QStringLiteral("No mostrar horas no autorizadas"));
     nCheck4 = opcion(QStringLiteral("nCheck4"), QStringLiteral("Imprimir pie de página"));
     terminar();
     const HorasAutorizadas::Opciones d = HorasAutorizadas::defaults();
     nCheck2->setVisible(HorasAutorizadas::esClienteFirmas());
+    empleado->setValue(true);
     nCheck3->setValue(d.sinDiferencia);
     nCheck4->setValue(d.pie);
 }
