@@ -55,6 +55,23 @@ QString incSentencia(const VerificadorIncapacidades::Opciones& o, const kv::Filt
     return sql;
 }
 
+// The end of both layouts: the department order's closing totals, or the counts of the listing.
+void incCierra(sPrinter& p, verif::CortesDepartamento& g, bool departamental, int incapacidades, int empleados)
+{
+    g.cierra();
+    if (departamental ? g.c() > 0 : incapacidades > 0) {
+        verif::finLinea(p);
+        if (departamental) {
+            g.imprimeFinal(p);
+        } else {
+            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(incapacidades), 25, 30);
+            p.Imprime(QStringLiteral("Empleados :") + QString::number(empleados), 15, 55);
+            p.SaltoLinea();
+        }
+    }
+    p.TerminaReporte();
+}
+
 VerificadorIncapacidades::AbreDocumento& incAbre()
 {
     static VerificadorIncapacidades::AbreDocumento f = [](const QString& archivo) {
@@ -219,18 +236,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         }
         p.SaltoLinea();
     }
-    g.cierra();
-    if (departamental ? g.c() > 0 : m_incapacidades > 0) {
-        verif::finLinea(p);
-        if (departamental) {
-            g.imprimeFinal(p);
-        } else {
-            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(m_incapacidades), 25, 30);
-            p.Imprime(QStringLiteral("Empleados :") + QString::number(m_empleados), 15, 55);
-            p.SaltoLinea();
-        }
-    }
-    p.TerminaReporte();
+    incCierra(p, g, departamental, m_incapacidades, m_empleados);
     return true;
 }
 
@@ -415,18 +421,7 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         }
         p.SaltoLinea();
     }
-    g.cierra();
-    if (departamental ? g.c() > 0 : m_incapacidades > 0) {
-        verif::finLinea(p);
-        if (departamental) {
-            g.imprimeFinal(p);
-        } else {
-            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(m_incapacidades), 25, 30);
-            p.Imprime(QStringLiteral("Empleados :") + QString::number(m_empleados), 15, 55);
-            p.SaltoLinea();
-        }
-    }
-    p.TerminaReporte();
+    incCierra(p, g, departamental, m_incapacidades, m_empleados);
     if (!doc) return true;
 
     // The document last: the spare row of the relation goes, the letter's fields get their values.
