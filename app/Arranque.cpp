@@ -10,6 +10,10 @@
 #include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
+#include "maintenance/UT_TAREAS.h"
+#include "app/LOG_LOGIN.h"
+#include "app/MDIMain.h"
+#include "core/ModoInicio.h"
 #include "payroll/RegistroPayroll.h"
 #include "personnel/RegistroPersonnel.h"
 #include "production/RegistroProduction.h"
@@ -17,6 +21,7 @@
 #include "production/comedor/UT_EXPORTACONSUMOS.h"
 #include "reports/RegistroReports.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <clocale>
@@ -102,6 +107,12 @@ void RegistrarAreas(kv::Registro& r)
         kv::production::UT_EXPORTACONSUMOS::Doit(empleado, desde, hasta, automatico);
     };
     kv::maintenance::registrar(r);
+    // Closing the task administrator gives the toolbar and the login window back.
+    UT_TAREAS::setAlCerrar([] {
+        if (MDIMain* m = MDIMain::instancia(); m && m->sToolBar) m->sToolBar->setEnabled(!kv::modoDesatendido());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<LOG_LOGIN*>(w)) w->setEnabled(true);
+    });
     kv::reports::registrar(r);
     // The punch editor's kiosk button reaches the export of devices/.
     PRO_CHKMANUAL::exportaKiosko = [](long empleado, const QDate& ini, const QDate& fin, bool desatendido) {

@@ -6,6 +6,7 @@
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 #include "maintenance/UT_CONSQL.h"
+#include "maintenance/UT_TAREAS.h"
 #include "maintenance/VAR_GENERALES.h"
 #include "core/Schema.h"
 
@@ -36,7 +37,9 @@ void registrar(kv::Registro& r)
                QStringLiteral("Recuperación de información"));
     r.programa(QStringLiteral("UT_ELIMINA_YEAR"), [] { return new UT_EXP_YEAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Separar Kronvale de años anteriores"));
-    // The general settings of the maintenance utilities' folders.
+    // The task administrator and the general settings that give it its folder.
+    r.programa(QStringLiteral("UT_TAREAS"), [] { return new UT_TAREAS; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Administrador de tareas"));
     r.programa(QStringLiteral("VAR_GENERALES"), [] { return new VAR_GENERALES; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Parámetros generales"));
 }

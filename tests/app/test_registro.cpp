@@ -234,6 +234,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_RESP", "Utilerías", "Respaldo de información", mEngine::Modal},
         {"UT_RECUPERA", "Utilerías", "Recuperación de información", mEngine::Modal},
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
+        {"UT_TAREAS", "Utilerías", "Administrador de tareas", mEngine::Modal},
         {"VAR_GENERALES", "Utilerías", "Parámetros generales", mEngine::Modal},
     };
     QSet<QString> esperados;
