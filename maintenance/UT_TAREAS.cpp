@@ -149,7 +149,9 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     nButton3 = b.boton(frTabs[2], {QStringLiteral("nButton3"), QStringLiteral("Reporte"), 240, 1500, 1400, 600});
     nCheck1[1] = b.casilla(frTabs[2], {QStringLiteral("nCheck1(1)"), QStringLiteral("Programar un RESPALDO de la base de datos"), 1860, 780, 5600});
     nCheck1[2] = b.casilla(frTabs[2], {QStringLiteral("nCheck1(2)"), QStringLiteral("Programar un REPORTE"), 1860, 1680, 5600});
+    // New report tasks are not offered: the report button and its box stay disabled.
     nButton3->setEnabled(false);
+    nCheck1[2]->setEnabled(false);
     connect(nButton2, &nButton::Click, this, [this] {
         nCheck1[1]->setValue(true);
         nCheck1[2]->setValue(false);
@@ -194,7 +196,11 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     Label4 = b.etiqueta(frTabs[5], {QStringLiteral("Label4"), QStringLiteral("Error al escribir una o varias direcciones"), 120, 3180, 7660});
     Label4->setForeColor(Qt::red);
     Label4->setVisible(false);
-    connect(nButton1, &nButton::Click, this, &UT_TAREAS::AgregaCorreos);
+    // The addresses go in when the button gets the focus, by Tab from the box or by a click.
+    nButton1->installEventFilter(this);
+    connect(nButton1, &nButton::Click, this, [this] {
+        if (!txtEmail->Text().toString().isEmpty()) AgregaCorreos();
+    });
     connect(nGrid1, &nGrid::Delete, this, [this](long&, bool&) {
         QTimer::singleShot(0, this, [this] {
             if (nGrid1->Rows() == 0) {
@@ -315,6 +321,12 @@ bool UT_TAREAS::Activar()
     return true;
 }
 
+bool UT_TAREAS::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == nButton1 && e->type() == QEvent::FocusIn) AgregaCorreos();
+    return QDialog::eventFilter(o, e);
+}
+
 void UT_TAREAS::reject()
 {
     Cancelar();
@@ -394,6 +406,8 @@ void UT_TAREAS::muestra(int pagina)
         m_orden.clear();
         m_tipo = 0;
     } else if (pagina != 8) {
+        cmdAnterior->setEnabled(true);
+        cmdSiguiente->setEnabled(true);
         cmdAnterior->setCaption(QStringLiteral("< &Anterior"));
         cmdSiguiente->setCaption(pagina == 7 ? QStringLiteral("&Finalizar") : QStringLiteral("&Siguiente >"));
     }
@@ -674,8 +688,8 @@ void UT_TAREAS::Siguiente()
             muestra(3);
             return;
         case 3:
-            if (nGrid1->Rows() == 0) cmdSiguiente->setEnabled(false);
             muestra(5);
+            if (nGrid1->Rows() == 0) cmdSiguiente->setEnabled(false);
             return;
         case 5:
             Label4->setVisible(false);

@@ -32,6 +32,13 @@ QString leeTexto(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? kv::deWindows1252(f.readAll()) : QString();
 }
 
+// A click as the user gives it: only on an enabled button.
+#define PULSA(boton)                                                                                                  \
+    do {                                                                                                              \
+        ASSERT_TRUE((boton)->isEnabled()) << #boton;                                                                  \
+        emit(boton)->Click();                                                                                         \
+    } while (false)
+
 class AdmTareasTest : public kvtest::DbTest {
 protected:
     void SetUp() override
@@ -73,28 +80,34 @@ protected:
     // A new backup task through the wizard's buttons up to its summary page.
     static void nuevoRespaldo(UT_TAREAS& w, const QString& nombre, int frecuencia, const std::function<void()>& detalle = {})
     {
-        emit w.cmdAnterior->Click(); // "&Agregar"
+        PULSA(w.cmdAnterior); // "&Agregar"
         ASSERT_EQ(w.pagina(), 2);
-        emit w.nButton2->Click();
+        PULSA(w.nButton2);
         ASSERT_EQ(w.pagina(), 1);
         w.nDatabase1->setText(nombre);
         w.ntext1->setText(QStringLiteral("/respaldos/peña/"));
-        emit w.cmdSiguiente->Click();
+        PULSA(w.cmdSiguiente);
         ASSERT_EQ(w.pagina(), 3);
         w.nChk[size_t(frecuencia)]->setValue(true);
         emit w.nChk[size_t(frecuencia)]->Click();
         if (detalle) detalle();
         w.txtAsistente[0]->setText(QDate(2026, 12, 20));
         w.txtAsistente[1]->setText(QStringLiteral("0830"));
-        emit w.cmdSiguiente->Click();
+        PULSA(w.cmdSiguiente);
         ASSERT_EQ(w.pagina(), 7);
+    }
+    // A click on a row of the task list.
+    static void eligeFila(UT_TAREAS& w, long fila)
+    {
+        w.nGrid2->setRow(fila);
+        emit w.nGrid2->Click(fila);
     }
     static void finaliza(UT_TAREAS& w)
     {
         ASSERT_EQ(w.cmdSiguiente->Caption(), QStringLiteral("&Finalizar"));
-        emit w.cmdSiguiente->Click();
+        PULSA(w.cmdSiguiente);
         ASSERT_EQ(w.pagina(), 8);
-        emit w.cmdCancel->Click(); // back to the list, read again
+        PULSA(w.cmdCancel); // back to the list, read again
         ASSERT_EQ(w.pagina(), 0);
     }
     QTemporaryDir m_dir;
@@ -106,7 +119,7 @@ TEST_P(AdmTareasTest, ParametrosGeneralesGrabanYLeenSusClaves)
     VAR_GENERALES g;
     const QStringList valores = {m_dir.path(), QStringLiteral("/srv/respaldos"), QStringLiteral("//servidor/respaldos"), QStringLiteral("30")};
     for (int i = 0; i < 4; ++i) g.txtVar[size_t(i)]->setText(valores.at(i));
-    emit g.cmdAceptar->Click();
+    PULSA(g.cmdAceptar);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(RutinasAsistencia::RegisterGet(VAR_GENERALES::Claves()[size_t(i)]).trimmed(), valores.at(i)) << i;
     // A fresh dialog shows them; emptied boxes write empty values.
@@ -167,6 +180,7 @@ TEST_P(AdmTareasTest, RespaldosNuevosYModificadosPorElAsistente)
     EXPECT_EQ(lista(w), QStringList{QStringLiteral("Agregar una nueva tarea|")});
     EXPECT_FALSE(w.cmdSiguiente->isEnabled()) << "row 1 holds no task to modify";
     EXPECT_FALSE(w.nButton3->isEnabled()) << "new report tasks are not offered";
+    EXPECT_FALSE(w.nCheck1[2]->isEnabled());
 
     // Every 12 weeks, with an empty name: "Respaldo".
     nuevoRespaldo(w, QString(), 6, [&w] {
@@ -174,9 +188,9 @@ TEST_P(AdmTareasTest, RespaldosNuevosYModificadosPorElAsistente)
         w.txtAsistente[5]->setListIndex(2);
     });
     EXPECT_EQ(w.lblPrograma->Caption(), QStringLiteral("A las 08:30 horas cada 12 Semanas, comenzando el 20/12/2026"));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     EXPECT_EQ(w.Label2->Caption(), QStringLiteral("La programación del respaldo se ha realizado con éxito!"));
-    emit w.cmdCancel->Click();
+    PULSA(w.cmdCancel);
     // Weekly on Mondays: no second company section.
     nuevoRespaldo(w, QStringLiteral("Lunes temprano"), 2);
     EXPECT_EQ(w.lblTarea->Caption(), QStringLiteral("Lunes temprano/RESPALDO DE BASE DE DATOS"));
@@ -197,11 +211,9 @@ TEST_P(AdmTareasTest, RespaldosNuevosYModificadosPorElAsistente)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Tareas.bak"))));
 
     // Modifying the first: the wizard reloads its schedule; the change keeps its place.
-    w.nGrid2->setRow(2);
-    long fila = 2;
-    emit w.nGrid2->Click(fila);
+    eligeFila(w, 2);
     ASSERT_TRUE(w.cmdSiguiente->isEnabled());
-    emit w.cmdSiguiente->Click(); // "&Modificar"
+    PULSA(w.cmdSiguiente); // "&Modificar"
     ASSERT_EQ(w.pagina(), 1);
     EXPECT_TRUE(w.modificando());
     EXPECT_EQ(w.nDatabase1->Text().toString(), QStringLiteral("Respaldo"));
@@ -211,15 +223,15 @@ TEST_P(AdmTareasTest, RespaldosNuevosYModificadosPorElAsistente)
     EXPECT_EQ(w.txtAsistente[5]->List(w.txtAsistente[5]->ListIndex()), QStringLiteral("Semanas"));
     EXPECT_EQ(w.txtAsistente[0]->Text().toDate(), QDate(2026, 12, 20));
     w.nDatabase1->setText(QStringLiteral("Quincenal"));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     w.nChk[4]->setValue(true);
     emit w.nChk[4]->Click();
     w.txtAsistente[3]->setListIndex(15);
-    emit w.cmdSiguiente->Click();
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
+    PULSA(w.cmdSiguiente);
     EXPECT_EQ(w.Label2->Caption(), QStringLiteral("El respaldo se modificó con éxito!"));
     EXPECT_FALSE(w.modificando());
-    emit w.cmdCancel->Click();
+    PULSA(w.cmdCancel);
     EXPECT_EQ(lista(w).at(1), QStringLiteral("Quincenal|Mensual 15"));
     EXPECT_TRUE(leeTexto(m_dir.filePath(QStringLiteral("Tareas.bak"))).startsWith(QStringLiteral("Última modificación: ")));
     const QString cambiado = leeTexto(tsk());
@@ -232,10 +244,10 @@ TEST_P(AdmTareasTest, RespaldosNuevosYModificadosPorElAsistente)
     // Deleting the last task moves the selection up; No keeps it.
     w.nGrid2->setRow(3);
     boxes().queue(kv::vbNo);
-    emit w.cmdBorrar->Click();
+    PULSA(w.cmdBorrar);
     EXPECT_EQ(w.nGrid2->Rows(), 3);
     boxes().queue(kv::vbYes);
-    emit w.cmdBorrar->Click();
+    PULSA(w.cmdBorrar);
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("¿Está seguro que desea eliminar esta tarea?"));
     EXPECT_EQ(w.nGrid2->Rows(), 2);
     EXPECT_EQ(w.nGrid2->Row(), 2);
@@ -252,11 +264,11 @@ TEST_P(AdmTareasTest, CancelarVuelveALaListaSinGrabarYCerrarDevuelveLaBarra)
     {
         UT_TAREAS w;
         nuevoRespaldo(w, QStringLiteral("Sin grabar"), 1);
-        emit w.cmdCancel->Click();
+        PULSA(w.cmdCancel);
         EXPECT_EQ(w.pagina(), 0);
         EXPECT_TRUE(w.cmdBorrar->isVisibleTo(&w));
         EXPECT_EQ(cerrada, 0);
-        emit w.cmdCancel->Click();
+        PULSA(w.cmdCancel);
         EXPECT_EQ(cerrada, 1);
     }
     UT_TAREAS::setAlCerrar({});
@@ -272,7 +284,7 @@ TEST_P(AdmTareasTest, ProveedorDesconocidoNoAgregaNadaYLoDice)
     // The company connection of no known engine at the moment of saving.
     nConnection cerrada;
     kv::setCompanyConnection(&cerrada);
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     kv::setCompanyConnection(&cnn());
     EXPECT_EQ(w.pagina(), 8);
     EXPECT_FALSE(w.Label2->Caption().contains(QStringLiteral("éxito"))) << w.Label2->Caption().toStdString();
@@ -286,14 +298,14 @@ TEST_P(AdmTareasTest, ReporteModificadoConservaValoresYDestinatarios)
     const QString antes = leeTexto(tsk());
     UT_TAREAS w;
     EXPECT_EQ(lista(w), (QStringList{QStringLiteral("Agregar una nueva tarea|"), QStringLiteral("Nómina semanal|Semanal Viernes")}));
-    w.nGrid2->setRow(2);
-    emit w.cmdSiguiente->Click();
+    eligeFila(w, 2);
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 1);
     EXPECT_EQ(w.Label3->Caption(), QStringLiteral("Eliga el reporte que desea programar."));
     EXPECT_EQ(w.nText5->ListIndex(), 2);
     EXPECT_TRUE(w.chkFormato[2]->Value());
     EXPECT_FALSE(w.chkFormato[0]->Value());
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 10);
     // Report 2 shows the concept rows, as the task's Valores left them.
     EXPECT_TRUE(w.nText4[0]->isVisibleTo(&w));
@@ -301,24 +313,24 @@ TEST_P(AdmTareasTest, ReporteModificadoConservaValoresYDestinatarios)
     EXPECT_EQ(w.nText3[1]->Text().toString(), QStringLiteral("200"));
     EXPECT_EQ(w.nText4[2]->ListIndex(), 1);
     EXPECT_FALSE(w.nText3[2]->isEnabled()) << "a concept box only beside \"Total del concepto\"";
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 9);
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 3);
     EXPECT_TRUE(w.nChk[2]->Value());
     EXPECT_EQ(w.txtAsistente[2]->List(w.txtAsistente[2]->ListIndex()), QStringLiteral("Viernes"));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 5);
     EXPECT_EQ(w.nGrid1->Rows(), 2);
     EXPECT_EQ(w.nGrid1->TextMatrix(2, 1).toString(), QStringLiteral("luis@empresa.mx"));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 6);
     EXPECT_EQ(w.txtAsunto->Text().toString(), QStringLiteral("Relación"));
     EXPECT_EQ(w.RichTextBox1->toPlainText(), QStringLiteral("Adjunta."));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 7);
     EXPECT_EQ(w.lblDestino->Caption(), QStringLiteral("Para: ana@empresa.mx, luis@empresa.mx"));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     EXPECT_EQ(w.Label2->Caption(), QStringLiteral("El reporte se modificó con éxito!"));
     EXPECT_TRUE(w.ImgReporte->isVisibleTo(&w));
     EXPECT_FALSE(w.ImgRespaldo->isVisibleTo(&w));
@@ -330,24 +342,28 @@ TEST_P(AdmTareasTest, ReporteSinDestinatariosAvisaEnRojo)
 {
     escribeInicial(true);
     UT_TAREAS w;
-    w.nGrid2->setRow(2);
-    emit w.cmdSiguiente->Click();
+    eligeFila(w, 2);
+    PULSA(w.cmdSiguiente);
     for (int p : {10, 9, 3, 5}) {
-        emit w.cmdSiguiente->Click();
+        PULSA(w.cmdSiguiente);
         ASSERT_EQ(w.pagina(), p);
     }
-    // Deleting the rows leaves no recipient: "&Siguiente >" waits for one.
+    // No row: "&Siguiente >" waits for an address.
     w.nGrid1->setRows(0);
-    emit w.cmdAnterior->Click();
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdAnterior);
+    PULSA(w.cmdSiguiente);
     EXPECT_FALSE(w.cmdSiguiente->isEnabled());
-    w.cmdSiguiente->setEnabled(true);
-    emit w.cmdSiguiente->Click();
-    emit w.cmdSiguiente->Click();
+    // A blank row (the list's insert key) is no recipient either: the task goes without any.
+    w.nGrid1->setRows(1);
+    w.nGrid1->setTextMatrix(1, 1, QString());
+    PULSA(w.cmdAnterior);
+    PULSA(w.cmdSiguiente);
+    PULSA(w.cmdSiguiente);
+    PULSA(w.cmdSiguiente);
     ASSERT_EQ(w.pagina(), 7);
     EXPECT_EQ(w.lblDestino->Caption(), QStringLiteral("¡¡El reporte no será enviado a ninguna persona!!"));
     EXPECT_EQ(w.lblDestino->ForeColor(), QColor(Qt::red));
-    emit w.cmdSiguiente->Click();
+    PULSA(w.cmdSiguiente);
     const QString escrito = leeTexto(tsk());
     EXPECT_FALSE(escrito.contains(QStringLiteral("Email="))) << escrito.toStdString();
     EXPECT_TRUE(escrito.contains(QStringLiteral("Valores=|100|200||4|4|1|||\r\n")));
