@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -278,6 +279,12 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
         cancel = true;
         QTimer::singleShot(0, this, &UT_TAREAS::Borrar);
     });
+    // Enter in the folder box, in the start time, or in a blank message body goes on to "&Siguiente >".
+    for (nText* t : {ntext1, txtAsistente[1]})
+        connect(t, &nText::KeyDown, this, [this](int& key, int&) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) cmdSiguiente->setFocus();
+        });
+    RichTextBox1->installEventFilter(this);
     b.terminar();
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);
@@ -324,6 +331,13 @@ bool UT_TAREAS::Activar()
 bool UT_TAREAS::eventFilter(QObject* o, QEvent* e)
 {
     if (o == nButton1 && e->type() == QEvent::FocusIn) AgregaCorreos();
+    if (o == RichTextBox1 && e->type() == QEvent::KeyPress && RichTextBox1->toPlainText().trimmed().isEmpty()) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            cmdSiguiente->setFocus();
+            return true;
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 
