@@ -10,6 +10,14 @@
 #include "devices/kiosko/UT_EXPORTACHECADASKIOSKO.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
+#include "maintenance/UT_TAREAS.h"
+#include "maintenance/CorreTareas.h"
+#include "app/Empresas.h"
+#include "controls/nAdo.h"
+#include "core/clsIni.h"
+#include "app/LOG_LOGIN.h"
+#include "app/MDIMain.h"
+#include "core/ModoInicio.h"
 #include "payroll/RegistroPayroll.h"
 #include "personnel/RegistroPersonnel.h"
 #include "production/RegistroProduction.h"
@@ -17,7 +25,10 @@
 #include "production/comedor/UT_EXPORTACONSUMOS.h"
 #include "reports/RegistroReports.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QTextStream>
 #include <QLocale>
 #include <clocale>
 
@@ -102,6 +113,12 @@ void RegistrarAreas(kv::Registro& r)
         kv::production::UT_EXPORTACONSUMOS::Doit(empleado, desde, hasta, automatico);
     };
     kv::maintenance::registrar(r);
+    // Closing the task administrator gives the toolbar and the login window back.
+    UT_TAREAS::setAlCerrar([] {
+        if (MDIMain* m = MDIMain::instancia(); m && m->sToolBar) m->sToolBar->setEnabled(!kv::modoDesatendido());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<LOG_LOGIN*>(w)) w->setEnabled(true);
+    });
     kv::reports::registrar(r);
     // The punch editor's kiosk button reaches the export of devices/.
     PRO_CHKMANUAL::exportaKiosko = [](long empleado, const QDate& ini, const QDate& fin, bool desatendido) {
@@ -124,6 +141,47 @@ bool Registrar()
                    + kv::schema::catalogue().conflicts().join(QLatin1Char('\n')),
                kv::vbCritical, QStringLiteral("Kronvale"));
     return false;
+}
+
+int CorrerTareas(const QString& archivo)
+{
+    QTextStream out(stdout);
+    const auto escribe = [&out](const QString& linea) {
+        out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << ' ' << linea << Qt::endl;
+    };
+    kv::setMsgBoxAnswerer([&escribe](const QString& prompt, int flags, const QString& title) {
+        escribe(QStringLiteral("[") + title + QStringLiteral("] ") + QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        // Nobody is there to put a file right: a run never retries.
+        const int botones = flags & 7;
+        if (botones == kv::vbRetryCancel) return kv::vbCancel;
+        if (botones == kv::vbAbortRetryIgnore) return kv::vbAbort;
+        return kv::defaultAnswer(flags);
+    });
+    if (!FormatoNumerico()) {
+        escribe(mensajeFormatoNumerico());
+        return 1;
+    }
+    if (!Registrar()) return 1;
+    clsIni menu;
+    menu.ReadFile();
+    nAdo ado;
+    const auto abre = [&](const QString&, const QString& database, int provider, QString& error) {
+        if (const int i = menu.dbFind(database); i > 0) {
+            Empresas::Configurar(ado, menu, i);
+        } else if (provider == 1) {
+            ado.setAdoCnProvider(adoJet);
+            ado.setAdoJetDatabase(database);
+        } else {
+            error = QStringLiteral("la base de datos ") + database + QStringLiteral(" no está en el menú de empresas.");
+            return false;
+        }
+        return Empresas::Conectar(ado, 1, 0, {}, error);
+    };
+    const kv::maintenance::ResultadoTareas r =
+        kv::maintenance::CorreTareas(archivo, QDateTime::currentDateTime(), abre, [&ado] { Empresas::Desconectar(ado); });
+    for (const QString& l : r.bitacora) escribe(l);
+    escribe(QStringLiteral("Respaldos hechos: %1; con falla: %2.").arg(r.hechas).arg(r.fallidas));
+    return r.ok() ? 0 : 1;
 }
 
 } // namespace Arranque

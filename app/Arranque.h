@@ -34,6 +34,11 @@ bool ParseTerminal(const QString& text, Terminal& t, QString& error);
 bool FormatoNumerico();
 QString mensajeFormatoNumerico();
 
+// "--tareas FILE": runs the due backup tasks of the tasks file without a screen, each line of its
+// log (and every message box, answered with its default button) on standard output. The exit
+// code is 0 when every due backup was made.
+int CorrerTareas(const QString& archivo);
+
 // Every area's registration entry, in the order of their dependencies: tables, look-ups and
 // program ids.
 void RegistrarAreas(kv::Registro& r);

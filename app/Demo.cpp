@@ -15,6 +15,7 @@
 #include "devices/SimClock.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QProgressDialog>
@@ -274,6 +275,11 @@ bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
     // The payroll synchronisation remembers the export file of its last run: the window opens on
     // the demo's, which lies in the data folder, out of sight of a file dialog.
     RutinasAsistencia::RegisterPut(QStringLiteral("IMP_NOMI"), ArchivoNomina());
+    // The task administrator's folder, with its (empty) tasks file.
+    const QString tareas = kv::dataFile(QStringLiteral("tareas"));
+    QDir().mkpath(tareas);
+    if (QFile f(tareas + QStringLiteral("/Tareas.tsk")); !f.exists()) f.open(QIODevice::WriteOnly);
+    RutinasAsistencia::RegisterPut(QStringLiteral("TAREAS_DIR"), tareas);
     return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeHistoria(e) && EscribirArchivoNomina(e);
 }
 

@@ -46,7 +46,12 @@ int main(int argc, char** argv)
 {
     kv::fijaZonaHoraria();
     kv::ajustaMemoria();
-    if (!hayPantalla(argc, argv)) {
+    // "--tareas FILE" runs unattended, from a scheduler: no screen is needed.
+    bool tareas = false;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--tareas") == 0) tareas = true;
+    if (tareas) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!tareas && !hayPantalla(argc, argv)) {
         std::fputs("Kronvale necesita una pantalla gráfica: no se encontró ninguna (DISPLAY o WAYLAND_DISPLAY).\n"
                    "Ejecútelo desde un escritorio o con un servidor X virtual (tools/capturas.sh).\n",
                    stderr);
@@ -68,6 +73,7 @@ int main(int argc, char** argv)
     // The name as started: a link named ...LEERRELOJES... selects the clock-reading mode.
     const QString started = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
     const Arranque::Linea linea = Arranque::Analizar(started, args);
+    if (!linea.tareas.isEmpty()) return Arranque::CorrerTareas(linea.tareas);
     if (!Arranque::FormatoNumerico()) {
         kv::MsgBox(Arranque::mensajeFormatoNumerico(), kv::vbCritical, QStringLiteral("Kronvale"));
         return 1;

@@ -13,7 +13,8 @@
 #include "maintenance/UT_TRASPASAE.h"
 #include "maintenance/UT_IMPORTAR.h"
 #include "maintenance/UT_TRASPASOMERQA.h"
-#include "core/Insta.h"
+#include "maintenance/UT_TAREAS.h"
+#include "maintenance/VAR_GENERALES.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
@@ -69,6 +70,11 @@ void registrar(kv::Registro& r)
     // Edition 2's exchange with its branches' own database: productivity in, attendance out.
     r.programa(QStringLiteral("UT_TRASPASOMERQA"), [] { return new UT_TRASPASOMERQA; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Leer productividad"), [] { return Insta::swEmpresa == Insta::kEdicion2; });
+    // The task administrator and the general settings that give it its folder.
+    r.programa(QStringLiteral("UT_TAREAS"), [] { return new UT_TAREAS; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Administrador de tareas"));
+    r.programa(QStringLiteral("VAR_GENERALES"), [] { return new VAR_GENERALES; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Parámetros generales"));
 }
 
 } // namespace kv::maintenance

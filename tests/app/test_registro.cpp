@@ -245,6 +245,8 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
         {"UT_IMPORTAR", "Utilerías", "Importación/Exportación", mEngine::Ventana},
         {"UT_TRASPASOMERQA", "Utilerías", "Leer productividad", mEngine::Modal, true, Insta::kEdicion2},
+        {"UT_TAREAS", "Utilerías", "Administrador de tareas", mEngine::Modal},
+        {"VAR_GENERALES", "Utilerías", "Parámetros generales", mEngine::Modal},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
