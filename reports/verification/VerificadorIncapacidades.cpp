@@ -429,7 +429,8 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;
     } else {
         for (int k = 1; k <= doc->fieldCount() && wordOk; ++k) {
-            const QString nombreCampo = doc->fieldCode(k).split(QStringLiteral("  ")).value(1);
+            // Word writes " MERGEFIELD  Fecha  \* MERGEFORMAT "; a blank left at the name's end doesn't count.
+            const QString nombreCampo = doc->fieldCode(k).split(QStringLiteral("  ")).value(1).trimmed();
             if (nombreCampo == QLatin1String("Fecha")) wordOk = doc->setFieldResult(k, o.fechaOficio.toString(QStringLiteral("dd/MM/yyyy")));
             else if (nombreCampo == QLatin1String("No")) wordOk = doc->setFieldResult(k, QString::number(fila - 1));
             else if (nombreCampo == QLatin1String("Oficio")) wordOk = doc->setFieldResult(k, o.textoOficio);

@@ -214,7 +214,11 @@ TEST_P(MovsNoValidas, DescansoFlotanteVuelveTantasFaltasComoDescansos)
 {
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDESCFLOTANTE = 1, NDIASDESC = 'NNNNNSS' WHERE NTRAB = 1"));
     for (int d = 0; d < 3; ++d) fila(1, d, "", "");
-    for (int d = 3; d < 5; ++d) fila(1, d, "08:00", "17:00");
+    for (int d = 3; d < 5; ++d) {
+        checada(1, d, "08:00", 1, true);
+        checada(1, d, "17:00", 2, true);
+        fila(1, d, "08:00", "17:00");
+    }
     auto o = opciones("1", 4);
     o.recibo = true;
     o.incluirValidas = true;
