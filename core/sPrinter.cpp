@@ -71,7 +71,7 @@ QString textOf(const QVariant& v)
 }
 
 // How far (in columns) the last glyph of a merged run may stray from its column.
-constexpr double kRunDrift = 0.02;
+constexpr double kRunDrift = 0.004;
 
 // Text whose every character has the monospaced font's one advance (no fallback fonts, no
 // zero-width marks), so a run of it lands on its columns.
@@ -358,7 +358,7 @@ void sPrinter::put(const QString& text, double at)
         it.hscale = m_hscale;
         it.family = m_family;
         it.pointSize = m_pointSize;
-        m_pages.last().items.append(it);
+        m_pages.last().items.append(std::move(it));
     }
     m_pos = at + t.size() * m_hscale;
     m_lineDirty = true;
