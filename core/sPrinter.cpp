@@ -660,13 +660,12 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
     // The base font depends only on the page's line count, usually the same on every page.
     QFont base;
     int baseLines = -1;
-    QFontMetricsF base100(QFont(), device);
-    {
-        QFont f100(monoFamily());
-        f100.setStyleHint(QFont::Monospace);
-        f100.setPointSizeF(100);
-        base100 = QFontMetricsF(f100, device);
-    }
+    const QFontMetricsF base100 = [&] {
+        QFont f(monoFamily());
+        f.setStyleHint(QFont::Monospace);
+        f.setPointSizeF(100);
+        return QFontMetricsF(f, device);
+    }();
     const double adv100 = base100.horizontalAdvance(QLatin1Char('M'));
     const double h100 = base100.height();
 
