@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QToolBar>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -67,6 +68,20 @@ QString textOf(const QVariant& v)
     }
     default: return v.toString();
     }
+}
+
+// How far (in columns) the last glyph of a merged run may stray from its column.
+constexpr double kRunDrift = 0.004;
+
+// Text whose every character has the monospaced font's one advance (no fallback fonts, no
+// zero-width marks), so a run of it lands on its columns.
+bool onColumns(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F && u != 0xAD))) return false;
+    }
+    return true;
 }
 
 QString monoFamily()
@@ -343,7 +358,7 @@ void sPrinter::put(const QString& text, double at)
         it.hscale = m_hscale;
         it.family = m_family;
         it.pointSize = m_pointSize;
-        m_pages.last().items.append(it);
+        m_pages.last().items.append(std::move(it));
     }
     m_pos = at + t.size() * m_hscale;
     m_lineDirty = true;
@@ -642,48 +657,96 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
     const double charW = area.width() / qMax(1.0, cols);
     auto cm = [&](double v, double dpi) { return v / 2.54 * dpi; };
 
+    // The base font depends only on the page's line count, usually the same on every page.
+    QFont base;
+    int baseLines = -1;
+    const QFontMetricsF base100 = [&] {
+        QFont f(monoFamily());
+        f.setStyleHint(QFont::Monospace);
+        f.setPointSizeF(100);
+        return QFontMetricsF(f, device);
+    }();
+    const double adv100 = base100.horizontalAdvance(QLatin1Char('M'));
+    const double h100 = base100.height();
+
     for (int pi = 0; pi < m_pages.size(); ++pi) {
         const Page& p = m_pages[pi];
         if (pi > 0) device->newPage();
         const double lineH = area.height() / qMax(1, p.totalLines);
-        // A monospaced font whose advance is one column, no taller than a line allows.
-        QFont base(monoFamily());
-        base.setStyleHint(QFont::Monospace);
-        base.setPointSizeF(100);
-        const double adv100 = QFontMetricsF(base, device).horizontalAdvance(QLatin1Char('M'));
-        const double h100 = QFontMetricsF(base, device).height();
-        base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
+        if (p.totalLines != baseLines) {
+            // A monospaced font whose advance is one column, no taller than a line allows.
+            baseLines = p.totalLines;
+            base = QFont(monoFamily());
+            base.setStyleHint(QFont::Monospace);
+            base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
+        }
 
-        // Items of one font follow each other: the font and its metrics are set up once per run.
-        QFont f;
+        // Items of one font follow each other: the font and its metrics are set up when the style
+        // changes. With the base font, fields that follow each other on a line are drawn as one
+        // text when its glyphs land on the columns (advance equal to the column width).
         std::optional<QFontMetricsF> fm;
-        for (const Item& it : p.items) {
-            QFont g = base;
-            if (!it.family.isEmpty()) {
-                g = QFont(it.family);
-                if (it.pointSize > 0) g.setPointSizeF(it.pointSize);
-                else g.setPointSizeF(base.pointSizeF());
-            }
-            g.setBold(it.bold);
-            g.setUnderline(it.underline);
-            if (!fm || g != f) {
-                f = g;
+        const Item* style = nullptr;
+        qsizetype runMax = 0; // longest run, in characters, that stays on its columns
+        const QList<Item>& items = p.items;
+        for (qsizetype i = 0; i < items.size();) {
+            const Item& it = items[i];
+            if (!style || it.bold != style->bold || it.underline != style->underline || it.family != style->family ||
+                (!it.family.isEmpty() && it.pointSize != style->pointSize)) {
+                QFont f = base;
+                if (!it.family.isEmpty()) {
+                    f = QFont(it.family);
+                    f.setPointSizeF(it.pointSize > 0 ? it.pointSize : base.pointSizeF());
+                }
+                f.setBold(it.bold);
+                f.setUnderline(it.underline);
                 painter.setFont(f);
                 fm.emplace(f, device);
+                runMax = 0;
+                if (it.family.isEmpty()) {
+                    const double drift = std::abs(fm->horizontalAdvance(QLatin1Char('M')) - charW);
+                    runMax = drift <= 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(kRunDrift * charW / drift);
+                }
             }
-            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(it.text) * it.hscale;
+            style = &it;
+
+            QString run;
+            qsizetype next = i + 1;
+            if (runMax > 0 && it.align == AtColumn && onColumns(it.text)) {
+                double end = it.col + it.text.size() * it.hscale;
+                qsizetype length = it.text.size();
+                for (; next < items.size(); ++next) {
+                    const Item& nx = items[next];
+                    if (nx.line != it.line || nx.align != AtColumn || nx.hscale != it.hscale || nx.bold != it.bold ||
+                        nx.underline != it.underline || !nx.family.isEmpty() || !onColumns(nx.text))
+                        break;
+                    // Blanks fill a gap of whole columns; an underline would run under them.
+                    const double gap = (nx.col - end) / it.hscale;
+                    const qsizetype blanks = qsizetype(std::lround(gap));
+                    if (blanks < 0 || std::abs(gap - blanks) > 1e-6 || (blanks > 0 && it.underline)) break;
+                    if (length + blanks + nx.text.size() > runMax) break;
+                    if (run.isEmpty()) run = it.text;
+                    run.append(QString(blanks, QLatin1Char(' ')));
+                    run.append(nx.text);
+                    length = run.size();
+                    end = nx.col + nx.text.size() * it.hscale;
+                }
+            }
+            const QString& text = run.isEmpty() ? it.text : run;
+            i = next;
+
+            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(text) * it.hscale;
             double x = area.left() + it.col * charW;
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
             const double baseline = area.top() + it.line * lineH + (lineH + fm->ascent() - fm->descent()) / 2;
             if (it.hscale == 1.0) {
-                painter.drawText(QPointF(x, baseline), it.text);
+                painter.drawText(QPointF(x, baseline), text);
                 continue;
             }
             painter.save();
             painter.translate(x, baseline);
             painter.scale(it.hscale, 1.0);
-            painter.drawText(QPointF(0, 0), it.text);
+            painter.drawText(QPointF(0, 0), text);
             painter.restore();
         }
         for (const Graphic& g : p.graphics) {

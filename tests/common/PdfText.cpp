@@ -1,6 +1,7 @@
 #include "common/PdfText.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace kvtest {
 
@@ -31,6 +32,25 @@ QStringList pdfPages(const QString& pdfFile, bool keepLayout)
     QStringList pages = pdfText(pdfFile, keepLayout).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+QList<PdfWord> pdfWords(const QString& pdfFile)
+{
+    bool ok = false;
+    const QByteArray out = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfFile, QStringLiteral("-")}, &ok);
+    if (!ok) return {};
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = -1;
+    for (auto m = word.globalMatch(QString::fromUtf8(out)); m.hasNext();) {
+        const auto w = m.next();
+        if (w.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3)});
+    }
+    return words;
 }
 
 int pdfImageCount(const QString& pdfFile)

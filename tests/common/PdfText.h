@@ -1,6 +1,7 @@
 #pragma once
 // Reads printed output back: reports are checked by saving them as PDF and extracting the text
 // with pdftotext (poppler-utils).
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,14 @@ namespace kvtest {
 QString pdfText(const QString& pdfFile, bool keepLayout = true);
 // The text of each page.
 QStringList pdfPages(const QString& pdfFile, bool keepLayout = true);
+// A word of a PDF page and where it starts (points from the page's left and top edges).
+struct PdfWord {
+    int page = 0;
+    double x = 0, y = 0;
+    QString text;
+};
+// The words of a PDF in the order of pdftotext -bbox; empty when the file cannot be read.
+QList<PdfWord> pdfWords(const QString& pdfFile);
 // Number of pictures embedded in the PDF (pdfimages -list); -1 when it cannot be read.
 int pdfImageCount(const QString& pdfFile);
 

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QApplication>
@@ -241,6 +242,60 @@ TEST_F(Printing, WideLandscapeReportStaysWholeInThePdf)
     EXPECT_TRUE(cells.contains(QStringLiteral("c23"))) << cells.toStdString();
     EXPECT_TRUE(cells.contains(QStringLiteral("ÚLTIMA"))) << cells.toStdString();
     EXPECT_LT(cells.indexOf(QStringLiteral("c9 ")), cells.indexOf(QStringLiteral("c10")));
+}
+
+// Every field starts at its own column in the PDF, whatever fields come before it on the line:
+// contiguous and spaced fields, bold and underlined ones, compressed print, accents, at the
+// landscape pitch where the glyphs fill the columns and at the default one where the line height
+// makes them narrower.
+TEST_F(Printing, FieldsStartAtTheirColumnsInThePdf)
+{
+    struct Case {
+        const char* name;
+        int cpi, orientation;
+    };
+    for (const Case& c : {Case{"17cpi", 17, 2}, Case{"defecto", -1, 1}}) {
+        SCOPED_TRACE(c.name);
+        sPrinter q;
+        q.IniciaReporte();
+        q.ConfiguraPagina(c.cpi, 6, c.orientation);
+        QList<QPair<QString, int>> expect; // word and its 1-based column
+        auto field = [&](const QString& text, int width, int column) {
+            q.Imprime(text, width, column);
+            expect.append({text, column});
+        };
+        // Fields that touch, then a gap, bold, underlined and compressed fields, then touching
+        // fields again up to the end of the line.
+        for (int i = 0; i < 4; ++i) field(QStringLiteral("C%1É").arg(i), 6, 1 + 6 * i);
+        field(QStringLiteral("salto"), 5, 31);
+        q.Estilo(11);
+        field(QStringLiteral("NEGRITA"), 8, 37);
+        q.Estilo(12);
+        field(QStringLiteral("tras"), 5, 45);
+        q.Estilo(8);
+        field(QStringLiteral("subrayado"), 10, 50);
+        q.Estilo(9);
+        q.Estilo(2);
+        field(QStringLiteral("comprimido"), 17, 60); // ten columns wide
+        q.Estilo(0);
+        field(QStringLiteral("ñandú"), 6, 71);
+        const int last = c.cpi > 0 ? 170 : 77;
+        for (int col = 77; col + 5 <= last; col += 5) field(QStringLiteral("n%1").arg(col), 5, col);
+        q.SaltoLinea();
+        q.TerminaReporte();
+        const QString file = pdf(QStringLiteral("columnas-%1.pdf").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(q.GuardarPDF(file));
+
+        QHash<QString, double> at;
+        for (const PdfWord& w : pdfWords(file)) at.insert(w.text, w.x);
+        ASSERT_TRUE(at.contains(QStringLiteral("C0É")));
+        const double x0 = at.value(QStringLiteral("C0É"));
+        const double charW = 72.0 / (c.cpi > 0 ? c.cpi : 10);
+        for (const auto& [word, column] : expect) {
+            ASSERT_TRUE(at.contains(word)) << word.toStdString();
+            EXPECT_NEAR(at.value(word), x0 + (column - 1) * charW, 0.2 * charW) << word.toStdString();
+        }
+    }
 }
 
 TEST_F(Printing, RunsThatEndInAFileOrAreCancelledShowNoPreview)
