@@ -430,7 +430,7 @@ void casosVerificacion(std::vector<Caso>& v)
     v.push_back(casoVerificacion<VerificadorVacaciones>(
         "Vacaciones751",
         [](VerificadorVacaciones& r) { auto o = delMes(VerificadorVacaciones::Opciones()); return r.imprimir(o, Insta::kEdicionZeltamora); },
-        [](const VerificadorVacaciones& r) { return r.vacaciones(); },
+        [](const VerificadorVacaciones& r) { return r.empleados(); }, // this edition counts employees only
         vacaciones + QStringLiteral(" WHERE (VAC_FECHA <= ? AND (VAC_FFIN >= ? OR VAC_FECHA >= ?)) ORDER BY MA.VAC_EMPCVE, VAC_FECHA ASC"),
         [] { return QVariantList{Sql::fechaParam(kFin), Sql::fechaParam(kInicio), Sql::fechaParam(kInicio)}; }));
     v.push_back(casoVerificacion<VerificadorPermisosEspeciales>(

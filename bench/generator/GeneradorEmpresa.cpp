@@ -581,7 +581,7 @@ bool escribeCapturas(const Empresa& e)
         return d;
     };
     const auto hhmm = [](int h, int m) { return (h * 100 + m) * 10 + 1; }; // punch-time encoding
-    return kv::inTransaction(c, [&] {
+    const bool ok = kv::inTransaction(c, [&] {
         if (!escribePeriodos(anio, true)) return false;
         const char* const conceptos[] = {"Días trabajados", "Faltas", "Horas extras", "Retardos", "Permiso de estudios",
                                          "Comisión sindical", "Consulta médica"};
@@ -627,6 +627,9 @@ bool escribeCapturas(const Empresa& e)
         const QString rolEmpleado = QStringLiteral("INSERT INTO [REGISTRO DE ROLES VACACIONALES2] (RolEmpCve, RolYear, RolPeriodos, PeriodoClave, "
                                                    "PeriodoRol, PeriodoTipo, RolTipoNomina, RolPeriodoPago, RolEstatus, RolUsuario) "
                                                    "VALUES (?, ?, ?, ?, ?, 1, 1, ?, ?, 1)");
+        const QString ledger = QStringLiteral("INSERT INTO [VACACIONES CONTROL] (ATRAB, IPYEAR, FECHA, USUARIO, VPER1_ANT, VPER1_ANT_SALDO, "
+                                              "VPER1_ACT, VPER1_ACT_DIS, VPER1_ACT_SALDO) VALUES (?, ?, NULL, 1, ?, ?, ?, ?, ?)");
+        if (!ajuste("IP_ANIOVAC", QString::number(anio))) return false;
         const int nCctos = e.centros > 0 ? e.centros : std::max(1, e.empleados / 200);
         const int mitad = e.dias / 2;
         for (int emp = 1; emp <= e.empleados; ++emp) {
@@ -657,6 +660,9 @@ bool escribeCapturas(const Empresa& e)
                 const int dias = 1 + al(5);
                 if (c.execute(vacacion, {emp, f(inicio), f(inicio.addDays(-3)), dias, dias, f(inicio.addDays(dias - 1)), u8("Vacaciones del periodo")}) < 0)
                     return false;
+                // The vacation year's ledger: the days taken from this year's first period.
+                const int anterior = al(4);
+                if (c.execute(ledger, {emp, anio, anterior, anterior, 12, dias, 12 - dias}) < 0) return false;
             }
             if (emp % 3 == 0) {
                 const int h = 9 + al(6), horas = 1 + al(3);
@@ -694,6 +700,8 @@ bool escribeCapturas(const Empresa& e)
         }
         return true;
     });
+    if (ok) ConfigEmpresa().Leer(true);
+    return ok;
 }
 
 bool cargaDemo(const Empresa& e, const Avance& avance)

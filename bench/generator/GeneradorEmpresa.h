@@ -62,7 +62,8 @@ bool escribeVacaciones(nConnection& c, const QString& clase);
 // and month, the amounts drawn from the company's seed): permits without and with pay and
 // sanctions, partial absences, incapacity certificates, vacations, special permits with their
 // hours, pre-payroll movements and departmental breakdowns charged to the month's weekly periods
-// (the year's weeks in the payroll's period history), the concepts they name, and two roster
+// (the year's weeks in the payroll's period history), the concepts they name, the vacation
+// year's ledger of those on vacation (IP_ANIOVAC the month's year), and two roster
 // periods a year per employee with the year's roster definitions. Nothing else calls it: the
 // demo and the other benchmarks keep their data.
 bool escribeCapturas(const Empresa& e);
