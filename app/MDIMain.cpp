@@ -418,8 +418,6 @@ void MDIMain::ConstruirMenu()
             const mEngine::Programa* p = mEngine::Buscar(id);
             if (!p) continue;
             Programas::Comando c = Programas::MenuDe(id);
-            if (!p->menu.isEmpty()) c.menu = p->menu;
-            if (!p->titulo.isEmpty()) c.titulo = p->titulo;
             if (c.menu.isEmpty() || !Programas::Visible(id)) continue;
             if (c.titulo.isEmpty()) c.titulo = p->id;
             comandos.append({p->id, c});

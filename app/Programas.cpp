@@ -22,7 +22,9 @@ const QStringList& Menus()
 Comando MenuDe(const QString& id)
 {
     const mEngine::Programa* p = mEngine::Buscar(id.trimmed());
-    return p ? Comando{p->menu, p->titulo} : Comando{};
+    if (!p) return Comando{};
+    const QString propio = p->tituloSegun ? p->tituloSegun() : QString();
+    return Comando{p->menu, propio.isEmpty() ? p->titulo : propio};
 }
 
 bool Visible(const QString& id)

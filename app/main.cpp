@@ -4,6 +4,7 @@
 #include "app/Demo.h"
 #include "app/MDIMain.h"
 #include "core/MsgBox.h"
+#include "core/Memoria.h"
 #include "core/ZonaHoraria.h"
 #include "core/ui/Fuente.h"
 
@@ -44,6 +45,7 @@ void traduccionQt(QApplication& app)
 int main(int argc, char** argv)
 {
     kv::fijaZonaHoraria();
+    kv::ajustaMemoria();
     if (!hayPantalla(argc, argv)) {
         std::fputs("Kronvale necesita una pantalla gráfica: no se encontró ninguna (DISPLAY o WAYLAND_DISPLAY).\n"
                    "Ejecútelo desde un escritorio o con un servidor X virtual (tools/capturas.sh).\n",

@@ -28,6 +28,7 @@
 #include "core/SchemaFrame.h"
 #include "core/Sql.h"
 #include "core/Insta.h"
+#include "core/Memoria.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
@@ -49,6 +50,7 @@
 #include "reports/hours/Produccion.h"
 #include "reports/hours/SemanalExtras.h"
 #include "reports/movements/MovimientosGrid.h"
+#include "reports/movements/MesMovimientos.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/verification/ReporteIncidencias.h"
 #include "reports/verification/ReporteIncidencias751.h"
@@ -637,6 +639,19 @@ std::vector<Caso> casos()
                      const QVariantList d{Sql::fechaParam(kInicio), Sql::fechaParam(kFin)};
                      return c.open(Produccion::sentencia(QString(), Produccion::Numerico), d + d);
                  }});
+    v.push_back({"MesMovimientos", kInicio, kFin, [] {
+                     auto r = std::make_shared<MesMovimientos>();
+                     return Corrida{[r](const QString& pdf) {
+                                        MesMovimientos::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = kFin;
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        o.restarComida = true; // lines 1, 4 and 5, as the window opens
+                                        o.totalEspeciales = true;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->impresos(); }};
+                 }});
     return v;
 }
 
@@ -661,6 +676,7 @@ void registraCasos()
 int main(int argc, char** argv)
 {
     kv::fijaZonaHoraria(); // as the program does
+    kv::ajustaMemoria();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());

@@ -33,7 +33,7 @@ void setOpenFileHook(std::function<bool(QString&, const QString&)> hook)
     archivoHook() = std::move(hook);
 }
 
-bool OpenFile(QString& path, const QString& filter, QWidget* owner)
+bool OpenFile(QString& path, const QString& filter, QWidget* owner, const QString& title)
 {
     if (archivoHook()) return archivoHook()(path, filter);
     // "Name (*.x)|*.x|..." pairs become Qt's "Name (*.x);;..." entries.
@@ -41,7 +41,7 @@ bool OpenFile(QString& path, const QString& filter, QWidget* owner)
     QStringList filtros;
     for (int i = 0; i + 1 < partes.size(); i += 2)
         if (!partes[i].isEmpty()) filtros << partes[i];
-    const QString elegido = QFileDialog::getSaveFileName(owner, QStringLiteral("Grabar a:"), path, filtros.join(QStringLiteral(";;")));
+    const QString elegido = QFileDialog::getSaveFileName(owner, title.isEmpty() ? QStringLiteral("Grabar a:") : title, path, filtros.join(QStringLiteral(";;")));
     if (elegido.isEmpty()) return false;
     path = elegido;
     return true;

@@ -10,9 +10,9 @@ namespace Globales {
 // The text usable as a file name: every character but digits, letters a-z of either case and
 // ñ Ñ á é í ó ú becomes a blank, double blanks become one, cut to 200 characters and trimmed.
 QString fFileName(const QString& text);
-// The save dialog "Grabar a:", opened in the folder of path and proposing it; filter entries
+// The save dialog ("Grabar a:" unless titled), opened in the folder of path and proposing it; filter entries
 // are separated by "|" ("Text (*.x)|*.x|"). True with the chosen path in path; false on cancel.
-bool OpenFile(QString& path, const QString& filter, QWidget* owner = nullptr);
+bool OpenFile(QString& path, const QString& filter, QWidget* owner = nullptr, const QString& title = QString());
 // Replaces the dialog (tests, unattended runs): it gets the proposed path and the filter.
 void setOpenFileHook(std::function<bool(QString& path, const QString& filter)> hook);
 

@@ -216,6 +216,16 @@ QString sqlDateConexion(const QDate& d, const nConnection& c)
     return sqlDateProveedor(d, c.provider());
 }
 
+QString sqlDateShow(const QDate& d)
+{
+    const int p = kv::hasCompanyConnection() ? kv::cnn().provider() : nProviderNone;
+    if (p != nProviderSqlite && p != nProviderPostgres) return unsupported();
+    // Both engines take the ISO form; PostgreSQL's literal names its type.
+    const QString texto = sqlDateProveedor(d, p) + QStringLiteral(" - yyyy-mm-dd hh:mm:ss");
+    kv::MsgBox(texto, kv::vbInformation, QStringLiteral("Kronvale"));
+    return texto;
+}
+
 long SqlCount(const QString& table, const QString& cond)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + bracket(table);

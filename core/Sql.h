@@ -22,6 +22,10 @@ QString sqlDateProveedor(const QDate& d, int provider, int languageId = 0);
 QString sqlDateTimeProveedor(const QDateTime& dt, int provider, int languageId = 0);
 // The date literal for another connection's engine (an outside database).
 QString sqlDateConexion(const QDate& d, const nConnection& c);
+// Shows, in an information box, how a date is written in a statement on the company
+// connection: the literal, " - " and its pattern. Returns the text shown (empty without a
+// connection of a known engine).
+QString sqlDateShow(const QDate& d);
 // A date as a statement parameter ("?"): the text both engines store, the zero date for none.
 QString fechaParam(const QDate& d);
 QString fechaParam(const QDateTime& dt);

@@ -32,12 +32,12 @@ QByteArray aWindows1252(const QString& texto)
 
 QString deWindows1252(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // One character per byte, written in place: whole files of a table go through here.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
     for (const char c : bytes) {
         const uchar u = uchar(c);
-        if (u >= 0x80 && u <= 0x9F && kCp1252Alto[u - 0x80]) out += QChar(kCp1252Alto[u - 0x80]);
-        else out += QChar(u);
+        *d++ = u >= 0x80 && u <= 0x9F && kCp1252Alto[u - 0x80] ? QChar(kCp1252Alto[u - 0x80]) : QChar(u);
     }
     return out;
 }

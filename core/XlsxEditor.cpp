@@ -1,6 +1,7 @@
 #include "core/XlsxEditor.h"
 
 #include "core/Xlsx.h"
+#include "core/ZipPartes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,19 +30,6 @@ QString editorTarget(const QString& target)
     return base + t;
 }
 
-bool editorRead(unzFile z, const QString& part, QByteArray& data)
-{
-    data.clear();
-    if (unzLocateFile(z, part.toUtf8().constData(), 2) != UNZ_OK) return false;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(z, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        qint64(info.uncompressed_size) > kEditorMaxPart || unzOpenCurrentFile(z) != UNZ_OK)
-        return false;
-    char buf[65536];
-    int n = 0;
-    while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) data.append(buf, n);
-    return unzCloseCurrentFile(z) == UNZ_OK && n == 0;
-}
 
 QString editorRgb(const QColor& c) { return QStringLiteral("FF%1").arg(c.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper(); }
 
@@ -105,8 +93,8 @@ bool XlsxEditor::open(const QString& file)
         m_parts << QString::fromUtf8(name);
     }
     QByteArray workbook, rels;
-    const bool ok = editorRead(z, QStringLiteral("xl/workbook.xml"), workbook) &&
-                    editorRead(z, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    const bool ok = kv::zip::leeParte(file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart) &&
+                    kv::zip::leeParte(file, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, kEditorMaxPart);
     unzClose(z);
     if (!ok) {
         m_parts.clear();
@@ -260,12 +248,7 @@ bool XlsxEditor::save()
     if (!isOpen()) return fail(QStringLiteral("No hay libro abierto."));
     if (m_edits.isEmpty()) return true;
     const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(m_file);
-    unzFile z = unzOpen64(QFile::encodeName(m_file).constData());
-    if (!z) return fail(bad);
-    struct Closer {
-        unzFile z;
-        ~Closer() { unzClose(z); }
-    } closer{z};
+    if (!QFileInfo::exists(m_file)) return fail(bad);
 
     QHash<QString, QByteArray> replaced;
     // Styles first: each distinct (old style, fill, box) becomes one new cell format.
@@ -276,12 +259,12 @@ bool XlsxEditor::save()
     QHash<QString, QByteArray> sheets;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
         QByteArray xml;
-        if (!editorRead(z, m_sheetParts.value(s.key() - 1), xml)) return fail(bad);
+        if (!kv::zip::leeParte(m_file, m_sheetParts.value(s.key() - 1), xml, kEditorMaxPart)) return fail(bad);
         sheets.insert(m_sheetParts.value(s.key() - 1), xml);
     }
     if (anyStyle) {
         QByteArray raw;
-        if (!editorRead(z, m_stylesPart, raw)) return fail(QStringLiteral("El libro '%1' no tiene hoja de estilos.").arg(m_file));
+        if (!kv::zip::leeParte(m_file, m_stylesPart, raw, kEditorMaxPart)) return fail(QStringLiteral("El libro '%1' no tiene hoja de estilos.").arg(m_file));
         QString styles = QString::fromUtf8(raw);
         // The cell formats as they stand, to clone the one a cell already has.
         QStringList xfs;
@@ -364,56 +347,8 @@ bool XlsxEditor::save()
     }
 
     // Every entry is copied raw, as it is stored, except the rewritten ones.
-    const QString temp = m_file + QStringLiteral(".kvtmp");
-    QFile::remove(temp);
-    zipFile out = zipOpen64(QFile::encodeName(temp).constData(), APPEND_STATUS_CREATE);
-    if (!out) return fail(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(m_file));
-    bool ok = true;
-    for (int r = unzGoToFirstFile(z); ok && r == UNZ_OK; r = unzGoToNextFile(z)) {
-        unz_file_info64 info{};
-        char name[1024];
-        if (unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            ok = false;
-            break;
-        }
-        zip_fileinfo zi{};
-        zi.dosDate = info.dosDate;
-        zi.internal_fa = info.internal_fa;
-        zi.external_fa = info.external_fa;
-        const QString part = QString::fromUtf8(name);
-        const bool big = info.uncompressed_size >= 0xffffffffULL;
-        if (replaced.contains(part)) {
-            const QByteArray& data = replaced[part];
-            ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, data.size() >= 0xffffffffLL) == ZIP_OK &&
-                 zipWriteInFileInZip(out, data.constData(), unsigned(data.size())) == ZIP_OK && zipCloseFileInZip(out) == ZIP_OK;
-            continue;
-        }
-        int method = 0, level = 0;
-        if (unzOpenCurrentFile2(z, &method, &level, 1) != UNZ_OK) {
-            ok = false;
-            break;
-        }
-        ok = zipOpenNewFileInZip2_64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1, big) == ZIP_OK;
-        char buf[65536];
-        int n = 0;
-        while (ok && (n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) ok = zipWriteInFileInZip(out, buf, unsigned(n)) == ZIP_OK;
-        ok = ok && n == 0;
-        unzCloseCurrentFile(z);
-        ok = zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) == ZIP_OK && ok;
-    }
-    ok = zipClose(out, nullptr) == ZIP_OK && ok;
-    if (ok) {
-        // Keep the original until the new one is in place.
-        const QString old = m_file + QStringLiteral(".kvold");
-        QFile::remove(old);
-        ok = QFile::rename(m_file, old) && QFile::rename(temp, m_file);
-        if (ok) QFile::remove(old);
-        else if (!QFileInfo::exists(m_file)) QFile::rename(old, m_file);
-    }
-    if (!ok) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(m_file));
-    }
+    QString error;
+    if (!kv::zip::reescribe(m_file, replaced, &error)) return fail(error);
     m_edits.clear();
     return true;
 }

@@ -34,6 +34,7 @@ struct Programa {
     QString descripcion;       // window title and history text ("" = the window's own title)
     QString menu;              // toolbar menu that offers it ("" = not on the toolbar)
     QString titulo;            // toolbar caption
+    std::function<QString()> tituloSegun; // the caption of the open company (its edition), when it gives one
     std::function<bool()> visible; // further condition for the toolbar (edition, modules...)
 };
 

@@ -221,19 +221,23 @@ bool AjustesPendientes()
     return true;
 }
 
-bool GeneraEmpleadosMovtos(BitacoraMantenimiento* bitacora)
+bool GeneraEmpleadosMovtos(nConnection& c, qint64 ntrab, BitacoraMantenimiento* bitacora)
 {
-    nConnection& c = kv::cnn();
-    const qint64 n = sql::escalar(c, QStringLiteral("SELECT COUNT(*) FROM [Catalogo Empleados Movimientos]"), {},
+    // One employee (ntrab > 0) or all of them.
+    const QString deUno = ntrab > 0 ? QStringLiteral(" WHERE MTRAB = ?") : QString();
+    const QVariantList pUno = ntrab > 0 ? QVariantList{ntrab} : QVariantList{};
+    const qint64 n = sql::escalar(c, QStringLiteral("SELECT COUNT(*) FROM [Catalogo Empleados Movimientos]") + deUno, pUno,
                                   dondeCheq("GeneraEmpleadosMovtos"), -1)
                          .toLongLong();
     if (bitacora) bitacora->AgregaInfo(QStringLiteral("Generando movimientos"), n);
-    if (!ejecutaCheq(QStringLiteral("DELETE FROM [Catalogo Empleados Movimientos] WHERE MTRAB < 1"), {}, "GeneraEmpleadosMovtos"))
+    if (sql::ejecutar(c, QStringLiteral("DELETE FROM [Catalogo Empleados Movimientos] WHERE MTRAB < 1"), {},
+                     dondeCheq("GeneraEmpleadosMovtos"))
+        < 0)
         return false;
     if (n <= 0) return n == 0;
-    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT MTRAB, MFECHA, MTIPO, MSUELDO, MSDI FROM [Catalogo Empleados Movimientos] "
-                                                 "ORDER BY MTRAB, MFECHA DESC, MTIPO"),
-                               {}, dondeCheq("GeneraEmpleadosMovtos"));
+    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT MTRAB, MFECHA, MTIPO, MSUELDO, MSDI FROM [Catalogo Empleados Movimientos]") + deUno
+                                      + QStringLiteral(" ORDER BY MTRAB, MFECHA DESC, MTIPO"),
+                               pUno, dondeCheq("GeneraEmpleadosMovtos"));
     if (!rs.ok()) return false;
     struct Resumen {
         qint64 ntrab;
@@ -276,13 +280,19 @@ bool GeneraEmpleadosMovtos(BitacoraMantenimiento* bitacora)
         const bool vigente = !r.baja.isValid();
         const QVariant fb = r.baja.isValid() ? QVariant(QDateTime(r.baja, QTime(0, 0))) : QVariant(cero);
         const QVariant fa = r.alta.isValid() ? QVariant(QDateTime(r.alta, QTime(0, 0))) : QVariant(cero);
-        if (!ejecutaCheq(QStringLiteral("UPDATE [Catalogo Empleados] SET NIMSS_MOVTOS = ?, NEMPFECB = ?, NEMPFECA = ?, NVIGENTE = ? "
-                                        "WHERE NTRAB = ?"),
-                         {r.imss, fb, fa, vigente ? 1 : 0, r.ntrab}, "GeneraEmpleadosMovtos"))
+        if (sql::ejecutar(c, QStringLiteral("UPDATE [Catalogo Empleados] SET NIMSS_MOVTOS = ?, NEMPFECB = ?, NEMPFECA = ?, NVIGENTE = ? "
+                                            "WHERE NTRAB = ?"),
+                          {r.imss, fb, fa, vigente ? 1 : 0, r.ntrab}, dondeCheq("GeneraEmpleadosMovtos"))
+            < 0)
             return false;
     }
     if (bitacora) bitacora->TerminaInfo();
     return true;
+}
+
+bool GeneraEmpleadosMovtos(BitacoraMantenimiento* bitacora)
+{
+    return GeneraEmpleadosMovtos(kv::cnn(), 0, bitacora);
 }
 
 bool Todos(BitacoraMantenimiento* bitacora)

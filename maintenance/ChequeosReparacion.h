@@ -4,6 +4,7 @@
 // failure to the error reporter (module UT_REPARAR) and is written so that a second run changes
 // nothing.
 #include <QString>
+#include <QtGlobal>
 
 class nConnection;
 
@@ -32,6 +33,8 @@ bool BanderasDesdeDiasDescanso();
 bool AjustesPendientes();
 // The employees' movement summaries (NIMSS_MOVTOS, hire and termination dates, active flag).
 bool GeneraEmpleadosMovtos(BitacoraMantenimiento* bitacora = nullptr);
+// The same on a connection, for one employee (ntrab > 0) or all of them.
+bool GeneraEmpleadosMovtos(nConnection& c, qint64 ntrab, BitacoraMantenimiento* bitacora = nullptr);
 
 // Every check the repair runs, in its order.
 bool Todos(BitacoraMantenimiento* bitacora = nullptr);

@@ -7,7 +7,9 @@
 #include "core/Schema.h"
 #include "core/tUsuarios.h"
 #include "core/XlsxWriter.h"
+#include "core/sPrinter.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <algorithm>
 #include <QDir>
@@ -271,7 +273,8 @@ bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<Q
     return true;
 }
 
-ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, const std::atomic<bool>* cancelar)
+ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, const std::atomic<bool>* cancelar,
+                                           const AvanceConsulta& avance)
 {
     Resultado r;
     // Whoever may run the console's program may run statements; nobody else.
@@ -308,34 +311,70 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     r.ejecutada = true;
     r.conFilas = true;
     const QList<ColumnaConsulta> cols = columnas(sentencia, rs);
+    const auto detenida = [cancelar] { return cancelar && cancelar->load(); };
+    // The rows are read first, so that the bar knows how many there are.
     QList<QVariantList> filas;
-    if (!rs.eof()) {
+    while (!rs.eof() && !detenida()) {
+        QVariantList valores;
+        valores.reserve(cols.size());
+        for (int i = 0; i < cols.size(); ++i) valores << rs.value(i);
+        filas << valores;
+        rs.moveNext();
+        if (filas.size() % 50 == 0) QCoreApplication::processEvents();
+    }
+    // A cancel while reading still lays out what was read.
+    const bool leidoEntero = rs.eof();
+    if (!filas.isEmpty()) {
         QFile f(archivoResultado());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             kv::MsgBox(QStringLiteral("Error al abrir el archivo de resultados de búsqueda"), kv::vbExclamation);
             r.ejecutada = false;
             return r;
         }
-        QStringList lineas = encabezadoConsulta(cols);
-        while (!rs.eof() && !(cancelar && cancelar->load())) {
-            QString linea;
-            QVariantList valores;
-            for (int i = 0; i < cols.size(); ++i) {
-                const QVariant v = rs.value(i);
-                linea += celdaConsulta(cols[i], v);
-                valores << v;
-            }
-            lineas << linea;
-            if (salida == Excel) filas << valores;
-            ++r.cuenta;
-            rs.moveNext();
+        // Character column of each field in the printed report.
+        QList<int> columna;
+        for (int i = 0, at = 1; i < cols.size(); at += cols[i].ancho, ++i) columna << at;
+        sPrinter* hoja = nullptr;
+        if (salida == Reporte) {
+            hoja = &kv::printer();
+            hoja->IniciaReporte();
+            hoja->ConfiguraPagina(-1, -1, 2);
+            hoja->Titulo(QStringLiteral("REPORTE DE CONSULTAS SQL"));
+            hoja->FechaEncabezado(QStringLiteral("Impreso el ") + RutinasAsistencia::Date2Str(reloj()().date(), 11));
         }
+        const auto imprime = [&](const QStringList& celdas) {
+            if (!hoja) return;
+            for (int i = 0; i < celdas.size(); ++i) hoja->Imprime(celdas[i], 0, columna[i]);
+            hoja->SaltoLinea();
+        };
+        QStringList lineas;
+        for (const QString& l : encabezadoConsulta(cols)) {
+            lineas << l;
+            QStringList celdas;
+            for (int i = 0, at = 0; i < cols.size(); at += cols[i].ancho, ++i) celdas << l.mid(at, cols[i].ancho);
+            imprime(celdas);
+        }
+        if (avance.inicio) avance.inicio(long(filas.size()));
+        for (const QVariantList& valores : std::as_const(filas)) {
+            if (leidoEntero && detenida()) break;
+            QStringList celdas;
+            for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i));
+            lineas << celdas.join(QString());
+            imprime(celdas);
+            ++r.cuenta;
+            if (avance.paso) avance.paso();
+            if (r.cuenta % 50 == 0) QCoreApplication::processEvents();
+        }
+        if (avance.fin) avance.fin();
+        // What was read before a cancel is kept in the file, the report and the workbook.
+        if (hoja) hoja->TerminaReporte();
+        if (salida == Excel) filas = filas.mid(0, r.cuenta);
         r.tabla = lineas.join(QLatin1Char('\n')) + QLatin1Char('\n');
         f.write(r.tabla.toUtf8());
         f.close();
     }
     r.texto = QStringLiteral("Resultados: %1 registros encontrados").arg(r.cuenta);
-    if (!(cancelar && cancelar->load())) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
+    if (!detenida()) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
     if (salida == Excel && r.cuenta > 0) {
         if (escribeLibro(cols, filas, r.libro))
             abrirLibro()(r.libro);

@@ -1,6 +1,7 @@
 #pragma once
 // The SQL console's work without its window: runs the statement the user typed on the company
-// connection, lays a row set out as a fixed-width text table (and optionally an Excel workbook),
+// connection, lays a row set out as a fixed-width text table (and optionally a printed report or
+// an Excel workbook),
 // audits the statements that change data and remembers the last row-returning one.
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,13 @@ QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor);
 // The two header lines: names in upper case, then the dashes.
 QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
 
+// The progress of a run that returned rows: the row count, one step per row laid out, the end.
+struct AvanceConsulta {
+    std::function<void(long total)> inicio;
+    std::function<void()> paso;
+    std::function<void()> fin;
+};
+
 class ConsultaSql {
 public:
     enum Salida { Ninguno = 0, Reporte = 1, Excel = 2 };
@@ -46,7 +54,9 @@ public:
 
     explicit ConsultaSql(nConnection& c) : m_cnn(c) {}
 
-    Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr);
+    // The report goes to the program's printer object, the workbook to a temporary .xlsx.
+    Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr,
+                      const AvanceConsulta& avance = {});
     // Writes the audit row; a second already taken by this user is tried again, five times in all.
     bool GuardaAuditoriaConSQL(const QString& sql);
 

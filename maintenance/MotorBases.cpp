@@ -187,8 +187,9 @@ public:
                                  .toLongLong();
         if (total < 0) return falla(tabla, m_origen);
         if (m_op.alEmpezar) m_op.alEmpezar(tabla, total);
-        if (sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
-            < 0)
+        if (!m_op.agregar
+            && sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
+                   < 0)
             return falla(tabla, m_destino);
         m_r.filas[tabla] = 0;
         if (p.destino.isEmpty() || total == 0) {
@@ -206,6 +207,8 @@ public:
         QString marcas = QStringLiteral("(?");
         for (int i = 1; i < porFila; ++i) marcas += QStringLiteral(",?");
         marcas += QLatin1Char(')');
+        // Only a key the target holds is passed over: any other refusal still fails the copy.
+        const QString fin = m_op.agregar ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString();
         QVariantList valores;
         int enLote = 0;
         qint64 hechas = 0;
@@ -213,11 +216,10 @@ public:
             if (enLote == 0) return true;
             QStringList filas;
             for (int i = 0; i < enLote; ++i) filas << marcas;
-            if (sql::ejecutar(m_destino, inicio + filas.join(QLatin1Char(',')), valores,
-                              sql::Donde(kModuloMotor, QStringLiteral("copiaTablas"), QStringLiteral("INSERT INTO ") + nombre))
-                < 0)
-                return false;
-            hechas += enLote;
+            const long n = sql::ejecutar(m_destino, inicio + filas.join(QLatin1Char(',')) + fin, valores,
+                                         sql::Donde(kModuloMotor, QStringLiteral("copiaTablas"), QStringLiteral("INSERT INTO ") + nombre));
+            if (n < 0) return false;
+            hechas += m_op.agregar ? n : enLote;
             m_r.filas[tabla] = hechas;
             valores.clear();
             enLote = 0;
@@ -394,7 +396,8 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)")
                           : lectura.distintas ? QStringLiteral("DISTINCT ") + listaDeColumnas(columnas)
                                               : listaDeColumnas(columnas);
-    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla), {},
+    const QString donde = lectura.condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + lectura.condicion;
+    nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla) + donde, {},
                                sql::Donde(kModuloMotor, QStringLiteral("sumaTabla")));
     if (!rs.ok()) return s;
     if (columnas.isEmpty()) {
@@ -453,8 +456,12 @@ Verificacion verificaCon(nConnection& a, nConnection& b, const QStringList& tabl
             lectura.nulosPorDefecto = copia->nulosPorDefecto;
             lectura.distintas = indiceSinMayusculas(copia->sinDuplicados, t) >= 0;
         }
+        LecturaSuma deB;
+        if (copia)
+            for (auto it = copia->condiciones.cbegin(); it != copia->condiciones.cend(); ++it)
+                if (it.key().compare(t, Qt::CaseInsensitive) == 0) lectura.condicion = deB.condicion = it.value();
         tv.a = sumaTabla(a, t, comunes, lectura);
-        tv.b = sumaTabla(b, t, comunes);
+        tv.b = sumaTabla(b, t, comunes, deB);
         v.tablas << tv;
     }
     return v;

@@ -66,6 +66,9 @@ struct OpcionesCopia {
     // Rows copied per table (name in any case): a condition of the statement builder's making,
     // never text a user typed.
     QMap<QString, QString> condiciones;
+    // The target tables keep their rows: nothing is emptied, and a source row whose key the
+    // target already holds is left out (the target's row stays).
+    bool agregar = false;
 };
 
 struct ResultadoCopia {
@@ -73,7 +76,7 @@ struct ResultadoCopia {
     bool cancelado = false;
     QString mensaje;               // why it stopped, when not ok
     QStringList avisos;            // tables and columns left behind, by name
-    QMap<QString, qint64> filas;   // rows copied per table
+    QMap<QString, qint64> filas;   // rows copied per table (with agregar: rows added)
 };
 
 // Copies the tables from origen into destino (which must hold them), in one transaction of
@@ -98,6 +101,7 @@ struct LecturaSuma {
     bool distintas = false;        // rows repeated in every column counted once
     bool comoSeCopia = false;      // values as copiaTablas writes them (NULL to the default, ...)
     bool nulosPorDefecto = false;  // with comoSeCopia: as OpcionesCopia::nulosPorDefecto
+    QString condicion;             // only these rows (as OpcionesCopia::condiciones)
 };
 
 // Rows and checksum of a table over the given columns (in that order).
@@ -121,7 +125,8 @@ struct Verificacion {
 Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas = {});
 
 // The same check of a copy made by copiaTablas with these options: a is read as the copy wrote
-// it (NULLs to their defaults, the tables without duplicates once each).
+// it (NULLs to their defaults, the tables without duplicates once each); a table with a condition
+// is compared over the rows of the condition on both sides.
 Verificacion verificaCopia(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones);
 
 // Puts the SQLite file nuevo in the place of actual, both closed by every connection: each is

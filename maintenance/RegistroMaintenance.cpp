@@ -9,11 +9,17 @@
 #include "maintenance/UT_GENALTAS.h"
 #include "maintenance/UT_IMPORTARDATOS.h"
 #include "core/Insta.h"
+#include "maintenance/UT_REORGANIZAE.h"
+#include "maintenance/UT_TRASPASAE.h"
+#include "maintenance/UT_IMPORTAR.h"
+#include "maintenance/UT_TRASPASOMERQA.h"
+#include "core/Insta.h"
 #include "core/Schema.h"
 
 namespace kv::maintenance {
 
 // Windows to come and their toolbar rule: UT_TRASPASOMERQA in edition 2 only.
+// Windows to come and their toolbar rule: UT_GENALTAS in edition 751 only.
 void registrar(kv::Registro& r)
 {
     using T = kv::schema::ColType;
@@ -52,6 +58,17 @@ void registrar(kv::Registro& r)
                QStringLiteral("Importar turnos del software del reloj"));
     r.programa(QStringLiteral("UT_GENALTAS"), [] { return new UT_GENALTAS; }, mEngine::Ventana, kv::menu::Utilerias,
                QStringLiteral("Generación de movimientos"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });
+    // Employee renumbering: under a new number or into another company, and in place.
+    r.programa(QStringLiteral("UT_REORGANIZAE"), [] { return new UT_REORGANIZAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Reorganizar / Traspasar empleados"));
+    r.programa(QStringLiteral("UT_TRASPASAE"), [] { return new UT_TRASPASAE; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Traspaso de empleado"));
+    // Tables to and from comma-separated text; opens inside the main window, in the history.
+    r.programa(QStringLiteral("UT_IMPORTAR"), [] { return new UT_IMPORTAR; }, mEngine::Ventana, kv::menu::Utilerias,
+               QStringLiteral("Importación/Exportación"));
+    // Edition 2's exchange with its branches' own database: productivity in, attendance out.
+    r.programa(QStringLiteral("UT_TRASPASOMERQA"), [] { return new UT_TRASPASOMERQA; }, mEngine::Modal, kv::menu::Utilerias,
+               QStringLiteral("Leer productividad"), [] { return Insta::swEmpresa == Insta::kEdicion2; });
 }
 
 } // namespace kv::maintenance

@@ -54,16 +54,10 @@ UT_CONSQL::UT_CONSQL(QWidget* parent) : QWidget(parent)
         ol->addWidget(optExportar[i]);
     }
     optExportar[0]->setChecked(true);
-    // The report output is not offered yet: the table goes to the result box and the workbook.
-    optExportar[1]->setEnabled(false);
     nButton1 = b.boton(this, {QStringLiteral("nButton1"), QStringLiteral("Formato de fecha")});
     nButton1->setToolTip(QStringLiteral("Formato de fecha al filtrar en consultas SQL."));
     nButton1->setVisible(tEthernet::NoClave());
-    connect(nButton1, &nButton::Click, this, [] {
-        const QString literal = Sql::sqlDateProveedor(QDate::currentDate(), kv::cnn().provider());
-        kv::MsgBox(literal + QStringLiteral("\r\n") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-                   kv::vbInformation, QStringLiteral("Formato de fecha"));
-    });
+    connect(nButton1, &nButton::Click, this, [] { Sql::sqlDateShow(QDate::currentDate()); });
 
     nNavigation1 = new nNavigation(this);
     nNavigation1->setObjectName(QStringLiteral("nNavigation1"));
@@ -115,11 +109,27 @@ ConsultaSql::Resultado UT_CONSQL::Generar()
     m_ejecutando = true;
     Text1->setCaption(QString());
     RichTextBox1[1]->clear();
-    const ConsultaSql::Salida salida = optExportar[2]->isChecked() ? ConsultaSql::Excel : ConsultaSql::Ninguno;
+    const ConsultaSql::Salida salida = optExportar[1]->isChecked()   ? ConsultaSql::Reporte
+                                       : optExportar[2]->isChecked() ? ConsultaSql::Excel
+                                                                     : ConsultaSql::Ninguno;
+    // The bar's own progress strip follows the rows.
     const QPointer<UT_CONSQL> self(this);
+    kv::maintenance::AvanceConsulta avance;
+    avance.inicio = [self](long total) {
+        if (!self) return;
+        self->nNavigation1->setFillValue(0);
+        self->nNavigation1->setFillMax(total);
+        self->nNavigation1->FillShow();
+    };
+    avance.paso = [self] {
+        if (self) self->nNavigation1->FillAdd();
+    };
+    avance.fin = [self] {
+        if (self) self->nNavigation1->FillHide();
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConsultaSql consulta(kv::cnn());
-    const ConsultaSql::Resultado r = consulta.Generar(RichTextBox1[0]->toPlainText(), salida, &m_cancelar);
+    const ConsultaSql::Resultado r = consulta.Generar(RichTextBox1[0]->toPlainText(), salida, &m_cancelar, avance);
     QApplication::restoreOverrideCursor();
     if (!self) return r;
     m_ejecutando = false;

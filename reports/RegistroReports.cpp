@@ -10,6 +10,7 @@
 #include "reports/daily/REP_TOTALESTURNO.h"
 #include "reports/grids/REP_GRAFICOGRAL.h"
 #include "reports/movements/REP_ESGRAFICO.h"
+#include "reports/movements/REP_MESMOVTOS.h"
 #include "reports/hours/FletesVentana.h"
 #include "reports/movements/REP_MOVIMIENTOS.h"
 #include "reports/movements/REP_NOVALIDAS.h"
@@ -42,6 +43,9 @@ void registrar(kv::Registro& r)
     // movements/ the week's movements grid.
     r.programa(QStringLiteral("REP_MOVIMIENTOS"), [] { return new REP_MOVIMIENTOS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Semana de movimientos"));
+    // movements/ monthly grid.
+    r.programa(QStringLiteral("REP_MESMOVTOS"), [] { return new REP_MESMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
+               QStringLiteral("Reporte general de movimientos."));
     // hours/
     r.programa(QStringLiteral("REP_ENTSALIDAS"), [] { return new REP_ENTSALIDAS; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de movimientos"));
@@ -85,8 +89,16 @@ void registrar(kv::Registro& r)
     r.programa(QStringLiteral("REP_TOTALESTURNO"), [] { return new REP_TOTALESTURNO; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte totales por turno"));
     // verification/
-    r.programa(QStringLiteral("REP_AUSMOVTOS"), [] { return new REP_AUSMOVTOS; }, mEngine::Ventana, kv::menu::Reportes,
-               QStringLiteral("Reporte de incidencias"));
+    {
+        // Edition 751 knows it as its attendance record.
+        mEngine::Programa p;
+        p.id = QStringLiteral("REP_AUSMOVTOS");
+        p.crear = [] { return new REP_AUSMOVTOS; };
+        p.menu = kv::menu::Reportes;
+        p.titulo = QStringLiteral("Reporte de incidencias");
+        p.tituloSegun = [] { return Insta::swEmpresa == Insta::kEdicionZeltamora ? QStringLiteral("Kardex de asistencia") : QString(); };
+        r.programa(p);
+    }
     // The pre-payroll capture report is an edition 751 program.
     r.programa(QStringLiteral("REP_CAPMOVTOS"), [] { return new REP_CAPMOV; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de captura de prenómina"), [] { return Insta::swEmpresa == Insta::kEdicionZeltamora; });

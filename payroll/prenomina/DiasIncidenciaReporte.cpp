@@ -28,6 +28,8 @@ bool DiasIncidenciaReporte::cargar(const QDate& hasta, const QString& ventana)
         f.inc.recaida = rs.toBool(QStringLiteral("REG_RECAIDA"));
         f.inc.usuario = int(rs.toLong(QStringLiteral("REG_USUARIO")));
         f.inc.docto = rs.text(QStringLiteral("REG_DOCTO"));
+        f.inc.inicio = f.inicio;
+        f.inc.dias = f.dias;
         m_inc.push_back(std::move(f));
     }
     rs = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA, REG_DIAS, REG_TIPOMOVTO FROM [REGISTRO PERMISOS] "
@@ -66,10 +68,12 @@ bool DiasIncidenciaReporte::LeerIncapacidades(long e, const QDate& f, Incapacida
     return true;
 }
 
-DiasIncidenciaReporte::Permiso DiasIncidenciaReporte::LeerPermisos(long e, const QDate& f)
+DiasIncidenciaReporte::Permiso DiasIncidenciaReporte::LeerPermisos(long e, const QDate& f, QDate* inicio, int* dias)
 {
     const Fila* r = cubre(m_per, m_cPer, e, f, false);
     if (!r) return SinPermiso;
+    if (inicio) *inicio = r->inicio;
+    if (dias) *dias = r->dias;
     return r->tipo == 2 ? ConGoce : SinGoce;
 }
 

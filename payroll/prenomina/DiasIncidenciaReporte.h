@@ -18,6 +18,8 @@ struct IncapacidadDia {
     int tipo = 0;    // REG_TIPOINC
     int usuario = 0; // REG_USUARIO
     QString docto;
+    QDate inicio; // REG_FECHAAPLI
+    int dias = 0; // REG_DIAS
 };
 
 class DiasIncidenciaReporte {
@@ -29,8 +31,9 @@ public:
     // The certificate of employee e that covers day f (of several, the one captured last); false when none.
     bool LeerIncapacidades(long e, const QDate& f, IncapacidadDia& dia);
     // The permit of employee e that covers day f: a permit without pay (1) or with pay (2); a
-    // sanction is no permit. Of several, the one that starts last.
-    Permiso LeerPermisos(long e, const QDate& f);
+    // sanction is no permit. Of several, the one that starts last. inicio and dias, when given,
+    // receive its first day and length.
+    Permiso LeerPermisos(long e, const QDate& f, QDate* inicio = nullptr, int* dias = nullptr);
 
 private:
     struct Fila {

@@ -57,7 +57,7 @@ AjustesIncapacidades AjustesIncapacidades::leer()
     a.conceptos = cap.isEmpty() || RutinasAsistencia::dval(cap) != 0;
     a.perSinGoce = n("CPER_SGOSE");
     a.perConGoce = n("CPER_CGOSE");
-    a.permisosEnDescanso = cfg.VALOR(QStringLiteral("PER_DESCAN")).trimmed().toUpper() == QLatin1String("1");
+    a.permisosEnDescanso = cfg.PER_DESCAN.trimmed() == QLatin1String("1");
     a.edicion = Insta::swEmpresa;
     return a;
 }

@@ -49,7 +49,7 @@ AjustesIncidencias AjustesIncidencias::leer()
     auto& cfg = ConfigEmpresa();
     AjustesIncidencias a;
     a.diasSemana = int(RutinasAsistencia::dval(cfg.VALOR(QStringLiteral("IGEDIAS"))));
-    a.permisosEnDescanso = cfg.VALOR(QStringLiteral("PER_DESCAN")).trimmed() == QLatin1String("1");
+    a.permisosEnDescanso = cfg.PER_DESCAN.trimmed() == QLatin1String("1");
     a.edicion = Insta::swEmpresa;
     return a;
 }

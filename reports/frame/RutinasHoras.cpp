@@ -111,7 +111,10 @@ HorasTrabajadas printHoras(const ChecadasDia& c, const OpcionesHoras& o)
     }
     int fin = 0;
     if (c.hay(S::Salida)) fin = c.minutos[S::Salida];
-    else if (c.hay(S::SalidaComida)) fin = c.minutos[S::SalidaComida];
+    else if (c.hay(S::SalidaComida)) {
+        fin = c.minutos[S::SalidaComida];
+        if (!o.comidaEnSalidaComida) comida = 0;
+    }
     else if (c.hay(S::InicioPermiso)) fin = c.minutos[S::InicioPermiso];
     else return {};
     if (!c.hay(S::Entrada)) return {};

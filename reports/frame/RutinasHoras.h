@@ -60,6 +60,9 @@ struct OpcionesHoras {
     // entry and the meal exit are taken off too ("Restar tiempo de checadas inválidas").
     const QList<QDateTime>* invalidas = nullptr;
     QDate fecha; // the day the invalid punches must fall on
+    // Whether the meal also comes off when the day ends at the meal exit (no last exit); the
+    // monthly grid counts a half day as it was punched.
+    bool comidaEnSalidaComida = true;
 };
 struct HorasTrabajadas {
     int horas = 0;

@@ -32,6 +32,8 @@ namespace {
 namespace RA = RutinasAsistencia;
 
 constexpr int kHorMaxDias = 191;
+// Customer editions with a branch of their own in the entries and exits report.
+constexpr int kHorEd20 = 20, kHorEd31 = 31, kHorEd32 = 32, kHorEd719 = 719;
 // The column heads over the day line, each word at the column its value starts.
 QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
 {
@@ -68,6 +70,7 @@ struct HorEmpleado {
     int minutosTarde = 0;
     double calculadas = 0, autorizadas = 0, diferencia = 0;
     int laborables = 0, faltas = 0; // receipt counters
+    QString disponible2;            // NDISP2 (edition 719's supervisor groups)
 };
 
 // The run: options, caches and the employee being printed.
@@ -77,6 +80,7 @@ public:
         : m_v(v), m_o(o), m_p(p), m_hasta(hasta), m_dias(int(o.desde.daysTo(hasta)) + 1)
     {
         m_es = v == ListadoHoras::EntradasSalidas;
+        m_ed = m_es ? int(Insta::swEmpresa) : 0;
         m_hoy = QDate::currentDate();
         const tConfigEmpresa& cfg = ConfigEmpresa();
         m_comidaFija = cfg.RESTAMIN_COM;
@@ -158,6 +162,11 @@ public:
                 e.saltar = true;
                 return;
             }
+            // Edition 719 leaves out whoever left during the period as well.
+            if (m_ed == kHorEd719 && !antes && !m_o.mostrarBajas) {
+                e.saltar = true;
+                return;
+            }
         }
         if (!m_es && m_o.noCumplen && sinFila) {
             e.saltar = true;
@@ -181,6 +190,7 @@ public:
                            int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProgramado);
         e.descansos.resize(size_t(m_dias + 1), false);
         e.volteadas.assign(size_t(m_dias / 7 + 1), 0);
+        e.disponible2 = rs.text(QStringLiteral("NDISP2")).trimmed();
         if (m_departamental) cambiaGrupo(e.nomina, e.cc, e.dep);
     }
 
@@ -232,7 +242,10 @@ public:
             const bool comedor = rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
                                      + rs.toLong(QStringLiteral("REG_COM3"))
                                  > 0;
-            if (!esError(m_h, turno, fecha, comedor, c, !m_o.noComidaError)) return;
+            // Edition 31 also calls a day of 13 hours or more whose entry lies after its last exit an error.
+            const bool largo = m_ed == kHorEd31 && trabajadas >= 13 && c.hay(ChecadasDia::Entrada) && c.hay(ChecadasDia::Salida)
+                               && c.minutos[ChecadasDia::Entrada] > c.minutos[ChecadasDia::Salida];
+            if (!largo && !esError(m_h, turno, fecha, comedor, c, !m_o.noComidaError)) return;
             ++errores;
         }
 
@@ -241,6 +254,7 @@ public:
         QString tipos[2];
         m_h.ValidaRetardo(e1 / 10, e2 / 10, dia, turno, base, s1 / 10, s2 / 10, false, tarde, e.percve, e.ntrab, fecha, doble,
                           porDia, tipos, cont, 0, temprano, false);
+        if (m_ed == kHorEd20 && fecha.dayOfWeek() >= 6) tarde = 0; // no lateness at weekends
         if (tarde <= 0) porDia = 0;
         double permiso = rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0;
         if (!c.hay(ChecadasDia::Salida) && c.hay(ChecadasDia::InicioPermiso)) {
@@ -272,7 +286,8 @@ public:
         const double diferencia = m_es ? std::fabs(calculadas - autorizadas) : autorizadas - calculadas;
 
         encabezado();
-        cuenta(estado);
+        estado = mostrado(estado);
+        cuenta(estado, fecha);
         m_p.Imprime(estado, 11);
         if (m_recibo) {
             m_p.Imprime(RA::Date2Str(fecha, 14), 16);
@@ -284,7 +299,7 @@ public:
             horas(rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0, 6, 1);
             m_p.SaltoLinea();
         } else {
-            m_p.Imprime(RA::Date2Str(fecha, 14), 14, 12);
+            fechaDia(fecha);
             m_p.Imprime(c.texto[0], 7);
             m_p.Imprime(c.texto[1], 8);
             m_p.Imprime(c.texto[2], 6);
@@ -404,11 +419,25 @@ public:
 
 private:
     QString empresa() const { return m_o.empresaNombre.trimmed().isEmpty() ? Insta::CIANOM : m_o.empresaNombre; }
-    // A printed status counts toward the receipt's working days and absences.
-    void cuenta(const QString& estado)
+    // A printed status counts toward the receipt's working days (edition 20: Monday to Friday) and absences.
+    void cuenta(const QString& estado, const QDate& fecha)
     {
-        if (estado.isEmpty()) ++m_e.laborables;
-        else if (estado == QLatin1String("Falta")) ++m_e.faltas;
+        if (estado.isEmpty()) {
+            if (m_ed != kHorEd20 || fecha.dayOfWeek() <= 5) ++m_e.laborables;
+        } else if (estado == QLatin1String("Falta")) {
+            ++m_e.faltas;
+        }
+    }
+    // The status as printed: edition 20 leaves rest days blank.
+    QString mostrado(const QString& estado) const
+    {
+        return m_ed == kHorEd20 && estado == QLatin1String("Descanso") ? QString() : estado;
+    }
+    // The day's date on its line: edition 20 in its own form, right after the status.
+    void fechaDia(const QDate& d)
+    {
+        if (m_ed == kHorEd20) m_p.Imprime(RA::Date2Str(d, 15), 14);
+        else m_p.Imprime(RA::Date2Str(d, 14), 14, 12);
     }
 
     void horas(double valor, int ancho, int espacio)
@@ -451,10 +480,12 @@ private:
             const QString st = estadoDia(idx, nullptr, e.noValidar, false);
             if (!m_es && st.startsWith(QLatin1Char('D')) && !m_o.sinChecada) continue;
             encabezado();
-            cuenta(st);
-            m_p.Imprime(st, 11);
+            const QString impreso = mostrado(st);
+            cuenta(impreso, d);
+            m_p.Imprime(impreso, 11);
             if (m_recibo) m_p.Imprime(RA::Date2Str(d, 14), 16);
-            else m_p.Imprime(RA::Date2Str(d, 14), 14, m_es ? 12 : 10);
+            else if (m_es) fechaDia(d);
+            else m_p.Imprime(RA::Date2Str(d, 14), 14, 10);
             m_p.SaltoLinea();
         }
     }
@@ -467,6 +498,16 @@ private:
         ++empleados;
         m_grupo[0].cuenta += 1;
         if (m_pendienteDepto) imprimeDepartamento();
+        if (m_ed == kHorEd719 && m_o.soloErrores && (m_primerDisponible || e.disponible2 != m_disponible2)) {
+            m_primerDisponible = false;
+            m_disponible2 = e.disponible2;
+            if (m_p.RenglonActual() > 0) m_p.SaltoLinea();
+            m_p.Estilo(11);
+            m_p.ImprimeRenglon(QStringLiteral("Supervisor: ")
+                               + (e.disponible2.isEmpty() ? QStringLiteral("Vacío-Disponible 2 Sin captura") : e.disponible2));
+            m_p.Estilo(12);
+            m_p.SaltoLinea();
+        }
         if (!m_es && m_o.saltoHoja) {
             if (m_p.RenglonActual() > 0) m_p.NuevaPagina();
         } else if (m_hayEncabezado && m_p.LineasRestantes() < m_dias + 4) {
@@ -642,9 +683,12 @@ private:
             m_p.Estilo(12);
             m_p.SaltoLinea();
         };
+        const bool huboDepto = m_grupo[0].cuenta > 0;
         linea(QStringLiteral("Total Departamento,     No. Empleados "), m_grupo[0]);
         m_grupo[1].suma(m_grupo[0]);
         m_grupo[0] = SumaGrupo();
+        // Edition 32 signs each department of cost centre 5 apart.
+        if (nivel == 1 && m_ed == kHorEd32 && m_cc == 5 && m_o.firmas && huboDepto) firmas(true);
         if (nivel >= 2) {
             linea(QStringLiteral("Total Centro de costo,  No. Empleados "), m_grupo[1]);
             const bool huboCC = m_grupo[1].cuenta > 0;
@@ -694,6 +738,9 @@ private:
     sPrinter& m_p;
     QDate m_hasta, m_hoy;
     int m_dias;
+    int m_ed = 0; // the customer edition, for the entries and exits report
+    QString m_disponible2; // the NDISP2 group of the error listing (edition 719)
+    bool m_primerDisponible = true;
     bool m_es = false, m_comidaFija = false, m_baseRet2 = false, m_desLab = false, m_desCfgD = false, m_permiso4 = true;
     bool m_departamental = false, m_recibo = false;
     QString m_periodo; // the current payroll period's name, on receipts
@@ -729,7 +776,8 @@ void ListadoHoras::leeOrden(const QString& valor, int& orden, bool& sinChecada)
             orden = Numerico;
             sinChecada = true;
         } else {
-            orden = o >= Numerico && o <= Departamental ? o : Numerico;
+            const int ultimo = Insta::swEmpresa == kHorEd719 ? Disponible2 : Departamental;
+            orden = o >= Numerico && o <= ultimo ? o : Numerico;
             sinChecada = int(RA::lVal(partes[1])) == 1;
         }
     } else if (partes.size() > 2) {
@@ -836,7 +884,7 @@ bool ListadoHoras::imprimir(Opciones& o)
     QString sql = QStringLiteral(
         "SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NGRUPOS, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, "
         "EM.NDIASDESC, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, EM.NPERCVE, EM.NPUESTO_NO, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, "
-        "EM.NNOVALIDAR, EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, EM.NROLCVE, RM.* "
+        "EM.NNOVALIDAR, EM.NDISP2, EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, EM.NROLCVE, RM.* "
         "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?");
     if (!filtroDia.condicion().isEmpty()) {
         sql += QStringLiteral(" AND ") + filtroDia.condicion();
@@ -847,6 +895,20 @@ bool ListadoHoras::imprimir(Opciones& o)
     if (!filtro.condicion().isEmpty()) {
         cond << filtro.condicion();
         valores += filtro.valores();
+    }
+    if (es && !o.disponible2.trimmed().isEmpty()) {
+        // The texts as values, each one bound; quotes typed around them are not part of them.
+        QStringList textos;
+        for (QString t : o.disponible2.split(QLatin1Char(','))) {
+            t = t.trimmed();
+            if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) t = t.mid(1, t.size() - 2);
+            if (!t.isEmpty() && !textos.contains(t)) textos << t;
+        }
+        o.disponible2 = textos.join(QLatin1Char(','));
+        if (!textos.isEmpty()) {
+            cond << QStringLiteral("EM.NDISP2 IN (%1)").arg(QStringList(textos.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            for (const QString& t : textos) valores << t;
+        }
     }
     if (supervisor > 0) {
         cond << QStringLiteral("(EM.NSUP1 = ? OR EM.NSUP2 = ? OR EM.NSUP3 = ?)");
@@ -859,6 +921,8 @@ bool ListadoHoras::imprimir(Opciones& o)
     else if (o.orden == Departamental)
         sql += es ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
                   : QStringLiteral(" ORDER BY EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH");
+    else if (o.orden == Disponible2 && es && Insta::swEmpresa == kHorEd719)
+        sql += QStringLiteral(" ORDER BY EM.NDISP2, EM.NTRAB, RM.REG_FCH");
     else sql += QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
 
     HorCorrida corrida(m_variante, o, m_p, hasta);

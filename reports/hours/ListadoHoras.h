@@ -13,7 +13,7 @@ namespace kv::reports {
 class ListadoHoras {
 public:
     enum Variante { EntradasSalidas, HorasExtras };
-    enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
+    enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3, Disponible2 = 4 }; // Disponible2: edition 719
     enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
 
     struct Opciones {
@@ -24,6 +24,7 @@ public:
         // Selection texts ("1,3,5-12"); each is written back in normal form.
         QString turno, empleado, departamento, ccto, nomina, clase, turnoRegistro;
         QString supervisor;          // one supervisor number (entries and exits)
+        QString disponible2;         // "Disponible 2": texts of NDISP2, comma-separated (entries and exits)
         int empresa = 0;             // company key, 0 all (entries and exits)
         QString empresaNombre;       // its description: the company line
         int agrupador = 0;
@@ -58,7 +59,7 @@ public:
     static Opciones defaults(Variante v);
     // The per-check keys the window stores when it closes.
     static void guardaOpciones(Variante v, const Opciones& o);
-    // REP_ENTSAL, shared by both windows: "order|flag".
+    // REP_ENTSAL, shared by both windows: "order|flag". The fourth order only in edition 719.
     static void leeOrden(const QString& valor, int& orden, bool& sinChecada);
 
     // Prints the listing into the printer. False when the period or a selection was refused

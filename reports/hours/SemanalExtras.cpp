@@ -194,6 +194,22 @@ bool SemanalExtras::imprimir(Opciones& o)
     m_p.AgregaEncabezado(o.especial ? QStringLiteral("                                                ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A      ")
                                     : QStringLiteral("                                                ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA"));
 
+    // The grid: each printed line is closed by a dash line, and the rest of a page is filled with
+    // empty rows down to its end, as on the printed form.
+    bool trasRaya = false;
+    const auto raya = [&] {
+        m_p.ImprimeRenglon(kSemRaya);
+        trasRaya = true;
+    };
+    const auto rellena = [&] {
+        while (m_p.LineasRestantes() > 1) {
+            if (!trasRaya) raya();
+            if (m_p.Cancelado() || m_p.LineasRestantes() < 3) break;
+            m_p.ImprimeRenglon(kSemColumnas, 200);
+            trasRaya = false;
+        }
+    };
+
     SemEmpleado e;
     int enDepto = 0;
     bool primero = true;
@@ -209,12 +225,12 @@ bool SemanalExtras::imprimir(Opciones& o)
         if (imprime) {
             e.celdas[14] = celda(o.especial ? e.autorizadas : e.mostradas, o.formatoHoras);
             e.celdas[15] = o.especial ? QString() : celda(e.noAutorizadas, o.formatoHoras);
-            if (m_p.RenglonActual() == 0) m_p.ImprimeRenglon(kSemRaya);
+            if (m_p.RenglonActual() == 0) raya();
             QString linea = QLatin1Char(' ') + RA::PadR(qlonglong(e.ntrab), 7) + QLatin1Char(' ') + RA::PadL(e.nombre, 37) + QStringLiteral("¦");
             for (int i = 0; i < 8; ++i)
                 linea += ajusta(e.celdas[size_t(2 * i)]) + QLatin1Char(' ') + ajusta(e.celdas[size_t(2 * i + 1)]) + QStringLiteral("¦");
             m_p.ImprimeRenglon(linea);
-            m_p.ImprimeRenglon(kSemRaya);
+            raya();
             if (libro) {
                 ExcelFunc::SetCell(*libro, filaLibro, 2, qlonglong(e.ntrab));
                 ExcelFunc::SetCell(*libro, filaLibro, 3, e.nombre);
@@ -235,6 +251,7 @@ bool SemanalExtras::imprimir(Opciones& o)
             m_p.Imprime(QStringLiteral("Total de empleados ") + QString::number(enDepto), 30, 10);
             m_p.Estilo(12);
             m_p.ImprimeRenglon(kSemColumnas.trimmed(), 105, 47);
+            trasRaya = false;
         }
     };
 
@@ -252,6 +269,7 @@ bool SemanalExtras::imprimir(Opciones& o)
             if (departamental && (primero || n != nom || c != cc || d != dep)) {
                 if (!primero && enDepto > 0) {
                     totalDepto();
+                    if (m_p.RenglonActual() > 0) rellena(); // a page that just ended needs none
                     m_p.NuevaPagina();
                 }
                 enDepto = 0;
@@ -323,7 +341,10 @@ bool SemanalExtras::imprimir(Opciones& o)
         m_p.Imprime(QStringLiteral("Total general de empleados ") + QString::number(m_empleados), 30, 10);
         m_p.Estilo(12);
         m_p.ImprimeRenglon(kSemColumnas.trimmed(), 105, 47);
+        trasRaya = false;
     }
+    // With no line printed the page is still the empty grid.
+    if (m_p.RenglonActual() > 0 || m_empleados == 0) rellena();
     RA::RegisterPut(QStringLiteral("FDECIMAL"), o.formatoHoras ? QStringLiteral("1") : QStringLiteral("0"));
     m_p.TerminaReporte();
     if (libro) {

@@ -168,10 +168,12 @@ VentanaReporte::Definicion vhDefEntSal()
     d.id = QStringLiteral("REP_ENTSALIDAS");
     d.nombre = QStringLiteral("Verificador de movimientos");
     d.cajas = vhCajasComunes();
+    d.cajas.push_back({cajasHoras::Disponible2, Rol::Texto, "Disponible 2"});
     // The frame keeps the additional data at 14 and 15; the company and supervisor boxes follow.
     d.cajas.push_back({cajasHoras::Empresa, Rol::Texto, "Empresa"});
     d.cajas.push_back({cajasHoras::Supervisor, Rol::Texto, "Supervisor"});
     d.ordenes = VentanaReporte::ordenesComunes();
+    if (Insta::swEmpresa == 719) d.ordenes.append({QStringLiteral("Disponible 2"), ListadoHoras::Disponible2});
     d.periodo = true;
     return d;
 }
@@ -220,6 +222,7 @@ void REP_ENTSALIDAS::aOpciones(ListadoHoras::Opciones& o) const
     const SeleccionReporte s = seleccion();
     o.empresa = vhNumero(s, cajasHoras::Empresa);
     o.supervisor = s.texto(cajasHoras::Supervisor);
+    o.disponible2 = s.texto(cajasHoras::Disponible2);
     o.soloErrores = soloErrores->Value();
     o.recibo = nCheck1->Value();
     o.omitirNoValidan = nCheck8->Value();
@@ -306,12 +309,17 @@ VentanaReporte::Definicion vhDefHExtAut()
 REP_HEXTAUT::REP_HEXTAUT(QWidget* parent) : VentanaReporte(vhDefHExtAut())
 {
     setParent(parent);
+    empleado = opcion(QStringLiteral("nChK2(0)"), QStringLiteral("Empleado"));
+    fecha = opcion(QStringLiteral("nChK2(1)"), QStringLiteral("Fecha"));
+    vhGrupo(this, empleado, fecha);
+    nCheck1 = opcion(QStringLiteral("nCheck1"), QStringLiteral("Tomar centro de costo del catálogo de empleados"));
     nCheck2 = opcion(QStringLiteral("nCheck2"), QStringLiteral("Salto de hoja por centro de costo"));
     nCheck3 = opcion(QStringLiteral("nCheck3"), QStringLiteral("No mostrar horas no autorizadas"));
     nCheck4 = opcion(QStringLiteral("nCheck4"), QStringLiteral("Imprimir pie de página"));
     terminar();
     const HorasAutorizadas::Opciones d = HorasAutorizadas::defaults();
     nCheck2->setVisible(HorasAutorizadas::esClienteFirmas());
+    empleado->setValue(true);
     nCheck3->setValue(d.sinDiferencia);
     nCheck4->setValue(d.pie);
 }

@@ -13,7 +13,7 @@ namespace kv::reports {
 
 // Box indexes beyond the common layout M.
 namespace cajasHoras {
-enum : int { Empresa = 16, Supervisor = 17 };           // entries and exits
+enum : int { Disponible2 = 13, Empresa = 16, Supervisor = 17 }; // entries and exits
 enum : int { SupervisorHE = 8, NominaHE = 9, MotivoHE = 10, EmpresaHE = 11, AgrupadorHE = 13 }; // authorised overtime
 } // namespace cajasHoras
 
@@ -79,6 +79,12 @@ class REP_HEXTAUT : public VentanaReporte {
     Q_OBJECT
 public:
     explicit REP_HEXTAUT(QWidget* parent = nullptr);
+    // "Empleado" / "Fecha" and "Tomar centro de costo del catálogo de empleados" are kept on the
+    // panel as users know it (and for presets), but the listing does not depend on them: rows
+    // always come in the chosen order and the cost centre always from the employee catalogue.
+    nCheck* empleado = nullptr; // nChK2(0) "Empleado"
+    nCheck* fecha = nullptr;    // nChK2(1) "Fecha"
+    nCheck* nCheck1 = nullptr;  // "Tomar centro de costo del catálogo de empleados"
     nCheck* nCheck2 = nullptr; // "Salto de hoja por centro de costo" (the customer's only)
     nCheck* nCheck3 = nullptr; // "No mostrar horas no autorizadas"
     nCheck* nCheck4 = nullptr; // "Imprimir pie de página"

@@ -217,14 +217,15 @@ private:
             d.estatus = RA::Estatus2(nullptr, m_o.sel.desde.addDays(i), m_dDescanso[size_t(i)], true, false, m_festivos[size_t(i)],
                                      false, false, tipo, m_noValidar);
         }
-        // Floating rest turns the week's first absences into rest, as many as the week allows.
+        // Floating rest turns the week's first absences into rest, as many as the employee's rest
+        // days a week (the rest-day cache gives that count).
         if (m_flotante) {
             std::vector<int> volteadas(size_t(m_dias / 7 + 1), 0);
             for (int i = 0; i < m_dias; ++i) {
                 NvDia& d = m_diasFila[size_t(i)];
                 if (d.estatus != QLatin1String("Falta")) continue;
                 int& n = volteadas[size_t(i / 7)];
-                if (n < 7 - m_porSemana) {
+                if (n < m_porSemana) {
                     ++n;
                     d.estatus = QStringLiteral("Descanso");
                 }

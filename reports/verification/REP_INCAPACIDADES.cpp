@@ -3,7 +3,10 @@
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nText.h"
+#include "core/GlobalesArchivos.h"
+#include "core/Insta.h"
 #include "core/ui/Constructor.h"
+#include "payroll/capture/UT_IMPRIMEFORMATO.h"
 #include "reports/verification/VerificadorIncapacidades.h"
 
 namespace kv::reports {
@@ -31,6 +34,17 @@ REP_INCAPACIDADES::REP_INCAPACIDADES(QWidget* parent) : VentanaVerificacion(inca
     cuentaDepartamento();
     mostrar({{"Vacaciones", true}, {"Incapacidades", true}});
     for (int i = 0; i < 2; ++i) connect(nCheck1[size_t(i)], &nCheck::Click, this, [this, i] { nCheck1_Click(i); });
+    if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
+        nCheck2 = opcion(QStringLiteral("nCheck2"), QStringLiteral("Exportar formato Relación de incapacidades"));
+        nCheck3 = opcion(QStringLiteral("nCheck3"), QStringLiteral("Exportar formato de oficio"));
+        nCheck4 = opcion(QStringLiteral("nCheck4"), QStringLiteral("Repetir nombre c/registro."));
+        connect(nCheck2, &nCheck::Click, this, [this] {
+            if (nCheck2->Value()) nCheck3->setValue(false);
+        });
+        connect(nCheck3, &nCheck::Click, this, [this] {
+            if (nCheck3->Value()) nCheck2->setValue(false);
+        });
+    }
     terminar();
     titulos(QStringLiteral("Verificador de incapacidades"), QStringLiteral("Reporte de captura de Incapacidades"));
     filtroFecha->Clear();
@@ -64,8 +78,27 @@ void REP_INCAPACIDADES::imprimir()
     o.vacaciones = nCheck1[0]->Value();
     o.incapacidades = nCheck1[1]->Value();
     VerificadorIncapacidades::guardaOpciones(o);
-    VerificadorIncapacidades().imprimir(o);
-    devuelve(o);
+    if (!nCheck4) {
+        VerificadorIncapacidades().imprimir(o);
+        devuelve(o);
+        return;
+    }
+    VerificadorIncapacidades::Opciones751 z;
+    static_cast<VerificadorIncapacidades::Opciones&>(z) = o;
+    z.word = nCheck2->Value()   ? VerificadorIncapacidades::Relacion
+             : nCheck3->Value() ? VerificadorIncapacidades::Oficio
+                                : VerificadorIncapacidades::SinWord;
+    if (z.word != VerificadorIncapacidades::SinWord) {
+        // The document's name, then the letter's date and text; a cancel ends here.
+        if (!Globales::OpenFile(z.documento, QStringLiteral("Archivos docx (*.docx)|*.docx"), this, QStringLiteral("Guardar archivo docx"))
+            || z.documento.trimmed().isEmpty())
+            return;
+        if (z.word == VerificadorIncapacidades::Oficio && UT_IMPRIMEFORMATO::Doit(z.fechaOficio, z.textoOficio)) return;
+    }
+    VerificadorIncapacidades v;
+    if (nCheck4->Value()) v.ReporteZeltamoraHorizontal(z);
+    else v.ReporteZeltamora(z);
+    devuelve(z);
 }
 
 } // namespace kv::reports

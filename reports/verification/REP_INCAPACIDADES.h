@@ -9,6 +9,11 @@ class REP_INCAPACIDADES : public VentanaVerificacion {
 public:
     explicit REP_INCAPACIDADES(QWidget* parent = nullptr);
     nText* filtroFecha = nullptr; // stxt(7)
+    // Edition 751 only (null otherwise): the Word outputs, which exclude each other, and the
+    // layout repeating the employee on each line.
+    nCheck* nCheck2 = nullptr; // "Exportar formato Relación de incapacidades"
+    nCheck* nCheck3 = nullptr; // "Exportar formato de oficio"
+    nCheck* nCheck4 = nullptr; // "Repetir nombre c/registro."
 
 protected:
     void imprimir() override;

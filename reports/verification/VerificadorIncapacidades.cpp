@@ -9,6 +9,15 @@
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "core/tUsuarios.h"
+#include "core/DataFolder.h"
+#include "core/DocxEditor.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <optional>
 
 namespace kv::reports {
 
@@ -21,6 +30,37 @@ QString incTexto(int codigo, std::initializer_list<std::pair<int, const char*>> 
     for (const auto& t : textos)
         if (t.first == codigo) return QString::fromUtf8(t.second);
     return QString();
+}
+
+// The statement of both layouts: incapacities of the period by capture or start date, the
+// filter's selection, in the chosen order.
+QString incSentencia(const VerificadorIncapacidades::Opciones& o, const kv::FiltroEmpleados& filtro, const QString& columnas,
+                     QVariantList& valores)
+{
+    QString sql = QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NVIGENTE, ") + columnas
+                  + QStringLiteral(" FROM [REGISTRO VACACIONES] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.REG_EMPCVE "
+                                   " WHERE (MA.REG_TIPOMOVTO = 1) AND ")
+                  + (o.filtroFecha == VerificadorIncapacidades::FechaInicio ? QStringLiteral("REG_FECHAAPLI") : QStringLiteral("REG_FECHA"))
+                  + QStringLiteral(" BETWEEN ? AND ?");
+    valores = {Sql::fechaParam(o.inicio), Sql::fechaParam(o.fin)};
+    if (!filtro.condicion().isEmpty()) {
+        sql += QStringLiteral(" AND ") + filtro.condicion();
+        valores += filtro.valores();
+    }
+    // Rows whose employee is gone sort as they print, with zeros and no name, on both engines.
+    sql += o.orden == verif::Alfabetico ? QStringLiteral(" ORDER BY COALESCE(NNOM, ''), MA.REG_EMPCVE, REG_FECHA ASC")
+           : o.orden == verif::Departamental
+               ? QStringLiteral(" ORDER BY COALESCE(NNOMI, 0), COALESCE(NCCTO, 0), COALESCE(NDEP, 0), MA.REG_EMPCVE, REG_FECHA ASC")
+               : QStringLiteral(" ORDER BY MA.REG_EMPCVE, REG_FECHA ASC");
+    return sql;
+}
+
+VerificadorIncapacidades::AbreDocumento& incAbre()
+{
+    static VerificadorIncapacidades::AbreDocumento f = [](const QString& archivo) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+    };
+    return f;
 }
 
 } // namespace
@@ -107,21 +147,9 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
     if (!verif::filtrar(filtro, o)) return false;
-    QString sql = QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NVIGENTE, NPUESTO_DESC "
-                                 " FROM [REGISTRO VACACIONES] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.REG_EMPCVE "
-                                 " WHERE (MA.REG_TIPOMOVTO = 1) AND ")
-                  + (o.filtroFecha == FechaInicio ? QStringLiteral("REG_FECHAAPLI") : QStringLiteral("REG_FECHA"))
-                  + QStringLiteral(" BETWEEN ? AND ?");
-    QVariantList valores {Sql::fechaParam(o.inicio), Sql::fechaParam(o.fin)};
-    if (!filtro.condicion().isEmpty()) {
-        sql += QStringLiteral(" AND ") + filtro.condicion();
-        valores += filtro.valores();
-    }
+    QVariantList valores;
+    const QString sql = incSentencia(o, filtro, QStringLiteral("NPUESTO_DESC"), valores);
     const bool departamental = o.orden == verif::Departamental;
-    // Rows whose employee is gone sort as they print, with zeros and no name, on both engines.
-    sql += o.orden == verif::Alfabetico ? QStringLiteral(" ORDER BY COALESCE(NNOM, ''), MA.REG_EMPCVE, REG_FECHA ASC")
-           : departamental ? QStringLiteral(" ORDER BY COALESCE(NNOMI, 0), COALESCE(NCCTO, 0), COALESCE(NDEP, 0), MA.REG_EMPCVE, REG_FECHA ASC")
-                           : QStringLiteral(" ORDER BY MA.REG_EMPCVE, REG_FECHA ASC");
     nRecordset rs = kv::sql::abrir(sql, valores, {kIncModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
     tCacheCCostos cctos;
@@ -203,6 +231,220 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         }
     }
     p.TerminaReporte();
+    return true;
+}
+
+QString VerificadorIncapacidades::tipo751(int codigo)
+{
+    return incTexto(codigo, {{1, "Inc. x Maternidad"},
+                             {2, "Inc. x Riesgo de Trab."},
+                             {3, "Enf. no profesional"},
+                             {4, "Cert. médico de lactancia"},
+                             {5, "Prob. riesgo de trabajo"},
+                             {6, "Inc. x Enf. Profesional"},
+                             {7, "Inc. x Enf. Gral. > 4 días"},
+                             {10, "Sin clasificar"}});
+}
+
+QString VerificadorIncapacidades::plantilla(Word w)
+{
+    return kv::dataFile(w == Relacion ? QStringLiteral("FTORELINC2018.docx") : QStringLiteral("FTOOFICIOINC2018.docx"));
+}
+
+QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
+{
+    if (QFileInfo(archivo).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) return archivo;
+    const int punto = int(archivo.lastIndexOf(QLatin1Char('.')));
+    const int carpeta = int(std::max(archivo.lastIndexOf(QLatin1Char('/')), archivo.lastIndexOf(QLatin1Char('\\'))));
+    return (punto > carpeta ? archivo.left(punto) : archivo) + QStringLiteral(".docx");
+}
+
+void VerificadorIncapacidades::setAbreDocumento(AbreDocumento f)
+{
+    incAbre() = f ? std::move(f) : [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
+}
+
+bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
+{
+    m_incapacidades = m_empleados = 0;
+    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!o.incapacidades) {
+        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
+                   kv::vbExclamation, o.titulo);
+        return false;
+    }
+    // The Word document first: the template copied onto the chosen file. No name, no run.
+    std::optional<DocxEditor> doc;
+    if (o.word != SinWord) {
+        if (o.documento.trimmed().isEmpty()) return false;
+        o.documento = nombreDocx(o.documento.trimmed());
+        const QString fuente = plantilla(o.word);
+        if (!QFileInfo::exists(fuente)) {
+            kv::MsgBox(QStringLiteral("No se encontró la plantilla de Word '%1'.").arg(QDir::toNativeSeparators(fuente)), kv::vbExclamation, o.titulo);
+            return false;
+        }
+        QFile::remove(o.documento);
+        if (!QFile::copy(fuente, o.documento)) {
+            kv::MsgBox(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(QDir::toNativeSeparators(o.documento)), kv::vbExclamation, o.titulo);
+            return false;
+        }
+        QFile(o.documento).setPermissions(QFile(o.documento).permissions() | QFileDevice::WriteOwner);
+        doc.emplace();
+        if (!doc->open(o.documento)) {
+            kv::MsgBox(doc->error(), kv::vbExclamation, o.titulo);
+            return false;
+        }
+    }
+    kv::FiltroEmpleados filtro;
+    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtro.seleccion(QStringLiteral("REG_USUARIO"), o.usuarios, QStringLiteral("Usuarios"))) {
+        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
+        return false;
+    }
+    QVariantList valores;
+    const QString sql = incSentencia(o, filtro, QStringLiteral("NDATOS_ADICIONALES, NDISP1"), valores);
+    const QString rutina = horizontal ? QStringLiteral("ReporteZeltamoraHorizontal") : QStringLiteral("ReporteZeltamora");
+    nRecordset rs = kv::sql::abrir(sql, valores, {kIncModulo, rutina});
+    if (!rs.ok()) return false;
+    tCacheCCostos cctos;
+    cctos.Leer();
+    verif::NombreDepartamento nombreDepto(cctos);
+    const bool departamental = o.orden == verif::Departamental;
+
+    sPrinter& p = kv::printer();
+    verif::iniciaDocumento(p, o);
+    if (horizontal) p.ConfiguraPagina(-1, -1, 1, 1);
+    p.AnchosColumnas(QStringLiteral("8,8,8,8,6,27,7,19,9,9,16,10"));
+    p.AgregaEncabezado(QStringLiteral("NOMI| CC| Dp|Cl|Empleado|N o m b r e").leftJustified(142));
+    p.AgregaEncabezado(horizontal ? QStringLiteral("    |   |   |  |                                          |Fecha Cap |Días |Tipo de incapacidad      "
+                                                   "|C o n t r o l |Fec.ini.|- Fec. fin |S e r i e        |Oficio              ")
+                                  : QStringLiteral("    |   |   |  |        |Fecha Cap |Días |Tipo de incapacidad      |C o n t r o l |Fec.ini."
+                                                   "|- Fec. fin |S e r i e        |Oficio              "));
+    const int ancho = horizontal ? 34 : 50;
+    const int desplaza = horizontal ? 34 : 0; // the incapacity's columns after the repeated employee
+
+    verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
+        verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
+    });
+    int fila = 1; // the Word table row the current employee owns
+    long ultimo = -1;
+    long nomi = 0, cc = 0, dep = 0;
+    QString nombre, clase;
+    const auto parteEmpleado = [&](long empleado) {
+        if (!departamental) {
+            p.ImprimeNumero(nomi, 4, 0, false, false, 1);
+            p.ImprimeNumero(cc, 3, 0, false, false, 6);
+            p.ImprimeNumero(dep, 3, 0, false, false, 10);
+        }
+        p.Imprime(clase, 2, 14);
+        p.ImprimeNumero(empleado, 8, 0, false, false, 17);
+        p.Imprime(nombre, ancho, 26);
+    };
+    bool wordOk = true;
+    const auto celda = [&](int columna, const QString& texto) {
+        if (wordOk && !doc->setCellText(1, fila, columna, texto)) wordOk = false;
+    };
+    for (; !rs.eof(); rs.moveNext()) {
+        if (verif::cancelado(p)) break;
+        // Certificates of no employee, or of one without payroll, are left out.
+        if (rs.isNull(QStringLiteral("NNOMI")) || rs.toLong(QStringLiteral("NNOMI")) == 0) continue;
+        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        nomi = long(rs.toLong(QStringLiteral("NNOMI")));
+        cc = long(rs.toLong(QStringLiteral("NCCTO")));
+        dep = long(rs.toLong(QStringLiteral("NDEP")));
+        if (departamental) g.fila(nomi, cc, dep);
+        const long empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
+        if (empleado != ultimo) {
+            verif::finLinea(p);
+            if (departamental && g.encabezadoPendiente()) {
+                if (p.LineasRestantes() < 6) p.NuevaPagina();
+                verif::finLinea(p);
+                p.Estilo(11);
+                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+                p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
+                p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
+                p.Imprime(nombreDepto(cc, dep), 37, 13);
+                verif::finLinea(p);
+                p.Estilo(12);
+                g.encabezadoHecho();
+            }
+            nombre = verif::nombreEmpleado(rs);
+            clase = rs.text(QStringLiteral("NDISP1"));
+            ++fila;
+            ++m_empleados;
+            if (doc && o.word == Relacion) {
+                if (fila > 2 && wordOk && !doc->insertRowBefore(1, fila)) wordOk = false;
+                celda(1, QString::number(fila - 1));
+                celda(2, QString::number(empleado));
+                celda(3, nombre);
+            }
+            if (!horizontal) {
+                parteEmpleado(empleado);
+                p.SaltoLinea();
+            }
+            ultimo = empleado;
+        }
+        if (horizontal) parteEmpleado(empleado);
+        const QDate captura = rs.toDate(QStringLiteral("REG_FECHA"));
+        p.Imprime(RA::Date2Str(captura, 12), 9, 26 + desplaza);
+        const long dias = long(rs.toDouble(QStringLiteral("REG_DIAS")));
+        const bool relacion = doc && o.word == Relacion;
+        if (relacion) celda(6, RA::Date2Str(captura, 12));
+        if (dias > 0) {
+            const QDate aplica = rs.toDate(QStringLiteral("REG_FECHAAPLI"));
+            const QString clave = tipo751(int(rs.toLong(QStringLiteral("REG_TIPOINC"))));
+            const QString fin = RA::Date2Str(aplica.addDays(dias - 1), 12);
+            p.ImprimeNumero(dias, 3, 0, false, false, 37 + desplaza);
+            p.Imprime(clave, 25, 43 + desplaza);
+            p.Imprime(control(int(rs.toLong(QStringLiteral("REG_CONTROL")))), 13, 69 + desplaza);
+            p.Imprime(RA::Date2Str(aplica, 12), 9, 84 + desplaza);
+            p.Imprime(fin, 9, 95 + desplaza);
+            p.Imprime(rs.text(QStringLiteral("REG_SERIE")), 17, 105 + desplaza);
+            p.Imprime(rs.text(QStringLiteral("REG_DOCTO")), 20, 123 + desplaza);
+            ++m_incapacidades;
+            g.cuenta();
+            if (relacion) {
+                celda(9, clave);
+                celda(7, fin);
+                celda(8, QString::number(dias));
+                celda(4, rs.text(QStringLiteral("REG_SERIE")));
+                const QString comentario = rs.text(QStringLiteral("REG_COMENTARIO"));
+                if (!comentario.trimmed().isEmpty()) celda(5, comentario);
+            }
+        }
+        p.SaltoLinea();
+    }
+    g.cierra();
+    if (departamental ? g.c() > 0 : m_incapacidades > 0) {
+        verif::finLinea(p);
+        if (departamental) {
+            g.imprimeFinal(p);
+        } else {
+            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(m_incapacidades), 25, 30);
+            p.Imprime(QStringLiteral("Empleados :") + QString::number(m_empleados), 15, 55);
+            p.SaltoLinea();
+        }
+    }
+    p.TerminaReporte();
+    if (!doc) return true;
+
+    // The document last: the spare row of the relation goes, the letter's fields get their values.
+    if (o.word == Relacion) {
+        if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;
+    } else {
+        for (int k = 1; k <= doc->fieldCount() && wordOk; ++k) {
+            const QString nombreCampo = doc->fieldCode(k).split(QStringLiteral("  ")).value(1);
+            if (nombreCampo == QLatin1String("Fecha")) wordOk = doc->setFieldResult(k, o.fechaOficio.toString(QStringLiteral("dd/MM/yyyy")));
+            else if (nombreCampo == QLatin1String("No")) wordOk = doc->setFieldResult(k, QString::number(fila - 1));
+            else if (nombreCampo == QLatin1String("Oficio")) wordOk = doc->setFieldResult(k, o.textoOficio);
+        }
+    }
+    if (!wordOk || !doc->save()) {
+        kv::MsgBox(QStringLiteral("No se pudo llenar el documento de Word: ") + doc->error(), kv::vbExclamation, o.titulo);
+        return true;
+    }
+    incAbre()(o.documento);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace kv::reports {
 
@@ -35,10 +36,34 @@ public:
     // False when nothing was printed (a refused selection, the dates the wrong way round,
     // "Vacaciones" alone, a failed read).
     bool imprimir(Opciones& o);
+
+    // Edition 751: the listing with the certificate's letter reference, and optionally a Word
+    // document filled from a template of the data folder.
+    enum Word { SinWord, Relacion, Oficio };
+    struct Opciones751 : Opciones {
+        Word word = SinWord;
+        QString documento;     // the chosen .docx (the template is copied onto it)
+        QDate fechaOficio;     // the official letter's date and text
+        QString textoOficio;
+    };
+    // The employee once above his incapacities.
+    bool ReporteZeltamora(Opciones751& o) { return imprime751(o, false); }
+    // "Repetir nombre c/registro.": each incapacity line repeats the employee.
+    bool ReporteZeltamoraHorizontal(Opciones751& o) { return imprime751(o, true); }
+    // The templates, in the data folder.
+    static QString plantilla(Word w);
+    // The chosen name with the extension .docx (any letter case kept as typed).
+    static QString nombreDocx(const QString& archivo);
+    // Texts of the kind codes in edition 751's listing.
+    static QString tipo751(int codigo);
+    // How the filled document is handed to the user (the system's word processor by default).
+    using AbreDocumento = std::function<void(const QString& archivo)>;
+    static void setAbreDocumento(AbreDocumento f);
     int incapacidades() const { return m_incapacidades; }
     int empleados() const { return m_empleados; }
 
 private:
+    bool imprime751(Opciones751& o, bool horizontal);
     int m_incapacidades = 0, m_empleados = 0;
 };
 

@@ -1,6 +1,7 @@
 // The areas' registration entries: one owner per table, no column declared two ways, and the
 // program ids, menus, captions and look-ups the program had before they moved into the areas.
 #include "app/Arranque.h"
+#include "app/Programas.h"
 #include "attendance/RegistroAttendance.h"
 #include "common/TestDb.h"
 #include "core/Insta.h"
@@ -181,6 +182,7 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"REP_ESGRAFICO", "Reportes", "Reporte semanal de movimientos", mEngine::Ventana},
         {"REP_NOVALIDAS", "Reportes", "Verificador de movimientos y accesos", mEngine::Ventana},
         {"REP_MOVIMIENTOS", "Reportes", "Semana de movimientos", mEngine::Ventana},
+        {"REP_MESMOVTOS", "Reportes", "Reporte general de movimientos.", mEngine::Ventana},
         {"REP_ENTSALIDAS", "Reportes", "Reporte de movimientos", mEngine::Ventana},
         {"REP_HEXTRAS", "Reportes", "Reporte de horas extras", mEngine::Ventana},
         {"REP_HEXTAUT", "Reportes", "Reporte de horas extras autorizadas", mEngine::Ventana},
@@ -239,6 +241,10 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         {"UT_ELIMINA_YEAR", "Utilerías", "Separar Kronvale de años anteriores", mEngine::Modal},
         {"UT_IMPORTARDATOS", "Utilerías", "Importar turnos del software del reloj", mEngine::Ventana},
         {"UT_GENALTAS", "Utilerías", "Generación de movimientos", mEngine::Ventana, true, Insta::kEdicionZeltamora},
+        {"UT_REORGANIZAE", "Utilerías", "Reorganizar / Traspasar empleados", mEngine::Modal},
+        {"UT_TRASPASAE", "Utilerías", "Traspaso de empleado", mEngine::Modal},
+        {"UT_IMPORTAR", "Utilerías", "Importación/Exportación", mEngine::Ventana},
+        {"UT_TRASPASOMERQA", "Utilerías", "Leer productividad", mEngine::Modal, true, Insta::kEdicion2},
     };
     QSet<QString> esperados;
     for (const Caso& c : casos) {
@@ -266,6 +272,15 @@ TEST(Registro, ProgramIdsMenusAndCaptionsAreThoseOfBefore)
         EXPECT_NE(p->visible(), c.salvo) << c.id;
         Insta::swEmpresa = 0;
         EXPECT_EQ(p->visible(), c.salvo) << c.id;
+        Insta::swEmpresa = antes;
+    }
+    // Edition 751 offers the incidences report under its own caption.
+    {
+        const qint16 antes = Insta::swEmpresa;
+        Insta::swEmpresa = Insta::kEdicionZeltamora;
+        EXPECT_EQ(Programas::MenuDe(QStringLiteral("REP_AUSMOVTOS")).titulo, QStringLiteral("Kardex de asistencia"));
+        Insta::swEmpresa = 0;
+        EXPECT_EQ(Programas::MenuDe(QStringLiteral("REP_AUSMOVTOS")).titulo, QStringLiteral("Reporte de incidencias"));
         Insta::swEmpresa = antes;
     }
     // One window for worked rest days and holidays, told apart by its mode.

@@ -327,6 +327,7 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                                        {QStringLiteral("REP_ESGRAFICO"), true},
                                        {QStringLiteral("REP_NOVALIDAS"), true},
                                        {QStringLiteral("REP_MOVIMIENTOS"), true},
+                                       {QStringLiteral("REP_MESMOVTOS"), true},
                                        {QStringLiteral("REP_ENTSALIDAS"), true},    {QStringLiteral("REP_HEXTRAS"), true},
                                        {QStringLiteral("REP_HEXTAUT"), true},       {QStringLiteral("REP_EXTRAS"), true},
                                        {QStringLiteral("ESP_FLETES"), true},

@@ -1,4 +1,5 @@
 // Test entry point: a QApplication so that widget tests run under the offscreen platform.
+#include "core/Memoria.h"
 #include "core/ui/Fuente.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME"))
         qputenv("KRONVALE_HOME", home.path().toUtf8());
+    kv::ajustaMemoria(); // as the program does
     QApplication app(argc, argv);
     ui::aplicarFuente(); // the program's own font, so that sizes measured here are the program's
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,10 +1,14 @@
+#include "controls/nNavigation.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 #include "core/XlsxReader.h"
+#include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "controls/nLabel.h"
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/UT_CONSQL.h"
 #include "test_respaldo_esquema.h"
+#include "tests/common/PdfText.h"
 #include "tests/common/TestDb.h"
 
 #include <QFile>
@@ -96,6 +100,7 @@ protected:
         m_pausa = ConsultaSql::pausa();
         m_abrir = ConsultaSql::abrirLibro();
         ConsultaSql::pausa() = [](int) {};
+        sPrinter::setPreviewHandler([](sPrinter&) {});
         ConsultaSql::abrirLibro() = [this](const QString& f) {
             m_abiertos << f;
             return true;
@@ -108,6 +113,7 @@ protected:
             ConsultaSql::reloj() = m_reloj;
             ConsultaSql::pausa() = m_pausa;
             ConsultaSql::abrirLibro() = m_abrir;
+            sPrinter::setPreviewHandler({});
             qputenv("KRONVALE_HOME", m_homeAnterior);
         }
         kvtest::DbTest::TearDown();
@@ -219,7 +225,6 @@ TEST_P(ConsolaSqlTest, LaVentanaOfreceLaUltimaConsultaYMuestraElResultado)
     UT_CONSQL w;
     w.show();
     EXPECT_EQ(w.RichTextBox1[0]->toPlainText(), sel);
-    EXPECT_FALSE(w.optExportar[1]->isEnabled());
     const ConsultaSql::Resultado r = w.Generar();
     EXPECT_EQ(w.Text1->Caption(), QStringLiteral("Resultados: 3 registros encontrados"));
     EXPECT_EQ(w.RichTextBox1[1]->toPlainText(), r.tabla);
@@ -228,6 +233,95 @@ TEST_P(ConsolaSqlTest, LaVentanaOfreceLaUltimaConsultaYMuestraElResultado)
     w.close();
     // The result file goes with the window.
     EXPECT_FALSE(QFile::exists(ConsultaSql::archivoResultado()));
+}
+
+TEST_P(ConsolaSqlTest, ReporteImpresoConLasColumnasDeLaTabla)
+{
+    ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); };
+    ConsultaSql c(cnn());
+    const ConsultaSql::Resultado r =
+        c.Generar(QStringLiteral("SELECT USUARIO_ID, NOMBRE FROM [USUARIOS DERECHOS] ORDER BY USUARIO_ID"), ConsultaSql::Reporte);
+    ASSERT_TRUE(r.ejecutada);
+    EXPECT_EQ(r.cuenta, 3);
+    const QString pdf = m_home.filePath(QStringLiteral("consulta.pdf"));
+    ASSERT_TRUE(kv::printer().GuardarPDF(pdf));
+    const QString texto = kvtest::pdfText(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("REPORTE DE CONSULTAS SQL"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Impreso el 5 de Marzo del 2026"))) << texto.toStdString();
+    // Each line of the table printed as the text shows it: the header, the dashes and each row,
+    // the values apart in their columns.
+    const QStringList tabla = r.tabla.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(tabla.size(), 5);
+    const auto simplificada = [](const QString& l) { return l.simplified(); };
+    QStringList impresas;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) impresas << simplificada(l);
+    for (const QString& l : tabla) EXPECT_TRUE(impresas.contains(simplificada(l))) << l.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(impresas.contains(QStringLiteral("USUARIO_ID NOMBRE"))) << texto.toStdString();
+}
+
+TEST_P(ConsolaSqlTest, AvanceYCancelacionConservanLoLeido)
+{
+    for (int i = 10; i < 130; ++i)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?, 'K', ?)"), {i, QString::number(i)}), 1);
+    const QString sel = QStringLiteral("SELECT USUARIO, VALOR FROM REGISTRO WHERE CLAVE = 'K' ORDER BY USUARIO");
+    ConsultaSql c(cnn());
+    long total = -1, pasos = 0, fines = 0;
+    kv::maintenance::AvanceConsulta avance;
+    avance.inicio = [&](long n) { total = n; };
+    avance.paso = [&] { ++pasos; };
+    avance.fin = [&] { ++fines; };
+    ConsultaSql::Resultado r = c.Generar(sel, ConsultaSql::Ninguno, nullptr, avance);
+    EXPECT_EQ(total, 120);
+    EXPECT_EQ(pasos, 120);
+    EXPECT_EQ(fines, 1);
+    EXPECT_EQ(r.cuenta, 120);
+
+    // A cancel after the fifth row keeps five rows in the table, the file and the report, and
+    // the statement is not remembered.
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), QStringLiteral("SELECT 1")));
+    std::atomic<bool> cancelar{false};
+    pasos = 0;
+    avance.paso = [&] { cancelar = ++pasos == 5; };
+    r = c.Generar(sel, ConsultaSql::Reporte, &cancelar, avance);
+    EXPECT_EQ(r.cuenta, 5);
+    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 5 registros encontrados"));
+    EXPECT_EQ(r.tabla.count(QLatin1Char('\n')), 7);
+    QFile f(ConsultaSql::archivoResultado());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), r.tabla);
+    EXPECT_EQ(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("LASTSQL")), QStringLiteral("SELECT 1"));
+    const QString pdf = m_home.filePath(QStringLiteral("cancelada.pdf"));
+    ASSERT_TRUE(kv::printer().GuardarPDF(pdf));
+    const QString texto = kvtest::pdfText(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("14.00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("15.00"))) << texto.toStdString();
+}
+
+TEST_P(ConsolaSqlTest, LaVentanaLlevaLaBarraDeAvanceYElReporte)
+{
+    ASSERT_TRUE(RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), QStringLiteral("SELECT NOMBRE FROM [USUARIOS DERECHOS]")));
+    UT_CONSQL w;
+    w.show();
+    EXPECT_TRUE(w.optExportar[1]->isEnabled());
+    w.optExportar[1]->setChecked(true);
+    kv::printer().IniciaReporte();
+    const ConsultaSql::Resultado r = w.Generar();
+    EXPECT_EQ(r.cuenta, 3);
+    EXPECT_EQ(w.nNavigation1->FillMax(), 3);
+    EXPECT_EQ(w.nNavigation1->FillValue(), 3);
+    EXPECT_FALSE(w.nNavigation1->barShown());
+    EXPECT_TRUE(kv::printer().DocumentoTerminado());
+    EXPECT_GE(kv::printer().Paginas(), 1);
+}
+
+TEST_P(ConsolaSqlTest, FormatoDeFechaDelMotor)
+{
+    const QString t = Sql::sqlDateShow(QDate(2026, 12, 15));
+    const QString esperado = GetParam() == Engine::Sqlite ? QStringLiteral("'2026-12-15 00:00:00' - yyyy-mm-dd hh:mm:ss")
+                                                          : QStringLiteral("TIMESTAMP '2026-12-15 00:00:00' - yyyy-mm-dd hh:mm:ss");
+    EXPECT_EQ(t, esperado);
+    ASSERT_EQ(boxes().prompts(), QStringList{esperado});
+    EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Kronvale")});
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);

@@ -1,13 +1,19 @@
 // The authorised overtime listing on both engines, read back from its PDF: only authorised rows,
 // the engine's overtime beside the authorised hours and their difference, repeated employees,
 // the narrower layout without the difference, departmental totals closed at the end too, a
-// restricted user, the cancel button and the customer's footer from its setting.
+// restricted user, the cancel button, the customer's footer from its setting, and the window's
+// checks that leave the listing as it is.
 #include "common/PdfText.h"
 #include "test_horas_fixture.h"
+#include "controls/nCheck.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
+#include "core/mEngine.h"
 #include "core/sPrinter.h"
 #include "reports/hours/HorasAutorizadas.h"
+#include "reports/hours/VentanasHoras.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,6 +161,41 @@ TEST_P(HorasAutorizadasDb, SeleccionesYPieDelCliente)
     HorasAutorizadas r;
     EXPECT_FALSE(r.imprimir(m));
     EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+TEST_P(HorasAutorizadasDb, EmpleadoFechaYCentroDelCatalogoNoCambianElListado)
+{
+    kv::reports::REP_HEXTAUT w;
+    // Under their names, with their defaults: "Empleado" ticked, the catalogue check clear.
+    ASSERT_EQ(w.findChild<nCheck*>(QStringLiteral("nChK2(0)")), w.empleado);
+    ASSERT_EQ(w.findChild<nCheck*>(QStringLiteral("nChK2(1)")), w.fecha);
+    ASSERT_EQ(w.findChild<nCheck*>(QStringLiteral("nCheck1")), w.nCheck1);
+    EXPECT_EQ(w.fecha->Caption(), QStringLiteral("Fecha"));
+    EXPECT_EQ(w.nCheck1->Caption(), QStringLiteral("Tomar centro de costo del catálogo de empleados"));
+    EXPECT_TRUE(w.empleado->Value());
+    EXPECT_FALSE(w.fecha->Value());
+    EXPECT_FALSE(w.nCheck1->Value());
+    // "Empleado" and "Fecha" are one choice.
+    emit w.fecha->Click();
+    EXPECT_TRUE(w.fecha->Value());
+    EXPECT_FALSE(w.empleado->Value());
+    emit w.empleado->Click();
+    EXPECT_TRUE(w.empleado->Value());
+    EXPECT_FALSE(w.fecha->Value());
+
+    // The same rows and departmental totals whichever way the checks are set.
+    w.txtOrden->setListIndex(HorasAutorizadas::Departamental);
+    ASSERT_TRUE(mEngine::Preestablecer(&w, {{QStringLiteral("stxt(6)"), kLunes}, {QStringLiteral("stxt(7)"), kLunes.addDays(6)}}));
+    const auto cuerpo = [this, &w] {
+        w.nNavigation1_Click(NavPrint);
+        const QString t = textoPdf(m_dir);
+        return lineas(t, QStringLiteral("INVENTARIO")) + lineas(t, QStringLiteral("Total"));
+    };
+    const QStringList antes = cuerpo();
+    EXPECT_EQ(antes.size(), 4 + 6) << antes.join(QLatin1Char('\n')).toStdString();
+    emit w.fecha->Click();
+    w.nCheck1->setValue(true);
+    EXPECT_EQ(cuerpo(), antes);
 }
 
 KV_DB_TEST_SUITE(HorasAutorizadasDb);

@@ -4,6 +4,7 @@
 // period limit, the file run and the options the two windows share.
 #include "common/PdfText.h"
 #include "test_horas_fixture.h"
+#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 #include "attendance/correo/RespuestasCorreo.h"
@@ -432,6 +433,100 @@ TEST_P(HorasListado, CancelarDetieneLaCorrida)
     // The next run starts clear.
     ASSERT_TRUE(l.imprimir(o));
     EXPECT_EQ(l.empleados(), 2);
+}
+
+// The customer editions' branches of the entries and exits report.
+TEST_P(HorasListado, RamasDeEdicion)
+{
+    struct Restaura {
+        ~Restaura() { Insta::swEmpresa = 0; }
+    } restaura;
+    semanaEmpleado1();
+    fila(1, 5, "08:20", "", "", "12:00"); // Saturday, late against the 08:00 shift
+
+    // Edition 20: rest days blank, its own date form after the status, no weekend lateness,
+    // working days Monday to Friday on the receipt.
+    Insta::swEmpresa = 20;
+    auto o = opciones(ListadoHoras::EntradasSalidas);
+    QString t = correr(ListadoHoras::EntradasSalidas, o);
+    QStringList l = t.split(QLatin1Char('\n'));
+    const auto con = [&l](const char* texto) {
+        for (const QString& x : l)
+            if (x.contains(QString::fromLatin1(texto))) return x.simplified();
+        return QString();
+    };
+    EXPECT_EQ(con("2026/03/08"), QStringLiteral("2026/03/08")) << t.toStdString();
+    EXPECT_TRUE(con("2026/03/07").startsWith(QStringLiteral("2026/03/07 08:20 12:00 0 0"))) << con("2026/03/07").toStdString();
+    EXPECT_TRUE(con("2026/03/06").startsWith(QStringLiteral("2026/03/06 08:10 17:00 10 1"))) << con("2026/03/06").toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Descanso")));
+    o = opciones(ListadoHoras::EntradasSalidas);
+    o.recibo = true;
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_TRUE(t.contains(QStringLiteral("Dias lab. :4"))) << t.toStdString(); // not Saturday nor Sunday
+
+    // Edition 31: a day of 13 hours or more whose entry lies after its exit is an error too.
+    Insta::swEmpresa = 31;
+    fila(2, 0, "20:00", "", "", "09:30");
+    o = opciones(ListadoHoras::EntradasSalidas, "2");
+    o.soloErrores = true;
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_EQ(m_errores, 1) << t.toStdString();
+    Insta::swEmpresa = 0;
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_EQ(m_errores, 0) << t.toStdString();
+
+    // Edition 719: the discharged during the period are left out; "Disponible 2" selects and
+    // orders; the error listing groups by it.
+    Insta::swEmpresa = 719;
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP2 = 'SUP B' WHERE NTRAB = 1"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP2 = 'SUP A' WHERE NTRAB = 2"));
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NVIGENTE = 0, NEMPFECB = ? WHERE NTRAB = 4"), {Sql::fechaParam(kLunes.addDays(3))});
+    int orden = 0;
+    bool sinChecada = false;
+    ListadoHoras::leeOrden(QStringLiteral("4|1"), orden, sinChecada);
+    EXPECT_EQ(orden, ListadoHoras::Disponible2);
+    o = opciones(ListadoHoras::EntradasSalidas, "1-4");
+    o.imprimir = ListadoHoras::Todos;
+    o.orden = ListadoHoras::Disponible2;
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_FALSE(t.contains(QStringLiteral("DIAZ EVA"))) << t.toStdString();
+    EXPECT_LT(t.indexOf(QStringLiteral("GOMEZ ANA")), t.indexOf(QStringLiteral("PEREZ LUIS")));
+    o.disponible2 = QStringLiteral(" 'SUP B' , SUP Z");
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_EQ(m_empleados, 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("PEREZ LUIS")));
+    EXPECT_EQ(o.disponible2, QStringLiteral("SUP B,SUP Z"));
+    o.disponible2.clear();
+    o.soloErrores = true;
+    fila(2, 2, "08:00", "", "", "");
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_TRUE(t.contains(QStringLiteral("Supervisor: SUP A")) && t.contains(QStringLiteral("Supervisor: SUP B"))) << t.toStdString();
+    Insta::swEmpresa = 0;
+    t = correr(ListadoHoras::EntradasSalidas, o);
+    EXPECT_FALSE(t.contains(QStringLiteral("Supervisor:")));
+    ListadoHoras::leeOrden(QStringLiteral("4|1"), orden, sinChecada);
+    EXPECT_EQ(orden, ListadoHoras::Numerico);
+}
+
+// Edition 32 signs each department of cost centre 5 apart.
+TEST_P(HorasListado, FirmasPorDepartamentoEnEdicion32)
+{
+    struct Restaura {
+        ~Restaura() { Insta::swEmpresa = 0; }
+    } restaura;
+    empleado(7, "LUNA/IRMA", 5, 1, 9);
+    empleado(8, "MORA/RAUL", 5, 2, 9);
+    fila(7, 0, "08:00", "", "", "17:00");
+    fila(8, 0, "08:00", "", "", "17:00");
+    for (int edicion : {0, 32}) {
+        Insta::swEmpresa = qint16(edicion);
+        auto o = opciones(ListadoHoras::EntradasSalidas, "7-8");
+        o.orden = ListadoHoras::Departamental;
+        o.firmas = true;
+        o.sinChecada = false;
+        const QString t = correr(ListadoHoras::EntradasSalidas, o);
+        EXPECT_EQ(t.count(QStringLiteral("Elaboró")), edicion == 32 ? 2 : 1) << edicion << t.toStdString();
+    }
 }
 
 KV_DB_TEST_SUITE(HorasListado);

@@ -1,7 +1,7 @@
 // The weekly overtime listing on both engines, read back from its PDF and its sheet: the week from
 // the first date, the minimum interval, the printing modes, the special form, cells too wide for
-// their five characters, the stored settings and the change counter, a restricted user, and the
-// sheet's rows against the printed lines.
+// their five characters, the stored settings and the change counter, a restricted user, the
+// sheet's rows against the printed lines, and the empty grid down to the end of each page.
 #include "common/PdfText.h"
 #include "test_horas_fixture.h"
 #include "core/RutinasAsistencia.h"
@@ -11,9 +11,12 @@
 #include "reports/hours/SemanalExtras.h"
 
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace horas_semanal {
 
@@ -209,6 +212,70 @@ TEST_P(HorasSemanal, UsuarioRestringidoYSinInformacion)
     correr(v, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("No se encontró información a imprimir."));
+}
+
+TEST_P(HorasSemanal, RejillaHastaElFinDeCadaPagina)
+{
+    fila(1, kMiercoles, 19001);
+    fila(2, kMiercoles, 19001);
+    fila(4, kMiercoles, 19001);
+    // The rows of the grid on each page: employee lines, dash lines and empty rows.
+    const auto rejilla = [this](SemanalExtras::Opciones& o, int* cuerpo) {
+        SemanalExtras s;
+        EXPECT_TRUE(s.imprimir(o));
+        *cuerpo = kv::printer().LineasRestantes(); // body lines of a page of this document
+        QList<QStringList> paginas;
+        const QString motor = GetParam() == kvtest::Engine::Postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+        const QString archivo = kvtest::guardarReporte(m_dir, QStringLiteral("semanal-rejilla-%1-%2.pdf").arg(motor).arg(++m_pdfs));
+        for (const QString& p : kvtest::pdfPages(archivo)) {
+            QStringList filas;
+            for (const QString& l : p.split(QLatin1Char('\n')))
+                if ((l.contains(QStringLiteral("¦")) || l.contains(QStringLiteral("---+---"))) && !l.contains(QStringLiteral("H.E")))
+                    filas << l.simplified();
+            paginas << filas;
+        }
+        return paginas;
+    };
+    const auto vacias = [](const QStringList& filas) {
+        return int(std::count(filas.begin(), filas.end(), QStringLiteral("¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦")));
+    };
+    const struct {
+        int orden;
+        int paginas;  // one per department in the departmental order
+        int impresos; // employee lines
+    } casos[] = {{SemanalExtras::Numerico, 1, 3}, {SemanalExtras::Departamental, 3, 3}};
+    for (const auto& k : casos) {
+        auto o = opciones();
+        o.orden = k.orden;
+        int cuerpo = 0;
+        const QList<QStringList> paginas = rejilla(o, &cuerpo);
+        ASSERT_EQ(paginas.size(), k.paginas) << k.orden; // no page of grid alone after the last
+        int lineas = 0;
+        for (const QStringList& filas : paginas) {
+            // Down to the last line or two of the page, dash lines and empty rows taking turns.
+            EXPECT_GE(filas.size(), cuerpo - 2) << k.orden;
+            EXPECT_LE(filas.size(), cuerpo) << k.orden;
+            EXPECT_GT(vacias(filas), cuerpo / 2 - 6) << k.orden;
+            for (int i = 1; i < filas.size(); ++i)
+                EXPECT_FALSE(filas[i].startsWith(QStringLiteral("---")) && filas[i - 1].startsWith(QStringLiteral("---"))) << i;
+            lineas += int(std::count_if(filas.begin(), filas.end(), [](const QString& f) { return f.contains(QStringLiteral("LUIS"))
+                                                                                                || f.contains(QStringLiteral("ANA"))
+                                                                                                || f.contains(QStringLiteral("EVA")); }));
+        }
+        EXPECT_EQ(lineas, k.impresos) << k.orden;
+    }
+
+    // Lines read but none printed: the page is the empty grid still.
+    auto n = opciones();
+    n.orden = SemanalExtras::Numerico;
+    n.minutos = QStringLiteral("600");
+    n.dia = SemanalExtras::NoAutorizadas;
+    int cuerpo = 0;
+    const QList<QStringList> paginas = rejilla(n, &cuerpo);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_GE(paginas[0].size(), cuerpo - 2);
+    for (const QString& f : paginas[0])
+        EXPECT_TRUE(f.startsWith(QStringLiteral("---")) || f == QStringLiteral("¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦ ¦")) << f.toStdString();
 }
 
 KV_DB_TEST_SUITE(HorasSemanal);

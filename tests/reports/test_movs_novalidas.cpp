@@ -209,6 +209,19 @@ TEST_P(MovsNoValidas, ReciboCuentaDiasYFaltasDeLaFilaDelDia)
     EXPECT_TRUE(lineasCon(t, fecha(1)).value(0).startsWith(QStringLiteral("Falta")));
 }
 
+// Two rest days a week, floating: of three absences in a week two become rest, one stays.
+TEST_P(MovsNoValidas, DescansoFlotanteVuelveTantasFaltasComoDescansos)
+{
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDESCFLOTANTE = 1, NDIASDESC = 'NNNNNSS' WHERE NTRAB = 1"));
+    for (int d = 0; d < 3; ++d) fila(1, d, "", "");
+    for (int d = 3; d < 5; ++d) fila(1, d, "08:00", "17:00");
+    auto o = opciones("1", 4);
+    o.recibo = true;
+    o.incluirValidas = true;
+    const QString t = correr(o);
+    EXPECT_TRUE(t.contains(QStringLiteral("Faltas(S) :1"))) << t.toStdString();
+}
+
 TEST_P(MovsNoValidas, SoloErroresDesdeLaFilaDelDia)
 {
     // Monday's day row lacks the exit; Tuesday's is whole. Tuesday's refused punch belongs to Monday.

@@ -1,0 +1,100 @@
+#include "core/ZipPartes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <unzip.h>
+#include <zip.h>
+
+namespace kv::zip {
+
+namespace {
+struct CierraUnz {
+    unzFile z;
+    ~CierraUnz()
+    {
+        if (z) unzClose(z);
+    }
+};
+} // namespace
+
+bool leeParte(const QString& paquete, const QString& parte, QByteArray& datos, qint64 maxBytes)
+{
+    datos.clear();
+    CierraUnz z{unzOpen64(QFile::encodeName(paquete).constData())};
+    if (!z.z || unzLocateFile(z.z, parte.toUtf8().constData(), 2) != UNZ_OK) return false;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(z.z, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK || qint64(info.uncompressed_size) > maxBytes
+        || unzOpenCurrentFile(z.z) != UNZ_OK)
+        return false;
+    char buf[65536];
+    int n = 0;
+    while ((n = unzReadCurrentFile(z.z, buf, sizeof buf)) > 0) datos.append(buf, n);
+    unzCloseCurrentFile(z.z);
+    return n == 0;
+}
+
+bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reemplazos, QString* error)
+{
+    const auto falla = [&] {
+        if (error) *error = QStringLiteral("No se pudo escribir el archivo '%1'.").arg(paquete);
+        return false;
+    };
+    CierraUnz z{unzOpen64(QFile::encodeName(paquete).constData())};
+    if (!z.z) return falla();
+    const QString temp = paquete + QStringLiteral(".kvtmp");
+    QFile::remove(temp);
+    zipFile out = zipOpen64(QFile::encodeName(temp).constData(), APPEND_STATUS_CREATE);
+    if (!out) return falla();
+    bool ok = true;
+    for (int r = unzGoToFirstFile(z.z); ok && r == UNZ_OK; r = unzGoToNextFile(z.z)) {
+        unz_file_info64 info{};
+        char name[1024];
+        if (unzGetCurrentFileInfo64(z.z, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            ok = false;
+            break;
+        }
+        zip_fileinfo zi{};
+        zi.dosDate = info.dosDate;
+        zi.internal_fa = info.internal_fa;
+        zi.external_fa = info.external_fa;
+        const QString part = QString::fromUtf8(name);
+        const bool big = info.uncompressed_size >= 0xffffffffULL;
+        if (reemplazos.contains(part)) {
+            const QByteArray& data = reemplazos[part];
+            ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                                       data.size() >= 0xffffffffLL) == ZIP_OK
+                 && zipWriteInFileInZip(out, data.constData(), unsigned(data.size())) == ZIP_OK && zipCloseFileInZip(out) == ZIP_OK;
+            continue;
+        }
+        int method = 0, level = 0;
+        if (unzOpenCurrentFile2(z.z, &method, &level, 1) != UNZ_OK) {
+            ok = false;
+            break;
+        }
+        ok = zipOpenNewFileInZip2_64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1, big) == ZIP_OK;
+        char buf[65536];
+        int n = 0;
+        while (ok && (n = unzReadCurrentFile(z.z, buf, sizeof buf)) > 0) ok = zipWriteInFileInZip(out, buf, unsigned(n)) == ZIP_OK;
+        ok = ok && n == 0;
+        unzCloseCurrentFile(z.z);
+        ok = zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) == ZIP_OK && ok;
+    }
+    ok = zipClose(out, nullptr) == ZIP_OK && ok;
+    unzClose(z.z);
+    z.z = nullptr;
+    if (ok) {
+        // Keep the original until the new one is in place.
+        const QString old = paquete + QStringLiteral(".kvold");
+        QFile::remove(old);
+        ok = QFile::rename(paquete, old) && QFile::rename(temp, paquete);
+        if (ok) QFile::remove(old);
+        else if (!QFileInfo::exists(paquete)) QFile::rename(old, paquete);
+    }
+    if (!ok) {
+        QFile::remove(temp);
+        return falla();
+    }
+    return true;
+}
+
+} // namespace kv::zip

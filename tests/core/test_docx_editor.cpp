@@ -1,0 +1,132 @@
+// The Word document filler: a template's table and fields filled, saved and read back.
+#include "core/DocxEditor.h"
+
+#include "common/ZipParte.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString celdaDocx(const QString& texto, bool negrita = false)
+{
+    const QString rPr = negrita ? QStringLiteral("<w:rPr><w:b/></w:rPr>") : QString();
+    return QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"900\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r>") + rPr +
+           QStringLiteral("<w:t>") + texto + QStringLiteral("</w:t></w:r></w:p></w:tc>");
+}
+
+QString filaDocx(const QStringList& textos, bool negrita = false)
+{
+    QString f = QStringLiteral("<w:tr>");
+    for (const QString& t : textos) f += celdaDocx(t, negrita);
+    return f + QStringLiteral("</w:tr>");
+}
+
+// A relation template as the report uses it: a header row, a first data row and a spare row,
+// nine columns; a table inside a cell of a later table; fields of both kinds.
+QString cuerpoPlantilla()
+{
+    QStringList titulos, vacios;
+    for (int c = 1; c <= 9; ++c) {
+        titulos << QStringLiteral("Col%1").arg(c);
+        vacios << QString();
+    }
+    return QStringLiteral("<w:p><w:r><w:t>Relación</w:t></w:r></w:p><w:tbl><w:tblPr/>") + filaDocx(titulos, true) + filaDocx(vacios, true) +
+           filaDocx(vacios) + QStringLiteral("</w:tbl>") +
+           QStringLiteral("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD  Fecha </w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>«Fecha»</w:t></w:r><w:r><w:t>x</w:t></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>") +
+           QStringLiteral("<w:p><w:fldSimple w:instr=\" MERGEFIELD  No \"><w:r><w:t>«No»</w:t></w:r></w:fldSimple></w:p>") +
+           QStringLiteral("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> MERGEFIELD  Oficio </w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>") +
+           QStringLiteral("<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/></w:tc></w:tr></w:tbl>");
+}
+
+} // namespace
+
+TEST(DocxEditor, FillsTheTemplatesTableRowByRowAndKeepsTheCellFormat)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("relacion.docx"));
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpoPlantilla()));
+    const QByteArray rels = kvtest::parteZip(f, "_rels/.rels");
+
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f)) << d.error().toStdString();
+    EXPECT_EQ(d.tableCount(), 2); // the table inside a cell is its table's
+    EXPECT_EQ(d.rowCount(1), 3);
+    EXPECT_EQ(d.cellText(1, 1, 9), QStringLiteral("Col9"));
+    // Three employees as the report fills them: from the third on a row is added before the
+    // spare one, which is deleted at the end.
+    for (int fila = 2; fila <= 4; ++fila) {
+        if (fila > 2) {
+            ASSERT_TRUE(d.insertRowBefore(1, fila));
+        }
+        ASSERT_TRUE(d.setCellText(1, fila, 1, QString::number(fila - 1)));
+        ASSERT_TRUE(d.setCellText(1, fila, 3, QStringLiteral("GARCÍA & HIJOS <%1>").arg(fila)));
+    }
+    EXPECT_EQ(d.rowCount(1), 5);
+    ASSERT_TRUE(d.deleteRow(1, 5));
+    EXPECT_FALSE(d.setCellText(1, 9, 1, QStringLiteral("x")));
+    EXPECT_FALSE(d.error().isEmpty());
+    ASSERT_TRUE(d.save()) << d.error().toStdString();
+
+    DocxEditor r;
+    ASSERT_TRUE(r.open(f));
+    ASSERT_EQ(r.rowCount(1), 4);
+    for (int fila = 2; fila <= 4; ++fila) {
+        EXPECT_EQ(r.cellText(1, fila, 1), QString::number(fila - 1));
+        EXPECT_EQ(r.cellText(1, fila, 3), QStringLiteral("GARCÍA & HIJOS <%1>").arg(fila));
+        EXPECT_EQ(r.cellText(1, fila, 2), QString());
+    }
+    EXPECT_EQ(r.cellText(1, 1, 2), QStringLiteral("Col2"));
+    const QString xml = QString::fromUtf8(kvtest::parteZip(f, "word/document.xml"));
+    // The filled cells keep their width, alignment and bold type.
+    EXPECT_EQ(xml.count(QStringLiteral("<w:tcW w:w=\"900\"/>")), 4 * 9 + 0);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">1</w:t>")));
+    // Every other part as it was.
+    EXPECT_EQ(kvtest::parteZip(f, "_rels/.rels"), rels);
+}
+
+TEST(DocxEditor, FieldsOfBothKindsTakeTheirResults)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("oficio.docx"));
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpoPlantilla()));
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f));
+    ASSERT_EQ(d.fieldCount(), 3);
+    EXPECT_EQ(d.fieldCode(1), QStringLiteral(" MERGEFIELD  Fecha "));
+    EXPECT_EQ(d.fieldCode(2), QStringLiteral(" MERGEFIELD  No "));
+    EXPECT_EQ(d.fieldCode(3), QStringLiteral(" MERGEFIELD  Oficio "));
+    EXPECT_EQ(d.fieldResult(1), QStringLiteral("«Fecha»x"));
+    ASSERT_TRUE(d.setFieldResult(1, QStringLiteral("15 de diciembre de 2026")));
+    ASSERT_TRUE(d.setFieldResult(2, QStringLiteral("3")));
+    ASSERT_TRUE(d.setFieldResult(3, QStringLiteral("Oficio \"A\" & anexo\nsegunda línea"))); // no result yet
+    EXPECT_FALSE(d.setFieldResult(4, QStringLiteral("x")));
+    ASSERT_TRUE(d.save());
+
+    DocxEditor r;
+    ASSERT_TRUE(r.open(f));
+    ASSERT_EQ(r.fieldCount(), 3);
+    EXPECT_EQ(r.fieldResult(1), QStringLiteral("15 de diciembre de 2026"));
+    EXPECT_EQ(r.fieldResult(2), QStringLiteral("3"));
+    EXPECT_EQ(r.fieldResult(3), QStringLiteral("Oficio \"A\" & anexo\nsegunda línea"));
+    EXPECT_EQ(r.fieldCode(1), QStringLiteral(" MERGEFIELD  Fecha "));
+    // The result keeps its first run's format.
+    EXPECT_TRUE(QString::fromUtf8(kvtest::parteZip(f, "word/document.xml")).contains(QStringLiteral("<w:i/></w:rPr><w:t xml:space=\"preserve\">15 de")));
+}
+
+TEST(DocxEditor, WhatIsNoDocumentIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    DocxEditor d;
+    EXPECT_FALSE(d.open(dir.filePath(QStringLiteral("falta.docx"))));
+    EXPECT_EQ(d.error(), QStringLiteral("No existe el archivo '%1'.").arg(dir.filePath(QStringLiteral("falta.docx"))));
+    const QString otro = dir.filePath(QStringLiteral("otro.docx"));
+    ASSERT_TRUE(kvtest::escribeZip(otro, {{QStringLiteral("a.txt"), QByteArray("hola")}}));
+    EXPECT_FALSE(d.open(otro));
+    EXPECT_TRUE(d.error().contains(QStringLiteral("no es un documento de Word")));
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_FALSE(d.save());
+}

@@ -1,0 +1,270 @@
+// Edition 751's incapacities listing: its two layouts, the rows it leaves out, and the Word
+// relation and official letter filled from the data folder's templates.
+#include "test_verif_fixture.h"
+
+#include "common/ZipParte.h"
+#include "core/DocxEditor.h"
+#include "core/GlobalesArchivos.h"
+#include "core/Insta.h"
+#include "payroll/capture/UT_IMPRIMEFORMATO.h"
+#include "reports/verification/REP_INCAPACIDADES.h"
+#include "reports/verification/VerificadorIncapacidades.h"
+
+#include "controls/nButton.h"
+#include "controls/nCheck.h"
+#include "controls/nNavigation.h"
+#include "controls/nText.h"
+
+#include <QFile>
+#include <algorithm>
+
+using kv::reports::REP_INCAPACIDADES;
+using kv::reports::VerificadorIncapacidades;
+namespace verif = kv::reports::verif;
+
+TEST(VerifIncapacidades751Nombres, TheChosenNameEndsInDocx)
+{
+    const struct {
+        const char* elegido;
+        const char* queda;
+    } casos[] = {{"/tmp/relacion.txt", "/tmp/relacion.docx"},
+                 {"/tmp/RELACION.DOCX", "/tmp/RELACION.DOCX"},
+                 {"/tmp/a.b/relacion", "/tmp/a.b/relacion.docx"},
+                 {"/tmp/relacion.docx.bak", "/tmp/relacion.docx.docx"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(VerificadorIncapacidades::nombreDocx(QString::fromUtf8(c.elegido)), QString::fromUtf8(c.queda)) << c.elegido;
+    EXPECT_EQ(VerificadorIncapacidades::tipo751(3), QStringLiteral("Enf. no profesional"));
+    EXPECT_EQ(VerificadorIncapacidades::tipo751(10), QStringLiteral("Sin clasificar"));
+    EXPECT_EQ(VerificadorIncapacidades::tipo751(11), QString());
+}
+
+namespace {
+
+const QDate kZiLunes(2026, 3, 2);
+
+QString ziFila(int columnas)
+{
+    QString f = QStringLiteral("<w:tr>");
+    for (int c = 1; c <= columnas; ++c) f += QStringLiteral("<w:tc><w:p><w:r><w:t>h%1</w:t></w:r></w:p></w:tc>").arg(c);
+    return f + QStringLiteral("</w:tr>");
+}
+
+class VerifIncapacidades751 : public kvtest::VerifTest {
+protected:
+    void SetUp() override
+    {
+        VerifTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        plantilla();
+        Insta::swEmpresa = Insta::kEdicionZeltamora;
+        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP1 = 'C' || CAST(NTRAB AS VARCHAR(5))"));
+        // A header row, a first data row and a spare row; the letter's three fields.
+        ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion),
+                                        QStringLiteral("<w:tbl>") + ziFila(9) + ziFila(9) + ziFila(9) + QStringLiteral("</w:tbl>")));
+        QString campos;
+        for (const char* n : {"Fecha", "No", "Oficio"})
+            campos += QStringLiteral("<w:p><w:fldSimple w:instr=\" MERGEFIELD  %1 \"><w:r><w:t>«%1»</w:t></w:r></w:fldSimple></w:p>").arg(QString::fromLatin1(n));
+        ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio), campos));
+        VerificadorIncapacidades::setAbreDocumento([this](const QString& f) { abiertos << f; });
+    }
+    void TearDown() override
+    {
+        Insta::swEmpresa = 0;
+        VerificadorIncapacidades::setAbreDocumento({});
+        Globales::setOpenFileHook({});
+        UT_IMPRIMEFORMATO::setConductor({});
+        QFile::remove(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion));
+        QFile::remove(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio));
+        VerifTest::TearDown();
+    }
+    void incapacidad(long e, int captura, int dias, int tipo = 3, const QString& serie = QStringLiteral("AB123"), int usuario = 0,
+                     const QString& comentario = QString())
+    {
+        exec(QStringLiteral("INSERT INTO [REGISTRO VACACIONES] (REG_EMPCVE, REG_FECHA, REG_FECHAAPLI, REG_TIPOMOVTO, REG_DIAS, "
+                            "REG_TIPOINC, REG_SECUELA, REG_CONTROL, REG_SERIE, REG_DOCTO, REG_USUARIO, REG_COMENTARIO) "
+                            "VALUES (?, ?, ?, 1, ?, ?, 1, 2, ?, ?, ?, ?)"),
+             {qlonglong(e), Sql::fechaParam(kZiLunes.addDays(captura)), Sql::fechaParam(kZiLunes.addDays(captura)), dias, tipo, serie,
+              QStringLiteral("OF-%1").arg(e), usuario, comentario});
+    }
+    VerificadorIncapacidades::Opciones751 semana()
+    {
+        VerificadorIncapacidades::Opciones751 o;
+        o.inicio = kZiLunes;
+        o.fin = kZiLunes.addDays(6);
+        o.imprimir = verif::Todos;
+        return o;
+    }
+    QString documento(const char* nombre) { return m_dir.filePath(QString::fromLatin1(nombre)); }
+    QStringList abiertos;
+};
+
+} // namespace
+
+TEST_P(VerifIncapacidades751, BothLayoutsAndTheRowsLeftOut)
+{
+    incapacidad(1, 0, 3, 7, QStringLiteral("XY555"));
+    incapacidad(1, 2, 0);    // 0 days: its capture date alone
+    incapacidad(2, 1, 2, 2); // additional data 0030
+    incapacidad(99, 1, 1);   // no employee
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 0 WHERE NTRAB = 4"));
+    incapacidad(4, 1, 1); // no payroll
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = semana();
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    QStringList l = lineas();
+    const QString todo = l.join(QLatin1Char('\n'));
+    EXPECT_EQ(v.empleados(), 2) << todo.toStdString();
+    EXPECT_EQ(v.incapacidades(), 2);
+    EXPECT_FALSE(todo.contains(QStringLiteral("Empleado no encontrado")));
+    EXPECT_FALSE(todo.contains(QStringLiteral("DIAZ MORA")));
+    // The employee once, above his lines; the kind, the control and the letter reference.
+    ASSERT_EQ(l.filter(QStringLiteral("ALBA RUIZ ANA")).size(), 1);
+    EXPECT_TRUE(l.filter(QStringLiteral("ALBA RUIZ ANA"))[0].startsWith(QStringLiteral("   1   1   1 C1        1 "))) << todo.toStdString();
+    const QStringList xy = l.filter(QStringLiteral("XY555"));
+    ASSERT_EQ(xy.size(), 1);
+    EXPECT_FALSE(xy[0].contains(QStringLiteral("ALBA")));
+    for (const char* t : {"02-Mar-26", "Inc. x Enf. Gral. > 4 día", "Inicial", "04-Mar-26", "OF-1"})
+        EXPECT_TRUE(xy[0].contains(QString::fromUtf8(t))) << t << " in " << xy[0].toStdString();
+    EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const QString& x) { return x.trimmed() == QLatin1String("04-Mar-26"); }))
+        << "a 0-day certificate prints its capture date alone";
+    EXPECT_TRUE(todo.contains(QStringLiteral("Inc. x Riesgo de Trab.")));
+    EXPECT_TRUE(todo.contains(QStringLiteral("Oficio")));
+
+    // Repeating the employee on each line; additional data 0030 passes the first choice 30 only.
+    o = semana();
+    ASSERT_TRUE(v.ReporteZeltamoraHorizontal(o));
+    l = lineas();
+    EXPECT_EQ(l.filter(QStringLiteral("ALBA RUIZ ANA")).size(), 2);
+    EXPECT_EQ(l.filter(QStringLiteral("XY555"))[0].indexOf(QStringLiteral("ALBA")), 25);
+    for (const auto& [a1, a2, pasa] : {std::tuple{30, 0, true}, std::tuple{31, 0, false}, std::tuple{0, 30, false}}) {
+        o = semana();
+        o.adicional1 = a1;
+        o.adicional2 = a2;
+        ASSERT_TRUE(v.ReporteZeltamora(o));
+        EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), pasa ? 1 : 0) << a1 << "," << a2;
+    }
+    // "Usuarios" chooses by who captured.
+    exec(QStringLiteral("UPDATE [REGISTRO VACACIONES] SET REG_USUARIO = 21 WHERE REG_EMPCVE = 2"));
+    o = semana();
+    o.usuarios = QStringLiteral("20-24");
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    EXPECT_EQ(v.empleados(), 1);
+    EXPECT_EQ(con(QStringLiteral("BRAVO SOTO LUIS")).size(), 1);
+}
+
+TEST_P(VerifIncapacidades751, TheRelationFillsOneRowPerEmployee)
+{
+    incapacidad(1, 0, 3, 7, QStringLiteral("S-1"), 0, QStringLiteral("Reposo"));
+    incapacidad(1, 1, 2, 3, QStringLiteral("S-2"));
+    incapacidad(2, 1, 2, 2, QStringLiteral("S-3"));
+    incapacidad(5, 2, 1, 1, QStringLiteral("S-4"));
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = semana();
+    o.word = VerificadorIncapacidades::Relacion;
+    o.documento = documento("relacion.txt");
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    EXPECT_EQ(o.documento, documento("relacion.docx"));
+    ASSERT_EQ(abiertos, QStringList{documento("relacion.docx")});
+    DocxEditor d;
+    ASSERT_TRUE(d.open(documento("relacion.docx")));
+    ASSERT_EQ(d.rowCount(1), 4); // header and three employees, the spare row gone
+    EXPECT_EQ(d.cellText(1, 1, 1), QStringLiteral("h1"));
+    const QStringList esperado[] = {
+        {"1", "1", "ALBA RUIZ ANA", "S-2", "Reposo", "03-Mar-26", "04-Mar-26", "2", "Enf. no profesional"},
+        {"2", "2", "BRAVO SOTO LUIS", "S-3", "", "03-Mar-26", "04-Mar-26", "2", "Inc. x Riesgo de Trab."},
+        {"3", "5", "ESPINO LARA OSCAR", "S-4", "", "04-Mar-26", "04-Mar-26", "1", "Inc. x Maternidad"},
+    };
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(d.cellText(1, f + 2, c + 1), esperado[f][c]) << "row " << f + 2 << " column " << c + 1;
+
+    // One employee: row 2 filled, row 3 deleted.
+    o = semana();
+    o.empleado = QStringLiteral("2");
+    o.word = VerificadorIncapacidades::Relacion;
+    o.documento = documento("uno.docx");
+    ASSERT_TRUE(v.ReporteZeltamoraHorizontal(o));
+    ASSERT_TRUE(d.open(documento("uno.docx")));
+    EXPECT_EQ(d.rowCount(1), 2);
+    EXPECT_EQ(d.cellText(1, 2, 3), QStringLiteral("BRAVO SOTO LUIS"));
+}
+
+TEST_P(VerifIncapacidades751, TheOfficialLetterCountsTheEmployees)
+{
+    for (long e : {1, 2, 5}) incapacidad(e, 1, 1);
+    VerificadorIncapacidades v;
+    for (const auto& [empleados, listados] : {std::pair{"", "3"}, std::pair{"5", "1"}}) {
+        VerificadorIncapacidades::Opciones751 o = semana();
+        o.empleado = QString::fromLatin1(empleados);
+        o.word = VerificadorIncapacidades::Oficio;
+        o.documento = documento("oficio.DOCX");
+        o.fechaOficio = QDate(2026, 3, 9);
+        o.textoOficio = QStringLiteral("DRH/077/2026");
+        ASSERT_TRUE(v.ReporteZeltamora(o));
+        DocxEditor d;
+        ASSERT_TRUE(d.open(documento("oficio.DOCX")));
+        EXPECT_EQ(d.fieldResult(1), QStringLiteral("09/03/2026"));
+        EXPECT_EQ(d.fieldResult(2), QString::fromLatin1(listados));
+        EXPECT_EQ(d.fieldResult(3), QStringLiteral("DRH/077/2026"));
+    }
+    // No template: a message, nothing printed, nothing opened.
+    QFile::remove(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio));
+    kv::printer().IniciaReporte();
+    kv::printer().TerminaReporte();
+    abiertos.clear();
+    VerificadorIncapacidades::Opciones751 o = semana();
+    o.word = VerificadorIncapacidades::Oficio;
+    o.documento = documento("otro.docx");
+    EXPECT_FALSE(v.ReporteZeltamora(o));
+    EXPECT_TRUE(boxes().prompts().last().contains(QStringLiteral("FTOOFICIOINC2018.docx")));
+    EXPECT_TRUE(abiertos.isEmpty());
+    EXPECT_FALSE(QFile::exists(documento("otro.docx")));
+    EXPECT_TRUE(con(QStringLiteral("ALBA RUIZ ANA")).isEmpty());
+}
+
+TEST_P(VerifIncapacidades751, TheWindowOffersTheEditionsChecks)
+{
+    incapacidad(1, 1, 1);
+    Insta::swEmpresa = 0;
+    {
+        REP_INCAPACIDADES w;
+        EXPECT_EQ(w.nCheck2, nullptr);
+    }
+    Insta::swEmpresa = Insta::kEdicionZeltamora;
+    REP_INCAPACIDADES w;
+    ASSERT_TRUE(w.nCheck2 && w.nCheck3 && w.nCheck4);
+    EXPECT_EQ(w.nCheck2->Caption(), QStringLiteral("Exportar formato Relación de incapacidades"));
+    w.stxt(8)->setText(kZiLunes);
+    w.stxt(9)->setText(kZiLunes.addDays(6));
+    w.nCheck2->setValue(true);
+    emit w.nCheck2->Click();
+    w.nCheck3->setValue(true);
+    emit w.nCheck3->Click();
+    EXPECT_FALSE(w.nCheck2->Value());
+    // The letter: the name asked, then the letter's dialog; its cancel prints nothing.
+    QString filtro;
+    Globales::setOpenFileHook([&](QString& path, const QString& f) {
+        filtro = f;
+        path = documento("carta");
+        return true;
+    });
+    UT_IMPRIMEFORMATO::setConductor([](UT_IMPRIMEFORMATO& d) { d.nButton1[1]->Click(); });
+    kv::printer().IniciaReporte();
+    kv::printer().TerminaReporte();
+    w.nNavigation1_Click(NavPrint);
+    EXPECT_EQ(filtro, QStringLiteral("Archivos docx (*.docx)|*.docx"));
+    EXPECT_TRUE(con(QStringLiteral("ALBA RUIZ ANA")).isEmpty());
+    EXPECT_FALSE(QFile::exists(documento("carta.docx")));
+    // Accepted: the listing with the employee on each line and the filled letter.
+    UT_IMPRIMEFORMATO::setConductor([](UT_IMPRIMEFORMATO& d) {
+        d.nText1->setText(QDate(2026, 3, 9));
+        d.nText2->setText(QStringLiteral("OF-1"));
+        d.nButton1[0]->Click();
+    });
+    w.nCheck4->setValue(true);
+    w.nNavigation1_Click(NavPrint);
+    ASSERT_EQ(con(QStringLiteral("ALBA RUIZ ANA")).size(), 1);
+    EXPECT_TRUE(con(QStringLiteral("ALBA RUIZ ANA"))[0].contains(QStringLiteral("03-Mar-26")));
+    EXPECT_EQ(abiertos, QStringList{documento("carta.docx")});
+}
+
+KV_DB_TEST_SUITE(VerifIncapacidades751);
