@@ -7,10 +7,13 @@
 //   - The general movements report, the daily reports (the day ones on the month's 15th, the
 //     range ones over the month), the hours listings (entries and exits, overtime hours,
 //     authorised overtime over the month, weekly overtime of the first week) and the incidences
-//     listing over the month, each beside the ordered read of the employee file joined with
-//     its range's day rows. The other verification listings read captured rows (permits,
-//     vacations, incapacities, roles, breakdowns, pre-payroll movements) the generator does not
-//     write, so they are not here.
+//     listing over the month (also as edition 751 lists it), each beside the ordered read of the
+//     employee file joined with its range's day rows.
+//   - The verification listings of the month's captures the generator writes (permits and
+//     sanctions, partial absences, incapacities, vacations also as edition 751 lists them,
+//     special permits, pre-payroll movements of the weekly periods holding the first and the
+//     last day, departmental breakdowns, the year's roster periods), each beside the bare
+//     ordered read of its own statement with no employee selection.
 //   - The punches of people outside the payroll over the month (as many attendance-only people as
 //     employees, their entries, exits, lone punches and canteen punches in the punch log) and the
 //     production listing over the month (captures of a third of the employees, half of them
@@ -24,6 +27,7 @@
 #include "core/RegistroCore.h"
 #include "core/SchemaFrame.h"
 #include "core/Sql.h"
+#include "core/Insta.h"
 #include "core/Memoria.h"
 #include "core/ZonaHoraria.h"
 #include "core/sPrinter.h"
@@ -49,6 +53,14 @@
 #include "reports/movements/MesMovimientos.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/verification/ReporteIncidencias.h"
+#include "reports/verification/ReporteIncidencias751.h"
+#include "reports/verification/VerificadorDesglose.h"
+#include "reports/verification/VerificadorIncapacidades.h"
+#include "reports/verification/VerificadorMovimientosPrenomina.h"
+#include "reports/verification/VerificadorPermisos.h"
+#include "reports/verification/VerificadorPermisosEspeciales.h"
+#include "reports/verification/VerificadorRoles.h"
+#include "reports/verification/VerificadorVacaciones.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -200,7 +212,8 @@ Empresa* empresa(int provider)
     emp.inicio = kInicio;
     emp.dias = kDias;
     e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeMes(e.cnn, emp.empleados); })
-           && kv::inTransaction(e.cnn, [&] { return escribeSinNominaYProduccion(e.cnn, emp.empleados); });
+           && kv::inTransaction(e.cnn, [&] { return escribeSinNominaYProduccion(e.cnn, emp.empleados); })
+           && kvbench::escribeCapturas(emp);
     kv::setCompanyConnection(nullptr);
     return e.ok ? &e : nullptr;
 }
@@ -350,6 +363,132 @@ struct Caso {
     Lectura lectura = {};
 };
 
+// A verification listing over the month: a fresh body printed by corre, its count, beside the
+// bare read of its statement over the month.
+template <class R>
+Caso casoVerificacion(const char* nombre, std::function<bool(R&)> corre, std::function<int(const R&)> cuenta, const QString& sql,
+                      const std::function<QVariantList()>& valores)
+{
+    return {nombre, kInicio, kFin,
+            [corre, cuenta] {
+                auto r = std::make_shared<R>();
+                return Corrida{[r, corre](const QString& pdf) { return aPdf(corre(*r), pdf); }, [r, cuenta] { return cuenta(*r); }};
+            },
+            [sql, valores](nConnection& c) { return c.open(sql, valores()); }};
+}
+
+// A listing's options over the month, every status.
+template <class O>
+O delMes(O o)
+{
+    o.inicio = kInicio;
+    o.fin = kFin;
+    o.imprimir = kv::reports::verif::Todos;
+    return o;
+}
+
+QVariantList fechasMes() { return {Sql::fechaParam(kInicio), Sql::fechaParam(kFin)}; }
+
+// The week (type 1 period, from 1 January) of a date, as the generator numbers them.
+int semanaDe(const QDate& d) { return std::min(52, (d.dayOfYear() - 1) / 7 + 1); }
+
+void casosVerificacion(std::vector<Caso>& v)
+{
+    using namespace kv::reports;
+    const QString permisos = QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NVIGENTE, NPUESTO_DESC");
+    const QString empleado = QStringLiteral(" AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.REG_EMPCVE ");
+    v.push_back(casoVerificacion<VerificadorPermisos>(
+        "Permisos", [](VerificadorPermisos& r) { auto o = delMes(VerificadorPermisos::Opciones()); return r.imprimir(o); },
+        [](const VerificadorPermisos& r) { return r.empleados(); },
+        permisos + QStringLiteral(", CE.NDATOS_ADICIONALES FROM [REGISTRO PERMISOS]") + empleado
+            + QStringLiteral("WHERE (REG_TipoMovto = 1 OR REG_TipoMovto = 2 OR REG_TipoMovto = 3) AND REG_FECHA BETWEEN ? AND ? "
+                             "ORDER BY MA.REG_EMPCVE, REG_FECHA ASC"),
+        fechasMes));
+    v.push_back(casoVerificacion<VerificadorPermisos>(
+        "FaltasParciales",
+        [](VerificadorPermisos& r) {
+            auto o = delMes(VerificadorPermisos::Opciones());
+            o.mostrar[3] = true; // as a click on "Faltas parciales" leaves it
+            VerificadorPermisos::marcaMostrar(o, 3);
+            return r.imprimir(o);
+        },
+        [](const VerificadorPermisos& r) { return r.empleados(); },
+        permisos + QStringLiteral(" FROM [REGISTRO FALTAS PARCIALES]") + empleado
+            + QStringLiteral("WHERE REG_FECHA BETWEEN ? AND ? ORDER BY MA.REG_EMPCVE, REG_FECHA ASC"),
+        fechasMes));
+    v.push_back(casoVerificacion<VerificadorIncapacidades>(
+        "Incapacidades", [](VerificadorIncapacidades& r) { auto o = delMes(VerificadorIncapacidades::Opciones()); return r.imprimir(o); },
+        [](const VerificadorIncapacidades& r) { return r.incapacidades(); },
+        permisos + QStringLiteral(" FROM [REGISTRO VACACIONES]") + empleado
+            + QStringLiteral("WHERE (MA.REG_TIPOMOVTO = 1) AND REG_FECHA BETWEEN ? AND ? ORDER BY MA.REG_EMPCVE, REG_FECHA ASC"),
+        fechasMes));
+    const QString vacaciones = QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NEMPFECA, NEMPFECB, NFECANT, NVIGENTE, "
+                                              "NDATOS_ADICIONALES FROM [REGISTRO DE VACACIONES] AS MA "
+                                              "LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.VAC_EMPCVE ");
+    v.push_back(casoVerificacion<VerificadorVacaciones>(
+        "Vacaciones", [](VerificadorVacaciones& r) { auto o = delMes(VerificadorVacaciones::Opciones()); return r.imprimir(o, 0); },
+        [](const VerificadorVacaciones& r) { return r.vacaciones(); },
+        vacaciones + QStringLiteral(" WHERE VAC_FECHA BETWEEN ? AND ? ORDER BY MA.VAC_EMPCVE, VAC_FECHA ASC"), fechasMes));
+    v.push_back(casoVerificacion<VerificadorVacaciones>(
+        "Vacaciones751",
+        [](VerificadorVacaciones& r) { auto o = delMes(VerificadorVacaciones::Opciones()); return r.imprimir(o, Insta::kEdicionZeltamora); },
+        [](const VerificadorVacaciones& r) { return r.empleados(); }, // this edition counts employees only
+        vacaciones + QStringLiteral(" WHERE (VAC_FECHA <= ? AND (VAC_FFIN >= ? OR VAC_FECHA >= ?)) ORDER BY MA.VAC_EMPCVE, VAC_FECHA ASC"),
+        [] { return QVariantList{Sql::fechaParam(kFin), Sql::fechaParam(kInicio), Sql::fechaParam(kInicio)}; }));
+    v.push_back(casoVerificacion<VerificadorPermisosEspeciales>(
+        "PermisosEspeciales",
+        [](VerificadorPermisosEspeciales& r) { auto o = delMes(VerificadorPermisosEspeciales::Opciones()); return r.imprimir(o); },
+        [](const VerificadorPermisosEspeciales& r) { return r.lineas(); },
+        QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RI.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES "
+                       "FROM [REGISTRO INCIDENCIAS] AS RI LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON RI.INC_EMPCVE = EM.NTRAB "
+                       "WHERE (INC_FECHA BETWEEN ? AND ?) ORDER BY NTRAB, INC_FECHA, Inc_Reg ASC"),
+        fechasMes));
+    // The weeks holding the first and the last day, as the listing finds them in the period history.
+    v.push_back(casoVerificacion<VerificadorMovimientosPrenomina>(
+        "MovimientosPrenomina",
+        [](VerificadorMovimientosPrenomina& r) { auto o = delMes(VerificadorMovimientosPrenomina::Opciones()); return r.imprimir(o); },
+        [](const VerificadorMovimientosPrenomina& r) { return r.movimientos(); },
+        QStringLiteral("SELECT EM.NTRAB, EM.NNOM, PRE.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES, EM.NDISP1 "
+                       "FROM [MOVIMIENTOS PRENOMINA] AS PRE LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON PRE.ATRAB = EM.NTRAB "
+                       "WHERE ((PRE.IPTIPO = 1 AND PRE.IPNO = ? AND PRE.IPYEAR = ?) OR (PRE.IPTIPO = 1 AND PRE.IPNO = ? AND PRE.IPYEAR = ?)) "
+                       "ORDER BY PRE.ATRAB, PRE.AINICIO"),
+        [] { return QVariantList{semanaDe(kInicio), kInicio.year(), semanaDe(kFin), kFin.year()}; }));
+    v.push_back(casoVerificacion<VerificadorDesglose>(
+        "Desglose", [](VerificadorDesglose& r) { auto o = delMes(VerificadorDesglose::Opciones()); return r.imprimir(o); },
+        [](const VerificadorDesglose& r) { return r.lineas(); },
+        QStringLiteral("SELECT EM.NTRAB, EM.NNOM, MD.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES, EM.NCL, RM.REG_TURNO, "
+                       "RM.REG_ENTRADA1, RM.REG_ENTRADA2, RM.REG_SALIDA1, RM.REG_SALIDA2 FROM ([MOVIMIENTOS DESGLOSE DEPARTAMENTO] AS MD "
+                       "LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON MD.ATRAB = EM.NTRAB) LEFT JOIN [REGISTRO MOVIMIENTOS] AS RM "
+                       "ON RM.REG_EMPCVE = MD.ATRAB AND RM.REG_FCH = MD.AINICIO WHERE (MD.AINICIO BETWEEN ? AND ?) ORDER BY MD.ATRAB, MD.AINICIO"),
+        fechasMes));
+    // Roster years are whole: the month's year.
+    v.push_back(casoVerificacion<VerificadorRoles>(
+        "RolesVacaciones", [](VerificadorRoles& r) { auto o = delMes(VerificadorRoles::Opciones()); return r.imprimir(o); },
+        [](const VerificadorRoles& r) { return r.lineas(); },
+        QStringLiteral(" SELECT MA.*, NNOM, NCCTO, NDEP, NNOMI, NCL, NVIGENTE, NPUESTO_DESC, NDISP3, NDISP4, NDISP5 "
+                       " FROM [REGISTRO DE ROLES VACACIONALES2] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON CE.NTRAB = MA.ROLEMPCVE "
+                       " WHERE ROLYEAR BETWEEN ? AND ? ORDER BY MA.ROLEMPCVE ASC, MA.ROLYEAR, PeriodoRol"),
+        [] { return QVariantList{kInicio.year(), kFin.year()}; }));
+}
+
+// The incidences report (or edition 751's) over the month, beside the employee file's day rows.
+template <class R>
+Caso casoIncidencias(const char* nombre)
+{
+    return {nombre, kInicio, kFin, [] {
+                auto r = std::make_shared<R>();
+                return Corrida{[r](const QString& pdf) {
+                                   typename R::Opciones o = delMes(typename R::Opciones());
+                                   return aPdf(r->imprimir(o), pdf);
+                               },
+                               [r] {
+                                   int n = 0;
+                                   for (int c = 0; c < 5; ++c) n += r->cuenta(kv::reports::ReporteIncidencias::Clase(c));
+                                   return n;
+                               }};
+            }};
+}
+
 std::vector<Caso> casos()
 {
     using namespace kv::reports;
@@ -454,21 +593,9 @@ std::vector<Caso> casos()
                                     },
                                     [r] { return r->empleados(); }};
                  }});
-    v.push_back({"Incidencias", kInicio, kFin, [] {
-                     auto r = std::make_shared<ReporteIncidencias>();
-                     return Corrida{[r](const QString& pdf) {
-                                        ReporteIncidencias::Opciones o;
-                                        o.inicio = kInicio;
-                                        o.fin = kFin;
-                                        o.imprimir = verif::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] {
-                                        int n = 0;
-                                        for (int c = 0; c < 5; ++c) n += r->cuenta(ReporteIncidencias::Clase(c));
-                                        return n;
-                                    }};
-                 }});
+    v.push_back(casoIncidencias<ReporteIncidencias>("Incidencias"));
+    v.push_back(casoIncidencias<ReporteZeltamora>("Incidencias751"));
+    casosVerificacion(v);
     // The movements grid over the month (its longest period, 31 days).
     v.push_back({"MovimientosGrid", kInicio, std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias)), [] {
                      auto r = std::make_shared<MovimientosGrid>();

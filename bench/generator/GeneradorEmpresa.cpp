@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace kvbench {
@@ -144,14 +145,16 @@ QString deptoNombre(int cc, int dp)
     return u8(kCentros[(cc - 1) % int(std::size(kCentros))].deptos[dp - 1]);
 }
 
-// The year's pay periods: 52 weeks from 1 January (type 1) and 24 fortnights (type 2).
-bool escribePeriodos(int anio)
+// The year's pay periods: 52 weeks from 1 January (type 1) and 24 fortnights (type 2); into the
+// period history, under the year, when asked.
+bool escribePeriodos(int anio, bool historico = false)
 {
-    const auto periodo = [](int tipo, int no, const QString& nom, const QDate& i, const QDate& f) {
+    const auto periodo = [anio, historico](int tipo, int no, const QString& nom, const QDate& i, const QDate& f) {
         tSqlMake m;
-        m.Inicializa(QStringLiteral("CATALOGO PERIODOS"), tSqlMake::Insert);
+        m.Inicializa(historico ? QStringLiteral("HISTORICO DE PERIODOS") : QStringLiteral("CATALOGO PERIODOS"), tSqlMake::Insert);
         m.AddKey(QStringLiteral("IPTIPO"), tipo);
         m.AddKey(QStringLiteral("IPNO"), no);
+        if (historico) m.AddKey(QStringLiteral("IPYEAR"), anio);
         m.Add(QStringLiteral("IPNOM"), nom, true, tSqlMake::String);
         m.Add(QStringLiteral("IPMES"), i.month());
         m.Add(QStringLiteral("IPFECI"), i, true, tSqlMake::Date);
@@ -562,6 +565,143 @@ bool escribePersonal(const Empresa& e)
         }
         return true;
     });
+}
+
+bool escribeCapturas(const Empresa& e)
+{
+    nConnection& c = kv::cnn();
+    const int anio = e.inicio.year();
+    std::mt19937 rnd(e.semilla + 11);
+    const auto al = [&rnd](int n) { return int(rnd() % unsigned(n)); };
+    const auto f = [](const QDate& d) { return Sql::fechaParam(d); };
+    // A working day (Monday to Friday) among the month's days [desde, hasta).
+    const auto diaHabil = [&](int desde, int hasta) {
+        QDate d = e.inicio.addDays(desde + al(std::max(1, std::min(hasta, e.dias) - desde)));
+        while (d.dayOfWeek() > 5) d = d.addDays(d.dayOfWeek() == 6 ? -1 : 1);
+        return d;
+    };
+    const auto hhmm = [](int h, int m) { return (h * 100 + m) * 10 + 1; }; // punch-time encoding
+    const bool ok = kv::inTransaction(c, [&] {
+        if (!escribePeriodos(anio, true)) return false;
+        const char* const conceptos[] = {"Días trabajados", "Faltas", "Horas extras", "Retardos", "Permiso de estudios",
+                                         "Comisión sindical", "Consulta médica"};
+        for (int i = 0; i < int(std::size(conceptos)); ++i)
+            if (c.execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, UNIDADESHORA) VALUES (?, ?, ?)"),
+                          {i + 1, u8(conceptos[i]), i >= 4})
+                < 0)
+                return false;
+        // The year's roster definitions: numbers 1 to 8 start on the first of months 1 to 8; the
+        // end by years of seniority, one more day a year, the complement a week later.
+        for (int clase = 0; clase <= 1; ++clase)
+            for (int rol = 1; rol <= 8; ++rol) {
+                tSqlMake m;
+                m.Inicializa(QStringLiteral("ROLES DE VACACIONES"), tSqlMake::Insert);
+                m.AddKey(QStringLiteral("ROLYEAR"), anio);
+                m.AddKey(QStringLiteral("ROLTIPO"), 1);
+                m.AddKey(QStringLiteral("ROLCLASELABORAL"), clase);
+                m.AddKey(QStringLiteral("ROLNUMERO"), rol);
+                const QDate inicio(anio, rol, 1);
+                m.Add(QStringLiteral("ROLFECHAINICIO"), inicio, true, tSqlMake::Date);
+                m.Add(QStringLiteral("ROLMES"), rol);
+                for (int k = 1; k <= 11; ++k) {
+                    m.Add(QStringLiteral("ROLFECHAFIN%1").arg(k), inicio.addDays(5 + k), true, tSqlMake::Date);
+                    m.Add(QStringLiteral("ROLFECHAFIN%1COM").arg(k), inicio.addDays(12 + k), true, tSqlMake::Date);
+                }
+                if (!ejecuta(m)) return false;
+            }
+        const QString permiso = QStringLiteral("INSERT INTO [REGISTRO PERMISOS] (REG_EMPCVE, REG_FECHA, REG_TIPOMOVTO, REG_Dias) VALUES (?, ?, ?, ?)");
+        const QString parcial = QStringLiteral("INSERT INTO [REGISTRO FALTAS PARCIALES] (REG_EMPCVE, REG_FECHA, REG_Departamento, REG_Dias, "
+                                               "REG_Tipo, REG_Comentario) VALUES (?, ?, ?, ?, ?, ?)");
+        const QString incapacidad = QStringLiteral("INSERT INTO [REGISTRO VACACIONES] (REG_EMPCVE, REG_FECHA, REG_FECHAAPLI, REG_TIPOMOVTO, "
+                                                   "REG_DIAS, REG_FECHAFIN, REG_TIPOINC, REG_SECUELA, REG_CONTROL, REG_SERIE, REG_USUARIO, "
+                                                   "REG_COMENTARIO) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?)");
+        const QString vacacion = QStringLiteral("INSERT INTO [REGISTRO DE VACACIONES] (VAC_EMPCVE, VAC_FECHA, VAC_FPAG, VAC_DIAS, Vac_Dias1, "
+                                                "vac_ffin, Vac_USUARIO, Vac_Comentario) VALUES (?, ?, ?, ?, ?, ?, 1, ?)");
+        const QString especial = QStringLiteral("INSERT INTO [REGISTRO INCIDENCIAS] (Inc_EmpCve, Inc_Fecha, Inc_Reg, Inc_ConCve, INC_COMENTARIO, "
+                                                "Inc_HInicio, Inc_HFin, INC_TIEMPO, INC_USUARIO) VALUES (?, ?, 1, ?, ?, ?, ?, ?, 1)");
+        const QString movimiento = QStringLiteral("INSERT INTO [MOVIMIENTOS PRENOMINA] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, DOCUMENTO, "
+                                                  "COMENTARIO, AUNSA, AINICIO, AMUSUARIO) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        const QString desglose = QStringLiteral("INSERT INTO [MOVIMIENTOS DESGLOSE DEPARTAMENTO] (IPYEAR, IPTIPO, IPNO, ATRAB, ACONC, ACONS, "
+                                                "DOCUMENTO, COMENTARIO, AUNSA, AINICIO, AMUSUARIO, ACCTO, ADEP, HORAS, HorasExtras) "
+                                                "VALUES (?, 1, ?, ?, 1, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)");
+        const QString rolEmpleado = QStringLiteral("INSERT INTO [REGISTRO DE ROLES VACACIONALES2] (RolEmpCve, RolYear, RolPeriodos, PeriodoClave, "
+                                                   "PeriodoRol, PeriodoTipo, RolTipoNomina, RolPeriodoPago, RolEstatus, RolUsuario) "
+                                                   "VALUES (?, ?, ?, ?, ?, 1, 1, ?, ?, 1)");
+        const QString ledger = QStringLiteral("INSERT INTO [VACACIONES CONTROL] (ATRAB, IPYEAR, FECHA, USUARIO, VPER1_ANT, VPER1_ANT_SALDO, "
+                                              "VPER1_ACT, VPER1_ACT_DIS, VPER1_ACT_SALDO) VALUES (?, ?, NULL, 1, ?, ?, ?, ?, ?)");
+        if (!ajuste("IP_ANIOVAC", QString::number(anio))) return false;
+        const int nCctos = e.centros > 0 ? e.centros : std::max(1, e.empleados / 200);
+        const int mitad = e.dias / 2;
+        for (int emp = 1; emp <= e.empleados; ++emp) {
+            // One permit in two employees' first half of the month, one in four in the second, of
+            // another kind (the halves may meet on a weekend's Friday).
+            int tipo = 0;
+            for (const auto& [desde, hasta, cada] : {std::tuple{0, mitad, 2}, std::tuple{mitad, e.dias, 4}}) {
+                if (al(cada) != 0) continue;
+                tipo = tipo ? tipo % 3 + 1 : 1 + al(3);
+                if (c.execute(permiso, {emp, f(diaHabil(desde, hasta)), tipo, 1 + al(2)}) < 0) return false;
+            }
+            if (emp % 7 == 0
+                && c.execute(parcial, {emp, f(diaHabil(0, e.dias)), QStringLiteral("%1 %2").arg(1 + al(nCctos), 2, 10, QLatin1Char('0')).arg(1 + al(3), 2, 10, QLatin1Char('0')),
+                                       0.5 * (1 + al(2)), al(2) ? QStringLiteral("J") : QStringLiteral("I"), u8("Ausencia parcial en el turno")})
+                       < 0)
+                return false;
+            if (emp % 8 == 0) {
+                const QDate inicio = diaHabil(0, e.dias);
+                const int dias = 1 + al(7);
+                if (c.execute(incapacidad, {emp, f(inicio), f(inicio), dias, f(inicio.addDays(dias - 1)), 1 + al(3), al(4), 1 + al(3),
+                                            QStringLiteral("IM%1").arg(100000 + emp * 7 + al(7)), u8("Certificado del IMSS")})
+                    < 0)
+                    return false;
+            }
+            if (emp % 5 == 0) {
+                QDate inicio = diaHabil(0, e.dias - 7);
+                while (inicio.dayOfWeek() != 1) inicio = inicio.addDays(1);
+                const int dias = 1 + al(5);
+                if (c.execute(vacacion, {emp, f(inicio), f(inicio.addDays(-3)), dias, dias, f(inicio.addDays(dias - 1)), u8("Vacaciones del periodo")}) < 0)
+                    return false;
+                // The vacation year's ledger: the days taken from this year's first period.
+                const int anterior = al(4);
+                if (c.execute(ledger, {emp, anio, anterior, anterior, 12, dias, 12 - dias}) < 0) return false;
+            }
+            if (emp % 3 == 0) {
+                const int h = 9 + al(6), horas = 1 + al(3);
+                if (c.execute(especial, {emp, f(diaHabil(0, e.dias)), 5 + al(3), u8("Permiso con comprobante"), hhmm(h, 0), hhmm(h + horas, 30),
+                                         horas + 0.5})
+                    < 0)
+                    return false;
+            }
+            // Two to four pre-payroll movements (absences, overtime hours, lateness).
+            const int movimientos = 2 + al(3);
+            for (int k = 1; k <= movimientos; ++k) {
+                const QDate d = diaHabil(0, e.dias);
+                const int concepto = 2 + al(3);
+                if (c.execute(movimiento, {anio, semanaDe(d), emp, concepto, k, 1000 + emp, u8("Captura de prenómina"),
+                                           concepto == 2 ? 1 : 1 + al(3), f(d)})
+                    < 0)
+                    return false;
+            }
+            // Half the employees lend two days' hours to another department.
+            if (emp % 2 == 0)
+                for (int k = 1; k <= 2; ++k) {
+                    const QDate d = diaHabil(k == 1 ? 0 : mitad, k == 1 ? mitad : e.dias);
+                    const double horas = 2 + al(3);
+                    if (c.execute(desglose, {anio, semanaDe(d), emp, k, 2000 + emp, u8("Apoyo a otra línea"), horas, f(d), 1 + al(nCctos), 1 + al(3),
+                                             horas, double(al(2))})
+                        < 0)
+                        return false;
+                }
+            // Two roster periods of the year, the second one half a year later.
+            for (int k = 1; k <= 2; ++k)
+                if (c.execute(rolEmpleado, {emp, anio, k, 1 + emp % 11, emp % 4 + 1 + (k - 1) * 4, 2 * (emp % 4) + 1 + (k - 1) * 26,
+                                            emp % 25 == 0 ? 3 : 0})
+                    < 0)
+                    return false;
+        }
+        return true;
+    });
+    if (ok) ConfigEmpresa().Leer(true);
+    return ok;
 }
 
 bool cargaDemo(const Empresa& e, const Avance& avance)

@@ -58,6 +58,16 @@ void cierraBase(BaseBench& b);
 // columns), class 1's entitlement table and a balance of 7.5 days for everyone.
 bool escribeVacaciones(nConnection& c, const QString& clase);
 
+// The month's captures the verification listings read, beside the catalogues (a few per employee
+// and month, the amounts drawn from the company's seed): permits without and with pay and
+// sanctions, partial absences, incapacity certificates, vacations, special permits with their
+// hours, pre-payroll movements and departmental breakdowns charged to the month's weekly periods
+// (the year's weeks in the payroll's period history), the concepts they name, the vacation
+// year's ledger of those on vacation (IP_ANIOVAC the month's year), and two roster
+// periods a year per employee with the year's roster definitions. Nothing else calls it: the
+// demo and the other benchmarks keep their data.
+bool escribeCapturas(const Empresa& e);
+
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);
 // Told how far the loading went: steps done of the total.
