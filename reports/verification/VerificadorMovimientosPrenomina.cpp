@@ -128,10 +128,9 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
             p.ImprimeNumero(empleado, 8, 0, false, false, 20);
             p.Imprime(verif::nombreEmpleado(rs), 34, 31);
             ultimo = empleado;
-        } else {
-            p.Imprime(QString(), 38, 19);
-            capVacias(p, 4);
         }
+        // Further movements of the employee start at the concept's column (empty cells here
+        // took the columns after a comment line's and pushed the line to the right edge).
         const double unidades = rs.toDouble(QStringLiteral("AUNSA"));
         p.ImprimeNumero(concepto, 3, 0, false, false, 66);
         p.Imprime(nombreConcepto(concepto), 20, 70);

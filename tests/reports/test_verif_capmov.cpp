@@ -62,6 +62,9 @@ TEST_P(VerifCapMov, LinesCountAndSummary)
     const int com = int(l.indexOf(l.filter(QStringLiteral("Com: AUTORIZADO POR GERENCIA")).value(0)));
     ASSERT_GT(com, 0) << todo.toStdString();
     EXPECT_TRUE(l.value(com - 1).contains(QStringLiteral("Ma 03-Mar-26")));
+    // The movement after a comment stands in its columns, like the one above it.
+    EXPECT_EQ(l.value(com + 1).indexOf(QStringLiteral("HORAS DOBLES")), l.value(com - 1).indexOf(QStringLiteral("HORAS DOBLES")))
+        << todo.toStdString();
     EXPECT_EQ(l.filter(QStringLiteral("Empleado no encontrado")).size(), 1);
     EXPECT_EQ(l.filter(QStringLiteral("Total General : 5")).size(), 1);
     const int resumen = int(l.indexOf(l.filter(QStringLiteral("Resumen")).value(0)));
