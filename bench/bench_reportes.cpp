@@ -44,6 +44,7 @@
 #include "reports/daily/RetardosFaltas.h"
 #include "reports/daily/TotalesTurno.h"
 #include "reports/grids/GraficoGeneral.h"
+#include "reports/hours/Comedor.h"
 #include "reports/hours/EmpAsistencia.h"
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
@@ -52,6 +53,7 @@
 #include "reports/movements/MovimientosGrid.h"
 #include "reports/movements/MesMovimientos.h"
 #include "reports/movements/MovimientosSemanales.h"
+#include "reports/movements/NoValidas.h"
 #include "reports/verification/ReporteIncidencias.h"
 #include "reports/verification/ReporteIncidencias751.h"
 #include "reports/verification/VerificadorDesglose.h"
@@ -94,6 +96,8 @@ bool escribeMes(nConnection& c, int n)
     const QString sql = QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, "
                                        "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_HESUPCVE, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
     const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
+    const QString bitacora = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Valido, "
+                                            "Aud_FechaProc, Aud_EntSalida) VALUES (?, ?, ?, ?, ?, ?)");
     static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
     for (int emp = 1; emp <= n; ++emp) {
         const int t = turnoDe(emp);
@@ -122,6 +126,18 @@ bool escribeMes(nConnection& c, int n)
                 }
             }
             if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, autorizadas > 0 ? 1 : 0, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
+                return false;
+            // The punch log the day came from: its entry and last exit, and one refused punch in twenty days.
+            if (e1 == 0) continue;
+            const auto hora = [&f](int registro) {
+                const int hhmm = registro / 10;
+                return QDateTime(f, QTime(hhmm / 100, hhmm % 100));
+            };
+            QList<QPair<QDateTime, int>> log{{hora(e1), 1}, {hora(s2), 2}};
+            if (log[1].first < log[0].first) log[1].first = log[1].first.addDays(1);
+            for (const auto& [cuando, es] : log)
+                if (c.execute(bitacora, {emp, Sql::fechaParam(cuando), 1, true, Sql::fechaParam(f), QString::number(es)}) < 0) return false;
+            if (rnd() % 20 == 0 && c.execute(bitacora, {emp, Sql::fechaParam(hora(e1).addSecs(120)), 1, false, Sql::fechaParam(f), QStringLiteral("1")}) < 0)
                 return false;
         }
     }
@@ -596,6 +612,30 @@ std::vector<Caso> casos()
     v.push_back(casoIncidencias<ReporteIncidencias>("Incidencias"));
     v.push_back(casoIncidencias<ReporteZeltamora>("Incidencias751"));
     casosVerificacion(v);
+    // The punch log's listing, accepted and refused punches, and the canteen's day counters.
+    v.push_back({"NoValidas", kInicio, kFin, [] {
+                     auto r = std::make_shared<NoValidas>();
+                     return Corrida{[r](const QString& pdf) {
+                                        NoValidas::Opciones o;
+                                        o.sel.desde = kInicio;
+                                        o.sel.hasta = std::min(kFin, kInicio.addDays(29));
+                                        o.sel.estatus = SeleccionReporte::Todos;
+                                        o.incluirValidas = true;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->empleados(); }};
+                 }});
+    v.push_back({"Comedor", kInicio, kFin, [] {
+                     auto r = std::make_shared<Comedor>();
+                     return Corrida{[r](const QString& pdf) {
+                                        Comedor::Opciones o;
+                                        o.desde = kInicio;
+                                        o.hasta = kFin;
+                                        o.imprimir = Comedor::Todos;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->renglones(); }};
+                 }});
     // The movements grid over the month (its longest period, 31 days).
     v.push_back({"MovimientosGrid", kInicio, std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias)), [] {
                      auto r = std::make_shared<MovimientosGrid>();
