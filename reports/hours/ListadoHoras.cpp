@@ -191,7 +191,16 @@ public:
         e.descansos.resize(size_t(m_dias + 1), false);
         e.volteadas.assign(size_t(m_dias / 7 + 1), 0);
         e.disponible2 = rs.text(QStringLiteral("NDISP2")).trimmed();
-        if (m_departamental) cambiaGrupo(e.nomina, e.cc, e.dep);
+        if (m_departamental) {
+            cambiaGrupo(e.nomina, e.cc, e.dep);
+        } else if (m_es && m_o.soloErrores && (m_primero || e.nomina != m_nom || e.cc != m_cc || e.dep != m_dep)) {
+            // The error listing heads each new department in any order, before its first error day.
+            m_primero = false;
+            m_nom = e.nomina;
+            m_cc = e.cc;
+            m_dep = e.dep;
+            m_pendienteDepto = true;
+        }
     }
 
     bool saltando() const { return m_e.saltar; }

@@ -435,6 +435,27 @@ TEST_P(HorasListado, CancelarDetieneLaCorrida)
     EXPECT_EQ(l.empleados(), 2);
 }
 
+// The error listing heads each department before its first error day, in every order.
+TEST_P(HorasListado, SoloErroresEncabezaCadaDepartamento)
+{
+    fila(1, 2, "08:00", "", "", ""); // department 1 1
+    fila(2, 2, "08:00", "", "", ""); // department 1 2
+    fila(4, 0, "08:00", "", "", "17:00"); // no error: no heading for 2 1
+    for (int orden : {ListadoHoras::Numerico, ListadoHoras::Alfabetico, ListadoHoras::Departamental}) {
+        auto o = opciones(ListadoHoras::EntradasSalidas, "1-4");
+        o.soloErrores = true;
+        o.orden = orden;
+        const QString t = correr(ListadoHoras::EntradasSalidas, o);
+        QStringList cabezas;
+        for (const QString& l : t.split(QLatin1Char('\n')))
+            if (QRegularExpression(QStringLiteral("^\\s*1\\s+1\\s+\\d\\s*")).match(l).hasMatch() && !l.contains(QStringLiteral("LUIS"))
+                && !l.contains(QStringLiteral("ANA")))
+                cabezas << l.simplified().left(5);
+        cabezas.sort(); // alphabetical order lists GOMEZ (1 1 2) first
+        EXPECT_EQ(cabezas, QStringList({QStringLiteral("1 1 1"), QStringLiteral("1 1 2")})) << orden << "\n" << t.toStdString();
+    }
+}
+
 // The customer editions' branches of the entries and exits report.
 TEST_P(HorasListado, RamasDeEdicion)
 {
