@@ -46,6 +46,7 @@
 #include "reports/grids/GraficoGeneral.h"
 #include "reports/hours/Comedor.h"
 #include "reports/hours/EmpAsistencia.h"
+#include "reports/hours/Fletes.h"
 #include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
 #include "reports/hours/Produccion.h"
@@ -229,6 +230,8 @@ Empresa* empresa(int provider)
     emp.dias = kDias;
     e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeMes(e.cnn, emp.empleados); })
            && kv::inTransaction(e.cnn, [&] { return escribeSinNominaYProduccion(e.cnn, emp.empleados); })
+           // Twelve transport routes, in the employee's free text 1.
+           && e.cnn.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP1 = 'R' || CAST(NTRAB % 12 + 1 AS VARCHAR(5))")) >= 0
            && kvbench::escribeCapturas(emp);
     kv::setCompanyConnection(nullptr);
     return e.ok ? &e : nullptr;
@@ -621,6 +624,19 @@ std::vector<Caso> casos()
                                         o.sel.hasta = std::min(kFin, kInicio.addDays(29));
                                         o.sel.estatus = SeleccionReporte::Todos;
                                         o.incluirValidas = true;
+                                        return aPdf(r->imprimir(o), pdf);
+                                    },
+                                    [r] { return r->empleados(); }};
+                 }});
+    v.push_back({"Fletes", kInicio, kFin, [] {
+                     auto r = std::make_shared<Fletes>();
+                     return Corrida{[r](const QString& pdf) {
+                                        Fletes::Opciones o;
+                                        o.asistenciaDesde = kInicio;
+                                        o.asistenciaHasta = kFin;
+                                        o.imprimir = Fletes::Todos;
+                                        o.totales = Fletes::FleteYTurno;
+                                        o.orden = Fletes::Opciones::ordenDe(o.totales);
                                         return aPdf(r->imprimir(o), pdf);
                                     },
                                     [r] { return r->empleados(); }};
