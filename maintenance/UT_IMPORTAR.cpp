@@ -205,7 +205,7 @@ void UT_IMPORTAR::eligeExportacion()
     const QString dato = cExport0->ItemData(i).toString();
     const QString tabla = dato == QLatin1String("E") ? QStringLiteral("Catalogo empleados") : dato;
     const long filas = kv::hasCompanyConnection() ? Sql::SqlCount(tabla) : 0;
-    Label1[3]->setCaption(QString::number(filas));
+    Label1[3]->setCaption(QStringLiteral("Registros: ") + QString::number(filas)); // the table's rows, named
     tExport->setText(rutaDe(cExport0->List(i)));
     Frame3->setVisible(dato.compare(QLatin1String("HISTORICO DE NOMINAS"), Qt::CaseInsensitive) == 0);
 }
@@ -256,7 +256,7 @@ ImportaTexto::Resultado UT_IMPORTAR::ImportarCvs()
             archivo.readLine();
             ++lineas;
         }
-        Label1[0]->setCaption(QString::number(qMax(0L, lineas - 1)));
+        Label1[0]->setCaption(QStringLiteral("Registros: ") + QString::number(qMax(0L, lineas - 1))); // the file's data lines
     }
     r = importa.Importar(op);
     if (!self) return r;

@@ -193,7 +193,7 @@ TEST_P(Empleados2003Test, WindowExportsAndImportsThroughItsButtons)
     };
     ASSERT_TRUE(elige(w.cExport0, QStringLiteral("CATALOGO PUESTOS")));
     EXPECT_TRUE(w.tExport->Text().toString().endsWith(QStringLiteral("/catalogo puestos.csv"))) << w.tExport->Text().toString().toStdString();
-    EXPECT_EQ(w.Label1[3]->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(w.Label1[3]->Caption(), QStringLiteral("Registros: 2"));
     EXPECT_TRUE(w.Frame3->isHidden());
     const QString archivo = m_dir.filePath(QStringLiteral("puestos.csv"));
     w.tExport->setText(archivo);
@@ -217,7 +217,7 @@ TEST_P(Empleados2003Test, WindowExportsAndImportsThroughItsButtons)
     empleado(9, QStringLiteral("UNO"));
     w.cExport0->setListIndex(n);
     emit w.cExport0->Click();
-    EXPECT_EQ(w.Label1[3]->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(w.Label1[3]->Caption(), QStringLiteral("Registros: 1"));
     const QString archivo2003 = m_dir.filePath(QStringLiteral("2003.csv"));
     w.tExport->setText(archivo2003);
     boxes().clear();
