@@ -382,18 +382,24 @@ struct Caso {
     Lectura lectura = {};
 };
 
+// A report's repetitions: each makes a fresh body, corre prints into the program's printer (the
+// document then saved as PDF) and cuenta gives the lines or employees it printed.
+template <class R>
+FabricaCorrida fabricaDe(std::function<bool(R&)> corre, std::function<int(R&)> cuenta)
+{
+    return [corre, cuenta] {
+        auto r = std::make_shared<R>();
+        return Corrida{[r, corre](const QString& pdf) { return aPdf(corre(*r), pdf); }, [r, cuenta] { return cuenta(*r); }};
+    };
+}
+
 // A verification listing over the month: a fresh body printed by corre, its count, beside the
 // bare read of its statement over the month.
 template <class R>
 Caso casoVerificacion(const char* nombre, std::function<bool(R&)> corre, std::function<int(const R&)> cuenta, const QString& sql,
                       const std::function<QVariantList()>& valores)
 {
-    return {nombre, kInicio, kFin,
-            [corre, cuenta] {
-                auto r = std::make_shared<R>();
-                return Corrida{[r, corre](const QString& pdf) { return aPdf(corre(*r), pdf); }, [r, cuenta] { return cuenta(*r); }};
-            },
-            [sql, valores](nConnection& c) { return c.open(sql, valores()); }};
+    return {nombre, kInicio, kFin, fabricaDe<R>(corre, cuenta), [sql, valores](nConnection& c) { return c.open(sql, valores()); }};
 }
 
 // A listing's options over the month, every status.
@@ -494,87 +500,74 @@ void casosVerificacion(std::vector<Caso>& v)
 template <class R>
 Caso casoIncidencias(const char* nombre)
 {
-    return {nombre, kInicio, kFin, [] {
-                auto r = std::make_shared<R>();
-                return Corrida{[r](const QString& pdf) {
-                                   typename R::Opciones o = delMes(typename R::Opciones());
-                                   return aPdf(r->imprimir(o), pdf);
-                               },
-                               [r] {
-                                   int n = 0;
-                                   for (int c = 0; c < 5; ++c) n += r->cuenta(kv::reports::ReporteIncidencias::Clase(c));
-                                   return n;
-                               }};
-            }};
+    return {nombre, kInicio, kFin, fabricaDe<R>(
+                                       [](R& r) {
+                                           typename R::Opciones o = delMes(typename R::Opciones());
+                                           return r.imprimir(o);
+                                       },
+                                       [](R& r) {
+                                           int n = 0;
+                                           for (int c = 0; c < 5; ++c) n += r.cuenta(kv::reports::ReporteIncidencias::Clase(c));
+                                           return n;
+                                       })};
 }
 
 std::vector<Caso> casos()
 {
     using namespace kv::reports;
     std::vector<Caso> v;
-    v.push_back({"GraficoGeneral", kInicio, kFin, [] {
-                     auto r = std::make_shared<GraficoGeneral>();
-                     return Corrida{[r](const QString& pdf) {
-                                        GraficoGeneral::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        o.desglose.fill(true);
-                                        return aPdf(r->imprimir(o, 0), pdf);
-                                    },
-                                    [r] { return r->lineas(); }};
-                 }});
-    v.push_back({"AsistenciaDiaria", kDia, kDia, [] {
-                     auto r = std::make_shared<AsistenciaDiaria>();
-                     return Corrida{[r](const QString& pdf) {
-                                        AsistenciaDiaria::Opciones o;
-                                        o.sel.desde = o.sel.hasta = kDia;
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->mostrados(); }};
-                 }});
-    v.push_back({"TotalesTurno", kDia, kDia, [] {
-                     auto r = std::make_shared<TotalesTurno>();
-                     return Corrida{[r](const QString& pdf) {
-                                        TotalesTurno::Opciones o;
-                                        o.sel.desde = o.sel.hasta = kDia;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->total(TotalesTurno::Activos); }};
-                 }});
-    v.push_back({"FaltasDiarias", kInicio, kFin, [] {
-                     auto r = std::make_shared<FaltasDiarias>();
-                     return Corrida{[r](const QString& pdf) {
-                                        FaltasDiarias::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->listados(); }};
-                 }});
-    v.push_back({"RetardosDiarios", kInicio, kFin, [] {
-                     auto r = std::make_shared<RetardosDiarios>();
-                     return Corrida{[r](const QString& pdf) {
-                                        RetardosDiarios::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        o.minutos = 10;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->lineas(); }};
-                 }});
-    v.push_back({"RetardosFaltas", kInicio, kFin, [] {
-                     auto r = std::make_shared<RetardosFaltas>();
-                     return Corrida{[r](const QString& pdf) {
-                                        RetardosFaltas::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->faltas() + r->retardos(); }};
-                 }});
+    v.push_back({"GraficoGeneral", kInicio, kFin, fabricaDe<GraficoGeneral>(
+                                                      [](GraficoGeneral& r) {
+                                                          GraficoGeneral::Opciones o;
+                                                          o.sel.desde = kInicio;
+                                                          o.sel.hasta = kFin;
+                                                          o.sel.estatus = SeleccionReporte::Todos;
+                                                          o.desglose.fill(true);
+                                                          return r.imprimir(o, 0);
+                                                      },
+                                                      [](GraficoGeneral& r) { return r.lineas(); })});
+    v.push_back({"AsistenciaDiaria", kDia, kDia, fabricaDe<AsistenciaDiaria>(
+                                                     [](AsistenciaDiaria& r) {
+                                                         AsistenciaDiaria::Opciones o;
+                                                         o.sel.desde = o.sel.hasta = kDia;
+                                                         o.sel.estatus = SeleccionReporte::Todos;
+                                                         return r.imprimir(o);
+                                                     },
+                                                     [](AsistenciaDiaria& r) { return r.mostrados(); })});
+    v.push_back({"TotalesTurno", kDia, kDia, fabricaDe<TotalesTurno>(
+                                                 [](TotalesTurno& r) {
+                                                     TotalesTurno::Opciones o;
+                                                     o.sel.desde = o.sel.hasta = kDia;
+                                                     return r.imprimir(o);
+                                                 },
+                                                 [](TotalesTurno& r) { return r.total(TotalesTurno::Activos); })});
+    v.push_back({"FaltasDiarias", kInicio, kFin, fabricaDe<FaltasDiarias>(
+                                                     [](FaltasDiarias& r) {
+                                                         FaltasDiarias::Opciones o;
+                                                         o.sel.desde = kInicio;
+                                                         o.sel.hasta = kFin;
+                                                         o.sel.estatus = SeleccionReporte::Todos;
+                                                         return r.imprimir(o);
+                                                     },
+                                                     [](FaltasDiarias& r) { return r.listados(); })});
+    v.push_back({"RetardosDiarios", kInicio, kFin, fabricaDe<RetardosDiarios>(
+                                                       [](RetardosDiarios& r) {
+                                                           RetardosDiarios::Opciones o;
+                                                           o.sel.desde = kInicio;
+                                                           o.sel.hasta = kFin;
+                                                           o.minutos = 10;
+                                                           return r.imprimir(o);
+                                                       },
+                                                       [](RetardosDiarios& r) { return r.lineas(); })});
+    v.push_back({"RetardosFaltas", kInicio, kFin, fabricaDe<RetardosFaltas>(
+                                                      [](RetardosFaltas& r) {
+                                                          RetardosFaltas::Opciones o;
+                                                          o.sel.desde = kInicio;
+                                                          o.sel.hasta = kFin;
+                                                          return r.imprimir(o);
+                                                      },
+                                                      [](RetardosFaltas& r) { return r.faltas() + r.retardos(); })});
+    // The day-line listings print straight into their own file.
     for (const auto& [nombre, variante] : {std::pair{"EntradasSalidas", ListadoHoras::EntradasSalidas},
                                            std::pair{"HorasExtras", ListadoHoras::HorasExtras}}) {
         v.push_back({nombre, kInicio, kFin, [variante] {
@@ -589,125 +582,108 @@ std::vector<Caso> casos()
                                         [r] { return r->empleados(); }};
                      }});
     }
-    v.push_back({"HorasAutorizadas", kInicio, kFin, [] {
-                     auto r = std::make_shared<HorasAutorizadas>();
-                     return Corrida{[r](const QString& pdf) {
-                                        HorasAutorizadas::Opciones o = HorasAutorizadas::defaults();
-                                        o.desde = kInicio;
-                                        o.hasta = kFin;
-                                        o.imprimir = HorasAutorizadas::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->renglones(); }};
-                 }});
-    v.push_back({"SemanalExtras", kSemana, kSemana.addDays(6), [] {
-                     auto r = std::make_shared<SemanalExtras>();
-                     return Corrida{[r](const QString& pdf) {
-                                        SemanalExtras::Opciones o = SemanalExtras::defaults();
-                                        o.desde = kSemana;
-                                        o.hasta = kSemana.addDays(6);
-                                        o.imprimir = SemanalExtras::TodosEmpleados;
-                                        o.excel = false;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->empleados(); }};
-                 }});
+    v.push_back({"HorasAutorizadas", kInicio, kFin, fabricaDe<HorasAutorizadas>(
+                                                        [](HorasAutorizadas& r) {
+                                                            HorasAutorizadas::Opciones o = HorasAutorizadas::defaults();
+                                                            o.desde = kInicio;
+                                                            o.hasta = kFin;
+                                                            o.imprimir = HorasAutorizadas::Todos;
+                                                            return r.imprimir(o);
+                                                        },
+                                                        [](HorasAutorizadas& r) { return r.renglones(); })});
+    v.push_back({"SemanalExtras", kSemana, kSemana.addDays(6), fabricaDe<SemanalExtras>(
+                                                                   [](SemanalExtras& r) {
+                                                                       SemanalExtras::Opciones o = SemanalExtras::defaults();
+                                                                       o.desde = kSemana;
+                                                                       o.hasta = kSemana.addDays(6);
+                                                                       o.imprimir = SemanalExtras::TodosEmpleados;
+                                                                       o.excel = false;
+                                                                       return r.imprimir(o);
+                                                                   },
+                                                                   [](SemanalExtras& r) { return r.empleados(); })});
     v.push_back(casoIncidencias<ReporteIncidencias>("Incidencias"));
     v.push_back(casoIncidencias<ReporteZeltamora>("Incidencias751"));
     casosVerificacion(v);
     // The punch log's listing, accepted and refused punches, and the canteen's day counters.
-    v.push_back({"NoValidas", kInicio, kFin, [] {
-                     auto r = std::make_shared<NoValidas>();
-                     return Corrida{[r](const QString& pdf) {
-                                        NoValidas::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = std::min(kFin, kInicio.addDays(29));
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        o.incluirValidas = true;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->empleados(); }};
-                 }});
-    v.push_back({"Fletes", kInicio, kFin, [] {
-                     auto r = std::make_shared<Fletes>();
-                     return Corrida{[r](const QString& pdf) {
-                                        Fletes::Opciones o;
-                                        o.asistenciaDesde = kInicio;
-                                        o.asistenciaHasta = kFin;
-                                        o.imprimir = Fletes::Todos;
-                                        o.totales = Fletes::FleteYTurno;
-                                        o.orden = Fletes::Opciones::ordenDe(o.totales);
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->empleados(); }};
-                 }});
-    v.push_back({"Comedor", kInicio, kFin, [] {
-                     auto r = std::make_shared<Comedor>();
-                     return Corrida{[r](const QString& pdf) {
-                                        Comedor::Opciones o;
-                                        o.desde = kInicio;
-                                        o.hasta = kFin;
-                                        o.imprimir = Comedor::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->renglones(); }};
-                 }});
+    v.push_back({"NoValidas", kInicio, kFin, fabricaDe<NoValidas>(
+                                                 [](NoValidas& r) {
+                                                     NoValidas::Opciones o;
+                                                     o.sel.desde = kInicio;
+                                                     o.sel.hasta = std::min(kFin, kInicio.addDays(29));
+                                                     o.sel.estatus = SeleccionReporte::Todos;
+                                                     o.incluirValidas = true;
+                                                     return r.imprimir(o);
+                                                 },
+                                                 [](NoValidas& r) { return r.empleados(); })});
+    v.push_back({"Fletes", kInicio, kFin, fabricaDe<Fletes>(
+                                              [](Fletes& r) {
+                                                  Fletes::Opciones o;
+                                                  o.asistenciaDesde = kInicio;
+                                                  o.asistenciaHasta = kFin;
+                                                  o.imprimir = Fletes::Todos;
+                                                  o.totales = Fletes::FleteYTurno;
+                                                  o.orden = Fletes::Opciones::ordenDe(o.totales);
+                                                  return r.imprimir(o);
+                                              },
+                                              [](Fletes& r) { return r.empleados(); })});
+    v.push_back({"Comedor", kInicio, kFin, fabricaDe<Comedor>(
+                                               [](Comedor& r) {
+                                                   Comedor::Opciones o;
+                                                   o.desde = kInicio;
+                                                   o.hasta = kFin;
+                                                   o.imprimir = Comedor::Todos;
+                                                   return r.imprimir(o);
+                                               },
+                                               [](Comedor& r) { return r.renglones(); })});
     // The movements grid over the month (its longest period, 31 days).
-    v.push_back({"MovimientosGrid", kInicio, std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias)), [] {
-                     auto r = std::make_shared<MovimientosGrid>();
-                     return Corrida{[r](const QString& pdf) {
-                                        MovimientosGrid::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias));
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        return aPdf(r->Reporte3(o), pdf);
-                                    },
-                                    [r] { return r->empleados(); }};
-                 }});
+    const QDate finGrid = std::min(kFin, kInicio.addDays(MovimientosGrid::kMaxDias));
+    v.push_back({"MovimientosGrid", kInicio, finGrid, fabricaDe<MovimientosGrid>(
+                                                          [finGrid](MovimientosGrid& r) {
+                                                              MovimientosGrid::Opciones o;
+                                                              o.sel.desde = kInicio;
+                                                              o.sel.hasta = finGrid;
+                                                              o.sel.estatus = SeleccionReporte::Todos;
+                                                              return r.Reporte3(o);
+                                                          },
+                                                          [](MovimientosGrid& r) { return r.empleados(); })});
     v.push_back({"EmpAsistencia", kInicio, kFin,
-                 [] {
-                     auto r = std::make_shared<EmpAsistencia>();
-                     return Corrida{[r](const QString& pdf) {
-                                        EmpAsistencia::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->renglones(); }};
-                 },
+                 fabricaDe<EmpAsistencia>(
+                     [](EmpAsistencia& r) {
+                         EmpAsistencia::Opciones o;
+                         o.sel.desde = kInicio;
+                         o.sel.hasta = kFin;
+                         return r.imprimir(o);
+                     },
+                     [](EmpAsistencia& r) { return r.renglones(); }),
                  [](nConnection& c) {
                      return c.open(EmpAsistencia::sentencia(false, QString(), false, EmpAsistencia::Numerico),
                                    {Sql::fechaParam(QDateTime(kInicio, QTime(0, 0))), Sql::fechaParam(QDateTime(kFin, QTime(23, 59, 59)))});
                  }});
     v.push_back({"Produccion", kInicio, kFin,
-                 [] {
-                     auto r = std::make_shared<Produccion>();
-                     return Corrida{[r](const QString& pdf) {
-                                        Produccion::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->renglones(); }};
-                 },
+                 fabricaDe<Produccion>(
+                     [](Produccion& r) {
+                         Produccion::Opciones o;
+                         o.sel.desde = kInicio;
+                         o.sel.hasta = kFin;
+                         o.sel.estatus = SeleccionReporte::Todos;
+                         return r.imprimir(o);
+                     },
+                     [](Produccion& r) { return r.renglones(); }),
                  [](nConnection& c) {
                      const QVariantList d{Sql::fechaParam(kInicio), Sql::fechaParam(kFin)};
                      return c.open(Produccion::sentencia(QString(), Produccion::Numerico), d + d);
                  }});
-    v.push_back({"MesMovimientos", kInicio, kFin, [] {
-                     auto r = std::make_shared<MesMovimientos>();
-                     return Corrida{[r](const QString& pdf) {
-                                        MesMovimientos::Opciones o;
-                                        o.sel.desde = kInicio;
-                                        o.sel.hasta = kFin;
-                                        o.sel.estatus = SeleccionReporte::Todos;
-                                        o.restarComida = true; // lines 1, 4 and 5, as the window opens
-                                        o.totalEspeciales = true;
-                                        return aPdf(r->imprimir(o), pdf);
-                                    },
-                                    [r] { return r->impresos(); }};
-                 }});
+    v.push_back({"MesMovimientos", kInicio, kFin, fabricaDe<MesMovimientos>(
+                                                      [](MesMovimientos& r) {
+                                                          MesMovimientos::Opciones o;
+                                                          o.sel.desde = kInicio;
+                                                          o.sel.hasta = kFin;
+                                                          o.sel.estatus = SeleccionReporte::Todos;
+                                                          o.restarComida = true; // lines 1, 4 and 5, as the window opens
+                                                          o.totalEspeciales = true;
+                                                          return r.imprimir(o);
+                                                      },
+                                                      [](MesMovimientos& r) { return r.impresos(); })});
     return v;
 }
 
