@@ -5,7 +5,7 @@
 // employee in a single transaction. The two alternate (the product moves the 200 away, the bare
 // run brings them back), several repetitions, medians and their ratio reported. SQLite, and
 // PostgreSQL when KRONVALE_TEST_PG is set. The target on SQLite is under 10 seconds.
-#include "attendance/RegistroAttendance.h"
+#include "BaseMantenimiento.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -13,12 +13,7 @@
 #include "core/Registro.h"
 #include "core/Schema.h"
 #include "core/ZonaHoraria.h"
-#include "devices/RegistroDevices.h"
-#include "maintenance/RegistroMaintenance.h"
 #include "maintenance/Renumera.h"
-#include "payroll/RegistroPayroll.h"
-#include "personnel/RegistroPersonnel.h"
-#include "production/RegistroProduction.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -72,25 +67,7 @@ void renumera(benchmark::State& state, int provider)
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
     const int empleados = kvbench::empleadosDeBench(2000);
     kvbench::BaseBench b;
-    if (!kvbench::preparaBase(b, provider, dirRenumera().path(), QStringLiteral("renumera"), empleados,
-                              [](kv::Registro& r) {
-                                  kv::devices::registrar(r);
-                                  kv::personnel::registrar(r);
-                                  kv::attendance::registrar(r);
-                                  kv::payroll::registrar(r);
-                                  kv::production::registrar(r);
-                                  kv::maintenance::registrar(r);
-                              })) {
-        state.SkipWithError("engine not available or catalogues not written");
-        kvbench::cierraBase(b);
-        kv::setMsgBoxAnswerer(nullptr);
-        return;
-    }
-    kvbench::Empresa emp;
-    emp.empleados = empleados;
-    emp.inicio = QDate(2024, 3, 1);
-    emp.dias = 92;
-    kvbench::colocaChecadas(kvbench::checadas(emp));
+    if (!preparaMantenimiento(state, b, provider, dirRenumera().path(), QStringLiteral("renumera"), empleados)) return;
     // Day rows of the listed employees (every tenth, from 1).
     const qint64 filas = b.cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE <= ? AND REG_EMPCVE % 10 = 1"),
                                       {listado(kListados - 1)})

@@ -3,7 +3,7 @@
 // beside plain gzip / gunzip of the same database file, with their ratios. SQLite, and
 // PostgreSQL when KRONVALE_TEST_PG is set (pg_dump / pg_restore). The target on SQLite is under
 // 15 seconds for each. KV_BENCH_EMPLEADOS changes the company size.
-#include "attendance/RegistroAttendance.h"
+#include "BaseMantenimiento.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -12,13 +12,8 @@
 #include "core/MsgBox.h"
 #include "core/Registro.h"
 #include "core/ZonaHoraria.h"
-#include "devices/RegistroDevices.h"
 #include "maintenance/RecuperaEmpresa.h"
-#include "maintenance/RegistroMaintenance.h"
 #include "maintenance/RespaldoEmpresa.h"
-#include "payroll/RegistroPayroll.h"
-#include "personnel/RegistroPersonnel.h"
-#include "production/RegistroProduction.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,25 +43,7 @@ void respaldo(benchmark::State& state, int provider)
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
     const int empleados = kvbench::empleadosDeBench(2000);
     kvbench::BaseBench b;
-    if (!kvbench::preparaBase(b, provider, dirRespaldo().path(), QStringLiteral("respaldo"), empleados,
-                              [](kv::Registro& r) {
-                                  kv::devices::registrar(r);
-                                  kv::personnel::registrar(r);
-                                  kv::attendance::registrar(r);
-                                  kv::payroll::registrar(r);
-                                  kv::production::registrar(r);
-                                  kv::maintenance::registrar(r);
-                              })) {
-        state.SkipWithError("engine not available or catalogues not written");
-        kvbench::cierraBase(b);
-        kv::setMsgBoxAnswerer(nullptr);
-        return;
-    }
-    kvbench::Empresa emp;
-    emp.empleados = empleados;
-    emp.inicio = QDate(2024, 3, 1);
-    emp.dias = 92;
-    kvbench::colocaChecadas(kvbench::checadas(emp));
+    if (!preparaMantenimiento(state, b, provider, dirRespaldo().path(), QStringLiteral("respaldo"), empleados)) return;
     const qint64 filas = b.cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toLongLong();
 
     const QString destino = destinoRespaldo(dirRespaldo().filePath(QStringLiteral("respaldo.gz")));
