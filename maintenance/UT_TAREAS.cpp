@@ -751,18 +751,14 @@ void UT_TAREAS::Anterior()
     case 1:
         if (m_modificando) {
             m_modificando = false;
-            cmdBorrar->setVisible(true);
-            cmdCancel->setButtonStyle(ExitButton);
-            muestra(0);
+            vuelveALista();
         } else {
             muestra(2);
         }
         return;
     case 2:
         m_modificando = false;
-        cmdBorrar->setVisible(true);
-        cmdCancel->setButtonStyle(ExitButton);
-        muestra(0);
+        vuelveALista();
         return;
     case 3: muestra(esReporte() ? 9 : 1); return;
     case 7:
@@ -788,19 +784,12 @@ void UT_TAREAS::Cancelar()
 {
     if (m_modificando) {
         m_modificando = false;
-        cmdBorrar->setVisible(true);
-        cmdCancel->setButtonStyle(ExitButton);
-        cmdSiguiente->setEnabled(true);
-        muestra(0);
+        vuelveALista();
         return;
     }
     if (m_pagina == 8) {
         CargaLista();
-        cmdBorrar->setVisible(true);
-        cmdCancel->setButtonStyle(ExitButton);
-        cmdAnterior->setEnabled(true);
-        cmdSiguiente->setEnabled(true);
-        muestra(0);
+        vuelveALista();
         return;
     }
     if (m_pagina == 0) {
@@ -809,10 +798,14 @@ void UT_TAREAS::Cancelar()
     }
     nCheck1[1]->setValue(true);
     nCheck1[2]->setValue(false);
+    vuelveALista();
+}
+
+void UT_TAREAS::vuelveALista()
+{
     cmdBorrar->setVisible(true);
     cmdCancel->setButtonStyle(ExitButton);
-    cmdSiguiente->setEnabled(true);
-    muestra(0);
+    muestra(0); // enables its own buttons
 }
 
 void UT_TAREAS::Borrar()

@@ -40,6 +40,8 @@ public:
     void Siguiente();
     void Anterior();
     void Cancelar();
+    // Back to the task list from anywhere in the wizard.
+    void vuelveALista();
     void Borrar();
     void eligeFrecuencia(int i);
     // The address box's button "Agre&gar" received the focus.
