@@ -320,9 +320,12 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
     sPrinter& p = kv::printer();
     verif::iniciaDocumento(p, o);
     if (horizontal) p.ConfiguraPagina(-1, -1, 1, 1);
-    p.AnchosColumnas(QStringLiteral("8,8,8,8,6,27,7,19,9,9,16,10"));
+    // Each heading over its column of the lines below (the widths "8,8,8,8,6,27,7,19,9,9,16,10" put
+    // them well left of the printed fields).
+    p.AnchosColumnas(horizontal ? QStringLiteral("5,4,4,3,9,34,11,6,26,15,11,10,18,20")
+                                : QStringLiteral("5,4,4,3,9,11,6,26,15,11,10,18,20"));
     p.AgregaEncabezado(QStringLiteral("NOMI| CC| Dp|Cl|Empleado|N o m b r e").leftJustified(142));
-    p.AgregaEncabezado(horizontal ? QStringLiteral("    |   |   |  |                                          |Fecha Cap |Días |Tipo de incapacidad      "
+    p.AgregaEncabezado(horizontal ? QStringLiteral("    |   |   |  |        |                                 |Fecha Cap |Días |Tipo de incapacidad      "
                                                    "|C o n t r o l |Fec.ini.|- Fec. fin |S e r i e        |Oficio              ")
                                   : QStringLiteral("    |   |   |  |        |Fecha Cap |Días |Tipo de incapacidad      |C o n t r o l |Fec.ini."
                                                    "|- Fec. fin |S e r i e        |Oficio              "));
