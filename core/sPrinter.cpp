@@ -1,10 +1,12 @@
 #include "core/sPrinter.h"
 
+#include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -648,7 +650,105 @@ void sPrinter::PreparaDispositivo(QPagedPaintDevice* device) const
                                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
+// The drawing surface of Traza: positions in the device's units, y downwards from the printable
+// area's top-left corner.
+class sPrinter::Lienzo {
+public:
+    virtual ~Lienzo() = default;
+    virtual void pagina(int index) = 0;
+    // The font of the texts that follow and its metrics on the device.
+    virtual void fuente(const QFont& font, const QFontMetricsF& metrics) = 0;
+    virtual void texto(const QPointF& baseline, const QString& text, double hscale) = 0;
+    virtual void imagen(const QRectF& target, const QImage& picture, const QString& file) = 0;
+    virtual void linea(const QPointF& from, const QPointF& to, double penWidth) = 0;
+    virtual void rectangulo(const QRectF& box, double penWidth) = 0;
+};
+
+namespace {
+
+// Draws with a painter: the preview, the printer, and the PDF when the writer cannot.
+class LienzoPintor final : public sPrinter::Lienzo {
+public:
+    LienzoPintor(QPagedPaintDevice* device, QPainter& painter) : m_device(device), m_painter(painter) {}
+    void pagina(int index) override
+    {
+        if (index > 0) m_device->newPage();
+    }
+    void fuente(const QFont& font, const QFontMetricsF&) override { m_painter.setFont(font); }
+    void texto(const QPointF& baseline, const QString& text, double hscale) override
+    {
+        if (hscale == 1.0) {
+            m_painter.drawText(baseline, text);
+            return;
+        }
+        m_painter.save();
+        m_painter.translate(baseline);
+        m_painter.scale(hscale, 1.0);
+        m_painter.drawText(QPointF(0, 0), text);
+        m_painter.restore();
+    }
+    void imagen(const QRectF& target, const QImage& picture, const QString&) override { m_painter.drawImage(target, picture); }
+    void linea(const QPointF& from, const QPointF& to, double penWidth) override
+    {
+        pluma(penWidth);
+        m_painter.drawLine(from, to);
+    }
+    void rectangulo(const QRectF& box, double penWidth) override
+    {
+        pluma(penWidth);
+        m_painter.drawRect(box);
+    }
+
+private:
+    void pluma(double width)
+    {
+        m_painter.setPen(QPen(Qt::black, width));
+        m_painter.setBrush(Qt::NoBrush);
+    }
+    QPagedPaintDevice* m_device;
+    QPainter& m_painter;
+};
+
+// Writes the PDF directly. ok() turns false when a font or a character cannot be written so; the
+// document is then drawn with a painter instead.
+class LienzoPdf final : public sPrinter::Lienzo {
+public:
+    explicit LienzoPdf(EscritorPdf& pdf) : m_pdf(pdf) {}
+    bool ok() const { return m_ok; }
+    void pagina(int) override { m_pdf.nuevaPagina(); }
+    void fuente(const QFont& font, const QFontMetricsF& metrics) override
+    {
+        m_ok = m_ok && m_pdf.fuente(font);
+        m_subraya = font.underline();
+        m_bajo = metrics.underlinePos();
+        m_grueso = metrics.lineWidth();
+    }
+    void texto(const QPointF& baseline, const QString& text, double hscale) override
+    {
+        double ancho = 0;
+        m_ok = m_ok && m_pdf.texto(baseline, text, hscale, &ancho);
+        if (m_ok && m_subraya && ancho > 0) m_pdf.relleno(QRectF(baseline.x(), baseline.y() + m_bajo, ancho, m_grueso));
+    }
+    void imagen(const QRectF& target, const QImage& picture, const QString& file) override { m_pdf.imagen(target, picture, file); }
+    void linea(const QPointF& from, const QPointF& to, double penWidth) override { m_pdf.linea(from, to, penWidth); }
+    void rectangulo(const QRectF& box, double penWidth) override { m_pdf.rectangulo(box, penWidth); }
+
+private:
+    EscritorPdf& m_pdf;
+    bool m_ok = true;
+    bool m_subraya = false;
+    double m_bajo = 0, m_grueso = 0;
+};
+
+} // namespace
+
 void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
+{
+    LienzoPintor lienzo(device, painter);
+    Traza(device, lienzo);
+}
+
+void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
 {
     const QRectF area(0, 0, device->width(), device->height());
     const double dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
@@ -671,7 +771,7 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
 
     for (int pi = 0; pi < m_pages.size(); ++pi) {
         const Page& p = m_pages[pi];
-        if (pi > 0) device->newPage();
+        lienzo.pagina(pi);
         const double lineH = area.height() / qMax(1, p.totalLines);
         if (p.totalLines != baseLines) {
             // A monospaced font whose advance is one column, no taller than a line allows.
@@ -699,8 +799,8 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
                 }
                 f.setBold(it.bold);
                 f.setUnderline(it.underline);
-                painter.setFont(f);
                 fm.emplace(f, device);
+                lienzo.fuente(f, *fm);
                 runMax = 0;
                 if (it.family.isEmpty()) {
                     const double drift = std::abs(fm->horizontalAdvance(QLatin1Char('M')) - charW);
@@ -739,15 +839,7 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
             const double baseline = area.top() + it.line * lineH + (lineH + fm->ascent() - fm->descent()) / 2;
-            if (it.hscale == 1.0) {
-                painter.drawText(QPointF(x, baseline), text);
-                continue;
-            }
-            painter.save();
-            painter.translate(x, baseline);
-            painter.scale(it.hscale, 1.0);
-            painter.drawText(QPointF(0, 0), text);
-            painter.restore();
+            lienzo.texto(QPointF(x, baseline), text, it.hscale);
         }
         for (const Graphic& g : p.graphics) {
             const QRectF box(area.left() + cm(g.x, dpiX), area.top() + cm(g.y, dpiY), cm(g.w, dpiX), cm(g.h, dpiY));
@@ -759,12 +851,11 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
                     const QSizeF s = QSizeF(img.size()).scaled(box.size(), Qt::KeepAspectRatio);
                     target = QRectF(box.topLeft(), s);
                 }
-                painter.drawImage(target, img);
+                lienzo.imagen(target, img, g.file);
             } else {
-                painter.setPen(QPen(Qt::black, qMax(1.0, g.pen / 25.4 * dpiX)));
-                painter.setBrush(Qt::NoBrush);
-                if (g.kind == Graphic::Line) painter.drawLine(box.topLeft(), box.bottomRight());
-                else painter.drawRect(box);
+                const double pen = qMax(1.0, g.pen / 25.4 * dpiX);
+                if (g.kind == Graphic::Line) lienzo.linea(box.topLeft(), box.bottomRight(), pen);
+                else lienzo.rectangulo(box, pen);
             }
         }
     }
@@ -793,10 +884,31 @@ bool sPrinter::GuardarPDF(const QString& path)
         setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
         return false;
     }
+    const QString titulo = !m_titulo.trimmed().isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+    // Written directly; with a painter when a font or a character can't be written so.
+    bool directo = false;
     {
+        QBuffer nada; // the writer only gives the page's measures here; nothing is painted on it
+        QPdfWriter medidas(&nada);
+        PreparaDispositivo(&medidas);
+        EscritorPdf pdf(medidas.pageLayout(), medidas.resolution());
+        pdf.setTitulo(titulo);
+        pdf.setCreador(QStringLiteral("Kronvale"));
+        LienzoPdf lienzo(pdf);
+        Traza(&medidas, lienzo);
+        if (lienzo.ok()) {
+            if (!pdf.escribe(&file)) {
+                setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
+                file.cancelWriting();
+                return false;
+            }
+            directo = true;
+        }
+    }
+    if (!directo) {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Kronvale"));
-        writer.setTitle(!m_titulo.trimmed().isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName());
+        writer.setTitle(titulo);
         PreparaDispositivo(&writer);
         QPainter painter(&writer);
         Dibuja(&writer, painter);

@@ -131,12 +131,16 @@ public:
     QStringList TextoPagina(int page) const;
 
     // ---- output -----------------------------------------------------------------------------
+    // The PDF is written directly (EscritorPdf); a document with a font or a character that
+    // cannot be written so is drawn through Qt's PDF writer instead.
     bool GuardarPDF(const QString& path);
     bool Imprimir(QPrinter* printer = nullptr);
     void VistaPrevia();
     // Draws every page on a paged device whose page layout was set by PreparaDispositivo.
     void Dibuja(QPagedPaintDevice* device, QPainter& painter) const;
     void PreparaDispositivo(QPagedPaintDevice* device) const;
+    // Where the laid-out pages are drawn: a painter, or the PDF writer of GuardarPDF.
+    class Lienzo;
 
     // What TerminaReporte does in a screen run; tests and unattended runs replace it.
     using PreviewHandler = std::function<void(sPrinter&)>;
@@ -184,6 +188,8 @@ private:
         int start = 0;
         int width = 0;
     };
+
+    void Traza(QPagedPaintDevice* device, Lienzo& lienzo) const;
 
     void resetDocument();
     void ensurePage();

@@ -7,6 +7,9 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QProcess>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
@@ -371,6 +374,75 @@ TEST_F(Printing, PicturesFontsAndPitchOnIdCards)
     EXPECT_TRUE(text.contains(QStringLiteral("compacto")));
     // The compact text takes less room than its ten columns: "normal" follows closer.
     EXPECT_EQ(p.TextoPagina(0)[1].indexOf(QStringLiteral("normal")), 4 + 6);
+}
+
+// The saved PDF carries its own fonts, cut to the glyphs it uses; a picture keeps its
+// orientation and its transparent parts; a character the report font lacks still prints.
+TEST_F(Printing, SavedPdfEmbedsItsFontsAndKeepsPicturesAndRareCharacters)
+{
+    // Top half: red on the left, blue on the right; bottom half transparent.
+    QImage logo(40, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) logo.setPixelColor(x, y, x < 20 ? QColor(Qt::red) : QColor(Qt::blue));
+    const QString logoFile = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoFile));
+
+    p.ImprimeImagen(logoFile, 2, 2, 4, 4, true);
+    p.Rectangulo(1, 8, 4, 2, 0.6);
+    p.Linea(1, 11, 5, 11, 0.6);
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Almacén Ñandú"), 20, 1);
+    p.Estilo(12);
+    p.SaltoLinea();
+    p.TerminaReporte();
+    ASSERT_TRUE(p.GuardarPDF(pdf("logo.pdf")));
+    EXPECT_TRUE(pdfText(pdf("logo.pdf")).contains(QStringLiteral("Almacén Ñandú")));
+    // Whole fonts would weigh hundreds of kilobytes.
+    EXPECT_LT(QFileInfo(pdf("logo.pdf")).size(), 60 * 1024);
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf("logo.pdf")});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString& row : rows) {
+        EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral(" yes +yes +yes "))))
+            << "embedded, subset, with its text map: " << row.toStdString();
+    }
+
+    // The page at 72 dpi: the picture's box starts 2 cm inside the printable area (1 cm margin).
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf("logo.pdf"), dir.filePath(QStringLiteral("logo-pag"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage page(dir.filePath(QStringLiteral("logo-pag.png")));
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](double xCm, double yCm) { return page.pixelColor(int((1 + xCm) / 2.54 * 72), int((1 + yCm) / 2.54 * 72)); };
+    EXPECT_EQ(at(3, 3), QColor(Qt::red));
+    EXPECT_EQ(at(5, 3), QColor(Qt::blue));
+    EXPECT_EQ(at(3, 5), QColor(Qt::white));
+    EXPECT_EQ(at(5, 5), QColor(Qt::white));
+    // The box's top and left sides, the line, and the box's inside left blank.
+    EXPECT_LT(at(3, 8).lightness(), 160);
+    EXPECT_LT(at(1, 9).lightness(), 160);
+    EXPECT_LT(at(3, 11).lightness(), 160);
+    EXPECT_EQ(at(3, 9), QColor(Qt::white));
+
+    // A character missing from the monospaced font: the document is still written, whole.
+    sPrinter q;
+    q.IniciaReporte();
+    q.Imprime(QStringLiteral("Almacén 一号"), 20, 1);
+    q.SaltoLinea();
+    q.Imprime(QStringLiteral("segunda línea"), 20, 1);
+    q.SaltoLinea();
+    q.TerminaReporte();
+    ASSERT_TRUE(q.GuardarPDF(pdf("raro.pdf")));
+    const QString raro = pdfText(pdf("raro.pdf"));
+    EXPECT_TRUE(raro.contains(QStringLiteral("Almacén"))) << raro.toStdString();
+    EXPECT_TRUE(raro.contains(QStringLiteral("segunda línea"))) << raro.toStdString();
+    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        EXPECT_TRUE(raro.contains(QStringLiteral("一号"))) << raro.toStdString();
+    }
 }
 
 TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
