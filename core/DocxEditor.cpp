@@ -154,6 +154,7 @@ bool DocxEditor::open(const QString& file)
     m_file.clear();
     m_xml.clear();
     m_error.clear();
+    m_indice = {};
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("No existe el archivo '%1'.").arg(file));
     QByteArray xml;
     if (!kv::zip::leeParte(file, kDocxParte, xml, 256LL * 1024 * 1024))
@@ -188,19 +189,43 @@ int DocxEditor::tableCount() const
     return n;
 }
 
+const DocxEditor::Indice* DocxEditor::indice(int table) const
+{
+    if (m_indice.tabla != table) {
+        m_indice = {};
+        const Rango t = tabla(table);
+        if (!t.valido()) return nullptr;
+        m_indice = {table, docxHijos(m_xml, t.ini, t.fin, QStringLiteral("w:tr"))};
+    }
+    return &m_indice;
+}
+
+void DocxEditor::corrige(int pos, int before, int after)
+{
+    const int delta = after - before;
+    // Elements are nested: one lies wholly after the change, holds it, or lies before it.
+    const auto mueve = [&](int& ini, int& fin) {
+        if (ini >= pos + before) {
+            ini += delta;
+            fin += delta;
+        } else if (fin > pos) {
+            fin += delta;
+        }
+    };
+    for (auto& [ini, fin] : m_indice.filas) mueve(ini, fin);
+}
+
 DocxEditor::Rango DocxEditor::fila(int table, int row) const
 {
-    const Rango t = tabla(table);
-    if (!t.valido() || row < 1) return {};
-    const auto filas = docxHijos(m_xml, t.ini, t.fin, QStringLiteral("w:tr"));
-    if (row > filas.size()) return {};
-    return {filas[row - 1].first, filas[row - 1].second};
+    const Indice* i = indice(table);
+    if (!i || row < 1 || row > i->filas.size()) return {};
+    return {i->filas[row - 1].first, i->filas[row - 1].second};
 }
 
 int DocxEditor::rowCount(int table) const
 {
-    const Rango t = tabla(table);
-    return t.valido() ? int(docxHijos(m_xml, t.ini, t.fin, QStringLiteral("w:tr")).size()) : 0;
+    const Indice* i = indice(table);
+    return i ? int(i->filas.size()) : 0;
 }
 
 DocxEditor::Rango DocxEditor::celda(int table, int row, int column) const
@@ -232,7 +257,9 @@ bool DocxEditor::setCellText(int table, int row, int column, const QString& text
         const auto r = docxHijos(m_xml, p.first, p.second, QStringLiteral("w:r")).value(0, {-1, -1});
         if (r.first >= 0) rPr = docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, QStringLiteral("w:rPr")).value(0, {-1, -1}));
     }
-    m_xml.replace(c0, c1 - c0, tcPr + QStringLiteral("<w:p>") + pPr + docxCorridas(text, rPr) + QStringLiteral("</w:p>"));
+    const QString contenido = tcPr + QStringLiteral("<w:p>") + pPr + docxCorridas(text, rPr) + QStringLiteral("</w:p>");
+    m_xml.replace(c0, c1 - c0, contenido);
+    corrige(c0, c1 - c0, int(contenido.size()));
     return true;
 }
 
@@ -242,6 +269,8 @@ bool DocxEditor::insertRowBefore(int table, int row)
     if (!f.valido()) return fail(QStringLiteral("La tabla %1 del documento no tiene el renglón %2.").arg(table).arg(row));
     const QString copia = m_xml.mid(f.ini, f.fin - f.ini);
     m_xml.insert(f.ini, copia);
+    corrige(f.ini, 0, int(copia.size()));
+    m_indice.filas.insert(row - 1, {f.ini, f.ini + int(copia.size())});
     // The copy is now row `row`: its texts are emptied.
     const int columnas = int(docxHijos(m_xml, f.ini, f.ini + int(copia.size()), QStringLiteral("w:tc")).size());
     for (int c = 1; c <= columnas; ++c)
@@ -254,6 +283,8 @@ bool DocxEditor::deleteRow(int table, int row)
     const Rango f = fila(table, row);
     if (!f.valido()) return fail(QStringLiteral("La tabla %1 del documento no tiene el renglón %2.").arg(table).arg(row));
     m_xml.remove(f.ini, f.fin - f.ini);
+    m_indice.filas.removeAt(row - 1);
+    corrige(f.ini, f.fin - f.ini, 0);
     return true;
 }
 
@@ -323,6 +354,7 @@ QString DocxEditor::fieldResult(int field) const
 
 bool DocxEditor::setFieldResult(int field, const QString& text)
 {
+    m_indice = {}; // the field may lie anywhere: the rows are read again when next needed
     const QList<Campo> v = campos();
     if (field < 1 || field > v.size()) return fail(QStringLiteral("El documento no tiene el campo %1.").arg(field));
     const Campo& c = v[field - 1];

@@ -43,7 +43,16 @@ private:
         int resultado = -1; // where the result runs start (after the separate mark) and end
         int fin = -1;
     };
+    // The rows of the table last read or edited, kept in step with every edit of the text, so
+    // filling a table row by row doesn't read the whole table again for each cell.
+    struct Indice {
+        int tabla = 0; // none yet
+        QList<std::pair<int, int>> filas;
+    };
     Rango tabla(int table) const;
+    const Indice* indice(int table) const;
+    // [pos, pos + before) of the text was replaced by `after` characters.
+    void corrige(int pos, int before, int after);
     Rango fila(int table, int row) const;
     Rango celda(int table, int row, int column) const;
     QList<Campo> campos() const;
@@ -52,4 +61,5 @@ private:
     QString m_file;
     QString m_xml;
     QString m_error;
+    mutable Indice m_indice;
 };

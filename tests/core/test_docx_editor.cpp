@@ -3,6 +3,7 @@
 
 #include "common/ZipParte.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,50 @@ TEST(DocxEditor, FillsTheTemplatesTableRowByRowAndKeepsTheCellFormat)
     EXPECT_TRUE(xml.contains(QStringLiteral("<w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">1</w:t>")));
     // Every other part as it was.
     EXPECT_EQ(kvtest::parteZip(f, "_rels/.rels"), rels);
+}
+
+// Rows filled one by one while the other table and a field change in between: every text lands
+// in its own cell (read back from the saved file by a fresh editor).
+TEST(DocxEditor, EditsBetweenTablesAndFieldsKeepEveryRowInPlace)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("mezcla.docx"));
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpoPlantilla()));
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f));
+    constexpr int kFilas = 40;
+    QHash<int, QString> columna2; // the last text written to column 2 of each row
+    for (int fila = 2; fila <= kFilas + 1; ++fila) {
+        if (fila > 2) {
+            ASSERT_TRUE(d.insertRowBefore(1, fila));
+        }
+        for (int c = 1; c <= 9; c += 4) ASSERT_TRUE(d.setCellText(1, fila, c, QStringLiteral("f%1c%2").arg(fila).arg(c)));
+        // The table after it grows and shrinks, a field before it too.
+        ASSERT_TRUE(d.setCellText(2, 1, 1, QString(fila % 7, QLatin1Char('x'))));
+        if (fila % 10 == 0) {
+            ASSERT_TRUE(d.setFieldResult(2, QString(fila, QLatin1Char('n'))));
+        }
+        // An earlier row rewritten shorter and longer.
+        ASSERT_TRUE(d.setCellText(1, fila / 2 + 1, 2, QString(fila % 5, QLatin1Char('y'))));
+        columna2.insert(fila / 2 + 1, QString(fila % 5, QLatin1Char('y')));
+    }
+    ASSERT_TRUE(d.deleteRow(1, kFilas + 2));
+    // The last filled row once stood just before each added one: it goes alone.
+    ASSERT_TRUE(d.deleteRow(1, kFilas + 1));
+    columna2.remove(kFilas + 1);
+    EXPECT_EQ(d.rowCount(1), kFilas);
+    ASSERT_TRUE(d.save());
+
+    DocxEditor r;
+    ASSERT_TRUE(r.open(f));
+    ASSERT_EQ(r.rowCount(1), kFilas);
+    EXPECT_EQ(r.cellText(1, 1, 1), QStringLiteral("Col1"));
+    for (int fila = 2; fila <= kFilas; ++fila) {
+        for (int c = 1; c <= 9; c += 4) EXPECT_EQ(r.cellText(1, fila, c), QStringLiteral("f%1c%2").arg(fila).arg(c));
+        EXPECT_EQ(r.cellText(1, fila, 2), columna2.value(fila)) << fila;
+    }
+    EXPECT_EQ(r.cellText(2, 1, 1), QString((kFilas + 1) % 7, QLatin1Char('x')));
+    EXPECT_EQ(r.fieldResult(2), QString(40, QLatin1Char('n')));
 }
 
 TEST(DocxEditor, FieldsOfBothKindsTakeTheirResults)
