@@ -35,7 +35,8 @@ public:
     // Starts a page; the first text or drawing opens the first page by itself.
     void nuevaPagina();
     // The font of the texts that follow, at its size on the device. False when its face cannot be
-    // embedded (not TrueType, or a style the face does not have and would be imitated).
+    // embedded (not TrueType, a licence that forbids it, or a style the face does not have and
+    // would be imitated).
     bool fuente(const QFont& font);
     // A text from its baseline start, stretched across by hscale. False, and nothing drawn, when a
     // character has no glyph in the font. width: its advance in device units.
@@ -46,8 +47,7 @@ public:
     // A picture fills target; pictures with the same key are stored once.
     void imagen(const QRectF& target, const QImage& picture, const QString& key);
 
-    int paginas() const { return int(m_paginas.size()); }
-    // Writes the document; false when out could not take it all.
+    // Writes the document, once; false when out could not take it all.
     bool escribe(QIODevice* out);
 
 private:
