@@ -1,6 +1,7 @@
 #include "common/PdfText.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 namespace kvtest {
@@ -60,6 +61,23 @@ int pdfImageCount(const QString& pdfFile)
     if (!ok) return -1;
     // Two heading lines, then one line per picture.
     return qMax(0, int(out.trimmed().split('\n').size()) - 2);
+}
+
+QStringList pdfFonts(const QString& pdfFile)
+{
+    bool ok = false;
+    const QByteArray out = run(QStringLiteral("pdffonts"), {pdfFile}, &ok);
+    // Two heading lines, then one line per font.
+    return ok ? QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2) : QStringList();
+}
+
+QImage pdfPageImage(const QString& pdfFile, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("pagina"));
+    bool ok = false;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdfFile, base}, &ok);
+    return ok ? QImage(base + QStringLiteral(".png")) : QImage();
 }
 
 } // namespace kvtest

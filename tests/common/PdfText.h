@@ -1,6 +1,7 @@
 #pragma once
 // Reads printed output back: reports are checked by saving them as PDF and extracting the text
 // with pdftotext (poppler-utils).
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,5 +24,10 @@ struct PdfWord {
 QList<PdfWord> pdfWords(const QString& pdfFile);
 // Number of pictures embedded in the PDF (pdfimages -list); -1 when it cannot be read.
 int pdfImageCount(const QString& pdfFile);
+// The rows of pdffonts, one per font (name, type, encoding, embedded, subset, text map, object);
+// empty when the file cannot be read.
+QStringList pdfFonts(const QString& pdfFile);
+// The first page drawn at dpi dots per inch (pdftoppm); a null image when it cannot be drawn.
+QImage pdfPageImage(const QString& pdfFile, int dpi);
 
 } // namespace kvtest

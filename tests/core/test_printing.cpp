@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QProcess>
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
@@ -400,10 +399,7 @@ TEST_F(Printing, SavedPdfEmbedsItsFontsAndKeepsPicturesAndRareCharacters)
     EXPECT_TRUE(pdfText(pdf("logo.pdf")).contains(QStringLiteral("Almacén Ñandú")));
     // Whole fonts would weigh hundreds of kilobytes.
     EXPECT_LT(QFileInfo(pdf("logo.pdf")).size(), 60 * 1024);
-    QProcess fonts;
-    fonts.start(QStringLiteral("pdffonts"), {pdf("logo.pdf")});
-    ASSERT_TRUE(fonts.waitForFinished(60000));
-    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList rows = pdfFonts(pdf("logo.pdf"));
     ASSERT_FALSE(rows.isEmpty());
     for (const QString& row : rows) {
         EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral(" yes +yes +yes "))))
@@ -411,11 +407,7 @@ TEST_F(Printing, SavedPdfEmbedsItsFontsAndKeepsPicturesAndRareCharacters)
     }
 
     // The page at 72 dpi: the picture's box starts 2 cm inside the printable area (1 cm margin).
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), pdf("logo.pdf"), dir.filePath(QStringLiteral("logo-pag"))});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QImage page(dir.filePath(QStringLiteral("logo-pag.png")));
+    const QImage page = pdfPageImage(pdf("logo.pdf"), 72);
     ASSERT_FALSE(page.isNull());
     auto at = [&](double xCm, double yCm) { return page.pixelColor(int((1 + xCm) / 2.54 * 72), int((1 + yCm) / 2.54 * 72)); };
     EXPECT_EQ(at(3, 3), QColor(Qt::red));
