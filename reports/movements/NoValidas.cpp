@@ -166,13 +166,7 @@ public:
     void fin()
     {
         if (m_grupos) cambiaGrupo(0, 0, 0);
-        if (m_o.soloErrores && errores > 0) {
-            m_p.SaltoLinea();
-            m_p.ImprimeRenglon(QString());
-            m_p.Estilo(11);
-            m_p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
-            m_p.Estilo(12);
-        }
+        if (m_o.soloErrores) imprimeTotalErrores(m_p, errores);
         if (!m_totales) {
             m_p.SaltoLinea();
             m_p.ImprimeRenglon(QString());
@@ -447,6 +441,16 @@ private:
 int nvMinutosDelDia(const QDateTime& t) { return t.time().hour() * 60 + t.time().minute(); }
 
 } // namespace
+
+void imprimeTotalErrores(sPrinter& p, int errores)
+{
+    if (errores <= 0) return;
+    p.SaltoLinea();
+    p.ImprimeRenglon(QString());
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
+    p.Estilo(12);
+}
 
 CajasReporte NoValidas::cajas()
 {
