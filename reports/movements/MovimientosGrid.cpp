@@ -567,7 +567,6 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
     if (!rs.ok()) return false;
 
     MgCorrida corrida(o, m_p, m_hasta, angosto);
-    m_p.setCancelado(false);
     corrida.inicia();
     int modoMensaje = 1;
     for (; !rs.eof(); rs.moveNext()) {

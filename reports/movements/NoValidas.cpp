@@ -600,7 +600,6 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
     if (!rs.ok()) return false;
 
     NvCorrida corrida(o, m_p, hasta, conTotales);
-    m_p.setCancelado(false);
     corrida.inicia();
     int modoMensaje = 1;
     bool cancelado = false;
