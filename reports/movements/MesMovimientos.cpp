@@ -14,6 +14,7 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/DiasIncidenciaReporte.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/movements/MovimientosSemanales.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -135,11 +136,7 @@ bool MesMovimientos::imprimir(Opciones& o)
     const MesPalabra mesFalta{{nullptr, " L    ", " TA   ", "      "}};
     const QString celdaFalta = QLatin1Char(' ') + marca + QStringLiteral("   ");
 
-    // The account's department joins the department box unless one of its items holds it.
-    const long ctaCC = RutinasAsistencia::GetCCTO(o.cuenta), ctaDep = RutinasAsistencia::GetDPTO(o.cuenta);
-    QString& deptos = sel.texto(Departamento);
-    if (ctaCC + ctaDep > 0 && !kv::FiltroEmpleados::contiene(deptos, ctaDep))
-        deptos = deptos.trimmed().isEmpty() ? QString::number(ctaDep) : deptos + QLatin1Char(',') + QString::number(ctaDep);
+    uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
     for (CajaReporte& c : sel.cajas)
         if (c.indice == Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));

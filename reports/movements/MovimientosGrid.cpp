@@ -276,13 +276,7 @@ public:
             m_p.Imprime(QStringLiteral("Total Empleados ") + QString::number(empleados), 0);
         }
         if (m_grupos) grupos(true, true);
-        if (m_o.soloErrores && errores > 0) {
-            m_p.SaltoLinea();
-            m_p.ImprimeRenglon(QString());
-            m_p.Estilo(11);
-            m_p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
-            m_p.Estilo(12);
-        }
+        if (m_o.soloErrores) imprimeTotalErrores(m_p, errores);
     }
 
 private:
@@ -573,7 +567,6 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
     if (!rs.ok()) return false;
 
     MgCorrida corrida(o, m_p, m_hasta, angosto);
-    m_p.setCancelado(false);
     corrida.inicia();
     int modoMensaje = 1;
     for (; !rs.eof(); rs.moveNext()) {

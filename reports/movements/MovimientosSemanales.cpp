@@ -105,6 +105,14 @@ QString MovimientosSemanales::sentencia(const QString& condicion, int orden)
     return sql;
 }
 
+void uneDepartamentoDeCuenta(QString& departamentos, const QString& cuenta)
+{
+    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
+    if (cc + dep <= 0 || kv::FiltroEmpleados::contiene(departamentos, dep)) return;
+    const QString numero = QString::number(dep);
+    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
+}
+
 QString MovimientosSemanales::nombresDias(const QDate& inicio)
 {
     QStringList n;
@@ -133,11 +141,7 @@ bool MovimientosSemanales::imprimir(Opciones& o)
     const double minimoHoras = o.minimoMinutos / 60.0;
     const int edicion = Insta::swEmpresa;
 
-    // The account's department joins the department box unless one of its items holds it.
-    const long ctaCC = RutinasAsistencia::GetCCTO(o.cuenta), ctaDep = RutinasAsistencia::GetDPTO(o.cuenta);
-    QString& deptos = sel.texto(Departamento);
-    if (ctaCC + ctaDep > 0 && !kv::FiltroEmpleados::contiene(deptos, ctaDep))
-        deptos = deptos.trimmed().isEmpty() ? QString::number(ctaDep) : deptos + QLatin1Char(',') + QString::number(ctaDep);
+    uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
     for (CajaReporte& c : sel.cajas)
         if (c.indice == Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));

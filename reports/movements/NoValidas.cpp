@@ -166,13 +166,7 @@ public:
     void fin()
     {
         if (m_grupos) cambiaGrupo(0, 0, 0);
-        if (m_o.soloErrores && errores > 0) {
-            m_p.SaltoLinea();
-            m_p.ImprimeRenglon(QString());
-            m_p.Estilo(11);
-            m_p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
-            m_p.Estilo(12);
-        }
+        if (m_o.soloErrores) imprimeTotalErrores(m_p, errores);
         if (!m_totales) {
             m_p.SaltoLinea();
             m_p.ImprimeRenglon(QString());
@@ -448,6 +442,16 @@ int nvMinutosDelDia(const QDateTime& t) { return t.time().hour() * 60 + t.time()
 
 } // namespace
 
+void imprimeTotalErrores(sPrinter& p, int errores)
+{
+    if (errores <= 0) return;
+    p.SaltoLinea();
+    p.ImprimeRenglon(QString());
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
+    p.Estilo(12);
+}
+
 CajasReporte NoValidas::cajas()
 {
     return {{layoutM::Reporte, Rol::Reporte, "Reporte:"},
@@ -596,7 +600,6 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
     if (!rs.ok()) return false;
 
     NvCorrida corrida(o, m_p, hasta, conTotales);
-    m_p.setCancelado(false);
     corrida.inicia();
     int modoMensaje = 1;
     bool cancelado = false;

@@ -7,6 +7,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/tConfigEmpresa.h"
 #include "core/ui/Constructor.h"
+#include "reports/daily/ComunDiarios.h"
 
 namespace kv::reports {
 
@@ -72,8 +73,7 @@ REP_MESMOVTOS::REP_MESMOVTOS(QWidget* parent) : VentanaReporte(mesDefinicion(), 
 
 void REP_MESMOVTOS::nCheck2_Click(int index)
 {
-    nCheck2[size_t(index)]->setValue(true);
-    nCheck2[size_t(1 - index)]->setValue(false);
+    marcaExclusiva(nCheck2.data(), index);
 }
 
 MesMovimientos::Opciones REP_MESMOVTOS::opciones() const

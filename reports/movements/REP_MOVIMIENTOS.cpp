@@ -2,7 +2,6 @@
 
 #include "controls/nCheck.h"
 #include "controls/nText.h"
-#include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "reports/daily/ComunDiarios.h"
 
@@ -90,9 +89,7 @@ MovimientosGrid::Opciones REP_MOVIMIENTOS::opciones() const
 void REP_MOVIMIENTOS::imprimir()
 {
     MovimientosGrid::Opciones o = opciones();
-    MovimientosGrid r;
-    if (Insta::swEmpresa == Insta::kEdicion123) r.Reporte3Edicion123(o);
-    else r.Reporte3(o);
+    MovimientosGrid().imprimir(o);
     devolver(o.sel);
 }
 

@@ -609,6 +609,13 @@ TEST_P(MovsSemanalGrid, LaVentana)
     EXPECT_EQ(w->stxt(layoutM::Empleado)->Text().toString(), QStringLiteral("1-3"));
     EXPECT_FALSE(lineas().filter(QStringLiteral("PEREZ LUIS")).isEmpty());
     EXPECT_EQ(RutinasAsistencia::RegisterGet(QStringLiteral("REP_MOVSEM")), QStringLiteral("2|0|0"));
+    EXPECT_TRUE(lineas().filter(QStringLiteral("T.N.")).isEmpty());
+
+    // Edition 123 prints its narrow variant from the same button.
+    Insta::swEmpresa = Insta::kEdicion123;
+    w->nNavigation1_Click(NavPrint);
+    EXPECT_FALSE(lineas().filter(QStringLiteral("T.N.")).isEmpty());
+    EXPECT_FALSE(lineas().filter(QStringLiteral("PEREZ LUIS")).isEmpty());
 }
 
 KV_DB_TEST_SUITE(MovsSemanalGrid);
