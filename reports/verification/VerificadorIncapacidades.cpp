@@ -72,6 +72,23 @@ void incCierra(sPrinter& p, verif::CortesDepartamento& g, bool departamental, in
     p.TerminaReporte();
 }
 
+// The department order's group header: payroll, cost centre, department and the department's
+// full name, on a new page when fewer than six lines are left. Edition 751 prints cost centre and
+// department two wide and the name two columns further left.
+void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString& nombre, bool ed751)
+{
+    const int ancho = ed751 ? 2 : 3;
+    if (p.LineasRestantes() < 6) p.NuevaPagina();
+    verif::finLinea(p);
+    p.Estilo(11);
+    p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+    p.ImprimeNumero(cc, ancho, 0, false, false, 0, 1);
+    p.ImprimeNumero(dep, ancho, 0, false, false, 0, ed751 ? 2 : 1);
+    p.Imprime(nombre, 37, ed751 ? 13 : 15);
+    verif::finLinea(p);
+    p.Estilo(12);
+}
+
 VerificadorIncapacidades::AbreDocumento& incAbre()
 {
     static VerificadorIncapacidades::AbreDocumento f = [](const QString& archivo) {
@@ -193,16 +210,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         if (empleado != ultimo) {
             verif::finLinea(p);
             if (departamental && g.encabezadoPendiente()) {
-                const QString nombre = nombreDepto(cc, dep);
-                if (p.LineasRestantes() < 6) p.NuevaPagina();
-                verif::finLinea(p);
-                p.Estilo(11);
-                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
-                p.ImprimeNumero(cc, 3, 0, false, false, 0, 1);
-                p.ImprimeNumero(dep, 3, 0, false, false, 0, 1);
-                p.Imprime(nombre, 37, 15);
-                verif::finLinea(p);
-                p.Estilo(12);
+                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), false);
                 g.encabezadoHecho();
             }
             if (departamental) {
@@ -367,15 +375,7 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         if (empleado != ultimo) {
             verif::finLinea(p);
             if (departamental && g.encabezadoPendiente()) {
-                if (p.LineasRestantes() < 6) p.NuevaPagina();
-                verif::finLinea(p);
-                p.Estilo(11);
-                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
-                p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
-                p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
-                p.Imprime(nombreDepto(cc, dep), 37, 13);
-                verif::finLinea(p);
-                p.Estilo(12);
+                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), true);
                 g.encabezadoHecho();
             }
             nombre = verif::nombreEmpleado(rs);

@@ -267,4 +267,25 @@ TEST_P(VerifIncapacidades751, TheWindowOffersTheEditionsChecks)
     EXPECT_EQ(abiertos, QStringList{documento("carta.docx")});
 }
 
+// The department order heads each department with payroll, cost centre and department two wide
+// and its full name; the employee line then leaves the three out; the group totals close it.
+TEST_P(VerifIncapacidades751, TheDepartmentOrderHeadsEachDepartment)
+{
+    incapacidad(1, 0, 3);
+    incapacidad(2, 1, 2);
+    incapacidad(4, 1, 1);
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = semana();
+    o.orden = verif::Departamental;
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    const QStringList l = lineas();
+    const std::string todo = l.join(QLatin1Char('\n')).toStdString();
+    for (const char* t : {"   1  1  1  PLANTA - A", "             C1        1 ALBA RUIZ ANA", "   1  1  2  PLANTA - B",
+                          "   1  2  1  OFICINAS - VENTAS", "                             Total Centro de costo 1: 2",
+                          "                             Total Nómina 1:          3"})
+        EXPECT_TRUE(l.contains(QString::fromUtf8(t))) << t << "\n" << todo;
+    EXPECT_EQ(v.empleados(), 3);
+    EXPECT_EQ(v.incapacidades(), 3);
+}
+
 KV_DB_TEST_SUITE(VerifIncapacidades751);
