@@ -11,6 +11,7 @@
 #include "core/tUsuarios.h"
 #include "core/DataFolder.h"
 #include "core/DocxEditor.h"
+#include "core/uFiles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -267,10 +268,8 @@ QString VerificadorIncapacidades::plantilla(Word w)
 
 QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
 {
-    if (QFileInfo(archivo).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) return archivo;
-    const int punto = int(archivo.lastIndexOf(QLatin1Char('.')));
-    const int carpeta = int(std::max(archivo.lastIndexOf(QLatin1Char('/')), archivo.lastIndexOf(QLatin1Char('\\'))));
-    return (punto > carpeta ? archivo.left(punto) : archivo) + QStringLiteral(".docx");
+    if (uFiles::GetExtension(archivo).compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) return archivo;
+    return uFiles::GetFileNom(archivo) + QStringLiteral(".docx");
 }
 
 void VerificadorIncapacidades::setAbreDocumento(AbreDocumento f)

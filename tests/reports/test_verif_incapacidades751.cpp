@@ -30,6 +30,7 @@ TEST(VerifIncapacidades751Nombres, TheChosenNameEndsInDocx)
     } casos[] = {{"/tmp/relacion.txt", "/tmp/relacion.docx"},
                  {"/tmp/RELACION.DOCX", "/tmp/RELACION.DOCX"},
                  {"/tmp/a.b/relacion", "/tmp/a.b/relacion.docx"},
+                 {"C:\\a.b\\relacion", "C:\\a.b\\relacion.docx"},
                  {"/tmp/relacion.docx.bak", "/tmp/relacion.docx.docx"}};
     for (const auto& c : casos)
         EXPECT_EQ(VerificadorIncapacidades::nombreDocx(QString::fromUtf8(c.elegido)), QString::fromUtf8(c.queda)) << c.elegido;
