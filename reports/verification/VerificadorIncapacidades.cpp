@@ -90,11 +90,12 @@ void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString
     p.Estilo(12);
 }
 
+// The filled document goes to the system's word processor unless a test says otherwise.
+void incAbreConSistema(const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); }
+
 VerificadorIncapacidades::AbreDocumento& incAbre()
 {
-    static VerificadorIncapacidades::AbreDocumento f = [](const QString& archivo) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
-    };
+    static VerificadorIncapacidades::AbreDocumento f = incAbreConSistema;
     return f;
 }
 
@@ -274,7 +275,7 @@ QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
 
 void VerificadorIncapacidades::setAbreDocumento(AbreDocumento f)
 {
-    incAbre() = f ? std::move(f) : [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
+    incAbre() = f ? std::move(f) : AbreDocumento(incAbreConSistema);
 }
 
 bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
