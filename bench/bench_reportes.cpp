@@ -414,9 +414,6 @@ O delMes(O o)
 
 QVariantList fechasMes() { return {Sql::fechaParam(kInicio), Sql::fechaParam(kFin)}; }
 
-// The week (type 1 period, from 1 January) of a date, as the generator numbers them.
-int semanaDe(const QDate& d) { return std::min(52, (d.dayOfYear() - 1) / 7 + 1); }
-
 void casosVerificacion(std::vector<Caso>& v)
 {
     using namespace kv::reports;
@@ -477,7 +474,7 @@ void casosVerificacion(std::vector<Caso>& v)
                        "FROM [MOVIMIENTOS PRENOMINA] AS PRE LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON PRE.ATRAB = EM.NTRAB "
                        "WHERE ((PRE.IPTIPO = 1 AND PRE.IPNO = ? AND PRE.IPYEAR = ?) OR (PRE.IPTIPO = 1 AND PRE.IPNO = ? AND PRE.IPYEAR = ?)) "
                        "ORDER BY PRE.ATRAB, PRE.AINICIO"),
-        [] { return QVariantList{semanaDe(kInicio), kInicio.year(), semanaDe(kFin), kFin.year()}; }));
+        [] { return QVariantList{kvbench::semanaDe(kInicio), kInicio.year(), kvbench::semanaDe(kFin), kFin.year()}; }));
     v.push_back(casoVerificacion<VerificadorDesglose>(
         "Desglose", [](VerificadorDesglose& r) { auto o = delMes(VerificadorDesglose::Opciones()); return r.imprimir(o); },
         [](const VerificadorDesglose& r) { return r.lineas(); },

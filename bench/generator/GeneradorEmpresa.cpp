@@ -175,11 +175,6 @@ bool escribePeriodos(int anio, bool historico = false)
     return true;
 }
 
-int semanaDe(const QDate& d)
-{
-    return std::min(52, (d.dayOfYear() - 1) / 7 + 1);
-}
-
 int quincenaDe(const QDate& d)
 {
     return (d.month() - 1) * 2 + (d.day() > 15 ? 2 : 1);
@@ -246,6 +241,11 @@ QString registro(long emp, const QDateTime& t)
 }
 
 } // namespace
+
+int semanaDe(const QDate& d)
+{
+    return std::min(52, (d.dayOfYear() - 1) / 7 + 1);
+}
 
 bool escribeCatalogos(const Empresa& e)
 {

@@ -67,6 +67,9 @@ bool escribeVacaciones(nConnection& c, const QString& clase);
 // periods a year per employee with the year's roster definitions. Nothing else calls it: the
 // demo and the other benchmarks keep their data.
 bool escribeCapturas(const Empresa& e);
+// The weekly period (type 1, weeks from 1 January, 52 at most) a date falls in, as the generator
+// numbers them.
+int semanaDe(const QDate& d);
 
 // The demo company's month: the current one, punched up to now.
 Empresa empresaDemo(int empleados = 300);

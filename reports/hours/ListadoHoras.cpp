@@ -32,8 +32,8 @@ namespace {
 namespace RA = RutinasAsistencia;
 
 constexpr int kHorMaxDias = 191;
-// Customer editions with a branch of their own in the entries and exits report.
-constexpr int kHorEd20 = 20, kHorEd31 = 31, kHorEd32 = 32, kHorEd719 = 719;
+// The one customer edition with a branch in the entries and exits report that Insta does not name.
+constexpr int kHorEd32 = 32;
 // The column heads over the day line, each word at the column its value starts.
 QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
 {
@@ -163,7 +163,7 @@ public:
                 return;
             }
             // Edition 719 leaves out whoever left during the period as well.
-            if (m_ed == kHorEd719 && !antes && !m_o.mostrarBajas) {
+            if (m_ed == Insta::kEdicion719 && !antes && !m_o.mostrarBajas) {
                 e.saltar = true;
                 return;
             }
@@ -252,7 +252,7 @@ public:
                                      + rs.toLong(QStringLiteral("REG_COM3"))
                                  > 0;
             // Edition 31 also calls a day of 13 hours or more whose entry lies after its last exit an error.
-            const bool largo = m_ed == kHorEd31 && trabajadas >= 13 && c.hay(ChecadasDia::Entrada) && c.hay(ChecadasDia::Salida)
+            const bool largo = m_ed == Insta::kEdicion31 && trabajadas >= 13 && c.hay(ChecadasDia::Entrada) && c.hay(ChecadasDia::Salida)
                                && c.minutos[ChecadasDia::Entrada] > c.minutos[ChecadasDia::Salida];
             if (!largo && !esError(m_h, turno, fecha, comedor, c, !m_o.noComidaError)) return;
             ++errores;
@@ -263,7 +263,7 @@ public:
         QString tipos[2];
         m_h.ValidaRetardo(e1 / 10, e2 / 10, dia, turno, base, s1 / 10, s2 / 10, false, tarde, e.percve, e.ntrab, fecha, doble,
                           porDia, tipos, cont, 0, temprano, false);
-        if (m_ed == kHorEd20 && fecha.dayOfWeek() >= 6) tarde = 0; // no lateness at weekends
+        if (m_ed == Insta::kEdicion20 && fecha.dayOfWeek() >= 6) tarde = 0; // no lateness at weekends
         if (tarde <= 0) porDia = 0;
         double permiso = rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0;
         if (!c.hay(ChecadasDia::Salida) && c.hay(ChecadasDia::InicioPermiso)) {
@@ -432,7 +432,7 @@ private:
     void cuenta(const QString& estado, const QDate& fecha)
     {
         if (estado.isEmpty()) {
-            if (m_ed != kHorEd20 || fecha.dayOfWeek() <= 5) ++m_e.laborables;
+            if (m_ed != Insta::kEdicion20 || fecha.dayOfWeek() <= 5) ++m_e.laborables;
         } else if (estado == QLatin1String("Falta")) {
             ++m_e.faltas;
         }
@@ -440,12 +440,12 @@ private:
     // The status as printed: edition 20 leaves rest days blank.
     QString mostrado(const QString& estado) const
     {
-        return m_ed == kHorEd20 && estado == QLatin1String("Descanso") ? QString() : estado;
+        return m_ed == Insta::kEdicion20 && estado == QLatin1String("Descanso") ? QString() : estado;
     }
     // The day's date on its line: edition 20 in its own form, right after the status.
     void fechaDia(const QDate& d)
     {
-        if (m_ed == kHorEd20) m_p.Imprime(RA::Date2Str(d, 15), 14);
+        if (m_ed == Insta::kEdicion20) m_p.Imprime(RA::Date2Str(d, 15), 14);
         else m_p.Imprime(RA::Date2Str(d, 14), 14, 12);
     }
 
@@ -507,7 +507,7 @@ private:
         ++empleados;
         m_grupo[0].cuenta += 1;
         if (m_pendienteDepto) imprimeDepartamento();
-        if (m_ed == kHorEd719 && m_o.soloErrores && (m_primerDisponible || e.disponible2 != m_disponible2)) {
+        if (m_ed == Insta::kEdicion719 && m_o.soloErrores && (m_primerDisponible || e.disponible2 != m_disponible2)) {
             m_primerDisponible = false;
             m_disponible2 = e.disponible2;
             if (m_p.RenglonActual() > 0) m_p.SaltoLinea();
@@ -785,7 +785,7 @@ void ListadoHoras::leeOrden(const QString& valor, int& orden, bool& sinChecada)
             orden = Numerico;
             sinChecada = true;
         } else {
-            const int ultimo = Insta::swEmpresa == kHorEd719 ? Disponible2 : Departamental;
+            const int ultimo = Insta::swEmpresa == Insta::kEdicion719 ? Disponible2 : Departamental;
             orden = o >= Numerico && o <= ultimo ? o : Numerico;
             sinChecada = int(RA::lVal(partes[1])) == 1;
         }
@@ -930,7 +930,7 @@ bool ListadoHoras::imprimir(Opciones& o)
     else if (o.orden == Departamental)
         sql += es ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
                   : QStringLiteral(" ORDER BY EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH");
-    else if (o.orden == Disponible2 && es && Insta::swEmpresa == kHorEd719)
+    else if (o.orden == Disponible2 && es && Insta::swEmpresa == Insta::kEdicion719)
         sql += QStringLiteral(" ORDER BY EM.NDISP2, EM.NTRAB, RM.REG_FCH");
     else sql += QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
 

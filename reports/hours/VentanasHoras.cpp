@@ -173,7 +173,7 @@ VentanaReporte::Definicion vhDefEntSal()
     d.cajas.push_back({cajasHoras::Empresa, Rol::Texto, "Empresa"});
     d.cajas.push_back({cajasHoras::Supervisor, Rol::Texto, "Supervisor"});
     d.ordenes = VentanaReporte::ordenesComunes();
-    if (Insta::swEmpresa == 719) d.ordenes.append({QStringLiteral("Disponible 2"), ListadoHoras::Disponible2});
+    if (Insta::swEmpresa == Insta::kEdicion719) d.ordenes.append({QStringLiteral("Disponible 2"), ListadoHoras::Disponible2});
     d.periodo = true;
     return d;
 }

@@ -11,6 +11,7 @@
 #include "core/tUsuarios.h"
 #include "core/DataFolder.h"
 #include "core/DocxEditor.h"
+#include "core/uFiles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -72,11 +73,29 @@ void incCierra(sPrinter& p, verif::CortesDepartamento& g, bool departamental, in
     p.TerminaReporte();
 }
 
+// The department order's group header: payroll, cost centre, department and the department's
+// full name, on a new page when fewer than six lines are left. Edition 751 prints cost centre and
+// department two wide and the name two columns further left.
+void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString& nombre, bool ed751)
+{
+    const int ancho = ed751 ? 2 : 3;
+    if (p.LineasRestantes() < 6) p.NuevaPagina();
+    verif::finLinea(p);
+    p.Estilo(11);
+    p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
+    p.ImprimeNumero(cc, ancho, 0, false, false, 0, 1);
+    p.ImprimeNumero(dep, ancho, 0, false, false, 0, ed751 ? 2 : 1);
+    p.Imprime(nombre, 37, ed751 ? 13 : 15);
+    verif::finLinea(p);
+    p.Estilo(12);
+}
+
+// The filled document goes to the system's word processor unless a test says otherwise.
+void incAbreConSistema(const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); }
+
 VerificadorIncapacidades::AbreDocumento& incAbre()
 {
-    static VerificadorIncapacidades::AbreDocumento f = [](const QString& archivo) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
-    };
+    static VerificadorIncapacidades::AbreDocumento f = incAbreConSistema;
     return f;
 }
 
@@ -193,16 +212,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         if (empleado != ultimo) {
             verif::finLinea(p);
             if (departamental && g.encabezadoPendiente()) {
-                const QString nombre = nombreDepto(cc, dep);
-                if (p.LineasRestantes() < 6) p.NuevaPagina();
-                verif::finLinea(p);
-                p.Estilo(11);
-                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
-                p.ImprimeNumero(cc, 3, 0, false, false, 0, 1);
-                p.ImprimeNumero(dep, 3, 0, false, false, 0, 1);
-                p.Imprime(nombre, 37, 15);
-                verif::finLinea(p);
-                p.Estilo(12);
+                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), false);
                 g.encabezadoHecho();
             }
             if (departamental) {
@@ -259,15 +269,13 @@ QString VerificadorIncapacidades::plantilla(Word w)
 
 QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
 {
-    if (QFileInfo(archivo).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) return archivo;
-    const int punto = int(archivo.lastIndexOf(QLatin1Char('.')));
-    const int carpeta = int(std::max(archivo.lastIndexOf(QLatin1Char('/')), archivo.lastIndexOf(QLatin1Char('\\'))));
-    return (punto > carpeta ? archivo.left(punto) : archivo) + QStringLiteral(".docx");
+    if (uFiles::GetExtension(archivo).compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0) return archivo;
+    return uFiles::GetFileNom(archivo) + QStringLiteral(".docx");
 }
 
 void VerificadorIncapacidades::setAbreDocumento(AbreDocumento f)
 {
-    incAbre() = f ? std::move(f) : [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
+    incAbre() = f ? std::move(f) : AbreDocumento(incAbreConSistema);
 }
 
 bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
@@ -367,15 +375,7 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         if (empleado != ultimo) {
             verif::finLinea(p);
             if (departamental && g.encabezadoPendiente()) {
-                if (p.LineasRestantes() < 6) p.NuevaPagina();
-                verif::finLinea(p);
-                p.Estilo(11);
-                p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
-                p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
-                p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
-                p.Imprime(nombreDepto(cc, dep), 37, 13);
-                verif::finLinea(p);
-                p.Estilo(12);
+                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), true);
                 g.encabezadoHecho();
             }
             nombre = verif::nombreEmpleado(rs);

@@ -30,6 +30,7 @@ TEST(VerifIncapacidades751Nombres, TheChosenNameEndsInDocx)
     } casos[] = {{"/tmp/relacion.txt", "/tmp/relacion.docx"},
                  {"/tmp/RELACION.DOCX", "/tmp/RELACION.DOCX"},
                  {"/tmp/a.b/relacion", "/tmp/a.b/relacion.docx"},
+                 {"C:\\a.b\\relacion", "C:\\a.b\\relacion.docx"},
                  {"/tmp/relacion.docx.bak", "/tmp/relacion.docx.docx"}};
     for (const auto& c : casos)
         EXPECT_EQ(VerificadorIncapacidades::nombreDocx(QString::fromUtf8(c.elegido)), QString::fromUtf8(c.queda)) << c.elegido;
@@ -265,6 +266,27 @@ TEST_P(VerifIncapacidades751, TheWindowOffersTheEditionsChecks)
     ASSERT_EQ(con(QStringLiteral("ALBA RUIZ ANA")).size(), 1);
     EXPECT_TRUE(con(QStringLiteral("ALBA RUIZ ANA"))[0].contains(QStringLiteral("03-Mar-26")));
     EXPECT_EQ(abiertos, QStringList{documento("carta.docx")});
+}
+
+// The department order heads each department with payroll, cost centre and department two wide
+// and its full name; the employee line then leaves the three out; the group totals close it.
+TEST_P(VerifIncapacidades751, TheDepartmentOrderHeadsEachDepartment)
+{
+    incapacidad(1, 0, 3);
+    incapacidad(2, 1, 2);
+    incapacidad(4, 1, 1);
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = semana();
+    o.orden = verif::Departamental;
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    const QStringList l = lineas();
+    const std::string todo = l.join(QLatin1Char('\n')).toStdString();
+    for (const char* t : {"   1  1  1  PLANTA - A", "             C1        1 ALBA RUIZ ANA", "   1  1  2  PLANTA - B",
+                          "   1  2  1  OFICINAS - VENTAS", "                             Total Centro de costo 1: 2",
+                          "                             Total Nómina 1:          3"})
+        EXPECT_TRUE(l.contains(QString::fromUtf8(t))) << t << "\n" << todo;
+    EXPECT_EQ(v.empleados(), 3);
+    EXPECT_EQ(v.incapacidades(), 3);
 }
 
 KV_DB_TEST_SUITE(VerifIncapacidades751);
