@@ -5,6 +5,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/sPrinter.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 
@@ -140,6 +141,16 @@ QString NumerosAHoras(double horas)
     // Two digits at least, never cut: a total of 100 hours keeps its leading digit.
     return QString::number(enteras).rightJustified(2, QLatin1Char('0')) + QLatin1Char(':')
            + QString::number(minutos).rightJustified(2, QLatin1Char('0'));
+}
+
+void imprimeTotalErrores(sPrinter& p, int errores)
+{
+    if (errores <= 0) return;
+    p.SaltoLinea();
+    p.ImprimeRenglon(QString());
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
+    p.Estilo(12);
 }
 
 } // namespace kv::reports

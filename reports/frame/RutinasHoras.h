@@ -12,6 +12,7 @@
 #include <optional>
 
 class cHorario;
+class sPrinter;
 
 namespace kv::reports {
 
@@ -80,5 +81,9 @@ bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
 
 // Decimal hours as "hh:mm", rounded to two decimals first: 7.5 -> "07:30".
 QString NumerosAHoras(double horas);
+
+// The closing line of an error listing ("Sólo errores"), in bold after a blank line:
+// "Total de errores: " and the count, when there is at least one error.
+void imprimeTotalErrores(sPrinter& p, int errores);
 
 } // namespace kv::reports

@@ -244,13 +244,7 @@ bool EmpAsistencia::Reporte(Opciones& o)
         m_p.ImprimeNumero(consumosTotal, 3, 0, false, true, 105);
     }
     RA::RegisterPut(kEaClave, QString::number(o.sel.orden));
-    if (o.soloErrores && m_errores > 0) {
-        m_p.SaltoLinea();
-        m_p.ImprimeRenglon(QString());
-        m_p.Estilo(11);
-        m_p.Imprime(QStringLiteral("Total de errores: ") + QString::number(m_errores), 0);
-        m_p.Estilo(12);
-    }
+    if (o.soloErrores) imprimeTotalErrores(m_p, m_errores);
     m_p.TerminaReporte();
     return true;
 }

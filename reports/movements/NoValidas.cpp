@@ -442,16 +442,6 @@ int nvMinutosDelDia(const QDateTime& t) { return t.time().hour() * 60 + t.time()
 
 } // namespace
 
-void imprimeTotalErrores(sPrinter& p, int errores)
-{
-    if (errores <= 0) return;
-    p.SaltoLinea();
-    p.ImprimeRenglon(QString());
-    p.Estilo(11);
-    p.Imprime(QStringLiteral("Total de errores: ") + QString::number(errores), 0);
-    p.Estilo(12);
-}
-
 CajasReporte NoValidas::cajas()
 {
     return {{layoutM::Reporte, Rol::Reporte, "Reporte:"},

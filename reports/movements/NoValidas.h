@@ -62,8 +62,4 @@ private:
     int m_errores = 0;
 };
 
-// The closing line of an error listing ("Sólo errores"): "Total de errores: " and the count of
-// error days, when there is at least one. Also the week movements grid's.
-void imprimeTotalErrores(sPrinter& p, int errores);
-
 } // namespace kv::reports
