@@ -62,13 +62,6 @@ protected:
         m_renglones = r.renglones();
         return textoPdf(m_dir);
     }
-    static QStringList lineas(const QString& t, const QString& parte)
-    {
-        QStringList r;
-        for (const QString& l : t.split(QLatin1Char('\n')))
-            if (l.contains(parte)) r << l.simplified();
-        return r;
-    }
     QTemporaryDir m_dir;
     int m_renglones = 0;
 };

@@ -33,6 +33,14 @@ protected:
         sPrinter::setPreviewHandler({});
         PrenominaDbTest::TearDown();
     }
+    // The lines of a text holding parte, their blanks simplified.
+    static QStringList lineas(const QString& t, const QString& parte)
+    {
+        QStringList r;
+        for (const QString& l : t.split(QLatin1Char('\n')))
+            if (l.contains(parte)) r << l.simplified();
+        return r;
+    }
     // The program printer's document as PDF, kept under the test's name where KRONVALE_REPORTES
     // says (a run's second document and later get a number); its text.
     QString textoPdf(const QTemporaryDir& dir, bool keepLayout = true)

@@ -58,13 +58,6 @@ protected:
         m_empleados = r.empleados();
         return textoPdf(m_dir);
     }
-    static QStringList lineas(const QString& t, const QString& parte)
-    {
-        QStringList r;
-        for (const QString& l : t.split(QLatin1Char('\n')))
-            if (l.contains(parte)) r << l.simplified();
-        return r;
-    }
     QTemporaryDir m_dir;
     int m_empleados = 0;
 };

@@ -79,13 +79,6 @@ protected:
         m_empleados = r.empleados();
         return textoPdf(m_dir);
     }
-    static QStringList lineas(const QString& t, const QString& parte)
-    {
-        QStringList r;
-        for (const QString& l : t.split(QLatin1Char('\n')))
-            if (l.contains(parte)) r << l.simplified();
-        return r;
-    }
     static QString dia(int d) { return RutinasAsistencia::Date2Str(kPrLunes.addDays(d), 14); }
 };
 
