@@ -1,8 +1,10 @@
 // The common module's file-name helpers.
 #include "core/GlobalesArchivos.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace Globales {
 
@@ -10,6 +12,11 @@ namespace {
 std::function<bool(QString&, const QString&)>& archivoHook()
 {
     static std::function<bool(QString&, const QString&)> h;
+    return h;
+}
+std::function<bool(const QString&)>& abreHook()
+{
+    static std::function<bool(const QString&)> h;
     return h;
 }
 } // namespace
@@ -31,6 +38,17 @@ QString fFileName(const QString& text)
 void setOpenFileHook(std::function<bool(QString&, const QString&)> hook)
 {
     archivoHook() = std::move(hook);
+}
+
+bool AbreConSistema(const QString& path)
+{
+    if (abreHook()) return abreHook()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setAbreConSistemaHook(std::function<bool(const QString&)> hook)
+{
+    abreHook() = std::move(hook);
 }
 
 bool OpenFile(QString& path, const QString& filter, QWidget* owner, const QString& title)

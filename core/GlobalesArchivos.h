@@ -1,5 +1,6 @@
 #pragma once
-// File-name helpers of the common module: a text made usable as a file name, and the save dialog.
+// File-name helpers of the common module: a text made usable as a file name, the save dialog,
+// and a finished file opened in the system's program for it.
 #include <QString>
 #include <functional>
 
@@ -15,5 +16,10 @@ QString fFileName(const QString& text);
 bool OpenFile(QString& path, const QString& filter, QWidget* owner = nullptr, const QString& title = QString());
 // Replaces the dialog (tests, unattended runs): it gets the proposed path and the filter.
 void setOpenFileHook(std::function<bool(QString& path, const QString& filter)> hook);
+// Opens a file the program wrote (a workbook, a document) in the program the system gives its
+// kind. False when the system could not.
+bool AbreConSistema(const QString& path);
+// Replaces the opening (tests): it gets the file's path.
+void setAbreConSistemaHook(std::function<bool(const QString& path)> hook);
 
 } // namespace Globales

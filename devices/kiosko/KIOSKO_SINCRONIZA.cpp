@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
@@ -15,9 +16,7 @@
 #include "devices/kiosko/EmpresasKiosko.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 
 namespace kv::devices {
 
@@ -254,7 +253,7 @@ void KIOSKO_SINCRONIZA::nButton1_Click(int index)
         if (f.isEmpty() || !sincroniza.exportaSupervisores(f)) return;
         if (kv::MsgBox(QStringLiteral("La exportación finalizo correctamente, ¿ desea abrir el archivo ?."),
                        kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) == kv::vbYes)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(f));
+            Globales::AbreConSistema(f);
         return;
     }
     default:

@@ -1,15 +1,14 @@
 #include "payroll/prenomina/NombreArchivoPrenomina.h"
 
+#include "core/GlobalesArchivos.h"
 #include "core/Respaldo.h"
 #include "core/Sql.h"
 #include "core/XlsxWriter.h"
 #include "core/uFiles.h"
 #include "payroll/reglas/ConceptosRegla.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QStringDecoder>
-#include <QUrl>
 
 #include <map>
 #include <vector>
@@ -93,7 +92,7 @@ bool crearArchivo(const QString& archivo, bool mostrar, QString* error)
     }
     if (orden.empty() && !w.addSheet()) return falla(w.error());
     if (!w.save()) return falla(w.error());
-    if (mostrar) QDesktopServices::openUrl(QUrl::fromLocalFile(libro));
+    if (mostrar) Globales::AbreConSistema(libro);
     return true;
 }
 

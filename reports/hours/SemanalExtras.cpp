@@ -3,6 +3,7 @@
 #include "core/DataFolder.h"
 #include "core/ExcelFunc.h"
 #include "core/FiltroEmpleados.h"
+#include "core/GlobalesArchivos.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -19,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <array>
 
@@ -32,12 +31,6 @@ namespace RA = RutinasAsistencia;
 const QString kSemModulo = QStringLiteral("REP_EXTRAS");
 const QString kSemRaya = QStringLiteral("----------------------------------------------+-----------+-----------+-----------+-----------+-----------+-----------+-----------+-----------¦");
 const QString kSemColumnas = QStringLiteral("                                              ¦           ¦           ¦           ¦           ¦           ¦           ¦           ¦           ¦");
-
-SemanalExtras::AbreLibro& semAbre()
-{
-    static SemanalExtras::AbreLibro f = [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
-    return f;
-}
 
 // One employee's week: per day the two cells' whole texts, and the sums.
 struct SemEmpleado {
@@ -53,11 +46,6 @@ struct SemEmpleado {
 
 SemanalExtras::SemanalExtras(sPrinter& impresora) : m_p(impresora) {}
 SemanalExtras::SemanalExtras() : SemanalExtras(kv::printer()) {}
-
-void SemanalExtras::setAbreLibro(AbreLibro f)
-{
-    semAbre() = f ? std::move(f) : [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
-}
 
 SemanalExtras::Opciones SemanalExtras::defaults()
 {
@@ -352,7 +340,7 @@ bool SemanalExtras::imprimir(Opciones& o)
             kv::MsgBox(QStringLiteral("No se pudo escribir la hoja ") + m_libro + QStringLiteral(": ") + libro->error(), kv::vbExclamation, caption);
             m_libro.clear();
         } else {
-            semAbre()(m_libro);
+            Globales::AbreConSistema(m_libro);
         }
     }
     return true;

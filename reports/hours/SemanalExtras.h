@@ -35,10 +35,6 @@ public:
     // The window's defaults: order and printing mode from REP_HEXTRAS, MINMIN, FDECIMAL.
     static Opciones defaults();
 
-    // How the finished sheet is handed to the user (the system's spreadsheet program by default).
-    using AbreLibro = std::function<void(const QString& archivo)>;
-    static void setAbreLibro(AbreLibro f);
-
     explicit SemanalExtras(sPrinter& impresora);
     SemanalExtras();
 

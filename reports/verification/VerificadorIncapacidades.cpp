@@ -1,7 +1,10 @@
 #include "reports/verification/VerificadorIncapacidades.h"
 
 #include "controls/nConnection.h"
+#include "core/DataFolder.h"
+#include "core/DocxEditor.h"
 #include "core/FiltroEmpleados.h"
+#include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -9,15 +12,11 @@
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "core/tUsuarios.h"
-#include "core/DataFolder.h"
-#include "core/DocxEditor.h"
 #include "core/uFiles.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <optional>
 
 namespace kv::reports {
@@ -90,14 +89,6 @@ void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString
     p.Estilo(12);
 }
 
-// The filled document goes to the system's word processor unless a test says otherwise.
-void incAbreConSistema(const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); }
-
-VerificadorIncapacidades::AbreDocumento& incAbre()
-{
-    static VerificadorIncapacidades::AbreDocumento f = incAbreConSistema;
-    return f;
-}
 
 } // namespace
 
@@ -273,11 +264,6 @@ QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
     return uFiles::GetFileNom(archivo) + QStringLiteral(".docx");
 }
 
-void VerificadorIncapacidades::setAbreDocumento(AbreDocumento f)
-{
-    incAbre() = f ? std::move(f) : AbreDocumento(incAbreConSistema);
-}
-
 bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
 {
     m_incapacidades = m_empleados = 0;
@@ -443,7 +429,7 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         kv::MsgBox(QStringLiteral("No se pudo llenar el documento de Word: ") + doc->error(), kv::vbExclamation, o.titulo);
         return true;
     }
-    incAbre()(o.documento);
+    Globales::AbreConSistema(o.documento);
     return true;
 }
 

@@ -56,9 +56,6 @@ public:
     static QString nombreDocx(const QString& archivo);
     // Texts of the kind codes in edition 751's listing.
     static QString tipo751(int codigo);
-    // How the filled document is handed to the user (the system's word processor by default).
-    using AbreDocumento = std::function<void(const QString& archivo)>;
-    static void setAbreDocumento(AbreDocumento f);
     int incapacidades() const { return m_incapacidades; }
     int empleados() const { return m_empleados; }
 

@@ -4,6 +4,7 @@
 // sheet's rows against the printed lines, and the empty grid down to the end of each page.
 #include "common/PdfText.h"
 #include "test_horas_fixture.h"
+#include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
@@ -30,11 +31,14 @@ protected:
     {
         kvtest::HorasDbTest::SetUp();
         if (IsSkipped()) return;
-        SemanalExtras::setAbreLibro([this](const QString& f) { abiertos << f; });
+        Globales::setAbreConSistemaHook([this](const QString& f) {
+            abiertos << f;
+            return true;
+        });
     }
     void TearDown() override
     {
-        SemanalExtras::setAbreLibro({});
+        Globales::setAbreConSistemaHook({});
         for (const QString& f : abiertos) QFile::remove(f);
         kvtest::HorasDbTest::TearDown();
     }

@@ -66,12 +66,15 @@ protected:
         for (const char* n : {"Fecha", "No", "Oficio"})
             campos += QStringLiteral("<w:p><w:fldSimple w:instr=\" MERGEFIELD  %1 \"><w:r><w:t>«%1»</w:t></w:r></w:fldSimple></w:p>").arg(QString::fromLatin1(n));
         ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio), campos));
-        VerificadorIncapacidades::setAbreDocumento([this](const QString& f) { abiertos << f; });
+        Globales::setAbreConSistemaHook([this](const QString& f) {
+            abiertos << f;
+            return true;
+        });
     }
     void TearDown() override
     {
         Insta::swEmpresa = 0;
-        VerificadorIncapacidades::setAbreDocumento({});
+        Globales::setAbreConSistemaHook({});
         Globales::setOpenFileHook({});
         UT_IMPRIMEFORMATO::setConductor({});
         QFile::remove(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion));
