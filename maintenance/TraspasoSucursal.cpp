@@ -251,15 +251,18 @@ TraspasoSucursal::ResultadoProd TraspasoSucursal::TraspasaProd(const AjustesSucu
              >= 0;
         inserta(prod, suc_conceptoProd, r.resumen.diasProd, r.resumen.importeProd);
         inserta(castigo, suc_conceptoCastigo, r.resumen.diasCastigo, r.resumen.importeCastigo);
-        return ok
-               && kv::sql::ejecutar(QStringLiteral("UPDATE [PRODUCTIVIDAD] SET "
-                                                   "PROD_CCTO = COALESCE((SELECT NCCTO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_CCTO), "
-                                                   "PROD_DEP = COALESCE((SELECT NDEP FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_DEP) "
-                                                   "WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
-                                    {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
-                      >= 0;
+        ok = ok
+             && kv::sql::ejecutar(QStringLiteral("UPDATE [PRODUCTIVIDAD] SET "
+                                                 "PROD_CCTO = COALESCE((SELECT NCCTO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_CCTO), "
+                                                 "PROD_DEP = COALESCE((SELECT NDEP FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_DEP) "
+                                                 "WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
+                                  {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
+                    >= 0;
+        return ok;
     });
     if (!hecho) {
+        // The statements report their own failures; the transaction's opening or commit is told here.
+        if (ok) ManejaError(suc_modulo, QStringLiteral("TraspasaProd"), QStringLiteral("COMMIT"));
         r.renglones = 0;
         r.resumen = ResumenProductividad::leer(m_periodo);
         return r;
