@@ -92,8 +92,6 @@ UT_REORGANIZAE::UT_REORGANIZAE(QWidget* parent)
     Pb->setGeometry(ui::px(120), ui::px(4920), ui::px(7200), ui::px(240));
     Pb->setTextVisible(false);
     ponBotones(b, 4020, 5280, 1590, QStringLiteral("Command1"));
-    // The run may be repeated with other numbers.
-    connect(nButton1[kIniciar], &nButton::Click, this, [this] { nButton1[kIniciar]->setEnabled(true); });
     terminar(b);
     nTabStrip1->FormLoad();
 

@@ -44,6 +44,7 @@ public:
 protected:
     bool Trabajo() override;
     bool cierraOtras() const override { return false; }
+    bool repetible() const override { return true; }
 
 private:
     enum class Fin { Sigue, TerminaLista };

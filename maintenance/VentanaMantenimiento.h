@@ -82,6 +82,9 @@ protected:
     virtual bool cancelable() const { return false; }
     // Whether a work that failed or was cancelled gives the start button back (the transfer).
     virtual bool reiniciable() const { return false; }
+    // Whether every work gives the start button back, to run again with other data (the
+    // renumbering windows).
+    virtual bool repetible() const { return false; }
 
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
