@@ -145,11 +145,11 @@ bool Registrar()
 
 int CorrerTareas(const QString& archivo)
 {
-    QTextStream out(stdout);
-    const auto escribe = [&out](const QString& linea) {
-        out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << ' ' << linea << Qt::endl;
+    // Holds nothing of this call: the box answerer stays installed after it returns.
+    const auto escribe = [](const QString& linea) {
+        QTextStream(stdout) << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << ' ' << linea << Qt::endl;
     };
-    kv::setMsgBoxAnswerer([&escribe](const QString& prompt, int flags, const QString& title) {
+    kv::setMsgBoxAnswerer([escribe](const QString& prompt, int flags, const QString& title) {
         escribe(QStringLiteral("[") + title + QStringLiteral("] ") + QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         // Nobody is there to put a file right: a run never retries.
         const int botones = flags & 7;

@@ -133,17 +133,21 @@ ResultadoEmpleados2003 Exp_Empleados2003(nConnection& c, const QString& archivo,
 
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT * FROM [Catalogo Empleados] ORDER BY NTRAB"), {},
                                sql::Donde(kModulo2003, QStringLiteral("Exp_Empleados2003")));
+    // The movements of every employee in one read, in the employees' order: each employee takes
+    // his run of rows as the two cursors go forward together.
+    nRecordset m = sql::abrir(c,
+                              QStringLiteral("SELECT MTRAB, MFECHA, MTIPO, MMOTIVO, MSUELDO, MSDI FROM [Catalogo Empleados Movimientos] "
+                                             "ORDER BY MTRAB, MFECHA DESC"),
+                              {}, sql::Donde(kModulo2003, QStringLiteral("Exp_Empleados2003")));
     QStringList campos;
     for (; rs.ok() && !rs.eof(); rs.moveNext()) {
         if (cancelar && cancelar->load()) break;
         E03Movimientos mv;
         QDateTime fecs = conFecs ? nConnection::toDateTime(rs.value(QStringLiteral("NFECS"))) : QDateTime();
-        nRecordset m = sql::abrir(c,
-                                  QStringLiteral("SELECT MFECHA, MTIPO, MMOTIVO, MSUELDO, MSDI FROM [Catalogo Empleados Movimientos] "
-                                                 "WHERE MTRAB = ? ORDER BY MFECHA DESC"),
-                                  {rs.value(QStringLiteral("NTRAB"))}, sql::Donde(kModulo2003, QStringLiteral("Exp_Empleados2003")));
+        const qint64 ntrab = rs.toLong(QStringLiteral("NTRAB"));
+        while (m.ok() && !m.eof() && m.toLong(QStringLiteral("MTRAB")) < ntrab) m.moveNext();
         bool conSueldo = false;
-        for (; m.ok() && !m.eof(); m.moveNext()) {
+        for (; m.ok() && !m.eof() && m.toLong(QStringLiteral("MTRAB")) == ntrab; m.moveNext()) {
             const QString tipo = m.text(QStringLiteral("MTIPO")).trimmed().toUpper();
             const QDateTime fecha = m.toDateTime(QStringLiteral("MFECHA"));
             if (tipo == QLatin1String("B") && mv.bajas.size() < 8) {

@@ -19,8 +19,6 @@
 
 namespace kv::maintenance {
 
-// Windows to come and their toolbar rule: UT_TRASPASOMERQA in edition 2 only.
-// Windows to come and their toolbar rule: UT_GENALTAS in edition 751 only.
 void registrar(kv::Registro& r)
 {
     using T = kv::schema::ColType;

@@ -219,12 +219,9 @@ TraspasoSucursal::ResultadoProd TraspasoSucursal::TraspasaProd(const AjustesSucu
     for (auto it = ultima.cbegin(); it != ultima.cend(); ++it)
         if (diasEmpleado.value(it.key()) == 6) prod[it.value()].dias += 1;
 
-    // The period's rows are replaced as a whole: a failure leaves the earlier set.
-    nConnection& c = kv::cnn();
-    c.beginTrans();
-    bool ok = kv::sql::ejecutar(QStringLiteral("DELETE FROM [PRODUCTIVIDAD] WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
-                                {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
-              >= 0;
+    // The period's rows are replaced as a whole: a failure, the commit's included, leaves the
+    // earlier set.
+    bool ok = true;
     const auto inserta = [&](const std::vector<suc_Fila>& filas, int concepto, double& dias, double& importe) {
         for (const suc_Fila& f : filas) {
             if (!ok) return;
@@ -248,24 +245,30 @@ TraspasoSucursal::ResultadoProd TraspasoSucursal::TraspasaProd(const AjustesSucu
             QCoreApplication::processEvents();
         }
     };
-    inserta(prod, suc_conceptoProd, r.resumen.diasProd, r.resumen.importeProd);
-    inserta(castigo, suc_conceptoCastigo, r.resumen.diasCastigo, r.resumen.importeCastigo);
-    r.resumen.importeProd = RutinasAsistencia::FNredo2(r.resumen.importeProd);
-    r.resumen.importeCastigo = RutinasAsistencia::FNredo2(r.resumen.importeCastigo);
-    ok = ok
-         && kv::sql::ejecutar(QStringLiteral("UPDATE [PRODUCTIVIDAD] SET "
-                                             "PROD_CCTO = COALESCE((SELECT NCCTO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_CCTO), "
-                                             "PROD_DEP = COALESCE((SELECT NDEP FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_DEP) "
-                                             "WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
-                              {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
-                >= 0;
-    if (!ok) {
-        c.rollbackTrans();
+    const bool hecho = kv::inTransaction(kv::cnn(), [&] {
+        ok = kv::sql::ejecutar(QStringLiteral("DELETE FROM [PRODUCTIVIDAD] WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
+                               {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
+             >= 0;
+        inserta(prod, suc_conceptoProd, r.resumen.diasProd, r.resumen.importeProd);
+        inserta(castigo, suc_conceptoCastigo, r.resumen.diasCastigo, r.resumen.importeCastigo);
+        ok = ok
+             && kv::sql::ejecutar(QStringLiteral("UPDATE [PRODUCTIVIDAD] SET "
+                                                 "PROD_CCTO = COALESCE((SELECT NCCTO FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_CCTO), "
+                                                 "PROD_DEP = COALESCE((SELECT NDEP FROM [CATALOGO EMPLEADOS] WHERE NTRAB = PROD_EMPCVE), PROD_DEP) "
+                                                 "WHERE PROD_NUMNOMINA = ? AND Prod_Anio = ?"),
+                                  {m_periodo.numero, m_periodo.anio}, kv::sql::Donde(suc_modulo, QStringLiteral("TraspasaProd")))
+                    >= 0;
+        return ok;
+    });
+    if (!hecho) {
+        // The statements report their own failures; the transaction's opening or commit is told here.
+        if (ok) ManejaError(suc_modulo, QStringLiteral("TraspasaProd"), QStringLiteral("COMMIT"));
         r.renglones = 0;
         r.resumen = ResumenProductividad::leer(m_periodo);
         return r;
     }
-    c.commitTrans();
+    r.resumen.importeProd = RutinasAsistencia::FNredo2(r.resumen.importeProd);
+    r.resumen.importeCastigo = RutinasAsistencia::FNredo2(r.resumen.importeCastigo);
     r.ok = true;
     kv::MsgBox(QStringLiteral("El traspaso de productividad finalizó correctamente."), kv::vbInformation, suc_modulo);
     return r;

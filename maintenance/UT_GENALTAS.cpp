@@ -139,27 +139,31 @@ void UT_GENALTAS::cargar()
     }
 }
 
-QList<GeneraChecadas::Fila> UT_GENALTAS::filas() const
+GeneraChecadas::Fila UT_GENALTAS::leeFila(long r) const
 {
-    QList<GeneraChecadas::Fila> out;
-    const auto fecha = [this](long r, long c) {
+    GeneraChecadas::Fila f;
+    if (r < 1 || r > nGrid1->Rows()) return f;
+    const auto fecha = [this, r](long c) {
         const QVariant v = nGrid1->TextMatrix(r, c);
         return v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
     };
-    for (long r = 1; r <= nGrid1->Rows(); ++r) {
-        GeneraChecadas::Fila f;
-        f.ntrab = long(nGrid1->TextMatrix(r, ColNo).toLongLong());
-        f.nombre = nGrid1->TextMatrix(r, ColNombre).toString();
-        f.entAntes = nGrid1->TextMatrix(r, ColEntAntes).toInt();
-        f.entDespues = nGrid1->TextMatrix(r, ColEntDespues).toInt();
-        f.entRet = nGrid1->TextMatrix(r, ColEntRet).toInt();
-        f.salAntes = nGrid1->TextMatrix(r, ColSalAntes).toInt();
-        f.salDespues = nGrid1->TextMatrix(r, ColSalDespues).toInt();
-        f.salRet = nGrid1->TextMatrix(r, ColSalRet).toInt();
-        f.alta = fecha(r, ColAlta);
-        f.baja = fecha(r, ColBaja);
-        out.append(f);
-    }
+    f.ntrab = long(nGrid1->TextMatrix(r, ColNo).toLongLong());
+    f.nombre = nGrid1->TextMatrix(r, ColNombre).toString();
+    f.entAntes = nGrid1->TextMatrix(r, ColEntAntes).toInt();
+    f.entDespues = nGrid1->TextMatrix(r, ColEntDespues).toInt();
+    f.entRet = nGrid1->TextMatrix(r, ColEntRet).toInt();
+    f.salAntes = nGrid1->TextMatrix(r, ColSalAntes).toInt();
+    f.salDespues = nGrid1->TextMatrix(r, ColSalDespues).toInt();
+    f.salRet = nGrid1->TextMatrix(r, ColSalRet).toInt();
+    f.alta = fecha(ColAlta);
+    f.baja = fecha(ColBaja);
+    return f;
+}
+
+QList<GeneraChecadas::Fila> UT_GENALTAS::filas() const
+{
+    QList<GeneraChecadas::Fila> out;
+    for (long r = 1; r <= nGrid1->Rows(); ++r) out.append(leeFila(r));
     return out;
 }
 
@@ -180,12 +184,12 @@ void UT_GENALTAS::celdaEditada(QVariant& texto, long& fila, long& col, int&, boo
     if (GeneraChecadas::empleado(n, &f)) llenaEmpleado(fila, f);
 }
 
-void UT_GENALTAS::renglonEditado(long& fila, bool&, bool&)
+void UT_GENALTAS::renglonEditado(long& r, bool&, bool&)
 {
-    const GeneraChecadas::Fila f = filas().value(int(fila - 1));
+    const GeneraChecadas::Fila f = leeFila(r);
     if (f.ntrab <= 0) return;
     GeneraChecadas::guardar(f);
-    for (long c = 1; c <= 12; ++c) nGrid1->setCellModificado(fila, c, false);
+    for (long c = 1; c <= 12; ++c) nGrid1->setCellModificado(r, c, false);
 }
 
 void UT_GENALTAS::borrarRenglon(long& fila, bool& cancel)

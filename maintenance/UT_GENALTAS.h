@@ -41,6 +41,8 @@ protected:
 
 private:
     QList<kv::maintenance::GeneraChecadas::Fila> filas() const;
+    // One row of the list (empty outside it).
+    kv::maintenance::GeneraChecadas::Fila leeFila(long r) const;
     void llenaEmpleado(long fila, const kv::maintenance::GeneraChecadas::Fila& f);
     void celdaEditada(QVariant& texto, long& fila, long& col, int& tecla, bool& cancel, long& sig);
     void renglonEditado(long& fila, bool& cancel, bool& modificado);

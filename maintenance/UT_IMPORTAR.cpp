@@ -238,6 +238,8 @@ ImportaTexto::Resultado UT_IMPORTAR::ImportarCvs()
     op.eventos = [] { QCoreApplication::processEvents(); };
     op.avance = [this, self](long leidas, long total) {
         if (!self) return;
+        // The file's data lines, told once the import has read it.
+        if (leidas == 0) Label1[0]->setCaption(QStringLiteral("Registros: ") + QString::number(qMax(0L, total - 1)));
         Pb2->setMaximum(int(qMax<long>(total, 1)));
         Pb2->setValue(int(qMin(leidas, total)));
         if (leidas % 101 == 0) QCoreApplication::processEvents();
@@ -249,15 +251,6 @@ ImportaTexto::Resultado UT_IMPORTAR::ImportarCvs()
     m_importa = &importa;
     Label1[0]->setCaption(QString());
     Label1[4]->setCaption(QString());
-    QFile archivo(op.archivo);
-    if (archivo.open(QIODevice::ReadOnly)) {
-        long lineas = 0;
-        while (!archivo.atEnd()) {
-            archivo.readLine();
-            ++lineas;
-        }
-        Label1[0]->setCaption(QStringLiteral("Registros: ") + QString::number(qMax(0L, lineas - 1))); // the file's data lines
-    }
     r = importa.Importar(op);
     if (!self) return r;
     m_importa = nullptr;

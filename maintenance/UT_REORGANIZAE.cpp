@@ -92,8 +92,6 @@ UT_REORGANIZAE::UT_REORGANIZAE(QWidget* parent)
     Pb->setGeometry(ui::px(120), ui::px(4920), ui::px(7200), ui::px(240));
     Pb->setTextVisible(false);
     ponBotones(b, 4020, 5280, 1590, QStringLiteral("Command1"));
-    // The run may be repeated with other numbers.
-    connect(nButton1[kIniciar], &nButton::Click, this, [this] { nButton1[kIniciar]->setEnabled(true); });
     terminar(b);
     nTabStrip1->FormLoad();
 
@@ -175,8 +173,10 @@ void UT_REORGANIZAE::avisos(const QStringList& lista)
 bool UT_REORGANIZAE::Trabajo()
 {
     if (!kv::hasCompanyConnection()) return false;
+    clsIni menu;
+    menu.ReadFile(m_menu);
     if (nTabStrip1->TabSelected() != 2) {
-        TraspasaEmpleado(0, 0, false, Check1[0]->Value(), ntext1[2]->ItemData(ntext1[2]->ListIndex()).toString(), reo_opcion(nText2));
+        TraspasaEmpleado(menu, 0, 0, false, Check1[0]->Value(), ntext1[2]->ItemData(ntext1[2]->ListIndex()).toString(), reo_opcion(nText2));
         return true;
     }
     m_listaConfirmada = false;
@@ -193,14 +193,14 @@ bool UT_REORGANIZAE::Trabajo()
         const qint64 viejo = qint64(nGridPares->TextMatrix(i, 1).toDouble());
         const qint64 nuevo = qint64(nGridPares->TextMatrix(i, 2).toDouble());
         if (viejo <= 0 || nuevo <= 0) continue;
-        if (TraspasaEmpleado(viejo, nuevo, true, eliminar, empresa, reo_opcion(nText4)) == Fin::TerminaLista) return false;
+        if (TraspasaEmpleado(menu, viejo, nuevo, true, eliminar, empresa, reo_opcion(nText4)) == Fin::TerminaLista) return false;
     }
     kv::MsgBox(QStringLiteral("Traspaso TERMINADO."), kv::vbInformation, windowTitle());
     return true;
 }
 
-UT_REORGANIZAE::Fin UT_REORGANIZAE::TraspasaEmpleado(qint64 viejo, qint64 nuevo, bool deLista, bool eliminar, const QString& empresa,
-                                                     int opcion)
+UT_REORGANIZAE::Fin UT_REORGANIZAE::TraspasaEmpleado(const clsIni& menu, qint64 viejo, qint64 nuevo, bool deLista, bool eliminar,
+                                                     const QString& empresa, int opcion)
 {
     if (!deLista) {
         viejo = reo_numero(ntext1[0]);
@@ -221,8 +221,6 @@ UT_REORGANIZAE::Fin UT_REORGANIZAE::TraspasaEmpleado(qint64 viejo, qint64 nuevo,
         return Fin::Sigue;
     }
     // The target: the open database, or another company's.
-    clsIni menu;
-    menu.ReadFile(m_menu);
     int entrada = 0;
     if (opcion == 2 && empresa.compare(kLocalReo, Qt::CaseInsensitive) != 0) {
         entrada = menu.Find(empresa);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 
+class clsIni;
 class nCheck;
 class nFrame;
 class nTabStrip;
@@ -44,11 +45,13 @@ public:
 protected:
     bool Trabajo() override;
     bool cierraOtras() const override { return false; }
+    bool repetible() const override { return true; }
 
 private:
     enum class Fin { Sigue, TerminaLista };
-    // One employee; viejo and nuevo 0: those of tab 1.
-    Fin TraspasaEmpleado(qint64 viejo, qint64 nuevo, bool deLista, bool eliminar, const QString& empresa, int opcion);
+    // One employee; viejo and nuevo 0: those of tab 1. menu: the company menu, read once a run.
+    Fin TraspasaEmpleado(const clsIni& menu, qint64 viejo, qint64 nuevo, bool deLista, bool eliminar, const QString& empresa,
+                         int opcion);
     void opcionCambio();
     void cargaEmpresas();
     void avisos(const QStringList& avisos);

@@ -502,10 +502,9 @@ ProgramaArmado UT_TAREAS::armaProgramaActual() const
 
 void UT_TAREAS::proponeCarpeta(nText* caja, const QString& clave)
 {
-    QString c = RutinasAsistencia::RegisterGet(clave).trimmed();
-    if (c.size() >= 2) {
-        if (!c.endsWith(QLatin1Char('/')) && !c.endsWith(QLatin1Char('\\'))) c += QLatin1Char('/');
-        c = c.trimmed().toLower();
+    QString c = tar_normalizaCarpeta(RutinasAsistencia::RegisterGet(clave));
+    if (!c.isEmpty()) {
+        c = c.toLower();
     } else {
         const QString base = kv::cnn().provider() == nProviderSqlite ? QFileInfo(kv::cnn().databaseName()).absolutePath() : QDir::homePath();
         c = (base + QStringLiteral("/RESPALDOS/")).toLower();

@@ -36,7 +36,6 @@ UT_TRASPASAE::UT_TRASPASAE(QWidget* parent) : VentanaMantenimiento(QStringLitera
     Pb->setMaximum(165);
     Pb->hide();
     ponBotones(b, 3420, 2520, 1590, QStringLiteral("Command1"));
-    connect(nButton1[kIniciar], &nButton::Click, this, [this] { nButton1[kIniciar]->setEnabled(true); });
     terminar(b);
 }
 

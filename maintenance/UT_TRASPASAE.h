@@ -21,4 +21,5 @@ public:
 protected:
     bool Trabajo() override;
     bool cierraOtras() const override { return false; }
+    bool repetible() const override { return true; }
 };

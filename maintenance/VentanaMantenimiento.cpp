@@ -156,7 +156,7 @@ bool VentanaMantenimiento::Iniciar()
     }
     m_ocupado = false;
     if (nButton1[kCerrar]) nButton1[kCerrar]->setEnabled(true);
-    if (!ok && reiniciable() && nButton1[kIniciar]) nButton1[kIniciar]->setEnabled(true);
+    if ((repetible() || (!ok && reiniciable())) && nButton1[kIniciar]) nButton1[kIniciar]->setEnabled(true);
     if (TimeCount) TimeCount->setCaption(tiempo());
     return ok;
 }

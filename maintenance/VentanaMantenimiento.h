@@ -3,7 +3,7 @@
 // caption and dragging, the two-column progress log with the elapsed time, the start / close
 // pair, the connected-users panel that refuses to start while other workstations are connected,
 // the closing of every other window before the work, and the connection watch turned off while
-// the work runs. A window builds its own controls between the frame's pieces and gives its work
+// the work runs. A window places its own controls around the frame's and gives its work
 // in Trabajo().
 #include "maintenance/BitacoraMantenimiento.h"
 
@@ -61,7 +61,7 @@ public:
 protected:
     VentanaMantenimiento(const QString& nombre, EstiloBitacora estilo, QWidget* parent = nullptr);
 
-    // Pieces of the frame, placed in twips by the window.
+    // The frame's controls, placed in twips by the window.
     void ponCaption(ui::Constructor& b, const QString& texto, int x, int y, int w, int h = 300);
     void ponBitacora(ui::Constructor& b, int x, int y, int w, int h, const QString& titulo1, int ancho1,
                      const QString& titulo2, int ancho2);
@@ -82,6 +82,9 @@ protected:
     virtual bool cancelable() const { return false; }
     // Whether a work that failed or was cancelled gives the start button back (the transfer).
     virtual bool reiniciable() const { return false; }
+    // Whether every work gives the start button back, to run again with other data (the
+    // renumbering windows).
+    virtual bool repetible() const { return false; }
 
     void reject() override;
     void closeEvent(QCloseEvent* e) override;

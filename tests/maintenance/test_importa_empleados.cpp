@@ -124,6 +124,34 @@ TEST_P(Empleados2003Test, TenTerminationsThenAnEmployeeWithoutMovements)
     for (int k : {24, 25, 28}) EXPECT_EQ(s.at(k), QStringLiteral("0")) << "column " << k;
 }
 
+// Each employee gets his own movements only: rows of a number missing from the employee file,
+// before, between and after the employees, go to nobody.
+TEST_P(Empleados2003Test, MovementsStayWithTheirEmployee)
+{
+    empleado(5, QStringLiteral("CINCO"));
+    empleado(8, QStringLiteral("OCHO"));
+    empleado(9, QStringLiteral("NUEVE"));
+    for (int n : {3, 6, 12}) movimiento(n, dia(2015, 1, n), "B", n);
+    movimiento(5, dia(2012, 5, 5), "A");
+    movimiento(8, dia(2013, 8, 8), "B", 4);
+    movimiento(8, dia(2012, 8, 1), "A");
+    const QMap<int, QStringList> f = exporta();
+    ASSERT_EQ(f.size(), 4);
+    struct Caso {
+        int ntrab;
+        const char* alta;  // NFECA1
+        const char* baja;  // NFECB
+        const char* motivo; // NIEST
+    };
+    const Caso casos[] = {{5, "05/05/2012", "", "0"}, {8, "01/08/2012", "08/08/2013", "4"}, {9, "", "", "0"}};
+    for (const Caso& c : casos) {
+        const QStringList& e = f[c.ntrab];
+        EXPECT_EQ(e.at(48), QString::fromLatin1(c.alta)) << c.ntrab;
+        EXPECT_EQ(e.at(45), QString::fromLatin1(c.baja)) << c.ntrab;
+        EXPECT_EQ(e.at(28), QString::fromLatin1(c.motivo)) << c.ntrab;
+    }
+}
+
 // The previous salary: the newest salary change before the current salary's date (NFECS, or,
 // where the employee file has no such column, the newest change's date).
 TEST_P(Empleados2003Test, PreviousSalaryIsTheNewestChangeBeforeTheCurrentOne)
