@@ -2,6 +2,7 @@
 
 #include "controls/nConnection.h"
 #include "core/DataFolder.h"
+#include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
@@ -10,7 +11,6 @@
 #include "core/sPrinter.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
 
 namespace kv::maintenance {
 
@@ -174,14 +173,6 @@ std::function<QDateTime()>& ConsultaSql::reloj()
 std::function<void(int)>& ConsultaSql::pausa()
 {
     static std::function<void(int)> f = [](int ms) { QThread::msleep(ms); };
-    return f;
-}
-
-std::function<bool(const QString&)>& ConsultaSql::abrirLibro()
-{
-    static std::function<bool(const QString&)> f = [](const QString& archivo) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
-    };
     return f;
 }
 
@@ -377,7 +368,7 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     if (!detenida()) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
     if (salida == Excel && r.cuenta > 0) {
         if (escribeLibro(cols, filas, r.libro))
-            abrirLibro()(r.libro);
+            Globales::AbreConSistema(r.libro);
         else
             kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, QStringLiteral("Abrir Excel"));
     }

@@ -63,11 +63,9 @@ public:
     // The result file ("test.txt" in the data folder), deleted when the window closes.
     static QString archivoResultado();
 
-    // Seams: the clock of the audit, the pause between its attempts and how a written workbook
-    // is opened for the user (the desktop's program by default).
+    // Seams: the clock of the audit and the pause between its attempts.
     static std::function<QDateTime()>& reloj();
     static std::function<void(int ms)>& pausa();
-    static std::function<bool(const QString& archivo)>& abrirLibro();
 
 private:
     QList<ColumnaConsulta> columnas(const QString& sql, const nRecordset& rs) const;

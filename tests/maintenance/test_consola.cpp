@@ -1,4 +1,5 @@
 #include "controls/nNavigation.h"
+#include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/XlsxReader.h"
@@ -98,13 +99,12 @@ protected:
         ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
         m_reloj = ConsultaSql::reloj();
         m_pausa = ConsultaSql::pausa();
-        m_abrir = ConsultaSql::abrirLibro();
         ConsultaSql::pausa() = [](int) {};
         sPrinter::setPreviewHandler([](sPrinter&) {});
-        ConsultaSql::abrirLibro() = [this](const QString& f) {
+        Globales::setAbreConSistemaHook([this](const QString& f) {
             m_abiertos << f;
             return true;
-        };
+        });
     }
     void TearDown() override
     {
@@ -112,7 +112,7 @@ protected:
             Usuario().USUARIO_CLOSE();
             ConsultaSql::reloj() = m_reloj;
             ConsultaSql::pausa() = m_pausa;
-            ConsultaSql::abrirLibro() = m_abrir;
+            Globales::setAbreConSistemaHook({});
             sPrinter::setPreviewHandler({});
             qputenv("KRONVALE_HOME", m_homeAnterior);
         }
@@ -125,7 +125,6 @@ protected:
     QStringList m_abiertos;
     std::function<QDateTime()> m_reloj;
     std::function<void(int)> m_pausa;
-    std::function<bool(const QString&)> m_abrir;
 };
 
 TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
