@@ -228,7 +228,7 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     // 9: the selection
     ctlSeleccion1 = new ctlSeleccion(frTabs[9]);
     ctlSeleccion1->setObjectName(QStringLiteral("ctlSeleccion1"));
-    ctlSeleccion1->setGeometry(ui::px(120), ui::px(0), ui::px(7900), ui::px(3540));
+    ctlSeleccion1->setGeometry(ui::px(120), ui::px(0), ui::px(8120), ui::px(3540));
     // 10: the report options
     nText2 = b.texto(frTabs[10], {QStringLiteral("nText2"), nText::Alfabetico, QStringLiteral("Descripción del reporte"), 2200, 120, 240, 7660, 50});
     lblOpciones[0] = b.etiqueta(frTabs[10], {QStringLiteral("Label8"), QStringLiteral("Imprimir"), 120, 660, 3000});

@@ -706,7 +706,11 @@ void ctlSeleccion::acomodar()
     const int yBoton = alto - ui::px(500);
     const int campo = ui::px(ctlsel::kAnchoCampo);
     const int xValor = campo + ui::px(50);
-    const int valor = std::max(ui::px(1200), ancho - xValor - ui::px(ctlsel::kAnchoOrden));
+    // A narrow control gives its order labels less room before its value boxes go under their
+    // least width; a wide one lays out as always.
+    const int sinEtiqueta = ui::px(ctlsel::kAnchoOrden - ctlsel::kEtiquetaOrden);
+    const int etiqueta = std::clamp(ancho - xValor - ui::px(1200) - sinEtiqueta, ui::px(1100), ui::px(ctlsel::kEtiquetaOrden));
+    const int valor = std::max(ui::px(1200), ancho - xValor - sinEtiqueta - etiqueta);
     const int finValor = xValor + valor;
     for (int i = 1; i <= kFilas; ++i) {
         const int y = ui::px((i - 1) * ctlsel::kAltoFila);
@@ -720,11 +724,10 @@ void ctlSeleccion::acomodar()
     const int xOrden = finValor + ui::px(250);
     for (int b = 0; b <= 4; ++b) {
         const int y = ui::px(b * ctlsel::kAltoFila);
-        m_etiquetaOrden[b]->setGeometry(xOrden, y + ui::px(30), ui::px(ctlsel::kEtiquetaOrden), ui::px(255));
-        m_orden[b]->setGeometry(xOrden + ui::px(ctlsel::kEtiquetaOrden), y, ui::px(ctlsel::kCajaOrden), ui::px(285));
+        m_etiquetaOrden[b]->setGeometry(xOrden, y + ui::px(30), etiqueta, ui::px(255));
+        m_orden[b]->setGeometry(xOrden + etiqueta, y, ui::px(ctlsel::kCajaOrden), ui::px(285));
         if (b >= 1 && b <= 3)
-            m_fOrden[b]->setGeometry(xOrden + ui::px(ctlsel::kEtiquetaOrden + ctlsel::kCajaOrden + 30), y, ui::px(ctlsel::kMarcoOrden),
-                                     ui::px(285));
+            m_fOrden[b]->setGeometry(xOrden + etiqueta + ui::px(ctlsel::kCajaOrden + 30), y, ui::px(ctlsel::kMarcoOrden), ui::px(285));
     }
     m_boton[1]->setGeometry(finValor - ui::px(1100), yBoton, ui::px(1100), ui::px(330));
     m_boton[0]->setGeometry(finValor - ui::px(1100 + 100 + 1100), yBoton, ui::px(1100), ui::px(330));
