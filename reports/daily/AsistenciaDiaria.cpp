@@ -42,9 +42,7 @@ QString dia_categoria(int puesto)
 bool dia_condicionAsistencia(AsistenciaDiaria::Opciones& o, QString& cond, QVariantList& valores)
 {
     SeleccionReporte& s = o.sel;
-    // The shift box reads the payroll shift when asked.
-    for (CajaReporte& c : s.cajas)
-        if (c.indice == AsistenciaDiaria::Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    s.turnoDeNomina(AsistenciaDiaria::Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro;
     if (!s.filtrar(filtro, s.titulo)) return false;
     cond = filtro.condicion();

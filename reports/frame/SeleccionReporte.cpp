@@ -16,6 +16,12 @@ const CajaReporte* SeleccionReporte::caja(int indice) const
     return nullptr;
 }
 
+void SeleccionReporte::turnoDeNomina(int indice, bool nomina)
+{
+    for (CajaReporte& c : cajas)
+        if (c.indice == indice) c.columna = nomina ? "NTURNONOMI" : "NTURNO";
+}
+
 bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje)
 {
     f.setEstatus(estatus == Vigentes ? kv::FiltroEmpleados::Activos

@@ -73,6 +73,8 @@ struct SeleccionReporte {
     QString& texto(int indice) { return textos[indice]; }
     QString texto(int indice) const { return textos.value(indice); }
     const CajaReporte* caja(int indice) const;
+    // The shift box (at indice) reads the payroll shift NTURNONOMI when nomina, else NTURNO.
+    void turnoDeNomina(int indice, bool nomina);
 
     // Status, every interval box in the boxes' order (captions in the refusal message) and the
     // grouper into f; each cleaned text is written back. False at the first refused text: the

@@ -672,9 +672,7 @@ bool GralCorrida::correr(int& lineas)
         derechos.supervisor = u.AplicaPermisosEnGeneral ? u.PermisosSupevisores().trimmed() : QString();
     }
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), derechos);
-    // The shift box reads the payroll shift when asked.
-    for (CajaReporte& c : o.sel.cajas)
-        if (c.indice == D::Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    o.sel.turnoDeNomina(D::Turno, o.turnoNomina);
     if (!o.sel.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();
     // Exempt employees have no absences to show; an employee without the mark is not exempt.

@@ -84,8 +84,7 @@ bool Produccion::imprimir(Opciones& o)
     m_empleados = m_renglones = m_capturas = 0;
     SeleccionReporte& s = o.sel;
     const QString titulo = QStringLiteral("Reporte de producción");
-    for (CajaReporte& c : s.cajas)
-        if (c.indice == Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    s.turnoDeNomina(Turno, o.turnoNomina);
     // The boxes, the status and the user's rights, all on the employee file.
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
     if (!s.filtrar(filtro, titulo)) return false;

@@ -137,8 +137,7 @@ bool MesMovimientos::imprimir(Opciones& o)
     const QString celdaFalta = QLatin1Char(' ') + marca + QStringLiteral("   ");
 
     uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
-    for (CajaReporte& c : sel.cajas)
-        if (c.indice == Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    sel.turnoDeNomina(Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
     if (!sel.filtrar(filtro, mesTitulo)) return false;
     const QString cond = filtro.condicion();

@@ -531,9 +531,8 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
         m_hasta = s.desde.addDays(kMaxDias);
     }
 
-    // The shift box reads the payroll shift when asked; the fourth status item filters in the loop.
-    for (CajaReporte& c : s.cajas)
-        if (c.indice == layoutM::Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    // The fourth status item filters in the loop.
+    s.turnoDeNomina(layoutM::Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
     if (!s.filtrar(filtro, titulo)) return false;
     // The recorded-shift box narrows the day rows, not the employees.

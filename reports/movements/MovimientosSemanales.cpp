@@ -142,8 +142,7 @@ bool MovimientosSemanales::imprimir(Opciones& o)
     const int edicion = Insta::swEmpresa;
 
     uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
-    for (CajaReporte& c : sel.cajas)
-        if (c.indice == Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    sel.turnoDeNomina(Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
     if (!sel.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();

@@ -549,9 +549,7 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
         kv::MsgBox(QStringLiteral("No se pueden mostrar mas de 30 días en el reporte. Elija."), kv::vbExclamation, titulo);
         hasta = s.desde.addDays(kNvMaxDias);
     }
-    // The shift box reads the payroll shift when asked.
-    for (CajaReporte& c : s.cajas)
-        if (c.indice == layoutM::Turno) c.columna = o.turnoNomina ? "NTURNONOMI" : "NTURNO";
+    s.turnoDeNomina(layoutM::Turno, o.turnoNomina);
     s.estatus = SeleccionReporte::Todos;
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
     if (!s.filtrar(filtro, titulo)) return false;
