@@ -15,6 +15,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,9 +204,14 @@ void Configurar(nAdo& ado, const clsIni& menu, int index)
 
 bool Conectar(nAdo& ado, int intentos, int segundos, const Espera& esperar, QString& error)
 {
+    // A backup, restore or repair stopped part-way is rolled back or finished before the company
+    // opens, and the user is told what was found.
+    QStringList sobrantes = kv::maintenance::AsientaAntesDeAbrir(ado);
     for (int i = 0; i < qMax(1, intentos); ++i) {
         if (ado.Connect(false) == 0) {
             kv::setCompanyConnection(&ado.connection());
+            sobrantes << kv::maintenance::AsientaAlAbrir(ado.connection());
+            kv::maintenance::AvisaSobrantes(sobrantes, kTituloEmpresas);
             error.clear();
             return true;
         }

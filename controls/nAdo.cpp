@@ -130,25 +130,43 @@ QString nAdo::ConnectionString() const
     }
 }
 
+namespace {
+void partesDelServidor(const QString& texto, QString& host, int& port)
+{
+    host = texto.trimmed();
+    port = 5432;
+    const qsizetype sep = qMax(host.lastIndexOf(QLatin1Char(':')), host.lastIndexOf(QLatin1Char(',')));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = host.mid(sep + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(sep);
+        }
+    }
+}
+} // namespace
+
 bool nAdo::openConnection(bool exclusive)
 {
     m_cnn.clearError();
     if (m_provider == adoJet) return m_cnn.openSqlite(m_jetDatabase, exclusive, true);
     if (m_provider == adoSQL) {
-        QString host = m_sqlServer.trimmed();
+        QString host;
         int port = 5432;
-        const qsizetype sep = qMax(host.lastIndexOf(QLatin1Char(':')), host.lastIndexOf(QLatin1Char(',')));
-        if (sep > 0) {
-            bool ok = false;
-            const int p = host.mid(sep + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host = host.left(sep);
-            }
-        }
+        partesDelServidor(m_sqlServer, host, port);
         return m_cnn.openPostgres(host, port, m_sqlDatabase, m_user, m_password, kConnectTimeout);
     }
     return false;
+}
+
+bool nAdo::ConnectOther(nConnection& c, const QString& database) const
+{
+    if (m_provider != adoSQL) return false;
+    QString host;
+    int port = 5432;
+    partesDelServidor(m_sqlServer, host, port);
+    return c.openPostgres(host, port, database, m_user, m_password, kConnectTimeout);
 }
 
 long nAdo::Connect(bool exclusive)

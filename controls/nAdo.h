@@ -87,6 +87,9 @@ public:
 
     // The connection this control owns.
     nConnection& connection() { return m_cnn; }
+    // Opens c on another database of the same server with this control's credentials (the
+    // password never leaves the control). False for a file company.
+    bool ConnectOther(nConnection& c, const QString& database) const;
     // The SQL literal SQLmake writes for a value ("" for an empty one; false for Null).
     static bool valueText(const QVariant& value, QString& text);
 

@@ -3,12 +3,15 @@
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/SqlEjecuta.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 
 namespace kv::maintenance {
 
@@ -505,25 +508,44 @@ bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& e
                          const std::function<bool(const QString& paso)>& antesDe)
 {
     auto paso = [&](const char* nombre) { return !antesDe || antesDe(QString::fromLatin1(nombre)); };
-    const QString aparte = actual + QStringLiteral(".Respaldo");
+    const QString aparte = actual + QLatin1String(kFinAparte);
+    // What an earlier change left is settled first (finished or rolled back), never refused.
+    if (QFileInfo::exists(aparte)) AvisaSobrantes(AsientaArchivoSqlite(actual, false, false));
     if (QFileInfo::exists(aparte)) {
-        // It may be the only copy left by an interrupted change: never overwritten here.
-        error = QStringLiteral("Ya existe %1, de un cambio anterior que no terminó; revíselo antes de continuar.").arg(aparte);
+        error = QStringLiteral("No se pudo resolver el archivo %1 de un cambio anterior.").arg(aparte);
         return false;
     }
     if (!sinDiario(nuevo, error) || !sinDiario(actual, error)) return false;
-    if (!paso("aparte") || !QFile::rename(actual, aparte)) {
+    const QByteArray de = QFile::encodeName(actual), nueva = QFile::encodeName(nuevo), vieja = QFile::encodeName(aparte);
+    // The old file keeps a second name (a hard link: both names exist at every instant); a file
+    // system without links gets a copy.
+    if (!paso("aparte") || (::link(de.constData(), vieja.constData()) != 0 && !QFile::copy(actual, aparte))) {
+        QFile::remove(aparte);
         error = QStringLiteral("No se pudo apartar la base de datos %1.").arg(actual);
         return false;
     }
-    if (!paso("cambio") || !QFile::rename(nuevo, actual)) {
+    // One rename over the old name: the company's name always holds a whole file.
+    if (!paso("cambio") || std::rename(nueva.constData(), de.constData()) != 0) {
+        QFile::remove(aparte);
         error = QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1; la anterior sigue en uso.").arg(actual);
-        if (!QFile::rename(aparte, actual))
-            error = QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1; la anterior quedó en %2.").arg(actual, aparte);
+        return false;
+    }
+    bool sana = paso("comprobacion");
+    if (sana) {
+        nConnection c;
+        sana = c.openSqlite(actual, false, true) && c.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    }
+    if (!sana) {
+        for (const char* s : {"-wal", "-shm"}) QFile::remove(actual + QLatin1String(s));
+        if (std::rename(vieja.constData(), de.constData()) != 0) {
+            error = QStringLiteral("La base de datos nueva no abre y la anterior quedó en %1.").arg(aparte);
+            return false;
+        }
+        error = QStringLiteral("La base de datos nueva no abre; la anterior sigue en uso.");
         return false;
     }
     if (!paso("borrado") || !QFile::remove(aparte)) {
-        // The change is done; the old file only takes room.
+        // The change is done; the old file only takes room, and the next start removes it.
         error = QStringLiteral("La base de datos anterior quedó en %1; puede borrarla.").arg(aparte);
         return true;
     }

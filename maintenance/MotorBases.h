@@ -130,10 +130,12 @@ Verificacion verifica(nConnection& a, nConnection& b, const QStringList& tablas 
 Verificacion verificaCopia(nConnection& origen, nConnection& destino, const OpcionesCopia& opciones);
 
 // Puts the SQLite file nuevo in the place of actual, both closed by every connection: each is
-// checkpointed first (no -wal or -shm may remain), actual goes aside as actual + ".Respaldo",
-// nuevo takes its name, and the old file is removed last. On a failure actual is back as it was
-// and nuevo stays where it is. antesDe, when given, is asked before each step ("aparte", "cambio",
-// "borrado") and a false answer fails that step (tests inject failures with it).
+// checkpointed first (no -wal or -shm may remain), actual keeps a second name actual +
+// ".Respaldo", nuevo is renamed over actual in one step, opened and checked, and only then is
+// the old file removed. A ".Respaldo" left by an earlier change is settled first. On a failure
+// actual is back as it was and nuevo stays where it is. antesDe, when given, is asked before
+// each step ("aparte", "cambio", "comprobacion", "borrado") and a false answer fails that step
+// (tests inject failures, or stop the process, with it).
 bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& error,
                          const std::function<bool(const QString& paso)>& antesDe = {});
 

@@ -1,5 +1,6 @@
 #include "maintenance/RecuperaEmpresa.h"
 
+#include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -8,8 +9,10 @@
 #include "core/tUsuarios.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,6 +31,19 @@ QString kbytesRecupera(qint64 bytes)
 QString comillas(const QString& nombre)
 {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Whether a pg_restore script makes its schema itself (a "public" one is left to the server).
+bool creaSuEsquema(const QString& script)
+{
+    QFile f(script);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    while (!f.atEnd()) {
+        const QByteArray l = f.readLine();
+        if (l.startsWith("CREATE SCHEMA ")) return true;
+        if (l.startsWith("CREATE TABLE ") || l.startsWith("COPY ")) break;
+    }
+    return false;
 }
 
 bool existeEsquema(nConnection& c, const QString& esquema)
@@ -140,8 +156,10 @@ bool Recuperador::restauraSqlite(const QString& unido)
     return true;
 }
 
-// The company's schema goes aside, the archive is restored in its place in one transaction and
-// verified; only then is the old schema dropped. Any failure puts the old schema back.
+// The archive is loaded into a schema of its own (the company's untouched), verified there, and
+// only then do the two schemas change names in one transaction; the old one is dropped last.
+// A run stopped at any point leaves either the company as it was or the restored one whole, and
+// what it left is settled at the next start or the next restore.
 bool Recuperador::restauraPostgres(const QString& unido)
 {
     const QString archivo = m_tmp(temporalDeEmpresa(m_c, QStringLiteral(".dump")));
@@ -173,41 +191,73 @@ bool Recuperador::restauraPostgres(const QString& unido)
         return false;
     }
     const QString actual = s.esquema;
-    const QString aparte = actual + QStringLiteral("_kvrespaldo");
+    const QString nuevo = actual + QLatin1String(kFinEsquemaNuevo);
+    const QString aparte = actual + QLatin1String(kFinEsquemaAparte);
     if (delArchivo != actual && existeEsquema(m_c, delArchivo)) {
         m_error = QStringLiteral("El respaldo se recupera en el esquema %1, que ya existe en el servidor.").arg(delArchivo);
         return false;
     }
-    if (existeEsquema(m_c, aparte)) {
-        m_error = QStringLiteral("Ya existe el esquema %1, de una recuperación anterior que no terminó; revíselo antes de continuar.").arg(aparte);
-        return false;
-    }
     while (m_c.transactionDepth() > 0) m_c.rollbackTrans();
-    agrega(QStringLiteral("Restaurando la base de datos"));
-    if (!paso(QStringLiteral("aparte")) || m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(actual) + QStringLiteral(" RENAME TO ") + comillas(aparte)) < 0) {
-        if (m_error.isEmpty()) m_error = m_c.lastError().description;
-        return false;
+    const QString script = m_tmp(temporalDeEmpresa(m_c, QStringLiteral(".sql")));
+    const QString carga = m_tmp(temporalDeEmpresa(m_c, QStringLiteral("_carga.sql")));
+    {
+        // The archive as a script, read by no server.
+        QProcess p;
+        p.start(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            Globales::raiseErr(Globales::ErrClass::Other, 0, QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
+            ManejaError(QStringLiteral("UT_RECUPERA"), QStringLiteral("pg_restore"), QString(), false);
+            m_error = QStringLiteral("No se pudo leer el respaldo con pg_restore; el detalle quedó en el registro de errores.");
+            return false;
+        }
     }
-    auto vuelve = [&]() {
-        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(delArchivo) + QStringLiteral(" CASCADE"));
-        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(actual) + QStringLiteral(" CASCADE"));
-        m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(aparte) + QStringLiteral(" RENAME TO ") + comillas(actual));
+    {
+        // One transaction: the archive's schema name is free only inside it (the company's own
+        // schema steps aside and comes back), and the loaded schema leaves it under its own name.
+        const QString carga0 = delArchivo + QStringLiteral("_kvcarga");
+        QString t = QStringLiteral("\\set ON_ERROR_STOP on\nBEGIN;\n");
+        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(actual), comillas(carga0));
+        if (!creaSuEsquema(script)) t += QStringLiteral("CREATE SCHEMA %1;\n").arg(comillas(delArchivo));
+        t += QStringLiteral("\\i '%1'\n").arg(QString(script).replace(QLatin1Char('\''), QStringLiteral("''")));
+        t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(delArchivo), comillas(nuevo));
+        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(carga0), comillas(actual));
+        t += QStringLiteral("COMMIT;\n");
+        QFile f(carga);
+        if (!f.open(QIODevice::WriteOnly) || f.write(t.toUtf8()) < 0) {
+            m_error = QStringLiteral("No se pudo preparar la carga del respaldo.");
+            return false;
+        }
+    }
+    agrega(QStringLiteral("Restaurando la base de datos"));
+    auto descarta = [&]() {
+        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(nuevo) + QStringLiteral(" CASCADE"));
         return false;
     };
-    if (!m.hasMatch() && m_c.execute(QStringLiteral("CREATE SCHEMA ") + comillas(delArchivo)) < 0) return vuelve();
-    if (!paso(QStringLiteral("cambio"))
-        || !correClientePg(QStringLiteral("pg_restore"),
-                           {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), archivo}, s,
-                           m_error))
-        return vuelve();
-    if (delArchivo != actual
-        && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(delArchivo) + QStringLiteral(" RENAME TO ") + comillas(actual)) < 0) {
-        m_error = m_c.lastError().description;
-        return vuelve();
+    if (!paso(QStringLiteral("carga"))
+        || !correClientePg(QStringLiteral("psql"),
+                           {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), carga},
+                           s, m_error))
+        return descarta();
+    // The loaded schema is checked as the company would read it, then the connection goes back.
+    const QString ruta = m_c.scalar(QStringLiteral("SHOW search_path")).toString();
+    bool verificada = m_c.execute(QStringLiteral("SET search_path TO ") + comillas(nuevo)) >= 0 && verificaRestaurada(m_c);
+    if (m_c.execute(QStringLiteral("SET search_path TO ") + ruta) < 0) verificada = false;
+    if (!verificada) {
+        if (m_error.isEmpty()) m_error = QStringLiteral("No se pudo revisar la base de datos recuperada.");
+        return descarta();
     }
-    if (!verificaRestaurada(m_c)) return vuelve();
+    if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
+    bool cambiado = m_c.beginTrans();
+    cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(actual) + QStringLiteral(" RENAME TO ") + comillas(aparte)) >= 0
+               && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(nuevo) + QStringLiteral(" RENAME TO ") + comillas(actual)) >= 0;
+    if (cambiado) cambiado = m_c.commitTrans();
+    else m_c.rollbackTrans();
+    if (!cambiado) {
+        m_error = QStringLiteral("No se pudo poner la base de datos recuperada en lugar de la actual; la actual sigue en uso.");
+        return descarta();
+    }
     if (!paso(QStringLiteral("borrado")) || m_c.execute(QStringLiteral("DROP SCHEMA ") + comillas(aparte) + QStringLiteral(" CASCADE")) < 0) {
-        // The restore is in place; the old schema only takes room.
+        // The restore is in place; the old schema only takes room, and the next start drops it.
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);
     }
@@ -223,6 +273,8 @@ ResultadoRecupera Recuperador::corre()
     }
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg) m_archivo = m_c.databaseName();
+    // What an earlier restore or repair left is settled before this one starts.
+    AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
     EncabezadoRespaldo enc;
     {
         QFile f(m_p.respaldo);

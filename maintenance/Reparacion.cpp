@@ -3,6 +3,7 @@
 #include "controls/NewModule.h"
 #include "controls/nAdo.h"
 #include "core/Db.h"
+#include "core/Globales.h"
 #include "core/Insta.h"
 #include "core/DataFolder.h"
 #include "core/SqlEjecuta.h"
@@ -12,6 +13,7 @@
 #include "maintenance/BitacoraMantenimiento.h"
 #include "maintenance/ChequeosReparacion.h"
 #include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
 #include "maintenance/VentanaMantenimiento.h"
 
 #include <QDateTime>
@@ -81,10 +83,15 @@ public:
         for (const auto& s : sesiones) otros += s.cuenta ? 1 : 0;
         if (otros > 0) return falla(AvisoUsuariosConectados(otros));
 
-        if (m_provider == nProviderPostgres) {
+        // What an earlier repair or restore left is settled before this one starts.
+        if (m_provider == nProviderSqlite) {
+            AvisaSobrantes(AsientaArchivoSqlite(m_nombre, true), QStringLiteral("Reparación de base de datos"));
+        } else {
             // To reach the server again once the company connection is closed.
             m_servidor = servidorDe(vieja, vieja.database().password());
             sqlDeleteDatabaseBasura(vieja, m_nombre);
+            nConnection servidor;
+            if (abreServidor(servidor)) AvisaSobrantes(AsientaBasesPg(servidor, m_nombre), QStringLiteral("Reparación de base de datos"));
         }
         m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
         if (!sqlDeleteDatabase(vieja, m_temporal)) return falla(QStringLiteral("REPARACIÓN CANCELADA."));
@@ -171,30 +178,48 @@ public:
             return true;
         }
         nConnection servidor;
-        if (!servidor.openPostgres(m_servidor.host, m_servidor.port, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.clave))
-            return falla(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor: ") + servidor.lastError().description);
+        if (!abreServidor(servidor))
+            return falla(registraError(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor."), servidor.lastError().description));
         const QString aparte = m_nombre + QStringLiteral("_R") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
-        auto renombra = [&](const QString& de, const QString& a) {
+        if (!paso("aparte") || !paso("cambio")) return false;
+        // Both renames in one transaction: the company's name always names a whole database.
+        QString motor;
+        bool cambiada = false;
+        for (int i = 0; i < 50 && !cambiada; ++i) {
+            if (!servidor.beginTrans()) break;
+            cambiada = servidor.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(identificadorPg(m_nombre), identificadorPg(aparte))) >= 0
+                       && servidor.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(identificadorPg(m_temporal), identificadorPg(m_nombre))) >= 0;
+            const nDbError e = servidor.lastError();
+            if (cambiada) cambiada = servidor.commitTrans();
+            else servidor.rollbackTrans();
+            if (cambiada) break;
+            motor = e.description;
             // A connection just closed may take a moment to leave the server.
-            for (int i = 0; i < 50; ++i) {
-                if (servidor.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(identificadorPg(de), identificadorPg(a))) >= 0) return true;
-                if (servidor.lastError().state != QLatin1String("55006")) return false;
-                QThread::msleep(100);
-            }
-            return false;
-        };
-        if (!paso("aparte") || !renombra(m_nombre, aparte))
-            return falla(QStringLiteral("No se pudo apartar la base de datos %1: %2").arg(m_nombre, servidor.lastError().description.trimmed()));
-        if (!paso("cambio") || !renombra(m_temporal, m_nombre)) {
-            const QString e = servidor.lastError().description.trimmed();
-            if (!renombra(aparte, m_nombre))
-                m_r.avisos << QStringLiteral("La base de datos anterior quedó como %1.").arg(aparte);
-            return falla(QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1: %2").arg(m_nombre, e));
+            if (e.state != QLatin1String("55006")) break;
+            QThread::msleep(100);
         }
+        if (!cambiada)
+            return falla(registraError(QStringLiteral("No se pudo poner la base de datos nueva en lugar de %1; la anterior sigue en uso.").arg(m_nombre), motor));
         m_creada = false;
         if (!paso("borrado") || !sqlDeleteDatabase(servidor, aparte))
             m_r.avisos << QStringLiteral("La base de datos anterior quedó como %1; puede borrarla.").arg(aparte);
         return true;
+    }
+
+    // A connection on the server's maintenance database, with the company's credentials.
+    bool abreServidor(nConnection& servidor)
+    {
+        if (m_ado && m_ado->ConnectOther(servidor, QStringLiteral("postgres"))) return true;
+        return servidor.openPostgres(m_servidor.host, m_servidor.port, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.clave);
+    }
+    // The engine's own text goes to error.log; the user reads the Spanish one.
+    static QString registraError(const QString& texto, const QString& delMotor)
+    {
+        if (!delMotor.trimmed().isEmpty()) {
+            Globales::raiseErr(Globales::ErrClass::Other, 0, delMotor.trimmed());
+            ManejaError(kModReparar, QStringLiteral("Repara"), QString(), false);
+        }
+        return texto;
     }
 
     // Back on the company database, whatever happened; the half-built one removed.
@@ -210,8 +235,7 @@ public:
             sqlDeleteDatabase(kv::cnn(), m_temporal);
         } else {
             nConnection servidor;
-            if (servidor.openPostgres(m_servidor.host, m_servidor.port, QStringLiteral("postgres"), m_servidor.usuario, m_servidor.clave))
-                sqlDeleteDatabase(servidor, m_temporal);
+            if (abreServidor(servidor)) sqlDeleteDatabase(servidor, m_temporal);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "maintenance/RespaldoEmpresa.h"
 
+#include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -11,6 +12,7 @@
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -44,6 +46,16 @@ QStringList columnasOrdenadas(nConnection& c, const QString& tabla)
 QString kbytes(qint64 bytes)
 {
     return QString::number(bytes / 1024) + QStringLiteral(" Kbytes");
+}
+
+// The engine's own text goes to error.log; the user reads the Spanish one.
+QString errorAlRegistro(const QString& texto, const QString& delMotor, const QString& rutina)
+{
+    if (!delMotor.trimmed().isEmpty()) {
+        Globales::raiseErr(Globales::ErrClass::Other, 0, delMotor.trimmed());
+        ManejaError(kModuloRespaldo, rutina, QString(), false);
+    }
+    return texto;
 }
 
 QString duracion(qint64 ms)
@@ -115,14 +127,20 @@ private:
 
 bool Respaldador::copiaSqlite(const QString& copia, QString& error)
 {
-    if (m_c.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
-        error = QStringLiteral("No se pudo copiar la base de datos: ") + m_c.lastError().description.trimmed();
-        return false;
+    {
+        // A connection of its own: the statements the open windows hold on the company's
+        // connection neither stop the copy nor are stopped by it.
+        nConnection propia;
+        if (!propia.openSqlite(m_c.databaseName(), false, true) || propia.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
+            error = errorAlRegistro(QStringLiteral("No se pudo copiar la base de datos."), propia.lastError().description,
+                                    QStringLiteral("copiaSqlite"));
+            return false;
+        }
     }
     if (m_p.compactar && !compacta(copia, error)) return false;
     nConnection s;
     if (!s.openSqlite(copia, false, true) || s.execute(QStringLiteral("DELETE FROM [USUARIOS LOCKS]")) < 0) {
-        error = QStringLiteral("No se pudo preparar la copia: ") + s.lastError().description.trimmed();
+        error = errorAlRegistro(QStringLiteral("No se pudo preparar la copia."), s.lastError().description, QStringLiteral("copiaSqlite"));
         return false;
     }
     m_registro = registroDe(s);
@@ -171,7 +189,7 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
     const ServidorPg s = servidorDe(m_c, m_p.clavePg);
     // One snapshot for the archive and the record: both see the same rows.
     if (!m_c.beginTransWith(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"))) {
-        error = m_c.lastError().description;
+        error = errorAlRegistro(QStringLiteral("No se pudo copiar la base de datos."), m_c.lastError().description, QStringLiteral("copiaPostgres"));
         return false;
     }
     // A snapshot is exported from the transaction itself, never from a restore point in it.
@@ -187,7 +205,7 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
                              QStringLiteral("-f"), copia},
                             s, error);
     } else {
-        error = m_c.lastError().description;
+        error = errorAlRegistro(QStringLiteral("No se pudo copiar la base de datos."), m_c.lastError().description, QStringLiteral("copiaPostgres"));
     }
     m_c.rollbackTrans();
     m_c.setWholeUnit(false);
@@ -205,11 +223,13 @@ ResultadoRespaldo Respaldador::corre()
     const QString destino = destinoRespaldo(m_p.destino);
     m_r.destino = destino;
     if (!uFiles::MakePath(uFiles::GetPath(destino))) return cancela(QStringLiteral("No se pudo crear la carpeta ") + uFiles::GetPath(destino));
-    if (QFileInfo::exists(destino)) {
-        if (MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
-            return cancela();
-        if (!uFiles::RemoveFileRetry(destino)) return cancela();
-    }
+    // What a backup stopped part-way left in this folder: finished or removed.
+    AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath()), kTituloRespaldo);
+    // The backup of that name stays until the new one is written and checked.
+    const bool reemplazar = QFileInfo::exists(destino);
+    if (reemplazar
+        && MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
+        return cancela();
 
     const QString empleados = m_p.empleados.trimmed();
     const bool filtrada = !empleados.isEmpty() || (pg && m_p.completoEnSqlite);
@@ -255,7 +275,8 @@ ResultadoRespaldo Respaldador::corre()
                                                [this](int vol, int pc) {
                                                    modifica(QStringLiteral("Copiando respaldo disco %1").arg(vol));
                                                    if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
-                                               });
+                                               },
+                                               reemplazar, m_p.antesDe);
     m_r.archivos = v.archivos;
     if (!v.completo) m_incompleto = true;
     modifica(QStringLiteral("Copia de respaldo en el disco %1 terminada.").arg(v.archivos.size()));
@@ -320,7 +341,8 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
     out = p.readAllStandardOutput();
     if (salida) *salida = out;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error = QStringLiteral("%1 terminó con error: %2").arg(programa, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        error = errorAlRegistro(QStringLiteral("El programa %1 del servidor terminó con error; el detalle quedó en el registro de errores.").arg(programa),
+                                QString::fromLocal8Bit(p.readAllStandardError()), programa);
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include "controls/nConnection.h"
 #include "core/MsgBox.h"
+#include "maintenance/Sobrantes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kv::maintenance {
@@ -191,10 +194,16 @@ IDiscos& discosDelSistema()
 }
 
 ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int kb, EncabezadoRespaldo encabezado,
-                                 IDiscos& discos, const std::function<void(int, int)>& avance)
+                                 IDiscos& discos, const std::function<void(int, int)>& avance, bool reemplazar,
+                                 const std::function<bool(const QString&)>& antesDe)
 {
     ResultadoVolumenes r;
     const QString titulo = QStringLiteral("Insertar disco de destino");
+    auto paso = [&](const char* nombre) {
+        if (!antesDe || antesDe(QString::fromLatin1(nombre))) return true;
+        r.mensaje = QStringLiteral("Falló el paso %1.").arg(QString::fromLatin1(nombre));
+        return false;
+    };
     QFile origen(gz);
     if (!origen.exists()) {
         r.mensaje = QStringLiteral("No existe el archivo '") + gz + QStringLiteral("'.");
@@ -215,7 +224,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
     const bool ilimitado = capacidad < 1024;
     const QString carpeta = carpetaDe(destino);
     const bool removible = discos.removible(carpeta);
-    while (QFileInfo::exists(destino)) {
+    while (!reemplazar && QFileInfo::exists(destino)) {
         const int resp = MsgBox(QStringLiteral("El archivo  '") + destino + QStringLiteral("' ya existe. ¿Desea sobreescribirlo?"),
                                 vbYesNoCancel | vbQuestion);
         if (resp == vbYes) break;
@@ -229,6 +238,20 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
         return r;
     }
     const QString base = baseDeVolumenes(destino);
+    // Each volume is written under a temporary name beside its own; a backup of the same name
+    // is replaced only once every new volume is written and read back equal.
+    const QString fin = QLatin1String(kFinVolumenNuevo);
+    QStringList temporales;
+    QList<qint64> largos;
+    auto descarta = [&]() {
+        for (const QString& t : temporales) QFile::remove(t);
+        // Nothing of this run took a name on a fixed disk.
+        if (!removible) r.archivos.clear();
+    };
+    auto ponNombre = [](const QString& temporal, const QString& nombre) {
+        return std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(nombre).constData()) == 0;
+    };
+    QCryptographicHash suma(QCryptographicHash::Sha1);
     qint64 copiado = 0;
     int volumen = 0;
     QByteArray trozo;
@@ -245,17 +268,19 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
                                     vbOKCancel | vbExclamation, titulo);
             if (resp == vbCancel) {
                 r.mensaje = QStringLiteral("No se insertó el disco %1.").arg(volumen);
+                descarta();
                 return r;
             }
         }
         if (cap <= 0) cap = tam - copiado; // volume 1 of a disk whose space is unread
         const qint64 inicio = copiado;
+        const QString temporal = nombre + fin;
         for (;;) {
-            if (QFileInfo::exists(nombre)) {
-                QFile::setPermissions(nombre, QFile::permissions(nombre) | QFileDevice::WriteOwner);
-                QFile::remove(nombre);
+            if (QFileInfo::exists(temporal)) {
+                QFile::setPermissions(temporal, QFile::permissions(temporal) | QFileDevice::WriteOwner);
+                QFile::remove(temporal);
             }
-            QFile vol(nombre);
+            QFile vol(temporal);
             bool ok = vol.open(QIODevice::WriteOnly) && vol.write(cabeza) == h && origen.seek(inicio);
             qint64 enVolumen = 0;
             int ultimo = -1;
@@ -278,11 +303,87 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
             if (sinCarpeta) texto += QLatin1Char('\n') + nombre;
             if (MsgBox(texto, vbRetryCancel | vbExclamation) != vbRetry) {
                 r.mensaje = falla;
+                descarta();
                 return r;
             }
         }
+        // A removable disk leaves the drive with its volume: that one takes its name at once.
+        if (removible) {
+            if (!ponNombre(temporal, nombre)) {
+                r.mensaje = QStringLiteral("No se pudo poner el nombre %1 al respaldo.").arg(nombre);
+                QFile::remove(temporal);
+                descarta();
+                return r;
+            }
+        } else {
+            temporales << temporal;
+            largos << h + (copiado - inicio);
+        }
         r.archivos << nombre;
     }
+    if (removible) {
+        r.completo = true;
+        return r;
+    }
+    // Read back: every volume its length, the header, and the data as the gzip file holds it.
+    if (!paso("revision")) {
+        descarta();
+        return r;
+    }
+    {
+        origen.seek(0);
+        QCryptographicHash esperado(QCryptographicHash::Sha1);
+        esperado.addData(&origen);
+        for (int i = 0; i < temporales.size(); ++i) {
+            QFile v(temporales.at(i));
+            const bool bien = v.size() == largos.at(i) && v.open(QIODevice::ReadOnly) && v.read(h) == cabeza;
+            if (!bien) {
+                r.mensaje = QStringLiteral("El respaldo escrito en %1 no coincide con la información; no se guardó.").arg(r.archivos.at(i));
+                MsgBox(r.mensaje, vbExclamation);
+                descarta();
+                return r;
+            }
+            while (!v.atEnd()) suma.addData(v.read(1 << 20));
+        }
+        if (suma.result() != esperado.result()) {
+            r.mensaje = QStringLiteral("El respaldo escrito en %1 no coincide con la información; no se guardó.").arg(destino);
+            MsgBox(r.mensaje, vbExclamation);
+            descarta();
+            return r;
+        }
+    }
+    // The mark says every volume is whole: a run stopped among the renames is finished later.
+    const QString marca = base + QLatin1String(kFinRespaldoListo);
+    if (!paso("marca")) {
+        descarta();
+        return r;
+    }
+    {
+        QFile m(marca);
+        QByteArray lista;
+        for (const QString& a : r.archivos) lista += QFileInfo(a).fileName().toUtf8() + '\n';
+        if (!m.open(QIODevice::WriteOnly) || m.write(lista) != lista.size() || !m.flush()) {
+            r.mensaje = QStringLiteral("No se pudo escribir en la carpeta ") + carpeta + QLatin1Char('.');
+            m.close();
+            QFile::remove(marca);
+            descarta();
+            return r;
+        }
+    }
+    // From here the new backup is whole: a stop leaves the mark, and the next run finishes.
+    if (!paso("nombre")) {
+        r.archivos.clear();
+        return r;
+    }
+    for (int i = 0; i < temporales.size(); ++i)
+        if (!ponNombre(temporales.at(i), r.archivos.at(i))) {
+            r.mensaje = QStringLiteral("No se pudo poner el nombre %1 al respaldo.").arg(r.archivos.at(i));
+            r.archivos.clear();
+            return r;
+        }
+    QFile::remove(marca);
+    // Volumes of an older backup of the same name beyond the new last one belong to nothing now.
+    for (int n = r.archivos.size() + 1; QFileInfo::exists(nombreVolumen(base, n)); ++n) QFile::remove(nombreVolumen(base, n));
     r.completo = true;
     return r;
 }

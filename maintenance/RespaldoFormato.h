@@ -84,9 +84,14 @@ struct ResultadoVolumenes {
 
 // Writes the gzip file gz as the backup destino (".gz" name of volume 1): volumes of kb * 1,024
 // bytes, header included (kb 0: one volume, or as much as each removable disk holds). The header's
-// data size is set here. avance gets the volume and its percentage.
+// data size is set here. avance gets the volume and its percentage. Each volume is written under
+// its name + ".kvnuevo", all are read back, a mark (base + ".kvlisto") names them, and only then
+// does each take its name over an older backup's (a removable disk's volume takes it at once).
+// reemplazar: the user already agreed to replace destino. antesDe is asked before the steps
+// "revision", "marca" and "nombre"; false fails the step.
 ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int kb, EncabezadoRespaldo encabezado,
-                                 IDiscos& discos, const std::function<void(int volumen, int porciento)>& avance = {});
+                                 IDiscos& discos, const std::function<void(int volumen, int porciento)>& avance = {},
+                                 bool reemplazar = false, const std::function<bool(const QString& paso)>& antesDe = {});
 
 // Checks a backup's first volume and joins the data of all its volumes into unido, asking for a
 // missing volume. encabezado receives the first volume's header. False (the box shown, unido

@@ -91,6 +91,11 @@ void UT_RESPALDO::casillas(int cual)
     RtxtBox1[2]->setEnabledProperty(nCheck1[2]->Value());
 }
 
+bool UT_RESPALDO::cierraOtras() const
+{
+    return nCheck1[1]->Value() && nCheck1[1]->isEnabled();
+}
+
 bool UT_RESPALDO::Trabajo()
 {
     if (!nCheck1[2]->Value()) RtxtBox1[2]->setText(QString());

@@ -27,6 +27,9 @@ public:
 
 protected:
     bool Trabajo() override;
+    // The copy reads through a connection of its own: the user's windows stay open, unless the
+    // compaction is to replace the company's file under them.
+    bool cierraOtras() const override;
 
 private:
     void casillas(int cual);

@@ -1,6 +1,7 @@
 #include "app/Arranque.h"
 #include "app/Calculadora.h"
 #include "app/Empresas.h"
+#include "common/TestDb.h"
 #include "controls/nAdo.h"
 #include "core/clsIni.h"
 
@@ -163,4 +164,36 @@ TEST(Empresas, ReconnectCountdownThenGiveUp)
     EXPECT_FALSE(Empresas::Conectar(ado, 3, 10, [&](int, const QString&) { return ++waits < 0; }, error));
     EXPECT_EQ(waits, 1) << "cancelling the countdown gives up";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no-existe.db")))) << "no empty company file is made";
+}
+
+// A swap of the company file killed between its renames (an earlier program's) left the company
+// only under ".Respaldo" and a half-restored file beside it: the start puts the company back,
+// removes the leftover, says what it found, and opens.
+TEST(Empresas, StartSettlesWhatAKilledSwapLeftAndOpens)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("empresa.db"));
+    {
+        nConnection c;
+        ASSERT_TRUE(c.openSqlite(base));
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [INSTALACION DE EMPRESA] (CIANOM TEXT)")), 0);
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] VALUES ('Arranque')")), 0);
+    }
+    ASSERT_TRUE(QFile::rename(base, base + QStringLiteral(".Respaldo")));
+    QFile medio(base + QStringLiteral(".Recupera"));
+    ASSERT_TRUE(medio.open(QIODevice::WriteOnly));
+    medio.close();
+    kvtest::MsgBoxRecorder cajas;
+    nAdo ado;
+    ado.setDisplayErrors(false);
+    ado.setAdoCnProvider(adoJet);
+    ado.setAdoJetDatabase(base);
+    QString error;
+    ASSERT_TRUE(Empresas::Conectar(ado, 1, 0, {}, error)) << error.toStdString();
+    EXPECT_EQ(ado.connection().scalar(QStringLiteral("SELECT CIANOM FROM [INSTALACION DE EMPRESA]")).toString(), QStringLiteral("Arranque"));
+    ASSERT_EQ(cajas.prompts().size(), 1);
+    EXPECT_EQ(cajas.prompts().at(0).count(QStringLiteral("Se encontró")), 2) << cajas.prompts().at(0).toStdString();
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Respaldo")));
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".Recupera")));
+    Empresas::Desconectar(ado);
 }

@@ -3,6 +3,7 @@
 #include "common/TestDb.h"
 #include "CatalogoCompleto.h"
 #include "maintenance/MotorBases.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QDir>
 #include <QFile>
@@ -416,12 +417,36 @@ TEST_F(CambioArchivoTest, SeRehusaConLaBaseAbiertaOUnRespaldoAnterior)
         EXPECT_FALSE(CambiaArchivoSqlite(actual, nuevo, error));
         EXPECT_TRUE(error.contains(QLatin1String("en uso"))) << error.toStdString();
     }
+    EXPECT_EQ(marca(actual), QStringLiteral("vieja"));
+    EXPECT_EQ(marca(nuevo), QStringLiteral("nueva"));
+}
+
+// A ".Respaldo" left by an earlier change that was killed is settled, never a refusal: beside a
+// whole company file it is removed (said in a box) and the change goes on; with the company's
+// file missing it is put back under its name.
+TEST_F(CambioArchivoTest, UnRespaldoDeUnCambioAnteriorSeResuelveSinRehusar)
+{
+    {
+        nConnection c;
+        ASSERT_TRUE(c.openSqlite(actual));
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [INSTALACION DE EMPRESA] (CIANOM TEXT)")), 0);
+    }
     QFile f(actual + QStringLiteral(".Respaldo"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_FALSE(CambiaArchivoSqlite(actual, nuevo, error));
-    EXPECT_TRUE(error.contains(QLatin1String("Ya existe"))) << error.toStdString();
-    EXPECT_EQ(marca(actual), QStringLiteral("vieja"));
-    EXPECT_EQ(marca(nuevo), QStringLiteral("nueva"));
+    kvtest::MsgBoxRecorder cajas;
+    QString error;
+    EXPECT_TRUE(CambiaArchivoSqlite(actual, nuevo, error)) << error.toStdString();
+    EXPECT_EQ(marca(actual), QStringLiteral("nueva"));
+    ASSERT_EQ(cajas.prompts().size(), 1);
+    EXPECT_TRUE(cajas.prompts().at(0).startsWith(QStringLiteral("Se encontró el archivo ") + actual + QStringLiteral(".Respaldo"))) << cajas.prompts().at(0).toStdString();
+    EXPECT_EQ(archivos(), QStringList{QStringLiteral("empresa.db")});
+
+    // The company's name missing, its old file aside: put back.
+    ASSERT_TRUE(QFile::rename(actual, actual + QStringLiteral(".Respaldo")));
+    const QStringList avisos = AsientaArchivoSqlite(actual, false);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(marca(actual), QStringLiteral("nueva"));
+    EXPECT_EQ(archivos(), QStringList{QStringLiteral("empresa.db")});
 }
 } // namespace pruebas_motor_bases

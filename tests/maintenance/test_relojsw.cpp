@@ -3,6 +3,7 @@
 #include "common/Fixture.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
 #include "engine/cHorario.h"
 #include "maintenance/RelojSw.h"

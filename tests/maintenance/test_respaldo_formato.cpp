@@ -2,9 +2,12 @@
 #include "common/TestDb.h"
 #include "controls/nConnection.h"
 #include "maintenance/RespaldoFormato.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -324,6 +327,54 @@ TEST(RespaldoFormato, UnionRechazosYPreguntas)
     cajas.clear();
     EXPECT_FALSE(UneVolumenes(partido, partido, e, nProviderSqlite));
     EXPECT_EQ(cajas.prompts(), QStringList{QStringLiteral("El ARCHIVO TEMPORAL ES EL MISMO QUE EL ORIGEN.")});
+}
+
+// A series of volumes replaces an older backup of the same name only once every new volume is
+// written and read back: a run stopped before its mark leaves the older one whole (the next run
+// removes the new files), a run stopped after it is finished by the next run.
+TEST(RespaldoFormato, UnaSerieReemplazaALaAnteriorSoloCuandoEstaCompleta)
+{
+    QTemporaryDir dir;
+    kvtest::MsgBoxRecorder cajas;
+    DiscosDePrueba fijo;
+    const EncabezadoRespaldo e = encabezado(QStringLiteral("E"), QStringLiteral("B"), QString());
+    const QString destino = dir.filePath(QStringLiteral("S.gz"));
+    const QByteArray viejos = aleatorios(2500000), nuevos = aleatorios(1500000);
+    const QString gzViejo = dir.filePath(QStringLiteral("viejo.bin")), gzNuevo = dir.filePath(QStringLiteral("nuevo.bin"));
+    escribe(gzViejo, viejos);
+    escribe(gzNuevo, nuevos);
+    auto unido = [&]() {
+        EncabezadoRespaldo leido;
+        const QString u = dir.filePath(QStringLiteral("unido.bin"));
+        return UneVolumenes(destino, u, leido, nProviderSqlite) ? lee(u) : QByteArray();
+    };
+    ASSERT_EQ(CopiaRespaldo(gzViejo, destino, 1000, e, fijo).archivos.size(), 3);
+    ASSERT_EQ(unido(), viejos);
+    const struct {
+        const char* paso;
+        bool terminado; // what the next run makes of what was left
+    } casos[] = {{"revision", false}, {"marca", false}, {"nombre", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.paso);
+        ASSERT_EQ(CopiaRespaldo(gzViejo, destino, 1000, e, fijo, {}, true).archivos.size(), 3);
+        const ResultadoVolumenes r = CopiaRespaldo(gzNuevo, destino, 1000, e, fijo, {}, true,
+                                                   [&](const QString& p) { return p != QLatin1String(c.paso); });
+        EXPECT_FALSE(r.completo);
+        EXPECT_TRUE(r.archivos.isEmpty());
+        EXPECT_EQ(unido(), viejos) << "the older backup is whole";
+        const QStringList avisos = AsientaRespaldos(dir.path());
+        ASSERT_EQ(avisos.size(), c.terminado ? 1 : 0) << avisos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(unido(), c.terminado ? nuevos : viejos);
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.kv*")}, QDir::Files).isEmpty());
+    }
+    // A whole run: two volumes, and the older third one goes with the older backup.
+    cajas.clear();
+    const ResultadoVolumenes r = CopiaRespaldo(gzNuevo, destino, 1000, e, fijo, {}, true);
+    ASSERT_TRUE(r.completo);
+    EXPECT_EQ(r.archivos.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(nombreVolumen(dir.filePath(QStringLiteral("S")), 3)));
+    EXPECT_EQ(unido(), nuevos);
+    EXPECT_TRUE(cajas.prompts().isEmpty()) << cajas.prompts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace pruebas_respaldo_formato

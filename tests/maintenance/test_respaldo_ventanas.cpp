@@ -15,6 +15,7 @@
 #include "maintenance/test_respaldo_esquema.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -132,6 +133,26 @@ TEST_P(VentanasRespaldoTest, SeparacionDelAnioMasAntiguo)
     EXPECT_EQ(w.nGrid1->TextMatrix(1, 1).toString(), QStringLiteral("Creando una nueva base de Datos"));
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 6);
     EXPECT_TRUE(QFileInfo::exists(w.resultado().historico));
+}
+
+// A window open on the company holds a live statement on its connection: the backup reads through
+// a connection of its own, succeeds, and leaves the window open and reading.
+TEST_P(VentanasRespaldoTest, RespaldoConUnaVentanaAbiertaQueLeeLaEmpresa)
+{
+    QDialog ventana;
+    ventana.setObjectName(QStringLiteral("VA_CATEMP"));
+    ventana.show();
+    nRecordset vivo = cnn().open(QStringLiteral("SELECT REG_EMPCVE FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE"));
+    ASSERT_FALSE(vivo.eof());
+    UT_RESPALDO r;
+    r.nCheck1[1]->setValue(false);
+    r.RtxtBox1[0]->setText(m_dir.filePath(QStringLiteral("abierta")));
+    ASSERT_TRUE(r.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso concluido satisfactoriamente.")});
+    EXPECT_TRUE(ventana.isVisible());
+    int filas = 1;
+    for (vivo.moveNext(); !vivo.eof(); vivo.moveNext()) ++filas;
+    EXPECT_EQ(filas, 9);
 }
 
 KV_DB_TEST_SUITE(VentanasRespaldoTest);

@@ -1,0 +1,237 @@
+#include "maintenance/Sobrantes.h"
+
+#include "controls/nAdo.h"
+#include "core/MsgBox.h"
+#include "core/Schema.h"
+#include "maintenance/MotorBases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace kv::maintenance {
+
+namespace {
+void borraConDiarios(const QString& archivo)
+{
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
+}
+
+QString comillasPg(const QString& nombre)
+{
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool existeEsquemaPg(nConnection& c, const QString& esquema)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"), {esquema}).toInt() > 0;
+}
+
+bool esquemaConEmpresa(nConnection& c, const QString& esquema)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                    {esquema, QStringLiteral("instalacion de empresa")})
+               .toInt()
+           > 0;
+}
+
+// The company's schema as the connection names it: the first of its search path that exists,
+// or whose old copy does (a schema renamed aside by an interrupted restore is not current).
+QString esquemaDeEmpresa(nConnection& c)
+{
+    const QString usuario = c.scalar(QStringLiteral("SELECT current_user")).toString();
+    const QStringList ruta = c.scalar(QStringLiteral("SHOW search_path")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString s : ruta) {
+        s = s.trimmed();
+        if (s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')) && s.size() >= 2) s = s.mid(1, s.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        if (s == QLatin1String("$user")) s = usuario;
+        if (s.isEmpty()) continue;
+        if (existeEsquemaPg(c, s) || existeEsquemaPg(c, s + QLatin1String(kFinEsquemaAparte))) return s;
+    }
+    return QString();
+}
+
+QString operacionDe(const QString& fin)
+{
+    if (fin == QLatin1String(kFinRecupera)) return QStringLiteral("una recuperación");
+    if (fin == QLatin1String(kFinReparacion)) return QStringLiteral("una reparación");
+    return QStringLiteral("una compactación");
+}
+} // namespace
+
+bool BaseSqliteSana(const QString& archivo)
+{
+    if (!QFileInfo::exists(archivo)) return false;
+    nConnection c;
+    if (!c.openSqlite(archivo, false, true)) return false;
+    const bool sana = c.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok")
+                      && schema::catalogue().tableExists(c, QStringLiteral("INSTALACION DE EMPRESA"));
+    c.close();
+    return sana;
+}
+
+QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuevos)
+{
+    QStringList out;
+    if (archivo.trimmed().isEmpty()) return out;
+    // A new file that never took the company's name: the company was not changed by it.
+    for (const char* fin : {kFinRecupera, kFinReparacion, kFinCompacta}) {
+        if (!nuevos) break;
+        const QString nuevo = archivo + QLatin1String(fin);
+        if (!QFileInfo::exists(nuevo)) continue;
+        borraConDiarios(nuevo);
+        out << QStringLiteral("Se encontró el archivo %1, de %2 que no terminó. La base de datos de la empresa no se había cambiado; "
+                              "se borró el archivo sobrante.")
+                   .arg(nuevo, operacionDe(QLatin1String(fin)));
+    }
+    const QString aparte = archivo + QLatin1String(kFinAparte);
+    if (!QFileInfo::exists(aparte)) return out;
+    if (!QFileInfo::exists(archivo)) {
+        if (!abierta && std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
+            out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y faltaba %2; "
+                                  "se puso de nuevo en su lugar.")
+                       .arg(aparte, archivo);
+        return out;
+    }
+    if (BaseSqliteSana(archivo)) {
+        // The swap ended (or never began): the company's file is whole, the old one only takes room.
+        borraConDiarios(aparte);
+        out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
+                              "La base de datos de la empresa está completa; se borró el archivo anterior.")
+                   .arg(aparte);
+        return out;
+    }
+    if (abierta || !BaseSqliteSana(aparte)) return out;
+    for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
+    if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
+        out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y la base de datos "
+                              "%2 no estaba completa; se puso de nuevo la anterior en su lugar.")
+                   .arg(aparte, archivo);
+    return out;
+}
+
+QStringList AsientaEsquemasPg(nConnection& c)
+{
+    QStringList out;
+    if (c.provider() != nProviderPostgres) return out;
+    const QString esquema = esquemaDeEmpresa(c);
+    if (esquema.isEmpty()) return out;
+    const QString nuevo = esquema + QLatin1String(kFinEsquemaNuevo);
+    const QString aparte = esquema + QLatin1String(kFinEsquemaAparte);
+    if (existeEsquemaPg(c, nuevo) && c.execute(QStringLiteral("DROP SCHEMA ") + comillasPg(nuevo) + QStringLiteral(" CASCADE")) >= 0)
+        out << QStringLiteral("Se encontró el esquema %1, de una recuperación que no terminó. La base de datos de la empresa no se "
+                              "había cambiado; se borró el esquema sobrante.")
+                   .arg(nuevo);
+    if (!existeEsquemaPg(c, aparte)) return out;
+    if (existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema)) {
+        if (c.execute(QStringLiteral("DROP SCHEMA ") + comillasPg(aparte) + QStringLiteral(" CASCADE")) >= 0)
+            out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó de limpiar. "
+                                  "La base de datos de la empresa está completa; se borró el esquema anterior.")
+                       .arg(aparte);
+        return out;
+    }
+    // The company's schema is missing or empty: the old one goes back, in one transaction.
+    if (!c.beginTrans()) return out;
+    const bool ok = c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillasPg(esquema) + QStringLiteral(" CASCADE")) >= 0
+                    && c.execute(QStringLiteral("ALTER SCHEMA ") + comillasPg(aparte) + QStringLiteral(" RENAME TO ") + comillasPg(esquema)) >= 0;
+    if (ok && c.commitTrans())
+        out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó, y el esquema "
+                              "%2 no estaba completo; se puso de nuevo el anterior en su lugar.")
+                   .arg(aparte, esquema);
+    else if (!ok)
+        c.rollbackTrans();
+    return out;
+}
+
+QStringList AsientaBasesPg(nConnection& servidor, const QString& base)
+{
+    QStringList out;
+    if (servidor.provider() != nProviderPostgres || base.isEmpty()) return out;
+    static const QRegularExpression reAparte(QStringLiteral("^_R\\d{12}$"));
+    QStringList apartes;
+    bool hay = false;
+    nRecordset rs = servidor.open(QStringLiteral("SELECT datname FROM pg_database WHERE datname = ? OR left(datname, ?) = ? ORDER BY datname"),
+                                  {base, int(base.size() + 2), base + QStringLiteral("_R")});
+    for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+        const QString n = rs.value(0).toString();
+        if (n == base) hay = true;
+        else if (reAparte.match(n.mid(base.size())).hasMatch()) apartes << n;
+    }
+    if (apartes.isEmpty()) return out;
+    if (!hay) {
+        // The newest old database takes the company's name back.
+        const QString ultima = apartes.takeLast();
+        if (servidor.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(identificadorPg(ultima), identificadorPg(base))) < 0)
+            return out;
+        out << QStringLiteral("Se encontró la base de datos %1, la anterior a una reparación que no terminó, y faltaba la base de "
+                              "datos %2; se puso de nuevo en su lugar.")
+                   .arg(ultima, base);
+    }
+    for (const QString& a : apartes)
+        if (servidor.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(a)) >= 0)
+            out << QStringLiteral("Se encontró la base de datos %1, la anterior a una reparación que no terminó de limpiar. La base de "
+                                  "datos de la empresa está completa; se borró la anterior.")
+                       .arg(a);
+    return out;
+}
+
+QStringList AsientaRespaldos(const QString& carpeta)
+{
+    QStringList out;
+    const QDir dir(carpeta);
+    if (carpeta.trimmed().isEmpty() || !dir.exists()) return out;
+    // Every volume of a marked backup was written and checked: its renames are finished.
+    for (const QString& marca : dir.entryList({QStringLiteral("*") + QLatin1String(kFinRespaldoListo)}, QDir::Files)) {
+        QFile f(dir.filePath(marca));
+        QStringList volumenes;
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QByteArray& l : f.readAll().split('\n'))
+                if (!l.trimmed().isEmpty()) volumenes << QString::fromUtf8(l.trimmed());
+        f.close();
+        bool completo = true;
+        for (const QString& v : volumenes) {
+            const QString nuevo = dir.filePath(v + QLatin1String(kFinVolumenNuevo));
+            if (QFileInfo::exists(nuevo)
+                && std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(dir.filePath(v)).constData()) != 0)
+                completo = false;
+        }
+        if (!completo) continue;
+        QFile::remove(dir.filePath(marca));
+        if (!volumenes.isEmpty())
+            out << QStringLiteral("Se encontró el respaldo %1, escrito y revisado pero sin su nombre final; se le puso su nombre.")
+                       .arg(dir.filePath(volumenes.first()));
+    }
+    // A volume without its mark was being written: the backup it would replace stays.
+    for (const QString& v : dir.entryList({QStringLiteral("*") + QLatin1String(kFinVolumenNuevo)}, QDir::Files)) {
+        QFile::remove(dir.filePath(v));
+        out << QStringLiteral("Se encontró el archivo %1, de un respaldo que no terminó. El respaldo anterior quedó como estaba; se "
+                              "borró el archivo sobrante.")
+                   .arg(dir.filePath(v));
+    }
+    return out;
+}
+
+QStringList AsientaAntesDeAbrir(nAdo& ado)
+{
+    if (ado.AdoCnProvider() == adoJet) return AsientaArchivoSqlite(ado.AdoJetDatabase(), false);
+    if (ado.AdoCnProvider() != adoSQL) return {};
+    nConnection servidor;
+    if (!ado.ConnectOther(servidor, QStringLiteral("postgres"))) return {};
+    return AsientaBasesPg(servidor, ado.AdoSqlDatabase());
+}
+
+QStringList AsientaAlAbrir(nConnection& c)
+{
+    return c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) : QStringList();
+}
+
+void AvisaSobrantes(const QStringList& lineas, const QString& titulo)
+{
+    if (lineas.isEmpty()) return;
+    MsgBox(lineas.join(QLatin1Char('\n')), vbInformation, titulo.isEmpty() ? QStringLiteral("Revisión de la base de datos") : titulo);
+}
+
+} // namespace kv::maintenance

@@ -1,0 +1,51 @@
+#pragma once
+// What a backup, restore or repair that was killed part-way leaves behind, found and settled:
+// rolled back when the company's database was not yet replaced, finished when it was. Each
+// function answers the Spanish lines that say what was found and what was done (none when there
+// was nothing to settle).
+#include "controls/nConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+class nAdo;
+
+namespace kv::maintenance {
+
+// Endings of the files a swap of an SQLite company file makes beside it.
+inline constexpr const char* kFinAparte = ".Respaldo";     // the old file, kept until the new one checks
+inline constexpr const char* kFinRecupera = ".Recupera";   // a restored file not yet swapped in
+inline constexpr const char* kFinReparacion = ".Reparacion"; // a rebuilt file not yet swapped in
+inline constexpr const char* kFinCompacta = ".Compacta";   // a compacted file not yet swapped in
+// A volume of a backup being written, and the mark that every volume was written and checked.
+inline constexpr const char* kFinVolumenNuevo = ".kvnuevo";
+inline constexpr const char* kFinRespaldoListo = ".kvlisto";
+// Schemas of a PostgreSQL restore: the restored one before the swap, the old one after it.
+inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
+inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
+
+// Whether an SQLite file opens, passes the engine's quick check and holds the installation table.
+bool BaseSqliteSana(const QString& archivo);
+
+// The files beside an SQLite company file. abierta: the company is open on it, so the file is
+// never put back from the old copy here (the swap itself does it with the file closed). nuevos:
+// the new files that never took the company's name are removed too (not by a swap under way).
+QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuevos = true);
+// The restore's schemas of the company database of c (open on that database).
+QStringList AsientaEsquemasPg(nConnection& c);
+// The databases a repair of base set aside ("_R" and its date and time), from a connection on
+// another database of the server.
+QStringList AsientaBasesPg(nConnection& servidor, const QString& base);
+// The volumes of backups in a folder that were not yet put under their names.
+QStringList AsientaRespaldos(const QString& carpeta);
+
+// Everything above for the company the connection control is set to, before it connects (the
+// file or database may be missing until then) ...
+QStringList AsientaAntesDeAbrir(nAdo& ado);
+// ... and once connected.
+QStringList AsientaAlAbrir(nConnection& c);
+
+// Shows the lines in one box; nothing when there are none.
+void AvisaSobrantes(const QStringList& lineas, const QString& titulo = QString());
+
+} // namespace kv::maintenance

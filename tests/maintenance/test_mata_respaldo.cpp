@@ -1,0 +1,241 @@
+// A backup and a restore killed at each of their steps, on both engines: afterwards the company
+// opens with its rows as they were before or after, the last good backup is there and restores,
+// and the next run completes. And a backup made while statements of open windows are live.
+#include "common/TestDb.h"
+#include "maintenance/MataEnPaso.h"
+#include "maintenance/test_respaldo_esquema.h"
+#include "core/Insta.h"
+#include "maintenance/RecuperaEmpresa.h"
+#include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace pruebas_mata_respaldo {
+using namespace kv::maintenance;
+using kvtest::Engine;
+
+const QString kEmpresaMata = QStringLiteral("Kill S.A.");
+
+PeticionRespaldo peticionMata(const QString& destino)
+{
+    PeticionRespaldo p;
+    p.destino = destino;
+    p.empresa = kEmpresaMata;
+    return p;
+}
+
+PeticionRecupera recuperaMata(const QString& respaldo)
+{
+    PeticionRecupera p;
+    p.respaldo = respaldo;
+    p.empresa = kEmpresaMata;
+    return p;
+}
+
+} // namespace pruebas_mata_respaldo
+
+// The child: opens the company named by its environment and runs the operation until the kill.
+TEST(DISABLED_MataRespaldoHija, Corre)
+{
+    using namespace pruebas_mata_respaldo;
+    kvtest::registraTodasLasAreas();
+    nConnection c;
+    if (qEnvironmentVariable("KV_MATA_MOTOR") == QLatin1String("pg")) {
+        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + qEnvironmentVariable("KV_MATA_BASE")), 0);
+    } else {
+        ASSERT_TRUE(c.openSqlite(qEnvironmentVariable("KV_MATA_BASE"), false, true));
+    }
+    kv::setCompanyConnection(&c);
+    kvtest::MsgBoxRecorder cajas;
+    const QString destino = qEnvironmentVariable("KV_MATA_DESTINO");
+    if (qEnvironmentVariable("KV_MATA_OPERACION") == QLatin1String("respaldo")) {
+        PeticionRespaldo p = peticionMata(destino);
+        p.antesDe = kvtest::mataEnPaso();
+        RealizaRespaldo(c, p);
+    } else {
+        PeticionRecupera p = recuperaMata(destino);
+        p.antesDe = kvtest::mataEnPaso();
+        RealizaRecuperacion(c, p);
+    }
+    kv::setCompanyConnection(nullptr);
+}
+
+namespace pruebas_mata_respaldo {
+
+class MataRespaldoTest : public kvtest::DbTest {
+protected:
+    void registerSchema() override { kvtest::registraTodasLasAreas(); }
+
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        exec(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, VERSION) VALUES (?, ?)"), {kEmpresaMata, Insta::VersionPrograma});
+        for (int e = 1; e <= 5; ++e) {
+            exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (NTRAB, NNOM, NVIGENTE, NTURNO) VALUES (?, ?, 1, 1)"),
+                 {e, QStringLiteral("Empleado %1").arg(e)});
+            for (int d = 0; d < 10; ++d)
+                exec(QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_ENTRADA1, REG_SALIDA1) VALUES (?, ?, ?, 1700)"),
+                     {QDateTime(QDate(2026, 11, 2).addDays(d), QTime(0, 0)), e, 800 + d});
+        }
+        m_sqlite = GetParam() == Engine::Sqlite;
+        m_base = m_sqlite ? cnn().databaseName() : cnn().scalar(QStringLiteral("SELECT current_schema()")).toString();
+    }
+
+    void exec(const QString& sql, const QVariantList& p = {})
+    {
+        ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " " << cnn().lastError().description.toStdString();
+    }
+
+    // Tables that differ from a record, but the two every run writes: the folder setting
+    // (REGISTRO) and the process log.
+    QStringList difiere(const RegistroRespaldo& r)
+    {
+        QStringList out;
+        for (const QString& t : difiereDelRegistro(cnn(), r))
+            if (t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0 && t.compare(QLatin1String("Auditoria Procesos"), Qt::CaseInsensitive) != 0)
+                out << t;
+        return out;
+    }
+    // The change made after the good backup.
+    void cambia()
+    {
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE > 3"));
+        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'cambiado' WHERE NTRAB = 1"));
+    }
+
+    // The child runs with the company closed here (an SQLite file is swapped only when no
+    // connection holds it); the start after the kill settles what it left, then opens.
+    bool mataEn(const QString& operacion, const QString& paso, const QString& destino)
+    {
+        if (m_sqlite) cnn().close();
+        QString salida;
+        const bool muerta = kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), paso, m_dir.filePath(QStringLiteral("marca")),
+                                                 {{QStringLiteral("KV_MATA_MOTOR"), m_sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg")},
+                                                  {QStringLiteral("KV_MATA_BASE"), m_base},
+                                                  {QStringLiteral("KV_MATA_DESTINO"), destino},
+                                                  {QStringLiteral("KV_MATA_OPERACION"), operacion}},
+                                                 &salida);
+        EXPECT_TRUE(muerta) << paso.toStdString() << "\n" << salida.toStdString();
+        m_avisos = m_sqlite ? AsientaArchivoSqlite(m_base, false) : AsientaEsquemasPg(cnn());
+        if (m_sqlite) { EXPECT_TRUE(cnn().openSqlite(m_base, false, true)) << paso.toStdString(); }
+        return muerta;
+    }
+
+    // What is left beside the company or in the backups' folder besides the company and its backups.
+    QStringList restos()
+    {
+        QStringList out;
+        for (const QString& f : QDir(m_dir.path()).entryList(QDir::Files))
+            if (f.endsWith(QLatin1String(kFinVolumenNuevo)) || f.endsWith(QLatin1String(kFinRespaldoListo))) out << f;
+        if (m_sqlite) {
+            const QFileInfo db(m_base);
+            for (const QString& f : QDir(db.absolutePath()).entryList(QDir::Files))
+                if (f.startsWith(db.fileName()) && f != db.fileName() && f != db.fileName() + QStringLiteral("-wal")
+                    && f != db.fileName() + QStringLiteral("-shm"))
+                    out << f;
+        } else {
+            nRecordset rs = cnn().open(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE ?"), {m_base + QStringLiteral("\\_%")});
+            for (; rs.ok() && !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+        }
+        return out;
+    }
+
+    bool m_sqlite = true;
+    QString m_base;
+    QTemporaryDir m_dir;
+    QStringList m_avisos;
+};
+
+TEST_P(MataRespaldoTest, UnRespaldoMuertoEnCadaPasoDejaElRespaldoAnterior)
+{
+    const QString destino = m_dir.filePath(QStringLiteral("EMPRESA.gz"));
+    ASSERT_TRUE(RealizaRespaldo(cnn(), peticionMata(destino)).completo);
+    RegistroRespaldo enElRespaldo = registroDe(cnn());
+    cambia();
+    const RegistroRespaldo despues = registroDe(cnn());
+    for (const char* paso : {"copia", "compresion", "volumenes", "revision", "marca", "nombre"}) {
+        SCOPED_TRACE(paso);
+        boxes().clear();
+        ASSERT_TRUE(mataEn(QStringLiteral("respaldo"), QString::fromLatin1(paso), destino));
+        // The company as it was: a backup writes nothing on it.
+        EXPECT_TRUE(difiere(despues).isEmpty()) << difiere(despues).join(QLatin1Char(',')).toStdString();
+        // The last good backup is there, whole, and restores.
+        ASSERT_TRUE(QFileInfo::exists(destino));
+        const ResultadoRecupera r = RealizaRecuperacion(cnn(), recuperaMata(destino));
+        ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(difiere(enElRespaldo).isEmpty()) << difiere(enElRespaldo).join(QLatin1Char(',')).toStdString();
+        cambia();
+        // The next run settles what the kill left in the folder, says so, and completes.
+        boxes().clear();
+        const ResultadoRespaldo otra = RealizaRespaldo(cnn(), peticionMata(destino));
+        EXPECT_TRUE(otra.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        const QString p = QString::fromLatin1(paso);
+        const bool dejoArchivos = p == QLatin1String("revision") || p == QLatin1String("marca") || p == QLatin1String("nombre");
+        EXPECT_EQ(boxes().prompts().value(0).startsWith(QStringLiteral("Se encontró")), dejoArchivos)
+            << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+        enElRespaldo = despues;
+    }
+    // The last backup holds the company as it is.
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(destino)).ok);
+    EXPECT_TRUE(difiere(despues).isEmpty());
+}
+
+TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespues)
+{
+    const QString respaldo = m_dir.filePath(QStringLiteral("BUENO.gz"));
+    const RegistroRespaldo antes = registroDe(cnn());
+    ASSERT_TRUE(RealizaRespaldo(cnn(), peticionMata(respaldo)).completo);
+    cambia();
+    const RegistroRespaldo cambiada = registroDe(cnn());
+    const QStringList pasos = m_sqlite ? QStringList{QStringLiteral("union"), QStringLiteral("descompresion"), QStringLiteral("verificacion"),
+                                                     QStringLiteral("aparte"), QStringLiteral("cambio"), QStringLiteral("comprobacion"),
+                                                     QStringLiteral("borrado")}
+                                       : QStringList{QStringLiteral("union"), QStringLiteral("descompresion"), QStringLiteral("carga"),
+                                                     QStringLiteral("verificacion"), QStringLiteral("aparte"), QStringLiteral("cambio"),
+                                                     QStringLiteral("borrado")};
+    for (const QString& paso : pasos) {
+        SCOPED_TRACE(paso.toStdString());
+        boxes().clear();
+        ASSERT_TRUE(mataEn(QStringLiteral("recupera"), paso, respaldo));
+        // The start found and settled what the kill left, and the company opens whole: as it was,
+        // or as restored.
+        const bool restaurada = difiere(antes).isEmpty();
+        EXPECT_TRUE(restaurada || difiere(cambiada).isEmpty()) << difiere(cambiada).join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(restaurada, paso == QLatin1String("borrado") || paso == QLatin1String("comprobacion")) << m_avisos.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+        for (const QString& a : m_avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
+        // The backup is whole and the next run completes.
+        const ResultadoRecupera r = RealizaRecuperacion(cnn(), recuperaMata(respaldo));
+        ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(difiere(antes).isEmpty());
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+        cambia();
+    }
+}
+
+// Windows open on the company keep statements live on its connection: the copy reads through
+// one of its own, and nothing of the engine's English reaches the user.
+TEST_P(MataRespaldoTest, UnRespaldoConSentenciasVivasEnLaConexionDeLaEmpresa)
+{
+    nRecordset vivo = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE, REG_FCH"));
+    ASSERT_TRUE(vivo.ok());
+    vivo.moveNext();
+    ASSERT_FALSE(vivo.eof());
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticionMata(m_dir.filePath(QStringLiteral("vivo"))));
+    EXPECT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente."));
+    // The open statement goes on reading.
+    int filas = 2;
+    for (vivo.moveNext(); !vivo.eof(); vivo.moveNext()) ++filas;
+    EXPECT_EQ(filas, 50);
+}
+
+KV_DB_TEST_SUITE(MataRespaldoTest);
+
+} // namespace pruebas_mata_respaldo
