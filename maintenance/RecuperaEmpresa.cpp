@@ -138,7 +138,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
     {
         nConnection n;
         if (!n.openSqlite(nuevo, false, true)) {
-            m_error = n.lastError().description;
+            Globales::raiseErr(Globales::ErrClass::Other, 0, n.lastError().description);
+            ManejaError(QStringLiteral("UT_RECUPERA"), QStringLiteral("restauraSqlite"), QString(), false);
+            m_error = QStringLiteral("No se pudo abrir la base de datos del respaldo.");
             return false;
         }
         if (!verificaRestaurada(n)) return false;

@@ -162,7 +162,7 @@ bool Respaldador::compacta(const QString& copia, QString& error)
     {
         nConnection n;
         if (!n.openSqlite(compactada, false, true)) {
-            error = n.lastError().description;
+            error = errorAlRegistro(QStringLiteral("No se pudo abrir la base compactada."), n.lastError().description, QStringLiteral("compacta"));
             return false;
         }
         const Verificacion v = verifica(m_c, n);
@@ -456,7 +456,8 @@ bool GeneraDbFiltrada(nConnection& c, const QString& destino, const QString& con
         }
     nConnection n;
     if (!n.openSqlite(destino)) {
-        error = n.lastError().description;
+        error = errorAlRegistro(QStringLiteral("No se pudo crear la copia ") + destino + QLatin1Char('.'), n.lastError().description,
+                                QStringLiteral("GeneraDbFiltrada"));
         return false;
     }
     if (!CreaBdVacia(n, error)) return false;

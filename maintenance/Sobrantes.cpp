@@ -225,7 +225,15 @@ QStringList AsientaAntesDeAbrir(nAdo& ado)
 
 QStringList AsientaAlAbrir(nConnection& c)
 {
-    return c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) : QStringList();
+    QStringList out = c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) : QStringList();
+    // The folder of the last backup, where a backup stopped part-way would have left its volumes.
+    if (schema::catalogue().tableExists(c, QStringLiteral("REGISTRO"))) {
+        const QString carpeta = c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {QStringLiteral("RSETUP0")})
+                                    .toString()
+                                    .trimmed();
+        if (!carpeta.isEmpty()) out << AsientaRespaldos(carpeta);
+    }
+    return out;
 }
 
 void AvisaSobrantes(const QStringList& lineas, const QString& titulo)

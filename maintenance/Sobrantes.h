@@ -42,7 +42,7 @@ QStringList AsientaRespaldos(const QString& carpeta);
 // Everything above for the company the connection control is set to, before it connects (the
 // file or database may be missing until then) ...
 QStringList AsientaAntesDeAbrir(nAdo& ado);
-// ... and once connected.
+// ... and once connected (the restore's schemas, and the volumes in the last backup's folder).
 QStringList AsientaAlAbrir(nConnection& c);
 
 // Shows the lines in one box; nothing when there are none.

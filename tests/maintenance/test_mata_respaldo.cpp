@@ -169,12 +169,17 @@ TEST_P(MataRespaldoTest, UnRespaldoMuertoEnCadaPasoDejaElRespaldoAnterior)
         ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(difiere(enElRespaldo).isEmpty()) << difiere(enElRespaldo).join(QLatin1Char(',')).toStdString();
         cambia();
+        const QString p = QString::fromLatin1(paso);
+        bool dejoArchivos = p == QLatin1String("revision") || p == QLatin1String("marca") || p == QLatin1String("nombre");
+        if (p == QLatin1String("marca")) {
+            // The start of the company settles the last backup's folder as well.
+            EXPECT_EQ(AsientaAlAbrir(cnn()).size(), 1);
+            dejoArchivos = false;
+        }
         // The next run settles what the kill left in the folder, says so, and completes.
         boxes().clear();
         const ResultadoRespaldo otra = RealizaRespaldo(cnn(), peticionMata(destino));
         EXPECT_TRUE(otra.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        const QString p = QString::fromLatin1(paso);
-        const bool dejoArchivos = p == QLatin1String("revision") || p == QLatin1String("marca") || p == QLatin1String("nombre");
         EXPECT_EQ(boxes().prompts().value(0).startsWith(QStringLiteral("Se encontró")), dejoArchivos)
             << boxes().prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
