@@ -3,28 +3,73 @@
 // operation and is killed (SIGKILL, as kill -9 does) when it reaches a named step; the parent
 // then looks at what the kill left, as the next start or the next run finds it.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <unistd.h>
 
 namespace kvtest {
 
+// A child process of this one running the program `nombre`, once it has read `leidos` bytes
+// (it is at work); 0 when it ended or never came.
+inline pid_t hijaTrabajando(const QString& nombre, qint64 leidos)
+{
+    for (int vuelta = 0; vuelta < 600000; ++vuelta) {
+        for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool esNumero = false;
+            const int pid = d.toInt(&esNumero);
+            if (!esNumero) continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray t = stat.readAll();
+            const qsizetype cierra = t.lastIndexOf(')');
+            const QList<QByteArray> campos = t.mid(cierra + 2).split(' ');
+            if (campos.size() < 2 || campos.at(1).toInt() != ::getpid()) continue;
+            if (t.mid(t.indexOf('(') + 1, cierra - t.indexOf('(') - 1) != nombre.toLatin1()) continue;
+            QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+            if (!io.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& l : io.readAll().split('\n'))
+                if (l.startsWith("rchar:") && l.mid(6).trimmed().toLongLong() >= leidos) return pid;
+        }
+        ::usleep(500);
+    }
+    return 0;
+}
+
 // The child's side: the antesDe answer that kills this process at the step named by
 // KV_MATA_PASO, after leaving the mark KV_MATA_MARCA that tells the parent the step was reached.
+// With KV_MATA_CON_HIJA the kill waits, past that step, until that program (a server client the
+// step starts) is at work, and takes it too, as a kill of the process group does.
 inline std::function<bool(const QString&)> mataEnPaso()
 {
     const QString paso = qEnvironmentVariable("KV_MATA_PASO");
     const QString marca = qEnvironmentVariable("KV_MATA_MARCA");
-    return [paso, marca](const QString& s) {
+    const QString hija = qEnvironmentVariable("KV_MATA_CON_HIJA");
+    if (!hija.isEmpty()) ::setpgid(0, 0);
+    auto armada = std::make_shared<std::atomic<bool>>(false);
+    return [paso, marca, hija, armada](const QString& s) {
+        // A client done before it was caught: the kill comes at the next step at the latest.
+        if (*armada || (s == paso && hija.isEmpty())) {
+            QFile(marca).open(QIODevice::WriteOnly);
+            ::kill(hija.isEmpty() ? ::getpid() : 0, SIGKILL);
+            return false;
+        }
         if (s != paso) return true;
-        QFile(marca).open(QIODevice::WriteOnly);
-        ::kill(::getpid(), SIGKILL);
-        return false;
+        *armada = true;
+        std::thread([hija, marca] {
+            hijaTrabajando(hija, 16384);
+            QFile(marca).open(QIODevice::WriteOnly);
+            ::kill(0, SIGKILL);
+        }).detach();
+        return true;
     };
 }
 

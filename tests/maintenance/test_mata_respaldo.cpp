@@ -109,16 +109,17 @@ protected:
 
     // The child runs with the company closed here (an SQLite file is swapped only when no
     // connection holds it); the start after the kill settles what it left, then opens.
-    bool mataEn(const QString& operacion, const QString& paso, const QString& destino)
+    bool mataEn(const QString& operacion, const QString& paso, const QString& destino, const QString& conHija = QString())
     {
         if (m_sqlite) cnn().close();
         QString salida;
-        const bool muerta = kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), paso, m_dir.filePath(QStringLiteral("marca")),
-                                                 {{QStringLiteral("KV_MATA_MOTOR"), m_sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg")},
-                                                  {QStringLiteral("KV_MATA_BASE"), m_base},
-                                                  {QStringLiteral("KV_MATA_DESTINO"), destino},
-                                                  {QStringLiteral("KV_MATA_OPERACION"), operacion}},
-                                                 &salida);
+        QMap<QString, QString> entorno = {{QStringLiteral("KV_MATA_MOTOR"), m_sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg")},
+                                          {QStringLiteral("KV_MATA_BASE"), m_base},
+                                          {QStringLiteral("KV_MATA_DESTINO"), destino},
+                                          {QStringLiteral("KV_MATA_OPERACION"), operacion}};
+        if (!conHija.isEmpty()) entorno.insert(QStringLiteral("KV_MATA_CON_HIJA"), conHija);
+        const bool muerta =
+            kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), paso, m_dir.filePath(QStringLiteral("marca")), entorno, &salida);
         EXPECT_TRUE(muerta) << paso.toStdString() << "\n" << salida.toStdString();
         m_avisos = m_sqlite ? AsientaArchivoSqlite(m_base, false) : AsientaEsquemasPg(cnn());
         if (m_sqlite) { EXPECT_TRUE(cnn().openSqlite(m_base, false, true)) << paso.toStdString(); }
@@ -222,6 +223,15 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
         EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
         cambia();
     }
+    if (m_sqlite) return;
+    // Killed together with the server client while it loads the archive (its process group): the
+    // server drops the load's transaction; the company is as it was, and nothing is left.
+    boxes().clear();
+    ASSERT_TRUE(mataEn(QStringLiteral("recupera"), QStringLiteral("carga"), respaldo, QStringLiteral("psql")));
+    EXPECT_TRUE(difiere(cambiada).isEmpty()) << difiere(cambiada).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(respaldo)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(difiere(antes).isEmpty());
 }
 
 // Windows open on the company keep statements live on its connection: the copy reads through
