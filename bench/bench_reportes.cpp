@@ -593,7 +593,7 @@ std::vector<Caso> casos()
                                                                        SemanalExtras::Opciones o = SemanalExtras::defaults();
                                                                        o.desde = kSemana;
                                                                        o.hasta = kSemana.addDays(6);
-                                                                       o.imprimir = SemanalExtras::TodosEmpleados;
+                                                                       o.imprimir = EstatusReporte::Todos;
                                                                        o.excel = false;
                                                                        return r.imprimir(o);
                                                                    },

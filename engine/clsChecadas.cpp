@@ -793,25 +793,157 @@ void clsChecadas::cierraTransaccion()
     if (!kv::cnn().commitTrans()) ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QStringLiteral("COMMIT"), true);
 }
 
+// One punch on its way to its day row: what was given, what each stage learns of it, and the
+// stages in the order colocaChecada runs them. A stage that gives false ends the placement; its
+// refusal, log line or error report is already made.
+struct clsChecadas::Colocacion {
+    using Bloque = kv::engine::BloqueChecadas;
+    using Fila = kv::engine::DiaDeTrabajo::Fila;
+    using OrigenTurno = kv::engine::OrigenTurno;
+    struct FilaLog {
+        QDateTime fecha;
+        QDate proc;
+    };
+
+    Colocacion(clsChecadas& ch_, long numeroDado_, const QDateTime& dtCheck_, bool forzaEntrada_, int entSalida_,
+               const QString& cctoDepto_, bool noValidarAud_, bool noAgregarNoexistentes_, bool importandoArchivo_,
+               bool reproceso_, int turnoATomar_)
+        : ch(ch_), p(ch_.m_par), hor(*ch_.m_horario), ed(ch_.m_par.swEmpresa), numeroDado(numeroDado_), dtCheck(dtCheck_),
+          forzaEntrada(forzaEntrada_), entSalida(entSalida_), cctoDepto(cctoDepto_), noValidarAud(noValidarAud_),
+          noAgregarNoexistentes(noAgregarNoexistentes_), importandoArchivo(importandoArchivo_), reproceso(reproceso_),
+          turnoATomar(turnoATomar_)
+    {
+    }
+
+    clsChecadas& ch;
+    const cParametrosMotor& p;
+    cHorario& hor;
+    const int ed;
+    // What was given.
+    const long numeroDado;
+    const QDateTime& dtCheck;
+    const bool forzaEntrada;
+    const int entSalida;
+    const QString& cctoDepto;
+    const bool noValidarAud, noAgregarNoexistentes, importandoArchivo, reproceso;
+    const int turnoATomar;
+
+    // Employee and card number.
+    bool porEmpleado = false;
+    long empleado = 0, tarjeta = 0, divisor = 0, numero = 0;
+    QString txtNumero;
+    // The read: the lock it begins with, the bulk block's rows, the log around the punch.
+    QString bloqueo;
+    Bloque::Datos* bloque = nullptr;
+    bool unaLectura = false, ventanaPorClave = false;
+    qint64 margen = 0;
+    QDateTime desde, hasta;
+    std::vector<FilaLog> ventana;
+    std::vector<Fila> diasLeidos;
+    bool actualizarAuditoria = false;
+    // The employee row: only the fields the placement uses.
+    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
+    long nntar = 0;
+    bool vigente = true, turnoEmpleado = false, hay = false, empleadoLeido = false;
+    QString diasDesc;
+    long numAuditoria = 0;
+    bool tarjetaEscrita = false;
+    // Shift, work date and rest days.
+    OrigenTurno por = OrigenTurno::Ninguno;
+    int turno = 0, programado = 0;
+    QString mascara;
+    std::vector<bool> descansos;
+    std::vector<int> turnosProg;
+    int cuenta = 0;
+    bool flotante = false, variable = false, descanso = false;
+    std::vector<Fila> leidas, dadas;
+    QDate W;
+    QDateTime punch;
+    // The day row and the punch's slot in it.
+    int e1 = 0, s1 = 0, e2 = 0, s2 = 0, regTurno = 0;
+    bool nueva = true, turnoCambiado = false;
+    QDate fechaFila;
+    int slot = 0;
+    bool valido = true, externaEntrada = false, externaSalida = false;
+
+    void coloca();
+    // The refusal of the punch, with its reason; false.
+    bool rechaza(const QString& motivo)
+    {
+        ch.rechaza(motivo);
+        return false;
+    }
+    bool numeroDelEmpleado();
+    bool leeColocacion();
+    void ventanaDelBloque();
+    bool leeJunto();
+    bool yaRegistrada();
+    bool repiteEnEspera();
+    bool repite(const QDateTime& f, bool* sigue) const;
+    bool leeEmpleado();
+    void tomaEmpleado(const Bloque::Empleado& e);
+    bool auditar(long emp, int hora, bool colocado, const QDate& proc);
+    bool empleadoAdmitido();
+    void forzar(int& t) const;
+    void construyeMascara();
+    void pasoProgramado(const QDateTime& t);
+    void turnoInicial();
+    bool enBloque(const QDate& d) const;
+    bool fechaDeTrabajo();
+    void descansoDelDia();
+    void tomaFila(const Fila& f);
+    bool leeFilaDelDia();
+    void reglaCyD(bool esC);
+    void turnoDeLaFila();
+    bool turnoAdmite();
+    bool eligeLugar();
+    void ocupaLugar();
+    void topeSalida();
+    bool juntos(const std::function<bool()>& escritura);
+    bool escribeFila(int horaAud);
+    bool escribe();
+    void actualizaBloque();
+    void terminaColocacion();
+};
+
 void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,
                                 const QString& p_sCCTODEP, bool p_bNoValidarAud, bool p_bNoAgregarNoexistentes,
                                 bool p_bImportandoArchivo, bool p_bReproceso, int p_iTurnoATomar)
 {
     if (!m_horario) crearServicios();
-    const cParametrosMotor& p = m_par;
-    cHorario& hor = *m_horario;
-    const int ed = p.swEmpresa;
+    Colocacion(*this, p_lEmpcve, p_dtCheck, p_bForzaEntrada, p_iEntSalida, p_sCCTODEP, p_bNoValidarAud, p_bNoAgregarNoexistentes,
+               p_bImportandoArchivo, p_bReproceso, p_iTurnoATomar)
+        .coloca();
+}
 
-    // Employee and card number.
-    const bool porEmpleado = p_bReproceso || p.BATCH_CAM == 0;
-    long empleado = 0, tarjeta = 0, divisor = 0;
-    const long n = p_lEmpcve;
+void clsChecadas::Colocacion::coloca()
+{
+    if (!numeroDelEmpleado() || !leeColocacion() || !yaRegistrada() || !repiteEnEspera() || !leeEmpleado()
+        || !empleadoAdmitido())
+        return;
+    turnoInicial();
+    if (!fechaDeTrabajo()) return;
+    descansoDelDia();
+    if (!leeFilaDelDia()) return;
+    turnoDeLaFila();
+    if (!turnoAdmite() || !eligeLugar()) return;
+    ocupaLugar();
+    topeSalida();
+    if (!escribe()) return;
+    terminaColocacion();
+}
+
+// Employee and card number.
+bool clsChecadas::Colocacion::numeroDelEmpleado()
+{
+    porEmpleado = reproceso || p.BATCH_CAM == 0;
+    const long n = numeroDado;
     if (porEmpleado) {
-        divisor = (p.NDIGTAR == 0 || m_iOrigen == 1) ? 0 : long(std::pow(10, p.NDIGTAR));
+        divisor = (p.NDIGTAR == 0 || ch.m_iOrigen == 1) ? 0 : long(std::pow(10, p.NDIGTAR));
         if (n < divisor) {
-            log(QStringLiteral("Error en clave del empleado por tarjeta: ") + QString::number(n), 3);
-            m_rechazo = QStringLiteral("Error en clave del empleado por tarjeta");
-            return;
+            ch.log(QStringLiteral("Error en clave del empleado por tarjeta: ") + QString::number(n), 3);
+            ch.m_rechazo = QStringLiteral("Error en clave del empleado por tarjeta");
+            return false;
         }
         if (divisor >= 1) {
             empleado = n / divisor;
@@ -822,349 +954,378 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
     } else {
         tarjeta = n;
     }
-    const long numero = porEmpleado ? empleado : tarjeta;
-    const QString txtNumero = QString::number(numero);
+    numero = porEmpleado ? empleado : tarjeta;
+    txtNumero = QString::number(numero);
+    return true;
+}
 
+// The lock on the employee and what the placement reads before it decides.
+bool clsChecadas::Colocacion::leeColocacion()
+{
     // The read of the placement begins the punch's own transaction when it follows the lock.
-    const bool leeConBloqueo = porEmpleado && p.ETESPERA > 0 && !m_bloque;
-    QString bloqueo;
-    if (!bloqueaEmpleado(numero, porEmpleado, leeConBloqueo ? &bloqueo : nullptr)) return;
+    const bool leeConBloqueo = porEmpleado && p.ETESPERA > 0 && !ch.m_bloque;
+    if (!ch.bloqueaEmpleado(numero, porEmpleado, leeConBloqueo ? &bloqueo : nullptr)) return false;
     // In a bulk placement's block, the employee's rows as read once for the block.
-    kv::engine::BloqueChecadas::Datos* bloque =
-        m_bloque && porEmpleado ? m_bloque->datos(kv::cnn(), empleado, qint64(p.ETESPERA + 1) * 60) : nullptr;
+    bloque = ch.m_bloque && porEmpleado ? ch.m_bloque->datos(kv::cnn(), empleado, qint64(p.ETESPERA + 1) * 60) : nullptr;
 
     // One read serves both checks below when they look at the same employee's log: the window
     // around the punch holds the punch itself (one statement a punch less on every placement).
-    const bool unaLectura = porEmpleado && p.ETESPERA > 0;
+    unaLectura = porEmpleado && p.ETESPERA > 0;
     // In a block the window is found by the log's keys: over dates of one UTC offset, the punch's
     // own key less and plus the margin (the clock moves as the instant does); else from the
     // window's ends.
-    const qint64 margen = qint64(p.ETESPERA + 1) * 60;
-    const QDate dia = p_dtCheck.date();
-    const bool ventanaPorClave = unaLectura && bloque && margen > 0 && margen < 86400 && m_dias.unaHora(dia.addDays(-1), dia.addDays(1));
-    const QDateTime desde = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(-margen),
-                    hasta = ventanaPorClave ? QDateTime() : p_dtCheck.addSecs(margen);
-    struct FilaLog {
-        QDateTime fecha;
-        QDate proc;
-    };
-    std::vector<FilaLog> ventana;
-    // The employee row: only the fields the placement uses.
-    int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
-    long nntar = 0;
-    bool vigente = true, turnoEmpleado = false, hay = false, empleadoLeido = false;
-    QString diasDesc;
-    // The rest-day cache takes the row as read (no read of its own for this employee).
-    const auto tomaEmpleado = [&](const kv::engine::BloqueChecadas::Empleado& e) {
-        hay = e.hay;
-        if (!hay) return;
-        empleado = e.ntrab;
-        nturno = e.nturno;
-        nturno2 = e.nturno2;
-        nturno3 = e.nturno3;
-        ccto = e.ccto;
-        depto = e.depto;
-        puesto = e.puesto;
-        nntar = e.nntar;
-        vigente = e.vigente;
-        turnoEmpleado = e.turnoEmpleado;
-        diasDesc = e.diasDesc;
-        m_descansos->TomaEmpleado(empleado, e.descVariable, e.descFlotante, diasDesc);
-    };
-    const QString& colsEmp = kv::engine::BloqueChecadas::Empleado::columnas();
-    std::vector<kv::engine::DiaDeTrabajo::Fila> diasLeidos;
-    if (unaLectura && bloque) {
-        const qint64 propia = kv::engine::BloqueChecadas::clave(p_dtCheck);
-        const qint64 claveDesde = ventanaPorClave ? propia - margen : kv::engine::BloqueChecadas::clave(desde),
-                     claveHasta = ventanaPorClave ? propia + margen : kv::engine::BloqueChecadas::clave(hasta);
-        const auto fin = bloque->log.upper_bound(claveHasta);
-        for (auto it = bloque->log.lower_bound(claveDesde); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
-        std::reverse(ventana.begin(), ventana.end());
-    } else if (unaLectura) {
-        // One statement reads what the placement needs: the employee row (K = 0), the log around
-        // the punch, newest first (K = 1), and the day rows of the punch's date and the day
-        // before, which the work-date rule reads (K = 2). The first part types the columns.
-        static const QString sql =
-            QStringLiteral("SELECT 0 AS K, ") + colsEmp
-            + QStringLiteral(", CAST(NULL AS timestamp) AS AUD_FECHA, CAST(NULL AS timestamp) AS AUD_FECHAPROC, "
-                             "CAST(NULL AS timestamp) AS REG_FCH, CAST(NULL AS integer) AS REG_TURNO, CAST(NULL AS integer) AS REG_ENTRADA1, "
-                             "CAST(NULL AS integer) AS REG_SALIDA1, CAST(NULL AS integer) AS REG_ENTRADA2, CAST(NULL AS integer) AS REG_SALIDA2, "
-                             "CAST(NULL AS integer) AS REG_COM1, CAST(NULL AS integer) AS REG_COM2, CAST(NULL AS integer) AS REG_COM3, "
-                             "CAST(NULL AS timestamp) AS REG_FECHAENT FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
-                             "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
-                             "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
-                             "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? UNION ALL "
-                             "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                             "REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_FECHAENT "
-                             "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
-                             "ORDER BY 1, 15 DESC");
-        const QDate d = p_dtCheck.date();
-        const QVariantList valores = {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
-                                      qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)};
-        nRecordset rs;
-        if (bloqueo.isEmpty()) {
-            rs = kv::sql::abrir(sql, valores, kColoca);
-        } else {
-            for (;;) {
-                rs = kv::cnn().beginTransWith(bloqueo, sql, valores);
-                if (rs.ok()) {
-                    m_transaccionPropia = true;
-                    break;
-                }
-                if (ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QString(), true) != kv::vbRetry) return;
+    margen = qint64(p.ETESPERA + 1) * 60;
+    const QDate dia = dtCheck.date();
+    ventanaPorClave = unaLectura && bloque && margen > 0 && margen < 86400 && ch.m_dias.unaHora(dia.addDays(-1), dia.addDays(1));
+    desde = ventanaPorClave ? QDateTime() : dtCheck.addSecs(-margen);
+    hasta = ventanaPorClave ? QDateTime() : dtCheck.addSecs(margen);
+    if (unaLectura && bloque) ventanaDelBloque();
+    else if (unaLectura) return leeJunto();
+    return true;
+}
+
+// The log around the punch from the block's rows, newest first.
+void clsChecadas::Colocacion::ventanaDelBloque()
+{
+    const qint64 propia = Bloque::clave(dtCheck);
+    const qint64 claveDesde = ventanaPorClave ? propia - margen : Bloque::clave(desde),
+                 claveHasta = ventanaPorClave ? propia + margen : Bloque::clave(hasta);
+    const auto fin = bloque->log.upper_bound(claveHasta);
+    for (auto it = bloque->log.lower_bound(claveDesde); it != fin; ++it) ventana.push_back({it->second.fecha, it->second.proc});
+    std::reverse(ventana.begin(), ventana.end());
+}
+
+// One statement reads what the placement needs: the employee row (K = 0), the log around the
+// punch, newest first (K = 1), and the day rows of the punch's date and the day before, which
+// the work-date rule reads (K = 2). The first part types the columns.
+bool clsChecadas::Colocacion::leeJunto()
+{
+    static const QString sql =
+        QStringLiteral("SELECT 0 AS K, ") + Bloque::Empleado::columnas()
+        + QStringLiteral(", CAST(NULL AS timestamp) AS AUD_FECHA, CAST(NULL AS timestamp) AS AUD_FECHAPROC, "
+                         "CAST(NULL AS timestamp) AS REG_FCH, CAST(NULL AS integer) AS REG_TURNO, CAST(NULL AS integer) AS REG_ENTRADA1, "
+                         "CAST(NULL AS integer) AS REG_SALIDA1, CAST(NULL AS integer) AS REG_ENTRADA2, CAST(NULL AS integer) AS REG_SALIDA2, "
+                         "CAST(NULL AS integer) AS REG_COM1, CAST(NULL AS integer) AS REG_COM2, CAST(NULL AS integer) AS REG_COM3, "
+                         "CAST(NULL AS timestamp) AS REG_FECHAENT FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
+                         "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
+                         "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+                         "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? UNION ALL "
+                         "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                         "REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_FECHAENT "
+                         "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
+                         "ORDER BY 1, 15 DESC");
+    const QDate d = dtCheck.date();
+    const QVariantList valores = {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
+                                  qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)};
+    nRecordset rs;
+    if (bloqueo.isEmpty()) {
+        rs = kv::sql::abrir(sql, valores, kColoca);
+    } else {
+        for (;;) {
+            rs = kv::cnn().beginTransWith(bloqueo, sql, valores);
+            if (rs.ok()) {
+                ch.m_transaccionPropia = true;
+                break;
             }
-        }
-        if (!rs.ok()) return;
-        empleadoLeido = true;
-        for (; !rs.eof(); rs.moveNext()) {
-            const qint64 k = rs.toLong(QStringLiteral("K"));
-            if (k == 0) {
-                tomaEmpleado(kv::engine::BloqueChecadas::Empleado::lee(rs));
-            } else if (k == 1) {
-                ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
-            } else {
-                diasLeidos.push_back(kv::engine::DiaDeTrabajo::Fila::lee(rs));
-            }
+            if (ManejaError(kModChecadas, QStringLiteral("Inserta_Checada"), QString(), true) != kv::vbRetry) return false;
         }
     }
-
-    // A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed
-    // from the log (reprocessing) is not a repeat of itself: it is placed again and its own row
-    // updated, unless it was placed on a day before the reprocessing date, which was not cleared.
-    bool actualizarAuditoria = false;
-    {
-        bool registrada = false;
-        QDate proc;
-        if (unaLectura) {
-            const QString clave = Sql::fechaParam(p_dtCheck);
-            for (const FilaLog& f : ventana)
-                if (Sql::fechaParam(f.fecha) == clave) {
-                    registrada = true;
-                    proc = f.proc;
-                    break;
-                }
-        } else if (bloque) {
-            const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
-            if (it != bloque->log.end()) {
-                registrada = true;
-                proc = it->second.proc;
-            }
+    if (!rs.ok()) return false;
+    empleadoLeido = true;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 k = rs.toLong(QStringLiteral("K"));
+        if (k == 0) {
+            tomaEmpleado(Bloque::Empleado::lee(rs));
+        } else if (k == 1) {
+            ventana.push_back({rs.toDateTime(QStringLiteral("AUD_FECHA")), rs.toDate(QStringLiteral("AUD_FECHAPROC"))});
         } else {
-            const QString sql =
-                porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
-                                             "AUD_TIPOMOV = 1 AND AUD_FECHA = ?")
-                            : QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE "
-                                             "ON CE.NTRAB = MA.AUD_EMPCVE WHERE (CE.NNTAR = ? OR MA.AUD_EMPCVE = ?) AND AUD_TIPOMOV = 1 "
-                                             "AND AUD_FECHA = ?");
-            const QVariantList params = porEmpleado ? QVariantList{qint64(numero), Sql::fechaParam(p_dtCheck)}
-                                                    : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(p_dtCheck)};
-            nRecordset rs = kv::sql::abrir(sql, params, kColoca);
-            if (!rs.ok()) return;
-            if (!rs.eof()) {
-                registrada = true;
-                proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
-            }
-        }
-        if (registrada) {
-            m_rechazo = kRechazoRepetida;
-            if (!p_bNoValidarAud) {
-                if (!m_bImportando)
-                    log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
-                        + textoFecha(p_dtCheck));
-                return;
-            }
-            if (m_dtReproceso.isValid() && proc.isValid() && proc < m_dtReproceso) return;
-            actualizarAuditoria = true;
-            m_rechazo.clear();
+            diasLeidos.push_back(Fila::lee(rs));
         }
     }
+    return true;
+}
 
-    // Repetition within the waiting time: another punch of the log close to this one, newest
-    // first. True when this punch repeats f; *sigue false once f is the last one to look at.
-    const auto repite = [&](const QDateTime& f, bool* sigue) {
-        const bool ultima = f <= p_dtCheck;
-        *sigue = !ultima;
-        if (std::abs(minutoDe(p_dtCheck) - minutoDe(f)) > p.ETESPERA) return false;
-        const bool callar = ultima ? m_bImportando : ed == Insta::kEdicion123;
-        if (!callar)
-            log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
-                + textoFecha(p_dtCheck));
+// A punch already in the raw log is a repeat: its log row stays as it is. A punch replayed from
+// the log (reprocessing) is not a repeat of itself: it is placed again and its own row updated,
+// unless it was placed on a day before the reprocessing date, which was not cleared.
+bool clsChecadas::Colocacion::yaRegistrada()
+{
+    bool registrada = false;
+    QDate proc;
+    if (unaLectura) {
+        const QString clave = Sql::fechaParam(dtCheck);
+        for (const FilaLog& f : ventana)
+            if (Sql::fechaParam(f.fecha) == clave) {
+                registrada = true;
+                proc = f.proc;
+                break;
+            }
+    } else if (bloque) {
+        const auto it = bloque->log.find(Bloque::clave(dtCheck));
+        if (it != bloque->log.end()) {
+            registrada = true;
+            proc = it->second.proc;
+        }
+    } else {
+        const QString sql =
+            porEmpleado ? QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND "
+                                         "AUD_TIPOMOV = 1 AND AUD_FECHA = ?")
+                        : QStringLiteral("SELECT AUD_FECHAPROC FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE "
+                                         "ON CE.NTRAB = MA.AUD_EMPCVE WHERE (CE.NNTAR = ? OR MA.AUD_EMPCVE = ?) AND AUD_TIPOMOV = 1 "
+                                         "AND AUD_FECHA = ?");
+        const QVariantList params = porEmpleado ? QVariantList{qint64(numero), Sql::fechaParam(dtCheck)}
+                                                : QVariantList{qint64(numero), qint64(numero), Sql::fechaParam(dtCheck)};
+        nRecordset rs = kv::sql::abrir(sql, params, kColoca);
+        if (!rs.ok()) return false;
+        if (!rs.eof()) {
+            registrada = true;
+            proc = rs.toDate(QStringLiteral("AUD_FECHAPROC"));
+        }
+    }
+    if (!registrada) return true;
+    ch.m_rechazo = kRechazoRepetida;
+    if (!noValidarAud) {
+        if (!ch.m_bImportando)
+            ch.log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
+                   + ch.textoFecha(dtCheck));
+        return false;
+    }
+    if (ch.m_dtReproceso.isValid() && proc.isValid() && proc < ch.m_dtReproceso) return false;
+    actualizarAuditoria = true;
+    ch.m_rechazo.clear();
+    return true;
+}
+
+// Repetition within the waiting time: another punch of the log close to this one, newest first.
+// True when this punch repeats f; *sigue false once f is the last one to look at.
+bool clsChecadas::Colocacion::repite(const QDateTime& f, bool* sigue) const
+{
+    const bool ultima = f <= dtCheck;
+    *sigue = !ultima;
+    if (std::abs(minutoDe(dtCheck) - minutoDe(f)) > p.ETESPERA) return false;
+    const bool callar = ultima ? ch.m_bImportando : ed == Insta::kEdicion123;
+    if (!callar)
+        ch.log(QStringLiteral("Está tratando de registrarse dos veces. Empleado: ") + txtNumero + QStringLiteral(" Fecha:")
+               + ch.textoFecha(dtCheck));
+    return true;
+}
+
+bool clsChecadas::Colocacion::repiteEnEspera()
+{
+    if (p.ETESPERA <= 0 || actualizarAuditoria) return true;
+    bool sigue = true;
+    if (unaLectura) {
+        for (const FilaLog& f : ventana) {
+            if (repite(f.fecha, &sigue)) return rechaza(kRechazoRepetida);
+            if (!sigue) break;
+        }
         return true;
-    };
-    if (p.ETESPERA > 0 && !actualizarAuditoria) {
-        bool sigue = true;
-        if (unaLectura) {
-            for (const FilaLog& f : ventana) {
-                if (repite(f.fecha, &sigue)) return rechaza(kRechazoRepetida);
-                if (!sigue) break;
-            }
-        } else {
-            // Placement statements take their values as parameters: the connection prepares each once.
-            const QString sql = QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
-                                               "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ? AND  AUD_TIPOMOV =1  and aud_fecha <= ? AND "
-                                               "AUD_FECHA >= ? order by aud_fecha desc");
-            nRecordset rs = kv::sql::abrir(sql, {qint64(tarjeta), Sql::fechaParam(p_dtCheck), Sql::fechaParam(desde)}, kColoca);
-            if (!rs.ok()) return;
-            for (; !rs.eof(); rs.moveNext()) {
-                if (repite(rs.toDateTime(QStringLiteral("AUD_FECHA")), &sigue)) return rechaza(kRechazoRepetida);
-                if (!sigue) break;
-            }
-        }
     }
+    // Placement statements take their values as parameters: the connection prepares each once.
+    const QString sql = QStringLiteral("SELECT AUD_FECHA FROM [MOVIMIENTOS AUDITORIA] AS MA LEFT JOIN [CATALOGO EMPLEADOS] AS CE ON "
+                                       "CE.NTRAB =  MA.AUD_EMPCVE WHERE CE.NNTAR = ? AND  AUD_TIPOMOV =1  and aud_fecha <= ? AND "
+                                       "AUD_FECHA >= ? order by aud_fecha desc");
+    nRecordset rs = kv::sql::abrir(sql, {qint64(tarjeta), Sql::fechaParam(dtCheck), Sql::fechaParam(desde)}, kColoca);
+    if (!rs.ok()) return false;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (repite(rs.toDateTime(QStringLiteral("AUD_FECHA")), &sigue)) return rechaza(kRechazoRepetida);
+        if (!sigue) break;
+    }
+    return true;
+}
 
-    // Employee row (read above with the log when it could be; a bulk placement's block holds it).
+// The rest-day cache takes the row as read (no read of its own for this employee).
+void clsChecadas::Colocacion::tomaEmpleado(const Bloque::Empleado& e)
+{
+    hay = e.hay;
+    if (!hay) return;
+    empleado = e.ntrab;
+    nturno = e.nturno;
+    nturno2 = e.nturno2;
+    nturno3 = e.nturno3;
+    ccto = e.ccto;
+    depto = e.depto;
+    puesto = e.puesto;
+    nntar = e.nntar;
+    vigente = e.vigente;
+    turnoEmpleado = e.turnoEmpleado;
+    diasDesc = e.diasDesc;
+    ch.m_descansos->TomaEmpleado(empleado, e.descVariable, e.descFlotante, diasDesc);
+}
+
+// Employee row (read above with the log when it could be; a bulk placement's block holds it).
+bool clsChecadas::Colocacion::leeEmpleado()
+{
     if (bloque) {
         tomaEmpleado(bloque->empleado);
     } else if (!empleadoLeido) {
-        const QString sqlEmp = QStringLiteral("SELECT ") + colsEmp + QStringLiteral(" FROM [Catalogo Empleados] WHERE ")
+        const QString sqlEmp = QStringLiteral("SELECT ") + Bloque::Empleado::columnas() + QStringLiteral(" FROM [Catalogo Empleados] WHERE ")
                                + (porEmpleado ? QStringLiteral("NTRAB = ?") : QStringLiteral("NNTAR = ?"));
         nRecordset rs = kv::sql::abrir(sqlEmp, {qint64(porEmpleado ? empleado : tarjeta)}, kColoca);
-        if (!rs.ok()) return;
-        if (!rs.eof()) tomaEmpleado(kv::engine::BloqueChecadas::Empleado::lee(rs));
+        if (!rs.ok()) return false;
+        if (!rs.eof()) tomaEmpleado(Bloque::Empleado::lee(rs));
     }
-    const long numAuditoria = (p.BATCH_CAM == 1 && !p_bReproceso) ? tarjeta : empleado;
-    const auto auditar = [&](long emp, int hora, bool valido, const QDate& proc) -> bool {
-        const QString es = QString::number(p_iEntSalida);
-        if (actualizarAuditoria) {
-            const long n = m_auditoria->Actualiza(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString());
-            if (n > 0 && bloque && emp == empleado) {
-                const auto it = bloque->log.find(kv::engine::BloqueChecadas::clave(p_dtCheck));
-                if (it != bloque->log.end()) it->second.proc = proc;
-            }
-            return n >= 0;
-        }
-        if (!m_auditoria->Agregar(emp, p_dtCheck, hora, 1, 0, valido, proc, es, QString())) return false;
-        if (bloque && emp == empleado) {
-            const QDateTime f = m_auditoria->ultimaFecha();
-            bloque->log[kv::engine::BloqueChecadas::clave(f)] = {f, proc};
-        }
-        return true;
-    };
-    if (!hay) {
-        m_rechazo = QStringLiteral("No existe el empleado");
-        if (p_bNoAgregarNoexistentes) return;
-        auditar(numAuditoria, RutinasAsistencia::Time2Int(p_dtCheck, 0) * 10, false, p_dtCheck.date());
-        log(QStringLiteral("No existe el empleado : ") + txtNumero
-            + QStringLiteral(". Pero es probable que exista en el Catálogo de Empleados Sólo Asistencia."));
-        return;
-    }
+    numAuditoria = (p.BATCH_CAM == 1 && !reproceso) ? tarjeta : empleado;
+    if (hay) return true;
+    ch.m_rechazo = QStringLiteral("No existe el empleado");
+    if (noAgregarNoexistentes) return false;
+    auditar(numAuditoria, RutinasAsistencia::Time2Int(dtCheck, 0) * 10, false, dtCheck.date());
+    ch.log(QStringLiteral("No existe el empleado : ") + txtNumero
+           + QStringLiteral(". Pero es probable que exista en el Catálogo de Empleados Sólo Asistencia."));
+    return false;
+}
 
-    // Cost centre override.
-    if (!p_sCCTODEP.trimmed().isEmpty() && p_sCCTODEP.contains(QLatin1Char(' '))) {
-        const int b = int(p_sCCTODEP.indexOf(QLatin1Char(' ')));
-        ccto = entero(p_sCCTODEP.left(b + 1));
-        depto = entero(p_sCCTODEP.mid(b));
-        if (ccto == 0) log(QStringLiteral("Error en centro de costo igual a cero en empleado: ") + txtNumero);
-        if (depto == 0) log(QStringLiteral("Error en departamento igual a cero en empleado: ") + txtNumero);
+// The punch's log row: written, or updated when the punch is replayed from the log.
+bool clsChecadas::Colocacion::auditar(long emp, int hora, bool colocado, const QDate& proc)
+{
+    const QString es = QString::number(entSalida);
+    if (actualizarAuditoria) {
+        const long n = ch.m_auditoria->Actualiza(emp, dtCheck, hora, 1, 0, colocado, proc, es, QString());
+        if (n > 0 && bloque && emp == empleado) {
+            const auto it = bloque->log.find(Bloque::clave(dtCheck));
+            if (it != bloque->log.end()) it->second.proc = proc;
+        }
+        return n >= 0;
+    }
+    if (!ch.m_auditoria->Agregar(emp, dtCheck, hora, 1, 0, colocado, proc, es, QString())) return false;
+    if (bloque && emp == empleado) {
+        const QDateTime f = ch.m_auditoria->ultimaFecha();
+        bloque->log[Bloque::clave(f)] = {f, proc};
+    }
+    return true;
+}
+
+// The cost centre given with the punch, the card's version and the employee's status.
+bool clsChecadas::Colocacion::empleadoAdmitido()
+{
+    if (!cctoDepto.trimmed().isEmpty() && cctoDepto.contains(QLatin1Char(' '))) {
+        const int b = int(cctoDepto.indexOf(QLatin1Char(' ')));
+        ccto = entero(cctoDepto.left(b + 1));
+        depto = entero(cctoDepto.mid(b));
+        if (ccto == 0) ch.log(QStringLiteral("Error en centro de costo igual a cero en empleado: ") + txtNumero);
+        if (depto == 0) ch.log(QStringLiteral("Error en departamento igual a cero en empleado: ") + txtNumero);
     }
 
     // Card version: a newer card is stored at once, even when the punch is refused later on.
-    bool tarjetaEscrita = false;
     if (divisor >= 1 && p.BATCH_CAM == 0 && nntar != tarjeta) {
         if (nntar > tarjeta) {
-            log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
+            ch.log(QStringLiteral("Tarjeta inválida: ") + txtNumero);
             return rechaza(QStringLiteral("Tarjeta inválida"));
         }
         const QString sql = QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNTAR = ") + QString::number(tarjeta)
                             + QStringLiteral(" WHERE NTRAB = ") + QString::number(empleado);
-        if (kv::sql::ejecutar(sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}) < 0) return;
+        if (kv::sql::ejecutar(sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}) < 0) return false;
         tarjetaEscrita = true;
         if (bloque) bloque->empleado.nntar = tarjeta;
     }
     if (!vigente && RutinasAsistencia::lVal(p.PER_CHKBJ) != 1) {
-        log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
+        ch.log(QStringLiteral("Empleado dado de BAJA. Empleado: ") + txtNumero);
         return rechaza(QStringLiteral("Empleado dado de BAJA"));
     }
+    return true;
+}
 
-    // Shift, rule A.
-    const auto forzar = [&](int& t) {
-        if (p_iTurnoATomar > 0) t = p_iTurnoATomar;
-    };
-    using kv::engine::OrigenTurno;
-    const OrigenTurno por = kv::engine::origenTurno(p.TURNO_POR);
-    int turno = nturno;
-    int programado = 0;
-    QString mascara;
-    const auto construyeMascara = [&]() {
-        // Built again only when the three shifts change (an employee's punches come together).
-        const std::array<int, 3> turnos{nturno, nturno2, nturno3};
-        if (m_mascara.isNull() || turnos != m_mascaraTurnos) {
-            m_mascara = QString(999, QLatin1Char('N'));
-            for (int k : turnos)
-                if (k > 0 && k <= 999) m_mascara[k - 1] = QLatin1Char('S');
-            m_mascaraTurnos = turnos;
-        }
-        mascara = m_mascara;
-    };
-    std::vector<bool> descansos;
-    std::vector<int> turnosProg;
-    int cuenta = 0;
-    bool flotante = false, variable = false;
-    const auto pasoProgramado = [&](const QDateTime& t) {
-        if (!p.TURNOENDESC) return;
-        m_descansos->Buscar(empleado, t.date(), t.date(), diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante,
-                            puesto, 0, variable, programado);
-        if (p_iTurnoATomar > 0) programado = p_iTurnoATomar;
-        if (programado >= 1) turno = programado;
-        else programado = turno;
-    };
-    if (por == OrigenTurno::CentroCostos && m_cctos->Buscar(ccto, depto)) turno = m_cctos->IDTURNO;
+void clsChecadas::Colocacion::forzar(int& t) const
+{
+    if (turnoATomar > 0) t = turnoATomar;
+}
+
+void clsChecadas::Colocacion::construyeMascara()
+{
+    // Built again only when the three shifts change (an employee's punches come together).
+    const std::array<int, 3> turnos{nturno, nturno2, nturno3};
+    if (ch.m_mascara.isNull() || turnos != ch.m_mascaraTurnos) {
+        ch.m_mascara = QString(999, QLatin1Char('N'));
+        for (int k : turnos)
+            if (k > 0 && k <= 999) ch.m_mascara[k - 1] = QLatin1Char('S');
+        ch.m_mascaraTurnos = turnos;
+    }
+    mascara = ch.m_mascara;
+}
+
+void clsChecadas::Colocacion::pasoProgramado(const QDateTime& t)
+{
+    if (!p.TURNOENDESC) return;
+    ch.m_descansos->Buscar(empleado, t.date(), t.date(), diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto,
+                           0, variable, programado);
+    if (turnoATomar > 0) programado = turnoATomar;
+    if (programado >= 1) turno = programado;
+    else programado = turno;
+}
+
+// Shift, rule A.
+void clsChecadas::Colocacion::turnoInicial()
+{
+    por = kv::engine::origenTurno(p.TURNO_POR);
+    turno = nturno;
+    if (por == OrigenTurno::CentroCostos && ch.m_cctos->Buscar(ccto, depto)) turno = ch.m_cctos->IDTURNO;
     if (turnoEmpleado || por == OrigenTurno::Empleado) {
         turno = nturno;
         construyeMascara();
-        BuscarTurno(false, p_dtCheck, mascara, turno);
+        ch.BuscarTurno(false, dtCheck, mascara, turno);
         forzar(turno);
-        pasoProgramado(p_dtCheck);
+        pasoProgramado(dtCheck);
     }
+}
 
-    // Work date.
-    std::vector<kv::engine::DiaDeTrabajo::Fila> leidas;
-    kv::engine::DiaDeTrabajo diaDeTrabajo{*m_horario, *m_cctos, *m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
-    diaDeTrabajo.dias = &m_dias;
+bool clsChecadas::Colocacion::enBloque(const QDate& d) const
+{
+    return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia;
+}
+
+// Work date.
+bool clsChecadas::Colocacion::fechaDeTrabajo()
+{
+    kv::engine::DiaDeTrabajo diaDeTrabajo{*ch.m_horario, *ch.m_cctos, *ch.m_puestos, true, &leidas, empleadoLeido ? &diasLeidos : nullptr};
+    diaDeTrabajo.dias = &ch.m_dias;
     // The block holds every stored row of its span: the rule's two dates need no read.
-    std::vector<kv::engine::DiaDeTrabajo::Fila> dadas;
-    const auto enBloque = [&](const QDate& d) { return bloque && d >= bloque->primerDia && d <= bloque->ultimoDia; };
-    if (enBloque(p_dtCheck.date()) && enBloque(p_dtCheck.date().addDays(-1))) {
-        for (const QDate& d : {p_dtCheck.date().addDays(-1), p_dtCheck.date()}) {
+    if (enBloque(dtCheck.date()) && enBloque(dtCheck.date().addDays(-1))) {
+        for (const QDate& d : {dtCheck.date().addDays(-1), dtCheck.date()}) {
             const auto it = bloque->dias.find(d);
             if (it != bloque->dias.end()) dadas.push_back(it->second);
         }
         diaDeTrabajo.dadas = &dadas;
     }
-    const QDate W = diaDeTrabajo.calcular(empleado, p_dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, m_bSiguiente);
-    if (!W.isValid()) return;
-    m_fechaTrabajo = W;
-    // W.startOfDay().addSecs(segDia(p_dtCheck)): on a date of one UTC offset, that clock time.
-    const QDateTime punch = m_dias.unaHora(W, W) ? QDateTime(W, QTime::fromMSecsSinceStartOfDay(segDia(p_dtCheck) * 1000))
-                                                 : W.startOfDay().addSecs(segDia(p_dtCheck));
+    W = diaDeTrabajo.calcular(empleado, dtCheck, ccto, depto, puesto, turnoEmpleado, turno, mascara, ch.m_bSiguiente);
+    if (!W.isValid()) return false;
+    ch.m_fechaTrabajo = W;
+    // W.startOfDay().addSecs(segDia(dtCheck)): on a date of one UTC offset, that clock time.
+    punch = ch.m_dias.unaHora(W, W) ? QDateTime(W, QTime::fromMSecsSinceStartOfDay(segDia(dtCheck) * 1000))
+                                    : W.startOfDay().addSecs(segDia(dtCheck));
+    return true;
+}
 
-    // Rest days; rule B.
+// Rest days; rule B.
+void clsChecadas::Colocacion::descansoDelDia()
+{
     flotante = false;
-    m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, 0, variable,
-                        programado);
-    const bool descanso = !descansos.empty() && descansos[0];
+    ch.m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, 0, variable,
+                           programado);
+    descanso = !descansos.empty() && descansos[0];
     if (p.TURNOENDESC) {
-        if (p_iTurnoATomar > 0) programado = p_iTurnoATomar;
+        if (turnoATomar > 0) programado = turnoATomar;
         if (mascara.isEmpty()) turno = 0;
-        else BuscarTurno(false, p_dtCheck, mascara, turno);
+        else ch.BuscarTurno(false, dtCheck, mascara, turno);
         if (programado >= 1) turno = programado;
         else programado = turno;
     }
+}
 
-    // Day row.
-    int e1 = 0, s1 = 0, e2 = 0, s2 = 0, regTurno = 0;
-    bool nueva = true, turnoCambiado = false;
-    QDate fechaFila;
-    const auto tomaFila = [&](const kv::engine::DiaDeTrabajo::Fila& f) {
-        nueva = false;
-        e1 = f.e1;
-        s1 = f.s1;
-        e2 = f.e2;
-        s2 = f.s2;
-        fechaFila = f.fch;
-        regTurno = f.turno;
-    };
-    if (W == p_dtCheck.date() || W == p_dtCheck.date().addDays(-1)) {
+void clsChecadas::Colocacion::tomaFila(const Fila& f)
+{
+    nueva = false;
+    e1 = f.e1;
+    s1 = f.s1;
+    e2 = f.e2;
+    s2 = f.s2;
+    fechaFila = f.fch;
+    regTurno = f.turno;
+}
+
+// The day row of the work date, as stored.
+bool clsChecadas::Colocacion::leeFilaDelDia()
+{
+    if (W == dtCheck.date() || W == dtCheck.date().addDays(-1)) {
         // The work-date rule has just read the rows of these two dates.
         for (const auto& f : leidas)
             if (f.fch == W) tomaFila(f);
@@ -1172,81 +1333,96 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         const auto it = bloque->dias.find(W);
         if (it != bloque->dias.end()) tomaFila(it->second);
     } else {
-        static const QString sql = QStringLiteral("SELECT ") + kv::engine::DiaDeTrabajo::Fila::columnas()
+        static const QString sql = QStringLiteral("SELECT ") + Fila::columnas()
                                    + QStringLiteral(" FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH = ?");
         nRecordset rs = kv::sql::abrir(sql, {qint64(empleado), Sql::fechaParam(W)}, kColoca);
-        if (!rs.ok()) return;
-        if (!rs.eof()) tomaFila(kv::engine::DiaDeTrabajo::Fila::lee(rs));
+        if (!rs.ok()) return false;
+        if (!rs.eof()) tomaFila(Fila::lee(rs));
     }
-    const auto reglaCyD = [&](bool esC) {
-        if (por == OrigenTurno::CentroCostos) {
-            if (m_cctos->Buscar(ccto, depto, punch)) {
-                turno = m_cctos->IDTURNO;
-                turnoCambiado = true;
-                forzar(turno);
-            }
-        } else if (por == OrigenTurno::Puesto) {
-            if (m_puestos->Buscar(puesto, punch)) {
-                turno = m_puestos->m_IDTURNO;
-                turnoCambiado = true;
-                forzar(turno);
-            }
-        } else if (esC && por == OrigenTurno::Empleado) {
-            if (p_iTurnoATomar > 0) nturno = p_iTurnoATomar;
-            turno = nturno;
-            if (p.TURNOENDESC) turno = programado;
+    return true;
+}
+
+void clsChecadas::Colocacion::reglaCyD(bool esC)
+{
+    if (por == OrigenTurno::CentroCostos) {
+        if (ch.m_cctos->Buscar(ccto, depto, punch)) {
+            turno = ch.m_cctos->IDTURNO;
             turnoCambiado = true;
-        }
-        if (esC && turnoEmpleado) {
-            turno = nturno;
-            if (p.TURNOENDESC) turno = programado;
-            turnoCambiado = true;
-        }
-        if (turnoEmpleado || por == OrigenTurno::Empleado) {
-            turno = nturno;
-            construyeMascara();
-            BuscarTurno(false, p_dtCheck, mascara, turno);
             forzar(turno);
-            pasoProgramado(punch);
-            turnoCambiado = true;
         }
-    };
+    } else if (por == OrigenTurno::Puesto) {
+        if (ch.m_puestos->Buscar(puesto, punch)) {
+            turno = ch.m_puestos->m_IDTURNO;
+            turnoCambiado = true;
+            forzar(turno);
+        }
+    } else if (esC && por == OrigenTurno::Empleado) {
+        if (turnoATomar > 0) nturno = turnoATomar;
+        turno = nturno;
+        if (p.TURNOENDESC) turno = programado;
+        turnoCambiado = true;
+    }
+    if (esC && turnoEmpleado) {
+        turno = nturno;
+        if (p.TURNOENDESC) turno = programado;
+        turnoCambiado = true;
+    }
+    if (turnoEmpleado || por == OrigenTurno::Empleado) {
+        turno = nturno;
+        construyeMascara();
+        ch.BuscarTurno(false, dtCheck, mascara, turno);
+        forzar(turno);
+        pasoProgramado(punch);
+        turnoCambiado = true;
+    }
+}
+
+// The shift of the day row: the stored one, or rules C and D.
+void clsChecadas::Colocacion::turnoDeLaFila()
+{
     if (!nueva) {
         turno = regTurno;
         if (e1 == 0 && regTurno == 0) reglaCyD(true);
-    } else if (!m_bSiguiente) {
+    } else if (!ch.m_bSiguiente) {
         fechaFila = W;
         reglaCyD(false);
     }
     if (!fechaFila.isValid()) fechaFila = punch.date();
+}
 
-    // Full day, no shift.
+// Full day, no shift.
+bool clsChecadas::Colocacion::turnoAdmite()
+{
     if (s2 != 0 && !hor.UltimaChecada(turno)) {
         hor.Leer(turno);
         if (!hor.UltimaChecada(turno)) {
-            log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral(") - No se permiten más registros en este turno: ")
-                    + QString::number(turno) + QStringLiteral(". Fecha: ") + fechaFila.toString(QStringLiteral("dd/MM/yyyy")),
-                3);
-            m_rechazo = QStringLiteral("No se permiten más registros en este turno");
+            ch.log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral(") - No se permiten más registros en este turno: ")
+                       + QString::number(turno) + QStringLiteral(". Fecha: ") + fechaFila.toString(QStringLiteral("dd/MM/yyyy")),
+                   3);
+            ch.m_rechazo = QStringLiteral("No se permiten más registros en este turno");
             kv::inTransaction(kv::cnn(), [&] {
                 auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
                 return true;
             });
-            return;
+            return false;
         }
     }
     if (turno == 0) {
-        log(QStringLiteral("El empleado(") + txtNumero
-            + QStringLiteral(") no tiene horario establecido. Por favor verifique con su supervisor."));
-        m_rechazo = QStringLiteral("El empleado no tiene horario establecido");
+        ch.log(QStringLiteral("El empleado(") + txtNumero
+               + QStringLiteral(") no tiene horario establecido. Por favor verifique con su supervisor."));
+        ch.m_rechazo = QStringLiteral("El empleado no tiene horario establecido");
         auditar(numAuditoria, RutinasAsistencia::Time2Int(punch, 0) * 10, false, fechaFila);
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Slot.
-    int slot = revisarHorarios(p_dtCheck, turno, p_dtCheck.date(), e1, s2, e2, s1, descanso, 0, flotante);
-    if (m_par.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P") && p.CH_ENTRADA == 1) {
-        if (p_bForzaEntrada) {
+// Slot.
+bool clsChecadas::Colocacion::eligeLugar()
+{
+    slot = ch.revisarHorarios(dtCheck, turno, dtCheck.date(), e1, s2, e2, s1, descanso, 0, flotante);
+    if (p.IR_NOVALIT.trimmed().toUpper() == QLatin1String("P") && p.CH_ENTRADA == 1) {
+        if (forzaEntrada) {
             if (slot == 2 || slot == 4) slot = (e1 != 0 || s1 != 0) ? 3 : 1;
             else if (slot == 1 && (e1 != 0 || s1 != 0)) slot = 3;
         } else {
@@ -1254,13 +1430,16 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             else if (slot == 2 && e2 != 0) slot = 4;
         }
     }
-    if (slot == 0) {
-        log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral("). No existe horario para este día de la semana: ")
-            + textoFecha(p_dtCheck));
-        return rechaza(QStringLiteral("No existe horario para este día de la semana"));
-    }
-    const int codigo = RutinasAsistencia::codificaChecada(p_dtCheck.time());
-    bool valido = true, externaEntrada = false, externaSalida = false;
+    if (slot != 0) return true;
+    ch.log(QStringLiteral("Empleado(") + txtNumero + QStringLiteral("). No existe horario para este día de la semana: ")
+           + ch.textoFecha(dtCheck));
+    return rechaza(QStringLiteral("No existe horario para este día de la semana"));
+}
+
+// The punch in its slot, unless the slot already holds one.
+void clsChecadas::Colocacion::ocupaLugar()
+{
+    const int codigo = RutinasAsistencia::codificaChecada(dtCheck.time());
     switch (slot) {
     case 1:
         if (e1 == 0) e1 = codigo, externaEntrada = true;
@@ -1288,9 +1467,12 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
         else valido = false;
         break;
     }
+}
 
-    // Late final exit capped at the scheduled exit.
-    if (valido && slot == 4 && m_cctos->Buscar(ccto, depto) && m_cctos->CTOPECHECADA) {
+// Late final exit capped at the scheduled exit; edition 31's late exits on shift 32.
+void clsChecadas::Colocacion::topeSalida()
+{
+    if (valido && slot == 4 && ch.m_cctos->Buscar(ccto, depto) && ch.m_cctos->CTOPECHECADA) {
         bool f = false;
         const int w = punch.date().dayOfWeek();
         const int S = hor.ObtenerHorario(w, turno, 2, f);
@@ -1303,111 +1485,127 @@ void clsChecadas::colocaChecada(long p_lEmpcve, const QDateTime& p_dtCheck, bool
             extra = 1;
         }
         const QDateTime pe = punch.addDays(extra);
-        const int cap = m_cctos->CTOPEMINUTOS;
+        const int cap = ch.m_cctos->CTOPEMINUTOS;
         if (f && pe <= dS.addSecs(qint64(p.IC_TMINHRA) * 3600) && pe > dS.addSecs(qint64(cap) * 60)) {
             const qint64 d = minutoDe(pe) - minutoDe(dS);
             s2 = RutinasAsistencia::codificaChecada(dS.addSecs((d % (cap + 1)) * 60).time());
         }
     }
-    if (ed == Insta::kEdicion31 && !turnoEmpleado && slot == 4 && punch > fechaFila.startOfDay().addSecs(23 * 3600 + 30 * 60) && turno != 32) {
+    if (ed == Insta::kEdicion31 && !turnoEmpleado && slot == 4 && punch > fechaFila.startOfDay().addSecs(23 * 3600 + 30 * 60)
+        && turno != 32) {
         turno = 32;
         turnoCambiado = true;
     }
+}
 
-    // Day row and audit row, together. In the punch's own transaction with nothing written
-    // before them, that transaction is their unit (a failure rolls it back whole); otherwise a
-    // savepoint keeps what was written before (the card number).
-    const auto juntos = [&](const std::function<bool()>& escribe) {
-        // In a bulk placement's block the block's transaction is the unit: a failed write fails
-        // the whole block (its caller rolls it back), so no savepoint is taken per punch.
-        if (bloque) {
-            if (escribe()) return true;
-            m_bloque->falla();
-            return false;
-        }
-        if (!m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1)
-            return kv::inTransaction(kv::cnn(), escribe);
-        // No restore point between the two: a refusal rolls the punch back whole.
-        kv::cnn().setWholeUnit(true);
-        const bool ok = escribe();
-        kv::cnn().setWholeUnit(false);
-        if (ok) return true;
-        m_transaccionPropia = false;
-        kv::cnn().rollbackTrans();
-        return false;
-    };
-    const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
-    bool escrito = juntos([&] {
-        // In a block on SQLite the row goes by its fixed text; should that fail, the builder
-        // runs the statement again and reports what it meets.
-        const bool fija = valido && bloque && kv::cnn().provider() == nProviderSqlite
-                          && escribeDiaFijo({fechaFila, p_dtCheck.date(), empleado, turno, ccto, depto, e1, s1, e2, s2, slot,
-                                             nueva, turnoCambiado}) >= 0;
-        if (valido && !fija) {
-            tSqlMake m;
-            m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
-            m.AddKey(QStringLiteral("REG_FCH"), fechaFila, true, tSqlMake::Date);
-            m.AddKey(QStringLiteral("REG_EMPCVE"), qint64(empleado));
-            m.Add(QStringLiteral("REG_TURNO"), turno, nueva || turnoCambiado);
-            m.Add(QStringLiteral("REG_CCTO"), ccto, nueva);
-            m.Add(QStringLiteral("REG_DEPTO"), depto, nueva);
-            m.Add(QStringLiteral("REG_ENTRADA1"), slot == 1 ? e1 : (nueva ? 0 : e1), slot == 1);
-            m.Add(QStringLiteral("REG_SALIDA1"), slot == 2 ? s1 : (nueva ? 0 : s1), slot == 2);
-            m.Add(QStringLiteral("REG_ENTRADA2"), slot == 3 ? e2 : (nueva ? 0 : e2), slot == 3);
-            m.Add(QStringLiteral("REG_SALIDA2"), slot == 4 ? s2 : (nueva ? 0 : s2), slot == 4);
-            m.Add(QStringLiteral("REG_FECHAENT"), slot == 1 ? QVariant(p_dtCheck.date()) : QVariant(Sql::zeroDate()), slot == 1,
-                  tSqlMake::Date);
-            if (nueva) {
-                for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE", "REG_COM1", "REG_COM2", "REG_COM3",
-                                      "Reg_esInc", "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp",
-                                      "Reg_Descanso", "Reg_PagVac", "Reg_IniPer", "Reg_MinPer", "REG_USUARIO", "REG_MOTCVE",
-                                      "Reg_HEMotivo", "Reg_PagarIncapacidad"})
-                    m.Add(QString::fromLatin1(c), QVariant(0));
-                m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
-            }
-            m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
-            // Nothing reads its count: in the punch's own unit it goes with the audit row.
-            if (!m.Defer()) return false;
-        }
-        // a day row without its audit row is rolled back
-        return auditar(empleado, horaAud, valido, fechaFila);
-    });
+// Day row and audit row, together. In the punch's own transaction with nothing written before
+// them, that transaction is their unit (a failure rolls it back whole); otherwise a savepoint
+// keeps what was written before (the card number).
+bool clsChecadas::Colocacion::juntos(const std::function<bool()>& escritura)
+{
+    // In a bulk placement's block the block's transaction is the unit: a failed write fails the
+    // whole block (its caller rolls it back), so no savepoint is taken per punch.
     if (bloque) {
-        if (!escrito) {
-            m_bloque->olvida(empleado); // read again at his next punch
-            return;
-        }
-        // The day row as the statement above left it.
-        if (valido && enBloque(fechaFila)) {
-            kv::engine::DiaDeTrabajo::Fila& f = bloque->dias[fechaFila];
-            if (nueva) f = {fechaFila, turno, 0, 0, 0, 0, 0, Sql::zeroDate()};
-            else if (turnoCambiado) f.turno = turno;
-            switch (slot) {
-            case 1:
-                f.e1 = e1;
-                f.fechaEnt = p_dtCheck.date();
-                break;
-            case 2: f.s1 = s1; break;
-            case 3: f.e2 = e2; break;
-            case 4: f.s2 = s2; break;
-            }
-        }
+        if (escritura()) return true;
+        ch.m_bloque->falla();
+        return false;
     }
-    if (!escrito) return;
-    m_colocada = valido;
-    if (!valido) m_rechazo = QStringLiteral("Su lugar en el día ya tiene checada");
-    if (valido && ed == Insta::kEdicion15 && !p_bImportandoArchivo && m_bSincroniza && (externaEntrada || externaSalida)) {
-        // The worker database is reached over the network: the punch is committed first, so
-        // that no other workstation waits on that answer.
-        cierraTransaccion();
-        QString sql;
-        long afectadas = 99;
-        if (!ActualizaExterna(externaSalida ? 4 : 1, empleado, sql, afectadas)) {
-            log(QStringLiteral("Error con BD externa. Trabajador:") + QString::number(empleado)
-                + (externaSalida ? QStringLiteral(", Salida:") : QStringLiteral(", Entrada:")) + textoFecha(punch));
-            log(QStringLiteral("Ref1: ") + sql);
-            log(QStringLiteral("Ref2: ") + QString::number(afectadas));
+    if (!ch.m_transaccionPropia || tarjetaEscrita || kv::cnn().transactionDepth() != 1) return kv::inTransaction(kv::cnn(), escritura);
+    // No restore point between the two: a refusal rolls the punch back whole.
+    kv::cnn().setWholeUnit(true);
+    const bool ok = escritura();
+    kv::cnn().setWholeUnit(false);
+    if (ok) return true;
+    ch.m_transaccionPropia = false;
+    kv::cnn().rollbackTrans();
+    return false;
+}
+
+// The day row's statement and the audit row.
+bool clsChecadas::Colocacion::escribeFila(int horaAud)
+{
+    // In a block on SQLite the row goes by its fixed text; should that fail, the builder runs the
+    // statement again and reports what it meets.
+    const bool fija = valido && bloque && kv::cnn().provider() == nProviderSqlite
+                      && escribeDiaFijo({fechaFila, dtCheck.date(), empleado, turno, ccto, depto, e1, s1, e2, s2, slot, nueva,
+                                         turnoCambiado})
+                             >= 0;
+    if (valido && !fija) {
+        tSqlMake m;
+        m.Inicializa(QStringLiteral("Registro Movimientos"), nueva ? tSqlMake::Insert : tSqlMake::Update);
+        m.AddKey(QStringLiteral("REG_FCH"), fechaFila, true, tSqlMake::Date);
+        m.AddKey(QStringLiteral("REG_EMPCVE"), qint64(empleado));
+        m.Add(QStringLiteral("REG_TURNO"), turno, nueva || turnoCambiado);
+        m.Add(QStringLiteral("REG_CCTO"), ccto, nueva);
+        m.Add(QStringLiteral("REG_DEPTO"), depto, nueva);
+        m.Add(QStringLiteral("REG_ENTRADA1"), slot == 1 ? e1 : (nueva ? 0 : e1), slot == 1);
+        m.Add(QStringLiteral("REG_SALIDA1"), slot == 2 ? s1 : (nueva ? 0 : s1), slot == 2);
+        m.Add(QStringLiteral("REG_ENTRADA2"), slot == 3 ? e2 : (nueva ? 0 : e2), slot == 3);
+        m.Add(QStringLiteral("REG_SALIDA2"), slot == 4 ? s2 : (nueva ? 0 : s2), slot == 4);
+        m.Add(QStringLiteral("REG_FECHAENT"), slot == 1 ? QVariant(dtCheck.date()) : QVariant(Sql::zeroDate()), slot == 1,
+              tSqlMake::Date);
+        if (nueva) {
+            for (const char* c : {"REG_HESUPCVE", "REG_HEHORAS", "REG_CIMPORTE", "REG_COM1", "REG_COM2", "REG_COM3", "Reg_esInc",
+                                  "Reg_esPer", "Reg_esSan", "Reg_esVac", "Reg_esPar", "Reg_esPEsp", "Reg_Descanso", "Reg_PagVac",
+                                  "Reg_IniPer", "Reg_MinPer", "REG_USUARIO", "REG_MOTCVE", "Reg_HEMotivo", "Reg_PagarIncapacidad"})
+                m.Add(QString::fromLatin1(c), QVariant(0));
+            m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(Sql::zeroDate(), QTime(0, 0)), true, tSqlMake::DateTime);
         }
+        m.Add(QStringLiteral("Reg_EsFestivo"), QVariant(0));
+        // Nothing reads its count: in the punch's own unit it goes with the audit row.
+        if (!m.Defer()) return false;
+    }
+    // a day row without its audit row is rolled back
+    return auditar(empleado, horaAud, valido, fechaFila);
+}
+
+bool clsChecadas::Colocacion::escribe()
+{
+    const int horaAud = RutinasAsistencia::Time2Int(punch, 0) * 10 + slot;
+    const bool escrito = juntos([this, horaAud] { return escribeFila(horaAud); });
+    if (!bloque) return escrito;
+    if (!escrito) {
+        ch.m_bloque->olvida(empleado); // read again at his next punch
+        return false;
+    }
+    actualizaBloque();
+    return true;
+}
+
+// The block's day row as the statement left it.
+void clsChecadas::Colocacion::actualizaBloque()
+{
+    if (!valido || !enBloque(fechaFila)) return;
+    Fila& f = bloque->dias[fechaFila];
+    if (nueva) f = {fechaFila, turno, 0, 0, 0, 0, 0, Sql::zeroDate()};
+    else if (turnoCambiado) f.turno = turno;
+    switch (slot) {
+    case 1:
+        f.e1 = e1;
+        f.fechaEnt = dtCheck.date();
+        break;
+    case 2: f.s1 = s1; break;
+    case 3: f.e2 = e2; break;
+    case 4: f.s2 = s2; break;
+    }
+}
+
+// What became of the punch; edition 15 tells the worker database of an entry or a last exit.
+void clsChecadas::Colocacion::terminaColocacion()
+{
+    ch.m_colocada = valido;
+    if (!valido) ch.m_rechazo = QStringLiteral("Su lugar en el día ya tiene checada");
+    if (!valido || ed != Insta::kEdicion15 || importandoArchivo || !ch.m_bSincroniza || !(externaEntrada || externaSalida)) return;
+    // The worker database is reached over the network: the punch is committed first, so that no
+    // other workstation waits on that answer.
+    ch.cierraTransaccion();
+    QString sql;
+    long afectadas = 99;
+    if (!ch.ActualizaExterna(externaSalida ? 4 : 1, empleado, sql, afectadas)) {
+        ch.log(QStringLiteral("Error con BD externa. Trabajador:") + QString::number(empleado)
+               + (externaSalida ? QStringLiteral(", Salida:") : QStringLiteral(", Entrada:")) + ch.textoFecha(punch));
+        ch.log(QStringLiteral("Ref1: ") + sql);
+        ch.log(QStringLiteral("Ref2: ") + QString::number(afectadas));
     }
 }
 

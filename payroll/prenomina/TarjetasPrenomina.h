@@ -13,6 +13,7 @@
 
 class cHorario;
 class sPrinter;
+class tbEmpleados;
 class tCacheCCostos;
 
 namespace kv::payroll {
@@ -50,6 +51,10 @@ public:
 
 private:
     void preparaDocumento();
+    // The stages of a card that read the card's own state; the rest are the file's own.
+    void membrete();
+    void datosEmpleado(tbEmpleados& emp, long empleado, int turnoFrecuente);
+    QString horarioDelTurno(int turno);
 
     sPrinter& m_p;
     int m_tipo = 1;

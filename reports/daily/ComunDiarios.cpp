@@ -94,7 +94,7 @@ void marcaExclusiva(nCheck* const* casillas, int indice)
 bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valores)
 {
     if (!s.desde.isValid() || !s.hasta.isValid() || s.desde > s.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, s.titulo);
+        avisaPeriodoIncorrecto(s.titulo);
         return false;
     }
     kv::FiltroEmpleados filtro;

@@ -1,5 +1,4 @@
 #include "reports/frame/RutinasHoras.h"
-#include "reports/frame/SeleccionReporte.h"
 
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -123,14 +122,6 @@ HorasTrabajadas printHoras(const ChecadasDia& c, const OpcionesHoras& o)
     if (trabajado < 0) trabajado += kHorasDia;
     if (trabajado <= 0) return {};
     return {trabajado / 60, trabajado % 60};
-}
-
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
-{
-    SeleccionReporte s;
-    s.adicional1 = adicional1;
-    s.adicional2 = adicional2;
-    return s.adicionalesCoinciden(datos);
 }
 
 QString NumerosAHoras(double horas)

@@ -75,10 +75,6 @@ struct HorasTrabajadas {
 // span is not above 0.
 HorasTrabajadas printHoras(const ChecadasDia& c, const OpcionesHoras& o = OpcionesHoras());
 
-// Whether an employee passes the two additional-data boxes: a box above 0 must equal the code of
-// its kind in NDATOS_ADICIONALES (characters 1-4 for kind 1, 5-8 for kind 2).
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
-
 // Decimal hours as "hh:mm", rounded to two decimals first: 7.5 -> "07:30".
 QString NumerosAHoras(double horas);
 

@@ -22,40 +22,87 @@ void SeleccionReporte::turnoDeNomina(int indice, bool nomina)
         if (c.indice == indice) c.columna = nomina ? "NTURNONOMI" : "NTURNO";
 }
 
-bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje)
+bool pasaEstatus(int estatus, const QVariant& vigente)
 {
-    f.setEstatus(estatus == Vigentes ? kv::FiltroEmpleados::Activos
-                 : estatus == Bajas  ? kv::FiltroEmpleados::Bajas
-                                     : kv::FiltroEmpleados::Todos);
-    for (const CajaReporte& c : cajas) {
-        if (c.rol != Rol::Intervalo || !c.columna) continue;
-        QString caption = QString::fromUtf8(c.caption).trimmed();
-        while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
-        if (!f.seleccion(QString::fromLatin1(c.columna), textos[c.indice], caption.trimmed())) {
-            kv::MsgBox(f.error(), kv::vbExclamation, tituloMensaje);
+    if (vigente.isNull() || !vigente.isValid()) return true;
+    const bool activo = vigente.toLongLong() != 0;
+    if (estatus == Vigentes) return activo;
+    if (estatus == Bajas) return !activo;
+    return true;
+}
+
+bool filtrar(kv::FiltroEmpleados& f, const std::vector<IntervaloFiltro>& intervalos, const QString& titulo)
+{
+    for (const IntervaloFiltro& i : intervalos) {
+        if (!f.seleccion(i.columna, *i.texto, i.caption)) {
+            kv::MsgBox(f.error(), kv::vbExclamation, titulo);
             return false;
         }
     }
-    f.setAgrupador(agrupador, reglaGrupo);
     return true;
 }
 
-bool SeleccionReporte::periodoCorrecto(const QString& tituloMensaje) const
+void avisaPeriodoIncorrecto(const QString& titulo)
 {
-    if (desde.isValid() && hasta.isValid() && desde > hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, tituloMensaje);
-        return false;
-    }
-    return true;
+    kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
 }
 
-bool SeleccionReporte::adicionalesCoinciden(const QString& datos) const
+bool periodoCorrecto(const QDate& desde, const QDate& hasta, const QString& titulo)
+{
+    if (!(desde > hasta)) return true;
+    avisaPeriodoIncorrecto(titulo);
+    return false;
+}
+
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
 {
     const QString d = datos.leftJustified(20, QLatin1Char(' '), true);
     const auto codigo = [&d](int desde) { return int(RutinasAsistencia::dval(d.mid(desde, 4))); };
     if (adicional1 > 0 && codigo(0) != adicional1) return false;
     if (adicional2 > 0 && codigo(4) != adicional2) return false;
     return true;
+}
+
+void agregaDepartamento(QString& departamentos, const QString& cuenta)
+{
+    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
+    if (cc + dep <= 0) return;
+    const QString numero = QString::number(dep);
+    for (const QString& item : departamentos.split(QLatin1Char(',')))
+        if (item.trimmed() == numero) return;
+    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
+}
+
+std::vector<IntervaloFiltro> SeleccionReporte::intervalos()
+{
+    std::vector<IntervaloFiltro> v;
+    for (const CajaReporte& c : cajas) {
+        if (c.rol != Rol::Intervalo || !c.columna) continue;
+        QString caption = QString::fromUtf8(c.caption).trimmed();
+        while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        v.push_back({QString::fromLatin1(c.columna), &textos[c.indice], caption.trimmed()});
+    }
+    return v;
+}
+
+bool SeleccionReporte::filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje)
+{
+    f.setEstatus(estatus == Vigentes ? kv::FiltroEmpleados::Activos
+                 : estatus == Bajas  ? kv::FiltroEmpleados::Bajas
+                                     : kv::FiltroEmpleados::Todos);
+    if (!kv::reports::filtrar(f, intervalos(), tituloMensaje)) return false;
+    f.setAgrupador(agrupador, reglaGrupo);
+    return true;
+}
+
+bool SeleccionReporte::periodoCorrecto(const QString& tituloMensaje) const
+{
+    return !desde.isValid() || !hasta.isValid() || kv::reports::periodoCorrecto(desde, hasta, tituloMensaje);
+}
+
+bool SeleccionReporte::adicionalesCoinciden(const QString& datos) const
+{
+    return pasaAdicionales(datos, adicional1, adicional2);
 }
 
 PeriodoActual periodoActual()

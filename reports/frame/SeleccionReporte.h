@@ -5,16 +5,19 @@
 // body turns it into the one employee filter (kv::FiltroEmpleados, which adds the user's rights)
 // and writes the cleaned texts back here; the window shows them again.
 //
-// Also the routines every report shares around that selection: the current payroll period, the
-// options stored in REGISTRO (one key per check, or one packed key per window), and the employee's
-// days as active or not from his movement history.
+// Also the routines every report shares around that selection: the status, filter, date-order,
+// additional-data and account-department routines (bodies that hold their own values use them
+// too), the current payroll period, the options stored in REGISTRO (one key per check, or one
+// packed key per window), and the employee's days as active or not from his movement history.
 #include "core/FiltroEmpleados.h"
 #include "payroll/prenomina/DiaPrenomina.h"
+#include "reports/frame/EstatusReporte.h"
 
 #include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -52,8 +55,37 @@ enum : int { Reporte = 0, Titulo = 1, Empleado = 2, Turno = 3, CentroCosto = 4, 
 // The additional-data boxes, the same in every window.
 enum : int { kAdicional1 = 14, kAdicional2 = 15 };
 
+// The selection routines every report body uses, whatever holds its panel's values.
+
+// The status (EstatusReporte) against an employee's NVIGENTE, for a body that tests it while
+// reading: a row without employee (Null: a captured row whose employee is gone) passes.
+bool pasaEstatus(int estatus, const QVariant& vigente);
+// One interval box into the employee filter: the employee-file column it selects, its text
+// (written back cleaned) and the caption a refusal names.
+struct IntervaloFiltro {
+    QString columna;
+    QString* texto;
+    QString caption;
+};
+// The intervals into f in their order. False at the first refused text: the message is shown
+// (titled titulo) and f is left invalid.
+bool filtrar(kv::FiltroEmpleados& f, const std::vector<IntervaloFiltro>& intervalos, const QString& titulo);
+// The date-order check of the bodies with a date range: a first date after the last one warns
+// "La fecha inicial es mayor a la fecha final. Por favor verifique." (titled titulo) and gives
+// false. Each report applies its own day limit after it.
+bool periodoCorrecto(const QDate& desde, const QDate& hasta, const QString& titulo);
+// That warning alone, for a body that also refuses a range it cannot read.
+void avisaPeriodoIncorrecto(const QString& titulo);
+// The additional-data filter on a row's NDATOS_ADICIONALES: characters 1-4 hold the kind-1 code,
+// 5-8 the kind-2 code; a code of 0 ("No definido") filters nothing.
+bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
+// Adds the department of an account box ("01 02") to the department selection, unless one of its
+// items already names that department; a box without cost centre and department adds nothing.
+void agregaDepartamento(QString& departamentos, const QString& cuenta);
+
 struct SeleccionReporte {
-    enum Estatus { Todos = 1, Vigentes = 2, Bajas = 3 };
+    using Estatus = EstatusReporte;
+    using enum EstatusReporte;
 
     SeleccionReporte() = default;
     explicit SeleccionReporte(CajasReporte cajas_) : cajas(std::move(cajas_)) {}
@@ -77,15 +109,13 @@ struct SeleccionReporte {
     void turnoDeNomina(int indice, bool nomina);
 
     // Status, every interval box in the boxes' order (captions in the refusal message) and the
-    // grouper into f; each cleaned text is written back. False at the first refused text: the
-    // message is shown (titled tituloMensaje) and f is left invalid.
+    // grouper into f, as filtrar above does with the intervals.
     bool filtrar(kv::FiltroEmpleados& f, const QString& tituloMensaje);
-    // The period check of the bodies with a date range: a first date after the last one warns
-    // "La fecha inicial es mayor a la fecha final. Por favor verifique." (titled titulo) and gives
-    // false. Each report applies its own day limit after it.
+    // The interval boxes as filtrar takes them.
+    std::vector<IntervaloFiltro> intervalos();
+    // periodoCorrecto above on the two dates, when both are set.
     bool periodoCorrecto(const QString& tituloMensaje) const;
-    // The additional-data filter on a row's NDATOS_ADICIONALES: characters 1-4 hold the kind-1
-    // code, 5-8 the kind-2 code; a box at 0 filters nothing.
+    // pasaAdicionales above with the two boxes.
     bool adicionalesCoinciden(const QString& datos) const;
 };
 

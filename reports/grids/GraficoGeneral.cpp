@@ -653,10 +653,7 @@ bool GralCorrida::correr(int& lineas)
 {
     lineas = 0;
     if (!o.sel.desde.isValid() || !o.sel.hasta.isValid()) return false;
-    if (o.sel.desde > o.sel.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!periodoCorrecto(o.sel.desde, o.sel.hasta, titulo)) return false;
     disposicion();
     if (!mes && celdasRelleno > 31) {
         // One column per date holds at most a month.

@@ -9,6 +9,7 @@
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
 #include "engine/cHorario.h"
+#include "reports/frame/SeleccionReporte.h"
 
 #include <QCoreApplication>
 
@@ -69,10 +70,7 @@ bool Comedor::imprimir(Opciones& o)
 {
     m_renglones = 0;
     const QString titulo = o.titulo.trimmed().isEmpty() ? QStringLiteral("Reporte de comedor") : o.titulo.trimmed();
-    if (o.desde > o.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!periodoCorrecto(o.desde, o.hasta, titulo)) return false;
     const bool tipo2 = o.tipo == Consumos;
     const bool departamental = o.orden == Departamental;
     // The day row's own cost centre and department select; the employee file's ones group.

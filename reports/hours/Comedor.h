@@ -3,6 +3,8 @@
 // the day rows, per day and employee, split into the shift's normal meal and the additional ones
 // (kind 1) or shown as breakfast, lunch and dinner (kind 2); employee totals, and in the
 // departmental order department, cost-centre and payroll totals; a general total at the end.
+#include "reports/frame/EstatusReporte.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,7 +16,7 @@ class Comedor {
 public:
     enum Tipo { Normales = 1, Consumos = 2 };
     enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    using enum EstatusReporte; // "Imprimir"
 
     struct Opciones {
         int tipo = Normales;

@@ -7,6 +7,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
 
 #include <QCoreApplication>
 

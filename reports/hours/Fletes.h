@@ -2,6 +2,8 @@
 // The transport listing without its window (ESP_FLETES): the employees with a route (free field
 // NDISP1) and a shift, with the shift's entry and exit times and the hire date, counted per
 // route, per shift or per route and shift, with per-shift and overall totals at the end.
+#include "reports/frame/EstatusReporte.h"
+
 #include <QDate>
 #include <QMap>
 #include <QString>
@@ -16,7 +18,7 @@ public:
     enum Orden { Numerico = 1, Alfabetico = 2, Flete = 3, Turno = 4, FechaAlta = 5 };
     // "Totales por:" options.
     enum Totales { General = 0, PorFlete = 1, FleteYTurno = 2, PorTurno = 3 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    using enum EstatusReporte; // "Imprimir"
 
     struct Opciones {
         QString titulo = QStringLiteral("Reporte de fletes");

@@ -51,10 +51,7 @@ bool HorasAutorizadas::imprimir(Opciones& o)
     guardarOpcion(QStringLiteral("HEXTAUTNO"), o.sinDiferencia);
     guardarOpcion(QStringLiteral("HEXTAPIE"), o.pie);
     const QString titulo = o.titulo.trimmed();
-    if (o.desde > o.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!periodoCorrecto(o.desde, o.hasta, titulo)) return false;
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);

@@ -2,6 +2,8 @@
 // The authorised overtime listing without its window (REP_HEXTAUT): every day row of a period
 // with authorised overtime, the overtime the engine computes for it, their difference, who last
 // changed the row and the reason; department and cost-centre totals in the departmental order.
+#include "reports/frame/EstatusReporte.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,7 +14,7 @@ namespace kv::reports {
 class HorasAutorizadas {
 public:
     enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3, Motivo = 4 };
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    using enum EstatusReporte; // "Imprimir"
 
     struct Opciones {
         QString titulo = QStringLiteral("Reporte de Horas extras autorizadas");

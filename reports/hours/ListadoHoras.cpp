@@ -846,10 +846,7 @@ bool ListadoHoras::imprimir(Opciones& o)
     const bool es = m_variante == EntradasSalidas;
     const QString titulo = o.titulo.left(26).trimmed();
     const QString modulo = horModulo(m_variante);
-    if (o.desde > o.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!periodoCorrecto(o.desde, o.hasta, titulo)) return false;
     QDate hasta = o.hasta;
     if (o.desde.daysTo(hasta) > kHorMaxDias) {
         kv::MsgBox(QStringLiteral("No se pueden mostrar más de 191 días en el reporte."), kv::vbInformation, titulo);

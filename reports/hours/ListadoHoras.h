@@ -3,6 +3,8 @@
 // (REP_ENTSALIDAS) and the overtime hours report (REP_HEXTRAS) share one engine that walks the
 // employees and their days in one ordered read, evaluates each day through the attendance engine
 // and prints the same day line; the variant sets what the two listings do differently.
+#include "reports/frame/EstatusReporte.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,7 +16,7 @@ class ListadoHoras {
 public:
     enum Variante { EntradasSalidas, HorasExtras };
     enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3, Disponible2 = 4 }; // Disponible2: edition 719
-    enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+    using enum EstatusReporte; // "Imprimir"
 
     struct Opciones {
         // Title box: its first 26 characters are the printed title, from the 28th on they open

@@ -80,10 +80,7 @@ bool SemanalExtras::imprimir(Opciones& o)
     m_empleados = 0;
     m_libro.clear();
     const QString caption = QStringLiteral("Reporte semanal de horas extras");
-    if (o.desde > o.hasta) {
-        kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, caption);
-        return false;
-    }
+    if (!periodoCorrecto(o.desde, o.hasta, caption)) return false;
     bool okMin = false;
     const int minutos = o.minutos.trimmed().isEmpty() ? 0 : o.minutos.trimmed().toInt(&okMin);
     if ((!okMin && !o.minutos.trimmed().isEmpty()) || minutos < 0 || minutos > 9999) {

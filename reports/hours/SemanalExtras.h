@@ -3,6 +3,8 @@
 // day's overtime and the part of it not authorised (or, in its special form, the authorised hours
 // and the day's shift type) over the seven days from the first date, and the week's totals; every
 // printed line can also go to a new sheet in the data folder.
+#include "reports/frame/EstatusReporte.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,7 +18,7 @@ class SemanalExtras {
 public:
     enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
     enum Dia { Todos = 1, NoAutorizadas = 2 };
-    enum Imprimir { TodosEmpleados = 1, Vigentes = 2, Bajas = 3 };
+    // "Imprimir" takes EstatusReporte (its Todos is the day choice's here).
 
     struct Opciones {
         QString titulo = QStringLiteral("Reporte semanal de horas extras no autorizadas");

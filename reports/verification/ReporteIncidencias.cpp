@@ -63,7 +63,7 @@ void ReporteIncidencias::imprimeClases(sPrinter& p, const std::array<int, 5>& cu
 bool ReporteIncidencias::imprimir(Opciones& o)
 {
     for (int& c : m_cuentas) c = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     // The day rows' kinds; the captured special permits are listed whatever is ticked.
     QStringList k;
     if (o.mostrar[Vacaciones]) k << QStringLiteral("RM.REG_ESVAC > 0");
@@ -75,11 +75,11 @@ bool ReporteIncidencias::imprimir(Opciones& o)
         kv::MsgBox(QStringLiteral("Marque al menos un tipo de incidencia en \"Mostrar\"."), kv::vbExclamation, o.titulo);
         return false;
     }
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
+    agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
     if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     if (o.imprimir == verif::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     const QString f = filtro.condicion().isEmpty() ? QString() : QStringLiteral(" AND ") + filtro.condicion();
     const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
     QVariantList valores {del, al};
@@ -161,7 +161,7 @@ bool ReporteIncidencias::imprimir(Opciones& o)
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
                    dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
             rs.moveNext();
             hayFila = !rs.eof();
             continue;

@@ -131,7 +131,7 @@ ReporteZeltamora::Vacacion ReporteZeltamora::TextoVacacion(long empleado, const 
 bool ReporteZeltamora::imprimir(Opciones& o)
 {
     for (int& c : m_cuentas) c = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     QStringList k;
     if (o.mostrar[ReporteIncidencias::Vacaciones]) k << QStringLiteral("REG_ESVAC > 0");
     if (o.mostrar[ReporteIncidencias::Incapacidades]) k << QStringLiteral("REG_ESINC = 1");
@@ -145,8 +145,8 @@ bool ReporteZeltamora::imprimir(Opciones& o)
     kv::FiltroEmpleados filtro(QStringLiteral("CE"));
     if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     if (o.imprimir == verif::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
-    if (!verif::filtrar(filtro, o)) return false;
+    agregaDepartamento(o.depto, o.cuentaDepto);
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     if (!CargarPrenomina(o.inicio, o.fin, o.titulo) || !CargarOficios(o.inicio, o.fin, o.titulo) || !CargarMovtos(o.inicio, o.fin))
         return false;
     QVariantList valores {Sql::fechaParam(o.inicio), Sql::fechaParam(o.fin)};
@@ -259,7 +259,7 @@ bool ReporteZeltamora::imprimir(Opciones& o)
     };
     while (hayFila) {
         if (verif::cancelado(p)) break;
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
             siguiente();
             continue;
         }

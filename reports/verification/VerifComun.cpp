@@ -1,11 +1,7 @@
 #include "reports/verification/VerifComun.h"
 
 #include "controls/nConnection.h"
-#include "core/FiltroEmpleados.h"
-#include "core/MsgBox.h"
-#include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
-#include "reports/frame/SeleccionReporte.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,17 +21,15 @@ QString* Seleccion::texto(const QString& columna)
     return nullptr;
 }
 
-bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado)
+std::vector<IntervaloFiltro> Seleccion::intervalos(const QString& columnaEmpleado)
 {
-    const bool ok = f.seleccion(QStringLiteral("NNOMI"), o.nomina, QStringLiteral("Nómina"))
-                    && f.seleccion(QStringLiteral("NCCTO"), o.ccto, QStringLiteral("Centro de costo"))
-                    && f.seleccion(QStringLiteral("NDEP"), o.depto, QStringLiteral("Departamento"))
-                    && f.seleccion(empleado, o.empleado, QStringLiteral("No. de empleado"))
-                    && f.seleccion(QStringLiteral("NTURNONOMI"), o.turno, QStringLiteral("Turno"))
-                    && f.seleccion(QStringLiteral("NCL"), o.clase, QStringLiteral("Clase laboral"))
-                    && f.seleccion(QStringLiteral("NPUESTO"), o.puesto, QStringLiteral("Puesto"));
-    if (!ok) kv::MsgBox(f.error(), kv::vbExclamation, o.titulo);
-    return ok;
+    return {{QStringLiteral("NNOMI"), &nomina, QStringLiteral("Nómina")},
+            {QStringLiteral("NCCTO"), &ccto, QStringLiteral("Centro de costo")},
+            {QStringLiteral("NDEP"), &depto, QStringLiteral("Departamento")},
+            {columnaEmpleado, &empleado, QStringLiteral("No. de empleado")},
+            {QStringLiteral("NTURNONOMI"), &turno, QStringLiteral("Turno")},
+            {QStringLiteral("NCL"), &clase, QStringLiteral("Clase laboral")},
+            {QStringLiteral("NPUESTO"), &puesto, QStringLiteral("Puesto")}};
 }
 
 void iniciaDocumento(sPrinter& p, const Seleccion& o)
@@ -44,33 +38,6 @@ void iniciaDocumento(sPrinter& p, const Seleccion& o)
     p.FechaEncabezado(QStringLiteral("Del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" al ")
                       + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
     p.Titulo(o.titulo);
-}
-
-bool pasaEstatus(int imprimir, const QVariant& vigente)
-{
-    if (vigente.isNull() || !vigente.isValid()) return true;
-    const bool activo = vigente.toLongLong() != 0;
-    if (imprimir == Vigentes) return activo;
-    if (imprimir == Bajas) return !activo;
-    return true;
-}
-
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2)
-{
-    SeleccionReporte s;
-    s.adicional1 = adicional1;
-    s.adicional2 = adicional2;
-    return s.adicionalesCoinciden(datos);
-}
-
-void agregaDepartamento(QString& departamentos, const QString& cuenta)
-{
-    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
-    if (cc + dep <= 0) return;
-    const QString numero = QString::number(dep);
-    for (const QString& item : departamentos.split(QLatin1Char(',')))
-        if (item.trimmed() == numero) return;
-    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
 }
 
 QString nombreEmpleado(const nRecordset& rs, const QString& columna)
@@ -88,13 +55,6 @@ bool cancelado(sPrinter& p)
 {
     QCoreApplication::processEvents();
     return p.Cancelado();
-}
-
-bool periodoInvalido(const QDate& inicio, const QDate& fin, const QString& titulo)
-{
-    if (!(inicio > fin)) return false;
-    kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
-    return true;
 }
 
 } // namespace kv::reports::verif

@@ -1,21 +1,21 @@
 #pragma once
-// What the verification listings share: the status and additional-data tests made while reading
-// (a captured row whose employee is gone passes the status tests), the department of the account
-// box added to the department selection, the employee's name as listed, and the yield between
-// rows that lets "Cancelar" stop a run.
+// What the verification listings share besides the selection routines of every report
+// (reports/frame/SeleccionReporte.h): their panel's values, the document's heading, the
+// employee's name as listed, and the yield between rows that lets "Cancelar" stop a run.
+#include "reports/frame/SeleccionReporte.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class nRecordset;
 class sPrinter;
-namespace kv {
-class FiltroEmpleados;
-}
 
 namespace kv::reports::verif {
 
-enum Imprimir { Todos = 1, Vigentes = 2, Bajas = 3 };
+using enum EstatusReporte; // "Imprimir"
 enum Orden { Numerico = 1, Alfabetico = 2, Departamental = 3 };
 
 // The panel's values every verification listing reads.
@@ -31,29 +31,19 @@ struct Seleccion {
     // The text of an employee-file column's box (NTRAB, NTURNONOMI, NCCTO, NDEP, NCL, NPUESTO,
     // NNOMI); nullptr for another column.
     QString* texto(const QString& columna);
+    // The boxes as the employee filter takes them (filtrar), in one order; columnaEmpleado names
+    // the column the employee box selects.
+    std::vector<IntervaloFiltro> intervalos(const QString& columnaEmpleado = QStringLiteral("NTRAB"));
 };
 
-// The boxes' selections into the employee filter in one order, each text written back cleaned;
-// empleado names the column the employee box selects. False after the refusal's message.
-bool filtrar(kv::FiltroEmpleados& f, Seleccion& o, const QString& empleado = QStringLiteral("NTRAB"));
 // A new document with the title and the period heading "Del dd/mm/aaaa al dd/mm/aaaa".
 void iniciaDocumento(sPrinter& p, const Seleccion& o);
-
-// Status chosen in "Imprimir" against the employee's NVIGENTE; Null (no employee) passes.
-bool pasaEstatus(int imprimir, const QVariant& vigente);
-// Additional-data codes (0 = "No definido") against NDATOS_ADICIONALES: characters 1-4 and 5-8.
-bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
-// Adds the department of the account box ("01 02") to the department selection, unless one of
-// its items already names that department; a box without cost centre and department adds nothing.
-void agregaDepartamento(QString& departamentos, const QString& cuenta);
 // NNOM with "/" as blanks; "Empleado no encontrado" when the row has no employee.
 QString nombreEmpleado(const nRecordset& rs, const QString& columna = QStringLiteral("NNOM"));
 // Ends the current line when something was written on it.
 void finLinea(sPrinter& p);
 // Lets the window handle its events between rows; true once "Cancelar" was pressed.
 bool cancelado(sPrinter& p);
-// The first date later than the last: the message, and true.
-bool periodoInvalido(const QDate& inicio, const QDate& fin, const QString& titulo);
 
 } // namespace kv::reports::verif
 

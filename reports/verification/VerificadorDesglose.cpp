@@ -32,16 +32,16 @@ bool VerificadorDesglose::imprimir(Opciones& o)
     const QString fmto = ConfigEmpresa().CCDP_FMTO;
     const int digCC = int(RA::GetCuenta(fmto, 1).size()), digDep = int(RA::GetCuenta(fmto, 2).size());
     const auto cuenta = [&](long cc, long dep) { return RA::PadCero(qlonglong(cc), digCC) + QLatin1Char(' ') + RA::PadCero(qlonglong(dep), digDep); };
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     kv::FiltroEmpleados filtro(QStringLiteral("EM"));
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     // The breakdown's own columns; the user's rights come with the employee filter.
     kv::FiltroEmpleados desglose(QStringLiteral("MD"), kv::FiltroEmpleados::Derechos());
-    if (!desglose.seleccion(QStringLiteral("DOCUMENTO"), o.documento, QStringLiteral("Docto"))
-        || !desglose.seleccion(QStringLiteral("ACONC"), o.concepto, QStringLiteral("Concepto"))) {
-        kv::MsgBox(desglose.error(), kv::vbExclamation, o.titulo);
+    if (!filtrar(desglose,
+                 {{QStringLiteral("DOCUMENTO"), &o.documento, QStringLiteral("Docto")},
+                  {QStringLiteral("ACONC"), &o.concepto, QStringLiteral("Concepto")}},
+                 o.titulo))
         return false;
-    }
     QString cond;
     QVariantList valores;
     if (o.inicio == o.fin) {
@@ -89,8 +89,8 @@ bool VerificadorDesglose::imprimir(Opciones& o)
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
                    dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         if (departamental && (primerGrupo || dep != depGrupo)) {
             const QString nombre = nombreDepto(cc, dep);
             verif::finLinea(p);

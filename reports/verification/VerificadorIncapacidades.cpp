@@ -164,16 +164,16 @@ bool VerificadorIncapacidades::guardaOpciones(const Opciones& o)
 bool VerificadorIncapacidades::imprimir(Opciones& o)
 {
     m_incapacidades = m_empleados = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     // Only incapacities are listed; "Vacaciones" alone chooses no rows.
     if (!o.incapacidades) {
         kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
                    kv::vbExclamation, o.titulo);
         return false;
     }
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
+    agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     QVariantList valores;
     const QString sql = incSentencia(o, filtro, QStringLiteral("NPUESTO_DESC"), valores);
     const bool departamental = o.orden == verif::Departamental;
@@ -197,7 +197,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         const long cc = long(rs.toLong(QStringLiteral("NCCTO")));
         const long dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         if (departamental) g.fila(nomi, cc, dep);
         const long empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
         if (empleado != ultimo) {
@@ -267,7 +267,7 @@ QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
 bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
 {
     m_incapacidades = m_empleados = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     if (!o.incapacidades) {
         kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
                    kv::vbExclamation, o.titulo);
@@ -296,11 +296,8 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         }
     }
     kv::FiltroEmpleados filtro;
-    if (!verif::filtrar(filtro, o)) return false;
-    if (!filtro.seleccion(QStringLiteral("REG_USUARIO"), o.usuarios, QStringLiteral("Usuarios"))) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
+    if (!filtrar(filtro, {{QStringLiteral("REG_USUARIO"), &o.usuarios, QStringLiteral("Usuarios")}}, o.titulo)) return false;
     QVariantList valores;
     const QString sql = incSentencia(o, filtro, QStringLiteral("NDATOS_ADICIONALES, NDISP1"), valores);
     const QString rutina = horizontal ? QStringLiteral("ReporteZeltamoraHorizontal") : QStringLiteral("ReporteZeltamora");
@@ -351,8 +348,8 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         if (verif::cancelado(p)) break;
         // Certificates of no employee, or of one without payroll, are left out.
         if (rs.isNull(QStringLiteral("NNOMI")) || rs.toLong(QStringLiteral("NNOMI")) == 0) continue;
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         cc = long(rs.toLong(QStringLiteral("NCCTO")));
         dep = long(rs.toLong(QStringLiteral("NDEP")));

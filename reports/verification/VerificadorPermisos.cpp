@@ -76,9 +76,9 @@ bool perLeer(const QString& sql, const QVariantList& valores, const QString& rut
     nRecordset rs = kv::sql::abrir(sql, valores, {kPerModulo, rutina});
     if (!rs.ok()) return false;
     for (; !rs.eof(); rs.moveNext()) {
-        if (!parciales && !verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2))
+        if (!parciales && !pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2))
             continue;
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         perFila f;
         f.empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
         f.nomi = long(rs.toLong(QStringLiteral("NNOMI")));
@@ -356,16 +356,16 @@ int perReporteParciales(sPrinter& p, const std::vector<perFila>& filas, bool dep
 bool VerificadorPermisos::imprimir(Opciones& o)
 {
     m_empleados = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     QStringList tipos;
     if (!o.mostrar[3])
         for (int i = 0; i < 3; ++i)
             if (o.mostrar[i]) tipos << QStringLiteral("REG_TipoMovto = %1").arg(i + 1);
     if (!o.mostrar[3] && tipos.isEmpty()) return false;
 
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
+    agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     QString cond = QStringLiteral(" WHERE ");
     if (!o.mostrar[3]) cond += QLatin1Char('(') + tipos.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ");
     cond += QStringLiteral("REG_FECHA BETWEEN ? AND ?");

@@ -35,15 +35,12 @@ double VerificadorPermisosEspeciales::horas(int inicio, int fin)
 bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
 {
     m_lineas = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
+    agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
-    if (!verif::filtrar(filtro, o, QStringLiteral("INC_EMPCVE"))) return false;
-    if (!filtro.seleccion(QStringLiteral("INC_CONCVE"), o.permiso, QStringLiteral("Permiso especial"))) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!filtrar(filtro, o.intervalos(QStringLiteral("INC_EMPCVE")), o.titulo)) return false;
+    if (!filtrar(filtro, {{QStringLiteral("INC_CONCVE"), &o.permiso, QStringLiteral("Permiso especial")}}, o.titulo)) return false;
     QString cond;
     QVariantList valores;
     if (o.inicio == o.fin) {
@@ -88,8 +85,8 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         const long cc = long(rs.toLong(QStringLiteral("NCCTO")));
         const long dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         if (departamental) {
             if (primerGrupo || cc != ccGrupo) ccGrupo = cc;
             if (primerGrupo || dep != depGrupo) {

@@ -82,20 +82,20 @@ void VerificadorRoles::periodosVacios(const QDate& alta, int anioRoles, int p1, 
 bool VerificadorRoles::imprimir(Opciones& o)
 {
     m_lineas = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
-    verif::agregaDepartamento(o.depto, o.cuentaDepto);
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
+    agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro;
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     if (o.formatoVacio) {
         if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
         if (o.imprimir == verif::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
         return reporteVacio(o, filtro.condicion(), filtro.valores());
     }
-    if (!filtro.seleccion(QStringLiteral("PeriodoRol"), o.rol, QStringLiteral("Número rol"))
-        || !filtro.seleccion(QStringLiteral("RolPeriodoPago"), o.periodoPago, QStringLiteral("Periodo pago"))) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.titulo);
+    if (!filtrar(filtro,
+                 {{QStringLiteral("PeriodoRol"), &o.rol, QStringLiteral("Número rol")},
+                  {QStringLiteral("RolPeriodoPago"), &o.periodoPago, QStringLiteral("Periodo pago")}},
+                 o.titulo))
         return false;
-    }
     QString cond = QStringLiteral(" WHERE ROLYEAR BETWEEN ? AND ?");
     QVariantList valores {o.inicio.year(), o.fin.year()};
     if (o.ignorarExcluidos) cond += QStringLiteral(" AND RolEstatus <> 3");
@@ -138,7 +138,7 @@ bool VerificadorRoles::reporte(Opciones& o, const QString& cond, const QVariantL
     long ultimo = -1;
     for (; !rs.eof(); rs.moveNext()) {
         if (verif::cancelado(p)) break;
-        if (!verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
         const long empleado = long(rs.toLong(QStringLiteral("ROLEMPCVE")));
         if (empleado != ultimo) {
             if (ultimo != -1) p.SaltoLinea(); // a blank line between employees

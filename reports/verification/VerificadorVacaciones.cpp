@@ -61,9 +61,9 @@ bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
 {
     m_empleados = m_vacaciones = 0;
     m_dias = 0;
-    if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     kv::FiltroEmpleados filtro;
-    if (!verif::filtrar(filtro, o)) return false;
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
     QString cond;
     QVariantList valores;
@@ -122,8 +122,8 @@ bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& co
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
                    dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
-            || !verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
+            || !pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
             rs.moveNext();
             hayFila = !rs.eof();
             continue;
@@ -259,8 +259,8 @@ bool VerificadorVacaciones::edicion751(Opciones& o, const QString& cond, const Q
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
                    dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (nomi == 0 || !verif::pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
-            || !verif::pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
+        if (nomi == 0 || !pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)
+            || !pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) {
             rs.moveNext();
             hayFila = !rs.eof();
             continue;

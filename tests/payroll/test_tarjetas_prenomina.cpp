@@ -2,6 +2,7 @@
 // employee block, schedule, summary, logo, page breaks between cards), and the day columns of
 // each layout for the day patterns that change them.
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
@@ -73,9 +74,13 @@ protected:
                                 "VALUES (?, 11, 1, 8001, 17001)"),
                  {Sql::fechaParam(kLunes.addDays(i))});
     }
+    // The printer's document as PDF, kept in the reports folder when KRONVALE_REPORTES names one.
     QString pdf(sPrinter& p)
     {
-        const QString f = m_dir.filePath(QStringLiteral("t%1.pdf").arg(++m_n));
+        const QString prueba = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString motor = GetParam() == kvtest::Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+        const QString nombre = QStringLiteral("tarjetas-%1-%2-%3.pdf").arg(prueba.section(QLatin1Char('/'), 0, 0), motor).arg(++m_n);
+        const QString f = kvtest::archivoReporte(m_dir, nombre);
         EXPECT_TRUE(p.GuardarPDF(f));
         return f;
     }
@@ -93,6 +98,7 @@ protected:
         ec.dias = &dias;
         t.empleado(ec);
         t.fin({}, {}, false);
+        pdf(p);
         QStringList l;
         for (int i = 0; i < p.Paginas(); ++i) l << p.TextoPagina(i);
         return l;
