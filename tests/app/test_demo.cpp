@@ -13,6 +13,8 @@
 #include "attendance/Permisos.h"
 #include "devices/Relojes.h"
 #include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "payroll/prenomina/CorridaPrenomina.h"
 #include "reports/hours/Comedor.h"
 
 #include <QDate>
@@ -320,6 +322,66 @@ TEST_P(DemoDb, TheDemoHoldsAYearOfUse)
     EXPECT_TRUE(r.imprimir(o));
     EXPECT_EQ(r.renglones(), comidas);
     sPrinter::setPreviewHandler({});
+}
+
+// The units of each concept one employee gets in a run.
+class Unidades : public kv::payroll::ConsumidorPrenomina {
+public:
+    explicit Unidades(long empleado) : m_empleado(empleado) {}
+    void empleado(const kv::payroll::EmpleadoCorrida& e) override
+    {
+        if (e.ntrab != m_empleado) return;
+        for (const auto& c : *e.conceptos) porConcepto[c.Concepto] += c.Unidades;
+    }
+    QMap<int, double> porConcepto;
+
+private:
+    long m_empleado;
+};
+
+// Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of
+// the period of one of each kind pays its days in the period (hours for overtime).
+TEST_P(DemoDb, EachIncidenceOfTheDemoHasItsConcept)
+{
+    const kvbench::Empresa e = Demo::Datos(10, 12);
+    ASSERT_TRUE(Demo::Cargar(e));
+    const int anio = QDate::currentDate().year();
+    const QMap<int, int> concepto{{Demo::Incidencia::PermisoConGoce, Demo::kPermisoConGoce},
+                                  {Demo::Incidencia::PermisoSinGoce, Demo::kPermisoSinGoce},
+                                  {Demo::Incidencia::Sancion, Demo::kSancion},
+                                  {Demo::Incidencia::Incapacidad, Demo::kIncapacidad},
+                                  {Demo::Incidencia::Vacacion, Demo::kVacaciones},
+                                  {Demo::Incidencia::TiempoExtra, Demo::kHorasExtras},
+                                  {Demo::Incidencia::DescansoLaborado, Demo::kDescansoLaborado}};
+    QSet<int> vistas;
+    for (const Demo::Incidencia& h : Demo::Historia(e)) {
+        // One of each kind in this payroll year, in the period of the employee's payroll: the
+        // week (weeks from 1 January), or the fortnight for numbers that are a multiple of four.
+        if (vistas.contains(h.clase) || h.inicio.year() != anio || kvbench::semanaDe(h.inicio) == 52) continue;
+        vistas.insert(h.clase);
+        const bool semanal = h.empleado % 4 != 0;
+        const int periodo = semanal ? kvbench::semanaDe(h.inicio) : (h.inicio.month() - 1) * 2 + (h.inicio.day() > 15 ? 2 : 1);
+        const QDate ini = semanal ? QDate(anio, 1, 1).addDays(7 * (periodo - 1)) : QDate(anio, h.inicio.month(), h.inicio.day() > 15 ? 16 : 1);
+        const QDate fin = semanal ? ini.addDays(6) : h.inicio.day() > 15 ? QDate(anio, h.inicio.month(), h.inicio.daysInMonth()) : QDate(anio, h.inicio.month(), 15);
+        double esperadas = 0;
+        for (int k = 0; k < h.dias; ++k) esperadas += h.inicio.addDays(k) >= ini && h.inicio.addDays(k) <= fin;
+        Usuario().SET_IPNO(semanal ? 1 : 2, periodo);
+        Usuario().SET_IPYEAR(semanal ? 1 : 2, anio);
+        kv::payroll::OpcionesPrenomina o;
+        o.tipoNomina = semanal ? 1 : 2;
+        Unidades u(h.empleado);
+        ASSERT_EQ(kv::payroll::CorridaPrenomina(o).Reporte(u), kv::payroll::CorridaPrenomina::Terminada);
+        const double pagadas = u.porConcepto.value(concepto[h.clase]);
+        const std::string que = QStringLiteral("kind %1, employee %2, %3").arg(h.clase).arg(h.empleado).arg(h.inicio.toString(Qt::ISODate)).toStdString();
+        if (h.clase == Demo::Incidencia::TiempoExtra) {
+            // Overtime is paid in hours, at most the two authorised (the week's hours decide).
+            EXPECT_GT(pagadas, 0) << que;
+            EXPECT_LE(pagadas, 2) << que;
+        } else {
+            EXPECT_DOUBLE_EQ(pagadas, esperadas) << que;
+        }
+    }
+    EXPECT_EQ(vistas.size(), concepto.size());
 }
 
 KV_DB_TEST_SUITE(DemoDb);
