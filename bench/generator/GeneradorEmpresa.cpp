@@ -242,6 +242,14 @@ QString registro(long emp, const QDateTime& t, bool comedor = false)
            + (comedor ? QStringLiteral("010") : QStringLiteral("000"));
 }
 
+// The rotation's rest day: every seventh day from its start; the demo's on Sundays, the rest
+// day of the shifts its employees work (the worked rest-day window reads the employee's week,
+// not the rotation).
+bool descansoDelRol(const Empresa& e, const QDate& d)
+{
+    return e.demo ? d.dayOfWeek() == 7 : e.inicio.daysTo(d) % 7 == 6;
+}
+
 // The week's rest days of the employee file: Saturday and Sunday, or Sunday alone for the
 // demo's shifts that work on Saturday.
 QString diasDesc(const Empresa& e, int emp)
@@ -330,7 +338,7 @@ bool escribeCatalogos(const Empresa& e)
                 r.AddKey(QStringLiteral("Rol_RolCve"), 1);
                 r.AddKey(QStringLiteral("Rol_Fecha"), e.inicio.addDays(d), true, tSqlMake::Date);
                 r.AddKey(QStringLiteral("Rol_EmpCve"), 0);
-                r.Add(QStringLiteral("Rol_Desc"), QVariant(d % 7 == 6), true, tSqlMake::Boolean);
+                r.Add(QStringLiteral("Rol_Desc"), QVariant(descansoDelRol(e, e.inicio.addDays(d))), true, tSqlMake::Boolean);
                 if (!ejecuta(r)) return false;
             }
         }
@@ -441,7 +449,7 @@ QStringList checadas(const Empresa& e, int desde)
 bool descansa(const Empresa& e, int emp, const QDate& d)
 {
     const qint64 i = e.inicio.daysTo(d);
-    if (emp % 10 == 8) return i % 7 == 6; // the rotation
+    if (emp % 10 == 8) return descansoDelRol(e, d);
     if (emp % 10 == 9) return d.dayOfWeek() - 1 == (i / 7 + emp) % 7; // programmed rest weeks
     return diasDesc(e, emp)[d.dayOfWeek() - 1] == QLatin1Char('S');
 }

@@ -33,6 +33,29 @@ protected:
         DbTest::TearDown();
     }
     long contar(const QString& sql, const QVariantList& p = {}) { return long(cnn().scalar(sql, p).toLongLong()); }
+    // The worked rest days "Autorización de descansos laborados" lists up to the clock's first
+    // day; each must be authorised.
+    QSet<QPair<long, QDate>> laborados(const kvbench::Empresa& e)
+    {
+        QSet<QPair<long, QDate>> l;
+        for (QDate d = e.inicio; d < kvbench::primerDiaReloj(e); d = d.addDays(1)) {
+            QString cc, dep;
+            bool ok = false;
+            for (const DescansosLaborados::FilaDL& f : DescansosLaborados::RefillDescansos(1, d, cc, dep, QString(), &ok)) {
+                EXPECT_TRUE(f.autorizado) << f.empleado << " " << d.toString(Qt::ISODate).toStdString();
+                l.insert({f.empleado, d});
+            }
+            EXPECT_TRUE(ok);
+        }
+        return l;
+    }
+    static QSet<QPair<long, QDate>> laboradosDeHistoria(const kvbench::Empresa& e)
+    {
+        QSet<QPair<long, QDate>> l;
+        for (const Demo::Incidencia& h : Demo::Historia(e))
+            if (h.clase == Demo::Incidencia::DescansoLaborado) l.insert({long(h.empleado), h.inicio});
+        return l;
+    }
 };
 
 // A fortnight of twenty employees is enough to see every shift, rest days and a holiday.
@@ -154,9 +177,11 @@ TEST_P(DemoDb, TheDemoIsACompany)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NEMPFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {kvbench::kEmpleadoTresAnios})
                   .toDate(),
               e.inicio.addDays(e.dias - 1).addMonths(-38));
-    // Earlier weeks: permits, authorised overtime (the whole history is the next test's).
+    // Earlier weeks: permits, authorised overtime (the whole history is the next test's), and
+    // no punched rest day but the authorised ones, the rotation's employees' included.
     EXPECT_GE(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS]")), 3);
     EXPECT_GE(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0")), 4);
+    EXPECT_EQ(laborados(e), laboradosDeHistoria(e));
     // Nothing placed from the clock's first day on; those punches wait on the clock, the new
     // hires' among them and the terminated employee's not.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= ? AND REG_ENTRADA1 <> 0"), {reloj}), 0);
@@ -285,20 +310,7 @@ TEST_P(DemoDb, TheDemoHoldsAYearOfUse)
     // Every punched rest day is one "Autorización de descansos laborados" lists, authorised, and
     // the history's are all there: the week's rest days, the rotation's and the programmed ones
     // agree with the punches.
-    QSet<QPair<long, QDate>> laborados;
-    for (QDate d = e.inicio; d < reloj; d = d.addDays(1)) {
-        QString cc, dep;
-        bool ok = false;
-        for (const DescansosLaborados::FilaDL& f : DescansosLaborados::RefillDescansos(1, d, cc, dep, QString(), &ok)) {
-            EXPECT_TRUE(f.autorizado) << f.empleado << " " << d.toString(Qt::ISODate).toStdString();
-            laborados.insert({f.empleado, d});
-        }
-        ASSERT_TRUE(ok);
-    }
-    QSet<QPair<long, QDate>> esperados;
-    for (const Demo::Incidencia& h : historia)
-        if (h.clase == Demo::Incidencia::DescansoLaborado) esperados.insert({long(h.empleado), h.inicio});
-    EXPECT_EQ(laborados, esperados);
+    EXPECT_EQ(laborados(e), laboradosDeHistoria(e));
     // The generator's rest days are the program's: the shifts that work on Saturday rest on
     // Sunday, and nobody else punches on a rest day.
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 6")).toString(),
@@ -387,4 +399,3 @@ TEST_P(DemoDb, EachIncidenceOfTheDemoHasItsConcept)
 KV_DB_TEST_SUITE(DemoDb);
 
 } // namespace
-
