@@ -243,7 +243,7 @@ int Ejecutar(const QString& carpeta)
     if (const QScreen* pantalla = QGuiApplication::primaryScreen()) w.setGeometry(pantalla->availableGeometry());
     w.show();
     QString error;
-    if (!EntrarDemo(w, QStringLiteral("Demo-2026"), kvbench::empresaDemo(300), error)) {
+    if (!EntrarDemo(w, QStringLiteral("Demo-2026"), Demo::Datos(), error)) {
         err << error << Qt::endl;
         return 1;
     }

@@ -1,15 +1,20 @@
 #include "app/Demo.h"
 
 #include "app/Empresas.h"
+#include "attendance/CapturaVacaciones.h"
+#include "attendance/DescansosLaborados.h"
 #include "attendance/HorasExtrasFecha.h"
+#include "attendance/Incapacidades.h"
 #include "attendance/Permisos.h"
 #include "core/DataFolder.h"
 #include "core/Db.h"
+#include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/clsIni.h"
+#include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
 #include "devices/Relojes.h"
 #include "devices/SimClock.h"
@@ -20,13 +25,16 @@
 #include <QInputDialog>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QSet>
+#include <memory>
+#include <random>
 
 namespace Demo {
 namespace {
 const QString kNombre = QStringLiteral("Demostración");
 const QString kTituloDemo = QStringLiteral("Kronvale");
 const QString kDireccionReloj = QStringLiteral("192.168.1.201");
-constexpr int kEmpleados = 300;
+const QString kDireccionComedor = QStringLiteral("192.168.1.202");
 
 QString dma(const QDate& d)
 {
@@ -69,43 +77,169 @@ bool escribeComedor()
     return true;
 }
 
-// What earlier weeks left: a permit with pay, a permit without pay, a sanction, and authorised
-// overtime, on working days before the current week, through the windows' own saves.
+// The last day the history may touch: a week before the clock's first day, and before the
+// current payroll week (the clerk's week starts clean).
+QDate limiteHistoria(const kvbench::Empresa& e)
+{
+    const QDate ultimo = e.inicio.addDays(e.dias - 1);
+    const QDate semana = QDate(ultimo.year(), 1, 1).addDays(7 * (kvbench::semanaDe(ultimo) - 1));
+    const QDate reloj = kvbench::primerDiaReloj(e).isValid() ? kvbench::primerDiaReloj(e) : ultimo;
+    return std::min(reloj.addDays(-7), semana.addDays(-1));
+}
+
+// Through the capture windows' own saves, so that the day rows carry their marks.
 bool escribeHistoria(const kvbench::Empresa& e)
 {
-    const QDate reloj = kvbench::primerDiaReloj(e).isValid() ? kvbench::primerDiaReloj(e) : e.inicio.addDays(e.dias);
-    QList<QDate> dias;
-    for (QDate d = reloj.addDays(-7); d >= e.inicio && dias.size() < 4; d = d.addDays(-1))
-        if (d.dayOfWeek() <= 5) dias << d;
-    if (dias.size() < 4) return true; // the month is too young for a history
-    const struct {
-        int empleado, tipo;
-        QDate fecha;
-        int dias;
-    } permisos[] = {{11, Permisos::ConGoce, dias[0], 1}, {12, Permisos::SinGoce, dias[1], 2}, {13, Permisos::Sancion, dias[2], 1}};
-    for (const auto& p : permisos) {
-        if (p.empleado > e.empleados) continue;
-        QList<Permisos::Fila> filas = Permisos::leer(p.empleado, p.tipo);
-        Permisos::Fila f;
-        f.fecha = p.fecha;
-        f.dias = p.dias;
-        f.cambiada = f.fechaCambiada = f.diasCambiados = true;
-        filas << f;
-        if (!Permisos::grabarFilas(p.empleado, p.tipo, filas)) return false;
+    const QList<Incidencia> historia = Historia(e);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const Incidencia& h : historia) {
+        switch (h.clase) {
+        case Incidencia::PermisoConGoce:
+        case Incidencia::PermisoSinGoce:
+        case Incidencia::Sancion: {
+            const int tipo = h.clase == Incidencia::PermisoConGoce   ? Permisos::ConGoce
+                             : h.clase == Incidencia::PermisoSinGoce ? Permisos::SinGoce
+                                                                     : Permisos::Sancion;
+            QList<Permisos::Fila> filas = Permisos::leer(h.empleado, tipo);
+            Permisos::Fila f;
+            f.fecha = h.inicio;
+            f.dias = h.dias;
+            f.cambiada = f.fechaCambiada = f.diasCambiados = true;
+            filas << f;
+            if (!Permisos::grabarFilas(h.empleado, tipo, filas)) return false;
+            break;
+        }
+        case Incidencia::Incapacidad: {
+            Incapacidades::Fila f;
+            f.captura = f.inicio = h.inicio;
+            f.dias = h.dias;
+            f.tipo = 3; // general illness
+            f.textoTipo = Incapacidades::BuscarTipoInc(f.tipo);
+            f.control = 1;
+            f.serie = QStringLiteral("DM%1").arg(100000 + h.empleado * 37 + h.inicio.dayOfYear());
+            f.cTipo = f.cControl = f.cInicio = f.cDias = f.cSerie = true;
+            if (!Incapacidades::grabar(h.empleado, f, ahora, true, {})) return false;
+            break;
+        }
+        case Incidencia::Vacacion: {
+            CapturaVacaciones::Vacacion v;
+            v.fecha = v.fpag = h.inicio;
+            v.ffin = h.inicio.addDays(h.dias - 1);
+            v.dias = h.dias;
+            v.comentario = QStringLiteral("Vacaciones del periodo");
+            QString error;
+            if (!CapturaVacaciones::grabar(h.empleado, nullptr, v, error)) {
+                Globales::raiseErr(Globales::ErrClass::Other, 5, error);
+                ManejaError(QStringLiteral("Demo"), QStringLiteral("escribeHistoria"), QString(), false);
+                return false;
+            }
+            break;
+        }
+        case Incidencia::TiempoExtra: {
+            HorasExtrasFecha::Guardas g;
+            g.periodoIni = e.inicio;
+            g.periodoFin = e.inicio.addDays(e.dias - 1);
+            if (!HorasExtrasFecha::grabar(h.inicio, {HorasExtrasFecha::Cambio{h.empleado, 2, 0}}, g)) return false;
+            break;
+        }
+        case Incidencia::DescansoLaborado:
+            if (!DescansosLaborados::grabar(1, h.inicio, {{long(h.empleado), true}})) return false;
+            break;
+        }
     }
-    HorasExtrasFecha::Guardas g;
-    g.periodoIni = e.inicio;
-    g.periodoFin = e.inicio.addDays(e.dias - 1);
-    QList<HorasExtrasFecha::Cambio> cambios;
-    for (int emp : {15, 16})
-        if (emp <= e.empleados) cambios << HorasExtrasFecha::Cambio{emp, 1.5, 0};
-    return cambios.isEmpty() || HorasExtrasFecha::grabar(dias[3], cambios, g);
+    return true;
+}
+
+// The concepts that pay the demo's incidences, named in the pre-payroll's settings. Worked rest
+// days are paid only once authorised.
+bool escribeConceptos()
+{
+    const struct {
+        int clave;
+        const char* nombre;
+        const char* ajuste;
+    } conceptos[] = {{kPermisoConGoce, "Permiso con goce", "CPER_CGOSE"},
+                     {kPermisoSinGoce, "Permiso sin goce", "CPER_SGOSE"},
+                     {kSancion, "Sanción", "CSANCION"},
+                     {kIncapacidad, "Incapacidad por enfermedad general", "ICENFER3"},
+                     {kDescansoLaborado, "Descanso laborado", "ICDESLAB"}};
+    for (const auto& c : conceptos) {
+        if (kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (?, ?)"),
+                              {c.clave, QString::fromUtf8(c.nombre)})
+            < 0)
+            return false;
+        if (!ConfigEmpresa().Grabar(QString::fromLatin1(c.ajuste), QString::number(c.clave))) return false;
+    }
+    if (!ConfigEmpresa().Grabar(QStringLiteral("DES_AUTORIZA"), QStringLiteral("1"))) return false;
+    ConfigEmpresa().Leer(true);
+    return true;
 }
 } // namespace
 
-kvbench::Empresa Datos()
+kvbench::Empresa Datos(int empleados, int meses)
 {
-    return kvbench::empresaDemo(kEmpleados);
+    kvbench::Empresa e = kvbench::empresaDemo(empleados, meses);
+    auto dias = std::make_shared<QHash<QPair<int, QDate>, kvbench::DiaGenerado>>();
+    for (const Incidencia& h : Historia(e))
+        for (int d = 0; d < h.dias; ++d)
+            dias->insert({h.empleado, h.inicio.addDays(d)}, h.clase == Incidencia::TiempoExtra        ? kvbench::DiaGenerado::TiempoExtra
+                                                           : h.clase == Incidencia::DescansoLaborado ? kvbench::DiaGenerado::DescansoLaborado
+                                                                                                      : kvbench::DiaGenerado::SinChecadas);
+    e.dia = [dias](int emp, const QDate& d) { return dias->value({emp, d}, kvbench::DiaGenerado::Normal); };
+    return e;
+}
+
+QList<Incidencia> Historia(const kvbench::Empresa& e)
+{
+    QList<Incidencia> out;
+    const QDate limite = limiteHistoria(e);
+    std::mt19937 rnd(e.semilla + 17);
+    QSet<QPair<int, QDate>> ocupados;
+    int siguiente = 0;
+    // The scenes' employees keep their days: the terminated one and the one whose vacation the
+    // clerk captures.
+    const auto reservado = [](int emp) { return emp == kEmpleadoBaja || emp == kvbench::kEmpleadoTresAnios; };
+    // A day the employee works: not his rest day nor a holiday.
+    const auto trabaja = [&](int emp, const QDate& d) { return !kvbench::descansa(e, emp, d) && !kvbench::esFestivo(d); };
+    // The next employee (in turn, of those `acepta` takes) with `dias` free days from a day of
+    // the month on that all pass `sirve`; false when none is found.
+    const auto elige = [&](Incidencia::Clase clase, const QDate& mes, int dias, const std::function<bool(int)>& acepta,
+                           const std::function<bool(int, const QDate&)>& sirve) {
+        const QDate desde = mes.addDays(int(rnd() % 28));
+        for (int intento = 0; intento < e.empleados; ++intento) {
+            const int emp = siguiente++ % e.empleados + 1;
+            if (reservado(emp) || !acepta(emp)) continue;
+            for (QDate d = desde; d < desde.addDays(21); d = d.addDays(1)) {
+                bool libre = d >= e.inicio && d.addDays(dias - 1) <= limite;
+                for (int k = 0; k < dias && libre; ++k)
+                    libre = sirve(emp, d.addDays(k)) && !ocupados.contains({emp, d.addDays(k)});
+                if (!libre) continue;
+                for (int k = -1; k <= dias; ++k) ocupados.insert({emp, d.addDays(k)}); // a day apart from any other
+                out << Incidencia{clase, emp, d, dias};
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto todos = [](int) { return true; };
+    const auto turnoFijo = [](int emp) { return kvbench::turnoDeEmpleado(emp) == 1; };
+    // The shifts that work on Saturday, outside the rotation and the programmed rest weeks.
+    const auto sabatino = [](int emp) { return kvbench::turnoDeEmpleado(emp) > 1 && emp % 10 < 8; };
+    const auto descanso = [&](int emp, const QDate& d) { return !trabaja(emp, d) && !kvbench::esFestivo(d); };
+    for (QDate mes(e.inicio.year(), e.inicio.month(), 1); mes <= limite; mes = mes.addMonths(1)) {
+        elige(Incidencia::PermisoConGoce, mes, 1, todos, trabaja);
+        elige(Incidencia::PermisoConGoce, mes, 1, todos, trabaja);
+        elige(Incidencia::PermisoSinGoce, mes, 2, todos, trabaja);
+        elige(Incidencia::Incapacidad, mes, 3, todos, trabaja);
+        // A week of vacation of the day shift, Monday to Friday.
+        elige(Incidencia::Vacacion, mes, 5, turnoFijo, [&](int emp, const QDate& d) {
+            return trabaja(emp, d) && d.dayOfWeek() <= 5;
+        });
+        elige(Incidencia::DescansoLaborado, mes, 1, sabatino, descanso);
+        for (int k = 0; k < 4; ++k) elige(Incidencia::TiempoExtra, mes, 1, todos, trabaja);
+        if (mes.addMonths(2) > limite && mes.addMonths(1) <= limite) elige(Incidencia::Sancion, mes, 1, todos, trabaja);
+    }
+    return out;
 }
 
 QList<Alta> Altas(const kvbench::Empresa& e)
@@ -145,14 +279,20 @@ void ConectarReloj(const kvbench::Empresa& e)
         reloj->users[emp].card = emp;
     }
     reloj->log.clear();
+    // The canteen's clock knows the same people; what it read is placed already.
+    auto comedor = kv::devices::SimClockNet::find(kDireccionComedor);
+    if (!comedor) comedor = kv::devices::SimClockNet::add(kDireccionComedor);
+    comedor->users = reloj->users;
+    comedor->log.clear();
     const QDate primero = kvbench::primerDiaReloj(e);
     if (!primero.isValid()) return;
-    const QStringList buffers = kvbench::checadas(e);
-    for (int d = int(e.inicio.daysTo(primero)); d < buffers.size(); ++d) {
+    const int desde = int(e.inicio.daysTo(primero));
+    const QStringList buffers = kvbench::checadas(e, desde);
+    for (int d = desde; d < buffers.size(); ++d) {
         const QString& b = buffers[d];
         for (int i = 0; i + 23 <= b.size(); i += 23) {
             const int emp = b.mid(i, 8).toInt();
-            if (emp == kEmpleadoBaja) continue;
+            if (emp == kEmpleadoBaja || b[i + 21] == QLatin1Char('1')) continue; // the canteen's punches are not the entrance's
             const QDateTime t = QDateTime::fromString(b.mid(i + 8, 12), QStringLiteral("ddMMyyHHmmss")).addYears(100);
             reloj->addPunch(emp, t);
         }
@@ -173,6 +313,13 @@ bool EscribirReloj()
     c.velocidad = 115200;
     c.ip = kDireccionReloj;
     c.limite = 50000;
+    if (!Relojes::GuardarConfigReloj(c, true)) return false;
+    // The canteen's clock: its punches count meals (the canteen report), not working time.
+    c.clave = 2;
+    c.descripcion = QStringLiteral("Reloj del comedor");
+    c.serie = QStringLiteral("SIM-0002");
+    c.ip = kDireccionComedor;
+    c.comedor = true;
     return Relojes::GuardarConfigReloj(c, true);
 }
 
@@ -280,7 +427,8 @@ bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance)
     QDir().mkpath(tareas);
     if (QFile f(tareas + QStringLiteral("/Tareas.tsk")); !f.exists()) f.open(QIODevice::WriteOnly);
     RutinasAsistencia::RegisterPut(QStringLiteral("TAREAS_DIR"), tareas);
-    return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeHistoria(e) && EscribirArchivoNomina(e);
+    return EscribirReloj() && kvbench::cargaDemo(e, avance) && escribeComedor() && escribeConceptos() && escribeHistoria(e)
+           && EscribirArchivoNomina(e);
 }
 
 bool Preparar()

@@ -15,6 +15,8 @@
 #include "engine/clsChecadas.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -232,12 +234,27 @@ bool esNombreDeMujer(const QString& nombre)
     return mujeres.contains(nombre);
 }
 
-QString registro(long emp, const QDateTime& t)
+QString registro(long emp, const QDateTime& t, bool comedor = false)
 {
     const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     return QString::number(emp).rightJustified(8, QLatin1Char('0')).right(8) + two(t.date().day()) + two(t.date().month())
            + two(t.date().year() % 100) + two(t.time().hour()) + two(t.time().minute()) + two(t.time().second())
-           + QStringLiteral("000");
+           + (comedor ? QStringLiteral("010") : QStringLiteral("000"));
+}
+
+// The rotation's rest day: every seventh day from its start; the demo's on Sundays, the rest
+// day of the shifts its employees work (the worked rest-day window reads the employee's week,
+// not the rotation).
+bool descansoDelRol(const Empresa& e, const QDate& d)
+{
+    return e.demo ? d.dayOfWeek() == 7 : e.inicio.daysTo(d) % 7 == 6;
+}
+
+// The week's rest days of the employee file: Saturday and Sunday, or Sunday alone for the
+// demo's shifts that work on Saturday.
+QString diasDesc(const Empresa& e, int emp)
+{
+    return e.demo && kTurnos[turnoDe(emp) - 1].finDeSemana ? QStringLiteral("NNNNNNS") : QStringLiteral("NNNNNSS");
 }
 
 } // namespace
@@ -321,18 +338,21 @@ bool escribeCatalogos(const Empresa& e)
                 r.AddKey(QStringLiteral("Rol_RolCve"), 1);
                 r.AddKey(QStringLiteral("Rol_Fecha"), e.inicio.addDays(d), true, tSqlMake::Date);
                 r.AddKey(QStringLiteral("Rol_EmpCve"), 0);
-                r.Add(QStringLiteral("Rol_Desc"), QVariant(d % 7 == 6), true, tSqlMake::Boolean);
+                r.Add(QStringLiteral("Rol_Desc"), QVariant(descansoDelRol(e, e.inicio.addDays(d))), true, tSqlMake::Boolean);
                 if (!ejecuta(r)) return false;
             }
         }
         // The year's official holidays, with their names.
-        for (const DiasFestivos::Festivo& f : DiasFestivos::festivosOficiales(e.inicio.year())) {
-            tSqlMake m;
-            m.Inicializa(QStringLiteral("Catalogo Dias Festivos"), tSqlMake::Insert);
-            m.AddKey(QStringLiteral("Fecha"), f.fecha, true, tSqlMake::Date);
-            m.Add(QStringLiteral("Descripcion"), f.descripcion, true, tSqlMake::String);
-            m.Add(QStringLiteral("Opcion"), f.opcion);
-            if (!ejecuta(m)) return false;
+        const int ultimoAnio = e.demo ? e.inicio.addDays(e.dias - 1).year() : e.inicio.year();
+        for (int anio = e.inicio.year(); anio <= ultimoAnio; ++anio) {
+            for (const DiasFestivos::Festivo& f : DiasFestivos::festivosOficiales(anio)) {
+                tSqlMake m;
+                m.Inicializa(QStringLiteral("Catalogo Dias Festivos"), tSqlMake::Insert);
+                m.AddKey(QStringLiteral("Fecha"), f.fecha, true, tSqlMake::Date);
+                m.Add(QStringLiteral("Descripcion"), f.descripcion, true, tSqlMake::String);
+                m.Add(QStringLiteral("Opcion"), f.opcion);
+                if (!ejecuta(m)) return false;
+            }
         }
         const QStringList nombres = nombresDistintos(e);
         for (int emp = 1; emp <= e.empleados; ++emp) {
@@ -347,7 +367,7 @@ bool escribeCatalogos(const Empresa& e)
             m.Add(QStringLiteral("NPUESTO_NO"), emp % 5 + 1);
             m.Add(QStringLiteral("NNTAR"), emp);
             m.Add(QStringLiteral("NNOMI"), 1001);
-            m.Add(QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNSS"), true, tSqlMake::String);
+            m.Add(QStringLiteral("NDIASDESC"), diasDesc(e, emp), true, tSqlMake::String);
             m.Add(QStringLiteral("NDESCVARIABLE"), QVariant(emp % 10 == 9), true, tSqlMake::Boolean);
             m.Add(QStringLiteral("NROLCVE"), emp % 10 == 8 ? 1 : 0);
             m.Add(QStringLiteral("MOVTOS"), QStringLiteral("A010120"), true, tSqlMake::String);
@@ -377,37 +397,78 @@ bool escribeCatalogos(const Empresa& e)
     return ok;
 }
 
-QStringList checadas(const Empresa& e)
+QStringList checadas(const Empresa& e, int desde)
 {
     std::mt19937 rnd(e.semilla + 1);
     QStringList out;
     for (int d = 0; d < e.dias; ++d) {
         const QDate dia = e.inicio.addDays(d);
         QString buf;
+        if (e.demo) {
+            if (d < desde) {
+                out << buf;
+                continue;
+            }
+            rnd.seed(e.semilla + 1 + unsigned(d) * 7919u);
+        }
         buf.reserve(e.empleados * 4 * 23);
+        const bool festivo = e.demo && esFestivo(dia);
         for (int emp = 1; emp <= e.empleados; ++emp) {
             const TurnoDemo& t = kTurnos[turnoDe(emp) - 1];
-            if (dia.dayOfWeek() >= 6 && (!t.finDeSemana || dia.dayOfWeek() == 7)) continue;
-            if (rnd() % 40 == 0) continue; // an absence now and then
+            const DiaGenerado tipo = e.dia ? e.dia(emp, dia) : DiaGenerado::Normal;
+            if (tipo == DiaGenerado::SinChecadas) continue;
+            if (e.demo) {
+                if (tipo != DiaGenerado::DescansoLaborado && (festivo || descansa(e, emp, dia))) continue;
+            } else if (dia.dayOfWeek() >= 6 && (!t.finDeSemana || dia.dayOfWeek() == 7)) {
+                continue;
+            }
+            if (rnd() % 40 == 0 && tipo == DiaGenerado::Normal) continue; // an absence now and then
             const auto hora = [&](int hhmm, int desde, int hasta) {
                 const int mins = (hhmm / 100) * 60 + hhmm % 100 + desde + int(rnd() % unsigned(hasta - desde + 1));
                 return dia.startOfDay().addSecs(qint64(mins) * 60 + rnd() % 60);
             };
-            const auto marca = [&](const QDateTime& cuando) {
-                if (!e.hasta.isValid() || cuando <= e.hasta) buf += registro(emp, cuando);
+            const auto marca = [&](const QDateTime& cuando, bool comedor = false) {
+                if (!e.hasta.isValid() || cuando <= e.hasta) buf += registro(emp, cuando, comedor);
             };
             marca(hora(t.e, -20, 12));
             if (t.cs) {
                 marca(hora(t.cs, -5, 5));
+                // One in three of the day shift has the meal at the canteen, punched there.
+                if (e.demo && emp % 3 == 0) marca(hora(t.cs, 6, 15), true);
                 marca(hora(t.ce, -5, 8));
             }
-            QDateTime sal = hora(t.s, -5, 40);
+            QDateTime sal = tipo == DiaGenerado::TiempoExtra ? hora(t.s, 120, 125) : hora(t.s, -5, 40);
             if (t.s < t.e) sal = sal.addDays(1);
             marca(sal);
         }
         out << buf;
     }
     return out;
+}
+
+bool descansa(const Empresa& e, int emp, const QDate& d)
+{
+    const qint64 i = e.inicio.daysTo(d);
+    if (emp % 10 == 8) return descansoDelRol(e, d);
+    if (emp % 10 == 9) return d.dayOfWeek() - 1 == (i / 7 + emp) % 7; // programmed rest weeks
+    return diasDesc(e, emp)[d.dayOfWeek() - 1] == QLatin1Char('S');
+}
+
+int turnoDeEmpleado(int emp)
+{
+    return turnoDe(emp);
+}
+
+bool esFestivo(const QDate& d)
+{
+    static QHash<int, QSet<QDate>> porAnio;
+    auto it = porAnio.find(d.year());
+    if (it == porAnio.end()) {
+        QSet<QDate> dias;
+        for (const DiasFestivos::Festivo& f : DiasFestivos::festivosOficiales(d.year())) dias.insert(f.fecha);
+        it = porAnio.insert(d.year(), dias);
+    }
+    return it->contains(d);
 }
 
 long cuentaChecadas(const QStringList& buffers)
@@ -417,15 +478,31 @@ long cuentaChecadas(const QStringList& buffers)
     return n;
 }
 
-long colocaChecadas(const QStringList& buffers, Globales::LogBox* log, const Avance& avance)
+long colocaChecadas(const QStringList& buffers, Globales::LogBox* log, const Avance& avance, int diasPorTransaccion)
 {
     clsChecadas c;
     c.Inicializa(log, 1);
     const bool batch = Globales::gbProcesoBatch;
     Globales::gbProcesoBatch = true;
     long n = 0;
+    nConnection& cnn = kv::cnn();
+    bool abierta = false;
     for (const QString& b : buffers) {
-        c.AgregarChecadas(b, true, false, false, QDateTime(), false);
+        const int dia = int(&b - buffers.data());
+        if (diasPorTransaccion > 0 && dia % diasPorTransaccion == 0) {
+            if (abierta) cnn.commitTrans();
+            abierta = cnn.beginTrans();
+        }
+        // The canteen's punches go in after the day's own: a meal punch finds the day row its
+        // entry opened (without it, the work date of a meal punch taken before the dinner
+        // service's end is the day before).
+        QString propias, comedor;
+        for (qsizetype i = 0; i + 23 <= b.size(); i += 23)
+            if (b[i + 21] == QLatin1Char('1')) comedor += b.mid(i, 23);
+        if (!comedor.isEmpty())
+            for (qsizetype i = 0; i + 23 <= b.size(); i += 23)
+                if (b[i + 21] != QLatin1Char('1')) propias += b.mid(i, 23);
+        c.AgregarChecadas(comedor.isEmpty() ? b : propias, true, false, false, QDateTime(), false);
         nRecordset rs = kv::cnn().open(c.sqlEtapa());
         // One day's staged punches, read before the placement runs its own statements.
         std::vector<std::pair<long, QDateTime>> filas;
@@ -436,19 +513,22 @@ long colocaChecadas(const QStringList& buffers, Globales::LogBox* log, const Ava
             ++n;
         }
         c.LimpiaEtapa();
-        if (avance) avance(int(&b - buffers.data()) + 1, int(buffers.size()));
+        if (!comedor.isEmpty()) c.AgregarChecadas(comedor, true, false, false, QDateTime(), false);
+        if (avance) avance(dia + 1, int(buffers.size()));
     }
+    if (abierta) cnn.commitTrans();
     Globales::gbProcesoBatch = batch;
     return n;
 }
 
-Empresa empresaDemo(int empleados)
+Empresa empresaDemo(int empleados, int meses)
 {
     Empresa e;
     e.empleados = empleados;
     const QDate hoy = QDate::currentDate();
-    e.inicio = QDate(hoy.year(), hoy.month(), 1);
-    e.dias = hoy.day();
+    e.inicio = QDate(hoy.year(), hoy.month(), 1).addMonths(-meses);
+    e.dias = int(e.inicio.daysTo(hoy)) + 1;
+    e.demo = true;
     e.semilla = unsigned(hoy.year() * 100 + hoy.month());
     e.hasta = QDateTime::currentDateTime();
     e.centros = 5;
@@ -707,8 +787,9 @@ bool escribeCapturas(const Empresa& e)
 bool cargaDemo(const Empresa& e, const Avance& avance)
 {
     if (!escribeCatalogos(e) || !escribePersonal(e)) return false;
-    const int anio = e.inicio.year();
     const QDate dia = e.hasta.isValid() ? e.hasta.date() : e.inicio.addDays(e.dias - 1);
+    // The payroll year is that of the last day (the demo's year starts in the one before).
+    const int anio = dia.year();
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         if (!ajuste("IP_ANIO", QString::number(anio)) || !escribePeriodos(anio)) return false;
         // The administrator starts on the week and fortnight of the last punched day.
@@ -723,7 +804,9 @@ bool cargaDemo(const Empresa& e, const Avance& avance)
     QStringList dias = checadas(e);
     const QDate reloj = primerDiaReloj(e);
     if (reloj.isValid()) dias = dias.mid(0, int(e.inicio.daysTo(reloj)));
-    colocaChecadas(dias, nullptr, avance);
+    // The demo's year: a week's punches to a transaction, each punch's own one nested in it, so
+    // that a punch does not cost a commit.
+    colocaChecadas(dias, nullptr, avance, e.demo ? 7 : 0);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kv {
 class Registro;
@@ -22,6 +24,14 @@ class LogBox;
 
 namespace kvbench {
 
+// What a day of an employee holds besides the ordinary punches (the demo's history).
+enum class DiaGenerado {
+    Normal,
+    SinChecadas,      // away (a permit, an incapacity, a vacation): no punch
+    TiempoExtra,      // stays two hours after the shift's end
+    DescansoLaborado, // punches the whole shift on a rest day
+};
+
 struct Empresa {
     int empleados = 2000;
     QDate inicio = QDate(2024, 3, 1);
@@ -30,6 +40,15 @@ struct Empresa {
     QDateTime hasta;           // no punch later than this (invalid: the whole month)
     int centros = 0;           // cost centres (0: one per 200 employees)
     int diasEnReloj = 0;       // working days before the last one whose punches wait on the clock
+    // The demo's ways, off for the benchmarks (whose data stay as they were): the shifts that
+    // work on Saturday rest on Sunday only ("NNNNNNS"); nobody punches on a rest day (the
+    // week's, the rotation's or a programmed rest week's) nor on an official holiday; every
+    // year of the span gets its holidays; each day's punches come from a seed of their own (so
+    // the clock's last days are drawn without the year before them); one in three of the day
+    // shift eats at the canteen, whose clock marks the punch as a canteen punch.
+    bool demo = false;
+    // Asked for every employee and day when set (demo only).
+    std::function<DiaGenerado(int emp, const QDate& d)> dia;
 };
 
 // Company size of a benchmark: KV_BENCH_EMPLEADOS, or the benchmark's own default.
@@ -71,8 +90,8 @@ bool escribeCapturas(const Empresa& e);
 // numbers them.
 int semanaDe(const QDate& d);
 
-// The demo company's month: the current one, punched up to now.
-Empresa empresaDemo(int empleados = 300);
+// The demo company: the current month and the `meses` whole months before it, punched up to now.
+Empresa empresaDemo(int empleados = 300, int meses = 12);
 // Told how far the loading went: steps done of the total.
 using Avance = std::function<void(int hecho, int total)>;
 
@@ -80,11 +99,21 @@ using Avance = std::function<void(int hecho, int total)>;
 // so the placement uses them. False on the first failed statement (reported).
 bool escribeCatalogos(const Empresa& e);
 // The month's clock punches: one punch buffer of 23-character records per day, in punch order.
-QStringList checadas(const Empresa& e);
+// With Empresa::demo the buffers before day `desde` are left empty.
+QStringList checadas(const Empresa& e, int desde = 0);
+// Whether the day is the employee's rest day as the generated catalogues give it: the week's
+// rest days of the employee, the rotation's, or those of a programmed rest week.
+bool descansa(const Empresa& e, int emp, const QDate& d);
+// The employee's shift (1 day shift with a meal, 2 morning, 3 afternoon, 4 night).
+int turnoDeEmpleado(int emp);
+// Whether the day is one of the official holidays the catalogue holds.
+bool esFestivo(const QDate& d);
 // Number of records in the buffers.
 long cuentaChecadas(const QStringList& buffers);
 // Stages and places the punch buffers as a collection run does. The number of punches placed.
-long colocaChecadas(const QStringList& buffers, Globales::LogBox* log = nullptr, const Avance& avance = {});
+// diasPorTransaccion > 0 places that many days' buffers in one transaction.
+long colocaChecadas(const QStringList& buffers, Globales::LogBox* log = nullptr, const Avance& avance = {},
+                    int diasPorTransaccion = 0);
 // The first day whose punches the demo leaves on its clock: the diasEnReloj-th working day
 // (Monday to Friday) before the last day; invalid when none are left there.
 QDate primerDiaReloj(const Empresa& e);

@@ -9,9 +9,17 @@
 #include "core/Db.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/Turnos.h"
+#include "attendance/DescansosLaborados.h"
+#include "attendance/Permisos.h"
+#include "devices/Relojes.h"
+#include "core/sPrinter.h"
+#include "core/tUsuarios.h"
+#include "payroll/prenomina/CorridaPrenomina.h"
+#include "reports/hours/Comedor.h"
 
 #include <QDate>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 
 namespace {
@@ -25,6 +33,29 @@ protected:
         DbTest::TearDown();
     }
     long contar(const QString& sql, const QVariantList& p = {}) { return long(cnn().scalar(sql, p).toLongLong()); }
+    // The worked rest days "Autorización de descansos laborados" lists up to the clock's first
+    // day; each must be authorised.
+    QSet<QPair<long, QDate>> laborados(const kvbench::Empresa& e)
+    {
+        QSet<QPair<long, QDate>> l;
+        for (QDate d = e.inicio; d < kvbench::primerDiaReloj(e); d = d.addDays(1)) {
+            QString cc, dep;
+            bool ok = false;
+            for (const DescansosLaborados::FilaDL& f : DescansosLaborados::RefillDescansos(1, d, cc, dep, QString(), &ok)) {
+                EXPECT_TRUE(f.autorizado) << f.empleado << " " << d.toString(Qt::ISODate).toStdString();
+                l.insert({f.empleado, d});
+            }
+            EXPECT_TRUE(ok);
+        }
+        return l;
+    }
+    static QSet<QPair<long, QDate>> laboradosDeHistoria(const kvbench::Empresa& e)
+    {
+        QSet<QPair<long, QDate>> l;
+        for (const Demo::Incidencia& h : Demo::Historia(e))
+            if (h.clase == Demo::Incidencia::DescansoLaborado) l.insert({long(h.empleado), h.inicio});
+        return l;
+    }
 };
 
 // A fortnight of twenty employees is enough to see every shift, rest days and a holiday.
@@ -67,7 +98,7 @@ TEST_P(DemoDb, MealExitsAndReturnsArePlaced)
 
 TEST_P(DemoDb, TheDemoIsABelievableCompanyOfThisMonth)
 {
-    const kvbench::Empresa e = kvbench::empresaDemo(12);
+    const kvbench::Empresa e = kvbench::empresaDemo(12, 0);
     const QDate hoy = QDate::currentDate();
     EXPECT_EQ(e.inicio, QDate(hoy.year(), hoy.month(), 1));
     ASSERT_TRUE(kvbench::cargaDemo(e));
@@ -105,7 +136,7 @@ TEST_P(DemoDb, TheDemoIsABelievableCompanyOfThisMonth)
 // that brings two new hires and a termination.
 TEST_P(DemoDb, TheDemoIsACompany)
 {
-    const kvbench::Empresa e = kvbench::empresaDemo(40);
+    const kvbench::Empresa e = Demo::Datos(40, 1);
     const QDate reloj = kvbench::primerDiaReloj(e);
     ASSERT_TRUE(Demo::Cargar(e));
     ConfigEmpresa().Leer(true);
@@ -146,11 +177,11 @@ TEST_P(DemoDb, TheDemoIsACompany)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NEMPFECA FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {kvbench::kEmpleadoTresAnios})
                   .toDate(),
               e.inicio.addDays(e.dias - 1).addMonths(-38));
-    // Earlier weeks: permits and a sanction, authorised overtime.
-    if (e.inicio.daysTo(reloj) > 12) {
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS]")), 3);
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0")), 2);
-    }
+    // Earlier weeks: permits, authorised overtime (the whole history is the next test's), and
+    // no punched rest day but the authorised ones, the rotation's employees' included.
+    EXPECT_GE(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS]")), 3);
+    EXPECT_GE(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0")), 4);
+    EXPECT_EQ(laborados(e), laboradosDeHistoria(e));
     // Nothing placed from the clock's first day on; those punches wait on the clock, the new
     // hires' among them and the terminated employee's not.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= ? AND REG_ENTRADA1 <> 0"), {reloj}), 0);
@@ -188,6 +219,181 @@ TEST_P(DemoDb, TheDemoIsACompany)
     }
     EXPECT_EQ(bajas, 1);
     EXPECT_EQ(anterior, altas[1].empleado);
+}
+
+// A year of use: day rows placed from punches in every month, the history of earlier weeks as the
+// capture windows leave it, the canteen's meals, and rest days that agree with the punches: a
+// punched rest day is one the worked rest-day window lists, authorised.
+TEST_P(DemoDb, TheDemoHoldsAYearOfUse)
+{
+    const kvbench::Empresa e = Demo::Datos(10, 12);
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    ASSERT_TRUE(Demo::Cargar(e));
+    const QDate hoy = QDate::currentDate(), reloj = kvbench::primerDiaReloj(e);
+    // Every month of the last twelve, and the current one up to the clock's first day: day rows
+    // with punches for most working days of the ten employees.
+    for (QDate mes = e.inicio; mes < QDate(hoy.year(), hoy.month(), 1); mes = mes.addMonths(1)) {
+        const long filas = contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ? AND "
+                                                 "REG_ENTRADA1 <> 0"),
+                                  {mes, mes.addMonths(1).addDays(-1)});
+        EXPECT_GE(filas, 10 * 17) << mes.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(filas, 10 * 27) << mes.toString(Qt::ISODate).toStdString();
+    }
+    if (reloj.day() > 5) {
+        EXPECT_GT(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= ? AND REG_ENTRADA1 <> 0"),
+                         {QDate(hoy.year(), hoy.month(), 1)}),
+                  0);
+    }
+
+    // The history, each kind as its capture leaves it.
+    const QList<Demo::Incidencia> historia = Demo::Historia(e);
+    QMap<int, int> deClase;
+    for (const Demo::Incidencia& h : historia) {
+        ++deClase[h.clase];
+        EXPECT_LT(h.inicio.addDays(h.dias - 1), reloj.addDays(-6));
+    }
+    EXPECT_GE(deClase[Demo::Incidencia::PermisoConGoce], 24);
+    EXPECT_GE(deClase[Demo::Incidencia::Incapacidad], 12);
+    EXPECT_GE(deClase[Demo::Incidencia::Vacacion], 12);
+    EXPECT_GE(deClase[Demo::Incidencia::TiempoExtra], 48);
+    EXPECT_GE(deClase[Demo::Incidencia::DescansoLaborado], 12);
+    EXPECT_EQ(deClase[Demo::Incidencia::Sancion], 1);
+    const auto permisos = [&](int tipo) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO PERMISOS] WHERE REG_TIPOMOVTO = ?"), {tipo});
+    };
+    EXPECT_EQ(permisos(Permisos::ConGoce), deClase[Demo::Incidencia::PermisoConGoce]);
+    EXPECT_EQ(permisos(Permisos::SinGoce), deClase[Demo::Incidencia::PermisoSinGoce]);
+    EXPECT_EQ(permisos(Permisos::Sancion), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_TIPOMOVTO = 1")),
+              deClase[Demo::Incidencia::Incapacidad]);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO DE VACACIONES]")), deClase[Demo::Incidencia::Vacacion]);
+    // Nobody punched on a day away, and the capture marked each of its days.
+    for (const Demo::Incidencia& h : historia) {
+        const QDate fin = h.inicio.addDays(h.dias - 1);
+        const QVariantList v{h.empleado, h.inicio, fin};
+        const std::string que = QStringLiteral("%1 %2 %3").arg(h.clase).arg(h.empleado).arg(h.inicio.toString(Qt::ISODate)).toStdString();
+        switch (h.clase) {
+        case Demo::Incidencia::PermisoConGoce:
+        case Demo::Incidencia::PermisoSinGoce:
+        case Demo::Incidencia::Sancion:
+        case Demo::Incidencia::Incapacidad:
+        case Demo::Incidencia::Vacacion: {
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH BETWEEN ? AND ? "
+                                            "AND REG_ENTRADA1 <> 0"),
+                             v),
+                      0)
+                << que;
+            const QString marca = h.clase == Demo::Incidencia::Incapacidad ? QStringLiteral("REG_ESINC")
+                                  : h.clase == Demo::Incidencia::Vacacion  ? QStringLiteral("REG_ESVAC")
+                                  : h.clase == Demo::Incidencia::Sancion   ? QStringLiteral("REG_ESSAN")
+                                                                           : QStringLiteral("REG_ESPER");
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH BETWEEN ? AND ? AND ")
+                                 + marca + QStringLiteral(" <> 0"),
+                             v),
+                      h.dias)
+                << que;
+            break;
+        }
+        case Demo::Incidencia::TiempoExtra:
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_FCH BETWEEN ? AND ? "
+                                            "AND REG_HEHORAS = 2 AND REG_ENTRADA1 <> 0"),
+                             v),
+                      1)
+                << que;
+            break;
+        case Demo::Incidencia::DescansoLaborado: break;
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_HEHORAS > 0")),
+              deClase[Demo::Incidencia::TiempoExtra]);
+
+    // Every punched rest day is one "Autorización de descansos laborados" lists, authorised, and
+    // the history's are all there: the week's rest days, the rotation's and the programmed ones
+    // agree with the punches.
+    EXPECT_EQ(laborados(e), laboradosDeHistoria(e));
+    // The generator's rest days are the program's: the shifts that work on Saturday rest on
+    // Sunday, and nobody else punches on a rest day.
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 6")).toString(),
+              QStringLiteral("NNNNNNS"));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString(),
+              QStringLiteral("NNNNNSS"));
+
+    // The canteen: its clock, its punches counted on the day rows and listed by the canteen report.
+    Relojes::ConfigReloj comedor;
+    ASSERT_TRUE(Relojes::LeerConfigReloj(5, 2, comedor));
+    EXPECT_TRUE(comedor.comedor);
+    const QDate mes = QDate(hoy.year(), hoy.month(), 1).addMonths(-1);
+    const long comidas = contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ? AND "
+                                               "(REG_COM1 > 0 OR REG_COM2 > 0 OR REG_COM3 > 0)"),
+                                {mes, mes.addMonths(1).addDays(-1)});
+    EXPECT_GE(comidas, 15); // employee 3, of the day shift, eats there
+    kv::reports::Comedor::Opciones o = kv::reports::Comedor::defaults();
+    o.desde = mes;
+    o.hasta = mes.addMonths(1).addDays(-1);
+    kv::reports::Comedor r;
+    EXPECT_TRUE(r.imprimir(o));
+    EXPECT_EQ(r.renglones(), comidas);
+    sPrinter::setPreviewHandler({});
+}
+
+// The units of each concept one employee gets in a run.
+class Unidades : public kv::payroll::ConsumidorPrenomina {
+public:
+    explicit Unidades(long empleado) : m_empleado(empleado) {}
+    void empleado(const kv::payroll::EmpleadoCorrida& e) override
+    {
+        if (e.ntrab != m_empleado) return;
+        for (const auto& c : *e.conceptos) porConcepto[c.Concepto] += c.Unidades;
+    }
+    QMap<int, double> porConcepto;
+
+private:
+    long m_empleado;
+};
+
+// Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of
+// the period of one of each kind pays its days in the period (hours for overtime).
+TEST_P(DemoDb, EachIncidenceOfTheDemoHasItsConcept)
+{
+    const kvbench::Empresa e = Demo::Datos(10, 12);
+    ASSERT_TRUE(Demo::Cargar(e));
+    const int anio = QDate::currentDate().year();
+    const QMap<int, int> concepto{{Demo::Incidencia::PermisoConGoce, Demo::kPermisoConGoce},
+                                  {Demo::Incidencia::PermisoSinGoce, Demo::kPermisoSinGoce},
+                                  {Demo::Incidencia::Sancion, Demo::kSancion},
+                                  {Demo::Incidencia::Incapacidad, Demo::kIncapacidad},
+                                  {Demo::Incidencia::Vacacion, Demo::kVacaciones},
+                                  {Demo::Incidencia::TiempoExtra, Demo::kHorasExtras},
+                                  {Demo::Incidencia::DescansoLaborado, Demo::kDescansoLaborado}};
+    QSet<int> vistas;
+    for (const Demo::Incidencia& h : Demo::Historia(e)) {
+        // One of each kind in this payroll year, in the period of the employee's payroll: the
+        // week (weeks from 1 January), or the fortnight for numbers that are a multiple of four.
+        if (vistas.contains(h.clase) || h.inicio.year() != anio || kvbench::semanaDe(h.inicio) == 52) continue;
+        vistas.insert(h.clase);
+        const bool semanal = h.empleado % 4 != 0;
+        const int periodo = semanal ? kvbench::semanaDe(h.inicio) : (h.inicio.month() - 1) * 2 + (h.inicio.day() > 15 ? 2 : 1);
+        const QDate ini = semanal ? QDate(anio, 1, 1).addDays(7 * (periodo - 1)) : QDate(anio, h.inicio.month(), h.inicio.day() > 15 ? 16 : 1);
+        const QDate fin = semanal ? ini.addDays(6) : h.inicio.day() > 15 ? QDate(anio, h.inicio.month(), h.inicio.daysInMonth()) : QDate(anio, h.inicio.month(), 15);
+        double esperadas = 0;
+        for (int k = 0; k < h.dias; ++k) esperadas += h.inicio.addDays(k) >= ini && h.inicio.addDays(k) <= fin;
+        Usuario().SET_IPNO(semanal ? 1 : 2, periodo);
+        Usuario().SET_IPYEAR(semanal ? 1 : 2, anio);
+        kv::payroll::OpcionesPrenomina o;
+        o.tipoNomina = semanal ? 1 : 2;
+        Unidades u(h.empleado);
+        ASSERT_EQ(kv::payroll::CorridaPrenomina(o).Reporte(u), kv::payroll::CorridaPrenomina::Terminada);
+        const double pagadas = u.porConcepto.value(concepto[h.clase]);
+        const std::string que = QStringLiteral("kind %1, employee %2, %3").arg(h.clase).arg(h.empleado).arg(h.inicio.toString(Qt::ISODate)).toStdString();
+        if (h.clase == Demo::Incidencia::TiempoExtra) {
+            // Overtime is paid in hours, at most the two authorised (the week's hours decide).
+            EXPECT_GT(pagadas, 0) << que;
+            EXPECT_LE(pagadas, 2) << que;
+        } else {
+            EXPECT_DOUBLE_EQ(pagadas, esperadas) << que;
+        }
+    }
+    EXPECT_EQ(vistas.size(), concepto.size());
 }
 
 KV_DB_TEST_SUITE(DemoDb);

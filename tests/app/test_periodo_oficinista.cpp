@@ -261,10 +261,8 @@ protected:
 
     static inline int serial = 0;
     static inline const QString kClave = QStringLiteral("Demo-2026");
-    const kvbench::Empresa datos = [] {
-        kvbench::Empresa e = kvbench::empresaDemo(40);
-        return e;
-    }();
+    // Forty employees and the month before this one: the demo's year, shorter.
+    const kvbench::Empresa datos = Demo::Datos(40, 1);
     QTemporaryDir dir;
     QString host = QStringLiteral("localhost"), port = QStringLiteral("5432");
     Empresas::Datos d;
@@ -485,12 +483,13 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     EXPECT_EQ(vac->lblDiasVacaciones->Caption(), QStringLiteral("Le corresponden 16 días de vacaciones."));
     // The clerk gives him two working days of the week off: Enter on the empty last row opens its
     // editor on "Fecha inicio"; the first day, Tab to "Fecha fin", the last day, Tab through the
-    // rest of the row, and the bar's "Grabar". His rest days are Saturday and Sunday; the
-    // official holidays are no working days either.
+    // rest of the row, and the bar's "Grabar". His shift works on Saturday: his rest day is
+    // Sunday; the official holidays are no working days either.
     QList<QDate> libres; // the week's working days, in order
     const QList<DiasFestivos::Festivo> festivos = DiasFestivos::festivosOficiales(ini.year());
     for (QDate f = ini; f <= fin; f = f.addDays(1))
-        if (f.dayOfWeek() <= 5 && std::none_of(festivos.begin(), festivos.end(), [&](const DiasFestivos::Festivo& x) { return x.fecha == f; }))
+        if (!kvbench::descansa(datos, kvbench::kEmpleadoTresAnios, f)
+            && std::none_of(festivos.begin(), festivos.end(), [&](const DiasFestivos::Festivo& x) { return x.fecha == f; }))
             libres << f;
     const bool conVacacion = libres.size() >= 2;
     const int vDias = 2; // both working days, whatever lies between them is rest
@@ -569,8 +568,12 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     }
     ASSERT_TRUE(suyas.contains(2));
     EXPECT_EQ(suyas[2][2], QString::number(faltas));
-    // The first new hire's permit day is no longer an absence.
+    // The first new hire's permit day is no longer an absence: it is paid as a day of the paid
+    // permit's concept.
     EXPECT_EQ(primera.value(2).value(2), QString::number(faltas - 1));
+    ASSERT_TRUE(primera.contains(Demo::kPermisoConGoce));
+    EXPECT_EQ(primera[Demo::kPermisoConGoce].mid(2, 7), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("0"), QStringLiteral("1"),
+                                                                      QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
     if (diasAlta.size() >= 2 && enSemana(diasAlta[1])) {
         EXPECT_LT(primera.value(1).value(2).toDouble(), trabajados);
         EXPECT_GT(primera.value(1).value(2).toDouble(), trabajados - 1);

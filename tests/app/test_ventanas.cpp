@@ -312,8 +312,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
     datos.dias = 7;
     QString error;
     ASSERT_TRUE(Capturas::EntrarDemo(main, QStringLiteral("Demo-2026"), datos, error)) << error.toStdString();
-    // the clock console shows the demo's clock
-    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 1);
+    // the clock console shows the demo's clocks: the entrance's and the canteen's
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [RELOJES]")).toInt(), 2);
     const auto* trabajo = main.findChild<QScrollArea*>(QStringLiteral("Desplazar"));
     ASSERT_NE(trabajo, nullptr);
 
