@@ -519,9 +519,11 @@ bool reprocesar(long emp, QString& error, RA::ReglaMarcas regla)
     return RA::RemarcarVacacionesEmpleado(emp, regla);
 }
 
-QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso, bool todasCubetas)
+QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso, bool todasCubetas, int* revisadas)
 {
     QStringList out;
+    if (revisadas) *revisadas = 0;
+    if (anio < 1) return out; // no payroll year: nothing to read from
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT * FROM [REGISTRO DE VACACIONES] WHERE VAC_FECHA >= ? ORDER BY VAC_EMPCVE, VAC_FECHA ASC"),
                                    {Sql::fechaParam(QDate(anio, 1, 1))}, donde("nButton1_Click"));
     struct Leida {
@@ -530,6 +532,7 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
     };
     QList<Leida> vacs;
     for (; rs.ok() && !rs.eof(); rs.moveNext()) vacs.append({long(rs.toLong(QStringLiteral("VAC_EMPCVE"))), leerFila(rs)});
+    if (revisadas) *revisadas = int(vacs.size());
     for (const Leida& l : std::as_const(vacs)) {
         const Vacacion& v = l.v;
         double total = v.dias + v.septimos + sumaCategorias(v);
@@ -567,6 +570,18 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
         if (aviso && !aviso(msg)) break;
     }
     return out;
+}
+
+QString verificacionSinDiferencias(int anio, int revisadas)
+{
+    if (anio < 1)
+        return QStringLiteral("No se verificó nada: la empresa no tiene indicado el año de nómina, que marca desde cuándo se "
+                              "revisan las vacaciones.");
+    const QString desde = fechaTexto(QDate(anio, 1, 1));
+    if (revisadas == 0) return QStringLiteral("No hay vacaciones capturadas desde el ") + desde + QStringLiteral(": no hay nada que verificar.");
+    return (revisadas == 1 ? QStringLiteral("Se verificó 1 vacación capturada desde el ")
+                           : QStringLiteral("Se verificaron %1 vacaciones capturadas desde el ").arg(revisadas)) +
+           desde + QStringLiteral(": sus días están marcados en los movimientos.");
 }
 
 Importacion importar(const QString& archivo, RA::ReglaMarcas regla)

@@ -121,7 +121,12 @@ bool reprocesar(long emp, QString& error, RutinasAsistencia::ReglaMarcas regla =
 // Vacations from 1 January of the year whose day-row marks disagree with their counts; one
 // message per vacation found. The callback gets each message and returns false to stop.
 // todasCubetas counts the days of all ten buckets (the balance-ledger capture), else categories 1..3.
-QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso = {}, bool todasCubetas = false);
+// revisadas, when given, gets the number of vacations read.
+QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso = {}, bool todasCubetas = false,
+                      int* revisadas = nullptr);
+// What the window says when the verification found nothing to report: why nothing was checked, or
+// how many vacations agree with their days.
+QString verificacionSinDiferencias(int anio, int revisadas);
 
 // The workbook import: first sheet, rows 2..10000 up to an empty employee number.
 struct Importacion {

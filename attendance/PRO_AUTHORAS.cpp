@@ -1,5 +1,6 @@
 #include "attendance/PRO_AUTHORAS.h"
 
+#include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
@@ -38,6 +39,7 @@ void PRO_AUTHORAS::refill(const QDate& fecha)
     ntxtFecha->setModificado(false);
     m_fecha = fecha;
     marcar(false);
+    nBarra1->Refresh();
 }
 
 bool PRO_AUTHORAS::Grabar()

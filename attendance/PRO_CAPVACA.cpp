@@ -323,7 +323,12 @@ bool PRO_CAPVACA::borrarRenglon(long row)
 
 void PRO_CAPVACA::verificar()
 {
-    CV::verificar(ConfigEmpresa().IP_ANIO, CV::avisoVerificacion());
+    // Each disagreement shows as it is found; a run that finds none says so, or the button would
+    // seem to do nothing.
+    const int anio = ConfigEmpresa().IP_ANIO;
+    int revisadas = 0;
+    if (CV::verificar(anio, CV::avisoVerificacion(), false, &revisadas).isEmpty())
+        kv::MsgBox(CV::verificacionSinDiferencias(anio, revisadas), kv::vbInformation, QStringLiteral("Verificar"));
 }
 
 void PRO_CAPVACA::reprocesar()

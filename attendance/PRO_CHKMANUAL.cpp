@@ -169,9 +169,11 @@ void PRO_CHKMANUAL::construir()
     ntxtDia = new nText(nFrame1);
     ntxtDia->setObjectName(QStringLiteral("ntxtDia"));
     ntxtDia->setBorderStyle(nText::BorderNone);
-    ntxtDia->setGeometry(1, 0, anchoFecha, 18);
+    // The grid lays the frame one pixel left of its first column: each box stands at its column's
+    // left edge plus that pixel, as wide as the column.
+    ntxtDia->setGeometry(1 + int(nGrid1->ColLeft(1)), 0, int(nGrid1->ColWidth(1)), 18);
     ntxtDia->setEnabledProperty(false);
-    int x = 1 + anchoFecha;
+    int x = 1 + int(nGrid1->ColLeft(1) + nGrid1->ColWidth(1));
     for (int i = 0; i <= 17; ++i) {
         nText* t = new nText(nFrame1);
         nText1[size_t(i)] = t;
@@ -188,11 +190,11 @@ void PRO_CHKMANUAL::construir()
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);
             continue;
         }
-        // the edit boxes lie over the grid's columns, as wide as they are shown
-        const int ancho = col < E::kColumnas && kColumnas[col].ancho > 0 ? int(nGrid1->ColWidth(col + 1)) : 0;
-        if (ancho > 0 && col + 1 <= E::cM) {
-            t->setGeometry(x, 0, ancho, 18);
-            x += ancho;
+        // Box i carries column i + 1 and lies over it; the boxes of hidden columns stay hidden.
+        if (col <= E::cM && nGrid1->ColVisible(col)) {
+            x = 1 + int(nGrid1->ColLeft(col));
+            t->setGeometry(x, 0, int(nGrid1->ColWidth(col)), 18);
+            x += int(nGrid1->ColWidth(col));
         } else {
             t->hide();
         }

@@ -1,6 +1,7 @@
 #include "attendance/PRO_DESAUTORIZA.h"
 
 #include "attendance/DescansosLaborados.h"
+#include "controls/nBarra.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
@@ -54,6 +55,7 @@ void PRO_DESAUTORIZA::RefillDescansos()
     nGrid1->setReDraw(true);
     ntxtFecha->setModificado(false);
     m_fecha = d; // the modified mark stays as it was
+    nBarra1->Refresh();
 }
 
 bool PRO_DESAUTORIZA::Grabar()

@@ -201,6 +201,8 @@ void PRO_HORASEXTRASAUT::construir()
     connect(nBarra1, &nBarra::Ultimo, this, [this] { ultimo(); });
     connect(nBarra1, &nBarra::Alta, this, [this](qint32&) { alta(); });
     connect(nBarra1, &nBarra::Cancel, this, [this] { refill(m_variante == Variante::Descansos ? fechaCaja() : m_fecha); });
+    // The bar works by hand and counts nothing itself: the status bar's count is the employees listed.
+    connect(nBarra1, &nBarra::Records, this, [this](qint32& n) { n = qint32(filasConEmpleado()); });
     connect(nBarra1, &nBarra::Cambio, this, [this] { ntxtFecha->setFocus(Qt::OtherFocusReason); });
     connect(nBarra1, &nBarra::Otro, this, [this] { ntxtFecha->setFocus(Qt::OtherFocusReason); });
     connect(nBarra1, &nBarra::Grabar, this, [this](QString& sql, int&, bool& cancel) {
@@ -407,6 +409,7 @@ void PRO_HORASEXTRASAUT::refill(const QDate& fecha)
     mostrarFecha(fecha);
     m_fecha = fecha;
     marcar(false);
+    nBarra1->Refresh();
 }
 
 bool PRO_HORASEXTRASAUT::editarRenglon(long row)

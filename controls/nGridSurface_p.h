@@ -20,6 +20,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    bool enEditorDeFila(const QPoint& p);
     nGrid* m_grid;
 };
 

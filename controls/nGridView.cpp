@@ -87,8 +87,19 @@ void nGridSurface::keyPressEvent(QKeyEvent* e)
     m_grid->keyDown(e);
 }
 
+// A press on a box of the open row editor reaches the surface too (the box does not keep it): it
+// belongs to the editor, and ending the edit there would drop what the user is about to type.
+bool nGridSurface::enEditorDeFila(const QPoint& p)
+{
+    if (!m_grid->isRowEdit()) return false;
+    QWidget* marco = m_grid->findFrame(0);
+    QWidget* bajo = childAt(p);
+    return marco && marco->isVisible() && bajo && (bajo == marco || marco->isAncestorOf(bajo));
+}
+
 void nGridSurface::mousePressEvent(QMouseEvent* e)
 {
+    if (enEditorDeFila(e->position().toPoint())) return;
     m_grid->mouseDownRows(e->position().toPoint());
     long r = m_grid->Row();
     emit m_grid->Click(r);
@@ -96,6 +107,7 @@ void nGridSurface::mousePressEvent(QMouseEvent* e)
 
 void nGridSurface::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    if (enEditorDeFila(e->position().toPoint())) return;
     m_grid->mouseDownRows(e->position().toPoint());
     long r = m_grid->Row();
     emit m_grid->DblClick(r);

@@ -323,6 +323,28 @@ void Terminar(QWidget* form)
     activar();
 }
 
+namespace {
+// Whether InicializarFormas keeps entry i of the history.
+bool seQueda(int i, bool closeCurrent)
+{
+    const Estado& s = st();
+    const Entrada& e = s.hist.at(i);
+    return (i == 0 && e.form == s.inicio && s.inicio) || (i == s.pos && !closeCurrent && e.form);
+}
+} // namespace
+
+QStringList PorCerrar(bool closeCurrent)
+{
+    QStringList titulos;
+    const Estado& s = st();
+    for (int i = 0; i < s.hist.size(); ++i) {
+        const Entrada& e = s.hist.at(i);
+        if (seQueda(i, closeCurrent) || !e.form) continue;
+        titulos << (e.form->windowTitle().isEmpty() ? e.programa : e.form->windowTitle());
+    }
+    return titulos;
+}
+
 void InicializarFormas(bool closeCurrent)
 {
     Estado& s = st();
@@ -330,8 +352,7 @@ void InicializarFormas(bool closeCurrent)
     QList<Entrada> keep;
     for (int i = 0; i < s.hist.size(); ++i) {
         const Entrada& e = s.hist.at(i);
-        if (i == 0 && e.form == s.inicio && s.inicio) keep.append(e);
-        else if (i == s.pos && !closeCurrent && e.form) keep.append(e);
+        if (seQueda(i, closeCurrent)) keep.append(e);
         else cerrarEntrada(e);
     }
     s.hist = keep;

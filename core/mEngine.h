@@ -70,6 +70,8 @@ void Terminar(QWidget* form);
 // Closes the windows of the history above the home page; with closeCurrent false the current
 // window stays.
 void InicializarFormas(bool closeCurrent);
+// The titles of the windows InicializarFormas(closeCurrent) would close, in history order.
+QStringList PorCerrar(bool closeCurrent);
 void CerrarTodaslasFormas();
 // Lays the current window out again after the main window changed size (its resize(int,int)).
 void resize();

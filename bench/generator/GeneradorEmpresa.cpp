@@ -112,6 +112,13 @@ QString horario(const TurnoDemo& t, int dia)
     return QStringLiteral("%1|%2|%3|%4").arg(t.e).arg(t.s).arg(t.cs).arg(t.ce);
 }
 
+// The shift catalogue's type (1 "Matutino", 2 "Vespertino", 3 "Nocturno") by the hour the shift begins.
+int tipoTurno(const TurnoDemo& t)
+{
+    if (t.e >= 2000 || t.e < 500) return 3;
+    return t.e >= 1200 ? 2 : 1;
+}
+
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
@@ -295,6 +302,7 @@ bool escribeCatalogos(const Empresa& e)
             // The day hours the shift catalogue computes from the schedule, so it finds nothing to correct.
             m.Add(QStringLiteral("HorasxDia"), Turnos::horasxDia(semana, 0), true, tSqlMake::String);
             m.Add(QStringLiteral("ChkComida"), QStringLiteral("N"), true, tSqlMake::String);
+            m.Add(QStringLiteral("TipoTurno"), tipoTurno(t));
             if (!ejecuta(m)) return false;
         }
         const int nCctos = e.centros > 0 ? e.centros : std::max(1, e.empleados / 200);

@@ -6,11 +6,13 @@
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nHeader.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tUsuarios.h"
+#include "common/Foto.h"
 
 #include <QApplication>
 #include <QImage>
@@ -264,6 +266,53 @@ TEST_P(EditorVentana, AHistoryRowWhoseDeletionCannotBeLoggedStays)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 10"), 1);
     EXPECT_EQ(w.nGrid2->Rows(), 1);
     EXPECT_EQ(rutinas(), QStringList{QStringLiteral("tBitacora.Grabar")});
+}
+
+// Enter opens the day's row editor over the grid: each box stands under its column's heading, as
+// wide as the column, and what the clerk types under "Salida" is the day's exit.
+TEST_P(EditorVentana, RowEditorBoxesStandUnderTheirHeadings)
+{
+    dia(10, kLunes, 7551, 0, 0, 17051, 1);
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(1);
+    QTest::keyClick(w.nGrid1->surface(), Qt::Key_Return);
+    ASSERT_TRUE(w.nGrid1->isRowEdit());
+    kvtest::foto(QStringLiteral("PRO_CHKMANUAL-editor"), &w);
+    const nHeader* h = w.nGrid1->header();
+    QWidget* bajoSalida = nullptr;
+    int cajas = 0;
+    for (int c = E::cFechaTxt; c <= E::cM; ++c) {
+        QWidget* caja = c == E::cFechaTxt ? static_cast<QWidget*>(w.ntxtDia) : w.nText1[size_t(c - 1)];
+        const QString titulo = w.nGrid1->ColHeader(c);
+        ASSERT_EQ(caja->isVisible(), w.nGrid1->ColVisible(c)) << c;
+        if (!caja->isVisible()) continue;
+        ++cajas;
+        const HeaderItem& it = h->item(c);
+        const int izq = h->mapToGlobal(QPoint(it.Left - h->Offset(), 0)).x();
+        const QRect r(caja->mapToGlobal(QPoint(0, 0)), caja->size());
+        EXPECT_EQ(r.left(), izq) << titulo.toStdString();
+        EXPECT_EQ(r.width(), it.Width) << titulo.toStdString();
+        EXPECT_EQ(h->headerAt(QPoint(h->mapFromGlobal(r.center()).x(), h->height() / 2)), c) << titulo.toStdString();
+        if (titulo == QLatin1String("Salida")) bajoSalida = caja;
+    }
+    EXPECT_EQ(cajas, 16); // every shown column up to "M"; the hidden date has no box
+    ASSERT_TRUE(bajoSalida);
+
+    // The box under "Salida", clicked and typed, changes the exit: the click keeps the row editor open.
+    QTest::mouseClick(bajoSalida, Qt::LeftButton, {}, bajoSalida->rect().center());
+    ASSERT_TRUE(w.nGrid1->isRowEdit());
+    QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == bajoSalida || bajoSalida->isAncestorOf(QApplication::focusWidget())));
+    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(campo);
+    campo->selectAll();
+    QTest::keyClicks(campo, QStringLiteral("1800"));
+    tabulaHastaTerminar(w);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cSal2).toString(), QStringLiteral("1800"));
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt2).toString(), QString());
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cEnt1).toString(), QStringLiteral("0755"));
 }
 
 KV_DB_TEST_SUITE(EditorVentana);

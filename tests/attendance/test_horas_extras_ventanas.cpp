@@ -18,7 +18,10 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 
+#include "common/Foto.h"
+#include "controls/NewModule.h"
 #include "controls/nBarra.h"
+#include "controls/nHelpBar.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -232,6 +235,53 @@ TEST_P(VentanasHE, SpaceOnARowThenTheBarsGrabarStoresTheHours)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_FALSE(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColAut).toBool());
     EXPECT_EQ(w.nGrid1->TextMatrix(1, PRO_HORASEXTRASAUT::ColHoras).toDouble(), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A date's list past the grid's first twenty rows: each employee's "Turno" is his day's shift's
+// type (morning, afternoon, night), and the status bar counts the employees listed, on opening and
+// after the bar's "Grabar".
+TEST_P(VentanasHE, ShiftTypeOfEachRowAndTheCountOfThoseListed)
+{
+    // Three shifts of one schedule that the catalogue types 1 morning, 2 afternoon, 3 night.
+    turno(2);
+    turno(3);
+    exec(QStringLiteral("UPDATE [CATALOGO TURNOS] SET TipoTurno = Clave"));
+    const int kEmpleados = 22;
+    for (long e = 1; e <= kEmpleados; ++e) {
+        const int t = int((e - 1) % 3) + 1;
+        empleado(e, QStringLiteral("NTURNO=%1").arg(t));
+        dia(e, hoy, t, 800, 1800);
+    }
+    dia(kEmpleados + 1, hoy, 1, 800, 1700); // no overtime: not listed
+    empleado(kEmpleados + 1);
+    nHelpBar estado;
+    NewModule::shared().gHelpBar = &estado;
+    PRO_HORASEXTRASAUT w;
+    w.resize(1300, 700);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    kvtest::foto(QStringLiteral("PRO_HORASEXTRASAUT"), &w);
+    ASSERT_EQ(w.nGrid1->Rows(), kEmpleados + 1); // and the empty row to add one
+    const QString tipos[] = {QStringLiteral("Mat"), QStringLiteral("Ves"), QStringLiteral("Noc")};
+    for (long r = 1; r <= kEmpleados; ++r) {
+        const long e = w.nGrid1->TextMatrix(r, PRO_HORASEXTRASAUT::ColEmpleado).toLongLong();
+        EXPECT_EQ(w.nGrid1->TextMatrix(r, PRO_HORASEXTRASAUT::ColTurno).toString(), tipos[(e - 1) % 3]) << e;
+    }
+    EXPECT_EQ(estado.countText(), QStringLiteral("22 Registros"));
+
+    // Space authorises the first row, the bar's "Grabar" keeps it: the count stays.
+    w.nGrid1->setFocus(Qt::OtherFocusReason);
+    w.nGrid1->setRow(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    EXPECT_DOUBLE_EQ(horas(1, hoy), 1.0);
+    EXPECT_EQ(estado.countText(), QStringLiteral("22 Registros"));
+    // Another date without overtime lists nobody.
+    w.refill(ayer);
+    EXPECT_EQ(estado.countText(), QStringLiteral("0 Registros"));
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -11,6 +11,10 @@
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "common/Foto.h"
+
+#include <QPointer>
+#include <QTest>
 
 namespace ind = kv::attendance::indicaciones;
 
@@ -152,7 +156,10 @@ TEST_P(Indicaciones, AcceptStoresThePeriodsAndClosesTheOtherWindows)
     ASSERT_EQ(mEngine::Historial().size(), 4);
     w->numero(1)->setText(12);
     w->numero(2)->setText(0);
+    boxes().queue(kv::vbYes); // the windows may close
     w->nButton1_Click(0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().contains(QStringLiteral("- UNA\n- OTRA\n"))) << boxes().prompts().first().toStdString();
     EXPECT_EQ(menus, 1) << "the process menu follows the new periods";
     EXPECT_EQ(mEngine::Historial().size(), 1) << "only the home page stays";
     EXPECT_EQ(Usuario().NOMINA_IPNO(1), 12);
@@ -197,6 +204,49 @@ TEST_P(Indicaciones, AcceptWithNoTypeInUseStoresNothingAndSaysWhy)
     EXPECT_EQ(Usuario().IPDATA(), QStringLiteral("0203050000000020262026000000000000"));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT IPDATA FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString(),
               QStringLiteral("0203050000000020262026000000000000"));
+}
+
+// "Aceptar" clicked with other windows open asks first, naming them: No stores nothing and closes
+// nothing; with no other window open nothing is asked.
+TEST_P(Indicaciones, AcceptAsksBeforeClosingTheOtherWindows)
+{
+    int menus = 0;
+    tUsuarios::setModificaMenuHook([&] { ++menus; });
+    QWidget inicio;
+    mEngine::setInicio(&inicio);
+    QPointer<QWidget> otra = new QWidget;
+    otra->setAttribute(Qt::WA_DeleteOnClose);
+    mEngine::show(otra, QStringLiteral("Verificador de movimientos"), QStringLiteral("PRO_CHKMANUAL"));
+    auto* w = new PRO_INDICACIONES;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    mEngine::show(w, QString(), QStringLiteral("PRO_INDICACIONES"));
+    w->resize(900, 500);
+    w->show();
+    kvtest::foto(QStringLiteral("PRO_INDICACIONES"), w);
+    w->numero(1)->setText(12);
+    const auto aceptar = [&] { QTest::mouseClick(w->boton(0), Qt::LeftButton, {}, w->boton(0)->rect().center()); };
+
+    boxes().queue(kv::vbNo);
+    aceptar();
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    const QString pregunta = boxes().prompts().first();
+    EXPECT_TRUE(pregunta.startsWith(QStringLiteral("Para trabajar con los nuevos períodos se cerrarán las ventanas abiertas:"))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("- Verificador de movimientos\n"))) << pregunta.toStdString();
+    EXPECT_FALSE(pregunta.contains(QStringLiteral("Indicaciones del período actual"))) << "this window is not one of those that close";
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("¿Desea continuar?")));
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), 3) << "nothing stored";
+    EXPECT_EQ(mEngine::Historial(), (QStringList{QStringLiteral("INICIO"), QStringLiteral("PRO_CHKMANUAL"), QStringLiteral("PRO_INDICACIONES")}));
+    EXPECT_TRUE(otra);
+
+    // The other window closed by its user: nothing to ask, the periods are stored at once.
+    boxes().clear();
+    delete otra.data();
+    ASSERT_EQ(mEngine::Historial().size(), 2);
+    aceptar();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(1), 12);
 }
 
 KV_DB_TEST_SUITE(Indicaciones);

@@ -15,6 +15,7 @@
 #include "core/mEngine.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "common/Foto.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -239,6 +240,43 @@ TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
     QTest::keyClicks(QApplication::focusWidget(), lunes.addDays(1).toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(en(w.nText2[3])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Verificar" clicked: a vacation whose days lack their marks is shown in the message window; a
+// run that finds nothing to report says what it checked, or why there was nothing to check.
+TEST_P(VacacionesVentana, VerifyClickedAlwaysAnswers)
+{
+    PRO_CAPVACA w;
+    w.resize(1100, 700);
+    w.show();
+    const auto verificar = [&](int anio) {
+        ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), anio));
+        ConfigEmpresa().Leer(true);
+        boxes().clear();
+        QTest::mouseClick(w.nButton1, Qt::LeftButton, {}, w.nButton1->rect().center());
+    };
+    struct Caso {
+        int anio;
+        const char* dicho;
+    };
+    // 2024 holds the two vacations of 6 May; the one of December 2023 starts before the year.
+    for (const Caso& c : {Caso{2024, "Se verificaron 2 vacaciones capturadas desde el 01/01/2024: sus días están marcados en los movimientos."},
+                          Caso{2023, "Se verificaron 3 vacaciones capturadas desde el 01/01/2023: sus días están marcados en los movimientos."},
+                          Caso{2030, "No hay vacaciones capturadas desde el 01/01/2030: no hay nada que verificar."},
+                          Caso{0, "No se verificó nada: la empresa no tiene indicado el año de nómina, que marca desde cuándo se revisan "
+                                  "las vacaciones."}}) {
+        verificar(c.anio);
+        EXPECT_EQ(boxes().prompts(), QStringList{QString::fromUtf8(c.dicho)}) << c.anio;
+        if (c.anio == 2024) kvtest::foto(QStringLiteral("PRO_CAPVACA"), &w);
+    }
+
+    // A day of employee 20's vacation lost its mark: the message window tells it, and no notice follows.
+    ASSERT_EQ(cnn().execute(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_ESVAC = 0 WHERE REG_EMPCVE = 20 AND REG_FCH = ?"),
+                            {QDate(2024, 5, 7)}),
+              1);
+    verificar(2024);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("El empleado 20 Tiene un error en las vacaciones capturadas el día 06/05/2024 al "
+                                                            "parecer tiene vacaciones de menos en el la captura de movimientos")});
 }
 
 KV_DB_TEST_SUITE(VacacionesVentana);
