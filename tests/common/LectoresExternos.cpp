@@ -1,9 +1,13 @@
 #include "common/LectoresExternos.h"
 
+#include "core/Xlsx.h"
+#include "core/XlsxReader.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 namespace kvtest {
 
@@ -140,6 +144,43 @@ bool celdasEnSuNamespace(const QJsonObject& libro, QString* detalle)
                 if (detalle) *detalle += QStringLiteral("%1: <c> en '%2'; ").arg(p.key(), ns);
             }
     return ok;
+}
+
+QJsonObject libroComoElPropio(const QString& xlsx)
+{
+    SCOPED_TRACE(xlsx.toStdString());
+    QString error, detalle;
+    const QJsonObject libro = libroExterno(xlsx, &error);
+    EXPECT_FALSE(libro.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(celdasEnSuNamespace(libro, &detalle)) << detalle.toStdString();
+    XlsxReader r(xlsx);
+    EXPECT_TRUE(r.isOpen()) << r.error().toStdString();
+    const QJsonArray hojas = libro.value(QStringLiteral("sheets")).toArray();
+    EXPECT_EQ(hojas.size(), r.sheetCount());
+    for (int h = 0; h < hojas.size() && h < r.sheetCount(); ++h) {
+        EXPECT_TRUE(r.selectSheet(h + 1));
+        EXPECT_EQ(hojas[h].toObject().value(QStringLiteral("name")).toString(), r.sheetName());
+        const QJsonObject celdas = hojas[h].toObject().value(QStringLiteral("cells")).toObject();
+        int conValor = 0;
+        for (auto c = celdas.begin(); c != celdas.end(); ++c) conValor += c.value().toObject().value(QStringLiteral("v")).isNull() ? 0 : 1;
+        int propios = 0;
+        for (int f = r.firstRow(); f >= 1 && f <= r.lastRow(); ++f)
+            for (int k = r.firstColumn(); k >= 1 && k <= r.lastColumn(); ++k) {
+                const QVariant v = r.value(f, k);
+                if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) continue;
+                ++propios;
+                const QString ref = Xlsx::columnName(k) + QString::number(f);
+                const QJsonValue e = celdas.value(ref).toObject().value(QStringLiteral("v"));
+                if (v.typeId() == QMetaType::QDate) EXPECT_TRUE(e.toString().startsWith(v.toDate().toString(Qt::ISODate))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::QDateTime) EXPECT_TRUE(e.toString().startsWith(v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::QTime) EXPECT_TRUE(e.toString().contains(v.toTime().toString(QStringLiteral("HH:mm")))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::Bool) EXPECT_EQ(e.toBool(), v.toBool()) << ref.toStdString();
+                else if (e.isDouble()) EXPECT_DOUBLE_EQ(e.toDouble(), v.toDouble()) << ref.toStdString();
+                else EXPECT_EQ(e.toString(), v.toString()) << ref.toStdString();
+            }
+        EXPECT_EQ(conValor, propios) << "hoja " << h + 1;
+    }
+    return libro;
 }
 
 QJsonObject documentoExterno(const QString& docx, QString* error) { return corre(kGuionDocumento, docx, error); }

@@ -17,6 +17,11 @@ QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref)
 // True when every cell element of every sheet lies in the spreadsheet namespace.
 bool celdasEnSuNamespace(const QJsonObject& libro, QString* detalle = nullptr);
 
+// Reads the workbook with openpyxl and with the project's XlsxReader and expects (gtest) the same
+// sheets and the same value in every cell, and every cell in the spreadsheet namespace; the
+// openpyxl answer, for the caller's own checks of fills and borders.
+QJsonObject libroComoElPropio(const QString& xlsx);
+
 // A document as python-docx opens it: {"paragraphs": body paragraphs' texts as python-docx gives
 // them, "texts": every paragraph's text (fields included), "tables": python-docx's rows of cell
 // texts (null when it cannot lay a table out), "controls": each table's rows and cells with
