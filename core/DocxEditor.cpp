@@ -9,34 +9,50 @@ namespace {
 
 const QString kDocxParte = QStringLiteral("word/document.xml");
 
-// One tag of the main part. Word escapes '>' inside attribute values, so a tag ends at the first '>'.
+// One tag of the main part, its name a view into the text (valid until the text changes).
 struct DocxTag {
     enum Tipo { Abre, Cierra, Vacia, Otra };
     int ini = -1, fin = -1;
-    QString nombre;
+    QStringView nombre;
     Tipo tipo = Otra;
 };
 
 bool docxSiguiente(const QString& x, int pos, DocxTag& e)
 {
-    const int i = x.indexOf(QLatin1Char('<'), pos);
-    if (i < 0 || i + 1 >= x.size()) return false;
-    if (x.mid(i, 4) == QLatin1String("<!--")) {
-        const int j = x.indexOf(QLatin1String("-->"), i);
+    const int n = int(x.size());
+    const int i = int(x.indexOf(QLatin1Char('<'), pos));
+    if (i < 0 || i + 1 >= n) return false;
+    const QChar c1 = x.at(i + 1);
+    if (c1 == QLatin1Char('!') || c1 == QLatin1Char('?')) {
+        // A comment, a CDATA section, a declaration or a processing instruction.
+        const QStringView resto = QStringView(x).mid(i);
+        const QLatin1String finDe = resto.startsWith(QLatin1String("<!--"))        ? QLatin1String("-->")
+                                    : resto.startsWith(QLatin1String("<![CDATA[")) ? QLatin1String("]]>")
+                                    : c1 == QLatin1Char('?')                       ? QLatin1String("?>")
+                                                                                   : QLatin1String(">");
+        const int j = int(x.indexOf(finDe, i + 2));
         if (j < 0) return false;
-        e = {i, j + 3, QString(), DocxTag::Otra};
+        e = {i, j + int(finDe.size()), {}, DocxTag::Otra};
         return true;
     }
-    const int j = x.indexOf(QLatin1Char('>'), i);
-    if (j < 0) return false;
-    if (x.at(i + 1) == QLatin1Char('?') || x.at(i + 1) == QLatin1Char('!')) {
-        e = {i, j + 1, QString(), DocxTag::Otra};
-        return true;
+    // The tag ends at the first '>' outside a quoted attribute value (either quote).
+    int j = i + 1;
+    QChar comilla;
+    for (; j < n; ++j) {
+        const QChar c = x.at(j);
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            comilla = c;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
     }
-    const bool cierra = x.at(i + 1) == QLatin1Char('/');
+    if (j >= n) return false;
+    const bool cierra = c1 == QLatin1Char('/');
     int n0 = i + (cierra ? 2 : 1), n1 = n0;
     while (n1 < j && !x.at(n1).isSpace() && x.at(n1) != QLatin1Char('/')) ++n1;
-    e = {i, j + 1, x.mid(n0, n1 - n0), cierra ? DocxTag::Cierra : x.at(j - 1) == QLatin1Char('/') ? DocxTag::Vacia : DocxTag::Abre};
+    e = {i, j + 1, QStringView(x).mid(n0, n1 - n0), cierra ? DocxTag::Cierra : x.at(j - 1) == QLatin1Char('/') ? DocxTag::Vacia : DocxTag::Abre};
     return true;
 }
 
@@ -61,25 +77,40 @@ std::pair<int, int> docxContenido(const QString& x, int ini, int fin)
     DocxTag e;
     docxSiguiente(x, ini, e);
     if (e.tipo != DocxTag::Abre) return {e.fin, e.fin};
-    return {e.fin, x.lastIndexOf(QLatin1Char('<'), fin - 1)};
+    return {e.fin, int(x.lastIndexOf(QLatin1Char('<'), fin - 1))};
 }
 
-// The child elements named tag of the element [ini, fin), in order.
-QList<std::pair<int, int>> docxHijos(const QString& x, int ini, int fin, const QString& tag)
+// The child elements named tag of the element [ini, fin), in order. Content controls
+// (w:sdt, through their w:sdtContent) and custom XML wrappers are looked through, as Word
+// does when it counts rows and cells: a cell in a content control is still a cell of its row.
+void docxHijos(const QString& x, int ini, int fin, QStringView tag, QList<std::pair<int, int>>& v)
 {
-    QList<std::pair<int, int>> v;
     const auto [c0, c1] = docxContenido(x, ini, fin);
     DocxTag e;
     for (int pos = c0; docxSiguiente(x, pos, e) && e.ini < c1;) {
         if (e.tipo == DocxTag::Abre || e.tipo == DocxTag::Vacia) {
             const auto r = docxElemento(x, e.ini);
             if (r.first < 0) break;
-            if (e.nombre == tag) v << r;
+            if (e.nombre == tag) {
+                v << r;
+            } else if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:customXml")) {
+                docxHijos(x, r.first, r.second, tag, v);
+            } else if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:sdt")) {
+                QList<std::pair<int, int>> contenido;
+                docxHijos(x, r.first, r.second, u"w:sdtContent", contenido);
+                for (const auto& c : contenido) docxHijos(x, c.first, c.second, tag, v);
+            }
             pos = r.second;
         } else {
             pos = e.fin;
         }
     }
+}
+
+QList<std::pair<int, int>> docxHijos(const QString& x, int ini, int fin, QStringView tag)
+{
+    QList<std::pair<int, int>> v;
+    docxHijos(x, ini, fin, tag, v);
     return v;
 }
 
@@ -90,17 +121,53 @@ QString docxTextoCrudo(const QString& x, const std::pair<int, int>& r)
 
 QString docxEscapa(const QString& t)
 {
-    QString s = t;
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    QString s;
+    s.reserve(t.size());
+    for (const QChar c : t) {
+        if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
+        else if (c == QLatin1Char('"')) s += QLatin1String("&quot;");
+        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue; // not XML
+        else s += c;
+    }
+    return s;
 }
 
-QString docxDesescapa(const QString& t)
+// Text as XML writes it back to characters: the five named references and numeric ones,
+// decimal and hexadecimal. A malformed reference is kept as written.
+QString docxDesescapa(QStringView t)
 {
-    QString s = t;
-    s.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-    s.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
-    return s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    QString s;
+    s.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        const qsizetype fin = c == QLatin1Char('&') ? t.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (fin < 0 || fin - i > 12) {
+            s += c;
+            continue;
+        }
+        const QStringView nombre = t.mid(i + 1, fin - i - 1);
+        char32_t u = 0;
+        if (nombre == QLatin1String("lt")) u = '<';
+        else if (nombre == QLatin1String("gt")) u = '>';
+        else if (nombre == QLatin1String("amp")) u = '&';
+        else if (nombre == QLatin1String("quot")) u = '"';
+        else if (nombre == QLatin1String("apos")) u = '\'';
+        else if (nombre.startsWith(QLatin1Char('#')) && nombre.size() > 1) {
+            const bool hex = nombre.at(1) == QLatin1Char('x');
+            bool ok = false;
+            const uint v = nombre.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && v > 0 && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) u = char32_t(v);
+        }
+        if (!u) {
+            s += c;
+            continue;
+        }
+        s += QString::fromUcs4(&u, 1);
+        i = fin;
+    }
+    return s;
 }
 
 // Runs holding the text, its lines apart by breaks.
@@ -126,19 +193,31 @@ QString docxTexto(const QString& x, int ini, int fin)
         } else if (e.tipo == DocxTag::Vacia && (e.nombre == QLatin1String("w:br") || e.nombre == QLatin1String("w:cr"))) {
             s += QLatin1Char('\n');
         } else if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:t")) {
-            const int c = x.indexOf(QLatin1String("</w:t>"), e.fin);
+            const int c = int(x.indexOf(QLatin1String("</w:t>"), e.fin));
             if (c < 0) break;
-            s += docxDesescapa(x.mid(e.fin, c - e.fin));
+            s += docxDesescapa(QStringView(x).mid(e.fin, c - e.fin));
             e.fin = c + 6;
         }
     }
     return s;
 }
 
-QString docxAtributo(const QString& tag, const QString& nombre)
+// An attribute of a start tag, in either quote, with blanks allowed around '='.
+QString docxAtributo(QStringView tag, QLatin1String nombre)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QRegularExpression::escape(nombre) + QStringLiteral("=\"([^\"]*)\"")).match(tag);
-    return m.hasMatch() ? docxDesescapa(m.captured(1)) : QString();
+    for (qsizetype i = tag.indexOf(nombre); i >= 0; i = tag.indexOf(nombre, i + 1)) {
+        if (i == 0 || !tag.at(i - 1).isSpace()) continue;
+        qsizetype j = i + nombre.size();
+        while (j < tag.size() && tag.at(j).isSpace()) ++j;
+        if (j >= tag.size() || tag.at(j) != QLatin1Char('=')) continue;
+        ++j;
+        while (j < tag.size() && tag.at(j).isSpace()) ++j;
+        if (j >= tag.size() || (tag.at(j) != QLatin1Char('"') && tag.at(j) != QLatin1Char('\''))) continue;
+        const qsizetype fin = tag.indexOf(tag.at(j), j + 1);
+        if (fin < 0) return QString();
+        return docxDesescapa(tag.mid(j + 1, fin - j - 1));
+    }
+    return QString();
 }
 
 } // namespace
@@ -154,7 +233,7 @@ bool DocxEditor::open(const QString& file)
     m_file.clear();
     m_xml.clear();
     m_error.clear();
-    m_indice = {};
+    olvida();
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("No existe el archivo '%1'.").arg(file));
     QByteArray xml;
     if (!kv::zip::leeParte(file, kDocxParte, xml, 256LL * 1024 * 1024))
@@ -164,30 +243,42 @@ bool DocxEditor::open(const QString& file)
     return true;
 }
 
-DocxEditor::Rango DocxEditor::tabla(int table) const
+void DocxEditor::olvida()
 {
-    // Tables of the body in order; a table inside a cell belongs to its table.
-    DocxTag e;
-    int n = 0;
-    for (int pos = 0; docxSiguiente(m_xml, pos, e);) {
-        if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:tbl")) {
-            const auto r = docxElemento(m_xml, e.ini);
-            if (r.first < 0) break;
-            if (++n == table) return {r.first, r.second};
-            pos = r.second;
-        } else {
-            pos = e.fin;
-        }
-    }
-    return {};
+    m_tablas.reset();
+    m_campos.reset();
+    m_indice = {};
 }
 
-int DocxEditor::tableCount() const
+const QList<std::pair<int, int>>& DocxEditor::tablas() const
 {
-    int n = 0;
-    while (tabla(n + 1).valido()) ++n;
-    return n;
+    if (!m_tablas) {
+        // Tables of the body in order, in one pass; a table inside a cell belongs to its table.
+        QList<std::pair<int, int>> v;
+        DocxTag e;
+        for (int pos = 0; docxSiguiente(m_xml, pos, e);) {
+            if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:tbl")) {
+                const auto r = docxElemento(m_xml, e.ini);
+                if (r.first < 0) break;
+                v << r;
+                pos = r.second;
+            } else {
+                pos = e.fin;
+            }
+        }
+        m_tablas = std::move(v);
+    }
+    return *m_tablas;
 }
+
+DocxEditor::Rango DocxEditor::tabla(int table) const
+{
+    const auto& t = tablas();
+    if (table < 1 || table > t.size()) return {};
+    return {t[table - 1].first, t[table - 1].second};
+}
+
+int DocxEditor::tableCount() const { return int(tablas().size()); }
 
 const DocxEditor::Indice* DocxEditor::indice(int table) const
 {
@@ -195,24 +286,56 @@ const DocxEditor::Indice* DocxEditor::indice(int table) const
         m_indice = {};
         const Rango t = tabla(table);
         if (!t.valido()) return nullptr;
-        m_indice = {table, docxHijos(m_xml, t.ini, t.fin, QStringLiteral("w:tr"))};
+        m_indice = {table, docxHijos(m_xml, t.ini, t.fin, u"w:tr")};
     }
     return &m_indice;
+}
+
+void DocxEditor::reemplaza(int pos, int before, const QString& text)
+{
+    m_xml.replace(pos, before, text);
+    corrige(pos, before, int(text.size()));
 }
 
 void DocxEditor::corrige(int pos, int before, int after)
 {
     const int delta = after - before;
-    // Elements are nested: one lies wholly after the change, holds it, or lies before it.
+    // Elements are nested: one lies wholly after the change, holds it, or lies before it. One
+    // that began inside the replaced text is gone, and its list is read again when next needed.
+    bool perdido = false;
     const auto mueve = [&](int& ini, int& fin) {
         if (ini >= pos + before) {
             ini += delta;
             fin += delta;
+        } else if (ini > pos || (ini == pos && before > 0)) {
+            perdido = true;
         } else if (fin > pos) {
             fin += delta;
         }
     };
+    // A place (where a field's result starts or ends) moves when the change lies before it.
+    const auto punto = [&](int& p) {
+        if (p >= pos + before) p += delta;
+        else if (p > pos) perdido = true;
+    };
     for (auto& [ini, fin] : m_indice.filas) mueve(ini, fin);
+    if (perdido) m_indice = {};
+    perdido = false;
+    if (m_tablas)
+        for (auto& [ini, fin] : *m_tablas) mueve(ini, fin);
+    if (perdido) {
+        m_tablas.reset();
+        m_indice = {};
+    }
+    perdido = false;
+    if (m_campos) {
+        for (Campo& c : *m_campos) {
+            mueve(c.elemento.ini, c.elemento.fin);
+            if (c.resultado >= 0) punto(c.resultado);
+            punto(c.fin);
+        }
+        if (perdido) m_campos.reset();
+    }
 }
 
 DocxEditor::Rango DocxEditor::fila(int table, int row) const
@@ -232,7 +355,7 @@ DocxEditor::Rango DocxEditor::celda(int table, int row, int column) const
 {
     const Rango f = fila(table, row);
     if (!f.valido() || column < 1) return {};
-    const auto celdas = docxHijos(m_xml, f.ini, f.fin, QStringLiteral("w:tc"));
+    const auto celdas = docxHijos(m_xml, f.ini, f.fin, u"w:tc");
     if (column > celdas.size()) return {};
     return {celdas[column - 1].first, celdas[column - 1].second};
 }
@@ -249,17 +372,15 @@ bool DocxEditor::setCellText(int table, int row, int column, const QString& text
     if (!c.valido())
         return fail(QStringLiteral("La tabla %1 del documento no tiene la celda (%2, %3).").arg(table).arg(row).arg(column));
     const auto [c0, c1] = docxContenido(m_xml, c.ini, c.fin);
-    const QString tcPr = docxTextoCrudo(m_xml, docxHijos(m_xml, c.ini, c.fin, QStringLiteral("w:tcPr")).value(0, {-1, -1}));
+    const QString tcPr = docxTextoCrudo(m_xml, docxHijos(m_xml, c.ini, c.fin, u"w:tcPr").value(0, {-1, -1}));
     QString pPr, rPr;
-    const auto p = docxHijos(m_xml, c.ini, c.fin, QStringLiteral("w:p")).value(0, {-1, -1});
+    const auto p = docxHijos(m_xml, c.ini, c.fin, u"w:p").value(0, {-1, -1});
     if (p.first >= 0) {
-        pPr = docxTextoCrudo(m_xml, docxHijos(m_xml, p.first, p.second, QStringLiteral("w:pPr")).value(0, {-1, -1}));
-        const auto r = docxHijos(m_xml, p.first, p.second, QStringLiteral("w:r")).value(0, {-1, -1});
-        if (r.first >= 0) rPr = docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, QStringLiteral("w:rPr")).value(0, {-1, -1}));
+        pPr = docxTextoCrudo(m_xml, docxHijos(m_xml, p.first, p.second, u"w:pPr").value(0, {-1, -1}));
+        const auto r = docxHijos(m_xml, p.first, p.second, u"w:r").value(0, {-1, -1});
+        if (r.first >= 0) rPr = docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, u"w:rPr").value(0, {-1, -1}));
     }
-    const QString contenido = tcPr + QStringLiteral("<w:p>") + pPr + docxCorridas(text, rPr) + QStringLiteral("</w:p>");
-    m_xml.replace(c0, c1 - c0, contenido);
-    corrige(c0, c1 - c0, int(contenido.size()));
+    reemplaza(c0, c1 - c0, tcPr + QStringLiteral("<w:p>") + pPr + docxCorridas(text, rPr) + QStringLiteral("</w:p>"));
     return true;
 }
 
@@ -268,11 +389,11 @@ bool DocxEditor::insertRowBefore(int table, int row)
     const Rango f = fila(table, row);
     if (!f.valido()) return fail(QStringLiteral("La tabla %1 del documento no tiene el renglón %2.").arg(table).arg(row));
     const QString copia = m_xml.mid(f.ini, f.fin - f.ini);
-    m_xml.insert(f.ini, copia);
-    corrige(f.ini, 0, int(copia.size()));
-    m_indice.filas.insert(row - 1, {f.ini, f.ini + int(copia.size())});
-    // The copy is now row `row`: its texts are emptied.
-    const int columnas = int(docxHijos(m_xml, f.ini, f.ini + int(copia.size()), QStringLiteral("w:tc")).size());
+    reemplaza(f.ini, 0, copia);
+    if (m_indice.tabla != table) indice(table);
+    else m_indice.filas.insert(row - 1, {f.ini, f.ini + int(copia.size())});
+    // The copy is now row `row`: its texts are emptied, those in content controls too.
+    const int columnas = int(docxHijos(m_xml, f.ini, f.ini + int(copia.size()), u"w:tc").size());
     for (int c = 1; c <= columnas; ++c)
         if (!setCellText(table, row, c, QString())) return false;
     return true;
@@ -282,61 +403,61 @@ bool DocxEditor::deleteRow(int table, int row)
 {
     const Rango f = fila(table, row);
     if (!f.valido()) return fail(QStringLiteral("La tabla %1 del documento no tiene el renglón %2.").arg(table).arg(row));
-    m_xml.remove(f.ini, f.fin - f.ini);
     m_indice.filas.removeAt(row - 1);
-    corrige(f.ini, f.fin - f.ini, 0);
+    reemplaza(f.ini, f.fin - f.ini, QString());
     return true;
 }
 
-QList<DocxEditor::Campo> DocxEditor::campos() const
+const QList<DocxEditor::Campo>& DocxEditor::campos() const
 {
+    if (m_campos) return *m_campos;
     QList<Campo> v;
     QList<int> abiertos; // complex fields begun and not ended, innermost last
     QList<bool> enCodigo;
+    int corrida = -1; // the start of the last run opened
     DocxTag e;
     for (int pos = 0; docxSiguiente(m_xml, pos, e);) {
-        const QString tag = m_xml.mid(e.ini, e.fin - e.ini);
+        const QStringView tag = QStringView(m_xml).mid(e.ini, e.fin - e.ini);
+        if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:r")) corrida = e.ini;
         if ((e.tipo == DocxTag::Abre || e.tipo == DocxTag::Vacia) && e.nombre == QLatin1String("w:fldSimple")) {
             const auto r = docxElemento(m_xml, e.ini);
             if (r.first < 0) break;
             Campo c;
             c.simple = true;
             c.elemento = {r.first, r.second};
-            c.codigo = docxAtributo(tag, QStringLiteral("w:instr"));
+            c.codigo = docxAtributo(tag, QLatin1String("w:instr"));
             v << c;
             pos = r.second;
             continue;
         }
         if (e.nombre == QLatin1String("w:fldChar") && e.tipo != DocxTag::Cierra) {
-            const QString tipo = docxAtributo(tag, QStringLiteral("w:fldCharType"));
+            const QString tipo = docxAtributo(tag, QLatin1String("w:fldCharType"));
             if (tipo == QLatin1String("begin")) {
                 v << Campo();
                 abiertos << int(v.size()) - 1;
                 enCodigo << true;
             } else if (tipo == QLatin1String("separate") && !abiertos.isEmpty()) {
-                const int finCorrida = m_xml.indexOf(QLatin1String("</w:r>"), e.fin);
+                const int finCorrida = int(m_xml.indexOf(QLatin1String("</w:r>"), e.fin));
                 v[abiertos.last()].resultado = finCorrida < 0 ? e.fin : finCorrida + 6;
                 enCodigo.last() = false;
             } else if (tipo == QLatin1String("end") && !abiertos.isEmpty()) {
-                const int corrida = std::max(m_xml.lastIndexOf(QLatin1String("<w:r>"), e.ini), m_xml.lastIndexOf(QLatin1String("<w:r "), e.ini));
                 v[abiertos.last()].fin = corrida < 0 ? e.ini : corrida;
                 abiertos.removeLast();
                 enCodigo.removeLast();
             }
         } else if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:instrText") && !abiertos.isEmpty() && enCodigo.last()) {
-            const int c = m_xml.indexOf(QLatin1String("</w:instrText>"), e.fin);
+            const int c = int(m_xml.indexOf(QLatin1String("</w:instrText>"), e.fin));
             if (c < 0) break;
-            v[abiertos.last()].codigo += docxDesescapa(m_xml.mid(e.fin, c - e.fin));
+            v[abiertos.last()].codigo += docxDesescapa(QStringView(m_xml).mid(e.fin, c - e.fin));
             pos = c;
             continue;
         }
         pos = e.fin;
     }
     // A field never ended is no field.
-    QList<Campo> completos;
-    for (const Campo& c : v)
-        if (c.simple || c.fin >= 0) completos << c;
-    return completos;
+    v.removeIf([](const Campo& c) { return !c.simple && c.fin < 0; });
+    m_campos = std::move(v);
+    return *m_campos;
 }
 
 int DocxEditor::fieldCount() const { return int(campos().size()); }
@@ -345,7 +466,7 @@ QString DocxEditor::fieldCode(int field) const { return campos().value(field - 1
 
 QString DocxEditor::fieldResult(int field) const
 {
-    const QList<Campo> v = campos();
+    const QList<Campo>& v = campos();
     if (field < 1 || field > v.size()) return QString();
     const Campo& c = v[field - 1];
     if (c.simple) return docxTexto(m_xml, c.elemento.ini, c.elemento.fin);
@@ -354,27 +475,26 @@ QString DocxEditor::fieldResult(int field) const
 
 bool DocxEditor::setFieldResult(int field, const QString& text)
 {
-    m_indice = {}; // the field may lie anywhere: the rows are read again when next needed
-    const QList<Campo> v = campos();
+    const QList<Campo>& v = campos();
     if (field < 1 || field > v.size()) return fail(QStringLiteral("El documento no tiene el campo %1.").arg(field));
-    const Campo& c = v[field - 1];
+    const Campo c = v[field - 1];
     if (c.simple) {
         const auto [c0, c1] = docxContenido(m_xml, c.elemento.ini, c.elemento.fin);
-        const auto r = docxHijos(m_xml, c.elemento.ini, c.elemento.fin, QStringLiteral("w:r")).value(0, {-1, -1});
-        const QString rPr = r.first < 0 ? QString() : docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, QStringLiteral("w:rPr")).value(0, {-1, -1}));
+        const auto r = docxHijos(m_xml, c.elemento.ini, c.elemento.fin, u"w:r").value(0, {-1, -1});
+        const QString rPr = r.first < 0 ? QString() : docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, u"w:rPr").value(0, {-1, -1}));
         if (c0 == c1) {
             // <w:fldSimple .../>: opened to hold its result.
-            const QString tag = m_xml.mid(c.elemento.ini, c.elemento.fin - c.elemento.ini);
-            QString abre = tag;
-            abre.chop(2);
-            m_xml.replace(c.elemento.ini, tag.size(), abre.trimmed() + QLatin1Char('>') + docxCorridas(text, rPr) + QStringLiteral("</w:fldSimple>"));
+            const int barra = int(m_xml.lastIndexOf(QLatin1Char('/'), c.elemento.fin - 1));
+            reemplaza(barra, c.elemento.fin - barra, QLatin1Char('>') + docxCorridas(text, rPr) + QStringLiteral("</w:fldSimple>"));
         } else {
-            m_xml.replace(c0, c1 - c0, docxCorridas(text, rPr));
+            reemplaza(c0, c1 - c0, docxCorridas(text, rPr));
         }
         return true;
     }
     if (c.resultado < 0) {
-        m_xml.insert(c.fin, QStringLiteral("<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>") + docxCorridas(text, QString()));
+        const QString marca = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>");
+        reemplaza(c.fin, 0, marca + docxCorridas(text, QString()));
+        if (m_campos) (*m_campos)[field - 1].resultado = c.fin + int(marca.size());
         return true;
     }
     // The first text of the result takes the value, the others are emptied; from the last one
@@ -390,13 +510,14 @@ bool DocxEditor::setFieldResult(int field, const QString& text)
         }
     }
     if (textos.isEmpty()) {
-        m_xml.insert(c.fin, docxCorridas(text, QString()));
+        reemplaza(c.fin, 0, docxCorridas(text, QString()));
+        if (m_campos) (*m_campos)[field - 1].resultado = c.resultado;
         return true;
     }
     for (qsizetype i = textos.size() - 1; i >= 0; --i) {
         QString valor = i == 0 ? docxEscapa(text) : QString();
         valor.replace(QLatin1Char('\n'), QStringLiteral("</w:t><w:br/><w:t xml:space=\"preserve\">"));
-        m_xml.replace(textos[i].first, textos[i].second - textos[i].first, QStringLiteral("<w:t xml:space=\"preserve\">") + valor + QStringLiteral("</w:t>"));
+        reemplaza(textos[i].first, textos[i].second - textos[i].first, QStringLiteral("<w:t xml:space=\"preserve\">") + valor + QStringLiteral("</w:t>"));
     }
     return true;
 }

@@ -2,9 +2,13 @@
 // Fills a Word document (.docx) made from a template: cell texts of its tables, rows added
 // before a row or deleted, and the result texts of its fields. Only the main text part is
 // rewritten; everything else in the package is kept as it is (kv::zip::reescribe). Tables,
-// rows, columns and fields are 1-based and counted in document order, as Word counts them.
+// rows, columns and fields are 1-based and counted in document order, as Word counts them:
+// rows and cells wrapped in content controls or custom XML count where they stand. The
+// tables, the rows of the table at hand and the fields are read once and kept in step with
+// every edit, so filling a document costs in proportion to its size.
 #include <QList>
 #include <QString>
+#include <optional>
 
 class DocxEditor {
 public:
@@ -49,17 +53,23 @@ private:
         int tabla = 0; // none yet
         QList<std::pair<int, int>> filas;
     };
+    const QList<std::pair<int, int>>& tablas() const;
     Rango tabla(int table) const;
     const Indice* indice(int table) const;
+    // Replaces [pos, pos + before) of the text and keeps what was read in step.
+    void reemplaza(int pos, int before, const QString& text);
     // [pos, pos + before) of the text was replaced by `after` characters.
     void corrige(int pos, int before, int after);
+    void olvida();
     Rango fila(int table, int row) const;
     Rango celda(int table, int row, int column) const;
-    QList<Campo> campos() const;
+    const QList<Campo>& campos() const;
     bool fail(const QString& text);
 
     QString m_file;
     QString m_xml;
     QString m_error;
     mutable Indice m_indice;
+    mutable std::optional<QList<std::pair<int, int>>> m_tablas;
+    mutable std::optional<QList<Campo>> m_campos;
 };

@@ -117,6 +117,32 @@ QByteArray nombrePdf(const QString& s)
     return b.isEmpty() ? QByteArray("Fuente") : b;
 }
 
+// The OpenType fields this writer reads, by table: byte offsets from the table's start.
+namespace ot {
+constexpr qsizetype kHeadChecksumAdjustment = 8; // uint32
+constexpr qsizetype kHeadUnitsPerEm = 18;        // uint16
+constexpr qsizetype kHeadXMin = 36, kHeadYMin = 38, kHeadXMax = 40, kHeadYMax = 42; // int16 each
+constexpr qsizetype kHeadMacStyle = 44;          // uint16: bit 0 bold, bit 1 italic
+constexpr qsizetype kHeadIndexToLocFormat = 50;  // int16: 0 short offsets, 1 long
+constexpr qsizetype kHeadSize = 54;
+constexpr qsizetype kHheaAscender = 4, kHheaDescender = 6; // int16
+constexpr qsizetype kHheaNumberOfHMetrics = 34;            // uint16
+constexpr qsizetype kHheaSize = 36;
+constexpr qsizetype kMaxpNumGlyphs = 4; // uint16
+constexpr qsizetype kMaxpMinSize = 6;
+constexpr qsizetype kHmtxLongMetric = 4, kHmtxLeftSideBearing = 2; // advanceWidth + lsb; lsb alone
+constexpr qsizetype kOs2UsWeightClass = 4, kOs2FsType = 8; // uint16
+constexpr quint16 kFsTypeRestricted = 0x0002, kFsTypeUsageMask = 0x000F, kFsTypeBitmapOnly = 0x0200;
+constexpr qsizetype kPostIsFixedPitch = 12; // uint32
+constexpr qsizetype kPostMinSize = 16;
+// A glyph's header: numberOfContours (int16, negative for a composite) and its box.
+constexpr qsizetype kGlyfNumberOfContours = 0, kGlyfHeaderSize = 10;
+// A component of a composite glyph: flags, glyphIndex, then its arguments and transform.
+constexpr qsizetype kComponentFlags = 0, kComponentGlyphIndex = 2, kComponentHeaderSize = 4;
+constexpr quint16 kArg1And2AreWords = 0x0001, kWeHaveAScale = 0x0008, kMoreComponents = 0x0020,
+                  kWeHaveAnXAndYScale = 0x0040, kWeHaveATwoByTwo = 0x0080;
+} // namespace ot
+
 } // namespace
 
 // ---- fonts -------------------------------------------------------------------------------------
@@ -144,8 +170,9 @@ struct EscritorPdf::Fuente {
         }
         return quint32(g);
     }
-    int avance(quint32 g) const { return u16(hmtx, 4 * qsizetype(std::min<quint32>(g, quint32(metricas - 1)))); }
+    int avance(quint32 g) const { return u16(hmtx, ot::kHmtxLongMetric * qsizetype(std::min<quint32>(g, quint32(metricas - 1)))); }
     quint32 inicio(quint32 g) const { return locaLarga ? u32(loca, 4 * qsizetype(g)) : 2u * u16(loca, 2 * qsizetype(g)); }
+    bool glifosSanos() const;
     QByteArray programa() const;
 };
 
@@ -164,30 +191,61 @@ std::unique_ptr<EscritorPdf::Fuente> EscritorPdf::Fuente::carga(const QFont& fon
     f->cvt = raw.fontTable("cvt ");
     f->fpgm = raw.fontTable("fpgm");
     f->prep = raw.fontTable("prep");
-    if (f->head.size() < 54 || f->hhea.size() < 36 || f->maxp.size() < 6 || f->glyf.isEmpty()) return nullptr;
-    f->upem = u16(f->head, 18);
-    f->locaLarga = s16(f->head, 50) == 1;
-    f->glifos = u16(f->maxp, 4);
-    f->metricas = u16(f->hhea, 34);
-    if (f->upem <= 0 || f->glifos <= 0 || f->metricas <= 0 || f->hmtx.size() < 4 * qsizetype(f->metricas) ||
+    if (f->head.size() < ot::kHeadSize || f->hhea.size() < ot::kHheaSize || f->maxp.size() < ot::kMaxpMinSize || f->glyf.isEmpty())
+        return nullptr;
+    f->upem = u16(f->head, ot::kHeadUnitsPerEm);
+    const qint16 formato = s16(f->head, ot::kHeadIndexToLocFormat);
+    f->locaLarga = formato == 1;
+    f->glifos = u16(f->maxp, ot::kMaxpNumGlyphs);
+    f->metricas = u16(f->hhea, ot::kHheaNumberOfHMetrics);
+    if (f->upem <= 0 || f->glifos <= 0 || f->metricas <= 0 || f->metricas > f->glifos || (formato != 0 && formato != 1) ||
+        f->hmtx.size() < ot::kHmtxLongMetric * qsizetype(f->metricas) + ot::kHmtxLeftSideBearing * qsizetype(f->glifos - f->metricas) ||
         f->loca.size() < (qsizetype(f->glifos) + 1) * (f->locaLarga ? 4 : 2))
         return nullptr;
+    // A damaged face (glyph offsets out of order or past the glyph table) would give a subset
+    // of garbage: it goes the way of any face this writer cannot embed.
+    if (!f->glifosSanos()) return nullptr;
 
     // A face whose licence forbids embedding it, or allows only its bitmaps: not for this writer.
     const QByteArray os2 = raw.fontTable("OS/2");
-    const quint16 fsType = u16(os2, 8);
-    if ((fsType & 0x000F) == 0x0002 || (fsType & 0x0200)) return nullptr;
+    const quint16 fsType = u16(os2, ot::kOs2FsType);
+    if ((fsType & ot::kFsTypeUsageMask) == ot::kFsTypeRestricted || (fsType & ot::kFsTypeBitmapOnly)) return nullptr;
     // Neither is a style the face lacks, which the paint engine would imitate.
-    const quint16 macStyle = u16(f->head, 44);
-    const bool negrita = os2.size() >= 6 ? u16(os2, 4) >= 600 : (macStyle & 1);
+    const quint16 macStyle = u16(f->head, ot::kHeadMacStyle);
+    const bool negrita = os2.size() >= ot::kOs2UsWeightClass + 2 ? u16(os2, ot::kOs2UsWeightClass) >= 600 : (macStyle & 1);
     if (font.bold() != negrita || font.italic() != bool(macStyle & 2)) return nullptr;
 
     const QByteArray post = raw.fontTable("post");
-    f->fija = post.size() >= 16 && u32(post, 12) != 0;
+    f->fija = post.size() >= ot::kPostMinSize && u32(post, ot::kPostIsFixedPitch) != 0;
     f->nombre = nombrePdf(raw.familyName()) + '-' + nombrePdf(raw.styleName());
     f->mapa.assign(0x10000, -1);
     f->uso.assign(size_t(f->glifos), 0);
     return f;
+}
+
+// Every glyph lies inside the glyph table, in order, and one that is not empty holds at least its
+// header; a composite's components stay inside their glyph and name glyphs of the face.
+bool EscritorPdf::Fuente::glifosSanos() const
+{
+    for (int g = 0; g < glifos; ++g) {
+        const quint32 desde = inicio(quint32(g)), hasta = inicio(quint32(g) + 1);
+        if (hasta < desde || hasta > quint32(glyf.size())) return false;
+        if (hasta == desde) continue;
+        if (hasta - desde < quint32(ot::kGlyfHeaderSize)) return false;
+        if (s16(glyf, desde + ot::kGlyfNumberOfContours) >= 0) continue;
+        for (qsizetype p = desde + ot::kGlyfHeaderSize;;) {
+            if (p + ot::kComponentHeaderSize > qsizetype(hasta)) return false;
+            const quint16 flags = u16(glyf, p + ot::kComponentFlags);
+            if (u16(glyf, p + ot::kComponentGlyphIndex) >= glifos) return false;
+            p += ot::kComponentHeaderSize + ((flags & ot::kArg1And2AreWords) ? 4 : 2);
+            if (flags & ot::kWeHaveAScale) p += 2;
+            else if (flags & ot::kWeHaveAnXAndYScale) p += 4;
+            else if (flags & ot::kWeHaveATwoByTwo) p += 8;
+            if (p > qsizetype(hasta)) return false;
+            if (!(flags & ot::kMoreComponents)) break;
+        }
+    }
+    return true;
 }
 
 // The font program with the glyphs drawn, the ones they are built of and .notdef; every other
@@ -207,20 +265,20 @@ QByteArray EscritorPdf::Fuente::programa() const
         pendientes.pop_back();
         const qsizetype fin = std::min<qsizetype>(inicio(g + 1), glyf.size());
         qsizetype p = inicio(g);
-        if (fin - p < 10 || s16(glyf, p) >= 0) continue;
+        if (fin - p < ot::kGlyfHeaderSize || s16(glyf, p + ot::kGlyfNumberOfContours) >= 0) continue;
         // A composite glyph: its components follow the header.
-        for (p += 10; p + 4 <= fin;) {
-            const quint16 flags = u16(glyf, p);
-            const quint16 parte = u16(glyf, p + 2);
+        for (p += ot::kGlyfHeaderSize; p + ot::kComponentHeaderSize <= fin;) {
+            const quint16 flags = u16(glyf, p + ot::kComponentFlags);
+            const quint16 parte = u16(glyf, p + ot::kComponentGlyphIndex);
             if (parte < glifos && !queda[parte]) {
                 queda[parte] = true;
                 pendientes.push_back(parte);
             }
-            p += 4 + ((flags & 0x1) ? 4 : 2);
-            if (flags & 0x8) p += 2;
-            else if (flags & 0x40) p += 4;
-            else if (flags & 0x80) p += 8;
-            if (!(flags & 0x20)) break;
+            p += ot::kComponentHeaderSize + ((flags & ot::kArg1And2AreWords) ? 4 : 2);
+            if (flags & ot::kWeHaveAScale) p += 2;
+            else if (flags & ot::kWeHaveAnXAndYScale) p += 4;
+            else if (flags & ot::kWeHaveATwoByTwo) p += 8;
+            if (!(flags & ot::kMoreComponents)) break;
         }
     }
 
@@ -237,9 +295,9 @@ QByteArray EscritorPdf::Fuente::programa() const
     }
     put32(nuevaLoca, quint32(nuevoGlyf.size()));
     QByteArray cabeza = head;
-    for (int i = 8; i < 12; ++i) cabeza[i] = '\0'; // checksum adjustment: not kept
-    cabeza[50] = '\0';
-    cabeza[51] = '\1'; // long offsets in the new loca
+    for (qsizetype i = 0; i < 4; ++i) cabeza[ot::kHeadChecksumAdjustment + i] = '\0'; // not kept
+    cabeza[ot::kHeadIndexToLocFormat] = '\0';
+    cabeza[ot::kHeadIndexToLocFormat + 1] = '\1'; // long offsets in the new loca
 
     const QList<QPair<QByteArray, QByteArray>> tablas = [&] {
         QList<QPair<QByteArray, QByteArray>> t{{"cvt ", cvt},     {"fpgm", fpgm}, {"glyf", nuevoGlyf},
@@ -548,9 +606,10 @@ bool EscritorPdf::escribe(QIODevice* out)
                           QByteArray::number(o + 2) + " 0 R /CIDToGIDMap /Identity /DW " + mil(f.avance(0)) + " /W [ " +
                           anchos + "] >>");
         objeto(o + 2, "<< /Type /FontDescriptor /FontName /" + nombre + " /Flags " + QByteArray::number(f.fija ? 5 : 4) +
-                          " /FontBBox [" + mil(s16(f.head, 36)) + ' ' + mil(s16(f.head, 38)) + ' ' + mil(s16(f.head, 40)) +
-                          ' ' + mil(s16(f.head, 42)) + "] /ItalicAngle 0 /Ascent " + mil(s16(f.hhea, 4)) + " /Descent " +
-                          mil(s16(f.hhea, 6)) + " /CapHeight " + mil(s16(f.hhea, 4)) + " /StemV 80 /FontFile2 " +
+                          " /FontBBox [" + mil(s16(f.head, ot::kHeadXMin)) + ' ' + mil(s16(f.head, ot::kHeadYMin)) + ' ' +
+                          mil(s16(f.head, ot::kHeadXMax)) + ' ' + mil(s16(f.head, ot::kHeadYMax)) + "] /ItalicAngle 0 /Ascent " +
+                          mil(s16(f.hhea, ot::kHheaAscender)) + " /Descent " + mil(s16(f.hhea, ot::kHheaDescender)) +
+                          " /CapHeight " + mil(s16(f.hhea, ot::kHheaAscender)) + " /StemV 80 /FontFile2 " +
                           QByteArray::number(o + 3) + " 0 R >>");
         const QByteArray programa = f.programa();
         flujo(o + 3, "/Length1 " + QByteArray::number(programa.size()) + " /Filter /FlateDecode", comprime(programa));

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <cmath>
 #include <unzip.h>
 #include <zip.h>
 
@@ -67,6 +67,33 @@ int editorAppend(QString& styles, const QString& name, const QString& childTag, 
     return existing;
 }
 
+// An attribute of a start tag as written, in either quote.
+QString editorAttrValue(const QString& tag, const QString& name)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\s%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')").arg(QRegularExpression::escape(name))).match(tag);
+    return m.hasMatch() ? m.captured(1) + m.captured(2) : QString();
+}
+
+// The XML without the elements named `local` (any prefix) that `drop` picks by their start tag.
+template<class Drop>
+QByteArray editorWithout(const QByteArray& bytes, const QString& local, Drop drop)
+{
+    QString xml = QString::fromUtf8(bytes);
+    const QRegularExpression re(QStringLiteral("<(?:[A-Za-z_][\\w.-]*:)?%1\\b[^>]*?(?:/>|>.*?</(?:[A-Za-z_][\\w.-]*:)?%1\\s*>)").arg(local),
+                                QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = re.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!drop(m.captured(0).left(m.captured(0).indexOf(QLatin1Char('>')) + 1))) continue;
+        out += QStringView(xml).mid(at, m.capturedStart() - at);
+        at = m.capturedEnd();
+    }
+    out += QStringView(xml).mid(at);
+    return out.toUtf8();
+}
+
 } // namespace
 
 bool XlsxEditor::fail(const QString& text)
@@ -83,6 +110,7 @@ bool XlsxEditor::open(const QString& file)
     m_edits.clear();
     m_error.clear();
     m_stylesPart = QStringLiteral("xl/styles.xml");
+    m_calcChainPart.clear();
     const QString bad = QStringLiteral("El archivo '%1' no es un libro de Excel (.xlsx) o está dañado.").arg(file);
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("No existe el archivo '%1'.").arg(file));
     unzFile z = unzOpen64(QFile::encodeName(file).constData());
@@ -106,6 +134,7 @@ bool XlsxEditor::open(const QString& file)
         const QString target = editorTarget(x.attributes().value(QLatin1String("Target")).toString());
         targets.insert(x.attributes().value(QLatin1String("Id")).toString(), target);
         if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/styles"))) m_stylesPart = target;
+        if (x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))) m_calcChainPart = target;
     }
     for (QXmlStreamReader x(workbook); !x.atEnd();) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("sheet")) continue;
@@ -142,105 +171,342 @@ bool XlsxEditor::setStyle(int sheet, int row, int column, const QColor& fill, bo
     return true;
 }
 
-QByteArray XlsxEditor::rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const
+namespace {
+
+// An A1 reference or range ("B2", "$B$2:C9"); false for anything else.
+bool editorRange(const QString& ref, int& r0, int& c0, int& r1, int& c1)
 {
+    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+    if (!Xlsx::parseCellRef(colon < 0 ? ref : ref.left(colon), r0, c0)) return false;
+    if (colon < 0) {
+        r1 = r0;
+        c1 = c0;
+        return true;
+    }
+    return Xlsx::parseCellRef(ref.mid(colon + 1), r1, c1) && r1 >= r0 && c1 >= c0;
+}
+
+QString editorRef(int row, int column) { return Xlsx::columnName(column) + QString::number(row); }
+
+// A formula as it reads from a cell moved by (rows, columns): relative references follow the
+// cell, absolute ones ($) stay; a reference pushed off the sheet becomes #REF!, as a spreadsheet
+// program writes it. Text in quotes, quoted sheet names and structured references are left alone.
+QString editorTranslate(const QString& formula, int rows, int columns)
+{
+    static const QRegularExpression ref(QStringLiteral("(\\$?)([A-Za-z]{1,3})(\\$?)([0-9]{1,7})(?![A-Za-z0-9_(.!])"));
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = formula.size();
+    const auto letter = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); };
+    while (i < n) {
+        const QChar ch = formula.at(i);
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('[')) {
+            const QChar end = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (formula.at(j) != end) continue;
+                if (end != QLatin1Char(']') && j + 1 < n && formula.at(j + 1) == end) { // doubled quote
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            out += formula.mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if ((i == 0 || !letter(formula.at(i - 1))) && (ch == QLatin1Char('$') || ch.isLetter())) {
+            const QRegularExpressionMatch m = ref.match(formula, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                int row = m.captured(4).toInt(), column = 0;
+                int dummy = 0;
+                const bool cell = Xlsx::parseCellRef(m.captured(2) + m.captured(4), dummy, column);
+                if (cell) {
+                    if (m.captured(3).isEmpty()) row += rows;
+                    if (m.captured(1).isEmpty()) column += columns;
+                    if (row < 1 || row > 1048576 || column < 1 || column > 16384) out += QStringLiteral("#REF!");
+                    else out += m.captured(1) + Xlsx::columnName(column) + m.captured(3) + QString::number(row);
+                    i = m.capturedEnd();
+                    continue;
+                }
+            }
+            // A name or function: copied whole, so its tail is not read as a reference.
+            qsizetype j = i + 1;
+            while (j < n && letter(formula.at(j))) ++j;
+            out += formula.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        out += ch;
+        ++i;
+    }
+    return out;
+}
+
+// Text for an element's content: markup escaped, and characters XML 1.0 can't hold written
+// as the spreadsheet's own _xHHHH_ escapes.
+QString editorText(const QString& t)
+{
+    QString s;
+    s.reserve(t.size());
+    for (const QChar c : t) {
+        if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
+        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("_X"), QLatin1String("_x"));
+        else s += c;
+    }
+    return s;
+}
+
+// Sets, adds or (with a null value) removes an attribute of a start tag as written, whatever
+// quote it uses.
+QString editorTagAttr(QString tag, const QString& name, const QString& value)
+{
+    const QRegularExpression re(QStringLiteral("\\s%1\\s*=\\s*(\"[^\"]*\"|'[^']*')").arg(QRegularExpression::escape(name)));
+    const QString repl = value.isNull() ? QString() : QStringLiteral(" %1=\"%2\"").arg(name, value);
+    if (tag.contains(re)) return tag.replace(re, repl);
+    if (value.isNull()) return tag;
+    const int at = int(tag.indexOf(QRegularExpression(QStringLiteral("\\s*/?>$"))));
+    return tag.insert(at, repl);
+}
+
+// A shared formula group whose master cell was overwritten: the first remaining cell of the
+// group takes the formula over.
+struct EditorGroup {
+    QString formula;
+    int row = 0, column = 0;     // where the formula was written
+    int r1 = 0, c1 = 0;          // the group's last row and column
+    int newRow = 0, newColumn = 0; // the new master, 0 while none
+};
+
+} // namespace
+
+XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const
+{
+    Rewrite result;
     // Pending edits by row, each with its columns in order.
     QMap<int, QMap<int, quint64>> pending;
-    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
-        pending[int(it.key() >> 32)].insert(int(it.key() & 0xFFFFFFFF), it.key());
+    int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        const int row = int(it.key() >> 32), column = int(it.key() & 0xFFFFFFFF);
+        pending[row].insert(column, it.key());
+        if (!it->hasValue) continue;
+        minRow = minRow ? std::min(minRow, row) : row;
+        minCol = minCol ? std::min(minCol, column) : column;
+        maxRow = std::max(maxRow, row);
+        maxCol = std::max(maxCol, column);
+    }
 
-    QByteArray out;
-    QXmlStreamReader r(xml);
-    QXmlStreamWriter w(&out);
-    auto writeCell = [&](int row, int column, const QString& oldStyle) {
+    // The sheet is copied as written, character for character, and only the edited cells, the
+    // rows that hold new cells and the dimension are changed: every namespace declaration,
+    // prefix and extension the sheet had stays as it was.
+    QString xml = QString::fromUtf8(bytes);
+    if (xml.startsWith(QChar(0xFEFF))) xml.remove(0, 1);
+    QString out;
+    out.reserve(xml.size() + 256 * edits.size());
+    qsizetype copied = 0; // xml[0, copied) is in out
+    const auto copyTo = [&](qsizetype pos) {
+        out += QStringView(xml).mid(copied, pos - copied);
+        copied = pos;
+    };
+    QString ns; // the prefix (with its colon) of the sheet's own elements
+    const auto el = [&](const char* name) { return ns + QLatin1String(name); };
+
+    auto cellXml = [&](int row, int column, const QString& oldStyle) {
         const quint64 k = editorKey(row, column);
         const Edit& e = edits[k];
         const QString style = styleOf.contains(k) ? QString::number(styleOf[k]) : oldStyle;
-        w.writeStartElement(QStringLiteral("c"));
-        w.writeAttribute(QStringLiteral("r"), Xlsx::columnName(column) + QString::number(row));
-        if (!style.isEmpty() && style != QLatin1String("0")) w.writeAttribute(QStringLiteral("s"), style);
+        QString c = QLatin1Char('<') + el("c") + QStringLiteral(" r=\"%1\"").arg(editorRef(row, column));
+        if (!style.isEmpty() && style != QLatin1String("0")) c += QStringLiteral(" s=\"%1\"").arg(style);
         const QVariant& v = e.value;
-        if (!v.isValid() || v.isNull()) {
-        } else if (v.typeId() == QMetaType::Bool) {
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-            w.writeTextElement(QStringLiteral("v"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                   v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
-            w.writeTextElement(QStringLiteral("v"), QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
-        } else {
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-            w.writeStartElement(QStringLiteral("is"));
-            w.writeStartElement(QStringLiteral("t"));
-            w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            w.writeCharacters(v.toString());
-            w.writeEndElement();
-            w.writeEndElement();
+        const int type = v.typeId();
+        if (!v.isValid() || v.isNull()) return c + QStringLiteral("/>");
+        if (type == QMetaType::Bool)
+            return c + QStringLiteral(" t=\"b\"><%1>%2</%1></%3>").arg(el("v"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"), el("c"));
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+            type == QMetaType::Float) {
+            const double d = v.toDouble();
+            if (!std::isfinite(d)) return c + QStringLiteral("/>");
+            return c + QStringLiteral("><%1>%2</%1></%3>").arg(el("v"), QString::number(d, 'g', QLocale::FloatingPointShortest), el("c"));
         }
-        w.writeEndElement();
+        return c + QStringLiteral(" t=\"inlineStr\"><%1><%2 xml:space=\"preserve\">%3</%2></%1></%4>")
+                       .arg(el("is"), el("t"), editorText(v.toString()), el("c"));
     };
-    auto writeRow = [&](int row) {
-        w.writeStartElement(QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("r"), QString::number(row));
-        for (auto c = pending[row].cbegin(); c != pending[row].cend(); ++c) writeCell(row, c.key(), QString());
-        w.writeEndElement();
+    auto rowCells = [&](int row) {
+        QString s;
+        for (auto c = pending[row].cbegin(); c != pending[row].cend(); ++c) s += cellXml(row, c.key(), QString());
         pending.remove(row);
+        return s;
+    };
+    auto newRow = [&](int row) {
+        return QStringLiteral("<%1 r=\"%2\">").arg(el("row")).arg(row) + rowCells(row) + QStringLiteral("</%1>").arg(el("row"));
+    };
+    auto newRowsBefore = [&](int limit) {
+        QString s;
+        while (!pending.isEmpty() && (limit <= 0 || pending.firstKey() < limit)) s += newRow(pending.firstKey());
+        return s;
     };
 
+    QHash<QString, EditorGroup> groups; // si -> group whose master was overwritten
+    QXmlStreamReader r(xml);
+    qsizetype tokenStart = 0;
     bool inData = false;
     int row = 0, column = 0;
+    qsizetype rowTagEnd = -1; // where the start tag of the current row ends
     while (!r.atEnd()) {
+        tokenStart = r.characterOffset();
         const auto t = r.readNext();
         if (t == QXmlStreamReader::Invalid) break;
-        if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("sheetData")) {
+        const qsizetype tokenEnd = r.characterOffset();
+        const bool selfClosing = t == QXmlStreamReader::StartElement && xml.mid(tokenStart, tokenEnd - tokenStart).endsWith(QLatin1String("/>"));
+        if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("worksheet")) {
+            ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
+        } else if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("dimension") && maxRow > 0) {
+            int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+            const QString ref = r.attributes().value(QLatin1String("ref")).toString();
+            QString wide = editorRef(minRow, minCol) + QLatin1Char(':') + editorRef(maxRow, maxCol);
+            if (editorRange(ref, r0, c0, r1, c1))
+                wide = editorRef(std::min(r0, minRow), std::min(c0, minCol)) + QLatin1Char(':') + editorRef(std::max(r1, maxRow), std::max(c1, maxCol));
+            copyTo(tokenStart);
+            out += editorTagAttr(xml.mid(tokenStart, tokenEnd - tokenStart), QStringLiteral("ref"), wide);
+            copied = tokenEnd;
+        } else if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("sheetData")) {
             inData = true;
+            if (selfClosing && !pending.isEmpty()) {
+                copyTo(tokenStart);
+                QString open = xml.mid(tokenStart, tokenEnd - tokenStart);
+                open.chop(2);
+                out += open.trimmed() + QLatin1Char('>') + newRowsBefore(0) + QStringLiteral("</%1>").arg(el("sheetData"));
+                copied = tokenEnd;
+            }
         } else if (inData && t == QXmlStreamReader::EndElement && r.name() == QLatin1String("sheetData")) {
-            while (!pending.isEmpty()) writeRow(pending.firstKey());
+            copyTo(tokenStart);
+            out += newRowsBefore(0);
             inData = false;
         } else if (inData && t == QXmlStreamReader::StartElement && r.name() == QLatin1String("row")) {
             const QString rr = r.attributes().value(QLatin1String("r")).toString();
             row = rr.isEmpty() ? row + 1 : rr.toInt();
             column = 0;
-            while (!pending.isEmpty() && pending.firstKey() < row) writeRow(pending.firstKey());
-        } else if (inData && t == QXmlStreamReader::EndElement && r.name() == QLatin1String("row")) {
+            copyTo(tokenStart);
+            out += newRowsBefore(row);
+            rowTagEnd = tokenEnd;
             if (pending.contains(row)) {
-                for (auto c = pending[row].cbegin(); c != pending[row].cend(); ++c) writeCell(row, c.key(), QString());
-                pending.remove(row);
+                // The row's span hint would no longer cover its cells; it is optional.
+                out += editorTagAttr(xml.mid(tokenStart, tokenEnd - tokenStart), QStringLiteral("spans"), QString());
+                copied = tokenEnd;
+                if (selfClosing) {
+                    while (out.endsWith(QLatin1Char('/')) || out.endsWith(QLatin1Char('>')) || out.back().isSpace()) out.chop(1);
+                    out += QLatin1Char('>') + rowCells(row) + QStringLiteral("</%1>").arg(el("row"));
+                }
+            }
+        } else if (inData && t == QXmlStreamReader::EndElement && r.name() == QLatin1String("row")) {
+            if (pending.contains(row) && tokenStart > rowTagEnd) {
+                copyTo(tokenStart);
+                out += rowCells(row);
             }
         } else if (inData && t == QXmlStreamReader::StartElement && r.name() == QLatin1String("c")) {
             int cr = 0, cc = 0;
             const QString ref = r.attributes().value(QLatin1String("r")).toString();
             if (ref.isEmpty() || !Xlsx::parseCellRef(ref, cr, cc)) cc = column + 1;
             column = cc;
-            if (pending.contains(row)) {
-                QMap<int, quint64>& cols = pending[row];
-                while (!cols.isEmpty() && cols.firstKey() < column) {
-                    writeCell(row, cols.firstKey(), QString());
-                    cols.remove(cols.firstKey());
+            const quint64 k = editorKey(row, column);
+            QMap<int, quint64>* cols = pending.contains(row) ? &pending[row] : nullptr;
+            if (cols) {
+                QString before;
+                while (!cols->isEmpty() && cols->firstKey() < column) {
+                    before += cellXml(row, cols->firstKey(), QString());
+                    cols->remove(cols->firstKey());
                 }
-                if (cols.contains(column)) {
-                    const quint64 k = editorKey(row, column);
-                    const QString oldStyle = r.attributes().value(QLatin1String("s")).toString();
-                    cols.remove(column);
-                    if (cols.isEmpty()) pending.remove(row);
-                    if (edits[k].hasValue) {
-                        writeCell(row, column, oldStyle);
-                        r.skipCurrentElement();
-                        continue;
-                    }
-                    // Style only: the cell is copied with its new style.
-                    w.writeStartElement(r.qualifiedName().toString());
-                    for (const QXmlStreamAttribute& a : r.attributes())
-                        if (a.qualifiedName() != QLatin1String("s") && a.qualifiedName() != QLatin1String("r")) w.writeAttribute(a);
-                    w.writeAttribute(QStringLiteral("r"), Xlsx::columnName(column) + QString::number(row));
-                    if (styleOf.contains(k)) w.writeAttribute(QStringLiteral("s"), QString::number(styleOf[k]));
-                    continue;
+                if (!before.isEmpty()) {
+                    copyTo(tokenStart);
+                    out += before;
                 }
             }
+            const bool edited = cols && cols->contains(column);
+            const QString oldStyle = r.attributes().value(QLatin1String("s")).toString();
+            const QString startTag = xml.mid(tokenStart, tokenEnd - tokenStart);
+            if (edited) {
+                cols->remove(column);
+                if (cols->isEmpty()) pending.remove(row);
+            }
+            // The cell's formula, read before anything of it is written.
+            QString fType, fSi, fRef, fText;
+            qsizetype fStart = -1, fEnd = -1;
+            bool hasFormula = false;
+            if (!selfClosing) {
+                while (!r.atEnd()) {
+                    const qsizetype s0 = r.characterOffset();
+                    const auto u = r.readNext();
+                    if (u == QXmlStreamReader::Invalid) break;
+                    if (u == QXmlStreamReader::EndElement && r.name() == QLatin1String("c")) break;
+                    if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("f")) {
+                        hasFormula = true;
+                        fStart = s0;
+                        fType = r.attributes().value(QLatin1String("t")).toString();
+                        fSi = r.attributes().value(QLatin1String("si")).toString();
+                        fRef = r.attributes().value(QLatin1String("ref")).toString();
+                        fText = r.readElementText();
+                        fEnd = r.characterOffset();
+                    } else if (u == QXmlStreamReader::StartElement) {
+                        r.skipCurrentElement();
+                    }
+                }
+                if (r.hasError()) break;
+            }
+            const qsizetype cellEnd = r.characterOffset();
+            if (edited && edits[k].hasValue) {
+                if (hasFormula) result.formulaOverwritten = true;
+                if (hasFormula && fType == QLatin1String("shared") && !fText.isEmpty()) {
+                    EditorGroup g;
+                    int r0 = 0, c0 = 0;
+                    if (!editorRange(fRef, r0, c0, g.r1, g.c1)) {
+                        g.r1 = row;
+                        g.c1 = column;
+                    }
+                    g.formula = fText;
+                    g.row = row;
+                    g.column = column;
+                    groups.insert(fSi, g);
+                }
+                copyTo(tokenStart);
+                out += cellXml(row, column, oldStyle);
+                copied = cellEnd;
+            } else {
+                if (edited && styleOf.contains(k)) {
+                    copyTo(tokenStart);
+                    out += editorTagAttr(startTag, QStringLiteral("s"), QString::number(styleOf[k]));
+                    copied = tokenEnd;
+                }
+                if (hasFormula && fType == QLatin1String("shared") && groups.contains(fSi)) {
+                    EditorGroup& g = groups[fSi];
+                    const QString text = editorText(editorTranslate(g.formula, row - g.row, column - g.column));
+                    QString f;
+                    if (!g.newRow) {
+                        // The first cell left takes the master's place for the rest of the range.
+                        g.newRow = row;
+                        g.newColumn = column;
+                        f = QStringLiteral("<%1 t=\"shared\" ref=\"%2\" si=\"%3\">%4</%1>")
+                                .arg(el("f"), g.r1 > row || g.c1 > column ? editorRef(row, column) + QLatin1Char(':') + editorRef(g.r1, g.c1) : editorRef(row, column), fSi, text);
+                    } else if (row < g.newRow || column < g.newColumn) {
+                        // Outside the new master's range (a block filled both ways): a formula of its own.
+                        f = QStringLiteral("<%1>%2</%1>").arg(el("f"), text);
+                    }
+                    if (!f.isEmpty()) {
+                        copyTo(fStart);
+                        out += f;
+                        copied = fEnd;
+                    }
+                }
+            }
+            continue;
         }
-        w.writeCurrentToken(r);
     }
-    if (r.hasError()) return QByteArray();
-    return out;
+    if (r.hasError()) return {};
+    copyTo(xml.size());
+    result.xml = out.toUtf8();
+    return result;
 }
 
 bool XlsxEditor::save()
@@ -339,16 +605,34 @@ bool XlsxEditor::save()
         if (editorAppend(styles, QStringLiteral("cellXfs"), QStringLiteral("xf"), newXfs) < 0) return fail(bad);
         replaced.insert(m_stylesPart, styles.toUtf8());
     }
+    bool dropChain = false;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
         const QString part = m_sheetParts.value(s.key() - 1);
-        const QByteArray xml = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()));
-        if (xml.isEmpty()) return fail(bad);
-        replaced.insert(part, xml);
+        const Rewrite rw = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()));
+        if (rw.xml.isEmpty()) return fail(bad);
+        replaced.insert(part, rw.xml);
+        dropChain = dropChain || rw.formulaOverwritten;
+    }
+    QSet<QString> dropped;
+    if (dropChain && !m_calcChainPart.isEmpty() && m_parts.contains(m_calcChainPart)) {
+        // The chain goes with its relationship and its content type.
+        QByteArray rels, types;
+        if (!kv::zip::leeParte(m_file, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, kEditorMaxPart) ||
+            !kv::zip::leeParte(m_file, QStringLiteral("[Content_Types].xml"), types, kEditorMaxPart))
+            return fail(bad);
+        replaced.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), editorWithout(rels, QStringLiteral("Relationship"), [](const QString& tag) {
+                            return editorAttrValue(tag, QStringLiteral("Type")).endsWith(QLatin1String("/calcChain"));
+                        }));
+        const QString partName = QLatin1Char('/') + m_calcChainPart;
+        replaced.insert(QStringLiteral("[Content_Types].xml"), editorWithout(types, QStringLiteral("Override"), [&](const QString& tag) {
+                            return editorAttrValue(tag, QStringLiteral("PartName")).compare(partName, Qt::CaseInsensitive) == 0;
+                        }));
+        dropped.insert(m_calcChainPart);
     }
 
     // Every entry is copied raw, as it is stored, except the rewritten ones.
     QString error;
-    if (!kv::zip::reescribe(m_file, replaced, &error)) return fail(error);
+    if (!kv::zip::reescribe(m_file, replaced, &error, dropped)) return fail(error);
     m_edits.clear();
     return true;
 }

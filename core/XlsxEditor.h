@@ -1,9 +1,13 @@
 #pragma once
 // Edits an existing .xlsx in place: cell values, a solid fill and a thin box around a cell.
 // Everything the workbook holds is kept: save() copies every zip entry as it is and rewrites
-// only the XML of the edited sheets (and the style sheet when a fill or box was asked). The
-// new workbook is written under a temporary name and moved into place, so a failed save leaves
-// the original untouched. Rows and columns are 1-based as in Excel.
+// only the XML of the edited sheets (and the style sheet when a fill or box was asked), as
+// written, with new cells in the sheet's own namespace. A value over the first cell of a
+// formula filled down or across hands the formula to the next cell of the group, and a value
+// over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
+// one makes it offer to repair the book). The new workbook is written under a temporary name
+// and moved into place, so a failed save leaves the original untouched. Rows and columns are
+// 1-based as in Excel.
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -38,12 +42,17 @@ private:
     };
     bool fail(const QString& text);
     Edit& edit(int sheet, int row, int column);
-    QByteArray rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const;
+    struct Rewrite {
+        QByteArray xml; // empty when the sheet could not be read
+        bool formulaOverwritten = false;
+    };
+    Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const;
 
     QString m_file;
     QString m_error;
     QList<QString> m_parts;      // zip entries in their order
     QList<QString> m_sheetParts; // per 1-based sheet - 1
     QString m_stylesPart;
+    QString m_calcChainPart;
     QHash<int, QHash<quint64, Edit>> m_edits; // sheet -> (row, column) -> edit
 };

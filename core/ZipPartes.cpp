@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 #include <zip.h>
 
@@ -33,15 +36,31 @@ bool leeParte(const QString& paquete, const QString& parte, QByteArray& datos, q
     return n == 0;
 }
 
-bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reemplazos, QString* error)
+namespace {
+// The written file reaches the disk before it replaces the original, so a crash leaves either.
+bool zipAlDisco(const QByteArray& ruta, mode_t permisos)
+{
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, permisos) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+} // namespace
+
+bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reemplazos, QString* error, const QSet<QString>& quitadas)
 {
     const auto falla = [&] {
         if (error) *error = QStringLiteral("No se pudo escribir el archivo '%1'.").arg(paquete);
         return false;
     };
-    CierraUnz z{unzOpen64(QFile::encodeName(paquete).constData())};
+    const QByteArray destino = QFile::encodeName(paquete);
+    struct stat original {};
+    if (::stat(destino.constData(), &original) != 0) return falla();
+    CierraUnz z{unzOpen64(destino.constData())};
     if (!z.z) return falla();
-    const QString temp = paquete + QStringLiteral(".kvtmp");
+    // Same folder, so the final rename never crosses file systems.
+    const QFileInfo fi(paquete);
+    const QString temp = fi.absolutePath() + QStringLiteral("/.%1.%2.kvtmp").arg(fi.fileName()).arg(qint64(::getpid()));
     QFile::remove(temp);
     zipFile out = zipOpen64(QFile::encodeName(temp).constData(), APPEND_STATUS_CREATE);
     if (!out) return falla();
@@ -59,6 +78,7 @@ bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reempla
         zi.external_fa = info.external_fa;
         const QString part = QString::fromUtf8(name);
         const bool big = info.uncompressed_size >= 0xffffffffULL;
+        if (quitadas.contains(part)) continue;
         if (reemplazos.contains(part)) {
             const QByteArray& data = reemplazos[part];
             ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
@@ -82,13 +102,14 @@ bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reempla
     ok = zipClose(out, nullptr) == ZIP_OK && ok;
     unzClose(z.z);
     z.z = nullptr;
+    const QByteArray temporal = QFile::encodeName(temp);
+    ok = ok && zipAlDisco(temporal, original.st_mode & 07777) && ::rename(temporal.constData(), destino.constData()) == 0;
     if (ok) {
-        // Keep the original until the new one is in place.
-        const QString old = paquete + QStringLiteral(".kvold");
-        QFile::remove(old);
-        ok = QFile::rename(paquete, old) && QFile::rename(temp, paquete);
-        if (ok) QFile::remove(old);
-        else if (!QFileInfo::exists(paquete)) QFile::rename(old, paquete);
+        const int dir = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     if (!ok) {
         QFile::remove(temp);

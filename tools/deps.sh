@@ -10,6 +10,8 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
       libgmime-3.0-dev dovecot-imapd openssl)
 # The raw PostgreSQL placement baseline (bench/) is a libpq program.
 PKGS+=(libpq-dev)
+# Office files and PDFs the tests read back with programs nobody here wrote.
+PKGS+=(python3-openpyxl python3-docx qpdf)
 # Local times follow the zone rules (the tests check dates around Mexico's old changes).
 PKGS+=(tzdata)
 missing=()

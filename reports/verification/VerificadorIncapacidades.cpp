@@ -414,7 +414,8 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
     if (o.word == Relacion) {
         if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;
     } else {
-        for (int k = 1; k <= doc->fieldCount() && wordOk; ++k) {
+        const int campos = doc->fieldCount();
+        for (int k = 1; k <= campos && wordOk; ++k) {
             // Word writes " MERGEFIELD  Fecha  \* MERGEFORMAT "; a blank left at the name's end doesn't count.
             const QString nombreCampo = doc->fieldCode(k).split(QStringLiteral("  ")).value(1).trimmed();
             if (nombreCampo == QLatin1String("Fecha")) wordOk = doc->setFieldResult(k, o.fechaOficio.toString(QStringLiteral("dd/MM/yyyy")));

@@ -3,6 +3,7 @@
 // an old .xls answered as an .xlsx copy, and a failure that writes nothing.
 #include "attendance/correo/SolicitudCorreo.h"
 #include "common/Fixture.h"
+#include "common/LectoresExternos.h"
 #include "common/TestDb.h"
 #include "common/ZipParte.h"
 #include "core/RutinasAsistencia.h"
@@ -12,8 +13,11 @@
 #include "core/XlsxWriter.h"
 #include "engine/RegistroEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -48,6 +52,21 @@ Estilo estiloDe(const QString& file, const QString& ref)
     e.relleno = QRegularExpression("rgb=\"([0-9A-F]{8})\"").match(fills.value(id("fillId"))).captured(1);
     e.caja = borders.value(id("borderId")).contains("thin");
     return e;
+}
+
+// The answer as openpyxl reads it: every cell in the spreadsheet namespace, and the cell's text,
+// fill and box as the project's own reader finds them.
+void externoComo(const QString& file, const QString& ref, const QString& texto, const Estilo& estilo)
+{
+    SCOPED_TRACE(ref.toStdString());
+    QString error, detalle;
+    const QJsonObject libro = kvtest::libroExterno(file, &error);
+    ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(kvtest::celdasEnSuNamespace(libro, &detalle)) << detalle.toStdString();
+    const QJsonObject c = kvtest::celdaExterna(libro, 0, ref);
+    EXPECT_EQ(c.value("v").toString(), texto);
+    EXPECT_EQ(c.value("fill").toString(), estilo.relleno);
+    for (const QJsonValue& lado : c.value("border").toArray()) EXPECT_EQ(lado.toString(), estilo.caja ? "thin" : "");
 }
 
 TEST(SolicitudCorreo, RestDayWordsMasksAndNames)
@@ -353,6 +372,7 @@ TEST_P(SolicitudDb, AScheduleChangeWritesTheRowsTheFlagsAndAnswersInTheWorkbook)
         const Estilo e = estiloDe(f, c.ref);
         EXPECT_EQ(e.relleno, c.relleno) << c.ref;
         EXPECT_EQ(e.caja, c.caja) << c.ref;
+        externoComo(f, QString::fromLatin1(c.ref), QString::fromUtf8(c.texto), e);
     }
     EXPECT_EQ(x.text(4, 6), "nota");
     EXPECT_EQ(x.text(13, 7), "");
@@ -390,6 +410,7 @@ TEST_P(SolicitudDb, ASupervisorAssignmentReplacesTheFirstSupervisorOnly)
     EXPECT_EQ(x.text(3, 6), "Error, no se encontro el supervisor indicado.");
     EXPECT_EQ(x.text(4, 6), "Error, no se encontro el trabajador indicado");
     EXPECT_EQ(estiloDe(f, "F3").relleno, "FFFFFF00");
+    externoComo(f, "F3", x.text(3, 6), estiloDe(f, "F3"));
 }
 
 TEST_P(SolicitudDb, AWorkbookThatCannotTakeItsAnswerWritesNothing)
@@ -401,7 +422,9 @@ TEST_P(SolicitudDb, AWorkbookThatCannotTakeItsAnswerWritesNothing)
     ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
     const QByteArray bytes = antes.readAll();
     antes.close();
-    ASSERT_TRUE(QDir().mkdir(f + ".kvtmp")); // the answer's temporary file cannot be made
+    // The answer's temporary file (beside the book, named after it and this process) cannot be made.
+    const QFileInfo fi(f);
+    ASSERT_TRUE(QDir().mkdir(fi.absolutePath() + QStringLiteral("/.%1.%2.kvtmp").arg(fi.fileName()).arg(QCoreApplication::applicationPid())));
     Salida salida;
     const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
     EXPECT_FALSE(r.ok);
@@ -442,6 +465,8 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
     EXPECT_TRUE(estiloDe(r.respuesta, "F2").caja);
     EXPECT_EQ(estiloDe(r.respuesta, "F6").relleno, "FFFFFF00");
+    externoComo(r.respuesta, "F2", "Resultado", estiloDe(r.respuesta, "F2"));
+    externoComo(r.respuesta, "F5", "Error, no se encontro el trabajador indicado", estiloDe(r.respuesta, "F5"));
     ASSERT_TRUE(x.selectSheet(2));
     EXPECT_EQ(x.value(2, 2).toDouble(), 3.5);
 }

@@ -1,5 +1,10 @@
 #include "common/PdfText.h"
 
+#include "common/LectoresExternos.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -16,10 +21,26 @@ QByteArray run(const QString& program, const QStringList& args, bool* ok)
     return p.readAllStandardOutput();
 }
 
+// A PDF a test reads is also checked once by qpdf, so a report the product saved by itself
+// (not through guardarReporte) is held to the same bar.
+void revisaUnaVez(const QString& pdfFile)
+{
+    static QSet<QString> vistos;
+    const QFileInfo fi(pdfFile);
+    if (!fi.exists()) return;
+    const QString clave = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|') +
+                          QString::number(fi.lastModified().toMSecsSinceEpoch());
+    if (vistos.contains(clave)) return;
+    vistos.insert(clave);
+    const QString revision = qpdfRevisa(pdfFile);
+    EXPECT_TRUE(revision.isEmpty()) << pdfFile.toStdString() << ": " << revision.toStdString();
+}
+
 } // namespace
 
 QString pdfText(const QString& pdfFile, bool keepLayout)
 {
+    revisaUnaVez(pdfFile);
     QStringList args;
     args << (keepLayout ? QStringLiteral("-layout") : QStringLiteral("-raw"));
     args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdfFile << QStringLiteral("-");

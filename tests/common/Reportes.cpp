@@ -1,9 +1,11 @@
 #include "common/Reportes.h"
 
+#include "common/LectoresExternos.h"
 #include "core/sPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace kvtest {
 
@@ -17,7 +19,11 @@ QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
     const QString ruta = archivoReporte(tmp, nombre);
-    return kv::printer().GuardarPDF(ruta) ? ruta : QString();
+    if (!kv::printer().GuardarPDF(ruta)) return QString();
+    // Every saved report must be a sound PDF for a reader nobody here wrote.
+    const QString revision = qpdfRevisa(ruta);
+    EXPECT_TRUE(revision.isEmpty()) << ruta.toStdString() << ": " << revision.toStdString();
+    return ruta;
 }
 
 } // namespace kvtest

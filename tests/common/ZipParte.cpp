@@ -44,7 +44,8 @@ bool escribeDocx(const QString& file, const QString& cuerpo)
         "Target=\"word/document.xml\"/></Relationships>";
     const QByteArray documento =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"><w:body>"
         + cuerpo.toUtf8() + "<w:sectPr/></w:body></w:document>";
     return escribeZip(file, {{QStringLiteral("[Content_Types].xml"), tipos},
                              {QStringLiteral("_rels/.rels"), rels},

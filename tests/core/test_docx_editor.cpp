@@ -1,9 +1,11 @@
 // The Word document filler: a template's table and fields filled, saved and read back.
 #include "core/DocxEditor.h"
 
+#include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,4 +176,128 @@ TEST(DocxEditor, WhatIsNoDocumentIsRefusedWithAMessage)
     EXPECT_TRUE(d.error().contains(QStringLiteral("no es un documento de Word")));
     EXPECT_FALSE(d.isOpen());
     EXPECT_FALSE(d.save());
+}
+
+namespace {
+
+QString celdaSimple(const QString& texto)
+{
+    return QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>") + texto +
+           QStringLiteral("</w:t></w:r></w:p></w:tc>");
+}
+
+// A cell inside a content control, as Word writes a cell-level control.
+QString celdaControl(const QString& texto, int id)
+{
+    return QStringLiteral("<w:sdt><w:sdtPr><w:alias w:val=\"Dato\"/><w:tag w:val=\"dato\"/><w:id w:val=\"%1\"/></w:sdtPr><w:sdtContent>").arg(id) +
+           celdaSimple(texto) + QStringLiteral("</w:sdtContent></w:sdt>");
+}
+
+QString filaDe(const QString& celdas) { return QStringLiteral("<w:tr w:rsidR=\"00A1B2C3\">") + celdas + QStringLiteral("</w:tr>"); }
+
+// A template as Word makes one with controls: a cell in a content control (B1), a row wrapped in
+// custom XML, a row in a repeating section (one item), and a plain spare row.
+QString cuerpoControles()
+{
+    return QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1200\"/>"
+                          "<w:gridCol w:w=\"1200\"/><w:gridCol w:w=\"1200\"/></w:tblGrid>") +
+           filaDe(celdaSimple("A1") + celdaControl("B1", 11) + celdaSimple("C1")) +
+           QStringLiteral("<w:customXml w:uri=\"urn:kronvale:relacion\" w:element=\"empleado\">") +
+           filaDe(celdaSimple("A2") + celdaSimple("B2") + celdaControl("C2", 12)) + QStringLiteral("</w:customXml>") +
+           QStringLiteral("<w:sdt><w:sdtPr><w:id w:val=\"13\"/><w15:repeatingSection/></w:sdtPr><w:sdtContent>"
+                          "<w:sdt><w:sdtPr><w:id w:val=\"14\"/><w15:repeatingSectionItem/></w:sdtPr><w:sdtContent>") +
+           filaDe(celdaSimple("A3") + celdaControl("B3", 15) + celdaSimple("C3")) +
+           QStringLiteral("</w:sdtContent></w:sdt></w:sdtContent></w:sdt>") + filaDe(celdaSimple("A4") + celdaSimple("B4") + celdaSimple("C4")) +
+           QStringLiteral("</w:tbl>");
+}
+
+QStringList filaExterna(const QJsonObject& doc, int tabla, int fila)
+{
+    QStringList v;
+    for (const QJsonValue& c : doc.value("controls").toArray().at(tabla - 1).toArray().at(fila - 1).toArray()) v << c.toString();
+    return v;
+}
+
+} // namespace
+
+// Rows and cells in content controls and custom XML are counted and addressed where Word shows them.
+TEST(DocxEditor, ContentControlsAndCustomXmlAreLookedThrough)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("controles.docx"));
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpoControles()));
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f));
+    ASSERT_EQ(d.tableCount(), 1);
+    ASSERT_EQ(d.rowCount(1), 4);
+    const struct { int fila, columna; const char* texto; } antes[] = {
+        {1, 1, "A1"}, {1, 2, "B1"}, {1, 3, "C1"}, {2, 2, "B2"}, {2, 3, "C2"}, {3, 1, "A3"}, {3, 2, "B3"}, {4, 3, "C4"},
+    };
+    for (const auto& c : antes) EXPECT_EQ(d.cellText(1, c.fila, c.columna), QString::fromLatin1(c.texto)) << c.fila << "," << c.columna;
+    EXPECT_EQ(d.cellText(1, 1, 4), QString());
+
+    ASSERT_TRUE(d.setCellText(1, 1, 2, QStringLiteral("nuevo B1")));
+    EXPECT_EQ(d.cellText(1, 1, 3), QStringLiteral("C1"));
+    // Rows added before one with a control, one in custom XML and one in the repeating section:
+    // every cell of the copy is emptied, those in controls too.
+    ASSERT_TRUE(d.insertRowBefore(1, 1));
+    ASSERT_TRUE(d.insertRowBefore(1, 3));
+    ASSERT_TRUE(d.insertRowBefore(1, 5));
+    ASSERT_EQ(d.rowCount(1), 7);
+    for (int fila : {1, 3, 5})
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(d.cellText(1, fila, c), QString()) << fila << "," << c;
+    ASSERT_TRUE(d.setCellText(1, 5, 2, QStringLiteral("en la sección")));
+    ASSERT_TRUE(d.save());
+
+    DocxEditor r;
+    ASSERT_TRUE(r.open(f));
+    QString error;
+    const QJsonObject externo = kvtest::documentoExterno(f, &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    ASSERT_EQ(r.rowCount(1), 7);
+    ASSERT_EQ(externo.value("controls").toArray().at(0).toArray().size(), 7);
+    const QList<QStringList> esperado = {{"", "", ""}, {"A1", "nuevo B1", "C1"}, {"", "", ""}, {"A2", "B2", "C2"},
+                                         {"", "en la sección", ""}, {"A3", "B3", "C3"}, {"A4", "B4", "C4"}};
+    for (int fila = 1; fila <= 7; ++fila) {
+        QStringList propia;
+        for (int c = 1; c <= 3; ++c) propia << r.cellText(1, fila, c);
+        EXPECT_EQ(propia, esperado[fila - 1]) << fila;
+        EXPECT_EQ(filaExterna(externo, 1, fila), esperado[fila - 1]) << fila;
+    }
+}
+
+// Character references come back as characters, attributes in either quote are read, and a '>'
+// inside a quoted value ends no tag.
+TEST(DocxEditor, ReferencesAndQuotesAreReadAsXmlWritesThem)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("referencias.docx"));
+    QString cuerpo =
+        QStringLiteral("<w:tbl><w:tblPr><w:tblCaption w:val='a > b'/></w:tblPr>") +
+        filaDe(celdaSimple("Caf&#233; &#xF1;o&#xE1; &amp;&lt;&gt;&quot;&apos; &bogus; &") + celdaSimple("x")) + QStringLiteral("</w:tbl>") +
+        QStringLiteral("<w:p><w:fldSimple w:instr=' MERGEFIELD  Fecha '><w:r><w:t>«Fecha»</w:t></w:r></w:fldSimple></w:p>"
+                       "<w:p><w:r><w:fldChar w:fldCharType='begin'/></w:r><w:r><w:instrText> MERGEFIELD  No&#160;</w:instrText></w:r>"
+                       "<w:r><w:fldChar w:fldCharType = 'separate'/></w:r><w:r><w:t>«No»</w:t></w:r><w:r><w:fldChar w:fldCharType='end'/></w:r></w:p>");
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpo.replace(QStringLiteral(" &bogus; &"), QStringLiteral(" &amp;bogus; &amp;"))));
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f));
+    EXPECT_EQ(d.tableCount(), 1);
+    EXPECT_EQ(d.cellText(1, 1, 1), QStringLiteral("Café ñoá &<>\"' &bogus; &"));
+    EXPECT_EQ(d.cellText(1, 1, 2), QStringLiteral("x"));
+    ASSERT_EQ(d.fieldCount(), 2);
+    EXPECT_EQ(d.fieldCode(1), QStringLiteral(" MERGEFIELD  Fecha "));
+    EXPECT_EQ(d.fieldCode(2), QStringLiteral(" MERGEFIELD  No\u00A0"));
+    EXPECT_EQ(d.fieldResult(2), QStringLiteral("«No»"));
+    ASSERT_TRUE(d.setFieldResult(1, QStringLiteral("15/12/2026")));
+    ASSERT_TRUE(d.setFieldResult(2, QStringLiteral("7")));
+    ASSERT_TRUE(d.save());
+
+    QString error;
+    const QJsonObject externo = kvtest::documentoExterno(f, &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    EXPECT_EQ(externo.value("controls").toArray().at(0).toArray().at(0).toArray().at(0).toString(), d.cellText(1, 1, 1));
+    QStringList textos;
+    for (const QJsonValue& t : externo.value("texts").toArray()) textos << t.toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("15/12/2026"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("7"))) << textos.join('|').toStdString();
 }

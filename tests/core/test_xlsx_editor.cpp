@@ -1,12 +1,17 @@
 // In-place edits of an existing workbook: values replaced, added before, between and after the
 // cells and rows already there, fill and box styles, and every other part left as it was.
+#include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
+#include "core/Xlsx.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,7 +69,7 @@ TEST(XlsxEditor, ValuesLandWhereAskedAndTheRestReadsAsBefore)
     ASSERT_TRUE(r.selectSheet(2));
     EXPECT_EQ(r.value(1, 1).toString(), "sin cambios");
     EXPECT_EQ(kvtest::parteZip(file, "xl/worksheets/sheet2.xml"), notesBefore);
-    EXPECT_FALSE(QFile::exists(file + ".kvtmp"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.kvtmp", "*.kvold"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(XlsxEditor, FillAndBoxBecomeACellFormatOfTheirOwn)
@@ -124,5 +129,224 @@ TEST(XlsxEditor, AFailedOpenOrSaveLeavesTheFileAsItWas)
     ASSERT_TRUE(e.setCell(1, 3, 4, QStringLiteral("N")));
     QFile::remove(file); // gone between open and save
     EXPECT_FALSE(e.save());
-    EXPECT_FALSE(QFile::exists(file + ".kvtmp"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.kvtmp", "*.kvold"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+// A workbook as a spreadsheet program writes one: its extension namespaces declared and marked
+// ignorable, row hints, a formula filled down (B1:B3) and a block filled down and across
+// (D1:E2) as shared formulas, and the calculation chain that lists them. The sheet's elements
+// carry a prefix of their own when `prefijo` is given.
+QString excelLikeBook(const QTemporaryDir& dir, const QString& nombre, const QString& prefijo = QString())
+{
+    const QString x = prefijo.isEmpty() ? QString() : prefijo + QLatin1Char(':');
+    const QString xmlnsMain = prefijo.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefijo;
+    const QString sheet = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<%1worksheet %2=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac xr xr2 xr3\" "
+        "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" "
+        "xmlns:xr=\"http://schemas.microsoft.com/office/spreadsheetml/2014/revision\" "
+        "xmlns:xr2=\"http://schemas.microsoft.com/office/spreadsheetml/2015/revision2\" "
+        "xmlns:xr3=\"http://schemas.microsoft.com/office/spreadsheetml/2016/revision3\" xr:uid=\"{00000000-0001-0000-0000-000000000000}\">"
+        "<%1dimension ref=\"A1:E3\"/><%1sheetViews><%1sheetView workbookViewId=\"0\"/></%1sheetViews>"
+        "<%1sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><%1sheetData>"
+        "<%1row r=\"1\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><%1c r=\"A1\"><%1v>1</%1v></%1c>"
+        "<%1c r=\"B1\"><%1f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*2</%1f><%1v>2</%1v></%1c>"
+        "<%1c r=\"D1\"><%1f t=\"shared\" ref=\"D1:E2\" si=\"1\">A1+$A1+A$1</%1f><%1v>3</%1v></%1c>"
+        "<%1c r=\"E1\"><%1f t=\"shared\" si=\"1\"/><%1v>3</%1v></%1c></%1row>"
+        "<%1row r='2' spans='1:5' x14ac:dyDescent='0.25'><%1c r='A2'><%1v>2</%1v></%1c>"
+        "<%1c r=\"B2\"><%1f t=\"shared\" si=\"0\"/><%1v>4</%1v></%1c>"
+        "<%1c r=\"D2\"><%1f t=\"shared\" si=\"1\"/><%1v>5</%1v></%1c>"
+        "<%1c r=\"E2\"><%1f t=\"shared\" si=\"1\"/><%1v>5</%1v></%1c></%1row>"
+        "<%1row r=\"3\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><%1c r=\"A3\"><%1v>3</%1v></%1c>"
+        "<%1c r=\"B3\"><%1f t=\"shared\" si=\"0\"/><%1v>6</%1v></%1c></%1row>"
+        "<%1row r=\"5\" x14ac:dyDescent=\"0.25\"/>"
+        "</%1sheetData><%1pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></%1worksheet>")
+                              .arg(x, xmlnsMain);
+    const QByteArray chain = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                             "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<c r=\"B1\" i=\"1\"/><c r=\"D1\"/><c r=\"E1\"/><c r=\"B2\"/><c r=\"D2\"/><c r=\"E2\"/><c r=\"B3\"/></calcChain>";
+    const QByteArray types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
+        "</Types>";
+    const QByteArray rootRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "</Relationships>";
+    const QByteArray workbook =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Vacia\" sheetId=\"2\" r:id=\"rId2\"/></sheets>"
+        "<calcPr calcId=\"191029\"/></workbook>";
+    const QByteArray wbRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+        "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+        "</Relationships>";
+    const QByteArray styles =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+        "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+    const QByteArray empty = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"A1\"/><sheetData/></worksheet>";
+    const QString file = dir.filePath(nombre);
+    EXPECT_TRUE(kvtest::escribeZip(file, {{"[Content_Types].xml", types}, {"_rels/.rels", rootRels}, {"xl/workbook.xml", workbook},
+                                         {"xl/_rels/workbook.xml.rels", wbRels}, {"xl/worksheets/sheet1.xml", sheet.toUtf8()},
+                                         {"xl/worksheets/sheet2.xml", empty}, {"xl/styles.xml", styles}, {"xl/calcChain.xml", chain}}));
+    return file;
+}
+
+QString raiz(const QByteArray& sheet)
+{
+    const QString s = QString::fromUtf8(sheet);
+    const qsizetype i = s.indexOf(QStringLiteral("worksheet"));
+    return s.mid(i, s.indexOf(QLatin1Char('>'), i) - i);
+}
+
+} // namespace
+
+// The case a spreadsheet program showed: cells the editor wrote were read by nobody else.
+TEST(XlsxEditor, CellsItWritesAreReadByAnIndependentReaderWithTheirFillAndBox)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("respuesta.xlsx");
+    {
+        XlsxWriter w(file);
+        w.setCell(1, 1, QStringLiteral("Empleado"));
+        w.setCell(1, 2, QStringLiteral("Estado"));
+        w.setCell(2, 1, 1001);
+        w.setCell(2, 2, QStringLiteral("pendiente"));
+        ASSERT_TRUE(w.save());
+    }
+    XlsxEditor e(file);
+    ASSERT_TRUE(e.setCell(1, 2, 2, QStringLiteral("Revisado <&> ñ")));
+    ASSERT_TRUE(e.setCell(1, 2, 3, 7.5));
+    ASSERT_TRUE(e.setCell(1, 4, 1, QStringLiteral("Nuevo")));
+    ASSERT_TRUE(e.setStyle(1, 2, 1, QColor(255, 255, 0), true));
+    ASSERT_TRUE(e.setStyle(1, 4, 1, QColor(0, 128, 255), false));
+    ASSERT_TRUE(e.save()) << e.error().toStdString();
+
+    QString error;
+    const QJsonObject libro = kvtest::libroExterno(file, &error);
+    ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
+    QString detalle;
+    EXPECT_TRUE(kvtest::celdasEnSuNamespace(libro, &detalle)) << detalle.toStdString();
+    XlsxReader r(file);
+    const struct {
+        const char* ref;
+        int row, column;
+        QVariant valor;
+        const char* relleno;
+        const char* borde;
+    } casos[] = {
+        {"A1", 1, 1, QStringLiteral("Empleado"), "", ""},
+        {"B1", 1, 2, QStringLiteral("Estado"), "", ""},
+        {"A2", 2, 1, 1001.0, "FFFFFF00", "thin"},
+        {"B2", 2, 2, QStringLiteral("Revisado <&> ñ"), "", ""},
+        {"C2", 2, 3, 7.5, "", ""},
+        {"A4", 4, 1, QStringLiteral("Nuevo"), "FF0080FF", ""},
+    };
+    for (const auto& c : casos) {
+        const QJsonObject celda = kvtest::celdaExterna(libro, 0, QString::fromLatin1(c.ref));
+        EXPECT_EQ(celda.value("v").toVariant(), c.valor) << c.ref;
+        EXPECT_EQ(r.value(c.row, c.column).toString(), c.valor.toString()) << c.ref;
+        EXPECT_EQ(celda.value("fill").toString(), QString::fromLatin1(c.relleno)) << c.ref;
+        for (const QJsonValue& lado : celda.value("border").toArray()) EXPECT_EQ(lado.toString(), QString::fromLatin1(c.borde)) << c.ref;
+    }
+}
+
+// A book as a spreadsheet program leaves it: its declarations kept as read, its filled formulas
+// kept whole when one of their cells is overwritten, and its calculation chain dropped then.
+TEST(XlsxEditor, ABookFromASpreadsheetProgramKeepsItsFormulasAndDeclarations)
+{
+    const struct {
+        const char* caso;
+        const char* prefijo;
+        int row, column; // the cell overwritten
+        bool cadenaQueda;
+        QHash<QString, QString> formulas; // as the independent reader gives them; "" none
+    } casos[] = {
+        {"the first cell of a formula filled down", "", 1, 2, false,
+         {{"B1", ""}, {"B2", "=A2*2"}, {"B3", "=A3*2"}, {"D1", "=A1+$A1+A$1"}, {"E2", "=B2+$A2+B$1"}}},
+        {"a later cell of it", "", 2, 2, false, {{"B1", "=A1*2"}, {"B2", ""}, {"B3", "=A3*2"}}},
+        {"the first cell of a block filled down and across", "", 1, 4, false,
+         {{"D1", ""}, {"E1", "=B1+$A1+B$1"}, {"D2", "=A2+$A2+A$1"}, {"E2", "=B2+$A2+B$1"}, {"B2", "=A2*2"}}},
+        {"a cell without a formula", "", 1, 1, true, {{"B1", "=A1*2"}, {"B3", "=A3*2"}, {"E2", "=B2+$A2+B$1"}}},
+        {"a new cell in an empty row", "", 5, 3, true, {{"B2", "=A2*2"}}},
+        {"a sheet whose elements carry a prefix", "x", 1, 2, false, {{"B1", ""}, {"B2", "=A2*2"}, {"B3", "=A3*2"}}},
+    };
+    for (const auto& c : casos) {
+        QTemporaryDir dir;
+        const QString file = excelLikeBook(dir, QStringLiteral("libro.xlsx"), QString::fromLatin1(c.prefijo));
+        const QString raizAntes = raiz(kvtest::parteZip(file, "xl/worksheets/sheet1.xml"));
+        XlsxEditor e(file);
+        ASSERT_TRUE(e.isOpen()) << c.caso << e.error().toStdString();
+        ASSERT_TRUE(e.setCell(1, c.row, c.column, QStringLiteral("Revisado"))) << c.caso;
+        ASSERT_TRUE(e.setCell(2, 2, 2, 4.25)) << c.caso; // the empty sheet's <sheetData/>
+        ASSERT_TRUE(e.save()) << c.caso << e.error().toStdString();
+
+        const QByteArray hoja = kvtest::parteZip(file, "xl/worksheets/sheet1.xml");
+        EXPECT_EQ(raiz(hoja), raizAntes) << c.caso; // every declaration, mc:Ignorable's prefixes too
+        QString error;
+        const QJsonObject libro = kvtest::libroExterno(file, &error);
+        ASSERT_FALSE(libro.isEmpty()) << c.caso << error.toStdString();
+        QString detalle;
+        EXPECT_TRUE(kvtest::celdasEnSuNamespace(libro, &detalle)) << c.caso << detalle.toStdString();
+        const QString ref = Xlsx::columnName(c.column) + QString::number(c.row);
+        EXPECT_EQ(kvtest::celdaExterna(libro, 0, ref).value("v").toString(), "Revisado") << c.caso;
+        EXPECT_EQ(kvtest::celdaExterna(libro, 1, "B2").value("v").toDouble(), 4.25) << c.caso;
+        for (auto f = c.formulas.cbegin(); f != c.formulas.cend(); ++f) {
+            const QJsonObject celda = kvtest::celdaExterna(libro, 0, f.key());
+            if (f.value().isEmpty()) EXPECT_FALSE(celda.value("f").toBool()) << c.caso << " " << f.key().toStdString();
+            else EXPECT_EQ(celda.value("v").toString(), f.value()) << c.caso << " " << f.key().toStdString();
+        }
+        XlsxReader r(file);
+        EXPECT_EQ(r.value(c.row, c.column).toString(), "Revisado") << c.caso;
+        EXPECT_EQ(r.value(2, 1).toDouble(), 2) << c.caso;
+        // The chain goes with its relationship and content type, or stays whole.
+        const bool cadena = !kvtest::parteZip(file, "xl/calcChain.xml").isEmpty();
+        EXPECT_EQ(cadena, c.cadenaQueda) << c.caso;
+        EXPECT_EQ(kvtest::parteZip(file, "xl/_rels/workbook.xml.rels").contains("calcChain"), c.cadenaQueda) << c.caso;
+        EXPECT_EQ(kvtest::parteZip(file, "[Content_Types].xml").contains("calcChain"), c.cadenaQueda) << c.caso;
+        EXPECT_TRUE(kvtest::parteZip(file, "xl/_rels/workbook.xml.rels").contains("worksheets/sheet2.xml")) << c.caso;
+    }
+}
+
+TEST(XlsxEditor, SavingKeepsTheBooksPermissionsAndLeavesNoOtherFile)
+{
+    QTemporaryDir dir;
+    const QString file = excelLikeBook(dir, QStringLiteral("permisos.xlsx"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    struct stat antes {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &antes), 0);
+    XlsxEditor e(file);
+    ASSERT_TRUE(e.setCell(1, 1, 1, 9));
+    ASSERT_TRUE(e.save()) << e.error().toStdString();
+    struct stat despues {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &despues), 0);
+    EXPECT_EQ(despues.st_mode & 07777, 0640u);
+    EXPECT_NE(despues.st_ino, antes.st_ino); // a new file put in place by one rename
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"permisos.xlsx"});
+    EXPECT_EQ(XlsxReader(file).value(1, 1).toDouble(), 9);
 }

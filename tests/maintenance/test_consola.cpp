@@ -2,6 +2,7 @@
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
@@ -176,6 +177,7 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
     EXPECT_EQ(x.value(1, 2).toString().toUpper(), QStringLiteral("NOMBRE")); // as the engine names it
     EXPECT_EQ(x.value(2, 1).toDouble(), 7.0);
     EXPECT_EQ(x.value(2, 2).toString(), QStringLiteral("PEÑA"));
+    kvtest::libroComoElPropio(r.libro); // openpyxl reads the same cells
     QFile::remove(r.libro);
 }
 

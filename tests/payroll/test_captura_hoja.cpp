@@ -4,6 +4,7 @@
 #include "test_captura_fixture.h"
 
 #include "common/QtPrinters.h"
+#include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
 #include "payroll/capture/HojaInstrucciones.h"
 
@@ -139,6 +140,9 @@ TEST_P(CapturaHojaTest, ValuesGatherPerConceptAndMarksLandInTheWorkbook)
     EXPECT_FALSE(x.value(4, 13).isValid()); // stored rows get no mark
     EXPECT_EQ(x.value(5, 13).toString(), " si");
     EXPECT_EQ(x.value(4, 5).toDouble(), 50.5);
+    // The marks the editor wrote are read by openpyxl too, in the sheet's namespace.
+    const QJsonObject libro = kvtest::libroComoElPropio(archivo);
+    EXPECT_EQ(kvtest::celdaExterna(libro, 1, "M6").value("v").toString(), "N");
 }
 
 TEST_P(CapturaHojaTest, InstructionRowsCarryOverAndEmployeesComeByRfc)
@@ -172,6 +176,7 @@ TEST_P(CapturaHojaTest, InstructionRowsCarryOverAndEmployeesComeByRfc)
     EXPECT_EQ(leidos[2].conceptos[2].importe, 4);
     EXPECT_EQ(leidos[3].conceptos[3].importe, 8);
     EXPECT_EQ(XlsxReader(archivo).value(4, 3).toString(), "N"); // the INS column carried over too
+    kvtest::libroComoElPropio(archivo);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join("|").toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "test_horas_fixture.h"
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
+#include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
@@ -190,6 +191,7 @@ TEST_P(HorasSemanal, HojaConLasLineasImpresas)
     EXPECT_EQ(x.text(11, 2), QStringLiteral("2"));
     EXPECT_EQ(x.lastRow(), 11); // one row per printed line
     EXPECT_EQ(m_empleados, 2);
+    kvtest::libroComoElPropio(m_libro); // openpyxl reads the same cells
 }
 
 TEST_P(HorasSemanal, UsuarioRestringidoYSinInformacion)

@@ -2,6 +2,7 @@
 // relation and official letter filled from the data folder's templates.
 #include "test_verif_fixture.h"
 
+#include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
 #include "core/DocxEditor.h"
 #include "core/GlobalesArchivos.h"
@@ -16,6 +17,7 @@
 #include "controls/nText.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <algorithm>
 
 using kv::reports::REP_INCAPACIDADES;
@@ -59,9 +61,11 @@ protected:
         plantilla();
         Insta::swEmpresa = Insta::kEdicionZeltamora;
         exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDISP1 = 'C' || CAST(NTRAB AS VARCHAR(5))"));
-        // A header row, a first data row and a spare row; the letter's three fields.
+        // A header row, a first data row and a spare row, with the column grid Word writes; the
+        // letter's three fields.
         ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion),
-                                        QStringLiteral("<w:tbl>") + ziFila(9) + ziFila(9) + ziFila(9) + QStringLiteral("</w:tbl>")));
+                                        QStringLiteral("<w:tbl><w:tblPr/><w:tblGrid>") + QStringLiteral("<w:gridCol w:w=\"1000\"/>").repeated(9) +
+                                            QStringLiteral("</w:tblGrid>") + ziFila(9) + ziFila(9) + ziFila(9) + QStringLiteral("</w:tbl>")));
         QString campos;
         for (const char* n : {"Fecha", "No", "Oficio"})
             campos += QStringLiteral("<w:p><w:fldSimple w:instr=\" MERGEFIELD  %1 \"><w:r><w:t>«%1»</w:t></w:r></w:fldSimple></w:p>").arg(QString::fromLatin1(n));
@@ -180,6 +184,17 @@ TEST_P(VerifIncapacidades751, TheRelationFillsOneRowPerEmployee)
     };
     for (int f = 0; f < 3; ++f)
         for (int c = 0; c < 9; ++c) EXPECT_EQ(d.cellText(1, f + 2, c + 1), esperado[f][c]) << "row " << f + 2 << " column " << c + 1;
+    // python-docx reads the same rows.
+    QString error;
+    const QJsonObject externo = kvtest::documentoExterno(documento("relacion.docx"), &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    const QJsonArray filas = externo.value("tables").toArray().at(0).toArray();
+    ASSERT_EQ(filas.size(), 4);
+    for (int f = 0; f < 3; ++f) {
+        QStringList celdas;
+        for (const QJsonValue& c : filas.at(f + 1).toArray()) celdas << c.toString();
+        EXPECT_EQ(celdas, esperado[f]) << "row " << f + 2;
+    }
 
     // One employee: row 2 filled, row 3 deleted.
     o = semana();
@@ -209,6 +224,12 @@ TEST_P(VerifIncapacidades751, TheOfficialLetterCountsTheEmployees)
         EXPECT_EQ(d.fieldResult(1), QStringLiteral("09/03/2026"));
         EXPECT_EQ(d.fieldResult(2), QString::fromLatin1(listados));
         EXPECT_EQ(d.fieldResult(3), QStringLiteral("DRH/077/2026"));
+        QString error;
+        const QJsonObject externo = kvtest::documentoExterno(documento("oficio.DOCX"), &error);
+        ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+        QStringList textos;
+        for (const QJsonValue& t : externo.value("texts").toArray()) textos << t.toString();
+        EXPECT_EQ(textos, (QStringList{"09/03/2026", QString::fromLatin1(listados), "DRH/077/2026"}));
     }
     // No template: a message, nothing printed, nothing opened.
     QFile::remove(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio));

@@ -1,0 +1,199 @@
+#include "common/LectoresExternos.h"
+
+#include "core/Xlsx.h"
+#include "core/XlsxReader.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+namespace {
+
+// The distribution's interpreter: the readers are its packages, not a private environment's.
+QString pythonDistribucion()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+QJsonObject corre(const char* guion, const QString& archivo, QString* error)
+{
+    QProcess p;
+    p.start(pythonDistribucion(), {QStringLiteral("-c"), QString::fromUtf8(guion), archivo});
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QByteArray salida = p.readAllStandardOutput();
+    if (!ok) {
+        if (error) *error = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    QJsonParseError e{};
+    const QJsonDocument d = QJsonDocument::fromJson(salida, &e);
+    if (!d.isObject() && error) *error = e.errorString();
+    return d.object();
+}
+
+const char* const kGuionLibro = R"PY(
+import sys, json, zipfile, re
+import xml.etree.ElementTree as ET
+import openpyxl
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+f = sys.argv[1]
+out = {"sheets": [], "ns": {}}
+wb = openpyxl.load_workbook(f)
+def side(s):
+    return s.style or ""
+for ws in wb.worksheets:
+    cells = {}
+    for row in ws.iter_rows():
+        for c in row:
+            fill = ""
+            if c.fill is not None and c.fill.fill_type == "solid":
+                fill = str(c.fill.fgColor.rgb)
+            v = c.value
+            if hasattr(v, "isoformat"):
+                v = v.isoformat()
+            if v is None and not fill and not c.has_style:
+                continue
+            cells[c.coordinate] = {"v": v, "fill": fill,
+                                   "border": [side(c.border.left), side(c.border.right), side(c.border.top), side(c.border.bottom)],
+                                   "f": c.data_type == "f"}
+    out["sheets"].append({"name": ws.title, "cells": cells})
+# Every cell element of every sheet part, by its namespace as an XML parser reads it.
+with zipfile.ZipFile(f) as z:
+    for n in z.namelist():
+        if re.match(r"xl/worksheets/[^/]+\.xml$", n):
+            root = ET.fromstring(z.read(n))
+            nss = {}
+            for el in root.iter():
+                if el.tag.endswith("}c") or el.tag == "c":
+                    ns = el.tag[1:].split("}")[0] if el.tag.startswith("{") else ""
+                    nss[ns] = nss.get(ns, 0) + 1
+            out["ns"][n] = nss
+print(json.dumps(out))
+)PY";
+
+const char* const kGuionDocumento = R"PY(
+import sys, json
+import docx
+from docx.oxml.ns import qn
+d = docx.Document(sys.argv[1])
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+def rows(tbl):
+    # Rows as Word counts them: content controls and custom XML are looked through.
+    out = []
+    def walk(el):
+        for ch in el:
+            if ch.tag == W + "tr": out.append(ch)
+            elif ch.tag == W + "sdt":
+                for sc in ch.findall(W + "sdtContent"): walk(sc)
+            elif ch.tag == W + "customXml": walk(ch)
+    walk(tbl)
+    return out
+def cells(tr):
+    out = []
+    def walk(el):
+        for ch in el:
+            if ch.tag == W + "tc": out.append(ch)
+            elif ch.tag == W + "sdt":
+                for sc in ch.findall(W + "sdtContent"): walk(sc)
+            elif ch.tag == W + "customXml": walk(ch)
+    walk(tr)
+    return out
+def text(el):
+    ps = []
+    for p in ([el] if el.tag == W + "p" else el.iter(W + "p")):
+        s = ""
+        for el in p.iter():
+            if el.tag == W + "t": s += el.text or ""
+            elif el.tag in (W + "br", W + "cr"): s += "\n"
+        ps.append(s)
+    return "\n".join(ps)
+def table(t):
+    try:
+        return [[c.text for c in r.cells] for r in t.rows]
+    except Exception:
+        return None
+out = {"paragraphs": [p.text for p in d.paragraphs],
+       "texts": [text(p) for p in d.element.body.iter(W + "p")],
+       "tables": [table(t) for t in d.tables],
+       "controls": [[[text(c) for c in cells(r)] for r in rows(t._tbl)] for t in d.tables]}
+print(json.dumps(out, ensure_ascii=False))
+)PY";
+
+} // namespace
+
+QJsonObject libroExterno(const QString& xlsx, QString* error) { return corre(kGuionLibro, xlsx, error); }
+
+QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref)
+{
+    return libro.value(QStringLiteral("sheets")).toArray().at(hoja).toObject().value(QStringLiteral("cells")).toObject().value(ref).toObject();
+}
+
+bool celdasEnSuNamespace(const QJsonObject& libro, QString* detalle)
+{
+    static const QString principal = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const QJsonObject partes = libro.value(QStringLiteral("ns")).toObject();
+    bool ok = !partes.isEmpty();
+    for (auto p = partes.begin(); p != partes.end(); ++p)
+        for (const QString& ns : p.value().toObject().keys())
+            if (ns != principal) {
+                ok = false;
+                if (detalle) *detalle += QStringLiteral("%1: <c> en '%2'; ").arg(p.key(), ns);
+            }
+    return ok;
+}
+
+QJsonObject libroComoElPropio(const QString& xlsx)
+{
+    SCOPED_TRACE(xlsx.toStdString());
+    QString error, detalle;
+    const QJsonObject libro = libroExterno(xlsx, &error);
+    EXPECT_FALSE(libro.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(celdasEnSuNamespace(libro, &detalle)) << detalle.toStdString();
+    XlsxReader r(xlsx);
+    EXPECT_TRUE(r.isOpen()) << r.error().toStdString();
+    const QJsonArray hojas = libro.value(QStringLiteral("sheets")).toArray();
+    EXPECT_EQ(hojas.size(), r.sheetCount());
+    for (int h = 0; h < hojas.size() && h < r.sheetCount(); ++h) {
+        EXPECT_TRUE(r.selectSheet(h + 1));
+        EXPECT_EQ(hojas[h].toObject().value(QStringLiteral("name")).toString(), r.sheetName());
+        const QJsonObject celdas = hojas[h].toObject().value(QStringLiteral("cells")).toObject();
+        int conValor = 0;
+        for (auto c = celdas.begin(); c != celdas.end(); ++c) conValor += c.value().toObject().value(QStringLiteral("v")).isNull() ? 0 : 1;
+        int propios = 0;
+        for (int f = r.firstRow(); f >= 1 && f <= r.lastRow(); ++f)
+            for (int k = r.firstColumn(); k >= 1 && k <= r.lastColumn(); ++k) {
+                const QVariant v = r.value(f, k);
+                if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) continue;
+                ++propios;
+                const QString ref = Xlsx::columnName(k) + QString::number(f);
+                const QJsonValue e = celdas.value(ref).toObject().value(QStringLiteral("v"));
+                if (v.typeId() == QMetaType::QDate) EXPECT_TRUE(e.toString().startsWith(v.toDate().toString(Qt::ISODate))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::QDateTime) EXPECT_TRUE(e.toString().startsWith(v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::QTime) EXPECT_TRUE(e.toString().contains(v.toTime().toString(QStringLiteral("HH:mm")))) << ref.toStdString();
+                else if (v.typeId() == QMetaType::Bool) EXPECT_EQ(e.toBool(), v.toBool()) << ref.toStdString();
+                else if (e.isDouble()) EXPECT_DOUBLE_EQ(e.toDouble(), v.toDouble()) << ref.toStdString();
+                else EXPECT_EQ(e.toString(), v.toString()) << ref.toStdString();
+            }
+        EXPECT_EQ(conValor, propios) << "hoja " << h + 1;
+    }
+    return libro;
+}
+
+QJsonObject documentoExterno(const QString& docx, QString* error) { return corre(kGuionDocumento, docx, error); }
+
+QString qpdfRevisa(const QString& pdf)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("qpdf no terminó con '%1'").arg(pdf);
+    // 0: sound; 2 errors, 3 warnings.
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
+}
+
+} // namespace kvtest

@@ -1,0 +1,34 @@
+#pragma once
+// Office files and PDFs read back by programs nobody here wrote (tools/deps.sh installs them
+// from the distribution): openpyxl for workbooks, python-docx for Word documents, qpdf for PDFs.
+// What the project's own readers find must match what these find.
+#include <QJsonObject>
+#include <QString>
+
+namespace kvtest {
+
+// A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v", "fill" (ARGB of a
+// solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula)}}}],
+// "ns": {sheet part: {namespace of its <c> elements: count}}}. Empty, with the reason in
+// *error, when it cannot be read.
+QJsonObject libroExterno(const QString& xlsx, QString* error = nullptr);
+// One cell of the 0-based sheet of libroExterno's answer (empty when the reader has none).
+QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref);
+// True when every cell element of every sheet lies in the spreadsheet namespace.
+bool celdasEnSuNamespace(const QJsonObject& libro, QString* detalle = nullptr);
+
+// Reads the workbook with openpyxl and with the project's XlsxReader and expects (gtest) the same
+// sheets and the same value in every cell, and every cell in the spreadsheet namespace; the
+// openpyxl answer, for the caller's own checks of fills and borders.
+QJsonObject libroComoElPropio(const QString& xlsx);
+
+// A document as python-docx opens it: {"paragraphs": body paragraphs' texts as python-docx gives
+// them, "texts": every paragraph's text (fields included), "tables": python-docx's rows of cell
+// texts (null when it cannot lay a table out), "controls": each table's rows and cells with
+// content controls and custom XML looked through}.
+QJsonObject documentoExterno(const QString& docx, QString* error = nullptr);
+
+// qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
+QString qpdfRevisa(const QString& pdf);
+
+} // namespace kvtest
