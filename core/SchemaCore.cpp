@@ -192,6 +192,12 @@ void registerCore(Catalogue& cat)
                 .col(S("PDESCFLOTANTE"), T::Bool)
                 .text(S("PDIADESC"), 7)
                 .col(S("IDTURNO"), T::Integer, 0, S("0"))
+                // The category's daily wage and the factor of each of three shifts (the import of
+                // a PRENOMINA INDUSTRIAL table works days and units out of them).
+                .col(S("ISHSDO"), T::Double, 0, S("0"))
+                .col(S("ISHFAC1"), T::Double, 0, S("0"))
+                .col(S("ISHFAC2"), T::Double, 0, S("0"))
+                .col(S("ISHFAC3"), T::Double, 0, S("0"))
                 .key({S("CVEID")}));
     // Workstations acting as terminals; read by the terminal name look-up and the screens.
     cat.add(Table(S("CATALOGO TERMINALES")).col(S("Ter_ID"), T::Integer).text(S("Ter_Nombre"), 50).key({S("Ter_ID")}));
