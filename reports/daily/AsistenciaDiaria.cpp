@@ -163,7 +163,7 @@ bool AsistenciaDiaria::imprimir(Opciones& o)
     long nomAnt = 0;
     int ccAnt = 0, depAnt = 0;
     bool primera = true;
-    const bool e2 = Insta::swEmpresa == 2;
+    const bool e2 = Insta::swEmpresa == Insta::kEdicion2;
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;

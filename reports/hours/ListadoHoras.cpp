@@ -924,7 +924,7 @@ bool ListadoHoras::imprimir(Opciones& o)
         valores << qlonglong(supervisor) << qlonglong(supervisor) << qlonglong(supervisor);
     }
     if (es && o.omitirNoValidan) cond << QStringLiteral("COALESCE(EM.NNOVALIDAR, 0) = 0");
-    if ((es || Insta::swEmpresa == 15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
+    if ((es || Insta::swEmpresa == Insta::kEdicion15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
     if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
     if (o.orden == Alfabetico) sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH");
     else if (o.orden == Departamental)

@@ -228,7 +228,7 @@ private:
     }
 
     bool esFinDeSemana(const QDate& d) const { return RA::DiaSemana(d) >= 6; }
-    bool edicion20() const { return Insta::swEmpresa == 20; }
+    bool edicion20() const { return Insta::swEmpresa == Insta::kEdicion20; }
 
     // The receipt's counters of one active day, once per day: its status from its day row; a day
     // with punches but no row yet counts as worked.
