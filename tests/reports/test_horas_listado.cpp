@@ -227,6 +227,30 @@ TEST_P(HorasListado, HorasExtrasTotalesYDiferencia)
     EXPECT_TRUE(linea(t2, 5).isEmpty());
 }
 
+// Zero hours in the two formats: the entries and exits report prints its hour cells as HorasF,
+// blank for zero; the overtime report keeps a number for zero.
+TEST_P(HorasListado, HorasEnCeroPorFormato)
+{
+    fila(1, 0, "08:00", "", "", "17:00");
+    struct Caso {
+        ListadoHoras::Variante v;
+        bool formatoHoras;
+        const char* lunes;
+    };
+    const Caso casos[] = {
+        {ListadoHoras::EntradasSalidas, false, "Lu 02-Mar-26 08:00 17:00 0 0 9.00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+        {ListadoHoras::EntradasSalidas, true, "Lu 02-Mar-26 08:00 17:00 0 0 09:00 0 0 0 1 1 1"},
+        {ListadoHoras::HorasExtras, false, "Lu 02-Mar-26 08:00 17:00 0 0 9.00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+        {ListadoHoras::HorasExtras, true, "Lu 02-Mar-26 08:00 17:00 0 0 09:00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+    };
+    for (const Caso& c : casos) {
+        auto o = opciones(c.v);
+        o.formatoHoras = c.formatoHoras;
+        const QString t = correr(c.v, o);
+        EXPECT_TRUE(linea(t, 0).endsWith(QString::fromLatin1(c.lunes))) << c.v << c.formatoHoras << " " << linea(t, 0).toStdString();
+    }
+}
+
 TEST_P(HorasListado, SoloLosQueNoCumplenElTurno)
 {
     fila(1, 0, "08:00", "", "", "17:00");
