@@ -22,6 +22,13 @@ FiltroEmpleados::Derechos FiltroEmpleados::Derechos::sesion()
     return d;
 }
 
+FiltroEmpleados::Derechos FiltroEmpleados::Derechos::consulta()
+{
+    Derechos d = sesion();
+    d.bloqueado = 0;
+    return d;
+}
+
 bool FiltroEmpleados::Derechos::restringe() const
 {
     return !supervisor.isEmpty() || !nominas.trimmed().isEmpty() || bloqueado > 0;

@@ -28,6 +28,9 @@ public:
         // The session user's: the supervisor condition the company setting TIPOPERMISOS picks,
         // his payroll filter and his blocked employee.
         static Derechos sesion();
+        // A listing's: the session user's, except that the employee he may not modify is listed
+        // (the block keeps him from being changed, not from being seen).
+        static Derechos consulta();
         bool restringe() const;
     };
     enum Estatus { Todos = 0, Activos = 1, Bajas = 2 };

@@ -43,7 +43,7 @@ bool dia_condicionAsistencia(AsistenciaDiaria::Opciones& o, QString& cond, QVari
 {
     SeleccionReporte& s = o.sel;
     s.turnoDeNomina(AsistenciaDiaria::Turno, o.turnoNomina);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, s.titulo)) return false;
     cond = filtro.condicion();
     valores << filtro.valores();

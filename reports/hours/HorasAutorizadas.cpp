@@ -55,7 +55,7 @@ bool HorasAutorizadas::imprimir(Opciones& o)
         kv::MsgBox(QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."), kv::vbExclamation, titulo);
         return false;
     }
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);

@@ -869,7 +869,7 @@ bool ListadoHoras::imprimir(Opciones& o)
         o.supervisor = QString::number(supervisor);
     }
 
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (es && o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (es && o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);

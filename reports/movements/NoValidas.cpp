@@ -551,7 +551,7 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
     }
     s.turnoDeNomina(layoutM::Turno, o.turnoNomina);
     s.estatus = SeleccionReporte::Todos;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();
     QVariantList valores;

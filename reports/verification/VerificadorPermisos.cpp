@@ -364,7 +364,7 @@ bool VerificadorPermisos::imprimir(Opciones& o)
     if (!o.mostrar[3] && tipos.isEmpty()) return false;
 
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!verif::filtrar(filtro, o)) return false;
     QString cond = QStringLiteral(" WHERE ");
     if (!o.mostrar[3]) cond += QLatin1Char('(') + tipos.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ");

@@ -37,7 +37,7 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
     m_lineas = 0;
     if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
     if (!verif::filtrar(filtro, o, QStringLiteral("INC_EMPCVE"))) return false;
     if (!filtro.seleccion(QStringLiteral("INC_CONCVE"), o.permiso, QStringLiteral("Permiso especial"))) {

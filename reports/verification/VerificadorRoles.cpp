@@ -84,7 +84,7 @@ bool VerificadorRoles::imprimir(Opciones& o)
     m_lineas = 0;
     if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
     verif::agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!verif::filtrar(filtro, o)) return false;
     if (o.formatoVacio) {
         if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);

@@ -62,7 +62,7 @@ bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
     m_empleados = m_vacaciones = 0;
     m_dias = 0;
     if (verif::periodoInvalido(o.inicio, o.fin, o.titulo)) return false;
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!verif::filtrar(filtro, o)) return false;
     const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
     QString cond;

@@ -9,6 +9,7 @@
 #include "core/sPrinter.h"
 #include "attendance/correo/RespuestasCorreo.h"
 #include "reports/RegistroReports.h"
+#include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
 
 #include <QRegularExpression>
@@ -172,6 +173,29 @@ TEST_P(HorasListado, UsuarioRestringidoVeSoloSusEmpleados)
         EXPECT_FALSE(t.contains(QStringLiteral("DIAZ EVA"))) << v;
         EXPECT_EQ(m_empleados, 1) << v;
     }
+}
+
+// The employee a user may not modify is one he may see: every listing lists him, totals included.
+TEST_P(HorasListado, ElEmpleadoBloqueadoSeLista)
+{
+    kvtest::usuariosConDerechos(cnn());
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5)); // may not modify employee 2
+    for (long n : {1L, 2L, 4L}) fila(n, 0, "08:00", "", "", "19:00", 1.5, 1);
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_HESUPCVE = 1"));
+    for (auto v : {ListadoHoras::EntradasSalidas, ListadoHoras::HorasExtras}) {
+        auto o = opciones(v, "");
+        const QString t = correr(v, o);
+        EXPECT_TRUE(t.contains(QStringLiteral("GOMEZ ANA"))) << v;
+        EXPECT_EQ(m_empleados, 3) << v;
+    }
+    kv::reports::HorasAutorizadas autorizadas;
+    auto a = kv::reports::HorasAutorizadas::defaults();
+    a.desde = kLunes;
+    a.hasta = kLunes.addDays(6);
+    ASSERT_TRUE(autorizadas.imprimir(a));
+    EXPECT_EQ(autorizadas.renglones(), 3);
+    EXPECT_TRUE(textoPdf(m_dir).contains(QStringLiteral("GOMEZ ANA")));
+    Usuario().USUARIO_CLOSE();
 }
 
 TEST_P(HorasListado, TotalesDeGrupoSinPromedio)
