@@ -41,7 +41,7 @@ bool reporte(sPrinter& p, Seleccion& s, int* lineas)
 {
     if (lineas) *lineas = 0;
     if (!completarFechas(s)) return false;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (s.estatus == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (s.estatus == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     const std::pair<QString*, const char*> cajas[] = {{&s.empleados, "NTRAB"}, {&s.turnos, "NTURNO"},

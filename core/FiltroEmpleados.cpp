@@ -22,6 +22,13 @@ FiltroEmpleados::Derechos FiltroEmpleados::Derechos::sesion()
     return d;
 }
 
+FiltroEmpleados::Derechos FiltroEmpleados::Derechos::consulta()
+{
+    Derechos d = sesion();
+    d.bloqueado = 0;
+    return d;
+}
+
 bool FiltroEmpleados::Derechos::restringe() const
 {
     return !supervisor.isEmpty() || !nominas.trimmed().isEmpty() || bloqueado > 0;
@@ -56,7 +63,7 @@ bool FiltroEmpleados::leer(const QString& texto, QList<Intervalo>* items, QStrin
         qint64 de = 0, a = 0;
         if (guion < 0) {
             if (!numero(p, &de)) return false;
-            if (de == 0 && partes.size() == 1) continue; // a lone 0 selects nothing
+            if (de == 0) continue; // an item that reads as 0 selects nothing
             out.append({de, de});
             limpios << QString::number(de);
             continue;

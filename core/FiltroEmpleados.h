@@ -28,6 +28,9 @@ public:
         // The session user's: the supervisor condition the company setting TIPOPERMISOS picks,
         // his payroll filter and his blocked employee.
         static Derechos sesion();
+        // A listing's: the session user's, except that the employee he may not modify is listed
+        // (the block keeps him from being changed, not from being seen).
+        static Derechos consulta();
         bool restringe() const;
     };
     enum Estatus { Todos = 0, Activos = 1, Bajas = 2 };
@@ -75,7 +78,8 @@ private:
     struct Intervalo {
         qint64 de, a;
     };
-    // The items of a selection text; false when malformed. A lone "0" stands for nothing.
+    // The items of a selection text; false when malformed. An item that reads as 0 ("0", "00",
+    // "0-") stands for nothing and is dropped from the cleaned text.
     static bool leer(const QString& texto, QList<Intervalo>* items, QString* limpio);
     void agregar(const QString& columna, const QList<Intervalo>& items, QString& cond, QVariantList& vals) const;
     QString col(const QString& columna) const;

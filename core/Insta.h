@@ -15,10 +15,12 @@ inline constexpr double VersionPrograma = 2023.191;
 // the company name that selects the edition is known, by number otherwise.
 inline constexpr int kEdicionTorvex = 1;
 inline constexpr int kEdicion2 = 2;
+inline constexpr int kEdicion4 = 4;
 inline constexpr int kEdicion5 = 5;
 inline constexpr int kEdicion6 = 6;
 inline constexpr int kEdicion15 = 15;
 inline constexpr int kEdicion20 = 20;
+inline constexpr int kEdicion23 = 23;
 inline constexpr int kEdicion31 = 31;
 inline constexpr int kEdicion34 = 34;
 inline constexpr int kEdicion98 = 98;

@@ -23,6 +23,10 @@ void registerCore(Catalogue& cat)
                 .col(S("VALOR"), T::Long, 0, S("0"))
                 .key({S("ID")}));
 
+    // The audit log keeps every row that differs in any column: older programs wrote rows that
+    // share employee, date-time and type (the writer's own rule, cAuditoria) and a repair must not
+    // lose them. Its key leads with employee, date-time, work date, type, hour code and user, and
+    // runs over the whole row, so only rows equal in every column collapse into one.
     cat.add(Table(S("MOVIMIENTOS AUDITORIA"))
                 .col(S("Aud_EmpCve"), T::Long)
                 .col(S("Aud_Fecha"), T::DateTime)
@@ -35,8 +39,10 @@ void registerCore(Catalogue& cat)
                 .col(S("Aud_FechaProc"), T::DateTime)
                 .text(S("Aud_EntSalida"), 10)
                 .text(S("Aud_Valor"), 255)
-                .key({S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_TipoMov")})
-                .storedByKey()
+                .index(S("Llave"),
+                       {S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_FechaProc"), S("Aud_TipoMov"), S("Aud_Hora"), S("Aud_Usuario"),
+                        S("Aud_Importe"), S("Aud_Terminal"), S("Aud_Valido"), S("Aud_EntSalida"), S("Aud_Valor")},
+                       true)
                 .index(S("FechaProc"), {S("Aud_EmpCve"), S("Aud_FechaProc")}));
     cat.add(Table(S("Auditoria Procesos"))
                 .col(S("Cons"), T::Integer)
@@ -186,6 +192,12 @@ void registerCore(Catalogue& cat)
                 .col(S("PDESCFLOTANTE"), T::Bool)
                 .text(S("PDIADESC"), 7)
                 .col(S("IDTURNO"), T::Integer, 0, S("0"))
+                // The category's daily wage and the factor of each of three shifts (the import of
+                // a PRENOMINA INDUSTRIAL table works days and units out of them).
+                .col(S("ISHSDO"), T::Double, 0, S("0"))
+                .col(S("ISHFAC1"), T::Double, 0, S("0"))
+                .col(S("ISHFAC2"), T::Double, 0, S("0"))
+                .col(S("ISHFAC3"), T::Double, 0, S("0"))
                 .key({S("CVEID")}));
     // Workstations acting as terminals; read by the terminal name look-up and the screens.
     cat.add(Table(S("CATALOGO TERMINALES")).col(S("Ter_ID"), T::Integer).text(S("Ter_Nombre"), 50).key({S("Ter_ID")}));

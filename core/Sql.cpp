@@ -139,7 +139,8 @@ QString ParseSql(QString& cond, const QString& column, const QString& selection,
             terms << column + QStringLiteral(" BETWEEN ") + lit(lo) + QStringLiteral(" AND ") + lit(hi);
             cleaned << lo + QLatin1Char('-') + hi;
         } else {
-            if (raw == QLatin1String("0") && items.size() == 1) continue;
+            // An item that reads as 0 selects nothing.
+            if (raw == QLatin1String("0") || (!quoted && numero.match(raw).hasMatch() && raw.toDouble() == 0)) continue;
             terms << column + QStringLiteral(" = ") + lit(raw);
             cleaned << raw;
         }

@@ -19,10 +19,14 @@ long usuarioDelMovimiento(int tipoMov)
 // The fixed texts write the fields the statement builder writes, each value bound as the
 // builder binds it (tSqlMake::bound).
 
+// The table's own key runs over the whole row (older logs hold rows sharing employee,
+// date-time and type); the writer still takes a free employee, date-time and type, so the
+// insert writes nothing when they are taken.
 const QString kAuditoriaInserta =
     QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] ([Aud_EmpCve],[Aud_Fecha],[Aud_TipoMov],[Aud_Hora],[Aud_Importe],"
                    "[Aud_Usuario],[Aud_Terminal],[Aud_Valido],[Aud_FechaProc],[Aud_EntSalida],[Aud_Valor]) "
-                   "VALUES (?,?,?,?,?,?,0,?,?,?,?)");
+                   "SELECT ?,?,?,?,?,?,0,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM [MOVIMIENTOS AUDITORIA] "
+                   "WHERE [Aud_EmpCve]=? AND [Aud_Fecha]=? AND [Aud_TipoMov]=?)");
 const QString kAuditoriaActualiza =
     QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Hora]=?,[Aud_Importe]=?,[Aud_Usuario]=0,[Aud_Terminal]=0,"
                    "[Aud_Valido]=?,[Aud_FechaProc]=?,[Aud_EntSalida]=?,[Aud_Valor]=? "
@@ -33,7 +37,6 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
                          const QDate& fechaProc, const QString& entSalida, const QString& valor)
 {
     const long usuario = usuarioDelMovimiento(tipoMov);
-    const bool fijo = m_fijo && kv::cnn().provider() == nProviderSqlite;
     const auto construye = [&](const QDateTime& f) {
         tSqlMake m(&kv::cnn());
         m.Inicializa(QStringLiteral("MOVIMIENTOS AUDITORIA"), tSqlMake::Insert);
@@ -55,15 +58,16 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
         for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
             ultima = f;
             // Run directly: a taken key is expected here and must not reach the reporter.
-            const long n = fijo ? kv::cnn().execute(kAuditoriaInserta,
-                                                    {qint64(empleado), tSqlMake::bound(f, tSqlMake::DateTime), qint64(tipoMov), qint64(hora),
-                                                     tSqlMake::bound(importe, tSqlMake::Auto), qint64(usuario), qint64(valido ? 1 : 0),
-                                                     tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida, valor})
-                                : construye(f).Run();
+            const QVariant momento = tSqlMake::bound(f, tSqlMake::DateTime);
+            const long n = kv::cnn().execute(kAuditoriaInserta,
+                                             {qint64(empleado), momento, qint64(tipoMov), qint64(hora), tSqlMake::bound(importe, tSqlMake::Auto),
+                                              qint64(usuario), qint64(valido ? 1 : 0), tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida,
+                                              valor, qint64(empleado), momento, qint64(tipoMov)});
             if (n > 0) {
                 m_ultima = f;
                 return true;
             }
+            // A row equal in every column is refused by the table's key: that moment is taken too.
             if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);

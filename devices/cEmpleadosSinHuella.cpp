@@ -24,7 +24,7 @@ QStringList Reporte(const QVector<QString>& usuarios, qint32 cuenta, Filtros& f,
 {
     ok = false;
     QStringList out;
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (f.estatus == 1 || f.estatus == 2) filtro.setEstatus(f.estatus == 1 ? kv::FiltroEmpleados::Activos : kv::FiltroEmpleados::Bajas);
     const std::pair<QString*, const char*> cajas[] = {
         {&f.empleados, "NTRAB"}, {&f.cctos, "NCCTO"},      {&f.deptos, "NDEP"}, {&f.nominas, "NNOMI"},

@@ -8,6 +8,7 @@
 #include "core/Windows1252.h"
 
 #include <QFile>
+#include <QMap>
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -403,6 +404,32 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
         aviso(kCancelada, kv::vbExclamation);
         return r;
     };
+    // The categories of the recomputation: daily wage and the factor of each of three shifts.
+    struct Categoria {
+        double sueldo = 0;
+        double factor[3] = {0, 0, 0};
+    };
+    QMap<QString, Categoria> categorias;
+    const auto claveCategoria = [](const QVariant& v) {
+        const QString t = v.toString().trimmed();
+        bool numero = false;
+        const double d = t.toDouble(&numero);
+        return numero && d == std::trunc(d) ? QString::number(qint64(d)) : t;
+    };
+    bool recalcular = false;
+    if (op.recalcular && mayus == QLatin1String("PRENOMINA INDUSTRIAL")) {
+        nRecordset rs = sql::abrir(m_c, QStringLiteral("SELECT CVEID, ISHSDO, ISHFAC1, ISHFAC2, ISHFAC3 FROM [CATALOGO PUESTOS] ORDER BY CVEID"), {},
+                                   sql::Donde(kModuloCsv, QStringLiteral("ImportarCvs")));
+        for (; rs.ok() && !rs.eof(); rs.moveNext()) {
+            Categoria k;
+            k.sueldo = rs.toDouble(QStringLiteral("ISHSDO"));
+            for (int t = 0; t < 3; ++t) k.factor[t] = rs.toDouble(QStringLiteral("ISHFAC%1").arg(t + 1));
+            categorias.insert(claveCategoria(rs.value(QStringLiteral("CVEID"))), k);
+        }
+        recalcular = !categorias.isEmpty();
+        if (!recalcular) aviso(QStringLiteral("No se encontraron categorías."), kv::vbInformation);
+    }
+
     if (mayus == QLatin1String("CATALOGO EMPLEADOS") && op.accion != ActualizarDatos) {
         aviso(QStringLiteral("No se puede hacer este tipo de importación al catálogo de empleados. Solamente Actualizar datos."),
               kv::vbExclamation);
@@ -513,6 +540,8 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
     const bool sinRedondeo = mayus == QLatin1String("SALARIO REGULADOR");
     const int colAcons = indiceDe(QStringLiteral("ACONS")), colCons = indiceDe(QStringLiteral("CONS"));
     const int colConse1 = indiceDe(QStringLiteral("CONSE1")), colConse2 = indiceDe(QStringLiteral("CONSE2"));
+    const int colImp = indiceDe(QStringLiteral("IMP")), colCat = indiceDe(QStringLiteral("CAT")), colTurno = indiceDe(QStringLiteral("TURNO"));
+    const int colDt = indiceDe(QStringLiteral("DT")), colUni = indiceDe(QStringLiteral("UNI"));
     int contador = 0;
     auto siguiente = [&contador]() {
         contador = contador >= 32000 ? 1 : contador + 1;
@@ -602,6 +631,27 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
                 || (valores.at(colConse1).toDouble() < 1 && valores.at(colConse2).toDouble() < 1))) {
             valores[colConse1] = siguiente();
             valores[colConse2] = 0;
+        }
+        if (recalcular && colImp >= 0 && colCat >= 0) {
+            const double importe = valores.at(colImp).toDouble();
+            int turno = colTurno >= 0 ? valores.at(colTurno).toInt() : 1;
+            if (turno < 1 || turno > 3) turno = 1;
+            if (importe > 0) {
+                const QString cat = valores.at(colCat).toString().trimmed();
+                const auto k = categorias.constFind(claveCategoria(valores.at(colCat)));
+                if (k == categorias.constEnd()) {
+                    aviso(QStringLiteral("No se encontró la categoría ") + cat, kv::vbInformation);
+                } else if (k->sueldo == 0 || k->factor[turno - 1] == 0) {
+                    // A wage or factor of 0 gives no number of days: the row keeps the file's.
+                    aviso(QStringLiteral("La categoría ") + cat + QStringLiteral(" no tiene salario diario o factor del turno ") + QString::number(turno)
+                              + QStringLiteral("; la línea ") + QString::number(numero) + QStringLiteral(" se importa sin recalcular."),
+                          kv::vbInformation);
+                } else {
+                    const double dias = importe / k->sueldo;
+                    if (colDt >= 0) valores[colDt] = RutinasAsistencia::FNredo2(dias);
+                    if (colUni >= 0) valores[colUni] = RutinasAsistencia::FNredo2(dias / k->factor[turno - 1]);
+                }
+            }
         }
         for (int i = 0; i < columnas.size(); ++i)
             if (valores.at(i).isNull()) valores[i] = csv_relleno(columnas.at(i).tipo);

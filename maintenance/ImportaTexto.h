@@ -69,6 +69,9 @@ public:
         Accion accion = BorrarAnterior;
         // "Ignorar duplicados" (replace, append) or "Agregar registros nuevos" (update).
         bool ignorar = false;
+        // "Recalcular días en base al importe": for a table PRENOMINA INDUSTRIAL, each row's DT
+        // and UNI are worked out from its IMP and its category's daily wage and shift factor.
+        bool recalcular = false;
         std::function<void(long leidas, long total)> avance;
         // Called after each stored row ("Importados:").
         std::function<void(long importados)> importados;

@@ -234,6 +234,7 @@ ImportaTexto::Resultado UT_IMPORTAR::ImportarCvs()
     op.archivo = tImport->Text().toString().trimmed();
     op.accion = ImportaTexto::Accion(qBound(0, cImport[2]->ListIndex() - 1, 2));
     op.ignorar = Check1->Value();
+    op.recalcular = !Frame1->isHidden() && nCheck1->Value();
     const QPointer<UT_IMPORTAR> self(this);
     op.eventos = [] { QCoreApplication::processEvents(); };
     op.avance = [this, self](long leidas, long total) {

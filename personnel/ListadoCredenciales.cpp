@@ -112,7 +112,7 @@ bool ListadoCredenciales::imprimir(Opciones& o, const QDate& hoy)
         if (o.al.isValid()) y(QStringLiteral("AU.IFECHA < ?")), vals << o.al.addDays(1).startOfDay();
     }
     kv::FiltroEmpleados porEmpleado(QStringLiteral("AU"), kv::FiltroEmpleados::Derechos());
-    kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::sesion());
+    kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     const bool ok = porEmpleado.seleccion(QStringLiteral("ITRAB"), o.empleados, QStringLiteral("No. de empleado:")) &&
                     filtro.seleccion(QStringLiteral("NNOMI"), o.nominas, QStringLiteral("Nómina :")) &&

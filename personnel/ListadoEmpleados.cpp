@@ -126,7 +126,7 @@ bool ListadoEmpleados::imprimir(Opciones& o, Cuerpo c)
     m_impresos = 0;
     const bool edicion = c == Edicion751 || c == Edicion123;
     const tUsuarios& u = Usuario();
-    kv::FiltroEmpleados::Derechos derechos = kv::FiltroEmpleados::Derechos::sesion();
+    kv::FiltroEmpleados::Derechos derechos = kv::FiltroEmpleados::Derechos::consulta();
     // Edition 123 lists by the user's cost centres and departments only.
     if (c == Edicion123) derechos.supervisor = u.AplicaPermisosEnGeneral ? u.PermisosSupevisores().trimmed() : QString();
     kv::FiltroEmpleados filtro(QString(), derechos);

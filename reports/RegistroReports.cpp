@@ -57,7 +57,7 @@ void registrar(kv::Registro& r)
                QStringLiteral("Reporte semanal de horas extras no autorizadas"));
     // hours/ transport: an edition 23 program.
     r.programa(QStringLiteral("ESP_FLETES"), [] { return new ESP_FLETES; }, mEngine::Ventana, kv::menu::Reportes,
-               QStringLiteral("Reporte de fletes"), [] { return Insta::swEmpresa == 23; });
+               QStringLiteral("Reporte de fletes"), [] { return Insta::swEmpresa == Insta::kEdicion23; });
     // hours/ canteen consumption.
     r.programa(QStringLiteral("REP_COMEDOR"), [] { return new REP_COMEDOR; }, mEngine::Ventana, kv::menu::Reportes,
                QStringLiteral("Reporte de comedor"));
@@ -76,7 +76,7 @@ void registrar(kv::Registro& r)
     r.programa(
         QStringLiteral("REP_RETARDOS"),
         []() -> QWidget* {
-            if (Insta::swEmpresa == 4) return new REP_RETARDOS_FALTAS;
+            if (Insta::swEmpresa == Insta::kEdicion4) return new REP_RETARDOS_FALTAS;
             return new REP_RETARDOS;
         },
         mEngine::Ventana, kv::menu::Reportes, QStringLiteral("Reporte de retardos diarios"));

@@ -114,8 +114,8 @@ bool seleccionLigada(QChar tipo, const QString& campo, const QString& texto, QSt
         } else {
             QVariant v;
             if (!valor(item, &v)) return false;
-            // a lone 0 selects nothing
-            if (tipo == u'n' && v.toDouble() == 0 && items.size() == 1) continue;
+            // an item that reads as 0 selects nothing
+            if (tipo == u'n' && v.toDouble() == 0) continue;
             terminos << campo + QStringLiteral(" = ?");
             valores << ligar(v);
             limpios << mostrar(v);

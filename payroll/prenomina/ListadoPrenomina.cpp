@@ -320,7 +320,7 @@ bool listadoPrenominaSupervisorPdf(QSqlDatabase& db, int supervisor, QDate desde
     // The payroll types of the supervisor's employees, each run on its current period.
     std::vector<int> tipos;
     {
-        kv::FiltroEmpleados filtro {QString()};
+        kv::FiltroEmpleados filtro {QString(), kv::FiltroEmpleados::Derechos::consulta()};
         QString sel = QString::number(supervisor);
         filtro.seleccion(QStringLiteral("NSUP1"), sel);
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT DISTINCT NNOMI FROM [CATALOGO EMPLEADOS]") + filtro.where() + QStringLiteral(" ORDER BY NNOMI"),

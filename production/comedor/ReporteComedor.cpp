@@ -50,7 +50,7 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
     }
     const bool agrupa = s.agrupador > 0;
     // The employee file's columns go through the employee filter with the session user's rights.
-    kv::FiltroEmpleados emp(QStringLiteral("EM"));
+    kv::FiltroEmpleados emp(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     const struct {
         const char* columna;
         QString* texto;

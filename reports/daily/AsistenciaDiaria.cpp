@@ -43,7 +43,7 @@ bool dia_condicionAsistencia(AsistenciaDiaria::Opciones& o, QString& cond, QVari
 {
     SeleccionReporte& s = o.sel;
     s.turnoDeNomina(AsistenciaDiaria::Turno, o.turnoNomina);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, s.titulo)) return false;
     cond = filtro.condicion();
     valores << filtro.valores();
@@ -163,7 +163,7 @@ bool AsistenciaDiaria::imprimir(Opciones& o)
     long nomAnt = 0;
     int ccAnt = 0, depAnt = 0;
     bool primera = true;
-    const bool e2 = Insta::swEmpresa == 2;
+    const bool e2 = Insta::swEmpresa == Insta::kEdicion2;
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;

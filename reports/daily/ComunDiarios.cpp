@@ -97,7 +97,7 @@ bool condicionAusencias(SeleccionReporte& s, QString& cond, QVariantList& valore
         avisaPeriodoIncorrecto(s.titulo);
         return false;
     }
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, s.titulo)) return false;
     cond = QStringLiteral("(EM.NNOVALIDAR = ?)");
     valores << 0;

@@ -404,7 +404,7 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 bool FaltasDiarias::detalleMovimientos(Opciones& o)
 {
     // The chosen concepts of the user's employees.
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     QString& conceptos = o.sel.texto(cajaAusencias::Conceptos);
     if (!filtro.seleccion(QStringLiteral("RI.INC_CONCVE"), conceptos, QStringLiteral("Incluir conceptos"))) {
         kv::MsgBox(filtro.error(), kv::vbExclamation, o.sel.titulo);

@@ -108,7 +108,7 @@ bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
     const bool e751 = c == Edicion751;
 
     // The user's rights on every body, the payroll filter included.
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, sel.titulo)) return false;
     // Days with at least one punch, of the range.
     QString cond = QStringLiteral("(REG_ENTRADA1 <> 0 OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)");

@@ -65,7 +65,7 @@ bool TotalesTurno::imprimir(Opciones& o)
     SeleccionReporte& sel = o.sel;
     const QDate D = sel.desde.isValid() ? sel.desde : QDate::currentDate();
     sel.estatus = SeleccionReporte::Todos;
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, sel.titulo)) return false;
     tCacheEmpDescansos descansos;
     descansos.Leer(D, 0, true);

@@ -662,7 +662,7 @@ bool GralCorrida::correr(int& lineas)
         return false;
     }
 
-    kv::FiltroEmpleados::Derechos derechos = kv::FiltroEmpleados::Derechos::sesion();
+    kv::FiltroEmpleados::Derechos derechos = kv::FiltroEmpleados::Derechos::consulta();
     if (e812) {
         // This edition narrows by the user's cost centres and departments only.
         const tUsuarios& u = Usuario();

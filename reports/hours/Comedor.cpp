@@ -75,7 +75,7 @@ bool Comedor::imprimir(Opciones& o)
     const bool departamental = o.orden == Departamental;
     // The day row's own cost centre and department select; the employee file's ones group.
     kv::FiltroEmpleados filtroDia{QStringLiteral("RM"), kv::FiltroEmpleados::Derechos()};
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     if (!filtroDia.selecciones({{&o.empleado, "REG_EMPCVE", "No. de empleado"},

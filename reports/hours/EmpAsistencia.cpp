@@ -128,7 +128,7 @@ bool EmpAsistencia::abrir(Opciones& o, bool hoja, Consulta& c)
     // The user's rights through the one filter, on the employee file under the same number: these
     // people are on no payroll and under no supervisor or cost centre, so a user whose rights
     // narrow his employees sees none of them.
-    const kv::FiltroEmpleados derechos(QStringLiteral("CE"));
+    const kv::FiltroEmpleados derechos(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
     const QString condDerechos = derechos.condicion();
 
     QVariantList valores{Sql::fechaParam(QDateTime(c.desde, QTime(0, 0, 0))), Sql::fechaParam(QDateTime(c.hasta, QTime(23, 59, 59)))};

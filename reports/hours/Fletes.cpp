@@ -118,7 +118,7 @@ bool Fletes::imprimir(Opciones& o)
     }
     RA::RegisterPut(kFleModulo, digitos(o));
 
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},

@@ -52,7 +52,7 @@ bool HorasAutorizadas::imprimir(Opciones& o)
     guardarOpcion(QStringLiteral("HEXTAPIE"), o.pie);
     const QString titulo = o.titulo.trimmed();
     if (!periodoCorrecto(o.desde, o.hasta, titulo)) return false;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);

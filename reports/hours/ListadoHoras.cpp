@@ -324,7 +324,7 @@ public:
             horas(permiso, 6, 1);
             horas(calculadas, 6, 1);
             horas(autorizadas, 6, 1);
-            if (diferencia > 0) {
+            if (diferencia > 0 || (m_es && m_o.formatoHoras)) {
                 if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
                 else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
             } else {
@@ -449,9 +449,11 @@ private:
         else m_p.Imprime(RA::Date2Str(d, 14), 14, 12);
     }
 
+    // In hours format the entries and exits report prints every hour cell as HorasF, blank for
+    // zero; the overtime report keeps a number for zero.
     void horas(double valor, int ancho, int espacio)
     {
-        if (!m_o.formatoHoras || valor == 0) m_p.ImprimeNumero(valor, ancho, 2, false, false, 0, espacio);
+        if (!m_o.formatoHoras || (valor == 0 && !m_es)) m_p.ImprimeNumero(valor, ancho, 2, false, false, 0, espacio);
         else m_p.Imprime(RA::HorasF(valor), ancho + espacio);
     }
 
@@ -864,7 +866,7 @@ bool ListadoHoras::imprimir(Opciones& o)
         o.supervisor = QString::number(supervisor);
     }
 
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (es && o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (es && o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
@@ -921,7 +923,7 @@ bool ListadoHoras::imprimir(Opciones& o)
         valores << qlonglong(supervisor) << qlonglong(supervisor) << qlonglong(supervisor);
     }
     if (es && o.omitirNoValidan) cond << QStringLiteral("COALESCE(EM.NNOVALIDAR, 0) = 0");
-    if ((es || Insta::swEmpresa == 15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
+    if ((es || Insta::swEmpresa == Insta::kEdicion15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
     if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
     if (o.orden == Alfabetico) sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH");
     else if (o.orden == Departamental)

@@ -86,7 +86,7 @@ bool Produccion::imprimir(Opciones& o)
     const QString titulo = QStringLiteral("Reporte de producción");
     s.turnoDeNomina(Turno, o.turnoNomina);
     // The boxes, the status and the user's rights, all on the employee file.
-    kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+    kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, titulo)) return false;
     const QString cond = filtro.condicion();
     const QVariantList valoresCond = filtro.valores();

@@ -138,7 +138,7 @@ bool MesMovimientos::imprimir(Opciones& o)
 
     uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
     sel.turnoDeNomina(Turno, o.turnoNomina);
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, mesTitulo)) return false;
     const QString cond = filtro.condicion();
     QVariantList valores{Sql::fechaParam(W), Sql::fechaParam(E)};

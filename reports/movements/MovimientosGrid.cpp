@@ -533,7 +533,7 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
 
     // The fourth status item filters in the loop.
     s.turnoDeNomina(layoutM::Turno, o.turnoNomina);
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, titulo)) return false;
     // The recorded-shift box narrows the day rows, not the employees.
     kv::FiltroEmpleados filtroRegistro{QString(), kv::FiltroEmpleados::Derechos()};

@@ -143,7 +143,7 @@ bool MovimientosSemanales::imprimir(Opciones& o)
 
     uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
     sel.turnoDeNomina(Turno, o.turnoNomina);
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();
     QVariantList valores{Sql::fechaParam(W), Sql::fechaParam(C)};

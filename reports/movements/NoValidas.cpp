@@ -228,7 +228,7 @@ private:
     }
 
     bool esFinDeSemana(const QDate& d) const { return RA::DiaSemana(d) >= 6; }
-    bool edicion20() const { return Insta::swEmpresa == 20; }
+    bool edicion20() const { return Insta::swEmpresa == Insta::kEdicion20; }
 
     // The receipt's counters of one active day, once per day: its status from its day row; a day
     // with punches but no row yet counts as worked.
@@ -551,7 +551,7 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
     }
     s.turnoDeNomina(layoutM::Turno, o.turnoNomina);
     s.estatus = SeleccionReporte::Todos;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!s.filtrar(filtro, titulo)) return false;
     QString cond = filtro.condicion();
     QVariantList valores;

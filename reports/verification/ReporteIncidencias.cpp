@@ -76,7 +76,7 @@ bool ReporteIncidencias::imprimir(Opciones& o)
         return false;
     }
     agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+    kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     if (o.imprimir == verif::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;

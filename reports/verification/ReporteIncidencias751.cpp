@@ -142,7 +142,7 @@ bool ReporteZeltamora::imprimir(Opciones& o)
         kv::MsgBox(QStringLiteral("Marque al menos un tipo de incidencia en \"Mostrar\"."), kv::vbExclamation, o.titulo);
         return false;
     }
-    kv::FiltroEmpleados filtro(QStringLiteral("CE"));
+    kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     if (o.imprimir == verif::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
     agregaDepartamento(o.depto, o.cuentaDepto);

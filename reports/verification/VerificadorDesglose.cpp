@@ -33,7 +33,7 @@ bool VerificadorDesglose::imprimir(Opciones& o)
     const int digCC = int(RA::GetCuenta(fmto, 1).size()), digDep = int(RA::GetCuenta(fmto, 2).size());
     const auto cuenta = [&](long cc, long dep) { return RA::PadCero(qlonglong(cc), digCC) + QLatin1Char(' ') + RA::PadCero(qlonglong(dep), digDep); };
     if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     // The breakdown's own columns; the user's rights come with the employee filter.
     kv::FiltroEmpleados desglose(QStringLiteral("MD"), kv::FiltroEmpleados::Derechos());

@@ -172,7 +172,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
         return false;
     }
     agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     QVariantList valores;
     const QString sql = incSentencia(o, filtro, QStringLiteral("NPUESTO_DESC"), valores);
@@ -295,7 +295,7 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
             return false;
         }
     }
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     if (!filtrar(filtro, {{QStringLiteral("REG_USUARIO"), &o.usuarios, QStringLiteral("Usuarios")}}, o.titulo)) return false;
     QVariantList valores;

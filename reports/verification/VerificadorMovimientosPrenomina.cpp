@@ -51,7 +51,7 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
     const QString fmto = ConfigEmpresa().CCDP_FMTO;
     const int digCC = int(RA::GetCuenta(fmto, 1).size()), digDep = int(RA::GetCuenta(fmto, 2).size());
     if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"));
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     // The movement's own columns; the user's rights come with the employee filter.
     kv::FiltroEmpleados movimiento(QStringLiteral("PRE"), kv::FiltroEmpleados::Derechos());

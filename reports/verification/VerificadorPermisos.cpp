@@ -364,7 +364,7 @@ bool VerificadorPermisos::imprimir(Opciones& o)
     if (!o.mostrar[3] && tipos.isEmpty()) return false;
 
     agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     QString cond = QStringLiteral(" WHERE ");
     if (!o.mostrar[3]) cond += QLatin1Char('(') + tipos.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ");

@@ -37,7 +37,7 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
     m_lineas = 0;
     if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     filtro.setAgrupador(o.agrupador, kv::FiltroEmpleados::GrupoNoExcluido);
     if (!filtrar(filtro, o.intervalos(QStringLiteral("INC_EMPCVE")), o.titulo)) return false;
     if (!filtrar(filtro, {{QStringLiteral("INC_CONCVE"), &o.permiso, QStringLiteral("Permiso especial")}}, o.titulo)) return false;

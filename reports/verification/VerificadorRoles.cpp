@@ -84,7 +84,7 @@ bool VerificadorRoles::imprimir(Opciones& o)
     m_lineas = 0;
     if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     agregaDepartamento(o.depto, o.cuentaDepto);
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     if (o.formatoVacio) {
         if (o.imprimir == verif::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);

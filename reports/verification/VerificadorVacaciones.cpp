@@ -62,7 +62,7 @@ bool VerificadorVacaciones::imprimir(Opciones& o, int edicion)
     m_empleados = m_vacaciones = 0;
     m_dias = 0;
     if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    kv::FiltroEmpleados filtro;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     const QVariant del = Sql::fechaParam(o.inicio), al = Sql::fechaParam(o.fin);
     QString cond;

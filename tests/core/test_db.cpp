@@ -64,6 +64,8 @@ TEST(Selection, ParseSqlBuildsEqualitiesAndRanges)
         {"A=1", "12-5", false, "A=1 AND (NTRAB BETWEEN 5 AND 12)", "5-12"},
         {"", "", false, "", ""},
         {"", "0", false, "", ""},
+        {"", "5-3, 7,0", false, "(NTRAB BETWEEN 3 AND 5 OR NTRAB = 7)", "3-5,7"}, // an item that reads as 0 is dropped
+        {"", "00,4", false, "(NTRAB = 4)", "4"},
         {"", "7, 9", true, "(NTRAB = '7' OR NTRAB = '9')", "7,9"},
         {"", "1'; DROP TABLE X", false, "(NTRAB = 1;DROPTABLEX)", "1;DROPTABLEX"},
     };

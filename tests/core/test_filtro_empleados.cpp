@@ -55,7 +55,10 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         {",,2,,", true, "2", {2}},
         {"", true, "", todos},               // nothing typed: no narrowing
         {"0", true, "", todos},              // a lone 0 stands for nothing
-        {"0,2", true, "0,2", {2}},
+        {"0,2", true, "2", {2}},             // an item that reads as 0 is dropped wherever it stands
+        {"5-3, 7,0", true, "3-5,7", {3, 4, 5, 7}},
+        {"00,0-,4", true, "4", {4}},
+        {"0-2", true, "0-2", {1, 2}},        // a range from 0 is a range
         {"1)OR(1=1", false, "", {}},
         {"1) OR (1=1", false, "", {}},
         {"1;DELETE FROM [CATALOGO EMPLEADOS]", false, "", {}},
@@ -85,6 +88,11 @@ TEST_P(FiltroEmpleadosDb, SelectionTextsAreNumbersOrRefused)
         EXPECT_EQ(lista(f), c.esperado) << c.texto;
     }
     EXPECT_EQ(empleados(), 12);
+    // A 0 among other items reaches the statement as no value at all.
+    QString conCero = QStringLiteral("5-3, 7,0");
+    FiltroEmpleados f(QString(), {});
+    ASSERT_TRUE(f.seleccion(QStringLiteral("NTRAB"), conCero));
+    EXPECT_EQ(f.valores(), (QVariantList{qint64(3), qint64(5), qint64(7)}));
 }
 
 TEST_P(FiltroEmpleadosDb, RightsAlwaysNarrowTheSelection)

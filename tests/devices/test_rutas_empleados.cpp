@@ -1,4 +1,5 @@
-// Every path that lists or processes employees gives a restricted user the same employees, and
+// Every path that lists or processes employees gives a restricted user the same employees (a list
+// adds the one he may see but not modify), and
 // hostile selection texts, typed, pasted or set, change nothing and reveal nothing.
 #include "DevicesFixture.h"
 #include "controls/nCheck.h"
@@ -132,10 +133,14 @@ protected:
         }
         return out;
     }
-    void mismos(const QList<long>& esperado, const char* quien)
+    // listado: what the printed list shows, which adds the employee the user may not modify (he
+    // may see him; every path that changes data leaves him out).
+    void mismos(const QList<long>& esperado, const char* quien, const QList<long>& listado = {})
     {
         const auto r = rutas();
-        for (auto it = r.begin(); it != r.end(); ++it) EXPECT_EQ(it.value(), esperado) << quien << ": " << it.key().toStdString();
+        for (auto it = r.begin(); it != r.end(); ++it)
+            EXPECT_EQ(it.value(), it.key() == QLatin1String("sin huella") && !listado.isEmpty() ? listado : esperado)
+                << quien << ": " << it.key().toStdString();
     }
     long totales()
     {
@@ -148,12 +153,12 @@ protected:
 TEST_P(RutasEmpleados, EveryPathGivesARestrictedUserTheSameEmployees)
 {
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
-    mismos({1}, "cost-centre supervisor");
+    mismos({1}, "cost-centre supervisor", {1, 3});
     ConfigEmpresa().TIPOPERMISOS = 1;
     mismos({2}, "supervisor of employees");
     ConfigEmpresa().TIPOPERMISOS = 0;
     ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
-    mismos({1, 3, 4}, "blocked employee");
+    mismos({1, 3, 4}, "blocked employee", {1, 2, 3, 4});
     ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
     mismos({1, 2, 3, 4}, "unrestricted");
 }

@@ -12,6 +12,7 @@
 #include "maintenance/UT_IMPORTAR.h"
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 
 namespace pruebas_importa_empleados {
@@ -257,6 +258,56 @@ TEST_P(Empleados2003Test, WindowExportsAndImportsThroughItsButtons)
 
     emit w.Salir[0]->Click();
     EXPECT_FALSE(w.isVisible());
+}
+
+// "Prenómina industrial" shows only for a table of that name, and its option recomputes the
+// days of what the button imports.
+TEST_P(Empleados2003Test, IndustrialPayrollFrameShowsOnlyForItsTable)
+{
+    auto eligeCada = [](UT_IMPORTAR& w, const std::function<void(const QString&)>& mira) {
+        for (int i = 1; i <= w.cImport[0]->ListCount(); ++i) {
+            w.cImport[0]->setListIndex(i);
+            emit w.cImport[0]->Click();
+            mira(w.cImport[0]->ItemData(i).toString());
+        }
+    };
+    {
+        UT_IMPORTAR w;
+        w.show();
+        eligeCada(w, [&](const QString& tabla) { EXPECT_TRUE(w.Frame1->isHidden()) << tabla.toStdString(); });
+    }
+
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [PRENOMINA INDUSTRIAL] (CONSE1 INTEGER, CONSE2 INTEGER, IMP DOUBLE PRECISION, "
+                                           "CAT INTEGER, TURNO INTEGER, DT DOUBLE PRECISION, UNI DOUBLE PRECISION)")),
+              0);
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO PUESTOS] (CVEID, ISHDESC, ISHSDO, ISHFAC1, ISHFAC2, ISHFAC3) "
+                                           "VALUES (3, 'Hilador', 250, 2, 1, 1)")),
+              1);
+    const QString archivo = m_dir.filePath(QStringLiteral("industrial.csv"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("IMP,CAT,TURNO,DT,UNI\r\n1000,3,1,0,0\r\n");
+    }
+    UT_IMPORTAR w;
+    w.show();
+    int propia = 0;
+    eligeCada(w, [&](const QString& tabla) {
+        const bool es = tabla.compare(QLatin1String("PRENOMINA INDUSTRIAL"), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(!w.Frame1->isHidden(), es) << tabla.toStdString();
+        if (es) propia = w.cImport[0]->ListIndex();
+    });
+    ASSERT_GT(propia, 0);
+    w.cImport[0]->setListIndex(propia);
+    emit w.cImport[0]->Click();
+    w.tImport->setText(archivo);
+    w.nCheck1->setValue(true);
+    boxes().clear();
+    boxes().queue(kv::vbOK);
+    emit w.Command3[0]->Click();
+    EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La importación finalizó exitosamente."));
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT DT FROM [PRENOMINA INDUSTRIAL]")).toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT UNI FROM [PRENOMINA INDUSTRIAL]")).toDouble(), 2.0);
 }
 
 KV_DB_TEST_SUITE(Empleados2003Test);

@@ -535,6 +535,79 @@ TEST_P(ImportaTextoTest, EveryTableOfTheGeneratedCompanyReadsBackTheSame)
     EXPECT_TRUE(v.ok()) << v.diferentes().join(QLatin1Char(',')).toStdString();
 }
 
+// A company holding a PRENOMINA INDUSTRIAL table: with the recomputation on, days (IMP over the
+// category's daily wage) and units (days over the shift's factor) are worked out per row, two
+// decimals; a category not in the catalogue is told and its row keeps the file's values.
+TEST_P(ImportaTextoTest, IndustrialPayrollRecomputesDaysFromTheAmount)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [PRENOMINA INDUSTRIAL] (CONSE1 INTEGER, CONSE2 INTEGER, EMP INTEGER, "
+                                           "IMP DOUBLE PRECISION, CAT INTEGER, TURNO INTEGER, DT DOUBLE PRECISION, UNI DOUBLE PRECISION)")),
+              0);
+    const QString tabla = QStringLiteral("PRENOMINA INDUSTRIAL");
+    const QString enc = QStringLiteral("EMP,IMP,CAT,TURNO,DT,UNI,MH36");
+    const QStringList lineas{enc,
+                             QStringLiteral("1,1000,7,1,9,9,x"),   // 1000 / 300 = 3.333 days, / 1.5
+                             QStringLiteral("2,1000,7,2,9,9,x"),   // shift 2: / 2
+                             QStringLiteral("3,1000,7,3,9,9,x"),   // shift 3: / 3
+                             QStringLiteral("4,1000,7,5,9,9,x"),   // a shift outside 1 to 3 counts as 1
+                             QStringLiteral("5,0,7,1,9,9,x"),      // no amount: nothing recomputed
+                             QStringLiteral("6,500,8,1,9,9,x")};   // a category not in the catalogue
+    const auto filas = [&] {
+        QStringList out;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT EMP, DT, UNI FROM [PRENOMINA INDUSTRIAL] ORDER BY EMP"));
+        for (; rs.ok() && !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("EMP"))).arg(rs.toDouble(QStringLiteral("DT"))).arg(rs.toDouble(QStringLiteral("UNI")));
+        return out;
+    };
+    const auto corre = [&](bool recalcular) {
+        const QString archivo = ruta(QStringLiteral("industrial.csv"));
+        QFile::remove(archivo);
+        escribeArchivo(archivo, lineas);
+        ImportaTexto imp(cnn());
+        ImportaTexto::Opciones op;
+        op.tabla = tabla;
+        op.archivo = archivo;
+        op.accion = ImportaTexto::BorrarAnterior;
+        op.recalcular = recalcular;
+        boxes().clear();
+        // The replace question says OK, wherever it comes among the messages.
+        boxes().queue(kv::vbOK);
+        boxes().queue(kv::vbOK);
+        return imp.Importar(op);
+    };
+
+    // No category at all: told once, and the file's values are stored.
+    ImportaTexto::Resultado r = corre(true);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se encontraron categorías."));
+    EXPECT_EQ(filas(), (QStringList{"1 9 9", "2 9 9", "3 9 9", "4 9 9", "5 9 9", "6 9 9"}));
+
+    ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [CATALOGO PUESTOS] (CVEID, ISHDESC, ISHSDO, ISHFAC1, ISHFAC2, ISHFAC3) "
+                                           "VALUES (7, 'Tejedor', 300, 1.5, 2, 3)")),
+              1);
+    r = corre(true);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.importados, 6);
+    EXPECT_EQ(filas(), (QStringList{"1 3.33 2.22", "2 3.33 1.67", "3 3.33 1.11", "4 3.33 2.22", "5 9 9", "6 9 9"}));
+    EXPECT_EQ(boxes().prompts().count(QStringLiteral("No se encontró la categoría 8")), 1) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes().prompts().last(), kExito);
+
+    // Without the option the file's values stay.
+    r = corre(false);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(filas(), (QStringList{"1 9 9", "2 9 9", "3 9 9", "4 9 9", "5 9 9", "6 9 9"}));
+    EXPECT_FALSE(boxes().prompts().contains(QStringLiteral("No se encontró la categoría 8")));
+
+    // A wage of 0 would divide by nothing: the row keeps the file's values and the user is told.
+    ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [CATALOGO PUESTOS] SET ISHSDO = 0")), 1);
+    r = corre(true);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(filas(), (QStringList{"1 9 9", "2 9 9", "3 9 9", "4 9 9", "5 9 9", "6 9 9"}));
+    EXPECT_TRUE(boxes().prompts().contains(
+        QStringLiteral("La categoría 7 no tiene salario diario o factor del turno 1; la línea 2 se importa sin recalcular.")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
 KV_DB_TEST_SUITE(ImportaTextoTest);
 
 } // namespace pruebas_importa_texto

@@ -345,6 +345,70 @@ TEST_P(ReparacionTest, TheWindowRepairsFromItsButtonAndInDirectModeClosesItself)
     kv::setEmpresaOn(false);
 }
 
+TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
+{
+    nConnection& c = empresa();
+    // An older log: rows sharing employee, date-time and type were allowed.
+    ASSERT_GE(c.execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                       "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                       "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    const QDateTime d(QDate(2024, 3, 5), QTime(8, 0, 0));
+    const QDateTime dia(QDate(2024, 3, 5), QTime(0, 0));
+    struct Fila {
+        const char* caso;
+        int hora;
+        double importe;
+        const char* valor;
+    };
+    const Fila filas[] = {
+        {"equal in every column, twice", 800, 1.0, "a"},
+        {"equal in every column, twice", 800, 1.0, "a"},
+        {"same key, another amount", 800, 2.0, "a"},
+        {"same key, another value text", 800, 1.0, "b"},
+        {"only the hour code differs", 801, 1.0, "a"},
+    };
+    for (const Fila& f : filas)
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] VALUES (9, ?, 800, ?, ?, 0, 0, 1, ?, '0', ?)"),
+                            {d, f.hora, f.importe, dia, QString::fromLatin1(f.valor)}),
+                  0)
+            << f.caso;
+
+    const ResultadoReparacion r = Repara();
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    nRecordset rs = empresa().open(QStringLiteral("SELECT Aud_Hora, Aud_Importe, Aud_Valor FROM [MOVIMIENTOS AUDITORIA] "
+                                                  "ORDER BY Aud_Hora, Aud_Importe, Aud_Valor"));
+    QStringList quedan;
+    for (; rs.ok() && !rs.eof(); rs.moveNext())
+        quedan << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toDouble(QStringLiteral("Aud_Importe"))).arg(rs.text(QStringLiteral("Aud_Valor")));
+    EXPECT_EQ(quedan, (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a")}));
+
+    // The rebuilt log takes such rows from now on too, and refuses only a row equal in every column.
+    const QString ins = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Importe, Aud_Usuario, "
+                                       "Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor) VALUES (9, ?, 800, 800, ?, 0, 0, 1, ?, '0', 'a')");
+    EXPECT_EQ(empresa().execute(ins, {d, 3.0, dia}), 1);
+    EXPECT_LT(empresa().execute(ins, {d, 3.0, dia}), 0);
+    EXPECT_EQ(empresa().lastError().kind, nErrorKind::Constraint);
+    // A second repair finds nothing to collapse.
+    ASSERT_TRUE(Repara().ok);
+    EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 5);
+}
+
+TEST_P(ReparacionTest, ADatabaseOfAnEarlierGenerationIsRefusedAndStaysAsItWas)
+{
+    datosViejos();
+    ASSERT_GE(empresa().execute(QStringLiteral("CREATE TABLE EMPRESA (CLAVE INTEGER, NOMBRE VARCHAR(50))")), 0);
+    ASSERT_GE(empresa().execute(QStringLiteral("INSERT INTO EMPRESA (CLAVE, NOMBRE) VALUES (1, 'VIEJA')")), 0);
+    const auto antes = foto();
+    const ResultadoReparacion r = Repara();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensaje, QStringLiteral("Reparar versión anterior."));
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(restos().isEmpty());
+    EXPECT_NEAR(empresa().scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble(), 2020.5, 1e-9);
+}
+
 KV_DB_TEST_SUITE(ReparacionTest);
 
 TEST(Reparacion, NamesAndVersions)

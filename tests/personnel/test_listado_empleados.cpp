@@ -288,15 +288,16 @@ TEST_P(ListadoEmpleadosTest, ASupervisorListsOnlyHisEmployees)
                                        ListadoEmpleados::Edicion123}) {
         ListadoEmpleados l;
         ASSERT_TRUE(l.imprimir(o, c));
-        EXPECT_EQ(l.impresos(), 2) << c; // 1 and 5: his department and payroll type, not his blocked 3
+        // 1, 3 and 5: his department and payroll type; 3, whom he may not modify, is listed too.
+        EXPECT_EQ(l.impresos(), 3) << c;
     }
-    EXPECT_EQ(listar(o), (QList<long>{1, 5}));
+    EXPECT_EQ(listar(o), (QList<long>{1, 3, 5}));
     // By supervisor: the employee he supervises; edition 123 keeps to cost centre and department.
     ConfigEmpresa().TIPOPERMISOS = 1;
     EXPECT_EQ(listar(o), QList<long>{2});
     ListadoEmpleados l;
     ASSERT_TRUE(l.imprimir(o, ListadoEmpleados::Edicion123));
-    EXPECT_EQ(l.impresos(), 2);
+    EXPECT_EQ(l.impresos(), 3);
 
     ConfigEmpresa().TIPOPERMISOS = 0;
     ASSERT_TRUE(Usuario().USUARIO_OPEN(1));

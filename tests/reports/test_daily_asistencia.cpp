@@ -162,10 +162,11 @@ TEST_P(AsistenciaDiariaTest, ARestrictedUserSeesOnlyHisEmployees)
     AsistenciaDiaria::Opciones o = opciones();
     AsistenciaDiaria r;
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(r.mostrados(), 2);
-    EXPECT_TRUE(con(QStringLiteral("EMPLEADO 3 X")).isEmpty());
+    // Employee 3, whom user 3 may not modify, is still his to see: the listing lists him.
+    EXPECT_EQ(r.mostrados(), 3);
+    EXPECT_EQ(con(QStringLiteral("EMPLEADO 3 X")).size(), 1);
     ASSERT_TRUE(r.imprimirListado(o));
-    EXPECT_EQ(r.mostrados(), 2);
+    EXPECT_EQ(r.mostrados(), 3);
     ConfigEmpresa().TIPOPERMISOS = 1;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(con(QStringLiteral("EMPLEADO")).size(), 1);

@@ -292,8 +292,10 @@ TEST_P(FaltasDiariasTest, ARestrictedUserSeesOnlyHisEmployees)
     for (FaltasDiarias::Cuerpo c : {FaltasDiarias::Estandar, FaltasDiarias::Edicion751}) {
         ConfigEmpresa().TIPOPERMISOS = 0;
         ASSERT_TRUE(r.imprimir(o, c));
-        EXPECT_EQ(r.listados(), 2) << c;
-        EXPECT_EQ(con(QStringLiteral("EMPLEADO 3 X")).size() + con(QStringLiteral("EMPLEADO 2 X")).size(), 0) << c;
+        // Employee 3, whom user 3 may not modify, is still his to see: the listing lists him.
+        EXPECT_EQ(r.listados(), 3) << c;
+        EXPECT_EQ(con(QStringLiteral("EMPLEADO 3 X")).size(), 1) << c;
+        EXPECT_EQ(con(QStringLiteral("EMPLEADO 2 X")).size(), 0) << c;
         ConfigEmpresa().TIPOPERMISOS = 1;
         ASSERT_TRUE(r.imprimir(o, c));
         EXPECT_EQ(r.listados(), 1) << c;

@@ -240,7 +240,7 @@ TEST_P(RetardosDiariosTest, ARestrictedUserSeesOnlyHisEmployees)
     usuariosConDerechos(cnn());
     empleado(1, QStringLiteral("A/A/A"));
     empleado(2, QStringLiteral("B/B/B"), {{QStringLiteral("NDEP"), 2}, {QStringLiteral("NSUP1"), 3}});
-    empleado(3, QStringLiteral("C/C/C"));                         // his blocked employee
+    empleado(3, QStringLiteral("C/C/C"));                         // one he may see, not modify
     empleado(4, QStringLiteral("D/D/D"), {{QStringLiteral("NNOMI"), 2}}); // outside his payroll type
     empleado(5, QStringLiteral("E/E/E"));
     for (long n = 1; n <= 5; ++n) dia(n, lunes, 900, 0, 0, 1700);
@@ -249,7 +249,7 @@ TEST_P(RetardosDiariosTest, ARestrictedUserSeesOnlyHisEmployees)
         RetardosDiarios::Opciones o = opciones();
         RetardosDiarios r;
         ASSERT_TRUE(r.imprimir(o, c));
-        EXPECT_EQ(empleados(), (QList<long>{1, 5})) << c;
+        EXPECT_EQ(empleados(), (QList<long>{1, 3, 5})) << c;
         ConfigEmpresa().TIPOPERMISOS = 1; // by supervisor: the employee he supervises
         ASSERT_TRUE(r.imprimir(o, c));
         EXPECT_EQ(empleados(), QList<long>{2}) << c;

@@ -199,7 +199,8 @@ TEST_P(RetardosFaltasTest, ARestrictedUserSeesOnlyHisEmployees)
     o.sel.desde = o.sel.hasta = S;
     RetardosFaltas r;
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(marcas(), (QStringList{QStringLiteral("1 02 X"), QStringLiteral("5 02 X")}));
+    // Employee 3, whom user 3 may not modify, is still his to see: the listing lists him.
+    EXPECT_EQ(marcas(), (QStringList{QStringLiteral("1 02 X"), QStringLiteral("3 02 X"), QStringLiteral("5 02 X")}));
     ConfigEmpresa().TIPOPERMISOS = 1;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(marcas(), QStringList{QStringLiteral("2 02 X")});

@@ -140,7 +140,8 @@ TEST_P(TotalesTurnoTest, ARestrictedUserSeesOnlyHisEmployees)
     TotalesTurno::Opciones o = opciones();
     TotalesTurno r;
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(r.total(TotalesTurno::Activos), 2);
+    // Employee 3, whom user 3 may not modify, is still his to see: the listing lists him.
+    EXPECT_EQ(r.total(TotalesTurno::Activos), 3);
     ConfigEmpresa().TIPOPERMISOS = 1;
     ASSERT_TRUE(r.imprimir(o));
     EXPECT_EQ(r.total(TotalesTurno::Activos), 1);

@@ -542,7 +542,7 @@ TEST_P(GraficoGeneralTest, RestrictedUserGetsTheFilterEmployees)
     empleado(5, QStringLiteral("E/E/E"));
     for (long n = 1; n <= 5; ++n) dia(n, kLunes, Dia{800, 0, 0, 1700});
     const auto filtrados = [] {
-        kv::FiltroEmpleados f;
+        kv::FiltroEmpleados f(QString(), kv::FiltroEmpleados::Derechos::consulta());
         nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS]") + f.where() + QStringLiteral(" ORDER BY NTRAB"),
                                        f.valores(), {QStringLiteral("prueba"), QStringLiteral("prueba")});
         QList<long> n;
@@ -558,15 +558,15 @@ TEST_P(GraficoGeneralTest, RestrictedUserGetsTheFilterEmployees)
         return n;
     };
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
-    // By cost centre: his department and payroll type, not his blocked employee.
-    EXPECT_EQ(filtrados(), (QList<long>{1, 5}));
+    // By cost centre: his department and payroll type, the employee he may not modify included.
+    EXPECT_EQ(filtrados(), (QList<long>{1, 3, 5}));
     EXPECT_EQ(impresos(0), filtrados());
     EXPECT_EQ(impresos(GraficoGeneral::kEdicion812), filtrados());
     // By supervisor: the employee he supervises; edition 812 keeps to cost centres.
     ConfigEmpresa().TIPOPERMISOS = 1;
     EXPECT_EQ(filtrados(), QList<long>{2});
     EXPECT_EQ(impresos(0), filtrados());
-    EXPECT_EQ(impresos(GraficoGeneral::kEdicion812), (QList<long>{1, 5}));
+    EXPECT_EQ(impresos(GraficoGeneral::kEdicion812), (QList<long>{1, 3, 5}));
     ConfigEmpresa().TIPOPERMISOS = 0;
     ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
     EXPECT_EQ(impresos(0), (QList<long>{1, 2, 3, 4, 5}));

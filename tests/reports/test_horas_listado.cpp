@@ -9,6 +9,7 @@
 #include "core/sPrinter.h"
 #include "attendance/correo/RespuestasCorreo.h"
 #include "reports/RegistroReports.h"
+#include "reports/hours/HorasAutorizadas.h"
 #include "reports/hours/ListadoHoras.h"
 
 #include <QRegularExpression>
@@ -174,6 +175,29 @@ TEST_P(HorasListado, UsuarioRestringidoVeSoloSusEmpleados)
     }
 }
 
+// The employee a user may not modify is one he may see: every listing lists him, totals included.
+TEST_P(HorasListado, ElEmpleadoBloqueadoSeLista)
+{
+    kvtest::usuariosConDerechos(cnn());
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5)); // may not modify employee 2
+    for (long n : {1L, 2L, 4L}) fila(n, 0, "08:00", "", "", "19:00", 1.5, 1);
+    exec(QStringLiteral("UPDATE [REGISTRO MOVIMIENTOS] SET REG_HESUPCVE = 1"));
+    for (auto v : {ListadoHoras::EntradasSalidas, ListadoHoras::HorasExtras}) {
+        auto o = opciones(v, "");
+        const QString t = correr(v, o);
+        EXPECT_TRUE(t.contains(QStringLiteral("GOMEZ ANA"))) << v;
+        EXPECT_EQ(m_empleados, 3) << v;
+    }
+    kv::reports::HorasAutorizadas autorizadas;
+    auto a = kv::reports::HorasAutorizadas::defaults();
+    a.desde = kLunes;
+    a.hasta = kLunes.addDays(6);
+    ASSERT_TRUE(autorizadas.imprimir(a));
+    EXPECT_EQ(autorizadas.renglones(), 3);
+    EXPECT_TRUE(textoPdf(m_dir).contains(QStringLiteral("GOMEZ ANA")));
+    Usuario().USUARIO_CLOSE();
+}
+
 TEST_P(HorasListado, TotalesDeGrupoSinPromedio)
 {
     // Order 3: the department and cost-centre lines carry the hours whether or not the employee
@@ -225,6 +249,30 @@ TEST_P(HorasListado, HorasExtrasTotalesYDiferencia)
     const QString t2 = correr(ListadoHoras::HorasExtras, sin);
     EXPECT_EQ(linea(t2, 3), QStringLiteral("Falta Ju 05-Mar-26"));
     EXPECT_TRUE(linea(t2, 5).isEmpty());
+}
+
+// Zero hours in the two formats: the entries and exits report prints its hour cells as HorasF,
+// blank for zero; the overtime report keeps a number for zero.
+TEST_P(HorasListado, HorasEnCeroPorFormato)
+{
+    fila(1, 0, "08:00", "", "", "17:00");
+    struct Caso {
+        ListadoHoras::Variante v;
+        bool formatoHoras;
+        const char* lunes;
+    };
+    const Caso casos[] = {
+        {ListadoHoras::EntradasSalidas, false, "Lu 02-Mar-26 08:00 17:00 0 0 9.00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+        {ListadoHoras::EntradasSalidas, true, "Lu 02-Mar-26 08:00 17:00 0 0 09:00 0 0 0 1 1 1"},
+        {ListadoHoras::HorasExtras, false, "Lu 02-Mar-26 08:00 17:00 0 0 9.00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+        {ListadoHoras::HorasExtras, true, "Lu 02-Mar-26 08:00 17:00 0 0 09:00 0.00 0.00 0.00 0 0 0 0 1 1 1"},
+    };
+    for (const Caso& c : casos) {
+        auto o = opciones(c.v);
+        o.formatoHoras = c.formatoHoras;
+        const QString t = correr(c.v, o);
+        EXPECT_TRUE(linea(t, 0).endsWith(QString::fromLatin1(c.lunes))) << c.v << c.formatoHoras << " " << linea(t, 0).toStdString();
+    }
 }
 
 TEST_P(HorasListado, SoloLosQueNoCumplenElTurno)

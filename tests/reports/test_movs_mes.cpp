@@ -525,7 +525,8 @@ TEST_P(MesTest, SelectionAccountAndRights)
     EXPECT_EQ(numeros(), QList<long>{3});
     EXPECT_FALSE(lineas().filter(QStringLiteral("Grupo: 4 - TURNO FIJO, del 02/Marzo/2026 al 08/Marzo/2026")).isEmpty());
 
-    // User 3: cost centre 01 01 and payroll type 1, not employee 3; by supervisor, the one he supervises.
+    // User 3: cost centre 01 01 and payroll type 1, employee 3 (whom he may not modify) included; by
+    // supervisor, the one he supervises.
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NDEP = 1 WHERE NTRAB IN (1, 3)"));
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NSUP1 = 3 WHERE NTRAB = 2"));
     persona(4, QStringLiteral("DELTA/D/D"), {{QStringLiteral("NNOMI"), 2}});
@@ -534,7 +535,7 @@ TEST_P(MesTest, SelectionAccountAndRights)
     EXPECT_EQ(numeros(), (QList<long>{1, 2, 3, 4}));
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     ASSERT_TRUE(correr(o));
-    EXPECT_EQ(numeros(), QList<long>{1});
+    EXPECT_EQ(numeros(), (QList<long>{1, 3}));
     ConfigEmpresa().TIPOPERMISOS = 1;
     ASSERT_TRUE(correr(o));
     EXPECT_EQ(numeros(), QList<long>{2});

@@ -412,10 +412,11 @@ TEST_P(SemanalTest, EmployeesLeftOutAndARestrictedUser)
     EXPECT_EQ(numeros(), (QList<long>{1, 2, 3, 4}));
     ajuste(QStringLiteral("ID_EMPNCHK"), QStringLiteral(" "));
     ConfigEmpresa().Leer(true);
-    // User 3: cost centre 01 01 and payroll type 1, not employee 3; by supervisor, the one he supervises.
+    // User 3: cost centre 01 01 and payroll type 1, employee 3 (whom he may not modify) included; by
+    // supervisor, the one he supervises.
     ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
     ASSERT_TRUE(correr(o));
-    EXPECT_EQ(numeros(), (QList<long>{1, 5}));
+    EXPECT_EQ(numeros(), (QList<long>{1, 3, 5}));
     ConfigEmpresa().TIPOPERMISOS = 1;
     ASSERT_TRUE(correr(o));
     EXPECT_EQ(numeros(), QList<long>{2});

@@ -149,10 +149,11 @@ TEST_P(VerifAusencias, DepartmentsAndRights)
     EXPECT_EQ(lineas().filter(QStringLiteral("Total Departamento")).size(), 3) << todo.toStdString();
     EXPECT_EQ(lineas().filter(QStringLiteral("Total Centro de Costo")).size(), 2) << todo.toStdString();
     EXPECT_TRUE(todo.contains(QStringLiteral("PLANTA - EMBARQUES")));
+    // A restricted user: the employee he may not modify is listed too.
     sesion(3);
     o = semana();
     ASSERT_TRUE(r.imprimir(o));
-    EXPECT_EQ(r.cuenta(ReporteIncidencias::Sanciones), 1) << lineas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.cuenta(ReporteIncidencias::Sanciones), 2) << lineas().join(QLatin1Char('\n')).toStdString();
 }
 
 KV_DB_TEST_SUITE(VerifAusencias);

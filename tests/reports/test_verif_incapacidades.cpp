@@ -165,7 +165,7 @@ TEST_P(VerifIncapacidades, RefusalsAndWhoIsListed)
         {"box department 12 beside 1,2", 1, "1,2", "01 12", 5, "1,2,12"},
         {"box department 12 beside 3,120", 1, "3,120", "01 12", 1, "3,120,12"},
         {"normalised", 1, "5-1", "", 4, "1-5"},
-        {"restricted user", 3, "", "", 1, ""},
+        {"restricted user, the employee he may not modify listed", 3, "", "", 2, ""},
     };
     for (const Caso& c : casos) {
         sesion(c.usuario);

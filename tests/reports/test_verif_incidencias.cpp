@@ -121,7 +121,7 @@ TEST_P(VerifIncidencias, WhoIsListed)
         {"grouper 2: members not excluded", 1, verif::Todos, false, 2, 0, "", "2"},
         {"additional data 2 = 7", 1, verif::Todos, false, 0, 7, "", "1"},
         {"permit kind 11", 1, verif::Todos, false, 0, 0, "11", "1"},
-        {"restricted user: cost centre 1 dep. 1, not employee 3", 3, verif::Todos, false, 0, 0, "", "2"},
+        {"restricted user: cost centre 1 dep. 1, employee 3 (he may not modify him) listed", 3, verif::Todos, false, 0, 0, "", "3"},
     };
     for (const Caso& c : casos) {
         sesion(c.usuario);

@@ -143,7 +143,7 @@ TEST_P(VerifPermisos, StatusAdditionalDataDepartmentBoxAndRights)
         {"additional data 3 is 0003, not 0030", 1, verif::Todos, 3, "", "", {1}, ""},
         {"the box's department 2 beside 12 is added", 1, verif::Todos, 0, "12", "01 02", {2, 5}, "12,2"},
         {"a department already in the box", 1, verif::Todos, 0, "2, 12", "01 12", {2, 5}, "2,12"},
-        {"restricted user: cost centre 1 dep. 1, payroll 1, not employee 3", 3, verif::Todos, 0, "", "", {1}, ""},
+        {"restricted user: cost centre 1 dep. 1, payroll 1, employee 3 (he may not modify him) listed", 3, verif::Todos, 0, "", "", {1, 3}, ""},
     };
     for (const Caso& c : casos) {
         sesion(c.usuario);

@@ -136,7 +136,7 @@ TEST_P(VerifVacaciones, DepartmentOrderAndWhoIsListed)
         const char* nombre;
         int usuario, imprimir;
         int vacaciones;
-    } casos[] = {{"active", 1, verif::Vigentes, 5}, {"terminated", 1, verif::Bajas, 1}, {"restricted user", 3, verif::Todos, 2}};
+    } casos[] = {{"active", 1, verif::Vigentes, 5}, {"terminated", 1, verif::Bajas, 1}, {"restricted user, the employee he may not modify listed", 3, verif::Todos, 3}};
     for (const Caso& c : casos) {
         sesion(c.usuario);
         o = semana();
