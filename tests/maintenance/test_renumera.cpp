@@ -658,6 +658,24 @@ TEST_P(RenumeraTest, ToAnotherDatabaseTheCopyIsVerifiedAndAMergeKeepsTheTargetsR
     EXPECT_TRUE(r.mensaje.contains(QStringLiteral("quedó en las dos"))) << r.mensaje.toStdString();
     EXPECT_EQ(huella(otra, 140), ana);
     EXPECT_EQ(huella(cnn(), 140), ana) << "the delete is one transaction";
+
+    // A run stopped once the target committed, before the delete (as a killed one): the next
+    // run tells the employee as moved, not as a clash, and only deletes the old rows.
+    empleadoCompleto(cnn(), 150, QStringLiteral("Olga"), true);
+    OpcionesRenumera parada = o;
+    parada.antesDe = [](const QString& p) { return p != QLatin1String("borrado"); };
+    r = TraspasaABase(cnn(), otra, 150, parada);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("quedó en las dos"))) << r.mensaje.toStdString();
+    ASSERT_EQ(huella(cnn(), 150), ana);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        r = TraspasaABase(cnn(), otra, 150, o);
+        EXPECT_TRUE(r.ok) << vuelta;
+        EXPECT_TRUE(r.yaEstaba) << vuelta;
+        EXPECT_EQ(r.choque, SinChoque) << vuelta;
+        EXPECT_EQ(r.mensaje, QStringLiteral("El empleado 150 ya se había traspasado a la otra base de datos.")) << vuelta;
+        EXPECT_EQ(huella(cnn(), 150), huella(cnn(), -1)) << vuelta;
+        EXPECT_EQ(huella(otra, 150), ana) << vuelta;
+    }
     otra.close();
 }
 
