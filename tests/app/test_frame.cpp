@@ -354,6 +354,31 @@ TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
     EXPECT_TRUE(main->MenuVisibles().contains(QStringLiteral("VAR_RELOJES")));
 }
 
+// With the company open and nobody signed in, no window a right guards opens, the maintenance
+// windows included; after the sign-in they open.
+TEST_P(FrameTest, NoMaintenanceWindowOpensBeforeSignIn)
+{
+    kv::Registro r; // the real windows, not the test ones of SetUp
+    Arranque::RegistrarAreas(r);
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    ASSERT_FALSE(Usuario().abierto());
+    const QStringList antes = mEngine::Historial();
+    QStringList mantenimiento;
+    for (const QString& id : mEngine::Programas())
+        if (id.startsWith(QLatin1String("UT_"))) mantenimiento << id;
+    ASSERT_TRUE(mantenimiento.contains(QStringLiteral("UT_CONSQL")));
+    ASSERT_TRUE(mantenimiento.contains(QStringLiteral("UT_RECUPERA")));
+    for (const QString& id : mantenimiento) {
+        boxes->clear();
+        EXPECT_FALSE(mEngine::OpenProgram(id)) << id.toStdString();
+        EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("Inicie sesión para abrir esta opción.")}) << id.toStdString();
+    }
+    EXPECT_EQ(mEngine::Historial(), antes);
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_TRUE(mEngine::OpenProgram(QStringLiteral("UT_CONSQL")));
+    EXPECT_EQ(mEngine::Historial().last(), QStringLiteral("UT_CONSQL"));
+}
+
 TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
 {
     ASSERT_TRUE(entrar());
