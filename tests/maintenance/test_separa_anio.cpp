@@ -225,7 +225,7 @@ TEST_P(SeparaAnioTest, ElAnioPasaAlHistoricoYLaSumaCuadra)
 TEST_P(SeparaAnioTest, UnPasoFallidoNoTocaLaEmpresa)
 {
     const RegistroRespaldo antes = registroDe(cnn());
-    for (const char* paso : {"creacion", "copia", "borrado"}) {
+    for (const char* paso : {"creacion", "copia", "cambio", "borrado", "confirmacion"}) {
         boxes().clear();
         PeticionSepara p = peticion(2024);
         p.antesDe = [&](const QString& s) { return s != QLatin1String(paso); };
@@ -234,6 +234,12 @@ TEST_P(SeparaAnioTest, UnPasoFallidoNoTocaLaEmpresa)
         EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("SEPARACIÓN CANCELADA")) << paso;
         EXPECT_TRUE(difiereDelRegistro(cnn(), antes).isEmpty()) << paso;
         EXPECT_FALSE(hayHistorico(r.historico)) << paso;
+        EXPECT_FALSE(hayHistorico(r.historico + (GetParam() == Engine::Postgres ? QStringLiteral("_sep") : QStringLiteral(".kvsepara"))))
+            << paso;
+        // The entry made before the company let the year go goes again with it.
+        clsIni menu;
+        menu.ReadFile(m_menu);
+        EXPECT_EQ(menu.dbFind(r.historico), 0) << paso;
     }
     // The menu step failing still leaves a finished split, only without its menu entry.
     PeticionSepara p = peticion(2024);
