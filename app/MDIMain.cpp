@@ -347,6 +347,7 @@ bool MDIMain::IniciarTerminal(const QString& text)
     if (t.pantalla == QLatin1Char('E')) id = Insta::swEmpresa == Insta::kEdicion6 ? QStringLiteral("PRO_LECTRJ_DISE") : QStringLiteral("PRO_LECTRJ");
     else if (t.pantalla == QLatin1Char('P')) id = QStringLiteral("PRO_LECINC");
     else id = Insta::swEmpresa == Insta::kEdicion6 ? QStringLiteral("PRO_LECTRJ_DISECOM") : QStringLiteral("PRO_LECCOM");
+    mEngine::PermitirSinSesion({id}); // the station's screen, with nobody signed in
     if (!mEngine::Buscar(id)) {
         kv::MsgBox(QStringLiteral("La pantalla ") + id + QStringLiteral(" no está disponible en este programa."), kv::vbCritical,
                    kTitulo);
@@ -364,6 +365,9 @@ bool MDIMain::IniciarLeerRelojes(int index)
     Usuario().USUARIO_OPEN(0);
     ConstruirMenu();
     show();
+    // The clock station runs with nobody signed in: its console and the windows it opens.
+    mEngine::PermitirSinSesion({QStringLiteral("VAR_RELOJES"), QStringLiteral("VA_ADMINHUELLAS"), QStringLiteral("HE_IMPORTARUSB"),
+                                QStringLiteral("UT_LIMITERECHAZO"), QStringLiteral("HE_IMPORTATXT")});
     if (!mEngine::OpenProgram(QStringLiteral("VAR_RELOJES"))) {
         kv::MsgBox(QStringLiteral("La consola de relojes no está disponible en este programa."), kv::vbCritical, kTitulo);
         Empresas::Desconectar(*AdoMain);

@@ -733,6 +733,27 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     return recordsetOf(q);
 }
 
+nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affected, bool* writes)
+{
+    *rows = false;
+    *affected = 0;
+    *writes = true;
+    if (m_provider == nProviderSqlite) return sqliteOpenStatement(sql, rows, affected, writes);
+    nRecordset rs;
+    rs.m_provider = m_provider;
+    const auto q = std::make_shared<QSqlQuery>(database());
+    if (!run(*q, sql, {})) return rs;
+    *rows = q->isSelect();
+    *affected = std::max(0, q->numRowsAffected());
+    rs = recordsetOf(q);
+    if (*rows && m_depth > 0) {
+        // Any write, a data-changing CTE's included, gives the transaction its id.
+        QSqlQuery x(database());
+        if (x.exec(QStringLiteral("SELECT txid_current_if_assigned() IS NOT NULL")) && x.next()) *writes = x.value(0).toBool();
+    }
+    return rs;
+}
+
 nRecordset nConnection::recordsetOf(const std::shared_ptr<QSqlQuery>& q)
 {
     nRecordset rs;

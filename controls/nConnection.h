@@ -124,6 +124,11 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row or on error.
     QVariant scalar(const QString& sql);
     QVariant scalar(const QString& sql, const QVariantList& params);
+    // One statement as a user typed it (the SQL console), run once. *rows: the engine answered
+    // with rows (asked of the driver once it ran, never guessed from the text); *affected: the
+    // rows it changed; *writes: the engine took it for a statement that may change the database
+    // (on PostgreSQL known only inside a transaction, else every statement without rows).
+    nRecordset openStatement(const QString& sql, bool* rows, long* affected, bool* writes);
 
     // Transactions nest: inner levels are savepoints.
     bool beginTrans();
@@ -198,6 +203,7 @@ private:
     bool sqliteStart(nSqliteRows& rows, const QString& sql, const QVariantList& params, bool keep, QSqlError& err);
     long sqliteExecute(const QString& sql, const QVariantList& params);
     nRecordset sqliteOpen(const QString& sql, const QVariantList& params);
+    nRecordset sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes);
     bool sqlitePlain(const QString& sql, QSqlError* error);
 
     struct Prepared;

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -357,6 +358,19 @@ nRecordset nConnection::sqliteOpen(const QString& sql, const QVariantList& param
     rs.m_eof = rows->stmt()->done;
     rs.m_rows = std::move(rows);
     rs.m_ok = true;
+    return rs;
+}
+
+nRecordset nConnection::sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes)
+{
+    sqlite3* db = m_sqlite ? m_sqlite->db() : nullptr;
+    const long antes = db ? sqlite3_total_changes(db) : 0;
+    nRecordset rs = sqliteOpen(sql, {});
+    if (!rs.ok() || !db) return rs;
+    const nSqliteStmt* s = static_cast<const nSqliteRows*>(rs.m_rows.get())->stmt();
+    *rows = s && s->columns > 0;
+    *writes = !s || !s->st || !sqlite3_stmt_readonly(s->st);
+    *affected = std::max(0L, long(sqlite3_total_changes(db)) - antes);
     return rs;
 }
 

@@ -35,6 +35,7 @@ struct Estado {
     std::function<void()> recarga;
     std::function<void(const QString&, const QString&)> alMostrar;
     std::function<void(bool)> ayuda;
+    QStringList sinSesion; // program ids that open with nobody signed in
 };
 
 Estado& st()
@@ -223,6 +224,11 @@ bool OpenProgram(const QString& programId, const Valores& valores, const QString
     const Programa* p = Buscar(programId);
     if (!p || !p->crear) {
         sinVentana(programId, titulo);
+        return false;
+    }
+    // Rights belong to a signed-in user: before sign-in only the station's own screens open.
+    if (!Usuario().abierto() && !st().sinSesion.contains(p->id, Qt::CaseInsensitive)) {
+        kv::MsgBox(QStringLiteral("Inicie sesión para abrir esta opción."), kv::vbExclamation, QStringLiteral("Kronvale"));
         return false;
     }
     if (Usuario().abierto() && !Usuario().MenuPermitido(p->id)) {
@@ -470,6 +476,11 @@ void setAyuda(std::function<void(bool)> fn)
     st().ayuda = std::move(fn);
 }
 
+void PermitirSinSesion(const QStringList& programIds)
+{
+    st().sinSesion = programIds;
+}
+
 void Reiniciar()
 {
     Estado& s = st();
@@ -482,6 +493,7 @@ void Reiniciar()
     s.pos = -1;
     s.inicio = nullptr;
     s.area = nullptr;
+    s.sinSesion.clear();
     s.cerrando = false;
 }
 

@@ -98,5 +98,8 @@ void setAlMostrar(std::function<void(const QString& programName, const QString& 
 void setAyuda(std::function<void(bool)> fn);
 // Forgets every window and the history (the host is going away).
 void Reiniciar();
+// The program ids that open while nobody is signed in (a kiosk or clock station's screens);
+// every other id waits for the sign-in. Reiniciar empties the list.
+void PermitirSinSesion(const QStringList& programIds);
 
 } // namespace mEngine

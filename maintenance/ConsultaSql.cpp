@@ -6,9 +6,11 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
+#include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 #include "core/XlsxWriter.h"
 #include "core/sPrinter.h"
+#include "maintenance/MotorBases.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -77,23 +79,6 @@ TipoColumnaSql tipoDeValor(const QVariant& v)
     }
 }
 
-// Statements that answer with rows; anything else runs as an action with its count.
-bool devuelveFilas(const QString& sql)
-{
-    static const QRegularExpression comentarios(QStringLiteral(R"((--[^\n]*\n)|(/\*.*?\*/))"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-    QString s = sql;
-    s.replace(comentarios, QStringLiteral(" "));
-    s = s.trimmed();
-    while (s.startsWith(QLatin1Char('('))) s = s.mid(1).trimmed();
-    const QString primera = s.section(QRegularExpression(QStringLiteral(R"([\s(]+)")), 0, 0).toUpper();
-    return primera == QLatin1String("SELECT") || primera == QLatin1String("VALUES") || primera == QLatin1String("PRAGMA")
-        || primera == QLatin1String("EXPLAIN") || primera == QLatin1String("SHOW") || primera == QLatin1String("TABLE")
-        || (primera == QLatin1String("WITH")
-            && !s.contains(QRegularExpression(QStringLiteral(R"(\)\s*(UPDATE|INSERT|DELETE)\b)"),
-                                                QRegularExpression::CaseInsensitiveOption)));
-}
-
 QDate fechaDe(const QVariant& v)
 {
     if (v.isNull()) return {};
@@ -101,7 +86,100 @@ QDate fechaDe(const QVariant& v)
     return dt.isValid() ? dt.date() : QDate();
 }
 
+const QString kTablaAuditoria = QStringLiteral("Auditoria consultas SQL");
+
+// What the audit table is: its columns, and its rows with their checksum.
+struct EstadoAuditoria {
+    QStringList columnas;
+    Suma filas;
+    bool operator==(const EstadoAuditoria& o) const
+    {
+        return columnas == o.columnas && filas.filas == o.filas.filas && filas.suma == o.filas.suma;
+    }
+};
+
+EstadoAuditoria estadoAuditoria(nConnection& c)
+{
+    EstadoAuditoria e;
+    if (!kv::schema::catalogue().tableExists(c, kTablaAuditoria)) return e;
+    for (const QString& col : kv::schema::catalogue().existingColumns(c, kTablaAuditoria)) e.columnas << col.toLower();
+    e.columnas.sort();
+    e.filas = sumaTabla(c, kTablaAuditoria, e.columnas);
+    return e;
+}
+
+// Statements that begin or end a transaction would end the console's own, which holds the
+// statement and its audit row together.
+bool controlaTransaccion(const QString& sql)
+{
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*(BEGIN|COMMIT|ROLLBACK|END|ABORT|SAVEPOINT|RELEASE|START\s+TRANSACTION)\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return inicio.match(sql).hasMatch();
+}
+
 } // namespace
+
+int cuentaSentencias(const QString& sql)
+{
+    int n = 0;
+    bool hay = false; // the current statement has text of its own
+    const qsizetype fin = sql.size();
+    static const QRegularExpression dolar(QStringLiteral(R"(\$([A-Za-z_][A-Za-z_0-9]*)?\$)"));
+    for (qsizetype i = 0; i < fin;) {
+        const QChar ch = sql.at(i);
+        const QChar sig = i + 1 < fin ? sql.at(i + 1) : QChar();
+        if (ch == QLatin1Char('-') && sig == QLatin1Char('-')) {
+            const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? fin : nl + 1;
+            continue;
+        }
+        if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
+            const qsizetype cierre = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = cierre < 0 ? fin : cierre + 2;
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('[')) {
+            hay = true;
+            const QChar cierra = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            // PostgreSQL's E'...' takes backslash escapes.
+            const bool barra = ch == QLatin1Char('\'') && i > 0 && sql.at(i - 1).toUpper() == QLatin1Char('E')
+                               && (i < 2 || !(sql.at(i - 2).isLetterOrNumber() || sql.at(i - 2) == QLatin1Char('_')));
+            qsizetype j = i + 1;
+            for (; j < fin; ++j) {
+                if (barra && sql.at(j) == QLatin1Char('\\')) {
+                    ++j;
+                    continue;
+                }
+                if (sql.at(j) != cierra) continue;
+                if (cierra != QLatin1Char(']') && j + 1 < fin && sql.at(j + 1) == cierra) {
+                    ++j; // a doubled quote is the quote itself
+                    continue;
+                }
+                break;
+            }
+            i = j + 1;
+            continue;
+        }
+        if (ch == QLatin1Char('$')) {
+            const QRegularExpressionMatch m = dolar.match(sql, i, QRegularExpression::NormalMatch,
+                                                          QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch() && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_')))) {
+                hay = true;
+                const qsizetype cierre = sql.indexOf(m.captured(0), i + m.capturedLength());
+                i = cierre < 0 ? fin : cierre + m.capturedLength();
+                continue;
+            }
+        }
+        if (ch == QLatin1Char(';')) {
+            if (hay) ++n;
+            hay = false;
+        } else if (!ch.isSpace()) {
+            hay = true;
+        }
+        ++i;
+    }
+    return hay ? n + 1 : n;
+}
 
 ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano)
 {
@@ -170,12 +248,6 @@ std::function<QDateTime()>& ConsultaSql::reloj()
     return f;
 }
 
-std::function<void(int)>& ConsultaSql::pausa()
-{
-    static std::function<void(int)> f = [](int ms) { QThread::msleep(ms); };
-    return f;
-}
-
 // A field of a table the statement names takes that column's declared type and size; an
 // expression takes the type of its first value.
 QList<ColumnaConsulta> ConsultaSql::columnas(const QString& sql, const nRecordset& rs) const
@@ -211,23 +283,23 @@ QList<ColumnaConsulta> ConsultaSql::columnas(const QString& sql, const nRecordse
 
 bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
 {
-    const QString ins = QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES (?, ?, ?)");
-    QDateTime anterior;
-    for (int intento = 0; intento < 5; ++intento) {
-        QDateTime ahora = reloj()();
-        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
-        // Another try in the same second would meet the same row: wait for the next one.
-        if (anterior.isValid() && ahora <= anterior) {
-            pausa()(250);
-            continue;
-        }
-        anterior = ahora;
-        if (m_cnn.execute(ins, {ahora, int(Usuario().USER_ID), sql}) == 1) return true;
-        if (m_cnn.lastError().kind != nErrorKind::Constraint) break;
+    // Fecha and the user form the key: a statement in a second this user already holds takes
+    // the next free one, so that every statement keeps its row, in the order they ran.
+    QDateTime fecha = reloj()();
+    fecha.setTime(QTime(fecha.time().hour(), fecha.time().minute(), fecha.time().second()));
+    const int usuario = int(Usuario().USER_ID);
+    const QVariant ultima = m_cnn.scalar(QStringLiteral("SELECT MAX(Fecha) FROM [Auditoria consultas SQL] WHERE USUARIO_ID = ? AND Fecha >= ?"),
+                                         {usuario, fecha});
+    if (!ultima.isNull() && ultima.isValid()) {
+        const QDateTime tomada = nConnection::toDateTime(ultima);
+        if (tomada.isValid() && tomada >= fecha) fecha = tomada.addSecs(1);
     }
-    kv::MsgBox(QStringLiteral("No se pudo registrar la consulta en la auditoría.") + QStringLiteral("\r\n")
-                   + m_cnn.lastError().description,
-               kv::vbExclamation, kProgramaConsola);
+    if (sql::ejecutar(m_cnn, QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES (?, ?, ?)"),
+                      {fecha, usuario, sql}, sql::Donde(kProgramaConsola, QStringLiteral("GuardaAuditoriaConSQL"), QString(), false))
+        == 1)
+        return true;
+    kv::MsgBox(QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó."), kv::vbExclamation,
+               kProgramaConsola);
     return false;
 }
 
@@ -275,46 +347,94 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     }
     const QString sentencia = sql.trimmed();
     if (sentencia.isEmpty()) return r;
+    if (cuentaSentencias(sentencia) > 1) {
+        kv::MsgBox(QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\"."), kv::vbExclamation,
+                   kProgramaConsola);
+        return r;
+    }
+    if (controlaTransaccion(sentencia)) {
+        kv::MsgBox(QStringLiteral("La consola ejecuta cada sentencia en su propia transacción; no acepta BEGIN, COMMIT, ROLLBACK ni "
+                                  "SAVEPOINT."),
+                   kv::vbExclamation, kProgramaConsola);
+        return r;
+    }
     const auto fallo = [&] {
         kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n")
                        + m_cnn.lastError().description,
                    kv::vbQuestion, kProgramaConsola);
     };
 
-    if (!devuelveFilas(sentencia)) {
-        const long n = m_cnn.execute(sentencia);
-        if (n < 0) {
-            fallo();
-            return r;
-        }
-        r.ejecutada = true;
-        r.cuenta = n;
-        r.texto = QStringLiteral("Resultados: %1 registros afectados").arg(n);
-        GuardaAuditoriaConSQL(sentencia);
+    // The statement and its audit row stand or fall together.
+    const EstadoAuditoria auditoria = estadoAuditoria(m_cnn);
+    if (!m_cnn.beginTrans()) {
+        fallo();
         return r;
     }
-
-    nRecordset rs = m_cnn.open(sentencia);
+    m_cnn.setWholeUnit(true);
+    const auto deshace = [&] {
+        m_cnn.setWholeUnit(false);
+        m_cnn.rollbackTrans();
+    };
+    bool conFilas = false, escribe = true;
+    long afectados = 0;
+    nRecordset rs = m_cnn.openStatement(sentencia, &conFilas, &afectados, &escribe);
     if (!rs.ok()) {
+        const nDbError error = m_cnn.lastError();
+        deshace();
+        m_cnn.clearError();
+        kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n") + error.description,
+                   kv::vbQuestion, kProgramaConsola);
+        return r;
+    }
+    QList<ColumnaConsulta> cols;
+    QList<QVariantList> filas;
+    const auto detenida = [cancelar] { return cancelar && cancelar->load(); };
+    bool leidoEntero = true;
+    if (conFilas) {
+        cols = columnas(sentencia, rs);
+        // The rows are read first, so that the bar knows how many there are.
+        while (!rs.eof() && !detenida()) {
+            QVariantList valores;
+            valores.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i) valores << rs.value(i);
+            filas << valores;
+            rs.moveNext();
+            if (filas.size() % 50 == 0) QCoreApplication::processEvents();
+        }
+        // A cancel while reading still lays out what was read.
+        leidoEntero = rs.eof();
+    }
+    rs = nRecordset();
+    // Whatever may have changed the database is audited, rows or not; the audit table itself
+    // is out of the console's reach.
+    const bool audita = !conFilas || escribe;
+    if (audita) {
+        if (!(estadoAuditoria(m_cnn) == auditoria)) {
+            deshace();
+            kv::MsgBox(QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la consola. La "
+                                      "sentencia no se aplicó."),
+                       kv::vbExclamation, kProgramaConsola);
+            return r;
+        }
+        if (!GuardaAuditoriaConSQL(sentencia)) {
+            deshace();
+            return r;
+        }
+    }
+    m_cnn.setWholeUnit(false);
+    if (!m_cnn.commitTrans()) {
         fallo();
+        m_cnn.rollbackTrans();
+        return r;
+    }
+    if (!conFilas) {
+        r.ejecutada = true;
+        r.cuenta = afectados;
+        r.texto = QStringLiteral("Resultados: %1 registros afectados").arg(afectados);
         return r;
     }
     r.ejecutada = true;
     r.conFilas = true;
-    const QList<ColumnaConsulta> cols = columnas(sentencia, rs);
-    const auto detenida = [cancelar] { return cancelar && cancelar->load(); };
-    // The rows are read first, so that the bar knows how many there are.
-    QList<QVariantList> filas;
-    while (!rs.eof() && !detenida()) {
-        QVariantList valores;
-        valores.reserve(cols.size());
-        for (int i = 0; i < cols.size(); ++i) valores << rs.value(i);
-        filas << valores;
-        rs.moveNext();
-        if (filas.size() % 50 == 0) QCoreApplication::processEvents();
-    }
-    // A cancel while reading still lays out what was read.
-    const bool leidoEntero = rs.eof();
     if (!filas.isEmpty()) {
         QFile f(archivoResultado());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -365,7 +485,8 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
         f.close();
     }
     r.texto = QStringLiteral("Resultados: %1 registros encontrados").arg(r.cuenta);
-    if (!detenida()) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
+    // A statement that changed data is never offered again, rows or not.
+    if (!detenida() && !audita) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
     if (salida == Excel && r.cuenta > 0) {
         if (escribeLibro(cols, filas, r.libro))
             Globales::AbreConSistema(r.libro);

@@ -2,7 +2,8 @@
 // The SQL console's work without its window: runs the statement the user typed on the company
 // connection, lays a row set out as a fixed-width text table (and optionally a printed report or
 // an Excel workbook),
-// audits the statements that change data and remembers the last row-returning one.
+// audits the statements that change data (in the statement's own transaction) and remembers the
+// last row-returning one.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int 
 QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor);
 // The two header lines: names in upper case, then the dashes.
 QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
+// The statements of a text: a ";" ends one only outside string literals, quoted names, comments
+// and dollar-quoted bodies; one closing the text adds none.
+int cuentaSentencias(const QString& sql);
 
 // The progress of a run that returned rows: the row count, one step per row laid out, the end.
 struct AvanceConsulta {
@@ -57,15 +61,15 @@ public:
     // The report goes to the program's printer object, the workbook to a temporary .xlsx.
     Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr,
                       const AvanceConsulta& avance = {});
-    // Writes the audit row; a second already taken by this user is tried again, five times in all.
+    // Writes the audit row; a second this user already holds gives the next free one. False
+    // (and the user told) when the row could not be written.
     bool GuardaAuditoriaConSQL(const QString& sql);
 
     // The result file ("test.txt" in the data folder), deleted when the window closes.
     static QString archivoResultado();
 
-    // Seams: the clock of the audit and the pause between its attempts.
+    // Seam: the clock of the audit.
     static std::function<QDateTime()>& reloj();
-    static std::function<void(int ms)>& pausa();
 
 private:
     QList<ColumnaConsulta> columnas(const QString& sql, const nRecordset& rs) const;

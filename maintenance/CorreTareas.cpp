@@ -34,6 +34,13 @@ ResultadoTareas CorreTareas(const QString& archivo, const QDateTime& ahora, cons
         ++r.fallidas;
         return r;
     }
+    if (tareas.Descartadas() > 0) {
+        r.descartadas = tareas.Descartadas();
+        r.bitacora << QStringLiteral("El archivo de tareas %1 tiene %2 tareas después de las %3 que se permiten; esas no se corrieron.")
+                          .arg(archivo)
+                          .arg(r.descartadas)
+                          .arg(int(taskIni::kMaxTareas));
+    }
     for (int i = 1; i <= tareas.Count(); ++i) {
         const int tipo = tareas.Data(i, 1).toInt();
         const QString nombre = tareas.Data(i, 2).toString();

@@ -17,8 +17,9 @@ using CierraEmpresaTarea = std::function<void()>;
 struct ResultadoTareas {
     int hechas = 0;    // backups written
     int fallidas = 0;  // due backups that failed
+    int descartadas = 0; // tasks of the file past the 99th, never looked at
     QStringList bitacora;
-    bool ok() const { return fallidas == 0; }
+    bool ok() const { return fallidas == 0 && descartadas == 0; }
 };
 
 // A run at a scheduled time is missed for good once this much later: the runner catches up a

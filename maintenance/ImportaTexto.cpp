@@ -7,6 +7,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/Windows1252.h"
 
+#include <QRegularExpression>
 #include <QFile>
 #include <QMap>
 #include <QLocale>
@@ -203,8 +204,8 @@ QList<ColumnaTexto> columnasDeTabla(nConnection& c, const QString& tabla)
     QList<ColumnaTexto> out;
     const schema::Table* def = schema::catalogue().find(tabla);
     nRecordset rs = c.provider() == nProviderPostgres
-                        ? c.open(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
-                                                "current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                        ? c.open(QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM information_schema.columns "
+                                                "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"),
                                  {tabla.toLower()})
                         : c.open(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabla});
     for (; rs.ok() && !rs.eof(); rs.moveNext()) {
@@ -213,8 +214,17 @@ QList<ColumnaTexto> columnasDeTabla(nConnection& c, const QString& tabla)
         if (const schema::Column* cc = def ? def->find(col.nombre) : nullptr) {
             col.nombre = cc->name;
             col.tipo = cc->type;
+            if (cc->type == ColType::Text) col.tamano = cc->size;
         } else {
             col.tipo = csv_tipoDeclarado(rs.value(1).toString());
+            if (c.provider() == nProviderPostgres) {
+                col.tamano = rs.value(2).toInt();
+            } else {
+                // SQLite keeps the declared type as written: "VARCHAR(60)".
+                static const QRegularExpression largo(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+                const QRegularExpressionMatch m = largo.match(rs.value(1).toString());
+                if (m.hasMatch()) col.tamano = m.captured(1).toInt();
+            }
         }
         out << col;
     }
@@ -616,6 +626,16 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
                 break;
             }
             case ColType::Text:
+                // SQLite would store any length: the declared one holds on both engines.
+                if (c.tamano > 0 && texto.size() > c.tamano) {
+                    aviso(QStringLiteral("El texto de la línea %1 no cabe en el campo %2: tiene %3 caracteres y el campo admite %4.")
+                              .arg(numero)
+                              .arg(c.nombre)
+                              .arg(texto.size())
+                              .arg(c.tamano),
+                          kv::vbExclamation);
+                    return deshace();
+                }
                 v = texto.isEmpty() ? QStringLiteral(" ") : texto;
                 break;
             case ColType::Memo:

@@ -29,6 +29,7 @@ QStringList DesglosaCsv(const QString& linea);
 struct ColumnaTexto {
     QString nombre;
     schema::ColType tipo = schema::ColType::Memo;
+    int tamano = 0; // the declared length of a text column (0: none)
 };
 // The columns of a table in the table's order, typed by the catalogue (by the values' kind when
 // the catalogue does not know the table).

@@ -120,6 +120,40 @@ bool ren_puedeSeguir(nConnection& origen, nConnection& destino, qint64 viejo, qi
     return false;
 }
 
+bool ren_paso(const OpcionesRenumera& o, const char* nombre)
+{
+    return !o.antesDe || o.antesDe(QString::fromLatin1(nombre));
+}
+
+// The employee as the catalogue names him (empty when he is not there). The rebuild of the
+// movement summary rewrites his dates and flags, so the copy is told by his name and his rows.
+QString ren_registro(nConnection& c, qint64 ntrab)
+{
+    const DatosEmpleado d = nombreDesc(c, ntrab);
+    return d.existe ? QStringLiteral("=") + d.nombre.trimmed().toLower() : QString();
+}
+
+enum EstadoTraspaso { SinTraspasar, TraspasadoYBorrado, TraspasadoSinBorrar };
+
+// What an earlier run left of the employee: moved with its old rows deleted (nothing under
+// viejo, nuevo in the catalogue), or copied with them kept (nuevo has the same name and, in each
+// table copied, as many rows as viejo).
+EstadoTraspaso ren_estadoTraspaso(nConnection& origen, nConnection& destino, qint64 viejo, qint64 nuevo, const QList<TablaDeEmpleado>& tablas)
+{
+    const QString registroNuevo = ren_registro(destino, nuevo);
+    if (registroNuevo.isEmpty()) return SinTraspasar;
+    bool nadaViejo = true;
+    for (const TablaDeEmpleado& t : tablas) nadaViejo = nadaViejo && ren_cuenta(origen, t, viejo) == 0;
+    if (nadaViejo) return TraspasadoYBorrado;
+    if (ren_registro(origen, viejo) != registroNuevo) return SinTraspasar;
+    const bool mismaBase = &origen == &destino;
+    for (const TablaDeEmpleado& t : tablas) {
+        if (mismaBase && SeMueveEnSuLugar(t)) continue; // those stay under viejo until it goes
+        if (ren_cuenta(origen, t, viejo) != ren_cuenta(destino, t, nuevo)) return SinTraspasar;
+    }
+    return TraspasadoSinBorrar;
+}
+
 bool ren_rehace(nConnection& c, qint64 ntrab, const OpcionesRenumera& o)
 {
     ren_estado(o, QStringLiteral("Reprocesando histórico del empleado"));
@@ -274,6 +308,49 @@ ListaEmpleados leerCsv(const QString& archivo)
 ResultadoRenumera RenumeraEmpleado(nConnection& c, qint64 viejo, qint64 nuevo, const OpcionesRenumera& o)
 {
     ResultadoRenumera r;
+    if (nuevo != 0 && viejo != nuevo) {
+        QStringList omitidas;
+        const QList<TablaDeEmpleado> tablas = ren_presentes(TablasDeEmpleado(), {&c}, omitidas);
+        const EstadoTraspaso e = ren_estadoTraspaso(c, c, viejo, nuevo, tablas);
+        if (e == TraspasadoYBorrado || (e == TraspasadoSinBorrar && !o.eliminar)) {
+            r.ok = r.yaEstaba = true;
+            r.mensaje = QStringLiteral("El empleado %1 ya se había traspasado al número %2.").arg(viejo).arg(nuevo);
+            ren_estado(o, QStringLiteral("Traspaso TERMINADO"));
+            return r;
+        }
+        if (e == TraspasadoSinBorrar) {
+            // Copied by an earlier run that kept the old rows: only their deletion is left.
+            r.yaEstaba = true;
+            r.omitidas = omitidas;
+            ren_avisaOmitidas(r);
+            if (!c.beginTrans()) {
+                r.mensaje = QStringLiteral("No se pudo iniciar la transacción: ") + c.lastError().description.trimmed();
+                return r;
+            }
+            bool hecho = ren_paso(o, "borrado");
+            for (const TablaDeEmpleado& t : tablas) {
+                if (!hecho || !SeMueveEnSuLugar(t)) continue;
+                hecho = sql::ejecutar(c, QStringLiteral("UPDATE ") + ren_corchetes(t.tabla) + QStringLiteral(" SET ") + ren_corchetes(t.llave)
+                                             + QStringLiteral(" = ") + ren_literal(t, nuevo) + QStringLiteral(" WHERE ") + ren_condicion(t, viejo),
+                                         {}, ren_donde(QStringLiteral("NuevoTrabajador")))
+                        >= 0;
+                if (!hecho) r.mensaje = ren_rechazo(viejo, t.tabla, c);
+            }
+            hecho = hecho && ren_borraViejo(c, tablas, viejo, o, r) && ren_paso(o, "resumen") && ren_rehace(c, nuevo, o)
+                    && ren_paso(o, "confirmacion") && c.commitTrans();
+            if (!hecho) {
+                if (c.transactionDepth() > 0) c.rollbackTrans();
+                if (r.mensaje.isEmpty()) r.mensaje = ren_rechazo(viejo, QStringLiteral("CATALOGO EMPLEADOS"), c);
+                return r;
+            }
+            r.ok = true;
+            r.mensaje = QStringLiteral("El empleado %1 ya se había copiado al número %2; se eliminaron sus datos con el número %1.")
+                            .arg(viejo)
+                            .arg(nuevo);
+            ren_estado(o, QStringLiteral("Traspaso TERMINADO"));
+            return r;
+        }
+    }
     if (!ren_puedeSeguir(c, c, viejo, nuevo, r)) return r;
     // The same number (an employee missing from the catalogue finds no clash): nothing to do,
     // and a delete would take the rows themselves.
@@ -292,6 +369,7 @@ ResultadoRenumera RenumeraEmpleado(nConnection& c, qint64 viejo, qint64 nuevo, c
         c.rollbackTrans();
         return r;
     };
+    if (!ren_paso(o, "copia")) return falla(QStringLiteral("CATALOGO EMPLEADOS"));
     for (const TablaDeEmpleado& t : tablas) {
         ren_estado(o, QStringLiteral("Traspasando: ") + t.tabla);
         const qint64 filas = ren_cuenta(c, t, viejo);
@@ -335,12 +413,12 @@ ResultadoRenumera RenumeraEmpleado(nConnection& c, qint64 viejo, qint64 nuevo, c
             return r;
         }
     }
-    if (o.eliminar && !ren_borraViejo(c, tablas, viejo, o, r)) {
+    if (o.eliminar && (!ren_paso(o, "borrado") || !ren_borraViejo(c, tablas, viejo, o, r))) {
         c.rollbackTrans();
         return r;
     }
-    if (!ren_rehace(c, nuevo, o)) return falla(QStringLiteral("Catalogo Empleados Movimientos"));
-    if (!c.commitTrans()) {
+    if (!ren_paso(o, "resumen") || !ren_rehace(c, nuevo, o)) return falla(QStringLiteral("Catalogo Empleados Movimientos"));
+    if (!ren_paso(o, "confirmacion") || !c.commitTrans()) {
         r.mensaje = ren_rechazo(viejo, QStringLiteral("CATALOGO EMPLEADOS"), c);
         return r;
     }
@@ -352,8 +430,27 @@ ResultadoRenumera RenumeraEmpleado(nConnection& c, qint64 viejo, qint64 nuevo, c
 ResultadoRenumera TraspasaABase(nConnection& origen, nConnection& destino, qint64 ntrab, const OpcionesRenumera& o)
 {
     ResultadoRenumera r;
-    if (!ren_puedeSeguir(origen, destino, ntrab, ntrab, r)) return r;
+    // The old rows go (with eliminar) only after the target committed.
+    auto borraOrigen = [&](const QList<TablaDeEmpleado>& tablas) {
+        ResultadoRenumera borrado;
+        const bool hecho = ren_paso(o, "borrado") && origen.beginTrans() && ren_borraViejo(origen, tablas, ntrab, o, borrado)
+                           && origen.commitTrans();
+        if (!hecho) {
+            if (origen.transactionDepth() > 0) origen.rollbackTrans();
+            r.mensaje = QStringLiteral("El empleado %1 se copió a la otra base de datos, pero sus datos no se pudieron eliminar de esta: quedó en las dos.")
+                            .arg(ntrab);
+        }
+    };
     const QList<TablaDeEmpleado> tablas = ren_presentes(TablasDeEmpleado(), {&origen, &destino}, r.omitidas);
+    if (const EstadoTraspaso e = ren_estadoTraspaso(origen, destino, ntrab, ntrab, tablas); e != SinTraspasar) {
+        // An earlier run copied him and was stopped before it ended: only the deletion is left.
+        r.ok = r.yaEstaba = true;
+        r.mensaje = QStringLiteral("El empleado %1 ya se había traspasado a la otra base de datos.").arg(ntrab);
+        if (e == TraspasadoSinBorrar && o.eliminar) borraOrigen(tablas);
+        ren_estado(o, QStringLiteral("Traspaso TERMINADO"));
+        return r;
+    }
+    if (!ren_puedeSeguir(origen, destino, ntrab, ntrab, r)) return r;
     ren_avisaOmitidas(r);
     OpcionesCopia copia;
     copia.agregar = true;
@@ -378,6 +475,7 @@ ResultadoRenumera TraspasaABase(nConnection& origen, nConnection& destino, qint6
         r.mensaje = mensaje;
         return r;
     };
+    if (!ren_paso(o, "copia")) return deshace(QStringLiteral("El empleado %1 no se traspasó.").arg(ntrab));
     const ResultadoCopia copiado = copiaTablas(origen, destino, copia);
     if (!copiado.ok)
         return deshace(QStringLiteral("El empleado %1 no se traspasó: %2").arg(ntrab).arg(copiado.mensaje));
@@ -396,22 +494,16 @@ ResultadoRenumera TraspasaABase(nConnection& origen, nConnection& destino, qint6
         return deshace(QStringLiteral("El empleado %1 no se traspasó: la copia no coincide con el origen en %2. Los datos quedaron como estaban.")
                            .arg(ntrab)
                            .arg(diferentes.join(QStringLiteral(", "))));
-    if (!ren_rehace(destino, ntrab, o)) return deshace(ren_rechazo(ntrab, QStringLiteral("CATALOGO EMPLEADOS"), destino));
+    if (!ren_paso(o, "resumen") || !ren_rehace(destino, ntrab, o))
+        return deshace(ren_rechazo(ntrab, QStringLiteral("CATALOGO EMPLEADOS"), destino));
+    if (!ren_paso(o, "confirmacion")) return deshace(QStringLiteral("El empleado %1 no se traspasó.").arg(ntrab));
     if (!destino.commitTrans()) {
         r.mensaje = ren_rechazo(ntrab, QStringLiteral("CATALOGO EMPLEADOS"), destino);
         return r;
     }
     r.ok = true;
-    if (o.eliminar) {
-        // Only now that the target holds the employee for good.
-        ResultadoRenumera borrado;
-        const bool hecho = origen.beginTrans() && ren_borraViejo(origen, tablas, ntrab, o, borrado) && origen.commitTrans();
-        if (!hecho) {
-            if (origen.transactionDepth() > 0) origen.rollbackTrans();
-            r.mensaje = QStringLiteral("El empleado %1 se copió a la otra base de datos, pero sus datos no se pudieron eliminar de esta: quedó en las dos.")
-                            .arg(ntrab);
-        }
-    }
+    // Only now that the target holds the employee for good.
+    if (o.eliminar) borraOrigen(tablas);
     ren_estado(o, QStringLiteral("Traspaso TERMINADO"));
     return r;
 }

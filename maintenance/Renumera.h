@@ -63,10 +63,14 @@ struct OpcionesRenumera {
     bool eliminar = false;  // delete the old rows after the copy
     // The table being handled ("Traspasando: " + table) and the other steps, for the status line.
     std::function<void(const QString& texto)> estado;
+    // Asked before each step of an employee ("copia", "borrado", "resumen", "confirmacion"); false
+    // fails it.
+    std::function<bool(const QString& paso)> antesDe;
 };
 
 struct ResultadoRenumera {
     bool ok = false;
+    bool yaEstaba = false;  // an earlier run had moved the employee already (a run killed part-way)
     int choque = SinChoque;
     QString mensaje;        // why the employee was not moved (when ok: what was left undone)
     QStringList omitidas;   // tables the database lacks, passed over
@@ -74,7 +78,9 @@ struct ResultadoRenumera {
 };
 
 // The employee viejo copied to nuevo in the company database c, in one transaction: a clash that
-// ends the employee, or any refusal, leaves both numbers as they were.
+// ends the employee, or any refusal, leaves both numbers as they were. An employee an earlier run
+// already moved (nothing left under viejo, or with the old rows kept the same record and as many
+// rows under nuevo) is told as moved, and only what is left (the old rows, with eliminar) is done.
 ResultadoRenumera RenumeraEmpleado(nConnection& c, qint64 viejo, qint64 nuevo, const OpcionesRenumera& o = {});
 
 // The employee ntrab of origen copied into destino (another company's database) under the same

@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QUuid>
 
 namespace kv::maintenance {
 
@@ -100,50 +102,165 @@ private:
         m_r.ok = false;
         return m_r;
     }
-    bool existeHistorico();
-    bool abreHistorico(bool crear);
+    bool existe(const QString& nombre);
+    bool abreHistorico(const QString& nombre, bool crear);
+    void borra(const QString& nombre);
     void borraHistorico();
+    bool cambiaNombre();
     void altaEnMenu();
+    void quitaDelMenu();
+    QString pendiente(const QString& nombre);
+    void cierraMarcas();
+    int asientaLoQueQuedo(ResultadoSepara& terminado);
 
     nConnection& m_c;
     const PeticionSepara& m_p;
     ResultadoSepara m_r;
     nConnection m_h;
     bool m_creado = false;
+    QString m_temporal; // the copy is made under this name, and takes the final one once whole
+    QString m_hallado;  // what the run found of an interrupted one and what it did with it
 };
 
-bool Separador::existeHistorico()
+// The mark of a split under way: the historical copy holds it until the split is over, and the
+// company takes the run's token in the transaction that deletes the year.
+const QString kClavePendiente = QStringLiteral("SEPARACION PENDIENTE");
+QString claveDeEmpresa(int y)
 {
-    if (m_c.provider() == nProviderSqlite) return QFileInfo::exists(m_r.historico);
-    return m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_r.historico}).toInt() > 0;
+    return QStringLiteral("SEPARACION %1").arg(y);
 }
 
-bool Separador::abreHistorico(bool crear)
+bool Separador::existe(const QString& nombre)
 {
+    if (m_c.provider() == nProviderSqlite) return QFileInfo::exists(nombre);
+    return m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {nombre}).toInt() > 0;
+}
+
+bool Separador::abreHistorico(const QString& nombre, bool crear)
+{
+    m_h.close();
     if (m_c.provider() == nProviderSqlite) {
-        m_creado = true;
-        return m_h.openSqlite(m_r.historico);
+        if (crear) m_creado = true;
+        return m_h.openSqlite(nombre, false, !crear);
     }
     if (crear) {
-        if (m_c.execute(QStringLiteral("CREATE DATABASE ") + comillasDobles(m_r.historico)) < 0) return false;
+        if (m_c.execute(QStringLiteral("CREATE DATABASE ") + comillasDobles(nombre)) < 0) return false;
         m_creado = true;
     }
     const ServidorPg s = servidorDe(m_c, m_p.clavePg);
-    return m_h.openPostgres(s.host, s.port, m_r.historico, s.usuario, s.clave);
+    return m_h.openPostgres(s.host, s.port, nombre, s.usuario, s.clave);
+}
+
+void Separador::borra(const QString& nombre)
+{
+    m_h.close();
+    if (m_c.provider() == nProviderSqlite) {
+        for (const QString& f : {nombre, nombre + QStringLiteral("-wal"), nombre + QStringLiteral("-shm"), nombre + QStringLiteral("-journal")})
+            QFile::remove(f);
+    } else {
+        // The server may still be closing the session of a process that died with it open.
+        for (int intento = 0; intento < 50; ++intento) {
+            if (m_c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + comillasDobles(nombre)) >= 0 || !existe(nombre)) break;
+            QThread::msleep(100);
+        }
+    }
 }
 
 // A historical database this run made (and only that) goes again.
 void Separador::borraHistorico()
 {
     if (!m_creado) return;
+    borra(m_temporal);
+    borra(m_r.historico);
+    m_creado = false;
+}
+
+// The whole copy takes the historical name: before this a kill leaves only the temporary name,
+// which the next run recognises as its own and deletes.
+bool Separador::cambiaNombre()
+{
     m_h.close();
     if (m_c.provider() == nProviderSqlite) {
-        for (const QString& f : {m_r.historico, m_r.historico + QStringLiteral("-wal"), m_r.historico + QStringLiteral("-shm")})
-            QFile::remove(f);
-    } else {
-        m_c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + comillasDobles(m_r.historico));
+        for (const QString& f : {m_temporal + QStringLiteral("-wal"), m_temporal + QStringLiteral("-shm")})
+            if (QFileInfo::exists(f)) return false; // the copy was not closed whole
+        if (!QFile::rename(m_temporal, m_r.historico)) return false;
+    } else if (m_c.execute(QStringLiteral("ALTER DATABASE ") + comillasDobles(m_temporal) + QStringLiteral(" RENAME TO ")
+                           + comillasDobles(m_r.historico))
+               < 0) {
+        return false;
     }
-    m_creado = false;
+    return abreHistorico(m_r.historico, false);
+}
+
+// The token of the split under way in an existing historical database; empty when it has none.
+QString Separador::pendiente(const QString& nombre)
+{
+    nConnection h;
+    bool abierta = false;
+    if (m_c.provider() == nProviderSqlite) {
+        abierta = h.openSqlite(nombre, false, true);
+    } else {
+        const ServidorPg s = servidorDe(m_c, m_p.clavePg);
+        abierta = h.openPostgres(s.host, s.port, nombre, s.usuario, s.clave);
+    }
+    if (!abierta || !schema::catalogue().tableExists(h, QStringLiteral("REGISTRO"))) return QString();
+    return h.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClavePendiente}).toString().trimmed();
+}
+
+// What an interrupted run of this year left: a half-made copy goes; a copy whose company
+// transaction never committed goes too (the company still holds the year); a split that
+// committed is finished (menu entry, mark). 0: go on with the split; 1: finished here
+// (terminado holds the result); -1: refused (m_r.mensaje says why).
+int Separador::asientaLoQueQuedo(ResultadoSepara& terminado)
+{
+    if (existe(m_temporal)) {
+        borra(m_temporal);
+        m_hallado = QStringLiteral("Se encontró la copia %1 de una separación interrumpida; se borró.").arg(m_temporal);
+    }
+    if (!existe(m_r.historico)) return 0;
+    const QString token = pendiente(m_r.historico);
+    if (token.isEmpty()) {
+        // An earlier split's database holds the only copy of that year's rows: never replaced.
+        m_r.mensaje = QStringLiteral("Ya existe la base de datos histórica %1 del año %2; contiene los registros de la separación "
+                                     "anterior. Muévala o bórrela antes de separar el año de nuevo.")
+                          .arg(m_r.historico)
+                          .arg(m_p.anio);
+        return -1;
+    }
+    const QString deEmpresa = m_c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"),
+                                         {claveDeEmpresa(m_p.anio)})
+                                  .toString()
+                                  .trimmed();
+    if (deEmpresa != token) {
+        // Killed before the company let go of the year: the copy is only a copy.
+        borra(m_r.historico);
+        if (existe(m_r.historico)) {
+            m_r.mensaje = QStringLiteral("No se pudo borrar la base histórica %1 que dejó una separación interrumpida; ciérrela en las "
+                                         "demás estaciones y vuelva a intentarlo.")
+                              .arg(m_r.historico);
+            return -1;
+        }
+        quitaDelMenu();
+        m_hallado = QStringLiteral("Se encontró la base histórica %1 de una separación interrumpida antes de borrar el año %2 de la "
+                                   "empresa; se borró y el año se separa de nuevo.")
+                        .arg(m_r.historico)
+                        .arg(m_p.anio);
+        return 0;
+    }
+    // The company committed: only the menu entry and the mark may be missing.
+    if (!abreHistorico(m_r.historico, false)) {
+        m_r.mensaje = m_h.lastError().description;
+        return -1;
+    }
+    altaEnMenu();
+    cierraMarcas();
+    terminado = m_r;
+    terminado.ok = true;
+    terminado.mensaje = QStringLiteral("La separación del año %1 ya se había hecho: sus registros están en la base histórica %2. Se "
+                                       "terminó de darla de alta en el menú de empresas.")
+                            .arg(m_p.anio)
+                            .arg(m_r.historico);
+    return 1;
 }
 
 void Separador::altaEnMenu()
@@ -165,6 +282,24 @@ void Separador::altaEnMenu()
     if (!menu.SaveFile()) MsgBox(menu.error(), vbExclamation);
 }
 
+// The split is over: the historical copy's mark goes first (without it the copy is an ordinary
+// finished one), then the company's.
+void Separador::cierraMarcas()
+{
+    if (m_h.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClavePendiente}) >= 0)
+        m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {claveDeEmpresa(m_p.anio)});
+    m_h.close();
+}
+
+void Separador::quitaDelMenu()
+{
+    clsIni menu;
+    menu.ReadFile(m_p.menu.isEmpty() ? clsIni::archivo() : m_p.menu);
+    if (menu.dbFind(m_r.historico) == 0) return;
+    menu.dbDelete(m_r.historico);
+    if (!menu.SaveFile()) MsgBox(menu.error(), vbExclamation);
+}
+
 ResultadoSepara Separador::corre()
 {
     const int y = m_p.anio;
@@ -175,18 +310,27 @@ ResultadoSepara Separador::corre()
         return m_r;
     }
     m_r.historico = m_p.historico.isEmpty() ? nombreHistorico(m_c, y) : m_p.historico;
-    // An earlier split's database holds the only copy of that year's rows: never replaced.
-    if (existeHistorico())
-        return cancela(QStringLiteral("Ya existe la base de datos histórica %1 del año %2; contiene los registros de la separación "
-                                      "anterior. Muévala o bórrela antes de separar el año de nuevo.")
-                           .arg(m_r.historico)
-                           .arg(y));
+    m_temporal = m_c.provider() == nProviderSqlite ? m_r.historico + QStringLiteral(".kvsepara") : m_r.historico + QStringLiteral("_sep");
+    ResultadoSepara terminado;
+    switch (asientaLoQueQuedo(terminado)) {
+    case 1:
+        MsgBox(terminado.mensaje, vbInformation);
+        return terminado;
+    case -1:
+        return cancela(QString());
+    default:
+        break;
+    }
+    if (!m_hallado.isEmpty()) {
+        m_r.avisos << m_hallado;
+        MsgBox(m_hallado, vbInformation);
+    }
     auto agrega = [&](const QString& t, qint64 n) {
         if (m_p.agrega) m_p.agrega(t, n);
     };
     agrega(QStringLiteral("Creando una nueva base de Datos"), 0);
     QString error;
-    if (!paso("creacion") || !abreHistorico(true) || !CreaBdVacia(m_h, error))
+    if (!paso("creacion") || !abreHistorico(m_temporal, true) || !CreaBdVacia(m_h, error))
         return cancela(error.isEmpty() && m_r.mensaje.isEmpty() ? m_h.lastError().description + m_c.lastError().description : error);
 
     // Every table goes whole but the dated ones, which take the year's rows.
@@ -218,8 +362,15 @@ ResultadoSepara Separador::corre()
         else m_r.conservadas << t;
     }
 
+    // The copy is whole: it says so, and takes its final name.
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_h.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, ?)"), {kClavePendiente, token}) != 1)
+        return cancela(m_h.lastError().description);
+    if (!paso("cambio")) return cancela(QString());
+    if (!cambiaNombre()) return cancela(QStringLiteral("No se pudo dar a la copia el nombre %1.").arg(m_r.historico));
+
     // The year leaves the company in one transaction, which stands only when the rows left plus
-    // the rows moved are the rows there were.
+    // the rows moved are the rows there were. It takes the copy's token with it.
     if (!paso("borrado")) return cancela(QString());
     struct Cuenta {
         QString tabla;
@@ -240,6 +391,9 @@ ResultadoSepara Separador::corre()
             break;
         }
     }
+    const QString clave = claveDeEmpresa(y);
+    ok = ok && m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {clave}) >= 0
+         && m_c.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, ?)"), {clave, token}) == 1;
     QStringList descuadradas;
     for (const Cuenta& k : cuentas)
         if (ok && !cuadra(k.antes, sumaTabla(m_c, k.tabla, k.columnas), sumaTabla(m_h, k.tabla, k.columnas))) descuadradas << k.tabla;
@@ -247,18 +401,25 @@ ResultadoSepara Separador::corre()
     QStringList enteras;
     for (const QString& t : o.tablas)
         if (!fechadas.contains(t)) enteras << t;
+    // REGISTRO carries the marks of the split on both sides.
+    enteras.removeIf([](const QString& t) { return t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) == 0; });
     const Verificacion v = verifica(m_c, m_h, enteras);
     descuadradas << v.diferentes();
-    if (!ok || !descuadradas.isEmpty() || !m_c.commitTrans()) {
+    // The menu lists the historical database before the company lets the year go, so that the
+    // year is never in a database the menu does not show.
+    const bool enMenu = ok && descuadradas.isEmpty() && paso("menu");
+    if (enMenu) altaEnMenu();
+    if (!ok || !descuadradas.isEmpty() || !paso("confirmacion") || !m_c.commitTrans()) {
         const QString motivo = !descuadradas.isEmpty()
                                    ? QStringLiteral("La base histórica no coincide con la de la empresa en: ") + descuadradas.join(QStringLiteral(", "))
-                                   : m_c.lastError().description;
+                                   : m_r.mensaje.isEmpty() ? m_c.lastError().description : m_r.mensaje;
         m_c.rollbackTrans();
+        if (enMenu) quitaDelMenu();
         return cancela(motivo);
     }
-    m_h.close();
     m_creado = false; // the company no longer holds the year: the historical database stays
-    if (paso("menu")) altaEnMenu();
+    if (paso("cierre")) cierraMarcas();
+    m_h.close();
     if (!m_r.conservadas.isEmpty())
         MsgBox(QStringLiteral("Las tablas %1 tienen campos que la base histórica no tiene; sus registros del año se copiaron sin ellos y se "
                               "quedaron también en la empresa.")

@@ -1,8 +1,11 @@
 #pragma once
 // The year split, window-free: one past year of the company goes into a historical database of
-// its own (every table, the dated ones limited to that year), then that year's rows leave the
-// company in one transaction, once the historical copy verifies. The historical database is
-// added to the company menu in the group "Historico".
+// its own (every table, the dated ones limited to that year), made under a temporary name and
+// renamed once whole; then that year's rows leave the company in one transaction, once the
+// historical copy verifies. The historical database is added to the company menu in the group
+// "Historico" before that transaction commits. A run that was killed is settled by the next one:
+// a half-made copy, or one whose company transaction never committed, is deleted and the year
+// split again; a split that committed only gets its menu entry.
 #include "controls/nConnection.h"
 
 #include <QList>
@@ -28,7 +31,8 @@ struct PeticionSepara {
     QString clavePg;             // the server password, for the connection to the new database
     QString menu;                // the company menu file; empty: the data folder's
     std::function<void(const QString& texto, qint64 registros)> agrega;
-    // Asked before each step ("creacion", "copia", "borrado", "menu"); false fails it.
+    // Asked before each step ("creacion", "copia", "cambio", "borrado", "menu", "confirmacion",
+    // "cierre"); false fails it.
     std::function<bool(const QString& paso)> antesDe;
 };
 
@@ -36,6 +40,7 @@ struct ResultadoSepara {
     bool ok = false;
     QString historico;
     QStringList conservadas;     // dated tables whose rows stayed (a column the copy left out)
+    QStringList avisos;          // what the run found of an interrupted one, and what it did
     QString mensaje;
 };
 

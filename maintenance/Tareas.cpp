@@ -72,6 +72,7 @@ bool taskIni::ReadFile(const QString& sFile)
     m_lista.clear();
     m_lista.reserve(kMaxTareas);
     m_iKey = 0;
+    m_descartadas = 0;
     m_archivo = sFile;
 
     int n = 0;
@@ -90,9 +91,10 @@ bool taskIni::ReadFile(const QString& sFile)
             if (clase == QLatin1String("[EMP")) tipo = TipoEmpresa;
             else if (clase == QLatin1String("[RES")) tipo = TipoRespaldo;
             else if (clase == QLatin1String("[REP")) tipo = TipoReporte;
-            if (m_lista.size() >= kMaxTareas) {
-                kv::MsgBox(QStringLiteral("Sólo se permiten 99 registros."), kv::vbInformation);
-                break;
+            if (m_lista.size() >= kMaxTareas || m_descartadas > 0) {
+                // The rest are counted, so that whoever runs the file can tell it was cut short.
+                if (m_descartadas++ == 0) kv::MsgBox(QStringLiteral("Sólo se permiten 99 registros."), kv::vbInformation);
+                continue;
             }
             TareaRegistro r;
             const qsizetype dos = linea.indexOf(QLatin1Char(':'));
@@ -104,7 +106,8 @@ bool taskIni::ReadFile(const QString& sFile)
             continue;
         }
         const qsizetype igual = linea.indexOf(QLatin1Char('='));
-        if (m_lista.isEmpty() || igual < 0) continue;
+        // The keys of a section left out are not the last kept entry's.
+        if (m_lista.isEmpty() || igual < 0 || m_descartadas > 0) continue;
         const QString clave = linea.left(igual).trimmed().toUpper();
         const QString crudoValor = linea.mid(igual + 1);
         TareaRegistro& r = m_lista.last();

@@ -50,6 +50,8 @@ public:
     // 16 Valores, 17 Orden, 18 Desglose) of the entry Find gives; empty otherwise.
     QVariant Data(const QVariant& vEmpresa, int iData) const;
     qint16 Count() const { return m_iKey; }
+    // The entries of the file past the 99th that the last ReadFile left out.
+    int Descartadas() const { return m_descartadas; }
 
     const QString& ultimoError() const { return m_error; }
     const QString& archivo() const { return m_archivo; }
@@ -57,6 +59,7 @@ public:
     qint16 m_iKey = 0;
 
 private:
+    int m_descartadas = 0;
     const TareaRegistro* registro(const QVariant& vEmpresa) const;
 
     QList<TareaRegistro> m_lista;

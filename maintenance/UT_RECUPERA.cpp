@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mEngine.h"
 #include "core/tCacheCCostos.h"
@@ -82,6 +83,11 @@ void UT_RECUPERA::LeeEncabezado(const QString& r)
 
 bool UT_RECUPERA::Trabajo()
 {
+    // Whoever may open the restore may run it; nobody else, and never before the sign-in.
+    if (!Usuario().abierto() || !Usuario().MenuPermitido(QStringLiteral("UT_RECUPERA"))) {
+        kv::MsgBox(QStringLiteral("No tiene derecho a recuperar respaldos."), kv::vbExclamation, windowTitle());
+        return false;
+    }
     PeticionRecupera p;
     p.respaldo = ruta();
     p.empresa = Insta::CIANOM;
@@ -108,5 +114,13 @@ bool UT_RECUPERA::Trabajo()
     ConfigEmpresa().Leer(true);
     CacheCCostos().Leer();
     Usuario().USUARIO_OPEN(0);
+    // The session takes the restored user's row (his current periods): what it held before is
+    // never written back over the restored one.
+    const int usuario = Usuario().USER_ID;
+    Usuario().USUARIO_CLOSE();
+    if (!Usuario().USUARIO_OPEN(usuario))
+        kv::MsgBox(QStringLiteral("El usuario %1 no está en la base de datos recuperada: cierre la sesión y entre con un usuario de esa base.")
+                       .arg(usuario),
+                   kv::vbExclamation, windowTitle());
     return true;
 }

@@ -283,7 +283,9 @@ UT_REORGANIZAE::Fin UT_REORGANIZAE::TraspasaEmpleado(const clsIni& menu, qint64 
     Pb->setValue(Pb->maximum());
     if (!r.mensaje.isEmpty()) {
         AgregaInfo(r.mensaje, QString());
-        kv::MsgBox(r.mensaje, kv::vbExclamation, windowTitle());
+        // An employee an interrupted run had moved: the list goes on with a line in the log.
+        if (!r.yaEstaba) kv::MsgBox(r.mensaje, kv::vbExclamation, windowTitle());
+        else if (!deLista) kv::MsgBox(r.mensaje, kv::vbInformation, windowTitle());
     }
     if (!deLista) kv::MsgBox(QStringLiteral("Traspaso TERMINADO."), kv::vbInformation, windowTitle());
     return Fin::Sigue;

@@ -20,6 +20,9 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "devices/Relojes.h"
+#include "controls/nText.h"
+#include "maintenance/UT_RECUPERA.h"
+#include "maintenance/UT_RESPALDO.h"
 
 #include "core/Registro.h"
 
@@ -352,6 +355,98 @@ TEST_P(FrameTest, RealRegistrationsReachTheToolbar)
     EXPECT_FALSE(main->MenuVisibles().contains(QStringLiteral("ID_Correcciónautomática")));
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("VAR_GENROLES")));
     EXPECT_TRUE(main->MenuVisibles().contains(QStringLiteral("VAR_RELOJES")));
+}
+
+// With the company open and nobody signed in, no window a right guards opens, the maintenance
+// windows included; after the sign-in they open.
+TEST_P(FrameTest, NoMaintenanceWindowOpensBeforeSignIn)
+{
+    kv::Registro r; // the real windows, not the test ones of SetUp
+    Arranque::RegistrarAreas(r);
+    ASSERT_TRUE(main->AbrirEmpresa(index));
+    ASSERT_FALSE(Usuario().abierto());
+    const QStringList antes = mEngine::Historial();
+    QStringList mantenimiento;
+    for (const QString& id : mEngine::Programas())
+        if (id.startsWith(QLatin1String("UT_"))) mantenimiento << id;
+    ASSERT_TRUE(mantenimiento.contains(QStringLiteral("UT_CONSQL")));
+    ASSERT_TRUE(mantenimiento.contains(QStringLiteral("UT_RECUPERA")));
+    for (const QString& id : mantenimiento) {
+        boxes->clear();
+        EXPECT_FALSE(mEngine::OpenProgram(id)) << id.toStdString();
+        EXPECT_EQ(boxes->prompts(), QStringList{QStringLiteral("Inicie sesión para abrir esta opción.")}) << id.toStdString();
+    }
+    EXPECT_EQ(mEngine::Historial(), antes);
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_TRUE(mEngine::OpenProgram(QStringLiteral("UT_CONSQL")));
+    EXPECT_EQ(mEngine::Historial().last(), QStringLiteral("UT_CONSQL"));
+}
+
+// A backup restored into a second company: the session reads the restored user, and after
+// changing company and coming back his current periods are the restored ones, never those the
+// session held before the restore.
+TEST_P(FrameTest, RestoreIntoASecondCompanyKeepsTheRestoredPeriods)
+{
+    const QString respaldadas = QStringLiteral("0200040000000020262026000000000000");
+    ASSERT_TRUE(entrar());
+    Usuario().setIPDATA(respaldadas);
+    Usuario().Update();
+    QString respaldo;
+    {
+        UT_RESPALDO r;
+        r.RtxtBox1[0]->setText(dir.filePath(QStringLiteral("primera")));
+        ASSERT_TRUE(r.Iniciar()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+        respaldo = r.resultado().destino;
+    }
+    main->FinSesion(false);
+
+    // The second company, whose session holds other periods.
+    Empresas::Datos d2;
+    kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("segunda.db")),
+                         QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
+    d2.nombre = QStringLiteral("Segunda %1").arg(serial);
+    struct Borra {
+        Empresas::Datos& d;
+        QString host, port;
+        ~Borra()
+        {
+            nConnection admin;
+            if (d.servidor == 0 && admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
+                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
+        }
+    } borra{d2, host, port};
+    {
+        clsIni menu;
+        menu.ReadFile(menuPath);
+        QString error;
+        ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d2, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error))
+            << error.toStdString();
+    }
+    main->cEmpresas.ReadFile();
+    const int segunda = main->cEmpresas.Find(d2.nombre);
+    ASSERT_GT(segunda, 0);
+    ASSERT_TRUE(main->AbrirEmpresa(segunda));
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    Usuario().setIPDATA(QStringLiteral("0300050000000020262026000000000000"));
+    {
+        UT_RECUPERA w;
+        w.RtxtBox1->setText(respaldo);
+        w.LeeEncabezado(respaldo);
+        boxes->clear();
+        boxes->queue(kv::vbOK); // a backup of another company
+        ASSERT_TRUE(w.Iniciar()) << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Usuario().IPDATA(), respaldadas);
+
+    // To the first company and back: the restored periods stand.
+    main->FinSesion(false);
+    ASSERT_TRUE(entrar());
+    main->FinSesion(false);
+    ASSERT_TRUE(main->AbrirEmpresa(segunda));
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_EQ(Usuario().IPDATA(), respaldadas);
+    EXPECT_EQ(Usuario().NOMINA_IPNO(2), 4) << "the restored current period of type 2, not the 5 of before";
+    main->FinSesion(false);
 }
 
 TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)

@@ -52,7 +52,12 @@ public:
 
 class MotorValores : public ::testing::Test {
 protected:
-    void SetUp() override { mEngine::setInicio(&inicio); }
+    void SetUp() override
+    {
+        mEngine::setInicio(&inicio);
+        // No session in these tests: the test windows open as a station's own screens do.
+        mEngine::PermitirSinSesion({QStringLiteral("PRUEBA_REPORTE"), QStringLiteral("PRUEBA_MODAL")});
+    }
     void TearDown() override { mEngine::Reiniciar(); }
     QWidget inicio;
 };

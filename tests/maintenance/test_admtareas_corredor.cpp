@@ -175,6 +175,29 @@ TEST_P(AdmTareasCorredorTest, SinSeccionDeEmpresaOSinArchivoEsFalla)
     EXPECT_FALSE(r.ok());
 }
 
+// A file with more tasks than are allowed runs those it holds and ends as a failure that says why.
+TEST_P(AdmTareasCorredorTest, LasTareasDeMasSonUnaFalla)
+{
+    const QString base = cnn().databaseName();
+    taskIni t;
+    agrega(t, 0, QStringLiteral("Peña Hermanos"), base, QString());
+    for (int i = 2; i <= taskIni::kMaxTareas; ++i)
+        agrega(t, 1, QStringLiteral("Futuro %1").arg(i), base, QStringLiteral("S||20/12/2026 08:00"), carpeta("futuro"));
+    ASSERT_TRUE(t.SaveFileTask(m_dir.filePath(QStringLiteral("Tareas.tsk"))));
+    QFile f(m_dir.filePath(QStringLiteral("Tareas.tsk")));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("[Respaldo:Diario]\r\nEmpresa=Pe\xf1" "a Hermanos\r\nTarea=D||01/12/2026 08:00\r\n");
+    f.close();
+    QStringList abiertas;
+    const ResultadoTareas r = corre(abiertas);
+    EXPECT_EQ(r.hechas, 0);
+    EXPECT_EQ(r.fallidas, 0);
+    EXPECT_EQ(r.descartadas, 1);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.bitacora.filter(QStringLiteral("tiene 1 tareas después de las 99 que se permiten; esas no se corrieron.")).size(), 1)
+        << r.bitacora.join(QLatin1Char('\n')).toStdString();
+}
+
 KV_DB_TEST_SUITE(AdmTareasCorredorTest);
 
 } // namespace pruebas_admtareas_corredor

@@ -99,8 +99,6 @@ protected:
         ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'REP_ASISTENCIA|UT_CONSQL' WHERE USUARIO_ID = 5")), 1);
         ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
         m_reloj = ConsultaSql::reloj();
-        m_pausa = ConsultaSql::pausa();
-        ConsultaSql::pausa() = [](int) {};
         sPrinter::setPreviewHandler([](sPrinter&) {});
         Globales::setAbreConSistemaHook([this](const QString& f) {
             m_abiertos << f;
@@ -112,7 +110,6 @@ protected:
         if (!IsSkipped()) {
             Usuario().USUARIO_CLOSE();
             ConsultaSql::reloj() = m_reloj;
-            ConsultaSql::pausa() = m_pausa;
             Globales::setAbreConSistemaHook({});
             sPrinter::setPreviewHandler({});
             qputenv("KRONVALE_HOME", m_homeAnterior);
@@ -125,7 +122,6 @@ protected:
     QByteArray m_homeAnterior;
     QStringList m_abiertos;
     std::function<QDateTime()> m_reloj;
-    std::function<void(int)> m_pausa;
 };
 
 TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
@@ -181,21 +177,149 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
     QFile::remove(r.libro);
 }
 
-TEST_P(ConsolaSqlTest, AuditoriaBuscaUnSegundoLibre)
+TEST_P(ConsolaSqlTest, AuditoriaGuardaTodasLasDelMismoSegundo)
 {
     const QDateTime t0(QDate(2026, 5, 4), QTime(10, 0, 0));
-    // The clock answers the same second twice, then moves on.
-    QList<QDateTime> horas = {t0, t0, t0.addMSecs(400), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1),
-                              t0.addSecs(1), t0.addSecs(1), t0.addSecs(1), t0.addSecs(1)};
-    ConsultaSql::reloj() = [&] { return horas.isEmpty() ? t0.addSecs(1) : horas.takeFirst(); };
+    // The clock answers the same second every time: each statement still keeps its row, in order.
+    ConsultaSql::reloj() = [&] { return t0.addMSecs(300); };
     ConsultaSql c(cnn());
-    EXPECT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM A")));
-    EXPECT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM B")));
-    EXPECT_EQ(auditadas(), 2);
-    // Every attempt meets a taken second: reported, not passed as audited.
-    EXPECT_FALSE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM C")));
-    EXPECT_EQ(auditadas(), 2);
-    EXPECT_EQ(boxes().prompts().size(), 1);
+    for (const char* s : {"DELETE FROM A", "DELETE FROM B", "DELETE FROM C"}) EXPECT_TRUE(c.GuardaAuditoriaConSQL(QString::fromLatin1(s)));
+    EXPECT_EQ(auditadas(), 3);
+    QStringList orden;
+    for (nRecordset a = cnn().open(QStringLiteral("SELECT Fecha, DescSQL FROM [Auditoria consultas SQL] ORDER BY Fecha")); !a.eof(); a.moveNext())
+        orden << a.toDateTime(QStringLiteral("Fecha")).toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + a.text(QStringLiteral("DescSQL"));
+    EXPECT_EQ(orden, QStringList({QStringLiteral("10:00:00 DELETE FROM A"), QStringLiteral("10:00:01 DELETE FROM B"),
+                                  QStringLiteral("10:00:02 DELETE FROM C")}));
+    // Another user's row of that second is his own.
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(3));
+    EXPECT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM D")));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE USUARIO_ID = 3 AND Fecha = ?"), {t0}).toInt(), 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty());
+}
+
+TEST(ConsolaSentencias, UnPuntoYComaSoloSeparaFueraDeTextosYComentarios)
+{
+    const struct {
+        const char* sql;
+        int n;
+    } casos[] = {
+        {"", 0},
+        {" ;; ", 0},
+        {"SELECT 1", 1},
+        {"SELECT 1;", 1},
+        {"SELECT 1; -- fin\n", 1},
+        {"SELECT 1; /* fin */", 1},
+        {"SELECT 1; DELETE FROM X", 2},
+        {"(SELECT 1); UPDATE X SET A = 1", 2},
+        {"SELECT 1;;DELETE FROM X;", 2},
+        {"SELECT 'a;b'", 1},
+        {"SELECT 'it''s; x' FROM T", 1},
+        {"SELECT 'a'';'; DELETE FROM X", 2},
+        {"SELECT \"a;b\" FROM T", 1},
+        {"SELECT [a;b] FROM [T;U]", 1},
+        {"SELECT 1 -- ; DELETE FROM X\n", 1},
+        {"SELECT 1 -- nota\n; DELETE FROM X", 2},
+        {"SELECT 1 /* ; DELETE FROM X */", 1},
+        {"SELECT 1 /* sin cerrar ; DELETE", 1},
+        {"SELECT $$a;b$$", 1},
+        {"SELECT $t$a;$$;b$t$; DELETE FROM X", 2},
+        {"SELECT E'a\\';b'", 1},
+        {"SELECT 'a\\'; DELETE FROM X", 2}, // a backslash escapes nothing in a plain literal
+        {"SELECT $1; DELETE FROM X", 2},
+    };
+    for (const auto& c : casos) EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql)), c.n) << c.sql;
+}
+
+// Each statement is refused with nothing changed and nothing audited, or runs and is audited
+// in the same transaction.
+TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    for (int i = 10; i < 15; ++i)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?, 'K', 'v')"), {i}), 1);
+    ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 0, 0)); };
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.Generar(QStringLiteral("UPDATE REGISTRO SET VALOR = 'w' WHERE USUARIO = 10")).ejecutada);
+    ASSERT_EQ(auditadas(), 1);
+    enum Espera { Rechazada, Auditada, SoloLectura };
+    const struct {
+        const char* sql;
+        Espera espera;
+        const char* comprueba; // a count that tells whether the change stands
+        int antes, despues;
+        int motor;             // -1 both, else the engine it applies to
+    } casos[] = {
+        {"SELECT 1; DELETE FROM REGISTRO WHERE CLAVE = 'K'", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'", 5, 5, -1},
+        {"(SELECT 1); UPDATE REGISTRO SET VALOR = 'x'", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'x'", 0, 0, -1},
+        {"SELECT 'a;b' AS T; DELETE FROM REGISTRO", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'", 5, 5, -1},
+        {"COMMIT", Rechazada, nullptr, 0, 0, -1},
+        {"DROP TABLE [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
+        {"DELETE FROM [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
+        {"UPDATE [Auditoria consultas SQL] SET DescSQL = 'nada'", Rechazada,
+         "SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = 'nada'", 0, 0, -1},
+        {"ALTER TABLE [Auditoria consultas SQL] ADD COLUMN OTRA INTEGER", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
+        {"ALTER TABLE [Auditoria consultas SQL] RENAME TO [Otra auditoria]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
+        {"TRUNCATE TABLE [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, 0},
+        {"SELECT COUNT(*) AS N FROM REGISTRO WHERE CLAVE = 'K'", SoloLectura, nullptr, 0, 0, -1},
+        {"DELETE FROM REGISTRO WHERE USUARIO = 11 RETURNING USUARIO", Auditada, "SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 11", 1, 0, -1},
+        {"WITH d AS (DELETE FROM REGISTRO WHERE USUARIO = 12 RETURNING USUARIO) SELECT COUNT(*) AS N FROM d", Auditada,
+         "SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 12", 1, 0, 0},
+        {"PRAGMA user_version = 7", Auditada, "PRAGMA user_version", 0, 7, 1},
+        {"/* nota */ UPDATE REGISTRO SET VALOR = 'y' WHERE USUARIO = 13;", Auditada,
+         "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'y'", 0, 1, -1},
+        // The same second as the statements before it.
+        {"UPDATE REGISTRO SET VALOR = 'z' WHERE USUARIO = 14", Auditada, "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'z'", 0, 1, -1},
+    };
+    for (const auto& k : casos) {
+        if (k.motor >= 0 && k.motor != (pg ? 0 : 1)) continue;
+        SCOPED_TRACE(k.sql);
+        const QString sql = QString::fromLatin1(k.sql);
+        if (k.comprueba) {
+            ASSERT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.antes);
+        }
+        const long auditoriaAntes = auditadas();
+        boxes().clear();
+        const ConsultaSql::Resultado r = c.Generar(sql);
+        ASSERT_EQ(cnn().transactionDepth(), 0);
+        switch (k.espera) {
+        case Rechazada:
+            EXPECT_FALSE(r.ejecutada);
+            EXPECT_EQ(boxes().prompts().size(), 1);
+            EXPECT_EQ(auditadas(), auditoriaAntes);
+            if (k.comprueba) {
+                EXPECT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.antes);
+            }
+            break;
+        case Auditada:
+            EXPECT_TRUE(r.ejecutada);
+            EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(auditadas(), auditoriaAntes + 1);
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {sql.trimmed()}).toInt(), 1);
+            EXPECT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.despues);
+            break;
+        case SoloLectura:
+            EXPECT_TRUE(r.ejecutada);
+            EXPECT_TRUE(r.conFilas);
+            EXPECT_EQ(auditadas(), auditoriaAntes);
+            break;
+        }
+    }
+    // Rows that came back with a change are shown as rows.
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(DISTINCT Fecha) FROM [Auditoria consultas SQL]")).toInt(), auditadas());
+}
+
+// Without its audit row a change does not stand.
+TEST_P(ConsolaSqlTest, SinAuditoriaNoHayCambio)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [Auditoria consultas SQL]")), 0);
+    ConsultaSql c(cnn());
+    const ConsultaSql::Resultado r = c.Generar(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = 'x'"));
+    EXPECT_FALSE(r.ejecutada);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS] WHERE IPDATA = 'x'")).toInt(), 0);
+    EXPECT_EQ(cnn().transactionDepth(), 0);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts()[0], QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó."));
 }
 
 TEST_P(ConsolaSqlTest, ErroresYDerechos)

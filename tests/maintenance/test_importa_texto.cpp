@@ -320,6 +320,31 @@ TEST_P(ImportaTextoTest, RefusalsAndFilesWithoutData)
     EXPECT_EQ(filasPuestos(), (QStringList{"1|Uno|X|7", "2|Dos| |0"}));
 }
 
+// A text longer than its column is refused on both engines, the whole import rolled back, with a
+// message that names the field and the line; the declared length itself goes in.
+TEST_P(ImportaTextoTest, UnTextoMasLargoQueSuCampoSeRechaza)
+{
+    puestos({{1, "Uno"}});
+    const QStringList antes = filasPuestos();
+    const QString justo(60, QLatin1Char('a'));
+    const QString largo(1024 * 1024, QLatin1Char('b'));
+    boxes().clear();
+    ImportaTexto::Resultado r = importa(kPuestos, {QStringLiteral("CVEID,ISHDESC"), QStringLiteral("2,") + justo,
+                                                   QStringLiteral("3,") + largo}, ImportaTexto::AgregarDatos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelado);
+    ASSERT_EQ(boxes().prompts().size(), 2);
+    EXPECT_EQ(boxes().prompts().first(),
+              QStringLiteral("El texto de la línea 3 no cabe en el campo ISHDESC: tiene 1048576 caracteres y el campo admite 60."));
+    EXPECT_EQ(boxes().prompts().last(), kCancelada);
+    EXPECT_EQ(filasPuestos(), antes);
+
+    boxes().clear();
+    r = importa(kPuestos, {QStringLiteral("CVEID,ISHDESC"), QStringLiteral("2,") + justo}, ImportaTexto::AgregarDatos);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT ISHDESC FROM [CATALOGO PUESTOS] WHERE CVEID = 2")).toString(), justo);
+}
+
 // Every way of stopping part-way leaves the table as it was, a replace included, and says the
 // import was cancelled, never that it succeeded.
 TEST_P(ImportaTextoTest, StopPartWayLeavesTheTableAsBefore)

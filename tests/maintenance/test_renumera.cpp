@@ -18,8 +18,13 @@
 #include "maintenance/UT_REORGANIZAE.h"
 #include "maintenance/UT_TRASPASAE.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace pruebas_renumera {
 using namespace kv::maintenance;
@@ -119,10 +124,131 @@ void rechazaEn(nConnection& c, const QString& tabla, const QString& llave, qint6
     }
 }
 
+// A list run (KV_HIJA_PARES "old:new,...") killed at the step KV_HIJA_PASO of the employee
+// KV_HIJA_EMPLEADO, run by a child process of the test below (never on its own).
+TEST(DISABLED_RenumeraHija, MuereEnUnPaso)
+{
+    kvtest::registraCatalogoCompleto();
+    nConnection c;
+    const QString destino = qEnvironmentVariable("KV_HIJA_DESTINO");
+    if (qEnvironmentVariableIsEmpty("KV_HIJA_PG")) {
+        ASSERT_TRUE(c.openSqlite(destino));
+    } else {
+        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + destino), 0);
+    }
+    kv::setCompanyConnection(&c);
+    kvtest::MsgBoxRecorder boxes;
+    const QString paso = qEnvironmentVariable("KV_HIJA_PASO");
+    const qint64 muere = qEnvironmentVariable("KV_HIJA_EMPLEADO").toLongLong();
+    for (const QString& par : qEnvironmentVariable("KV_HIJA_PARES").split(QLatin1Char(','))) {
+        const qint64 viejo = par.section(QLatin1Char(':'), 0, 0).toLongLong();
+        OpcionesRenumera o;
+        o.eliminar = qEnvironmentVariable("KV_HIJA_ELIMINAR") == QLatin1String("1");
+        o.antesDe = [&](const QString& s) {
+            if (s == paso && viejo == muere) ::kill(::getpid(), SIGKILL);
+            return true;
+        };
+        EXPECT_TRUE(RenumeraEmpleado(c, viejo, par.section(QLatin1Char(':'), 1, 1).toLongLong(), o).ok);
+    }
+    kv::setCompanyConnection(nullptr);
+}
+
 class RenumeraTest : public kvtest::DbTest {
 protected:
     void registerSchema() override { kvtest::registraCatalogoCompleto(); }
 };
+
+// A list run killed (a real process, SIGKILL) at each step of its second employee: the company
+// opens with every employee whole under one number, and the next run of the same list completes,
+// telling the employee already moved as moved, never as a clash.
+TEST_P(RenumeraTest, UnaListaMuertaSeCompletaAlRepetirla)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    const QString destino = pg ? cnn().scalar(QStringLiteral("SELECT current_schema()")).toString() : cnn().databaseName();
+    const QList<QPair<qint64, qint64>> pares = {{1, 101}, {2, 102}, {3, 103}};
+    const QString nombres[] = {QStringLiteral("Ana Ruiz"), QStringLiteral("Luis Paz"), QStringLiteral("Eva Sol")};
+    const auto llena = [&] {
+        for (const TablaDeEmpleado& t : TablasDeEmpleado())
+            if (kv::schema::catalogue().find(t.tabla) && kv::schema::catalogue().tableExists(cnn(), t.tabla)) {
+                ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [%1]").arg(t.tabla)), 0);
+            }
+        for (int i = 0; i < 3; ++i) empleadoCompleto(cnn(), pares[i].first, nombres[i], i != 1);
+    };
+    const QString nada = huella(cnn(), 999);
+    llena();
+    // What a copy that keeps the old rows leaves under the new number: the tables whose rows
+    // cannot be under both numbers stay with the old one.
+    const auto copiada = [&](qint64 ntrab) {
+        QStringList out;
+        for (const TablaDeEmpleado& t : TablasDeEmpleado())
+            if (kv::schema::catalogue().find(t.tabla) && kv::schema::catalogue().tableExists(cnn(), t.tabla))
+                out << QStringLiteral("%1=%2").arg(t.tabla).arg(SeMueveEnSuLugar(t) ? 0 : filasDe(cnn(), t, ntrab));
+        return out.join(QLatin1Char(' '));
+    };
+    QStringList huellas, copias;
+    for (const auto& p : pares) {
+        huellas << huella(cnn(), p.first);
+        copias << copiada(p.first);
+    }
+    for (const bool eliminar : {true, false}) {
+        for (const char* paso : {"copia", "borrado", "resumen", "confirmacion"}) {
+            if (!eliminar && QLatin1String(paso) == QLatin1String("borrado")) continue;
+            SCOPED_TRACE(std::string(paso) + (eliminar ? " eliminando" : " sin eliminar"));
+            QProcess hija;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("KV_HIJA_DESTINO"), destino);
+            if (pg) env.insert(QStringLiteral("KV_HIJA_PG"), QStringLiteral("1"));
+            env.insert(QStringLiteral("KV_HIJA_PARES"), QStringLiteral("1:101,2:102,3:103"));
+            env.insert(QStringLiteral("KV_HIJA_PASO"), QString::fromLatin1(paso));
+            env.insert(QStringLiteral("KV_HIJA_EMPLEADO"), QStringLiteral("2"));
+            env.insert(QStringLiteral("KV_HIJA_ELIMINAR"), eliminar ? QStringLiteral("1") : QStringLiteral("0"));
+            hija.setProcessEnvironment(env);
+            hija.setProcessChannelMode(QProcess::MergedChannels);
+            hija.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=DISABLED_RenumeraHija.MuereEnUnPaso"), QStringLiteral("--gtest_also_run_disabled_tests")});
+            ASSERT_TRUE(hija.waitForFinished(180000));
+            ASSERT_EQ(hija.exitStatus(), QProcess::CrashExit) << hija.readAll().toStdString();
+
+            // The first employee moved whole, the second and third as they were.
+            EXPECT_EQ(huella(cnn(), 101), eliminar ? huellas[0] : copias[0]);
+            EXPECT_EQ(huella(cnn(), 1), eliminar ? nada : huellas[0]);
+            for (int i = 1; i < 3; ++i) {
+                EXPECT_EQ(huella(cnn(), pares[i].first), huellas[i]);
+                EXPECT_EQ(huella(cnn(), pares[i].second), nada);
+            }
+
+            // The same list again: all done, the first told as moved.
+            OpcionesRenumera o;
+            o.eliminar = eliminar;
+            for (int i = 0; i < 3; ++i) {
+                const ResultadoRenumera r = RenumeraEmpleado(cnn(), pares[i].first, pares[i].second, o);
+                EXPECT_TRUE(r.ok) << i << " " << r.mensaje.toStdString();
+                EXPECT_EQ(r.choque, SinChoque) << i;
+                EXPECT_EQ(r.yaEstaba, i == 0) << i;
+                if (i == 0) {
+                    EXPECT_EQ(r.mensaje, QStringLiteral("El empleado 1 ya se había traspasado al número 101."));
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(huella(cnn(), pares[i].second), eliminar ? huellas[i] : copias[i]) << i;
+                EXPECT_EQ(huella(cnn(), pares[i].first), eliminar ? nada : huellas[i]) << i;
+            }
+            EXPECT_TRUE(boxes().prompts().filter(QStringLiteral("NO tienen el mismo nombre")).isEmpty());
+            llena();
+        }
+    }
+    // Copied by a run that kept the old rows, then asked again with the delete: only the old
+    // rows go.
+    ASSERT_TRUE(RenumeraEmpleado(cnn(), 1, 101, {}).ok);
+    OpcionesRenumera o;
+    o.eliminar = true;
+    const ResultadoRenumera r = RenumeraEmpleado(cnn(), 1, 101, o);
+    EXPECT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.yaEstaba);
+    EXPECT_EQ(huella(cnn(), 1), nada);
+    EXPECT_EQ(huella(cnn(), 101), huellas[0]);
+}
 
 TEST_P(RenumeraTest, EveryEmployeeTableMovesToTheNewNumberAndTheSummaryIsRebuilt)
 {
@@ -532,6 +658,24 @@ TEST_P(RenumeraTest, ToAnotherDatabaseTheCopyIsVerifiedAndAMergeKeepsTheTargetsR
     EXPECT_TRUE(r.mensaje.contains(QStringLiteral("quedó en las dos"))) << r.mensaje.toStdString();
     EXPECT_EQ(huella(otra, 140), ana);
     EXPECT_EQ(huella(cnn(), 140), ana) << "the delete is one transaction";
+
+    // A run stopped once the target committed, before the delete (as a killed one): the next
+    // run tells the employee as moved, not as a clash, and only deletes the old rows.
+    empleadoCompleto(cnn(), 150, QStringLiteral("Olga"), true);
+    OpcionesRenumera parada = o;
+    parada.antesDe = [](const QString& p) { return p != QLatin1String("borrado"); };
+    r = TraspasaABase(cnn(), otra, 150, parada);
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("quedó en las dos"))) << r.mensaje.toStdString();
+    ASSERT_EQ(huella(cnn(), 150), ana);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        r = TraspasaABase(cnn(), otra, 150, o);
+        EXPECT_TRUE(r.ok) << vuelta;
+        EXPECT_TRUE(r.yaEstaba) << vuelta;
+        EXPECT_EQ(r.choque, SinChoque) << vuelta;
+        EXPECT_EQ(r.mensaje, QStringLiteral("El empleado 150 ya se había traspasado a la otra base de datos.")) << vuelta;
+        EXPECT_EQ(huella(cnn(), 150), huella(cnn(), -1)) << vuelta;
+        EXPECT_EQ(huella(otra, 150), ana) << vuelta;
+    }
     otra.close();
 }
 

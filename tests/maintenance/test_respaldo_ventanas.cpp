@@ -52,6 +52,13 @@ protected:
 
 TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
 {
+    // Signed in, with the current periods of the backup's moment.
+    const QString periodosRespaldados = QStringLiteral("0200040000000020262026000000000000");
+    kvtest::usuariosConDerechos(cnn());
+    ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = ? WHERE USUARIO_ID = 1"), {periodosRespaldados}), 1);
+    ASSERT_GE(cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'UT_RECUPERA' WHERE USUARIO_ID = 5")), 1);
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    ASSERT_EQ(Usuario().IPDATA(), periodosRespaldados);
     UT_RESPALDO r;
     const bool sqlite = GetParam() == Engine::Sqlite;
     EXPECT_EQ(r.nCheck1[1]->Value(), sqlite) << "Compactar is offered checked on SQLite only";
@@ -85,6 +92,9 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     EXPECT_TRUE(r.nButton1[VentanaMantenimiento::kCerrar]->isEnabled());
 
     ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]")), 0);
+    // The session moves on to other periods after the backup.
+    Usuario().setIPDATA(QStringLiteral("0300050000000020262026000000000000"));
+    Usuario().Update();
     UT_RECUPERA w;
     EXPECT_FALSE(w.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
     w.LeeEncabezado(m_dir.filePath(QStringLiteral("NO EXISTE.gz")));
@@ -113,10 +123,27 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     kv::setCompanyConnection(mia);
     otra.reset();
 
+    // A user denied the restore runs nothing.
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(5));
+    boxes().clear();
+    EXPECT_FALSE(w.Iniciar());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No tiene derecho a recuperar respaldos.")});
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+    Usuario().USUARIO_CLOSE();
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+
     boxes().clear();
     ASSERT_TRUE(w.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 9);
     EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+    // The session reads the restored user: his periods are the backup's, and leaving the company
+    // (which writes the session's periods back) keeps them.
+    EXPECT_TRUE(Usuario().abierto());
+    EXPECT_EQ(Usuario().IPDATA(), periodosRespaldados);
+    Usuario().Update();
+    EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT IPDATA FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString(), periodosRespaldados);
+    Usuario().USUARIO_CLOSE();
 }
 
 TEST_P(VentanasRespaldoTest, SeparacionDelAnioMasAntiguo)

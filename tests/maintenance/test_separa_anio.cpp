@@ -10,13 +10,45 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace pruebas_separa_anio {
 using namespace kv::maintenance;
 using kvtest::Engine;
 
 QAtomicInt g_historicos;
+
+// A split of 2024 killed at the step KV_HIJA_PASO, run by a child process of the test below
+// (never on its own).
+TEST(DISABLED_SeparaAnioHija, MuereEnUnPaso)
+{
+    kvtest::registraTodasLasAreas();
+    nConnection c;
+    const QString destino = qEnvironmentVariable("KV_HIJA_DESTINO");
+    if (qEnvironmentVariableIsEmpty("KV_HIJA_PG")) {
+        ASSERT_TRUE(c.openSqlite(destino));
+    } else {
+        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + destino), 0);
+    }
+    kv::setCompanyConnection(&c);
+    kvtest::MsgBoxRecorder boxes;
+    PeticionSepara p;
+    p.anio = 2024;
+    p.historico = qEnvironmentVariable("KV_HIJA_HISTORICO");
+    p.menu = qEnvironmentVariable("KV_HIJA_MENU");
+    const QString paso = qEnvironmentVariable("KV_HIJA_PASO");
+    p.antesDe = [paso](const QString& s) {
+        if (s == paso) ::kill(::getpid(), SIGKILL);
+        return true;
+    };
+    SeparaAnio(c, p);
+    kv::setCompanyConnection(nullptr);
+}
 
 class SeparaAnioTest : public kvtest::DbTest {
 protected:
@@ -42,7 +74,8 @@ protected:
     void TearDown() override
     {
         if (GetParam() == Engine::Postgres && !m_historico.isEmpty() && kvtest::postgresAvailable())
-            cnn().execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + m_historico + QLatin1Char('"'));
+            for (const QString& b : {m_historico, m_historico + QStringLiteral("_sep")})
+                cnn().execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + b + QLatin1Char('"'));
         kvtest::DbTest::TearDown();
     }
 
@@ -192,7 +225,7 @@ TEST_P(SeparaAnioTest, ElAnioPasaAlHistoricoYLaSumaCuadra)
 TEST_P(SeparaAnioTest, UnPasoFallidoNoTocaLaEmpresa)
 {
     const RegistroRespaldo antes = registroDe(cnn());
-    for (const char* paso : {"creacion", "copia", "borrado"}) {
+    for (const char* paso : {"creacion", "copia", "cambio", "borrado", "confirmacion"}) {
         boxes().clear();
         PeticionSepara p = peticion(2024);
         p.antesDe = [&](const QString& s) { return s != QLatin1String(paso); };
@@ -201,6 +234,12 @@ TEST_P(SeparaAnioTest, UnPasoFallidoNoTocaLaEmpresa)
         EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("SEPARACIÓN CANCELADA")) << paso;
         EXPECT_TRUE(difiereDelRegistro(cnn(), antes).isEmpty()) << paso;
         EXPECT_FALSE(hayHistorico(r.historico)) << paso;
+        EXPECT_FALSE(hayHistorico(r.historico + (GetParam() == Engine::Postgres ? QStringLiteral("_sep") : QStringLiteral(".kvsepara"))))
+            << paso;
+        // The entry made before the company let the year go goes again with it.
+        clsIni menu;
+        menu.ReadFile(m_menu);
+        EXPECT_EQ(menu.dbFind(r.historico), 0) << paso;
     }
     // The menu step failing still leaves a finished split, only without its menu entry.
     PeticionSepara p = peticion(2024);
@@ -228,6 +267,101 @@ TEST_P(SeparaAnioTest, UnaColumnaQueElHistoricoNoTieneConservaSusFilas)
     auto h = abreHistorico(r.historico);
     ASSERT_TRUE(h);
     EXPECT_EQ(cuenta(*h, QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), 9);
+}
+
+// The split killed (a real process, SIGKILL) before each of its steps: the company opens with its
+// rows as before the split or as after it, and the next run settles what was left and completes,
+// with messages that say what it found.
+TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlRepetirla)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    const QString historico = pg ? m_historico : nombreHistorico(cnn(), 2024);
+    const QString temporal = historico + (pg ? QStringLiteral("_sep") : QStringLiteral(".kvsepara"));
+    const QString destino = pg ? cnn().scalar(QStringLiteral("SELECT current_schema()")).toString() : cnn().databaseName();
+    const QString delAnio =
+        pg ? QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= TIMESTAMP '2024-01-01' AND REG_FCH < TIMESTAMP '2025-01-01'")
+           : QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH >= '2024-01-01' AND REG_FCH < '2025-01-01'");
+    // The company's rows but the split's own mark.
+    const auto foto = [&] {
+        QStringList out;
+        RegistroRespaldo r = registroDe(cnn());
+        for (const TablaVerificada& t : r.tablas)
+            if (t.tabla.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0) out << t.tabla + QLatin1Char(' ') + QString::number(t.a.filas) + QLatin1Char(' ') + t.a.suma;
+        return out;
+    };
+    const QStringList antes = foto();
+    const struct {
+        const char* paso;
+        bool separado; // the company had let the year go when the process died
+    } casos[] = {{"creacion", false}, {"copia", false}, {"cambio", false}, {"borrado", false},
+                 {"menu", false},     {"confirmacion", false}, {"cierre", true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.paso);
+        QProcess hija;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_HIJA_DESTINO"), destino);
+        if (pg) env.insert(QStringLiteral("KV_HIJA_PG"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KV_HIJA_HISTORICO"), m_historico);
+        env.insert(QStringLiteral("KV_HIJA_MENU"), m_menu);
+        env.insert(QStringLiteral("KV_HIJA_PASO"), QString::fromLatin1(k.paso));
+        hija.setProcessEnvironment(env);
+        hija.setProcessChannelMode(QProcess::MergedChannels);
+        hija.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=DISABLED_SeparaAnioHija.MuereEnUnPaso"), QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(hija.waitForFinished(180000));
+        ASSERT_EQ(hija.exitStatus(), QProcess::CrashExit) << hija.readAll().toStdString();
+
+        // The company opens, with the rows of before or of after.
+        nConnection otra;
+        if (pg) {
+            ASSERT_TRUE(otra.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+            ASSERT_GE(otra.execute(QStringLiteral("SET search_path TO ") + destino), 0);
+        } else {
+            ASSERT_TRUE(otra.openSqlite(destino, false, true));
+        }
+        EXPECT_EQ(cuenta(otra, delAnio), k.separado ? 0 : 9);
+        otra.close();
+        if (!k.separado) {
+            EXPECT_EQ(foto(), antes);
+        }
+
+        // The next run completes, and says what it found.
+        boxes().clear();
+        const ResultadoSepara r = SeparaAnio(cnn(), peticion(2024));
+        ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        const QStringList dichos = boxes().prompts();
+        if (k.separado) {
+            EXPECT_EQ(dichos, QStringList{QStringLiteral("La separación del año 2024 ya se había hecho: sus registros están en la base histórica %1. "
+                                                         "Se terminó de darla de alta en el menú de empresas.")
+                                              .arg(historico)});
+        } else {
+            EXPECT_EQ(dichos.last(), QStringLiteral("Proceso concluido satisfactoriamente."));
+            EXPECT_FALSE(dichos.join(QLatin1Char('|')).contains(QStringLiteral("contiene los registros de la separación anterior")));
+        }
+        EXPECT_EQ(cuenta(cnn(), delAnio), 0);
+        EXPECT_FALSE(hayHistorico(temporal));
+        {
+            auto h = abreHistorico(historico);
+            ASSERT_TRUE(h);
+            EXPECT_EQ(cuenta(*h, delAnio), 9);
+            EXPECT_EQ(cuenta(*h, QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'SEPARACION PENDIENTE'")), 0);
+        }
+        clsIni menu;
+        ASSERT_TRUE(menu.ReadFile(m_menu));
+        EXPECT_GT(menu.dbFind(historico), 0);
+        EXPECT_EQ(menu.Count(), 2);
+
+        // Back to the year in the company for the next step.
+        if (pg) cnn().execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + historico + QLatin1Char('"'));
+        else QFile::remove(historico);
+        for (const char* t : {"CATALOGO EMPLEADOS", "REGISTRO MOVIMIENTOS", "MOVIMIENTOS AUDITORIA", "CATALOGO PERIODOS"})
+            exec(cnn(), QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(t)));
+        exec(cnn(), QStringLiteral("DELETE FROM REGISTRO WHERE CLAVE = 'SEPARACION 2024'"));
+        menu.dbDelete(historico);
+        ASSERT_TRUE(menu.SaveFile());
+        llena();
+        ASSERT_EQ(foto(), antes);
+    }
 }
 
 KV_DB_TEST_SUITE(SeparaAnioTest);

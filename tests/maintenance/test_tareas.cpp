@@ -144,11 +144,24 @@ TEST_F(Tareas, HoldsNinetyNineSections)
               -1);
     EXPECT_EQ(m_t.Count(), 99);
 
+    EXPECT_EQ(m_t.Descartadas(), 0);
+
     lineas << "[Respaldo:T100]" << "Empresa=E" << "";
     ASSERT_TRUE(lee(archivo(lineas)));
     EXPECT_EQ(m_t.Count(), 99);
     EXPECT_EQ(dato(99, 2), QStringLiteral("T99"));
     EXPECT_EQ(m_boxes.prompts(), QStringList{QStringLiteral("Sólo se permiten 99 registros.")});
+    EXPECT_EQ(m_t.Descartadas(), 1);
+
+    // Every section left out is counted, and its keys stay out of the last one kept.
+    lineas << "[Reporte:T101]" << "Empresa=OTRA" << "Nombre=Z" << "";
+    m_boxes.clear();
+    ASSERT_TRUE(lee(archivo(lineas)));
+    EXPECT_EQ(m_t.Count(), 99);
+    EXPECT_EQ(m_t.Descartadas(), 2);
+    EXPECT_EQ(dato(99, 2), QStringLiteral("T99"));
+    EXPECT_EQ(dato(99, 3), QStringLiteral("E"));
+    EXPECT_EQ(m_boxes.prompts().size(), 1);
 }
 
 TEST_F(Tareas, RecipientsOneLineEach)

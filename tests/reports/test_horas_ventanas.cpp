@@ -145,6 +145,7 @@ TEST_P(HorasVentanas, AutorizadasDesdeHorasExtrasPorEmpleado)
     // The overtime-by-employee window prints through this report with its period and employee.
     REP_HEXTAUT* abierta = nullptr;
     mEngine::Registrar(QStringLiteral("REP_HEXTAUT"), [&abierta]() -> QWidget* { return abierta = new REP_HEXTAUT; });
+    mEngine::PermitirSinSesion({QStringLiteral("REP_HEXTAUT")}); // nobody signs in here
     exec(QStringLiteral("INSERT INTO [CATALOGO PERIODOS] (IPTIPO, IPNO, IPNOM, IPFECI, IPFECF) VALUES (1, 10, 'SEMANA 10', ?, ?)"),
          {Sql::fechaParam(kLunes), Sql::fechaParam(kLunes.addDays(6))});
     Usuario().SET_IPNO(1, 10);
@@ -157,6 +158,7 @@ TEST_P(HorasVentanas, AutorizadasDesdeHorasExtrasPorEmpleado)
     emit e.ntxtEmpCve->Validar(uno, cancelar);
     emit e.nBarra1->Imprimir();
     mEngine::Registrar(QStringLiteral("REP_HEXTAUT"), nullptr);
+    mEngine::PermitirSinSesion({});
     ASSERT_NE(abierta, nullptr);
     const SeleccionReporte s = abierta->seleccion();
     EXPECT_EQ(s.texto(lm::Empleado), QStringLiteral("1"));
