@@ -16,6 +16,17 @@ QByteArray run(const QString& program, const QStringList& args, bool* ok)
     return p.readAllStandardOutput();
 }
 
+// pdftotext -bbox writes the words as XML text.
+QString unescape(QString s)
+{
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return s;
+}
+
 } // namespace
 
 QString pdfText(const QString& pdfFile, bool keepLayout)
@@ -40,7 +51,7 @@ QList<PdfWord> pdfWords(const QString& pdfFile)
     bool ok = false;
     const QByteArray out = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfFile, QStringLiteral("-")}, &ok);
     if (!ok) return {};
-    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int page = -1;
     for (auto m = word.globalMatch(QString::fromUtf8(out)); m.hasNext();) {
@@ -49,7 +60,8 @@ QList<PdfWord> pdfWords(const QString& pdfFile)
             ++page;
             continue;
         }
-        words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3)});
+        words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), unescape(w.captured(5)), w.captured(3).toDouble(),
+                      w.captured(4).toDouble()});
     }
     return words;
 }

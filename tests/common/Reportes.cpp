@@ -1,11 +1,41 @@
 #include "common/Reportes.h"
 
+#include "common/Listados.h"
+
 #include "core/sPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace kvtest {
+
+namespace {
+
+// Listings whose layout is not mended yet (by the name their tests save them under): they are
+// saved but not read. Take a listing off when it is mended.
+const char* const kSinRevisar[] = {
+    "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
+    // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
+    "horas-ChecadasDeLaColocacion", "horas-DepartamentalCierraTodosLosNiveles", "horas-DepartamentalTotalesPorGrupo",
+    "horas-EmpleadoFechaYCentroDelCatalogoNoCambianElListado", "horas-FormaEspecialYCeldasAnchas", "horas-HojaConLasLineasImpresas",
+    "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos", "horas-NormalesYAdicionalesPorTurno",
+    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
+    "horas-PeriodoYSelecciones", "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha",
+    "horas-SemanalConSuMinimo", "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia",
+    "horas-SoloErroresEmpacaLosDiasConError", "horas-TotalesDepartamentalesHastaElFinal", "horas-UnRenglonPorChecadaConConsumos",
+    "horas-UsuarioRestringidoVeSoloSusEmpleados", "horas-UsuarioRestringidoYCancelar", "horas-UsuarioRestringidoYSinInformacion",
+    "horas-Ventana",
+};
+
+bool sinRevisar(const QString& nombre)
+{
+    for (const char* n : kSinRevisar)
+        if (nombre.startsWith(QLatin1String(n))) return true;
+    return false;
+}
+
+} // namespace
 
 QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
@@ -17,7 +47,13 @@ QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
     const QString ruta = archivoReporte(tmp, nombre);
-    return kv::printer().GuardarPDF(ruta) ? ruta : QString();
+    if (!kv::printer().GuardarPDF(ruta)) return {};
+    // Every listing a test keeps is read as a clerk reads it.
+    if (sinRevisar(nombre)) return ruta;
+    const QStringList faltas = faltasDeListado(ruta, kv::printer());
+    for (qsizetype i = 0; i < qMin<qsizetype>(faltas.size(), 12); ++i) ADD_FAILURE() << nombre.toStdString() << ": " << faltas[i].toStdString();
+    if (faltas.size() > 12) ADD_FAILURE() << nombre.toStdString() << ": " << faltas.size() - 12 << " more faults";
+    return ruta;
 }
 
 } // namespace kvtest

@@ -2,6 +2,7 @@
 // PDF: employee blocks, the hours variant, department headers and counts in departmental order,
 // the grand total and signatures, a cancelled run (with the exchange file finished with the
 // employees done), and the listing of one supervisor's employees.
+#include "common/Listados.h"
 #include "common/PdfText.h"
 #include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
@@ -102,6 +103,10 @@ protected:
     {
         const QString f = m_dir.filePath(QStringLiteral("l.pdf"));
         if (!m_p.GuardarPDF(f)) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
+        // Read as a clerk reads it: headings over their values, no fields run together (edition
+        // 751's own layout is not mended yet).
+        if (Insta::swEmpresa != Insta::kEdicionZeltamora)
+            for (const QString& falta : kvtest::faltasDeListado(f, m_p)) ADD_FAILURE() << falta.toStdString();
         return plano(kvtest::pdfText(f));
     }
     // Blanks in a row count as one: the PDF's text spaces its columns only roughly.
