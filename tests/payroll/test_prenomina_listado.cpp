@@ -4,6 +4,7 @@
 // employees done), and the listing of one supervisor's employees.
 #include "common/Listados.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
@@ -101,7 +102,11 @@ protected:
     }
     QString texto()
     {
-        const QString f = m_dir.filePath(QStringLiteral("l.pdf"));
+        // Kept in the reports folder when one is set, one file per test and listing.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString f = kvtest::archivoReporte(m_dir, QStringLiteral("prenomina-%1-%2.pdf")
+                                                            .arg(QString::fromLatin1(info->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
+                                                            .arg(++m_listados));
         if (!m_p.GuardarPDF(f)) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
         // Read as a clerk reads it: headings over their values, no fields run together (edition
         // 751's own layout is not mended yet).
@@ -123,6 +128,7 @@ protected:
     }
     sPrinter m_p;
     QTemporaryDir m_dir;
+    int m_listados = 0;
 };
 
 TEST_P(PrenominaListado, DepartamentosEnOrdenConSusTotales)
