@@ -12,8 +12,8 @@ namespace kvtest {
 
 namespace {
 
-// Listings whose layout is not mended yet (by the name their tests save them under): they are
-// saved but not read. Take a listing off when it is mended.
+// Listings whose layout is not mended yet (by the name their tests save them under): only their
+// names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
     "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
     // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
@@ -48,9 +48,9 @@ QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
     const QString ruta = archivoReporte(tmp, nombre);
     if (!kv::printer().GuardarPDF(ruta)) return {};
-    // Every listing a test keeps is read as a clerk reads it.
-    if (sinRevisar(nombre)) return ruta;
-    const QStringList faltas = faltasDeListado(ruta, kv::printer());
+    // Every listing a test keeps is read as a clerk reads it (one not mended yet only for its names).
+    QStringList faltas = faltasDeListado(ruta, kv::printer());
+    if (sinRevisar(nombre)) faltas = faltas.filter(QStringLiteral("name printed as stored"));
     for (qsizetype i = 0; i < qMin<qsizetype>(faltas.size(), 12); ++i) ADD_FAILURE() << nombre.toStdString() << ": " << faltas[i].toStdString();
     if (faltas.size() > 12) ADD_FAILURE() << nombre.toStdString() << ": " << faltas.size() - 12 << " more faults";
     return ruta;
