@@ -495,9 +495,9 @@ void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values
 {
     // Each value is a field of its own on the line (and the literal text between values another),
     // as if written one by one.
-    QList<QPair<qsizetype, bool>> starts; // where each piece starts in the line; true: a value
+    QList<QPair<qsizetype, bool>> starts; // where each segment starts in the line; true: a value
     QString line;
-    const auto piece = [&](bool value) {
+    const auto segment = [&](bool value) {
         if (value || starts.isEmpty() || starts.last().second) starts.append({line.size(), value});
     };
     int next = 0;
@@ -510,7 +510,7 @@ void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values
                 const int len = close - i + 1;
                 const QString v = next < values.size() ? textOf(values[next]) : QString();
                 ++next;
-                piece(true);
+                segment(true);
                 line += fit(clean(v), len, 0);
                 i = close + 1;
                 continue;
@@ -540,12 +540,12 @@ void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values
                 s = ok ? formatNumber(v, qMax(0, decimals), thousands) : QString();
             }
             ++next;
-            piece(true);
+            segment(true);
             line += s.size() >= len ? s : s.rightJustified(len);
             i = j;
             continue;
         }
-        piece(false);
+        segment(false);
         line += c;
         ++i;
     }

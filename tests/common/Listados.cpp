@@ -43,8 +43,8 @@ bool soloRaya(const QString& t)
     return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return esRaya(c) || c.isSpace(); });
 }
 
-// A word cut at the grid's bars, each piece with its share of the box (the listing's font is
-// monospaced); pieces of rules alone are dropped.
+// A word cut at the grid's bars, each part with its share of the box (the listing's font is
+// monospaced); parts of rules alone are dropped.
 QList<PdfWord> sinBarras(const PdfWord& w)
 {
     QList<PdfWord> piezas;
@@ -53,7 +53,7 @@ QList<PdfWord> sinBarras(const PdfWord& w)
     for (qsizetype i = 0; i <= w.text.size(); ++i) {
         if (i < w.text.size() && w.text[i] != QChar(0xA6) && w.text[i] != QLatin1Char('|')) continue;
         const QString t = w.text.mid(desde, i - desde);
-        // A piece cut at a bar keeps a blank's worth less of box on that side, so that headings
+        // A part cut at a bar keeps a blank's worth less of box on that side, so that headings
         // parted by a bar are not read as one heading.
         const double izq = desde > 0 ? paso / 2 : 0, der = i < w.text.size() ? paso / 2 : 0;
         if (!t.isEmpty() && !soloRaya(t)) piezas.append({w.page, w.x + desde * paso + izq, w.y, t, w.x + i * paso - der, w.y2});
