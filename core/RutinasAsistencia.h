@@ -104,6 +104,8 @@ void nMsgOk(const QString& title, const QString& text, int flag = 0);
 // NNOM of [Catalogo Empleados], else EmpNombre of [Catalogo Empleados Asistencia], "/" as blanks;
 // "No existe" when in neither.
 QString EmpleadoNombre(long employee);
+// A stored name "PATERNO/MATERNO/NOMBRES" as people write it: its "/" as blanks.
+QString NombreLegible(QString stored);
 bool EmpleadoVigente(long employee);
 bool EmpleadosxBorrarHuellas();
 // "PATERNO/MATERNO/NOMBRES" split at the first two "/".

@@ -39,7 +39,12 @@ QString EmpleadoNombre(long employee)
         if (found) nombre = rs.text(QStringLiteral("EmpNombre"));
     }
     if (!found) return QStringLiteral("No existe");
-    return nombre.replace(QLatin1Char('/'), QLatin1Char(' '));
+    return NombreLegible(nombre);
+}
+
+QString NombreLegible(QString stored)
+{
+    return stored.replace(QLatin1Char('/'), QLatin1Char(' '));
 }
 
 bool EmpleadoVigente(long employee)

@@ -170,6 +170,19 @@ void sPrinter::FechaEncabezado(const QString& text) { m_fecha = clean(text); }
 void sPrinter::AgregaEncabezado(const QString& text, int alignment) { m_encabezados.append({clean(text), alignment}); }
 void sPrinter::LimpiaEncabezado() { m_encabezados.clear(); }
 
+void sPrinter::AgregaEncabezadoEn(const QString& text, const QList<int>& columns)
+{
+    QString line;
+    const QStringList parts = clean(text).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < parts.size() && i < columns.size(); ++i) {
+        if (parts[i].trimmed().isEmpty() || columns[i] < 1) continue;
+        // A heading never runs into the one before it; the blanks after a heading give way.
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        line = line.leftJustified(qMax(int(line.size()) + (line.isEmpty() ? 0 : 1), columns[i] - 1)) + parts[i];
+    }
+    m_encabezados.append({line, 0});
+}
+
 void sPrinter::PiePagina(const QString& text, int line)
 {
     if (line < 1 || line > 3) return;
@@ -289,6 +302,7 @@ void sPrinter::openPage()
         if (!m_fecha.trimmed().isEmpty()) p.items.append({2, 0, m_fecha.trimmed(), Centred});
         line = 4;
     }
+    p.headTop = line;
     for (const auto& h : m_encabezados) addHeaderLine(p, line++, h.first, h.second);
     p.bodyTop = line;
     p.bodyLines = qMax(1, p.totalLines - line - footerLineCount());
@@ -304,6 +318,7 @@ void sPrinter::closePage()
     if (!m_pageOpen) return;
     Page& p = m_pages.last();
     const int reserved = footerLineCount();
+    if (reserved > 0) p.footTop = p.totalLines - reserved + 1;
     for (int i = 0; i < 3; ++i)
         if (!m_pies[i].isEmpty()) p.items.append({p.totalLines - reserved + 1 + i, 0, m_pies[i]});
     m_pageOpen = false;
@@ -478,7 +493,13 @@ void sPrinter::ImprimeFecha(int format, const QDateTime& when)
 
 void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values)
 {
+    // Each value is a field of its own on the line (and the literal text between values another),
+    // as if written one by one.
+    QList<QPair<qsizetype, bool>> starts; // where each segment starts in the line; true: a value
     QString line;
+    const auto segment = [&](bool value) {
+        if (value || starts.isEmpty() || starts.last().second) starts.append({line.size(), value});
+    };
     int next = 0;
     auto isDigitMark = [&](int i) { return i < picture.size() && (picture[i] == QLatin1Char('#') || picture[i] == QLatin1Char('0')); };
     for (int i = 0; i < picture.size();) {
@@ -489,6 +510,7 @@ void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values
                 const int len = close - i + 1;
                 const QString v = next < values.size() ? textOf(values[next]) : QString();
                 ++next;
+                segment(true);
                 line += fit(clean(v), len, 0);
                 i = close + 1;
                 continue;
@@ -518,14 +540,21 @@ void sPrinter::ImprimeFormato(const QString& picture, const QVariantList& values
                 s = ok ? formatNumber(v, qMax(0, decimals), thousands) : QString();
             }
             ++next;
+            segment(true);
             line += s.size() >= len ? s : s.rightJustified(len);
             i = j;
             continue;
         }
+        segment(false);
         line += c;
         ++i;
     }
-    put(line, startColumn(0));
+    const int at = startColumn(0);
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype from = starts[k].first, to = k + 1 < starts.size() ? starts[k + 1].first : line.size();
+        put(line.mid(from, to - from), at + double(from));
+    }
+    if (starts.isEmpty()) put(QString(), at);
     SaltoLinea();
 }
 
@@ -642,6 +671,43 @@ QStringList sPrinter::TextoPagina(int page) const
         while (l.endsWith(QLatin1Char(' '))) l.chop(1);
     }
     return lines;
+}
+
+QList<sPrinter::Campo> sPrinter::CamposPagina(int page) const
+{
+    if (page < 0 || page >= m_pages.size()) return {};
+    const Page& p = m_pages[page];
+    QSizeF pt = pageSize().size(QPageSize::Point);
+    if (m_orientation == 2) pt.transpose();
+    const double margin = kMarginMm / 25.4 * 72.0;
+    const double areaW = pt.width() - 2 * margin, areaH = pt.height() - 2 * margin;
+    // The same grid Traza draws on.
+    const double widthIn = printableCm().width() / 2.54;
+    const double cols = m_cpi > 0 ? widthIn * m_cpi : qMax(widthIn * kDefaultCpi, maxExtent());
+    const double charW = areaW / qMax(1.0, cols);
+    const double lineH = areaH / qMax(1, p.totalLines);
+    QList<Campo> campos;
+    for (const Item& it : p.items) {
+        const QString t = it.text.trimmed();
+        if (t.isEmpty()) continue;
+        Campo c;
+        c.linea = it.line;
+        c.texto = t;
+        c.anchoColumna = charW;
+        c.resaltado = it.bold;
+        c.papel = it.line < p.headTop ? Papel::Titulo
+                  : it.line < p.bodyTop ? Papel::Encabezado
+                  : (p.footTop >= 0 && it.line >= p.footTop) ? Papel::Pie
+                                                             : Papel::Cuerpo;
+        const double lead = double(it.text.indexOf(t.at(0)));
+        const double w = t.size() * it.hscale * charW;
+        double x = margin + (it.col + lead * it.hscale) * charW;
+        if (it.align == RightEdge) x = margin + areaW - w;
+        if (it.align == Centred) x = margin + (areaW - w) / 2;
+        c.caja = QRectF(x, margin + it.line * lineH, w, lineH);
+        campos.append(c);
+    }
+    return campos;
 }
 
 void sPrinter::PreparaDispositivo(QPagedPaintDevice* device) const
@@ -782,11 +848,14 @@ void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
         }
 
         // Items of one font follow each other: the font and its metrics are set up when the style
-        // changes. With the base font, fields that follow each other on a line are drawn as one
-        // text when its glyphs land on the columns (advance equal to the column width).
+        // changes. The base font's glyphs are stretched across to the column width: a font held
+        // down by the line height is narrower than a column, and a long text (a header line) would
+        // otherwise drift off the columns its headings name. Fields that follow each other on a
+        // line are then drawn as one text.
         std::optional<QFontMetricsF> fm;
         const Item* style = nullptr;
         qsizetype runMax = 0; // longest run, in characters, that stays on its columns
+        double stretch = 1;   // of the current font's glyphs
         const QList<Item>& items = p.items;
         for (qsizetype i = 0; i < items.size();) {
             const Item& it = items[i];
@@ -802,8 +871,11 @@ void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
                 fm.emplace(f, device);
                 lienzo.fuente(f, *fm);
                 runMax = 0;
+                stretch = 1;
                 if (it.family.isEmpty()) {
-                    const double drift = std::abs(fm->horizontalAdvance(QLatin1Char('M')) - charW);
+                    const double advance = fm->horizontalAdvance(QLatin1Char('M'));
+                    if (advance > 0) stretch = charW / advance;
+                    const double drift = std::abs(advance * stretch - charW);
                     runMax = drift <= 0 ? std::numeric_limits<qsizetype>::max() : qsizetype(kRunDrift * charW / drift);
                 }
             }
@@ -834,12 +906,12 @@ void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
             const QString& text = run.isEmpty() ? it.text : run;
             i = next;
 
-            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(text) * it.hscale;
+            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(text) * it.hscale * stretch;
             double x = area.left() + it.col * charW;
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
             const double baseline = area.top() + it.line * lineH + (lineH + fm->ascent() - fm->descent()) / 2;
-            lienzo.texto(QPointF(x, baseline), text, it.hscale);
+            lienzo.texto(QPointF(x, baseline), text, it.hscale * stretch);
         }
         for (const Graphic& g : p.graphics) {
             const QRectF box(area.left() + cm(g.x, dpiX), area.top() + cm(g.y, dpiY), cm(g.w, dpiX), cm(g.h, dpiY));

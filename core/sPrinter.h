@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,9 @@ public:
     // "|" separates headings: each goes to the start of its column of AnchosColumnas.
     // alignment: 0 left, 1 right, 2 centred on the page.
     void AgregaEncabezado(const QString& text, int alignment = 0);
+    // The same line with each "|"-parted heading at its column of columns (1-based; 0 leaves the
+    // heading out), over the values a listing writes at fixed columns rather than by the widths.
+    void AgregaEncabezadoEn(const QString& text, const QList<int>& columns);
     void LimpiaEncabezado();
     // Footer line 1 to 3; a blank text clears it.
     void PiePagina(const QString& text, int line = 1);
@@ -129,6 +133,20 @@ public:
     QString UltimoError() const { return m_error; }
     // Plain text of a page (header, body and footer lines), for checks and logs.
     QStringList TextoPagina(int page) const;
+    // One text as it was placed on a page, for layout checks: a field of a body line, one
+    // heading of a column-header line, a title or a footer. caja: where its text without the
+    // blanks around it lies, in points from the page's top-left corner (a centred or
+    // right-aligned text of the title block is measured as if monospaced).
+    enum class Papel { Titulo, Encabezado, Cuerpo, Pie };
+    struct Campo {
+        Papel papel = Papel::Cuerpo;
+        int linea = 0;    // line of the page, from 0
+        QString texto;    // trimmed
+        QRectF caja;
+        double anchoColumna = 0; // points per character column of the page
+        bool resaltado = false;  // emphasis (group headers)
+    };
+    QList<Campo> CamposPagina(int page) const;
 
     // ---- output -----------------------------------------------------------------------------
     // The PDF is written directly (EscritorPdf); a document with a font or a character that
@@ -179,7 +197,9 @@ private:
     struct Page {
         int number = 1;
         int totalLines = 0;
+        int headTop = 0;  // first column-header line
         int bodyTop = 0;
+        int footTop = -1; // first footer line, -1 without footers
         int bodyLines = 0;
         QList<Item> items;
         QList<Graphic> graphics;

@@ -89,10 +89,14 @@ void ListadoPrenomina::inicia(bool continuar)
         return;
     }
     if (m_o.imprimirListado) {
-        m_p.AgregaEncabezado(QStringLiteral("  Clave  |  Nombre                             | Cc  | Dp    |Turno    |Hrs Norm.    |Hrs. Extras  |Hrs. ExtDesc |Vacac.  |Prima vac."));
+        m_p.AgregaEncabezadoEn(QStringLiteral("  Clave  |  Nombre                             | Cc  | Dp    |Turno    |Hrs Norm.    |Hrs. Extras  |Hrs. ExtDesc |Vacac.  |Prima vac."),
+                               {1, 11, 49, 55, 65, 72, 85, 100, 114, 123});
     } else {
         if (m_o.orden == 2) m_p.AgregaEncabezado(QStringLiteral("  Nómina    CC  DP "));
-        m_p.AgregaEncabezado(QStringLiteral("  Clave  |  Nombre     |               | Conc.  |Descripción      |     Uni.| UniSec| Importe    |  Fecha   | Nomi| Cc |Dp|Cat |S e r i e"));
+        // The shift, comment and position the lines print get the headings of their own.
+        m_p.AgregaEncabezadoEn(QStringLiteral("  Clave  |  Nombre     |               | Conc.  |Descripción      |     Uni.| UniSec| Importe    |  Fecha   |"
+                                              "Turno|Comentario|Puesto| Nomi| Cc |Dp|Cat |S e r i e"),
+                               {1, 11, 0, 42, 50, 69, 80, 89, 96, 110, 126, 141, 171, 176, 180, 182, 186});
     }
     m_p.AnchosColumnas(QStringLiteral("18,33,8,8,40,8,10,12,15,10,10,10,10,10"));
 }
@@ -153,7 +157,7 @@ void ListadoPrenomina::lineaEmpleado(const EmpleadoCorrida& e)
         m_p.Imprime(e.nombre, 35, 16);
         return;
     }
-    m_p.Imprime(QString::number(e.ntrab), 7, 1);
+    m_p.Imprime(QString::number(e.ntrab), 7, 1, 1);
     m_p.Imprime(e.nombre, 28, 13);
 }
 
@@ -173,8 +177,10 @@ void ListadoPrenomina::lineaConcepto(const EmpleadoCorrida& e, const ConceptoPre
             m_horario->Inicializa();
         }
         m_p.Imprime(m_horario->turno(c.Turno).nombre.trimmed() + QLatin1Char('-') + QString::number(c.Turno), 16, 102);
+    } else {
+        m_p.Imprime(QString(), 16, 102); // the columns after it stay under their headings
     }
-    if (!c.Comentario.isEmpty()) m_p.Imprime(c.Comentario, 15, 119);
+    m_p.Imprime(c.Comentario, 15, 119);
     if (e.clase == 1 && m_puestos.Buscar(c.Puesto > 0 ? c.Puesto : e.puesto)) m_p.Imprime(m_puestos.m_ISHDESC.trimmed(), 30, 135);
     if (!c.Comentario2.isEmpty()) m_p.Imprime(c.Comentario2, 0, 0);
     m_p.SaltoLinea();
@@ -265,14 +271,16 @@ void ListadoPrenomina::granTotal(const TotalesConcepto& totales)
     m_totalesFinales = true;
     m_sel->Totales_ImprimeGranTotal();
     m_p.NuevaPagina();
+    // The concept table has headings of its own; the employee lines' headings don't fit it.
+    m_p.LimpiaEncabezado();
     m_p.SaltoLinea();
     m_p.Imprime(QStringLiteral("**  T o t a l  G e n e r a l  **"), 0, 40);
     m_p.SaltoLinea();
     m_p.NuevaSeccion();
     m_p.Imprime(QStringLiteral("No."), 0, 1);
     m_p.Imprime(QStringLiteral("   Descripción                "), 0, 5);
-    m_p.Imprime(QStringLiteral("Unidades     "), 0, 31);
-    m_p.Imprime(QStringLiteral("Importe       "), 0, 44);
+    m_p.Imprime(QStringLiteral("Unidades     "), 0, 34); // ending where the amounts under them end
+    m_p.Imprime(QStringLiteral("Importe       "), 0, 48);
     m_p.Imprime(QStringLiteral("No. Emp"), 0, 61);
     m_p.SaltoLinea();
     for (const TotalConcepto& t : totales.filas()) {

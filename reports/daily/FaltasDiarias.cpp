@@ -133,7 +133,9 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
     } else {
         if (o.horizontal) p.ConfiguraPagina(-1, -1, 2);
         p.AnchosColumnas(QStringLiteral("9,9,9,12,42,9,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13"));
-        p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                               |Faltas  |Días que faltó                  "));
+        // Each heading over the values the lines write (the widths only serve the empty cells).
+        p.AgregaEncabezadoEn(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                               |Faltas  |Días que faltó                  "),
+                             o.horizontal ? QList<int>{1, 5, 9, 13, 23, 61, 68} : QList<int>{1, 6, 11, 16, 28, 59, 70});
     }
 
     DiaGrupos g;

@@ -324,7 +324,8 @@ public:
             horas(permiso, 6, 1);
             horas(calculadas, 6, 1);
             horas(autorizadas, 6, 1);
-            if (diferencia > 0 || (m_es && m_o.formatoHoras)) {
+            // Signed, as the employee's total adds it up: hours not authorised show below 0.
+            if (diferencia > 0 || std::round(diferencia * 100) < 0 || (m_es && m_o.formatoHoras)) {
                 if (m_o.formatoHoras) m_p.Imprime(RA::HorasF(diferencia), 12);
                 else m_p.ImprimeNumero(diferencia, 6, 2, false, false, 0, 6);
             } else {

@@ -175,16 +175,16 @@ bool MovimientosSemanales::imprimir(Opciones& o)
     p.IniciaReporte();
     p.Titulo(QStringLiteral("Reporte de movimientos semanales ") + R);
     p.AnchosColumnas(QStringLiteral("9,38,4,4,4,4,4,4,5,3,4,3,6,8,8,8,21"));
-    // The header lines are drawn as they read, their bars in the body's character columns.
+    // The header lines are drawn as they read, their bars where the lines' own bars are (days from
+    // column 49, one cell of four each, then shift, entry, lateness, permit and the two overtime cells).
     const auto cabeza = [&p](QString l) { p.AgregaEncabezado(l.replace(QLatin1Char('|'), QStringLiteral("¦"))); };
-    cabeza(QStringLiteral("        |                                       |   | |DÍAS TRABAJADOS| | | | | |    |    |Min | Per |HORAS EXTRAS"));
-    QString l2 = QStringLiteral("Empleado|N  o  m  b  r  e|        |             |Dom|Lun|Mar|Mie|Jue|Vie|Sab |  |Tu |Ent | Ret | miso|  AP |  NA   |")
-                 + (edicion == Insta::kEdicion15 ? QStringLiteral("    Firma") : QStringLiteral("Observaciones")) + QStringLiteral("   ");
-    l2.replace(48, 29, nombresDias(W));
-    cabeza(l2);
-    QString tira = QStringLiteral("|");
-    for (int i = 0; i < 7; ++i) tira += QLatin1Char('|') + QString::number(W.addDays(i).day()).rightJustified(2) + QLatin1Char('|');
-    cabeza(QLatin1Char('|') + QString(46, QLatin1Char(' ')) + tira);
+    cabeza(QStringLiteral("        |                                       |      DÍAS TRABAJADOS      |  |   |     |Min  | Per |HORAS EXTRAS"));
+    cabeza(QStringLiteral("Empleado|N  o  m  b  r  e").leftJustified(48) + QLatin1Char('|') + nombresDias(W).mid(1, 27)
+           + QStringLiteral("|  | Tu| Ent | Ret | miso|  AP |  NA | ")
+           + (edicion == Insta::kEdicion15 ? QStringLiteral("    Firma") : QStringLiteral("Observaciones")) + QStringLiteral("   "));
+    QString tira;
+    for (int i = 0; i < 7; ++i) tira += QString::number(W.addDays(i).day()).rightJustified(3) + QLatin1Char('|');
+    cabeza(QLatin1Char('|') + QString(47, QLatin1Char(' ')) + QLatin1Char('|') + tira);
     p.FechaEncabezado(R);
 
     const auto nombreDepto = [&cctos](long cc, long dep) {
@@ -345,7 +345,7 @@ bool MovimientosSemanales::imprimir(Opciones& o)
                 p.ImprimeRenglon(semGuiones);
             }
             p.ImprimeNumero(ntrab, 8, 0, false, false, 0, 1);
-            p.Imprime(rs.text(QStringLiteral("NNOM")), 39);
+            p.Imprime(RutinasAsistencia::NombreLegible(rs.text(QStringLiteral("NNOM"))), 39);
             p.Imprime(QStringLiteral("¦"), 2);
             hayLinea = algoImpreso = true;
         }

@@ -106,10 +106,13 @@ bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& co
     sPrinter& p = kv::printer();
     verif::iniciaDocumento(p, o);
     p.AnchosColumnas(QStringLiteral("7,7,7,10,40,12,9,12,10,10,10,10"));
-    p.AgregaEncabezado(QStringLiteral("NOMI|CC|Dp|Empleado |N o m b r e                                   |          |    V  a  c  a  c  i  o  n  e  s| | |  |")
-                       + (extra ? QStringLiteral("Antig.|  |Días") : QString()));
-    p.AgregaEncabezado(QStringLiteral("    |     |         |                  |           |                Fecha       Días    Regresa   Pagar en | ")
-                       + (extra ? QStringLiteral("Aniv.  |Años|Días| Tocan") : QString()));
+    // Each heading over the values the lines write at their columns.
+    p.AgregaEncabezadoEn(QStringLiteral("NOMI|CC|Dp|Empleado |N o m b r e                                   |          |    V  a  c  a  c  i  o  n  e  s| | |  |")
+                             + (extra ? QStringLiteral("Antig.|  |Días") : QString()),
+                         {1, 6, 9, 12, 22, 0, 68, 0, 0, 0, 118, 0, 129});
+    p.AgregaEncabezadoEn(QStringLiteral("    |     |         |                  |           |                Fecha       Días    Regresa   Pagar en | ")
+                             + (extra ? QStringLiteral("Aniv.  |Años|Días| Tocan") : QString()),
+                         {0, 0, 0, 0, 0, 55, 108, 118, 123, 129});
 
     verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
         verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
@@ -149,12 +152,12 @@ bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& co
                 p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
             }
             ++m_empleados;
-            p.ImprimeNumero(empleado, 7, 0, false, false, 0, 2);
+            // Under "Empleado" in every order (the departmental one has no payroll, centre and department here).
+            p.ImprimeNumero(empleado, 7, 0, false, false, departamental ? 13 : 0, 2);
             p.Imprime(verif::nombreEmpleado(rs), 44, 10);
             ultimo = empleado;
-        } else {
-            vacVacias(p, 5);
         }
+        // A further entry of the employee starts at the entry's own columns, under its headings.
         // The rows of one employee and start date are one entry: the last row's values, every row's days.
         const QDate fecha = rs.toDate(QStringLiteral("VAC_FECHA"));
         const CapturaVacaciones::Antiguedad antig = CapturaVacaciones::calculaAntiguedad(
@@ -283,9 +286,8 @@ bool VerificadorVacaciones::edicion751(Opciones& o, const QString& cond, const Q
             p.ImprimeNumero(empleado, 9, 0, false, false, 17);
             p.Imprime(verif::nombreEmpleado(rs), 35, 27);
             ultimo = empleado;
-        } else {
-            vacVacias(p, 5);
         }
+        // A further entry of the employee starts at the entry's own columns, under its headings.
         const QDate fecha = rs.toDate(QStringLiteral("VAC_FECHA"));
         while (hayFila && long(rs.toLong(QStringLiteral("VAC_EMPCVE"))) == empleado && rs.toDate(QStringLiteral("VAC_FECHA")) == fecha) {
             double d[10];

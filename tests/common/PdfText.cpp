@@ -36,6 +36,17 @@ void revisaUnaVez(const QString& pdfFile)
     EXPECT_TRUE(revision.isEmpty()) << pdfFile.toStdString() << ": " << revision.toStdString();
 }
 
+// pdftotext -bbox writes the words as XML text.
+QString unescape(QString s)
+{
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return s;
+}
+
 } // namespace
 
 QString pdfText(const QString& pdfFile, bool keepLayout)
@@ -61,7 +72,7 @@ QList<PdfWord> pdfWords(const QString& pdfFile)
     bool ok = false;
     const QByteArray out = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfFile, QStringLiteral("-")}, &ok);
     if (!ok) return {};
-    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression word(QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int page = -1;
     for (auto m = word.globalMatch(QString::fromUtf8(out)); m.hasNext();) {
@@ -70,7 +81,8 @@ QList<PdfWord> pdfWords(const QString& pdfFile)
             ++page;
             continue;
         }
-        words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3)});
+        words.append({page, w.captured(1).toDouble(), w.captured(2).toDouble(), unescape(w.captured(5)), w.captured(3).toDouble(),
+                      w.captured(4).toDouble()});
     }
     return words;
 }

@@ -14,11 +14,13 @@ namespace kvtest {
 QString pdfText(const QString& pdfFile, bool keepLayout = true);
 // The text of each page.
 QStringList pdfPages(const QString& pdfFile, bool keepLayout = true);
-// A word of a PDF page and where it starts (points from the page's left and top edges).
+// A word of a PDF page and its box (points from the page's left and top edges: x, y where it
+// starts, x2, y2 where it ends).
 struct PdfWord {
     int page = 0;
     double x = 0, y = 0;
     QString text;
+    double x2 = 0, y2 = 0;
 };
 // The words of a PDF in the order of pdftotext -bbox; empty when the file cannot be read.
 QList<PdfWord> pdfWords(const QString& pdfFile);

@@ -1,6 +1,8 @@
 #include "common/Reportes.h"
 
 #include "common/LectoresExternos.h"
+#include "common/Listados.h"
+
 #include "core/sPrinter.h"
 
 #include <QDir>
@@ -8,6 +10,33 @@
 #include <gtest/gtest.h>
 
 namespace kvtest {
+
+namespace {
+
+// Listings whose layout is not mended yet (by the name their tests save them under): only their
+// names are read. Take a listing off when it is mended.
+const char* const kSinRevisar[] = {
+    "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
+    // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
+    "horas-ChecadasDeLaColocacion", "horas-DepartamentalCierraTodosLosNiveles", "horas-DepartamentalTotalesPorGrupo",
+    "horas-EmpleadoFechaYCentroDelCatalogoNoCambianElListado", "horas-FormaEspecialYCeldasAnchas", "horas-HojaConLasLineasImpresas",
+    "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos", "horas-NormalesYAdicionalesPorTurno",
+    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
+    "horas-PeriodoYSelecciones", "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha",
+    "horas-SemanalConSuMinimo", "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia",
+    "horas-SoloErroresEmpacaLosDiasConError", "horas-TotalesDepartamentalesHastaElFinal", "horas-UnRenglonPorChecadaConConsumos",
+    "horas-UsuarioRestringidoVeSoloSusEmpleados", "horas-UsuarioRestringidoYCancelar", "horas-UsuarioRestringidoYSinInformacion",
+    "horas-Ventana",
+};
+
+bool sinRevisar(const QString& nombre)
+{
+    for (const char* n : kSinRevisar)
+        if (nombre.startsWith(QLatin1String(n))) return true;
+    return false;
+}
+
+} // namespace
 
 QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
@@ -19,10 +48,15 @@ QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
     const QString ruta = archivoReporte(tmp, nombre);
-    if (!kv::printer().GuardarPDF(ruta)) return QString();
+    if (!kv::printer().GuardarPDF(ruta)) return {};
     // Every saved report must be a sound PDF for a reader nobody here wrote.
     const QString revision = qpdfRevisa(ruta);
     EXPECT_TRUE(revision.isEmpty()) << ruta.toStdString() << ": " << revision.toStdString();
+    // Every listing a test keeps is read as a clerk reads it (one not mended yet only for its names).
+    QStringList faltas = faltasDeListado(ruta, kv::printer());
+    if (sinRevisar(nombre)) faltas = faltas.filter(QStringLiteral("name printed as stored"));
+    for (qsizetype i = 0; i < qMin<qsizetype>(faltas.size(), 12); ++i) ADD_FAILURE() << nombre.toStdString() << ": " << faltas[i].toStdString();
+    if (faltas.size() > 12) ADD_FAILURE() << nombre.toStdString() << ": " << faltas.size() - 12 << " more faults";
     return ruta;
 }
 

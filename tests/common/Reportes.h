@@ -9,8 +9,9 @@ namespace kvtest {
 
 // The file nombre ("semanal-departamental.pdf") in the reports folder, or in tmp when none is set.
 QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre);
-// Saves the program printer's last document there as PDF; the path, empty when saving failed.
-// The file must pass qpdf --check (a test failure otherwise).
+// Saves the program printer's last document there as PDF; the path, empty when saving failed. The
+// file must pass qpdf --check, and the saved listing is checked as faltasDeListado reads it: each
+// fault fails the calling test.
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre);
 
 } // namespace kvtest

@@ -2,7 +2,9 @@
 // PDF: employee blocks, the hours variant, department headers and counts in departmental order,
 // the grand total and signatures, a cancelled run (with the exchange file finished with the
 // employees done), and the listing of one supervisor's employees.
+#include "common/Listados.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "PrenominaFixture.h"
 #include "attendance/SchemaAttendance.h"
 #include "controls/nConnection.h"
@@ -100,8 +102,16 @@ protected:
     }
     QString texto()
     {
-        const QString f = m_dir.filePath(QStringLiteral("l.pdf"));
+        // Kept in the reports folder when one is set, one file per test and listing.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString f = kvtest::archivoReporte(m_dir, QStringLiteral("prenomina-%1-%2.pdf")
+                                                            .arg(QString::fromLatin1(info->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
+                                                            .arg(++m_listados));
         if (!m_p.GuardarPDF(f)) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
+        // Read as a clerk reads it: headings over their values, no fields run together (edition
+        // 751's own layout is not mended yet).
+        if (Insta::swEmpresa != Insta::kEdicionZeltamora)
+            for (const QString& falta : kvtest::faltasDeListado(f, m_p)) ADD_FAILURE() << falta.toStdString();
         return plano(kvtest::pdfText(f));
     }
     // Blanks in a row count as one: the PDF's text spaces its columns only roughly.
@@ -118,6 +128,7 @@ protected:
     }
     sPrinter m_p;
     QTemporaryDir m_dir;
+    int m_listados = 0;
 };
 
 TEST_P(PrenominaListado, DepartamentosEnOrdenConSusTotales)

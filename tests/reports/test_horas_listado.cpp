@@ -234,8 +234,9 @@ TEST_P(HorasListado, HorasExtrasTotalesYDiferencia)
     fila(1, 2, "08:00", "", "", "17:00", 1);
     auto o = opciones(ListadoHoras::HorasExtras);
     const QString t = correr(ListadoHoras::HorasExtras, o);
-    // The difference is authorised minus computed; a negative one prints 0 but lowers the total.
-    EXPECT_TRUE(linea(t, 1).contains(QStringLiteral("11.00 0.00 2.00 1.50 0 0 0 0 1 1 1"))) << linea(t, 1).toStdString();
+    // The difference is authorised minus computed, signed on the day as in the total: the day's
+    // -0.50 and the next day's 1.00 add up to the total's 0.50.
+    EXPECT_TRUE(linea(t, 1).contains(QStringLiteral("11.00 0.00 2.00 1.50 -0.50 0 0 0 1 1 1"))) << linea(t, 1).toStdString();
     EXPECT_TRUE(linea(t, 2).contains(QStringLiteral("9.00 0.00 0.00 1.00 1.00"))) << linea(t, 2).toStdString();
     QString total;
     for (const QString& l : t.split(QLatin1Char('\n')))

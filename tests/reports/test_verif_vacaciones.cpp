@@ -70,6 +70,7 @@ TEST_P(VerifVacaciones, EntriesZeroDaysOrphansAndTotals)
     VerificadorVacaciones v;
     VerificadorVacaciones::Opciones o = semana();
     ASSERT_TRUE(v.imprimir(o, 0));
+    pdf(QStringLiteral("vacaciones")); // read back as a clerk reads it
     const QStringList l = lineas();
     const QString todo = l.join(QLatin1Char('\n'));
     const QStringList lunes = l.filter(QStringLiteral("Lu 04-Mar-24"));
@@ -106,6 +107,7 @@ TEST_P(VerifVacaciones, SeniorityAndEntitlementOutsideTheStandardEdition)
     VerificadorVacaciones v;
     VerificadorVacaciones::Opciones o = semana();
     ASSERT_TRUE(v.imprimir(o, Insta::kEdicion5));
+    pdf(QStringLiteral("vacaciones-antiguedad"));
     const QStringList l = lineas();
     const QString todo = l.join(QLatin1Char('\n'));
     EXPECT_EQ(l.filter(QStringLiteral("Aniv.")).size(), 1) << todo.toStdString();
@@ -127,6 +129,7 @@ TEST_P(VerifVacaciones, DepartmentOrderAndWhoIsListed)
     VerificadorVacaciones::Opciones o = semana();
     o.orden = verif::Departamental;
     ASSERT_TRUE(v.imprimir(o, 0));
+    pdf(QStringLiteral("vacaciones-departamental")); // employee 1's second entry under the first
     const QString todo = lineas().join(QLatin1Char('\n'));
     // Cost centre 1: department 1 (employees 1 and 3, 3 lines), 2 (1), 12 (1); cost centre 2: 1.
     for (const char* t : {"Total Departamento 1: 3", "Total Departamento 2: 1", "Total Departamento 12: 1", "Total Centro de costo 1: 5",
