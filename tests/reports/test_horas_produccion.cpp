@@ -214,12 +214,14 @@ TEST_P(ProduccionDb, VentanaAbiertaPorLaCaptura)
     Usuario().SET_IPYEAR(1, 2026);
     kv::reports::REP_PRODUCCCION* abierta = nullptr;
     mEngine::Registrar(QStringLiteral("REP_PRODUCCCION"), [&abierta]() -> QWidget* { return abierta = new kv::reports::REP_PRODUCCCION; });
+    mEngine::PermitirSinSesion({QStringLiteral("REP_PRODUCCCION")}); // nobody signs in here
     {
         PRO_CAPPROD c;
         c.fecha()->setText(kPrLunes.addDays(2));
         c.nBarra1_Imprimir();
     }
     mEngine::Registrar(QStringLiteral("REP_PRODUCCCION"), nullptr);
+    mEngine::PermitirSinSesion({});
     ASSERT_NE(abierta, nullptr);
     for (int i = 0; i <= 10; ++i) EXPECT_NE(abierta->stxt(i), nullptr) << i;
     const kv::reports::SeleccionReporte s = abierta->seleccion();
