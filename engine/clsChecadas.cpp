@@ -284,8 +284,12 @@ bool clsChecadas::bloqueaEmpleado(long numero, bool porEmpleado, QString* conLec
     // SQLite's write lock, taken when the punch's transaction began, already serialises it.
     nConnection& c = kv::cnn();
     if (c.provider() != nProviderPostgres || (c.transactionDepth() == 0 && !m_empiezaConBloqueo)) return true;
-    // Held to the end of the transaction. First key: employee numbers and card numbers apart.
-    const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(porEmpleado ? 73011 : 73012).arg(qint32(numero));
+    // Held to the end of the transaction. First key: employee numbers and card numbers apart, and
+    // per company schema, since advisory locks are shared by the whole database: two companies of
+    // one server never wait for each other's employee 7.
+    const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ':%1'), %2)")
+                            .arg(porEmpleado ? 73011 : 73012)
+                            .arg(qint32(numero));
     if (!m_empiezaConBloqueo) return kv::sql::abrir(c, sql, {}, {kModChecadas, QStringLiteral("Inserta_Checada")}).ok();
     // The punch's own transaction begins with the lock, in one round trip; with the read that
     // follows it when the caller takes the lock to run it there.
