@@ -30,22 +30,6 @@ std::function<void()> g_reparacion;
 std::function<void()> g_tiempoEconomico = [] { RutinasAsistencia::ValidarTiempoEconomico(); };
 const QString kTituloEmpresas = QStringLiteral("Kronvale");
 
-void splitHost(const QString& location, QString& host, int& port)
-{
-    host = location.trimmed();
-    port = 5432;
-    const qsizetype sep = qMax(host.lastIndexOf(QLatin1Char(':')), host.lastIndexOf(QLatin1Char(',')));
-    if (sep > 0) {
-        bool ok = false;
-        const int p = host.mid(sep + 1).toInt(&ok);
-        if (ok) {
-            port = p;
-            host = host.left(sep);
-        }
-    }
-    if (host.isEmpty()) host = QStringLiteral("localhost");
-}
-
 QString dbText(nConnection& c)
 {
     return c.lastError().description.trimmed();
@@ -145,7 +129,8 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
     }
     QString host;
     int port = 5432;
-    splitHost(d.ubicacion, host, port);
+    nAdo::SplitServer(d.ubicacion, host, port);
+    if (host.isEmpty()) host = QStringLiteral("localhost");
     nConnection admin;
     if (!admin.openPostgres(host, port, QStringLiteral("postgres"), d.usuario, d.clave)) {
         error = QStringLiteral("No se pudo conectar con el servidor ") + host + QStringLiteral(": ") + dbText(admin);

@@ -130,8 +130,7 @@ QString nAdo::ConnectionString() const
     }
 }
 
-namespace {
-void partesDelServidor(const QString& texto, QString& host, int& port)
+void nAdo::SplitServer(const QString& texto, QString& host, int& port)
 {
     host = texto.trimmed();
     port = 5432;
@@ -145,7 +144,6 @@ void partesDelServidor(const QString& texto, QString& host, int& port)
         }
     }
 }
-} // namespace
 
 bool nAdo::openConnection(bool exclusive)
 {
@@ -154,7 +152,7 @@ bool nAdo::openConnection(bool exclusive)
     if (m_provider == adoSQL) {
         QString host;
         int port = 5432;
-        partesDelServidor(m_sqlServer, host, port);
+        SplitServer(m_sqlServer, host, port);
         return m_cnn.openPostgres(host, port, m_sqlDatabase, m_user, m_password, kConnectTimeout);
     }
     return false;
@@ -165,7 +163,7 @@ bool nAdo::ConnectOther(nConnection& c, const QString& database) const
     if (m_provider != adoSQL) return false;
     QString host;
     int port = 5432;
-    partesDelServidor(m_sqlServer, host, port);
+    SplitServer(m_sqlServer, host, port);
     return c.openPostgres(host, port, database, m_user, m_password, kConnectTimeout);
 }
 

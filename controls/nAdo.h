@@ -90,6 +90,8 @@ public:
     // Opens c on another database of the same server with this control's credentials (the
     // password never leaves the control). False for a file company.
     bool ConnectOther(nConnection& c, const QString& database) const;
+    // Host and port of a server text "host", "host:port" or "host,port" (5432 when none is given).
+    static void SplitServer(const QString& text, QString& host, int& port);
     // The SQL literal SQLmake writes for a value ("" for an empty one; false for Null).
     static bool valueText(const QVariant& value, QString& text);
 
