@@ -325,6 +325,11 @@ bool AsistenciaDiaria::imprimirListado(Opciones& o)
     const QString picture = QStringLiteral(
         "#######  \\                              \\ \\  \\    \\        \\   \\        \\ \\        \\ \\        \\ \\        \\ \\        \\ \\         \\");
     const QString raya = QStringLiteral("________");
+    // A group's total is a label and its count, not a row of the table: the label and the
+    // group's number print as one text, where they printed as two.
+    const auto totalGrupo = [&p](const QString& etiqueta, int grupo) {
+        p.Imprime(etiqueta.left(25).leftJustified(25) + QLatin1Char(':') + QString::number(grupo), 30, 20);
+    };
 
     long nomAnt = 0;
     int ccAnt = 0, depAnt = 0, cDep = 0, cCC = 0, subtotalesCC = 0;
@@ -342,13 +347,11 @@ bool AsistenciaDiaria::imprimirListado(Opciones& o)
             } else if (cc != ccAnt) {
                 if (cCC > 0) {
                     if (subtotalesCC > 0) {
-                        p.Imprime(QStringLiteral("**Total Departamento "), 22, 20);
-                        p.Imprime(QStringLiteral(":") + QString::number(depAnt), 5, 45);
+                        totalGrupo(QStringLiteral("**Total Departamento "), depAnt);
                         p.ImprimeNumero(cDep, 3);
                     }
                     p.SaltoLinea();
-                    p.Imprime(QStringLiteral("**Total Centro de costos "), 25, 20);
-                    p.Imprime(QStringLiteral(":") + QString::number(ccAnt), 5, 45);
+                    totalGrupo(QStringLiteral("**Total Centro de costos "), ccAnt);
                     p.ImprimeNumero(cCC, 3);
                     p.SaltoLinea(2);
                     nuevaPagina = true;
@@ -356,8 +359,7 @@ bool AsistenciaDiaria::imprimirListado(Opciones& o)
                 cDep = cCC = subtotalesCC = 0;
             } else if (dep != depAnt) {
                 p.SaltoLinea(2);
-                p.Imprime(QStringLiteral("**Total Departamento  "), 22, 20);
-                p.Imprime(QStringLiteral(":") + QString::number(depAnt), 5, 45);
+                totalGrupo(QStringLiteral("**Total Departamento  "), depAnt);
                 p.ImprimeNumero(cDep, 5);
                 p.SaltoLinea();
                 ++subtotalesCC;

@@ -372,6 +372,8 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 
     if (!e751 && o.ausentismo && !p.Cancelado()) {
         p.NuevaPagina();
+        // The detail of movements carries a heading line of its own; the absences' headings don't fit it.
+        p.LimpiaEncabezado();
         if (!sel.texto(cajaAusencias::Conceptos).trimmed().isEmpty()) {
             p.SaltoLinea(2);
             if (!detalleMovimientos(o)) {
@@ -430,7 +432,7 @@ bool FaltasDiarias::detalleMovimientos(Opciones& o)
     p.SaltoLinea();
     for (; !rs.eof(); rs.moveNext()) {
         p.ImprimeNumero(double(rs.toLong(QStringLiteral("NTRAB"))), 8, 0, false, false, 1);
-        p.Imprime(rs.text(QStringLiteral("NNOM")), 30, 10);
+        p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 30, 10); // read with blanks
         p.ImprimeNumero(double(rs.toLong(QStringLiteral("CLAVE"))), 5, 0, false, false, 42);
         p.Imprime(rs.text(QStringLiteral("NOMBRE")), 30, 48);
         p.Imprime(fechaCaja(rs.toDate(QStringLiteral("INC_FECHA"))), 10, 79);

@@ -89,7 +89,8 @@ bool TotalesTurno::imprimir(Opciones& o)
     sPrinter& p = kv::printer();
     p.IniciaReporte();
     p.Titulo(QStringLiteral("Totales por turno del día ") + fechaCaja(D));
-    p.AgregaEncabezado(QStringLiteral("Descripción                       Turno 1        Turno 2      Turno 3      T o t a l"));
+    // Each shift's heading ends where its right-aligned counts end.
+    p.AgregaEncabezado(QStringLiteral("Descripción                        Turno 1        Turno 2      Turno 3     T o t a l"));
     payroll::IncidenciasReporte incidencias;
     incidencias.CargarIncidendias(D, D, true, dia_kModuloTurnos);
 
@@ -222,7 +223,10 @@ void TotalesTurno::resumen()
     linea(QStringLiteral("TOTAL AUSENTISMOS"), suma);
     regla(QLatin1Char('='));
     p.SaltoLinea(2);
-    linea(QStringLiteral("SIN FALTA Y SIN ASISTENCIA"), fila(SinFaltaSinAsistencia), QStringLiteral("Empleados que no checan o descansos"));
+    linea(QStringLiteral("SIN FALTA Y SIN ASISTENCIA"), fila(SinFaltaSinAsistencia));
+    // The note says what the count holds; beside the counts it would stand under no heading.
+    p.Imprime(QStringLiteral("Empleados que no checan o descansos"), 40, 5);
+    p.SaltoLinea();
     p.Imprime(QStringLiteral("(Detalle en la siguiente hoja)"));
     p.SaltoLinea(2);
     linea(QStringLiteral("DADOS DE BAJA CON ASISTENCIA"), fila(BajasConAsistencia));

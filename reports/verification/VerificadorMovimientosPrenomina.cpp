@@ -89,8 +89,10 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
     sPrinter& p = kv::printer();
     p.IniciaReporte();
     p.Titulo(o.titulo + QStringLiteral(" del ") + RA::Date2Str(o.inicio, 12) + QStringLiteral(" al ") + RA::Date2Str(o.fin, 12));
-    p.AgregaEncabezado(QString::fromUtf8(
-        "Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |  Uni  | F e c h a   |Oficio         |Usuario             "));
+    // Each heading over the values the lines write at their columns (the widths serve no cell here).
+    p.AgregaEncabezadoEn(QString::fromUtf8(
+                             "Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |  Uni  | F e c h a   |Oficio         |Usuario             "),
+                         {1, 5, 11, 16, 20, 31, 66, 70, 91, 98, 113, 129});
     p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
     const auto nombreConcepto = [&conceptos](int c) { return conceptos.Buscar(c) ? conceptos.Nombre : QString(); };
     long ultimo = -1;
@@ -160,8 +162,9 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
     p.SaltoLinea(1);
     p.Imprime(QStringLiteral("Resumen "), 10, 30);
     for (const auto& t : totales) {
-        p.ImprimeNumero(t.first, 3, 0, false, false, 62);
-        p.Imprime(nombreConcepto(t.first), 20, 66);
+        // Under the concept and description headings of the movement lines.
+        p.ImprimeNumero(t.first, 3, 0, false, false, 66);
+        p.Imprime(nombreConcepto(t.first), 20, 70);
         p.ImprimeNumero(t.second, 12, 2, false, true, 87);
         p.SaltoLinea();
     }

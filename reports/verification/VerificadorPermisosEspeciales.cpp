@@ -73,8 +73,10 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
     sPrinter& p = kv::printer();
     p.IniciaReporte();
     p.Titulo(o.titulo + QStringLiteral(" del ") + RA::Date2Str(o.inicio, 12) + QStringLiteral(" al ") + RA::Date2Str(o.fin, 12));
-    p.AgregaEncabezado(QStringLiteral("Nomi |CC| DP |Empleado |Nombre                         |F e c h a    |Tipo per.                  |Desde |Hasta |Horas| Uni/Imp"));
-    p.AgregaEncabezado(QStringLiteral("     |  |    |         |                               |Comentarios"));
+    // Each heading over the values the lines write at their columns (the widths serve no cell here).
+    p.AgregaEncabezadoEn(QStringLiteral("Nomi |CC| DP |Empleado |Nombre                         |F e c h a    |Tipo per.                  |Desde |Hasta |Horas| Uni/Imp"),
+                         {1, 7, 10, 15, 25, 57, 71, 99, 106, 113, 123});
+    p.AgregaEncabezadoEn(QStringLiteral("     |  |    |         |                               |Comentarios"), {0, 0, 0, 0, 0, 57});
     p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
 
     long ultimo = -1;
@@ -117,8 +119,9 @@ bool VerificadorPermisosEspeciales::imprimir(Opciones& o)
             p.Imprime(verif::nombreEmpleado(rs), 30, 20);
             ultimo = empleado;
         } else {
+            // A further permit of the employee starts at the date's column (empty cells here took
+            // the columns after the name's and pushed the line to the right edge).
             p.Imprime(QString(), 38, 19);
-            espVacias(p, 4);
         }
         const int hIni = int(rs.toLong(QStringLiteral("INC_HINICIO"))), hFin = int(rs.toLong(QStringLiteral("INC_HFIN")));
         p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("INC_FECHA")), 14), 14, 57);

@@ -72,6 +72,18 @@ QList<double> barras(const PdfWord& w)
     return xs;
 }
 
+// Where a heading's ruling line ("----+---+") crosses the grid's bars: a heading that draws its
+// bars only there still stands over them.
+QList<double> cruces(const PdfWord& w)
+{
+    QList<double> xs;
+    if (!soloRaya(w.text)) return xs;
+    const double paso = (w.x2 - w.x) / std::max<qsizetype>(1, w.text.size());
+    for (qsizetype i = 0; i < w.text.size(); ++i)
+        if (w.text[i] == QLatin1Char('+')) xs.append(w.x + (i + 0.5) * paso);
+    return xs;
+}
+
 } // namespace
 
 QStringList faltasDeListado(const QString& pdfFile, const sPrinter& printer)
@@ -88,6 +100,7 @@ QStringList faltasDeListado(const QString& pdfFile, const sPrinter& printer)
 
         // A grid's bars run straight from its headings through its lines.
         QList<double> barrasTitulo;
+        QList<QPair<double, double>> palabrasTitulo; // the heading words' spans, bars left out
         QList<QPair<int, double>> barrasCuerpo;
         double columna = 0;
         for (const PdfWord& w : palabras) {
@@ -100,14 +113,25 @@ QStringList faltasDeListado(const QString& pdfFile, const sPrinter& printer)
                     if (c.papel == sPrinter::Papel::Encabezado) barrasTitulo.append(x);
                     if (c.papel == sPrinter::Papel::Cuerpo) barrasCuerpo.append({c.linea, x});
                 }
+                if (c.papel == sPrinter::Papel::Encabezado) {
+                    barrasTitulo.append(cruces(w));
+                    for (const PdfWord& t : sinBarras(w)) palabrasTitulo.append({t.x, t.x2});
+                }
                 break;
             }
         }
         int lineaFuera = -1;
+        const double ultimaTitulo = barrasTitulo.isEmpty() ? 0 : *std::max_element(barrasTitulo.cbegin(), barrasTitulo.cend());
         for (const auto& b : barrasCuerpo) {
             if (barrasTitulo.isEmpty() || b.first == lineaFuera) continue;
             const bool bajo = std::any_of(barrasTitulo.cbegin(), barrasTitulo.cend(), [&](double h) { return std::abs(h - b.second) < columna / 2; });
             if (bajo) continue;
+            // The grid's closing edge, past the headings' last bar, under the last heading (one
+            // that draws no bar after it, as a "Total" does) closes that heading's column.
+            const bool ultima = std::none_of(barrasCuerpo.cbegin(), barrasCuerpo.cend(), [&](const auto& o) { return o.first == b.first && o.second > b.second; });
+            const bool cierra = ultima && b.second > ultimaTitulo + columna / 2
+                                && std::any_of(palabrasTitulo.cbegin(), palabrasTitulo.cend(), [&](const auto& t) { return t.first <= b.second && b.second <= t.second; });
+            if (cierra) continue;
             lineaFuera = b.first;
             faltas << QStringLiteral("%1 line %2: a bar of the grid at %3 pt stands under no bar of the headings").arg(donde).arg(b.first).arg(b.second, 0, 'f', 1);
         }

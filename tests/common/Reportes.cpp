@@ -16,7 +16,7 @@ namespace {
 // Listings whose layout is not mended yet (by the name their tests save them under): only their
 // names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
-    "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
+    "semanal-rejilla",
     // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
     "horas-ChecadasDeLaColocacion", "horas-DepartamentalCierraTodosLosNiveles", "horas-DepartamentalTotalesPorGrupo",
     "horas-EmpleadoFechaYCentroDelCatalogoNoCambianElListado", "horas-FormaEspecialYCeldasAnchas", "horas-HojaConLasLineasImpresas",

@@ -86,7 +86,7 @@ TEST_P(TotalesTurnoTest, EveryCategoryAndTheDetailPage)
     QStringList resumen;
     for (const QString& l : lineas()) resumen << l.simplified();
     for (const char* l : {"ACTIVOS 4 5 2 11", "ASISTENCIA 3 0 0 3", "DIFERENCIAS 1 5 2 8", "DESCANSOS FLOTANTES 0 0 1 1",
-                          "TOTAL AUSENTISMOS 3 4 1 8", "SIN FALTA Y SIN ASISTENCIA 1 0 1 2 Empleados que no checan o descansos",
+                          "TOTAL AUSENTISMOS 3 4 1 8", "SIN FALTA Y SIN ASISTENCIA 1 0 1 2", "Empleados que no checan o descansos",
                           "DADOS DE BAJA CON ASISTENCIA 1 0 0 1"})
         EXPECT_TRUE(resumen.contains(QString::fromUtf8(l))) << l;
     // The detail page: each list with its own count.

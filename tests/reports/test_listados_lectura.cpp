@@ -114,6 +114,42 @@ const Caso kCasos[] = {
          }
      },
      "line 2: a bar of the grid"},
+    // A heading with one bar whose ruling line crosses where the grid's bars run; a line one
+    // column off still stands under none of them.
+    {"rejilla de regla",
+     [](sPrinter& p) {
+         p.AgregaEncabezado(QStringLiteral("Empleado  Mes¦ 1   2  "));
+         p.AgregaEncabezado(QStringLiteral("---------+---+---+---+"));
+         p.Imprime(QStringLiteral("¦FEB¦ F ¦ F ¦"), 0, 10);
+         p.SaltoLinea();
+     },
+     nullptr},
+    {"rejilla de regla corrida",
+     [](sPrinter& p) {
+         p.AgregaEncabezado(QStringLiteral("Empleado  Mes¦ 1   2  "));
+         p.AgregaEncabezado(QStringLiteral("---------+---+---+---+"));
+         p.Imprime(QStringLiteral("¦FEB¦ F ¦ F ¦"), 0, 11);
+         p.SaltoLinea();
+     },
+     "line 2: a bar of the grid"},
+    // The grid's closing edge under a last heading that draws no bar after it; past that heading
+    // it stands under nothing.
+    {"rejilla cerrada",
+     [](sPrinter& p) {
+         p.AgregaEncabezado(QStringLiteral("Empleado ¦Lun¦Mar¦  Total"));
+         p.Imprime(QStringLiteral("7"), 8, 1, 1);
+         p.Imprime(QStringLiteral("¦ * ¦ F ¦     3¦"), 0, 10);
+         p.SaltoLinea();
+     },
+     nullptr},
+    {"rejilla cerrada fuera",
+     [](sPrinter& p) {
+         p.AgregaEncabezado(QStringLiteral("Empleado ¦Lun¦Mar¦  Total"));
+         p.Imprime(QStringLiteral("7"), 8, 1, 1);
+         p.Imprime(QStringLiteral("¦ * ¦ F ¦        3¦"), 0, 10);
+         p.SaltoLinea();
+     },
+     "line 1: a bar of the grid"},
     // A label and its count is no row of the table.
     {"total",
      [](sPrinter& p) {
