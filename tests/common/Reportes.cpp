@@ -17,16 +17,14 @@ namespace {
 // names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
     "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
-    // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
-    "horas-ChecadasDeLaColocacion", "horas-DepartamentalCierraTodosLosNiveles", "horas-DepartamentalTotalesPorGrupo",
-    "horas-EmpleadoFechaYCentroDelCatalogoNoCambianElListado", "horas-FormaEspecialYCeldasAnchas", "horas-HojaConLasLineasImpresas",
-    "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos", "horas-NormalesYAdicionalesPorTurno",
+    // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
+    "horas-ChecadasDeLaColocacion", "horas-DepartamentalTotalesPorGrupo", "horas-FormaEspecialYCeldasAnchas",
+    "horas-HojaConLasLineasImpresas", "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos",
     "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
-    "horas-PeriodoYSelecciones", "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha",
-    "horas-SemanalConSuMinimo", "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia",
-    "horas-SoloErroresEmpacaLosDiasConError", "horas-TotalesDepartamentalesHastaElFinal", "horas-UnRenglonPorChecadaConConsumos",
-    "horas-UsuarioRestringidoVeSoloSusEmpleados", "horas-UsuarioRestringidoYCancelar", "horas-UsuarioRestringidoYSinInformacion",
-    "horas-Ventana",
+    "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
+    "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-UnRenglonPorChecadaConConsumos", "horas-UsuarioRestringidoVeSoloSusEmpleados",
+    "horas-UsuarioRestringidoYSinInformacion", "horas-Ventana",
 };
 
 bool sinRevisar(const QString& nombre)
