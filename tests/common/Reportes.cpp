@@ -18,11 +18,11 @@ namespace {
 const char* const kSinRevisar[] = {
     "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
-    "horas-ChecadasDeLaColocacion", "horas-DepartamentalTotalesPorGrupo", "horas-FormaEspecialYCeldasAnchas",
-    "horas-HojaConLasLineasImpresas", "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos",
+    "horas-ChecadasDeLaColocacion", "horas-FormaEspecialYCeldasAnchas",
+    "horas-HojaConLasLineasImpresas", "horas-IntervaloMinimoYModos",
     "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
-    "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
-    "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-RamasDeEdicion", "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
+    "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresEmpacaLosDiasConError",
     "horas-UnRenglonPorChecadaConConsumos", "horas-UsuarioRestringidoVeSoloSusEmpleados",
     "horas-UsuarioRestringidoYSinInformacion", "horas-Ventana",
 };
