@@ -18,13 +18,12 @@ namespace {
 const char* const kSinRevisar[] = {
     "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
-    "horas-ChecadasDeLaColocacion", "horas-FormaEspecialYCeldasAnchas",
+    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-FormaEspecialYCeldasAnchas",
     "horas-HojaConLasLineasImpresas", "horas-IntervaloMinimoYModos",
-    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
-    "horas-RamasDeEdicion", "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
-    "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresEmpacaLosDiasConError",
-    "horas-UnRenglonPorChecadaConConsumos", "horas-UsuarioRestringidoVeSoloSusEmpleados",
-    "horas-UsuarioRestringidoYSinInformacion", "horas-Ventana",
+    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
+    "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
+    "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-UsuarioRestringidoYSinInformacion", "horas-Ventana",
 };
 
 bool sinRevisar(const QString& nombre)
