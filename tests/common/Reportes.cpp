@@ -19,11 +19,8 @@ const char* const kSinRevisar[] = {
     "asistencia-semanal", "capmov", "faltas-ausentismo", "general-", "incidencias", "semanal-rejilla", "totales-turno",
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
     "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion", "horas-SoloErroresEmpacaLosDiasConError",
-    "horas-FormaEspecialYCeldasAnchas",
-    "horas-HojaConLasLineasImpresas", "horas-IntervaloMinimoYModos",
     "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
-    "horas-SemanaDesdeLaPrimeraFecha", "horas-SemanalConSuMinimo",
-    "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-UsuarioRestringidoYSinInformacion", "horas-Ventana",
+    "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-Ventana",
 };
 
 bool sinRevisar(const QString& nombre)
