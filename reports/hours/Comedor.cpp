@@ -130,11 +130,12 @@ bool Comedor::imprimir(Opciones& o)
     m_p.ArchivoReporte(QStringLiteral("reporte de comedor.kvz"));
     m_p.Empresa(Insta::CIANOM);
     m_p.Titulo(o.titulo + QStringLiteral(" del  ") + RA::Date2Str(o.desde, 12) + QStringLiteral(" al ") + RA::Date2Str(o.hasta, 12));
+    // "No." ends where the employee number (right-aligned in its seven columns) ends.
     if (tipo2) {
-        m_p.AgregaEncabezado(QStringLiteral("  Nómina CC DP     No.    Nombre                               Turno     Fecha      C  o  n  s  u  m  o  s "));
+        m_p.AgregaEncabezado(QStringLiteral("  Nómina CC DP       No.  Nombre                               Turno     Fecha      C  o  n  s  u  m  o  s "));
         m_p.AgregaEncabezado(QStringLiteral("                                                                                    Desayuno  Comida   Cena "));
     } else {
-        m_p.AgregaEncabezado(QStringLiteral("  Nómina CC DP     No.    Nombre                               Turno     Fecha      Comidas   Comidas     "));
+        m_p.AgregaEncabezado(QStringLiteral("  Nómina CC DP       No.  Nombre                               Turno     Fecha      Comidas   Comidas     "));
         m_p.AgregaEncabezado(QStringLiteral("                                                                                    Normales  Adicionales "));
     }
 

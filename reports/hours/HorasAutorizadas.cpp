@@ -144,8 +144,8 @@ bool HorasAutorizadas::imprimir(Opciones& o)
     QString nombreCC;
     const auto lineaTotal = [this](const QString& texto, const SumaGrupo& s) {
         m_p.SaltoLinea();
-        m_p.Imprime(texto, 26, 10);
-        m_p.ImprimeNumero(double(s.cuenta), 4);
+        // The row count closes the label (one text), as no column of the lines stands over it.
+        m_p.Imprime(texto.leftJustified(26, QLatin1Char(' '), true) + QString::number(s.cuenta).rightJustified(4), 30, 10);
         m_p.ImprimeNumero(s.horas, 10, 2, false, false, 57);
         m_p.ImprimeNumero(s.otras, 10, 2, false, false, 67);
     };

@@ -176,8 +176,9 @@ bool SemanalExtras::imprimir(Opciones& o)
     m_p.AgregaEncabezado(QStringLiteral("                                                                          D Í A S   T R A B A J A D O S          "));
     m_p.AgregaEncabezado(dias2);
     m_p.AgregaEncabezado(dias3);
-    m_p.AgregaEncabezado(o.especial ? QStringLiteral("                                                ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A      ")
-                                    : QStringLiteral("                                                ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA"));
+    // The cell bars stand on the grid's bars (column 47, every twelve columns, closed at the end).
+    m_p.AgregaEncabezado(o.especial ? QStringLiteral("                                              ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A Turno  ¦H.A        ¦")
+                                    : QStringLiteral("                                              ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦H.E  H.NA  ¦"));
 
     // The grid: each printed line is closed by a dash line, and the rest of a page is filled with
     // empty rows down to its end, as on the printed form.

@@ -64,8 +64,9 @@ public:
         m_p.Titulo(m_o.sel.titulo);
         m_p.FechaEncabezado(QStringLiteral("del ") + RA::Date2Str(m_o.sel.desde, 12) + QStringLiteral(" al ") + RA::Date2Str(m_hasta, 12));
         m_p.AnchosColumnas(QStringLiteral("11,4,4,9,13,7,7,7,7,7,8,8,8,8,3,3,3,4,4,4,3"));
-        m_p.AgregaEncabezado(QStringLiteral("NOMI|CC|Dp|Empleado|N o m b r e                                  Fecha        Hora    Válido")
-                             + (m_totales ? QStringLiteral("  H. Laboradas") : QString()));
+        // Each heading over the values the lines write at their columns (the day's hours end at 116).
+        m_p.AgregaEncabezadoEn(QStringLiteral("NOMI|CC|Dp|Empleado|N o m b r e|Fecha|Hora|Válido") + (m_totales ? QStringLiteral("|H. Laboradas") : QString()),
+                               edicion20() ? QList<int>{1, 6, 9, 12, 21, 58, 72, 93, 105} : QList<int>{1, 6, 9, 12, 21, 63, 77, 93, 105});
         m_p.AgregaEncabezado(QString());
     }
 

@@ -17,16 +17,10 @@ namespace {
 // names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
     "semanal-rejilla",
-    // comedor, horas autorizadas, semanal de extras, checadas no válidas, asistencia por empleado
-    "horas-ChecadasDeLaColocacion", "horas-DepartamentalCierraTodosLosNiveles", "horas-DepartamentalTotalesPorGrupo",
-    "horas-EmpleadoFechaYCentroDelCatalogoNoCambianElListado", "horas-FormaEspecialYCeldasAnchas", "horas-HojaConLasLineasImpresas",
-    "horas-HorasPorFechaCalendario", "horas-IntervaloMinimoYModos", "horas-NormalesYAdicionalesPorTurno",
-    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoCortadoATreintaDias", "horas-PeriodoSeleccionYDerechos",
-    "horas-PeriodoYSelecciones", "horas-RamasDeEdicion", "horas-RechazadasSoloOAmbas", "horas-SemanaDesdeLaPrimeraFecha",
-    "horas-SemanalConSuMinimo", "horas-SoloErroresDeLasChecadasDelDia", "horas-SoloErroresDesdeLaFilaDelDia",
-    "horas-SoloErroresEmpacaLosDiasConError", "horas-TotalesDepartamentalesHastaElFinal", "horas-UnRenglonPorChecadaConConsumos",
-    "horas-UsuarioRestringidoVeSoloSusEmpleados", "horas-UsuarioRestringidoYCancelar", "horas-UsuarioRestringidoYSinInformacion",
-    "horas-Ventana",
+    // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
+    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
+    "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-Ventana",
 };
 
 bool sinRevisar(const QString& nombre)
