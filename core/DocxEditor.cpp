@@ -119,19 +119,10 @@ QString docxTextoCrudo(const QString& x, const std::pair<int, int>& r)
     return r.first < 0 ? QString() : x.mid(r.first, r.second - r.first);
 }
 
+// A control character Word can't hold is left out.
 QString docxEscapa(const QString& t)
 {
-    QString s;
-    s.reserve(t.size());
-    for (const QChar c : t) {
-        if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
-        else if (c == QLatin1Char('"')) s += QLatin1String("&quot;");
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue; // not XML
-        else s += c;
-    }
-    return s;
+    return kv::zip::textoXml(t, true, [](QChar) { return QString(); });
 }
 
 // Text as XML writes it back to characters: the five named references and numeric ones,

@@ -247,17 +247,9 @@ QString editorTranslate(const QString& formula, int rows, int columns)
 // as the spreadsheet's own _xHHHH_ escapes.
 QString editorText(const QString& t)
 {
-    QString s;
-    s.reserve(t.size());
-    for (const QChar c : t) {
-        if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
-        else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
-        else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            s += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("_X"), QLatin1String("_x"));
-        else s += c;
-    }
-    return s;
+    return kv::zip::textoXml(t, false, [](QChar c) {
+        return QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("_X"), QLatin1String("_x"));
+    });
 }
 
 // Sets, adds or (with a null value) removes an attribute of a start tag as written, whatever

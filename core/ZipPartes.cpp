@@ -118,4 +118,19 @@ bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reempla
     return true;
 }
 
+QString textoXml(const QString& t, bool comillas, QString (*control)(QChar))
+{
+    QString s;
+    s.reserve(t.size());
+    for (const QChar c : t) {
+        if (c == QLatin1Char('&')) s += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<')) s += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>')) s += QLatin1String("&gt;");
+        else if (comillas && c == QLatin1Char('"')) s += QLatin1String("&quot;");
+        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += control(c);
+        else s += c;
+    }
+    return s;
+}
+
 } // namespace kv::zip

@@ -19,4 +19,8 @@ bool leeParte(const QString& paquete, const QString& parte, QByteArray& datos, q
 bool reescribe(const QString& paquete, const QHash<QString, QByteArray>& reemplazos, QString* error = nullptr,
                const QSet<QString>& quitadas = {});
 
+// Text for an element's content in a part: '&', '<' and '>' escaped ('"' too when `comillas`);
+// a control character XML 1.0 can't hold is replaced by what `control` returns for it.
+QString textoXml(const QString& t, bool comillas, QString (*control)(QChar));
+
 } // namespace kv::zip

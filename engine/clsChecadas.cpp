@@ -891,6 +891,7 @@ struct clsChecadas::Colocacion {
     void forzar(int& t) const;
     void construyeMascara();
     void pasoProgramado(const QDateTime& t);
+    void turnoDelEmpleado(const QDateTime& t);
     void turnoInicial();
     bool enBloque(const QDate& d) const;
     bool fechaDeTrabajo();
@@ -1257,19 +1258,23 @@ void clsChecadas::Colocacion::pasoProgramado(const QDateTime& t)
     else programado = turno;
 }
 
+// The employee's own shift among his three for the punch, then the rest-day rotation's at `t`.
+void clsChecadas::Colocacion::turnoDelEmpleado(const QDateTime& t)
+{
+    turno = nturno;
+    construyeMascara();
+    ch.BuscarTurno(false, dtCheck, mascara, turno);
+    forzar(turno);
+    pasoProgramado(t);
+}
+
 // Shift, rule A.
 void clsChecadas::Colocacion::turnoInicial()
 {
     por = kv::engine::origenTurno(p.TURNO_POR);
     turno = nturno;
     if (por == OrigenTurno::CentroCostos && ch.m_cctos->Buscar(ccto, depto)) turno = ch.m_cctos->IDTURNO;
-    if (turnoEmpleado || por == OrigenTurno::Empleado) {
-        turno = nturno;
-        construyeMascara();
-        ch.BuscarTurno(false, dtCheck, mascara, turno);
-        forzar(turno);
-        pasoProgramado(dtCheck);
-    }
+    if (turnoEmpleado || por == OrigenTurno::Empleado) turnoDelEmpleado(dtCheck);
 }
 
 bool clsChecadas::Colocacion::enBloque(const QDate& d) const
@@ -1372,11 +1377,7 @@ void clsChecadas::Colocacion::reglaCyD(bool esC)
         turnoCambiado = true;
     }
     if (turnoEmpleado || por == OrigenTurno::Empleado) {
-        turno = nturno;
-        construyeMascara();
-        ch.BuscarTurno(false, dtCheck, mascara, turno);
-        forzar(turno);
-        pasoProgramado(punch);
+        turnoDelEmpleado(punch);
         turnoCambiado = true;
     }
 }

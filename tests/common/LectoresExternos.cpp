@@ -81,26 +81,16 @@ import docx
 from docx.oxml.ns import qn
 d = docx.Document(sys.argv[1])
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
-def rows(tbl):
-    # Rows as Word counts them: content controls and custom XML are looked through.
+def children(parent, tag):
+    # Rows or cells as Word counts them: content controls and custom XML are looked through.
     out = []
     def walk(el):
         for ch in el:
-            if ch.tag == W + "tr": out.append(ch)
+            if ch.tag == W + tag: out.append(ch)
             elif ch.tag == W + "sdt":
                 for sc in ch.findall(W + "sdtContent"): walk(sc)
             elif ch.tag == W + "customXml": walk(ch)
-    walk(tbl)
-    return out
-def cells(tr):
-    out = []
-    def walk(el):
-        for ch in el:
-            if ch.tag == W + "tc": out.append(ch)
-            elif ch.tag == W + "sdt":
-                for sc in ch.findall(W + "sdtContent"): walk(sc)
-            elif ch.tag == W + "customXml": walk(ch)
-    walk(tr)
+    walk(parent)
     return out
 def text(el):
     ps = []
@@ -119,7 +109,7 @@ def table(t):
 out = {"paragraphs": [p.text for p in d.paragraphs],
        "texts": [text(p) for p in d.element.body.iter(W + "p")],
        "tables": [table(t) for t in d.tables],
-       "controls": [[[text(c) for c in cells(r)] for r in rows(t._tbl)] for t in d.tables]}
+       "controls": [[[text(c) for c in children(r, "tc")] for r in children(t._tbl, "tr")] for t in d.tables]}
 print(json.dumps(out, ensure_ascii=False))
 )PY";
 
