@@ -12,6 +12,7 @@
 #include "core/tCacheCCostos.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "payroll/prenomina/IncidenciasReporte.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -74,39 +75,91 @@ AsistenciaDiaria::Opciones::Opciones() : sel(cajas())
     sel.titulo = QStringLiteral("Reporte de Asistencia Diaria");
 }
 
-bool AsistenciaDiaria::imprimir(Opciones& o)
-{
-    m_mostrados = m_asistencia = 0;
-    SeleccionReporte& sel = o.sel;
-    const QDate D = sel.desde.isValid() ? sel.desde : QDate::currentDate();
-    QString cond;
-    QVariantList valores{Sql::fechaParam(D)};
-    if (!dia_condicionAsistencia(o, cond, valores)) return false;
-    const bool departamental = sel.orden == Departamental;
-    const bool todasNominas = o.sinNomina && RA::dval(sel.texto(Nomina)) == 0;
-    const QString orden = sel.orden == Alfabetico     ? QStringLiteral(" ORDER BY NNOM, NTRAB")
-                          : sel.orden == CctoDepto    ? QStringLiteral(" ORDER BY NCCTO, NDEP, NTRAB")
-                          : departamental && o.sinNomina ? QStringLiteral(" ORDER BY NCCTO, NDEP, NNOM, NTRAB")
-                          : departamental             ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB")
-                                                      : QStringLiteral(" ORDER BY NTRAB");
-    const QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
-                                       "EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESSAN, "
-                                       "EM.NDATOS_ADICIONALES FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN "
-                                       "(SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH = ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB")
-                        + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + orden;
-    const int clase = int(RA::dval(sel.texto(Clase)));
-    const QString textoClase = clase == 1 ? QStringLiteral("<SINDICALIZADO> ") : clase > 1 ? QStringLiteral("<CONFIANZA> ") : QStringLiteral("CL <TODOS>");
+// One run of the day's report: its selection, caches, the open department's counts and the
+// state of the page (a group heading due, a half line open).
+struct AsistenciaDiaria::Corrida {
+    // A department's counts: the attendance and each incidence kind (1 sanctions, 2 permits,
+    // 3 vacations, 4 incapacities, 5 full-day permits).
+    struct Suma {
+        int asistencia = 0;
+        std::array<int, 6> inc{};
+        Suma& operator+=(const Suma& o)
+        {
+            asistencia += o.asistencia;
+            for (size_t k = 0; k < inc.size(); ++k) inc[k] += o.inc[k];
+            return *this;
+        }
+        bool conIncidencias() const
+        {
+            for (int k = 1; k <= 5; ++k)
+                if (inc[size_t(k)] > 0) return true;
+            return false;
+        }
+    };
 
-    nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloAsistencia, QStringLiteral("Reporte")});
-    if (!rs.ok()) return false;
-    payroll::IncidenciasReporte incidencias;
-    incidencias.CargarIncidendias(D, D, true, dia_kModuloAsistencia);
-    tCacheCCostos cctos;
-    cctos.Leer();
-    TCacheNomina nominas;
-    nominas.Leer();
+    Corrida(AsistenciaDiaria& r, Opciones& o_);
+    QString sql(const QString& cond) const;
+    void prepara();
+    void encabezados();
+    QString textoGrupo(long nomi, int cc, int dep);
+    void bloque(int cuenta, const Suma& s);
+    void cierra(NivelGrupo n, const Suma& s);
+    void abre();
+    void fila(const nRecordset& rs);
+    void imprimeFila(const nRecordset& rs, const QString& codigo, bool conRegistro);
+    void final();
 
+    AsistenciaDiaria& rep;
+    Opciones& o;
+    SeleccionReporte& sel;
     sPrinter& p = kv::printer();
+    QDate D;
+    bool departamental = false, todasNominas = false;
+    const bool e2 = Insta::swEmpresa == Insta::kEdicion2;
+    QString textoClase, nombreCC;
+    payroll::IncidenciasReporte incidencias;
+    tCacheCCostos cctos;
+    TCacheNomina nominas;
+    CorteGrupos<Suma> grupos;
+    long nomina = 0; // the row's payroll, for the heading of the first group
+    bool primera = true, pendiente = false, mitad = false;
+};
+
+AsistenciaDiaria::Corrida::Corrida(AsistenciaDiaria& r, Opciones& o_)
+    : rep(r), o(o_), sel(o_.sel), grupos([this](NivelGrupo n, const LlaveGrupo&, const Suma& s) { cierra(n, s); },
+                                         [this](NivelGrupo, const LlaveGrupo&) { abre(); })
+{
+    D = sel.desde.isValid() ? sel.desde : QDate::currentDate();
+    departamental = sel.orden == Departamental;
+}
+
+// What the run reads from the boxes once the selection wrote them back cleaned, and the caches.
+void AsistenciaDiaria::Corrida::prepara()
+{
+    todasNominas = o.sinNomina && RA::dval(sel.texto(Nomina)) == 0;
+    const int clase = int(RA::dval(sel.texto(Clase)));
+    textoClase = clase == 1 ? QStringLiteral("<SINDICALIZADO> ") : clase > 1 ? QStringLiteral("<CONFIANZA> ") : QStringLiteral("CL <TODOS>");
+    incidencias.CargarIncidendias(D, D, true, dia_kModuloAsistencia);
+    cctos.Leer();
+    nominas.Leer();
+}
+
+QString AsistenciaDiaria::Corrida::sql(const QString& cond) const
+{
+    const QString orden = sel.orden == Alfabetico        ? QStringLiteral(" ORDER BY NNOM, NTRAB")
+                          : sel.orden == CctoDepto       ? QStringLiteral(" ORDER BY NCCTO, NDEP, NTRAB")
+                          : departamental && o.sinNomina ? QStringLiteral(" ORDER BY NCCTO, NDEP, NNOM, NTRAB")
+                          : departamental                ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB")
+                                                         : QStringLiteral(" ORDER BY NTRAB");
+    return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
+                          "EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESSAN, "
+                          "EM.NDATOS_ADICIONALES FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN "
+                          "(SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH = ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB")
+           + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + orden;
+}
+
+void AsistenciaDiaria::Corrida::encabezados()
+{
     p.IniciaReporte();
     p.Titulo(sel.titulo + QStringLiteral(" del día ") + RA::Date2Str(D, 12));
     if (o.detallado) {
@@ -117,171 +170,267 @@ bool AsistenciaDiaria::imprimir(Opciones& o)
         p.AgregaEncabezado(QString());
     }
     p.AgregaEncabezado(QString());
+}
 
-    // The page's group text; the cost centre's name stays when the catalogue lacks the pair.
-    QString nombreCC;
-    const auto textoGrupo = [&](long nomi, int cc, int dep) {
-        if (cctos.Buscar(cc, dep)) nombreCC = cctos.m_sNomCompleto;
-        const QString nomina = todasNominas ? QStringLiteral("NOM <TODAS>")
-                                            : QString::number(nomi) + QLatin1Char(' ') + (nominas.Buscar(nomi) ? nominas.INONOM : QString());
-        return nomina + QStringLiteral("  ") + textoClase + QStringLiteral("   ") + QString::number(cc) + QLatin1Char(' ') + QString::number(dep)
-               + QLatin1Char(' ') + nombreCC;
-    };
-    std::array<int, 6> inc{}; // 1 sanctions, 2 permits, 3 vacations, 4 incapacities, 5 full-day permits
-    int cDep = 0, cCC = 0, cNom = 0;
-    bool pendiente = false, mitad = false;
-    // A subtotal or total block: the attendance and each incidence counter above 0, which then
-    // start again.
-    const auto bloque = [&](int cuenta) {
-        if (mitad) {
+// The page's group text; the cost centre's name stays when the catalogue lacks the pair.
+QString AsistenciaDiaria::Corrida::textoGrupo(long nomi, int cc, int dep)
+{
+    if (cctos.Buscar(cc, dep)) nombreCC = cctos.m_sNomCompleto;
+    const QString nom = todasNominas ? QStringLiteral("NOM <TODAS>")
+                                     : QString::number(nomi) + QLatin1Char(' ') + (nominas.Buscar(nomi) ? nominas.INONOM : QString());
+    return nom + QStringLiteral("  ") + textoClase + QStringLiteral("   ") + QString::number(cc) + QLatin1Char(' ') + QString::number(dep)
+           + QLatin1Char(' ') + nombreCC;
+}
+
+// A subtotal or total block: the attendance and each incidence counter above 0.
+void AsistenciaDiaria::Corrida::bloque(int cuenta, const Suma& s)
+{
+    if (mitad) {
+        p.SaltoLinea();
+        mitad = false;
+    }
+    p.SaltoLinea();
+    p.Imprime(QString());
+    p.SaltoLinea();
+    p.Imprime(QStringLiteral("Total asistencia ").leftJustified(21) + QStringLiteral(": ") + QString::number(cuenta), 53, 10);
+    static const char* const etiquetas[] = {"", "Total Sanción        : ", "Total Permiso        : ", "Total vacación       : ",
+                                            "Total incapacidad    : ", "Total Perm. especial : "};
+    for (int k = 1; k <= 5; ++k)
+        if (s.inc[size_t(k)] > 0) {
             p.SaltoLinea();
-            mitad = false;
+            p.Imprime(QString::fromUtf8(etiquetas[k]) + QString::number(s.inc[size_t(k)]), 30, 10);
         }
-        p.SaltoLinea();
-        p.Imprime(QString());
-        p.SaltoLinea();
-        p.Imprime(QStringLiteral("Total asistencia ").leftJustified(21) + QStringLiteral(": ") + QString::number(cuenta), 53, 10);
-        static const char* const etiquetas[] = {"", "Total Sanción        : ", "Total Permiso        : ", "Total vacación       : ",
-                                                "Total incapacidad    : ", "Total Perm. especial : "};
-        for (int k = 1; k <= 5; ++k)
-            if (inc[size_t(k)] > 0) {
-                p.SaltoLinea();
-                p.Imprime(QString::fromUtf8(etiquetas[k]) + QString::number(inc[size_t(k)]), 30, 10);
-            }
-        inc.fill(0);
-        p.SaltoLinea();
-    };
-    // A department closes: its block when it showed anyone (attendance or incidences), and its
-    // counters never carry into the next department.
-    const auto cierraDepto = [&] {
-        bool incidencias = false;
-        for (int k = 1; k <= 5; ++k) incidencias = incidencias || inc[size_t(k)] > 0;
-        if (cDep > 0 || incidencias) bloque(cDep);
-        inc.fill(0);
-    };
+    p.SaltoLinea();
+}
 
-    long nomAnt = 0;
-    int ccAnt = 0, depAnt = 0;
-    bool primera = true;
-    const bool e2 = Insta::swEmpresa == Insta::kEdicion2;
+// Only a department prints its block, when it showed anyone (attendance or incidences); the
+// cost centre and payroll print nothing, and every closed group opens a page for the next.
+void AsistenciaDiaria::Corrida::cierra(NivelGrupo n, const Suma& s)
+{
+    if (n == NivelGrupo::Departamento && (s.asistencia > 0 || s.conIncidencias())) bloque(s.asistencia, s);
+}
+
+// The first group's heading goes on the first page; a later group waits for its first shown row.
+void AsistenciaDiaria::Corrida::abre()
+{
+    if (primera) p.FechaEncabezado(textoGrupo(nomina, grupos.llave().cc, grupos.llave().dep));
+    else pendiente = true;
+}
+
+void AsistenciaDiaria::Corrida::fila(const nRecordset& rs)
+{
+    const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+    const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
+    const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
+    if (departamental) {
+        nomina = nomi;
+        // "Distribuir por nómina" leaves the payroll out of the groups.
+        grupos.fila({o.sinNomina ? 0 : nomi, cc, dep});
+    }
+    primera = false;
+
+    Suma& suma = grupos.suma();
+    const bool conRegistro = !rs.isNull(QStringLiteral("REG_FCH"));
+    QString codigo;
+    bool mostrar = false;
+    if (conRegistro) {
+        codigo = o.detallado ? QString(38, QLatin1Char('_')) : QStringLiteral("_____");
+        if (rs.toLong(QStringLiteral("REG_ENTRADA1")) > 0 || rs.toLong(QStringLiteral("REG_SALIDA1")) > 0
+            || rs.toLong(QStringLiteral("REG_ENTRADA2")) > 0 || rs.toLong(QStringLiteral("REG_SALIDA2")) > 0) {
+            mostrar = true;
+            ++suma.asistencia;
+            ++rep.m_asistencia;
+        } else {
+            struct Marca {
+                const char* columna;
+                const char* largo;
+                const char* corto;
+                int contador;
+            };
+            static const Marca marcas[] = {{"REG_ESSAN", "_SANCION___________________________", "_SAN__", 1},
+                                           {"REG_ESPER", "_PERMISO___________________________", "_PER__", 2},
+                                           {"REG_ESVAC", "_VACACIONES__________________________", "_VAC__", 3},
+                                           {"REG_ESINC", "_INCAPACIDAD__________________________", "_INC__", 4}};
+            for (const Marca& m : marcas)
+                if (rs.toLong(QString::fromLatin1(m.columna)) > 0) {
+                    codigo = QString::fromLatin1(o.detallado ? m.largo : m.corto);
+                    ++suma.inc[size_t(m.contador)];
+                    mostrar = true;
+                    break;
+                }
+        }
+    }
+    // A full-day permit of the day, with or without punches or a day row.
+    const std::vector<payroll::IncidenciaReporte> delDia = incidencias.del(ntrab);
+    if (!delDia.empty() && (delDia.front().tipoMov == 4 || delDia.front().tipoMov == 5)) {
+        mostrar = true;
+        codigo = QStringLiteral("_PE__");
+        ++suma.inc[5];
+    }
+    if (!mostrar) return;
+    ++rep.m_mostrados;
+    if (pendiente) {
+        p.NuevaPagina();
+        p.FechaEncabezado(textoGrupo(nomi, cc, dep));
+        mitad = false;
+        pendiente = false;
+    }
+    if (!o.soloTotales) imprimeFila(rs, codigo, conRegistro);
+}
+
+// The employee's line, or his half of a line of two.
+void AsistenciaDiaria::Corrida::imprimeFila(const nRecordset& rs, const QString& codigo, bool conRegistro)
+{
+    const double ntrab = double(rs.toLong(QStringLiteral("NTRAB")));
+    const QString nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
+    const QString cat = e2 ? dia_categoria(int(rs.toLong(QStringLiteral("NPUESTO_NO")))) : QString();
+    const auto hora = [&](const char* columna) {
+        return conRegistro ? RA::IntTime2str(int(rs.toLong(QString::fromLatin1(columna)))) : QString();
+    };
+    if (o.detallado) {
+        p.SaltoLinea();
+        p.ImprimeNumero(ntrab, 7, 0, false, false, 1);
+        p.Imprime(nombre, 30, 10);
+        p.Imprime(cat, 2, 44);
+        p.Imprime(hora("REG_ENTRADA1"), 5, 49);
+        p.Imprime(hora("REG_SALIDA1"), 5, 56);
+        p.Imprime(hora("REG_ENTRADA2"), 5, 63);
+        p.Imprime(hora("REG_SALIDA2"), 5, 70);
+        p.Imprime(codigo, 37, 78);
+    } else if (!mitad) {
+        if (p.LineaPendiente()) p.SaltoLinea();
+        p.ImprimeNumero(ntrab, 7, 0, false, false, 1);
+        p.Imprime(nombre, 30, 10);
+        p.Imprime(cat, 2, 44);
+        p.Imprime(hora("REG_ENTRADA1"), 5, 49);
+        p.Imprime(hora("REG_SALIDA2"), 5, 55);
+        // The codes are six characters ("_SAN__"): the field holds them whole.
+        p.Imprime(codigo, 6, 62);
+        mitad = true;
+    } else {
+        p.ImprimeNumero(ntrab, 7, 0, false, false, 71);
+        p.Imprime(nombre, 30, 80);
+        p.Imprime(cat, 1, 111);
+        p.Imprime(hora("REG_ENTRADA1"), 5, 114);
+        p.Imprime(hora("REG_SALIDA2"), 5, 121);
+        p.Imprime(codigo, 6, 130);
+        p.SaltoLinea();
+        mitad = false;
+    }
+}
+
+// The last department's block, or the whole report's.
+void AsistenciaDiaria::Corrida::final()
+{
+    if (p.Cancelado() || rep.m_mostrados == 0) return;
+    if (departamental) grupos.cierraTodo();
+    else if (rep.m_asistencia > 0) bloque(rep.m_asistencia, grupos.suma());
+}
+
+bool AsistenciaDiaria::imprimir(Opciones& o)
+{
+    m_mostrados = m_asistencia = 0;
+    Corrida c(*this, o);
+    QString cond;
+    QVariantList valores{Sql::fechaParam(c.D)};
+    if (!dia_condicionAsistencia(o, cond, valores)) return false;
+    nRecordset rs = kv::sql::abrir(c.sql(cond), valores, {dia_kModuloAsistencia, QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+    c.prepara();
+    c.encabezados();
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
-        if (p.Cancelado()) break;
-        if (!sel.adicionalesCoinciden(rs.text(QStringLiteral("NDATOS_ADICIONALES")))) continue;
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
-        const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
-        if (departamental) {
-            if (primera) {
-                p.FechaEncabezado(textoGrupo(nomi, cc, dep));
-            } else if (!o.sinNomina && nomi != nomAnt) {
-                cierraDepto();
-                cDep = cCC = cNom = 0;
-                pendiente = true;
-            } else if (cc != ccAnt) {
-                cierraDepto();
-                cNom += cCC + cDep;
-                cCC = cDep = 0;
-                pendiente = true;
-            } else if (dep != depAnt) {
-                cierraDepto();
-                cCC += cDep;
-                cDep = 0;
-                pendiente = true;
-            }
-            nomAnt = nomi;
-            ccAnt = cc;
-            depAnt = dep;
-        }
-        primera = false;
-
-        const bool conRegistro = !rs.isNull(QStringLiteral("REG_FCH"));
-        const int e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
-        const int e2v = int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-        QString codigo;
-        bool mostrar = false;
-        if (conRegistro) {
-            codigo = o.detallado ? QString(38, QLatin1Char('_')) : QStringLiteral("_____");
-            if (e1 > 0 || s1 > 0 || e2v > 0 || s2 > 0) {
-                mostrar = true;
-                ++cDep;
-                ++m_asistencia;
-            } else {
-                struct Marca {
-                    const char* columna;
-                    const char* largo;
-                    const char* corto;
-                    int contador;
-                };
-                static const Marca marcas[] = {{"REG_ESSAN", "_SANCION___________________________", "_SAN__", 1},
-                                               {"REG_ESPER", "_PERMISO___________________________", "_PER__", 2},
-                                               {"REG_ESVAC", "_VACACIONES__________________________", "_VAC__", 3},
-                                               {"REG_ESINC", "_INCAPACIDAD__________________________", "_INC__", 4}};
-                for (const Marca& m : marcas)
-                    if (rs.toLong(QString::fromLatin1(m.columna)) > 0) {
-                        codigo = QString::fromLatin1(o.detallado ? m.largo : m.corto);
-                        ++inc[size_t(m.contador)];
-                        mostrar = true;
-                        break;
-                    }
-            }
-        }
-        // A full-day permit of the day, with or without punches or a day row.
-        const std::vector<payroll::IncidenciaReporte> delDia = incidencias.del(ntrab);
-        if (!delDia.empty() && (delDia.front().tipoMov == 4 || delDia.front().tipoMov == 5)) {
-            mostrar = true;
-            codigo = QStringLiteral("_PE__");
-            ++inc[5];
-        }
-        if (!mostrar) continue;
-        ++m_mostrados;
-        if (pendiente) {
-            p.NuevaPagina();
-            p.FechaEncabezado(textoGrupo(nomi, cc, dep));
-            mitad = false;
-            pendiente = false;
-        }
-        if (o.soloTotales) continue;
-        const QString nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
-        const QString cat = e2 ? dia_categoria(int(rs.toLong(QStringLiteral("NPUESTO_NO")))) : QString();
-        const auto hora = [conRegistro](int v) { return conRegistro ? RA::IntTime2str(v) : QString(); };
-        if (o.detallado) {
-            p.SaltoLinea();
-            p.ImprimeNumero(double(ntrab), 7, 0, false, false, 1);
-            p.Imprime(nombre, 30, 10);
-            p.Imprime(cat, 2, 44);
-            p.Imprime(hora(e1), 5, 49);
-            p.Imprime(hora(s1), 5, 56);
-            p.Imprime(hora(e2v), 5, 63);
-            p.Imprime(hora(s2), 5, 70);
-            p.Imprime(codigo, 37, 78);
-        } else if (!mitad) {
-            if (p.LineaPendiente()) p.SaltoLinea();
-            p.ImprimeNumero(double(ntrab), 7, 0, false, false, 1);
-            p.Imprime(nombre, 30, 10);
-            p.Imprime(cat, 2, 44);
-            p.Imprime(hora(e1), 5, 49);
-            p.Imprime(hora(s2), 5, 55);
-            // The codes are six characters ("_SAN__"): the field holds them whole.
-            p.Imprime(codigo, 6, 62);
-            mitad = true;
-        } else {
-            p.ImprimeNumero(double(ntrab), 7, 0, false, false, 71);
-            p.Imprime(nombre, 30, 80);
-            p.Imprime(cat, 1, 111);
-            p.Imprime(hora(e1), 5, 114);
-            p.Imprime(hora(s2), 5, 121);
-            p.Imprime(codigo, 6, 130);
-            p.SaltoLinea();
-            mitad = false;
-        }
+        if (c.p.Cancelado()) break;
+        if (o.sel.adicionalesCoinciden(rs.text(QStringLiteral("NDATOS_ADICIONALES")))) c.fila(rs);
     }
-    if (!p.Cancelado() && m_mostrados > 0) {
-        if (departamental) cierraDepto();
-        else if (m_asistencia > 0) bloque(m_asistencia);
-    }
-    p.TerminaReporte();
+    c.final();
+    c.p.TerminaReporte();
     return true;
+}
+// One run of the weekly sign-in sheet: the group texts and the department and cost centre
+// totals printed when a group closes (the payroll's and the last groups' are not printed).
+struct AsistenciaDiaria::Listado {
+    explicit Listado(AsistenciaDiaria& r);
+    QString textoGrupo(int cc, int dep, int blancos);
+    void totalGrupo(const QString& etiqueta, int grupo);
+    void cierra(NivelGrupo n, const LlaveGrupo& k, int cuenta);
+    void fila(const nRecordset& rs);
+
+    AsistenciaDiaria& rep;
+    sPrinter& p = kv::printer();
+    bool departamental = false;
+    QString textoClase;
+    tCacheCCostos cctos;
+    CorteGrupos<int> grupos;
+    LlaveGrupo entra; // the group of the row being read, while the previous ones close
+    bool primera = true, nuevaPagina = false;
+};
+
+AsistenciaDiaria::Listado::Listado(AsistenciaDiaria& r)
+    : rep(r), grupos([this](NivelGrupo n, const LlaveGrupo& k, const int& cuenta) { cierra(n, k, cuenta); })
+{
+}
+
+QString AsistenciaDiaria::Listado::textoGrupo(int cc, int dep, int blancos)
+{
+    return textoClase + QString(blancos, QLatin1Char(' ')) + QString::number(cc) + QLatin1Char(' ') + QString::number(dep) + QLatin1Char(' ')
+           + (cctos.Buscar(cc, dep) ? cctos.m_sNomCompleto : QString());
+}
+
+// A group's total is a label and its count, not a row of the table: the label and the group's
+// number print as one text, where they printed as two.
+void AsistenciaDiaria::Listado::totalGrupo(const QString& etiqueta, int grupo)
+{
+    p.Imprime(etiqueta.left(25).leftJustified(25) + QLatin1Char(':') + QString::number(grupo), 30, 20);
+}
+
+// A closed payroll prints nothing. A department closing alone prints its total; closing with its
+// cost centre it prints only after another department of that centre, before the centre's total.
+void AsistenciaDiaria::Listado::cierra(NivelGrupo n, const LlaveGrupo& k, int cuenta)
+{
+    if (n == NivelGrupo::Nomina || entra.nomina != k.nomina) return;
+    if (n == NivelGrupo::Departamento && entra.cc == k.cc) {
+        p.SaltoLinea(2);
+        totalGrupo(QStringLiteral("**Total Departamento  "), k.dep);
+        p.ImprimeNumero(cuenta, 5);
+        p.SaltoLinea();
+        nuevaPagina = true;
+    } else if (n == NivelGrupo::Departamento) {
+        if (grupos.suma(NivelGrupo::CentroCosto) > 0) {
+            totalGrupo(QStringLiteral("**Total Departamento "), k.dep);
+            p.ImprimeNumero(cuenta, 3);
+        }
+    } else if (cuenta > 0) {
+        p.SaltoLinea();
+        totalGrupo(QStringLiteral("**Total Centro de costos "), k.cc);
+        p.ImprimeNumero(cuenta, 3);
+        p.SaltoLinea(2);
+        nuevaPagina = true;
+    }
+}
+
+void AsistenciaDiaria::Listado::fila(const nRecordset& rs)
+{
+    const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
+    if (departamental) {
+        entra = {long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep};
+        grupos.fila(entra);
+    }
+    if (primera) p.FechaEncabezado(textoGrupo(cc, dep, 4));
+    primera = false;
+    if (nuevaPagina) {
+        p.NuevaPagina();
+        p.FechaEncabezado(textoGrupo(cc, dep, 5));
+        nuevaPagina = false;
+    }
+    static const QString picture = QStringLiteral(
+        "#######  \\                              \\ \\  \\    \\        \\   \\        \\ \\        \\ \\        \\ \\        \\ \\        \\ \\         \\");
+    static const QString raya = QStringLiteral("________");
+    p.ImprimeFormato(picture, {qlonglong(rs.toLong(QStringLiteral("NTRAB"))),
+                               rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
+                               dia_categoria(int(rs.toLong(QStringLiteral("NPUESTO_NO")))), raya, raya, raya, raya, raya, raya, raya});
+    ++grupos.suma();
+    ++rep.m_mostrados;
 }
 
 bool AsistenciaDiaria::imprimirListado(Opciones& o)
@@ -300,88 +449,28 @@ bool AsistenciaDiaria::imprimirListado(Opciones& o)
     if (!dia_condicionAsistencia(semanal, cond, valores)) return false;
     for (const CajaReporte& c : semanal.sel.cajas)
         if (c.rol == Rol::Intervalo || c.rol == Rol::Texto) sel.texto(c.indice) = semanal.sel.texto(c.indice);
-    const bool departamental = sel.orden == Departamental;
+    Listado l(*this);
+    l.departamental = sel.orden == Departamental;
     const QString orden = sel.orden == Alfabetico ? QStringLiteral(" ORDER BY NNOM, NTRAB")
-                          : departamental         ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB")
+                          : l.departamental       ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB")
                                                   : QStringLiteral(" ORDER BY NTRAB");
     const QString sql = QStringLiteral("SELECT NTRAB, NNOM, NPUESTO_NO, NCCTO, NDEP, NNOMI FROM [CATALOGO EMPLEADOS] AS EM")
                         + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + orden;
     nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloAsistencia, QStringLiteral("ReporteListado")});
     if (!rs.ok()) return false;
     const int clase = int(RA::dval(sel.texto(Clase)));
-    const QString textoClase = clase == 1 ? QStringLiteral("SINDICALIZADO") : clase > 1 ? QStringLiteral("CONFIANZA") : QString();
-    tCacheCCostos cctos;
-    cctos.Leer();
-    const auto textoGrupo = [&](int cc, int dep, int blancos) {
-        return textoClase + QString(blancos, QLatin1Char(' ')) + QString::number(cc) + QLatin1Char(' ') + QString::number(dep) + QLatin1Char(' ')
-               + (cctos.Buscar(cc, dep) ? cctos.m_sNomCompleto : QString());
-    };
+    l.textoClase = clase == 1 ? QStringLiteral("SINDICALIZADO") : clase > 1 ? QStringLiteral("CONFIANZA") : QString();
+    l.cctos.Leer();
 
-    sPrinter& p = kv::printer();
+    sPrinter& p = l.p;
     p.IniciaReporte();
     p.Titulo(QStringLiteral("Reporte semanal ") + o.periodo);
     p.AgregaEncabezado(QStringLiteral("  Clave  Nombre                           Cat        MIE          JUE        VIE        SAB        DOM        LUN         MAR  "));
     p.AgregaEncabezado(QString());
-    const QString picture = QStringLiteral(
-        "#######  \\                              \\ \\  \\    \\        \\   \\        \\ \\        \\ \\        \\ \\        \\ \\        \\ \\         \\");
-    const QString raya = QStringLiteral("________");
-    // A group's total is a label and its count, not a row of the table: the label and the
-    // group's number print as one text, where they printed as two.
-    const auto totalGrupo = [&p](const QString& etiqueta, int grupo) {
-        p.Imprime(etiqueta.left(25).leftJustified(25) + QLatin1Char(':') + QString::number(grupo), 30, 20);
-    };
-
-    long nomAnt = 0;
-    int ccAnt = 0, depAnt = 0, cDep = 0, cCC = 0, subtotalesCC = 0;
-    bool primera = true, nuevaPagina = false;
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;
-        const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
-        const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
-        if (primera) {
-            p.FechaEncabezado(textoGrupo(cc, dep, 4));
-        } else if (departamental) {
-            if (nomi != nomAnt) {
-                cDep = cCC = subtotalesCC = 0;
-            } else if (cc != ccAnt) {
-                if (cCC > 0) {
-                    if (subtotalesCC > 0) {
-                        totalGrupo(QStringLiteral("**Total Departamento "), depAnt);
-                        p.ImprimeNumero(cDep, 3);
-                    }
-                    p.SaltoLinea();
-                    totalGrupo(QStringLiteral("**Total Centro de costos "), ccAnt);
-                    p.ImprimeNumero(cCC, 3);
-                    p.SaltoLinea(2);
-                    nuevaPagina = true;
-                }
-                cDep = cCC = subtotalesCC = 0;
-            } else if (dep != depAnt) {
-                p.SaltoLinea(2);
-                totalGrupo(QStringLiteral("**Total Departamento  "), depAnt);
-                p.ImprimeNumero(cDep, 5);
-                p.SaltoLinea();
-                ++subtotalesCC;
-                cDep = 0;
-                nuevaPagina = true;
-            }
-        }
-        nomAnt = nomi;
-        ccAnt = cc;
-        depAnt = dep;
-        primera = false;
-        if (nuevaPagina) {
-            p.NuevaPagina();
-            p.FechaEncabezado(textoGrupo(cc, dep, 5));
-            nuevaPagina = false;
-        }
-        p.ImprimeFormato(picture, {qlonglong(rs.toLong(QStringLiteral("NTRAB"))),
-                                   rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')),
-                                   dia_categoria(int(rs.toLong(QStringLiteral("NPUESTO_NO")))), raya, raya, raya, raya, raya, raya, raya});
-        ++cDep;
-        ++cCC;
-        ++m_mostrados;
+        l.fila(rs);
     }
     if (m_mostrados > 0) {
         p.SaltoLinea(2);

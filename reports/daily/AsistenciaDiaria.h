@@ -37,6 +37,8 @@ public:
     int asistencia() const { return m_asistencia; }
 
 private:
+    struct Corrida;
+    struct Listado;
     int m_mostrados = 0, m_asistencia = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "controls/nCheck.h"
 #include "core/FiltroEmpleados.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
@@ -53,11 +52,9 @@ CajasReporte cajasAusencias()
 bool seleccionTexto(const QString& columna, QString& texto, const QString& caja, const QString& titulo, QString& cond,
                     QVariantList& valores)
 {
+    // The employee filter only checks and cleans the text: a text column is compared here.
     kv::FiltroEmpleados prueba{QString(), kv::FiltroEmpleados::Derechos()};
-    if (!prueba.seleccion(columna, texto, caja)) {
-        kv::MsgBox(prueba.error(), kv::vbExclamation, titulo);
-        return false;
-    }
+    if (!filtrar(prueba, {{columna, &texto, caja}}, titulo)) return false;
     QStringList terminos;
     for (const QString& item : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList ab = item.split(QLatin1Char('-'));

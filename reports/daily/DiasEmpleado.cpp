@@ -60,10 +60,17 @@ void DiasEmpleado::sinRegistro(int d)
 
 void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const nRecordset&)>& fila)
 {
-    const int N = numeroDias();
     const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-    for (int k = 0; k < N; ++k) m_dias[size_t(k)] = Dia{m_ini.addDays(k)};
-    // Employed or not: the employment history, or with a blank one the employee's MOVTOS.
+    for (int k = 0; k < numeroDias(); ++k) m_dias[size_t(k)] = Dia{m_ini.addDays(k)};
+    empleo(rs);
+    programa(rs, ntrab);
+    despuesDeFilas(filas(rs, ntrab, fila));
+}
+
+// Employed or not: the employment history, or with a blank one the employee's MOVTOS.
+void DiasEmpleado::empleo(const nRecordset& rs)
+{
+    const int N = numeroDias();
     const QString historia = rs.text(QStringLiteral("NIMSS_MOVTOS"));
     if (!historia.trimmed().isEmpty()) {
         std::vector<payroll::MovimientoIMSS> movtos;
@@ -77,7 +84,11 @@ void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const n
         RutinasAsistencia::GetDiasMovimientos_IMSSAN(m_ini, m_fin, movs, activos);
         for (int k = 0; k < N; ++k) m_dias[size_t(k)].activo = size_t(k) < activos.size() && activos[size_t(k)];
     }
+}
 
+// The employee's rest days (and floating rest) and his full-day permits of the range.
+void DiasEmpleado::programa(const nRecordset& rs, long ntrab)
+{
     int cuentaDescansos = 0, turnoProgramado = 0;
     bool variable = false;
     m_flotante = false;
@@ -93,7 +104,12 @@ void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const n
     m_justificados.clear();
     for (const payroll::IncidenciaReporte& i : incidencias)
         if (i.tipoMov == 4 || i.tipoMov == 5) m_justificados.insert(i.fecha);
+}
 
+// The employee's day rows in date order, the days between them without one; gives the day after
+// the last row (rs left on the next employee's first row).
+QDate DiasEmpleado::filas(nRecordset& rs, long ntrab, const std::function<void(Dia&, const nRecordset&)>& fila)
+{
     const auto marcas = [&rs] {
         return rs.toLong(QStringLiteral("REG_ESINC")) + rs.toLong(QStringLiteral("REG_ESSAN")) + rs.toLong(QStringLiteral("REG_ESPER"))
                + rs.toLong(QStringLiteral("REG_ESVAC"));
@@ -134,8 +150,13 @@ void DiasEmpleado::evalua(nRecordset& rs, const std::function<void(Dia&, const n
         // A flag on the employee's next day row excuses this day too.
         if (mismo() && !rs.isNull(QStringLiteral("REG_FCH")) && marcas() != 0) d.falta = false;
     }
+    return actual;
+}
 
-    // Days after the last day row.
+// Days after the last day row.
+void DiasEmpleado::despuesDeFilas(const QDate& actual)
+{
+    const int N = numeroDias();
     const int p = int(m_ini.daysTo(actual)) + 1;
     if (p < N) {
         for (int k = p; k <= N; ++k) {

@@ -46,6 +46,10 @@ public:
 private:
     Dia& dia(int d) { return m_dias[size_t(d - 1)]; }
     bool descansa(int d) const { return m_rest[size_t(d - 1)] || m_festivos[size_t(d - 1)]; }
+    void empleo(const nRecordset& rs);
+    void programa(const nRecordset& rs, long ntrab);
+    QDate filas(nRecordset& rs, long ntrab, const std::function<void(Dia&, const nRecordset&)>& fila);
+    void despuesDeFilas(const QDate& actual);
     void flotanteRegla(int d);
     void laborable(int d);
     void sinRegistro(int d);

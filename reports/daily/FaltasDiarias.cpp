@@ -5,7 +5,6 @@
 
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
@@ -13,6 +12,7 @@
 #include "core/tCacheCCostos.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "personnel/ListadoEmpleados.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -23,13 +23,6 @@ namespace {
 const QString dia_kModuloFaltas = QStringLiteral("REP_FALTASDIARIAS");
 namespace RA = RutinasAsistencia;
 
-// The departmental grouping's counts and current group.
-struct DiaGrupos {
-    long nom = 0;
-    int cc = 0, dep = 0;
-    int cDep = 0, cCC = 0, cNom = 0;
-    bool encabezado = false, salto = false;
-};
 } // namespace
 
 CajasReporte FaltasDiarias::cajas()
@@ -81,6 +74,350 @@ FaltasDiarias::Escaneo FaltasDiarias::escanea(const std::vector<DiaEscaneo>& dia
     return e;
 }
 
+// One run of the absences report: its selection, caches, the departmental groups' missed days
+// and the state of the page (a group heading due, a page break due).
+struct FaltasDiarias::Corrida {
+    Corrida(FaltasDiarias& r, Opciones& o_, Cuerpo c);
+    QString sql(const QString& cond) const;
+    void encabezados();
+    void celdas(int n);
+    void cierra(NivelGrupo n, const LlaveGrupo& k, int faltas);
+    void cierraFinal(NivelGrupo n, const LlaveGrupo& k, int faltas);
+    void abre(const LlaveGrupo& k);
+    void encabezado(long nom, int cc, int dep);
+    void empleado(nRecordset& rs);
+    void linea751(long nom, int cc, int dep, long ntrab, const QString& nombre, const QString& datos, const Escaneo& e);
+    void lineaEstandar(long nom, int cc, int dep, long ntrab, const QString& nombre, const Escaneo& e);
+    void totalesFinales();
+    bool ausentismo();
+
+    FaltasDiarias& rep;
+    Opciones& o;
+    SeleccionReporte& sel;
+    const bool e751;
+    const bool departamental, nivelNomina;
+    const QDate S, E;
+    const int N;
+    sPrinter& p = kv::printer();
+    QHash<QPair<int, int>, QString> adicionales;
+    DiasEmpleado evaluacion;
+    tCacheCCostos cctos;
+    std::vector<DiaEscaneo> escaneo;
+    CorteGrupos<int> grupos; // missed days
+    // The last closed group, at first all zeros: the first employee opens only the levels that
+    // differ from it, as every later one does from the group before him.
+    LlaveGrupo cerrado;
+    bool encabezadoDebido = false, salto = false, final = false, finalConFaltas = false;
+};
+
+FaltasDiarias::Corrida::Corrida(FaltasDiarias& r, Opciones& o_, Cuerpo c)
+    : rep(r), o(o_), sel(o_.sel), e751(c == Edicion751), departamental(o_.desglose == Departamental), nivelNomina(!o_.sinNomina),
+      S(o_.sel.desde), E(o_.sel.hasta), N(int(S.daysTo(E)) + 1), evaluacion(S, E, dia_kModuloFaltas), escaneo(size_t(N)),
+      grupos([this](NivelGrupo n, const LlaveGrupo& k, const int& faltas) { final ? cierraFinal(n, k, faltas) : cierra(n, k, faltas); },
+             [this](NivelGrupo, const LlaveGrupo& k) { abre(k); })
+{
+}
+
+QString FaltasDiarias::Corrida::sql(const QString& cond) const
+{
+    // Employees of one name stay apart: the number comes before the date.
+    const QString orden = o.desglose == Alfabetico         ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
+                          : departamental && o.sinNomina ? QStringLiteral(" ORDER BY NCCTO, NDEP, NNOM, NTRAB, REG_FCH")
+                          : departamental                ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB, REG_FCH")
+                                                         : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
+    return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, EM.NIMSS_MOVTOS, EM.MOVTOS, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, "
+                          "RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
+                          "RM.REG_SALIDA2, EM.NDIASDESC, EM.NDATOS_ADICIONALES "
+                          "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
+                          "ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
+           + cond + orden;
+}
+
+void FaltasDiarias::Corrida::encabezados()
+{
+    p.IniciaReporte();
+    p.Titulo(sel.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
+    if (e751) {
+        if (departamental)
+            p.AgregaEncabezado(QStringLiteral(" Nomi Cc Dp        Centro de costo                                                                              Registro        Tipo      "));
+        p.AgregaEncabezado(QStringLiteral("NOMI CCTO DEPTO Número.    Nombre                         Faltas     Días que faltó                          Registra        Tipo Asistencia         "));
+        return;
+    }
+    if (o.horizontal) p.ConfiguraPagina(-1, -1, 2);
+    p.AnchosColumnas(QStringLiteral("9,9,9,12,42,9,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13"));
+    // Each heading over the values the lines write (the widths only serve the empty cells).
+    p.AgregaEncabezadoEn(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                               |Faltas  |Días que faltó                  "),
+                         o.horizontal ? QList<int>{1, 5, 9, 13, 23, 61, 68} : QList<int>{1, 6, 11, 16, 28, 59, 70});
+}
+
+void FaltasDiarias::Corrida::celdas(int n)
+{
+    for (int i = 0; i < n; ++i) p.Imprime(QString());
+}
+
+// A group that closes with missed days prints its total; a cost centre only when the pages
+// break by payroll or by cost centre.
+void FaltasDiarias::Corrida::cierra(NivelGrupo n, const LlaveGrupo& k, int faltas)
+{
+    if (n == NivelGrupo::Departamento) cerrado = k;
+    if (faltas <= 0) return;
+    if (n == NivelGrupo::Departamento) {
+        p.SaltoLinea();
+        const QString t = QStringLiteral("Total Departamento ") + QString::number(k.dep) + QStringLiteral(": ");
+        if (e751) {
+            p.Imprime(t + QString::number(faltas), 30, 30);
+        } else {
+            celdas(1);
+            p.SaltoLinea();
+            celdas(4);
+            p.Imprime(t, 30);
+            p.ImprimeNumero(faltas, 4);
+        }
+    } else if (n == NivelGrupo::CentroCosto) {
+        if (o.saltoPor != PorNomina && o.saltoPor != PorCentroCosto) return;
+        const QString t = QStringLiteral("Total Centro de costo ") + QString::number(k.cc) + QStringLiteral(": ");
+        if (e751) {
+            p.Imprime(t + QString::number(faltas), 30, 30);
+        } else {
+            celdas(4);
+            p.Imprime(t, 30);
+            p.ImprimeNumero(faltas, 4);
+        }
+    } else {
+        if (!e751) celdas(4);
+        p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QStringLiteral(": ") + QString::number(faltas), 30, e751 ? 30 : 26);
+    }
+    p.SaltoLinea();
+}
+
+// The last groups' totals, in their own layout: all three levels (the payroll's only with the
+// payroll level), when the last cost centre had missed days.
+void FaltasDiarias::Corrida::cierraFinal(NivelGrupo n, const LlaveGrupo& k, int faltas)
+{
+    if (n == NivelGrupo::Departamento) finalConFaltas = grupos.suma(NivelGrupo::CentroCosto) + faltas > 0;
+    if (!finalConFaltas) return;
+    const int col = e751 ? 30 : 22;
+    if (n == NivelGrupo::Departamento) {
+        p.SaltoLinea();
+        if (faltas <= 0) return;
+        if (!e751) celdas(4);
+        p.Imprime(QStringLiteral("Total departamento ") + QString::number(k.dep) + QLatin1Char(':'), 25, col);
+        p.ImprimeNumero(faltas, 4);
+        p.SaltoLinea();
+    } else if (n == NivelGrupo::CentroCosto) {
+        if (!e751) celdas(4);
+        p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(k.cc) + QLatin1Char(':'), 25, col);
+        p.ImprimeNumero(faltas, 4);
+        p.SaltoLinea();
+    } else {
+        if (nivelNomina) {
+            if (!e751) celdas(4);
+            p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QLatin1Char(':'), 25, col);
+            p.Imprime(QString::number(faltas), 4);
+        }
+        p.SaltoLinea();
+    }
+}
+
+// A changed group always gets its heading before its first listed employee. The page breaks
+// where the chosen level changes; by cost centre only when the payroll stays.
+void FaltasDiarias::Corrida::abre(const LlaveGrupo& k)
+{
+    if (k == cerrado) return;
+    encabezadoDebido = true;
+    const bool otraNomina = k.nomina != cerrado.nomina;
+    if (o.saltoPor == PorNomina && otraNomina) salto = true;
+    if (o.saltoPor == PorCentroCosto && !otraNomina && k.cc != cerrado.cc) salto = true;
+    if (o.saltoPor == PorDepartamento && k.dep != cerrado.dep) salto = true;
+}
+
+void FaltasDiarias::Corrida::encabezado(long nom, int cc, int dep)
+{
+    if (salto) {
+        p.NuevaPagina();
+        salto = false;
+    } else {
+        p.SaltoLinea();
+    }
+    if (p.LineasRestantes() < 7) p.NuevaPagina();
+    p.Estilo(11);
+    if (p.LineasRestantes() < 6) p.NuevaPagina();
+    p.SaltoLinea();
+    p.Estilo(11);
+    const int ancho = e751 ? 2 : 4;
+    p.ImprimeNumero(nivelNomina ? double(nom) : 0.0, 4);
+    if (e751) p.Espacios(1);
+    p.ImprimeNumero(cc, ancho);
+    if (e751) p.Espacios(1);
+    p.ImprimeNumero(dep, ancho);
+    // The name one column right of the three numbers, so they never touch.
+    p.Imprime(cctos.Buscar(cc, dep) ? cctos.m_sNomCompleto : QString(), 37, 14);
+    p.SaltoLinea();
+    p.Estilo(12);
+    p.SaltoLinea();
+    p.Estilo(12);
+    encabezadoDebido = false;
+}
+
+// One employee: his rows are read (rs left on the next one's first row), his missed days counted
+// and, when they reach what was asked, his line printed.
+void FaltasDiarias::Corrida::empleado(nRecordset& rs)
+{
+    const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+    const QString datos = rs.text(QStringLiteral("NDATOS_ADICIONALES"));
+    if (!sel.adicionalesCoinciden(datos)) {
+        while (!rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab) rs.moveNext();
+        return;
+    }
+    const long nom = long(rs.toLong(QStringLiteral("NNOMI")));
+    const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
+    const QString nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
+    // Without the payroll level the groups are cost centre and department alone.
+    if (departamental) grupos.fila({nivelNomina ? nom : 0, cc, dep});
+    if (!e751) {
+        // Calendar days in force, from MOVTOS.
+        QString movtos = rs.text(QStringLiteral("MOVTOS"));
+        std::vector<bool> vigentes(size_t(N) + 1, false);
+        RA::GetDiasMovimientos_IMSS(S, E, movtos, vigentes, true);
+        for (int k = 0; k < N; ++k) rep.m_diasVigentes += vigentes[size_t(k)] ? 1 : 0;
+    }
+    evaluacion.evalua(rs);
+    for (int k = 0; k < N; ++k) {
+        const DiasEmpleado::Dia& d = evaluacion.dias()[size_t(k)];
+        escaneo[size_t(k)] = {d.fecha, d.activo, d.falta, d.descanso};
+    }
+    const Escaneo e = escanea(escaneo, o.faltas);
+    // The group counts the missed days of whoever lacks only the consecutive run.
+    grupos.suma() += e.faltas;
+    rep.m_diasFalta += e.faltas;
+    if (o.consecutivas && !e.consecutivas) return;
+    if (e.faltas == 0) return;
+    if (e.faltas < o.faltas) {
+        grupos.suma() -= e.faltas;
+        return;
+    }
+    if (departamental && encabezadoDebido) encabezado(nom, cc, dep);
+    if (!o.detalle) return;
+    if (e751) linea751(nom, cc, dep, ntrab, nombre, datos, e);
+    else lineaEstandar(nom, cc, dep, ntrab, nombre, e);
+    ++rep.m_listados;
+}
+
+// Edition 751: a line per missed date with the employee's two additional data.
+void FaltasDiarias::Corrida::linea751(long nom, int cc, int dep, long ntrab, const QString& nombre, const QString& datos, const Escaneo& e)
+{
+    const auto descripcion = [&](int slot, const QString& sin) {
+        const int id = int(std::lround(RA::dval(datos.leftJustified(20, QLatin1Char(' ')).mid((slot - 1) * 4, 4))));
+        return id > 0 ? adicionales.value({slot, id}) : sin;
+    };
+    const QString registra = descripcion(1, QStringLiteral("Sin selección")), tipo = descripcion(2, QStringLiteral("Sin Selección"));
+    QStringList fechas;
+    for (int l = 0; l < e.lineas.size() && l < 10; ++l) {
+        if (l > 0 && e.faltas < o.faltas) break;
+        for (const QString& f : e.lineas[l].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!f.trimmed().isEmpty()) fechas << f;
+    }
+    p.SaltoLinea();
+    p.Imprime(QString::number(nom), 4, 1);
+    p.Imprime(QString::number(cc), 3, 6);
+    p.Imprime(QString::number(dep), 3, 11);
+    p.ImprimeNumero(double(ntrab), 9, 0, false, false, 17);
+    p.Imprime(nombre, 30, 28);
+    p.ImprimeNumero(e.faltas, 3, 0, false, false, 59);
+    for (int i = 0; i < fechas.size(); ++i) {
+        if (i > 0) {
+            p.ImprimeNumero(double(ntrab), 9, 0, false, false, 17);
+            p.Imprime(nombre, 30, 28);
+        }
+        p.Imprime(fechas[i], 30, 70);
+        p.Imprime(registra, 15, 110);
+        p.Imprime(tipo, 25, 126);
+        p.SaltoLinea();
+    }
+}
+
+// The employee's line with the dates three to a line, or one column per date.
+void FaltasDiarias::Corrida::lineaEstandar(long nom, int cc, int dep, long ntrab, const QString& nombre, const Escaneo& e)
+{
+    p.SaltoLinea();
+    if (o.horizontal) {
+        p.ImprimeNumero(nom, 4);
+        p.ImprimeNumero(cc, 4);
+        p.ImprimeNumero(dep, 4);
+        p.ImprimeNumero(double(ntrab), 9, 0, false, false, 0, 1);
+        p.Imprime(nombre, 40);
+        p.Espacios(1);
+        p.ImprimeNumero(e.faltas, 3, 0, false, false, 0, 1);
+        int celda = 0;
+        for (const DiaEscaneo& d : escaneo)
+            if (d.falta && d.activo) {
+                p.Imprime(RA::Date2Str(d.fecha, 14), 14);
+                ++celda;
+            }
+        for (; celda < N; ++celda) p.Imprime(QString(), 14);
+        p.SaltoLinea();
+        return;
+    }
+    static const QString plantilla =
+        QStringLiteral("####  ###  #### ######     \\                            \\     ##     \\                                      \\ ");
+    const auto sinComa = [](QString s) { return s.endsWith(QLatin1Char(',')) ? s.chopped(1) : s; };
+    p.ImprimeFormato(plantilla, {qlonglong(nom), cc, dep, qlonglong(ntrab), nombre, e.faltas, sinComa(e.lineas.value(0))});
+    // Up to four more lines of dates, the numbers left blank.
+    for (int l = 1; l < e.lineas.size() && l < 5; ++l)
+        p.ImprimeFormato(plantilla, {QVariant(), QVariant(), QVariant(), QVariant(), QString(), QVariant(), sinComa(e.lineas[l])});
+}
+
+void FaltasDiarias::Corrida::totalesFinales()
+{
+    if (departamental) {
+        final = true;
+        grupos.cierraTodo();
+        return;
+    }
+    const int total = grupos.suma();
+    if (total <= 0) return;
+    p.SaltoLinea();
+    if (o.horizontal && !e751) {
+        celdas(1);
+        p.SaltoLinea();
+    }
+    p.Imprime(QStringLiteral("Total faltas :") + QString::number(total), 25, e751 ? 30 : 22);
+    p.Imprime(QStringLiteral("Empleados :") + QString::number(rep.m_listados), 15, 55);
+    p.SaltoLinea();
+}
+
+// The page of the incidence detail of the chosen concepts and the absenteeism in days and hours.
+bool FaltasDiarias::Corrida::ausentismo()
+{
+    p.NuevaPagina();
+    // The detail of movements carries a heading line of its own; the absences' headings don't fit it.
+    p.LimpiaEncabezado();
+    if (!sel.texto(cajaAusencias::Conceptos).trimmed().isEmpty()) {
+        p.SaltoLinea(2);
+        if (!rep.detalleMovimientos(o)) return false;
+    }
+    p.SaltoLinea(3);
+    const double A = rep.m_diasIncidencia + rep.m_diasFalta, L = rep.m_diasVigentes;
+    const double B = 8.0 * A + rep.m_horasIncidencia;
+    const auto linea = [this](const QString& etiqueta, int ancho, double valor, int anchoNum, int decimales, int col, bool resalta = false) {
+        p.Imprime(etiqueta, ancho, 1);
+        if (resalta) p.Estilo(11);
+        p.ImprimeNumero(valor, anchoNum, decimales, false, false, col);
+        if (resalta) p.Estilo(12);
+        p.SaltoLinea();
+    };
+    linea(QStringLiteral("Dias incidencias:"), 17, rep.m_diasIncidencia, 5, 0, 31);
+    linea(QStringLiteral("Horas incidencias:"), 18, rep.m_horasIncidencia, 5, 2, 31);
+    linea(QStringLiteral("Días falta:"), 11, rep.m_diasFalta, 5, 0, 31);
+    linea(QStringLiteral("Días falta + días incidencia:"), 30, A, 5, 0, 31);
+    linea(QStringLiteral("Días laborables:"), 18, L, 5, 0, 31);
+    linea(QStringLiteral("Ausentismo en días:"), 20, L > 0 ? A / L : 0.0, 8, 5, 31, true);
+    linea(QStringLiteral("Horas de faltas + horas incidencias:"), 40, B, 10, 2, 41);
+    linea(QStringLiteral("Horas laborables :"), 40, 8.0 * L, 10, 2, 41);
+    linea(QStringLiteral("Ausentismo en horas:"), 20, L > 0 ? B / (8.0 * L) : 0.0, 8, 5, 31, true);
+    return true;
+}
+
 bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
 {
     m_listados = m_diasFalta = m_diasVigentes = 0;
@@ -95,313 +432,27 @@ bool FaltasDiarias::imprimir(Opciones& o, Cuerpo cuerpoRep)
     const bool ok = condicionAusencias(sel, cond, valores);
     sel.agrupador = agrupador;
     if (!ok) return false;
-    const QDate S = sel.desde, E = sel.hasta;
-    const int N = int(S.daysTo(E)) + 1;
     if (!seleccionTexto(QStringLiteral("EM.NDISP2"), sel.texto(cajaAusencias::Disponible2), QStringLiteral("Disponible 2"), sel.titulo,
                         cond, valores))
         return false;
-    const bool departamental = o.desglose == Departamental;
-    const bool nivelNomina = !o.sinNomina;
-    // Employees of one name stay apart: the number comes before the date.
-    const QString orden = o.desglose == Alfabetico ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
-                          : departamental && o.sinNomina ? QStringLiteral(" ORDER BY NCCTO, NDEP, NNOM, NTRAB, REG_FCH")
-                          : departamental                ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NNOM, NTRAB, REG_FCH")
-                                                         : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
-    const QString sql =
-        QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, EM.NIMSS_MOVTOS, EM.MOVTOS, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, "
-                       "RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
-                       "RM.REG_SALIDA2, EM.NDIASDESC, EM.NDATOS_ADICIONALES "
-                       "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
-                       "ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
-        + cond + orden;
 
-    QHash<QPair<int, int>, QString> adicionales;
-    if (e751) adicionales = kv::personnel::ListadoEmpleados::CargarDadosAdic();
-    DiasEmpleado evaluacion(S, E, dia_kModuloFaltas);
-    tCacheCCostos cctos;
-    cctos.Leer();
-    nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloFaltas, e751 ? QStringLiteral("ReporteZeltamora") : QStringLiteral("Reporte")});
+    Corrida c(*this, o, cuerpoRep);
+    if (e751) c.adicionales = kv::personnel::ListadoEmpleados::CargarDadosAdic();
+    c.cctos.Leer();
+    nRecordset rs = kv::sql::abrir(c.sql(cond), valores, {dia_kModuloFaltas, e751 ? QStringLiteral("ReporteZeltamora") : QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
-
-    sPrinter& p = kv::printer();
-    p.IniciaReporte();
-    p.Titulo(sel.titulo + QStringLiteral(" del día ") + RA::Date2Str(S, 12) + QStringLiteral(" al día ") + RA::Date2Str(E, 12));
-    if (e751) {
-        if (departamental)
-            p.AgregaEncabezado(QStringLiteral(" Nomi Cc Dp        Centro de costo                                                                              Registro        Tipo      "));
-        p.AgregaEncabezado(QStringLiteral("NOMI CCTO DEPTO Número.    Nombre                         Faltas     Días que faltó                          Registra        Tipo Asistencia         "));
-    } else {
-        if (o.horizontal) p.ConfiguraPagina(-1, -1, 2);
-        p.AnchosColumnas(QStringLiteral("9,9,9,12,42,9,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13,13"));
-        // Each heading over the values the lines write (the widths only serve the empty cells).
-        p.AgregaEncabezadoEn(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                               |Faltas  |Días que faltó                  "),
-                             o.horizontal ? QList<int>{1, 5, 9, 13, 23, 61, 68} : QList<int>{1, 6, 11, 16, 28, 59, 70});
-    }
-
-    DiaGrupos g;
-    const auto celdas = [&p](int n) {
-        for (int i = 0; i < n; ++i) p.Imprime(QString());
-    };
-    const auto totalDepto = [&] {
-        p.SaltoLinea();
-        const QString t = QStringLiteral("Total Departamento ") + QString::number(g.dep) + QStringLiteral(": ");
-        if (e751) {
-            p.Imprime(t + QString::number(g.cDep), 30, 30);
-        } else {
-            celdas(1);
-            p.SaltoLinea();
-            celdas(4);
-            p.Imprime(t, 30);
-            p.ImprimeNumero(g.cDep, 4);
-        }
-        p.SaltoLinea();
-    };
-    const auto totalCC = [&] {
-        if (o.saltoPor != PorNomina && o.saltoPor != PorCentroCosto) return;
-        const QString t = QStringLiteral("Total Centro de costo ") + QString::number(g.cc) + QStringLiteral(": ");
-        if (e751) {
-            p.Imprime(t + QString::number(g.cCC), 30, 30);
-        } else {
-            celdas(4);
-            p.Imprime(t, 30);
-            p.ImprimeNumero(g.cCC, 4);
-        }
-        p.SaltoLinea();
-    };
-    const auto totalNomina = [&] {
-        const QString t = QStringLiteral("Total Nómina ") + QString::number(g.nom) + QStringLiteral(": ") + QString::number(g.cNom);
-        if (!e751) celdas(4);
-        p.Imprime(t, 30, e751 ? 30 : 26);
-        p.SaltoLinea();
-    };
-    // Group breaks before an employee that passed the filters; a changed group always gets its
-    // header before its first listed employee.
-    const auto agrupa = [&](long nom, int cc, int dep) {
-        if (nivelNomina && nom != g.nom) {
-            g.cCC += g.cDep;
-            g.cNom += g.cCC;
-            if (g.cNom >= 1) {
-                if (g.cDep >= 1) totalDepto();
-                if (g.cCC > 0) totalCC();
-                totalNomina();
-            }
-            g.encabezado = true;
-            g.nom = nom;
-            g.cc = cc;
-            g.cDep = g.cCC = g.cNom = 0;
-            if (o.saltoPor == PorNomina) g.salto = true;
-        }
-        if (cc != g.cc) {
-            g.cCC += g.cDep;
-            if (g.cCC >= 1) {
-                if (g.cDep > 0) totalDepto();
-                totalCC();
-            }
-            g.encabezado = true;
-            g.cNom += g.cCC;
-            g.cc = cc;
-            g.cCC = g.cDep = 0;
-            if (o.saltoPor == PorCentroCosto) g.salto = true;
-        }
-        if (dep != g.dep) {
-            if (g.cDep > 0) totalDepto();
-            g.encabezado = true;
-            g.dep = dep;
-            g.cCC += g.cDep;
-            g.cDep = 0;
-            if (o.saltoPor == PorDepartamento) g.salto = true;
-        }
-    };
-    const auto encabezado = [&](long nom, int cc, int dep) {
-        if (g.salto) {
-            p.NuevaPagina();
-            g.salto = false;
-        } else {
-            p.SaltoLinea();
-        }
-        if (p.LineasRestantes() < 7) p.NuevaPagina();
-        p.Estilo(11);
-        if (p.LineasRestantes() < 6) p.NuevaPagina();
-        p.SaltoLinea();
-        p.Estilo(11);
-        const int ancho = e751 ? 2 : 4;
-        p.ImprimeNumero(nivelNomina ? double(nom) : 0.0, 4);
-        if (e751) p.Espacios(1);
-        p.ImprimeNumero(cc, ancho);
-        if (e751) p.Espacios(1);
-        p.ImprimeNumero(dep, ancho);
-        // The name one column right of the three numbers, so they never touch.
-        p.Imprime(cctos.Buscar(cc, dep) ? cctos.m_sNomCompleto : QString(), 37, 14);
-        p.SaltoLinea();
-        p.Estilo(12);
-        p.SaltoLinea();
-        p.Estilo(12);
-        g.encabezado = false;
-    };
-    const QString plantilla = QStringLiteral("####  ###  #### ######     \\                            \\     ##     \\                                      \\ ");
-    const auto sinComa = [](QString s) { return s.endsWith(QLatin1Char(',')) ? s.chopped(1) : s; };
-
-    std::vector<DiaEscaneo> escaneo(static_cast<size_t>(N));
+    c.encabezados();
     while (!rs.eof()) {
         QCoreApplication::processEvents();
-        if (p.Cancelado()) break;
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        const QString datos = rs.text(QStringLiteral("NDATOS_ADICIONALES"));
-        if (!sel.adicionalesCoinciden(datos)) {
-            while (!rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab) rs.moveNext();
-            continue;
-        }
-        const long nom = long(rs.toLong(QStringLiteral("NNOMI")));
-        const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
-        const QString nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
-        if (departamental) agrupa(nom, cc, dep);
-        if (!e751) {
-            // Calendar days in force, from MOVTOS.
-            QString movtos = rs.text(QStringLiteral("MOVTOS"));
-            std::vector<bool> vigentes(size_t(N) + 1, false);
-            RA::GetDiasMovimientos_IMSS(S, E, movtos, vigentes, true);
-            for (int k = 0; k < N; ++k) m_diasVigentes += vigentes[size_t(k)] ? 1 : 0;
-        }
-        evaluacion.evalua(rs);
-        for (int k = 0; k < N; ++k) {
-            const DiasEmpleado::Dia& d = evaluacion.dias()[size_t(k)];
-            escaneo[size_t(k)] = {d.fecha, d.activo, d.falta, d.descanso};
-        }
-        const Escaneo e = escanea(escaneo, o.faltas);
-        g.cDep += e.faltas;
-        m_diasFalta += e.faltas;
-        if (o.consecutivas && !e.consecutivas) continue;
-        if (e.faltas == 0) continue;
-        if (e.faltas < o.faltas) {
-            g.cDep -= e.faltas;
-            continue;
-        }
-        if (departamental && g.encabezado) encabezado(nom, cc, dep);
-        if (!o.detalle) continue;
-        if (e751) {
-            const auto descripcion = [&](int slot, const QString& sin) {
-                const int id = int(std::lround(RA::dval(datos.leftJustified(20, QLatin1Char(' ')).mid((slot - 1) * 4, 4))));
-                return id > 0 ? adicionales.value({slot, id}) : sin;
-            };
-            const QString registra = descripcion(1, QStringLiteral("Sin selección")),
-                          tipo = descripcion(2, QStringLiteral("Sin Selección"));
-            QStringList fechas;
-            for (int l = 0; l < e.lineas.size() && l < 10; ++l) {
-                if (l > 0 && e.faltas < o.faltas) break;
-                for (const QString& f : e.lineas[l].split(QLatin1Char(','), Qt::SkipEmptyParts))
-                    if (!f.trimmed().isEmpty()) fechas << f;
-            }
-            p.SaltoLinea();
-            p.Imprime(QString::number(nom), 4, 1);
-            p.Imprime(QString::number(cc), 3, 6);
-            p.Imprime(QString::number(dep), 3, 11);
-            p.ImprimeNumero(double(ntrab), 9, 0, false, false, 17);
-            p.Imprime(nombre, 30, 28);
-            p.ImprimeNumero(e.faltas, 3, 0, false, false, 59);
-            for (int i = 0; i < fechas.size(); ++i) {
-                if (i > 0) {
-                    p.ImprimeNumero(double(ntrab), 9, 0, false, false, 17);
-                    p.Imprime(nombre, 30, 28);
-                }
-                p.Imprime(fechas[i], 30, 70);
-                p.Imprime(registra, 15, 110);
-                p.Imprime(tipo, 25, 126);
-                p.SaltoLinea();
-            }
-            ++m_listados;
-            continue;
-        }
-        p.SaltoLinea();
-        if (o.horizontal) {
-            p.ImprimeNumero(nom, 4);
-            p.ImprimeNumero(cc, 4);
-            p.ImprimeNumero(dep, 4);
-            p.ImprimeNumero(double(ntrab), 9, 0, false, false, 0, 1);
-            p.Imprime(nombre, 40);
-            p.Espacios(1);
-            p.ImprimeNumero(e.faltas, 3, 0, false, false, 0, 1);
-            int celda = 0;
-            for (const DiaEscaneo& d : escaneo)
-                if (d.falta && d.activo) {
-                    p.Imprime(RA::Date2Str(d.fecha, 14), 14);
-                    ++celda;
-                }
-            for (; celda < N; ++celda) p.Imprime(QString(), 14);
-            p.SaltoLinea();
-        } else {
-            p.ImprimeFormato(plantilla, {qlonglong(nom), cc, dep, qlonglong(ntrab), nombre, e.faltas, sinComa(e.lineas.value(0))});
-            // Up to four more lines of dates, the numbers left blank.
-            for (int l = 1; l < e.lineas.size() && l < 5; ++l)
-                p.ImprimeFormato(plantilla, {QVariant(), QVariant(), QVariant(), QVariant(), QString(), QVariant(), sinComa(e.lineas[l])});
-        }
-        ++m_listados;
+        if (c.p.Cancelado()) break;
+        c.empleado(rs);
     }
-
-    // Final totals.
-    g.cCC += g.cDep;
-    if (g.cCC > 0) {
-        p.SaltoLinea();
-        const int col = e751 ? 30 : 22;
-        if (departamental) {
-            if (g.cDep > 0) {
-                if (!e751) celdas(4);
-                p.Imprime(QStringLiteral("Total departamento ") + QString::number(g.dep) + QLatin1Char(':'), 25, col);
-                p.ImprimeNumero(g.cDep, 4);
-                p.SaltoLinea();
-            }
-            if (!e751) celdas(4);
-            p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(g.cc) + QLatin1Char(':'), 25, col);
-            p.ImprimeNumero(g.cCC, 4);
-            p.SaltoLinea();
-            if (nivelNomina) {
-                if (!e751) celdas(4);
-                p.Imprime(QStringLiteral("Total Nómina ") + QString::number(g.nom) + QLatin1Char(':'), 25, col);
-                p.Imprime(QString::number(g.cNom + g.cCC), 4);
-            }
-            p.SaltoLinea();
-        } else {
-            if (o.horizontal && !e751) {
-                celdas(1);
-                p.SaltoLinea();
-            }
-            p.Imprime(QStringLiteral("Total faltas :") + QString::number(g.cCC), 25, col);
-            p.Imprime(QStringLiteral("Empleados :") + QString::number(m_listados), 15, 55);
-            p.SaltoLinea();
-        }
+    c.totalesFinales();
+    if (!e751 && o.ausentismo && !c.p.Cancelado() && !c.ausentismo()) {
+        c.p.TerminaReporte();
+        return false;
     }
-
-    if (!e751 && o.ausentismo && !p.Cancelado()) {
-        p.NuevaPagina();
-        // The detail of movements carries a heading line of its own; the absences' headings don't fit it.
-        p.LimpiaEncabezado();
-        if (!sel.texto(cajaAusencias::Conceptos).trimmed().isEmpty()) {
-            p.SaltoLinea(2);
-            if (!detalleMovimientos(o)) {
-                p.TerminaReporte();
-                return false;
-            }
-        }
-        p.SaltoLinea(3);
-        const double A = m_diasIncidencia + m_diasFalta, L = m_diasVigentes;
-        const double B = 8.0 * A + m_horasIncidencia;
-        const auto linea = [&p](const QString& etiqueta, int ancho, double valor, int anchoNum, int decimales, int col, bool resalta = false) {
-            p.Imprime(etiqueta, ancho, 1);
-            if (resalta) p.Estilo(11);
-            p.ImprimeNumero(valor, anchoNum, decimales, false, false, col);
-            if (resalta) p.Estilo(12);
-            p.SaltoLinea();
-        };
-        linea(QStringLiteral("Dias incidencias:"), 17, m_diasIncidencia, 5, 0, 31);
-        linea(QStringLiteral("Horas incidencias:"), 18, m_horasIncidencia, 5, 2, 31);
-        linea(QStringLiteral("Días falta:"), 11, m_diasFalta, 5, 0, 31);
-        linea(QStringLiteral("Días falta + días incidencia:"), 30, A, 5, 0, 31);
-        linea(QStringLiteral("Días laborables:"), 18, L, 5, 0, 31);
-        linea(QStringLiteral("Ausentismo en días:"), 20, L > 0 ? A / L : 0.0, 8, 5, 31, true);
-        linea(QStringLiteral("Horas de faltas + horas incidencias:"), 40, B, 10, 2, 41);
-        linea(QStringLiteral("Horas laborables :"), 40, 8.0 * L, 10, 2, 41);
-        linea(QStringLiteral("Ausentismo en horas:"), 20, L > 0 ? B / (8.0 * L) : 0.0, 8, 5, 31, true);
-    }
-    p.TerminaReporte();
+    c.p.TerminaReporte();
     return true;
 }
 
@@ -410,10 +461,7 @@ bool FaltasDiarias::detalleMovimientos(Opciones& o)
     // The chosen concepts of the user's employees.
     kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     QString& conceptos = o.sel.texto(cajaAusencias::Conceptos);
-    if (!filtro.seleccion(QStringLiteral("RI.INC_CONCVE"), conceptos, QStringLiteral("Incluir conceptos"))) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, o.sel.titulo);
-        return false;
-    }
+    if (!filtrar(filtro, {{QStringLiteral("RI.INC_CONCVE"), &conceptos, QStringLiteral("Incluir conceptos")}}, o.sel.titulo)) return false;
     const QString cond = filtro.condicion();
     if (conceptos.isEmpty() || cond.isEmpty()) return true;
     QVariantList valores = filtro.valores();

@@ -64,6 +64,7 @@ public:
     static Escaneo escanea(const std::vector<DiaEscaneo>& dias, int k);
 
 private:
+    struct Corrida;
     bool detalleMovimientos(Opciones& o);
 
     int m_listados = 0, m_diasFalta = 0, m_diasVigentes = 0;

@@ -100,48 +100,60 @@ void RetardosDiarios::totales(int nivel, double cuenta)
     }
 }
 
-bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
-{
-    m_lineas = m_empleados = 0;
-    SeleccionReporte& sel = o.sel;
-    if (!ajustaFechas(sel.desde, sel.hasta)) return false;
-    const bool e751 = c == Edicion751;
+// One run: the options, the caches and the employee whose lines are being printed.
+struct RetardosDiarios::Corrida {
+    Corrida(RetardosDiarios& r, Opciones& o_, bool e751_) : rep(r), o(o_), sel(o_.sel), e751(e751_) {}
+    bool condicion(QString& cond, QVariantList& valores);
+    QString sql(const QString& cond) const;
+    void encabezados();
+    void fila(const nRecordset& rs);
+    void encabezadoGrupos(long nomi, int cc, int dep, const QString& sCc, const QString& sDep);
+    void empleado(const nRecordset& rs, long ntrab, long nomi, const QString& sCc, const QString& sDep);
 
-    // The user's rights on every body, the payroll filter included.
+    RetardosDiarios& rep;
+    Opciones& o;
+    SeleccionReporte& sel;
+    const bool e751;
+    Cuentas cuentas;
+    tCacheCCostos cctos;
+    TCacheNomina nominas;
+    tCatClasesLaborales clases;
+    cHorario horario;
+    sPrinter& p = kv::printer();
+    long ultimo = 0; // the employee of the last line
+    bool hayUltimo = false;
+};
+
+// The user's rights on every body, the payroll filter included; days with at least one punch.
+bool RetardosDiarios::Corrida::condicion(QString& cond, QVariantList& valores)
+{
     kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, sel.titulo)) return false;
-    // Days with at least one punch, of the range.
-    QString cond = QStringLiteral("(REG_ENTRADA1 <> 0 OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)");
-    QVariantList valores;
+    cond = QStringLiteral("(REG_ENTRADA1 <> 0 OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)");
     if (const QString f = filtro.condicion(); !f.isEmpty()) {
         cond += QStringLiteral(" AND ") + f;
         valores = filtro.valores();
     }
     cond += QStringLiteral(" AND (REG_FCH BETWEEN ? AND ?)");
     valores << Sql::fechaParam(sel.desde) << Sql::fechaParam(sel.hasta);
+    return true;
+}
+
+QString RetardosDiarios::Corrida::sql(const QString& cond) const
+{
     // Employees of one name stay apart: the number comes before the date.
     const QString orden = o.orden == Alfabetico      ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
                           : o.orden == Departamental ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NTRAB, REG_FCH")
                                                      : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
-    const QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, REG_ENTRADA1, REG_ENTRADA2, REG_TURNO, REG_SALIDA1, REG_SALIDA2, "
-                                       "REG_FCH, EM.NCCTO, EM.NDEP, EM.NDATOS_ADICIONALES, EM.NNOMI, EM.NCL "
-                                       "FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB "
-                                       "WHERE ")
-                        + cond + orden;
-    const QString rutina = e751 ? QStringLiteral("ReporteZeltamora") : QStringLiteral("Reporte");
-    tCatClasesLaborales clases;
-    if (e751) clases.Leer();
-    nRecordset rs = kv::sql::abrir(sql, valores, {dia_kModuloRetardos, rutina});
-    if (!rs.ok()) return false;
+    return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, REG_ENTRADA1, REG_ENTRADA2, REG_TURNO, REG_SALIDA1, REG_SALIDA2, "
+                          "REG_FCH, EM.NCCTO, EM.NDEP, EM.NDATOS_ADICIONALES, EM.NNOMI, EM.NCL "
+                          "FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB "
+                          "WHERE ")
+           + cond + orden;
+}
 
-    const Cuentas cuentas = Cuentas::empresa();
-    tCacheCCostos cctos;
-    cctos.Leer();
-    TCacheNomina nominas;
-    if (!e751) nominas.Leer();
-    cHorario horario;
-
-    sPrinter& p = kv::printer();
+void RetardosDiarios::Corrida::encabezados()
+{
     p.IniciaReporte();
     p.Titulo(sel.titulo + QStringLiteral(" del día ") + fechaCaja(sel.desde) + QStringLiteral(" al ") + fechaCaja(sel.hasta));
     if (e751) {
@@ -151,88 +163,119 @@ bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
         p.AgregaEncabezado(QStringLiteral("                                                           E  N  T  R  A  D  A          Retardo"));
         p.AgregaEncabezado(QStringLiteral("NOMI CC  DP   C l a v e  Nombre                                   F e c h a  Entrada   Ent. comida        Minutos"));
     }
+}
+
+// A day row: late beyond the minutes asked, it prints its line (and the headings and the
+// employee's columns it needs).
+void RetardosDiarios::Corrida::fila(const nRecordset& rs)
+{
+    const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+    const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
+    const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
+    const QString sCc = RA::PadCero(cc, cuentas.cc), sDep = RA::PadCero(dep, cuentas.dep);
+    const QString clave = (e751 ? QStringLiteral("0000") : QString::number(nomi)) + QLatin1Char(' ') + sCc + QLatin1Char(' ') + sDep;
+
+    const QDate fecha = rs.toDate(QStringLiteral("REG_FCH"));
+    const int e1 = dia_hhmm(rs.toLong(QStringLiteral("REG_ENTRADA1"))), e2 = dia_hhmm(rs.toLong(QStringLiteral("REG_ENTRADA2")));
+    const int s1 = dia_hhmm(rs.toLong(QStringLiteral("REG_SALIDA1"))), s2 = dia_hhmm(rs.toLong(QStringLiteral("REG_SALIDA2")));
+    int base = 0, minutos = 0, porDia = 0, contador = 0, temprano = 0;
+    bool doble = false;
+    QString tipos[2];
+    const bool tarde = horario.ValidaRetardo(e1, e2, RA::DiaSemana(fecha), int(rs.toLong(QStringLiteral("REG_TURNO"))), base, s1, s2, false,
+                                             minutos, 0, 0, QDate(), doble, porDia, tipos, contador, 0, temprano, false);
+    if (!tarde || minutos <= o.minutos) return;
+
+    const bool nuevo = !hayUltimo || ntrab != ultimo;
+    if (nuevo) rep.m_sel->Totales_Acumula(clave, {1.0});
+    encabezadoGrupos(nomi, cc, dep, sCc, sDep);
+    if (nuevo) empleado(rs, ntrab, nomi, sCc, sDep);
+    // Edition 751 moves the day's columns right of the labour class.
+    const int cFecha = e751 ? 72 : 67, cEnt = e751 ? 84 : 79, cComida = e751 ? 94 : 89, cMin = e751 ? 112 : 104;
+    p.Imprime(fechaCaja(fecha), 10, cFecha);
+    p.Imprime(RA::IntTime2str(int(rs.toLong(QStringLiteral("REG_ENTRADA1")))), 6, cEnt);
+    p.Imprime(RA::IntTime2str(int(rs.toLong(QStringLiteral("REG_ENTRADA2")))), 6, cComida);
+    p.ImprimeNumero(double(minutos), 5, 0, false, false, cMin);
+    p.SaltoLinea();
+    ++rep.m_lineas;
+}
+
+// The payroll's and the group's headings the totals event made due.
+void RetardosDiarios::Corrida::encabezadoGrupos(long nomi, int cc, int dep, const QString& sCc, const QString& sDep)
+{
+    if (rep.m_departamental && rep.m_encabezadoNomina) {
+        p.Estilo(11);
+        p.Imprime(RA::PadCero(qlonglong(nomi), 4), 4, 1);
+        p.Imprime(nominas.Buscar(nomi) ? nominas.INONOM : QString(), 30, 16);
+        p.SaltoLinea();
+        rep.m_encabezadoNomina = false;
+    }
+    if (!rep.m_encabezadoGrupo) return;
+    if (rep.m_departamental) {
+        if (e751 && hayUltimo) p.SaltoLinea();
+        p.Estilo(11);
+        p.Imprime(sCc, cuentas.cc, 6);
+        p.Imprime(sDep, cuentas.dep, 10);
+        if (cctos.Buscar(cc, dep)) p.Imprime(cctos.m_sNomCompleto, 70, 16);
+        p.SaltoLinea(2);
+        rep.m_encabezadoGrupo = false;
+    }
+    p.Estilo(12);
+}
+
+// The columns of a new employee's first line.
+void RetardosDiarios::Corrida::empleado(const nRecordset& rs, long ntrab, long nomi, const QString& sCc, const QString& sDep)
+{
+    if (hayUltimo) p.SaltoLinea();
+    if (!rep.m_departamental && !e751) {
+        p.Imprime(RA::PadCero(qlonglong(nomi), 4), 4, 1);
+        p.Imprime(sCc, cuentas.cc, 6);
+        p.Imprime(sDep, cuentas.dep, 10);
+    }
+    p.ImprimeNumero(double(ntrab), 9, 0, false, false, 15);
+    p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 38, 26);
+    if (e751) p.Imprime(clases.nombre(int(rs.toLong(QStringLiteral("NCL")))), 6, 64);
+    ultimo = ntrab;
+    hayUltimo = true;
+    ++rep.m_empleados;
+}
+
+bool RetardosDiarios::imprimir(Opciones& o, Cuerpo c)
+{
+    m_lineas = m_empleados = 0;
+    SeleccionReporte& sel = o.sel;
+    if (!ajustaFechas(sel.desde, sel.hasta)) return false;
+    Corrida r(*this, o, c == Edicion751);
+    QString cond;
+    QVariantList valores;
+    if (!r.condicion(cond, valores)) return false;
+    if (r.e751) r.clases.Leer();
+    nRecordset rs = kv::sql::abrir(r.sql(cond), valores, {dia_kModuloRetardos, r.e751 ? QStringLiteral("ReporteZeltamora") : QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+    r.cuentas = Cuentas::empresa();
+    r.cctos.Leer();
+    if (!r.e751) r.nominas.Leer();
+    r.encabezados();
 
     m_departamental = o.departamental;
-    m_edicion751 = e751;
+    m_edicion751 = r.e751;
     m_encabezadoGrupo = true;
-    m_encabezadoNomina = o.orden == Departamental && !e751;
+    m_encabezadoNomina = o.orden == Departamental && !r.e751;
     preparaTotales(*m_sel, m_departamental);
     const QMetaObject::Connection conexion =
         QObject::connect(m_sel, &ctlSeleccion::TOTALES, [this](const QString&, int nivel, const ctlSeleccion::Matriz& m) {
             if (nivel >= 0 && nivel < ctlSeleccion::kNiveles) totales(nivel, m[0][size_t(nivel)]);
         });
-
-    long ultimo = 0;
-    bool hayUltimo = false;
     for (; !rs.eof(); rs.moveNext()) {
         QCoreApplication::processEvents();
-        if (p.Cancelado()) break;
+        if (r.p.Cancelado()) break;
         if (!sel.adicionalesCoinciden(rs.text(QStringLiteral("NDATOS_ADICIONALES")))) continue;
         // A day row whose employee is missing from the file.
         if (rs.isNull(QStringLiteral("NTRAB"))) continue;
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
-        const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
-        const QString sCc = RA::PadCero(cc, cuentas.cc), sDep = RA::PadCero(dep, cuentas.dep);
-        const QString clave = (e751 ? QStringLiteral("0000") : QString::number(nomi)) + QLatin1Char(' ') + sCc + QLatin1Char(' ') + sDep;
-
-        const QDate fecha = rs.toDate(QStringLiteral("REG_FCH"));
-        const int e1 = dia_hhmm(rs.toLong(QStringLiteral("REG_ENTRADA1"))), e2 = dia_hhmm(rs.toLong(QStringLiteral("REG_ENTRADA2")));
-        const int s1 = dia_hhmm(rs.toLong(QStringLiteral("REG_SALIDA1"))), s2 = dia_hhmm(rs.toLong(QStringLiteral("REG_SALIDA2")));
-        int base = 0, minutos = 0, porDia = 0, contador = 0, temprano = 0;
-        bool doble = false;
-        QString tipos[2];
-        const bool tarde = horario.ValidaRetardo(e1, e2, RA::DiaSemana(fecha), int(rs.toLong(QStringLiteral("REG_TURNO"))), base, s1, s2,
-                                                 false, minutos, 0, 0, QDate(), doble, porDia, tipos, contador, 0, temprano, false);
-        if (!tarde || minutos <= o.minutos) continue;
-
-        const bool nuevo = !hayUltimo || ntrab != ultimo;
-        if (nuevo) m_sel->Totales_Acumula(clave, {1.0});
-        if (m_departamental && m_encabezadoNomina) {
-            p.Estilo(11);
-            p.Imprime(RA::PadCero(qlonglong(nomi), 4), 4, 1);
-            p.Imprime(nominas.Buscar(nomi) ? nominas.INONOM : QString(), 30, 16);
-            p.SaltoLinea();
-            m_encabezadoNomina = false;
-        }
-        if (m_encabezadoGrupo) {
-            if (m_departamental) {
-                if (e751 && hayUltimo) p.SaltoLinea();
-                p.Estilo(11);
-                p.Imprime(sCc, cuentas.cc, 6);
-                p.Imprime(sDep, cuentas.dep, 10);
-                if (cctos.Buscar(cc, dep)) p.Imprime(cctos.m_sNomCompleto, 70, 16);
-                p.SaltoLinea(2);
-                m_encabezadoGrupo = false;
-            }
-            p.Estilo(12);
-        }
-        // Edition 751 moves the day's columns right of the labour class.
-        const int cFecha = e751 ? 72 : 67, cEnt = e751 ? 84 : 79, cComida = e751 ? 94 : 89, cMin = e751 ? 112 : 104;
-        if (nuevo) {
-            if (hayUltimo) p.SaltoLinea();
-            if (!m_departamental && !e751) {
-                p.Imprime(RA::PadCero(qlonglong(nomi), 4), 4, 1);
-                p.Imprime(sCc, cuentas.cc, 6);
-                p.Imprime(sDep, cuentas.dep, 10);
-            }
-            p.ImprimeNumero(double(ntrab), 9, 0, false, false, 15);
-            p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 38, 26);
-            if (e751) p.Imprime(clases.nombre(int(rs.toLong(QStringLiteral("NCL")))), 6, 64);
-            ultimo = ntrab;
-            hayUltimo = true;
-            ++m_empleados;
-        }
-        p.Imprime(fechaCaja(fecha), 10, cFecha);
-        p.Imprime(RA::IntTime2str(int(rs.toLong(QStringLiteral("REG_ENTRADA1")))), 6, cEnt);
-        p.Imprime(RA::IntTime2str(int(rs.toLong(QStringLiteral("REG_ENTRADA2")))), 6, cComida);
-        p.ImprimeNumero(double(minutos), 5, 0, false, false, cMin);
-        p.SaltoLinea();
-        ++m_lineas;
+        r.fila(rs);
     }
     m_sel->Totales_ImprimeGranTotal();
     QObject::disconnect(conexion);
-    p.TerminaReporte();
+    r.p.TerminaReporte();
     return true;
 }
 

@@ -53,6 +53,7 @@ public:
     int empleados() const { return m_empleados; }
 
 private:
+    struct Corrida;
     void totales(int nivel, double cuenta);
 
     std::unique_ptr<ctlSeleccion> m_propia;

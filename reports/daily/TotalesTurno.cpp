@@ -56,6 +56,123 @@ void TotalesTurno::AgregaNochecan(long empleado, const QString& nombre, bool des
     (descanso ? m_descansos : m_noChecan) << QString::number(empleado).rightJustified(9) + QStringLiteral("  ") + nombre;
 }
 
+// One run: the day, its rest programming, holidays and incidences, and the employee being counted.
+struct TotalesTurno::Corrida {
+    Corrida(TotalesTurno& r, const QDate& d) : rep(r), D(d) {}
+    void prepara();
+    void empleado(nRecordset& rs);
+    void sinChecar();
+    void filaDelDia(const nRecordset& rs);
+    int ultimo(const QString& sqlUltimo, const QString& columna) const;
+    void cuenta(int categoria) { ++rep.m_cuentas[size_t(categoria)][size_t(turno)]; }
+
+    TotalesTurno& rep;
+    const QDate D;
+    tCacheEmpDescansos descansos;
+    bool festivo = false;
+    payroll::IncidenciasReporte incidencias;
+    // The employee being counted.
+    long ntrab = 0;
+    QString nombre;
+    int turno = 1;
+    bool activo = false, descansa = false, flotante = false, noValidar = false, especial = false;
+};
+
+void TotalesTurno::Corrida::prepara()
+{
+    descansos.Leer(D, 0, true);
+    std::vector<bool> festivos;
+    int cuantos = 0;
+    RA::LeerFestivos(festivos, D, D, cuantos);
+    festivo = !festivos.empty() && festivos[0];
+}
+
+// The latest incapacity or permit record of a flagged day; a missing one counts as what the
+// caller says (an internal incapacity, no permit line) and the run goes on.
+int TotalesTurno::Corrida::ultimo(const QString& sqlUltimo, const QString& columna) const
+{
+    nRecordset r = kv::sql::abrir(sqlUltimo, {qlonglong(ntrab), Sql::fechaParam(D)}, {dia_kModuloTurnos, QStringLiteral("Reporte")});
+    return r.ok() && !r.eof() ? int(r.toLong(columna)) : -1;
+}
+
+// An employee's rows: his state of the day, then each day row (rs left on the next employee).
+void TotalesTurno::Corrida::empleado(nRecordset& rs)
+{
+    ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+    nombre = rs.text(QStringLiteral("NNOM"));
+    QString movtos = rs.text(QStringLiteral("MOVTOS"));
+    std::vector<bool> activos;
+    RA::GetDiasMovimientos_IMSSAN(D, D, movtos, activos);
+    activo = !activos.empty() && activos[0];
+    std::vector<bool> rest;
+    int cuentaDescansos = 0, turnoProgramado = 0;
+    bool variable = false;
+    flotante = false;
+    descansos.Buscar(ntrab, D, D, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
+                     int(rs.toLong(QStringLiteral("NDEP"))), rest, nullptr, cuentaDescansos, flotante,
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), 0, variable, turnoProgramado);
+    descansa = (!rest.empty() && rest[0]) || festivo;
+    turno = std::clamp(int(rs.toLong(QStringLiteral("NTURNONOMI"))), 1, 3);
+    noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
+    if (activo) cuenta(Activos);
+    if (rs.toBool(QStringLiteral("NVIGENTE")) && noValidar) {
+        cuenta(SinFaltaSinAsistencia);
+        rep.AgregaNochecan(ntrab, nombre, false);
+    }
+    const std::vector<payroll::IncidenciaReporte> delDia = incidencias.del(ntrab);
+    especial = !delDia.empty() && (delDia.front().tipoMov == 4 || delDia.front().tipoMov == 5);
+    if (especial) cuenta(PermisoEspecial);
+    if (rs.isNull(QStringLiteral("REG_FCH"))) {
+        if (activo && !noValidar) sinChecar();
+        rs.moveNext();
+        return;
+    }
+    for (; !rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab; rs.moveNext()) filaDelDia(rs);
+}
+
+// A day without punches nor flags of an active employee who validates the clock.
+void TotalesTurno::Corrida::sinChecar()
+{
+    if (descansa) {
+        cuenta(SinFaltaSinAsistencia);
+        rep.AgregaNochecan(ntrab, nombre, true);
+    } else if (!especial) {
+        cuenta(flotante ? DescansosFlotantes : FaltaInjustificada);
+    }
+}
+
+void TotalesTurno::Corrida::filaDelDia(const nRecordset& rs)
+{
+    const qint64 checadas = rs.toLong(QStringLiteral("REG_ENTRADA1")) + rs.toLong(QStringLiteral("REG_SALIDA1"))
+                            + rs.toLong(QStringLiteral("REG_ENTRADA2")) + rs.toLong(QStringLiteral("REG_SALIDA2"));
+    const qint64 esInc = rs.toLong(QStringLiteral("REG_ESINC")), esPer = rs.toLong(QStringLiteral("REG_ESPER"));
+    const qint64 esVac = rs.toLong(QStringLiteral("REG_ESVAC")), esSan = rs.toLong(QStringLiteral("REG_ESSAN"));
+    if (checadas > 0) {
+        cuenta(Asistencia);
+        if (!activo) {
+            cuenta(BajasConAsistencia);
+            rep.AgregaBajaYAsist(ntrab, nombre);
+        }
+    } else if (esInc + esPer + esVac + esSan == 0 && activo && !noValidar) {
+        sinChecar();
+    }
+    if (esInc == 1) {
+        const int tipo = ultimo(QStringLiteral("SELECT REG_TIPOINC FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = ? AND REG_FECHAAPLI <= ? "
+                                               "AND REG_TIPOMOVTO = 1 ORDER BY REG_FECHAAPLI DESC"),
+                                QStringLiteral("REG_TIPOINC"));
+        cuenta(tipo == 1 ? IncapMaternidad : tipo == 2 ? IncapRiesgo : tipo == 3 ? IncapEnfermedad : IncapInterna);
+    }
+    if (esPer == 1) {
+        const int tipo = ultimo(QStringLiteral("SELECT REG_TIPOMOVTO FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = ? AND REG_FECHA <= ? "
+                                               "AND (REG_TIPOMOVTO = 1 OR REG_TIPOMOVTO = 2) ORDER BY REG_FECHA DESC"),
+                                QStringLiteral("REG_TIPOMOVTO"));
+        if (tipo == 1) cuenta(PermisoSinGoce);
+        else if (tipo == 2) cuenta(PermisoConGoce);
+    }
+    if (esVac > 0) cuenta(Vacaciones);
+    if (esSan == 1) cuenta(FaltaSancion);
+}
+
 bool TotalesTurno::imprimir(Opciones& o)
 {
     m_cuentas = {};
@@ -63,18 +180,13 @@ bool TotalesTurno::imprimir(Opciones& o)
     m_descansos.clear();
     m_bajas.clear();
     SeleccionReporte& sel = o.sel;
-    const QDate D = sel.desde.isValid() ? sel.desde : QDate::currentDate();
+    Corrida c(*this, sel.desde.isValid() ? sel.desde : QDate::currentDate());
     sel.estatus = SeleccionReporte::Todos;
     kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, sel.titulo)) return false;
-    tCacheEmpDescansos descansos;
-    descansos.Leer(D, 0, true);
-    std::vector<bool> festivos;
-    int cuantos = 0;
-    RA::LeerFestivos(festivos, D, D, cuantos);
-    const bool festivo = !festivos.empty() && festivos[0];
+    c.prepara();
 
-    QVariantList valores{Sql::fechaParam(D)};
+    QVariantList valores{Sql::fechaParam(c.D)};
     valores << filtro.valores();
     const QString cond = filtro.condicion();
     const QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_ENTRADA2, RM.REG_SALIDA1, RM.REG_SALIDA2, "
@@ -88,96 +200,21 @@ bool TotalesTurno::imprimir(Opciones& o)
 
     sPrinter& p = kv::printer();
     p.IniciaReporte();
-    p.Titulo(QStringLiteral("Totales por turno del día ") + fechaCaja(D));
+    p.Titulo(QStringLiteral("Totales por turno del día ") + fechaCaja(c.D));
     // Each shift's heading ends where its right-aligned counts end.
     p.AgregaEncabezado(QStringLiteral("Descripción                        Turno 1        Turno 2      Turno 3     T o t a l"));
-    payroll::IncidenciasReporte incidencias;
-    incidencias.CargarIncidendias(D, D, true, dia_kModuloTurnos);
-
-    // The latest incapacity or permit record of a flagged day; a missing one counts as what the
-    // caller says (an internal incapacity, no permit line) and the run goes on.
-    const auto ultimo = [&](const QString& sqlUltimo, long ntrab, const QString& columna) -> int {
-        nRecordset r = kv::sql::abrir(sqlUltimo, {qlonglong(ntrab), Sql::fechaParam(D)}, {dia_kModuloTurnos, QStringLiteral("Reporte")});
-        return r.ok() && !r.eof() ? int(r.toLong(columna)) : -1;
-    };
+    c.incidencias.CargarIncidendias(c.D, c.D, true, dia_kModuloTurnos);
     while (!rs.eof()) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        const QString nombre = rs.text(QStringLiteral("NNOM"));
         if (!sel.adicionalesCoinciden(rs.text(QStringLiteral("NDATOS_ADICIONALES")))) {
             rs.moveNext();
             continue;
         }
-        QString movtos = rs.text(QStringLiteral("MOVTOS"));
-        std::vector<bool> activos;
-        RA::GetDiasMovimientos_IMSSAN(D, D, movtos, activos);
-        const bool activo = !activos.empty() && activos[0];
-        std::vector<bool> rest;
-        int cuentaDescansos = 0, turnoProgramado = 0;
-        bool flotante = false, variable = false;
-        descansos.Buscar(ntrab, D, D, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
-                         int(rs.toLong(QStringLiteral("NDEP"))), rest, nullptr, cuentaDescansos, flotante,
-                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), 0, variable, turnoProgramado);
-        const bool descansa = (!rest.empty() && rest[0]) || festivo;
-        const int s = std::clamp(int(rs.toLong(QStringLiteral("NTURNONOMI"))), 1, 3);
-        auto& c = m_cuentas;
-        const auto cuenta = [&c, s](int categoria) { ++c[size_t(categoria)][size_t(s)]; };
-        const bool noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
-        if (activo) cuenta(Activos);
-        if (rs.toBool(QStringLiteral("NVIGENTE")) && noValidar) {
-            cuenta(SinFaltaSinAsistencia);
-            AgregaNochecan(ntrab, nombre, false);
-        }
-        const std::vector<payroll::IncidenciaReporte> delDia = incidencias.del(ntrab);
-        const bool especial = !delDia.empty() && (delDia.front().tipoMov == 4 || delDia.front().tipoMov == 5);
-        if (especial) cuenta(PermisoEspecial);
-        // A day without punches nor flags of an active employee who validates the clock.
-        const auto sinChecar = [&] {
-            if (descansa) {
-                cuenta(SinFaltaSinAsistencia);
-                AgregaNochecan(ntrab, nombre, true);
-            } else if (!especial) {
-                cuenta(flotante ? DescansosFlotantes : FaltaInjustificada);
-            }
-        };
-        if (rs.isNull(QStringLiteral("REG_FCH"))) {
-            if (activo && !noValidar) sinChecar();
-            rs.moveNext();
-            continue;
-        }
-        for (; !rs.eof() && long(rs.toLong(QStringLiteral("NTRAB"))) == ntrab; rs.moveNext()) {
-            const qint64 checadas = rs.toLong(QStringLiteral("REG_ENTRADA1")) + rs.toLong(QStringLiteral("REG_SALIDA1"))
-                                    + rs.toLong(QStringLiteral("REG_ENTRADA2")) + rs.toLong(QStringLiteral("REG_SALIDA2"));
-            const qint64 esInc = rs.toLong(QStringLiteral("REG_ESINC")), esPer = rs.toLong(QStringLiteral("REG_ESPER"));
-            const qint64 esVac = rs.toLong(QStringLiteral("REG_ESVAC")), esSan = rs.toLong(QStringLiteral("REG_ESSAN"));
-            if (checadas > 0) {
-                cuenta(Asistencia);
-                if (!activo) {
-                    cuenta(BajasConAsistencia);
-                    AgregaBajaYAsist(ntrab, nombre);
-                }
-            } else if (esInc + esPer + esVac + esSan == 0 && activo && !noValidar) {
-                sinChecar();
-            }
-            if (esInc == 1) {
-                const int tipo = ultimo(QStringLiteral("SELECT REG_TIPOINC FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = ? AND REG_FECHAAPLI <= ? "
-                                                       "AND REG_TIPOMOVTO = 1 ORDER BY REG_FECHAAPLI DESC"),
-                                        ntrab, QStringLiteral("REG_TIPOINC"));
-                cuenta(tipo == 1 ? IncapMaternidad : tipo == 2 ? IncapRiesgo : tipo == 3 ? IncapEnfermedad : IncapInterna);
-            }
-            if (esPer == 1) {
-                const int tipo = ultimo(QStringLiteral("SELECT REG_TIPOMOVTO FROM [REGISTRO PERMISOS] WHERE REG_EMPCVE = ? AND REG_FECHA <= ? "
-                                                       "AND (REG_TIPOMOVTO = 1 OR REG_TIPOMOVTO = 2) ORDER BY REG_FECHA DESC"),
-                                        ntrab, QStringLiteral("REG_TIPOMOVTO"));
-                if (tipo == 1) cuenta(PermisoSinGoce);
-                else if (tipo == 2) cuenta(PermisoConGoce);
-            }
-            if (esVac > 0) cuenta(Vacaciones);
-            if (esSan == 1) cuenta(FaltaSancion);
-        }
+        c.empleado(rs);
     }
     resumen();
+    listas();
     p.TerminaReporte();
     return true;
 }
@@ -230,8 +267,12 @@ void TotalesTurno::resumen()
     p.Imprime(QStringLiteral("(Detalle en la siguiente hoja)"));
     p.SaltoLinea(2);
     linea(QStringLiteral("DADOS DE BAJA CON ASISTENCIA"), fila(BajasConAsistencia));
+}
 
-    // The employees behind the last two counts.
+// The employees behind the last two counts, on a page of their own.
+void TotalesTurno::listas()
+{
+    sPrinter& p = kv::printer();
     p.NuevaPagina();
     p.LimpiaEncabezado();
     p.AgregaEncabezado(QStringLiteral(" Empleado  N  o   m   b   r   e"));

@@ -42,7 +42,9 @@ public:
     void AgregaNochecan(long empleado, const QString& nombre, bool descanso);
 
 private:
+    struct Corrida;
     void resumen();
+    void listas();
     std::array<std::array<int, 4>, kCategorias + 1> m_cuentas{};
     QStringList m_noChecan, m_descansos, m_bajas;
 };

@@ -257,6 +257,25 @@ TEST_P(FaltasDiariasTest, IncidenceDetailAndAbsenteeism)
               (QStringList{QStringLiteral("Ausentismo en días: 0.00000"), QStringLiteral("Ausentismo en horas: 0.00000")}));
 }
 
+// A refused concepts text stops the run at the absenteeism page with the box's message; the
+// absences already printed are still handed over and the text stays as typed.
+TEST_P(FaltasDiariasTest, RefusedConceptsTextStopsTheAbsenteeismPage)
+{
+    trabajador(1);
+    trabaja(1, {QDate(2026, 3, 3)});
+    FaltasDiarias::Opciones o = opciones();
+    o.ausentismo = true;
+    o.sel.texto(cajaAusencias::Conceptos) = QStringLiteral("2;x");
+    FaltasDiarias r;
+    EXPECT_FALSE(r.imprimir(o));
+    EXPECT_TRUE(boxes().prompts().last().startsWith(QStringLiteral("La selección de \"Incluir conceptos\"")))
+        << boxes().prompts().last().toStdString();
+    EXPECT_EQ(o.sel.texto(cajaAusencias::Conceptos), QStringLiteral("2;x"));
+    EXPECT_TRUE(kv::printer().DocumentoTerminado());
+    EXPECT_EQ(r.diasFalta(), 1);
+    EXPECT_TRUE(con(QStringLiteral("Ausentismo en")).isEmpty());
+}
+
 TEST_P(FaltasDiariasTest, Edition751OneLinePerDate)
 {
     exec(QStringLiteral("INSERT INTO [CATALOGO DATOS ADICIONALES] (CVETIPO, CVEID, DESCRIPCION) VALUES (1, 3, 'RELOJ')"));
