@@ -14,7 +14,6 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "payroll/prenomina/DiasIncidenciaReporte.h"
 #include "reports/frame/RutinasHoras.h"
-#include "reports/movements/MovimientosSemanales.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -136,7 +135,7 @@ bool MesMovimientos::imprimir(Opciones& o)
     const MesPalabra mesFalta{{nullptr, " L    ", " TA   ", "      "}};
     const QString celdaFalta = QLatin1Char(' ') + marca + QStringLiteral("   ");
 
-    uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
+    agregaDepartamento(sel.texto(Departamento), o.cuenta);
     sel.turnoDeNomina(Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, mesTitulo)) return false;

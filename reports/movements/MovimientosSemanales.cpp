@@ -105,14 +105,6 @@ QString MovimientosSemanales::sentencia(const QString& condicion, int orden)
     return sql;
 }
 
-void uneDepartamentoDeCuenta(QString& departamentos, const QString& cuenta)
-{
-    const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
-    if (cc + dep <= 0 || kv::FiltroEmpleados::contiene(departamentos, dep)) return;
-    const QString numero = QString::number(dep);
-    departamentos = departamentos.trimmed().isEmpty() ? numero : departamentos + QLatin1Char(',') + numero;
-}
-
 QString MovimientosSemanales::nombresDias(const QDate& inicio)
 {
     QStringList n;
@@ -141,7 +133,7 @@ bool MovimientosSemanales::imprimir(Opciones& o)
     const double minimoHoras = o.minimoMinutos / 60.0;
     const int edicion = Insta::swEmpresa;
 
-    uneDepartamentoDeCuenta(sel.texto(Departamento), o.cuenta);
+    agregaDepartamento(sel.texto(Departamento), o.cuenta);
     sel.turnoDeNomina(Turno, o.turnoNomina);
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!sel.filtrar(filtro, titulo)) return false;
