@@ -67,6 +67,8 @@ void agregaDepartamento(QString& departamentos, const QString& cuenta)
 {
     const long cc = RutinasAsistencia::GetCCTO(cuenta), dep = RutinasAsistencia::GetDPTO(cuenta);
     if (cc + dep <= 0) return;
+    // A range that holds the department selects it already: the text stays as the user wrote it.
+    if (kv::FiltroEmpleados::contiene(departamentos, dep)) return;
     const QString numero = QString::number(dep);
     for (const QString& item : departamentos.split(QLatin1Char(',')))
         if (item.trimmed() == numero) return;

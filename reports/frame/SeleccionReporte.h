@@ -80,7 +80,8 @@ void avisaPeriodoIncorrecto(const QString& titulo);
 // 5-8 the kind-2 code; a code of 0 ("No definido") filters nothing.
 bool pasaAdicionales(const QString& datos, int adicional1, int adicional2);
 // Adds the department of an account box ("01 02") to the department selection, unless one of its
-// items already names that department; a box without cost centre and department adds nothing.
+// items already names that department or holds it in a range ("10-15"; "112" does not hold 12); a
+// box without cost centre and department adds nothing.
 void agregaDepartamento(QString& departamentos, const QString& cuenta);
 
 struct SeleccionReporte {

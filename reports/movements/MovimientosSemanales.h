@@ -63,9 +63,4 @@ private:
     bool m_cancelado = false;
 };
 
-// The department of an account box ("03 12") joins the department box's text unless one of its
-// items already holds it (a range counts); a blank account leaves the text as it is. The weekly
-// and the monthly movement reports.
-void uneDepartamentoDeCuenta(QString& departamentos, const QString& cuenta);
-
 } // namespace kv::reports

@@ -120,6 +120,30 @@ TEST(MarcoSeleccion, AdditionalDataOfARow)
     }
 }
 
+TEST(MarcoSeleccion, TheAccountsDepartmentJoinsTheBoxOnce)
+{
+    struct Caso {
+        const char* deptos;
+        const char* cuenta;
+        const char* despues;
+    };
+    const Caso casos[] = {
+        {"5", "01 12", "5,12"},     {"", "01 12", "12"},         {"2, 12", "01 12", "2, 12"},
+        {"112", "01 12", "112,12"}, // 112 does not hold 12
+        {"10-15", "01 12", "10-15"}, {"1,10-15", "01 12", "1,10-15"}, {"13-20", "01 12", "13-20,12"},
+        {"x,12", "01 12", "x,12"},   // a malformed text is refused later, but its item names it
+        {"5", "", "5"},             {"5", "00 00", "5"},
+    };
+    const QString formato = ConfigEmpresa().CCDP_FMTO;
+    ConfigEmpresa().CCDP_FMTO = QStringLiteral("99 99");
+    for (const Caso& c : casos) {
+        QString deptos = QString::fromLatin1(c.deptos);
+        kv::reports::agregaDepartamento(deptos, QString::fromLatin1(c.cuenta));
+        EXPECT_EQ(deptos, QString::fromLatin1(c.despues)) << c.deptos << " + " << c.cuenta;
+    }
+    ConfigEmpresa().CCDP_FMTO = formato;
+}
+
 TEST(MarcoSeleccion, PeriodCheck)
 {
     struct Caso {

@@ -420,6 +420,65 @@ TEST_P(MesTest, DepartmentalGroupsAndTheirCounts)
     guardarReporte(m_dir, QStringLiteral("mes-departamental.pdf"));
 }
 
+// The group changes of the departmental order: which headings print, how many count rows, and
+// whether the special-permit summary follows (marked days in the last payroll group).
+TEST_P(MesTest, DepartmentalBreaksHeadingsAndCountRows)
+{
+    struct Persona {
+        long n, nom, cc, dep;
+        bool marcado; // worked every day; else hired after the period (no marked day, no block)
+    };
+    struct Caso {
+        const char* nombre;
+        std::vector<Persona> personas;
+        QStringList encabezados;
+        int conteos;
+        bool resumen;
+    };
+    const Caso casos[] = {
+        {"a department in two cost centres", {{1, 1, 1, 12, true}, {2, 1, 2, 12, true}}, {"1 1 12", "1 2 12"}, 2, true},
+        {"a payroll with the same cost centre and department", {{1, 1, 1, 12, true}, {2, 2, 1, 12, true}}, {"1 1 12", "2 1 12"}, 2, true},
+        // The closed payroll had no marked days: no count row for it, the heading still due.
+        {"a payroll without marked days in between",
+         {{1, 1, 1, 12, true}, {2, 2, 1, 12, false}, {3, 3, 1, 12, true}},
+         {"1 1 12", "3 1 12"},
+         2,
+         true},
+        // A cost centre without marked days keeps the department number: the heading due from
+        // the start still prints over the next block.
+        {"an empty cost centre first", {{1, 1, 1, 12, false}, {2, 1, 2, 12, true}}, {"1 2 12"}, 1, true},
+        // The groups start as payroll, cost centre and department 0: department 0 opens nothing.
+        {"department 0 first", {{1, 1, 1, 0, true}, {2, 1, 1, 5, true}}, {"1 1 5"}, 2, true},
+        {"the last payroll without marked days", {{1, 1, 1, 12, true}, {2, 2, 1, 12, false}}, {"1 1 12"}, 2, false},
+    };
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        for (const Persona& e : c.personas) {
+            persona(e.n, QStringLiteral("E/E/%1").arg(e.n),
+                    {{QStringLiteral("NNOMI"), qlonglong(e.nom)},
+                     {QStringLiteral("NCCTO"), qlonglong(e.cc)},
+                     {QStringLiteral("NDEP"), qlonglong(e.dep)},
+                     {QStringLiteral("MOVTOS"), e.marcado ? QStringLiteral("A010120") : QStringLiteral("A010426")}});
+            if (e.marcado)
+                for (int i = 0; i < 7; ++i) dia(e.n, i, 800, 1700);
+        }
+        MM::Opciones o = opciones(7);
+        o.sel.orden = MM::Departamental;
+        o.totalEspeciales = true;
+        ASSERT_TRUE(correr(o)) << c.nombre;
+        const QStringList l = lineas();
+        static const QRegularExpression regla(QStringLiteral("^-{50,}$"));
+        QStringList encabezados;
+        for (qsizetype i = 0; i + 2 < l.size(); ++i)
+            if (regla.match(l[i]).hasMatch() && regla.match(l[i + 2]).hasMatch())
+                encabezados << l[i + 1].simplified().section(QLatin1Char(' '), 0, 2);
+        EXPECT_EQ(encabezados, c.encabezados) << c.nombre << "\n" << l.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(filasConteo().size(), c.conteos) << c.nombre;
+        EXPECT_EQ(!l.filter(QStringLiteral("Total permisos especiales: 0")).isEmpty(), c.resumen) << c.nombre;
+    }
+}
+
 TEST_P(MesTest, SpecialPermitsSummary)
 {
     exec(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, TIPOMOV) VALUES (7, 'CURSO', 5), (8, 'COMISION', 5)"));

@@ -364,6 +364,64 @@ TEST_P(SemanalTest, OrdersDepartmentsAndCounts)
     guardarReporte(m_dir, QStringLiteral("semanal-departamental.pdf"));
 }
 
+// The department breaks of the departmental order: the employees of each page and the count
+// lines. The first department is remembered as no department at all: the next employee breaks
+// the page when his department number differs, or always when employees were chosen by number.
+TEST_P(SemanalTest, DepartmentBreaksAndTheirCounts)
+{
+    struct Persona {
+        long n, nom, cc, dep;
+    };
+    struct Caso {
+        const char* nombre;
+        const char* empleados; // the employee box
+        std::vector<Persona> personas;
+        QList<QList<long>> paginas;
+        QStringList totales;
+    };
+    const Caso casos[] = {
+        {"a new department", "", {{1, 1, 1, 1}, {2, 1, 1, 2}}, {{1}, {2}}, {"Total general de empleados 2"}},
+        {"the first department's number in another cost centre",
+         "",
+         {{1, 1, 1, 5}, {2, 1, 2, 5}, {3, 1, 3, 5}},
+         {{1, 2}, {3}},
+         {"Total de empleados 2", "Total general de empleados 3"}},
+        {"a payroll alone", "", {{1, 1, 1, 1}, {2, 2, 1, 1}}, {{1, 2}}, {"Total de empleados 2"}},
+        {"employees chosen by number",
+         "1-3",
+         {{1, 1, 1, 1}, {2, 1, 1, 1}, {3, 1, 1, 1}},
+         {{1}, {2, 3}},
+         {"Total de empleados 2", "Total general de empleados 3"}},
+    };
+    static const QRegularExpression empleado(QStringLiteral("^\\s*(\\d+) \\S.*¦")), total(QStringLiteral("Total (general )?de empleados \\d+"));
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [CATALOGO EMPLEADOS]"));
+        for (const Persona& e : c.personas)
+            persona(e.n, QStringLiteral("E/E/%1").arg(e.n),
+                    {{QStringLiteral("NNOMI"), qlonglong(e.nom)},
+                     {QStringLiteral("NCCTO"), qlonglong(e.cc)},
+                     {QStringLiteral("NDEP"), qlonglong(e.dep)}});
+        MS::Opciones o = opciones(lunes);
+        o.sel.orden = MS::Departamental;
+        o.sel.texto(MS::Empleado) = QString::fromLatin1(c.empleados);
+        ASSERT_TRUE(correr(o)) << c.nombre;
+        QList<QList<long>> paginas;
+        QStringList totales;
+        for (int p = 0; p < kv::printer().Paginas(); ++p) {
+            QList<long> numeros;
+            for (const QString& l : kv::printer().TextoPagina(p)) {
+                const auto m = empleado.match(l);
+                if (m.hasMatch()) numeros << m.captured(1).toLong();
+                const auto t = total.match(l);
+                if (t.hasMatch()) totales << t.captured(0);
+            }
+            paginas << numeros;
+        }
+        EXPECT_EQ(paginas, c.paginas) << c.nombre << "\n" << lineas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(totales, c.totales) << c.nombre;
+    }
+}
+
 TEST_P(SemanalTest, TheAccountsDepartmentJoinsTheSelection)
 {
     ConfigEmpresa().CCDP_FMTO = QStringLiteral("99 99");
