@@ -79,14 +79,18 @@ public:
                              + RA::Date2Str(m_hasta, 12))
                                 .trimmed());
         const QString columnas = QStringLiteral("Empleado |N o m b r e                 |") + dias;
+        // Under each day the names of its slots: a punch alone in a later slot (an exit without
+        // its entry) still stands under a heading, not nearer the next day's name.
+        const QString ranura = m_angosto ? QStringLiteral("Ent.  Sal.  ") : QStringLiteral("Ent.  Sal.C Ent.C Sal.   ");
+        const QString ranuras = QString(kMgAnchoNumero + kMgAnchoNombre, QLatin1Char(' ')) + ranura.repeated(7);
         if (m_grupos) {
             m_p.AgregaEncabezado(QStringLiteral("Nomi CCto Dpto  Descripción")); // over the group header's fields
             m_p.AgregaEncabezado(columnas);
             m_p.AnchosColumnas(anchos);
-            m_p.AgregaEncabezado(QString());
+            m_p.AgregaEncabezado(ranuras);
         } else {
             m_p.AgregaEncabezado(columnas);
-            m_p.AgregaEncabezado(QString());
+            m_p.AgregaEncabezado(ranuras);
             m_p.AnchosColumnas(anchos);
         }
         if (!m_angosto) m_p.ConfiguraPagina(-1, 8, 1);

@@ -363,6 +363,16 @@ TEST_P(MovsSemanalGrid, SoloErroresEmpacaLosDiasConError)
     EXPECT_TRUE(c[2].isEmpty());
     EXPECT_FALSE(t.contains(QStringLiteral("GOMEZ ANA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total de errores: 2")));
+    // Each punch stands under the name of its slot: the lone exit under "Sal.", the entry under "Ent.".
+    QString fila, ranuras;
+    for (const QString& l : lineas()) {
+        if (l.contains(QStringLiteral("PEREZ LUIS"))) fila = l;
+        if (l.contains(QStringLiteral("Sal.C"))) ranuras = l;
+    }
+    ASSERT_FALSE(ranuras.isEmpty());
+    EXPECT_EQ(ranuras.count(QStringLiteral("Ent.  Sal.C Ent.C Sal.")), 7); // one per day cell
+    EXPECT_EQ(ranuras.mid(int(fila.indexOf(QStringLiteral("08:00"))), 5).trimmed(), QStringLiteral("Ent."));
+    EXPECT_EQ(ranuras.mid(int(fila.indexOf(QStringLiteral("17:00"))), 5).trimmed(), QStringLiteral("Sal."));
 
     // No error day: no count line.
     o.sel.texto(layoutM::Empleado) = QStringLiteral("2");
@@ -525,6 +535,8 @@ TEST_P(MovsSemanalGrid, Edicion123CeldasYTotales)
         if (l.contains(QStringLiteral("PEREZ LUIS"))) renglon = l;
     // After the cells: T.N. (9 + 8.5 + 11 hours), R, F and CI one each, T.E. two hours.
     EXPECT_EQ(renglon.mid(123).simplified(), QStringLiteral("28.50 1 1 1 2.00")) << renglon.toStdString();
+    // The narrow cell's two slots are named under each day.
+    EXPECT_EQ(lineas().join(QLatin1Char('\n')).count(QStringLiteral("Ent.  Sal.")), 7);
 }
 
 TEST_P(MovsSemanalGrid, UsuarioRestringidoVeSoloSusEmpleados)
