@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 
@@ -52,6 +53,9 @@ public:
     static QString ajusta(const QString& texto);
 
 private:
+    bool consulta(Opciones& o, QString& sql, QVariantList& valores, const QString& caption);
+    static void guardaAjustes(Opciones& o, int minutos);
+
     sPrinter& m_p;
     int m_empleados = 0;
     QString m_libro;

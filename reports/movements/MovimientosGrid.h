@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 
@@ -61,6 +62,7 @@ public:
 
 private:
     bool corre(Opciones& o, bool angosto);
+    bool consulta(Opciones& o, QString& sql, QVariantList& valores);
     sPrinter& m_p;
     int m_empleados = 0;
     int m_errores = 0;

@@ -16,9 +16,8 @@ namespace {
 // Listings whose layout is not mended yet (by the name their tests save them under): only their
 // names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
-    "semanal-rejilla",
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
-    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion",
     "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
     "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-Ventana",
 };

@@ -363,6 +363,16 @@ TEST_P(MovsSemanalGrid, SoloErroresEmpacaLosDiasConError)
     EXPECT_TRUE(c[2].isEmpty());
     EXPECT_FALSE(t.contains(QStringLiteral("GOMEZ ANA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total de errores: 2")));
+    // Each punch stands under the name of its slot: the lone exit under "Sal.", the entry under "Ent.".
+    QString fila, ranuras;
+    for (const QString& l : lineas()) {
+        if (l.contains(QStringLiteral("PEREZ LUIS"))) fila = l;
+        if (l.contains(QStringLiteral("Sal.C"))) ranuras = l;
+    }
+    ASSERT_FALSE(ranuras.isEmpty());
+    EXPECT_EQ(ranuras.count(QStringLiteral("Ent.  Sal.C Ent.C Sal.")), 7); // one per day cell
+    EXPECT_EQ(ranuras.mid(int(fila.indexOf(QStringLiteral("08:00"))), 5).trimmed(), QStringLiteral("Ent."));
+    EXPECT_EQ(ranuras.mid(int(fila.indexOf(QStringLiteral("17:00"))), 5).trimmed(), QStringLiteral("Sal."));
 
     // No error day: no count line.
     o.sel.texto(layoutM::Empleado) = QStringLiteral("2");
@@ -502,6 +512,46 @@ TEST_P(MovsSemanalGrid, GruposDepartamentalesYSusTotales)
     EXPECT_TRUE(lineas().filter(QStringLiteral("PINTURA")).isEmpty());
 }
 
+// A level whose own number stays while an outer one changes (the same department number in a new
+// cost centre, the same cost centre in a new payroll) prints its total from two employees on, but
+// its lone employee gets no line end of its own: only the level whose number changed gives one.
+TEST_P(MovsSemanalGrid, GruposQueConservanSuNumero)
+{
+    const struct {
+        const char* nombre;
+        const char* empleados;
+        const char* ultimo; // the first group's last employee
+        long nomina4, cc4; // employee 4's payroll and cost centre (department 1)
+        const char* siguiente; // the group heading after the first group
+        int blancos;           // empty lines from the first group's last row to that heading
+        qsizetype totalesDepto, totalesCc, totalesNomina;
+    } casos[] = {
+        {"otro centro, mismo departamento", "1,4", "PEREZ LUIS", 1, 2, "0001 0002 0001", 2, 0, 0, 1},
+        {"otra nómina, mismo centro y departamento", "1,4", "PEREZ LUIS", 2, 1, "0002 0001 0001", 1, 0, 0, 0},
+        {"dos en el departamento", "1,3,4", "ROJO PIA", 1, 2, "0001 0002 0001", 3, 1, 1, 1},
+        {"dos en el departamento, otra nómina", "1,3,4", "ROJO PIA", 2, 1, "0002 0001 0001", 4, 1, 1, 1},
+    };
+    empleado(3, "ROJO/PIA", 1, 1, 9);
+    for (long n : {1L, 3L, 4L}) fila(n, 0, "08:00", "17:00");
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = ?, NCCTO = ? WHERE NTRAB = 4"), {qlonglong(c.nomina4), qlonglong(c.cc4)});
+        auto o = opciones(c.empleados);
+        o.sel.orden = MovimientosGrid::Departamental;
+        const QString t = correr(o);
+        const QStringList l = lineas();
+        const int ultimo = int(l.indexOf(l.filter(QString::fromLatin1(c.ultimo)).value(0)));
+        const int siguiente = int(l.indexOf(l.filter(QString::fromUtf8(c.siguiente)).value(0)));
+        ASSERT_GT(ultimo, 0) << c.nombre;
+        ASSERT_GT(siguiente, ultimo) << c.nombre;
+        int blancos = 0;
+        for (int i = ultimo + 1; i < siguiente; ++i) blancos += l[i].trimmed().isEmpty() ? 1 : 0;
+        EXPECT_EQ(blancos, c.blancos) << c.nombre;
+        EXPECT_EQ(lineasCon(t, QStringLiteral("Total Departamento")).size(), c.totalesDepto) << c.nombre;
+        EXPECT_EQ(lineasCon(t, QStringLiteral("Total Centro de costo")).size(), c.totalesCc) << c.nombre;
+        EXPECT_EQ(lineasCon(t, QStringLiteral("Total Nómina")).size(), c.totalesNomina) << c.nombre;
+    }
+}
+
 TEST_P(MovsSemanalGrid, Edicion123CeldasYTotales)
 {
     Insta::swEmpresa = Insta::kEdicion123;
@@ -525,6 +575,8 @@ TEST_P(MovsSemanalGrid, Edicion123CeldasYTotales)
         if (l.contains(QStringLiteral("PEREZ LUIS"))) renglon = l;
     // After the cells: T.N. (9 + 8.5 + 11 hours), R, F and CI one each, T.E. two hours.
     EXPECT_EQ(renglon.mid(123).simplified(), QStringLiteral("28.50 1 1 1 2.00")) << renglon.toStdString();
+    // The narrow cell's two slots are named under each day.
+    EXPECT_EQ(lineas().join(QLatin1Char('\n')).count(QStringLiteral("Ent.  Sal.")), 7);
 }
 
 TEST_P(MovsSemanalGrid, UsuarioRestringidoVeSoloSusEmpleados)
