@@ -182,12 +182,17 @@ bool EmpAsistencia::Reporte(Opciones& o)
     m_p.Titulo(o.sel.titulo);
     m_p.FechaEncabezado(QStringLiteral("del ") + RA::Date2Str(c.desde, 12) + QStringLiteral(" al ") + RA::Date2Str(c.hasta, 12));
     m_p.AnchosColumnas(QStringLiteral("11,4,4,9,20,12,8,7,7,7,8,8,8,8,3,3,3,4,4,4,3"));
-    m_p.AgregaEncabezado(QStringLiteral("Empleado Nombre"));
-    m_p.AgregaEncabezado(QStringLiteral("                                                                   SAL    Min    "));
+    const bool edicion20 = Insta::swEmpresa == Insta::kEdicion20;
+    // Each heading over the values the lines write at their columns (edition 20 dates the punch in
+    // full further right and adds whether the engine accepted it); the second line stays blank.
+    if (edicion20)
+        m_p.AgregaEncabezadoEn(QStringLiteral("Empleado|Nombre|Fecha|Hora|Válido|Tipo"), {1, 11, 58, 72, 84, 92});
+    else
+        m_p.AgregaEncabezadoEn(QStringLiteral("Empleado|Nombre|Fecha|Hora|Tipo"), {1, 11, 53, 67, 82});
+    m_p.AgregaEncabezado(QString());
 
     long impreso = 0; // the person printed last
     int consumos = 0, consumosTotal = 0;
-    const bool edicion20 = Insta::swEmpresa == Insta::kEdicion20;
     // The counts sit right after their labels, the punches in one column under each other.
     const auto totalConsumos = [&] {
         m_p.Imprime(QStringLiteral("Total consumos: "), 16, 78);
