@@ -42,7 +42,9 @@ public:
         else if (k.cc != m_llave.cc) abre = NivelGrupo::CentroCosto;
         else if (k.dep != m_llave.dep) abre = NivelGrupo::Departamento;
         if (!abre) return abre;
+        m_reabre = abre;
         if (m_abierto) cierraHasta(*abre);
+        m_reabre.reset();
         m_llave = k;
         m_abierto = true;
         if (m_abre) m_abre(*abre, m_llave);
@@ -56,6 +58,10 @@ public:
     // Everything closed so far, payrolls included.
     const Suma& general() const { return m_suma[3]; }
     const LlaveGrupo& llave() const { return m_llave; }
+    // While Cierra runs for a row's breaks: the outermost level closing, which that row opens
+    // again (so the group closing at it leaves a sibling in its enclosing group, while the ones
+    // inside it close with theirs); nothing while cierraTodo closes everything.
+    std::optional<NivelGrupo> reabre() const { return m_reabre; }
     bool abierto() const { return m_abierto; }
 
     // At the end of the rows: closes the open department, cost centre and payroll.
@@ -81,6 +87,7 @@ private:
     Abre m_abre;
     LlaveGrupo m_llave;
     bool m_abierto = false;
+    std::optional<NivelGrupo> m_reabre;
     Suma m_suma[4] {}; // department, cost centre, payroll, everything
 };
 

@@ -55,6 +55,8 @@ public:
 
 private:
     struct Consulta;
+    struct Listado; // a run of Reporte
+    struct Hoja;    // a run of Reporte2
     bool abrir(Opciones& o, bool hoja, Consulta& c);
     sPrinter& m_p;
     int m_renglones = 0, m_errores = 0, m_hojas = 0;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace kv::reports {
 
 namespace {
@@ -62,6 +64,74 @@ struct FleSeleccion {
     }
 };
 
+// The selection boxes, the status and the user's rights into cond and its values; the route box
+// read on its own. False at a refused text, with its message.
+bool fle_selecciona(Fletes::Opciones& o, const QString& titulo, QString& cond, QVariantList& valores, std::optional<FleSeleccion>& rutas)
+{
+    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
+    if (o.imprimir == Fletes::Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
+    else if (o.imprimir == Fletes::Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
+    if (!filtrar(filtro,
+                 {{QStringLiteral("NNOMI"), &o.nomina, QStringLiteral("Nómina")},
+                  {QStringLiteral("NTURNO"), &o.turno, QStringLiteral("Turno:")},
+                  {QStringLiteral("NTRAB"), &o.empleado, QStringLiteral("No. de empleado:")},
+                  {QStringLiteral("NCCTO"), &o.ccto, QStringLiteral("Centro de costo:")},
+                  {QStringLiteral("NDEP"), &o.departamento, QStringLiteral("Departamento:")}},
+                 titulo))
+        return false;
+    rutas.emplace(o.flete);
+    if (!filtrar(filtro, {{QStringLiteral("NCL"), &o.clase, QStringLiteral("Clase laboral")}}, titulo)) return false;
+    cond = filtro.condicion();
+    valores = filtro.valores();
+    return true;
+}
+
+// The hire range (NEMPFECA, or NFECA while NEMPFECA holds no date) and the attendance range into
+// cond, each only when one of its dates is given.
+void fle_fechas(const Fletes::Opciones& o, QString& cond, QVariantList& valores)
+{
+    const auto agrega = [&cond](const QString& c) { cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + c; };
+    if (o.altaDesde.isValid() || o.altaHasta.isValid()) {
+        const QString alta = QStringLiteral("(CASE WHEN EM.NEMPFECA IS NULL OR EM.NEMPFECA = ? THEN EM.NFECA ELSE EM.NEMPFECA END)");
+        valores << Sql::fechaParam(Sql::zeroDate());
+        if (o.altaDesde.isValid() && o.altaHasta.isValid()) {
+            agrega(alta + QStringLiteral(" BETWEEN ? AND ?"));
+            valores << Sql::fechaParam(o.altaDesde) << Sql::fechaParam(o.altaHasta);
+        } else if (o.altaDesde.isValid()) {
+            agrega(alta + QStringLiteral(" >= ?"));
+            valores << Sql::fechaParam(o.altaDesde);
+        } else {
+            agrega(alta + QStringLiteral(" <= ?"));
+            valores << Sql::fechaParam(o.altaHasta);
+        }
+    }
+    if (o.asistenciaDesde.isValid()) {
+        agrega(QStringLiteral("EXISTS (SELECT 1 FROM [REGISTRO MOVIMIENTOS] AS RM WHERE RM.REG_EMPCVE = EM.NTRAB "
+                              "AND RM.REG_FCH BETWEEN ? AND ?)"));
+        valores << Sql::fechaParam(o.asistenciaDesde) << Sql::fechaParam(o.asistenciaHasta);
+    }
+    agrega(QStringLiteral("EM.NTURNO > 0"));
+}
+
+// The statement over cond in the order chosen; a route order keeps each route's shifts together
+// for "Flete y turno".
+QString fle_sentencia(const QString& cond, int orden, int totales)
+{
+    const QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NDISP1, EM.NTURNO, T.LUNES, EM.NEMPFECA, "
+                                       "EM.NDATOS_ADICIONALES FROM [Catalogo Empleados] AS EM "
+                                       "LEFT JOIN [Catalogo Turnos] AS T ON T.Clave = EM.NTURNO WHERE ")
+                        + cond;
+    switch (orden) {
+    case Fletes::Alfabetico: return sql + QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB");
+    case Fletes::Flete:
+        return sql + (totales == Fletes::FleteYTurno ? QStringLiteral(" ORDER BY UPPER(EM.NDISP1), EM.NTURNO, EM.NNOM, EM.NTRAB")
+                                             : QStringLiteral(" ORDER BY UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB"));
+    case Fletes::Turno: return sql + QStringLiteral(" ORDER BY EM.NTURNO, UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB");
+    case Fletes::FechaAlta: return sql + QStringLiteral(" ORDER BY EM.NEMPFECA, UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB");
+    default: return sql + QStringLiteral(" ORDER BY EM.NTRAB");
+    }
+}
+
 } // namespace
 
 int Fletes::Opciones::ordenDe(int totales)
@@ -107,6 +177,32 @@ Fletes::Opciones Fletes::defaults()
     return o;
 }
 
+// A run: the route and shift groups of the totals option, their open keys and counts.
+struct Fletes::Corrida {
+    Fletes& r;
+    sPrinter& p;
+    const Opciones& o;
+    const bool solo, porFlete, porTurno;
+    const bool grupos; // "Turno" with "Sólo totales" prints only the per-shift totals of the end
+    QString fleteAnt;
+    int turnoAnt = 0, cuentaFlete = 0, cuentaTurno = 0;
+    bool hayAnterior = false;
+
+    Corrida(Fletes& reporte, const Opciones& opciones)
+        : r(reporte), p(reporte.m_p), o(opciones), solo(o.soloTotales),
+          porFlete(o.totales == PorFlete || o.totales == FleteYTurno), porTurno(o.totales == FleteYTurno || o.totales == PorTurno),
+          grupos(!(o.totales == PorTurno && solo))
+    {
+    }
+
+    void encabezado(const QString& titulo);
+    bool fila(const nRecordset& rs, const FleSeleccion& rutas);
+    void renglon(const nRecordset& rs, const QString& flete, int turno);
+    void lineaGrupo(const QString& texto, int cuenta);
+    void cambioGrupo(const QString& flete, int turno, bool fin);
+    void termina();
+};
+
 bool Fletes::imprimir(Opciones& o)
 {
     m_empleados = 0;
@@ -118,175 +214,137 @@ bool Fletes::imprimir(Opciones& o)
     }
     RA::RegisterPut(kFleModulo, digitos(o));
 
-    kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
-    if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
-    else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    if (!filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
-                             {&o.turno, "NTURNO", "Turno:"},
-                             {&o.empleado, "NTRAB", "No. de empleado:"},
-                             {&o.ccto, "NCCTO", "Centro de costo:"},
-                             {&o.departamento, "NDEP", "Departamento:"}})) {
-        kv::MsgBox(filtro.error(), kv::vbExclamation, titulo);
-        return false;
-    }
-    QString cond = filtro.condicion();
-    QVariantList valores = filtro.valores();
-    const FleSeleccion rutas(o.flete);
-    {
-        kv::FiltroEmpleados clase(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos());
-        if (!clase.seleccion(QStringLiteral("NCL"), o.clase, QStringLiteral("Clase laboral"))) {
-            kv::MsgBox(clase.error(), kv::vbExclamation, titulo);
-            return false;
-        }
-        if (!clase.condicion().isEmpty()) {
-            cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + clase.condicion();
-            valores += clase.valores();
-        }
-    }
-    const auto agrega = [&cond](const QString& c) { cond += (cond.isEmpty() ? QString() : QStringLiteral(" AND ")) + c; };
-    // The hire date is NEMPFECA, or NFECA while NEMPFECA holds no date.
-    if (o.altaDesde.isValid() || o.altaHasta.isValid()) {
-        const QString alta = QStringLiteral("(CASE WHEN EM.NEMPFECA IS NULL OR EM.NEMPFECA = ? THEN EM.NFECA ELSE EM.NEMPFECA END)");
-        valores << Sql::fechaParam(Sql::zeroDate());
-        if (o.altaDesde.isValid() && o.altaHasta.isValid()) {
-            agrega(alta + QStringLiteral(" BETWEEN ? AND ?"));
-            valores << Sql::fechaParam(o.altaDesde) << Sql::fechaParam(o.altaHasta);
-        } else if (o.altaDesde.isValid()) {
-            agrega(alta + QStringLiteral(" >= ?"));
-            valores << Sql::fechaParam(o.altaDesde);
-        } else {
-            agrega(alta + QStringLiteral(" <= ?"));
-            valores << Sql::fechaParam(o.altaHasta);
-        }
-    }
+    QString cond;
+    QVariantList valores;
+    std::optional<FleSeleccion> rutas;
+    if (!fle_selecciona(o, titulo, cond, valores, rutas)) return false;
     // One attendance date given stands for that one day.
     if (o.asistenciaDesde.isValid() != o.asistenciaHasta.isValid()) {
         if (o.asistenciaDesde.isValid()) o.asistenciaHasta = o.asistenciaDesde;
         else o.asistenciaDesde = o.asistenciaHasta;
     }
-    const bool conAsistencia = o.asistenciaDesde.isValid();
-    if (conAsistencia) {
-        agrega(QStringLiteral("EXISTS (SELECT 1 FROM [REGISTRO MOVIMIENTOS] AS RM WHERE RM.REG_EMPCVE = EM.NTRAB "
-                              "AND RM.REG_FCH BETWEEN ? AND ?)"));
-        valores << Sql::fechaParam(o.asistenciaDesde) << Sql::fechaParam(o.asistenciaHasta);
-    }
-    agrega(QStringLiteral("EM.NTURNO > 0"));
-    QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NDISP1, EM.NTURNO, T.LUNES, EM.NEMPFECA, "
-                                 "EM.NDATOS_ADICIONALES FROM [Catalogo Empleados] AS EM "
-                                 "LEFT JOIN [Catalogo Turnos] AS T ON T.Clave = EM.NTURNO WHERE ")
-                  + cond;
-    switch (o.orden) {
-    case Alfabetico: sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB"); break;
-    case Flete:
-        sql += o.totales == FleteYTurno ? QStringLiteral(" ORDER BY UPPER(EM.NDISP1), EM.NTURNO, EM.NNOM, EM.NTRAB")
-                                        : QStringLiteral(" ORDER BY UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB");
-        break;
-    case Turno: sql += QStringLiteral(" ORDER BY EM.NTURNO, UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB"); break;
-    case FechaAlta: sql += QStringLiteral(" ORDER BY EM.NEMPFECA, UPPER(EM.NDISP1), EM.NNOM, EM.NTRAB"); break;
-    default: sql += QStringLiteral(" ORDER BY EM.NTRAB"); break;
-    }
-    nRecordset rs = kv::sql::abrir(sql, valores, {kFleModulo, QStringLiteral("Reporte")});
+    fle_fechas(o, cond, valores);
+    nRecordset rs = kv::sql::abrir(fle_sentencia(cond, o.orden, o.totales), valores, {kFleModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
 
+    Corrida c(*this, o);
+    c.encabezado(titulo);
+    for (; !rs.eof(); rs.moveNext())
+        if (!c.fila(rs, *rutas)) break;
+    c.termina();
+    m_p.TerminaReporte();
+    return true;
+}
+
+// The document: the title with the attendance range when one is given, today's date and the
+// column headers.
+void Fletes::Corrida::encabezado(const QString& titulo)
+{
     QString tituloRun = titulo;
-    if (conAsistencia) {
+    if (o.asistenciaDesde.isValid()) {
         tituloRun += QStringLiteral(" del ") + RA::Date2Str(o.asistenciaDesde, 12);
         if (o.asistenciaHasta != o.asistenciaDesde) tituloRun += QStringLiteral(" al ") + RA::Date2Str(o.asistenciaHasta, 12);
     }
-    m_p.setCancelado(false);
-    m_p.IniciaReporte();
-    m_p.Titulo(tituloRun);
-    m_p.FechaEncabezado(RA::Date2Str(QDate::currentDate(), 11));
-    m_p.AnchosColumnas(QStringLiteral("23,7,7,12,46,5,20,10,10,8,12"));
-    m_p.AgregaEncabezado(QStringLiteral("    |    |    |         |                                 |   |                   |Hora    |Hora   |       |Fecha de"));
-    m_p.AgregaEncabezado(QStringLiteral("Nomi|Ccto|Dpto| Empleado|N o m b r e                      |   |Flete              |entrada |salida |Turno  |Alta"));
-    m_p.AgregaEncabezado(QString());
+    p.setCancelado(false);
+    p.IniciaReporte();
+    p.Titulo(tituloRun);
+    p.FechaEncabezado(RA::Date2Str(QDate::currentDate(), 11));
+    p.AnchosColumnas(QStringLiteral("23,7,7,12,46,5,20,10,10,8,12"));
+    p.AgregaEncabezado(QStringLiteral("    |    |    |         |                                 |   |                   |Hora    |Hora   |       |Fecha de"));
+    p.AgregaEncabezado(QStringLiteral("Nomi|Ccto|Dpto| Empleado|N o m b r e                      |   |Flete              |entrada |salida |Turno  |Alta"));
+    p.AgregaEncabezado(QString());
+}
 
-    const bool solo = o.soloTotales;
-    const bool porFlete = o.totales == PorFlete || o.totales == FleteYTurno;
-    const bool porTurno = o.totales == FleteYTurno || o.totales == PorTurno;
-    QString fleteAnt;
-    int turnoAnt = 0, cuentaFlete = 0, cuentaTurno = 0;
-    bool hayAnterior = false;
-    const auto lineaGrupo = [&](const QString& texto, int cuenta) {
-        m_p.SaltoLinea();
-        if (solo) m_p.Estilo(11);
-        m_p.Imprime(texto, 30, 17);
-        m_p.ImprimeNumero(double(cuenta), 6, 0, false, false, 47);
-        if (solo) m_p.Estilo(12);
-        m_p.SaltoLinea(solo ? 1 : 3);
-    };
-    // Closes the groups that change with this row (every open group at the end: fin).
-    const auto cambioGrupo = [&](const QString& flete, int turno, bool fin) {
-        if (!hayAnterior) return;
-        const bool cambiaFlete = porFlete && (fin || flete != fleteAnt);
-        if (cambiaFlete) {
-            // The route's shift group closes with it.
-            if (o.totales == FleteYTurno) {
-                lineaGrupo(QStringLiteral("Total turno ") + QString::number(turnoAnt), cuentaTurno);
-                cuentaTurno = 0;
-            }
-            lineaGrupo(QStringLiteral("Total ") + fleteAnt, cuentaFlete);
-            cuentaFlete = 0;
-        } else if (porTurno && (fin || turno != turnoAnt)) {
+// One employee of the statement: left out without a route of the selection or a shift, else his
+// groups' breaks, his line and his counts. False when the run was cancelled.
+bool Fletes::Corrida::fila(const nRecordset& rs, const FleSeleccion& rutas)
+{
+    QCoreApplication::processEvents();
+    if (p.Cancelado()) return false;
+    if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) return true;
+    const QString flete = rs.text(QStringLiteral("NDISP1")).trimmed().toUpper();
+    const int turno = int(rs.toLong(QStringLiteral("NTURNO")));
+    if (flete.isEmpty() || turno <= 0 || !rutas.contiene(flete)) return true;
+    if (grupos) cambioGrupo(flete, turno, false);
+    fleteAnt = flete;
+    turnoAnt = turno;
+    hayAnterior = true;
+    if (!solo) renglon(rs, flete, turno);
+    ++r.m_empleados;
+    if (turno <= 999) ++r.m_porTurno[turno];
+    if (porFlete) ++cuentaFlete;
+    if (porTurno) ++cuentaTurno;
+    return true;
+}
+
+// Each value under its header cell (the widths of AnchosColumnas).
+void Fletes::Corrida::renglon(const nRecordset& rs, const QString& flete, int turno)
+{
+    const QString lunes = rs.text(QStringLiteral("LUNES")).left(9).replace(QLatin1Char('|'), QLatin1Char(' '));
+    const QDate alta = rs.toDate(QStringLiteral("NEMPFECA"));
+    p.ImprimeNumero(double(rs.toLong(QStringLiteral("NNOMI"))), 4, 0, false, false, 1);
+    p.ImprimeNumero(double(rs.toLong(QStringLiteral("NCCTO"))), 4, 0, false, false, 24);
+    p.ImprimeNumero(double(rs.toLong(QStringLiteral("NDEP"))), 4, 0, false, false, 31);
+    p.ImprimeNumero(double(rs.toLong(QStringLiteral("NTRAB"))), 9, 0, false, false, 38);
+    p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 44, 50);
+    p.Imprime(flete, 18, 101);
+    p.Imprime(fle_hora(lunes, 0), 9, 121);
+    p.Imprime(fle_hora(lunes, 5), 8, 131);
+    p.ImprimeNumero(double(turno), 5, 0, false, false, 141);
+    if (!Sql::isZeroDate(alta)) p.Imprime(alta.toString(QStringLiteral("dd/MM/yyyy")), 10, 149);
+    p.SaltoLinea();
+}
+
+void Fletes::Corrida::lineaGrupo(const QString& texto, int cuenta)
+{
+    p.SaltoLinea();
+    if (solo) p.Estilo(11);
+    p.Imprime(texto, 30, 17);
+    p.ImprimeNumero(double(cuenta), 6, 0, false, false, 47);
+    if (solo) p.Estilo(12);
+    p.SaltoLinea(solo ? 1 : 3);
+}
+
+// Closes the groups that change with this row (every open group at the end: fin).
+void Fletes::Corrida::cambioGrupo(const QString& flete, int turno, bool fin)
+{
+    if (!hayAnterior) return;
+    const bool cambiaFlete = porFlete && (fin || flete != fleteAnt);
+    if (cambiaFlete) {
+        // The route's shift group closes with it.
+        if (o.totales == FleteYTurno) {
             lineaGrupo(QStringLiteral("Total turno ") + QString::number(turnoAnt), cuentaTurno);
             cuentaTurno = 0;
         }
-    };
+        lineaGrupo(QStringLiteral("Total ") + fleteAnt, cuentaFlete);
+        cuentaFlete = 0;
+    } else if (porTurno && (fin || turno != turnoAnt)) {
+        lineaGrupo(QStringLiteral("Total turno ") + QString::number(turnoAnt), cuentaTurno);
+        cuentaTurno = 0;
+    }
+}
 
-    for (; !rs.eof(); rs.moveNext()) {
-        QCoreApplication::processEvents();
-        if (m_p.Cancelado()) break;
-        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        const QString flete = rs.text(QStringLiteral("NDISP1")).trimmed().toUpper();
-        const int turno = int(rs.toLong(QStringLiteral("NTURNO")));
-        if (flete.isEmpty() || turno <= 0 || !rutas.contiene(flete)) continue;
-        if (!(o.totales == PorTurno && solo)) cambioGrupo(flete, turno, false);
-        fleteAnt = flete;
-        turnoAnt = turno;
-        hayAnterior = true;
-        if (!solo) {
-            // Each value under its header cell (the widths of AnchosColumnas).
-            const QString lunes = rs.text(QStringLiteral("LUNES")).left(9).replace(QLatin1Char('|'), QLatin1Char(' '));
-            const QDate alta = rs.toDate(QStringLiteral("NEMPFECA"));
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NNOMI"))), 4, 0, false, false, 1);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NCCTO"))), 4, 0, false, false, 24);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NDEP"))), 4, 0, false, false, 31);
-            m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("NTRAB"))), 9, 0, false, false, 38);
-            m_p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 44, 50);
-            m_p.Imprime(flete, 18, 101);
-            m_p.Imprime(fle_hora(lunes, 0), 9, 121);
-            m_p.Imprime(fle_hora(lunes, 5), 8, 131);
-            m_p.ImprimeNumero(double(turno), 5, 0, false, false, 141);
-            if (!Sql::isZeroDate(alta)) m_p.Imprime(alta.toString(QStringLiteral("dd/MM/yyyy")), 10, 149);
-            m_p.SaltoLinea();
-        }
-        ++m_empleados;
-        if (turno <= 999) ++m_porTurno[turno];
-        if (porFlete) ++cuentaFlete;
-        if (porTurno) ++cuentaTurno;
+// The open groups close, then the count of each shift and of every employee listed.
+void Fletes::Corrida::termina()
+{
+    if (grupos) cambioGrupo(QString(), 0, true);
+    if (r.m_empleados == 0) return;
+    p.SaltoLinea(2);
+    if (p.LineasRestantes() < 5) {
+        p.AntesDeSalto();
+        p.NuevaPagina();
     }
-    if (!(o.totales == PorTurno && solo)) cambioGrupo(QString(), 0, true);
-    if (m_empleados > 0) {
-        m_p.SaltoLinea(2);
-        if (m_p.LineasRestantes() < 5) {
-            m_p.AntesDeSalto();
-            m_p.NuevaPagina();
-        }
-        for (auto it = m_porTurno.cbegin(); it != m_porTurno.cend(); ++it) {
-            m_p.Imprime(QStringLiteral("Total turno ") + QString::number(it.key()) + QLatin1Char(':'), 21, 26);
-            m_p.ImprimeNumero(double(it.value()), 6, 0, false, false, 47);
-            m_p.SaltoLinea();
-        }
-        m_p.SaltoLinea();
-        m_p.Estilo(11);
-        m_p.Imprime(QStringLiteral("Total empleados: "), 21, 26);
-        m_p.ImprimeNumero(double(m_empleados), 6, 0, false, false, 47);
-        m_p.Estilo(12);
-        m_p.SaltoLinea();
+    for (auto it = r.m_porTurno.cbegin(); it != r.m_porTurno.cend(); ++it) {
+        p.Imprime(QStringLiteral("Total turno ") + QString::number(it.key()) + QLatin1Char(':'), 21, 26);
+        p.ImprimeNumero(double(it.value()), 6, 0, false, false, 47);
+        p.SaltoLinea();
     }
-    m_p.TerminaReporte();
-    return true;
+    p.SaltoLinea();
+    p.Estilo(11);
+    p.Imprime(QStringLiteral("Total empleados: "), 21, 26);
+    p.ImprimeNumero(double(r.m_empleados), 6, 0, false, false, 47);
+    p.Estilo(12);
+    p.SaltoLinea();
 }
 
 } // namespace kv::reports

@@ -52,6 +52,7 @@ public:
     const QMap<int, int>& porTurno() const { return m_porTurno; }
 
 private:
+    struct Corrida;
     sPrinter& m_p;
     int m_empleados = 0;
     QMap<int, int> m_porTurno;

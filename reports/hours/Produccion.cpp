@@ -6,9 +6,8 @@
 #include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
-#include "core/ui/ctlSeleccion.h"
 #include "engine/cHorario.h"
-#include "reports/daily/ComunDiarios.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +27,9 @@ const QString kProColumnas = QStringLiteral(
     "CE.NNOM, CE.NCCTO, CE.NDEP, CE.NNOMI, COALESCE(RM.REG_EMPCVE, CP.CP_EMPCVE) AS EMPLEADO, "
     "COALESCE(RM.REG_FCH, CP.CP_Fecha) AS DIA ");
 
+const QString kProTitulo = QStringLiteral("Reporte de producción");
+// The count lines, the general one first, then a payroll's, a cost centre's and a department's
+// (3 less a group's NivelGrupo).
 const char* const kProTotales[] = {"Total General,       No. Empleados : ", "Total Nómina,        No. Empleados : ",
                                    "Total Ctro de costo, No. Empleados : ", "Total Departemento,  No. Empleados : "};
 
@@ -79,138 +81,189 @@ QString Produccion::sentencia(const QString& cond, int orden)
     return sql + QStringLiteral(", CP_Supervisor, CP_Consec1, CP_Consec2");
 }
 
+// A run: the caches it reads, the breaks of its employees' groups and the employee printed last.
+// Everything the run reads lives as long as the run: a window closed meanwhile only cancels it.
+struct Produccion::Corrida {
+    Produccion& r;
+    sPrinter& p;
+    const bool departamental;
+    tCacheCCostos cctos;
+    cHorario horario;
+    CorteGrupos<int> corte; // employees per group
+    bool fin = false;       // the rows ended or the run was cancelled: the open groups close
+    qint64 ultimo = 0;      // the employee printed last
+
+    Corrida(Produccion& reporte, bool porDepartamento)
+        : r(reporte), p(reporte.m_p), departamental(porDepartamento),
+          corte([this](NivelGrupo n, const LlaveGrupo&, const int& cuenta) { cierra(n, cuenta); })
+    {
+        cctos.Leer();
+        horario.Leer();
+    }
+    Corrida(const Corrida&) = delete;
+    Corrida& operator=(const Corrida&) = delete;
+
+    bool fila(const nRecordset& rs);
+    void empleado(const nRecordset& rs, qint64 emp);
+    void captura(const nRecordset& rs, bool modificada);
+    void asistencia(const nRecordset& rs, bool captura);
+    void cierra(NivelGrupo n, int cuenta);
+    void total(int nivel, int cuenta);
+    void termina();
+};
+
 bool Produccion::imprimir(Opciones& o)
 {
     m_empleados = m_renglones = m_capturas = 0;
     SeleccionReporte& s = o.sel;
-    const QString titulo = QStringLiteral("Reporte de producción");
     s.turnoDeNomina(Turno, o.turnoNomina);
     // The boxes, the status and the user's rights, all on the employee file.
     kv::FiltroEmpleados filtro(QStringLiteral("CE"), kv::FiltroEmpleados::Derechos::consulta());
-    if (!s.filtrar(filtro, titulo)) return false;
-    const QString cond = filtro.condicion();
-    const QVariantList valoresCond = filtro.valores();
-    const bool departamental = s.orden == Departamental;
-
-    const QString sql = sentencia(cond, s.orden);
+    if (!s.filtrar(filtro, kProTitulo)) return false;
     QVariantList valores;
-    for (int mitad = 0; mitad < 2; ++mitad) valores << Sql::fechaParam(s.desde) << Sql::fechaParam(s.hasta) << valoresCond;
+    for (int mitad = 0; mitad < 2; ++mitad) valores << Sql::fechaParam(s.desde) << Sql::fechaParam(s.hasta) << filtro.valores();
 
-    // Everything the run reads lives as long as the run: a window closed meanwhile only cancels it.
-    tCacheCCostos cctos;
-    cctos.Leer();
-    cHorario horario;
-    horario.Leer();
-    ctlSeleccion totales;
-    nRecordset rs = kv::sql::abrir(sql, valores, {kProModulo, QStringLiteral("Reporte")});
+    Corrida c(*this, s.orden == Departamental);
+    nRecordset rs = kv::sql::abrir(sentencia(filtro.condicion(), s.orden), valores, {kProModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
 
     m_p.setCancelado(false);
     m_p.IniciaReporte();
     m_p.AgregaEncabezado(QStringLiteral("               Fecha        Cat. Turno    Unid.  Cc.Dp.  H.Extra Cc.Dp.  M  Superv."));
     m_p.AgregaEncabezado(QStringLiteral("NOMI CC Dp     Empleado   N o m b r e"));
-    m_p.Titulo(titulo);
+    m_p.Titulo(kProTitulo);
     m_p.FechaEncabezado(QStringLiteral(" del ") + RA::Date2Str(s.desde, 12) + QStringLiteral(" al ") + RA::Date2Str(s.hasta, 12));
-
-    bool fin = false;             // the data ended or the run was cancelled: the grand total is due
-    bool encabezadoGrupo = true;  // a group closed: the next employee header names its group
-    // The engine closes groups on key changes in every order; only the departmental order prints
-    // their totals, the others the general one.
-    preparaTotales(totales, true);
-    QObject::connect(&totales, &ctlSeleccion::TOTALES, [&](const QString&, int nivel, const ctlSeleccion::Matriz& m) {
-        encabezadoGrupo = true;
-        if (!fin && !departamental) return;
-        if (nivel < 0 || nivel > 3) return;
-        const int cuenta = int(m[0][size_t(nivel)]);
-        if (cuenta < 2) return;
-        m_p.SaltoLinea();
-        if (!departamental && nivel != 0) return;
-        m_p.Imprime(QString::fromUtf8(kProTotales[nivel]), 37, 16);
-        m_p.ImprimeNumero(cuenta, 4, 0, true, false, 53);
-    });
-
-    qint64 ultimo = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        // A number missing from the employee file has no group or name to show.
-        if (!rs.isNull(QStringLiteral("NCCTO"))) {
-            QCoreApplication::processEvents();
-            if (m_p.Cancelado()) break;
-            const qint64 emp = rs.toLong(QStringLiteral("EMPLEADO"));
-            const long nomina = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
-                       dep = long(rs.toLong(QStringLiteral("NDEP")));
-            if (emp != ultimo) {
-                totales.Totales_Acumula(QString::number(nomina) + QLatin1Char(' ') + RA::PadCero(qlonglong(cc), 2) + QLatin1Char(' ')
-                                            + RA::PadCero(qlonglong(dep), 2),
-                                        {1.0});
-                if (ultimo != 0) m_p.SaltoLinea();
-                ultimo = emp;
-                ++m_empleados;
-                m_p.Estilo(11);
-                if (departamental) m_p.SaltoLinea();
-                if (encabezadoGrupo || !departamental) {
-                    m_p.ImprimeNumero(nomina, 4, 0, false, false, 0, 1);
-                    m_p.ImprimeNumero(cc, 2, 0, false, false, 5, 1);
-                    m_p.ImprimeNumero(dep, 2, 0, false, false, 8, 3);
-                    if (departamental) {
-                        if (cctos.Buscar(cc, dep)) m_p.Imprime(cctos.m_ICDNOM, 50, 16);
-                        m_p.SaltoLinea(2);
-                    }
-                    encabezadoGrupo = false;
-                }
-                m_p.Imprime(RA::PadL(emp, 8), 10, 16);
-                m_p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 45, 20);
-                m_p.Estilo(12);
-                m_p.SaltoLinea();
-            }
-            const bool captura = rs.toLong(QStringLiteral("CP_EMPCVE")) > 0;
-            const bool modificada = captura && rs.toBool(QStringLiteral("CP_Modificado"));
-            const bool sinDia = rs.isNull(QStringLiteral("REG_FCH"));
-            if (modificada || (captura && sinDia)) {
-                // The captured values; a capture without a day row has nothing else to show.
-                m_p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("CP_Fecha")), 14), 12, 16);
-                m_p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Cat")), 2, 0, false, false, 30);
-                m_p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Turno")), 2, 0, false, false, 37);
-                m_p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Uni1")), 6, 2, false, false, 42);
-                m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Cc1")), 2), 2, 50);
-                m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Dp1")), 2), 2, 53);
-                if (rs.toDouble(QStringLiteral("CP_Uni2")) > 0) {
-                    m_p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Uni2")), 6, 2, false, false, 59);
-                    m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Cc2")), 2), 2, 66);
-                    m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Dp2")), 2), 2, 69);
-                }
-                if (modificada) m_p.Imprime(QStringLiteral("M"), 1, 74);
-                m_p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Usuario")), 2, 0, false, false, 80);
-                ++m_capturas;
-            } else {
-                const QDate fecha = rs.toDate(captura ? QStringLiteral("CP_Fecha") : QStringLiteral("REG_FCH"));
-                const int turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-                const int dia = RA::DiaSemana(rs.toDate(QStringLiteral("REG_FCH")));
-                const int e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                          e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-                const double puesto = rs.toDouble(QStringLiteral("NPUESTO_NO"));
-                m_p.Imprime(RA::Date2Str(fecha, 14), 12, 16);
-                m_p.ImprimeNumero(puesto, 2, 0, false, false, 30);
-                m_p.ImprimeNumero(turno, 2, 0, false, false, 37);
-                m_p.ImprimeNumero(horario.getHorasXDia(turno, dia, 1, e1, s1, e2, s2), 6, 2, false, false, 42);
-                m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("REG_CCTO")), 2), 2, 50);
-                m_p.Imprime(RA::PadCero(rs.value(QStringLiteral("REG_DEPTO")), 2), 2, 53);
-                int antes = 0;
-                const double extras = turno > 0 ? horario.CalculaHorasExtras(turno, dia, e1, s1, e2, s2, true, QDate(), 0, 0, &antes, 0, false) : 0;
-                if (extras > 0) {
-                    m_p.ImprimeNumero(extras, 6, 2, false, false, 59);
-                    m_p.ImprimeNumero(puesto, 2, 0, false, false, 66);
-                    m_p.ImprimeNumero(turno, 2, 0, false, false, 69);
-                }
-            }
-            m_p.SaltoLinea();
-            ++m_renglones;
-        }
-        if (m_p.LineasRestantes() < 4) m_p.NuevaPagina();
-    }
-    fin = true;
-    totales.Totales_ImprimeGranTotal();
+    for (; !rs.eof(); rs.moveNext())
+        if (!c.fila(rs)) break;
+    c.termina();
     m_p.TerminaReporte();
     return true;
+}
+
+// One row of the statement: a day line of its employee, under his header when he starts. False
+// when the run was cancelled.
+bool Produccion::Corrida::fila(const nRecordset& rs)
+{
+    // A number missing from the employee file has no group or name to show.
+    if (!rs.isNull(QStringLiteral("NCCTO"))) {
+        QCoreApplication::processEvents();
+        if (p.Cancelado()) return false;
+        const qint64 emp = rs.toLong(QStringLiteral("EMPLEADO"));
+        if (emp != ultimo) empleado(rs, emp);
+        const bool conCaptura = rs.toLong(QStringLiteral("CP_EMPCVE")) > 0;
+        const bool modificada = conCaptura && rs.toBool(QStringLiteral("CP_Modificado"));
+        // The captured values; a capture without a day row has nothing else to show.
+        if (modificada || (conCaptura && rs.isNull(QStringLiteral("REG_FCH")))) captura(rs, modificada);
+        else asistencia(rs, conCaptura);
+        p.SaltoLinea();
+        ++r.m_renglones;
+    }
+    if (p.LineasRestantes() < 4) p.NuevaPagina();
+    return true;
+}
+
+// An employee's header: his group's numbers (in the departmental order only where a group opens,
+// with the cost centre's name), his number and name.
+void Produccion::Corrida::empleado(const nRecordset& rs, qint64 emp)
+{
+    const long nomina = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
+               dep = long(rs.toLong(QStringLiteral("NDEP")));
+    const bool abreGrupo = corte.fila({nomina, cc, dep}).has_value();
+    corte.suma() += 1;
+    if (ultimo != 0) p.SaltoLinea();
+    ultimo = emp;
+    ++r.m_empleados;
+    p.Estilo(11);
+    if (departamental) p.SaltoLinea();
+    if (abreGrupo || !departamental) {
+        p.ImprimeNumero(nomina, 4, 0, false, false, 0, 1);
+        p.ImprimeNumero(cc, 2, 0, false, false, 5, 1);
+        p.ImprimeNumero(dep, 2, 0, false, false, 8, 3);
+        if (departamental) {
+            if (cctos.Buscar(cc, dep)) p.Imprime(cctos.m_ICDNOM, 50, 16);
+            p.SaltoLinea(2);
+        }
+    }
+    p.Imprime(RA::PadL(emp, 8), 10, 16);
+    p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 45, 20);
+    p.Estilo(12);
+    p.SaltoLinea();
+}
+
+// A capture's line: category, shift, units with their account, second units with theirs, "M"
+// when changed by hand and the capturing user.
+void Produccion::Corrida::captura(const nRecordset& rs, bool modificada)
+{
+    p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("CP_Fecha")), 14), 12, 16);
+    p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Cat")), 2, 0, false, false, 30);
+    p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Turno")), 2, 0, false, false, 37);
+    p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Uni1")), 6, 2, false, false, 42);
+    p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Cc1")), 2), 2, 50);
+    p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Dp1")), 2), 2, 53);
+    if (rs.toDouble(QStringLiteral("CP_Uni2")) > 0) {
+        p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Uni2")), 6, 2, false, false, 59);
+        p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Cc2")), 2), 2, 66);
+        p.Imprime(RA::PadCero(rs.value(QStringLiteral("CP_Dp2")), 2), 2, 69);
+    }
+    if (modificada) p.Imprime(QStringLiteral("M"), 1, 74);
+    p.ImprimeNumero(rs.toDouble(QStringLiteral("CP_Usuario")), 2, 0, false, false, 80);
+    ++r.m_capturas;
+}
+
+// What the attendance record gives for the day: job, the day's shift, hours worked and overtime
+// by the shift evaluation, the day's account.
+void Produccion::Corrida::asistencia(const nRecordset& rs, bool conCaptura)
+{
+    const QDate fecha = rs.toDate(conCaptura ? QStringLiteral("CP_Fecha") : QStringLiteral("REG_FCH"));
+    const int turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+    const int dia = RA::DiaSemana(rs.toDate(QStringLiteral("REG_FCH")));
+    const int e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
+              e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
+    const double puesto = rs.toDouble(QStringLiteral("NPUESTO_NO"));
+    p.Imprime(RA::Date2Str(fecha, 14), 12, 16);
+    p.ImprimeNumero(puesto, 2, 0, false, false, 30);
+    p.ImprimeNumero(turno, 2, 0, false, false, 37);
+    p.ImprimeNumero(horario.getHorasXDia(turno, dia, 1, e1, s1, e2, s2), 6, 2, false, false, 42);
+    p.Imprime(RA::PadCero(rs.value(QStringLiteral("REG_CCTO")), 2), 2, 50);
+    p.Imprime(RA::PadCero(rs.value(QStringLiteral("REG_DEPTO")), 2), 2, 53);
+    int antes = 0;
+    const double extras = turno > 0 ? horario.CalculaHorasExtras(turno, dia, e1, s1, e2, s2, true, QDate(), 0, 0, &antes, 0, false) : 0;
+    if (extras > 0) {
+        p.ImprimeNumero(extras, 6, 2, false, false, 59);
+        p.ImprimeNumero(puesto, 2, 0, false, false, 66);
+        p.ImprimeNumero(turno, 2, 0, false, false, 69);
+    }
+}
+
+// A closed group's count. Groups close on key changes in every order, but only the departmental
+// order prints their counts; the others leave a blank line in the place of each at the end. A
+// group counts only beside a sibling in its enclosing group (one closed before it there, or the
+// enclosing group going on after it) and from two employees on.
+void Produccion::Corrida::cierra(NivelGrupo n, int cuenta)
+{
+    if (!departamental && !fin) return;
+    const int hermanos = n == NivelGrupo::Nomina ? corte.general() : corte.suma(NivelGrupo(int(n) + 1));
+    if (hermanos == 0 && corte.reabre() != n) return;
+    if (cuenta < 2) return;
+    p.SaltoLinea();
+    if (departamental) total(3 - int(n), cuenta);
+}
+
+// A count line of kProTotales.
+void Produccion::Corrida::total(int nivel, int cuenta)
+{
+    p.Imprime(QString::fromUtf8(kProTotales[nivel]), 37, 16);
+    p.ImprimeNumero(cuenta, 4, 0, true, false, 53);
+}
+
+// The open groups close, then the general count (from two employees on).
+void Produccion::Corrida::termina()
+{
+    fin = true;
+    corte.cierraTodo();
+    if (corte.general() < 2) return;
+    p.SaltoLinea();
+    total(0, corte.general());
 }
 
 } // namespace kv::reports

@@ -5,8 +5,8 @@
 // centre and department, second units with theirs, "M" and the capturing user); any other day
 // shows what the attendance record gives: job, the day's shift, hours worked and overtime by the
 // shift evaluation, the day's cost centre and department. A capture on a day without a day row
-// shows its captured values too. Employee counts per payroll, cost centre and department come
-// from the selection control's totals engine.
+// shows its captured values too. Employee counts per payroll, cost centre and department close
+// with their groups.
 #include "reports/frame/SeleccionReporte.h"
 
 class sPrinter;
@@ -43,6 +43,7 @@ public:
     int capturas() const { return m_capturas; }   // of them, capture lines
 
 private:
+    struct Corrida;
     sPrinter& m_p;
     int m_empleados = 0, m_renglones = 0, m_capturas = 0;
 };

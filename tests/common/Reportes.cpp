@@ -17,9 +17,7 @@ namespace {
 // names are read. Take a listing off when it is mended.
 const char* const kSinRevisar[] = {
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
-    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion",
-    "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
-    "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-Ventana",
+    "horas-RamasDeEdicion",
 };
 
 bool sinRevisar(const QString& nombre)

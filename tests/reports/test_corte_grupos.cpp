@@ -101,4 +101,38 @@ TEST(CorteGrupos, LosTotalesDeUnNivelGuardanLosCerradosDentro)
     EXPECT_FALSE(g.abierto());
 }
 
+// A report that prints a group's total only beside a sibling in its enclosing group tells the
+// level a row's break reaches (its enclosing group goes on) from the levels closing inside it and
+// from the end of the rows.
+TEST(CorteGrupos, ElNivelQueReabreLaFila)
+{
+    struct Caso {
+        const char* nombre;
+        LlaveGrupo siguiente; // after a row of {1, 1, 1}; {0, 0, 0}: the end of the rows
+        std::vector<std::string> cierres; // each closed level with the level reopened ("-" none)
+    };
+    const Caso casos[] = {
+        {"otro departamento", {1, 1, 2}, {"D:D"}},
+        {"otro centro", {1, 2, 1}, {"D:C", "C:C"}},
+        {"otra nómina", {2, 1, 1}, {"D:N", "C:N", "N:N"}},
+        {"fin", {0, 0, 0}, {"D:-", "C:-", "N:-"}},
+    };
+    const auto letra = [](NivelGrupo n) { return n == NivelGrupo::Departamento ? "D" : n == NivelGrupo::CentroCosto ? "C" : "N"; };
+    for (const Caso& c : casos) {
+        std::vector<std::string> cierres;
+        CorteGrupos<int>* corte = nullptr;
+        CorteGrupos<int> g([&](NivelGrupo n, const LlaveGrupo&, const int&) {
+            const auto r = corte->reabre();
+            cierres.push_back(std::string(letra(n)) + ":" + (r ? letra(*r) : "-"));
+        });
+        corte = &g;
+        g.fila({1, 1, 1});
+        EXPECT_EQ(g.reabre(), std::nullopt) << c.nombre;
+        if (c.siguiente == LlaveGrupo {}) g.cierraTodo();
+        else g.fila(c.siguiente);
+        EXPECT_EQ(cierres, c.cierres) << c.nombre;
+        EXPECT_EQ(g.reabre(), std::nullopt) << c.nombre;
+    }
+}
+
 } // namespace corte_grupos

@@ -112,13 +112,17 @@ TEST_P(EmpAsistDb, UnRenglonPorChecadaConConsumos)
     EXPECT_EQ(lineas(t, QStringLiteral("Total consumos")),
               QStringList({QStringLiteral("Total consumos: 2"), QStringLiteral("Total consumos: 1")}));
     EXPECT_EQ(lineas(t, QStringLiteral("Total general de consumos")), QStringList{QStringLiteral("Total general de consumos: 3")});
+    // Every column has its heading (the listing check reads that each stands over its values).
+    EXPECT_EQ(lineas(t, QStringLiteral("Empleado")), QStringList{QStringLiteral("Empleado Nombre Fecha Hora Tipo")});
     EXPECT_FALSE(t.contains(QStringLiteral("VEGA")));
     EXPECT_TRUE(lineas(t, dia(9)).isEmpty());
     // Edition 20 dates the punch in full and tells whether the engine accepted it (these people's
     // punches are logged as refused).
     Insta::swEmpresa = Insta::kEdicion20;
     auto e = opciones();
-    EXPECT_EQ(lineas(correr(e), QStringLiteral("08:00:00")), QStringList{QStringLiteral("101 LOPEZ MARIA 2026/03/02 08:00:00 No")});
+    const QString t20 = correr(e);
+    EXPECT_EQ(lineas(t20, QStringLiteral("08:00:00")), QStringList{QStringLiteral("101 LOPEZ MARIA 2026/03/02 08:00:00 No")});
+    EXPECT_EQ(lineas(t20, QStringLiteral("Empleado")), QStringList{QStringLiteral("Empleado Nombre Fecha Hora Válido Tipo")});
     Insta::swEmpresa = 0;
     // The listing's title and period head every page.
     EXPECT_TRUE(t.contains(QStringLiteral("Movimientos de empleados que no están en Paylorn")));
