@@ -123,7 +123,7 @@ public:
         m_p.AgregaEncabezado(horCabeza({{33, "Sal."}, {41, "Ent."}, {61, "Min"}, {66, "No."}, {78, "H  O  R  A  S"}, {111, "COMIDAS"}}));
         m_p.AgregaEncabezado(horCabeza({{1, "Estatus"}, {12, "Fecha"}, {26, "Ent."}, {33, "com."}, {41, "com."}, {47, "Sal."},
                                         {53, "Pmso"}, {61, "Ret"}, {66, "Ret"}, {71, "Traba."}, {78, "Permso"}, {85, "Extras"},
-                                        {92, "Autor."}, {99, "Difer."}, {111, "De"}, {114, "Co"}, {117, "Ce"}, {122, "Tu"},
+                                        {92, "Autor."}, {99, "Difer."}, {111, "De"}, {114, "Co"}, {117, "Ce"}, {123, "Tu"},
                                         {126, "Cc"}, {129, "Dp"}, {132, "M"}}));
         if (m_es) m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}, {70, "Puesto"}}));
         else m_p.AgregaEncabezado(horCabeza({{1, "NOMI"}, {6, "CC"}, {9, "Dp"}, {12, "Empleado"}, {21, "N o m b r e"}}));

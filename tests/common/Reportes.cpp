@@ -18,7 +18,7 @@ namespace {
 const char* const kSinRevisar[] = {
     "semanal-rejilla",
     // semanal de extras, checadas no válidas, asistencia por empleado, entradas y salidas
-    "horas-ChecadasDeLaColocacion", "horas-RamasDeEdicion", "horas-SoloErroresEmpacaLosDiasConError",
+    "horas-ChecadasDeLaColocacion", "horas-SoloErroresEmpacaLosDiasConError",
     "horas-OrdenPorFechaYOrdenGuardado", "horas-PeriodoSeleccionYDerechos",
     "horas-SoloErroresDeLasChecadasDelDia", "horas-UnRenglonPorChecadaConConsumos", "horas-Ventana",
 };
