@@ -697,14 +697,14 @@ private:
         };
         const bool huboDepto = m_grupo[0].cuenta > 0;
         linea(QStringLiteral("Total Departamento,     No. Empleados "), m_grupo[0]);
-        m_grupo[1].suma(m_grupo[0]);
+        m_grupo[1] += m_grupo[0];
         m_grupo[0] = SumaGrupo();
         // Edition 32 signs each department of cost centre 5 apart.
         if (nivel == 1 && m_ed == kHorEd32 && m_cc == 5 && m_o.firmas && huboDepto) firmas(true);
         if (nivel >= 2) {
             linea(QStringLiteral("Total Centro de costo,  No. Empleados "), m_grupo[1]);
             const bool huboCC = m_grupo[1].cuenta > 0;
-            m_grupo[2].suma(m_grupo[1]);
+            m_grupo[2] += m_grupo[1];
             m_grupo[1] = SumaGrupo();
             if (m_es && m_o.firmas && huboCC) firmas(!alFinal);
         }
