@@ -2,7 +2,6 @@
 
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
@@ -308,17 +307,19 @@ bool Comedor::imprimir(Opciones& o)
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (o.imprimir == Vigentes) filtro.setEstatus(kv::FiltroEmpleados::Activos);
     else if (o.imprimir == Bajas) filtro.setEstatus(kv::FiltroEmpleados::Bajas);
-    if (!filtroDia.selecciones({{&o.empleado, "REG_EMPCVE", "No. de empleado"},
-                                {&o.ccto, "REG_CCTO", "Centro de costo"},
-                                {&o.departamento, "REG_DEPTO", "Departamento"}})
-        || !filtro.selecciones({{&o.turno, "NTURNONOMI", "Turno"},
-                                {&o.clase, "NCL", "Clase laboral"},
-                                {&o.puesto, "NPUESTO_NO", "Puesto"},
-                                {&o.empresa, "NEMP", "Empresa"},
-                                {&o.nomina, "NNOMI", "Nómina"}})) {
-        kv::MsgBox(filtroDia.valido() ? filtro.error() : filtroDia.error(), kv::vbExclamation, titulo);
+    if (!filtrar(filtroDia,
+                 {{QStringLiteral("REG_EMPCVE"), &o.empleado, QStringLiteral("No. de empleado")},
+                  {QStringLiteral("REG_CCTO"), &o.ccto, QStringLiteral("Centro de costo")},
+                  {QStringLiteral("REG_DEPTO"), &o.departamento, QStringLiteral("Departamento")}},
+                 titulo)
+        || !filtrar(filtro,
+                    {{QStringLiteral("NTURNONOMI"), &o.turno, QStringLiteral("Turno")},
+                     {QStringLiteral("NCL"), &o.clase, QStringLiteral("Clase laboral")},
+                     {QStringLiteral("NPUESTO_NO"), &o.puesto, QStringLiteral("Puesto")},
+                     {QStringLiteral("NEMP"), &o.empresa, QStringLiteral("Empresa")},
+                     {QStringLiteral("NNOMI"), &o.nomina, QStringLiteral("Nómina")}},
+                    titulo))
         return false;
-    }
     QString sql = QStringLiteral(
         "SELECT EM.NTRAB, EM.NNOM, RM.REG_TURNO, RM.REG_FCH, EM.NCCTO, EM.NDEP, EM.NNOMI, RM.REG_COM1, RM.REG_COM2, RM.REG_COM3 "
         "FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB "

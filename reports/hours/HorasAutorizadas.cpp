@@ -2,7 +2,6 @@
 
 #include "core/FiltroEmpleados.h"
 #include "core/Insta.h"
-#include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
@@ -237,17 +236,19 @@ bool HorasAutorizadas::imprimir(Opciones& o)
     QString empresa = o.empresa > 0 ? QString::number(o.empresa) : QString();
     // The day row's own columns: employee, authoriser and reason.
     kv::FiltroEmpleados filtroDia{QStringLiteral("RM"), kv::FiltroEmpleados::Derechos()};
-    if (!filtroDia.selecciones({{&o.supervisor, "REG_HESUPCVE", "No. de supervisor"},
-                                {&o.empleado, "REG_EMPCVE", "No. de empleado"},
-                                {&o.motivo, "REG_HEMOTIVO", "Motivo"}})
-        || !filtro.selecciones({{&o.nomina, "NNOMI", "Nómina"},
-                                {&o.turno, "NTURNONOMI", "Turno"},
-                                {&o.departamento, "NDEP", "Departamento"},
-                                {&o.ccto, "NCCTO", "Centro de costo"},
-                                {&empresa, "NEMP", "Empresa"}})) {
-        kv::MsgBox(filtroDia.valido() ? filtro.error() : filtroDia.error(), kv::vbExclamation, titulo);
+    if (!filtrar(filtroDia,
+                 {{QStringLiteral("REG_HESUPCVE"), &o.supervisor, QStringLiteral("No. de supervisor")},
+                  {QStringLiteral("REG_EMPCVE"), &o.empleado, QStringLiteral("No. de empleado")},
+                  {QStringLiteral("REG_HEMOTIVO"), &o.motivo, QStringLiteral("Motivo")}},
+                 titulo)
+        || !filtrar(filtro,
+                    {{QStringLiteral("NNOMI"), &o.nomina, QStringLiteral("Nómina")},
+                     {QStringLiteral("NTURNONOMI"), &o.turno, QStringLiteral("Turno")},
+                     {QStringLiteral("NDEP"), &o.departamento, QStringLiteral("Departamento")},
+                     {QStringLiteral("NCCTO"), &o.ccto, QStringLiteral("Centro de costo")},
+                     {QStringLiteral("NEMP"), &empresa, QStringLiteral("Empresa")}},
+                    titulo))
         return false;
-    }
     QString sql = QStringLiteral(
         "SELECT RM.REG_EMPCVE, RM.REG_HEHORAS, RM.REG_HEMOTIVO, RM.REG_HESUPCVE, RM.REG_FCH, EM.NNOM, RM.REG_TURNO, EM.NNOMI, "
         "EM.NCCTO, EM.NDEP, EM.NDATOS_ADICIONALES, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
