@@ -36,7 +36,8 @@ namespace RA = RutinasAsistencia;
 constexpr int kHorMaxDias = 191;
 // The one customer edition with a branch in the entries and exits report that Insta does not name.
 constexpr int kHorEd32 = 32;
-// The column heads over the day line, each word at the column its value starts.
+// The column heads over the day line, each word from the column given; every value of a column
+// stands under its head (a short right-aligned number under the head's last letter).
 QString horCabeza(std::initializer_list<std::pair<int, const char*>> textos)
 {
     QString l;
