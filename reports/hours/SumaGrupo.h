@@ -6,11 +6,12 @@ namespace kv::reports {
 struct SumaGrupo {
     long cuenta = 0;
     double horas = 0, otras = 0;
-    void suma(const SumaGrupo& o)
+    SumaGrupo& operator+=(const SumaGrupo& o)
     {
         cuenta += o.cuenta;
         horas += o.horas;
         otras += o.otras;
+        return *this;
     }
 };
 
