@@ -116,8 +116,10 @@ bool ReporteIncidencias::imprimir(Opciones& o)
     p.FechaEncabezado(QStringLiteral("Reporte de vacaciones incapacidades del ") + o.inicio.toString(QStringLiteral("dd/MM/yyyy"))
                       + QStringLiteral("  ") + o.fin.toString(QStringLiteral("dd/MM/yyyy")));
     p.AnchosColumnas(QStringLiteral("8,4,4,9,44,12,12,3,9"));
-    p.AgregaEncabezado(QString::fromUtf8(
-        "NOMI|CC  |Dp  |Empleado |N o m b r e                          |F e c h a    |Descripción                           |Desde |Hasta |Horas"));
+    // Each heading over the values the lines write at their columns.
+    p.AgregaEncabezadoEn(QString::fromUtf8(
+                             "NOMI|CC  |Dp  |Empleado |N o m b r e                          |F e c h a    |Descripción                           |Desde |Hasta |Horas"),
+                         {1, 6, 11, 17, 26, 64, 78, 117, 124, 131});
 
     ausCuentas cDep {}, cCC {};
     long nomiG = 0, ccG = 0, depG = 0;
