@@ -131,17 +131,18 @@ bool VerificadorVacaciones::estandar(Opciones& o, int edicion, const QString& co
             hayFila = !rs.eof();
             continue;
         }
-        if (departamental) g.fila(nomi, cc, dep);
         const long empleado = long(rs.toLong(QStringLiteral("VAC_EMPCVE")));
         const bool huerfano = rs.isNull(QStringLiteral("NNOM"));
+        // The previous employee's day total belongs to him: before the totals of the groups he closes.
+        if (empleado != ultimo && !o.compacta && ultimo != -1) {
+            p.Imprime(QStringLiteral("Total días: "), 0, 67);
+            p.ImprimeNumero(contador, 6);
+            p.SaltoLinea();
+            p.SaltoLinea();
+            contador = 0;
+        }
+        if (departamental) g.fila(nomi, cc, dep);
         if (empleado != ultimo) {
-            if (!o.compacta && ultimo != -1) {
-                p.Imprime(QStringLiteral("Total días: "), 0, 67);
-                p.ImprimeNumero(contador, 6);
-                p.SaltoLinea();
-                p.SaltoLinea();
-                contador = 0;
-            }
             if (departamental && g.encabezadoPendiente()) {
                 vacEncabezado(p, nombreDepto, nomi, cc, dep);
                 g.encabezadoHecho();

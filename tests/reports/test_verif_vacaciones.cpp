@@ -135,6 +135,18 @@ TEST_P(VerifVacaciones, DepartmentOrderAndWhoIsListed)
     for (const char* t : {"Total Departamento 1: 3", "Total Departamento 2: 1", "Total Departamento 12: 1", "Total Centro de costo 1: 5",
                           "Total departamento 1:       1", "Total Centro de costo 2:    1", "Total Nómina 1:          6"})
         EXPECT_TRUE(todo.contains(QString::fromUtf8(t))) << t << "\n" << todo.toStdString();
+    // Each employee's day total closes his lines: the group totals he ends come after it.
+    const QStringList l = lineas();
+    int grupos = 0;
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        if (!l[i].contains(QStringLiteral("Total Departamento")) && !l[i].contains(QStringLiteral("Total departamento"))) continue;
+        ++grupos;
+        qsizetype j = i - 1;
+        while (j >= 0 && l[j].trimmed().isEmpty()) --j;
+        EXPECT_TRUE(j >= 0 && l[j].contains(QString::fromUtf8("Total días:"))) << l[i].toStdString() << "\n" << todo.toStdString();
+    }
+    EXPECT_EQ(grupos, 4);
+    EXPECT_EQ(l.filter(QString::fromUtf8("Total días:")).size(), 5);
     struct Caso {
         const char* nombre;
         int usuario, imprimir;
