@@ -134,3 +134,60 @@ void CortesDepartamento::imprimeFinal(sPrinter& p) const
 }
 
 } // namespace kv::reports::verif
+
+namespace kv::reports::verif {
+
+bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k)
+{
+    // Before the first row every level stands at 0.
+    const LlaveGrupo a = g.abierto() ? g.llave() : LlaveGrupo {};
+    if (k.dep != a.dep) return true;
+    if (k.nomina != a.nomina) return cuentaCentro(g) + g.suma(NivelGrupo::Nomina) > 0;
+    if (k.cc != a.cc) return cuentaCentro(g) > 0;
+    return false;
+}
+
+long cuentaCentro(CorteCuentas& g)
+{
+    return g.suma() + g.suma(NivelGrupo::CentroCosto);
+}
+
+void imprimeTotal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta)
+{
+    if (cuenta <= 0) return;
+    static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
+    const long numero = n == NivelGrupo::Departamento ? k.dep : n == NivelGrupo::CentroCosto ? k.cc : k.nomina;
+    if (n == NivelGrupo::Departamento) finLinea(p);
+    p.Imprime(QString::fromUtf8(nombres[int(n)]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta), 30, 30);
+    p.SaltoLinea(1);
+}
+
+void imprimeFinal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta)
+{
+    switch (n) {
+    case NivelGrupo::Departamento:
+        if (cuenta <= 0) return;
+        p.Imprime(QStringLiteral("Total departamento ") + QString::number(k.dep) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(cuenta, 4);
+        break;
+    case NivelGrupo::CentroCosto:
+        p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(k.cc) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(cuenta, 4);
+        break;
+    case NivelGrupo::Nomina:
+        p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QLatin1Char(':'), 25, 30);
+        p.Imprime(QString::number(cuenta), 4);
+        break;
+    }
+    p.SaltoLinea();
+}
+
+CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final)
+{
+    return [&p, &final](NivelGrupo n, const LlaveGrupo& k, const long& cuenta) {
+        if (final) imprimeFinal(p, n, k, cuenta);
+        else imprimeTotal(p, n, k, cuenta);
+    };
+}
+
+} // namespace kv::reports::verif

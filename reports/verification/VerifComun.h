@@ -101,3 +101,24 @@ private:
     bool m_pendiente = false;
 };
 } // namespace kv::reports::verif
+
+#include "reports/frame/CorteGrupos.h"
+namespace kv::reports::verif {
+// The department order of the listings that count their lines (vacations, incapacities): one
+// count per level on the shared group breaks.
+using CorteCuentas = CorteGrupos<long>;
+// Whether the row of group k asks for a department header: its department number differs from
+// the open one's, or the cost centre or payroll it closes had lines. A cost centre or payroll
+// that starts with the same department number after an empty one keeps the header above it.
+bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k);
+// The lines of the open cost centre: its closed departments' and the open one's.
+long cuentaCentro(CorteCuentas& g);
+// A closed group's total line between groups, when it had lines: "Total Departamento 3: 5" and
+// the like at column 30.
+void imprimeTotal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta);
+// The closing totals at the end of the rows: the open department when it had lines, then its
+// cost centre and payroll, each label at 25 and its count after it.
+void imprimeFinal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta);
+// The total lines of a counting listing: between groups, or the closing ones once final is set.
+CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final);
+} // namespace kv::reports::verif
