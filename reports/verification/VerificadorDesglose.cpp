@@ -79,8 +79,8 @@ struct desCorrida {
     long ultimo = -1;
     long nomi = 0, cc = 0, dep = 0; // the row's groups
     int lineas = 0;
-    // The department order opens a header at each new department number (cost centre and payroll
-    // don't break it).
+    // The department order (by cost centre and department) opens a header at each new department
+    // or cost centre: the payroll doesn't break it.
     CorteGrupos<int> corte {{}, [this](NivelGrupo, const LlaveGrupo&) { encabezado(); }};
 
     desCorrida(const VerificadorDesglose::Opciones& op, nRecordset& r) : o(op), rs(r)
@@ -185,7 +185,7 @@ void desCorrida::filas()
         dep = long(rs.toLong(QStringLiteral("NDEP")));
         if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
         if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (o.orden == verif::Departamental) corte.fila({0, 0, dep});
+        if (o.orden == verif::Departamental) corte.fila({0, cc, dep});
         const long e = long(rs.toLong(QStringLiteral("ATRAB")));
         if (e != ultimo) empleado(e);
         linea();
