@@ -77,12 +77,8 @@ namespace kv::reports::verif {
 
 bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k)
 {
-    // Before the first row every level stands at 0.
-    const LlaveGrupo a = g.abierto() ? g.llave() : LlaveGrupo {};
-    if (k.dep != a.dep) return true;
-    if (k.nomina != a.nomina) return cuentaCentro(g) + g.suma(NivelGrupo::Nomina) > 0;
-    if (k.cc != a.cc) return cuentaCentro(g) > 0;
-    return false;
+    // Before the first row every level stands at 0: rows of no employee come first, under no header.
+    return !(k == (g.abierto() ? g.llave() : LlaveGrupo {}));
 }
 
 long cuentaCentro(CorteCuentas& g)

@@ -67,9 +67,8 @@ namespace kv::reports::verif {
 // The department order of the listings that count their lines (vacations, incapacities): one
 // count per level on the shared group breaks.
 using CorteCuentas = CorteGrupos<long>;
-// Whether the row of group k asks for a department header: its department number differs from
-// the open one's, or the cost centre or payroll it closes had lines. A cost centre or payroll
-// that starts with the same department number after an empty one keeps the header above it.
+// Whether the row of group k asks for a department header: its payroll, cost centre or
+// department differs from the open group's (rows of no employee, all levels 0, take none).
 bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k);
 // The lines of the open cost centre: its closed departments' and the open one's.
 long cuentaCentro(CorteCuentas& g);

@@ -196,4 +196,31 @@ TEST_P(VerifVacaciones, Edition751BucketsAndBalances)
     EXPECT_EQ(total[0].simplified(), QStringLiteral("Total General : 3 12")) << total[0].toStdString();
 }
 
+TEST_P(VerifVacaciones, DepartmentOrderHeadsEachCostCentreAfterAnUncountedOne)
+{
+    // Employee 1 (cost centre 1, department 1) then 4 (2/1): the second cost centre starts with
+    // the same department number. Neither an entry of 0 days nor edition 751 (which counts no
+    // lines) may leave employee 4 under the first cost centre's header.
+    struct Caso {
+        const char* nombre;
+        int edicion;
+        double diasPrimero;
+    } casos[] = {{"standard, first cost centre with an entry of 0 days", 0, 0}, {"edition 751", Insta::kEdicionZeltamora, 1}};
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [REGISTRO DE VACACIONES]"));
+        vacacion(1, 0, c.diasPrimero, 0, {{QStringLiteral("VAC_DIAS1"), c.diasPrimero}});
+        vacacion(4, 0, 1, 0, {{QStringLiteral("VAC_DIAS1"), 1}});
+        VerificadorVacaciones v;
+        VerificadorVacaciones::Opciones o = semana();
+        o.orden = verif::Departamental;
+        ASSERT_TRUE(v.imprimir(o, c.edicion)) << c.nombre;
+        const QStringList l = lineas();
+        const std::string todo = l.join(QLatin1Char('\n')).toStdString();
+        const QStringList h = l.filter(QStringLiteral("OFICINAS - VENTAS"));
+        ASSERT_EQ(h.size(), 1) << c.nombre << "\n" << todo;
+        EXPECT_LT(l.indexOf(l.filter(QStringLiteral("ALBA RUIZ ANA")).value(0)), l.indexOf(h[0])) << c.nombre << "\n" << todo;
+        EXPECT_LT(l.indexOf(h[0]), l.indexOf(l.filter(QStringLiteral("DIAZ MORA IVAN")).value(0))) << c.nombre << "\n" << todo;
+    }
+}
+
 KV_DB_TEST_SUITE(VerifVacaciones);
