@@ -72,7 +72,6 @@ void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString
     p.Estilo(12);
 }
 
-
 // What both layouts share in a run: the department breaks with their counts, the open employee
 // and the report's counts.
 struct incCorrida {
