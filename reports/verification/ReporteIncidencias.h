@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "reports/frame/CorteGrupos.h"
+
 class sPrinter;
 
 namespace kv::reports {
@@ -33,6 +35,48 @@ public:
 
 private:
     int m_cuentas[5] = {0, 0, 0, 0, 0};
+};
+
+// The lines of each kind (by ReporteIncidencias::Clase) of a group of the incidence listings.
+struct CuentasIncidencias {
+    std::array<int, 5> c {};
+    CuentasIncidencias& operator+=(const CuentasIncidencias& o);
+    int total() const { return c[0] + c[1] + c[2] + c[3] + c[4]; }
+};
+
+// The department order of both incidence listings (cost centre and department; the payroll
+// doesn't break it): a header per department, a department's counts when it closes inside its
+// cost centre with some, and at the cost centre's close, when it has some, its last department's
+// counts (only after two department changes in it) and its own.
+class CortesIncidencias {
+public:
+    // The header's cost centre and department width and where the name goes; the column of the
+    // departments' and the cost centres' kind labels.
+    struct Formato {
+        int anchoGrupo, columnaNombre, columnaDep, columnaCC;
+    };
+    CortesIncidencias(sPrinter& p, verif::NombreDepartamento& nombre, const Formato& f);
+    // The breaks before a row of the employee's payroll (for the header), cost centre and department.
+    void fila(long nomi, long cc, long dep);
+    // The open department's counts.
+    CuentasIncidencias& suma() { return m_corte.suma(); }
+    // At the end of the rows: the open cost centre's totals.
+    void cierra() { m_corte.cierraTodo(); }
+
+private:
+    void cerrado(NivelGrupo n, const LlaveGrupo& k, const CuentasIncidencias& s);
+    void abierto(NivelGrupo n, const LlaveGrupo& k);
+    void totalDepartamento();
+
+    sPrinter& m_p;
+    verif::NombreDepartamento& m_nombre;
+    Formato m_f;
+    long m_nomi = 0;
+    // The department just closed waits: its line depends on whether its cost centre closes too.
+    long m_depCerrado = 0;
+    CuentasIncidencias m_cuentasDep;
+    int m_cambios = 0; // department changes in the open cost centre
+    CorteGrupos<CuentasIncidencias> m_corte;
 };
 
 } // namespace kv::reports

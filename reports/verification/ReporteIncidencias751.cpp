@@ -128,6 +128,228 @@ ReporteZeltamora::Vacacion ReporteZeltamora::TextoVacacion(long empleado, const 
     return v;
 }
 
+namespace {
+// The statement: every selected employee with his day rows of the chosen kinds in the period (a
+// row without one when he has none), in the chosen order.
+QString zelSentencia(const QStringList& marcas, const kv::FiltroEmpleados& filtro, int orden)
+{
+    return QStringLiteral("SELECT RM.REG_FCH, CE.NTRAB, CE.NNOM, CE.NNOMI, CE.NCCTO, CE.NDEP, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESPESP, "
+                          "RM.REG_ESSAN, CE.NDATOS_ADICIONALES, RM.REG_EMPCVE, CE.NDISP1 FROM [CATALOGO EMPLEADOS] AS CE LEFT JOIN "
+                          "(SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE (")
+        + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") AND REG_FCH BETWEEN ? AND ?) AS RM ON CE.NTRAB = RM.REG_EMPCVE")
+        + (filtro.condicion().isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro.condicion())
+        + (orden == verif::Alfabetico      ? QStringLiteral(" ORDER BY CE.NNOM, CE.NTRAB, RM.REG_FCH")
+           : orden == verif::Departamental ? QStringLiteral(" ORDER BY CE.NCCTO, CE.NDEP, CE.NTRAB, RM.REG_FCH")
+                                           : QStringLiteral(" ORDER BY CE.NTRAB, RM.REG_FCH"));
+}
+
+int zelNumero(const QVariant& v)
+{
+    return int(v.toString().trimmed().toLongLong());
+}
+
+// One run of the listing: its caches, the employee's lists, the department breaks, the open
+// employee and the counts.
+struct zelCorrida {
+    const ReporteZeltamora::Opciones& o;
+    nRecordset& rs;
+    kv::payroll::DiasIncidenciaReporte& dias;
+    ReporteZeltamora::Lista &oficios, &prenomina, &movtos;
+    int* cuentas; // the report's, by Clase
+    sPrinter& p = kv::printer();
+    tCacheCCostos cctos;
+    verif::NombreDepartamento nombreDepto {cctos};
+    cHorario horario;
+    CortesIncidencias cortes {p, nombreDepto, {2, 23, 63, 63}};
+    long cc = 0, dep = 0; // the row's groups, on every detail line
+    long ultimo = -1, ultimoSecciones = -1;
+    bool hayFila = false;
+
+    zelCorrida(const ReporteZeltamora::Opciones& op, nRecordset& r, kv::payroll::DiasIncidenciaReporte& d, ReporteZeltamora::Lista& of,
+               ReporteZeltamora::Lista& pre, ReporteZeltamora::Lista& mov, int* c)
+        : o(op), rs(r), dias(d), oficios(of), prenomina(pre), movtos(mov), cuentas(c)
+    {
+        cctos.Leer();
+        horario.Leer();
+    }
+    void siguiente();
+    void cuenta(ReporteIncidencias::Clase c);
+    void documento();
+    // A detail line: date and description, then (unless corta) cost centre, department, folio
+    // and user; the comment on a line of its own when it is not blank.
+    void linea(const QVariant& fecha, const QString& descripcion, bool corta, const QString& folio = QString(), int anchoFolio = 20,
+               int usuario = 0, const QString& comentario = QString(), int anchoComentario = 30)
+    {
+        p.Imprime(RA::Date2Str(fecha.toDate(), 14), 14, 50);
+        p.Imprime(descripcion, 30, 64);
+        if (!corta) {
+            p.Imprime(RA::PadCero(qlonglong(cc), 3), 3, 95);
+            p.Imprime(RA::PadCero(qlonglong(dep), 3), 3, 99);
+            p.Imprime(folio, anchoFolio, 103);
+            p.Imprime(Usuario().USER_NAME(usuario), 20, 124);
+        }
+        p.SaltoLinea();
+        if (!comentario.trimmed().isEmpty()) {
+            p.Imprime(comentario, anchoComentario, 103);
+            p.SaltoLinea();
+        }
+    }
+    // The employee's letters, pre-payroll movements and rest-day changes.
+    void secciones(bool conDias);
+    // The kinds of one day row, each on its line, in their printing order.
+    void clases(long e, const QVariant& fecha);
+    // An employee's row: his sections, then (when the row has a day) the kinds of his days.
+    void empleado(long e, bool conDia);
+    void filas();
+    // The department order's closing totals, or the listing's counts per kind.
+    void totales();
+};
+
+void zelCorrida::siguiente()
+{
+    rs.moveNext();
+    hayFila = !rs.eof();
+}
+
+void zelCorrida::cuenta(ReporteIncidencias::Clase c)
+{
+    ++cortes.suma().c[size_t(c)];
+    ++cuentas[c];
+}
+
+void zelCorrida::documento()
+{
+    p.IniciaReporte();
+    p.Titulo(o.titulo);
+    p.FechaEncabezado(QString());
+    // Heading cells as wide as the body's columns, so each title sits over its column.
+    p.AnchosColumnas(QStringLiteral("10,4,35,14,31,4,4,21,20"));
+    p.AgregaEncabezado(QString::fromUtf8("Empleado |CL |N o m b r e                       |F e c h a    |Descripción                   |Cc |Dp "
+                                         "|Folio/Oficio        |Usuario            "));
+    p.AgregaEncabezado(QStringLiteral("         |   |                                  |             |                              |   |   "
+                                      "|Observ.             |                   "));
+}
+
+void zelCorrida::secciones(bool conDias)
+{
+    for (int i = 0; i < oficios.cuantos; ++i) {
+        const QVariantList& f = oficios.fila(i);
+        linea(f[1], f[5].toString(), false, f[7].toString(), conDias ? 15 : 20, f[9].toInt(), f[6].toString());
+    }
+    for (int i = 0; i < prenomina.cuantos; ++i) {
+        const QVariantList& f = prenomina.fila(i);
+        long tipo = 0;
+        linea(f[4], RA::PermisoNombreCorto(f[1].toLongLong(), tipo, true), false, f[6].toString(), 20, zelNumero(f[7]), f[5].toString());
+    }
+    for (int i = 0; i < movtos.cuantos; ++i) {
+        const QVariantList& f = movtos.fila(i);
+        const int s = zelNumero(f[5]);
+        linea(f[3], RA::PadL(QString::number(s) + QStringLiteral(" - ") + horario.Nombre(s), 20) + QStringLiteral("  ") + f[1].toString(),
+              false, f[6].toString(), 20, zelNumero(f[4]));
+    }
+}
+
+void zelCorrida::clases(long e, const QVariant& fecha)
+{
+    const QDate dia = fecha.toDate();
+    if (rs.toLong(QStringLiteral("REG_ESINC")) == 1) {
+        kv::payroll::IncapacidadDia inc;
+        dias.LeerIncapacidades(e, dia, inc);
+        linea(fecha, zelIncapacidad(inc.tipo), false, inc.serie, 20, inc.usuario, inc.docto);
+        cuenta(ReporteIncidencias::Incapacidades);
+    }
+    if (rs.toLong(QStringLiteral("REG_ESPER")) == 1) {
+        linea(fecha,
+              dias.LeerPermisos(e, dia) == kv::payroll::DiasIncidenciaReporte::ConGoce ? QStringLiteral("Permiso con goce")
+                                                                                       : QStringLiteral("Permiso sin goce"),
+              true);
+        cuenta(ReporteIncidencias::Permisos);
+    }
+    if (rs.toLong(QStringLiteral("REG_ESSAN")) == 1) {
+        linea(fecha, QString::fromUtf8("Sanción"), true);
+        cuenta(ReporteIncidencias::Sanciones);
+    }
+    if (rs.toLong(QStringLiteral("REG_ESVAC")) > 0) {
+        const ReporteZeltamora::Vacacion v = ReporteZeltamora::TextoVacacion(e, dia);
+        linea(fecha, v.etiqueta, false, v.documento.trimmed() == QLatin1String("0") ? QString() : v.documento, 20, v.usuario, v.comentario,
+              20);
+        cuenta(ReporteIncidencias::Vacaciones);
+    }
+    if (rs.toLong(QStringLiteral("REG_ESPESP")) > 0) {
+        QString comentario;
+        long tipo = 0;
+        const int clave = RA::ClaveIncapacidad(e, dia, comentario);
+        linea(fecha, QStringLiteral("Per. Esp: ") + RA::PermisoNombreCorto(clave, tipo, true), false, QString(), 20, 0, comentario);
+        cuenta(ReporteIncidencias::PermisosEspeciales);
+    }
+}
+
+void zelCorrida::empleado(long e, bool conDia)
+{
+    if (e != ultimo) {
+        verif::finLinea(p);
+        p.ImprimeNumero(e, 8, 0, false, false, 1);
+        p.Imprime(rs.text(QStringLiteral("NDISP1")), 3, 11);
+        p.Imprime(verif::nombreEmpleado(rs), 35, 15);
+        ultimo = e;
+    }
+    if (!conDia) {
+        secciones(false);
+        ultimoSecciones = e;
+        if (oficios.cuantos + prenomina.cuantos > 0) p.SaltoLinea();
+        siguiente();
+        return;
+    }
+    if (e != ultimoSecciones) {
+        secciones(true);
+        ultimoSecciones = e;
+    }
+    const QVariant fecha = rs.value(QStringLiteral("REG_FCH"));
+    const QDate dia = fecha.toDate();
+    while (hayFila && long(rs.toLong(QStringLiteral("NTRAB"))) == e && rs.toDate(QStringLiteral("REG_FCH")) == dia) {
+        clases(e, fecha);
+        siguiente();
+    }
+}
+
+void zelCorrida::filas()
+{
+    hayFila = !rs.eof();
+    while (hayFila) {
+        if (verif::cancelado(p)) break;
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
+            siguiente();
+            continue;
+        }
+        const long e = long(rs.toLong(QStringLiteral("NTRAB")));
+        cc = long(rs.toLong(QStringLiteral("NCCTO")));
+        dep = long(rs.toLong(QStringLiteral("NDEP")));
+        oficios.busca(e);
+        prenomina.busca(e);
+        movtos.busca(e);
+        const bool conDia = rs.toLong(QStringLiteral("REG_EMPCVE")) != 0;
+        if (!conDia && oficios.cuantos + prenomina.cuantos + movtos.cuantos == 0) {
+            siguiente();
+            continue;
+        }
+        if (o.orden == verif::Departamental) cortes.fila(long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep);
+        empleado(e, conDia);
+    }
+}
+
+void zelCorrida::totales()
+{
+    if (o.orden == verif::Departamental) {
+        cortes.cierra();
+        return;
+    }
+    verif::finLinea(p);
+    zelCuentas todo {};
+    for (int i = 0; i < 5; ++i) todo[size_t(i)] = cuentas[i];
+    ReporteIncidencias::imprimeClases(p, todo, 63);
+}
+} // namespace
+
 bool ReporteZeltamora::imprimir(Opciones& o)
 {
     for (int& c : m_cuentas) c = 0;
@@ -151,223 +373,15 @@ bool ReporteZeltamora::imprimir(Opciones& o)
         return false;
     QVariantList valores {Sql::fechaParam(o.inicio), Sql::fechaParam(o.fin)};
     valores += filtro.valores();
-    const bool departamental = o.orden == verif::Departamental;
-    const QString sql =
-        QStringLiteral("SELECT RM.REG_FCH, CE.NTRAB, CE.NNOM, CE.NNOMI, CE.NCCTO, CE.NDEP, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESPESP, "
-                       "RM.REG_ESSAN, CE.NDATOS_ADICIONALES, RM.REG_EMPCVE, CE.NDISP1 FROM [CATALOGO EMPLEADOS] AS CE LEFT JOIN "
-                       "(SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE (")
-        + k.join(QStringLiteral(" OR ")) + QStringLiteral(") AND REG_FCH BETWEEN ? AND ?) AS RM ON CE.NTRAB = RM.REG_EMPCVE")
-        + (filtro.condicion().isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro.condicion())
-        + (o.orden == verif::Alfabetico ? QStringLiteral(" ORDER BY CE.NNOM, CE.NTRAB, RM.REG_FCH")
-           : departamental              ? QStringLiteral(" ORDER BY CE.NCCTO, CE.NDEP, CE.NTRAB, RM.REG_FCH")
-                                        : QStringLiteral(" ORDER BY CE.NTRAB, RM.REG_FCH"));
-    nRecordset rs = kv::sql::abrir(sql, valores, {kZelModulo, QStringLiteral("ReporteZeltamora")});
+    nRecordset rs = kv::sql::abrir(zelSentencia(k, filtro, o.orden), valores, {kZelModulo, QStringLiteral("ReporteZeltamora")});
     if (!rs.ok()) return false;
     kv::payroll::DiasIncidenciaReporte dias;
     if (!dias.cargar(o.fin, kZelModulo)) return false;
-    tCacheCCostos cctos;
-    cctos.Leer();
-    verif::NombreDepartamento nombreDepto(cctos);
-    cHorario horario;
-    horario.Leer();
-
-    sPrinter& p = kv::printer();
-    p.IniciaReporte();
-    p.Titulo(o.titulo);
-    p.FechaEncabezado(QString());
-    // Heading cells as wide as the body's columns, so each title sits over its column.
-    p.AnchosColumnas(QStringLiteral("10,4,35,14,31,4,4,21,20"));
-    p.AgregaEncabezado(QString::fromUtf8("Empleado |CL |N o m b r e                       |F e c h a    |Descripción                   |Cc |Dp "
-                                         "|Folio/Oficio        |Usuario            "));
-    p.AgregaEncabezado(QStringLiteral("         |   |                                  |             |                              |   |   "
-                                      "|Observ.             |                   "));
-
-    zelCuentas cDep {}, cCC {};
-    long ccG = 0, depG = 0;
-    int encabezados = 0;
-    const auto encabezado = [&](long nomi, long cc, long dep) {
-        const QString nombre = nombreDepto(cc, dep);
-        if (p.LineasRestantes() < 7) p.NuevaPagina();
-        verif::finLinea(p);
-        p.Estilo(11);
-        p.ImprimeNumero(nomi, 4, 0, false, false, 0, 1);
-        p.ImprimeNumero(cc, 2, 0, false, false, 0, 1);
-        p.ImprimeNumero(dep, 2, 0, false, false, 0, 2);
-        p.Imprime(nombre, 60, 23);
-        verif::finLinea(p);
-        p.Estilo(12);
-        ccG = cc;
-        depG = dep;
-    };
-    const auto totalDep = [&] {
-        verif::finLinea(p);
-        p.Imprime(QStringLiteral("Total Departamento ") + QString::number(depG) + QLatin1Char(':'), 22, 30);
-        p.SaltoLinea();
-        ReporteIncidencias::imprimeClases(p, cDep, 63);
-    };
-    const auto totalCC = [&] {
-        verif::finLinea(p);
-        p.Imprime(QStringLiteral("Total Centro de Costo ") + QString::number(ccG) + QLatin1Char(':'), 25, 30);
-        p.SaltoLinea();
-        ReporteIncidencias::imprimeClases(p, cCC, 63);
-    };
-    long cc = 0, dep = 0;
-    // A detail line: date and description, then (unless corta) cost centre, department, folio
-    // and user; the comment on a line of its own when it is not blank.
-    const auto linea = [&](const QVariant& fecha, const QString& descripcion, bool corta, const QString& folio = QString(),
-                           int anchoFolio = 20, int usuario = 0, const QString& comentario = QString(), int anchoComentario = 30) {
-        p.Imprime(RA::Date2Str(fecha.toDate(), 14), 14, 50);
-        p.Imprime(descripcion, 30, 64);
-        if (!corta) {
-            p.Imprime(RA::PadCero(qlonglong(cc), 3), 3, 95);
-            p.Imprime(RA::PadCero(qlonglong(dep), 3), 3, 99);
-            p.Imprime(folio, anchoFolio, 103);
-            p.Imprime(Usuario().USER_NAME(usuario), 20, 124);
-        }
-        p.SaltoLinea();
-        if (!comentario.trimmed().isEmpty()) {
-            p.Imprime(comentario, anchoComentario, 103);
-            p.SaltoLinea();
-        }
-    };
-    const auto numero = [](const QVariant& v) { return int(v.toString().trimmed().toLongLong()); };
-    // The employee's letters, pre-payroll movements and rest-day changes.
-    const auto secciones = [&](bool conDias) {
-        for (int i = 0; i < m_oficios.cuantos; ++i) {
-            const QVariantList& f = m_oficios.fila(i);
-            linea(f[1], f[5].toString(), false, f[7].toString(), conDias ? 15 : 20, f[9].toInt(), f[6].toString());
-        }
-        for (int i = 0; i < m_prenomina.cuantos; ++i) {
-            const QVariantList& f = m_prenomina.fila(i);
-            long tipo = 0;
-            linea(f[4], RA::PermisoNombreCorto(f[1].toLongLong(), tipo, true), false, f[6].toString(), 20, numero(f[7]), f[5].toString());
-        }
-        for (int i = 0; i < m_movtos.cuantos; ++i) {
-            const QVariantList& f = m_movtos.fila(i);
-            const int s = numero(f[5]);
-            linea(f[3], RA::PadL(QString::number(s) + QStringLiteral(" - ") + horario.Nombre(s), 20) + QStringLiteral("  ") + f[1].toString(),
-                  false, f[6].toString(), 20, numero(f[4]));
-        }
-    };
-
-    bool primero = true;
-    long ultimo = -1, ultimoSecciones = -1;
-    bool hayFila = !rs.eof();
-    const auto siguiente = [&] {
-        rs.moveNext();
-        hayFila = !rs.eof();
-    };
-    while (hayFila) {
-        if (verif::cancelado(p)) break;
-        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) {
-            siguiente();
-            continue;
-        }
-        const long empleado = long(rs.toLong(QStringLiteral("NTRAB")));
-        cc = long(rs.toLong(QStringLiteral("NCCTO")));
-        dep = long(rs.toLong(QStringLiteral("NDEP")));
-        m_oficios.busca(empleado);
-        m_prenomina.busca(empleado);
-        m_movtos.busca(empleado);
-        const bool conDia = rs.toLong(QStringLiteral("REG_EMPCVE")) != 0;
-        const bool conSecciones = m_oficios.cuantos + m_prenomina.cuantos + m_movtos.cuantos > 0;
-        if (!conDia && !conSecciones) {
-            siguiente();
-            continue;
-        }
-        if (departamental) {
-            if (primero) {
-                encabezado(long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep);
-            } else if (cc != ccG) {
-                for (int i = 0; i < 5; ++i) cCC[size_t(i)] += cDep[size_t(i)];
-                if (cCC[0] + cCC[1] + cCC[2] + cCC[3] + cCC[4] > 0) {
-                    if (encabezados >= 2) totalDep();
-                    totalCC();
-                }
-                encabezado(long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep);
-                cCC = cDep = zelCuentas {};
-                encabezados = 0;
-            } else if (dep != depG) {
-                if (cDep[0] + cDep[1] + cDep[2] + cDep[3] + cDep[4] > 0) totalDep();
-                for (int i = 0; i < 5; ++i) cCC[size_t(i)] += cDep[size_t(i)];
-                cDep = zelCuentas {};
-                encabezado(long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep);
-                ++encabezados;
-            }
-        }
-        primero = false;
-        if (empleado != ultimo) {
-            verif::finLinea(p);
-            p.ImprimeNumero(empleado, 8, 0, false, false, 1);
-            p.Imprime(rs.text(QStringLiteral("NDISP1")), 3, 11);
-            p.Imprime(verif::nombreEmpleado(rs), 35, 15);
-            ultimo = empleado;
-        }
-        if (!conDia) {
-            secciones(false);
-            ultimoSecciones = empleado;
-            if (m_oficios.cuantos + m_prenomina.cuantos > 0) p.SaltoLinea();
-            siguiente();
-            continue;
-        }
-        if (empleado != ultimoSecciones) {
-            secciones(true);
-            ultimoSecciones = empleado;
-        }
-        const QVariant fecha = rs.value(QStringLiteral("REG_FCH"));
-        const QDate dia = fecha.toDate();
-        while (hayFila && long(rs.toLong(QStringLiteral("NTRAB"))) == empleado && rs.toDate(QStringLiteral("REG_FCH")) == dia) {
-            if (rs.toLong(QStringLiteral("REG_ESINC")) == 1) {
-                kv::payroll::IncapacidadDia inc;
-                dias.LeerIncapacidades(empleado, dia, inc);
-                linea(fecha, zelIncapacidad(inc.tipo), false, inc.serie, 20, inc.usuario, inc.docto);
-                ++cDep[ReporteIncidencias::Incapacidades];
-                ++m_cuentas[ReporteIncidencias::Incapacidades];
-            }
-            if (rs.toLong(QStringLiteral("REG_ESPER")) == 1) {
-                linea(fecha,
-                      dias.LeerPermisos(empleado, dia) == kv::payroll::DiasIncidenciaReporte::ConGoce ? QStringLiteral("Permiso con goce")
-                                                                                                      : QStringLiteral("Permiso sin goce"),
-                      true);
-                ++cDep[ReporteIncidencias::Permisos];
-                ++m_cuentas[ReporteIncidencias::Permisos];
-            }
-            if (rs.toLong(QStringLiteral("REG_ESSAN")) == 1) {
-                linea(fecha, QString::fromUtf8("Sanción"), true);
-                ++cDep[ReporteIncidencias::Sanciones];
-                ++m_cuentas[ReporteIncidencias::Sanciones];
-            }
-            if (rs.toLong(QStringLiteral("REG_ESVAC")) > 0) {
-                const Vacacion v = TextoVacacion(empleado, dia);
-                linea(fecha, v.etiqueta, false, v.documento.trimmed() == QLatin1String("0") ? QString() : v.documento, 20, v.usuario,
-                      v.comentario, 20);
-                ++cDep[ReporteIncidencias::Vacaciones];
-                ++m_cuentas[ReporteIncidencias::Vacaciones];
-            }
-            if (rs.toLong(QStringLiteral("REG_ESPESP")) > 0) {
-                QString comentario;
-                long tipo = 0;
-                const int clave = RA::ClaveIncapacidad(empleado, dia, comentario);
-                linea(fecha, QStringLiteral("Per. Esp: ") + RA::PermisoNombreCorto(clave, tipo, true), false, QString(), 20, 0, comentario);
-                ++cDep[ReporteIncidencias::PermisosEspeciales];
-                ++m_cuentas[ReporteIncidencias::PermisosEspeciales];
-            }
-            siguiente();
-        }
-    }
-    if (departamental) {
-        for (int i = 0; i < 5; ++i) cCC[size_t(i)] += cDep[size_t(i)];
-        if (cCC[0] + cCC[1] + cCC[2] + cCC[3] + cCC[4] > 0) {
-            if (encabezados >= 2) totalDep();
-            totalCC();
-        }
-    } else {
-        verif::finLinea(p);
-        zelCuentas todo {};
-        for (int i = 0; i < 5; ++i) todo[size_t(i)] = m_cuentas[i];
-        ReporteIncidencias::imprimeClases(p, todo, 63);
-    }
-    p.TerminaReporte();
+    zelCorrida c(o, rs, dias, m_oficios, m_prenomina, m_movtos, m_cuentas);
+    c.documento();
+    c.filas();
+    c.totales();
+    c.p.TerminaReporte();
     return true;
 }
 

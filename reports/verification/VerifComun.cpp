@@ -75,62 +75,53 @@ QString NombreDepartamento::operator()(long cc, long dep)
 
 namespace kv::reports::verif {
 
-void CortesDepartamento::fila(long nomi, long cc, long dep)
+bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k)
 {
-    if (nomi != m_nomi) {
-        m_c += m_d;
-        m_p += m_c;
-        if (m_p >= 1) {
-            if (m_d >= 1) m_total(Departamento, m_dep, m_d);
-            if (m_c > 0) m_total(CentroCosto, m_cc, m_c);
-            m_total(Nomina, m_nomi, m_p);
-            m_pendiente = true;
-        }
-        m_nomi = nomi;
-        m_cc = cc;
-        m_c = m_d = m_p = 0;
-    }
-    if (cc != m_cc) {
-        m_c += m_d;
-        if (m_c >= 1) {
-            if (m_d > 0) m_total(Departamento, m_dep, m_d);
-            m_total(CentroCosto, m_cc, m_c);
-            m_pendiente = true;
-        }
-        m_cc = cc;
-        m_p += m_c;
-        m_c = m_d = 0;
-    }
-    if (dep != m_dep) {
-        if (m_d > 0) m_total(Departamento, m_dep, m_d);
-        m_pendiente = true;
-        m_dep = dep;
-        m_c += m_d;
-        m_d = 0;
-    }
+    // Before the first row every level stands at 0: rows of no employee come first, under no header.
+    return !(k == (g.abierto() ? g.llave() : LlaveGrupo {}));
 }
 
-void CortesDepartamento::imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta)
+long cuentaCentro(CorteCuentas& g)
 {
+    return g.suma() + g.suma(NivelGrupo::CentroCosto);
+}
+
+void imprimeTotal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta)
+{
+    if (cuenta <= 0) return;
     static const char* const nombres[] = {"Total Departamento ", "Total Centro de costo ", "Total Nómina "};
-    if (n == Departamento) finLinea(p);
-    p.Imprime(QString::fromUtf8(nombres[n]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta), 30, 30);
+    const long numero = n == NivelGrupo::Departamento ? k.dep : n == NivelGrupo::CentroCosto ? k.cc : k.nomina;
+    if (n == NivelGrupo::Departamento) finLinea(p);
+    p.Imprime(QString::fromUtf8(nombres[int(n)]) + QString::number(numero) + QStringLiteral(": ") + QString::number(cuenta), 30, 30);
     p.SaltoLinea(1);
 }
 
-void CortesDepartamento::imprimeFinal(sPrinter& p) const
+void imprimeFinal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta)
 {
-    if (m_d > 0) {
-        p.Imprime(QStringLiteral("Total departamento ") + QString::number(m_dep) + QLatin1Char(':'), 25, 30);
-        p.ImprimeNumero(m_d, 4);
-        p.SaltoLinea();
+    switch (n) {
+    case NivelGrupo::Departamento:
+        if (cuenta <= 0) return;
+        p.Imprime(QStringLiteral("Total departamento ") + QString::number(k.dep) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(cuenta, 4);
+        break;
+    case NivelGrupo::CentroCosto:
+        p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(k.cc) + QLatin1Char(':'), 25, 30);
+        p.ImprimeNumero(cuenta, 4);
+        break;
+    case NivelGrupo::Nomina:
+        p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QLatin1Char(':'), 25, 30);
+        p.Imprime(QString::number(cuenta), 4);
+        break;
     }
-    p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(m_cc) + QLatin1Char(':'), 25, 30);
-    p.ImprimeNumero(m_c, 4);
-    p.SaltoLinea(1);
-    p.Imprime(QStringLiteral("Total Nómina ") + QString::number(m_nomi) + QLatin1Char(':'), 25, 30);
-    p.Imprime(QString::number(m_p + m_c), 4);
-    p.SaltoLinea(1);
+    p.SaltoLinea();
+}
+
+CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final)
+{
+    return [&p, &final](NivelGrupo n, const LlaveGrupo& k, const long& cuenta) {
+        if (final) imprimeFinal(p, n, k, cuenta);
+        else imprimeTotal(p, n, k, cuenta);
+    };
 }
 
 } // namespace kv::reports::verif

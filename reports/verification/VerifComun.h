@@ -62,42 +62,22 @@ private:
 };
 } // namespace kv::reports::verif
 
-#include <functional>
+#include "reports/frame/CorteGrupos.h"
 namespace kv::reports::verif {
-// The department order's group breaks with one count per level: the lines of the open
-// department, of the cost centre's closed departments and of the payroll's closed cost centres.
-// Payroll, cost centre and department start at 0 and are compared in that order, each after the
-// one before was taken over, so the first row opens its department and asks for a header.
-class CortesDepartamento {
-public:
-    enum Nivel { Departamento, CentroCosto, Nomina };
-    // Prints the total of the group being closed: its number and its count.
-    using Total = std::function<void(Nivel, long numero, long cuenta)>;
-    explicit CortesDepartamento(Total total) : m_total(std::move(total)) {}
-
-    // The breaks before a row of that group.
-    void fila(long nomi, long cc, long dep);
-    void cuenta() { ++m_d; }
-    bool encabezadoPendiente() const { return m_pendiente; }
-    void encabezadoHecho() { m_pendiente = false; }
-    // At the end: the open department's count goes into its cost centre's, as at a break.
-    void cierra() { m_c += m_d; }
-    long nomi() const { return m_nomi; }
-    long cc() const { return m_cc; }
-    long dep() const { return m_dep; }
-    long d() const { return m_d; }
-    long c() const { return m_c; }
-    long p() const { return m_p; }
-
-    // The usual totals: "Total Departamento 3: 5" and the like at column 30 between groups;
-    // at the end the open department, cost centre and payroll with their counts.
-    static void imprimeTotal(sPrinter& p, Nivel n, long numero, long cuenta);
-    void imprimeFinal(sPrinter& p) const;
-
-private:
-    Total m_total;
-    long m_nomi = 0, m_cc = 0, m_dep = 0;
-    long m_d = 0, m_c = 0, m_p = 0;
-    bool m_pendiente = false;
-};
+// The department order of the listings that count their lines (vacations, incapacities): one
+// count per level on the shared group breaks.
+using CorteCuentas = CorteGrupos<long>;
+// Whether the row of group k asks for a department header: its payroll, cost centre or
+// department differs from the open group's (rows of no employee, all levels 0, take none).
+bool pideEncabezado(CorteCuentas& g, const LlaveGrupo& k);
+// The lines of the open cost centre: its closed departments' and the open one's.
+long cuentaCentro(CorteCuentas& g);
+// A closed group's total line between groups, when it had lines: "Total Departamento 3: 5" and
+// the like at column 30.
+void imprimeTotal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta);
+// The closing totals at the end of the rows: the open department when it had lines, then its
+// cost centre and payroll, each label at 25 and its count after it.
+void imprimeFinal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta);
+// The total lines of a counting listing: between groups, or the closing ones once final is set.
+CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final);
 } // namespace kv::reports::verif

@@ -55,23 +55,6 @@ QString incSentencia(const VerificadorIncapacidades::Opciones& o, const kv::Filt
     return sql;
 }
 
-// The end of both layouts: the department order's closing totals, or the counts of the listing.
-void incCierra(sPrinter& p, verif::CortesDepartamento& g, bool departamental, int incapacidades, int empleados)
-{
-    g.cierra();
-    if (departamental ? g.c() > 0 : incapacidades > 0) {
-        verif::finLinea(p);
-        if (departamental) {
-            g.imprimeFinal(p);
-        } else {
-            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(incapacidades), 25, 30);
-            p.Imprime(QStringLiteral("Empleados :") + QString::number(empleados), 15, 55);
-            p.SaltoLinea();
-        }
-    }
-    p.TerminaReporte();
-}
-
 // The department order's group header: payroll, cost centre, department and the department's
 // full name, on a new page when fewer than six lines are left. Edition 751 prints cost centre and
 // department two wide and the name two columns further left.
@@ -89,6 +72,56 @@ void incEncabezadoDepto(sPrinter& p, long nomi, long cc, long dep, const QString
     p.Estilo(12);
 }
 
+// What both layouts share in a run: the department breaks with their counts, the open employee
+// and the report's counts.
+struct incCorrida {
+    bool departamental;
+    int &incapacidades, &empleados;
+    sPrinter& p = kv::printer();
+    tCacheCCostos cctos;
+    verif::NombreDepartamento nombreDepto {cctos};
+    bool final = false; // the department order's closing totals
+    verif::CorteCuentas corte {verif::imprimeTotales(p, final)};
+    long ultimo = -1;
+
+    incCorrida(bool dep, int& inc, int& emp) : departamental(dep), incapacidades(inc), empleados(emp) { cctos.Leer(); }
+    // The breaks before a row of the department order; whether its department's header is due.
+    bool grupo(long nomi, long cc, long dep);
+    // An incapacity printed: counted in the listing and its department.
+    void cuenta();
+    // The end of both layouts: the department order's closing totals, or the counts of the listing.
+    void cierre();
+};
+
+bool incCorrida::grupo(long nomi, long cc, long dep)
+{
+    if (!departamental) return false;
+    const bool encabezado = verif::pideEncabezado(corte, {nomi, cc, dep});
+    corte.fila({nomi, cc, dep});
+    return encabezado;
+}
+
+void incCorrida::cuenta()
+{
+    ++incapacidades;
+    corte.suma() += 1;
+}
+
+void incCorrida::cierre()
+{
+    if (departamental ? verif::cuentaCentro(corte) > 0 : incapacidades > 0) {
+        verif::finLinea(p);
+        if (departamental) {
+            final = true;
+            corte.cierraTodo();
+        } else {
+            p.Imprime(QStringLiteral("Total incapacidades :") + QString::number(incapacidades), 25, 30);
+            p.Imprime(QStringLiteral("Empleados :") + QString::number(empleados), 15, 55);
+            p.SaltoLinea();
+        }
+    }
+    p.TerminaReporte();
+}
 
 } // namespace
 
@@ -179,33 +212,22 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
     const bool departamental = o.orden == verif::Departamental;
     nRecordset rs = kv::sql::abrir(sql, valores, {kIncModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
-    tCacheCCostos cctos;
-    cctos.Leer();
-    verif::NombreDepartamento nombreDepto(cctos);
-
-    sPrinter& p = kv::printer();
+    incCorrida c(departamental, m_incapacidades, m_empleados);
+    sPrinter& p = c.p;
     verif::iniciaDocumento(p, o);
     p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado N o m b r e                                    Puesto                                                               "));
     p.AgregaEncabezado(QStringLiteral("                       Fecha        Días  R a m o     -     T i p o   S e c u e l a  C o n t r o l  Fec. inicio - Fec. fin    S e r i e    "));
-
-    verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
-        verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
-    });
-    long ultimo = -1;
     for (; !rs.eof(); rs.moveNext()) {
         if (verif::cancelado(p)) break;
         const long nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         const long cc = long(rs.toLong(QStringLiteral("NCCTO")));
         const long dep = long(rs.toLong(QStringLiteral("NDEP")));
         if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (departamental) g.fila(nomi, cc, dep);
+        const bool encabezado = c.grupo(nomi, cc, dep);
         const long empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
-        if (empleado != ultimo) {
+        if (empleado != c.ultimo) {
             verif::finLinea(p);
-            if (departamental && g.encabezadoPendiente()) {
-                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), false);
-                g.encabezadoHecho();
-            }
+            if (encabezado) incEncabezadoDepto(p, nomi, cc, dep, c.nombreDepto(cc, dep), false);
             if (departamental) {
                 p.Espacios(13);
             } else {
@@ -218,7 +240,7 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
             p.Espacios(4);
             p.Imprime(rs.isNull(QStringLiteral("NNOM")) ? QStringLiteral("No existe empleado") : rs.text(QStringLiteral("NPUESTO_DESC")), 30);
             p.SaltoLinea();
-            ultimo = empleado;
+            c.ultimo = empleado;
             ++m_empleados;
         }
         p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("REG_FECHA")), 12), 9, 24);
@@ -232,12 +254,11 @@ bool VerificadorIncapacidades::imprimir(Opciones& o)
             p.Imprime(RA::Date2Str(aplica, 12), 11, 101);
             p.Imprime(RA::Date2Str(aplica.addDays(dias - 1), 12), 11, 115);
             p.Imprime(rs.text(QStringLiteral("REG_SERIE")), 11, 127);
-            ++m_incapacidades;
-            g.cuenta();
+            c.cuenta();
         }
         p.SaltoLinea();
     }
-    incCierra(p, g, departamental, m_incapacidades, m_empleados);
+    c.cierre();
     return true;
 }
 
@@ -264,51 +285,65 @@ QString VerificadorIncapacidades::nombreDocx(const QString& archivo)
     return uFiles::GetFileNom(archivo) + QStringLiteral(".docx");
 }
 
-bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
+namespace {
+// The Word document of edition 751: the template copied onto the chosen file and opened. False
+// (after a message, or with no name given) when the run must not go on.
+bool incAbreWord(VerificadorIncapacidades::Opciones751& o, std::optional<DocxEditor>& doc)
 {
-    m_incapacidades = m_empleados = 0;
-    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    if (!o.incapacidades) {
-        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
-                   kv::vbExclamation, o.titulo);
+    if (o.word == VerificadorIncapacidades::SinWord) return true;
+    if (o.documento.trimmed().isEmpty()) return false;
+    o.documento = VerificadorIncapacidades::nombreDocx(o.documento.trimmed());
+    const QString fuente = VerificadorIncapacidades::plantilla(o.word);
+    if (!QFileInfo::exists(fuente)) {
+        kv::MsgBox(QStringLiteral("No se encontró la plantilla de Word '%1'.").arg(QDir::toNativeSeparators(fuente)), kv::vbExclamation, o.titulo);
         return false;
     }
-    // The Word document first: the template copied onto the chosen file. No name, no run.
-    std::optional<DocxEditor> doc;
-    if (o.word != SinWord) {
-        if (o.documento.trimmed().isEmpty()) return false;
-        o.documento = nombreDocx(o.documento.trimmed());
-        const QString fuente = plantilla(o.word);
-        if (!QFileInfo::exists(fuente)) {
-            kv::MsgBox(QStringLiteral("No se encontró la plantilla de Word '%1'.").arg(QDir::toNativeSeparators(fuente)), kv::vbExclamation, o.titulo);
-            return false;
-        }
-        QFile::remove(o.documento);
-        if (!QFile::copy(fuente, o.documento)) {
-            kv::MsgBox(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(QDir::toNativeSeparators(o.documento)), kv::vbExclamation, o.titulo);
-            return false;
-        }
-        QFile(o.documento).setPermissions(QFile(o.documento).permissions() | QFileDevice::WriteOwner);
-        doc.emplace();
-        if (!doc->open(o.documento)) {
-            kv::MsgBox(doc->error(), kv::vbExclamation, o.titulo);
-            return false;
-        }
+    QFile::remove(o.documento);
+    if (!QFile::copy(fuente, o.documento)) {
+        kv::MsgBox(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(QDir::toNativeSeparators(o.documento)), kv::vbExclamation, o.titulo);
+        return false;
     }
-    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
-    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
-    if (!filtrar(filtro, {{QStringLiteral("REG_USUARIO"), &o.usuarios, QStringLiteral("Usuarios")}}, o.titulo)) return false;
-    QVariantList valores;
-    const QString sql = incSentencia(o, filtro, QStringLiteral("NDATOS_ADICIONALES, NDISP1"), valores);
-    const QString rutina = horizontal ? QStringLiteral("ReporteZeltamoraHorizontal") : QStringLiteral("ReporteZeltamora");
-    nRecordset rs = kv::sql::abrir(sql, valores, {kIncModulo, rutina});
-    if (!rs.ok()) return false;
-    tCacheCCostos cctos;
-    cctos.Leer();
-    verif::NombreDepartamento nombreDepto(cctos);
-    const bool departamental = o.orden == verif::Departamental;
+    QFile(o.documento).setPermissions(QFile(o.documento).permissions() | QFileDevice::WriteOwner);
+    doc.emplace();
+    if (!doc->open(o.documento)) {
+        kv::MsgBox(doc->error(), kv::vbExclamation, o.titulo);
+        return false;
+    }
+    return true;
+}
 
-    sPrinter& p = kv::printer();
+// One run of edition 751's listing and its Word relation: the employee's part (once above his
+// incapacities, or on each line when horizontal) and the table row he owns.
+struct incCorrida751 : incCorrida {
+    const VerificadorIncapacidades::Opciones751& o;
+    nRecordset& rs;
+    DocxEditor* doc; // the relation or letter, or none
+    bool horizontal;
+    int ancho, desplaza; // the name's width; the incapacity's columns after the repeated employee
+    int fila = 1;        // the Word table row the current employee owns
+    bool wordOk = true;
+    long nomi = 0, cc = 0, dep = 0;
+    QString nombre, clase;
+
+    incCorrida751(const VerificadorIncapacidades::Opciones751& op, nRecordset& r, DocxEditor* d, bool h, int& inc, int& emp)
+        : incCorrida(op.orden == verif::Departamental, inc, emp), o(op), rs(r), doc(d), horizontal(h), ancho(h ? 34 : 50), desplaza(h ? 34 : 0)
+    {
+    }
+    bool relacion() const { return doc && o.word == VerificadorIncapacidades::Relacion; }
+    void documento();
+    void parteEmpleado(long e);
+    void celda(int columna, const QString& texto);
+    // A new employee: his department's header when due, his relation row, his part above his lines.
+    void empleado(long e, bool encabezado);
+    // An incapacity's line and its relation cells.
+    void linea();
+    void filas();
+    // The document last: the spare row of the relation goes, the letter's fields get their values.
+    void cierraWord();
+};
+
+void incCorrida751::documento()
+{
     verif::iniciaDocumento(p, o);
     if (horizontal) p.ConfiguraPagina(-1, -1, 1, 1);
     // Each heading over its column of the lines below (the widths "8,8,8,8,6,27,7,19,9,9,16,10" put
@@ -320,30 +355,78 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
                                                    "|C o n t r o l |Fec.ini.|- Fec. fin |S e r i e        |Oficio              ")
                                   : QStringLiteral("    |   |   |  |        |Fecha Cap |Días |Tipo de incapacidad      |C o n t r o l |Fec.ini."
                                                    "|- Fec. fin |S e r i e        |Oficio              "));
-    const int ancho = horizontal ? 34 : 50;
-    const int desplaza = horizontal ? 34 : 0; // the incapacity's columns after the repeated employee
+}
 
-    verif::CortesDepartamento g([&p](verif::CortesDepartamento::Nivel n, long numero, long cuenta) {
-        verif::CortesDepartamento::imprimeTotal(p, n, numero, cuenta);
-    });
-    int fila = 1; // the Word table row the current employee owns
-    long ultimo = -1;
-    long nomi = 0, cc = 0, dep = 0;
-    QString nombre, clase;
-    const auto parteEmpleado = [&](long empleado) {
-        if (!departamental) {
-            p.ImprimeNumero(nomi, 4, 0, false, false, 1);
-            p.ImprimeNumero(cc, 3, 0, false, false, 6);
-            p.ImprimeNumero(dep, 3, 0, false, false, 10);
+void incCorrida751::parteEmpleado(long e)
+{
+    if (!departamental) {
+        p.ImprimeNumero(nomi, 4, 0, false, false, 1);
+        p.ImprimeNumero(cc, 3, 0, false, false, 6);
+        p.ImprimeNumero(dep, 3, 0, false, false, 10);
+    }
+    p.Imprime(clase, 2, 14);
+    p.ImprimeNumero(e, 8, 0, false, false, 17);
+    p.Imprime(nombre, ancho, 26);
+}
+
+void incCorrida751::celda(int columna, const QString& texto)
+{
+    if (wordOk && !doc->setCellText(1, fila, columna, texto)) wordOk = false;
+}
+
+void incCorrida751::empleado(long e, bool encabezado)
+{
+    verif::finLinea(p);
+    if (encabezado) incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), true);
+    nombre = verif::nombreEmpleado(rs);
+    clase = rs.text(QStringLiteral("NDISP1"));
+    ++fila;
+    ++empleados;
+    if (relacion()) {
+        if (fila > 2 && wordOk && !doc->insertRowBefore(1, fila)) wordOk = false;
+        celda(1, QString::number(fila - 1));
+        celda(2, QString::number(e));
+        celda(3, nombre);
+    }
+    if (!horizontal) {
+        parteEmpleado(e);
+        p.SaltoLinea();
+    }
+    ultimo = e;
+}
+
+void incCorrida751::linea()
+{
+    const QDate captura = rs.toDate(QStringLiteral("REG_FECHA"));
+    p.Imprime(RA::Date2Str(captura, 12), 9, 26 + desplaza);
+    const long dias = long(rs.toDouble(QStringLiteral("REG_DIAS")));
+    if (relacion()) celda(6, RA::Date2Str(captura, 12));
+    if (dias > 0) {
+        const QDate aplica = rs.toDate(QStringLiteral("REG_FECHAAPLI"));
+        const QString clave = VerificadorIncapacidades::tipo751(int(rs.toLong(QStringLiteral("REG_TIPOINC"))));
+        const QString fin = RA::Date2Str(aplica.addDays(dias - 1), 12);
+        p.ImprimeNumero(dias, 3, 0, false, false, 37 + desplaza);
+        p.Imprime(clave, 25, 43 + desplaza);
+        p.Imprime(VerificadorIncapacidades::control(int(rs.toLong(QStringLiteral("REG_CONTROL")))), 13, 69 + desplaza);
+        p.Imprime(RA::Date2Str(aplica, 12), 9, 84 + desplaza);
+        p.Imprime(fin, 9, 95 + desplaza);
+        p.Imprime(rs.text(QStringLiteral("REG_SERIE")), 17, 105 + desplaza);
+        p.Imprime(rs.text(QStringLiteral("REG_DOCTO")), 20, 123 + desplaza);
+        cuenta();
+        if (relacion()) {
+            celda(9, clave);
+            celda(7, fin);
+            celda(8, QString::number(dias));
+            celda(4, rs.text(QStringLiteral("REG_SERIE")));
+            const QString comentario = rs.text(QStringLiteral("REG_COMENTARIO"));
+            if (!comentario.trimmed().isEmpty()) celda(5, comentario);
         }
-        p.Imprime(clase, 2, 14);
-        p.ImprimeNumero(empleado, 8, 0, false, false, 17);
-        p.Imprime(nombre, ancho, 26);
-    };
-    bool wordOk = true;
-    const auto celda = [&](int columna, const QString& texto) {
-        if (wordOk && !doc->setCellText(1, fila, columna, texto)) wordOk = false;
-    };
+    }
+    p.SaltoLinea();
+}
+
+void incCorrida751::filas()
+{
     for (; !rs.eof(); rs.moveNext()) {
         if (verif::cancelado(p)) break;
         // Certificates of no employee, or of one without payroll, are left out.
@@ -353,65 +436,17 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
         nomi = long(rs.toLong(QStringLiteral("NNOMI")));
         cc = long(rs.toLong(QStringLiteral("NCCTO")));
         dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (departamental) g.fila(nomi, cc, dep);
-        const long empleado = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
-        if (empleado != ultimo) {
-            verif::finLinea(p);
-            if (departamental && g.encabezadoPendiente()) {
-                incEncabezadoDepto(p, nomi, cc, dep, nombreDepto(cc, dep), true);
-                g.encabezadoHecho();
-            }
-            nombre = verif::nombreEmpleado(rs);
-            clase = rs.text(QStringLiteral("NDISP1"));
-            ++fila;
-            ++m_empleados;
-            if (doc && o.word == Relacion) {
-                if (fila > 2 && wordOk && !doc->insertRowBefore(1, fila)) wordOk = false;
-                celda(1, QString::number(fila - 1));
-                celda(2, QString::number(empleado));
-                celda(3, nombre);
-            }
-            if (!horizontal) {
-                parteEmpleado(empleado);
-                p.SaltoLinea();
-            }
-            ultimo = empleado;
-        }
-        if (horizontal) parteEmpleado(empleado);
-        const QDate captura = rs.toDate(QStringLiteral("REG_FECHA"));
-        p.Imprime(RA::Date2Str(captura, 12), 9, 26 + desplaza);
-        const long dias = long(rs.toDouble(QStringLiteral("REG_DIAS")));
-        const bool relacion = doc && o.word == Relacion;
-        if (relacion) celda(6, RA::Date2Str(captura, 12));
-        if (dias > 0) {
-            const QDate aplica = rs.toDate(QStringLiteral("REG_FECHAAPLI"));
-            const QString clave = tipo751(int(rs.toLong(QStringLiteral("REG_TIPOINC"))));
-            const QString fin = RA::Date2Str(aplica.addDays(dias - 1), 12);
-            p.ImprimeNumero(dias, 3, 0, false, false, 37 + desplaza);
-            p.Imprime(clave, 25, 43 + desplaza);
-            p.Imprime(control(int(rs.toLong(QStringLiteral("REG_CONTROL")))), 13, 69 + desplaza);
-            p.Imprime(RA::Date2Str(aplica, 12), 9, 84 + desplaza);
-            p.Imprime(fin, 9, 95 + desplaza);
-            p.Imprime(rs.text(QStringLiteral("REG_SERIE")), 17, 105 + desplaza);
-            p.Imprime(rs.text(QStringLiteral("REG_DOCTO")), 20, 123 + desplaza);
-            ++m_incapacidades;
-            g.cuenta();
-            if (relacion) {
-                celda(9, clave);
-                celda(7, fin);
-                celda(8, QString::number(dias));
-                celda(4, rs.text(QStringLiteral("REG_SERIE")));
-                const QString comentario = rs.text(QStringLiteral("REG_COMENTARIO"));
-                if (!comentario.trimmed().isEmpty()) celda(5, comentario);
-            }
-        }
-        p.SaltoLinea();
+        const bool encabezado = grupo(nomi, cc, dep);
+        const long e = long(rs.toLong(QStringLiteral("REG_EMPCVE")));
+        if (e != ultimo) empleado(e, encabezado);
+        if (horizontal) parteEmpleado(e);
+        linea();
     }
-    incCierra(p, g, departamental, m_incapacidades, m_empleados);
-    if (!doc) return true;
+}
 
-    // The document last: the spare row of the relation goes, the letter's fields get their values.
-    if (o.word == Relacion) {
+void incCorrida751::cierraWord()
+{
+    if (o.word == VerificadorIncapacidades::Relacion) {
         if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;
     } else {
         const int campos = doc->fieldCount();
@@ -425,9 +460,37 @@ bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
     }
     if (!wordOk || !doc->save()) {
         kv::MsgBox(QStringLiteral("No se pudo llenar el documento de Word: ") + doc->error(), kv::vbExclamation, o.titulo);
-        return true;
+        return;
     }
     Globales::AbreConSistema(o.documento);
+}
+} // namespace
+
+bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
+{
+    m_incapacidades = m_empleados = 0;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
+    if (!o.incapacidades) {
+        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
+                   kv::vbExclamation, o.titulo);
+        return false;
+    }
+    // The Word document first: the template copied onto the chosen file. No name, no run.
+    std::optional<DocxEditor> doc;
+    if (!incAbreWord(o, doc)) return false;
+    kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
+    if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
+    if (!filtrar(filtro, {{QStringLiteral("REG_USUARIO"), &o.usuarios, QStringLiteral("Usuarios")}}, o.titulo)) return false;
+    QVariantList valores;
+    const QString sql = incSentencia(o, filtro, QStringLiteral("NDATOS_ADICIONALES, NDISP1"), valores);
+    const QString rutina = horizontal ? QStringLiteral("ReporteZeltamoraHorizontal") : QStringLiteral("ReporteZeltamora");
+    nRecordset rs = kv::sql::abrir(sql, valores, {kIncModulo, rutina});
+    if (!rs.ok()) return false;
+    incCorrida751 c(o, rs, doc ? &*doc : nullptr, horizontal, m_incapacidades, m_empleados);
+    c.documento();
+    c.filas();
+    c.cierre();
+    if (doc) c.cierraWord();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/tCacheIncidencias.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <QList>
 #include <QPair>
@@ -43,14 +44,12 @@ void capVacias(sPrinter& p, int n)
 {
     for (int i = 0; i < n; ++i) p.Imprime(QString());
 }
-} // namespace
 
-bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
+// The statement: the movements of the periods holding either date with their employee, the
+// employee filter and the movement's own selection, in the chosen order. False when a selection
+// box was refused or the periods could not be read.
+bool capSentencia(VerificadorMovimientosPrenomina::Opciones& o, QString& sql, QVariantList& valores)
 {
-    m_movimientos = 0;
-    const QString fmto = ConfigEmpresa().CCDP_FMTO;
-    const int digCC = int(RA::GetCuenta(fmto, 1).size()), digDep = int(RA::GetCuenta(fmto, 2).size());
-    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
     // The movement's own columns; the user's rights come with the employee filter.
@@ -61,32 +60,71 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
                  o.titulo))
         return false;
     QString cond;
-    QVariantList valores;
     if (!capPeriodos(o.inicio, o.fin, cond, valores)) return false;
     for (const kv::FiltroEmpleados* f : {&filtro, &movimiento})
         if (!f->condicion().isEmpty()) {
             cond += QStringLiteral(" AND ") + f->condicion();
             valores += f->valores();
         }
-    const bool departamental = o.orden == verif::Departamental;
     // Rows whose employee is gone sort as they print, with zeros and no name, on both engines.
-    const QString orden = o.orden == verif::Alfabetico ? QStringLiteral(" ORDER BY COALESCE(EM.NNOM, ''), PRE.ATRAB, PRE.AINICIO")
-                          : departamental ? QStringLiteral(" ORDER BY COALESCE(EM.NCCTO, 0), COALESCE(EM.NDEP, 0), PRE.ATRAB, PRE.AINICIO")
-                                          : QStringLiteral(" ORDER BY PRE.ATRAB, PRE.AINICIO");
-    nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT EM.NTRAB, EM.NNOM, PRE.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES, "
-                                                  "EM.NDISP1 FROM [MOVIMIENTOS PRENOMINA] AS PRE LEFT JOIN [CATALOGO EMPLEADOS] AS EM "
-                                                  "ON PRE.ATRAB = EM.NTRAB WHERE ")
-                                       + cond + orden,
-                                   valores, {kCapModulo, QStringLiteral("Reporte")});
-    if (!rs.ok()) return false;
-    tCacheCCostos cctos;
-    cctos.Leer();
-    tCacheIncidencias conceptos;
-    conceptos.Leer();
-    verif::NombreDepartamento nombreDepto(cctos);
-    QList<QPair<int, double>> totales; // concept and units, in the order met
+    const QString orden = o.orden == verif::Alfabetico      ? QStringLiteral(" ORDER BY COALESCE(EM.NNOM, ''), PRE.ATRAB, PRE.AINICIO")
+                          : o.orden == verif::Departamental ? QStringLiteral(" ORDER BY COALESCE(EM.NCCTO, 0), COALESCE(EM.NDEP, 0), PRE.ATRAB, PRE.AINICIO")
+                                                            : QStringLiteral(" ORDER BY PRE.ATRAB, PRE.AINICIO");
+    sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, PRE.*, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NVIGENTE, EM.NDATOS_ADICIONALES, "
+                         "EM.NDISP1 FROM [MOVIMIENTOS PRENOMINA] AS PRE LEFT JOIN [CATALOGO EMPLEADOS] AS EM "
+                         "ON PRE.ATRAB = EM.NTRAB WHERE ")
+          + cond + orden;
+    return true;
+}
 
+// One run of the listing: its caches, the open employee and department, the units per concept
+// in the order met.
+struct capCorrida {
+    const VerificadorMovimientosPrenomina::Opciones& o;
+    nRecordset& rs;
     sPrinter& p = kv::printer();
+    int digCC = 0, digDep = 0;
+    tCacheCCostos cctos;
+    tCacheIncidencias conceptos;
+    verif::NombreDepartamento nombreDepto {cctos};
+    QList<QPair<int, double>> totales; // concept and units, in the order met
+    long ultimo = -1;
+    long nomi = 0, cc = 0, dep = 0; // the row's groups
+    int movimientos = 0;
+    // The department order (by cost centre and department) opens a header at each new department
+    // or cost centre: the payroll doesn't break it.
+    CorteGrupos<int> corte {{}, [this](NivelGrupo, const LlaveGrupo&) { encabezado(); }};
+
+    capCorrida(const VerificadorMovimientosPrenomina::Opciones& op, nRecordset& r) : o(op), rs(r)
+    {
+        const QString fmto = ConfigEmpresa().CCDP_FMTO;
+        digCC = int(RA::GetCuenta(fmto, 1).size());
+        digDep = int(RA::GetCuenta(fmto, 2).size());
+        cctos.Leer();
+        conceptos.Leer();
+    }
+    QString nombreConcepto(int c) { return conceptos.Buscar(c) ? conceptos.Nombre : QString(); }
+    void grupos();
+    void documento();
+    void encabezado();
+    void empleado(long e);
+    void suma(int concepto, double unidades);
+    // A movement line: concept, units, date, letter and user; its comment on a line of its own.
+    void linea();
+    void filas();
+    // The count and the units per concept, under the concept and description headings.
+    void resumen();
+};
+
+void capCorrida::grupos()
+{
+    p.Imprime(QString::number(nomi), 4, 1);
+    p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
+    p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
+}
+
+void capCorrida::documento()
+{
     p.IniciaReporte();
     p.Titulo(o.titulo + QStringLiteral(" del ") + RA::Date2Str(o.inicio, 12) + QStringLiteral(" al ") + RA::Date2Str(o.fin, 12));
     // Each heading over the values the lines write at their columns (the widths serve no cell here).
@@ -94,81 +132,108 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
                              "Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |  Uni  | F e c h a   |Oficio         |Usuario             "),
                          {1, 5, 11, 16, 20, 31, 66, 70, 91, 98, 113, 129});
     p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
-    const auto nombreConcepto = [&conceptos](int c) { return conceptos.Buscar(c) ? conceptos.Nombre : QString(); };
-    long ultimo = -1;
-    bool primerGrupo = true;
-    long depGrupo = 0;
+}
+
+void capCorrida::encabezado()
+{
+    const QString nombre = nombreDepto(cc, dep);
+    verif::finLinea(p);
+    p.Estilo(11);
+    grupos();
+    p.Imprime(nombre, 60, 20);
+    p.Estilo(12);
+    verif::finLinea(p);
+}
+
+void capCorrida::empleado(long e)
+{
+    verif::finLinea(p);
+    if (o.orden != verif::Departamental) grupos();
+    p.Imprime(rs.text(QStringLiteral("NDISP1")), 2, 17);
+    p.ImprimeNumero(e, 8, 0, false, false, 20);
+    p.Imprime(verif::nombreEmpleado(rs), 34, 31);
+    ultimo = e;
+}
+
+void capCorrida::suma(int concepto, double unidades)
+{
+    for (auto& t : totales)
+        if (t.first == concepto) {
+            t.second += unidades;
+            return;
+        }
+    totales.append({concepto, unidades});
+}
+
+void capCorrida::linea()
+{
+    // Further movements of the employee start at the concept's column (empty cells here
+    // took the columns after a comment line's and pushed the line to the right edge).
+    const int concepto = int(rs.toLong(QStringLiteral("ACONC")));
+    const double unidades = rs.toDouble(QStringLiteral("AUNSA"));
+    p.ImprimeNumero(concepto, 3, 0, false, false, 66);
+    p.Imprime(nombreConcepto(concepto), 20, 70);
+    p.ImprimeNumero(unidades, 5, 0, false, false, 91);
+    p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("AINICIO")), 14), 14, 99);
+    p.Imprime(rs.text(QStringLiteral("DOCTO")), 15, 113);
+    p.Imprime(Usuario().USER_NAME(int(rs.toLong(QStringLiteral("AMUSUARIO")))), 20, 129);
+    const QString comentario = rs.text(QStringLiteral("COMENTARIO")).trimmed();
+    if (!comentario.isEmpty()) {
+        p.SaltoLinea();
+        p.Imprime(QStringLiteral("Com: ") + comentario, 50, 99);
+    }
+    suma(concepto, unidades);
+    ++movimientos;
+    p.SaltoLinea();
+}
+
+void capCorrida::filas()
+{
     for (; !rs.eof(); rs.moveNext()) {
         if (verif::cancelado(p)) break;
-        const long nomi = long(rs.toLong(QStringLiteral("NNOMI"))), cc = long(rs.toLong(QStringLiteral("NCCTO"))),
-                   dep = long(rs.toLong(QStringLiteral("NDEP")));
+        nomi = long(rs.toLong(QStringLiteral("NNOMI")));
+        cc = long(rs.toLong(QStringLiteral("NCCTO")));
+        dep = long(rs.toLong(QStringLiteral("NDEP")));
         if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
         if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (departamental && (primerGrupo || dep != depGrupo)) {
-            const QString nombre = nombreDepto(cc, dep);
-            verif::finLinea(p);
-            p.Estilo(11);
-            p.Imprime(QString::number(nomi), 4, 1);
-            p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
-            p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
-            p.Imprime(nombre, 60, 20);
-            p.Estilo(12);
-            verif::finLinea(p);
-            depGrupo = dep;
-            primerGrupo = false;
-        }
-        const int concepto = int(rs.toLong(QStringLiteral("ACONC")));
-        const long empleado = long(rs.toLong(QStringLiteral("ATRAB")));
-        if (empleado != ultimo) {
-            verif::finLinea(p);
-            if (!departamental) {
-                p.Imprime(QString::number(nomi), 4, 1);
-                p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
-                p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
-            }
-            p.Imprime(rs.text(QStringLiteral("NDISP1")), 2, 17);
-            p.ImprimeNumero(empleado, 8, 0, false, false, 20);
-            p.Imprime(verif::nombreEmpleado(rs), 34, 31);
-            ultimo = empleado;
-        }
-        // Further movements of the employee start at the concept's column (empty cells here
-        // took the columns after a comment line's and pushed the line to the right edge).
-        const double unidades = rs.toDouble(QStringLiteral("AUNSA"));
-        p.ImprimeNumero(concepto, 3, 0, false, false, 66);
-        p.Imprime(nombreConcepto(concepto), 20, 70);
-        p.ImprimeNumero(unidades, 5, 0, false, false, 91);
-        p.Imprime(RA::Date2Str(rs.toDate(QStringLiteral("AINICIO")), 14), 14, 99);
-        p.Imprime(rs.text(QStringLiteral("DOCTO")), 15, 113);
-        p.Imprime(Usuario().USER_NAME(int(rs.toLong(QStringLiteral("AMUSUARIO")))), 20, 129);
-        const QString comentario = rs.text(QStringLiteral("COMENTARIO")).trimmed();
-        if (!comentario.isEmpty()) {
-            p.SaltoLinea();
-            p.Imprime(QStringLiteral("Com: ") + comentario, 50, 99);
-        }
-        bool hallado = false;
-        for (auto& t : totales)
-            if (t.first == concepto) {
-                t.second += unidades;
-                hallado = true;
-                break;
-            }
-        if (!hallado) totales.append({concepto, unidades});
-        ++m_movimientos;
-        p.SaltoLinea();
+        if (o.orden == verif::Departamental) corte.fila({0, cc, dep});
+        const long e = long(rs.toLong(QStringLiteral("ATRAB")));
+        if (e != ultimo) empleado(e);
+        linea();
     }
+}
+
+void capCorrida::resumen()
+{
     verif::finLinea(p);
     capVacias(p, 5);
-    p.Imprime(QStringLiteral("Total General : ") + QString::number(m_movimientos), 30, 30);
+    p.Imprime(QStringLiteral("Total General : ") + QString::number(movimientos), 30, 30);
     p.SaltoLinea(1);
     p.Imprime(QStringLiteral("Resumen "), 10, 30);
     for (const auto& t : totales) {
-        // Under the concept and description headings of the movement lines.
         p.ImprimeNumero(t.first, 3, 0, false, false, 66);
         p.Imprime(nombreConcepto(t.first), 20, 70);
         p.ImprimeNumero(t.second, 12, 2, false, true, 87);
         p.SaltoLinea();
     }
-    p.TerminaReporte();
+}
+} // namespace
+
+bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
+{
+    m_movimientos = 0;
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
+    QString sql;
+    QVariantList valores;
+    if (!capSentencia(o, sql, valores)) return false;
+    nRecordset rs = kv::sql::abrir(sql, valores, {kCapModulo, QStringLiteral("Reporte")});
+    if (!rs.ok()) return false;
+    capCorrida c(o, rs);
+    c.documento();
+    c.filas();
+    m_movimientos = c.movimientos;
+    c.resumen();
+    c.p.TerminaReporte();
     return true;
 }
 

@@ -98,6 +98,7 @@ TEST_P(VerifAusencias, KindsPerDayAndTotals)
     ReporteIncidencias r;
     ReporteIncidencias::Opciones o = semana();
     ASSERT_TRUE(r.imprimir(o));
+    pdf(QStringLiteral("reporte-incidencias")); // read back as a clerk reads it
     const QStringList l = lineas();
     const QString todo = l.join(QLatin1Char('\n'));
     // Vacation and sanction on one day: the sanction first, on the employee's line.
@@ -145,6 +146,7 @@ TEST_P(VerifAusencias, DepartmentsAndRights)
     ReporteIncidencias::Opciones o = semana();
     o.orden = verif::Departamental;
     ASSERT_TRUE(r.imprimir(o));
+    pdf(QStringLiteral("reporte-incidencias-departamental"));
     const QString todo = lineas().join(QLatin1Char('\n'));
     EXPECT_EQ(lineas().filter(QStringLiteral("Total Departamento")).size(), 3) << todo.toStdString();
     EXPECT_EQ(lineas().filter(QStringLiteral("Total Centro de Costo")).size(), 2) << todo.toStdString();

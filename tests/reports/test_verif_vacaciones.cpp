@@ -135,6 +135,18 @@ TEST_P(VerifVacaciones, DepartmentOrderAndWhoIsListed)
     for (const char* t : {"Total Departamento 1: 3", "Total Departamento 2: 1", "Total Departamento 12: 1", "Total Centro de costo 1: 5",
                           "Total departamento 1:       1", "Total Centro de costo 2:    1", "Total Nómina 1:          6"})
         EXPECT_TRUE(todo.contains(QString::fromUtf8(t))) << t << "\n" << todo.toStdString();
+    // Each employee's day total closes his lines: the group totals he ends come after it.
+    const QStringList l = lineas();
+    int grupos = 0;
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        if (!l[i].contains(QStringLiteral("Total Departamento")) && !l[i].contains(QStringLiteral("Total departamento"))) continue;
+        ++grupos;
+        qsizetype j = i - 1;
+        while (j >= 0 && l[j].trimmed().isEmpty()) --j;
+        EXPECT_TRUE(j >= 0 && l[j].contains(QString::fromUtf8("Total días:"))) << l[i].toStdString() << "\n" << todo.toStdString();
+    }
+    EXPECT_EQ(grupos, 4);
+    EXPECT_EQ(l.filter(QString::fromUtf8("Total días:")).size(), 5);
     struct Caso {
         const char* nombre;
         int usuario, imprimir;
@@ -182,6 +194,33 @@ TEST_P(VerifVacaciones, Edition751BucketsAndBalances)
     const QStringList total = l.filter(QStringLiteral("Total General : "));
     ASSERT_EQ(total.size(), 1);
     EXPECT_EQ(total[0].simplified(), QStringLiteral("Total General : 3 12")) << total[0].toStdString();
+}
+
+TEST_P(VerifVacaciones, DepartmentOrderHeadsEachCostCentreAfterAnUncountedOne)
+{
+    // Employee 1 (cost centre 1, department 1) then 4 (2/1): the second cost centre starts with
+    // the same department number. Neither an entry of 0 days nor edition 751 (which counts no
+    // lines) may leave employee 4 under the first cost centre's header.
+    struct Caso {
+        const char* nombre;
+        int edicion;
+        double diasPrimero;
+    } casos[] = {{"standard, first cost centre with an entry of 0 days", 0, 0}, {"edition 751", Insta::kEdicionZeltamora, 1}};
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("DELETE FROM [REGISTRO DE VACACIONES]"));
+        vacacion(1, 0, c.diasPrimero, 0, {{QStringLiteral("VAC_DIAS1"), c.diasPrimero}});
+        vacacion(4, 0, 1, 0, {{QStringLiteral("VAC_DIAS1"), 1}});
+        VerificadorVacaciones v;
+        VerificadorVacaciones::Opciones o = semana();
+        o.orden = verif::Departamental;
+        ASSERT_TRUE(v.imprimir(o, c.edicion)) << c.nombre;
+        const QStringList l = lineas();
+        const std::string todo = l.join(QLatin1Char('\n')).toStdString();
+        const QStringList h = l.filter(QStringLiteral("OFICINAS - VENTAS"));
+        ASSERT_EQ(h.size(), 1) << c.nombre << "\n" << todo;
+        EXPECT_LT(l.indexOf(l.filter(QStringLiteral("ALBA RUIZ ANA")).value(0)), l.indexOf(h[0])) << c.nombre << "\n" << todo;
+        EXPECT_LT(l.indexOf(h[0]), l.indexOf(l.filter(QStringLiteral("DIAZ MORA IVAN")).value(0))) << c.nombre << "\n" << todo;
+    }
 }
 
 KV_DB_TEST_SUITE(VerifVacaciones);
