@@ -542,7 +542,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
         // Vacation rosters once the employee's concepts are complete.
         if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
-            LeerRolesdeVacaciones(ntrab, int(n("NCL")), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
+            LeerRolesdeVacaciones(ntrab, int(er.ncl), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
         conceptos.ORDENA_CONCEPTOS();
         if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
             AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
@@ -556,7 +556,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
             ek.ccto = e.ccto;
             ek.depto = e.depto;
             ek.puesto = e.puesto;
-            ek.clase = int(n("NCL"));
+            ek.clase = int(er.ncl);
             ek.noValidado = noValidado;
             ek.agrupadores = er.ngrupos;
             ek.ingreso = ingreso;
