@@ -40,6 +40,9 @@
 
 #include <QSet>
 
+#include <memory>
+#include <optional>
+
 namespace kv::payroll {
 
 namespace corrida {
@@ -125,42 +128,173 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
     return true;
 }
 
+// The period a run covers and what follows from it.
+struct CorridaPrenomina::Periodo {
+    tCatPeriodos periodos;
+    int numero = 0; // the session's current period number of the payroll type
+    int edicion = 0;
+    bool traven = false;
+    QDate catIni, catFin, finModificado;
+    int dias = 0;
+    bool quincenal = false;
+};
+
+// One run's state: what it reads once (catalogues, settings, the period's tables) and the stages
+// each employee goes through, in the order the run takes them.
+struct CorridaPrenomina::Ejecucion {
+    Ejecucion(CorridaPrenomina& corrida, const Periodo& periodo, ConsumidorPrenomina& consumidor);
+    Ejecucion(const Ejecucion&) = delete; // the readers' lambdas hold its address
+
+    // Walks the employees of the statement's rows; true when the consumer cancelled the run.
+    bool recorre(nRecordset& rs);
+
+    struct Empleado;
+    void leeCatalogos();
+    void leeAjustesDia();
+    void leeAjustesPago();
+    void leeLectores();
+    void leeProduccion();
+    void leeAnteriores();
+    void leeEmpleado(nRecordset& rs, Empleado& x);
+    void preparaDias(Empleado& x);
+    void preparaLectores(Empleado& x);
+    void preparaVacaciones(Empleado& x);
+    void leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha, Empleado& x);
+    void conceptosDelPeriodo(Empleado& x);
+    void septimosYReglas(Empleado& x);
+    void pagoYAjustes(Empleado& x);
+    void scripts(Empleado& x);
+    void entrega(Empleado& x);
+    bool bloqueTurno(int turno, const QDate& fecha, int& e1, int& s1);
+    double redondeaHoras(double h) const;
+
+    CorridaPrenomina& c;
+    const OpcionesPrenomina& o;
+    const Periodo& p;
+    ConsumidorPrenomina& consumidor;
+    const QDate &ini, &fin; // the run's first and last day
+
+    // Read once per run: shifts, rest-day programming, holidays, labour classes, rules, settings.
+    cHorario horario;
+    tCacheEmpDescansos descansos;
+    FestivosPeriodo festivos;
+    tCatClasesLaborales clases;
+    ReglasPrenomina reglas;
+    AvisosPrenomina avisos;
+    AjustesDia ajDia;
+    QSet<quint64> justificados; // the period's justified lateness, employee and day
+    std::optional<EvaluaDiaPrenomina> evalua;
+    AjustesSeptimos ajSep;
+    FaltasEmpresa faltasEmpresa;
+    AjustesPagarDias ajPago;
+    RedondeoPrenomina redondeo;
+    ConceptosPrenomina conceptos;
+    TotalesConcepto totales;
+    // Readers of the period's tables, each read once and walked employee by employee.
+    LectorIncidencias incidencias;
+    tCacheIncidencias tiposIncidencia;
+    AjustesIncidencias ajInc;
+    LectorIncapacidades incapacidades;
+    AjustesIncapacidades ajIncap;
+    LectorVacaciones vacaciones;
+    AjustesVacaciones ajVac;
+    AjustesConceptosDia ajCDia;
+    std::optional<ConceptosDia> conceptosDia;
+    LectorMovimientosPrenomina documentos;
+    int anioNomina = 0, conceptoDestajo = 0;
+    tCatConceptos catConceptos;
+    int diasAPagar = 0;
+    TabuladorDepartamento tabulador;
+    AjustesFaltaParcial ajFaltaParcial;
+    AjustesRolesVacaciones ajRoles;
+    ScriptPrenomina scriptDia, scriptFin;
+    bool hayScripts = false;
+    LectorComedor comedor;
+    LectorTiempoFuera tiempoFuera; // time out of the plant, subtracted on request
+    bool usaDesglose = false; // production by department breakdown
+    kv::production::cProduccion produccion;
+    QString mesPago;
+    bool filtroExterno = false; // IEXT_FIL: overtime without authorisation for a filter
+    FiltroSinAutorizacion sinAutorizacion;
+    DiasAnteriores anteriores; // the days before the period, evaluated apart
+    bool hayAnteriores = false;
+    AjustesDiasAnteriores ajAnt;
+    std::unique_ptr<PremioMensual> premio;
+};
+
+// One employee on his way through the run: his columns, his days and the readers of his rows.
+struct CorridaPrenomina::Ejecucion::Empleado {
+    long ntrab = 0;
+    QString adicional; // additional data, 20 characters
+    bool fuera = false; // outside the additional-data selections
+    EmpleadoDia e;
+    bool noValidado = false;
+    QString historia; // the movements history (NIMSS_MOVTOS)
+    QDate ingreso;
+    EmpleadoRegla er;
+    QString disp1; // for the listing; the row moves on with the days
+    EmpleadoPago ep;
+    size_t primerAviso = 0;
+    std::vector<DiaPrenomina> dias;
+    bool conHistoria = false;
+    EstadoEmpleadoDia estado;
+    LectoresDia lectores;
+    std::vector<FaltaParcialPeriodo> faltasParciales;
+    std::vector<IncidenciaPeriodo> justificadas;
+    bool vacacionesFueraDeFiltro = false;
+};
+
+// Employees whose every weekday is a rest day would upset the rest-day programming.
+void CorridaPrenomina::avisaSemanaDeDescansos() const
+{
+    if (ConfigEmpresa().TURNO_POR.trimmed().toUpper() != QLatin1String("E")) return;
+    const QVariant ntrab = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NDIASDESC = 'SSSSSSS' ORDER BY NTRAB"),
+                                            {}, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
+    if (!ntrab.isNull())
+        MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
+                   QStringLiteral(" con todos los días de la semana como descansos.\r\n"
+                                  "Favor de verificar porque ") + QString(m_recopilar ? QStringLiteral("podrá") : QStringLiteral("podría")) +
+                   QStringLiteral(" tener problemas el sistema al generar la prenómina."),
+               vbExclamation);
+}
+
+bool CorridaPrenomina::periodo(Periodo& p, Resultado& falla)
+{
+    p.numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
+    if (!p.periodos.Buscar(m_o.tipoNomina, p.numero)) {
+        falla = SinPeriodo;
+        return false;
+    }
+    // Some installations run weeks (and fortnights) on the dates the user gives, not the catalogue's.
+    p.edicion = Insta::swEmpresa;
+    p.traven = Insta::CIANOM.left(6).toUpper() == QLatin1String("TRAVEN");
+    const bool fechasDelUsuario = (m_o.tipoNomina == 1 && (p.traven || p.edicion == Insta::kEdicion31)) ||
+                                  (m_o.tipoNomina == 2 && (p.traven || p.edicion == Insta::kEdicionZeltamora));
+    p.catIni = p.periodos.IPFECI();
+    p.catFin = p.periodos.IPFECF();
+    if (fechasDelUsuario) {
+        if (fechaPuesta(m_o.fechaInicial)) p.catIni = m_o.fechaInicial;
+        if (fechaPuesta(m_o.fechaFinal)) p.catFin = m_o.fechaFinal;
+    }
+    fechasCorrida(p.catIni, p.catFin, m_ini, m_fin, p.finModificado);
+    if (m_recopilar) m_ini = m_o.fechaInicial, m_fin = p.finModificado = m_o.fechaFinal;
+    p.dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
+    if (p.dias <= 0) {
+        MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
+        falla = PeriodoVacio;
+        return false;
+    }
+    p.quincenal = m_o.tipoNomina == 2 && p.edicion != Insta::kEdicionZeltamora;
+    return true;
+}
+
 CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consumidor)
 {
-    // Employees whose every weekday is a rest day would upset the rest-day programming.
-    if (ConfigEmpresa().TURNO_POR.trimmed().toUpper() == QLatin1String("E")) {
-        const QVariant ntrab = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NDIASDESC = 'SSSSSSS' ORDER BY NTRAB"),
-                                                {}, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
-        if (!ntrab.isNull())
-            MsgBox(QStringLiteral("Se ha detectado al empleado número ") + QString::number(ntrab.toLongLong()) +
-                       QStringLiteral(" con todos los días de la semana como descansos.\r\n"
-                                      "Favor de verificar porque ") + QString(m_recopilar ? QStringLiteral("podrá") : QStringLiteral("podría")) +
-                       QStringLiteral(" tener problemas el sistema al generar la prenómina."),
-                   vbExclamation);
-    }
+    avisaSemanaDeDescansos();
     if (!m_recopilar && m_guardarOpciones) guardarOpcionesInicio(m_o);
-    tCatPeriodos periodos;
-    const int numero = m_o.tipoNomina >= 1 && m_o.tipoNomina <= tUsuarios::kTiposNomina ? Usuario().NOMINA_IPNO(m_o.tipoNomina) : 0;
-    if (!periodos.Buscar(m_o.tipoNomina, numero)) return SinPeriodo;
-    // Some installations run weeks (and fortnights) on the dates the user gives, not the catalogue's.
-    const int edicion = Insta::swEmpresa;
-    const bool traven = Insta::CIANOM.left(6).toUpper() == QLatin1String("TRAVEN");
-    const bool fechasDelUsuario = (m_o.tipoNomina == 1 && (traven || edicion == Insta::kEdicion31)) ||
-                                  (m_o.tipoNomina == 2 && (traven || edicion == Insta::kEdicionZeltamora));
-    QDate catIni = periodos.IPFECI(), catFin = periodos.IPFECF();
-    if (fechasDelUsuario) {
-        if (fechaPuesta(m_o.fechaInicial)) catIni = m_o.fechaInicial;
-        if (fechaPuesta(m_o.fechaFinal)) catFin = m_o.fechaFinal;
-    }
-    QDate finModificado;
-    fechasCorrida(catIni, catFin, m_ini, m_fin, finModificado);
-    if (m_recopilar) m_ini = m_o.fechaInicial, m_fin = finModificado = m_o.fechaFinal;
-    const int dias = fechaPuesta(m_ini) && fechaPuesta(m_fin) ? int(m_ini.daysTo(m_fin)) + 1 : 0;
-    if (dias <= 0) {
-        MsgBox(QStringLiteral("Error en fechas del periodo modificado. Favor de cambiar fechas al periodo normal."), vbExclamation);
-        return PeriodoVacio;
-    }
-    const bool quincenal = m_o.tipoNomina == 2 && edicion != Insta::kEdicionZeltamora;
+    Periodo p;
+    Resultado falla = Fallo;
+    if (!periodo(p, falla)) return falla;
 
     QString sql;
     QVariantList valores;
@@ -169,441 +303,515 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
         MsgBox(error, vbExclamation);
         return Fallo;
     }
+    Ejecucion x(*this, p, consumidor);
+    nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
+    if (!rs.ok()) return Fallo;
+    const bool cancelado = x.recorre(rs);
+    consumidor.fin(x.avisos, x.totales, cancelado);
+    if (!m_recopilar && m_guardarOpciones) guardarOpcionesFin(m_o);
+    return cancelado ? Cancelada : Terminada;
+}
 
-    // Read once per run: shifts, rest-day programming, holidays, labour classes, rules, settings.
-    cHorario horario;
+CorridaPrenomina::Ejecucion::Ejecucion(CorridaPrenomina& corrida, const Periodo& periodo, ConsumidorPrenomina& consumidor)
+    : c(corrida), o(corrida.m_o), p(periodo), consumidor(consumidor), ini(corrida.m_ini), fin(corrida.m_fin)
+{
+    leeCatalogos();
+    leeAjustesDia();
+    leeAjustesPago();
+    leeLectores();
+    leeProduccion();
+    leeAnteriores();
+    // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
+    premio = c.m_recopilar ? nullptr : PremioMensual::paraCorrida(o, [&consumidor] { return consumidor.cancelado(); });
+}
+
+void CorridaPrenomina::Ejecucion::leeCatalogos()
+{
     horario.Inicializa();
-    tCacheEmpDescansos descansos;
-    descansos.Leer(catFin, 0, true);
-    const FestivosPeriodo festivos = FestivosPeriodo::leer(m_ini, m_fin);
-    tCatClasesLaborales clases;
+    descansos.Leer(p.catFin, 0, true);
+    festivos = FestivosPeriodo::leer(ini, fin);
     clases.Leer();
-    ReglasPrenomina reglas;
     reglas.CargarReglas();
-    AvisosPrenomina avisos;
-    AjustesDia ajDia = AjustesDia::leer();
-    ajDia.contarVariosRetardos = m_o.contarVariosRetardos;
+}
+
+void CorridaPrenomina::Ejecucion::leeAjustesDia()
+{
+    ajDia = AjustesDia::leer();
+    ajDia.contarVariosRetardos = o.contarVariosRetardos;
     ajDia.reglasDiaIncompleto = reglas.ReglasUsanDiaIncompleto();
-    ajDia.finModificado = m_o.aplicarPeriodoModificado ? QDate() : finModificado;
-    ajDia.avisoMasDe6 = m_o.avisoSeleccionado(5);
-    ajDia.avisoNoAutorizadas = m_o.avisoSeleccionado(14);
+    ajDia.finModificado = o.aplicarPeriodoModificado ? QDate() : p.finModificado;
+    ajDia.avisoMasDe6 = o.avisoSeleccionado(5);
+    ajDia.avisoNoAutorizadas = o.avisoSeleccionado(14);
     // The period's justified lateness read once, instead of one statement per late day.
-    QSet<quint64> justificados;
-    {
-        nRecordset rj = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA FROM [REGISTRO RETARDOS JUSTIFICADOS] "
-                                                      "WHERE REG_FECHA BETWEEN ? AND ? AND Reg_Justificado = 1"),
-                                       {Sql::fechaParam(m_ini), Sql::fechaParam(m_fin)},
-                                       kv::sql::Donde(corrida::kModulo, QStringLiteral("RetardoJustificado")));
-        for (; rj.ok() && !rj.eof(); rj.moveNext()) {
-            // Only a row stored on the day itself (no time of day) justifies it.
-            const QDateTime f = rj.toDateTime(QStringLiteral("REG_FECHA"));
-            if (f.time() == QTime(0, 0))
-                justificados.insert(corrida::claveDia(long(rj.toLong(QStringLiteral("REG_EMPCVE"))), m_ini.daysTo(f.date())));
-        }
-        if (rj.ok())
-            ajDia.retardoJustificado = [&justificados, this](long emp, const QDate& fecha) {
-                return justificados.contains(corrida::claveDia(emp, m_ini.daysTo(fecha)));
-            };
+    nRecordset rj = kv::sql::abrir(QStringLiteral("SELECT REG_EMPCVE, REG_FECHA FROM [REGISTRO RETARDOS JUSTIFICADOS] "
+                                                  "WHERE REG_FECHA BETWEEN ? AND ? AND Reg_Justificado = 1"),
+                                   {Sql::fechaParam(ini), Sql::fechaParam(fin)},
+                                   kv::sql::Donde(corrida::kModulo, QStringLiteral("RetardoJustificado")));
+    for (; rj.ok() && !rj.eof(); rj.moveNext()) {
+        // Only a row stored on the day itself (no time of day) justifies it.
+        const QDateTime f = rj.toDateTime(QStringLiteral("REG_FECHA"));
+        if (f.time() == QTime(0, 0))
+            justificados.insert(corrida::claveDia(long(rj.toLong(QStringLiteral("REG_EMPCVE"))), ini.daysTo(f.date())));
     }
-    EvaluaDiaPrenomina evalua(horario, ajDia, avisos);
-    AjustesSeptimos ajSep = AjustesSeptimos::leer();
+    if (rj.ok())
+        ajDia.retardoJustificado = [this](long emp, const QDate& fecha) {
+            return justificados.contains(corrida::claveDia(emp, ini.daysTo(fecha)));
+        };
+    evalua.emplace(horario, ajDia, avisos);
+}
+
+void CorridaPrenomina::Ejecucion::leeAjustesPago()
+{
+    ajSep = AjustesSeptimos::leer();
     // The absence concepts of the payroll company in the selection (set at the run's start).
-    const FaltasEmpresa faltasEmpresa = leerFaltasEmpresa(int(RutinasAsistencia::dval(m_o.selEmpresa)));
+    faltasEmpresa = leerFaltasEmpresa(int(RutinasAsistencia::dval(o.selEmpresa)));
     ajSep.conceptoFaltasEmpresa = faltasEmpresa.concepto;
     ajSep.conceptoFaltasSeptimoEmpresa = faltasEmpresa.conceptoSeptimo;
     ajSep.nominasFaltasEmpresa = faltasEmpresa.nominas;
-    const AjustesPagarDias ajPago = AjustesPagarDias::leer(int(RutinasAsistencia::dval(m_o.selEmpresa)));
-    const RedondeoPrenomina redondeo = cargaRedondeo();
-    ConceptosPrenomina conceptos(AjustesConceptos::leer(m_o.selConceptos, m_o.agregarComentarios));
-    TotalesConcepto totales;
-    // Readers of the period's tables, each read once and walked employee by employee.
-    LectorIncidencias incidencias;
-    incidencias.CargarIncidencias(m_ini, m_fin);
-    tCacheIncidencias tiposIncidencia;
-    const AjustesIncidencias ajInc = AjustesIncidencias::leer();
-    LectorIncapacidades incapacidades;
-    incapacidades.cargar(m_ini, m_fin);
-    const AjustesIncapacidades ajIncap = AjustesIncapacidades::leer();
-    LectorVacaciones vacaciones;
-    vacaciones.cargar(m_ini, m_fin);
-    const AjustesVacaciones ajVac = AjustesVacaciones::leer();
+    ajPago = AjustesPagarDias::leer(int(RutinasAsistencia::dval(o.selEmpresa)));
+    redondeo = cargaRedondeo();
+    conceptos = ConceptosPrenomina(AjustesConceptos::leer(o.selConceptos, o.agregarComentarios));
+}
+
+void CorridaPrenomina::Ejecucion::leeLectores()
+{
+    incidencias.CargarIncidencias(ini, fin);
+    ajInc = AjustesIncidencias::leer();
+    incapacidades.cargar(ini, fin);
+    ajIncap = AjustesIncapacidades::leer();
+    vacaciones.cargar(ini, fin);
+    ajVac = AjustesVacaciones::leer();
     // Half vacation days stay off: no installation of this build is told to look them up.
-    const AjustesConceptosDia ajCDia = AjustesConceptosDia::leer();
-    ConceptosDia conceptosDia(ajCDia, conceptos, avisos);
+    ajCDia = AjustesConceptosDia::leer();
+    conceptosDia.emplace(ajCDia, conceptos, avisos);
     // Captured movement documents and audit-log punches of the one edition that reads them.
-    LectorMovimientosPrenomina documentos;
-    const int anioNomina = ConfigEmpresa().IP_ANIO;
-    const int conceptoDestajo = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("CONDESTAJO"))));
-    tCatConceptos catConceptos;
+    anioNomina = ConfigEmpresa().IP_ANIO;
+    conceptoDestajo = int(RutinasAsistencia::dval(RutinasAsistencia::RegisterGet(QStringLiteral("CONDESTAJO"))));
     catConceptos.Leer();
-    if (edicion == Insta::kEdicionZeltamora) documentos.cargar(anioNomina, m_o.tipoNomina, numero, m_ini, m_fin);
+    if (p.edicion == Insta::kEdicionZeltamora) documentos.cargar(anioNomina, o.tipoNomina, p.numero, ini, fin);
     // Days to pay of the period: a week pays 7, other periods their length in the catalogue.
-    const int diasAPagar = m_o.tipoNomina == 1 ? 7 : int(catIni.daysTo(catFin)) + 1;
-    TabuladorDepartamento tabulador;
-    const AjustesFaltaParcial ajFaltaParcial = AjustesFaltaParcial::leer();
+    diasAPagar = o.tipoNomina == 1 ? 7 : int(p.catIni.daysTo(p.catFin)) + 1;
+    ajFaltaParcial = AjustesFaltaParcial::leer();
     if (ajFaltaParcial.activo) tabulador.cargar();
-    const AjustesRolesVacaciones ajRoles = AjustesRolesVacaciones::leer(m_o.tipoNomina, m_o.periodoRolVacaciones);
+    ajRoles = AjustesRolesVacaciones::leer(o.tipoNomina, o.periodoRolVacaciones);
     // The user's scripts, read once for the run.
-    const ScriptPrenomina scriptDia(m_o.codigoPorDia), scriptFin(m_o.codigoDespuesEmpleado);
-    const bool hayScripts = !scriptDia.vacio() || !scriptFin.vacio();
-    const auto redondeaHoras = [&](double h) { return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, edicion); };
-    LectorComedor comedor;
-    comedor.cargar(m_ini, m_fin);
-    LectorTiempoFuera tiempoFuera;
-    if (m_o.restarTiempoFuera) tiempoFuera.cargar(m_ini, m_fin);
-    const bool usaDesglose = UsaDesglosePorDepto();
-    if (usaDesglose && !m_recopilar) TraspasaDesglose(m_ini, m_fin);
-    kv::production::cProduccion produccion;
-    produccion.CargarProduccion(m_ini, m_fin);
-    const auto bloqueTurno = [&](int turno, const QDate& fecha, int& e1, int& s1) {
-        bool hay = false;
-        const int dow = RutinasAsistencia::DiaSemana(fecha);
-        e1 = horario.ObtenerHorario(dow, turno, 1, hay);
-        if (!hay) return false;
-        // The first block ends at the meal when the shift has one.
-        bool comida = false;
-        const int inicioComida = horario.ObtenerHorario(dow, turno, 3, comida);
-        s1 = comida && inicioComida > 0 ? inicioComida : horario.ObtenerHorario(dow, turno, 2, hay);
-        return true;
-    };
-    const QString mesPago = periodos.IPMESP();
-    const bool filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
-    const FiltroSinAutorizacion sinAutorizacion = FiltroSinAutorizacion::leer();
+    scriptDia = ScriptPrenomina(o.codigoPorDia);
+    scriptFin = ScriptPrenomina(o.codigoDespuesEmpleado);
+    hayScripts = !scriptDia.vacio() || !scriptFin.vacio();
+    comedor.cargar(ini, fin);
+    if (o.restarTiempoFuera) tiempoFuera.cargar(ini, fin);
+}
 
-    // The days between the user's start and the period's are evaluated apart (never for the one
-    // installation that runs on the user's dates, nor in a gathering run).
-    DiasAnteriores anteriores;
-    bool hayAnteriores = false;
-    AjustesDiasAnteriores ajAnt;
-    if (!m_recopilar && !traven && fechaPuesta(m_o.fechaInicial) && fechaPuesta(catIni) && m_o.fechaInicial < catIni) {
-        const QDate aIni = m_o.fechaInicial, aFin = catIni.addDays(-1);
-        OpcionesPrenomina oa = m_o;
-        oa.imprimirEmpleados = 1;
-        // The engine's evaluator walks its rows by employee number.
-        oa.orden = 0;
-        hayAnteriores = anteriores.abrir(aIni, aFin, [oa, aIni, aFin](long emp, QString& s, QVariantList& v) {
-            OpcionesPrenomina o = oa;
-            if (emp > 0) o.selEmpleado = QString::number(emp);
-            return CorridaPrenomina(o).consulta(aIni, aFin, s, v);
-        });
-        ajAnt.conceptoFalta = faltasEmpresa.concepto;
-        ajAnt.conceptoSeptimo = faltasEmpresa.conceptoSeptimo;
-        ajAnt.nominas = faltasEmpresa.nominas;
-        ajAnt.icFaltas = ajPago.icFaltas;
-        ajAnt.faltasSep = ajSep.faltasSep;
-        ajAnt.icRetardos = ajCDia.cRetardos;
-        ajAnt.icRetardoMinutos = ajCDia.cRetardoMinutos;
-        ajAnt.retSep = ajCDia.cRetardoSeptimo;
-        ajAnt.retUniret = ajDia.retUniret;
-        ajAnt.retMinret = ajDia.retMinret;
-        ajAnt.redondeo = redondeo;
-        ajAnt.extras = ajDia.extras;
-        ajAnt.extras.avisoMasDe6 = ajDia.avisoMasDe6;
-        ajAnt.extras.avisoNoAutorizadas = ajDia.avisoNoAutorizadas;
-        ajAnt.pago = ajPago;
-    }
+void CorridaPrenomina::Ejecucion::leeProduccion()
+{
+    usaDesglose = UsaDesglosePorDepto();
+    if (usaDesglose && !c.m_recopilar) TraspasaDesglose(ini, fin);
+    produccion.CargarProduccion(ini, fin);
+    mesPago = p.periodos.IPMESP();
+    filtroExterno = RutinasAsistencia::dval(ConfigEmpresa().VALOR(QStringLiteral("IEXT_FIL"))) == 1;
+    sinAutorizacion = FiltroSinAutorizacion::leer();
+}
 
-    // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
-    const std::unique_ptr<PremioMensual> premio =
-        m_recopilar ? nullptr : PremioMensual::paraCorrida(m_o, [&consumidor] { return consumidor.cancelado(); });
+// The days between the user's start and the period's are evaluated apart (never for the one
+// installation that runs on the user's dates, nor in a gathering run).
+void CorridaPrenomina::Ejecucion::leeAnteriores()
+{
+    if (c.m_recopilar || p.traven || !fechaPuesta(o.fechaInicial) || !fechaPuesta(p.catIni) || o.fechaInicial >= p.catIni) return;
+    const QDate aIni = o.fechaInicial, aFin = p.catIni.addDays(-1);
+    OpcionesPrenomina oa = o;
+    oa.imprimirEmpleados = 1;
+    // The engine's evaluator walks its rows by employee number.
+    oa.orden = 0;
+    hayAnteriores = anteriores.abrir(aIni, aFin, [oa, aIni, aFin](long emp, QString& s, QVariantList& v) {
+        OpcionesPrenomina op = oa;
+        if (emp > 0) op.selEmpleado = QString::number(emp);
+        return CorridaPrenomina(op).consulta(aIni, aFin, s, v);
+    });
+    ajAnt.conceptoFalta = faltasEmpresa.concepto;
+    ajAnt.conceptoSeptimo = faltasEmpresa.conceptoSeptimo;
+    ajAnt.nominas = faltasEmpresa.nominas;
+    ajAnt.icFaltas = ajPago.icFaltas;
+    ajAnt.faltasSep = ajSep.faltasSep;
+    ajAnt.icRetardos = ajCDia.cRetardos;
+    ajAnt.icRetardoMinutos = ajCDia.cRetardoMinutos;
+    ajAnt.retSep = ajCDia.cRetardoSeptimo;
+    ajAnt.retUniret = ajDia.retUniret;
+    ajAnt.retMinret = ajDia.retMinret;
+    ajAnt.redondeo = redondeo;
+    ajAnt.extras = ajDia.extras;
+    ajAnt.extras.avisoMasDe6 = ajDia.avisoMasDe6;
+    ajAnt.extras.avisoNoAutorizadas = ajDia.avisoNoAutorizadas;
+    ajAnt.pago = ajPago;
+}
 
-    nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
-    if (!rs.ok()) return Fallo;
+bool CorridaPrenomina::Ejecucion::bloqueTurno(int turno, const QDate& fecha, int& e1, int& s1)
+{
+    bool hay = false;
+    const int dow = RutinasAsistencia::DiaSemana(fecha);
+    e1 = horario.ObtenerHorario(dow, turno, 1, hay);
+    if (!hay) return false;
+    // The first block ends at the meal when the shift has one.
+    bool comida = false;
+    const int inicioComida = horario.ObtenerHorario(dow, turno, 3, comida);
+    s1 = comida && inicioComida > 0 ? inicioComida : horario.ObtenerHorario(dow, turno, 2, hay);
+    return true;
+}
 
-    const auto n = [&](const char* c) { return long(rs.toLong(QString::fromLatin1(c))); };
+double CorridaPrenomina::Ejecucion::redondeaHoras(double h) const
+{
+    return Redondea(h, redondeo.modo, redondeo.limite1, redondeo.limite2, p.edicion);
+}
+
+bool CorridaPrenomina::Ejecucion::recorre(nRecordset& rs)
+{
     const FilaDiaPrenomina::Columnas columnasFila(rs);
     const int colNtrab = rs.fieldIndex(QStringLiteral("NTRAB")), colFecha = rs.fieldIndex(QStringLiteral("REG_FCH"));
-    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
-    const auto txt = [&](const char* c) { return rs.text(QString::fromLatin1(c)); };
-    bool cancelado = false;
     while (!rs.eof()) {
-        if (consumidor.cancelado()) {
-            cancelado = true;
-            break;
-        }
-        const long ntrab = n("NTRAB");
-        // Additional-data selections: characters 1-4 and 5-8 of the employee's data.
-        const QString adicional = txt("NDATOS_ADICIONALES").leftJustified(20, QLatin1Char(' '));
-        const int a1 = int(RutinasAsistencia::dval(m_o.selAdicional1)), a2 = int(RutinasAsistencia::dval(m_o.selAdicional2));
-        const bool fuera = (a1 > 0 && int(RutinasAsistencia::dval(adicional.mid(0, 4))) != a1) ||
-                           (a2 > 0 && int(RutinasAsistencia::dval(adicional.mid(4, 4))) != a2);
-
-        EmpleadoDia e;
-        e.ntrab = ntrab;
-        e.nombre = txt("NNOM").replace(QLatin1Char('/'), QLatin1Char(' '));
-        e.nnomi = n("NNOMI");
-        e.ccto = int(n("NCCTO"));
-        e.depto = int(n("NDEP"));
-        e.puesto = int(n("NPUESTO_NO"));
-        e.rol = int(n("NROLCVE"));
-        e.diasDescanso = txt("NDIASDESC");
-        e.percve = int(n("NPERCVE"));
-        e.turnoEmpleado = n("NTURNOEMPLEADO") != 0;
-        e.hextrasCfg = int(n("NHEXTRASCFG"));
-        e.hextrasTope = int(n("NHEXTRASTOPE"));
-        e.claseTipo1 = clases.Existe(int(n("NCL"))) && clases.TIPOEMPLEADO() == 1;
-        const bool noValidado = n("NNOVALIDAR") != 0;
-        e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n("NCL")), e.depto, e.puesto,
-                                                                                       int(n("NTURNONOMI")));
-        const QString historia = txt("NIMSS_MOVTOS");
-        const QDate ingreso = rs.toDate(QStringLiteral("NEMPFECA"));
-        EmpleadoRegla er;
-        er.ntrab = ntrab;
-        er.nombre = e.nombre;
-        er.nnomi = e.nnomi;
-        er.nccto = e.ccto;
-        er.ndep = e.depto;
-        er.ncl = n("NCL");
-        const QString disp1 = txt("NDISP1").trimmed(); // for the listing; the row moves on with the days
-        er.npuesto = e.puesto;
-        er.nturnoNomi = n("NTURNONOMI");
-        er.ngrupos = txt("NGRUPOS");
-        er.nnovalidar = noValidado;
-        er.salarioDiario = rs.toDouble(QStringLiteral("NSDO"));
-        EmpleadoPago ep;
-        ep.nnomi = e.nnomi;
-        ep.nturno = int(n("NTURNO"));
-        ep.nturnoNomi = int(er.nturnoNomi);
-        ep.horasTurnoNomi = n("NHRASTURNO") != 0;
-        ep.puesto = e.puesto;
-        ep.noValidado = noValidado;
-        ep.claseTipo1 = e.claseTipo1;
-        ep.extrasSinAutorizacion = e.ignoraAutorizacion;
-
-        const size_t primerAviso = avisos.avisos().size();
-        avisos.empleadoActual(ntrab, e.nombre);
-        conceptos.empleado(e.nnomi);
-        std::vector<DiaPrenomina> diasEmp(static_cast<size_t>(dias));
-        for (int i = 0; i < dias; ++i) diasEmp[size_t(i)].Fecha = m_ini.addDays(i);
-        std::vector<MovimientoIMSS> movtos;
-        int cuantos = 0, enPeriodo = 0;
-        GET_MOVTOS(historia, m_ini, m_fin, movtos, cuantos, enPeriodo);
-        const bool conHistoria = !historia.trimmed().isEmpty();
-        EstadoEmpleadoDia estado;
-        if (!fuera) {
-            if (!conHistoria) {
-                avisos.agregaAviso(1, QString(), m_ini);
-            } else {
-                GeneraDias(diasEmp, m_ini, movtos, cuantos);
-                evalua.preparaEmpleado(descansos, festivos, e, diasEmp, estado, quincenal);
-            }
-        }
-        if (edicion == corrida::kEdicionDestajos)
-            CargarDestajos(ntrab, anioNomina, m_o.tipoNomina, numero, conceptoDestajo, conceptos);
-        incapacidades.empleado(ntrab, e.ccto, e.depto, e.puesto);
-        LectoresDia lectores;
-        EmpleadoConceptosDia ecd;
-        ecd.ntrab = ntrab;
-        ecd.nnomi = e.nnomi;
-        ecd.ccto = e.ccto;
-        ecd.depto = e.depto;
-        ecd.clase = int(n("NCL"));
-        ecd.turnoNomi = int(n("NTURNONOMI"));
-        ecd.puesto = e.puesto;
-        ecd.noValidado = noValidado;
-        ecd.diasLaborables = estado.diasLaborables;
-        conceptosDia.empleado(ecd);
-        lectores.incapacidad = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
-            incapacidades.LeerIncapacidades(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
-            conceptosDia.incapacidad(d, f.turno);
-        };
-        lectores.sancion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) { conceptosDia.sancion(d, f.turno); };
-        lectores.permiso = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
-            incapacidades.LeerPermisos(f.fecha, diasEmp, m_ini, ajIncap, conceptos, avisos);
-        };
-        EmpleadoVacaciones ev;
-        ev.ntrab = ntrab;
-        ev.nnomi = e.nnomi;
-        ev.ccto = e.ccto;
-        ev.depto = e.depto;
-        ev.clase = int(n("NCL"));
-        ev.turnoNomi = int(n("NTURNONOMI"));
-        ev.puesto = e.puesto;
-        ev.diasLaborables = estado.diasLaborables;
-        ev.descanso = [&descansos, e](const QDate& d) {
-            std::vector<bool> m;
-            int cuenta = 0, programado = 0;
-            bool flotante = false, variable = false;
-            descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
-                             programado);
-            return !m.empty() && m[0];
-        };
-        ev.festivo = [&festivos](const QDate& d) {
-            const qint64 i = festivos.inicio.daysTo(d);
-            if (i >= 0 && i < qint64(festivos.festivo.size())) return bool(festivos.festivo[size_t(i)]);
-            std::vector<bool> f;
-            int cuantos = 0;
-            RutinasAsistencia::LeerFestivos(f, d, d, cuantos);
-            return cuantos > 0;
-        };
-        vacaciones.empleado(ev);
-        const std::vector<FaltaParcialPeriodo> faltasParciales =
-            ajFaltaParcial.activo ? incidencias.faltasParciales(ntrab) : std::vector<FaltaParcialPeriodo> {};
-        lectores.faltaParcial = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
-            PreciaFaltasParciales(faltasParciales, f.fecha, ntrab, e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
-        };
-        if (m_o.restarTiempoFuera)
-            lectores.minutosFuera = [&](const QDate& fecha, int entrada, int salida) {
-                return tiempoFuera.minutosFuera(ntrab, fecha, entrada, salida);
-            };
-        // One edition reads the employee's captured incidences as the justifications of its days.
-        std::vector<IncidenciaPeriodo> justificadas;
-        if (edicion == Insta::kEdicion121) {
-            justificadas = incidencias.justificaciones(ntrab);
-            lectores.justificacion = [&justificadas](const QDate& fecha, double& horas) {
-                for (const IncidenciaPeriodo& i : justificadas)
-                    if (i.fecha == fecha) {
-                        horas = i.tiempo;
-                        return true;
-                    }
-                return false;
-            };
-        }
-        // Outside the vacation filter the run pays the employee's vacation days one by one.
-        bool vacacionesFueraDeFiltro = false;
-        lectores.vacacionPagada = [&](DiaPrenomina&, const FilaDiaPrenomina& f) {
-            if (!vacaciones.LeerVacaciones(f.fecha, m_ini, ajVac, conceptos)) vacacionesFueraDeFiltro = true;
-        };
-        lectores.vacacion = [&](DiaPrenomina& d, const FilaDiaPrenomina& f) {
-            conceptosDia.vacacion(diasEmp, m_ini, d, f.esVac, f.turno, !ajVac.pagarCompletas || vacacionesFueraDeFiltro,
-                                  EsMedioDiadeVacaciones);
-        };
-        // The employee's rows: one per day, or one without a day for an employee without rows.
-        for (; !rs.eof() && ntrabFila() == ntrab; rs.moveNext()) {
-            if (fuera || rs.value(colFecha).isNull()) continue;
-            const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnasFila);
-            evalua.evaluaFila(fila, e, diasEmp, m_ini, estado, lectores);
-            const qint64 i = m_ini.daysTo(fila.fecha);
-            if (i >= 0 && i < qint64(diasEmp.size())) conceptosDia.retardos(diasEmp[size_t(i)]);
-        }
-        if (fuera) continue;
-        incidencias.AgregaIncidecias(ntrab, estado.diasLaborables, e.puesto, diasEmp, m_ini, tiposIncidencia, ajInc, conceptos,
-                                     avisos, bloqueTurno);
-        if (edicion == Insta::kEdicionZeltamora) documentos.AgregaChecadasAuditoria(ntrab, diasEmp, m_ini);
-        comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
-        produccion.Filtrar_Empleado(ntrab);
-        if (usaDesglose) CalculaProduccionDesglose(produccion, diasEmp, m_ini);
-        else CalculaProduccionCaptura(produccion, diasEmp, m_ini, m_o.ignorarHorasProduccion);
-        if (edicion == Insta::kEdicionZeltamora)
-            documentos.AgregaPrenomina(
-                ntrab, e.ccto, e.depto,
-                [&](int clave) { return tiposIncidencia.Buscar(clave) ? int(tiposIncidencia.Nomina) : 0; },
-                [&](int concepto) { return catConceptos.ICNOM(concepto); }, conceptos);
-
-        if (m_o.habilitarFaltasPorRetardo) {
-            const double faltas = FaltasPorRetardo(diasEmp, m_o.retardosPorFalta, m_o.faltasPorSancion, m_o.ignorarRetardoMayor);
-            if (faltas > 0) avisos.agregaAviso(19, QString::number(faltas) + QStringLiteral(" Faltas por retardo"), QDate());
-        }
-        if (conHistoria) {
-            EmpleadoSeptimos es;
-            es.nnomi = e.nnomi;
-            es.ccto = e.ccto;
-            es.depto = e.depto;
-            es.puesto = e.puesto;
-            es.noValidado = noValidado;
-            es.descansoFlotante = estado.descansoFlotante;
-            es.mascaraDescansos = estado.mascaraDescansos;
-            es.diasLaborables = estado.diasLaborables;
-            es.fechaIngreso = ingreso;
-            CalcularSeptimos(ajSep, es, m_o, quincenal, diasEmp, conceptos, avisos);
-            if (reglas.HayReglas()) {
-                std::vector<DiaRegla> dr;
-                dr.reserve(diasEmp.size());
-                for (const DiaPrenomina& d : diasEmp) dr.push_back(diaParaRegla(d));
-                er.diasLaborables = es.diasLaborables;
-                PeriodoRegla pr;
-                pr.dias = dias;
-                pr.inicio = m_ini;
-                pr.al = m_fin;
-                pr.mesPago = mesPago;
-                pr.aviso = [&](int tipo, long emp, const QString& nombre, const QString& texto) {
-                    avisos.agregaError(tipo, emp, nombre, texto, QDate());
-                };
-                reglas.aplicarReglas(er, dr, pr, conceptos);
-            }
-        }
-        PagarDias(ajPago, ep, m_o, redondeo, diasEmp, conceptos, avisos, [&](int turno, int dow) {
-            return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
-        });
-        if (hayAnteriores) {
-            EmpleadoAnteriores ea;
-            ea.ntrab = ntrab;
-            ea.nombre = e.nombre;
-            ea.nnomi = e.nnomi;
-            ea.noValidado = noValidado;
-            ea.diasLaborables = estado.diasLaborables;
-            ea.puesto = e.puesto;
-            ea.hextrasCfg = e.hextrasCfg;
-            ea.hextrasTope = e.hextrasTope;
-            ea.claseTipo1 = e.claseTipo1;
-            ea.ignoraAutorizacion = e.ignoraAutorizacion;
-            ConceptosDiasAnteriores(ajAnt, ea, anteriores.empleado(ntrab), horario, conceptos, avisos);
-        }
-        if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, ingreso}, conceptos, avisos);
-        // Vacation rosters once the employee's concepts are complete.
-        if (edicion == Insta::kEdicion121 && ajRoles.usarRoles)
-            LeerRolesdeVacaciones(ntrab, int(n("NCL")), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
-        conceptos.ORDENA_CONCEPTOS();
-        if (ajPago.icDiasLab > 0 && (quincenal || diasAPagar != 7))
-            AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
-                              [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
-        if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas,
-                                              Sql::ChecarSeleccion(double(e.nnomi), faltasEmpresa.nominas) ? faltasEmpresa.concepto : 0); faltas > 3)
-            avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
-        if (hayScripts) {
-            EmpleadoConstantes ek;
-            ek.nnomi = e.nnomi;
-            ek.ccto = e.ccto;
-            ek.depto = e.depto;
-            ek.puesto = e.puesto;
-            ek.clase = int(n("NCL"));
-            ek.noValidado = noValidado;
-            ek.agrupadores = er.ngrupos;
-            ek.ingreso = ingreso;
-            ek.finPeriodo = m_fin;
-            ek.edicion = edicion;
-            ek.tipoTurno = [&](int turno) { return horario.TipoTurno(turno); };
-            ek.entradaTurno = [&](int turno, const QDate& fecha, int& minutos) {
-                bool hay = false;
-                minutos = horario.ObtenerHorario(RutinasAsistencia::DiaSemana(fecha), turno, 1, hay) / 60;
-                return hay;
-            };
-            EmpleadoScript es;
-            es.numero = ntrab;
-            es.agrupadores = er.ngrupos;
-            es.adicional = adicional;
-            es.ccto = e.ccto;
-            es.depto = e.depto;
-            es.puesto = e.puesto;
-            const auto llena = [&](int d, Expresion::Constantes& k, QDate& fecha, QString& checadas) {
-                DiaPrenomina& dia = diasEmp[size_t(d - 1)];
-                if (dia.Turno > 0 && dia.Entrada1Texto.trimmed() == QLatin1String("24:00")) dia.Entrada1Texto = QStringLiteral("00:00");
-                constantesScript(dia, ek, k);
-                fecha = dia.Fecha;
-                checadas = dia.ChecadasTexto;
-            };
-            solveE(scriptDia, scriptFin, dias, llena, es, conceptos, redondeaHoras);
-        }
-        for (const ConceptoPrenomina& c : conceptos.filas()) totales.AgregaTotales(ntrab, c.Concepto, c.Unidades, c.Importe);
-
-        EmpleadoCorrida ec;
-        ec.ntrab = ntrab;
-        ec.nombre = e.nombre;
-        ec.nnomi = e.nnomi;
-        ec.ccto = e.ccto;
-        ec.depto = e.depto;
-        ec.puesto = e.puesto;
-        ec.turnoNomi = int(er.nturnoNomi);
-        ec.disp1 = disp1;
-        ec.clase = int(er.ncl);
-        ec.conceptos = &conceptos.filas();
-        ec.dias = &diasEmp;
-        ec.avisos.assign(avisos.avisos().begin() + long(primerAviso), avisos.avisos().end());
-        consumidor.empleado(ec);
+        if (consumidor.cancelado()) return true;
+        Empleado x;
+        leeEmpleado(rs, x);
+        preparaDias(x);
+        preparaLectores(x);
+        leeFilas(rs, columnasFila, colNtrab, colFecha, x);
+        if (x.fuera) continue;
+        conceptosDelPeriodo(x);
+        if (x.conHistoria) septimosYReglas(x);
+        pagoYAjustes(x);
+        if (hayScripts) scripts(x);
+        entrega(x);
     }
-    consumidor.fin(avisos, totales, cancelado);
-    if (!m_recopilar && m_guardarOpciones) guardarOpcionesFin(m_o);
-    return cancelado ? Cancelada : Terminada;
+    return false;
+}
+
+// The employee's columns, read on his first row.
+void CorridaPrenomina::Ejecucion::leeEmpleado(nRecordset& rs, Empleado& x)
+{
+    const auto n = [&](const char* col) { return long(rs.toLong(QString::fromLatin1(col))); };
+    const auto txt = [&](const char* col) { return rs.text(QString::fromLatin1(col)); };
+    const long ntrab = x.ntrab = n("NTRAB");
+    // Additional-data selections: characters 1-4 and 5-8 of the employee's data.
+    x.adicional = txt("NDATOS_ADICIONALES").leftJustified(20, QLatin1Char(' '));
+    const int a1 = int(RutinasAsistencia::dval(o.selAdicional1)), a2 = int(RutinasAsistencia::dval(o.selAdicional2));
+    x.fuera = (a1 > 0 && int(RutinasAsistencia::dval(x.adicional.mid(0, 4))) != a1) ||
+              (a2 > 0 && int(RutinasAsistencia::dval(x.adicional.mid(4, 4))) != a2);
+
+    EmpleadoDia& e = x.e;
+    e.ntrab = ntrab;
+    e.nombre = txt("NNOM").replace(QLatin1Char('/'), QLatin1Char(' '));
+    e.nnomi = n("NNOMI");
+    e.ccto = int(n("NCCTO"));
+    e.depto = int(n("NDEP"));
+    e.puesto = int(n("NPUESTO_NO"));
+    e.rol = int(n("NROLCVE"));
+    e.diasDescanso = txt("NDIASDESC");
+    e.percve = int(n("NPERCVE"));
+    e.turnoEmpleado = n("NTURNOEMPLEADO") != 0;
+    e.hextrasCfg = int(n("NHEXTRASCFG"));
+    e.hextrasTope = int(n("NHEXTRASTOPE"));
+    e.claseTipo1 = clases.Existe(int(n("NCL"))) && clases.TIPOEMPLEADO() == 1;
+    x.noValidado = n("NNOVALIDAR") != 0;
+    e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n("NCL")), e.depto, e.puesto,
+                                                                                   int(n("NTURNONOMI")));
+    x.historia = txt("NIMSS_MOVTOS");
+    x.ingreso = rs.toDate(QStringLiteral("NEMPFECA"));
+    EmpleadoRegla& er = x.er;
+    er.ntrab = ntrab;
+    er.nombre = e.nombre;
+    er.nnomi = e.nnomi;
+    er.nccto = e.ccto;
+    er.ndep = e.depto;
+    er.ncl = n("NCL");
+    x.disp1 = txt("NDISP1").trimmed();
+    er.npuesto = e.puesto;
+    er.nturnoNomi = n("NTURNONOMI");
+    er.ngrupos = txt("NGRUPOS");
+    er.nnovalidar = x.noValidado;
+    er.salarioDiario = rs.toDouble(QStringLiteral("NSDO"));
+    EmpleadoPago& ep = x.ep;
+    ep.nnomi = e.nnomi;
+    ep.nturno = int(n("NTURNO"));
+    ep.nturnoNomi = int(er.nturnoNomi);
+    ep.horasTurnoNomi = n("NHRASTURNO") != 0;
+    ep.puesto = e.puesto;
+    ep.noValidado = x.noValidado;
+    ep.claseTipo1 = e.claseTipo1;
+    ep.extrasSinAutorizacion = e.ignoraAutorizacion;
+}
+
+// The employee's days of the period from his movements history, his piecework and the day readers' employee.
+void CorridaPrenomina::Ejecucion::preparaDias(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    x.primerAviso = avisos.avisos().size();
+    avisos.empleadoActual(x.ntrab, e.nombre);
+    conceptos.empleado(e.nnomi);
+    x.dias.resize(static_cast<size_t>(p.dias));
+    for (int i = 0; i < p.dias; ++i) x.dias[size_t(i)].Fecha = ini.addDays(i);
+    std::vector<MovimientoIMSS> movtos;
+    int cuantos = 0, enPeriodo = 0;
+    GET_MOVTOS(x.historia, ini, fin, movtos, cuantos, enPeriodo);
+    x.conHistoria = !x.historia.trimmed().isEmpty();
+    if (!x.fuera) {
+        if (!x.conHistoria) {
+            avisos.agregaAviso(1, QString(), ini);
+        } else {
+            GeneraDias(x.dias, ini, movtos, cuantos);
+            evalua->preparaEmpleado(descansos, festivos, e, x.dias, x.estado, p.quincenal);
+        }
+    }
+    if (p.edicion == corrida::kEdicionDestajos)
+        CargarDestajos(x.ntrab, anioNomina, o.tipoNomina, p.numero, conceptoDestajo, conceptos);
+    incapacidades.empleado(x.ntrab, e.ccto, e.depto, e.puesto);
+    EmpleadoConceptosDia ecd;
+    ecd.ntrab = x.ntrab;
+    ecd.nnomi = e.nnomi;
+    ecd.ccto = e.ccto;
+    ecd.depto = e.depto;
+    ecd.clase = int(x.er.ncl);
+    ecd.turnoNomi = int(x.er.nturnoNomi);
+    ecd.puesto = e.puesto;
+    ecd.noValidado = x.noValidado;
+    ecd.diasLaborables = x.estado.diasLaborables;
+    conceptosDia->empleado(ecd);
+}
+
+// What the day evaluation asks of the period's readers while it walks the employee's rows.
+void CorridaPrenomina::Ejecucion::preparaLectores(Empleado& x)
+{
+    LectoresDia& lectores = x.lectores;
+    lectores.incapacidad = [this, &x](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+        incapacidades.LeerIncapacidades(f.fecha, x.dias, ini, ajIncap, conceptos, avisos);
+        conceptosDia->incapacidad(d, f.turno);
+    };
+    lectores.sancion = [this](DiaPrenomina& d, const FilaDiaPrenomina& f) { conceptosDia->sancion(d, f.turno); };
+    lectores.permiso = [this, &x](DiaPrenomina&, const FilaDiaPrenomina& f) {
+        incapacidades.LeerPermisos(f.fecha, x.dias, ini, ajIncap, conceptos, avisos);
+    };
+    preparaVacaciones(x);
+    x.faltasParciales = ajFaltaParcial.activo ? incidencias.faltasParciales(x.ntrab) : std::vector<FaltaParcialPeriodo> {};
+    lectores.faltaParcial = [this, &x](DiaPrenomina&, const FilaDiaPrenomina& f) {
+        PreciaFaltasParciales(x.faltasParciales, f.fecha, x.ntrab, x.e.puesto, f.turno, tabulador, ajFaltaParcial, conceptos);
+    };
+    if (o.restarTiempoFuera)
+        lectores.minutosFuera = [this, &x](const QDate& fecha, int entrada, int salida) {
+            return tiempoFuera.minutosFuera(x.ntrab, fecha, entrada, salida);
+        };
+    // One edition reads the employee's captured incidences as the justifications of its days.
+    if (p.edicion == Insta::kEdicion121) {
+        x.justificadas = incidencias.justificaciones(x.ntrab);
+        lectores.justificacion = [&x](const QDate& fecha, double& horas) {
+            for (const IncidenciaPeriodo& i : x.justificadas)
+                if (i.fecha == fecha) {
+                    horas = i.tiempo;
+                    return true;
+                }
+            return false;
+        };
+    }
+    // Outside the vacation filter the run pays the employee's vacation days one by one.
+    lectores.vacacionPagada = [this, &x](DiaPrenomina&, const FilaDiaPrenomina& f) {
+        if (!vacaciones.LeerVacaciones(f.fecha, ini, ajVac, conceptos)) x.vacacionesFueraDeFiltro = true;
+    };
+    lectores.vacacion = [this, &x](DiaPrenomina& d, const FilaDiaPrenomina& f) {
+        conceptosDia->vacacion(x.dias, ini, d, f.esVac, f.turno, !ajVac.pagarCompletas || x.vacacionesFueraDeFiltro,
+                               EsMedioDiadeVacaciones);
+    };
+}
+
+// The vacation reader's employee, with his rest days and the holidays of any day it asks about.
+void CorridaPrenomina::Ejecucion::preparaVacaciones(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    EmpleadoVacaciones ev;
+    ev.ntrab = x.ntrab;
+    ev.nnomi = e.nnomi;
+    ev.ccto = e.ccto;
+    ev.depto = e.depto;
+    ev.clase = int(x.er.ncl);
+    ev.turnoNomi = int(x.er.nturnoNomi);
+    ev.puesto = e.puesto;
+    ev.diasLaborables = x.estado.diasLaborables;
+    ev.descanso = [this, e](const QDate& d) {
+        std::vector<bool> m;
+        int cuenta = 0, programado = 0;
+        bool flotante = false, variable = false;
+        descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
+                         programado);
+        return !m.empty() && m[0];
+    };
+    ev.festivo = [this](const QDate& d) {
+        const qint64 i = festivos.inicio.daysTo(d);
+        if (i >= 0 && i < qint64(festivos.festivo.size())) return bool(festivos.festivo[size_t(i)]);
+        std::vector<bool> f;
+        int cuantos = 0;
+        RutinasAsistencia::LeerFestivos(f, d, d, cuantos);
+        return cuantos > 0;
+    };
+    vacaciones.empleado(ev);
+}
+
+// The employee's rows: one per day, or one without a day for an employee without rows.
+void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha,
+                                           Empleado& x)
+{
+    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
+    for (; !rs.eof() && ntrabFila() == x.ntrab; rs.moveNext()) {
+        if (x.fuera || rs.value(colFecha).isNull()) continue;
+        const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnas);
+        evalua->evaluaFila(fila, x.e, x.dias, ini, x.estado, x.lectores);
+        const qint64 i = ini.daysTo(fila.fecha);
+        if (i >= 0 && i < qint64(x.dias.size())) conceptosDia->retardos(x.dias[size_t(i)]);
+    }
+}
+
+// The period's own concepts: captured incidences, audit punches, canteen, production, documents
+// and absences for lateness.
+void CorridaPrenomina::Ejecucion::conceptosDelPeriodo(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    const long ntrab = x.ntrab;
+    incidencias.AgregaIncidecias(ntrab, x.estado.diasLaborables, e.puesto, x.dias, ini, tiposIncidencia, ajInc, conceptos, avisos,
+                                 [this](int turno, const QDate& fecha, int& e1, int& s1) { return bloqueTurno(turno, fecha, e1, s1); });
+    if (p.edicion == Insta::kEdicionZeltamora) documentos.AgregaChecadasAuditoria(ntrab, x.dias, ini);
+    comedor.CalcularConsumosComedor(ntrab, e.ccto, e.depto, e.puesto, conceptos);
+    produccion.Filtrar_Empleado(ntrab);
+    if (usaDesglose) CalculaProduccionDesglose(produccion, x.dias, ini);
+    else CalculaProduccionCaptura(produccion, x.dias, ini, o.ignorarHorasProduccion);
+    if (p.edicion == Insta::kEdicionZeltamora)
+        documentos.AgregaPrenomina(
+            ntrab, e.ccto, e.depto,
+            [&](int clave) { return tiposIncidencia.Buscar(clave) ? int(tiposIncidencia.Nomina) : 0; },
+            [&](int concepto) { return catConceptos.ICNOM(concepto); }, conceptos);
+
+    if (o.habilitarFaltasPorRetardo) {
+        const double faltas = FaltasPorRetardo(x.dias, o.retardosPorFalta, o.faltasPorSancion, o.ignorarRetardoMayor);
+        if (faltas > 0) avisos.agregaAviso(19, QString::number(faltas) + QStringLiteral(" Faltas por retardo"), QDate());
+    }
+}
+
+// Seventh days and the period's rules, for an employee with a movements history.
+void CorridaPrenomina::Ejecucion::septimosYReglas(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    EmpleadoSeptimos es;
+    es.nnomi = e.nnomi;
+    es.ccto = e.ccto;
+    es.depto = e.depto;
+    es.puesto = e.puesto;
+    es.noValidado = x.noValidado;
+    es.descansoFlotante = x.estado.descansoFlotante;
+    es.mascaraDescansos = x.estado.mascaraDescansos;
+    es.diasLaborables = x.estado.diasLaborables;
+    es.fechaIngreso = x.ingreso;
+    CalcularSeptimos(ajSep, es, o, p.quincenal, x.dias, conceptos, avisos);
+    if (!reglas.HayReglas()) return;
+    std::vector<DiaRegla> dr;
+    dr.reserve(x.dias.size());
+    for (const DiaPrenomina& d : x.dias) dr.push_back(diaParaRegla(d));
+    x.er.diasLaborables = es.diasLaborables;
+    PeriodoRegla pr;
+    pr.dias = p.dias;
+    pr.inicio = ini;
+    pr.al = fin;
+    pr.mesPago = mesPago;
+    pr.aviso = [this](int tipo, long emp, const QString& nombre, const QString& texto) {
+        avisos.agregaError(tipo, emp, nombre, texto, QDate());
+    };
+    reglas.aplicarReglas(x.er, dr, pr, conceptos);
+}
+
+// Day payment, the days before the period, the monthly premium, vacation rosters; then the
+// concepts sorted, the days paid adjusted and the absences counted.
+void CorridaPrenomina::Ejecucion::pagoYAjustes(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    const long ntrab = x.ntrab;
+    PagarDias(ajPago, x.ep, o, redondeo, x.dias, conceptos, avisos, [this](int turno, int dow) {
+        return horario.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, horario.ComidaMinutos(turno));
+    });
+    if (hayAnteriores) {
+        EmpleadoAnteriores ea;
+        ea.ntrab = ntrab;
+        ea.nombre = e.nombre;
+        ea.nnomi = e.nnomi;
+        ea.noValidado = x.noValidado;
+        ea.diasLaborables = x.estado.diasLaborables;
+        ea.puesto = e.puesto;
+        ea.hextrasCfg = e.hextrasCfg;
+        ea.hextrasTope = e.hextrasTope;
+        ea.claseTipo1 = e.claseTipo1;
+        ea.ignoraAutorizacion = e.ignoraAutorizacion;
+        ConceptosDiasAnteriores(ajAnt, ea, anteriores.empleado(ntrab), horario, conceptos, avisos);
+    }
+    if (premio) premio->aplicaPremio({ntrab, e.puesto, e.nnomi, x.ingreso}, conceptos, avisos);
+    // Vacation rosters once the employee's concepts are complete.
+    if (p.edicion == Insta::kEdicion121 && ajRoles.usarRoles)
+        LeerRolesdeVacaciones(ntrab, int(x.er.ncl), e.ccto, e.depto, e.puesto, ajRoles, conceptos);
+    conceptos.ORDENA_CONCEPTOS();
+    if (ajPago.icDiasLab > 0 && (p.quincenal || diasAPagar != 7))
+        AjustaDiasPagados(diasAPagar, ajCDia.cVacAplica, [&](int c) { return catConceptos.ICDIAS(c); },
+                          [&](int c) { return catConceptos.ICVACA(c); }, conceptos.filas());
+    if (const int faltas = CuentaFaltas(conceptos.filas(), ajPago.icFaltas,
+                                          Sql::ChecarSeleccion(double(e.nnomi), faltasEmpresa.nominas) ? faltasEmpresa.concepto : 0); faltas > 3)
+        avisos.agregaAviso(21, QString::number(faltas) + QStringLiteral(" faltas"), QDate());
+}
+
+// The user's scripts over the employee's days, with his constants.
+void CorridaPrenomina::Ejecucion::scripts(Empleado& x)
+{
+    const EmpleadoDia& e = x.e;
+    EmpleadoConstantes ek;
+    ek.nnomi = e.nnomi;
+    ek.ccto = e.ccto;
+    ek.depto = e.depto;
+    ek.puesto = e.puesto;
+    ek.clase = int(x.er.ncl);
+    ek.noValidado = x.noValidado;
+    ek.agrupadores = x.er.ngrupos;
+    ek.ingreso = x.ingreso;
+    ek.finPeriodo = fin;
+    ek.edicion = p.edicion;
+    ek.tipoTurno = [this](int turno) { return horario.TipoTurno(turno); };
+    ek.entradaTurno = [this](int turno, const QDate& fecha, int& minutos) {
+        bool hay = false;
+        minutos = horario.ObtenerHorario(RutinasAsistencia::DiaSemana(fecha), turno, 1, hay) / 60;
+        return hay;
+    };
+    EmpleadoScript es;
+    es.numero = x.ntrab;
+    es.agrupadores = x.er.ngrupos;
+    es.adicional = x.adicional;
+    es.ccto = e.ccto;
+    es.depto = e.depto;
+    es.puesto = e.puesto;
+    const auto llena = [&](int d, Expresion::Constantes& k, QDate& fecha, QString& checadas) {
+        DiaPrenomina& dia = x.dias[size_t(d - 1)];
+        if (dia.Turno > 0 && dia.Entrada1Texto.trimmed() == QLatin1String("24:00")) dia.Entrada1Texto = QStringLiteral("00:00");
+        constantesScript(dia, ek, k);
+        fecha = dia.Fecha;
+        checadas = dia.ChecadasTexto;
+    };
+    solveE(scriptDia, scriptFin, p.dias, llena, es, conceptos, [this](double h) { return redondeaHoras(h); });
+}
+
+// The employee's totals added to the run's, and the employee handed to the consumer.
+void CorridaPrenomina::Ejecucion::entrega(Empleado& x)
+{
+    for (const ConceptoPrenomina& k : conceptos.filas()) totales.AgregaTotales(x.ntrab, k.Concepto, k.Unidades, k.Importe);
+    EmpleadoCorrida ec;
+    ec.ntrab = x.ntrab;
+    ec.nombre = x.e.nombre;
+    ec.nnomi = x.e.nnomi;
+    ec.ccto = x.e.ccto;
+    ec.depto = x.e.depto;
+    ec.puesto = x.e.puesto;
+    ec.turnoNomi = int(x.er.nturnoNomi);
+    ec.disp1 = x.disp1;
+    ec.clase = int(x.er.ncl);
+    ec.conceptos = &conceptos.filas();
+    ec.dias = &x.dias;
+    ec.avisos.assign(avisos.avisos().begin() + long(x.primerAviso), avisos.avisos().end());
+    consumidor.empleado(ec);
 }
 
 } // namespace kv::payroll

@@ -68,6 +68,12 @@ public:
     void soloRecopilar() { m_recopilar = true; }
 
 private:
+    struct Periodo;
+    struct Ejecucion;
+    void avisaSemanaDeDescansos() const;
+    // The run's period and dates; false with the result to give when there is none to run.
+    bool periodo(Periodo& p, Resultado& falla);
+
     OpcionesPrenomina m_o;
     bool m_recopilar = false;
     QDate m_ini, m_fin;

@@ -84,7 +84,10 @@ void ListadoPrenomina::inicia(bool continuar)
     }
     m_p.Titulo(QStringLiteral("Prenómina del período, ") + m_periodo);
     if (m_edicion == Insta::kEdicionZeltamora) {
-        m_p.AgregaEncabezado(QStringLiteral("  Clave  | Cl |             Nombre                ||   Fecha   |  Descripción  | Retardo| CCto|Depto |Horario        |Registros      |Puesto                  "));
+        // Each heading over the column its lines write to: the place numbers under "Horario",
+        // the day's punches under "Registros".
+        m_p.AgregaEncabezadoEn(QStringLiteral("  Clave  | Cl |             Nombre                ||   Fecha   |  Descripción  | Retardo| CCto|Depto |Horario        |Registros      |Puesto                  "),
+                               {2, 12, 16, 0, 51, 66, 80, 89, 96, 102, 122, 132});
         m_p.AnchosColumnas(QStringLiteral("10,6,38,2,15,27,10,10,10,15,15"));
         return;
     }
@@ -152,7 +155,7 @@ void ListadoPrenomina::encabezadoDepartamento(const EmpleadoCorrida& e)
 void ListadoPrenomina::lineaEmpleado(const EmpleadoCorrida& e)
 {
     if (m_edicion == Insta::kEdicionZeltamora) {
-        m_p.Imprime(QString::number(e.ntrab), 8, 1);
+        m_p.Imprime(QString::number(e.ntrab), 8, 1, 1);
         m_p.Imprime(e.disp1, 3, 13);
         m_p.Imprime(e.nombre, 35, 16);
         return;
@@ -196,7 +199,10 @@ void ListadoPrenomina::lineaConcepto751(const EmpleadoCorrida& e, const Concepto
     m_p.Imprime(QString::number(c.Ccto), 3, 90);
     m_p.Imprime(QString::number(c.Depto), 3, 96);
     if (c.Comentario.trimmed().isEmpty()) {
-        for (int v : {c.Puesto, c.Ccto, c.Depto, c.Puesto}) m_p.Imprime(QString::number(v), 4, 0, 1);
+        // The position and place numbers, each right in four characters, read as one group.
+        QString lugar;
+        for (int v : {c.Puesto, c.Ccto, c.Depto, c.Puesto}) lugar += QString::number(v).rightJustified(4, QLatin1Char(' '), true);
+        m_p.Imprime(lugar, 16, 0);
         QString checadas;
         if (e.dias && c.Fecha.isValid())
             for (const DiaPrenomina& d : *e.dias)

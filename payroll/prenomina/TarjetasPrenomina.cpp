@@ -83,9 +83,18 @@ void declaracion(sPrinter& p)
 // The column headers of a layout.
 void encabezadoColumnas(sPrinter& p, int lay)
 {
+    // The second header line starts with the day and date; the punch layouts add the punches and
+    // the working day's length after them.
     const auto comunes = [&p] {
+        p.SaltoLinea();
         p.Imprime(QStringLiteral("DÍA:"), 4, 7);
         p.Imprime(QStringLiteral("F E C H A:"), 10, 12);
+    };
+    const auto jornada = [&p, &comunes] {
+        comunes();
+        p.Imprime(QStringLiteral("ENTRADA:"), 8, 24);
+        p.Imprime(QStringLiteral("SALIDA:"), 8, 33);
+        p.Imprime(QStringLiteral("JORN.     "), 10, 42);
     };
     switch (lay) {
     case 1:
@@ -97,11 +106,7 @@ void encabezadoColumnas(sPrinter& p, int lay)
         p.Imprime(QStringLiteral("PRIMA"), 5, 100);
         vacios(p, 1);
         p.Imprime(QStringLiteral("COMIDA "), 12, 121);
-        p.SaltoLinea();
-        comunes();
-        p.Imprime(QStringLiteral("ENTRADA:"), 8, 24);
-        p.Imprime(QStringLiteral("SALIDA:"), 8, 33);
-        p.Imprime(QStringLiteral("JORN.     "), 10, 42);
+        jornada();
         p.Imprime(QStringLiteral("EXTRAS"), 12, 55);
         p.Imprime(QStringLiteral("COMISIÓN"), 8, 69);
         p.Imprime(QStringLiteral("OFICIAL"), 7, 79);
@@ -121,11 +126,7 @@ void encabezadoColumnas(sPrinter& p, int lay)
         p.Imprime(QStringLiteral("PRIMA"), 5, 100);
         vacios(p, 1);
         p.Imprime(QString(12, QLatin1Char(' ')), 0, 121);
-        p.SaltoLinea();
-        comunes();
-        p.Imprime(QStringLiteral("ENTRADA:"), 8, 24);
-        p.Imprime(QStringLiteral("SALIDA:"), 8, 33);
-        p.Imprime(QStringLiteral("JORN.     "), 10, 42);
+        jornada();
         p.Imprime(QString(12, QLatin1Char(' ')), 12, 55);
         p.Imprime(QString(8, QLatin1Char(' ')), 8, 63);
         p.Imprime(QString(7, QLatin1Char(' ')), 7, 79);
@@ -135,16 +136,11 @@ void encabezadoColumnas(sPrinter& p, int lay)
         break;
     case 3:
         p.Imprime(QStringLiteral("H O R A S  "), 0, 42);
-        p.SaltoLinea();
-        comunes();
-        p.Imprime(QStringLiteral("ENTRADA:"), 8, 24);
-        p.Imprime(QStringLiteral("SALIDA:"), 8, 33);
-        p.Imprime(QStringLiteral("JORN.     "), 10, 42);
+        jornada();
         p.Imprime(QStringLiteral("RETARDO:"), 8, 53);
         break;
     default:
         p.Imprime(QStringLiteral("DURACIÓN DE"), 11, 41);
-        p.SaltoLinea();
         comunes();
         p.Imprime(QString(7, QLatin1Char(' ')), 8, 24);
         p.Imprime(QString(7, QLatin1Char(' ')), 8, 33);

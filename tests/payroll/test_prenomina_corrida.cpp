@@ -158,6 +158,21 @@ TEST_P(PrenominaCorrida, ScriptsPorDiaYAlFinal)
     EXPECT_EQ(r.conceptos.value(12).toStdString(), "");
 }
 
+// The labour class the scripts see is the employee's own, not that of the row the run reads
+// after his days (the next employee's, or none after the last one).
+TEST_P(PrenominaCorrida, ClaseLaboralDelEmpleadoEnLosScripts)
+{
+    empleado(13, 1003, altaEnero2020());
+    for (int i = 0; i < 2; ++i) dia(13, i);
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NCL = CASE NTRAB WHEN 11 THEN 3 WHEN 12 THEN 5 WHEN 13 THEN 4 ELSE 0 END"));
+    OpcionesPrenomina o = opciones();
+    o.codigoPorDia = QStringLiteral("IF DIATRABAJADO = 1 THEN AGREGA(79, NCL, 0)");
+    Recolector r;
+    ASSERT_EQ(CorridaPrenomina(o).Reporte(r), CorridaPrenomina::Terminada);
+    EXPECT_EQ(r.conceptos.value(11).toStdString(), "1:5 2:1 3:0.8333 4:0.1667 79:3 79:3 79:3 79:3 79:3");
+    EXPECT_TRUE(r.conceptos.value(13).endsWith(QStringLiteral("79:4 79:4"))) << r.conceptos.value(13).toStdString();
+}
+
 // Weeks run on the user's dates instead of the catalogue's at some installations.
 TEST_P(PrenominaCorrida, FechasDelUsuarioPorEdicion)
 {

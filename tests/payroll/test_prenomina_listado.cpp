@@ -108,10 +108,8 @@ protected:
                                                             .arg(QString::fromLatin1(info->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
                                                             .arg(++m_listados));
         if (!m_p.GuardarPDF(f)) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
-        // Read as a clerk reads it: headings over their values, no fields run together (edition
-        // 751's own layout is not mended yet).
-        if (Insta::swEmpresa != Insta::kEdicionZeltamora)
-            for (const QString& falta : kvtest::faltasDeListado(f, m_p)) ADD_FAILURE() << falta.toStdString();
+        // Read as a clerk reads it: headings over their values, no fields run together.
+        for (const QString& falta : kvtest::faltasDeListado(f, m_p)) ADD_FAILURE() << falta.toStdString();
         return plano(kvtest::pdfText(f));
     }
     // Blanks in a row count as one: the PDF's text spaces its columns only roughly.
