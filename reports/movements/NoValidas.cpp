@@ -166,7 +166,7 @@ public:
 
     void fin()
     {
-        if (m_grupos) cambiaGrupo(0, 0, 0);
+        if (m_grupos) cambiaGrupo(0, 0, 0, true);
         if (m_o.soloErrores) imprimeTotalErrores(m_p, errores);
         if (!m_totales) {
             m_p.SaltoLinea();
@@ -375,10 +375,11 @@ private:
         m_p.SaltoLinea();
     }
 
-    // Totals of the groups that end before a row of (nomina, cc, dep); 0s close them all.
-    void cambiaGrupo(long nomina, long cc, long dep)
+    // Totals of the groups that end before a row of (nomina, cc, dep); at the end they all close.
+    // Leaving payroll 0 closes its groups too: its employees are not counted in the next payroll.
+    void cambiaGrupo(long nomina, long cc, long dep, bool alFinal = false)
     {
-        if (nomina != m_gNom && m_gNom > 0) {
+        if ((nomina != m_gNom || alFinal) && m_gAbierto) {
             if (m_cuentaDep >= 2) total("Total Departamento,     No. Empleados ", m_cuentaDep);
             if (m_cuentaCc >= 2) total("Total Centro de costo,  No. Empleados ", m_cuentaCc);
             if (m_cuentaNom >= 2) total("Total Nómina,           No. Empleados ", m_cuentaNom);
@@ -387,6 +388,7 @@ private:
             m_pendiente = true;
         }
         m_gNom = nomina;
+        m_gAbierto = true;
         if (cc != m_gCc) {
             if (m_gCc >= 1) {
                 if (m_cuentaDep >= 2) total("Total Departamento,     No. Empleados ", m_cuentaDep);
@@ -434,7 +436,7 @@ private:
     QList<NoValidas::Checada> m_lista;
     QDate m_previo;
 
-    bool m_pendiente = false;
+    bool m_pendiente = false, m_gAbierto = false;
     long m_gNom = 0, m_gCc = -1, m_gDep = -1;
     int m_cuentaDep = 0, m_cuentaCc = 0, m_cuentaNom = 0;
 };
