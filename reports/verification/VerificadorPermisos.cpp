@@ -122,7 +122,7 @@ public:
 
     // Permits and sanctions: one line per employee and day. Returns the employee lines.
     int permisos(const std::vector<perFila>& filas);
-    // Partial absences: one line per row, a heading per department number, no totals.
+    // Partial absences: one line per row, a heading per department, no totals.
     int parciales(const std::vector<perFila>& filas);
 
 private:
@@ -321,8 +321,8 @@ int PerListado::parciales(const std::vector<perFila>& filas)
     long ultimo = -1;
     for (const perFila& f : filas) {
         if (verif::cancelado(m_p)) break;
-        // Here only the department number opens a heading.
-        const bool nuevoDepartamento = m_departamental && m_grupos.fila({0, 0, f.dep});
+        // The rows add no counts here: the breaks only open the headings.
+        const bool nuevoDepartamento = m_departamental && m_grupos.fila({f.nomi, f.cc, f.dep});
         if (f.empleado != ultimo || nuevoDepartamento) {
             verif::finLinea(m_p);
             if (nuevoDepartamento) encabezado(f);

@@ -85,7 +85,7 @@ private:
     tCacheCCostos m_cctos;
     tCacheIncidencias m_tipos;
     verif::NombreDepartamento m_nombreDepto;
-    // The heading follows the department number alone, whatever its cost centre or payroll.
+    // A heading per cost centre and department, the listing's order; the payroll is not in it.
     CorteGrupos<int> m_grupos {{}};
     long m_ultimo = -1;
 };
@@ -108,7 +108,7 @@ void EspCorrida::fila(const nRecordset& rs)
     const long dep = long(rs.toLong(QStringLiteral("NDEP")));
     if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), m_o.adicional1, m_o.adicional2)) return;
     if (!pasaEstatus(m_o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) return;
-    if (m_departamental && m_grupos.fila({0, 0, dep})) encabezadoGrupo(nomi, cc, dep);
+    if (m_departamental && m_grupos.fila({0, cc, dep})) encabezadoGrupo(nomi, cc, dep);
     linea(rs, nomi, cc, dep);
     comentario(rs.text(QStringLiteral("INC_COMENTARIO")));
 }
