@@ -13,6 +13,7 @@
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -52,6 +53,18 @@ struct GralEmpleado {
 // Marked-cell counters per column (1..31) of one level of totals.
 using GralColumnas = std::array<long, 32>;
 
+// The totals of a group: its marked cells, in all and per column.
+struct GralSuma {
+    long cuenta = 0;
+    GralColumnas cols {};
+    GralSuma& operator+=(const GralSuma& o)
+    {
+        cuenta += o.cuenta;
+        for (size_t c = 0; c < cols.size(); ++c) cols[c] += o.cols[c];
+        return *this;
+    }
+};
+
 // A spreadsheet cell: its trimmed text at its own column. The fourth argument of Imprime is an
 // alignment here, so the cell mark of the layout is this call of its own; the empty cells that
 // stand for the number and name on later lines are not written, since on the page they would
@@ -88,9 +101,8 @@ class GralCorrida {
 public:
     GralCorrida(GraficoGeneral::Opciones& o, int edicion) : o(o), e812(edicion == GraficoGeneral::kEdicion812),
         sinSubtotales(edicion == GraficoGeneral::kEdicionSinSubtotales), p(kv::printer()),
-        titulo(o.sel.titulo.trimmed().isEmpty() ? GraficoGeneral::kNombre : o.sel.titulo)
-    {
-    }
+        titulo(o.sel.titulo.trimmed().isEmpty() ? GraficoGeneral::kNombre : o.sel.titulo),
+        grupos([this](NivelGrupo n, const LlaveGrupo& k, const GralSuma& s) { cierra(n, k, s); }) {}
 
     bool correr(int& lineas);
 
@@ -99,7 +111,10 @@ private:
     void disposicion();
     void iniciaDocumento();
     bool leerEmpleado(nRecordset& rs, GralEmpleado& e);
+    QString consulta(const kv::FiltroEmpleados& filtro) const;
     void cortes(const GralEmpleado& e);
+    void cierra(NivelGrupo n, const LlaveGrupo& k, const GralSuma& s);
+    void totalesFinales();
     void empleado(const GralEmpleado& e, int& lineas);
     void evaluaTramo(const GralEmpleado& e, const QDate& a, const QDate& b, std::vector<GralDia>& dias,
                      std::vector<bool>& desc, std::vector<bool>& fest);
@@ -112,11 +127,10 @@ private:
     void imprimeCeldas(const QString& linea);
     void encabezadoGrupo();
     void renglonTotal(const QString& etiqueta, const GralColumnas& cols, long cuenta, bool general);
-    void renglonNomina(const GralColumnas& cols, long cuenta);
+    void renglonNomina(long nomina, const GralColumnas& cols, long cuenta);
     QString filaTotal(const GralColumnas& cols, long cuenta, const QString& s) const;
-    void subDep();
-    void subCC();
-    void subNom();
+    void subDep(long dep, const GralSuma& s);
+    void subCC(long cc, const GralSuma& s);
     void permisosEspeciales();
     void regla(bool total);
     void nombreGrupo(long cc, long dep);
@@ -149,10 +163,11 @@ private:
     int semana = 0, absorbidas = 0;
     long faltas = 0;             // the employee's absences
 
-    // Totals.
-    long cuentaDep = 0, cuentaCC = 0, cuentaNom = 0, general = 0;
-    GralColumnas colDep{}, colCC{}, colNom{}, colGeneral{};
-    long nomAnt = 0, ccAnt = 0, depAnt = 0;
+    // Totals: the groups', all lines' marked cells per column, the counted lines' marks.
+    CorteGrupos<GralSuma> grupos;
+    bool alFinal = false, totalesAlFinal = false, nominaAlFinal = false;
+    long general = 0;
+    GralColumnas colGeneral{};
     QString nombreCCDep;
     bool grupoPendiente = false;
     int gruposImpresos = 0, nominasImpresas = 0;
@@ -311,52 +326,40 @@ QString GralCorrida::nombreAgrupador() const
         .trimmed();
 }
 
+// A new department number (than the last employee's, 0 before the first) always asks for its
+// heading; a new payroll or cost centre with the same department number only when the closed
+// group had marks.
 void GralCorrida::cortes(const GralEmpleado& e)
 {
-    const auto limpia = [](GralColumnas& c) { c.fill(0); };
-    if (e.nom != nomAnt) {
-        cuentaCC += cuentaDep;
-        cuentaNom += cuentaCC;
-        nombreGrupo(e.cc, e.dep);
-        if (cuentaNom > 0) {
-            if (!sinSubtotales) {
-                if (cuentaDep > 0) subDep();
-                if (cuentaCC > 0) subCC();
-                subNom();
-            }
-            grupoPendiente = true;
-        }
-        cuentaNom = cuentaCC = cuentaDep = 0;
-        limpia(colNom);
-        limpia(colCC);
-        limpia(colDep);
-        nomAnt = e.nom;
-        ccAnt = e.cc;
-    } else if (e.cc != ccAnt) {
-        cuentaCC += cuentaDep;
-        nombreGrupo(e.cc, e.dep);
-        if (cuentaCC > 0) {
-            if (!sinSubtotales) {
-                if (cuentaDep >= 1) subDep();
-                subCC();
-            }
-            grupoPendiente = true;
-        }
-        ccAnt = e.cc;
-        cuentaNom += cuentaCC;
-        cuentaCC = cuentaDep = 0;
-        limpia(colCC);
-        limpia(colDep);
+    const bool otroDepartamento = e.dep != (grupos.abierto() ? grupos.llave().dep : 0);
+    if (grupos.fila({e.nom, e.cc, e.dep})) nombreGrupo(e.cc, e.dep);
+    if (otroDepartamento) grupoPendiente = true;
+}
+
+// A closed group with marks asks for the next heading and prints its subtotal row; at the end
+// only when more than one group printed, the payroll's only after another payroll's.
+void GralCorrida::cierra(NivelGrupo n, const LlaveGrupo& k, const GralSuma& s)
+{
+    if (s.cuenta <= 0) return;
+    grupoPendiente = true;
+    if (sinSubtotales || (alFinal && !totalesAlFinal)) return;
+    if (n == NivelGrupo::Departamento) subDep(k.dep, s);
+    else if (n == NivelGrupo::CentroCosto) subCC(k.cc, s);
+    else if (!alFinal || nominaAlFinal) renglonNomina(k.nomina, s.cols, s.cuenta);
+}
+
+void GralCorrida::totalesFinales()
+{
+    if (o.sel.orden == D::Departamental) {
+        alFinal = true;
+        totalesAlFinal = gruposImpresos > 1;
+        nominaAlFinal = nominasImpresas > 0;
+        grupos.cierraTodo();
     }
-    if (e.dep != depAnt) {
-        nombreGrupo(e.cc, e.dep);
-        if (cuentaDep > 0 && !sinSubtotales) subDep();
-        grupoPendiente = true;
-        depAnt = e.dep;
-        cuentaCC += cuentaDep;
-        cuentaDep = 0;
-        limpia(colDep);
-    }
+    // The grand total stands whenever something was marked, also when the last group had nothing.
+    if (general > 0)
+        renglonTotal(QStringLiteral("Total General : ") + QString::number(general), colGeneral, general, true);
+    permisosEspeciales();
 }
 
 bool GralCorrida::permisoEspecial(long ntrab, const QDate& fecha)
@@ -485,8 +488,10 @@ QString GralCorrida::armaLinea(const std::vector<GralDia>& dias, const QDate& a,
         }
         const int col = mes ? d.day() : int(o.sel.desde.daysTo(d)) + 1;
         ++cuenta;
-        ++cuentaDep;
-        for (GralColumnas* t : {&colDep, &colCC, &colNom, &colGeneral}) ++(*t)[size_t(col)];
+        GralSuma& grupo = grupos.suma();
+        ++grupo.cuenta;
+        ++grupo.cols[size_t(col)];
+        ++colGeneral[size_t(col)];
     }
     for (; celdas < celdasRelleno; ++celdas) l += sep + QStringLiteral("   ");
     return l + sep + RA::PadR(QString::number(cuenta), 6) + sep;
@@ -554,9 +559,9 @@ void GralCorrida::renglonTotal(const QString& etiqueta, const GralColumnas& cols
     p.SaltoLinea(general ? 2 : 1);
 }
 
-void GralCorrida::renglonNomina(const GralColumnas& cols, long cuenta)
+void GralCorrida::renglonNomina(long nomina, const GralColumnas& cols, long cuenta)
 {
-    p.Imprime(QStringLiteral("Total Nómina ") + QString::number(nomAnt) + QStringLiteral(": ") + QString::number(cuenta), 30, 10);
+    p.Imprime(QStringLiteral("Total Nómina ") + QString::number(nomina) + QStringLiteral(": ") + QString::number(cuenta), 30, 10);
     if (mes) p.Imprime(sepTotal + QStringLiteral("   "), 4, 43);
     p.Imprime(filaTotal(cols, cuenta, sepTotal), mes ? 150 : 120, mes ? 47 : 53);
     p.SaltoLinea();
@@ -565,22 +570,17 @@ void GralCorrida::renglonNomina(const GralColumnas& cols, long cuenta)
     ++nominasImpresas;
 }
 
-void GralCorrida::subDep()
+void GralCorrida::subDep(long dep, const GralSuma& s)
 {
-    renglonTotal(QStringLiteral("Total Departamento ") + QString::number(depAnt) + QStringLiteral(": ") + QString::number(cuentaDep),
-                 colDep, cuentaDep, false);
+    renglonTotal(QStringLiteral("Total Departamento ") + QString::number(dep) + QStringLiteral(": ") + QString::number(s.cuenta), s.cols,
+                 s.cuenta, false);
     ++gruposImpresos;
 }
 
-void GralCorrida::subCC()
+void GralCorrida::subCC(long cc, const GralSuma& s)
 {
-    renglonTotal(QStringLiteral("Total Centro de costo ") + QString::number(ccAnt) + QStringLiteral(": ") + QString::number(cuentaCC),
-                 colCC, cuentaCC, false);
-}
-
-void GralCorrida::subNom()
-{
-    renglonNomina(colNom, cuentaNom);
+    renglonTotal(QStringLiteral("Total Centro de costo ") + QString::number(cc) + QStringLiteral(": ") + QString::number(s.cuenta), s.cols,
+                 s.cuenta, false);
 }
 
 void GralCorrida::encabezadoGrupo()
@@ -588,9 +588,10 @@ void GralCorrida::encabezadoGrupo()
     if (p.LineasRestantes() < 6) p.NuevaPagina();
     p.SaltoLinea();
     p.Estilo(11);
-    p.ImprimeNumero(double(nomAnt), 4, 0, false, false, 0, 1);
-    p.ImprimeNumero(double(ccAnt), 2, 0, false, false, 0, 1);
-    p.ImprimeNumero(double(depAnt), 2, 0, false, false, 0, 2);
+    const LlaveGrupo& g = grupos.llave();
+    p.ImprimeNumero(double(g.nomina), 4, 0, false, false, 0, 1);
+    p.ImprimeNumero(double(g.cc), 2, 0, false, false, 0, 1);
+    p.ImprimeNumero(double(g.dep), 2, 0, false, false, 0, 2);
     p.Imprime(nombreCCDep, 37, 13);
     p.SaltoLinea();
     p.Estilo(12);
@@ -649,6 +650,30 @@ void GralCorrida::permisosEspeciales()
     }
 }
 
+// The selected employees with their day rows of the period, in the report's order.
+QString GralCorrida::consulta(const kv::FiltroEmpleados& filtro) const
+{
+    QString cond = filtro.condicion();
+    // Exempt employees have no absences to show; an employee without the mark is not exempt.
+    if (o.desglose[D::Faltas])
+        cond = QStringLiteral("(EM.NNOVALIDAR IS NULL OR EM.NNOVALIDAR = ") + Sql::SqlTrue(false) + QLatin1Char(')')
+               + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
+    QString sql = QStringLiteral(
+                      "SELECT EM.NTRAB, EM.NNOM, EM.NNOMI, EM.NCCTO, EM.NDEP, EM.MOVTOS, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, "
+                      "EM.NDATOS_ADICIONALES, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, RM.REG_FCH, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
+                      "RM.REG_SALIDA2, RM.REG_ESINC, RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESPAR, RM.Reg_esPEsp "
+                      "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ")
+                  + Sql::sqlDate(o.sel.desde) + QStringLiteral(" AND ") + Sql::sqlDate(o.sel.hasta)
+                  + QStringLiteral(") AS RM ON RM.REG_EMPCVE = EM.NTRAB");
+    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
+    // Each employee's records stay together in every order: two of one name do not mix their days.
+    sql += o.sel.orden == D::Alfabetico      ? QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH")
+           : o.sel.orden == D::Departamental ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
+                                         : QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
+
+    return sql;
+}
+
 bool GralCorrida::correr(int& lineas)
 {
     lineas = 0;
@@ -671,24 +696,7 @@ bool GralCorrida::correr(int& lineas)
     kv::FiltroEmpleados filtro(QStringLiteral("EM"), derechos);
     o.sel.turnoDeNomina(D::Turno, o.turnoNomina);
     if (!o.sel.filtrar(filtro, titulo)) return false;
-    QString cond = filtro.condicion();
-    // Exempt employees have no absences to show; an employee without the mark is not exempt.
-    if (o.desglose[D::Faltas])
-        cond = QStringLiteral("(EM.NNOVALIDAR IS NULL OR EM.NNOVALIDAR = ") + Sql::SqlTrue(false) + QLatin1Char(')')
-               + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
-    QString sql = QStringLiteral(
-                      "SELECT EM.NTRAB, EM.NNOM, EM.NNOMI, EM.NCCTO, EM.NDEP, EM.MOVTOS, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, "
-                      "EM.NDATOS_ADICIONALES, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, RM.REG_FCH, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
-                      "RM.REG_SALIDA2, RM.REG_ESINC, RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESPAR, RM.Reg_esPEsp "
-                      "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ")
-                  + Sql::sqlDate(o.sel.desde) + QStringLiteral(" AND ") + Sql::sqlDate(o.sel.hasta)
-                  + QStringLiteral(") AS RM ON RM.REG_EMPCVE = EM.NTRAB");
-    if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
-    // Each employee's records stay together in every order: two of one name do not mix their days.
-    sql += o.sel.orden == D::Alfabetico      ? QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH")
-           : o.sel.orden == D::Departamental ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
-                                         : QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");
-
+    const QString sql = consulta(filtro);
     horario.Leer();
     if (!cctos.Leer() || !descansos.Leer(o.sel.hasta, 0, true)) return false;
     nRecordset rs = kv::sql::abrir(sql, filtro.valores(), {gral_kModulo, QStringLiteral("Reporte")});
@@ -708,19 +716,7 @@ bool GralCorrida::correr(int& lineas)
         if (o.sel.orden == D::Departamental) cortes(e);
         empleado(e, lineas);
     }
-    if (!cancelado) {
-        cuentaCC += cuentaDep;
-        cuentaNom += cuentaCC;
-        if (o.sel.orden == D::Departamental && gruposImpresos > 1 && !sinSubtotales) {
-            if (cuentaDep > 0) subDep();
-            if (cuentaCC > 0) subCC();
-            if (nominasImpresas > 0 && cuentaNom > 0) subNom();
-        }
-        // The grand total stands whenever something was marked, also when the last group had nothing.
-        if (general > 0)
-            renglonTotal(QStringLiteral("Total General : ") + QString::number(general), colGeneral, general, true);
-        permisosEspeciales();
-    }
+    if (!cancelado) totalesFinales();
     p.TerminaReporte();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
+#include "reports/frame/CorteGrupos.h"
 
 #include <array>
 #include <vector>
@@ -19,17 +20,18 @@ namespace {
 const QString kPerModulo = QStringLiteral("REP_PERMISOS");
 namespace RA = RutinasAsistencia;
 
-using perCuentas = std::array<long, 3>; // without pay, with pay, sanction
-
-long perSuma(const perCuentas& c)
-{
-    return c[0] + c[1] + c[2];
-}
-
-void perSumaEn(perCuentas& a, const perCuentas& b)
-{
-    for (int i = 0; i < 3; ++i) a[i] += b[i];
-}
+// The counts of a group by kind: without pay, with pay, sanction.
+struct perCuentas {
+    std::array<long, 3> n {};
+    long& operator[](int k) { return n[size_t(k)]; }
+    long operator[](int k) const { return n[size_t(k)]; }
+    long suma() const { return n[0] + n[1] + n[2]; }
+    perCuentas& operator+=(const perCuentas& o)
+    {
+        for (int i = 0; i < 3; ++i) n[size_t(i)] += o.n[size_t(i)];
+        return *this;
+    }
+};
 
 // One captured row that passed the tests made while reading.
 struct perFila {
@@ -39,14 +41,6 @@ struct perFila {
     int tipo = 0;
     double dias = 0;
     QString departamento, tipoFalta; // partial absences
-};
-
-// The group state of the department order.
-struct perGrupos {
-    bool abierto = false, encabezadoDebido = true;
-    long nomi = 0, cc = 0, dep = 0;
-    int encabezados = 0;
-    perCuentas cDep {}, cCC {}, cNom {};
 };
 
 } // namespace
@@ -108,42 +102,6 @@ QString perOrden(int orden)
     return QStringLiteral(" ORDER BY MA.REG_EMPCVE, REG_FECHA ASC");
 }
 
-void perEncabezado(sPrinter& p, perGrupos& g, const perFila& f, verif::NombreDepartamento& nombre)
-{
-    const QString completo = nombre(f.cc, f.dep);
-    if (p.LineasRestantes() < 6) p.NuevaPagina();
-    verif::finLinea(p);
-    p.Estilo(11);
-    p.ImprimeNumero(f.nomi, 4, 0, false, false, 0, 1);
-    p.ImprimeNumero(f.cc, 3, 0, false, false, 0, 1);
-    p.ImprimeNumero(f.dep, 3, 0, false, false, 0, 2);
-    p.Imprime(completo, 70, 13);
-    verif::finLinea(p);
-    p.Estilo(12);
-    p.SaltoLinea();
-    g.encabezadoDebido = false;
-    g.nomi = f.nomi;
-    g.cc = f.cc;
-    g.dep = f.dep;
-    ++g.encabezados;
-}
-
-void perEmpleado(sPrinter& p, const perFila& f, bool departamental)
-{
-    verif::finLinea(p);
-    if (departamental) {
-        p.ImprimeNumero(f.empleado, 9, 0, false, false, 14, 2);
-    } else {
-        p.ImprimeNumero(f.nomi, 4, 0, false, false, 0, 1);
-        p.ImprimeNumero(f.cc, 3, 0, false, false, 0, 1);
-        p.ImprimeNumero(f.dep, 3, 0, false, false, 0, 1);
-        p.ImprimeNumero(f.empleado, 9, 0, false, false, 13, 2);
-    }
-    p.Imprime(f.nombre, 50, 10);
-    p.Espacios(11);
-    p.Imprime(f.puesto, 30);
-}
-
 // Labels of the three kinds: department and cost-centre totals, payroll totals, end totals.
 const char* const kPerEtiquetas[3][3] = {
     {"Permisos sin goce   :", "Permisos con goce   :", "Sanción             :"},
@@ -151,202 +109,234 @@ const char* const kPerEtiquetas[3][3] = {
     {"Permisos sin goce  :", "Permisos con goce  :", "Sanción            :"},
 };
 
-void perKinds(sPrinter& p, const perCuentas& c, int juego)
+// The printing of the captured rows: the department headings and totals, the employee and
+// day lines.
+class PerListado {
+public:
+    PerListado(sPrinter& p, bool departamental, verif::NombreDepartamento& nombre)
+        : m_p(p), m_departamental(departamental), m_nombre(nombre),
+          m_grupos([this](NivelGrupo n, const LlaveGrupo& k, const perCuentas& s) { cierra(n, k, s); },
+                   [this](NivelGrupo n, const LlaveGrupo&) { abre(n); })
+    {
+    }
+
+    // Permits and sanctions: one line per employee and day. Returns the employee lines.
+    int permisos(const std::vector<perFila>& filas);
+    // Partial absences: one line per row, a heading per department, no totals.
+    int parciales(const std::vector<perFila>& filas);
+
+private:
+    void encabezado(const perFila& f);
+    void empleado(const perFila& f);
+    size_t dia(const std::vector<perFila>& filas, size_t i);
+    void cierra(NivelGrupo n, const LlaveGrupo& k, const perCuentas& s);
+    void abre(NivelGrupo n);
+    void kinds(const perCuentas& c, int juego);
+    void total(const QString& texto, long numero);
+    void totalesFinales(int empleados);
+
+    sPrinter& m_p;
+    const bool m_departamental;
+    verif::NombreDepartamento& m_nombre;
+    CorteGrupos<perCuentas> m_grupos;
+    bool m_encabezadoDebido = true;
+    int m_encabezados = 0; // headings since the cost centre opened
+};
+
+void PerListado::encabezado(const perFila& f)
+{
+    const QString completo = m_nombre(f.cc, f.dep);
+    if (m_p.LineasRestantes() < 6) m_p.NuevaPagina();
+    verif::finLinea(m_p);
+    m_p.Estilo(11);
+    m_p.ImprimeNumero(f.nomi, 4, 0, false, false, 0, 1);
+    m_p.ImprimeNumero(f.cc, 3, 0, false, false, 0, 1);
+    m_p.ImprimeNumero(f.dep, 3, 0, false, false, 0, 2);
+    m_p.Imprime(completo, 70, 13);
+    verif::finLinea(m_p);
+    m_p.Estilo(12);
+    m_p.SaltoLinea();
+    m_encabezadoDebido = false;
+    ++m_encabezados;
+}
+
+void PerListado::empleado(const perFila& f)
+{
+    verif::finLinea(m_p);
+    if (m_departamental) {
+        m_p.ImprimeNumero(f.empleado, 9, 0, false, false, 14, 2);
+    } else {
+        m_p.ImprimeNumero(f.nomi, 4, 0, false, false, 0, 1);
+        m_p.ImprimeNumero(f.cc, 3, 0, false, false, 0, 1);
+        m_p.ImprimeNumero(f.dep, 3, 0, false, false, 0, 1);
+        m_p.ImprimeNumero(f.empleado, 9, 0, false, false, 13, 2);
+    }
+    m_p.Imprime(f.nombre, 50, 10);
+    m_p.Espacios(11);
+    m_p.Imprime(f.puesto, 30);
+}
+
+void PerListado::kinds(const perCuentas& c, int juego)
 {
     for (int i = 0; i < 3; ++i) {
         if (c[i] <= 0) continue;
         // The payroll labels are a character longer than their field: shown whole.
         const QString etiqueta = QString::fromUtf8(kPerEtiquetas[juego][i]);
-        p.Imprime(etiqueta, qMax(21, int(etiqueta.size())), 30);
-        p.ImprimeNumero(c[i], 4, 0, false, false, 51);
-        p.SaltoLinea(1);
+        m_p.Imprime(etiqueta, qMax(21, int(etiqueta.size())), 30);
+        m_p.ImprimeNumero(c[i], 4, 0, false, false, 51);
+        m_p.SaltoLinea(1);
     }
-    p.SaltoLinea(1);
+    m_p.SaltoLinea(1);
 }
 
-void perTotal(sPrinter& p, const QString& texto, long numero)
+void PerListado::total(const QString& texto, long numero)
 {
-    p.Imprime(texto, 21, 30);
-    p.ImprimeNumero(numero, 4, 0, false, false, 51);
+    m_p.Imprime(texto, 21, 30);
+    m_p.ImprimeNumero(numero, 4, 0, false, false, 51);
 }
 
-void perTotalDep(sPrinter& p, const perGrupos& g)
+// A closed group with rows prints its total; a cost centre only when it had two headings.
+void PerListado::cierra(NivelGrupo n, const LlaveGrupo& k, const perCuentas& s)
 {
-    verif::finLinea(p);
-    perTotal(p, QStringLiteral("Total Departamento    "), g.dep);
-    p.SaltoLinea();
-    perKinds(p, g.cDep, 0);
+    if (s.suma() <= 0) return;
+    m_encabezadoDebido = true;
+    if (n == NivelGrupo::Departamento) {
+        verif::finLinea(m_p);
+        total(QStringLiteral("Total Departamento    "), k.dep);
+        m_p.SaltoLinea();
+        kinds(s, 0);
+    } else if (n == NivelGrupo::CentroCosto) {
+        if (m_encabezados <= 1) return;
+        total(QStringLiteral("Total Centro de costo "), k.cc);
+        m_p.SaltoLinea(1);
+        kinds(s, 0);
+    } else {
+        total(QStringLiteral("Total Nómina          "), k.nomina);
+        m_p.SaltoLinea(1);
+        kinds(s, 1);
+    }
 }
 
-void perTotalCC(sPrinter& p, const perGrupos& g)
+// A new department asks for its heading even after an empty one; a new cost centre counts its
+// headings afresh.
+void PerListado::abre(NivelGrupo n)
 {
-    if (g.encabezados <= 1) return;
-    perTotal(p, QStringLiteral("Total Centro de costo "), g.cc);
-    p.SaltoLinea(1);
-    perKinds(p, g.cCC, 0);
+    if (n == NivelGrupo::Departamento) m_encabezadoDebido = true;
+    else m_encabezados = 0;
 }
 
-void perTotalNom(sPrinter& p, const perGrupos& g)
+// The rows of one employee and day make one line. Returns the row after them.
+size_t PerListado::dia(const std::vector<perFila>& filas, size_t i)
 {
-    perTotal(p, QStringLiteral("Total Nómina          "), g.nomi);
-    p.SaltoLinea(1);
-    perKinds(p, g.cNom, 1);
+    const perFila& f = filas[i];
+    bool hay[3] = {false, false, false};
+    double dias[3] = {0, 0, 0};
+    const QDate fecha = f.fecha;
+    for (; i < filas.size() && filas[i].empleado == f.empleado && filas[i].fecha == fecha; ++i) {
+        const int k = filas[i].tipo - 1;
+        if (k < 0 || k > 2) continue;
+        hay[k] = true;
+        dias[k] = filas[i].dias;
+        ++m_grupos.suma()[k];
+    }
+    verif::finLinea(m_p);
+    m_p.Imprime(RA::Date2Str(fecha, 14), 12, 25);
+    const auto regresa = [&](int k) { return RA::Date2Str(fecha.addDays(qint64(dias[k])), 12); };
+    if (hay[0]) {
+        m_p.Imprime(QString::number(qint64(dias[0])), 2, 41);
+        m_p.Imprime(QStringLiteral("SG"), 8, 46);
+        m_p.Imprime(regresa(0), 14, 8);
+    } else if (!hay[1]) {
+        m_p.Imprime(QString(), 7, 38);
+    }
+    if (hay[1]) {
+        m_p.Imprime(QString::number(qint64(dias[1])), 2, 40);
+        m_p.Imprime(QStringLiteral("CG"), 7, 45);
+        m_p.Imprime(regresa(1), 14, 7);
+    } else {
+        m_p.Imprime(QString(), 7, 38);
+    }
+    if (hay[2]) {
+        m_p.Imprime(QString::number(qint64(dias[2])), 2, 68);
+        m_p.Imprime(regresa(2), 14, 75);
+    } else {
+        m_p.Imprime(QString(), 2, 69);
+    }
+    verif::finLinea(m_p);
+    return i;
 }
 
-// The breaks of the department order before a row's employee line.
-void perCortes(sPrinter& p, perGrupos& g, const perFila& f)
+// At the end: the open groups' totals in the department order, else the counts by kind and of
+// employees; nothing when the open cost centre has no row.
+void PerListado::totalesFinales(int empleados)
 {
-    if (!g.abierto) {
-        g.abierto = true;
-        g.nomi = f.nomi;
-        g.cc = f.cc;
-        g.dep = f.dep;
+    perCuentas abiertas = m_grupos.suma(NivelGrupo::CentroCosto);
+    abiertas += m_grupos.suma();
+    if (abiertas.suma() <= 0) return;
+    verif::finLinea(m_p);
+    if (m_departamental) {
+        m_grupos.cierraTodo();
         return;
     }
-    if (f.nomi != g.nomi) {
-        perSumaEn(g.cCC, g.cDep);
-        perSumaEn(g.cNom, g.cCC);
-        if (perSuma(g.cNom) >= 1) {
-            if (perSuma(g.cDep) >= 1) perTotalDep(p, g);
-            if (perSuma(g.cCC) > 0) perTotalCC(p, g);
-            perTotalNom(p, g);
-            g.encabezadoDebido = true;
-        }
-        g.nomi = f.nomi;
-        g.cc = f.cc;
-        g.dep = f.dep;
-        g.cDep = g.cCC = g.cNom = perCuentas {};
-        g.encabezados = 0;
-    } else if (f.cc != g.cc) {
-        perSumaEn(g.cCC, g.cDep);
-        if (perSuma(g.cCC) >= 1) {
-            if (perSuma(g.cDep) > 0) perTotalDep(p, g);
-            perTotalCC(p, g);
-            g.encabezadoDebido = true;
-        }
-        g.cc = f.cc;
-        g.dep = f.dep;
-        perSumaEn(g.cNom, g.cCC);
-        g.cDep = g.cCC = perCuentas {};
-        g.encabezados = 0;
-    } else if (f.dep != g.dep) {
-        if (perSuma(g.cDep) > 0) perTotalDep(p, g);
-        g.encabezadoDebido = true;
-        g.dep = f.dep;
-        perSumaEn(g.cCC, g.cDep);
-        g.cDep = perCuentas {};
+    m_p.SaltoLinea(1);
+    for (int k = 0; k < 3; ++k) {
+        if (abiertas[k] <= 0) continue;
+        m_p.Imprime(QString::fromUtf8(kPerEtiquetas[2][k]), 20, 30);
+        m_p.ImprimeNumero(abiertas[k], 4);
+        m_p.SaltoLinea();
     }
+    m_p.Imprime(QStringLiteral("Empleados          :"), 20, 30);
+    m_p.ImprimeNumero(empleados, 4);
+    m_p.SaltoLinea();
 }
 
-} // namespace
-
-namespace {
-
-int perReporte(sPrinter& p, const std::vector<perFila>& filas, bool departamental, verif::NombreDepartamento& nombre)
+int PerListado::permisos(const std::vector<perFila>& filas)
 {
-    p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado  N o m b r e   Per                         San                 "));
-    p.AgregaEncabezado(QStringLiteral("                        Fecha         miso   Tipo    Regresa      ción    Regresa    Puesto  "));
+    m_p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado  N o m b r e   Per                         San                 "));
+    m_p.AgregaEncabezado(QStringLiteral("                        Fecha         miso   Tipo    Regresa      ción    Regresa    Puesto  "));
     int empleados = 0;
-    perGrupos g;
     long ultimo = -1;
     for (size_t i = 0; i < filas.size();) {
-        if (verif::cancelado(p)) break;
+        if (verif::cancelado(m_p)) break;
         const perFila& f = filas[i];
-        if (departamental) perCortes(p, g, f);
+        if (m_departamental) m_grupos.fila({f.nomi, f.cc, f.dep});
         if (f.empleado != ultimo) {
-            verif::finLinea(p);
-            if (departamental && g.encabezadoDebido) perEncabezado(p, g, f, nombre);
-            perEmpleado(p, f, departamental);
+            verif::finLinea(m_p);
+            if (m_departamental && m_encabezadoDebido) encabezado(f);
+            empleado(f);
             ultimo = f.empleado;
             ++empleados;
         }
-        // The rows of one employee and day make one line.
-        bool hay[3] = {false, false, false};
-        double dias[3] = {0, 0, 0};
-        const QDate fecha = f.fecha;
-        for (; i < filas.size() && filas[i].empleado == f.empleado && filas[i].fecha == fecha; ++i) {
-            const int k = filas[i].tipo - 1;
-            if (k < 0 || k > 2) continue;
-            hay[k] = true;
-            dias[k] = filas[i].dias;
-            ++g.cDep[k];
-        }
-        verif::finLinea(p);
-        p.Imprime(RA::Date2Str(fecha, 14), 12, 25);
-        const auto regresa = [&](int k) { return RA::Date2Str(fecha.addDays(qint64(dias[k])), 12); };
-        if (hay[0]) {
-            p.Imprime(QString::number(qint64(dias[0])), 2, 41);
-            p.Imprime(QStringLiteral("SG"), 8, 46);
-            p.Imprime(regresa(0), 14, 8);
-        } else if (!hay[1]) {
-            p.Imprime(QString(), 7, 38);
-        }
-        if (hay[1]) {
-            p.Imprime(QString::number(qint64(dias[1])), 2, 40);
-            p.Imprime(QStringLiteral("CG"), 7, 45);
-            p.Imprime(regresa(1), 14, 7);
-        } else {
-            p.Imprime(QString(), 7, 38);
-        }
-        if (hay[2]) {
-            p.Imprime(QString::number(qint64(dias[2])), 2, 68);
-            p.Imprime(regresa(2), 14, 75);
-        } else {
-            p.Imprime(QString(), 2, 69);
-        }
-        verif::finLinea(p);
+        i = dia(filas, i);
     }
-
-    perSumaEn(g.cCC, g.cDep);
-    if (perSuma(g.cCC) > 0) {
-        verif::finLinea(p);
-        if (departamental) {
-            if (perSuma(g.cDep) > 0) perTotalDep(p, g);
-            perTotalCC(p, g);
-            perSumaEn(g.cNom, g.cCC);
-            if (perSuma(g.cNom) > 0) perTotalNom(p, g);
-        } else {
-            p.SaltoLinea(1);
-            for (int k = 0; k < 3; ++k) {
-                if (g.cCC[k] <= 0) continue;
-                p.Imprime(QString::fromUtf8(kPerEtiquetas[2][k]), 20, 30);
-                p.ImprimeNumero(g.cCC[k], 4);
-                p.SaltoLinea();
-            }
-            p.Imprime(QStringLiteral("Empleados          :"), 20, 30);
-            p.ImprimeNumero(empleados, 4);
-            p.SaltoLinea();
-        }
-    }
+    totalesFinales(empleados);
     return empleados;
 }
 
-int perReporteParciales(sPrinter& p, const std::vector<perFila>& filas, bool departamental, verif::NombreDepartamento& nombre)
+int PerListado::parciales(const std::vector<perFila>& filas)
 {
-    p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado  N o m b r e").leftJustified(84, QLatin1Char(' ')));
-    p.AgregaEncabezado(QStringLiteral("                        Fecha       Faltas   Departamento   Tipo           Regresa   Puesto    "));
+    m_p.AgregaEncabezado(QStringLiteral("NOMI  CC  Dp  Empleado  N o m b r e").leftJustified(84, QLatin1Char(' ')));
+    m_p.AgregaEncabezado(QStringLiteral("                        Fecha       Faltas   Departamento   Tipo           Regresa   Puesto    "));
     int empleados = 0;
-    perGrupos g;
-    bool primero = true;
     long ultimo = -1;
     for (const perFila& f : filas) {
-        if (verif::cancelado(p)) break;
-        if (departamental && (primero || f.dep != g.dep)) g.encabezadoDebido = true;
-        primero = false;
-        if (f.empleado != ultimo || (departamental && g.encabezadoDebido)) {
-            verif::finLinea(p);
-            if (departamental && g.encabezadoDebido) perEncabezado(p, g, f, nombre);
-            perEmpleado(p, f, departamental);
+        if (verif::cancelado(m_p)) break;
+        // The rows add no counts here: the breaks only open the headings.
+        const bool nuevoDepartamento = m_departamental && m_grupos.fila({f.nomi, f.cc, f.dep});
+        if (f.empleado != ultimo || nuevoDepartamento) {
+            verif::finLinea(m_p);
+            if (nuevoDepartamento) encabezado(f);
+            empleado(f);
             ultimo = f.empleado;
             ++empleados;
         }
-        verif::finLinea(p);
-        p.Imprime(RA::Date2Str(f.fecha, 14), 12, 25);
-        p.Imprime(QString::number(f.dias), 4, 42);
-        p.Imprime(f.departamento, 15);
-        p.Imprime(f.tipoFalta == QLatin1String("J") ? QStringLiteral("Justificada") : QStringLiteral("Injustificada"), 15);
-        p.Imprime(RA::Date2Str(f.fecha.addDays(qint64(f.dias)), 12), 14, 7);
-        verif::finLinea(p);
+        verif::finLinea(m_p);
+        m_p.Imprime(RA::Date2Str(f.fecha, 14), 12, 25);
+        m_p.Imprime(QString::number(f.dias), 4, 42);
+        m_p.Imprime(f.departamento, 15);
+        m_p.Imprime(f.tipoFalta == QLatin1String("J") ? QStringLiteral("Justificada") : QStringLiteral("Injustificada"), 15);
+        m_p.Imprime(RA::Date2Str(f.fecha.addDays(qint64(f.dias)), 12), 14, 7);
+        verif::finLinea(m_p);
     }
     return empleados;
 }
@@ -390,7 +380,8 @@ bool VerificadorPermisos::imprimir(Opciones& o)
     p.IniciaReporte();
     p.Titulo(o.titulo);
     const bool departamental = o.orden == verif::Departamental;
-    m_empleados = parciales ? perReporteParciales(p, filas, departamental, nombre) : perReporte(p, filas, departamental, nombre);
+    PerListado listado(p, departamental, nombre);
+    m_empleados = parciales ? listado.parciales(filas) : listado.permisos(filas);
     p.TerminaReporte();
     return true;
 }

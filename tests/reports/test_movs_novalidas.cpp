@@ -273,6 +273,28 @@ TEST_P(MovsNoValidas, DepartamentalTotalesPorGrupo)
     EXPECT_TRUE(lineasCon(t, QStringLiteral("Total Nómina")).value(0).endsWith(QStringLiteral("3")));
 }
 
+TEST_P(MovsNoValidas, DepartamentalLaNominaCeroCierraSusGrupos)
+{
+    // Employees 7 and 8 without payroll (0) share cost centre 1 and department 1 with employee 1
+    // of payroll 1: the payroll-0 group closes with its own totals before payroll 1 opens.
+    empleado(7, "LOPEZ/MARIA", 1, 1, 9);
+    empleado(8, "SOTO/RAUL", 1, 1, 9);
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 0 WHERE NTRAB IN (7, 8)"));
+    for (long n : {1L, 2L, 4L, 7L, 8L}) checada(n, 0, "08:00", 1, false);
+    auto o = opciones("1,2,4,7,8");
+    o.sel.orden = NoValidas::Departamental;
+    const QString t = correr(o);
+    const auto cuentas = [&](const char* total) {
+        QList<int> r;
+        for (const QString& l : lineasCon(t, QString::fromUtf8(total))) r << l.section(QLatin1Char(' '), -1).toInt();
+        return r;
+    };
+    EXPECT_EQ(cuentas("Total Nómina"), (QList<int> {2, 3})) << t.toStdString();
+    EXPECT_EQ(cuentas("Total Centro de costo"), (QList<int> {2, 2}));
+    EXPECT_EQ(cuentas("Total Departamento"), (QList<int> {2}));
+    EXPECT_EQ(m_empleados, 5);
+}
+
 KV_DB_TEST_SUITE(MovsNoValidas);
 
 } // namespace movs_novalidas

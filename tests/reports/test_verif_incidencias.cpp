@@ -154,4 +154,23 @@ TEST_P(VerifIncidencias, DepartmentHeadersAndNoRows)
     EXPECT_EQ(con(QStringLiteral("Uni/Imp")).size(), 1);
 }
 
+TEST_P(VerifIncidencias, DepartmentHeadersFollowTheCostCentre)
+{
+    // Department 1 of cost centre 1, then department 1 of cost centre 2: two headings.
+    exec(QStringLiteral("INSERT INTO [Catalogo Centros de Costos] (CCTO_ID, NIVEL, ICDNOM) VALUES ('02', 1, 'OFICINAS'), "
+                        "('02 01', 2, 'VENTAS')"));
+    empleado(4, QStringLiteral("DIAZ/MORA/IVAN"), {{QStringLiteral("NCCTO"), 2}});
+    permiso(1, 0, 1, 10, 8001, 9001, 1);
+    permiso(4, 0, 1, 10, 8001, 9001, 1);
+    VerificadorPermisosEspeciales v;
+    VerificadorPermisosEspeciales::Opciones o = semana();
+    o.orden = verif::Departamental;
+    ASSERT_TRUE(v.imprimir(o));
+    const QString todo = lineas().join(QLatin1Char('\n'));
+    EXPECT_EQ(con(QStringLiteral("PLANTA - A")).size(), 1) << todo.toStdString();
+    const QStringList ventas = con(QStringLiteral("OFICINAS - VENTAS"));
+    ASSERT_EQ(ventas.size(), 1) << todo.toStdString();
+    EXPECT_TRUE(ventas[0].trimmed().startsWith(QStringLiteral("1   2   1"))) << ventas[0].toStdString();
+}
+
 KV_DB_TEST_SUITE(VerifIncidencias);

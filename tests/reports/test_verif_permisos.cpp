@@ -241,4 +241,22 @@ TEST_P(VerifPermisos, RefusalsPrintNothingAndCancelStopsTheRun)
     EXPECT_TRUE(pdf(QStringLiteral("permisos")).contains(QStringLiteral("BRAVO SOTO LUIS")));
 }
 
+TEST_P(VerifPermisos, PartialAbsencesHeadingPerCostCentreAndDepartment)
+{
+    // Employee 1 in cost centre 1, department 1; employee 4 in department 1 of cost centre 2.
+    exec(QStringLiteral("INSERT INTO [REGISTRO FALTAS PARCIALES] (REG_EMPCVE, REG_FECHA, REG_DEPARTAMENTO, REG_DIAS, REG_TIPO) VALUES "
+                        "(1, ?, 'PINTURA', 1, 'J'), (4, ?, 'PINTURA', 1, 'I')"),
+         {Sql::fechaParam(kVpLunes), Sql::fechaParam(kVpLunes)});
+    VerificadorPermisos v;
+    VerificadorPermisos::Opciones o = semana();
+    o.mostrar[3] = true;
+    VerificadorPermisos::marcaMostrar(o, 3);
+    o.orden = verif::Departamental;
+    ASSERT_TRUE(v.imprimir(o));
+    const QStringList l = lineas();
+    const QString todo = l.join(QLatin1Char('\n'));
+    EXPECT_EQ(l.filter(QStringLiteral("PLANTA - A")).size(), 1) << todo.toStdString();
+    EXPECT_EQ(l.filter(QStringLiteral("OFICINAS - VENTAS")).size(), 1) << todo.toStdString();
+}
+
 KV_DB_TEST_SUITE(VerifPermisos);
