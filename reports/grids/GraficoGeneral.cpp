@@ -192,7 +192,8 @@ void GralCorrida::disposicion()
             dias += QStringLiteral(" Total ");
         } else {
             for (int d = 1; d <= 31; ++d) dias += RA::PadL(QStringLiteral(" ") + QString::number(d), 3) + relleno;
-            dias += QStringLiteral("  Total ");
+            // The spreadsheet's count starts at its column's left edge: its heading too.
+            dias += o.excel ? QStringLiteral("Total   ") : QStringLiteral("  Total ");
         }
         antes = QStringLiteral("Mes|");
         lineaRegla = QString(42, QLatin1Char('-')) + QLatin1Char('+') + gral_repite(QStringLiteral("---+"), 32) + QStringLiteral("------+");

@@ -187,7 +187,7 @@ QStringList faltasDeListado(const QString& pdfFile, const sPrinter& printer)
                 x1 = std::min(x1, w.x);
                 x2 = std::max(x2, w.x2);
             }
-            const bool bajo = std::any_of(titulos.cbegin(), titulos.cend(), [&](const Tramo& t) { return traslape(x1, x2, t.x1, t.x2) > 0; });
+            const bool bajo = std::any_of(titulos.cbegin(), titulos.cend(), [&](const Tramo& t) { return traslape(x1, x2, t.x1, t.x2) > campos[i].anchoColumna / 4; });
             lineas[campos[i].linea].append({i, bajo});
         }
         for (auto l = lineas.cbegin(); l != lineas.cend(); ++l) {
