@@ -563,6 +563,12 @@ QString identificadorPg(const QString& nombre)
     return QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+void BorraArchivoSqlite(const QString& archivo, bool conArchivo)
+{
+    if (conArchivo) QFile::remove(archivo);
+    for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
+}
+
 bool OpenAccess2(nConnection& c, const QString& archivo)
 {
     if (c.openSqlite(archivo, false, true)) return true;
@@ -585,10 +591,7 @@ bool CreateAccess(const QString& archivo, QString& error)
         ok = c.openSqlite(archivo) && CreaBdVacia(c, error);
         if (!ok && error.isEmpty()) error = c.lastError().description.trimmed();
     }
-    if (!ok) {
-        QFile::remove(archivo);
-        for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
-    }
+    if (!ok) BorraArchivoSqlite(archivo);
     return ok;
 }
 
@@ -624,7 +627,7 @@ bool CreateSQL(nConnection& servidor, const QString& base, QString& error)
 bool sqlDeleteDatabase(nConnection& c, const QString& nombre)
 {
     if (c.provider() == nProviderSqlite) {
-        for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(nombre + QLatin1String(s));
+        BorraArchivoSqlite(nombre, false);
         if (!QFileInfo::exists(nombre)) return true;
         for (;;) {
             if (QFile::remove(nombre)) return true;

@@ -45,6 +45,8 @@ bool esBaseBasura(const QString& candidata, const QString& base);
 int sqlDeleteDatabaseBasura(nConnection& c, const QString& base);
 // A PostgreSQL identifier in double quotes, any quote inside doubled.
 QString identificadorPg(const QString& nombre);
+// Removes an SQLite file's journals (-wal, -shm, -journal) and, unless conArchivo is false, the file.
+void BorraArchivoSqlite(const QString& archivo, bool conArchivo = true);
 
 // The engine's version: 0 for SQLite, the PostgreSQL server's major version; -1 when unread.
 int sqlGetVersion(nConnection& c);

@@ -28,11 +28,6 @@ QString kbytesRecupera(qint64 bytes)
     return QString::number(bytes / 1024) + QStringLiteral(" Kbytes");
 }
 
-QString comillas(const QString& nombre)
-{
-    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // Whether a pg_restore script makes its schema itself (a "public" one is left to the server).
 bool creaSuEsquema(const QString& script)
 {
@@ -218,11 +213,11 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // schema steps aside and comes back), and the loaded schema leaves it under its own name.
         const QString carga0 = delArchivo + QStringLiteral("_kvcarga");
         QString t = QStringLiteral("\\set ON_ERROR_STOP on\nBEGIN;\n");
-        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(actual), comillas(carga0));
-        if (!creaSuEsquema(script)) t += QStringLiteral("CREATE SCHEMA %1;\n").arg(comillas(delArchivo));
+        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(identificadorPg(actual), identificadorPg(carga0));
+        if (!creaSuEsquema(script)) t += QStringLiteral("CREATE SCHEMA %1;\n").arg(identificadorPg(delArchivo));
         t += QStringLiteral("\\i '%1'\n").arg(QString(script).replace(QLatin1Char('\''), QStringLiteral("''")));
-        t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(delArchivo), comillas(nuevo));
-        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(comillas(carga0), comillas(actual));
+        t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(identificadorPg(delArchivo), identificadorPg(nuevo));
+        if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(identificadorPg(carga0), identificadorPg(actual));
         t += QStringLiteral("COMMIT;\n");
         QFile f(carga);
         if (!f.open(QIODevice::WriteOnly) || f.write(t.toUtf8()) < 0) {
@@ -232,7 +227,7 @@ bool Recuperador::restauraPostgres(const QString& unido)
     }
     agrega(QStringLiteral("Restaurando la base de datos"));
     auto descarta = [&]() {
-        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillas(nuevo) + QStringLiteral(" CASCADE"));
+        m_c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + identificadorPg(nuevo) + QStringLiteral(" CASCADE"));
         return false;
     };
     if (!paso(QStringLiteral("carga"))
@@ -242,7 +237,7 @@ bool Recuperador::restauraPostgres(const QString& unido)
         return descarta();
     // The loaded schema is checked as the company would read it, then the connection goes back.
     const QString ruta = m_c.scalar(QStringLiteral("SHOW search_path")).toString();
-    bool verificada = m_c.execute(QStringLiteral("SET search_path TO ") + comillas(nuevo)) >= 0 && verificaRestaurada(m_c);
+    bool verificada = m_c.execute(QStringLiteral("SET search_path TO ") + identificadorPg(nuevo)) >= 0 && verificaRestaurada(m_c);
     if (m_c.execute(QStringLiteral("SET search_path TO ") + ruta) < 0) verificada = false;
     if (!verificada) {
         if (m_error.isEmpty()) m_error = QStringLiteral("No se pudo revisar la base de datos recuperada.");
@@ -250,15 +245,15 @@ bool Recuperador::restauraPostgres(const QString& unido)
     }
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
     bool cambiado = m_c.beginTrans();
-    cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(actual) + QStringLiteral(" RENAME TO ") + comillas(aparte)) >= 0
-               && m_c.execute(QStringLiteral("ALTER SCHEMA ") + comillas(nuevo) + QStringLiteral(" RENAME TO ") + comillas(actual)) >= 0;
+    cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
+               && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(nuevo) + QStringLiteral(" RENAME TO ") + identificadorPg(actual)) >= 0;
     if (cambiado) cambiado = m_c.commitTrans();
     else m_c.rollbackTrans();
     if (!cambiado) {
         m_error = QStringLiteral("No se pudo poner la base de datos recuperada en lugar de la actual; la actual sigue en uso.");
         return descarta();
     }
-    if (!paso(QStringLiteral("borrado")) || m_c.execute(QStringLiteral("DROP SCHEMA ") + comillas(aparte) + QStringLiteral(" CASCADE")) < 0) {
+    if (!paso(QStringLiteral("borrado")) || m_c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) < 0) {
         // The restore is in place; the old schema only takes room, and the next start drops it.
         MsgBox(QStringLiteral("La base de datos anterior quedó en el esquema %1; puede borrarlo.").arg(aparte), vbExclamation,
                kTituloRecuperacion);

@@ -230,7 +230,7 @@ public:
             m_r.avisos << QStringLiteral("No se pudo abrir de nuevo la base de datos: ") + error;
         if (!m_creada) return;
         if (m_provider == nProviderSqlite) {
-            for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(m_temporal + QLatin1String(s));
+            BorraArchivoSqlite(m_temporal);
         } else if (kv::hasCompanyConnection()) {
             sqlDeleteDatabase(kv::cnn(), m_temporal);
         } else {

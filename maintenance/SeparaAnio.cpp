@@ -43,11 +43,6 @@ const QList<QPair<QString, QString>>& tablasFechadas()
     return t;
 }
 
-QString comillasDobles(const QString& nombre)
-{
-    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // The two halves of a checksum, which add up row by row.
 bool mitades(const QString& suma, quint64& alto, quint64& bajo)
 {
@@ -144,7 +139,7 @@ bool Separador::abreHistorico(const QString& nombre, bool crear)
         return m_h.openSqlite(nombre, false, !crear);
     }
     if (crear) {
-        if (m_c.execute(QStringLiteral("CREATE DATABASE ") + comillasDobles(nombre)) < 0) return false;
+        if (m_c.execute(QStringLiteral("CREATE DATABASE ") + identificadorPg(nombre)) < 0) return false;
         m_creado = true;
     }
     const ServidorPg s = servidorDe(m_c, m_p.clavePg);
@@ -155,12 +150,11 @@ void Separador::borra(const QString& nombre)
 {
     m_h.close();
     if (m_c.provider() == nProviderSqlite) {
-        for (const QString& f : {nombre, nombre + QStringLiteral("-wal"), nombre + QStringLiteral("-shm"), nombre + QStringLiteral("-journal")})
-            QFile::remove(f);
+        BorraArchivoSqlite(nombre);
     } else {
         // The server may still be closing the session of a process that died with it open.
         for (int intento = 0; intento < 50; ++intento) {
-            if (m_c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + comillasDobles(nombre)) >= 0 || !existe(nombre)) break;
+            if (m_c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(nombre)) >= 0 || !existe(nombre)) break;
             QThread::msleep(100);
         }
     }
@@ -184,8 +178,8 @@ bool Separador::cambiaNombre()
         for (const QString& f : {m_temporal + QStringLiteral("-wal"), m_temporal + QStringLiteral("-shm")})
             if (QFileInfo::exists(f)) return false; // the copy was not closed whole
         if (!QFile::rename(m_temporal, m_r.historico)) return false;
-    } else if (m_c.execute(QStringLiteral("ALTER DATABASE ") + comillasDobles(m_temporal) + QStringLiteral(" RENAME TO ")
-                           + comillasDobles(m_r.historico))
+    } else if (m_c.execute(QStringLiteral("ALTER DATABASE ") + identificadorPg(m_temporal) + QStringLiteral(" RENAME TO ")
+                           + identificadorPg(m_r.historico))
                < 0) {
         return false;
     }

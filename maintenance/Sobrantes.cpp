@@ -15,16 +15,6 @@
 namespace kv::maintenance {
 
 namespace {
-void borraConDiarios(const QString& archivo)
-{
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
-}
-
-QString comillasPg(const QString& nombre)
-{
-    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 bool existeEsquemaPg(nConnection& c, const QString& esquema)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = ?"), {esquema}).toInt() > 0;
@@ -82,7 +72,7 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         if (!nuevos) break;
         const QString nuevo = archivo + QLatin1String(fin);
         if (!QFileInfo::exists(nuevo)) continue;
-        borraConDiarios(nuevo);
+        BorraArchivoSqlite(nuevo);
         out << QStringLiteral("Se encontró el archivo %1, de %2 que no terminó. La base de datos de la empresa no se había cambiado; "
                               "se borró el archivo sobrante.")
                    .arg(nuevo, operacionDe(QLatin1String(fin)));
@@ -98,14 +88,14 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
     }
     if (BaseSqliteSana(archivo)) {
         // The swap ended (or never began): the company's file is whole, the old one only takes room.
-        borraConDiarios(aparte);
+        BorraArchivoSqlite(aparte);
         out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó de limpiar. "
                               "La base de datos de la empresa está completa; se borró el archivo anterior.")
                    .arg(aparte);
         return out;
     }
     if (abierta || !BaseSqliteSana(aparte)) return out;
-    for (const char* s : {"-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
+    BorraArchivoSqlite(archivo, false);
     if (std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(archivo).constData()) == 0)
         out << QStringLiteral("Se encontró el archivo %1, la base de datos anterior a un cambio que no terminó, y la base de datos "
                               "%2 no estaba completa; se puso de nuevo la anterior en su lugar.")
@@ -121,13 +111,13 @@ QStringList AsientaEsquemasPg(nConnection& c)
     if (esquema.isEmpty()) return out;
     const QString nuevo = esquema + QLatin1String(kFinEsquemaNuevo);
     const QString aparte = esquema + QLatin1String(kFinEsquemaAparte);
-    if (existeEsquemaPg(c, nuevo) && c.execute(QStringLiteral("DROP SCHEMA ") + comillasPg(nuevo) + QStringLiteral(" CASCADE")) >= 0)
+    if (existeEsquemaPg(c, nuevo) && c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(nuevo) + QStringLiteral(" CASCADE")) >= 0)
         out << QStringLiteral("Se encontró el esquema %1, de una recuperación que no terminó. La base de datos de la empresa no se "
                               "había cambiado; se borró el esquema sobrante.")
                    .arg(nuevo);
     if (!existeEsquemaPg(c, aparte)) return out;
     if (existeEsquemaPg(c, esquema) && esquemaConEmpresa(c, esquema)) {
-        if (c.execute(QStringLiteral("DROP SCHEMA ") + comillasPg(aparte) + QStringLiteral(" CASCADE")) >= 0)
+        if (c.execute(QStringLiteral("DROP SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" CASCADE")) >= 0)
             out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó de limpiar. "
                                   "La base de datos de la empresa está completa; se borró el esquema anterior.")
                        .arg(aparte);
@@ -135,8 +125,8 @@ QStringList AsientaEsquemasPg(nConnection& c)
     }
     // The company's schema is missing or empty: the old one goes back, in one transaction.
     if (!c.beginTrans()) return out;
-    const bool ok = c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + comillasPg(esquema) + QStringLiteral(" CASCADE")) >= 0
-                    && c.execute(QStringLiteral("ALTER SCHEMA ") + comillasPg(aparte) + QStringLiteral(" RENAME TO ") + comillasPg(esquema)) >= 0;
+    const bool ok = c.execute(QStringLiteral("DROP SCHEMA IF EXISTS ") + identificadorPg(esquema) + QStringLiteral(" CASCADE")) >= 0
+                    && c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(aparte) + QStringLiteral(" RENAME TO ") + identificadorPg(esquema)) >= 0;
     if (ok && c.commitTrans())
         out << QStringLiteral("Se encontró el esquema %1, la base de datos anterior a una recuperación que no terminó, y el esquema "
                               "%2 no estaba completo; se puso de nuevo el anterior en su lugar.")

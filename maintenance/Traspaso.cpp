@@ -24,11 +24,6 @@ void partesServidor(const QString& servidor, QString& host, int& puerto)
     puerto = p;
     host = host.left(sep);
 }
-
-void quitaArchivoSqlite(const QString& archivo)
-{
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) QFile::remove(archivo + QLatin1String(s));
-}
 } // namespace
 
 QString ValidaNombreBase(const QString& base)
@@ -76,15 +71,15 @@ ResultadoTraspaso Traspasa(nConnection& origen, const QString& baseOrigen, const
             r.mensaje = QStringLiteral("Esta base de datos ya existe.");
             return r;
         }
-        quitaArchivoSqlite(temporal);
+        BorraArchivoSqlite(temporal);
         if (!paso("crear") || !CreateAccess(temporal, error)) {
             if (r.mensaje.isEmpty()) r.mensaje = error;
-            quitaArchivoSqlite(temporal);
+            BorraArchivoSqlite(temporal);
             return r;
         }
         if (!OpenAccess2(nueva, temporal)) {
             r.mensaje = QStringLiteral("No se pudo abrir la conexión a ") + temporal + QLatin1Char('.');
-            quitaArchivoSqlite(temporal);
+            BorraArchivoSqlite(temporal);
             return r;
         }
     } else {
@@ -110,7 +105,7 @@ ResultadoTraspaso Traspasa(nConnection& origen, const QString& baseOrigen, const
     // What was built goes on every way out but success.
     auto descarta = [&] {
         nueva.close();
-        if (aSqlite) quitaArchivoSqlite(temporal);
+        if (aSqlite) BorraArchivoSqlite(temporal);
         else sqlDeleteDatabase(servidor, d.base);
     };
 
