@@ -125,3 +125,60 @@ CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final)
 }
 
 } // namespace kv::reports::verif
+
+#include "core/RutinasAsistencia.h"
+#include "core/tConfigEmpresa.h"
+
+namespace kv::reports::verif {
+
+CorridaEmpleados::CorridaEmpleados(const Seleccion& o, nRecordset& r) : sel(o), rs(r), p(kv::printer())
+{
+    const QString fmto = ConfigEmpresa().CCDP_FMTO;
+    digCC = int(RutinasAsistencia::GetCuenta(fmto, 1).size());
+    digDep = int(RutinasAsistencia::GetCuenta(fmto, 2).size());
+    cctos.Leer();
+}
+
+void CorridaEmpleados::corre()
+{
+    documento();
+    filas();
+    resumen();
+    p.TerminaReporte();
+}
+
+void CorridaEmpleados::grupos()
+{
+    p.Imprime(QString::number(nomi), 4, 1);
+    p.Imprime(RutinasAsistencia::PadCero(qlonglong(cc), digCC), 3, 6);
+    p.Imprime(RutinasAsistencia::PadCero(qlonglong(dep), digDep), 3, 12);
+}
+
+void CorridaEmpleados::encabezado()
+{
+    const QString nombre = nombreDepto(cc, dep);
+    finLinea(p);
+    p.Estilo(11);
+    grupos();
+    p.Imprime(nombre, 60, 20);
+    p.Estilo(12);
+    finLinea(p);
+}
+
+void CorridaEmpleados::filas()
+{
+    for (; !rs.eof(); rs.moveNext()) {
+        if (cancelado(p)) break;
+        nomi = long(rs.toLong(QStringLiteral("NNOMI")));
+        cc = long(rs.toLong(QStringLiteral("NCCTO")));
+        dep = long(rs.toLong(QStringLiteral("NDEP")));
+        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), sel.adicional1, sel.adicional2)) continue;
+        if (!pasaEstatus(sel.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
+        if (sel.orden == Departamental) corte.fila({0, cc, dep});
+        const long e = long(rs.toLong(QStringLiteral("ATRAB")));
+        if (e != ultimo) empleado(e);
+        linea();
+    }
+}
+
+} // namespace kv::reports::verif

@@ -81,3 +81,37 @@ void imprimeFinal(sPrinter& p, NivelGrupo n, const LlaveGrupo& k, long cuenta);
 // The total lines of a counting listing: between groups, or the closing ones once final is set.
 CorteCuentas::Cierra imprimeTotales(sPrinter& p, const bool& final);
 } // namespace kv::reports::verif
+
+#include "core/tCacheCCostos.h"
+namespace kv::reports::verif {
+// One run of a listing of rows per employee (payroll movements, department breakdowns): the
+// cost-centre cache, the open employee and the row's groups. The department order opens a header
+// at each new department or cost centre: the payroll doesn't break it.
+struct CorridaEmpleados {
+    CorridaEmpleados(const Seleccion& o, nRecordset& r);
+    virtual ~CorridaEmpleados() = default;
+    const Seleccion& sel;
+    nRecordset& rs;
+    sPrinter& p;
+    int digCC = 0, digDep = 0;
+    tCacheCCostos cctos;
+    NombreDepartamento nombreDepto {cctos};
+    long ultimo = -1;
+    long nomi = 0, cc = 0, dep = 0; // the row's groups
+    CorteGrupos<int> corte {{}, [this](NivelGrupo, const LlaveGrupo&) { encabezado(); }};
+
+    // The document, its rows, the closing summary; the document is left ended.
+    void corre();
+    // Payroll, cost centre and department at columns 1, 6 and 12.
+    void grupos();
+    // The department header in the group style.
+    void encabezado();
+    // The rows that pass the status and additional-data selection: each new employee's heading,
+    // then the row's line; stops once "Cancelar" was pressed.
+    void filas();
+    virtual void documento() = 0;
+    virtual void empleado(long e) = 0;
+    virtual void linea() = 0;
+    virtual void resumen() = 0;
+};
+} // namespace kv::reports::verif

@@ -65,51 +65,27 @@ bool desSentencia(VerificadorDesglose::Opciones& o, QString& sql, QVariantList& 
     return true;
 }
 
-// One run of the listing: its caches, the open employee and department, the hours per charged
-// cost centre and department in the order met.
-struct desCorrida {
+// One run of the listing: the shift cache and the hours per charged cost centre and department
+// in the order met.
+struct desCorrida : verif::CorridaEmpleados {
     const VerificadorDesglose::Opciones& o;
-    nRecordset& rs;
-    sPrinter& p = kv::printer();
-    int digCC = 0, digDep = 0;
-    tCacheCCostos cctos;
-    verif::NombreDepartamento nombreDepto {cctos};
     cHorario horario;
     QList<desTotal> totales;
-    long ultimo = -1;
-    long nomi = 0, cc = 0, dep = 0; // the row's groups
     int lineas = 0;
-    // The department order (by cost centre and department) opens a header at each new department
-    // or cost centre: the payroll doesn't break it.
-    CorteGrupos<int> corte {{}, [this](NivelGrupo, const LlaveGrupo&) { encabezado(); }};
 
-    desCorrida(const VerificadorDesglose::Opciones& op, nRecordset& r) : o(op), rs(r)
+    desCorrida(const VerificadorDesglose::Opciones& op, nRecordset& r) : CorridaEmpleados(op, r), o(op)
     {
-        const QString fmto = ConfigEmpresa().CCDP_FMTO;
-        digCC = int(RA::GetCuenta(fmto, 1).size());
-        digDep = int(RA::GetCuenta(fmto, 2).size());
-        cctos.Leer();
         horario.Leer();
     }
     QString cuenta(long c, long d) const { return RA::PadCero(qlonglong(c), digCC) + QLatin1Char(' ') + RA::PadCero(qlonglong(d), digDep); }
-    void grupos();
-    void documento();
-    void encabezado();
-    void empleado(long e);
+    void documento() override;
+    void empleado(long e) override;
     void suma(long accto, long adep, double horas, double extras);
     // A breakdown line: the day, its shift and time worked, the hours charged and where.
-    void linea();
-    void filas();
+    void linea() override;
     // The count and the hours per charged cost centre and department.
-    void resumen();
+    void resumen() override;
 };
-
-void desCorrida::grupos()
-{
-    p.Imprime(QString::number(nomi), 4, 1);
-    p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
-    p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
-}
 
 void desCorrida::documento()
 {
@@ -118,17 +94,6 @@ void desCorrida::documento()
     p.AgregaEncabezado(QString::fromUtf8("    |    |    |   |          |Fecha      |Turno|Horas Trab.|   Horas|Horas. ext.|   CC  DP |Comentario                              "));
     p.AgregaEncabezado(QString::fromUtf8("Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |   |   |                                  |Usuario             "));
     p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
-}
-
-void desCorrida::encabezado()
-{
-    const QString nombre = nombreDepto(cc, dep);
-    verif::finLinea(p);
-    p.Estilo(11);
-    grupos();
-    p.Imprime(nombre, 60, 20);
-    p.Estilo(12);
-    verif::finLinea(p);
 }
 
 void desCorrida::empleado(long e)
@@ -176,25 +141,9 @@ void desCorrida::linea()
     ++lineas;
 }
 
-void desCorrida::filas()
-{
-    for (; !rs.eof(); rs.moveNext()) {
-        if (verif::cancelado(p)) break;
-        nomi = long(rs.toLong(QStringLiteral("NNOMI")));
-        cc = long(rs.toLong(QStringLiteral("NCCTO")));
-        dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (o.orden == verif::Departamental) corte.fila({0, cc, dep});
-        const long e = long(rs.toLong(QStringLiteral("ATRAB")));
-        if (e != ultimo) empleado(e);
-        linea();
-    }
-    verif::finLinea(p);
-}
-
 void desCorrida::resumen()
 {
+    verif::finLinea(p);
     if (lineas <= 0) return;
     p.SaltoLinea(2);
     p.Imprime(QStringLiteral("Total General : ") + QString::number(lineas), 30, 31);
@@ -222,11 +171,8 @@ bool VerificadorDesglose::imprimir(Opciones& o)
     nRecordset rs = kv::sql::abrir(sql, valores, {kDesModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
     desCorrida c(o, rs);
-    c.documento();
-    c.filas();
+    c.corre();
     m_lineas = c.lineas;
-    c.resumen();
-    c.p.TerminaReporte();
     return true;
 }
 

@@ -123,6 +123,19 @@ void incCorrida::cierre()
     p.TerminaReporte();
 }
 
+// The period the right way round and "Incapacidades" marked: only incapacities are listed, so
+// "Vacaciones" alone chooses no rows.
+bool incSeleccionValida(const VerificadorIncapacidades::Opciones& o)
+{
+    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
+    if (!o.incapacidades) {
+        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
+                   kv::vbExclamation, o.titulo);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString VerificadorIncapacidades::tipo(int codigo)
@@ -197,13 +210,7 @@ bool VerificadorIncapacidades::guardaOpciones(const Opciones& o)
 bool VerificadorIncapacidades::imprimir(Opciones& o)
 {
     m_incapacidades = m_empleados = 0;
-    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    // Only incapacities are listed; "Vacaciones" alone chooses no rows.
-    if (!o.incapacidades) {
-        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
-                   kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!incSeleccionValida(o)) return false;
     agregaDepartamento(o.depto, o.cuentaDepto);
     kv::FiltroEmpleados filtro(QString(), kv::FiltroEmpleados::Derechos::consulta());
     if (!filtrar(filtro, o.intervalos(), o.titulo)) return false;
@@ -469,12 +476,7 @@ void incCorrida751::cierraWord()
 bool VerificadorIncapacidades::imprime751(Opciones751& o, bool horizontal)
 {
     m_incapacidades = m_empleados = 0;
-    if (!periodoCorrecto(o.inicio, o.fin, o.titulo)) return false;
-    if (!o.incapacidades) {
-        kv::MsgBox(QStringLiteral("Marque \"Incapacidades\" en \"Mostrar\": el verificador lista las incapacidades capturadas."),
-                   kv::vbExclamation, o.titulo);
-        return false;
-    }
+    if (!incSeleccionValida(o)) return false;
     // The Word document first: the template copied onto the chosen file. No name, no run.
     std::optional<DocxEditor> doc;
     if (!incAbreWord(o, doc)) return false;

@@ -77,51 +77,26 @@ bool capSentencia(VerificadorMovimientosPrenomina::Opciones& o, QString& sql, QV
     return true;
 }
 
-// One run of the listing: its caches, the open employee and department, the units per concept
-// in the order met.
-struct capCorrida {
+// One run of the listing: the concept cache and the units per concept in the order met.
+struct capCorrida : verif::CorridaEmpleados {
     const VerificadorMovimientosPrenomina::Opciones& o;
-    nRecordset& rs;
-    sPrinter& p = kv::printer();
-    int digCC = 0, digDep = 0;
-    tCacheCCostos cctos;
     tCacheIncidencias conceptos;
-    verif::NombreDepartamento nombreDepto {cctos};
     QList<QPair<int, double>> totales; // concept and units, in the order met
-    long ultimo = -1;
-    long nomi = 0, cc = 0, dep = 0; // the row's groups
     int movimientos = 0;
-    // The department order (by cost centre and department) opens a header at each new department
-    // or cost centre: the payroll doesn't break it.
-    CorteGrupos<int> corte {{}, [this](NivelGrupo, const LlaveGrupo&) { encabezado(); }};
 
-    capCorrida(const VerificadorMovimientosPrenomina::Opciones& op, nRecordset& r) : o(op), rs(r)
+    capCorrida(const VerificadorMovimientosPrenomina::Opciones& op, nRecordset& r) : CorridaEmpleados(op, r), o(op)
     {
-        const QString fmto = ConfigEmpresa().CCDP_FMTO;
-        digCC = int(RA::GetCuenta(fmto, 1).size());
-        digDep = int(RA::GetCuenta(fmto, 2).size());
-        cctos.Leer();
         conceptos.Leer();
     }
     QString nombreConcepto(int c) { return conceptos.Buscar(c) ? conceptos.Nombre : QString(); }
-    void grupos();
-    void documento();
-    void encabezado();
-    void empleado(long e);
+    void documento() override;
+    void empleado(long e) override;
     void suma(int concepto, double unidades);
     // A movement line: concept, units, date, letter and user; its comment on a line of its own.
-    void linea();
-    void filas();
+    void linea() override;
     // The count and the units per concept, under the concept and description headings.
-    void resumen();
+    void resumen() override;
 };
-
-void capCorrida::grupos()
-{
-    p.Imprime(QString::number(nomi), 4, 1);
-    p.Imprime(RA::PadCero(qlonglong(cc), digCC), 3, 6);
-    p.Imprime(RA::PadCero(qlonglong(dep), digDep), 3, 12);
-}
 
 void capCorrida::documento()
 {
@@ -132,17 +107,6 @@ void capCorrida::documento()
                              "Nomi| Cc.| Dp.| CL|Empleado  |N o m b r e                       |Con|Descripción         |  Uni  | F e c h a   |Oficio         |Usuario             "),
                          {1, 5, 11, 16, 20, 31, 66, 70, 91, 98, 113, 129});
     p.AnchosColumnas(QStringLiteral("8,8,8,12,10,38,38,18,7,7,8,11"));
-}
-
-void capCorrida::encabezado()
-{
-    const QString nombre = nombreDepto(cc, dep);
-    verif::finLinea(p);
-    p.Estilo(11);
-    grupos();
-    p.Imprime(nombre, 60, 20);
-    p.Estilo(12);
-    verif::finLinea(p);
 }
 
 void capCorrida::empleado(long e)
@@ -187,22 +151,6 @@ void capCorrida::linea()
     p.SaltoLinea();
 }
 
-void capCorrida::filas()
-{
-    for (; !rs.eof(); rs.moveNext()) {
-        if (verif::cancelado(p)) break;
-        nomi = long(rs.toLong(QStringLiteral("NNOMI")));
-        cc = long(rs.toLong(QStringLiteral("NCCTO")));
-        dep = long(rs.toLong(QStringLiteral("NDEP")));
-        if (!pasaAdicionales(rs.text(QStringLiteral("NDATOS_ADICIONALES")), o.adicional1, o.adicional2)) continue;
-        if (!pasaEstatus(o.imprimir, rs.value(QStringLiteral("NVIGENTE")))) continue;
-        if (o.orden == verif::Departamental) corte.fila({0, cc, dep});
-        const long e = long(rs.toLong(QStringLiteral("ATRAB")));
-        if (e != ultimo) empleado(e);
-        linea();
-    }
-}
-
 void capCorrida::resumen()
 {
     verif::finLinea(p);
@@ -229,11 +177,8 @@ bool VerificadorMovimientosPrenomina::imprimir(Opciones& o)
     nRecordset rs = kv::sql::abrir(sql, valores, {kCapModulo, QStringLiteral("Reporte")});
     if (!rs.ok()) return false;
     capCorrida c(o, rs);
-    c.documento();
-    c.filas();
+    c.corre();
     m_movimientos = c.movimientos;
-    c.resumen();
-    c.p.TerminaReporte();
     return true;
 }
 

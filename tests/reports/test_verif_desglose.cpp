@@ -97,36 +97,14 @@ TEST_P(VerifDesglose, BoxesAndRights)
 
 TEST_P(VerifDesglose, DepartmentOrderHeadsEachDepartmentOfEachCostCentre)
 {
-    // Employees 1 (cost centre 1, department 1), 2 (1/2) and 4 (2/1): a new cost centre starting
-    // with the department number just listed opens its own header too.
-    struct Caso {
-        const char* nombre;
-        std::vector<long> empleados;
-        std::vector<const char*> encabezados; // in their order, each above its employee
-    } casos[] = {
-        {"department changes", {1, 2, 4}, {"PLANTA - A", "PLANTA - B", "OFICINAS - VENTAS"}},
-        {"cost centre changes, same department number", {1, 4}, {"PLANTA - A", "OFICINAS - VENTAS"}},
-    };
-    const char* const nombres[] = {"", "ALBA RUIZ ANA", "BRAVO SOTO LUIS", "", "DIAZ MORA IVAN"};
-    for (const Caso& c : casos) {
+    encabezadosDepartamentales([this](const std::vector<long>& empleados) {
         exec(QStringLiteral("DELETE FROM [MOVIMIENTOS DESGLOSE DEPARTAMENTO]"));
-        for (long e : c.empleados) desglose(e, 0, 1, 3, 1, 1);
+        for (long e : empleados) desglose(e, 0, 1, 3, 1, 1);
         VerificadorDesglose v;
         VerificadorDesglose::Opciones o = semana();
         o.orden = verif::Departamental;
-        ASSERT_TRUE(v.imprimir(o)) << c.nombre;
-        const QStringList l = lineas();
-        const std::string todo = l.join(QLatin1Char('\n')).toStdString();
-        ASSERT_EQ(c.encabezados.size(), c.empleados.size());
-        qsizetype antes = -1;
-        for (size_t i = 0; i < c.empleados.size(); ++i) {
-            const QStringList h = l.filter(QString::fromUtf8(c.encabezados[i]));
-            ASSERT_EQ(h.size(), 1) << c.nombre << ": " << c.encabezados[i] << "\n" << todo;
-            const qsizetype enc = l.indexOf(h[0]), emp = l.indexOf(l.filter(QString::fromUtf8(nombres[c.empleados[i]])).value(0));
-            EXPECT_TRUE(antes < enc && enc < emp) << c.nombre << ": " << c.encabezados[i] << "\n" << todo;
-            antes = emp;
-        }
-    }
+        return v.imprimir(o);
+    });
 }
 
 KV_DB_TEST_SUITE(VerifDesglose);

@@ -13,6 +13,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 namespace kvtest {
 
 class VerifTest : public ReporteDbTest {
@@ -52,6 +55,36 @@ protected:
     QStringList con(const QString& texto)
     {
         return lineas().filter(texto);
+    }
+    // The department order heads each department of each cost centre. imprime lists the rows of
+    // the given employees (1 in cost centre 1, department 1; 2 in 1/2; 4 in 2/1) in the
+    // department order; a new cost centre starting with the department number just listed opens
+    // its own header too.
+    void encabezadosDepartamentales(const std::function<bool(const std::vector<long>&)>& imprime)
+    {
+        struct Caso {
+            const char* nombre;
+            std::vector<long> empleados;
+            std::vector<const char*> encabezados; // in their order, each above its employee
+        } casos[] = {
+            {"department changes", {1, 2, 4}, {"PLANTA - A", "PLANTA - B", "OFICINAS - VENTAS"}},
+            {"cost centre changes, same department number", {1, 4}, {"PLANTA - A", "OFICINAS - VENTAS"}},
+        };
+        const char* const nombres[] = {"", "ALBA RUIZ ANA", "BRAVO SOTO LUIS", "", "DIAZ MORA IVAN"};
+        for (const Caso& c : casos) {
+            ASSERT_TRUE(imprime(c.empleados)) << c.nombre;
+            const QStringList l = lineas();
+            const std::string todo = l.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(c.encabezados.size(), c.empleados.size());
+            qsizetype antes = -1;
+            for (size_t i = 0; i < c.empleados.size(); ++i) {
+                const QStringList h = l.filter(QString::fromUtf8(c.encabezados[i]));
+                ASSERT_EQ(h.size(), 1) << c.nombre << ": " << c.encabezados[i] << "\n" << todo;
+                const qsizetype enc = l.indexOf(h[0]), emp = l.indexOf(l.filter(QString::fromUtf8(nombres[c.empleados[i]])).value(0));
+                EXPECT_TRUE(antes < enc && enc < emp) << c.nombre << ": " << c.encabezados[i] << "\n" << todo;
+                antes = emp;
+            }
+        }
     }
     // The document saved as PDF (kept in the reports folder when one is set) and read back.
     QString pdf(const QString& nombre)
