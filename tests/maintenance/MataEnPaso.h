@@ -2,6 +2,8 @@
 // Kill tests of the maintenance operations: a child process of this test program runs the
 // operation and is killed (SIGKILL, as kill -9 does) when it reaches a named step; the parent
 // then looks at what the kill left, as the next start or the next run finds it.
+#include "controls/nConnection.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,19 @@ inline std::function<bool(const QString&)> mataEnPaso()
         }).detach();
         return true;
     };
+}
+
+// The child's side of a run on the parent's company: opens the SQLite file KV_HIJA_DESTINO names
+// or, with KV_HIJA_PG, that schema on the test server. Call it under ASSERT_NO_FATAL_FAILURE.
+inline void abreDestinoHija(nConnection& c)
+{
+    const QString destino = qEnvironmentVariable("KV_HIJA_DESTINO");
+    if (qEnvironmentVariableIsEmpty("KV_HIJA_PG")) {
+        ASSERT_TRUE(c.openSqlite(destino));
+    } else {
+        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + destino), 0);
+    }
 }
 
 // The parent's side: runs the disabled child test `prueba` of this program with the given

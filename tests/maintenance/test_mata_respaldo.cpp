@@ -90,16 +90,7 @@ protected:
         ASSERT_GE(cnn().execute(sql, p), 0) << sql.toStdString() << " " << cnn().lastError().description.toStdString();
     }
 
-    // Tables that differ from a record, but the two every run writes: the folder setting
-    // (REGISTRO) and the process log.
-    QStringList difiere(const RegistroRespaldo& r)
-    {
-        QStringList out;
-        for (const QString& t : difiereDelRegistro(cnn(), r))
-            if (t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0 && t.compare(QLatin1String("Auditoria Procesos"), Qt::CaseInsensitive) != 0)
-                out << t;
-        return out;
-    }
+    QStringList difiere(const RegistroRespaldo& r) { return kvtest::difiereSalvoCadaCorrida(cnn(), r); }
     // The change made after the good backup.
     void cambia()
     {

@@ -5,6 +5,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestDb.h"
 #include "CatalogoCompleto.h"
+#include "MataEnPaso.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -130,13 +131,7 @@ TEST(DISABLED_RenumeraHija, MuereEnUnPaso)
 {
     kvtest::registraCatalogoCompleto();
     nConnection c;
-    const QString destino = qEnvironmentVariable("KV_HIJA_DESTINO");
-    if (qEnvironmentVariableIsEmpty("KV_HIJA_PG")) {
-        ASSERT_TRUE(c.openSqlite(destino));
-    } else {
-        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
-        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + destino), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::abreDestinoHija(c));
     kv::setCompanyConnection(&c);
     kvtest::MsgBoxRecorder boxes;
     const QString paso = qEnvironmentVariable("KV_HIJA_PASO");

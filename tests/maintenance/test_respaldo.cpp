@@ -73,16 +73,7 @@ protected:
         return p;
     }
 
-    // Tables that differ from a record, but the two the Part writes on every run: the folder
-    // setting (REGISTRO) and the process log.
-    QStringList difiere(const RegistroRespaldo& r)
-    {
-        QStringList out;
-        for (const QString& t : difiereDelRegistro(cnn(), r))
-            if (t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0 && t.compare(QLatin1String("Auditoria Procesos"), Qt::CaseInsensitive) != 0)
-                out << t;
-        return out;
-    }
+    QStringList difiere(const RegistroRespaldo& r) { return kvtest::difiereSalvoCadaCorrida(cnn(), r); }
 
     static qint64 cuenta(nConnection& c, const QString& sql)
     {

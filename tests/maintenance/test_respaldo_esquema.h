@@ -6,6 +6,7 @@
 #include "devices/RegistroDevices.h"
 #include "engine/RegistroEngine.h"
 #include "maintenance/RegistroMaintenance.h"
+#include "maintenance/RespaldoEmpresa.h"
 #include "payroll/RegistroPayroll.h"
 #include "personnel/RegistroPersonnel.h"
 #include "production/RegistroProduction.h"
@@ -23,6 +24,17 @@ inline void registraTodasLasAreas()
     kv::payroll::registrar(r);
     kv::production::registrar(r);
     kv::maintenance::registrar(r);
+}
+
+// Tables that differ from a backup record, but the two every run writes: the folder setting
+// (REGISTRO) and the process log.
+inline QStringList difiereSalvoCadaCorrida(nConnection& c, const kv::maintenance::RegistroRespaldo& r)
+{
+    QStringList out;
+    for (const QString& t : kv::maintenance::difiereDelRegistro(c, r))
+        if (t.compare(QLatin1String("REGISTRO"), Qt::CaseInsensitive) != 0 && t.compare(QLatin1String("Auditoria Procesos"), Qt::CaseInsensitive) != 0)
+            out << t;
+    return out;
 }
 
 } // namespace kvtest

@@ -2,6 +2,7 @@
 // and together they hold what the company held before.
 #include "common/TestDb.h"
 #include "maintenance/test_respaldo_esquema.h"
+#include "maintenance/MataEnPaso.h"
 #include "core/clsIni.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoEmpresa.h"
@@ -28,13 +29,7 @@ TEST(DISABLED_SeparaAnioHija, MuereEnUnPaso)
 {
     kvtest::registraTodasLasAreas();
     nConnection c;
-    const QString destino = qEnvironmentVariable("KV_HIJA_DESTINO");
-    if (qEnvironmentVariableIsEmpty("KV_HIJA_PG")) {
-        ASSERT_TRUE(c.openSqlite(destino));
-    } else {
-        ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
-        ASSERT_GE(c.execute(QStringLiteral("SET search_path TO ") + destino), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::abreDestinoHija(c));
     kv::setCompanyConnection(&c);
     kvtest::MsgBoxRecorder boxes;
     PeticionSepara p;
