@@ -14,7 +14,7 @@
 
 namespace {
 
-// A report window that sets its own defaults when it is built, as the Parts' Form_Load does.
+// A report window that sets its own defaults when it is built, as every report window does when it loads.
 class VentanaReporte : public QWidget {
 public:
     VentanaReporte()
