@@ -14,6 +14,7 @@
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
 #include "reports/frame/CorteGrupos.h"
+#include "reports/frame/RecorreEmpleados.h"
 #include "reports/frame/RutinasHoras.h"
 #include "reports/frame/SeleccionReporte.h"
 #include "reports/hours/SumaGrupo.h"
@@ -942,25 +943,10 @@ void horLeeInvalidas(HorCorrida& corrida, const QDate& desde, const QDate& hasta
 // The rows of the read, employee by employee, until the end or a cancel.
 void horRecorre(HorCorrida& corrida, nRecordset& rs, sPrinter& p)
 {
-    int modoMensaje = 1;
-    bool cancelado = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        if (ntrab != corrida.actual()) {
-            QCoreApplication::processEvents();
-            if (p.Cancelado()) {
-                cancelado = true;
-                break;
-            }
-            corrida.termina(false);
-            corrida.empieza(rs, modoMensaje);
-        }
-        if (corrida.saltando()) continue;
-        if (rs.isNull(QStringLiteral("REG_FCH"))) corrida.sinFilas();
-        else corrida.diaConFila(rs);
-    }
-    corrida.termina(cancelado);
-    corrida.fin();
+    recorreEmpleados(corrida, rs, p, [&corrida](nRecordset& fila) {
+        if (fila.isNull(QStringLiteral("REG_FCH"))) corrida.sinFilas();
+        else corrida.diaConFila(fila);
+    });
 }
 
 } // namespace

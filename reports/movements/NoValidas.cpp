@@ -13,6 +13,7 @@
 #include "engine/tCacheEmpDescansos.h"
 #include "reports/daily/ComunDiarios.h"
 #include "reports/frame/CorteGrupos.h"
+#include "reports/frame/RecorreEmpleados.h"
 #include "reports/frame/RutinasHoras.h"
 
 #include <QCoreApplication>
@@ -672,24 +673,7 @@ bool NoValidas::corre(Opciones& o, bool conTotales)
 
     NvCorrida corrida(o, m_p, hasta, conTotales);
     corrida.inicia();
-    int modoMensaje = 1;
-    bool cancelado = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
-        if (ntrab != corrida.actual()) {
-            QCoreApplication::processEvents();
-            if (m_p.Cancelado()) {
-                cancelado = true;
-                break;
-            }
-            corrida.termina(false);
-            corrida.empieza(rs, modoMensaje);
-        }
-        if (corrida.saltando()) continue;
-        corrida.checada(rs);
-    }
-    corrida.termina(cancelado);
-    corrida.fin();
+    recorreEmpleados(corrida, rs, m_p, [&corrida](nRecordset& fila) { corrida.checada(fila); });
     QString clave = QString::number(o.sel.orden) + QLatin1Char('|') + (o.incluirValidas ? QLatin1Char('1') : QLatin1Char('0'));
     if (conTotales) clave += QStringLiteral("|1");
     RA::RegisterPut(QStringLiteral("REP_NOVALI"), clave);
