@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -306,8 +307,10 @@ bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
 bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo)
 {
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    archivo = QDir(carpeta).filePath(QStringLiteral("Consulta SQL %1.xlsx")
-                                         .arg(reloj()().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString nombre = QStringLiteral("Consulta SQL ") + reloj()().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".xlsx"));
+    // A second result in the same second must not overwrite one that may still be open.
+    for (int n = 2; QFileInfo::exists(archivo); ++n) archivo = QDir(carpeta).filePath(QStringLiteral("%1 (%2).xlsx").arg(nombre).arg(n));
     XlsxWriter x(archivo);
     x.addSheet();
     for (int c = 0; c < cols.size(); ++c) {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using kv::maintenance::ColumnaConsulta;
@@ -150,6 +151,11 @@ TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
 
 TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
 {
+    // The workbook goes to the temporary folder: this run's own, not the one the other engine's run shares.
+    QTemporaryDir temporal;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporal.path().toLocal8Bit());
+    const auto restaura = qScopeGuard([&] { antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes); });
     ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, NOMINA_FILTRO, "
                                            "PERMISO_FILTRO, USUARIOBLOCK) VALUES (7, 'PEÑA', 0, '', '', '', '', 0)")),
               1);
@@ -174,6 +180,13 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
     EXPECT_EQ(x.value(2, 1).toDouble(), 7.0);
     EXPECT_EQ(x.value(2, 2).toString(), QStringLiteral("PEÑA"));
     kvtest::libroComoElPropio(r.libro); // openpyxl reads the same cells
+
+    // A second result in the same second keeps the first workbook, which may still be open.
+    ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0)); };
+    const QString mismo = QStringLiteral("SELECT NOMBRE FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 7");
+    const ConsultaSql::Resultado a = c.Generar(mismo, ConsultaSql::Excel), b = c.Generar(mismo, ConsultaSql::Excel);
+    EXPECT_NE(a.libro, b.libro);
+    EXPECT_TRUE(QFileInfo::exists(a.libro) && QFileInfo::exists(b.libro));
     QFile::remove(r.libro);
 }
 
