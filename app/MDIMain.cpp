@@ -365,9 +365,9 @@ bool MDIMain::IniciarLeerRelojes(int index)
     Usuario().USUARIO_OPEN(0);
     ConstruirMenu();
     show();
-    // The clock station runs with nobody signed in: its console and the windows it opens.
-    mEngine::PermitirSinSesion({QStringLiteral("VAR_RELOJES"), QStringLiteral("VA_ADMINHUELLAS"), QStringLiteral("HE_IMPORTARUSB"),
-                                QStringLiteral("UT_LIMITERECHAZO"), QStringLiteral("HE_IMPORTATXT")});
+    // The clock station runs with nobody signed in: its console alone (the console's buttons that
+    // open other windows are disabled in this mode).
+    mEngine::PermitirSinSesion({QStringLiteral("VAR_RELOJES")});
     if (!mEngine::OpenProgram(QStringLiteral("VAR_RELOJES"))) {
         kv::MsgBox(QStringLiteral("La consola de relojes no está disponible en este programa."), kv::vbCritical, kTitulo);
         Empresas::Desconectar(*AdoMain);

@@ -992,7 +992,7 @@ ListadoHoras::Opciones ListadoHoras::defaults(Variante v)
         o.totalHorasExtras = marcado("REP_TOTALHE");
         o.soloAutorizadas = marcado("REP_SOLOAUT");
         o.noComidaError = marcado("REP_NOCHEKC");
-        o.omitirNoValidan = Insta::swEmpresa != 34;
+        o.omitirNoValidan = Insta::swEmpresa != Insta::kEdicion34;
     }
     return o;
 }

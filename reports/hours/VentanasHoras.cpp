@@ -204,7 +204,7 @@ REP_ENTSALIDAS::REP_ENTSALIDAS(QWidget* parent) : VentanaListadoHoras(ListadoHor
     reporte->setListIndex(1);
     cargaComunes();
     detalle->setValue(true);
-    nCheck8->setValue(Insta::swEmpresa != 34);
+    nCheck8->setValue(Insta::swEmpresa != Insta::kEdicion34);
     const auto firmas = [this] { nCheck11->setEnabled(txtOrden->ListIndex() == ListadoHoras::Departamental); };
     firmas();
     connect(txtOrden, &nText::Click, this, firmas);
