@@ -348,7 +348,6 @@ bool nText::validateCuenta(QVariant& v, QString& s, bool& stop)
                     m_nombres[L - 1] = f.sNombre;
                     clearDeeper();
                 }
-                QCoreApplication::processEvents();
             }
         }
         s = m_nombres[L - 1];

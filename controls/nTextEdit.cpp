@@ -279,7 +279,6 @@ void nText::leaveBackward()
     ShowDescripcion(m_descripcion);
     m_lastKey = 27;
     m_validado = true;
-    QCoreApplication::processEvents();
     NewModule::SendKeyShiftTab(this);
 }
 
@@ -1102,7 +1101,6 @@ void nText::keyEnter()
     if ((m_edit == Catalogos || m_edit == GetId || m_edit == nivel) && popUpVisible() && m_posicion > 0) keep = true;
     if (!keep) loadTextbox(t.left(pos));
     if (m_edit == fecha && t.startsWith(QLatin1Char('0')) && pos == 1) loadTextbox(QString());
-    QCoreApplication::processEvents();
     leaveForward();
 }
 

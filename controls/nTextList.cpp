@@ -4,7 +4,6 @@
 #include "NewModule.h"
 #include "frmCuenta.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -712,7 +711,6 @@ void nText::ShowPopUp()
     m_popUp->show();
     m_popUp->raise();
     EnsureVisible();
-    QCoreApplication::processEvents();
 }
 
 QRect nText::screen_geometry() const
@@ -721,13 +719,15 @@ QRect nText::screen_geometry() const
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
+// Neither showing nor hiding the list runs pending events: hiding it is part of ending the entry,
+// which a mouse press on another control starts while that press is being delivered; running
+// events there would hand the press's queued release to that control before its press.
 void nText::HidePopUp()
 {
     if (m_popUp) {
         m_popUp->scroll->hide();
         m_popUp->hide();
     }
-    QCoreApplication::processEvents();
 }
 
 void nText::DrawPopUp()
