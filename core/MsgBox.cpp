@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace kv {
 namespace {
@@ -110,6 +112,12 @@ void prepararMsgBox(QMessageBox& box, const QString& prompt, int flags, const QS
                       grid->columnCount());
 }
 
+void CajaMsgBox::showEvent(QShowEvent* e)
+{
+    QMessageBox::showEvent(e); // sizes the box
+    if (!e->spontaneous()) centrarSobreDueno(this);
+}
+
 bool hayPantalla()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
@@ -122,14 +130,35 @@ int MsgBox(const QString& prompt, int flags, const QString& title)
     // Nobody can see a box without a screen: it gets its default button.
     if (!hayPantalla()) return defaultAnswer(flags);
 
-    // Centred on the window that raised it: a borderless or modal dialog is not always the
-    // active window, so the modal one, then the active one, then the focus' window.
+    // Centred on the window that raised it.
+    CajaMsgBox box(duenoDeCaja());
+    prepararMsgBox(box, prompt, flags, title);
+    return fromQt(box.exec());
+}
+
+QWidget* duenoDeCaja()
+{
+    // a borderless or modal dialog is not always the active window
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     if (!owner && QApplication::focusWidget()) owner = QApplication::focusWidget()->window();
-    QMessageBox box(owner);
-    prepararMsgBox(box, prompt, flags, title);
-    return fromQt(box.exec());
+    return owner;
+}
+
+void centrarSobreDueno(QWidget* caja)
+{
+    const QWidget* dueno = caja && caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
+    if (!dueno || !dueno->isVisible()) return;
+    // the owner's geometry is what the window system last told of it
+    const QRect sobre = dueno->frameGeometry();
+    QRect r(QPoint(), caja->frameGeometry().size());
+    r.moveCenter(sobre.center());
+    if (const QScreen* pantalla = dueno->screen()) {
+        const QRect area = pantalla->availableGeometry();
+        r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() + 1 - r.width())));
+        r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() + 1 - r.height())));
+    }
+    caja->move(r.topLeft());
 }
 
 } // namespace kv

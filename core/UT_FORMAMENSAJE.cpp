@@ -4,11 +4,12 @@
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "core/MsgBox.h"
+#include "core/MsgBoxCaja.h"
 #include "core/mFormas.h"
 #include "core/ui/ArrastraForma.h"
 #include "core/ui/Constructor.h"
 
-#include <QApplication>
+#include <QShowEvent>
 
 bool UT_FORMAMENSAJE::Doit(const QString& texto, QWidget* parent)
 {
@@ -16,8 +17,7 @@ bool UT_FORMAMENSAJE::Doit(const QString& texto, QWidget* parent)
     if (kv::hasMsgBoxAnswerer() || !kv::hayPantalla())
         return kv::MsgBox(t, kv::vbOKOnly | kv::vbInformation | kv::vbCasillaNoMostrar, QStringLiteral("Kronvale")) ==
                kv::vbNoMostrar;
-    if (!parent) parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
+    if (!parent) parent = kv::duenoDeCaja();
     UT_FORMAMENSAJE dlg(t, parent);
     dlg.exec();
     return dlg.noMostrar();
@@ -40,6 +40,13 @@ UT_FORMAMENSAJE::UT_FORMAMENSAJE(const QString& texto, QWidget* parent)
     mFormas::DrawForm(this);
     ArrastraForma::instalar(this, titulo);
     m_aceptar->setFocus(Qt::OtherFocusReason);
+}
+
+void UT_FORMAMENSAJE::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // over the window that raised it, as the program's boxes are
+    if (!e->spontaneous()) kv::centrarSobreDueno(this);
 }
 
 void UT_FORMAMENSAJE::Command_Click()

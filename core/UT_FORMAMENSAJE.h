@@ -23,6 +23,9 @@ public:
     nButton* aceptar() const { return m_aceptar; }
     bool noMostrar() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     nLabel* m_mensaje;
     nCheck* m_casilla;
