@@ -16,6 +16,7 @@
 #include "core/clsIni.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tSqlMake.h"
+#include "core/ui/TamanoFijo.h"
 #include "devices/Relojes.h"
 #include "devices/SimClock.h"
 
@@ -438,10 +439,13 @@ bool Preparar()
     clsIni menu;
     menu.ReadFile();
     if (menu.Find(kNombre)) return true;
-    bool ok = false;
-    const QString pw = QInputDialog::getText(nullptr, kTituloDemo,
-                                             QStringLiteral("Contraseña para el usuario ADMINISTRADOR de la empresa de demostración:"),
-                                             QLineEdit::Password, QString(), &ok);
+    QInputDialog pide;
+    pide.setWindowTitle(kTituloDemo);
+    pide.setLabelText(QStringLiteral("Contraseña para el usuario ADMINISTRADOR de la empresa de demostración:"));
+    pide.setTextEchoMode(QLineEdit::Password);
+    ui::tamanoFijo(&pide);
+    const bool ok = pide.exec() == QDialog::Accepted;
+    const QString pw = pide.textValue();
     if (!ok || pw.isEmpty()) return false;
     Empresas::Datos d;
     d.nombre = kNombre;

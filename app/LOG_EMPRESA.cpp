@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/clsIni.h"
+#include "core/ui/TamanoFijo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,6 +86,7 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
     tipoCambiado();
+    ui::tamanoFijo(this); // follows the fields the engine shows
 }
 
 void LOG_EMPRESA::tipoCambiado()

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/clsIni.h"
 #include "core/tEthernet.h"
+#include "core/ui/TamanoFijo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,7 @@ LOG_LOGIN::LOG_LOGIN(clsIni& menu, bool picker, QWidget* parent) : QDialog(paren
     row->addWidget(salir);
     lay->addLayout(row);
     recargar();
+    ui::tamanoFijo(this);
 }
 
 void LOG_LOGIN::recargar()
@@ -126,6 +128,7 @@ LOG_USUARIO::LOG_USUARIO(Validar validar, QWidget* parent) : QDialog(parent), m_
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
     m_clave->setFocus();
+    ui::tamanoFijo(this);
 }
 
 void LOG_USUARIO::accept()

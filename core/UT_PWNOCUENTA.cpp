@@ -1,5 +1,7 @@
 #include "core/UT_PWNOCUENTA.h"
 
+#include "core/ui/TamanoFijo.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ UT_PWNOCUENTA::UT_PWNOCUENTA(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
+    ui::tamanoFijo(this);
 }
 
 void UT_PWNOCUENTA::setAnswerer(Answerer a)

@@ -8,7 +8,9 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/ui/CamposVentana.h"
+#include "core/ui/TamanoFijo.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QScreen>
@@ -433,6 +435,8 @@ void Constructor::terminar()
     const bool fija = m_ventana->minimumSize() == m_ventana->maximumSize() && !m_ventana->minimumSize().isEmpty();
     if (fija) m_ventana->setFixedSize(tam);
     else m_ventana->resize(tam);
+    // its content stays where the twips put it: a larger dialog would only show empty room
+    if (auto* dialogo = qobject_cast<QDialog*>(m_ventana); dialogo && !m_redimensionable) tamanoFijo(dialogo);
 }
 
 } // namespace ui

@@ -104,8 +104,11 @@ public:
     QList<nCheck*> casillas(QWidget* padre, std::initializer_list<Casilla> d);
     QList<nLabel*> etiquetas(QWidget* padre, std::initializer_list<Etiqueta> d);
 
-    // Fits captions, grows frames and pages, sizes the window (once, at the end of building).
+    // Fits captions, grows frames and pages, sizes the window (once, at the end of building). A
+    // dialog placed in twips keeps that size (ui::tamanoFijo) unless it follows its size itself.
     void terminar();
+    // The window lays its content out again when resized (a designer): it stays resizable.
+    void redimensionable() { m_redimensionable = true; }
 
 private:
     // A captioned control of the window: named (when a name is given), placed from twips, and
@@ -122,6 +125,7 @@ private:
     QRect contenido(QWidget* w) const;
 
     QWidget* m_ventana;
+    bool m_redimensionable = false;
     QList<QWidget*> m_controles;
     QList<QWidget*> m_marcos;
     QList<QPair<nTabStrip*, nFrame*>> m_paginas;

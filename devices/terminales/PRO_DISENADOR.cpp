@@ -57,6 +57,7 @@ PRO_DISENADOR::PRO_DISENADOR(QWidget* parent) : QDialog(parent)
     FechaFoto1->setGeometry(ui::px(8200), ui::px(6000), ui::px(3600), ui::px(2600));
     connect(Command1, &nButton::Click, this, [this] { Command1_Click(); });
     connect(Command2, &nButton::Click, this, &QDialog::close);
+    b.redimensionable(); // resizeEvent lays the window out again
     b.terminar();
     // The boxes show their first item.
     const QStringList listas[3] = {{QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")},

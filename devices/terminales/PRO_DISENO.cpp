@@ -72,6 +72,7 @@ PRO_DISENO::PRO_DISENO(QWidget* parent) : QDialog(parent)
     connect(nText2, &nText::Validar, this, [this](QVariant&, bool&) { nText2_Validar(); });
     connect(nButton1, &nButton::Click, this, &PRO_DISENO::nButton1_Click);
     connect(nButton2, &nButton::Click, this, &QDialog::close);
+    b.redimensionable(); // Form_Resize lays the window out again
     b.terminar();
     Form_Resize();
 }
