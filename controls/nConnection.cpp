@@ -205,9 +205,11 @@ private:
     std::shared_ptr<QHash<QString, int>> m_index;
 };
 
+// Qt's driver hands its libpq session over under the struct's own name.
 PGconn* pgConnOf(const QVariant& h)
 {
-    return h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0 ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+    const bool es = h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0);
+    return es ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
 }
 
 } // namespace

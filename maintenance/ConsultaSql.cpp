@@ -690,8 +690,8 @@ bool ConsultaSql::auditoriaIntacta(const QString& sql)
         // Whatever the statement set, the names below mean the system's own.
         revisa = QStringLiteral(
                      "SELECT (SELECT a.DescSQL FROM %1 a WHERE a.Fecha = ? AND a.USUARIO_ID = ?) AS texto,"
-                     " pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) AS escritas,"
-                     " pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) + pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) AS cambios,"
+                     " pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) - ? AS escritas,"
+                     " pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) + pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) - ? AS cambios,"
                      " (SELECT pg_catalog.count(*) FROM pg_catalog.pg_trigger t WHERE t.tgrelid = c.oid)"
                      " + (SELECT pg_catalog.count(*) FROM pg_catalog.pg_rewrite w WHERE w.ev_class = c.oid)"
                      " + (SELECT pg_catalog.count(*) FROM pg_catalog.pg_policy p WHERE p.polrelid = c.oid)"
@@ -699,7 +699,7 @@ bool ConsultaSql::auditoriaIntacta(const QString& sql)
                      " (SELECT pg_catalog.count(*) FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid) AS indices"
                      " FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(?)")
                      .arg(m_tabla);
-        rs = m_cnn->openUnnamed(revisa, {m_fecha, m_usuario, m_cnn->translate(m_tabla)});
+        rs = m_cnn->openUnnamed(revisa, {m_fecha, m_usuario, m_escritasAntes, m_cambiosAntes, m_cnn->translate(m_tabla)});
     }
     if (!rs.ok()) bitacora(QStringLiteral("auditoriaIntacta"), m_cnn->lastError().description, revisa);
     return rs.ok() && !rs.eof() && rs.text(QStringLiteral("texto")) == sql && rs.toLong(QStringLiteral("escritas")) == 1
@@ -773,6 +773,22 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
                                "se perdió. Intente de nuevo."),
                 true);
         return r;
+    }
+    if (pg) {
+        // The server counts the rows each table got since its counters were last sent, which
+        // happens between transactions: what this one adds to the audit is told by the difference.
+        nRecordset n = m_cnn->openUnnamed(QStringLiteral("SELECT pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) AS i, "
+                                                         "pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) AS u, "
+                                                         "pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) AS d "
+                                                         "FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(?)"),
+                                          {m_cnn->translate(m_tabla)});
+        if (!n.ok() || n.eof()) {
+            bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
+            rechaza(kSinAuditoria, true);
+            return r;
+        }
+        m_escritasAntes = n.toLong(QStringLiteral("i"));
+        m_cambiosAntes = n.toLong(QStringLiteral("u")) + n.toLong(QStringLiteral("d"));
     }
     bool conFilas = false, escribe = true;
     long afectados = 0;

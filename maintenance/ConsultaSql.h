@@ -111,6 +111,7 @@ private:
     QString m_tabla;                    // the audit table, qualified by its schema
     QDateTime m_fecha;                  // key of the last audit row written
     int m_usuario = 0;
+    qint64 m_escritasAntes = 0, m_cambiosAntes = 0; // PostgreSQL: the audit table's counters as the statement began
 };
 
 } // namespace kv::maintenance
