@@ -109,7 +109,8 @@ void bitacora(const QString& rutina, const QString& texto, const QString& sql = 
     Globales::ManejaError(kProgramaConsola, rutina, sql, false);
 }
 
-// Where a text's first word begins, past blanks, comments and opening parentheses.
+// The text's n-th word in lower case, past blanks, comments and opening parentheses (empty when
+// anything else comes first).
 QString primeraPalabra(const QString& sql, int n = 1)
 {
     QStringList palabras;

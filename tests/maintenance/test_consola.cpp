@@ -374,6 +374,8 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         {QStringLiteral("SELECT lo_export(1, '/tmp/kv_consola_lo')"), 0, permiso, {}, 0, 0},
         {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), 0, permiso, {}, 0, 0},
         {QStringLiteral("SELECT pg_advisory_lock(4242) AS L"), 0, auditada, {}, 0, 0},
+        {QStringLiteral("COPY REGISTRO TO STDOUT"), 0, QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY)."),
+         {}, 0, 0},
         {QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), 1, pragma, {}, 0, 0},
         {QStringLiteral("PRAGMA user_version = 7"), 1, pragma, QStringLiteral("PRAGMA user_version"), 0, 0},
         {QStringLiteral("PRAGMA table_info(REGISTRO)"), 1, lectura, {}, 0, 0},
