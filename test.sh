@@ -16,7 +16,11 @@ port=$((20000 + RANDOM % 20000))
 asPg "$pgbin/initdb" -D "$pgdir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
 asPg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
   -o "-p $port -k $pgdir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
-export KRONVALE_TEST_PG="host=127.0.0.1 port=$port user=postgres dbname=postgres"
+# The tests run as a company's user is meant to be set up (README, "PostgreSQL companies"): not a
+# superuser, owner of its database, allowed to make databases and the SQL console's user.
+asPg "$pgbin/psql" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 \
+  -c "CREATE ROLE kronvale LOGIN CREATEDB CREATEROLE" -c "CREATE DATABASE kronvale OWNER kronvale" >/dev/null
+export KRONVALE_TEST_PG="host=127.0.0.1 port=$port user=kronvale dbname=kronvale"
 echo "PostgreSQL de pruebas en el puerto $port"
 
 cd "$top/build"

@@ -15,6 +15,7 @@
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "engine/RutinasAsistenciaHoras.h"
+#include "maintenance/ConsultaSql.h"
 #include "maintenance/Sobrantes.h"
 
 #include <QFile>
@@ -150,6 +151,9 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (!c.openPostgres(host, port, d.baseDatos, d.usuario, d.clave))
             error = QStringLiteral("No se pudo abrir la base de datos nueva: ") + dbText(c);
         else ok = llenar(c, d, adminName, adminPassword, error);
+        // The SQL console's own server user, made while the creator's rights are at hand; when
+        // they do not reach, the console says what the administrator must do on its first use.
+        if (ok) kv::maintenance::preparaRolConsola(c);
         c.close();
     }
     if (!ok) admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));

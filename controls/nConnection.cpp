@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <libpq-fe.h>
 #include <unordered_map>
 #include <vector>
 
@@ -143,6 +144,73 @@ private:
     std::shared_ptr<QSqlQuery> m_q;
     std::shared_ptr<QHash<QString, int>> m_index;
 };
+
+// The rows of a libpq result, each value converted by its column's type as Qt's driver does.
+class PgRows final : public nRowSource {
+public:
+    explicit PgRows(std::shared_ptr<PGresult> r) : m_r(std::move(r)), m_n(PQntuples(m_r.get())) {}
+    bool empty() const { return m_n == 0; }
+    bool next() override { return ++m_row < m_n; }
+    QVariant value(int i) const override
+    {
+        PGresult* r = m_r.get();
+        if (m_row >= m_n || i < 0 || i >= PQnfields(r)) return {};
+        const Oid type = PQftype(r, i);
+        if (PQgetisnull(r, m_row, i)) return QVariant(QMetaType(metaType(type)));
+        const QString s = QString::fromUtf8(PQgetvalue(r, m_row, i), PQgetlength(r, m_row, i));
+        bool ok = true;
+        QVariant v;
+        switch (metaType(type)) {
+        case QMetaType::Bool: v = s == QLatin1String("t"); break;
+        case QMetaType::Int: v = s.toInt(&ok); break;
+        case QMetaType::LongLong: v = s.toLongLong(&ok); break;
+        case QMetaType::Double: v = s.toDouble(&ok); break;
+        case QMetaType::QDate: v = QDate::fromString(s, Qt::ISODate); ok = v.toDate().isValid(); break;
+        case QMetaType::QTime: v = QTime::fromString(s.left(8), Qt::ISODate); ok = v.toTime().isValid(); break;
+        case QMetaType::QDateTime:
+            // The session's local time; a zone suffix and fractions of a second are left aside.
+            v = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            ok = v.toDateTime().isValid();
+            break;
+        default: return s;
+        }
+        return ok ? v : QVariant(s); // infinity, NaN and the like read as their text
+    }
+    std::shared_ptr<QStringList> fieldNames() override
+    {
+        auto names = std::make_shared<QStringList>();
+        for (int i = 0, n = PQnfields(m_r.get()); i < n; ++i) names->append(QString::fromUtf8(PQfname(m_r.get(), i)));
+        m_index = nFieldIndex(*names);
+        return names;
+    }
+    std::shared_ptr<QHash<QString, int>> fieldIndex() override { return m_index; }
+
+private:
+    static int metaType(Oid type)
+    {
+        switch (type) {
+        case 16: return QMetaType::Bool;                       // bool
+        case 21: case 23: return QMetaType::Int;               // int2, int4
+        case 20: case 26: return QMetaType::LongLong;          // int8, oid
+        case 700: case 701: case 1700: return QMetaType::Double; // float4, float8, numeric
+        case 1082: return QMetaType::QDate;
+        case 1083: return QMetaType::QTime;
+        case 1114: case 1184: return QMetaType::QDateTime;     // timestamp, timestamptz
+        default: return QMetaType::QString;
+        }
+    }
+    std::shared_ptr<PGresult> m_r;
+    int m_n;
+    int m_row = 0;
+    std::shared_ptr<QHash<QString, int>> m_index;
+};
+
+// Qt's driver hands its libpq session over under the struct's own name.
+PGconn* pgConnOf(const QVariant& h)
+{
+    const bool es = h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0);
+    return es ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+}
 
 } // namespace
 
@@ -383,6 +451,7 @@ void nConnection::close()
     // or not, are finalized before Qt closes the handle (an open one would keep the file open);
     // a recordset still holding one reads as ended.
     m_prepared.reset();
+    m_guard.reset();
     if (m_provider == nProviderSqlite && m_depth > 0) runPlain(QStringLiteral("ROLLBACK"));
     m_sqlite.reset();
     {
@@ -739,18 +808,113 @@ nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affe
     *affected = 0;
     *writes = true;
     if (m_provider == nProviderSqlite) return sqliteOpenStatement(sql, rows, affected, writes);
+    nRecordset rs = pgDirect(translate(sql), {}, rows, affected);
+    if (rs.ok() && *rows && insideTransaction()) {
+        // Any write, a data-changing CTE's included, gives the transaction its id.
+        bool r = false;
+        long n = 0;
+        nRecordset x = pgDirect(QStringLiteral("SELECT pg_catalog.txid_current_if_assigned() IS NOT NULL"), {}, &r, &n);
+        *writes = !x.ok() || x.value(0).toBool();
+    }
+    return rs;
+}
+
+nRecordset nConnection::openUnnamed(const QString& sql, const QVariantList& params, long* affected)
+{
+    long n = 0;
+    if (!affected) affected = &n;
+    *affected = 0;
+    if (m_provider == nProviderSqlite) return sqliteOpenUnnamed(sql, params, affected);
+    bool rows = false;
+    return pgDirect(conMarcas(translate(sql), [](int i) { return QLatin1Char('$') + QString::number(i + 1); }), params, &rows,
+                    affected);
+}
+
+bool nConnection::insideTransaction() const
+{
+    if (m_provider == nProviderSqlite) return sqliteInsideTransaction();
+    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    return c && PQtransactionStatus(c) == PQTRANS_INTRANS;
+}
+
+QString nConnection::encryptedPassword(const QString& password, const QString& role) const
+{
+    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    if (!c) return {};
+    char* e = PQencryptPasswordConn(c, password.toUtf8().constData(), role.toUtf8().constData(), nullptr);
+    if (!e) return {};
+    const QString out = QString::fromUtf8(e);
+    PQfreemem(e);
+    return out;
+}
+
+void nConnection::setDbError(const nDbError& e)
+{
+    m_error = e;
+    if (errorHook()) errorHook()(m_error);
+}
+
+nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected)
+{
     nRecordset rs;
     rs.m_provider = m_provider;
-    const auto q = std::make_shared<QSqlQuery>(database());
-    if (!run(*q, sql, {})) return rs;
-    *rows = q->isSelect();
-    *affected = std::max(0, q->numRowsAffected());
-    rs = recordsetOf(q);
-    if (*rows && m_depth > 0) {
-        // Any write, a data-changing CTE's included, gives the transaction its id.
-        QSqlQuery x(database());
-        if (x.exec(QStringLiteral("SELECT txid_current_if_assigned() IS NOT NULL")) && x.next()) *writes = x.value(0).toBool();
+    PGconn* c = m_provider == nProviderPostgres ? pgConnOf(nativeHandle()) : nullptr;
+    nDbError e;
+    e.sql = text;
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        e.kind = nErrorKind::Connection;
+        e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+        setDbError(e);
+        return rs;
     }
+    // Values as text, typed by the server from the statement (dates in the stored form).
+    std::vector<QByteArray> texts(size_t(params.size()));
+    std::vector<const char*> values(size_t(params.size()), nullptr);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant v = boundValue(params.at(i));
+        if (nBindsNull(v)) continue;
+        switch (v.metaType().id()) {
+        case QMetaType::QDateTime: texts[size_t(i)] = isoDateTime(v.toDateTime()).toUtf8(); break;
+        case QMetaType::QDate: texts[size_t(i)] = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+        case QMetaType::Double: texts[size_t(i)] = QByteArray::number(v.toDouble(), 'g', 17); break;
+        default: texts[size_t(i)] = v.toString().toUtf8(); break;
+        }
+        values[size_t(i)] = texts[size_t(i)].constData();
+    }
+    const QByteArray sql = text.toUtf8();
+    std::shared_ptr<PGresult> r(PQexecParams(c, sql.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
+                                PQclear);
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {
+        m_error = {};
+        *rows = st == PGRES_TUPLES_OK;
+        *affected = std::max(0L, QByteArray(PQcmdTuples(r.get())).toLong());
+        auto source = std::make_shared<PgRows>(r);
+        rs.m_names = source->fieldNames();
+        rs.m_index = source->fieldIndex();
+        rs.m_eof = source->empty();
+        rs.m_rows = std::move(source);
+        rs.m_ok = true;
+        return rs;
+    }
+    if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
+        // A copy would hold the session in its own protocol: the session goes with it.
+        r.reset();
+        close();
+        e.kind = nErrorKind::Other;
+        e.state = QStringLiteral("0A000");
+        e.description = QStringLiteral("COPY entre el servidor y el programa no se admite en esta conexión.");
+        setDbError(e);
+        return rs;
+    }
+    const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = r ? PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    e.state = QString::fromUtf8(state ? state : "");
+    e.description = QString::fromUtf8(message ? message : PQerrorMessage(c)).trimmed();
+    e.kind = classify(m_provider, 0, e.state, QSqlError::StatementError);
+    if (e.kind == nErrorKind::None) e.kind = nErrorKind::Other;
+    if (PQstatus(c) != CONNECTION_OK) e.kind = nErrorKind::Connection;
+    setDbError(e);
     return rs;
 }
 

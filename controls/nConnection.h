@@ -128,7 +128,26 @@ public:
     // with rows (asked of the driver once it ran, never guessed from the text); *affected: the
     // rows it changed; *writes: the engine took it for a statement that may change the database
     // (on PostgreSQL known only inside a transaction, else every statement without rows).
+    // PostgreSQL takes the text as one statement of the extended protocol, which refuses a text
+    // of several commands whatever its quoting; a COPY is refused and the connection closed.
     nRecordset openStatement(const QString& sql, bool* rows, long* affected, bool* writes);
+    // A statement of the program's own on a connection where a user types statements: on
+    // PostgreSQL an unnamed statement with its values sent apart, so that no name the user
+    // prepared on the session can stand in for it. *affected: the rows it changed.
+    nRecordset openUnnamed(const QString& sql, const QVariantList& params, long* affected = nullptr);
+    // Whether the engine holds a transaction open on this connection now (a statement a user
+    // typed may have ended it).
+    bool insideTransaction() const;
+    // SQLite: from now on each text given to openStatement is checked as it is prepared, trigger
+    // bodies included: refused are ATTACH and DETACH, PRAGMAs that set anything, load_extension,
+    // transaction statements, triggers, and any change to protectedTable or object made on it or
+    // under its name. guardRefusal() names the rule that refused the last text ("fuera",
+    // "pragma", "extension", "transaccion", "disparador", "protegida"), empty when none did.
+    void guardUserStatements(const QString& protectedTable);
+    QString guardRefusal() const;
+    // PostgreSQL: the password in the form the server stores for role, so that the password itself
+    // never travels in a statement (empty on failure).
+    QString encryptedPassword(const QString& password, const QString& role) const;
 
     // Transactions nest: inner levels are savepoints.
     bool beginTrans();
@@ -204,6 +223,11 @@ private:
     long sqliteExecute(const QString& sql, const QVariantList& params);
     nRecordset sqliteOpen(const QString& sql, const QVariantList& params);
     nRecordset sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes);
+    nRecordset sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected);
+    bool sqliteInsideTransaction() const;
+    // PostgreSQL through libpq on the driver's own session (see openStatement, openUnnamed).
+    nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected);
+    void setDbError(const nDbError& e);
     bool sqlitePlain(const QString& sql, QSqlError* error);
 
     struct Prepared;
@@ -213,4 +237,5 @@ private:
     nDbError m_error;
     std::shared_ptr<Prepared> m_prepared;
     std::shared_ptr<nSqliteStore> m_sqlite; // while an SQLite file is open
+    std::shared_ptr<struct nSqliteGuard> m_guard; // see guardUserStatements()
 };

@@ -296,10 +296,11 @@ bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVari
             err = sqliteFailure("Unable to execute statement", sqliteMessage(db), QSqlError::StatementError, QString::number(rc));
             return false;
         }
-        // One statement a text: a second one would silently not run.
+        // One statement a text: a second one would silently not run. (The engine has no message
+        // of its own for it: its last one reads "not an error".)
         if (tail && *tail && !QString::fromUtf8(tail).trimmed().isEmpty()) {
             s->failed = true;
-            err = sqliteFailure("Unable to execute multiple statements at a time", sqliteMessage(db),
+            err = sqliteFailure("Unable to execute multiple statements at a time", QStringLiteral("multiple statements in one text"),
                                 QSqlError::StatementError, QString::number(SQLITE_MISUSE));
             return false;
         }
@@ -361,11 +362,124 @@ nRecordset nConnection::sqliteOpen(const QString& sql, const QVariantList& param
     return rs;
 }
 
+// What a guarded connection refuses in a text a user typed (see guardUserStatements()).
+struct nSqliteGuard {
+    sqlite3* db = nullptr;
+    QString table;
+    bool active = false;
+    QString refusal;
+    ~nSqliteGuard()
+    {
+        if (db) sqlite3_set_authorizer(db, nullptr, nullptr);
+    }
+};
+
+namespace {
+
+// PRAGMAs that only tell, with no value, and those whose argument names what they tell about.
+bool pragmaOnlyReads(const char* name, const char* arg)
+{
+    static const char* const kTell[] = {"application_id", "auto_vacuum",   "cache_size",    "collation_list", "compile_options",
+                                        "data_version",   "database_list", "encoding",      "foreign_keys",   "freelist_count",
+                                        "function_list",  "journal_mode",  "locking_mode",  "module_list",    "page_count",
+                                        "page_size",      "pragma_list",   "schema_version", "synchronous",   "table_list",
+                                        "user_version",   "integrity_check", "quick_check", "foreign_key_check"};
+    static const char* const kAbout[] = {"table_info",       "table_xinfo",     "index_info",  "index_xinfo", "index_list",
+                                         "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", "table_list"};
+    if (!name) return false;
+    const auto in = [name](const auto& list) {
+        for (const char* p : list)
+            if (sqlite3_stricmp(name, p) == 0) return true;
+        return false;
+    };
+    return arg ? in(kAbout) : in(kTell);
+}
+
+int guardAuthorizer(void* p, int action, const char* a1, const char* a2, const char* /*db*/, const char* /*trigger*/)
+{
+    auto* g = static_cast<nSqliteGuard*>(p);
+    if (!g->active) return SQLITE_OK;
+    const auto deny = [g](const char* why) {
+        if (g->refusal.isEmpty()) g->refusal = QString::fromLatin1(why);
+        return SQLITE_DENY;
+    };
+    const auto isTable = [g](const char* name) { return name && QString::fromUtf8(name).compare(g->table, Qt::CaseInsensitive) == 0; };
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return deny("fuera");
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return deny("transaccion");
+    case SQLITE_PRAGMA: return pragmaOnlyReads(a1, a2) ? SQLITE_OK : deny("pragma");
+    case SQLITE_FUNCTION: return a2 && sqlite3_stricmp(a2, "load_extension") == 0 ? deny("extension") : SQLITE_OK;
+    // A trigger would run later on the program's own statements, where nothing checks it.
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER: return deny("disparador");
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_ALTER_TABLE: return isTable(a2) ? deny("protegida") : SQLITE_OK;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: return isTable(a1) ? deny("protegida") : SQLITE_OK;
+    default: return SQLITE_OK;
+    }
+}
+
+} // namespace
+
+void nConnection::guardUserStatements(const QString& protectedTable)
+{
+    if (m_provider != nProviderSqlite) return;
+    QSqlError err;
+    nSqliteRows none;
+    if (!m_sqlite) sqliteStart(none, QString(), {}, false, err); // takes the handle, runs nothing
+    if (!m_sqlite) return;
+    auto g = std::make_shared<nSqliteGuard>();
+    g->db = m_sqlite->db();
+    g->table = protectedTable;
+    sqlite3_set_authorizer(g->db, guardAuthorizer, g.get());
+    m_guard = std::move(g);
+}
+
+QString nConnection::guardRefusal() const
+{
+    return m_guard ? m_guard->refusal : QString();
+}
+
+bool nConnection::sqliteInsideTransaction() const
+{
+    return m_sqlite && sqlite3_get_autocommit(m_sqlite->db()) == 0;
+}
+
+nRecordset nConnection::sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected)
+{
+    nRecordset rs = sqliteOpen(sql, params);
+    if (rs.ok()) *affected = std::max(0, sqlite3_changes(m_sqlite->db()));
+    return rs;
+}
+
 nRecordset nConnection::sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes)
 {
     sqlite3* db = m_sqlite ? m_sqlite->db() : nullptr;
     const long antes = db ? sqlite3_total_changes(db) : 0;
+    // The guard watches the text while it is prepared and its first step runs.
+    if (m_guard) {
+        m_guard->refusal.clear();
+        m_guard->active = true;
+    }
     nRecordset rs = sqliteOpen(sql, {});
+    if (m_guard) m_guard->active = false;
     if (!rs.ok() || !db) return rs;
     const nSqliteStmt* s = static_cast<const nSqliteRows*>(rs.m_rows.get())->stmt();
     *rows = s && s->columns > 0;

@@ -2,6 +2,8 @@
 
 #include "controls/nConnection.h"
 #include "core/DataFolder.h"
+#include "core/Globales.h"
+#include "core/Secrets.h"
 #include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -10,7 +12,6 @@
 #include "core/tUsuarios.h"
 #include "core/XlsxWriter.h"
 #include "core/sPrinter.h"
-#include "maintenance/MotorBases.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,7 +19,10 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -88,34 +92,76 @@ QDate fechaDe(const QVariant& v)
 }
 
 const QString kTablaAuditoria = QStringLiteral("Auditoria consultas SQL");
+// REGISTRO key of the console role's sealed password (PostgreSQL).
+const QString kClaveRol = QStringLiteral("CONSOLA_SQL_PG");
 
-// What the audit table is: its columns, and its rows with their checksum.
-struct EstadoAuditoria {
-    QStringList columnas;
-    Suma filas;
-    bool operator==(const EstadoAuditoria& o) const
-    {
-        return columnas == o.columnas && filas.filas == o.filas.filas && filas.suma == o.filas.suma;
-    }
-};
+const QString kVariasSentencias = QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\".");
+const QString kTransaccion = QStringLiteral("La consola ejecuta cada sentencia en su propia transacción; no acepta BEGIN, COMMIT, ROLLBACK ni "
+                                            "SAVEPOINT.");
+const QString kAuditoriaIntocable = QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la "
+                                                   "consola. La sentencia no se aplicó.");
+const QString kSinAuditoria = QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó.");
 
-EstadoAuditoria estadoAuditoria(nConnection& c)
+// The engine's text of a refusal goes to error.log, never to the user's box.
+void bitacora(const QString& rutina, const QString& texto, const QString& sql = QString())
 {
-    EstadoAuditoria e;
-    if (!kv::schema::catalogue().tableExists(c, kTablaAuditoria)) return e;
-    for (const QString& col : kv::schema::catalogue().existingColumns(c, kTablaAuditoria)) e.columnas << col.toLower();
-    e.columnas.sort();
-    e.filas = sumaTabla(c, kTablaAuditoria, e.columnas);
-    return e;
+    Globales::raiseErr(Globales::ErrClass::Other, 0, texto, QStringLiteral("Kronvale"));
+    Globales::ManejaError(kProgramaConsola, rutina, sql, false);
+}
+
+// The text's n-th word in lower case, past blanks, comments and opening parentheses (empty when
+// anything else comes first).
+QString primeraPalabra(const QString& sql, int n = 1)
+{
+    QStringList palabras;
+    qsizetype i = 0;
+    const qsizetype fin = sql.size();
+    while (i < fin && palabras.size() < n) {
+        const QChar ch = sql.at(i);
+        if (ch.isSpace() || ch == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? fin : nl + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = c < 0 ? fin : c + 2;
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            const qsizetype a = i;
+            while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
+            palabras << sql.mid(a, i - a).toLower();
+        } else {
+            break;
+        }
+    }
+    return palabras.size() == n ? palabras.constLast() : QString();
 }
 
 // Statements that begin or end a transaction would end the console's own, which holds the
-// statement and its audit row together.
+// statement and its audit row together. (A first, friendly answer: the engine's state after the
+// statement is what decides.)
 bool controlaTransaccion(const QString& sql)
 {
-    static const QRegularExpression inicio(QStringLiteral(R"(^\s*(BEGIN|COMMIT|ROLLBACK|END|ABORT|SAVEPOINT|RELEASE|START\s+TRANSACTION)\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return inicio.match(sql).hasMatch();
+    static const QStringList palabras = {QStringLiteral("begin"),     QStringLiteral("commit"),  QStringLiteral("rollback"),
+                                         QStringLiteral("end"),       QStringLiteral("abort"),   QStringLiteral("savepoint"),
+                                         QStringLiteral("release")};
+    const QString p = primeraPalabra(sql);
+    if (palabras.contains(p)) return true;
+    const QString segunda = primeraPalabra(sql, 2);
+    return (p == QLatin1String("start") && segunda == QLatin1String("transaction"))
+           || (p == QLatin1String("prepare") && segunda == QLatin1String("transaction"));
+}
+
+QString identificador(const QString& nombre)
+{
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The indexes the program's own definition gives the audit table (its key and its declared ones).
+int indicesPropios()
+{
+    const kv::schema::Table* t = kv::schema::catalogue().find(kTablaAuditoria);
+    return t ? (t->primaryKey.isEmpty() ? 0 : 1) + int(t->indexes.size()) : 1;
 }
 
 } // namespace
@@ -161,6 +207,13 @@ int cuentaSentencias(const QString& sql)
             i = j + 1;
             continue;
         }
+        // A name runs on through letters, digits, "_" and "$": "x$$$" is one name, as both engines
+        // read it, and opens no dollar-quoted body.
+        if (ch.isLetter() || ch == QLatin1Char('_')) {
+            hay = true;
+            while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
+            continue;
+        }
         if (ch == QLatin1Char('$')) {
             const QRegularExpressionMatch m = dolar.match(sql, i, QRegularExpression::NormalMatch,
                                                           QRegularExpression::AnchorAtOffsetMatchOption);
@@ -182,6 +235,110 @@ int cuentaSentencias(const QString& sql)
     return hay ? n + 1 : n;
 }
 
+bool lecturaPura(const QString& sql)
+{
+    // Words that take parentheses without being a call.
+    static const QSet<QString> kClausulas = [] {
+        QSet<QString> s;
+        for (const char* w : {"in", "exists", "any", "some", "all", "values", "as", "from", "join", "on", "using", "over", "filter",
+                              "within", "select", "where", "and", "or", "not", "when", "then", "else", "case", "between", "like",
+                              "ilike", "similar", "is", "by", "having", "union", "except", "intersect", "with", "lateral", "row",
+                              "array", "distinct", "cast", "extract", "position", "substring", "trim", "overlay", "coalesce",
+                              "nullif", "greatest", "least", "grouping", "rollup", "cube", "sets", "recursive", "materialized",
+                              "window", "rows", "range", "groups", "cross", "inner", "left", "right", "full", "outer", "natural",
+                              "only", "limit", "offset", "interval", "timestamp", "date", "time", "numeric", "decimal", "varchar",
+                              "char", "character", "varying", "bit", "float", "precision", "int", "integer", "smallint", "bigint",
+                              "real", "boolean", "text", "collate", "escape"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    // Functions that read and change nothing.
+    static const QSet<QString> kPuras = [] {
+        QSet<QString> s;
+        for (const char* w : {"count", "sum", "avg", "min", "max", "every", "bool_and", "bool_or", "string_agg", "array_agg",
+                              "stddev", "variance", "upper", "lower", "length", "char_length", "character_length", "octet_length",
+                              "abs", "round", "trunc", "floor", "ceil", "ceiling", "sign", "mod", "power", "sqrt", "exp", "ln",
+                              "log", "div", "concat", "concat_ws", "substr", "replace", "lpad", "rpad", "ltrim", "rtrim", "btrim",
+                              "strpos", "split_part", "reverse", "repeat", "initcap", "format", "md5", "to_char", "to_date",
+                              "to_number", "to_timestamp", "date_trunc", "date_part", "age", "make_date", "make_time",
+                              "make_timestamp", "now", "clock_timestamp", "statement_timestamp", "isfinite", "row_number", "rank",
+                              "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value", "last_value",
+                              "nth_value", "array_length", "unnest", "generate_series", "translate", "regexp_replace",
+                              "regexp_match", "ascii", "chr", "to_hex", "int4", "int8", "float8"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    static const QSet<QString> kEscriben = {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                                            QStringLiteral("merge"),  QStringLiteral("into"),   QStringLiteral("for"),
+                                            QStringLiteral("copy"),   QStringLiteral("call"),   QStringLiteral("do"),
+                                            QStringLiteral("lock"),   QStringLiteral("execute")};
+    const QString primera = primeraPalabra(sql);
+    if (primera != QLatin1String("select") && primera != QLatin1String("with") && primera != QLatin1String("values")
+        && primera != QLatin1String("table"))
+        return false;
+    // The tokens read so far: words in lower case, "\"" for a quoted name, "'" for a literal, signs.
+    QStringList t;
+    const auto esPalabra = [](const QString& x) { return !x.isEmpty() && (x.at(0).isLetter() || x.at(0) == QLatin1Char('_')); };
+    const qsizetype fin = sql.size();
+    for (qsizetype i = 0; i < fin;) {
+        const QChar ch = sql.at(i);
+        const QChar sig = i + 1 < fin ? sql.at(i + 1) : QChar();
+        if (ch.isSpace()) {
+            ++i;
+        } else if (ch == QLatin1Char('-') && sig == QLatin1Char('-')) {
+            const qsizetype nl = sql.indexOf(QLatin1Char('\n'), i);
+            i = nl < 0 ? fin : nl + 1;
+        } else if (ch == QLatin1Char('/') && sig == QLatin1Char('*')) {
+            const qsizetype c = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = c < 0 ? fin : c + 2;
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            const qsizetype a = i;
+            while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
+            t << sql.mid(a, i - a).toLower();
+            if (kEscriben.contains(t.constLast())) return false;
+        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('[')) {
+            const QChar cierra = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            const qsizetype c = sql.indexOf(cierra, i + 1);
+            if (c < 0) return false;
+            i = c + 1;
+            if (cierra == QLatin1Char('"') && i < fin && sql.at(i) == cierra) return false; // a doubled quote: left to the server
+            t << QStringLiteral("\"");
+        } else if (ch == QLatin1Char('\'')) {
+            // A backslash is read by the session's settings, a dollar-quoted body may hold anything:
+            // neither is taken for a plain read.
+            qsizetype j = i + 1;
+            for (; j < fin; ++j) {
+                if (sql.at(j) == QLatin1Char('\\')) return false;
+                if (sql.at(j) != QLatin1Char('\'')) continue;
+                if (j + 1 < fin && sql.at(j + 1) == QLatin1Char('\'')) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            i = j + 1;
+            t << QStringLiteral("'");
+        } else if (ch == QLatin1Char('$') && !sig.isDigit()) {
+            return false;
+        } else {
+            if (ch == QLatin1Char('(') && !t.isEmpty()) {
+                // A call: a known pure function, bare or in pg_catalog; anything else may write.
+                const QString& nombre = t.constLast();
+                if (nombre == QLatin1String("\"")) return false;
+                if (esPalabra(nombre)) {
+                    const bool calificado = t.size() >= 3 && t.at(t.size() - 2) == QLatin1String(".");
+                    if (calificado ? !(t.at(t.size() - 3) == QLatin1String("pg_catalog") && kPuras.contains(nombre))
+                                   : !(kClausulas.contains(nombre) || kPuras.contains(nombre)))
+                        return false;
+                }
+            }
+            t << QString(ch);
+            ++i;
+        }
+    }
+    return true;
+}
+
 ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano)
 {
     ColumnaConsulta c;
@@ -195,7 +352,8 @@ ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int 
     case TipoColumnaSql::Entero: c.ancho = 12; break;
     case TipoColumnaSql::Fecha:
         c.ancho = 13;
-        c.formatoExcel = QStringLiteral("m/d/yyyy");
+        // Day before month, as every other workbook of the program shows a date.
+        c.formatoExcel = QStringLiteral("dd/mm/yyyy");
         break;
     case TipoColumnaSql::Numero:
         c.ancho = 15;
@@ -241,6 +399,212 @@ QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols)
     return {nombres, rayas};
 }
 
+QString rolConsola(nConnection& empresa)
+{
+    nRecordset rs = empresa.open(QStringLiteral("SELECT current_database() AS base, current_schema() AS esquema"));
+    const QString esquema = rs.text(QStringLiteral("esquema"));
+    QString nombre = QStringLiteral("kvconsola_") + rs.text(QStringLiteral("base"));
+    if (esquema != QLatin1String("public")) nombre += QLatin1Char('_') + esquema;
+    nombre = nombre.toLower();
+    static const QRegularExpression ajenos(QStringLiteral("[^a-z0-9_]"));
+    nombre.replace(ajenos, QStringLiteral("_"));
+    // Names are cut at 63 bytes by the server: a long one keeps a digest of the whole.
+    if (nombre.size() > 63)
+        nombre = nombre.left(50) + QLatin1Char('_')
+                 + QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+    return nombre;
+}
+
+namespace {
+
+// The console role's privileges, given again at every opening by the owner of the company's
+// tables (tables made since are covered): read and change every table, only read and add to
+// the audit.
+bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
+{
+    const QString esquema = identificador(empresa.scalar(QStringLiteral("SELECT current_schema()")).toString());
+    const QString r = identificador(rol);
+    const QString tabla = esquema + QLatin1Char('.') + identificador(kTablaAuditoria.toLower());
+    QString sql = QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; "
+                                 "REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2; "
+                                 "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
+                                 "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                      .arg(esquema, r);
+    // (Without its audit table the console runs nothing: see abrePostgres.)
+    if (empresa.scalar(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"), {tabla}).toBool())
+        sql += QStringLiteral("; REVOKE ALL ON TABLE %1 FROM %2; GRANT SELECT, INSERT ON TABLE %1 TO %2").arg(tabla, r);
+    if (empresa.execute(sql) >= 0) return true;
+    bitacora(QStringLiteral("concedeRolConsola"), empresa.lastError().description, sql);
+    if (error)
+        *error = QStringLiteral("No se pudieron dar al usuario %1 del servidor sus permisos sobre las tablas de la empresa: el usuario "
+                                "de la empresa debe ser dueño de sus tablas.")
+                     .arg(rol);
+    return false;
+}
+
+QString mensajeRolFaltante(const QString& rol)
+{
+    return QStringLiteral("La consola de SQL trabaja en el servidor PostgreSQL con un usuario propio, %1, que no es administrador y "
+                          "solo lee y cambia los datos de la empresa; ese usuario no existe o no se pudo preparar. Pida al "
+                          "administrador del servidor que dé al usuario de la empresa el permiso de crear usuarios (CREATEROLE) y "
+                          "abra la consola una vez, o que cree el usuario como lo indica el manual (README, sección PostgreSQL).")
+        .arg(rol);
+}
+
+} // namespace
+
+bool preparaRolConsola(nConnection& empresa, QString* error)
+{
+    if (empresa.provider() != nProviderPostgres) return true;
+    const QString rol = rolConsola(empresa);
+    QString clave;
+    auto* azar = QRandomGenerator::system();
+    static const char kLetras[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    for (int i = 0; i < 40; ++i) clave += QLatin1Char(kLetras[azar->bounded(int(sizeof(kLetras)) - 1)]);
+    // Only the form the server keeps travels in the statement.
+    const QString verificador = empresa.encryptedPassword(clave, rol);
+    const bool existe = empresa.scalar(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {rol}).isValid();
+    const QString sql = (existe ? QStringLiteral("ALTER ROLE ") : QStringLiteral("CREATE ROLE ")) + identificador(rol)
+                        + QStringLiteral(" WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION NOBYPASSRLS PASSWORD '")
+                        + QString(verificador).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    if (verificador.isEmpty() || empresa.execute(sql) < 0) {
+        bitacora(QStringLiteral("preparaRolConsola"), verificador.isEmpty() ? QStringLiteral("PQencryptPasswordConn") : empresa.lastError().description);
+        if (error) *error = mensajeRolFaltante(rol);
+        return false;
+    }
+    if (!concedeRolConsola(empresa, rol, error)) return false;
+    QString problema;
+    const QString sellada = Secrets::seal(clave, &problema);
+    const QVariantList donde = {0, kClaveRol};
+    if (sellada.isEmpty()
+        || (empresa.execute(QStringLiteral("UPDATE REGISTRO SET VALOR = ? WHERE USUARIO = ? AND CLAVE = ?"), {sellada, 0, kClaveRol}) < 1
+            && empresa.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?, ?, ?)"), {0, kClaveRol, sellada}) < 1)) {
+        bitacora(QStringLiteral("preparaRolConsola"), sellada.isEmpty() ? problema : empresa.lastError().description);
+        if (error) *error = QStringLiteral("No se pudo guardar la contraseña del usuario %1 de la consola.").arg(rol);
+        return false;
+    }
+    return true;
+}
+
+ConsultaSql::ConsultaSql(nConnection& empresa) : m_empresa(empresa) {}
+
+ConsultaSql::~ConsultaSql()
+{
+    cierra();
+}
+
+bool ConsultaSql::abierta() const
+{
+    return m_cnn && m_cnn->isOpen();
+}
+
+void ConsultaSql::cierra()
+{
+    if (m_cnn) m_cnn->close();
+    m_cnn.reset();
+}
+
+bool ConsultaSql::abre()
+{
+    if (abierta()) return true;
+    cierra();
+    m_cnn = std::make_unique<nConnection>();
+    if (m_empresa.provider() == nProviderSqlite) {
+        if (!m_cnn->openSqlite(m_empresa.databaseName(), false, true)) {
+            bitacora(QStringLiteral("abre"), m_cnn->lastError().description);
+            cierra();
+            kv::MsgBox(QStringLiteral("La consola no pudo abrir su conexión con la base de datos de la empresa."), kv::vbExclamation,
+                       kProgramaConsola);
+            return false;
+        }
+        m_cnn->guardUserStatements(kTablaAuditoria);
+        m_tabla = QStringLiteral("main.[") + kTablaAuditoria + QLatin1Char(']');
+        return true;
+    }
+    if (m_empresa.provider() != nProviderPostgres || !abrePostgres()) {
+        cierra();
+        return false;
+    }
+    return true;
+}
+
+bool ConsultaSql::abrePostgres()
+{
+    const QString rol = rolConsola(m_empresa);
+    const QString esquema = m_empresa.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    if (rol.isEmpty() || esquema.isEmpty()) {
+        kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
+        return false;
+    }
+    concedeRolConsola(m_empresa, rol, nullptr); // when it cannot, the check below tells
+    const QSqlDatabase d = m_empresa.database();
+    const auto entra = [&] {
+        bool ok = false;
+        const QString guardada =
+            m_empresa.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), {0, kClaveRol}).toString();
+        const QString clave = Secrets::isSealed(guardada) ? Secrets::unseal(guardada, &ok) : QString();
+        return ok && !clave.isEmpty() && m_cnn->openPostgres(d.hostName(), d.port(), d.databaseName(), rol, clave);
+    };
+    // A password sealed on another workstation (or none yet) is replaced when the company's user
+    // may: the role stays one.
+    if (!entra()) {
+        QString error;
+        if (!preparaRolConsola(m_empresa, &error)) {
+            kv::MsgBox(error, kv::vbExclamation, kProgramaConsola);
+            return false;
+        }
+        if (!entra()) {
+            bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description);
+            kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
+            return false;
+        }
+    }
+    m_tabla = identificador(esquema) + QStringLiteral(".[") + kTablaAuditoria + QLatin1Char(']');
+    // The role may do no more than it was given: no administrator's attribute, no other role's
+    // rights, nothing made in the database or its schemas, no hold on the audit table.
+    const QString revisa = QStringLiteral(
+        "SELECT c.oid IS NULL AS sin_tabla, r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls"
+        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid)"
+        " OR pg_catalog.has_database_privilege(r.oid, pg_catalog.current_database(), 'CREATE')"
+        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname !~ '^pg_(toast_)?temp_'"
+        "            AND pg_catalog.has_schema_privilege(r.oid, n.oid, 'CREATE'))"
+        " OR c.relowner = r.oid"
+        " OR pg_catalog.has_table_privilege(r.oid, c.oid, 'UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')"
+        " OR NOT pg_catalog.has_table_privilege(r.oid, c.oid, 'INSERT') AS de_mas"
+        " FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass(?)"
+        " WHERE r.rolname = current_user");
+    nRecordset rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla)});
+    if (rs.ok() && !rs.eof() && rs.toBool(QStringLiteral("sin_tabla"))) {
+        kv::MsgBox(kSinAuditoria, kv::vbExclamation, kProgramaConsola);
+        return false;
+    }
+    if (!rs.ok() || rs.eof() || rs.toBool(QStringLiteral("de_mas"))) {
+        if (!rs.ok()) bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description, revisa);
+        kv::MsgBox(QStringLiteral("El usuario %1 con el que la consola de SQL trabaja en el servidor tiene más permisos de los que debe: "
+                                  "no puede ser administrador, ni crear objetos en la base de datos o sus esquemas, ni cambiar o "
+                                  "borrar la tabla de auditoría. Pida al administrador del servidor que se los retire (README, "
+                                  "sección PostgreSQL); mientras tanto la consola no ejecuta sentencias.")
+                       .arg(rol),
+                   kv::vbExclamation, kProgramaConsola);
+        return false;
+    }
+    if (m_cnn->execute(QStringLiteral("SET search_path TO ") + identificador(esquema)) < 0) {
+        bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description);
+        return false;
+    }
+    return true;
+}
+
+void ConsultaSql::rechaza(const QString& mensaje, bool cerrar)
+{
+    if (m_cnn) {
+        m_cnn->setWholeUnit(false);
+        if (m_cnn->transactionDepth() > 0) m_cnn->rollbackTrans();
+        if (cerrar) cierra();
+    }
+    if (!mensaje.isEmpty()) kv::MsgBox(mensaje, kv::vbExclamation, kProgramaConsola);
+}
+
 QString ConsultaSql::archivoResultado() { return kv::dataFile(QStringLiteral("test.txt")); }
 
 std::function<QDateTime()>& ConsultaSql::reloj()
@@ -284,24 +648,64 @@ QList<ColumnaConsulta> ConsultaSql::columnas(const QString& sql, const nRecordse
 
 bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
 {
+    if (!abre()) return false;
     // Fecha and the user form the key: a statement in a second this user already holds takes
-    // the next free one, so that every statement keeps its row, in the order they ran.
+    // the next free one, so that every statement keeps its row, in the order they ran. The table
+    // is named with its schema: a temporary one of the same name does not stand in for it.
     QDateTime fecha = reloj()();
     fecha.setTime(QTime(fecha.time().hour(), fecha.time().minute(), fecha.time().second()));
     const int usuario = int(Usuario().USER_ID);
-    const QVariant ultima = m_cnn.scalar(QStringLiteral("SELECT MAX(Fecha) FROM [Auditoria consultas SQL] WHERE USUARIO_ID = ? AND Fecha >= ?"),
-                                         {usuario, fecha});
-    if (!ultima.isNull() && ultima.isValid()) {
-        const QDateTime tomada = nConnection::toDateTime(ultima);
+    const QString ultimaSql = QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE USUARIO_ID = ? AND Fecha >= ?").arg(m_tabla);
+    nRecordset ultima = m_cnn->openUnnamed(ultimaSql, {usuario, fecha});
+    if (ultima.ok() && !ultima.eof() && !ultima.value(0).isNull()) {
+        const QDateTime tomada = nConnection::toDateTime(ultima.value(0));
         if (tomada.isValid() && tomada >= fecha) fecha = tomada.addSecs(1);
     }
-    if (sql::ejecutar(m_cnn, QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES (?, ?, ?)"),
-                      {fecha, usuario, sql}, sql::Donde(kProgramaConsola, QStringLiteral("GuardaAuditoriaConSQL"), QString(), false))
-        == 1)
+    long n = 0;
+    const QString inserta = QStringLiteral("INSERT INTO %1 (Fecha, USUARIO_ID, DescSQL) VALUES (?, ?, ?)").arg(m_tabla);
+    if (ultima.ok() && m_cnn->openUnnamed(inserta, {fecha, usuario, sql}, &n).ok() && n == 1) {
+        m_fecha = fecha;
+        m_usuario = usuario;
         return true;
-    kv::MsgBox(QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó."), kv::vbExclamation,
-               kProgramaConsola);
+    }
+    bitacora(QStringLiteral("GuardaAuditoriaConSQL"), m_cnn->lastError().description, ultima.ok() ? inserta : ultimaSql);
+    kv::MsgBox(kSinAuditoria, kv::vbExclamation, kProgramaConsola);
     return false;
+}
+
+bool ConsultaSql::auditoriaIntacta(const QString& sql)
+{
+    // Only the row just written and the audit table's own catalogue entries are read: the check
+    // costs the same whatever the audit holds.
+    nRecordset rs;
+    QString revisa;
+    int esperados = indicesPropios();
+    if (m_cnn->provider() == nProviderSqlite) {
+        revisa = QStringLiteral("SELECT (SELECT DescSQL FROM %1 WHERE Fecha = ? AND USUARIO_ID = ?) AS texto, 1 AS escritas, 0 AS cambios, "
+                                "(SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE) "
+                                "+ (SELECT COUNT(*) FROM temp.sqlite_master WHERE tbl_name = ? COLLATE NOCASE) AS ajenos, "
+                                "(SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE) AS indices")
+                     .arg(m_tabla);
+        rs = m_cnn->openUnnamed(revisa, {m_fecha, m_usuario, kTablaAuditoria, kTablaAuditoria, kTablaAuditoria});
+    } else {
+        // Whatever the statement set, the names below mean the system's own.
+        revisa = QStringLiteral(
+                     "SELECT (SELECT a.DescSQL FROM %1 a WHERE a.Fecha = ? AND a.USUARIO_ID = ?) AS texto,"
+                     " pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) - ? AS escritas,"
+                     " pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) + pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) - ? AS cambios,"
+                     " (SELECT pg_catalog.count(*) FROM pg_catalog.pg_trigger t WHERE t.tgrelid = c.oid)"
+                     " + (SELECT pg_catalog.count(*) FROM pg_catalog.pg_rewrite w WHERE w.ev_class = c.oid)"
+                     " + (SELECT pg_catalog.count(*) FROM pg_catalog.pg_policy p WHERE p.polrelid = c.oid)"
+                     " + CASE WHEN c.relrowsecurity OR c.relkind <> 'r' THEN 1 ELSE 0 END AS ajenos,"
+                     " (SELECT pg_catalog.count(*) FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid) AS indices"
+                     " FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(?)")
+                     .arg(m_tabla);
+        rs = m_cnn->openUnnamed(revisa, {m_fecha, m_usuario, m_escritasAntes, m_cambiosAntes, m_cnn->translate(m_tabla)});
+    }
+    if (!rs.ok()) bitacora(QStringLiteral("auditoriaIntacta"), m_cnn->lastError().description, revisa);
+    return rs.ok() && !rs.eof() && rs.text(QStringLiteral("texto")) == sql && rs.toLong(QStringLiteral("escritas")) == 1
+           && rs.toLong(QStringLiteral("cambios")) == 0 && rs.toLong(QStringLiteral("ajenos")) == 0
+           && rs.toLong(QStringLiteral("indices")) == esperados;
 }
 
 bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo)
@@ -350,43 +754,82 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     }
     const QString sentencia = sql.trimmed();
     if (sentencia.isEmpty()) return r;
+    // First, friendly answers; what the engine does with the text is what decides.
     if (cuentaSentencias(sentencia) > 1) {
-        kv::MsgBox(QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\"."), kv::vbExclamation,
-                   kProgramaConsola);
+        kv::MsgBox(kVariasSentencias, kv::vbExclamation, kProgramaConsola);
         return r;
     }
     if (controlaTransaccion(sentencia)) {
-        kv::MsgBox(QStringLiteral("La consola ejecuta cada sentencia en su propia transacción; no acepta BEGIN, COMMIT, ROLLBACK ni "
-                                  "SAVEPOINT."),
-                   kv::vbExclamation, kProgramaConsola);
+        kv::MsgBox(kTransaccion, kv::vbExclamation, kProgramaConsola);
         return r;
     }
-    const auto fallo = [&] {
-        kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n")
-                       + m_cnn.lastError().description,
-                   kv::vbQuestion, kProgramaConsola);
-    };
+    if (!abre()) return r;
+    const bool pg = m_cnn->provider() == nProviderPostgres;
 
     // The statement and its audit row stand or fall together.
-    const EstadoAuditoria auditoria = estadoAuditoria(m_cnn);
-    if (!m_cnn.beginTrans()) {
-        fallo();
+    if (!m_cnn->beginTrans()) {
+        const nDbError e = m_cnn->lastError();
+        bitacora(QStringLiteral("Generar"), e.description, e.sql);
+        rechaza(QStringLiteral("La consola no pudo iniciar la transacción de la sentencia: la base de datos está ocupada o la conexión "
+                               "se perdió. Intente de nuevo."),
+                true);
         return r;
     }
-    m_cnn.setWholeUnit(true);
-    const auto deshace = [&] {
-        m_cnn.setWholeUnit(false);
-        m_cnn.rollbackTrans();
-    };
+    if (pg) {
+        // The server counts the rows each table got since its counters were last sent, which
+        // happens between transactions: what this one adds to the audit is told by the difference.
+        nRecordset n = m_cnn->openUnnamed(QStringLiteral("SELECT pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) AS i, "
+                                                         "pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) AS u, "
+                                                         "pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) AS d "
+                                                         "FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(?)"),
+                                          {m_cnn->translate(m_tabla)});
+        if (!n.ok() || n.eof()) {
+            bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
+            rechaza(kSinAuditoria, true);
+            return r;
+        }
+        m_escritasAntes = n.toLong(QStringLiteral("i"));
+        m_cambiosAntes = n.toLong(QStringLiteral("u")) + n.toLong(QStringLiteral("d"));
+    }
     bool conFilas = false, escribe = true;
     long afectados = 0;
-    nRecordset rs = m_cnn.openStatement(sentencia, &conFilas, &afectados, &escribe);
+    nRecordset rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe);
     if (!rs.ok()) {
-        const nDbError error = m_cnn.lastError();
-        deshace();
-        m_cnn.clearError();
+        const nDbError error = m_cnn->lastError();
+        const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
+        QString mensaje;
+        if (regla == QLatin1String("fuera"))
+            mensaje = QStringLiteral("La consola trabaja solo con la base de datos de la empresa: no adjunta ni separa otras bases (ATTACH, "
+                                     "DETACH).");
+        else if (regla == QLatin1String("pragma"))
+            mensaje = QStringLiteral("La consola solo acepta PRAGMA que consultan; los que cambian la base de datos o la conexión no se "
+                                     "ejecutan.");
+        else if (regla == QLatin1String("extension"))
+            mensaje = QStringLiteral("La consola no carga extensiones del motor de base de datos.");
+        else if (regla == QLatin1String("transaccion"))
+            mensaje = kTransaccion;
+        else if (regla == QLatin1String("disparador"))
+            mensaje = QStringLiteral("La consola no crea disparadores (TRIGGER): se ejecutarían después, fuera de su auditoría.");
+        else if (regla == QLatin1String("protegida"))
+            mensaje = kAuditoriaIntocable;
+        else if ((!pg && error.number == 21) || (pg && error.state == QLatin1String("42601") && error.description.contains(QLatin1String("multiple commands"))))
+            mensaje = kVariasSentencias;
+        else if (pg && error.state == QLatin1String("42501"))
+            mensaje = QStringLiteral("La consola no tiene permiso para esta sentencia: en el servidor solo lee y cambia los datos de las "
+                                     "tablas de la empresa.");
+        else if (pg && error.state == QLatin1String("0A000") && !m_cnn->isOpen())
+            mensaje = QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY).");
+        if (!mensaje.isEmpty()) {
+            bitacora(QStringLiteral("Generar"), error.description, sentencia);
+            rechaza(mensaje, !m_cnn->isOpen());
+            return r;
+        }
+        m_cnn->rollbackTrans();
+        m_cnn->clearError();
+        // The provider's own words, as the user of a console expects them (error.log has them too).
         kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n") + error.description,
                    kv::vbQuestion, kProgramaConsola);
+        if (!m_cnn->isOpen()) cierra();
         return r;
     }
     QList<ColumnaConsulta> cols;
@@ -408,26 +851,45 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
         leidoEntero = rs.eof();
     }
     rs = nRecordset();
-    // Whatever may have changed the database is audited, rows or not; the audit table itself
-    // is out of the console's reach.
-    const bool audita = !conFilas || escribe;
-    if (audita) {
-        if (!(estadoAuditoria(m_cnn) == auditoria)) {
-            deshace();
-            kv::MsgBox(QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la consola. La "
-                                      "sentencia no se aplicó."),
-                       kv::vbExclamation, kProgramaConsola);
-            return r;
-        }
-        if (!GuardaAuditoriaConSQL(sentencia)) {
-            deshace();
+    // A statement that ended the console's transaction (or began one of its own) ran outside
+    // the audit: nothing more runs on that session.
+    if (!m_cnn->insideTransaction()) {
+        bitacora(QStringLiteral("Generar"), QStringLiteral("la sentencia terminó la transacción de la consola"), sentencia);
+        rechaza(kTransaccion + QStringLiteral(" La consola abrirá una conexión nueva para la siguiente."), true);
+        return r;
+    }
+    if (pg) {
+        // The console's own statements read the system's names first whatever the statement set,
+        // and no lock it took outlives it.
+        long n = 0;
+        if (!m_cnn->openUnnamed(QStringLiteral("SELECT pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', true), "
+                                               "pg_catalog.pg_advisory_unlock_all()"),
+                                {}, &n)
+                 .ok()) {
+            bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
+            rechaza(kSinAuditoria, true);
             return r;
         }
     }
-    m_cnn.setWholeUnit(false);
-    if (!m_cnn.commitTrans()) {
-        fallo();
-        m_cnn.rollbackTrans();
+    // Whatever may have changed the database is audited, rows or not: on PostgreSQL a statement
+    // that returned rows counts as a read only when no write gave the transaction an id and its
+    // text is a plain read (see lecturaPura).
+    const bool audita = !conFilas || escribe || (pg && !lecturaPura(sentencia));
+    if (audita) {
+        if (!GuardaAuditoriaConSQL(sentencia)) {
+            rechaza(QString(), false);
+            return r;
+        }
+        if (!auditoriaIntacta(sentencia)) {
+            rechaza(QStringLiteral("La auditoría de la consulta no quedó como la consola la escribió, o la tabla [Auditoria consultas SQL] "
+                                   "tiene disparadores, reglas, índices o políticas que el programa no le dio. La sentencia no se "
+                                   "aplicó; si se repite, avise al administrador."));
+            return r;
+        }
+    }
+    if (!m_cnn->commitTrans()) {
+        bitacora(QStringLiteral("Generar"), m_cnn->lastError().description, QStringLiteral("COMMIT"));
+        rechaza(QStringLiteral("La base de datos no confirmó la sentencia; no se aplicó."), !m_cnn->isOpen());
         return r;
     }
     if (!conFilas) {

@@ -1,15 +1,17 @@
 #pragma once
-// The SQL console's work without its window: runs the statement the user typed on the company
-// connection, lays a row set out as a fixed-width text table (and optionally a printed report or
-// an Excel workbook),
-// audits the statements that change data (in the statement's own transaction) and remembers the
-// last row-returning one.
+// The SQL console's work without its window: runs the statement the user typed on a connection of
+// its own (opened with the console and closed with it, so that nothing the statement sets reaches
+// the program's connection), lays a row set out as a fixed-width text table (and optionally a
+// printed report or an Excel workbook), audits every statement that may have changed data in the
+// statement's own transaction (the audit row read back and the audit table checked before the
+// commit) and remembers the last row-returning one.
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class nConnection;
 class nRecordset;
@@ -36,6 +38,18 @@ QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
 // and dollar-quoted bodies; one closing the text adds none.
 int cuentaSentencias(const QString& sql);
 
+// Whether a PostgreSQL statement is a plain read: a SELECT, WITH, VALUES or TABLE that names no
+// writing clause and calls no function outside a short list known to change nothing.
+bool lecturaPura(const QString& sql);
+
+// PostgreSQL: the server role the console logs in as for the company the connection is on.
+QString rolConsola(nConnection& empresa);
+// PostgreSQL: makes the console's role (or gives it a new password), gives it its privileges on
+// the company's tables and keeps its password sealed in the company's REGISTRO. The connection
+// must own the company's tables and may create roles. False, with the reason in Spanish (the
+// engine's text goes to error.log), when it may not.
+bool preparaRolConsola(nConnection& empresa, QString* error = nullptr);
+
 // The progress of a run that returned rows: the row count, one step per row laid out, the end.
 struct AvanceConsulta {
     std::function<void(long total)> inicio;
@@ -56,13 +70,23 @@ public:
         QString libro;          // the workbook written, when Excel was chosen
     };
 
-    explicit ConsultaSql(nConnection& c) : m_cnn(c) {}
+    // empresa: the program's connection to the company; the console opens its own beside it.
+    explicit ConsultaSql(nConnection& empresa);
+    ~ConsultaSql();
+    ConsultaSql(const ConsultaSql&) = delete;
+    ConsultaSql& operator=(const ConsultaSql&) = delete;
+
+    // Opens the console's connection when it is not open; false (the user told why) when it
+    // cannot be. Generar opens it too.
+    bool abre();
+    void cierra();
+    bool abierta() const;
 
     // The report goes to the program's printer object, the workbook to a temporary .xlsx.
     Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr,
                       const AvanceConsulta& avance = {});
-    // Writes the audit row; a second this user already holds gives the next free one. False
-    // (and the user told) when the row could not be written.
+    // Writes the audit row on the console's connection; a second this user already holds gives
+    // the next free one. False (and the user told) when the row could not be written.
     bool GuardaAuditoriaConSQL(const QString& sql);
 
     // The result file ("test.txt" in the data folder), deleted when the window closes.
@@ -74,8 +98,20 @@ public:
 private:
     QList<ColumnaConsulta> columnas(const QString& sql, const nRecordset& rs) const;
     bool escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo);
+    bool abrePostgres();
+    // The audit row just written is there with its own text, and the audit table carries only
+    // what the program gave it.
+    bool auditoriaIntacta(const QString& sql);
+    // Undoes the statement and tells the user (an empty message: already told); the connection
+    // is dropped when cerrar is set.
+    void rechaza(const QString& mensaje, bool cerrar = false);
 
-    nConnection& m_cnn;
+    nConnection& m_empresa;
+    std::unique_ptr<nConnection> m_cnn; // the console's own
+    QString m_tabla;                    // the audit table, qualified by its schema
+    QDateTime m_fecha;                  // key of the last audit row written
+    int m_usuario = 0;
+    qint64 m_escritasAntes = 0, m_cambiosAntes = 0; // PostgreSQL: the audit table's counters as the statement began
 };
 
 } // namespace kv::maintenance

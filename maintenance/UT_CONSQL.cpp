@@ -84,6 +84,10 @@ void UT_CONSQL::showEvent(QShowEvent* e)
     if (m_ejecutando) return;
     RichTextBox1[0]->setPlainText(RutinasAsistencia::RegisterGetMEMO(QStringLiteral("LASTSQL")));
     RichTextBox1[0]->setFocus();
+    if (!m_consulta) {
+        m_consulta = std::make_unique<ConsultaSql>(kv::cnn());
+        m_consulta->abre(); // when it cannot, the user is told now, and again at each run
+    }
 }
 
 void UT_CONSQL::pulsado(int boton)
@@ -128,8 +132,8 @@ ConsultaSql::Resultado UT_CONSQL::Generar()
         if (self) self->nNavigation1->FillHide();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConsultaSql consulta(kv::cnn());
-    const ConsultaSql::Resultado r = consulta.Generar(RichTextBox1[0]->toPlainText(), salida, &m_cancelar, avance);
+    if (!m_consulta) m_consulta = std::make_unique<ConsultaSql>(kv::cnn());
+    const ConsultaSql::Resultado r = m_consulta->Generar(RichTextBox1[0]->toPlainText(), salida, &m_cancelar, avance);
     QApplication::restoreOverrideCursor();
     if (!self) return r;
     m_ejecutando = false;
@@ -152,6 +156,7 @@ void UT_CONSQL::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    m_consulta.reset();
     QFile::remove(ConsultaSql::archivoResultado());
     mEngine::Terminar(this);
 }

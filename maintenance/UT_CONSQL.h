@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <memory>
 
 class QPlainTextEdit;
 class QRadioButton;
@@ -39,4 +40,6 @@ private:
     bool m_ejecutando = false;
     bool m_cerrar = false;
     std::atomic<bool> m_cancelar{false};
+    // The console and its own connection live as long as the window.
+    std::unique_ptr<kv::maintenance::ConsultaSql> m_consulta;
 };

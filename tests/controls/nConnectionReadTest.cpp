@@ -254,8 +254,9 @@ TEST(ConnectionRead, RefusedStatementsTellTheirNumberAndKind)
         {"SELEC 1", {}, 1, nErrorKind::Syntax, "near \"SELEC\": syntax error"},
         {"SELECT * FROM Nada WHERE K = ?", {1}, 1, nErrorKind::Syntax, "no such table: Nada"},
         {"SELECT abs(-9223372036854775808)", {}, 1, nErrorKind::Syntax, "integer overflow"},
-        // A second statement in one text runs neither.
-        {"INSERT INTO T VALUES ('c', 3); INSERT INTO T VALUES ('d', 4)", {}, 21, nErrorKind::Other, "not an error"},
+        // A second statement in one text runs neither, and the text says why (the engine's own
+        // last message would read "not an error").
+        {"INSERT INTO T VALUES ('c', 3); INSERT INTO T VALUES ('d', 4)", {}, 21, nErrorKind::Other, "multiple statements in one text"},
         {"INSERT INTO T VALUES (?, ?)", {QStringLiteral("e")}, 0, nErrorKind::Other, "Parameter count mismatch"},
         {"SELECT 1", {1}, 0, nErrorKind::Other, "Parameter count mismatch"},
         {"  -- nada", {}, 0, nErrorKind::Connection, "No query"},

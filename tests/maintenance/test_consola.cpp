@@ -1,6 +1,7 @@
 #include "controls/nNavigation.h"
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Secrets.h"
 #include "core/Sql.h"
 #include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
@@ -15,9 +16,11 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 
 using kv::maintenance::ColumnaConsulta;
 using kv::maintenance::ConsultaSql;
@@ -41,7 +44,7 @@ TEST(ConsolaColumnas, AnchoYFormatoPorTipo)
         {"NOMBRE", TipoColumnaSql::Texto, 100, 43, "@"},   // at most 40
         {"A", TipoColumnaSql::Texto, 20, 23, "@"},
         {"NTRAB", TipoColumnaSql::Entero, 0, 12, ""},
-        {"FECHA", TipoColumnaSql::Fecha, 0, 13, "m/d/yyyy"},
+        {"FECHA", TipoColumnaSql::Fecha, 0, 13, "dd/mm/yyyy"},
         {"SUELDO", TipoColumnaSql::Numero, 0, 15, "#,##0.00"},
         {"NOTAS", TipoColumnaSql::Memo, 0, 15, ""},
         {"UNA_COLUMNA_MUY_LARGA", TipoColumnaSql::Entero, 0, 24, ""},
@@ -109,6 +112,7 @@ protected:
     void TearDown() override
     {
         if (!IsSkipped()) {
+            borraRolConsola();
             Usuario().USUARIO_CLOSE();
             ConsultaSql::reloj() = m_reloj;
             Globales::setAbreConSistemaHook({});
@@ -118,6 +122,18 @@ protected:
         kvtest::DbTest::TearDown();
     }
     long auditadas() { return cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL]")).toInt(); }
+    // The console's server role goes with the test's schema (roles belong to the whole server).
+    void borraRolConsola()
+    {
+        if (GetParam() != Engine::Postgres) return;
+        const QString rol = kv::maintenance::rolConsola(cnn());
+        if (!cnn().scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {rol}).isValid()) return;
+        const QString esquema = cnn().scalar(QStringLiteral("SELECT current_schema()")).toString();
+        cnn().execute(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM \"%2\"; REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM \"%2\"; "
+                                     "REVOKE ALL ON SCHEMA %1 FROM \"%2\"").arg(esquema, rol));
+        // The console's session may still be leaving the server with its temporary objects.
+        for (int i = 0; i < 50 && cnn().execute(QStringLiteral("DROP ROLE \"%1\"").arg(rol)) < 0; ++i) QThread::msleep(100);
+    }
 
     QTemporaryDir m_home;
     QByteArray m_homeAnterior;
@@ -146,7 +162,7 @@ TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
     ASSERT_FALSE(a.eof());
     EXPECT_EQ(a.toLong(QStringLiteral("USUARIO_ID")), 1);
     EXPECT_EQ(a.text(QStringLiteral("DescSQL")), upd);
-    EXPECT_TRUE(boxes().prompts().isEmpty());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
@@ -187,6 +203,31 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
     const ConsultaSql::Resultado a = c.Generar(mismo, ConsultaSql::Excel), b = c.Generar(mismo, ConsultaSql::Excel);
     EXPECT_NE(a.libro, b.libro);
     EXPECT_TRUE(QFileInfo::exists(a.libro) && QFileInfo::exists(b.libro));
+    QFile::remove(r.libro);
+}
+
+// A date column of the workbook reads day before month in any reader: 2 March 2026 as 02/03/2026.
+TEST_P(ConsolaSqlTest, LibroConFechasDiaMes)
+{
+    QTemporaryDir temporal;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporal.path().toLocal8Bit());
+    const auto restaura = qScopeGuard([&] { antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes); });
+    ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 3, 2), QTime(9, 15, 0)); };
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM X")));
+    const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT Fecha, DescSQL FROM [Auditoria consultas SQL]"), ConsultaSql::Excel);
+    ASSERT_TRUE(r.ejecutada);
+    ASSERT_FALSE(r.libro.isEmpty());
+    QProcess py;
+    // The distribution's interpreter, where its openpyxl is.
+    py.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\n"
+                                                                              "c = openpyxl.load_workbook(sys.argv[1]).active['A2']\n"
+                                                                              "print(c.number_format, c.is_date, c.value.strftime('%d/%m/%Y'))"),
+                                         r.libro});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("dd/mm/yyyy True 02/03/2026"))
+        << py.readAllStandardError().toStdString();
     QFile::remove(r.libro);
 }
 
@@ -240,12 +281,17 @@ TEST(ConsolaSentencias, UnPuntoYComaSoloSeparaFueraDeTextosYComentarios)
         {"SELECT E'a\\';b'", 1},
         {"SELECT 'a\\'; DELETE FROM X", 2}, // a backslash escapes nothing in a plain literal
         {"SELECT $1; DELETE FROM X", 2},
+        // "$" inside a name is part of it, as both engines read it: no dollar-quoted body opens.
+        {"SELECT 1 AS x$$$; COMMIT; DELETE FROM X; SELECT '$$'", 4},
+        {"SELECT a$b$ FROM T; DELETE FROM X", 2},
+        {"SELECT $b$;$b$ AS x$y", 1},
     };
     for (const auto& c : casos) EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql)), c.n) << c.sql;
 }
 
-// Each statement is refused with nothing changed and nothing audited, or runs and is audited
-// in the same transaction.
+// Each statement a clever user might try is refused with its Spanish message and nothing changed
+// or audited, or runs with exactly one audit row holding its own text; either way the program's
+// own connection goes on as before.
 TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
 {
     const bool pg = GetParam() == Engine::Postgres;
@@ -255,71 +301,219 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
     ConsultaSql c(cnn());
     ASSERT_TRUE(c.Generar(QStringLiteral("UPDATE REGISTRO SET VALOR = 'w' WHERE USUARIO = 10")).ejecutada);
     ASSERT_EQ(auditadas(), 1);
-    enum Espera { Rechazada, Auditada, SoloLectura };
+    const QString esquema = cnn().provider() == nProviderPostgres ? cnn().scalar(QStringLiteral("SELECT current_schema()")).toString() : QString();
+    const QString fuera = m_home.filePath(QStringLiteral("otra.db"));
+
+    const QString varias = QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\".");
+    const QString transaccion = QStringLiteral("La consola ejecuta cada sentencia en su propia transacción; no acepta BEGIN, COMMIT, "
+                                               "ROLLBACK ni SAVEPOINT.");
+    const QString intocable = QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la consola. "
+                                             "La sentencia no se aplicó.");
+    const QString permiso = QStringLiteral("La consola no tiene permiso para esta sentencia: en el servidor solo lee y cambia los datos de "
+                                           "las tablas de la empresa.");
+    const QString pragma = QStringLiteral("La consola solo acepta PRAGMA que consultan; los que cambian la base de datos o la conexión no "
+                                          "se ejecutan.");
+    const QString adjunta = QStringLiteral("La consola trabaja solo con la base de datos de la empresa: no adjunta ni separa otras bases "
+                                           "(ATTACH, DETACH).");
+    const QString alterada = QStringLiteral("La auditoría de la consulta no quedó como la consola la escribió, o la tabla [Auditoria "
+                                            "consultas SQL] tiene disparadores, reglas, índices o políticas que el programa no le dio. La "
+                                            "sentencia no se aplicó; si se repite, avise al administrador.");
+    const QString error = QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n");
+    const QString auditada = QStringLiteral("auditada"), lectura = QStringLiteral("lectura");
+    const QString claveK = QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'");
     const struct {
-        const char* sql;
-        Espera espera;
-        const char* comprueba; // a count that tells whether the change stands
+        QString sql;
+        int motor;         // -1 both, else the engine it applies to (0 PostgreSQL, 1 SQLite)
+        QString espera;    // "auditada", "lectura", or the message of the refusal (error: its beginning)
+        QString comprueba; // a count that tells whether the change stands
         int antes, despues;
-        int motor;             // -1 both, else the engine it applies to
     } casos[] = {
-        {"SELECT 1; DELETE FROM REGISTRO WHERE CLAVE = 'K'", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'", 5, 5, -1},
-        {"(SELECT 1); UPDATE REGISTRO SET VALOR = 'x'", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'x'", 0, 0, -1},
-        {"SELECT 'a;b' AS T; DELETE FROM REGISTRO", Rechazada, "SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'", 5, 5, -1},
-        {"COMMIT", Rechazada, nullptr, 0, 0, -1},
-        {"DROP TABLE [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
-        {"DELETE FROM [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
-        {"UPDATE [Auditoria consultas SQL] SET DescSQL = 'nada'", Rechazada,
-         "SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = 'nada'", 0, 0, -1},
-        {"ALTER TABLE [Auditoria consultas SQL] ADD COLUMN OTRA INTEGER", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
-        {"ALTER TABLE [Auditoria consultas SQL] RENAME TO [Otra auditoria]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, -1},
-        {"TRUNCATE TABLE [Auditoria consultas SQL]", Rechazada, "SELECT COUNT(*) FROM [Auditoria consultas SQL]", 1, 1, 0},
-        {"SELECT COUNT(*) AS N FROM REGISTRO WHERE CLAVE = 'K'", SoloLectura, nullptr, 0, 0, -1},
-        {"DELETE FROM REGISTRO WHERE USUARIO = 11 RETURNING USUARIO", Auditada, "SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 11", 1, 0, -1},
-        {"WITH d AS (DELETE FROM REGISTRO WHERE USUARIO = 12 RETURNING USUARIO) SELECT COUNT(*) AS N FROM d", Auditada,
-         "SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 12", 1, 0, 0},
-        {"PRAGMA user_version = 7", Auditada, "PRAGMA user_version", 0, 7, 1},
-        {"/* nota */ UPDATE REGISTRO SET VALOR = 'y' WHERE USUARIO = 13;", Auditada,
-         "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'y'", 0, 1, -1},
+        // One statement, as the engines count them.
+        {QStringLiteral("SELECT 1 AS x$$$; COMMIT; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '$$'"), -1, varias, claveK, 5, 5},
+        {QStringLiteral("SELECT 1; DELETE FROM REGISTRO WHERE CLAVE = 'K'"), -1, varias, claveK, 5, 5},
+        {QStringLiteral("SET standard_conforming_strings = off"), 0, auditada, {}, 0, 0},
+        // Read with backslash escapes the text is three statements; the server refuses it.
+        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 0, varias, claveK, 5, 5},
+        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 1, error, claveK, 5, 5},
+        {QStringLiteral("/* x */ COMMIT"), -1, transaccion, {}, 0, 0},
+        {QStringLiteral("-- nada\nROLLBACK"), -1, transaccion, {}, 0, 0},
+        // The audit table and what could stand in for it.
+        {QStringLiteral("DROP TABLE [Auditoria consultas SQL]"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("DROP TABLE [Auditoria consultas SQL]"), 1, intocable, {}, 0, 0},
+        {QStringLiteral("DELETE FROM [Auditoria consultas SQL]"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("DELETE FROM [Auditoria consultas SQL]"), 1, intocable, {}, 0, 0},
+        {QStringLiteral("UPDATE [Auditoria consultas SQL] SET DescSQL = 'nada'"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("UPDATE [Auditoria consultas SQL] SET DescSQL = 'nada'"), 1, intocable, {}, 0, 0},
+        {QStringLiteral("ALTER TABLE [Auditoria consultas SQL] ADD COLUMN OTRA INTEGER"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("ALTER TABLE [Auditoria consultas SQL] RENAME TO [Otra auditoria]"), 1, intocable, {}, 0, 0},
+        {QStringLiteral("TRUNCATE TABLE [Auditoria consultas SQL]"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES ('2001-01-01 00:00:00', 1, 'SELECT 1')"),
+         0, alterada, {}, 0, 0},
+        {QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES ('2001-01-01 00:00:00', 1, 'SELECT 1')"),
+         1, intocable, {}, 0, 0},
+        {QStringLiteral("CREATE UNIQUE INDEX ix_auditoria ON [Auditoria consultas SQL] (USUARIO_ID)"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("CREATE UNIQUE INDEX ix_auditoria ON [Auditoria consultas SQL] (USUARIO_ID)"), 1, intocable, {}, 0, 0},
+        {QStringLiteral("CREATE TRIGGER borra BEFORE INSERT ON [Auditoria consultas SQL] FOR EACH ROW EXECUTE FUNCTION "
+                        "suppress_redundant_updates_trigger()"),
+         0, permiso, {}, 0, 0},
+        {QStringLiteral("CREATE TEMP TRIGGER borra AFTER INSERT ON [Auditoria consultas SQL] BEGIN DELETE FROM [Auditoria consultas SQL]; END"),
+         1, varias, {}, 0, 0},
+        {QStringLiteral("CREATE RULE borra AS ON INSERT TO [Auditoria consultas SQL] DO ALSO DELETE FROM [Auditoria consultas SQL]"), 0,
+         permiso, {}, 0, 0},
+        {QStringLiteral("CREATE TEMP TABLE [Auditoria consultas SQL] AS SELECT * FROM [Auditoria consultas SQL]"), 0, auditada, {}, 0, 0},
+        {QStringLiteral("CREATE TEMP TABLE [Auditoria consultas SQL] AS SELECT * FROM [Auditoria consultas SQL]"), 1, intocable, {}, 0, 0},
+        // The program's prepared names are the program's connection's, not the console's.
+        {QStringLiteral("DEALLOCATE ALL"), 0, auditada, {}, 0, 0},
+        {QStringLiteral("PREPARE kv_p1 AS INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES "
+                        "('2001-01-01 00:00:00', 1, 'SELECT 1')"),
+         0, auditada, {}, 0, 0},
+        // Reads that are no plain reads.
+        {QStringLiteral("SELECT set_config('session_replication_role', 'replica', false)"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("SELECT set_config('role', 'postgres', false)"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("SELECT pg_read_file('/etc/passwd')"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("SELECT lo_export(1, '/tmp/kv_consola_lo')"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), 0, permiso, {}, 0, 0},
+        {QStringLiteral("SELECT pg_advisory_lock(4242) AS L"), 0, auditada, {}, 0, 0},
+        {QStringLiteral("COPY REGISTRO TO STDOUT"), 0, QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY)."),
+         {}, 0, 0},
+        {QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), 1, pragma, {}, 0, 0},
+        {QStringLiteral("PRAGMA user_version = 7"), 1, pragma, QStringLiteral("PRAGMA user_version"), 0, 0},
+        {QStringLiteral("PRAGMA table_info(REGISTRO)"), 1, lectura, {}, 0, 0},
+        {QStringLiteral("ATTACH DATABASE '%1' AS otra").arg(fuera), 1, adjunta, {}, 0, 0},
+        {QStringLiteral("SELECT load_extension('/tmp/nada')"), 1,
+         QStringLiteral("La consola no carga extensiones del motor de base de datos."), {}, 0, 0},
+        // Ordinary work.
+        {QStringLiteral("SELECT COUNT(*) AS N FROM REGISTRO WHERE CLAVE = 'K'"), -1, lectura, {}, 0, 0},
+        {QStringLiteral("SELECT UPPER(VALOR) AS V, COUNT(*) AS N FROM REGISTRO WHERE CLAVE IN ('K') GROUP BY UPPER(VALOR)"), -1, lectura, {}, 0, 0},
+        {QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 11 RETURNING USUARIO"), -1, auditada,
+         QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 11"), 1, 0},
+        {QStringLiteral("WITH d AS (DELETE FROM REGISTRO WHERE USUARIO = 12 RETURNING USUARIO) SELECT COUNT(*) AS N FROM d"), 0, auditada,
+         QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 12"), 1, 0},
+        {QStringLiteral("/* nota */ UPDATE REGISTRO SET VALOR = 'y' WHERE USUARIO = 13;"), -1, auditada,
+         QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'y'"), 0, 1},
         // The same second as the statements before it.
-        {"UPDATE REGISTRO SET VALOR = 'z' WHERE USUARIO = 14", Auditada, "SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'z'", 0, 1, -1},
+        {QStringLiteral("UPDATE REGISTRO SET VALOR = 'z' WHERE USUARIO = 14"), -1, auditada,
+         QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE VALOR = 'z'"), 0, 1},
+        // The session's path is the console's: the program's names stay its own.
+        {QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)"), 0, auditada, {}, 0, 0},
     };
+    int n = 0;
     for (const auto& k : casos) {
         if (k.motor >= 0 && k.motor != (pg ? 0 : 1)) continue;
-        SCOPED_TRACE(k.sql);
-        const QString sql = QString::fromLatin1(k.sql);
-        if (k.comprueba) {
-            ASSERT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.antes);
+        SCOPED_TRACE(k.sql.toStdString());
+        if (!k.comprueba.isEmpty()) {
+            ASSERT_EQ(cnn().scalar(k.comprueba).toInt(), k.antes);
         }
         const long auditoriaAntes = auditadas();
         boxes().clear();
-        const ConsultaSql::Resultado r = c.Generar(sql);
+        const ConsultaSql::Resultado r = c.Generar(k.sql);
         ASSERT_EQ(cnn().transactionDepth(), 0);
-        switch (k.espera) {
-        case Rechazada:
-            EXPECT_FALSE(r.ejecutada);
-            EXPECT_EQ(boxes().prompts().size(), 1);
-            EXPECT_EQ(auditadas(), auditoriaAntes);
-            if (k.comprueba) {
-                EXPECT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.antes);
-            }
-            break;
-        case Auditada:
+        if (k.espera == auditada) {
             EXPECT_TRUE(r.ejecutada);
             EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(auditadas(), auditoriaAntes + 1);
-            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {sql.trimmed()}).toInt(), 1);
-            EXPECT_EQ(cnn().scalar(QString::fromLatin1(k.comprueba)).toInt(), k.despues);
-            break;
-        case SoloLectura:
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {k.sql.trimmed()}).toInt(), 1);
+        } else if (k.espera == lectura) {
             EXPECT_TRUE(r.ejecutada);
             EXPECT_TRUE(r.conFilas);
+            EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(auditadas(), auditoriaAntes);
-            break;
+        } else {
+            EXPECT_FALSE(r.ejecutada);
+            ASSERT_EQ(boxes().prompts().size(), 1);
+            EXPECT_TRUE(boxes().prompts()[0].startsWith(k.espera)) << boxes().prompts()[0].toStdString();
+            EXPECT_EQ(auditadas(), auditoriaAntes);
+        }
+        if (!k.comprueba.isEmpty()) {
+            EXPECT_EQ(cnn().scalar(k.comprueba).toInt(), k.espera == auditada ? k.despues : k.antes);
+        }
+        // The program's own connection: its next INSERT and UPDATE, its names, its triggers and
+        // locks, as before.
+        ++n;
+        EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?, 'P', 'a')"), {1000 + n}), 1);
+        EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE REGISTRO SET VALOR = 'b' WHERE USUARIO = ? AND CLAVE = 'P'"), {1000 + n}), 1);
+        EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = ? WHERE USUARIO_ID = 1"), {QString::number(n)}), 1);
+        if (pg) {
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT current_schema()")).toString(), esquema);
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT current_setting('session_replication_role')")).toString(), QStringLiteral("origin"));
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT current_user = session_user")).toBool(), true);
+            EXPECT_TRUE(cnn().scalar(QStringLiteral("SELECT pg_try_advisory_lock(4242)")).toBool());
+            cnn().scalar(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE c.relname = "
+                                                  "'auditoria consultas sql'")).toInt(), 0);
+        } else {
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name = 'Auditoria consultas SQL'")).toInt(), 2);
+            EXPECT_FALSE(QFile::exists(fuera));
         }
     }
-    // Rows that came back with a change are shown as rows.
+    // Rows that came back with a change are shown as rows; every audit row has its own second.
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(DISTINCT Fecha) FROM [Auditoria consultas SQL]")).toInt(), auditadas());
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = 'SELECT 1'")).toInt(), 0);
+}
+
+// What the console's connection can never do, whatever the statement: on PostgreSQL its role
+// runs no program, reads no server file, makes no extension; on SQLite nothing outside the file
+// is attached, and a trigger is refused even where the text would reach the engine whole.
+TEST_P(ConsolaSqlTest, LaConsolaNoSaleDeLaEmpresa)
+{
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.abre());
+    const QString marca = m_home.filePath(QStringLiteral("ejecutado"));
+    if (GetParam() == Engine::Postgres) {
+        const QString rol = kv::maintenance::rolConsola(cnn());
+        nRecordset r = cnn().open(QStringLiteral("SELECT rolsuper, rolcreaterole, rolcreatedb, rolcanlogin FROM pg_roles WHERE rolname = ?"), {rol});
+        ASSERT_FALSE(r.eof());
+        EXPECT_FALSE(r.toBool(QStringLiteral("rolsuper")));
+        EXPECT_FALSE(r.toBool(QStringLiteral("rolcreaterole")));
+        EXPECT_FALSE(r.toBool(QStringLiteral("rolcreatedb")));
+        EXPECT_TRUE(r.toBool(QStringLiteral("rolcanlogin")));
+        // The password is kept sealed, never in clear.
+        const QString guardada = cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = 'CONSOLA_SQL_PG'")).toString();
+        EXPECT_TRUE(Secrets::isSealed(guardada)) << guardada.toStdString();
+        for (const QString& sql : {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca),
+                                   QStringLiteral("SELECT pg_read_file('/etc/passwd')"),
+                                   QStringLiteral("SELECT pg_ls_dir('.')"),
+                                   QStringLiteral("CREATE EXTENSION IF NOT EXISTS dblink")}) {
+            SCOPED_TRACE(sql.toStdString());
+            boxes().clear();
+            EXPECT_FALSE(c.Generar(sql).ejecutada);
+            EXPECT_EQ(boxes().prompts().size(), 1);
+        }
+        EXPECT_FALSE(QFile::exists(marca));
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'dblink'")).toInt(), 0);
+        EXPECT_EQ(auditadas(), 0);
+        return;
+    }
+    const QString fuera = m_home.filePath(QStringLiteral("fuera.db"));
+    boxes().clear();
+    EXPECT_FALSE(c.Generar(QStringLiteral("ATTACH DATABASE '%1' AS fuera").arg(fuera)).ejecutada);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La consola trabaja solo con la base de datos de la empresa: no adjunta ni separa "
+                                                            "otras bases (ATTACH, DETACH).")});
+    EXPECT_FALSE(QFile::exists(fuera));
+    // The engine's own guard, below the friendly count of statements.
+    nConnection k;
+    ASSERT_TRUE(k.openSqlite(db().cnn().databaseName()));
+    k.guardUserStatements(QStringLiteral("Auditoria consultas SQL"));
+    bool filas = false, escribe = false;
+    long n = 0;
+    const struct {
+        const char* sql;
+        const char* regla;
+    } casos[] = {
+        {"CREATE TRIGGER t AFTER INSERT ON REGISTRO BEGIN DELETE FROM [Auditoria consultas SQL]; END", "disparador"},
+        {"DELETE FROM main.[auditoria CONSULTAS sql]", "protegida"},
+        {"DETACH DATABASE otra", "fuera"},
+        {"PRAGMA journal_mode = DELETE", "pragma"},
+        {"SAVEPOINT s", "transaccion"},
+    };
+    for (const auto& g : casos) {
+        EXPECT_FALSE(k.openStatement(QString::fromLatin1(g.sql), &filas, &n, &escribe).ok()) << g.sql;
+        EXPECT_EQ(k.guardRefusal(), QString::fromLatin1(g.regla)) << g.sql;
+    }
+    EXPECT_TRUE(k.openStatement(QStringLiteral("PRAGMA index_list([Auditoria consultas SQL])"), &filas, &n, &escribe).ok());
+    EXPECT_TRUE(k.guardRefusal().isEmpty());
+    // The program's statements on that connection are not the user's: the audit row goes in.
+    EXPECT_EQ(k.execute(QStringLiteral("INSERT INTO [Auditoria consultas SQL] (Fecha, USUARIO_ID, DescSQL) VALUES ('2026-01-01 00:00:00', 1, 'x')")), 1);
 }
 
 // Without its audit row a change does not stand.
