@@ -303,6 +303,28 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          1,
          false,
          true},
+        {"faltas diarias 751",
+         [&] {
+             FaltasDiarias::Opciones o = of;
+             return faltas.imprimir(o, FaltasDiarias::Edicion751);
+         },
+         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"},
+         ausentes},
+        {"retardos diarios 751",
+         [&] {
+             kv::reports::RetardosDiarios::Opciones o;
+             o.sel.desde = o.sel.hasta = lunes;
+             o.minutos = 10;
+             o.orden = kv::reports::RetardosDiarios::Departamental;
+             o.departamental = true;
+             return retardos.imprimir(o, kv::reports::RetardosDiarios::Edicion751);
+         },
+         {"Total Depto :", "Total Ccto :", nullptr, "Total General :"},
+         conExcepciones,
+         {},
+         false,
+         2,
+         true},
         {"retardos diarios",
          [&] {
              kv::reports::RetardosDiarios::Opciones o;
@@ -394,6 +416,21 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          {},
          true,
          2},
+        {"checadas no validas con horas",
+         [&] {
+             kv::reports::NoValidas::Opciones o;
+             o.sel.desde = lunes;
+             o.sel.hasta = lunes.addDays(6);
+             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
+             o.sel.orden = kv::reports::NoValidas::Departamental;
+             o.totales = true;
+             return kv::reports::NoValidas().imprimir(o);
+         },
+         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr},
+         conExcepciones,
+         {},
+         true,
+         2},
         {"entradas y salidas",
          [&] {
              kv::reports::ListadoHoras::Opciones o = kv::reports::ListadoHoras::defaults(kv::reports::ListadoHoras::EntradasSalidas);
@@ -457,6 +494,19 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
              return kv::reports::Comedor().imprimir(o);
          },
          {"Total Departamento", "Total Centro de costo", "Total Nómina", "Total General"},
+         conExcepciones},
+        {"comedor, consumos",
+         [&] {
+             kv::reports::Comedor::Opciones o = kv::reports::Comedor::defaults();
+             o.tipo = kv::reports::Comedor::Consumos;
+             o.desde = lunes;
+             o.hasta = lunes.addDays(6);
+             o.imprimir = kv::reports::Comedor::Todos;
+             o.orden = kv::reports::Comedor::Departamental;
+             return kv::reports::Comedor().imprimir(o);
+         },
+         {"Total Departamento\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total Centro de costo\\s+\\d+:\\s+\\d+\\s+(\\d+)",
+          "Total Nómina\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total General\\s+:\\s+\\d+\\s+(\\d+)"},
          conExcepciones},
         {"produccion",
          [&] {
@@ -544,6 +594,17 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          },
          {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
          conExcepciones},
+        {"incapacidades 751",
+         [&] {
+             kv::reports::VerificadorIncapacidades::Opciones751 o;
+             o.inicio = lunes.addDays(7);
+             o.fin = lunes.addDays(13);
+             o.orden = kv::reports::verif::Departamental;
+             o.imprimir = kv::reports::verif::Todos;
+             return kv::reports::VerificadorIncapacidades().ReporteZeltamora(o);
+         },
+         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
+         conExcepciones},
         {"consumos de comedor",
          [&] {
              kv::production::comedor::SeleccionConsumos s;
@@ -594,27 +655,31 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
     ajuste(QStringLiteral("ICFALTAS"), QStringLiteral("2"));
     ConfigEmpresa().Leer(true);
     exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (1, 'DIAS TRABAJADOS'), (2, 'FALTAS')"));
-    std::unique_ptr<REP_PRENOMINA> ventana;
-    revisa({"prenomina",
-            [&] {
-                ventana = std::make_unique<REP_PRENOMINA>();
-                for (nText* t : {ventana->TipoNomina, ventana->Orden}) {
-                    const int quiero = t == ventana->Orden ? 2 : 1;
-                    for (int i = 1; i <= t->ListCount(); ++i)
-                        if (t->ItemData(i).toInt() == quiero) t->setListIndex(i);
-                }
-                ventana->TipoNomina_Click();
-                ventana->MandarImpresion->setValue(true);
-                ventana->nNavigation1_Click(NavPrint);
-                EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
-                return kv::printer().Paginas() > 0 && kv::printer().TextoPagina(0).join(QLatin1Char('\n')).contains(QStringLiteral("Prenómina"));
-            },
-            {"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General, +No. Empleados"},
-            todos,
-            {},
-            true,
-            2,
-            true});
+    // Its employee blocks and its one line of hours per employee ("Imprimir listado").
+    for (const bool horas : {false, true}) {
+        revisa({horas ? "prenomina, horas" : "prenomina",
+                [&] {
+                    REP_PRENOMINA ventana;
+                    for (nText* t : {ventana.TipoNomina, ventana.Orden}) {
+                        const int quiero = t == ventana.Orden ? 2 : 1;
+                        for (int i = 1; i <= t->ListCount(); ++i)
+                            if (t->ItemData(i).toInt() == quiero) t->setListIndex(i);
+                    }
+                    ventana.TipoNomina_Click();
+                    ventana.MandarImpresion->setValue(true);
+                    ventana.ImprimirListado->setValue(horas);
+                    ventana.nNavigation1_Click(NavPrint);
+                    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+                    return kv::printer().Paginas() > 0
+                           && kv::printer().TextoPagina(0).join(QLatin1Char('\n')).contains(QStringLiteral("Prenómina"));
+                },
+                {"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General, +No. Empleados"},
+                todos,
+                {},
+                true,
+                2,
+                true});
+    }
 }
 
 KV_DB_TEST_SUITE(TotalesGruposTest);
