@@ -204,8 +204,8 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         }
         if (tipo <= 1) {
             // The date and its time as one field: the time stands under the date's heading.
-            p.Imprime(RutinasAsistencia::Date2Str(rs.toDate(QStringLiteral("COM_Fecha")), 12).leftJustified(10) + RutinasAsistencia::Hora2Str(hora.time()),
-                      24, 56);
+            const QString fecha = RutinasAsistencia::Date2Str(rs.toDate(QStringLiteral("COM_Fecha")), 12);
+            p.Imprime(fecha.leftJustified(10) + RutinasAsistencia::Hora2Str(hora.time()), 24, 56);
         }
         p.Imprime(QString::number(platillo) + QLatin1Char(' ') + rs.text(QStringLiteral("PLA_Descripcion")), 30, 81);
         p.ImprimeNumero(rs.toDouble(QStringLiteral("COM_Total")), 6, 2, false, false, 112);

@@ -7,14 +7,17 @@
 #include "GruposFixture.h"
 
 #include "common/Reportes.h"
-#include "core/sPrinter.h"
-#include "core/tConfigEmpresa.h"
-
 #include "controls/nCheck.h"
-#include "core/Insta.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/Insta.h"
+#include "core/TCacheNomina.h"
+#include "core/sPrinter.h"
+#include "core/tCacheCCostos.h"
+#include "core/tConfigEmpresa.h"
 #include "payroll/prenomina/REP_PRENOMINA.h"
+#include "personnel/ListadoEmpleados.h"
+#include "production/comedor/ReporteComedor.h"
 #include "reports/daily/AsistenciaDiaria.h"
 #include "reports/daily/FaltasDiarias.h"
 #include "reports/daily/RetardosDiarios.h"
@@ -28,10 +31,6 @@
 #include "reports/movements/MovimientosGrid.h"
 #include "reports/movements/MovimientosSemanales.h"
 #include "reports/movements/NoValidas.h"
-#include "core/TCacheNomina.h"
-#include "core/tCacheCCostos.h"
-#include "personnel/ListadoEmpleados.h"
-#include "production/comedor/ReporteComedor.h"
 #include "reports/verification/ReporteIncidencias.h"
 #include "reports/verification/ReporteIncidencias751.h"
 #include "reports/verification/VerificadorIncapacidades.h"
@@ -136,7 +135,8 @@ protected:
         const QStringList l = lineas();
         const std::string texto = l.join(QLatin1Char('\n')).toStdString();
         if (c.ademas) c.ademas();
-        guardarReporte(m_dir, QStringLiteral("grupos-%1.pdf").arg(QString::fromLatin1(c.nombre).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"))));
+        static const QRegularExpression noPalabra(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+        guardarReporte(m_dir, QStringLiteral("grupos-%1.pdf").arg(QString::fromUtf8(c.nombre).replace(noPalabra, QStringLiteral("-"))));
 
         // Rows and totals in printed order.
         std::vector<long> filas;
@@ -239,446 +239,375 @@ protected:
 
 TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
 {
-    using kv::reports::AsistenciaDiaria;
-    using kv::reports::FaltasDiarias;
-    using kv::reports::ReporteIncidencias;
-    const QDate lunes = kLunes, martes = kLunes.addDays(1);
+    using namespace kv::reports;
+    const QDate lunes = kLunes, domingo = kLunes.addDays(6);
     const auto todos = [](long) { return true; };
     const auto conExcepciones = [](long n) { return n != kSinFilas; };
     const auto ausentes = [](long n) { return n != kSinFilas && n != kRotativo; };
-
-    AsistenciaDiaria asistencia;
-    FaltasDiarias faltas;
-    FaltasDiarias::Opciones of;
-    of.sel.desde = lunes;
-    of.sel.hasta = lunes.addDays(6);
-    of.sel.estatus = kv::reports::SeleccionReporte::Todos;
-    of.desglose = FaltasDiarias::Departamental;
-    ReporteIncidencias incidencias;
-    kv::reports::RetardosDiarios retardos;
-    kv::reports::RetardosFaltas retardosFaltas;
+    // The week, every employee's status, in the departmental order (3 in every listing).
+    const auto semana = [&](SeleccionReporte& s) {
+        s.desde = lunes;
+        s.hasta = domingo;
+        s.estatus = SeleccionReporte::Todos;
+        s.orden = 3;
+    };
+    const auto semanaHoras = [&](auto& o) {
+        o.desde = lunes;
+        o.hasta = domingo;
+        o.imprimir = EstatusReporte::Todos;
+        o.orden = 3;
+    };
+    const auto verificador = [&](verif::Seleccion& o, const QDate& desde) {
+        o.inicio = desde;
+        o.fin = desde.addDays(6);
+        o.orden = verif::Departamental;
+        o.imprimir = verif::Todos;
+    };
+    const auto edicion751 = [](const std::function<bool()>& f) {
+        const qint16 antes = Insta::swEmpresa;
+        Insta::swEmpresa = Insta::kEdicionZeltamora;
+        const bool ok = f();
+        Insta::swEmpresa = antes;
+        return ok;
+    };
+    const auto faltas = [&](bool detalle, FaltasDiarias::Cuerpo cuerpo, bool sinNomina = false) {
+        FaltasDiarias::Opciones o;
+        semana(o.sel);
+        o.desglose = FaltasDiarias::Departamental;
+        o.detalle = detalle;
+        o.sinNomina = sinNomina;
+        return FaltasDiarias().imprimir(o, cuerpo);
+    };
+    const auto retardos = [&](RetardosDiarios::Cuerpo cuerpo) {
+        RetardosDiarios::Opciones o;
+        o.sel.desde = o.sel.hasta = lunes;
+        o.minutos = 10;
+        o.orden = RetardosDiarios::Departamental;
+        o.departamental = true;
+        return RetardosDiarios().imprimir(o, cuerpo);
+    };
+    const auto horas = [&](ListadoHoras::Variante v) {
+        ListadoHoras::Opciones o = ListadoHoras::defaults(v);
+        semanaHoras(o);
+        o.saltoHoja = false;
+        return ListadoHoras(v).imprimir(o);
+    };
+    const auto comedor = [&](Comedor::Tipo tipo) {
+        Comedor::Opciones o = Comedor::defaults();
+        semanaHoras(o);
+        o.tipo = tipo;
+        return Comedor().imprimir(o);
+    };
+    const auto incidencias = [&](bool e751) {
+        ReporteIncidencias::Opciones o;
+        verificador(o, lunes);
+        return e751 ? edicion751([&] { return ReporteZeltamora().imprimir(o); }) : ReporteIncidencias().imprimir(o);
+    };
+    const auto noValidas = [&](bool conHoras) {
+        NoValidas::Opciones o;
+        semana(o.sel);
+        o.totales = conHoras;
+        return NoValidas().imprimir(o);
+    };
+    const std::array<const char*, 4> faltasTotales{"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"};
+    const std::array<const char*, 4> conteos{"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr};
+    const std::array<const char*, 4> motor{"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General,"};
+    const std::array<const char*, 4> verificadores{"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr};
+    const std::array<const char*, 4> kinds{"Total Departamento", "Total Centro de Costo", nullptr, nullptr};
 
     const Listado listados[] = {
-        {"asistencia diaria",
-         [&] {
-             AsistenciaDiaria::Opciones o;
-             o.sel.desde = o.sel.hasta = lunes;
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = AsistenciaDiaria::Departamental;
-             return asistencia.imprimir(o);
-         },
-         {"Total asistencia", nullptr, nullptr, nullptr},
-         todos},
-        {"asistencia semanal",
-         [&] {
-             AsistenciaDiaria::Opciones o;
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = AsistenciaDiaria::Departamental;
-             o.periodo = QStringLiteral("SEMANA 10");
-             return asistencia.imprimirListado(o);
-         },
-         {"Total Departamento\\s*:\\d+\\s+(\\d+)", "Total Centro de costos\\s*:\\d+\\s+(\\d+)", nullptr, "^\\s*Total asistencia"},
-         todos,
-         {},
-         true,
-         1,
-         true},
-        {"faltas diarias",
-         [&] {
-             FaltasDiarias::Opciones o = of;
-             return faltas.imprimir(o);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"},
-         ausentes},
-        {"faltas diarias, totales",
-         [&] {
-             FaltasDiarias::Opciones o = of;
-             o.detalle = false;
-             return faltas.imprimir(o);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"},
-         ausentes,
-         {},
-         true,
-         1,
-         false,
-         true},
-        {"faltas diarias 751",
-         [&] {
-             FaltasDiarias::Opciones o = of;
-             return faltas.imprimir(o, FaltasDiarias::Edicion751);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"},
-         ausentes},
-        {"retardos diarios 751",
-         [&] {
-             kv::reports::RetardosDiarios::Opciones o;
-             o.sel.desde = o.sel.hasta = lunes;
-             o.minutos = 10;
-             o.orden = kv::reports::RetardosDiarios::Departamental;
-             o.departamental = true;
-             return retardos.imprimir(o, kv::reports::RetardosDiarios::Edicion751);
-         },
-         {"Total Depto :", "Total Ccto :", nullptr, "Total General :"},
-         conExcepciones,
-         {},
-         false,
-         2,
-         true},
-        {"retardos diarios",
-         [&] {
-             kv::reports::RetardosDiarios::Opciones o;
-             o.sel.desde = o.sel.hasta = lunes;
-             o.minutos = 10;
-             o.orden = kv::reports::RetardosDiarios::Departamental;
-             o.departamental = true;
-             return retardos.imprimir(o);
-         },
-         {"Total Depto :", "Total Ccto :", "Total Nómina :", "Total General :"},
-         conExcepciones,
-         {},
-         true,
-         2,
-         true},
-        {"retardos y faltas",
-         [&] {
-             kv::reports::RetardosFaltas::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.desglose = kv::reports::RetardosFaltas::Departamental;
-             o.detalleYTotales = true;
-             return retardosFaltas.imprimir(o);
-         },
-         {"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General,"},
-         conExcepciones,
-         {},
-         true,
-         2,
-         true},
-        {"reporte general de movimientos",
-         [&] {
-             kv::reports::GraficoGeneral::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::GraficoGeneral::Departamental;
-             return kv::reports::GraficoGeneral().imprimir(o, 0);
-         },
-         {"Total Departamento \\d+: (\\d+)", "Total Centro de costo \\d+: (\\d+)", "Total Nómina \\d+: (\\d+)", "Total General : (\\d+)"},
-         todos,
-         {},
-         true,
-         1,
-         false,
-         false,
-         "(\\d+)\\S\\s*$"},
-        {"semanal de movimientos",
-         [&] {
-             kv::reports::MovimientosSemanales::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.corte = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::MovimientosSemanales::Departamental;
-             return kv::reports::MovimientosSemanales().imprimir(o);
-         },
-         {"Total de empleados (\\d+)", nullptr, nullptr, "Total general de empleados (\\d+)"},
-         todos,
-         {},
-         true,
-         2},
-        {"movimientos de la semana",
-         [&] {
-             kv::reports::MovimientosGrid::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::MovimientosGrid::Departamental;
-             return kv::reports::MovimientosGrid().imprimir(o);
-         },
-         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr},
-         todos,
-         {},
-         true,
-         2},
-        {"checadas no validas",
-         [&] {
-             kv::reports::NoValidas::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::NoValidas::Departamental;
-             return kv::reports::NoValidas().imprimir(o);
-         },
-         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", "Total de empleados:"},
-         conExcepciones,
-         {},
-         true,
-         2},
-        {"checadas no validas con horas",
-         [&] {
-             kv::reports::NoValidas::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::NoValidas::Departamental;
-             o.totales = true;
-             return kv::reports::NoValidas().imprimir(o);
-         },
-         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr},
-         conExcepciones,
-         {},
-         true,
-         2},
-        {"entradas y salidas",
-         [&] {
-             kv::reports::ListadoHoras::Opciones o = kv::reports::ListadoHoras::defaults(kv::reports::ListadoHoras::EntradasSalidas);
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::ListadoHoras::Todos;
-             o.orden = kv::reports::ListadoHoras::Departamental;
-             return kv::reports::ListadoHoras(kv::reports::ListadoHoras::EntradasSalidas).imprimir(o);
-         },
-         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", "Total de empleados:"},
-         todos},
-        {"horas extras",
-         [&] {
-             kv::reports::ListadoHoras::Opciones o = kv::reports::ListadoHoras::defaults(kv::reports::ListadoHoras::HorasExtras);
-             o.saltoHoja = false;
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::ListadoHoras::Todos;
-             o.orden = kv::reports::ListadoHoras::Departamental;
-             return kv::reports::ListadoHoras(kv::reports::ListadoHoras::HorasExtras).imprimir(o);
-         },
-         {"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr},
-         todos,
-         {},
-         true,
-         2},
-        {"semanal de horas extras",
-         [&] {
-             kv::reports::SemanalExtras::Opciones o = kv::reports::SemanalExtras::defaults();
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::EstatusReporte::Todos;
-             o.orden = kv::reports::SemanalExtras::Departamental;
-             return kv::reports::SemanalExtras().imprimir(o);
-         },
-         {"Total de empleados (\\d+)", nullptr, nullptr, "Total general de empleados (\\d+)"},
-         conExcepciones,
-         {},
-         true,
-         2},
-        {"horas extras autorizadas",
-         [&] {
-             kv::reports::HorasAutorizadas::Opciones o = kv::reports::HorasAutorizadas::defaults();
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::HorasAutorizadas::Todos;
-             o.orden = kv::reports::HorasAutorizadas::Departamental;
-             return kv::reports::HorasAutorizadas().imprimir(o);
-         },
-         {"Total Departamento\\s+\\d+:\\s+(\\d+)", "Total Centro de costos\\s+\\d+:\\s+(\\d+)", nullptr, "Total general:\\s+(\\d+)"},
-         conExcepciones,
-         {},
-         false},
-        {"comedor",
-         [&] {
-             kv::reports::Comedor::Opciones o = kv::reports::Comedor::defaults();
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::Comedor::Todos;
-             o.orden = kv::reports::Comedor::Departamental;
-             return kv::reports::Comedor().imprimir(o);
-         },
-         {"Total Departamento", "Total Centro de costo", "Total Nómina", "Total General"},
-         conExcepciones},
-        {"comedor, consumos",
-         [&] {
-             kv::reports::Comedor::Opciones o = kv::reports::Comedor::defaults();
-             o.tipo = kv::reports::Comedor::Consumos;
-             o.desde = lunes;
-             o.hasta = lunes.addDays(6);
-             o.imprimir = kv::reports::Comedor::Todos;
-             o.orden = kv::reports::Comedor::Departamental;
-             return kv::reports::Comedor().imprimir(o);
-         },
-         {"Total Departamento\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total Centro de costo\\s+\\d+:\\s+\\d+\\s+(\\d+)",
-          "Total Nómina\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total General\\s+:\\s+\\d+\\s+(\\d+)"},
-         conExcepciones},
-        {"produccion",
-         [&] {
-             kv::reports::Produccion::Opciones o;
-             o.sel.desde = lunes;
-             o.sel.hasta = lunes.addDays(6);
-             o.sel.estatus = kv::reports::SeleccionReporte::Todos;
-             o.sel.orden = kv::reports::Produccion::Departamental;
-             return kv::reports::Produccion().imprimir(o);
-         },
-         {"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General,"},
-         todos,
-         {},
-         true,
-         2,
-         true},
-        {"incidencias",
-         [&] {
-             ReporteIncidencias::Opciones o;
-             o.inicio = lunes;
-             o.fin = lunes.addDays(6);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             return incidencias.imprimir(o);
-         },
-         {"Total Departamento", "Total Centro de Costo", nullptr, nullptr},
-         conExcepciones,
-         [](long) { return 2.0; },
-         false,
-         1,
-         true},
-        {"incidencias 751",
-         [&] {
-             ReporteIncidencias::Opciones o;
-             o.inicio = lunes;
-             o.fin = lunes.addDays(6);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             const qint16 edicion = Insta::swEmpresa;
-             Insta::swEmpresa = Insta::kEdicionZeltamora;
-             const bool ok = kv::reports::ReporteZeltamora().imprimir(o);
-             Insta::swEmpresa = edicion;
-             return ok;
-         },
-         {"Total Departamento", "Total Centro de Costo", nullptr, nullptr},
-         conExcepciones,
-         [](long) { return 2.0; },
-         false,
-         1,
-         true},
-        {"permisos",
-         [&] {
-             kv::reports::VerificadorPermisos::Opciones o;
-             o.inicio = lunes;
-             o.fin = lunes.addDays(6);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             return kv::reports::VerificadorPermisos().imprimir(o);
-         },
-         {"Total Departamento\\s+\\d+()$", "Total Centro de costo\\s+\\d+()$", "Total Nómina\\s+\\d+()$", nullptr},
-         conExcepciones,
-         {},
-         true,
-         1,
-         true},
-        {"vacaciones",
-         [&] {
-             kv::reports::VerificadorVacaciones::Opciones o;
-             o.inicio = lunes;
-             o.fin = lunes.addDays(6);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             return kv::reports::VerificadorVacaciones().imprimir(o, 0);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
-         conExcepciones},
-        {"incapacidades",
-         [&] {
-             kv::reports::VerificadorIncapacidades::Opciones o;
-             o.inicio = lunes.addDays(7);
-             o.fin = lunes.addDays(13);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             return kv::reports::VerificadorIncapacidades().imprimir(o);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
-         conExcepciones},
-        {"incapacidades 751",
-         [&] {
-             kv::reports::VerificadorIncapacidades::Opciones751 o;
-             o.inicio = lunes.addDays(7);
-             o.fin = lunes.addDays(13);
-             o.orden = kv::reports::verif::Departamental;
-             o.imprimir = kv::reports::verif::Todos;
-             return kv::reports::VerificadorIncapacidades().ReporteZeltamora(o);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
-         conExcepciones},
-        {"consumos de comedor",
-         [&] {
-             kv::production::comedor::SeleccionConsumos s;
-             s.desde = lunes;
-             s.hasta = lunes.addDays(6);
-             s.orden = kv::production::comedor::SeleccionConsumos::Departamental;
-             tCacheCCostos cc;
-             cc.Leer();
-             TCacheNomina nominas;
-             nominas.Leer();
-             return kv::production::comedor::ReporteConsumos(cnn(), s, cc, nominas);
-         },
-         {"^\\s*Total\\s+:\\s*([\\d.,]+)", nullptr, nullptr, nullptr},
-         conExcepciones,
-         [](long) { return 50.0; },
-         true,
-         1,
-         false,
-         false,
-         nullptr,
-         [] {
-             // The next payroll's first department heads its own page, though it shares the
-             // department number of the one before.
-             for (int i = 0; i < kv::printer().Paginas(); ++i) {
-                 const QString pagina = kv::printer().TextoPagina(i).join(QLatin1Char('\n'));
-                 if (pagina.contains(QStringLiteral("GOLF"))) {
-                     EXPECT_TRUE(pagina.contains(QStringLiteral("1 1 PLANTA - PRODUCCION"))) << pagina.toStdString();
+        {.nombre = "asistencia diaria",
+         .imprime =
+             [&] {
+                 AsistenciaDiaria::Opciones o;
+                 semana(o.sel);
+                 o.sel.hasta = lunes;
+                 return AsistenciaDiaria().imprimir(o);
+             },
+         .totales = {"Total asistencia", nullptr, nullptr, nullptr},
+         .listado = todos},
+        {.nombre = "asistencia diaria sin nómina",
+         .imprime =
+             [&] {
+                 AsistenciaDiaria::Opciones o;
+                 semana(o.sel);
+                 o.sel.hasta = lunes;
+                 o.sinNomina = true;
+                 return AsistenciaDiaria().imprimir(o);
+             },
+         .totales = {"Total asistencia", nullptr, nullptr, nullptr},
+         .listado = todos,
+         .nivelNomina = false},
+        {.nombre = "asistencia semanal",
+         .imprime =
+             [&] {
+                 AsistenciaDiaria::Opciones o;
+                 semana(o.sel);
+                 o.periodo = QStringLiteral("SEMANA 10");
+                 return AsistenciaDiaria().imprimirListado(o);
+             },
+         .totales = {"Total Departamento\\s*:\\d+\\s+(\\d+)", "Total Centro de costos\\s*:\\d+\\s+(\\d+)", nullptr, "^\\s*Total asistencia"},
+         .listado = todos,
+         .unico = true},
+        {.nombre = "faltas diarias", .imprime = [&] { return faltas(true, FaltasDiarias::Estandar); }, .totales = faltasTotales, .listado = ausentes},
+        {.nombre = "faltas diarias, totales",
+         .imprime = [&] { return faltas(false, FaltasDiarias::Estandar); },
+         .totales = faltasTotales,
+         .listado = ausentes,
+         .soloTotales = true},
+        // "Distribuir por nómina": cost centres and departments across payrolls.
+        {.nombre = "faltas diarias sin nómina",
+         .imprime = [&] { return faltas(true, FaltasDiarias::Estandar, true); },
+         .totales = {faltasTotales[0], faltasTotales[1], nullptr, faltasTotales[3]},
+         .listado = ausentes,
+         .nivelNomina = false},
+        {.nombre = "faltas diarias 751", .imprime = [&] { return faltas(true, FaltasDiarias::Edicion751); }, .totales = faltasTotales, .listado = ausentes},
+        {.nombre = "retardos diarios",
+         .imprime = [&] { return retardos(RetardosDiarios::Estandar); },
+         .totales = {"Total Depto :", "Total Ccto :", "Total Nómina :", "Total General :"},
+         .listado = conExcepciones,
+         .minimo = 2,
+         .unico = true},
+        {.nombre = "retardos diarios 751",
+         .imprime = [&] { return retardos(RetardosDiarios::Edicion751); },
+         .totales = {"Total Depto :", "Total Ccto :", nullptr, "Total General :"},
+         .listado = conExcepciones,
+         .nivelNomina = false,
+         .minimo = 2,
+         .unico = true},
+        {.nombre = "retardos y faltas",
+         .imprime =
+             [&] {
+                 RetardosFaltas::Opciones o;
+                 semana(o.sel);
+                 o.desglose = RetardosFaltas::Departamental;
+                 o.detalleYTotales = true;
+                 return RetardosFaltas().imprimir(o);
+             },
+         .totales = motor,
+         .listado = conExcepciones,
+         .minimo = 2,
+         .unico = true},
+        {.nombre = "retardos y faltas sin nómina",
+         .imprime =
+             [&] {
+                 RetardosFaltas::Opciones o;
+                 semana(o.sel);
+                 o.desglose = RetardosFaltas::Departamental;
+                 o.detalleYTotales = true;
+                 o.sinNomina = true;
+                 return RetardosFaltas().imprimir(o);
+             },
+         .totales = motor,
+         .listado = conExcepciones,
+         .nivelNomina = false,
+         .minimo = 2,
+         .unico = true},
+        {.nombre = "reporte general de movimientos",
+         .imprime =
+             [&] {
+                 GraficoGeneral::Opciones o;
+                 semana(o.sel);
+                 return GraficoGeneral().imprimir(o, 0);
+             },
+         .totales = {"Total Departamento \\d+: (\\d+)", "Total Centro de costo \\d+: (\\d+)", "Total Nómina \\d+: (\\d+)", "Total General : (\\d+)"},
+         .listado = todos,
+         .valorFila = "(\\d+)\\S\\s*$"},
+        {.nombre = "semanal de movimientos",
+         .imprime =
+             [&] {
+                 MovimientosSemanales::Opciones o;
+                 semana(o.sel);
+                 o.corte = domingo;
+                 return MovimientosSemanales().imprimir(o);
+             },
+         .totales = {"Total de empleados (\\d+)", nullptr, nullptr, "Total general de empleados (\\d+)"},
+         .listado = todos,
+         .minimo = 2},
+        {.nombre = "movimientos de la semana",
+         .imprime =
+             [&] {
+                 MovimientosGrid::Opciones o;
+                 semana(o.sel);
+                 return MovimientosGrid().imprimir(o);
+             },
+         .totales = conteos,
+         .listado = todos,
+         .minimo = 2},
+        {.nombre = "checadas no validas",
+         .imprime = [&] { return noValidas(false); },
+         .totales = {conteos[0], conteos[1], conteos[2], "Total de empleados:"},
+         .listado = conExcepciones,
+         .minimo = 2},
+        {.nombre = "checadas no validas con horas", .imprime = [&] { return noValidas(true); }, .totales = conteos, .listado = conExcepciones, .minimo = 2},
+        {.nombre = "entradas y salidas",
+         .imprime = [&] { return horas(ListadoHoras::EntradasSalidas); },
+         .totales = {conteos[0], conteos[1], conteos[2], "Total de empleados:"},
+         .listado = todos},
+        {.nombre = "horas extras", .imprime = [&] { return horas(ListadoHoras::HorasExtras); }, .totales = conteos, .listado = todos, .minimo = 2},
+        {.nombre = "semanal de horas extras",
+         .imprime =
+             [&] {
+                 SemanalExtras::Opciones o = SemanalExtras::defaults();
+                 semanaHoras(o);
+                 return SemanalExtras().imprimir(o);
+             },
+         .totales = {"Total de empleados (\\d+)", nullptr, nullptr, "Total general de empleados (\\d+)"},
+         .listado = conExcepciones,
+         .minimo = 2},
+        {.nombre = "horas extras autorizadas",
+         .imprime =
+             [&] {
+                 HorasAutorizadas::Opciones o = HorasAutorizadas::defaults();
+                 semanaHoras(o);
+                 return HorasAutorizadas().imprimir(o);
+             },
+         .totales = {"Total Departamento\\s+\\d+:\\s+(\\d+)", "Total Centro de costos\\s+\\d+:\\s+(\\d+)", nullptr, "Total general:\\s+(\\d+)"},
+         .listado = conExcepciones,
+         .nivelNomina = false},
+        {.nombre = "comedor",
+         .imprime = [&] { return comedor(Comedor::Normales); },
+         .totales = {"Total Departamento", "Total Centro de costo", "Total Nómina", "Total General"},
+         .listado = conExcepciones},
+        // The meals of the day shift, under "Comida".
+        {.nombre = "comedor, consumos",
+         .imprime = [&] { return comedor(Comedor::Consumos); },
+         .totales = {"Total Departamento\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total Centro de costo\\s+\\d+:\\s+\\d+\\s+(\\d+)",
+                     "Total Nómina\\s+\\d+:\\s+\\d+\\s+(\\d+)", "Total General\\s+:\\s+\\d+\\s+(\\d+)"},
+         .listado = conExcepciones},
+        {.nombre = "produccion",
+         .imprime =
+             [&] {
+                 Produccion::Opciones o;
+                 semana(o.sel);
+                 return Produccion().imprimir(o);
+             },
+         .totales = motor,
+         .listado = todos,
+         .minimo = 2,
+         .unico = true},
+        // Each employee's permit and vacation: two lines.
+        {.nombre = "incidencias",
+         .imprime = [&] { return incidencias(false); },
+         .totales = kinds,
+         .listado = conExcepciones,
+         .valor = [](long) { return 2.0; },
+         .nivelNomina = false,
+         .unico = true},
+        {.nombre = "incidencias 751",
+         .imprime = [&] { return incidencias(true); },
+         .totales = kinds,
+         .listado = conExcepciones,
+         .valor = [](long) { return 2.0; },
+         .nivelNomina = false,
+         .unico = true},
+        {.nombre = "permisos",
+         .imprime =
+             [&] {
+                 VerificadorPermisos::Opciones o;
+                 verificador(o, lunes);
+                 return VerificadorPermisos().imprimir(o);
+             },
+         .totales = {"Total Departamento\\s+\\d+()$", "Total Centro de costo\\s+\\d+()$", "Total Nómina\\s+\\d+()$", nullptr},
+         .listado = conExcepciones,
+         .unico = true},
+        {.nombre = "vacaciones",
+         .imprime =
+             [&] {
+                 VerificadorVacaciones::Opciones o;
+                 verificador(o, lunes);
+                 return VerificadorVacaciones().imprimir(o, 0);
+             },
+         .totales = verificadores,
+         .listado = conExcepciones},
+        {.nombre = "incapacidades",
+         .imprime =
+             [&] {
+                 VerificadorIncapacidades::Opciones o;
+                 verificador(o, lunes.addDays(7));
+                 return VerificadorIncapacidades().imprimir(o);
+             },
+         .totales = verificadores,
+         .listado = conExcepciones},
+        {.nombre = "incapacidades 751",
+         .imprime =
+             [&] {
+                 VerificadorIncapacidades::Opciones751 o;
+                 verificador(o, lunes.addDays(7));
+                 return VerificadorIncapacidades().ReporteZeltamora(o);
+             },
+         .totales = verificadores,
+         .listado = conExcepciones},
+        {.nombre = "consumos de comedor",
+         .imprime =
+             [&] {
+                 kv::production::comedor::SeleccionConsumos s;
+                 s.desde = lunes;
+                 s.hasta = domingo;
+                 s.orden = kv::production::comedor::SeleccionConsumos::Departamental;
+                 tCacheCCostos cc;
+                 cc.Leer();
+                 TCacheNomina nominas;
+                 nominas.Leer();
+                 return kv::production::comedor::ReporteConsumos(cnn(), s, cc, nominas);
+             },
+         .totales = {"^\\s*Total\\s+:\\s*([\\d.,]+)", nullptr, nullptr, nullptr},
+         .listado = conExcepciones,
+         .valor = [](long) { return 50.0; },
+         .ademas =
+             [] {
+                 // The next payroll's first department heads its own page, though it shares the
+                 // department number of the one before.
+                 for (int i = 0; i < kv::printer().Paginas(); ++i) {
+                     const QString pagina = kv::printer().TextoPagina(i).join(QLatin1Char('\n'));
+                     if (pagina.contains(QStringLiteral("GOLF"))) {
+                         EXPECT_TRUE(pagina.contains(QStringLiteral("1 1 PLANTA - PRODUCCION"))) << pagina.toStdString();
+                     }
                  }
-             }
-         }},
-        {"empleados",
-         [&] {
-             kv::personnel::ListadoEmpleados::Opciones o;
-             o.imprimir = kv::personnel::ListadoEmpleados::Todos;
-             o.orden = kv::personnel::ListadoEmpleados::Departamental;
-             return kv::personnel::ListadoEmpleados().imprimir(o, kv::personnel::ListadoEmpleados::Estandar);
-         },
-         {"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", nullptr},
-         todos},
+             }},
+        {.nombre = "empleados",
+         .imprime =
+             [&] {
+                 kv::personnel::ListadoEmpleados::Opciones o;
+                 o.imprimir = kv::personnel::ListadoEmpleados::Todos;
+                 o.orden = kv::personnel::ListadoEmpleados::Departamental;
+                 return kv::personnel::ListadoEmpleados().imprimir(o, kv::personnel::ListadoEmpleados::Estandar);
+             },
+         .totales = verificadores,
+         .listado = todos},
     };
-    Q_UNUSED(martes);
     for (const Listado& c : listados) revisa(c);
 
-    // The pre-payroll listing as its window prints it, with the window's own selection control.
+    // The pre-payroll listing as its window prints it, with the window's own selection control:
+    // its employee blocks and its one line of hours per employee ("Imprimir listado").
     ajuste(QStringLiteral("ETANTICIP"), QStringLiteral("30"));
     ajuste(QStringLiteral("ITPTIP"), QStringLiteral("SNNNN"));
     ajuste(QStringLiteral("ICDIASLAB"), QStringLiteral("1"));
     ajuste(QStringLiteral("ICFALTAS"), QStringLiteral("2"));
     ConfigEmpresa().Leer(true);
     exec(QStringLiteral("INSERT INTO [CATALOGO CONCEPTOS] (IDCONC, ICNOM) VALUES (1, 'DIAS TRABAJADOS'), (2, 'FALTAS')"));
-    // Its employee blocks and its one line of hours per employee ("Imprimir listado").
-    for (const bool horas : {false, true}) {
-        revisa({horas ? "prenomina, horas" : "prenomina",
-                [&] {
-                    REP_PRENOMINA ventana;
-                    for (nText* t : {ventana.TipoNomina, ventana.Orden}) {
-                        const int quiero = t == ventana.Orden ? 2 : 1;
-                        for (int i = 1; i <= t->ListCount(); ++i)
-                            if (t->ItemData(i).toInt() == quiero) t->setListIndex(i);
-                    }
-                    ventana.TipoNomina_Click();
-                    ventana.MandarImpresion->setValue(true);
-                    ventana.ImprimirListado->setValue(horas);
-                    ventana.nNavigation1_Click(NavPrint);
-                    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
-                    return kv::printer().Paginas() > 0
-                           && kv::printer().TextoPagina(0).join(QLatin1Char('\n')).contains(QStringLiteral("Prenómina"));
-                },
-                {"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General, +No. Empleados"},
-                todos,
-                {},
-                true,
-                2,
-                true});
+    for (const bool horasListado : {false, true}) {
+        revisa({.nombre = horasListado ? "prenomina, horas" : "prenomina",
+                .imprime =
+                    [&] {
+                        REP_PRENOMINA ventana;
+                        for (nText* t : {ventana.TipoNomina, ventana.Orden}) {
+                            const int quiero = t == ventana.Orden ? 2 : 1;
+                            for (int i = 1; i <= t->ListCount(); ++i)
+                                if (t->ItemData(i).toInt() == quiero) t->setListIndex(i);
+                        }
+                        ventana.TipoNomina_Click();
+                        ventana.MandarImpresion->setValue(true);
+                        ventana.ImprimirListado->setValue(horasListado);
+                        ventana.nNavigation1_Click(NavPrint);
+                        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+                        return kv::printer().Paginas() > 0
+                               && kv::printer().TextoPagina(0).join(QLatin1Char('\n')).contains(QStringLiteral("Prenómina"));
+                    },
+                .totales = {motor[0], motor[1], motor[2], "Total General, +No. Empleados"},
+                .listado = todos,
+                .minimo = 2,
+                .unico = true});
     }
 }
 
