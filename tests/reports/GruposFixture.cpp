@@ -32,18 +32,6 @@ std::vector<long> GruposTest::nombrados(const QString& linea)
     return r;
 }
 
-void GruposTest::insertar(const QString& tabla, const QVariantMap& v)
-{
-    QStringList cols, marcas;
-    QVariantList vals;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        cols << it.key();
-        marcas << QStringLiteral("?");
-        vals << it.value();
-    }
-    exec(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(tabla, cols.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))), vals);
-}
-
 void GruposTest::dia(const Empleado& e, const QDate& d, int entrada, int salida, const QVariantMap& extra)
 {
     const auto guardada = [](int hhmm) { return hhmm > 0 ? hhmm * 10 + 1 : 0; };

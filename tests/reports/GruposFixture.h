@@ -39,7 +39,6 @@ protected:
     // One day row with punches as HHMM (0 none) on shift 1 in the employee's groups; extra
     // columns override.
     void dia(const Empleado& e, const QDate& d, int entrada, int salida, const QVariantMap& extra = {});
-    void insertar(const QString& tabla, const QVariantMap& v);
     // The employee a word of the line names, none when no word does.
     static std::vector<long> nombrados(const QString& linea);
     static const Empleado& empleado(long n);
