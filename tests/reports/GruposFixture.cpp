@@ -153,8 +153,11 @@ void GruposTest::SetUp()
 
 void GruposTest::TearDown()
 {
-    ConfigEmpresa().CCDP_FMTO = QString();
-    ConfigEmpresa().TURNO_POR = QString();
+    // The next test starts from the company's defaults, not from the settings written here.
+    if (!IsSkipped()) {
+        exec(QStringLiteral("DELETE FROM [Configuracion de Empresa]"));
+        ConfigEmpresa().Leer(true);
+    }
     cParametrosMotor::olvidar();
     ReporteDbTest::TearDown();
 }
