@@ -173,8 +173,9 @@ bool ListadoEmpleados::imprimir(Opciones& o, Cuerpo c)
                                                    "LEFT JOIN [USUARIOS DERECHOS] AS USU2 ON NSUP2 = USU2.USUARIO_ID ")
                                   : QStringLiteral("SELECT * FROM [CATALOGO EMPLEADOS]");
     if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond;
+    // The department order by payroll first, as its groups nest: each payroll's total once.
     sql += o.orden == Alfabetico      ? QStringLiteral(" ORDER BY  NNOM,  NTRAB ")
-           : o.orden == Departamental ? QStringLiteral(" ORDER BY  NCCTO, NDEP, NNOM ")
+           : o.orden == Departamental ? QStringLiteral(" ORDER BY  NNOMI, NCCTO, NDEP, NNOM, NTRAB ")
                                       : QStringLiteral(" ORDER BY  NTRAB ");
 
     const QString rutina = c == Estandar     ? QStringLiteral("Reporte")

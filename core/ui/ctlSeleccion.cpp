@@ -205,6 +205,9 @@ ctlSeleccion::~ctlSeleccion() = default;
 void ctlSeleccion::setReporte_OrdenDepartamental(bool v)
 {
     m_ordenDepartamental = v;
+    // Setting it also switches the totals engine, whatever the sort boxes hold: a host that set
+    // it after the control configured its lists still gets its group totals.
+    m_porNivel = v;
 }
 
 void ctlSeleccion::setDerechos(const kv::FiltroEmpleados::Derechos& d)

@@ -44,8 +44,9 @@ public:
     // ---- design-time properties
     bool Reporte_Desglose() const { return m_desglose; } // kept for the host
     void setReporte_Desglose(bool v) { m_desglose = v; }
-    // The first sort box offers "Departamental", the page-break box is shown, and the totals
-    // engine closes groups on level changes.
+    // The first sort box offers "Departamental" (from the next EndConfig), the page-break box is
+    // shown, and the totals engine closes groups on level changes (at once; Totales_Incializa
+    // sets it again from the first sort box).
     bool Reporte_OrdenDepartamental() const { return m_ordenDepartamental; }
     void setReporte_OrdenDepartamental(bool v);
     // The report's name: the settings section under which the choices are stored.

@@ -49,14 +49,10 @@ ListadoPrenomina::ListadoPrenomina(const OpcionesPrenomina& o, const QString& no
         m_sel->BeginConfig();
         m_sel->EndConfig();
     }
-    // The groups close on level changes: "Departamental" (offered by a control configured with
-    // Reporte_OrdenDepartamental) in the first sort box.
-    QStringList orden = m_sel->Orden_Save().split(QLatin1Char('|'));
-    if (orden.size() > 1 && orden[1] != QLatin1String("1")) {
-        orden[1] = QStringLiteral("1");
-        m_sel->Orden_Read(orden.join(QLatin1Char('|')));
-    }
+    // The groups close on level changes in every order; the totals event prints them only in the
+    // departmental one.
     m_sel->Totales_Incializa();
+    m_sel->setReporte_OrdenDepartamental(true);
     m_conexion = QObject::connect(m_sel, &ctlSeleccion::TOTALES, [this](const QString&, int nivel, const ctlSeleccion::Matriz& m) {
         totalesGrupo(nivel, long(m[0][size_t(nivel)]));
     });

@@ -102,7 +102,9 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
     p.Titulo(s.titulo + QStringLiteral(" del día ") + RutinasAsistencia::Date2Str(s.desde, 12) + QStringLiteral(" al día ")
              + RutinasAsistencia::Date2Str(s.hasta, 12));
     if (departamental) p.AgregaEncabezado(QStringLiteral("Nomi|  Cc|   Dp           |Centro de costo").leftJustified(116));
-    p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                      |Fecha                   |Platillo                     |Importe |Subsidio"));
+    // Each heading over the values its column writes: the date with its time under "Fecha", the
+    // dish under "Platillo", the amounts under theirs.
+    p.AgregaEncabezadoEn(QStringLiteral("NOMI|CCTO|DEPTO|Empleado|Nombre|Fecha|Platillo|Importe|Subsidio"), {1, 6, 11, 17, 26, 56, 81, 111, 121});
     p.AgregaEncabezado(QString());
 
     auto parteNomina = [&](long nomi, bool primeraPagina) {
@@ -141,6 +143,8 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
                     grupo = QString::number(ccto) + QLatin1Char(' ') + QString::number(depto) + QLatin1Char(' ') + cctos.m_sNomCompleto;
             };
             if (nomi != nomiAnt) {
+                // The next payroll's first group heads its page, whatever numbers it shares.
+                rehaceGrupo();
                 cc.suma(dep);
                 nom.suma(cc);
                 if (nom.lineas > 0) {
@@ -199,8 +203,9 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
             p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 30, 24);
         }
         if (tipo <= 1) {
-            p.Imprime(RutinasAsistencia::Date2Str(rs.toDate(QStringLiteral("COM_Fecha")), 12), 10, 56);
-            p.Imprime(RutinasAsistencia::Hora2Str(hora.time()), 14, 66);
+            // The date and its time as one field: the time stands under the date's heading.
+            const QString fecha = RutinasAsistencia::Date2Str(rs.toDate(QStringLiteral("COM_Fecha")), 12);
+            p.Imprime(fecha.leftJustified(10) + RutinasAsistencia::Hora2Str(hora.time()), 24, 56);
         }
         p.Imprime(QString::number(platillo) + QLatin1Char(' ') + rs.text(QStringLiteral("PLA_Descripcion")), 30, 81);
         p.ImprimeNumero(rs.toDouble(QStringLiteral("COM_Total")), 6, 2, false, false, 112);

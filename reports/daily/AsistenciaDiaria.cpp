@@ -348,7 +348,7 @@ bool AsistenciaDiaria::imprimir(Opciones& o)
     return true;
 }
 // One run of the weekly sign-in sheet: the group texts and the department and cost centre
-// totals printed when a group closes (the payroll's and the last groups' are not printed).
+// totals printed when a group closes (a payroll prints none of its own).
 struct AsistenciaDiaria::Listado {
     explicit Listado(AsistenciaDiaria& r);
     QString textoGrupo(int cc, int dep, int blancos);
@@ -362,7 +362,6 @@ struct AsistenciaDiaria::Listado {
     QString textoClase;
     tCacheCCostos cctos;
     CorteGrupos<int> grupos;
-    LlaveGrupo entra; // the group of the row being read, while the previous ones close
     bool primera = true, nuevaPagina = false;
 };
 
@@ -385,11 +384,13 @@ void AsistenciaDiaria::Listado::totalGrupo(const QString& etiqueta, int grupo)
 }
 
 // A closed payroll prints nothing. A department closing alone prints its total; closing with its
-// cost centre it prints only after another department of that centre, before the centre's total.
+// cost centre (at a new cost centre or payroll, or at the end) it prints only after another
+// department of that centre, before the centre's total: a centre of one department prints the
+// centre's total alone, which is the same count.
 void AsistenciaDiaria::Listado::cierra(NivelGrupo n, const LlaveGrupo& k, int cuenta)
 {
-    if (n == NivelGrupo::Nomina || entra.nomina != k.nomina) return;
-    if (n == NivelGrupo::Departamento && entra.cc == k.cc) {
+    if (n == NivelGrupo::Nomina) return;
+    if (n == NivelGrupo::Departamento && grupos.reabre() == NivelGrupo::Departamento) {
         p.SaltoLinea(2);
         totalGrupo(QStringLiteral("**Total Departamento  "), k.dep);
         p.ImprimeNumero(cuenta, 5);
@@ -412,10 +413,7 @@ void AsistenciaDiaria::Listado::cierra(NivelGrupo n, const LlaveGrupo& k, int cu
 void AsistenciaDiaria::Listado::fila(const nRecordset& rs)
 {
     const int cc = int(rs.toLong(QStringLiteral("NCCTO"))), dep = int(rs.toLong(QStringLiteral("NDEP")));
-    if (departamental) {
-        entra = {long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep};
-        grupos.fila(entra);
-    }
+    if (departamental) grupos.fila({long(rs.toLong(QStringLiteral("NNOMI"))), cc, dep});
     if (primera) p.FechaEncabezado(textoGrupo(cc, dep, 4));
     primera = false;
     if (nuevaPagina) {
@@ -472,6 +470,8 @@ bool AsistenciaDiaria::imprimirListado(Opciones& o)
         if (p.Cancelado()) break;
         l.fila(rs);
     }
+    // The last department and cost centre close as at a change of cost centre.
+    if (l.departamental && !p.Cancelado()) l.grupos.cierraTodo();
     if (m_mostrados > 0) {
         p.SaltoLinea(2);
         p.Imprime(QStringLiteral("Total asistencia : ") + QString::number(m_mostrados), 25, 10);

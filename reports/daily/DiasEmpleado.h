@@ -33,9 +33,10 @@ public:
     DiasEmpleado(const QDate& ini, const QDate& fin, const QString& ventana);
 
     // Evaluates the employee whose first row is the current one of rs (the employee file's
-    // NTRAB, NIMSS_MOVTOS, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO and the range's day rows,
-    // ordered by date, REG_FCH null when none) and leaves rs on the next employee's first row.
-    // fila is called for every day row once its punches are on the day.
+    // NTRAB, NIMSS_MOVTOS, MOVTOS, NDIASDESC, NROLCVE (the rotation his rest days follow), NCCTO,
+    // NDEP, NPUESTO_NO and the range's day rows, ordered by date, REG_FCH null when none) and
+    // leaves rs on the next employee's first row. fila is called for every day row once its
+    // punches are on the day.
     void evalua(nRecordset& rs, const std::function<void(Dia&, const nRecordset&)>& fila = {});
 
     const std::vector<Dia>& dias() const { return m_dias; }

@@ -107,7 +107,7 @@ struct FaltasDiarias::Corrida {
     // The last closed group, at first all zeros: the first employee opens only the levels that
     // differ from it, as every later one does from the group before him.
     LlaveGrupo cerrado;
-    bool encabezadoDebido = false, salto = false, final = false, finalConFaltas = false;
+    bool encabezadoDebido = false, salto = false, final = false;
 };
 
 FaltasDiarias::Corrida::Corrida(FaltasDiarias& r, Opciones& o_, Cuerpo c)
@@ -127,7 +127,7 @@ QString FaltasDiarias::Corrida::sql(const QString& cond) const
                                                          : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
     return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, EM.NIMSS_MOVTOS, EM.MOVTOS, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, "
                           "RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
-                          "RM.REG_SALIDA2, EM.NDIASDESC, EM.NDATOS_ADICIONALES "
+                          "RM.REG_SALIDA2, EM.NDIASDESC, EM.NROLCVE, EM.NDATOS_ADICIONALES "
                           "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
                           "ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
            + cond + orden;
@@ -190,16 +190,14 @@ void FaltasDiarias::Corrida::cierra(NivelGrupo n, const LlaveGrupo& k, int falta
     p.SaltoLinea();
 }
 
-// The last groups' totals, in their own layout: all three levels (the payroll's only with the
-// payroll level), when the last cost centre had missed days.
+// The last groups' totals, in their own layout: each of the three levels (the payroll's only with
+// the payroll level) that had missed days, also when the last cost centre had none.
 void FaltasDiarias::Corrida::cierraFinal(NivelGrupo n, const LlaveGrupo& k, int faltas)
 {
-    if (n == NivelGrupo::Departamento) finalConFaltas = grupos.suma(NivelGrupo::CentroCosto) + faltas > 0;
-    if (!finalConFaltas) return;
     const int col = e751 ? 30 : 22;
+    if (n == NivelGrupo::Departamento && grupos.suma(NivelGrupo::CentroCosto) + faltas > 0) p.SaltoLinea();
+    if (faltas <= 0) return;
     if (n == NivelGrupo::Departamento) {
-        p.SaltoLinea();
-        if (faltas <= 0) return;
         if (!e751) celdas(4);
         p.Imprime(QStringLiteral("Total departamento ") + QString::number(k.dep) + QLatin1Char(':'), 25, col);
         p.ImprimeNumero(faltas, 4);
@@ -209,12 +207,10 @@ void FaltasDiarias::Corrida::cierraFinal(NivelGrupo n, const LlaveGrupo& k, int 
         p.Imprime(QStringLiteral("Total Centro de costo ") + QString::number(k.cc) + QLatin1Char(':'), 25, col);
         p.ImprimeNumero(faltas, 4);
         p.SaltoLinea();
-    } else {
-        if (nivelNomina) {
-            if (!e751) celdas(4);
-            p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QLatin1Char(':'), 25, col);
-            p.Imprime(QString::number(faltas), 4);
-        }
+    } else if (nivelNomina) {
+        if (!e751) celdas(4);
+        p.Imprime(QStringLiteral("Total Nómina ") + QString::number(k.nomina) + QLatin1Char(':'), 25, col);
+        p.Imprime(QString::number(faltas), 4);
         p.SaltoLinea();
     }
 }
@@ -369,12 +365,12 @@ void FaltasDiarias::Corrida::lineaEstandar(long nom, int cc, int dep, long ntrab
 
 void FaltasDiarias::Corrida::totalesFinales()
 {
+    // The departmental order closes its last groups, then adds up the whole listing as the others do.
     if (departamental) {
         final = true;
         grupos.cierraTodo();
-        return;
     }
-    const int total = grupos.suma();
+    const int total = departamental ? grupos.general() : grupos.suma();
     if (total <= 0) return;
     p.SaltoLinea();
     if (o.horizontal && !e751) {

@@ -141,10 +141,12 @@ bool RetardosDiarios::Corrida::condicion(QString& cond, QVariantList& valores)
 
 QString RetardosDiarios::Corrida::sql(const QString& cond) const
 {
-    // Employees of one name stay apart: the number comes before the date.
-    const QString orden = o.orden == Alfabetico      ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
-                          : o.orden == Departamental ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NTRAB, REG_FCH")
-                                                     : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
+    // Employees of one name stay apart: the number comes before the date. Edition 751 groups
+    // without the payroll: its departments are sorted across payrolls, each group read once.
+    const QString orden = o.orden == Alfabetico              ? QStringLiteral(" ORDER BY NNOM, NTRAB, REG_FCH")
+                          : o.orden == Departamental && e751 ? QStringLiteral(" ORDER BY NCCTO, NDEP, NTRAB, REG_FCH")
+                          : o.orden == Departamental         ? QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, NTRAB, REG_FCH")
+                                                             : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
     return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, REG_ENTRADA1, REG_ENTRADA2, REG_TURNO, REG_SALIDA1, REG_SALIDA2, "
                           "REG_FCH, EM.NCCTO, EM.NDEP, EM.NDATOS_ADICIONALES, EM.NNOMI, EM.NCL "
                           "FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN [CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB "

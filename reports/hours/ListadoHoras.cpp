@@ -920,9 +920,9 @@ QString horConsulta(ListadoHoras::Opciones& o, bool es, const QDate& hasta, long
     if ((es || Insta::swEmpresa == Insta::kEdicion15) && !o.sinChecada) cond << QStringLiteral("RM.REG_FCH IS NOT NULL");
     if (!cond.isEmpty()) sql += QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
     if (o.orden == ListadoHoras::Alfabetico) sql += QStringLiteral(" ORDER BY EM.NNOM, EM.NTRAB, RM.REG_FCH");
-    else if (o.orden == ListadoHoras::Departamental)
-        sql += es ? QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH")
-                  : QStringLiteral(" ORDER BY EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH");
+    // Both listings by payroll first, as their groups nest: a department shared by two payrolls
+    // is two groups, and each payroll's total is printed once.
+    else if (o.orden == ListadoHoras::Departamental) sql += QStringLiteral(" ORDER BY EM.NNOMI, EM.NCCTO, EM.NDEP, EM.NTRAB, RM.REG_FCH");
     else if (o.orden == ListadoHoras::Disponible2 && es && Insta::swEmpresa == Insta::kEdicion719)
         sql += QStringLiteral(" ORDER BY EM.NDISP2, EM.NTRAB, RM.REG_FCH");
     else sql += QStringLiteral(" ORDER BY EM.NTRAB, RM.REG_FCH");

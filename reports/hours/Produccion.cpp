@@ -75,7 +75,9 @@ QString Produccion::sentencia(const QString& cond, int orden)
                   + y;
     switch (orden) {
     case Alfabetico: sql += QStringLiteral(" ORDER BY NNOM, EMPLEADO, DIA"); break;
-    case Departamental: sql += QStringLiteral(" ORDER BY NCCTO, NDEP, EMPLEADO, DIA"); break;
+    // By payroll first, as the groups nest: a department shared by two payrolls is two groups,
+    // each counted once.
+    case Departamental: sql += QStringLiteral(" ORDER BY NNOMI, NCCTO, NDEP, EMPLEADO, DIA"); break;
     default: sql += QStringLiteral(" ORDER BY EMPLEADO, DIA"); break;
     }
     return sql + QStringLiteral(", CP_Supervisor, CP_Consec1, CP_Consec2");

@@ -207,7 +207,8 @@ void MgCorrida::empieza(const nRecordset& rs, int& modoMensaje)
     int programado = 0, cuenta = 0;
     m_dDescanso.clear();
     m_descansos.Buscar(m_ntrab, m_desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(m_cc), int(m_dep), m_dDescanso, nullptr,
-                       cuenta, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), 0, variable, programado);
+                       cuenta, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))),
+                       variable, programado);
     m_dDescanso.resize(size_t(m_dias), false);
     // With a floating rest the count is the week's rest days (7 less its working days): as
     // many absences a week turn into rest.
@@ -244,9 +245,9 @@ void MgCorrida::dia(const nRecordset& rs)
     }
     if (m_grupos) grupos(true);
     if (!m_agregado) primerDia();
-    // Days without a day row before this one stand blank; the error listing packs its days.
-    if (!m_o.soloErrores)
-        for (QDate d = m_siguiente; d < fecha; d = d.addDays(1)) m_texto += QString(m_ancho, QLatin1Char(' '));
+    // Days before this one without a cell (no day row; in the error listing, no error) stand
+    // blank, so every day prints under its own weekday.
+    for (QDate d = m_siguiente; d < fecha; d = d.addDays(1)) m_texto += QString(m_ancho, QLatin1Char(' '));
     m_siguiente = fecha.addDays(1);
 
     const QString estatus = estatusDia(rs, fecha, idx);
@@ -555,7 +556,7 @@ bool MovimientosGrid::consulta(Opciones& o, QString& sql, QVariantList& valores)
 
     sql = QStringLiteral(
         "SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, EM.NDIASDESC, "
-        "EM.NDESCVARIABLE, EM.NDESCFLOTANTE, EM.NPERCVE, EM.NPUESTO_NO, EM.NDATOS_ADICIONALES, RM.* "
+        "EM.NDESCVARIABLE, EM.NDESCFLOTANTE, EM.NPERCVE, EM.NPUESTO_NO, EM.NROLCVE, EM.NDATOS_ADICIONALES, RM.* "
         "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?");
     valores = {Sql::fechaParam(s.desde), Sql::fechaParam(m_hasta)};
     const QString condRegistro = filtroRegistro.condicion();

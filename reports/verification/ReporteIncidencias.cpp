@@ -306,7 +306,8 @@ void CortesIncidencias::cerrado(NivelGrupo n, const LlaveGrupo& k, const Cuentas
     }
     if (n != NivelGrupo::CentroCosto) return;
     if (s.total() > 0) {
-        if (m_cambios >= 2) totalDepartamento();
+        // The last department's counts, unless it is the centre's only one (the centre's repeat them).
+        if (m_cambios >= 1 && m_cuentasDep.total() > 0) totalDepartamento();
         verif::finLinea(m_p);
         m_p.Imprime(QStringLiteral("Total Centro de Costo ") + QString::number(k.cc) + QLatin1Char(':'), 25, 30);
         m_p.SaltoLinea();

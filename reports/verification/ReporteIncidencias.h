@@ -47,7 +47,7 @@ struct CuentasIncidencias {
 // The department order of both incidence listings (cost centre and department; the payroll
 // doesn't break it): a header per department, a department's counts when it closes inside its
 // cost centre with some, and at the cost centre's close, when it has some, its last department's
-// counts (only after two department changes in it) and its own.
+// counts (unless it was the centre's only department) and its own.
 class CortesIncidencias {
 public:
     // The header's cost centre and department width and where the name goes; the column of the

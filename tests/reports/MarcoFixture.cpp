@@ -60,6 +60,11 @@ void ReporteDbTest::empleado(long ntrab, const QString& nombre, const QVariantMa
                   {QStringLiteral("NCCTO"), 1},                {QStringLiteral("NDEP"), 1},
                   {QStringLiteral("NTURNO"), 1}};
     for (auto it = extra.begin(); it != extra.end(); ++it) v[it.key()] = it.value();
+    insertar(QStringLiteral("CATALOGO EMPLEADOS"), v);
+}
+
+void ReporteDbTest::insertar(const QString& tabla, const QVariantMap& v)
+{
     QStringList cols, marks;
     QVariantList vals;
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -67,8 +72,7 @@ void ReporteDbTest::empleado(long ntrab, const QString& nombre, const QVariantMa
         marks << QStringLiteral("?");
         vals << it.value();
     }
-    exec(QStringLiteral("INSERT INTO [CATALOGO EMPLEADOS] (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-         vals);
+    exec(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(tabla, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), vals);
 }
 
 void ReporteDbTest::ajuste(const QString& id, const QString& valor)

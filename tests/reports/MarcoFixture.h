@@ -19,6 +19,8 @@ protected:
     // An active employee of payroll type 1, cost centre 1, department 1 and shift 1 with the
     // given name; extra columns override those (column -> value).
     void empleado(long ntrab, const QString& nombre, const QVariantMap& extra = {});
+    // One row of a table, column -> value.
+    void insertar(const QString& tabla, const QVariantMap& v);
     // A company setting (replaced when there).
     void ajuste(const QString& id, const QString& valor);
 };

@@ -139,8 +139,11 @@ TEST_P(AsistenciaDiariaTest, WeeklySignInSheet)
     QStringList totales;
     for (const QString& l : ls)
         if (l.contains(QStringLiteral("Total"))) totales << l.simplified();
+    // Every group closes with its total, the last ones too; cost centre 2 of one department prints
+    // only its own, the same count.
     EXPECT_EQ(totales, (QStringList{QStringLiteral("**Total Departamento :1 2"), QStringLiteral("**Total Departamento :2 1"),
-                                    QStringLiteral("**Total Centro de costos :1 3"), QStringLiteral("Total asistencia : 4")}));
+                                    QStringLiteral("**Total Centro de costos :1 3"), QStringLiteral("**Total Centro de costos :2 1"),
+                                    QStringLiteral("Total asistencia : 4")}));
     EXPECT_EQ(kv::printer().Paginas(), 3);
     const QString texto = pdf(QStringLiteral("asistencia-semanal"));
     for (const char* t : {"Reporte semanal SEMANA 10", "MIE", "MAR", "EMPLEADO 4 X"})

@@ -204,7 +204,7 @@ TEST_P(FaltasDiariasTest, DepartmentalGroupsAndPageBreaks)
                                      QStringLiteral("Total Departamento 1: 1"), QStringLiteral("Total Centro de costo 2: 1"),
                                      QStringLiteral("Total Nómina 1: 4"), QStringLiteral("2 1 1 PLANTA - PRODUCCION"),
                                      QStringLiteral("Total departamento 1: 1"), QStringLiteral("Total Centro de costo 1: 1"),
-                                     QStringLiteral("Total Nómina 2: 1")}));
+                                     QStringLiteral("Total Nómina 2: 1"), QStringLiteral("Total faltas :5 Empleados :5")}));
     EXPECT_EQ(kv::printer().Paginas(), 2); // the second payroll on a page of its own
     EXPECT_TRUE(pdf(QStringLiteral("faltas-departamental")).contains(QStringLiteral("OFICINAS - VENTAS")));
 

@@ -9,11 +9,14 @@
 #include "controls/nText.h"
 #include "core/ui/ctlSeleccion.h"
 #include "controls/nLabel.h"
+#include "reports/daily/AsistenciaDiaria.h"
+#include "reports/daily/ComunDiarios.h"
 #include "reports/daily/REP_ASISTENCIA.h"
 #include "reports/daily/REP_FALTASDIARIAS.h"
 #include "reports/daily/REP_RETARDOS.h"
 #include "reports/daily/REP_RETARDOS_FALTAS.h"
 #include "reports/daily/REP_TOTALESTURNO.h"
+#include "reports/daily/RetardosDiarios.h"
 #include "reports/daily/TotalesTurno.h"
 
 using namespace kvtest;

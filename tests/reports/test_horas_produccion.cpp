@@ -149,8 +149,8 @@ TEST_P(ProduccionDb, ConteosPorGrupo)
         const QString t = correr(o);
         EXPECT_EQ(lineas(t, QStringLiteral("No. Empleados")), c.totales) << t.toStdString();
     }
-    // The departmental order sorts by cost centre and department, not by payroll: 7 on another
-    // payroll in 4's department closes payroll 1's group after it, which gets its count.
+    // The departmental order sorts by payroll first: 7 on another payroll in 4's department comes
+    // after all of payroll 1, which gets its count; payroll 2 of one employee gets none.
     exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOMI = 2 WHERE NTRAB = 7"));
     auto p = opciones();
     p.sel.orden = Produccion::Departamental;

@@ -3,6 +3,7 @@
 #include "test_horas_fixture.h"
 #include "engine/cHorario.h"
 #include "reports/frame/RutinasHoras.h"
+#include "reports/frame/SeleccionReporte.h"
 
 #include <gtest/gtest.h>
 

@@ -246,6 +246,24 @@ TEST_P(MovsSemanalGrid, DescansoFlotanteConvierteLaPrimeraFalta)
     EXPECT_EQ(lineasCon(t, QStringLiteral("Faltas(S) : 1")).size(), 1) << t.toStdString();
 }
 
+TEST_P(MovsSemanalGrid, DescansoDeSuRolDeTurnos)
+{
+    // Employee 1 follows rotation 7, which rests on Tuesday: his Tuesday without punches is a
+    // rest day, and Saturday, a rest day of his weekly mask, is an absence.
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NROLCVE = 7 WHERE NTRAB = 1"));
+    for (int d = 0; d < 7; ++d)
+        exec(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc) VALUES (7, ?, 0, ?)"),
+             {Sql::fechaParam(kMgLunes.addDays(d)), d == 1 || d == 6});
+    fila(1, 1, "", "");
+    fila(1, 5, "", "");
+    auto o = opciones("1");
+    correr(o);
+    const QStringList c = celdas(QStringLiteral("PEREZ LUIS"));
+    ASSERT_EQ(c.size(), 7);
+    EXPECT_EQ(c[1], QStringLiteral("Desca nso Desca nso"));
+    EXPECT_EQ(c[5], QStringLiteral("Falta Falta Falta Falta"));
+}
+
 TEST_P(MovsSemanalGrid, CanceladoTerminaElDocumento)
 {
     for (long n : {1L, 2L, 4L}) fila(n, 0, "08:00", "17:00");
@@ -344,9 +362,10 @@ TEST_P(MovsSemanalGrid, PeriodoCortadoATreintaDias)
     EXPECT_EQ(boxes().prompts()[0], QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."));
 }
 
-TEST_P(MovsSemanalGrid, SoloErroresEmpacaLosDiasConError)
+TEST_P(MovsSemanalGrid, SoloErroresDejaCadaDiaEnSuColumna)
 {
-    // Monday lacks the exit, Tuesday is whole, Wednesday has the exit only.
+    // Monday lacks the exit, Tuesday is whole, Wednesday has the exit only: Tuesday stays blank
+    // and Wednesday's error stands under Wednesday.
     fila(1, 0, "08:00", "");
     fila(1, 1, "08:00", "17:00");
     fila(1, 2, "", "17:00");
@@ -359,8 +378,9 @@ TEST_P(MovsSemanalGrid, SoloErroresEmpacaLosDiasConError)
     const QStringList c = celdas(QStringLiteral("PEREZ LUIS"));
     ASSERT_EQ(c.size(), 7);
     EXPECT_TRUE(c[0].startsWith(QStringLiteral("08:00"))) << c[0].toStdString();
-    EXPECT_TRUE(c[1].endsWith(QStringLiteral("17:00"))) << c[1].toStdString();
-    EXPECT_TRUE(c[2].isEmpty());
+    EXPECT_TRUE(c[1].isEmpty()) << c[1].toStdString();
+    EXPECT_TRUE(c[2].endsWith(QStringLiteral("17:00"))) << c[2].toStdString();
+    EXPECT_TRUE(c[3].isEmpty());
     EXPECT_FALSE(t.contains(QStringLiteral("GOMEZ ANA")));
     EXPECT_TRUE(t.contains(QStringLiteral("Total de errores: 2")));
     // Each punch stands under the name of its slot: the lone exit under "Sal.", the entry under "Ent.".
