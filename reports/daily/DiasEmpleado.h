@@ -33,7 +33,7 @@ public:
     DiasEmpleado(const QDate& ini, const QDate& fin, const QString& ventana);
 
     // Evaluates the employee whose first row is the current one of rs (the employee file's
-    // NTRAB, NIMSS_MOVTOS, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO and the range's day rows,
+    // NTRAB, NIMSS_MOVTOS, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO, NROLCVE and the range's day rows,
     // ordered by date, REG_FCH null when none) and leaves rs on the next employee's first row.
     // fila is called for every day row once its punches are on the day.
     void evalua(nRecordset& rs, const std::function<void(Dia&, const nRecordset&)>& fila = {});

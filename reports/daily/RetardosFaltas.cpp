@@ -142,7 +142,7 @@ QString RetardosFaltas::Corrida::sql(const QString& cond) const
                               : QStringLiteral(" ORDER BY NTRAB, REG_FCH");
     return QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, EM.NIMSS_MOVTOS, EM.MOVTOS, EM.NCCTO, EM.NDEP, EM.NNOMI, EM.NPUESTO_NO, "
                           "RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
-                          "RM.REG_SALIDA2, RM.REG_TURNO, EM.NDIASDESC, EM.NPERCVE "
+                          "RM.REG_SALIDA2, RM.REG_TURNO, EM.NDIASDESC, EM.NPERCVE, EM.NROLCVE "
                           "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
                           "ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
            + cond + orden;
