@@ -88,6 +88,23 @@ QDate limiteHistoria(const kvbench::Empresa& e)
     return std::min(reloj.addDays(-7), semana.addDays(-1));
 }
 
+// The administrator the company is made with, who authorises the history's overtime and worked
+// rest days.
+constexpr int kAdministrador = 1;
+
+// An authorisation of the history stands for its own day: given by the administrator that
+// evening, not by nobody on the day the demo was made.
+bool autorizacionDelDia(int empleado, const QDate& dia)
+{
+    tSqlMake m;
+    m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Update);
+    m.AddKey(QStringLiteral("REG_FCH"), dia, true, tSqlMake::Date);
+    m.AddKey(QStringLiteral("REG_EMPCVE"), empleado);
+    m.Add(QStringLiteral("REG_HESUPCVE"), kAdministrador);
+    m.Add(QStringLiteral("REG_MODIFICADO"), QDateTime(dia, QTime(18, 0)), true, tSqlMake::DateTime);
+    return m.Execute() >= 0;
+}
+
 // Through the capture windows' own saves, so that the day rows carry their marks.
 bool escribeHistoria(const kvbench::Empresa& e)
 {
@@ -141,10 +158,12 @@ bool escribeHistoria(const kvbench::Empresa& e)
             g.periodoIni = e.inicio;
             g.periodoFin = e.inicio.addDays(e.dias - 1);
             if (!HorasExtrasFecha::grabar(h.inicio, {HorasExtrasFecha::Cambio{h.empleado, 2, 0}}, g)) return false;
+            if (!autorizacionDelDia(h.empleado, h.inicio)) return false;
             break;
         }
         case Incidencia::DescansoLaborado:
             if (!DescansosLaborados::grabar(1, h.inicio, {{long(h.empleado), true}})) return false;
+            if (!autorizacionDelDia(h.empleado, h.inicio)) return false;
             break;
         }
     }

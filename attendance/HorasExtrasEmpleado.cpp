@@ -129,8 +129,8 @@ void HorasExtrasEmpleado::leerDias()
     const tConfigEmpresa& c = ConfigEmpresa();
     nRecordset dias = kv::sql::abrir(
         QStringLiteral("SELECT RM.REG_FCH, RM.REG_HEHORAS, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
-                       "CE.NHEXTRASCFG, CE.NHEXTRASTOPE, CE.NGRUPOS, CE.NDIASDESC, CE.NCCTO, CE.NDEP FROM [REGISTRO MOVIMIENTOS] AS RM "
-                       "INNER JOIN [CATALOGO EMPLEADOS] AS CE ON RM.REG_EMPCVE = CE.NTRAB INNER JOIN [CATALOGO TURNOS] AS CT ON "
+                       "CE.NHEXTRASCFG, CE.NHEXTRASTOPE, CE.NGRUPOS, CE.NDIASDESC, CE.NCCTO, CE.NDEP, CE.NPUESTO_NO, CE.NROLCVE "
+                       "FROM [REGISTRO MOVIMIENTOS] AS RM INNER JOIN [CATALOGO EMPLEADOS] AS CE ON RM.REG_EMPCVE = CE.NTRAB INNER JOIN [CATALOGO TURNOS] AS CT ON "
                        "CT.CLAVE = RM.REG_TURNO WHERE RM.REG_EMPCVE = ? AND RM.REG_FCH BETWEEN ? AND ? ORDER BY RM.REG_FCH"),
         {qlonglong(m_empleado), m_ini, m_fin}, {kModuloHEE, QStringLiteral("MostrarTiempoextra")});
     if (!dias.ok() || dias.eof()) return;
@@ -141,7 +141,8 @@ void HorasExtrasEmpleado::leerDias()
     int cuenta = 0, turnoProg = 0;
     bool flotante = false, variable = false;
     cache.Buscar(m_empleado, m_ini, m_fin, dias.text(QStringLiteral("NDIASDESC")), int(dias.toLong(QStringLiteral("NCCTO"))),
-                 int(dias.toLong(QStringLiteral("NDEP"))), descansos, nullptr, cuenta, flotante, 0, 0, variable, turnoProg);
+                 int(dias.toLong(QStringLiteral("NDEP"))), descansos, nullptr, cuenta, flotante,
+                 int(dias.toLong(QStringLiteral("NPUESTO_NO"))), int(dias.toLong(QStringLiteral("NROLCVE"))), variable, turnoProg);
     const double minimo = horario.parametros().IPSUMARHE / 60.0;
     for (; !dias.eof(); dias.moveNext()) {
         if (HorasExtrasFecha::excluidoPorGrupo(sinHex, dias.text(QStringLiteral("NGRUPOS")))) {

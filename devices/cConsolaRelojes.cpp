@@ -1074,14 +1074,15 @@ bool cConsolaRelojes::PonerHora(const QDateTime& d)
 #include "core/cAuditoria.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
+#include "engine/ResolutorTurnos.h"
 #include "engine/tCacheEmpDescansos.h"
 
 namespace kv::devices {
 
 void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
 {
-    QString sql = QStringLiteral("Select NTRAB, NTURNO, NNOMI, NCCTO, NDEP,NDIASDESC,NDESCVARIABLE,NEMPFECA from [Catalogo Empleados] "
-                                 "where NTURNO>0 And NNOMI>0 And Directivo=")
+    QString sql = QStringLiteral("Select NTRAB, NTURNO, NNOMI, NCCTO, NDEP,NDIASDESC,NDESCVARIABLE,NEMPFECA,NROLCVE "
+                                 "from [Catalogo Empleados] where NTURNO>0 And NNOMI>0 And Directivo=")
                   + Sql::SqlTrue();
     if (p_bVigentesOnly) sql += QStringLiteral(" AND NVIGENTE=") + Sql::SqlTrue();
     sql += QStringLiteral(" ORDER BY NNOMI,NTRAB");
@@ -1091,6 +1092,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
         QString dias;
         bool variable;
         QDate inicio;
+        int rol;
     };
     QList<Directivo> lista;
     {
@@ -1103,7 +1105,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
             lista << Directivo{long(rs.toLong(QStringLiteral("NTRAB"))), int(rs.toLong(QStringLiteral("NTURNO"))),
                                int(rs.toLong(QStringLiteral("NCCTO"))), int(rs.toLong(QStringLiteral("NDEP"))),
                                rs.text(QStringLiteral("NDIASDESC")), rs.toBool(QStringLiteral("NDESCVARIABLE")),
-                               rs.toDate(QStringLiteral("NEMPFECA"))};
+                               rs.toDate(QStringLiteral("NEMPFECA")), int(rs.toLong(QStringLiteral("NROLCVE")))};
     }
     if (lista.isEmpty()) return;
     if (kv::MsgBox(QStringLiteral("¿Desea generar las checadas de Directivos en este momento?\r\nEste proceso puede tardar varios minutos."),
@@ -1116,6 +1118,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
     horario.Leer();
     cAuditoria auditoria;
     std::unique_ptr<tCacheEmpDescansos> cache;
+    const bool porEmpleado = kv::engine::origenDescansos(cParametrosMotor::actuales().TURNO_POR) == kv::engine::OrigenTurno::Empleado;
     for (const Directivo& d : lista) {
         const QString ultimo = QStringLiteral("SELECT MAX(REG_FCH) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = %1 AND (REG_ENTRADA1 <> 0 "
                                               "OR REG_SALIDA1 <> 0 OR REG_ENTRADA2 <> 0 OR REG_SALIDA2 <> 0)")
@@ -1132,14 +1135,17 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
         int cuantos = 0;
         RutinasAsistencia::LeerFestivos(festivos, ini, hoy, cuantos);
         std::vector<bool> descansos;
-        if (d.variable) {
+        // With rest days by employee a rotation's rest days are its own, whatever the weekly mask
+        // says: the pre-payroll pays them so.
+        const bool delCache = d.variable || (d.rol != 0 && porEmpleado);
+        if (delCache) {
             if (!cache) {
                 cache = std::make_unique<tCacheEmpDescansos>();
                 cache->Leer(hoy, 0, true);
             }
             int cuenta = 0, turnoProg = 0;
             bool flotante = false, variable = true;
-            cache->Buscar(d.ntrab, ini, hoy, d.dias, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, 0, 0, variable, turnoProg);
+            cache->Buscar(d.ntrab, ini, hoy, d.dias, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, 0, d.rol, variable, turnoProg);
         }
         int i = 0;
         for (QDate dia = ini; dia <= hoy; dia = dia.addDays(1), ++i) {
@@ -1163,7 +1169,8 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
                 }
             }
             const int wd = RutinasAsistencia::DiaSemana(dia);
-            const bool descanso = d.variable ? (i < int(descansos.size()) && descansos[size_t(i)]) : d.dias.mid(wd - 1, 1) == QLatin1String("S");
+            const bool descanso =
+                delCache ? (i < int(descansos.size()) && descansos[size_t(i)]) : d.dias.mid(wd - 1, 1) == QLatin1String("S");
             if (descanso) continue;
             if (i < int(festivos.size()) && festivos[size_t(i)]) continue;
             bool h = false;

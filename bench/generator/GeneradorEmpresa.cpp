@@ -249,12 +249,11 @@ QString registro(long emp, const QDateTime& t, bool comedor = false)
            + (comedor ? QStringLiteral("010") : QStringLiteral("000"));
 }
 
-// The rotation's rest day: every seventh day from its start; the demo's on Sundays, the rest
-// day of the shifts its employees work (the worked rest-day window reads the employee's week,
-// not the rotation).
+// The rotation's rest day: every seventh day from its start, whatever weekday that is (its
+// employees' own week says Sunday: the rotation's days are the ones every listing and the pay read).
 bool descansoDelRol(const Empresa& e, const QDate& d)
 {
-    return e.demo ? d.dayOfWeek() == 7 : e.inicio.daysTo(d) % 7 == 6;
+    return e.inicio.daysTo(d) % 7 == 6;
 }
 
 // The week's rest days of the employee file: Saturday and Sunday, or Sunday alone for the
@@ -282,8 +281,11 @@ bool escribeCatalogos(const Empresa& e)
                        // from the meal's end: it must stay below the meal's hour, or an on-time meal
                        // exit is taken for the return and the real return is refused.
                        {"ETANTICIP", "30"}, {"IC_TMINHRA", "12"}, {"ETESPERA", "5"}, {"TURNO_POR", "E"},
-                       {"DES_INI", "600"},  {"DES_FIN", "1000"}, {"COM_INI", "1300"}, {"COM_FIN", "1600"},
-                       {"CEN_INI", "2000"}, {"CEN_FIN", "2300"}, {"PER_COMSE", "S"}, {"HEXT_CFG", "T"}};
+                       // The canteen's meals: each window holds the midpoint of the shifts whose
+                       // normal meal it is (the morning shift's 10:00, the day shift's 12:00, the
+                       // afternoon's 18:00, the night's 02:00) and the day shift's meal hour.
+                       {"DES_INI", "500"},  {"DES_FIN", "1030"}, {"COM_INI", "1100"}, {"COM_FIN", "1630"},
+                       {"CEN_INI", "1700"}, {"CEN_FIN", "300"}, {"PER_COMSE", "S"}, {"HEXT_CFG", "T"}};
         for (const auto& a : ajustes)
             if (!ajuste(a.id, QString::fromLatin1(a.v))) return false;
         for (const TurnoDemo& t : kTurnos) {
@@ -370,6 +372,8 @@ bool escribeCatalogos(const Empresa& e)
             m.Add(QStringLiteral("NNOM"), nombres.at((emp - 1) % nombres.size()), true, tSqlMake::String);
             m.Add(QStringLiteral("NVIGENTE"), QVariant(true), true, tSqlMake::Boolean);
             m.Add(QStringLiteral("NTURNO"), turnoDe(emp));
+            // The payroll's shift (1 morning, 2 afternoon, 3 night) is the kind of his own.
+            m.Add(QStringLiteral("NTURNONOMI"), tipoTurno(kTurnos[turnoDe(emp) - 1]));
             m.Add(QStringLiteral("NCCTO"), (emp - 1) % nCctos + 1);
             m.Add(QStringLiteral("NDEP"), (emp - 1) % 3 + 1);
             m.Add(QStringLiteral("NPUESTO_NO"), emp % 5 + 1);

@@ -47,22 +47,22 @@ bool DiasIncidenciaReporte::cargar(const QDate& hasta, const QString& ventana)
     return true;
 }
 
-const DiasIncidenciaReporte::Fila* DiasIncidenciaReporte::cubre(std::vector<Fila>& l, CursorEmpleado& c, long e, const QDate& f,
-                                                               bool porCaptura)
+// Of the certificates of employee e that cover day f, the one captured last.
+const DiasIncidenciaReporte::Fila* DiasIncidenciaReporte::cubre(std::vector<Fila>& l, CursorEmpleado& c, long e, const QDate& f)
 {
     INCIDENCIAS_FIND_EMPLEADO(c, int(l.size()), [&l](int r) { return l[size_t(r)].empleado; }, e);
     const Fila* mejor = nullptr;
     for (int i = 0; i < c.Cuenta; ++i) {
         const Fila& r = l[size_t(c.Primero + i)];
         if (!(r.inicio <= f && f < r.inicio.addDays(r.dias))) continue;
-        if (!mejor || (porCaptura ? r.captura >= mejor->captura : r.inicio >= mejor->inicio)) mejor = &r;
+        if (!mejor || r.captura >= mejor->captura) mejor = &r;
     }
     return mejor;
 }
 
 bool DiasIncidenciaReporte::LeerIncapacidades(long e, const QDate& f, IncapacidadDia& dia)
 {
-    const Fila* r = cubre(m_inc, m_cInc, e, f, true);
+    const Fila* r = cubre(m_inc, m_cInc, e, f);
     if (!r) return false;
     dia = r->inc;
     return true;
@@ -70,7 +70,8 @@ bool DiasIncidenciaReporte::LeerIncapacidades(long e, const QDate& f, Incapacida
 
 DiasIncidenciaReporte::Permiso DiasIncidenciaReporte::LeerPermisos(long e, const QDate& f, QDate* inicio, int* dias)
 {
-    const Fila* r = cubre(m_per, m_cPer, e, f, false);
+    INCIDENCIAS_FIND_EMPLEADO(m_cPer, int(m_per.size()), [this](int r) { return m_per[size_t(r)].empleado; }, e);
+    const Fila* r = m_cPer.Cuenta > 0 ? permisoDelDia(m_per.data() + m_cPer.Primero, m_cPer.Cuenta, f) : nullptr;
     if (!r) return SinPermiso;
     if (inicio) *inicio = r->inicio;
     if (dias) *dias = r->dias;

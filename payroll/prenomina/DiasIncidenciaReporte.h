@@ -22,6 +22,21 @@ struct IncapacidadDia {
     int dias = 0; // REG_DIAS
 };
 
+// The permit of a day, as pay and listings read it: of an employee's permits without pay (1) or
+// with pay (2) that cover f, the one that starts last (of two on one day, the later in the list);
+// a sanction (3) is no permit. filas[0..n) are the employee's, each with inicio, dias and tipo.
+template <class Fila>
+const Fila* permisoDelDia(const Fila* filas, int n, const QDate& f)
+{
+    const Fila* mejor = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const Fila& r = filas[i];
+        if ((r.tipo != 1 && r.tipo != 2) || !(r.inicio <= f && f < r.inicio.addDays(r.dias))) continue;
+        if (!mejor || r.inicio >= mejor->inicio) mejor = &r;
+    }
+    return mejor;
+}
+
 class DiasIncidenciaReporte {
 public:
     enum Permiso { SinPermiso = 0, SinGoce = 1, ConGoce = 2 };
@@ -43,7 +58,7 @@ private:
         int tipo = 0;
         IncapacidadDia inc;
     };
-    const Fila* cubre(std::vector<Fila>& l, CursorEmpleado& c, long e, const QDate& f, bool porCaptura);
+    const Fila* cubre(std::vector<Fila>& l, CursorEmpleado& c, long e, const QDate& f);
     std::vector<Fila> m_inc, m_per;
     CursorEmpleado m_cInc, m_cPer;
 };

@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 #include "core/tConfigEmpresa.h"
+#include "payroll/prenomina/DiasIncidenciaReporte.h"
 
 namespace kv::payroll {
 
@@ -13,7 +14,8 @@ namespace lectorincap {
 const QString kModulo = QStringLiteral("REP_PRENOMINA");
 constexpr int kEdicionPermisosEnDescanso = 120;
 
-// Rows ordered by employee and start; of those starting before ini only each employee's last stays.
+// Rows ordered by employee and start. Of the certificates starting before ini only each
+// employee's last stays; of the permits those that reach ini.
 bool leeLista(const QString& sql, const QVariantList& valores, const QString& rutina, const QDate& ini, bool incapacidad,
               std::vector<RegistroDias>& l)
 {
@@ -31,6 +33,10 @@ bool leeLista(const QString& sql, const QVariantList& valores, const QString& ru
             r.serie = rs.text(QStringLiteral("REG_SERIE"));
         } else {
             r.tipo = int(rs.toLong(QStringLiteral("REG_TIPOMOVTO")));
+        }
+        if (!incapacidad) {
+            if (r.inicio.addDays(r.dias) > ini) l.push_back(std::move(r));
+            continue;
         }
         if (!l.empty() && l.back().empleado == r.empleado && l.back().inicio < ini && r.inicio < ini) l.pop_back();
         l.push_back(std::move(r));
@@ -72,7 +78,7 @@ bool LectorIncapacidades::cargar(const QDate& ini, const QDate& fin)
         v, QStringLiteral("LeerIncapacidades"), ini, true, m_inc);
     const bool b = lectorincap::leeLista(
         QStringLiteral("SELECT REG_EMPCVE, REG_FECHA, REG_DIAS, REG_TIPOMOVTO FROM [REGISTRO PERMISOS] "
-                       "WHERE REG_FECHA <= ? AND REG_TIPOMOVTO IN (1, 2, 3) ORDER BY REG_EMPCVE, REG_FECHA"),
+                       "WHERE REG_FECHA <= ? AND REG_TIPOMOVTO IN (1, 2) ORDER BY REG_EMPCVE, REG_FECHA"),
         v, QStringLiteral("LeerPermisos"), ini, false, m_per);
     return a && b;
 }
@@ -83,7 +89,8 @@ void LectorIncapacidades::empleado(long e, int ccto, int depto, int puesto)
     m_ccto = ccto;
     m_depto = depto;
     m_puesto = puesto;
-    m_ultimoInc = m_ultimoPer = 0;
+    m_ultimoInc = 0;
+    m_perHechos.clear();
     IncapacidadesEnFestivo = 0;
     INCIDENCIAS_FIND_EMPLEADO(m_cInc, int(m_inc.size()), [&](int r) { return m_inc[size_t(r)].empleado; }, e);
     INCIDENCIAS_FIND_EMPLEADO(m_cPer, int(m_per.size()), [&](int r) { return m_per[size_t(r)].empleado; }, e);
@@ -144,20 +151,29 @@ void LectorIncapacidades::LeerIncapacidades(const QDate& f, std::vector<DiaPreno
     m_ultimoInc = ultimoDia;
 }
 
+const RegistroDias* LectorIncapacidades::permiso(const QDate& f) const
+{
+    return m_cPer.Cuenta > 0 ? permisoDelDia(m_per.data() + m_cPer.Primero, m_cPer.Cuenta, f) : nullptr;
+}
+
+// The permit that covers f spread over its days of the run, but for the days another permit
+// covers (read when their own day comes) and those already read.
 void LectorIncapacidades::LeerPermisos(const QDate& f, std::vector<DiaPrenomina>& dias, const QDate& primerDia,
                                        const AjustesIncapacidades& aj, ConceptosPrenomina& conceptos, AvisosPrenomina& avisos)
 {
-    if (m_ultimoPer >= primerDia.daysTo(f) + 1) return;
-    const RegistroDias* r = ultimo(m_per, m_cPer, f);
+    const qint64 hoy = primerDia.daysTo(f);
+    m_perHechos.resize(dias.size(), false);
+    if (hoy < 0 || hoy >= qint64(dias.size()) || m_perHechos[size_t(hoy)]) return;
+    const RegistroDias* r = permiso(f);
     if (!r) return;
-    int ultimoDia = 0;
     for (int k = 0; k < r->dias; ++k) {
         const QDate dia = r->inicio.addDays(k);
         const qint64 idx = primerDia.daysTo(dia);
         if (idx < 0) continue;
         if (idx >= qint64(dias.size())) break;
+        if (m_perHechos[size_t(idx)] || permiso(dia) != r) continue;
+        m_perHechos[size_t(idx)] = true;
         DiaPrenomina& d = dias[size_t(idx)];
-        ultimoDia = int(idx) + 1;
         const bool libre = d.EsDescanso || d.EsFestivo;
         if (libre && !aj.permisosEnDescanso && aj.edicion != lectorincap::kEdicionPermisosEnDescanso) continue;
         d.DiaPermiso = 1;
@@ -168,7 +184,6 @@ void LectorIncapacidades::LeerPermisos(const QDate& f, std::vector<DiaPrenomina>
         conceptos.AgregaConcepto(concepto, 1, 0, QString(), 0, m_ccto, m_depto, dia, true, false, false, m_puesto, d.Turno, QString(),
                                  QString(), QString());
     }
-    m_ultimoPer = ultimoDia;
 }
 
 } // namespace kv::payroll

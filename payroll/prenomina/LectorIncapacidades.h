@@ -1,7 +1,8 @@
 #pragma once
 // Incapacity certificates ([REGISTRO VACACIONES], movement 1) and permits by whole days
 // ([REGISTRO PERMISOS]) of a pre-payroll run: read once, ordered by employee, and spread over the
-// run's days from the first flagged day row that each record covers.
+// run's days from the first flagged day row that each record covers. A day's permit is the one
+// the listings read for it (permisoDelDia): a sanction is never paid as a permit.
 #include "payroll/prenomina/AvisosPrenomina.h"
 #include "payroll/prenomina/ConceptosPrenomina.h"
 #include "payroll/prenomina/DiaPrenomina.h"
@@ -36,8 +37,9 @@ struct RegistroDias {
 
 class LectorIncapacidades {
 public:
-    // Both tables up to the run's last day; of the records that start before the run only each
-    // employee's latest is kept, the only one that can be the latest at a day of the run.
+    // Both tables up to the run's last day; of the certificates that start before the run only
+    // each employee's latest is kept, the only one that can be the latest at a day of the run; of
+    // the permits (kinds 1 and 2) those that reach into the run.
     bool cargar(const QDate& ini, const QDate& fin);
 
     // A new employee: the remembered days start again.
@@ -52,12 +54,15 @@ public:
 
 private:
     const RegistroDias* ultimo(const std::vector<RegistroDias>& l, const CursorEmpleado& c, const QDate& f) const;
+    const RegistroDias* permiso(const QDate& f) const;
 
     std::vector<RegistroDias> m_inc, m_per;
     CursorEmpleado m_cInc, m_cPer;
     long m_e = 0;
     int m_ccto = 0, m_depto = 0, m_puesto = 0;
-    int m_ultimoInc = 0, m_ultimoPer = 0;
+    int m_ultimoInc = 0;
+    std::vector<bool> m_perHechos; // the run's days a permit was read for
+
 };
 
 } // namespace kv::payroll

@@ -44,7 +44,7 @@ struct GralDia {
 // One employee and his day rows, as the selection gives them.
 struct GralEmpleado {
     long ntrab = 0, nom = 0, cc = 0, dep = 0;
-    int puesto = 0, permiso = 0;
+    int puesto = 0, permiso = 0, rol = 0;
     bool descVariable = false, descFlotante = false;
     QString nombre, diasDesc, movtos, adicionales;
     QHash<QDate, GralFila> filas;
@@ -288,6 +288,7 @@ bool GralCorrida::leerEmpleado(nRecordset& rs, GralEmpleado& e)
     e.dep = long(rs.toLong(QStringLiteral("NDEP")));
     e.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
     e.permiso = int(rs.toLong(QStringLiteral("NPERCVE")));
+    e.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
     e.nombre = rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' '));
     e.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
     e.descVariable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
@@ -409,7 +410,7 @@ void GralCorrida::evaluaTramo(const GralEmpleado& e, const QDate& a, const QDate
     flotante = false;
     // The employee's own rest settings come with the selection: the cache need not read them.
     descansos.TomaEmpleado(e.ntrab, e.descVariable, e.descFlotante, e.diasDesc);
-    descansos.Buscar(e.ntrab, a, b, e.diasDesc, int(e.cc), int(e.dep), desc, nullptr, cuenta, flotante, e.puesto, 0, variable,
+    descansos.Buscar(e.ntrab, a, b, e.diasDesc, int(e.cc), int(e.dep), desc, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
                      programado);
     // For a floating-rest employee the cache counts the rest days of his week: his allowance.
     permitidos = flotante ? cuenta : 0;
@@ -661,7 +662,8 @@ QString GralCorrida::consulta(const kv::FiltroEmpleados& filtro) const
                + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond);
     QString sql = QStringLiteral(
                       "SELECT EM.NTRAB, EM.NNOM, EM.NNOMI, EM.NCCTO, EM.NDEP, EM.MOVTOS, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, "
-                      "EM.NDATOS_ADICIONALES, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, RM.REG_FCH, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
+                      "EM.NDATOS_ADICIONALES, EM.NDESCVARIABLE, EM.NDESCFLOTANTE, EM.NROLCVE, RM.REG_FCH, RM.REG_TURNO, "
+                      "RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
                       "RM.REG_SALIDA2, RM.REG_ESINC, RM.REG_ESPER, RM.REG_ESVAC, RM.REG_ESSAN, RM.REG_ESPAR, RM.Reg_esPEsp "
                       "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ")
                   + Sql::sqlDate(o.sel.desde) + QStringLiteral(" AND ") + Sql::sqlDate(o.sel.hasta)

@@ -232,8 +232,8 @@ bool MesCorrida::selecciona()
     valores = {Sql::fechaParam(W), Sql::fechaParam(E)};
     valores += filtro.valores();
     sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.MOVTOS, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, "
-                         "EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, "
-                         "RM.REG_SALIDA2, RM.Reg_IniPer, RM.REG_TURNO, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESSAN, "
+                         "EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, EM.NROLCVE, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, "
+                         "RM.REG_ENTRADA2, RM.REG_SALIDA2, RM.Reg_IniPer, RM.REG_TURNO, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESSAN, "
                          "RM.REG_ESPAR, RM.Reg_esPEsp FROM [CATALOGO EMPLEADOS] AS EM "
                          "LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
                          "ON RM.REG_EMPCVE = EM.NTRAB");
@@ -364,11 +364,15 @@ void MesCorrida::abreBloque(nRecordset& rs, long ntrab)
     QString movtos = rs.text(QStringLiteral("MOVTOS"));
     RutinasAsistencia::GetDiasMovimientos_IMSSAN(W, E, movtos, b.activos);
     b.activos.resize(size_t(N), false);
-    int laborables = 7;
-    descansos.BuscarLECTOR(ntrab, W, E, rs.text(QStringLiteral("NDIASDESC")), int(b.cc), int(b.dep), b.descansos, laborables, b.flotante,
-                           int(rs.toLong(QStringLiteral("NPUESTO_NO"))));
+    // The rest days the pre-payroll pays: programmed weeks and the employee's rotation included.
+    int cuenta = 0, programado = 0;
+    bool variable = false;
+    b.flotante = false;
+    descansos.Buscar(ntrab, W, E, rs.text(QStringLiteral("NDIASDESC")), int(b.cc), int(b.dep), b.descansos, nullptr, cuenta, b.flotante,
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
     b.descansos.resize(size_t(N), false);
-    b.credito = 7 - laborables;
+    // With floating rest the cache counts the rest days of the week: the week's credit.
+    b.credito = b.flotante ? cuenta : 0;
 }
 
 void MesCorrida::agregaFila(nRecordset& rs)

@@ -279,11 +279,15 @@ void SemCorrida::abreLinea(long ntrab, int turnoFila)
         RutinasAsistencia::GetDiasMovimientos_IMSSAN(W, finSemana, movtos, e.activos);
         e.activos.resize(7, false);
     }
-    int laborables = 7;
-    descansos.BuscarLECTOR(ntrab, W, finSemana, rs->text(QStringLiteral("NDIASDESC")), int(fila.cc), int(fila.dep), e.descansos, laborables,
-                           e.flotante, int(rs->toLong(QStringLiteral("NPUESTO_NO"))));
+    // The rest days the pre-payroll pays: programmed weeks and the employee's rotation included.
+    int cuenta = 0, programado = 0;
+    bool variable = false;
+    descansos.Buscar(ntrab, W, finSemana, rs->text(QStringLiteral("NDIASDESC")), int(fila.cc), int(fila.dep), e.descansos, nullptr, cuenta,
+                     e.flotante, int(rs->toLong(QStringLiteral("NPUESTO_NO"))), int(rs->toLong(QStringLiteral("NROLCVE"))), variable,
+                     programado);
     e.descansos.resize(7, false);
-    e.permitidos = 7 - laborables;
+    // With floating rest the cache counts the rest days of the week: the week's allowance.
+    e.permitidos = e.flotante ? cuenta : 0;
     if (p.LineaPendiente()) p.SaltoLinea();
     p.ImprimeRenglon(semGuiones);
     if (p.LineasRestantes() < 2) {
@@ -542,7 +546,8 @@ QString MovimientosSemanales::SeleccionaEstatus(const QString& codigo, bool trab
 QString MovimientosSemanales::sentencia(const QString& condicion, int orden)
 {
     QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, RM.*, "
-                                 "EM.NDISP1, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, EM.NNOVALIDAR FROM [CATALOGO EMPLEADOS] AS EM "
+                                 "EM.NDISP1, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, EM.NNOVALIDAR, EM.NROLCVE "
+                                 "FROM [CATALOGO EMPLEADOS] AS EM "
                                  "LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
                                  "ON RM.REG_EMPCVE = EM.NTRAB");
     if (!condicion.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion;

@@ -9,6 +9,7 @@
 #include "core/Db.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/Turnos.h"
+#include "engine/cHorario.h"
 #include "attendance/DescansosLaborados.h"
 #include "attendance/Permisos.h"
 #include "devices/Relojes.h"
@@ -27,6 +28,16 @@ namespace {
 class DemoDb : public kvtest::DbTest {
 protected:
     void registerSchema() override { ASSERT_TRUE(Arranque::Registrar()); }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The administrator the company is made with (the windows show authorisers by name).
+        ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS DERECHOS] (USUARIO_ID, NOMBRE, TIPO, PERMISOS, IPDATA, "
+                                               "NOMINA_FILTRO, PERMISO_FILTRO, pass, USUARIOBLOCK) VALUES "
+                                               "(1, 'ADMINISTRADOR', 0, '', '', '', '', '', 0)")),
+                  0);
+    }
     void TearDown() override
     {
         ConfigEmpresa() = tConfigEmpresa();
@@ -34,7 +45,7 @@ protected:
     }
     long contar(const QString& sql, const QVariantList& p = {}) { return long(cnn().scalar(sql, p).toLongLong()); }
     // The worked rest days "Autorización de descansos laborados" lists up to the clock's first
-    // day; each must be authorised.
+    // day; each must be authorised, by the administrator on the day it stands for.
     QSet<QPair<long, QDate>> laborados(const kvbench::Empresa& e)
     {
         QSet<QPair<long, QDate>> l;
@@ -43,6 +54,8 @@ protected:
             bool ok = false;
             for (const DescansosLaborados::FilaDL& f : DescansosLaborados::RefillDescansos(1, d, cc, dep, QString(), &ok)) {
                 EXPECT_TRUE(f.autorizado) << f.empleado << " " << d.toString(Qt::ISODate).toStdString();
+                EXPECT_EQ(f.usuario, QStringLiteral("ADMINISTRADOR")) << f.empleado;
+                EXPECT_EQ(f.modificado.date(), d) << f.empleado;
                 l.insert({f.empleado, d});
             }
             EXPECT_TRUE(ok);
@@ -318,6 +331,23 @@ TEST_P(DemoDb, TheDemoHoldsAYearOfUse)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString(),
               QStringLiteral("NNNNNSS"));
 
+    // "Totales por turno" counts by the payroll shift: each employee's is the kind of his own
+    // shift, so the plant splits into the morning, afternoon and night.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] AS E INNER JOIN [CATALOGO TURNOS] AS T "
+                                    "ON T.Clave = E.NTURNO WHERE E.NTURNONOMI <> T.TipoTurno")),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT NTURNONOMI) FROM [CATALOGO EMPLEADOS]")), 3);
+
+    // The canteen: each shift's midpoint lies in the window of its normal meal (the canteen
+    // report's "Normales"), the day shift's in the lunch window where it punches its meals.
+    {
+        cHorario h;
+        const struct {
+            int turno, comida;
+        } normales[] = {{1, 2}, {2, 1}, {3, 3}, {4, 3}};
+        for (const auto& n : normales) EXPECT_EQ(h.ComidaDelTutno(n.turno, 3), n.comida) << "shift " << n.turno;
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_COM1 > 0 OR REG_COM3 > 0")), 0);
+    }
     // The canteen: its clock, its punches counted on the day rows and listed by the canteen report.
     Relojes::ConfigReloj comedor;
     ASSERT_TRUE(Relojes::LeerConfigReloj(5, 2, comedor));

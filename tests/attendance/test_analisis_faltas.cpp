@@ -112,6 +112,16 @@ TEST_P(AnalisisFaltasTest, EmployeeCodesAndCounts)
     }
 }
 
+// A rotating employee's rest days are his rotation's (Tuesday), not his weekly text's weekend.
+TEST_P(AnalisisFaltasTest, RestDaysOfARotation)
+{
+    kvtest::calendarioRol(cnn(), 9, kLunes, kLunes.addDays(6), [](const QDate& d) { return d == kLunes.addDays(1); });
+    empleado(8, QStringLiteral("NDIASDESC='NNNNNSS';MOVTOS='A010125';NROLCVE=9"));
+    AnalisisFaltas a;
+    const auto d = a.porEmpleado(AF::leerEmpleado(8), kLunes, kLunes.addDays(6), AF::casillasEmpleado());
+    EXPECT_EQ(codigos(d), QStringLiteral("F . F . F F F"));
+}
+
 TEST_P(AnalisisFaltasTest, FloatingRestLeavesTheAllowanceBlankInEachBlockOfSeven)
 {
     AnalisisFaltas a;

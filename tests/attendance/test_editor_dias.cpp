@@ -39,6 +39,15 @@ TEST(EditorChecadasTexto, PunchCellsAndSeniority)
     for (const auto& a : ant) EXPECT_EQ(E::textoAntiguedad(a.alta, a.baja, hoy), QString::fromUtf8(a.texto)) << a.texto;
 }
 
+// A rotating employee's rest day is his rotation's (Wednesday), not his weekly text's Sunday.
+TEST_P(EditorDias, RestDayOfARotation)
+{
+    exec("UPDATE [CATALOGO EMPLEADOS] SET NROLCVE = 3 WHERE NTRAB = 10");
+    calendarioRol(cnn(), 3, kLunes, kLunes.addDays(6), [](const QDate& d) { return d == kLunes.addDays(2); });
+    auto ed = editor();
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(ed->dia(d).descanso, d == 3) << d;
+}
+
 TEST_P(EditorDias, FillsEveryDayOfThePeriodAndEvaluatesStoredDays)
 {
     cParametrosMotor fmt = base();

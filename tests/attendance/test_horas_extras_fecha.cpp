@@ -133,8 +133,12 @@ TEST_P(HorasExtrasFechaTest, WeekendRestDayPaysEveryHourOnListedShifts)
     const QDate domingo(2024, 3, 17), sabado(2024, 3, 16);
     empleado(1, QStringLiteral("NTURNO=7;NDIASDESC='NNNNNSS'"));
     empleado(2, QStringLiteral("NTURNO=4;NDIASDESC='NNNNNSS'"));
+    // 3 rests on Sunday by his rotation, not by his weekly text.
+    empleado(3, QStringLiteral("NTURNO=7;NDIASDESC='NNNNNNN';NROLCVE=4"));
+    kvtest::calendarioRol(cnn(), 4, domingo, domingo, [](const QDate&) { return true; });
     dia(1, domingo, 7, 800, 1400);
     dia(2, domingo, 4, 800, 1400);
+    dia(3, domingo, 7, 800, 1400);
     dia(1, sabado, 7, 800, 1400);
     par.TURNO_POR = QStringLiteral("E");
     cParametrosMotor::fijar(par);
@@ -146,6 +150,7 @@ TEST_P(HorasExtrasFechaTest, WeekendRestDayPaysEveryHourOnListedShifts)
     const FilaHE uno = fila(domingo, 1);
     EXPECT_EQ(uno.empleado, 1);
     EXPECT_DOUBLE_EQ(uno.generadas, trabajadas);
+    EXPECT_DOUBLE_EQ(fila(domingo, 3).generadas, trabajadas);
     // Shift 4 is not listed for the rule, and Saturday is not its day: the evaluation's overtime
     // (none for a short day) decides.
     EXPECT_EQ(fila(domingo, 2).empleado, 0);

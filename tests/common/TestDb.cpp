@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
+#include "core/Sql.h"
 #include "core/tUsuarios.h"
 
 #include <QAtomicInt>
@@ -117,6 +118,17 @@ void usuariosConDerechos(nConnection& c)
                                        "('01', 1, 'PLANTA', 'SSS'), ('01 01', 2, 'A', 'NNS'), ('01 02', 2, 'B', 'SSN')")),
               0);
     Usuario().ComputerName = QStringLiteral("EQUIPO-A");
+}
+
+void calendarioRol(nConnection& c, int clave, const QDate& ini, const QDate& fin,
+                   const std::function<bool(const QDate&)>& descansa)
+{
+    for (QDate d = ini; d <= fin; d = d.addDays(1))
+        ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve, Rol_Fecha, Rol_EmpCve, Rol_Desc) "
+                                           "VALUES (?, ?, 0, ?)"),
+                            {clave, Sql::fechaParam(d), descansa(d) ? 1 : 0}),
+                  1)
+            << c.lastError().description.toStdString();
 }
 
 } // namespace kvtest

@@ -9,9 +9,11 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace kvtest {
@@ -78,6 +80,11 @@ private:
 // 01 01 only, payroll type 1, may not modify employee 3; 5 may not modify employee 2. Cost centres
 // 01, 01 01 and 01 02 with their supervisor flags.
 void usuariosConDerechos(nConnection& c);
+
+// The calendar of rotation `clave` ([CATALOGO DE ROLES DET]) from ini to fin: a rest day where
+// descansa says so, a working day elsewhere.
+void calendarioRol(nConnection& c, int clave, const QDate& ini, const QDate& fin,
+                   const std::function<bool(const QDate&)>& descansa);
 
 } // namespace kvtest
 

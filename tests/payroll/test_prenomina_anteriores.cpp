@@ -2,6 +2,7 @@
 // authorised worked rest days and overtime become concepts of the run, on both engines, in
 // either order of the employees.
 #include "PrenominaFixture.h"
+#include "attendance/DescansosLaborados.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
@@ -147,6 +148,35 @@ TEST_P(PrenominaAnteriores, HorasExtrasRedondeadasYPorTurno)
     RutinasAsistencia::RegisterPut(QStringLiteral("HEPRE_REDOA"), QStringLiteral("30|10"));
     r = corre(kLunes.addDays(-2));
     EXPECT_EQ(r.conceptos.value(11).toStdString(), "71:3 80:1");
+}
+
+// A rotating employee's rest days are his rotation's, in the worked rest-day window, in the days
+// before the period and in the period: the window lists the rotation's rest days he worked (not
+// the Sundays of his weekly text, which the rotation makes working days), and the days it
+// authorises are paid.
+TEST_P(PrenominaAnteriores, DescansosLaboradosDeUnRol)
+{
+    const QDate viernes = kLunes.addDays(-3), miercoles = kLunes.addDays(2);
+    kvtest::calendarioRol(cnn(), 7, viernes, kLunes.addDays(6), [&](const QDate& d) { return d == viernes || d == miercoles; });
+    empleado(15, "SOTO/VEGA/LUIS");
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NROLCVE = 7, MOVTOS = 'A010120' WHERE NTRAB = 15"));
+    // Every day worked, from Friday before the period to its Sunday.
+    for (int d = 1; d <= 3; ++d) fila(15, d, 8001, 17001);
+    diaTrabajado(15, kLunes.addDays(6));
+
+    QList<QDate> listados;
+    for (QDate d = viernes; d <= kLunes.addDays(6); d = d.addDays(1)) {
+        QString cc, dep;
+        bool ok = false;
+        for (const auto& f : DescansosLaborados::RefillDescansos(1, d, cc, dep, QString(), &ok)) {
+            if (f.empleado != 15) continue;
+            listados << d;
+            EXPECT_TRUE(DescansosLaborados::grabar(1, d, {{15L, true}}));
+        }
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(listados, (QList<QDate>{viernes, miercoles}));
+    EXPECT_EQ(corre(viernes).conceptos.value(15).toStdString(), "80:2");
 }
 
 KV_DB_TEST_SUITE(PrenominaAnteriores);

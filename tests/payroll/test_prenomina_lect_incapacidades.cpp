@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "engine/RegistroEngine.h"
 #include "payroll/SchemaPayroll.h"
+#include "payroll/prenomina/DiasIncidenciaReporte.h"
 #include "payroll/prenomina/LectorIncapacidades.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_P(PrenominaLectorIncapacidades, PermisosPorDiasSoloElUltimoRegistro)
 {
     permiso(11, 4, 3, 2);   // with pay over the Sunday rest
     permiso(12, -3, 5, 1);  // without pay, begun before the run
-    permiso(12, 3, 1, 3);   // a later one handled as with pay
+    permiso(12, 3, 1, 3);   // a later sanction: no permit, paid by its own concept
     permiso(14, 0, 2, 4);   // another kind: not read
     LectorIncapacidades l;
     ASSERT_TRUE(l.cargar(kLunes, kLunes.addDays(6)));
@@ -130,7 +131,7 @@ TEST_P(PrenominaLectorIncapacidades, PermisosPorDiasSoloElUltimoRegistro)
     } casos[] = {
         {11, 0, {4, 5, 6}, {{41, 2}}, "....PP."},
         {11, 120, {4}, {{41, 3}}, "....PPP"},
-        {12, 0, {0, 1, 3}, {{40, 2}, {41, 1}}, "PP.P..."},
+        {12, 0, {0, 1, 3}, {{40, 2}}, "PP....."},
         {14, 0, {0}, {}, "......."},
     };
     for (const auto& k : casos) {
@@ -142,6 +143,46 @@ TEST_P(PrenominaLectorIncapacidades, PermisosPorDiasSoloElUltimoRegistro)
         for (int i : k.marcados) l.LeerPermisos(kLunes.addDays(i), d, kLunes, a, c, avisos);
         EXPECT_EQ(unidades(c), k.esperado) << k.emp << " edition " << k.edicion;
         EXPECT_EQ(marcas(d), k.marcas) << k.emp << " edition " << k.edicion;
+    }
+}
+
+// Overlapping records: each day is paid by the permit the listings read for it (of those that
+// cover the day, the one that starts last), and a sanction is never a permit.
+TEST_P(PrenominaLectorIncapacidades, CadaDiaSePagaConElPermisoQueLeenLosListados)
+{
+    permiso(21, -2, 5, 1); // without pay, Saturday to Wednesday...
+    permiso(21, 0, 1, 3);  // ...and a sanction on the run's first day
+    permiso(22, 0, 2, 2);  // with pay, Monday and Tuesday...
+    permiso(22, 1, 2, 1);  // ...and without pay from Tuesday: Tuesday is without pay
+    permiso(23, -1, 4, 2); // with pay, Sunday to Wednesday, a sanction on Tuesday
+    permiso(23, 1, 1, 3);
+    LectorIncapacidades l;
+    ASSERT_TRUE(l.cargar(kLunes, kLunes.addDays(6)));
+    DiasIncidenciaReporte listado;
+    ASSERT_TRUE(listado.cargar(kLunes.addDays(6)));
+    AvisosPrenomina avisos;
+    const struct {
+        long emp;
+        std::vector<int> marcados; // the day rows flagged as permit (the capture marks them)
+        std::map<int, double> esperado;
+        const char* marcas;
+    } casos[] = {
+        {21, {0, 1, 2}, {{40, 3}}, "PPP...."},
+        {22, {0, 1, 2}, {{41, 1}, {40, 2}}, "PPP...."},
+        {23, {0, 1, 2}, {{41, 3}}, "PPP...."},
+    };
+    for (const auto& k : casos) {
+        ConceptosPrenomina c;
+        std::vector<DiaPrenomina> d = semana();
+        l.empleado(k.emp, 1, 2, 3);
+        for (int i : k.marcados) l.LeerPermisos(kLunes.addDays(i), d, kLunes, ajustes(), c, avisos);
+        EXPECT_EQ(unidades(c), k.esperado) << k.emp;
+        EXPECT_EQ(marcas(d), k.marcas) << k.emp;
+        for (int i : k.marcados) {
+            const auto leido = listado.LeerPermisos(k.emp, kLunes.addDays(i));
+            EXPECT_EQ(d[size_t(i)].TipoPermiso, int(leido)) << k.emp << " day " << i << ": pay and listings disagree";
+            EXPECT_EQ(d[size_t(i)].UnidadesPermiso, 1.0) << k.emp << " day " << i;
+        }
     }
 }
 

@@ -110,6 +110,24 @@ TEST_P(RetardosFaltasTest, DaysClassifiedAndPrinted)
     EXPECT_EQ(boxes().prompts().last(), QStringLiteral("La fecha inicial es mayor a la fecha final. Por favor verifique."));
 }
 
+// A rotating employee rests on his rotation's Wednesdays and works its weekends (his weekly text's
+// rest days): no absence on either, as the pre-payroll pays them; a day of his rotation's weekends
+// without punches is one.
+TEST_P(RetardosFaltasTest, RestDaysOfARotation)
+{
+    calendarioRol(cnn(), 7, S, E, [](const QDate& d) { return d.dayOfWeek() == 3; });
+    trabajador(7, {{QStringLiteral("NROLCVE"), 7}});
+    for (QDate d = S; d <= E; d = d.addDays(1))
+        if (d.dayOfWeek() != 3 && d != QDate(2026, 3, 14)) dia(7, d, 800, 1300, 1400, 1700);
+    RetardosFaltas::Opciones o;
+    o.sel.desde = S;
+    o.sel.hasta = E;
+    RetardosFaltas r;
+    ASSERT_TRUE(r.imprimir(o));
+    EXPECT_EQ(marcas(), QStringList{QStringLiteral("7 14 X")});
+    EXPECT_EQ(r.faltas(), 1);
+}
+
 TEST_P(RetardosFaltasTest, DepartmentalOrdersHeadersAndTotals)
 {
     struct E_ {

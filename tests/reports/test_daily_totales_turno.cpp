@@ -114,6 +114,22 @@ TEST_P(TotalesTurnoTest, EveryCategoryAndTheDetailPage)
     EXPECT_TRUE(con(QStringLiteral("DESCANSOS FLOTANTES")).isEmpty());
 }
 
+// Rest days by a rotation: the rotation's rest day is a rest, the rotation's working day an
+// absence when unpunched, whatever the employees' weekly texts say.
+TEST_P(TotalesTurnoTest, RestDaysOfARotation)
+{
+    calendarioRol(cnn(), 7, D, D, [](const QDate&) { return true; });
+    calendarioRol(cnn(), 8, D, D, [](const QDate&) { return false; });
+    trabajador(13, {{QStringLiteral("NTURNONOMI"), 1}, {QStringLiteral("NROLCVE"), 7}});
+    trabajador(14, {{QStringLiteral("NTURNONOMI"), 1}, {QStringLiteral("NROLCVE"), 8}, {QStringLiteral("NDIASDESC"), QStringLiteral("SNNNNNS")}});
+    TotalesTurno::Opciones o = opciones();
+    TotalesTurno r;
+    ASSERT_TRUE(r.imprimir(o));
+    EXPECT_EQ(r.cuenta(TotalesTurno::FaltaInjustificada, 1), 1);
+    ASSERT_EQ(r.descansos().size(), 1);
+    EXPECT_EQ(r.descansos().front().simplified(), QStringLiteral("13 EMPLEADO/13/X"));
+}
+
 // A cancel prints the summary and the detail page with the counts reached.
 TEST_P(TotalesTurnoTest, CancelPrintsThePartialCounts)
 {

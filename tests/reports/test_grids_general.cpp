@@ -202,6 +202,22 @@ TEST_P(GraficoGeneralTest, DayCodesAndTheirPriority)
     EXPECT_TRUE(boxes().prompts().isEmpty());
 }
 
+// A rotating employee rests on his rotation's Wednesday and works its Sunday (his weekly text's
+// rest day): the grid marks the rotation's rest day and no absence.
+TEST_P(GraficoGeneralTest, RestDayOfARotation)
+{
+    kvtest::calendarioRol(cnn(), 7, kLunes, kLunes.addDays(6), [](const QDate& d) { return d == kLunes.addDays(2); });
+    empleado(1, QStringLiteral("ROL/R/R"), {{QStringLiteral("NROLCVE"), 7}});
+    for (int i = 0; i < 7; ++i)
+        if (i != 2) dia(1, kLunes.addDays(i), Dia{800, 0, 0, 1700});
+    Opciones o = opciones(kLunes, kLunes.addDays(6));
+    o.desglose.fill(true);
+    ASSERT_TRUE(imprimir(o));
+    const QStringList l = lineasDe(1);
+    ASSERT_EQ(l.size(), 1) << lineas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(celdas(l[0], 53).mid(0, 7), (QStringList{"A", "A", "D", "A", "A", "A", "A"})) << l[0].toStdString();
+}
+
 // A line is printed only with a marked cell; without "Faltas" an employee without rows is not.
 TEST_P(GraficoGeneralTest, OnlyLinesWithMarksPrint)
 {

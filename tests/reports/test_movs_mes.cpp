@@ -262,6 +262,35 @@ TEST_P(MesTest, DayCellsAndTotalsByCode)
     EXPECT_TRUE(texto.contains(QStringLiteral("Total de movimientos")));
 }
 
+// Rest days by employee: the rotation's (Wednesdays; his weekly text's Sundays are working days
+// of the rotation) and the programmed weeks' (Tuesday, then Friday) read as the pre-payroll pays
+// them, never as absences.
+TEST_P(MesTest, RestDaysOfARotationAndOfProgrammedWeeks)
+{
+    ajuste(QStringLiteral("TURNO_POR"), QStringLiteral("E"));
+    ConfigEmpresa().Leer(true);
+    cParametrosMotor::olvidar();
+    calendarioRol(cnn(), 7, lunes, lunes.addDays(13), [](const QDate& d) { return d.dayOfWeek() == 3; });
+    persona(1, QStringLiteral("ROL/R/R"), {{QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")}, {QStringLiteral("NROLCVE"), 7}});
+    persona(2, QStringLiteral("SEMANAS/S/S"),
+            {{QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")}, {QStringLiteral("NDESCVARIABLE"), 1}});
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Turnos) VALUES (2, ?, 'NSNNNNN', ''), "
+                        "(2, ?, 'NNNNSNN', '')"),
+         {Sql::fechaParam(lunes), Sql::fechaParam(lunes.addDays(7))});
+    for (int i = 0; i < 14; ++i) {
+        if (i % 7 != 2) dia(1, i, 800, 1700);
+        if (i != 1 && i != 11) dia(2, i, 800, 1700);
+    }
+    MM::Opciones o = opciones();
+    ASSERT_TRUE(correr(o));
+    QStringList rol(14, QStringLiteral("08:00")), semanas = rol;
+    rol[2] = rol[9] = semanas[1] = semanas[11] = QStringLiteral("DES");
+    EXPECT_EQ(celdas(1), rol) << bloque(1).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(celdas(2), semanas) << bloque(2).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(totales(1)["FA"], 0);
+    EXPECT_EQ(totales(2)["FA"], 0);
+}
+
 TEST_P(MesTest, PermitsAndIncapacitiesCountByTheOneThatCoversTheDay)
 {
     struct Caso {

@@ -240,6 +240,30 @@ TEST_P(SemanalTest, DaySymbolsCutOffAndItsColumns)
     EXPECT_TRUE(texto.contains(QStringLiteral("Observaciones")));
 }
 
+// Rest days by employee: one rests on his rotation's Wednesday (his weekly text says Sunday, a
+// working day of the rotation), one on the Tuesday of his programmed week. The week reads as the
+// pre-payroll pays it: no absence on either rest day.
+TEST_P(SemanalTest, RestDaysOfARotationAndOfProgrammedWeeks)
+{
+    ajuste(QStringLiteral("TURNO_POR"), QStringLiteral("E"));
+    ConfigEmpresa().Leer(true);
+    cParametrosMotor::olvidar();
+    calendarioRol(cnn(), 7, lunes, lunes.addDays(6), [&](const QDate& d) { return d == lunes.addDays(2); });
+    persona(1, QStringLiteral("ROL/R/R"), {{QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")}, {QStringLiteral("NROLCVE"), 7}});
+    persona(2, QStringLiteral("SEMANAS/S/S"),
+            {{QStringLiteral("NDIASDESC"), QStringLiteral("NNNNNNS")}, {QStringLiteral("NDESCVARIABLE"), 1}});
+    exec(QStringLiteral("INSERT INTO [MOVIMIENTOS DESCANSOS] (Mov_EmpCve, Mov_FIni, Mov_Dia, Mov_Turnos) VALUES (2, ?, 'NSNNNNN', '')"),
+         {Sql::fechaParam(lunes)});
+    for (int i = 0; i < 7; ++i) {
+        if (i != 2) dia(1, lunes.addDays(i), 800, 1700);
+        if (i != 1) dia(2, lunes.addDays(i), 800, 1700);
+    }
+    MS::Opciones o = opciones(lunes.addDays(6));
+    ASSERT_TRUE(correr(o));
+    EXPECT_EQ(celdas(1), QStringLiteral("**D****")) << linea(1).toStdString();
+    EXPECT_EQ(celdas(2), QStringLiteral("*D*****")) << linea(2).toStdString();
+}
+
 TEST_P(SemanalTest, EditionFifteenSignsAndKeepsQuietOnMissingPunches)
 {
     persona(6, QStringLiteral("ZETA/Z/Z"));
