@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -224,6 +225,7 @@ bool DocxEditor::open(const QString& file)
     m_file.clear();
     m_xml.clear();
     m_error.clear();
+    m_ids.reset();
     olvida();
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("No existe el archivo '%1'.").arg(file));
     QByteArray xml;
@@ -379,7 +381,7 @@ bool DocxEditor::insertRowBefore(int table, int row)
 {
     const Rango f = fila(table, row);
     if (!f.valido()) return fail(QStringLiteral("La tabla %1 del documento no tiene el renglón %2.").arg(table).arg(row));
-    const QString copia = m_xml.mid(f.ini, f.fin - f.ini);
+    const QString copia = idsNuevos(m_xml.mid(f.ini, f.fin - f.ini));
     reemplaza(f.ini, 0, copia);
     if (m_indice.tabla != table) indice(table);
     else m_indice.filas.insert(row - 1, {f.ini, f.ini + int(copia.size())});
@@ -388,6 +390,40 @@ bool DocxEditor::insertRowBefore(int table, int row)
     for (int c = 1; c <= columnas; ++c)
         if (!setCellText(table, row, c, QString())) return false;
     return true;
+}
+
+QString DocxEditor::idsNuevos(QString copia)
+{
+    static const QRegularExpression val(QStringLiteral("(\\sw:val\\s*=\\s*)(\"[^\"]*\"|'[^']*')"));
+    const auto ids = [](const QString& x, int ini, int fin, const auto& cada) {
+        DocxTag e;
+        for (int pos = ini; docxSiguiente(x, pos, e) && e.ini < fin; pos = e.fin)
+            if ((e.tipo == DocxTag::Vacia || e.tipo == DocxTag::Abre) && e.nombre == QLatin1String("w:id")) cada(e);
+    };
+    if (!m_ids) {
+        m_ids.emplace();
+        m_idMayor = 0;
+        ids(m_xml, 0, int(m_xml.size()), [&](const DocxTag& e) {
+            const qint64 id = docxAtributo(QStringView(m_xml).mid(e.ini, e.fin - e.ini), QLatin1String("w:val")).toLongLong();
+            m_ids->insert(id);
+            m_idMayor = std::max(m_idMayor, id);
+        });
+    }
+    // From the last so the earlier places hold. An id is a signed 32-bit number: past the
+    // largest, the first one free.
+    QList<std::pair<int, int>> tags;
+    ids(copia, 0, int(copia.size()), [&](const DocxTag& e) { tags << std::pair{e.ini, e.fin}; });
+    for (qsizetype i = tags.size() - 1; i >= 0; --i) {
+        qint64 id = m_idMayor + 1;
+        if (id > std::numeric_limits<qint32>::max())
+            for (id = 1; m_ids->contains(id); ++id) {}
+        m_ids->insert(id);
+        m_idMayor = std::max(m_idMayor, id);
+        QString tag = copia.mid(tags[i].first, tags[i].second - tags[i].first);
+        tag.replace(val, QStringLiteral("\\1\"%1\"").arg(id));
+        copia.replace(tags[i].first, tags[i].second - tags[i].first, tag);
+    }
+    return copia;
 }
 
 bool DocxEditor::deleteRow(int table, int row)
@@ -454,6 +490,45 @@ const QList<DocxEditor::Campo>& DocxEditor::campos() const
 int DocxEditor::fieldCount() const { return int(campos().size()); }
 
 QString DocxEditor::fieldCode(int field) const { return campos().value(field - 1).codigo; }
+
+QString DocxEditor::mergeFieldName(const QString& code)
+{
+    // The words of the code: any white space parts them; quotes hold one word whole, where a
+    // backslash before a quote or a backslash stands for that character.
+    struct Palabra {
+        QString texto;
+        bool citada = false;
+    };
+    QList<Palabra> palabras;
+    for (qsizetype i = 0; i < code.size();) {
+        if (code.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        Palabra p;
+        if (code.at(i) == QLatin1Char('"')) {
+            p.citada = true;
+            for (++i; i < code.size() && code.at(i) != QLatin1Char('"'); ++i) {
+                if (code.at(i) == QLatin1Char('\\') && i + 1 < code.size() && (code.at(i + 1) == QLatin1Char('"') || code.at(i + 1) == QLatin1Char('\\'))) ++i;
+                p.texto += code.at(i);
+            }
+            ++i;
+        } else {
+            for (; i < code.size() && !code.at(i).isSpace() && code.at(i) != QLatin1Char('"'); ++i) p.texto += code.at(i);
+        }
+        palabras << p;
+    }
+    if (palabras.isEmpty() || palabras.first().citada || palabras.first().texto.compare(QLatin1String("MERGEFIELD"), Qt::CaseInsensitive) != 0)
+        return QString();
+    for (qsizetype i = 1; i < palabras.size(); ++i) {
+        const Palabra& p = palabras[i];
+        if (p.citada || !p.texto.startsWith(QLatin1Char('\\'))) return p.texto;
+        // A switch; the general ones (\* \# \@) and the merge field's \b and \f take a word.
+        static const QString conArgumento = QStringLiteral("*#@bBfF");
+        if (p.texto.size() == 2 && conArgumento.contains(p.texto.at(1))) ++i;
+    }
+    return QString();
+}
 
 QString DocxEditor::fieldResult(int field) const
 {

@@ -7,6 +7,7 @@
 // tables, the rows of the table at hand and the fields are read once and kept in step with
 // every edit, so filling a document costs in proportion to its size.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -23,7 +24,8 @@ public:
     // The cell gets one paragraph with the text (line breaks kept), in the format of its first
     // paragraph and run.
     bool setCellText(int table, int row, int column, const QString& text);
-    // A copy of the row, its texts emptied, placed before it.
+    // A copy of the row, its texts emptied, placed before it. Content controls copied with it
+    // get ids of their own: two controls never share one.
     bool insertRowBefore(int table, int row);
     bool deleteRow(int table, int row);
 
@@ -31,6 +33,12 @@ public:
     // The field's code as Word shows it (" MERGEFIELD  Fecha "), and its result text.
     QString fieldCode(int field) const;
     QString fieldResult(int field) const;
+    // The name a merge field inserts, read as a field code is: its words apart by any white
+    // space, a word in quotes taken whole, switches (\* MERGEFORMAT, \b "text") passed over;
+    // " MERGEFIELD Fecha " and " MERGEFIELD  Fecha  \* MERGEFORMAT " both give "Fecha". Empty
+    // for a field of another kind.
+    QString mergeFieldName(int field) const { return mergeFieldName(fieldCode(field)); }
+    static QString mergeFieldName(const QString& code);
     bool setFieldResult(int field, const QString& text);
 
     bool save();
@@ -61,6 +69,8 @@ private:
     // [pos, pos + before) of the text was replaced by `after` characters.
     void corrige(int pos, int before, int after);
     void olvida();
+    // The row text with each content control id it holds replaced by one the document lacks.
+    QString idsNuevos(QString copia);
     Rango fila(int table, int row) const;
     Rango celda(int table, int row, int column) const;
     const QList<Campo>& campos() const;
@@ -72,4 +82,7 @@ private:
     mutable Indice m_indice;
     mutable std::optional<QList<std::pair<int, int>>> m_tablas;
     mutable std::optional<QList<Campo>> m_campos;
+    // Content control ids in the text, read when a copy first needs a new one.
+    std::optional<QSet<qint64>> m_ids;
+    qint64 m_idMayor = 0;
 };

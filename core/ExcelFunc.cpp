@@ -83,7 +83,7 @@ void Libro::ajustarColumnas()
 bool Libro::save()
 {
     XlsxWriter w(m_archivo);
-    bool ok = w.addSheet();
+    bool ok = w.addSheet(m_hoja);
     for (auto it = m_celdas.cbegin(); ok && it != m_celdas.cend(); ++it) {
         const Celda& c = it.value();
         XlsxWriter::Style st;

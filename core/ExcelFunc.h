@@ -30,6 +30,8 @@ public:
     // The book to write at file; when the file exists its first sheet's values are read in.
     explicit Libro(const QString& file);
     const QString& archivo() const { return m_archivo; }
+    // The sheet's name; "Hoja1" when none is given.
+    void setHoja(const QString& nombre) { m_hoja = nombre; }
 
     Celda& celda(int row, int column) { return m_celdas[{row, column}]; }
     const Celda* buscar(int row, int column) const;
@@ -52,6 +54,7 @@ public:
 
 private:
     QString m_archivo;
+    QString m_hoja;
     QMap<QPair<int, int>, Celda> m_celdas;
     QMap<int, double> m_anchos;
     QMap<int, double> m_altos;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+#include <array>
 #include <cmath>
 #include <unzip.h>
 #include <zip.h>
@@ -47,7 +48,7 @@ QString editorAttr(QString tag, const QString& name, const QString& value)
 // returns the index of the first appended child, -1 when the section is missing.
 int editorAppend(QString& styles, const QString& name, const QString& childTag, const QStringList& children)
 {
-    const QRegularExpression open(QStringLiteral("<%1(\\s[^>]*)?(/?)>").arg(name));
+    const QRegularExpression open(QStringLiteral("<%1(\\s[^>]*?)?(/?)>").arg(name));
     const QRegularExpressionMatch m = open.match(styles);
     if (!m.hasMatch()) return -1;
     int existing = 0;
@@ -155,6 +156,24 @@ bool XlsxEditor::setCell(int sheet, int row, int column, const QVariant& value)
     Edit& e = edit(sheet, row, column);
     e.hasValue = true;
     e.value = value;
+    e.numberFormat.clear();
+    // Dates and times go in as serials with a number format, as the workbook writer puts them.
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        e.numberFormat = QStringLiteral("dd/mm/yyyy");
+        e.value = value.toDate().isValid() ? QVariant(Xlsx::toExcelSerial(value.toDate())) : QVariant();
+        break;
+    case QMetaType::QDateTime:
+        e.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        e.value = value.toDateTime().isValid() ? QVariant(Xlsx::toExcelSerial(value.toDateTime())) : QVariant();
+        break;
+    case QMetaType::QTime:
+        e.numberFormat = QStringLiteral("hh:mm:ss");
+        e.value = value.toTime().isValid() ? QVariant(value.toTime().msecsSinceStartOfDay() / 86400000.0) : QVariant();
+        break;
+    default: break;
+    }
+    if (!e.value.isValid()) e.numberFormat.clear();
     return true;
 }
 
@@ -273,9 +292,50 @@ struct EditorGroup {
     int newRow = 0, newColumn = 0; // the new master, 0 while none
 };
 
+// The workbook with fullCalcOnLoad set in its calculation properties, added in their place
+// when missing; empty when the workbook can't be read.
+QByteArray editorCalcOnLoad(const QByteArray& bytes)
+{
+    QString xml = QString::fromUtf8(bytes);
+    if (xml.startsWith(QChar(0xFEFF))) xml.remove(0, 1);
+    QString ns; // the prefix (with its colon) of the workbook's own elements
+    qsizetype calcStart = -1, calcEnd = -1, before = -1, rootEnd = -1;
+    // Children of the workbook that come after calcPr, in the order they are written.
+    static const QStringList after = {QStringLiteral("oleSize"), QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
+                                      QStringLiteral("smartTagPr"), QStringLiteral("smartTagTypes"), QStringLiteral("webPublishing"),
+                                      QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        const qsizetype start = r.characterOffset();
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("workbook")) {
+            ns = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
+            rootEnd = r.characterOffset();
+        } else if (t == QXmlStreamReader::StartElement && r.name() == QLatin1String("calcPr")) {
+            calcStart = start;
+            calcEnd = r.characterOffset(); // its start tag
+            r.skipCurrentElement();
+        } else if (t == QXmlStreamReader::StartElement && before < 0 && after.contains(r.name().toString())) {
+            before = start;
+            r.skipCurrentElement();
+        } else if (t == QXmlStreamReader::StartElement && rootEnd >= 0) {
+            r.skipCurrentElement();
+        } else if (t == QXmlStreamReader::EndElement && r.name() == QLatin1String("workbook") && before < 0) {
+            before = start;
+        }
+    }
+    if (r.hasError() || rootEnd < 0 || (calcStart < 0 && before < 0)) return {};
+    if (calcStart >= 0) {
+        const QString tag = xml.mid(calcStart, calcEnd - calcStart);
+        return xml.replace(calcStart, calcEnd - calcStart, editorTagAttr(tag, QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"))).toUtf8();
+    }
+    return xml.insert(before, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(ns)).toUtf8();
+}
+
 } // namespace
 
-XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const
+XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
+                                              bool dropResults) const
 {
     Rewrite result;
     // Pending edits by row, each with its columns in order.
@@ -342,6 +402,13 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
     };
 
     QHash<QString, EditorGroup> groups; // si -> group whose master was overwritten
+    // The ranges array formulas fill: their cells hold results without a formula of their own.
+    QList<std::array<int, 4>> arrays;
+    const auto inArray = [&](int row, int column) {
+        for (const auto& a : arrays)
+            if (row >= a[0] && row <= a[2] && column >= a[1] && column <= a[3]) return true;
+        return false;
+    };
     QXmlStreamReader r(xml);
     qsizetype tokenStart = 0;
     bool inData = false;
@@ -425,7 +492,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
             }
             // The cell's formula, read before anything of it is written.
             QString fType, fSi, fRef, fText;
-            qsizetype fStart = -1, fEnd = -1;
+            qsizetype fStart = -1, fEnd = -1, vStart = -1, vEnd = -1;
             bool hasFormula = false;
             if (!selfClosing) {
                 while (!r.atEnd()) {
@@ -441,6 +508,10 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                         fRef = r.attributes().value(QLatin1String("ref")).toString();
                         fText = r.readElementText();
                         fEnd = r.characterOffset();
+                    } else if (u == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
+                        vStart = s0;
+                        r.skipCurrentElement();
+                        vEnd = r.characterOffset();
                     } else if (u == QXmlStreamReader::StartElement) {
                         r.skipCurrentElement();
                     }
@@ -448,6 +519,9 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                 if (r.hasError()) break;
             }
             const qsizetype cellEnd = r.characterOffset();
+            int a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            if (hasFormula && (fType == QLatin1String("array") || fType == QLatin1String("dataTable")) && editorRange(fRef, a0, a1, a2, a3))
+                arrays.append({a0, a1, a2, a3});
             if (edited && edits[k].hasValue) {
                 if (hasFormula) result.formulaOverwritten = true;
                 if (hasFormula && fType == QLatin1String("shared") && !fText.isEmpty()) {
@@ -466,9 +540,14 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                 out += cellXml(row, column, oldStyle);
                 copied = cellEnd;
             } else {
-                if (edited && styleOf.contains(k)) {
+                // A stale result goes with its type, and the cell reads as a formula to calculate.
+                const bool dropValue = dropResults && vStart >= 0 && (hasFormula || inArray(row, column));
+                QString tag = startTag;
+                if (edited && styleOf.contains(k)) tag = editorTagAttr(tag, QStringLiteral("s"), QString::number(styleOf[k]));
+                if (dropValue) tag = editorTagAttr(tag, QStringLiteral("t"), QString());
+                if (tag != startTag) {
                     copyTo(tokenStart);
-                    out += editorTagAttr(startTag, QStringLiteral("s"), QString::number(styleOf[k]));
+                    out += tag;
                     copied = tokenEnd;
                 }
                 if (hasFormula && fType == QLatin1String("shared") && groups.contains(fSi)) {
@@ -485,11 +564,15 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
                         // Outside the new master's range (a block filled both ways): a formula of its own.
                         f = QStringLiteral("<%1>%2</%1>").arg(el("f"), text);
                     }
-                    if (!f.isEmpty()) {
+                    if (!f.isEmpty() && fStart >= copied) {
                         copyTo(fStart);
                         out += f;
                         copied = fEnd;
                     }
+                }
+                if (dropValue && vStart >= copied) {
+                    copyTo(vStart);
+                    copied = vEnd;
                 }
             }
             continue;
@@ -497,6 +580,7 @@ XlsxEditor::Rewrite XlsxEditor::rewriteSheet(const QByteArray& bytes, const QHas
     }
     if (r.hasError()) return {};
     copyTo(xml.size());
+    result.changed = out != xml;
     result.xml = out.toUtf8();
     return result;
 }
@@ -509,11 +593,15 @@ bool XlsxEditor::save()
     if (!QFileInfo::exists(m_file)) return fail(bad);
 
     QHash<QString, QByteArray> replaced;
-    // Styles first: each distinct (old style, fill, box) becomes one new cell format.
+    // Styles first: each distinct (old style, fill, box, number format) becomes one new cell format.
     QHash<int, QHash<quint64, int>> styleOf;
-    bool anyStyle = false;
-    for (auto s = m_edits.cbegin(); s != m_edits.cend() && !anyStyle; ++s)
-        for (const Edit& e : s.value()) anyStyle = anyStyle || e.styled;
+    const auto ownFormat = [](const Edit& e) { return e.styled || !e.numberFormat.isEmpty(); };
+    bool anyStyle = false, anyValue = false;
+    for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s)
+        for (const Edit& e : s.value()) {
+            anyStyle = anyStyle || ownFormat(e);
+            anyValue = anyValue || e.hasValue;
+        }
     QHash<QString, QByteArray> sheets;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
         QByteArray xml;
@@ -533,7 +621,18 @@ bool XlsxEditor::save()
             while (it.hasNext()) xfs << it.next().captured(0);
         }
         if (xfs.isEmpty()) xfs << QStringLiteral("<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
-        QStringList fills, borders, newXfs;
+        // Number formats by their code, to reuse one the book has; new ones take the next free id.
+        QHash<QString, int> numFmtId;
+        int nextNumFmt = 164; // the first id of a format of the book's own
+        const QRegularExpressionMatch fmts = QRegularExpression(QStringLiteral("<numFmts[^>]*>(.*?)</numFmts>"),
+                                                                QRegularExpression::DotMatchesEverythingOption).match(styles);
+        for (auto it = QRegularExpression(QStringLiteral("<numFmt\\b[^>]*>")).globalMatch(fmts.captured(1)); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            const int id = editorAttrValue(tag, QStringLiteral("numFmtId")).toInt();
+            numFmtId.insert(editorAttrValue(tag, QStringLiteral("formatCode")), id);
+            nextNumFmt = std::max(nextNumFmt, id + 1);
+        }
+        QStringList fills, borders, newXfs, numFmts;
         QHash<QString, int> fillIndex, borderIndex, xfIndex;
         int fillBase = -2, borderBase = -2;
         const int xfBase = int(xfs.size());
@@ -547,11 +646,19 @@ bool XlsxEditor::save()
                     oldStyle.insert(editorKey(cr, cc), x.attributes().value(QLatin1String("s")).toInt());
             }
             for (auto e = s.value().cbegin(); e != s.value().cend(); ++e) {
-                if (!e->styled) continue;
+                if (!ownFormat(*e)) continue;
                 const int base = qBound(0, oldStyle.value(e.key()), int(xfs.size()) - 1);
-                const QString sig = QStringLiteral("%1|%2|%3").arg(base).arg(e->fill.isValid() ? editorRgb(e->fill) : QString()).arg(e->box);
+                const QString sig = QStringLiteral("%1|%2|%3|%4").arg(base).arg(e->fill.isValid() ? editorRgb(e->fill) : QString()).arg(e->box).arg(e->numberFormat);
                 if (!xfIndex.contains(sig)) {
                     QString xf = xfs[base];
+                    if (!e->numberFormat.isEmpty()) {
+                        if (!numFmtId.contains(e->numberFormat)) {
+                            numFmtId.insert(e->numberFormat, nextNumFmt);
+                            numFmts << QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(nextNumFmt++).arg(e->numberFormat);
+                        }
+                        xf = editorAttr(xf, QStringLiteral("numFmtId"), QString::number(numFmtId[e->numberFormat]));
+                        xf = editorAttr(xf, QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+                    }
                     if (e->fill.isValid()) {
                         const QString rgb = editorRgb(e->fill);
                         if (!fillIndex.contains(rgb)) {
@@ -578,6 +685,15 @@ bool XlsxEditor::save()
                 styleOf[s.key()].insert(e.key(), xfIndex[sig]);
             }
         }
+        if (!numFmts.isEmpty()) {
+            if (!QRegularExpression(QStringLiteral("<numFmts[\\s/>]")).match(styles).hasMatch()) {
+                // The number formats come first in the style sheet.
+                const QRegularExpressionMatch root = QRegularExpression(QStringLiteral("<styleSheet\\b[^>]*>")).match(styles);
+                if (!root.hasMatch()) return fail(bad);
+                styles.insert(root.capturedEnd(), QStringLiteral("<numFmts count=\"0\"/>"));
+            }
+            if (editorAppend(styles, QStringLiteral("numFmts"), QStringLiteral("numFmt"), numFmts) < 0) return fail(bad);
+        }
         if (!fills.isEmpty() && (fillBase = editorAppend(styles, QStringLiteral("fills"), QStringLiteral("fill"), fills)) < 0)
             return fail(bad);
         if (!borders.isEmpty() && (borderBase = editorAppend(styles, QStringLiteral("borders"), QStringLiteral("border"), borders)) < 0)
@@ -600,10 +716,27 @@ bool XlsxEditor::save()
     bool dropChain = false;
     for (auto s = m_edits.cbegin(); s != m_edits.cend(); ++s) {
         const QString part = m_sheetParts.value(s.key() - 1);
-        const Rewrite rw = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()));
+        const Rewrite rw = rewriteSheet(sheets[part], s.value(), styleOf.value(s.key()), anyValue);
         if (rw.xml.isEmpty()) return fail(bad);
         replaced.insert(part, rw.xml);
         dropChain = dropChain || rw.formulaOverwritten;
+    }
+    if (anyValue) {
+        // A formula on any sheet may read the changed cells: every stored result goes, and the
+        // book asks to be calculated when opened.
+        for (const QString& part : std::as_const(m_sheetParts)) {
+            if (part.isEmpty() || replaced.contains(part) || !m_parts.contains(part)) continue;
+            QByteArray xml;
+            if (!kv::zip::leeParte(m_file, part, xml, kEditorMaxPart)) return fail(bad);
+            const Rewrite rw = rewriteSheet(xml, {}, {}, true);
+            if (rw.xml.isEmpty()) return fail(bad);
+            if (rw.changed) replaced.insert(part, rw.xml);
+        }
+        QByteArray workbook;
+        if (!kv::zip::leeParte(m_file, QStringLiteral("xl/workbook.xml"), workbook, kEditorMaxPart)) return fail(bad);
+        const QByteArray calc = editorCalcOnLoad(workbook);
+        if (calc.isEmpty()) return fail(bad);
+        if (calc != workbook) replaced.insert(QStringLiteral("xl/workbook.xml"), calc);
     }
     QSet<QString> dropped;
     if (dropChain && !m_calcChainPart.isEmpty() && m_parts.contains(m_calcChainPart)) {

@@ -5,9 +5,12 @@
 // written, with new cells in the sheet's own namespace. A value over the first cell of a
 // formula filled down or across hands the formula to the next cell of the group, and a value
 // over any formula drops the calculation chain, which a spreadsheet program rebuilds (a stale
-// one makes it offer to repair the book). The new workbook is written under a temporary name
-// and moved into place, so a failed save leaves the original untouched. Rows and columns are
-// 1-based as in Excel.
+// one makes it offer to repair the book). Once a value changes, every formula's stored result
+// may be stale: each is dropped (with the stored values of the cells an array formula fills)
+// and the workbook asks for a full calculation when opened, so a spreadsheet program shows
+// fresh results and no reader takes an old one. The new workbook is written under a temporary
+// name and moved into place, so a failed save leaves the original untouched. Rows and columns
+// are 1-based as in Excel.
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -25,7 +28,9 @@ public:
     int sheetCount() const { return int(m_sheetParts.size()); }
 
     // A value for a cell of the 1-based sheet: text (as an inline string), a number or bool;
-    // an invalid QVariant empties the cell. The cell's style is kept.
+    // a date, date-time or time as its serial in the cell's format with the number format
+    // dd/mm/yyyy, dd/mm/yyyy hh:mm:ss or hh:mm:ss; an invalid QVariant empties the cell. The
+    // cell's style is kept.
     bool setCell(int sheet, int row, int column, const QVariant& value);
     // A solid fill (when valid) and/or a thin box on the four sides, added to the cell's style.
     bool setStyle(int sheet, int row, int column, const QColor& fill, bool box);
@@ -39,14 +44,18 @@ private:
         QColor fill;
         bool box = false;
         bool styled = false;
+        QString numberFormat; // set for a date or time value
     };
     bool fail(const QString& text);
     Edit& edit(int sheet, int row, int column);
     struct Rewrite {
         QByteArray xml; // empty when the sheet could not be read
         bool formulaOverwritten = false;
+        bool changed = false;
     };
-    Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf) const;
+    // With dropResults, the stored results of the formulas left in the sheet go too.
+    Rewrite rewriteSheet(const QByteArray& xml, const QHash<quint64, Edit>& edits, const QHash<quint64, int>& styleOf,
+                         bool dropResults) const;
 
     QString m_file;
     QString m_error;

@@ -131,6 +131,7 @@ SemCorrida::SemCorrida(SemanalExtras::Opciones& o, sPrinter& p, const QDate& ini
 void SemCorrida::abreLibro(const QString& ruta, const SemSemana& w)
 {
     libro = std::make_unique<ExcelFunc::Libro>(ruta);
+    libro->setHoja(QStringLiteral("Reporte"));
     ExcelFunc::SetCell(*libro, 3, 5, w.titulo);
     ExcelFunc::SetCell(*libro, 5, 7, QStringLiteral("D Í A S   T R A B A J A D O S"));
     ExcelFunc::SetCell(*libro, 6, 2, QStringLiteral("Empleado"));
@@ -144,6 +145,8 @@ void SemCorrida::abreLibro(const QString& ruta, const SemSemana& w)
     ExcelFunc::SetCell(*libro, 7, 12, QStringLiteral("H.A."));
     libro->setAncho(3, 30);
     libro->setAncho(4, 5);
+    // The day headings: Arial 10, plain, black, no borders, centred, at the bottom, not wrapped.
+    ExcelFunc::FormatRange(*libro, 6, 5, 8, 11, 10, false, false, 0, QStringLiteral("Arial"), 0, 1, 0, false);
 }
 
 void SemCorrida::encabezados(const SemSemana& w)

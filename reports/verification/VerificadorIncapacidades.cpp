@@ -453,22 +453,30 @@ void incCorrida751::filas()
 
 void incCorrida751::cierraWord()
 {
+    // Merge fields the run gives no value, named to the user: left as they are, they would
+    // still show the template's text.
+    QStringList sinValor;
     if (o.word == VerificadorIncapacidades::Relacion) {
         if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;
-    } else {
-        const int campos = doc->fieldCount();
-        for (int k = 1; k <= campos && wordOk; ++k) {
-            // Word writes " MERGEFIELD  Fecha  \* MERGEFORMAT "; a blank left at the name's end doesn't count.
-            const QString nombreCampo = doc->fieldCode(k).split(QStringLiteral("  ")).value(1).trimmed();
-            if (nombreCampo == QLatin1String("Fecha")) wordOk = doc->setFieldResult(k, o.fechaOficio.toString(QStringLiteral("dd/MM/yyyy")));
-            else if (nombreCampo == QLatin1String("No")) wordOk = doc->setFieldResult(k, QString::number(fila - 1));
-            else if (nombreCampo == QLatin1String("Oficio")) wordOk = doc->setFieldResult(k, o.textoOficio);
-        }
+    }
+    const int campos = wordOk ? doc->fieldCount() : 0;
+    for (int k = 1; k <= campos && wordOk; ++k) {
+        const QString nombreCampo = doc->mergeFieldName(k);
+        if (nombreCampo.isEmpty()) continue;
+        const bool carta = o.word != VerificadorIncapacidades::Relacion;
+        if (carta && nombreCampo == QLatin1String("Fecha")) wordOk = doc->setFieldResult(k, o.fechaOficio.toString(QStringLiteral("dd/MM/yyyy")));
+        else if (carta && nombreCampo == QLatin1String("No")) wordOk = doc->setFieldResult(k, QString::number(fila - 1));
+        else if (carta && nombreCampo == QLatin1String("Oficio")) wordOk = doc->setFieldResult(k, o.textoOficio);
+        else if (!sinValor.contains(nombreCampo)) sinValor << nombreCampo;
     }
     if (!wordOk || !doc->save()) {
         kv::MsgBox(QStringLiteral("No se pudo llenar el documento de Word: ") + doc->error(), kv::vbExclamation, o.titulo);
         return;
     }
+    if (!sinValor.isEmpty())
+        kv::MsgBox(QStringLiteral("Los siguientes campos de la plantilla no reciben valor y quedaron sin llenar en el documento de Word: «%1».")
+                       .arg(sinValor.join(QStringLiteral("», «"))),
+                   kv::vbExclamation, o.titulo);
     Globales::AbreConSistema(o.documento);
 }
 } // namespace

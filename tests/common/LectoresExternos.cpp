@@ -3,10 +3,15 @@
 #include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -43,8 +48,12 @@ MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 f = sys.argv[1]
 out = {"sheets": [], "ns": {}}
 wb = openpyxl.load_workbook(f)
+# The stored results, as readers that don't calculate (pandas) take them.
+results = openpyxl.load_workbook(f, data_only=True)
 def side(s):
     return s.style or ""
+def plain(v):
+    return v.isoformat() if hasattr(v, "isoformat") else v
 for ws in wb.worksheets:
     cells = {}
     for row in ws.iter_rows():
@@ -52,14 +61,16 @@ for ws in wb.worksheets:
             fill = ""
             if c.fill is not None and c.fill.fill_type == "solid":
                 fill = str(c.fill.fgColor.rgb)
-            v = c.value
-            if hasattr(v, "isoformat"):
-                v = v.isoformat()
+            v = plain(c.value)
             if v is None and not fill and not c.has_style:
                 continue
             cells[c.coordinate] = {"v": v, "fill": fill,
                                    "border": [side(c.border.left), side(c.border.right), side(c.border.top), side(c.border.bottom)],
-                                   "f": c.data_type == "f"}
+                                   "f": c.data_type == "f",
+                                   "result": plain(results[ws.title][c.coordinate].value),
+                                   "format": c.number_format,
+                                   "font": [c.font.name, c.font.sz],
+                                   "align": [c.alignment.horizontal, c.alignment.vertical]}
     out["sheets"].append({"name": ws.title, "cells": cells})
 # Every cell element of every sheet part, by its namespace as an XML parser reads it.
 with zipfile.ZipFile(f) as z:
@@ -72,6 +83,9 @@ with zipfile.ZipFile(f) as z:
                     ns = el.tag[1:].split("}")[0] if el.tag.startswith("{") else ""
                     nss[ns] = nss.get(ns, 0) + 1
             out["ns"][n] = nss
+    # As the workbook part writes it: openpyxl reads a missing fullCalcOnLoad as set.
+    calc = ET.fromstring(z.read("xl/workbook.xml")).find("{%s}calcPr" % MAIN)
+    out["fullCalcOnLoad"] = calc is not None and calc.get("fullCalcOnLoad") in ("1", "true")
 print(json.dumps(out))
 )PY";
 
@@ -109,7 +123,8 @@ def table(t):
 out = {"paragraphs": [p.text for p in d.paragraphs],
        "texts": [text(p) for p in d.element.body.iter(W + "p")],
        "tables": [table(t) for t in d.tables],
-       "controls": [[[text(c) for c in children(r, "tc")] for r in children(t._tbl, "tr")] for t in d.tables]}
+       "controls": [[[text(c) for c in children(r, "tc")] for r in children(t._tbl, "tr")] for t in d.tables],
+       "controlIds": [el.get(W + "val") for el in d.element.body.iter(W + "id")]}
 print(json.dumps(out, ensure_ascii=False))
 )PY";
 
@@ -174,6 +189,27 @@ QJsonObject libroComoElPropio(const QString& xlsx)
 }
 
 QJsonObject documentoExterno(const QString& docx, QString* error) { return corre(kGuionDocumento, docx, error); }
+
+bool hayLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
+
+QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error)
+{
+    // A profile of its own: runs side by side don't share (and lock) one.
+    QTemporaryDir perfil;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(), QStringLiteral("--headless"),
+                                        QStringLiteral("--norestore"), QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), carpeta, archivo});
+    const bool termino = p.waitForFinished(600000);
+    const QString salida = QString::fromUtf8(p.readAll());
+    if (!termino) p.kill();
+    const QString destino = QDir(carpeta).filePath(QFileInfo(archivo).completeBaseName() + QLatin1Char('.') + formato.section(QLatin1Char(':'), 0, 0));
+    if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFileInfo::exists(destino)) {
+        if (error) *error = QStringLiteral("LibreOffice no convirtió '%1' a %2: %3").arg(archivo, formato, salida);
+        return QString();
+    }
+    return destino;
+}
 
 QString qpdfRevisa(const QString& pdf)
 {

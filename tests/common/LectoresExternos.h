@@ -8,9 +8,10 @@
 namespace kvtest {
 
 // A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v", "fill" (ARGB of a
-// solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula)}}}],
-// "ns": {sheet part: {namespace of its <c> elements: count}}}. Empty, with the reason in
-// *error, when it cannot be read.
+// solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula), "result" (the
+// stored value, as data_only=True reads it), "format" (number format), "font" [name, size],
+// "align" [horizontal, vertical]}}}], "ns": {sheet part: {namespace of its <c> elements: count}},
+// "fullCalcOnLoad"}. Empty, with the reason in *error, when it cannot be read.
 QJsonObject libroExterno(const QString& xlsx, QString* error = nullptr);
 // One cell of the 0-based sheet of libroExterno's answer (empty when the reader has none).
 QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref);
@@ -25,8 +26,15 @@ QJsonObject libroComoElPropio(const QString& xlsx);
 // A document as python-docx opens it: {"paragraphs": body paragraphs' texts as python-docx gives
 // them, "texts": every paragraph's text (fields included), "tables": python-docx's rows of cell
 // texts (null when it cannot lay a table out), "controls": each table's rows and cells with
-// content controls and custom XML looked through}.
+// content controls and custom XML looked through, "controlIds": the ids of the content controls}.
 QJsonObject documentoExterno(const QString& docx, QString* error = nullptr);
+
+// LibreOffice headless (soffice), when installed: tests that need it skip without it.
+bool hayLibreOffice();
+// The file converted by LibreOffice to the format ("csv", "pdf", "docx:MS Word 2007 XML"...) in
+// the folder, with a profile of its own; the converted file's path, empty (the reason in
+// *error) when LibreOffice failed.
+QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error = nullptr);
 
 // qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
 QString qpdfRevisa(const QString& pdf);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -264,6 +265,36 @@ TEST(DocxEditor, ContentControlsAndCustomXmlAreLookedThrough)
         EXPECT_EQ(propia, esperado[fila - 1]) << fila;
         EXPECT_EQ(filaExterna(externo, 1, fila), esperado[fila - 1]) << fila;
     }
+    // The controls copied with the rows have ids of their own: five then, three copies now.
+    QStringList ids;
+    for (const QJsonValue& id : externo.value("controlIds").toArray()) ids << id.toString();
+    EXPECT_EQ(ids.size(), 8) << ids.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(' ').toStdString();
+}
+
+// A merge field's name, whatever the blanks of its code: LibreOffice writes one, Word two and
+// a format switch; a name may come in quotes, after a switch, or end in a no-break space.
+TEST(DocxEditor, AMergeFieldIsNamedWhateverTheBlanksOfItsCode)
+{
+    const struct {
+        const char* codigo;
+        const char* nombre;
+    } casos[] = {
+        {" MERGEFIELD Fecha ", "Fecha"},
+        {" MERGEFIELD  Fecha  \\* MERGEFORMAT ", "Fecha"},
+        {"MERGEFIELD\tNo", "No"},
+        {" mergefield Oficio", "Oficio"},
+        {" MERGEFIELD  No\u00A0", "No"},
+        {" MERGEFIELD \"Fecha de oficio\" \\b \"Fecha: \" ", "Fecha de oficio"},
+        {" MERGEFIELD \\* MERGEFORMAT \\m Oficio ", "Oficio"},
+        {" MERGEFIELD \"Dice \\\"sí\\\"\"", "Dice \"sí\""},
+        {" PAGE \\* MERGEFORMAT ", ""},
+        {" REF Fecha ", ""},
+        {" MERGEFIELD ", ""},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DocxEditor::mergeFieldName(QString::fromUtf8(c.codigo)), QString::fromUtf8(c.nombre)) << c.codigo;
 }
 
 // Character references come back as characters, attributes in either quote are read, and a '>'

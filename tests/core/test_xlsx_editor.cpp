@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <tuple>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -136,9 +137,11 @@ namespace {
 
 // A workbook as a spreadsheet program writes one: its extension namespaces declared and marked
 // ignorable, row hints, a formula filled down (B1:B3) and a block filled down and across
-// (D1:E2) as shared formulas, and the calculation chain that lists them. The sheet's elements
-// carry a prefix of their own when `prefijo` is given.
-QString excelLikeBook(const QTemporaryDir& dir, const QString& nombre, const QString& prefijo = QString())
+// (D1:E2) as shared formulas, an array formula filling G1:G2, every result stored, and the
+// calculation chain that lists them. The sheet's elements carry a prefix of their own when
+// `prefijo` is given; `calculo` is what the workbook holds after its sheets.
+QString excelLikeBook(const QTemporaryDir& dir, const QString& nombre, const QString& prefijo = QString(),
+                      const QByteArray& calculo = "<calcPr calcId=\"191029\"/>")
 {
     const QString x = prefijo.isEmpty() ? QString() : prefijo + QLatin1Char(':');
     const QString xmlnsMain = prefijo.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefijo;
@@ -151,16 +154,17 @@ QString excelLikeBook(const QTemporaryDir& dir, const QString& nombre, const QSt
         "xmlns:xr=\"http://schemas.microsoft.com/office/spreadsheetml/2014/revision\" "
         "xmlns:xr2=\"http://schemas.microsoft.com/office/spreadsheetml/2015/revision2\" "
         "xmlns:xr3=\"http://schemas.microsoft.com/office/spreadsheetml/2016/revision3\" xr:uid=\"{00000000-0001-0000-0000-000000000000}\">"
-        "<%1dimension ref=\"A1:E3\"/><%1sheetViews><%1sheetView workbookViewId=\"0\"/></%1sheetViews>"
+        "<%1dimension ref=\"A1:G3\"/><%1sheetViews><%1sheetView workbookViewId=\"0\"/></%1sheetViews>"
         "<%1sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><%1sheetData>"
         "<%1row r=\"1\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><%1c r=\"A1\"><%1v>1</%1v></%1c>"
         "<%1c r=\"B1\"><%1f t=\"shared\" ref=\"B1:B3\" si=\"0\">A1*2</%1f><%1v>2</%1v></%1c>"
         "<%1c r=\"D1\"><%1f t=\"shared\" ref=\"D1:E2\" si=\"1\">A1+$A1+A$1</%1f><%1v>3</%1v></%1c>"
-        "<%1c r=\"E1\"><%1f t=\"shared\" si=\"1\"/><%1v>3</%1v></%1c></%1row>"
+        "<%1c r=\"E1\"><%1f t=\"shared\" si=\"1\"/><%1v>3</%1v></%1c>"
+        "<%1c r=\"G1\"><%1f t=\"array\" ref=\"G1:G2\">A1:A2*10</%1f><%1v>10</%1v></%1c></%1row>"
         "<%1row r='2' spans='1:5' x14ac:dyDescent='0.25'><%1c r='A2'><%1v>2</%1v></%1c>"
         "<%1c r=\"B2\"><%1f t=\"shared\" si=\"0\"/><%1v>4</%1v></%1c>"
         "<%1c r=\"D2\"><%1f t=\"shared\" si=\"1\"/><%1v>5</%1v></%1c>"
-        "<%1c r=\"E2\"><%1f t=\"shared\" si=\"1\"/><%1v>5</%1v></%1c></%1row>"
+        "<%1c r=\"E2\"><%1f t=\"shared\" si=\"1\"/><%1v>5</%1v></%1c><%1c r=\"G2\"><%1v>20</%1v></%1c></%1row>"
         "<%1row r=\"3\" spans=\"1:5\" x14ac:dyDescent=\"0.25\"><%1c r=\"A3\"><%1v>3</%1v></%1c>"
         "<%1c r=\"B3\"><%1f t=\"shared\" si=\"0\"/><%1v>6</%1v></%1c></%1row>"
         "<%1row r=\"5\" x14ac:dyDescent=\"0.25\"/>"
@@ -190,7 +194,7 @@ QString excelLikeBook(const QTemporaryDir& dir, const QString& nombre, const QSt
         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
         "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Vacia\" sheetId=\"2\" r:id=\"rId2\"/></sheets>"
-        "<calcPr calcId=\"191029\"/></workbook>";
+        + calculo + "</workbook>";
     const QByteArray wbRels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -349,4 +353,167 @@ TEST(XlsxEditor, SavingKeepsTheBooksPermissionsAndLeavesNoOtherFile)
     EXPECT_NE(despues.st_ino, antes.st_ino); // a new file put in place by one rename
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"permisos.xlsx"});
     EXPECT_EQ(XlsxReader(file).value(1, 1).toDouble(), 9);
+}
+
+// A changed value makes every stored formula result stale, on any sheet: each one goes (with
+// the cells an array formula fills), the formulas stay, and the book asks to be calculated when
+// opened, its calculation properties written in their place when it had none. A change of
+// style alone keeps them.
+TEST(XlsxEditor, AChangedValueDropsEveryStoredResultAndAsksForCalculation)
+{
+    const struct {
+        const char* caso;
+        int sheet, row, column;
+        bool value; // a value, or a fill alone
+        QByteArray calculo;
+    } casos[] = {
+        {"a value beside the formulas", 1, 1, 1, true, "<calcPr calcId=\"191029\"/>"},
+        {"a value on another sheet", 2, 1, 1, true, "<calcPr calcId=\"191029\"/>"},
+        {"a book without calculation properties", 1, 3, 1, true, "<extLst><ext uri=\"{1}\"/></extLst>"},
+        {"a fill alone", 1, 1, 1, false, "<calcPr calcId=\"191029\"/>"},
+    };
+    for (const auto& c : casos) {
+        QTemporaryDir dir;
+        const QString file = excelLikeBook(dir, QStringLiteral("libro.xlsx"), QString(), c.calculo);
+        XlsxEditor e(file);
+        ASSERT_TRUE(c.value ? e.setCell(c.sheet, c.row, c.column, 7) : e.setStyle(c.sheet, c.row, c.column, QColor(255, 255, 0), false)) << c.caso;
+        ASSERT_TRUE(e.save()) << c.caso << e.error().toStdString();
+
+        QString error;
+        const QJsonObject libro = kvtest::libroExterno(file, &error);
+        ASSERT_FALSE(libro.isEmpty()) << c.caso << error.toStdString();
+        EXPECT_EQ(libro.value("fullCalcOnLoad").toBool(), c.value) << c.caso;
+        const QHash<QString, QString> formulas = {{"B1", "=A1*2"}, {"B2", "=A2*2"}, {"B3", "=A3*2"}, {"D1", "=A1+$A1+A$1"},
+                                                  {"E1", "=B1+$A1+B$1"}, {"D2", "=A2+$A2+A$1"}, {"E2", "=B2+$A2+B$1"}};
+        const QHash<QString, double> resultados = {{"B1", 2}, {"B2", 4}, {"B3", 6}, {"D1", 3}, {"E1", 3}, {"D2", 5}, {"E2", 5}, {"G1", 10}, {"G2", 20}};
+        for (auto f = formulas.cbegin(); f != formulas.cend(); ++f)
+            EXPECT_EQ(kvtest::celdaExterna(libro, 0, f.key()).value("v").toString(), f.value()) << c.caso << " " << f.key().toStdString();
+        for (auto r = resultados.cbegin(); r != resultados.cend(); ++r) {
+            const QJsonValue resultado = kvtest::celdaExterna(libro, 0, r.key()).value("result");
+            if (c.value) EXPECT_TRUE(resultado.isNull() || resultado.isUndefined()) << c.caso << " " << r.key().toStdString() << " keeps " << resultado.toDouble();
+            else EXPECT_EQ(resultado.toDouble(), r.value()) << c.caso << " " << r.key().toStdString();
+        }
+        EXPECT_EQ(kvtest::celdaExterna(libro, 0, "A2").value("result").toDouble(), 2) << c.caso; // a plain value stays
+        // The workbook's own parts stay in their order: calcPr before extLst.
+        const QByteArray wb = kvtest::parteZip(file, "xl/workbook.xml");
+        if (c.value) {
+            EXPECT_TRUE(wb.contains("<calcPr") && (!wb.contains("<extLst") || wb.indexOf("<calcPr") < wb.indexOf("<extLst"))) << c.caso << wb.toStdString();
+        }
+        XlsxReader r(file);
+        EXPECT_EQ(r.value(2, 1).toDouble(), 2) << c.caso;
+    }
+}
+
+// Dates and times go in as serials with a date format, as the program's own workbooks write
+// them, over whatever the cell held; the cell's fill stays, and a book's format is reused.
+TEST(XlsxEditor, ADateGoesInAsASerialWithADateFormat)
+{
+    QTemporaryDir dir;
+    const QString file = editorTestBook(dir); // C3 holds a date already (dd/mm/yyyy)
+    const struct {
+        int row, column;
+        QVariant valor;
+        const char* externo; // as openpyxl gives it
+        const char* formato;
+    } casos[] = {
+        {3, 5, QDate(2026, 12, 24), "2026-12-24T00:00:00", "dd/mm/yyyy"},
+        {5, 4, QDate(2027, 1, 2), "2027-01-02T00:00:00", "dd/mm/yyyy"}, // over a text, a filled cell
+        {6, 2, QDateTime(QDate(2026, 12, 24), QTime(13, 30)), "2026-12-24T13:30:00", "dd/mm/yyyy hh:mm:ss"},
+        {6, 3, QTime(7, 45), "07:45:00", "hh:mm:ss"},
+    };
+    {
+        XlsxEditor e(file);
+        ASSERT_TRUE(e.setStyle(1, 5, 4, QColor(255, 255, 0), false));
+        for (const auto& c : casos) ASSERT_TRUE(e.setCell(1, c.row, c.column, c.valor));
+        ASSERT_TRUE(e.setCell(1, 6, 4, QDate())); // an invalid date empties the cell
+        ASSERT_TRUE(e.save()) << e.error().toStdString();
+    }
+    const QJsonObject libro = kvtest::libroComoElPropio(file);
+    for (const auto& c : casos) {
+        const QString ref = Xlsx::columnName(c.column) + QString::number(c.row);
+        const QJsonObject celda = kvtest::celdaExterna(libro, 0, ref);
+        EXPECT_EQ(celda.value("v").toString(), QString::fromLatin1(c.externo)) << ref.toStdString();
+        EXPECT_EQ(celda.value("format").toString(), QString::fromLatin1(c.formato)) << ref.toStdString();
+    }
+    EXPECT_EQ(kvtest::celdaExterna(libro, 0, "D5").value("fill").toString(), "FFFFFF00");
+    EXPECT_TRUE(kvtest::celdaExterna(libro, 0, "D6").value("v").isUndefined());
+    XlsxReader r(file);
+    EXPECT_EQ(r.value(3, 5).toDate(), QDate(2026, 12, 24));
+    EXPECT_EQ(r.value(3, 3).toDate(), QDate(2026, 3, 2));
+    const QByteArray styles = kvtest::parteZip(file, "xl/styles.xml");
+    EXPECT_EQ(styles.count("formatCode=\"dd/mm/yyyy\""), 1) << styles.toStdString();
+
+    // A book whose style sheet has no number formats of its own gets them in their place.
+    QTemporaryDir otro;
+    const QString sinFormatos = excelLikeBook(otro, QStringLiteral("sinformatos.xlsx"));
+    XlsxEditor e(sinFormatos);
+    ASSERT_TRUE(e.setCell(1, 3, 1, QDate(2026, 12, 24)));
+    ASSERT_TRUE(e.save()) << e.error().toStdString();
+    const QJsonObject externo = kvtest::libroExterno(sinFormatos);
+    EXPECT_EQ(kvtest::celdaExterna(externo, 0, "A3").value("v").toString(), "2026-12-24T00:00:00");
+    EXPECT_EQ(kvtest::celdaExterna(externo, 0, "A3").value("format").toString(), "dd/mm/yyyy");
+    EXPECT_EQ(XlsxReader(sinFormatos).value(3, 1).toDate(), QDate(2026, 12, 24));
+}
+
+namespace {
+
+// The book of the example: F4 and F5 with values, F6 = F4*2, F7 = SUM(F4:F5) in #,##0.00 and a
+// second sheet reading F7, as LibreOffice Calc keeps it (flat file).
+const char* const kLibroCalc = R"ods(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<number:number-style style:name="N1"><number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
+<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet>
+<table:table table:name="Captura">
+<table:table-row><table:table-cell table:number-columns-repeated="5"/><table:table-cell office:value-type="string"><text:p>Importe</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="6"/></table:table-row>
+<table:table-row><table:table-cell table:number-columns-repeated="5"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="10.25"/></table:table-row>
+<table:table-row><table:table-cell table:number-columns-repeated="5"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="1237.5"/></table:table-row>
+<table:table-row><table:table-cell table:number-columns-repeated="5"/><table:table-cell table:style-name="ce1" table:formula="of:=[.F4]*2" office:value-type="float" office:value="20.5"/></table:table-row>
+<table:table-row><table:table-cell table:number-columns-repeated="5"/><table:table-cell table:style-name="ce1" table:formula="of:=SUM([.F4:.F5])" office:value-type="float" office:value="1247.75"/></table:table-row>
+</table:table>
+<table:table table:name="Resumen">
+<table:table-row><table:table-cell table:style-name="ce1" table:formula="of:=[$Captura.F7]+1" office:value-type="float" office:value="1248.75"/></table:table-row>
+</table:table>
+</office:spreadsheet></office:body></office:document>
+)ods";
+
+} // namespace
+
+// The round trip that showed stale results: a book saved by LibreOffice, a value changed by the
+// editor, and the book opened again by LibreOffice shows the new results.
+TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    QTemporaryDir dir;
+    const QString fuente = dir.filePath("captura.fods");
+    {
+        QFile f(fuente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kLibroCalc);
+    }
+    QString error;
+    const QString libro = kvtest::libreOfficeConvierte(fuente, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.path(), &error);
+    ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
+    XlsxEditor e(libro);
+    ASSERT_TRUE(e.setCell(1, 4, 6, 1234.5)) << e.error().toStdString();
+    ASSERT_TRUE(e.save()) << e.error().toStdString();
+
+    const QJsonObject externo = kvtest::libroExterno(libro, &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(externo.value("fullCalcOnLoad").toBool());
+    for (const auto& [hoja, ref, formula] : {std::tuple{0, "F6", "=F4*2"}, std::tuple{0, "F7", "=SUM(F4:F5)"}, std::tuple{1, "A1", "=Captura!F7+1"}}) {
+        const QJsonObject celda = kvtest::celdaExterna(externo, hoja, QString::fromLatin1(ref));
+        EXPECT_EQ(celda.value("v").toString(), QString::fromLatin1(formula)) << ref;
+        EXPECT_TRUE(celda.value("result").isNull() || celda.value("result").isUndefined()) << ref << " keeps " << celda.value("result").toDouble();
+    }
+    // Comma-separated, UTF-8, English (US) numbers, each cell as shown.
+    const QString csv = kvtest::libreOfficeConvierte(libro, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), QDir(dir.path()).filePath("csv"), &error);
+    ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    for (const char* v : {"1,234.50", "1,237.50", "2,469.00", "2,472.00"}) EXPECT_TRUE(texto.contains(QString::fromLatin1(v))) << v << " in\n" << texto.toStdString();
 }

@@ -7,12 +7,14 @@
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "common/LectoresExternos.h"
+#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
 #include "core/tConfigEmpresa.h"
 #include "reports/hours/SemanalExtras.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -191,7 +193,22 @@ TEST_P(HorasSemanal, HojaConLasLineasImpresas)
     EXPECT_EQ(x.text(11, 2), QStringLiteral("2"));
     EXPECT_EQ(x.lastRow(), 11); // one row per printed line
     EXPECT_EQ(m_empleados, 2);
-    kvtest::libroComoElPropio(m_libro); // openpyxl reads the same cells
+    const QJsonObject libro = kvtest::libroComoElPropio(m_libro); // openpyxl reads the same cells
+    // The sheet's name, and the day headings in Arial 10, centred, at the bottom (the default
+    // a reader gives when none is written); the rest in the book's font.
+    const QJsonObject hoja = libro.value("sheets").toArray().at(0).toObject();
+    EXPECT_EQ(hoja.value("name").toString(), QStringLiteral("Reporte"));
+    for (int fila = 6; fila <= 8; ++fila)
+        for (int columna = 5; columna <= 11; ++columna) {
+            const QString ref = Xlsx::columnName(columna) + QString::number(fila);
+            const QJsonObject celda = kvtest::celdaExterna(libro, 0, ref);
+            EXPECT_EQ(celda.value("font").toArray(), (QJsonArray{"Arial", 10})) << ref.toStdString();
+            EXPECT_EQ(celda.value("align").toArray().at(0).toString(), QStringLiteral("center")) << ref.toStdString();
+            const QJsonValue vertical = celda.value("align").toArray().at(1);
+            EXPECT_TRUE(vertical.isNull() || vertical.toString() == QLatin1String("bottom")) << ref.toStdString();
+        }
+    EXPECT_EQ(kvtest::celdaExterna(libro, 0, "B6").value("font").toArray(), (QJsonArray{"Calibri", 11}));
+    EXPECT_EQ(kvtest::celdaExterna(libro, 0, "L6").value("align").toArray().at(0), QJsonValue());
 }
 
 TEST_P(HorasSemanal, UsuarioRestringidoYSinInformacion)

@@ -3,6 +3,7 @@
 #include "test_verif_fixture.h"
 
 #include "common/LectoresExternos.h"
+#include "common/PdfText.h"
 #include "common/ZipParte.h"
 #include "core/DocxEditor.h"
 #include "core/GlobalesArchivos.h"
@@ -103,6 +104,16 @@ protected:
         return o;
     }
     QString documento(const char* nombre) { return m_dir.filePath(QString::fromLatin1(nombre)); }
+    // The week's official letter, dated 9 March, into the named document.
+    VerificadorIncapacidades::Opciones751 carta(const char* nombre)
+    {
+        VerificadorIncapacidades::Opciones751 o = semana();
+        o.word = VerificadorIncapacidades::Oficio;
+        o.documento = documento(nombre);
+        o.fechaOficio = QDate(2026, 3, 9);
+        o.textoOficio = QStringLiteral("DRH/077/2026");
+        return o;
+    }
     QStringList abiertos;
 };
 
@@ -212,12 +223,8 @@ TEST_P(VerifIncapacidades751, TheOfficialLetterCountsTheEmployees)
     for (long e : {1, 2, 5}) incapacidad(e, 1, 1);
     VerificadorIncapacidades v;
     for (const auto& [empleados, listados] : {std::pair{"", "3"}, std::pair{"5", "1"}}) {
-        VerificadorIncapacidades::Opciones751 o = semana();
+        VerificadorIncapacidades::Opciones751 o = carta("oficio.DOCX");
         o.empleado = QString::fromLatin1(empleados);
-        o.word = VerificadorIncapacidades::Oficio;
-        o.documento = documento("oficio.DOCX");
-        o.fechaOficio = QDate(2026, 3, 9);
-        o.textoOficio = QStringLiteral("DRH/077/2026");
         ASSERT_TRUE(v.ReporteZeltamora(o));
         DocxEditor d;
         ASSERT_TRUE(d.open(documento("oficio.DOCX")));
@@ -244,6 +251,112 @@ TEST_P(VerifIncapacidades751, TheOfficialLetterCountsTheEmployees)
     EXPECT_TRUE(abiertos.isEmpty());
     EXPECT_FALSE(QFile::exists(documento("otro.docx")));
     EXPECT_TRUE(con(QStringLiteral("ALBA RUIZ ANA")).isEmpty());
+}
+
+namespace {
+
+// A complex field as a word processor writes it, its code in one piece.
+QString ziCampo(const QString& codigo, const QString& resultado)
+{
+    return QStringLiteral("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>"
+                          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>%2</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>")
+        .arg(codigo, resultado);
+}
+
+// The letter as LibreOffice Writer keeps it (flat file): the three fields and one the run has
+// no value for, each after its label.
+const char* const kCartaWriter = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:body><office:text>
+<text:p>Fecha: <text:database-display text:database-name="Cartas" text:table-name="Oficio" text:table-type="table" text:column-name="Fecha">&lt;Fecha&gt;</text:database-display></text:p>
+<text:p>Empleados listados: <text:database-display text:database-name="Cartas" text:table-name="Oficio" text:table-type="table" text:column-name="No">&lt;No&gt;</text:database-display></text:p>
+<text:p>Oficio: <text:database-display text:database-name="Cartas" text:table-name="Oficio" text:table-type="table" text:column-name="Oficio">&lt;Oficio&gt;</text:database-display></text:p>
+<text:p>Firma: <text:database-display text:database-name="Cartas" text:table-name="Oficio" text:table-type="table" text:column-name="Firma">&lt;Firma&gt;</text:database-display></text:p>
+</office:text></office:body></office:document>
+)";
+
+} // namespace
+
+// Fields written with one blank (LibreOffice), with two and a format switch (Word) or as a
+// simple field are all filled; a merge field the run has no value for stays and is named to
+// the user, in the letter and in the relation.
+TEST_P(VerifIncapacidades751, TheLetterIsFilledWhateverTheBlanksOfItsFieldsAndAFieldLeftIsNamed)
+{
+    for (long e : {1, 2, 5}) incapacidad(e, 1, 1);
+    ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio),
+                                    QStringLiteral("<w:p>") + ziCampo(QStringLiteral(" MERGEFIELD Fecha "), QStringLiteral("&lt;Fecha&gt;")) +
+                                        QStringLiteral("</w:p><w:p>") +
+                                        ziCampo(QStringLiteral(" MERGEFIELD  No  \\* MERGEFORMAT "), QStringLiteral("«No»")) +
+                                        QStringLiteral("</w:p><w:p><w:fldSimple w:instr=\"MERGEFIELD Oficio\"><w:r><w:t>&lt;Oficio&gt;</w:t></w:r></w:fldSimple></w:p><w:p>") +
+                                        ziCampo(QStringLiteral(" MERGEFIELD Firma "), QStringLiteral("&lt;Firma&gt;")) + QStringLiteral("</w:p><w:p>") +
+                                        ziCampo(QStringLiteral(" PAGE "), QStringLiteral("1")) + QStringLiteral("</w:p>")));
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = carta("oficio.docx");
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    QString error;
+    const QJsonObject externo = kvtest::documentoExterno(documento("oficio.docx"), &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    QStringList textos;
+    for (const QJsonValue& t : externo.value("texts").toArray()) textos << t.toString();
+    EXPECT_EQ(textos, (QStringList{"09/03/2026", "3", "DRH/077/2026", "<Firma>", "1"}));
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_EQ(boxes().prompts().last(),
+              QStringLiteral("Los siguientes campos de la plantilla no reciben valor y quedaron sin llenar en el documento de Word: «Firma»."));
+    EXPECT_EQ(abiertos, QStringList{documento("oficio.docx")}); // the letter is still handed over
+
+    // The relation fills its table only: a merge field in it is named too, once.
+    ASSERT_TRUE(kvtest::escribeDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Relacion),
+                                    QStringLiteral("<w:p>") + ziCampo(QStringLiteral(" MERGEFIELD Fecha "), QStringLiteral("«Fecha»")) +
+                                        ziCampo(QStringLiteral(" MERGEFIELD Fecha "), QStringLiteral("«Fecha»")) +
+                                        QStringLiteral("</w:p><w:tbl><w:tblPr/>") + ziFila(9) + ziFila(9) + ziFila(9) + QStringLiteral("</w:tbl>")));
+    o = semana();
+    o.word = VerificadorIncapacidades::Relacion;
+    o.documento = documento("relacion.docx");
+    const qsizetype antes = boxes().prompts().size();
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    ASSERT_EQ(boxes().prompts().size(), antes + 1);
+    EXPECT_EQ(boxes().prompts().last(),
+              QStringLiteral("Los siguientes campos de la plantilla no reciben valor y quedaron sin llenar en el documento de Word: «Fecha»."));
+}
+
+// A letter template saved by LibreOffice Writer, filled, and read back as LibreOffice prints it.
+TEST_P(VerifIncapacidades751, ALetterTemplateSavedByLibreOfficeIsFilled)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: tools/deps.sh lo instala";
+    // Made once for both engines: LibreOffice is slow to start.
+    static QTemporaryDir hechas;
+    static QString error;
+    static const QString plantilla = [] {
+        QFile f(hechas.filePath(QStringLiteral("carta.fodt")));
+        if (!f.open(QIODevice::WriteOnly)) return QString();
+        f.write(kCartaWriter);
+        f.close();
+        return kvtest::libreOfficeConvierte(f.fileName(), QStringLiteral("docx:MS Word 2007 XML"), hechas.path(), &error);
+    }();
+    ASSERT_FALSE(plantilla.isEmpty()) << error.toStdString();
+    const QString destino = VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio);
+    QFile::remove(destino);
+    ASSERT_TRUE(QFile::copy(plantilla, destino));
+
+    for (long e : {1, 2, 5}) incapacidad(e, 1, 1);
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = carta("oficio.docx");
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_TRUE(boxes().prompts().last().endsWith(QStringLiteral("«Firma».")));
+
+    QString fallo;
+    const QJsonObject externo = kvtest::documentoExterno(documento("oficio.docx"), &fallo);
+    ASSERT_FALSE(externo.isEmpty()) << fallo.toStdString();
+    QStringList textos;
+    for (const QJsonValue& t : externo.value("paragraphs").toArray()) textos << t.toString();
+    EXPECT_EQ(textos, (QStringList{"Fecha: 09/03/2026", "Empleados listados: 3", "Oficio: DRH/077/2026", "Firma: <Firma>"}));
+    const QString pdf = kvtest::libreOfficeConvierte(documento("oficio.docx"), QStringLiteral("pdf"), m_dir.filePath(QStringLiteral("pdf")), &fallo);
+    ASSERT_FALSE(pdf.isEmpty()) << fallo.toStdString();
+    const QString impreso = kvtest::pdfText(pdf).simplified();
+    for (const char* t : {"Fecha: 09/03/2026", "Empleados listados: 3", "Oficio: DRH/077/2026", "Firma: <Firma>"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t << " in " << impreso.toStdString();
+    for (const char* t : {"<Fecha>", "<No>", "<Oficio>"}) EXPECT_FALSE(impreso.contains(QString::fromUtf8(t))) << t;
 }
 
 TEST_P(VerifIncapacidades751, TheWindowOffersTheEditionsChecks)
