@@ -27,8 +27,8 @@ UT_IMPORTARTURNOS::UT_IMPORTARTURNOS(QWidget* parent) : QWidget(parent)
     connect(nTabStrip1, &nTabStrip::ResizeEvent, nTabStrip1, &nTabStrip::Resize);
 
     RtxtBox1 = b.texto(fraImp, {"", nText::ArchivoLeer, "Archivo de entrada"});
-    RtxtBox1->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
-    RtxtBox1->setDialogDefaultExt(QStringLiteral("xls"));
+    RtxtBox1->setDialogFilter(QStringLiteral("Archivos de excel (*.xlsx)|*.xlsx"));
+    RtxtBox1->setDialogDefaultExt(QStringLiteral("xlsx"));
     Command1 = b.boton(fraImp, {});
     Command1->setButtonStyle(ImportButton);
     connect(Command1, &nButton::Click, this, [this] { importar(); });

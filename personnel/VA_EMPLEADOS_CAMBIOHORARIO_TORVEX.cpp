@@ -109,8 +109,8 @@ void VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::construirTorvex()
 
     // The import tab.
     m_archivo = b.texto(f9, {"RtxtBox1", nText::ArchivoLeer, "Archivo de entrada", 1800, 120, 120, 9800});
-    m_archivo->setDialogFilter(QStringLiteral("Archivos de excel (*.xls;*.xlsx)|*.xls;*.xlsx"));
-    m_archivo->setDialogDefaultExt(QStringLiteral("xls"));
+    m_archivo->setDialogFilter(QStringLiteral("Archivos de excel (*.xlsx)|*.xlsx"));
+    m_archivo->setDialogDefaultExt(QStringLiteral("xlsx"));
     m_importar = b.boton(f9, {"nButton3", "Importar", 10100, 100, 1400, 380});
     connect(m_importar, &nButton::Click, this, &VA_EMPLEADOS_CAMBIOHORARIO_TORVEX::nButton3_Click);
     m_grid8 = b.rejilla(f9, QStringLiteral("nGrid8"), 120, 600, 12100, 2700,
