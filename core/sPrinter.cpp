@@ -3,8 +3,8 @@
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/VentanaVistaPrevia.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -16,12 +16,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QToolBar>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1053,6 +1052,24 @@ void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
     Traza(device, QSizeF(device->width(), device->height()), lienzo);
 }
 
+QImage sPrinter::ImagenPagina(int page, double dpi) const
+{
+    if (page < 0 || page >= Paginas() || dpi <= 0) return {};
+    QSizeF mm = pageSize().size(QPageSize::Millimeter);
+    if (m_orientation == 2) mm.transpose();
+    const double porMm = dpi / 25.4;
+    QImage img(qMax(1, qRound(mm.width() * porMm)), qMax(1, qRound(mm.height() * porMm)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(kMarginMm * porMm, kMarginMm * porMm);
+    LienzoPintor lienzo(nullptr, painter);
+    Traza(&img, QSizeF((mm.width() - 2 * kMarginMm) * porMm, (mm.height() - 2 * kMarginMm) * porMm), lienzo, page, page + 1);
+    return img;
+}
+
 void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo, int desde, int hasta) const
 {
     const QRectF area(QPointF(0, 0), tamano);
@@ -1279,27 +1296,29 @@ bool sPrinter::Imprimir(QPrinter* printer)
 void sPrinter::VistaPrevia()
 {
     if (m_pageOpen) closePage();
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
-    PreparaDispositivo(&printer);
-    QPrintPreviewDialog dlg(&printer);
-    dlg.setWindowTitle(m_titulo.trimmed().isEmpty() ? QStringLiteral("Vista preliminar") : m_titulo.trimmed());
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* prn) {
-        QPainter painter(prn);
-        Dibuja(prn, painter);
-    });
-    if (QToolBar* bar = dlg.findChild<QToolBar*>()) {
-        QAction* save = bar->addAction(QStringLiteral("Guardar como PDF"));
-        QObject::connect(save, &QAction::triggered, &dlg, [this, &dlg] {
-            const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
-            const QString path = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Guardar como PDF"),
-                                                              QDir::home().filePath(base + QStringLiteral(".pdf")),
-                                                              QStringLiteral("Documento PDF (*.pdf)"));
-            if (path.isEmpty()) return;
-            if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));
-        });
-    }
-    dlg.exec();
+    VentanaVistaPrevia::Documento doc;
+    doc.titulo = m_titulo.trimmed().isEmpty() ? QStringLiteral("Vista preliminar") : m_titulo.trimmed();
+    doc.paginas = Paginas();
+    doc.tamanoMm = pageSize().size(QPageSize::Millimeter);
+    if (m_orientation == 2) doc.tamanoMm.transpose();
+    doc.imagen = [this](int page, double dpi) { return ImagenPagina(page, dpi); };
+    doc.imprimir = [this](QWidget* padre) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
+        PreparaDispositivo(&printer);
+        QPrintDialog dialogo(&printer, padre);
+        if (dialogo.exec() != QDialog::Accepted) return;
+        if (!Imprimir(&printer)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Imprimir"));
+    };
+    doc.guardar = [this](QWidget* padre) {
+        const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        const QString path = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
+                                                          QStringLiteral("Documento PDF (*.pdf)"));
+        if (path.isEmpty()) return;
+        if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));
+    };
+    VentanaVistaPrevia ventana(std::move(doc));
+    ventana.exec();
 }
 
 namespace kv {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
@@ -163,6 +164,8 @@ public:
     // Draws every page on a paged device whose page layout was set by PreparaDispositivo.
     void Dibuja(QPagedPaintDevice* device, QPainter& painter) const;
     void PreparaDispositivo(QPagedPaintDevice* device) const;
+    // One page whole, margins included, as a picture of dpi dots per inch (the preview's page).
+    QImage ImagenPagina(int page, double dpi) const;
     // Where the laid-out pages are drawn: a painter, or the PDF writer of GuardarPDF.
     class Lienzo;
 

@@ -1,10 +1,11 @@
 // The printing component: character-column layout, pictures, paging with repeated headers and
-// footers, the page queries, the saved PDF read back as text and long documents kept out of
-// memory.
+// footers, the page queries, the saved PDF read back as text, long documents kept out of memory
+// and the preview.
 #include "common/LectoresExternos.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
 #include "core/Globales.h"
+#include "core/VentanaVistaPrevia.h"
 #include "core/sPrinter.h"
 
 #include <QColor>
@@ -14,6 +15,9 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -519,6 +523,55 @@ TEST_F(Printing, WithoutATemporaryFolderThePagesStayInMemory)
     const QStringList hojas = pdfPages(pdf("memoria.pdf"));
     ASSERT_EQ(hojas.size(), paginas);
     EXPECT_TRUE(hojas.last().contains(QRegularExpression(QStringLiteral("Renglón +%1 +de").arg(paginas * porPagina))));
+}
+
+// The preview draws the page it shows, and only that one: the page number box pages through the
+// document, the keys too, and the zoom redraws the page at its size.
+TEST(PrinterPreview, PagesThroughTheDocumentOnePageAtATime)
+{
+    sPrinter p;
+    QImage primera, ultima;
+    QString numero;
+    int paginaConTecla = -1;
+    QSize completa, doble;
+    sPrinter::setPreviewHandler([&](sPrinter& s) {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
+            if (!w) return;
+            auto* caja = w->findChild<QSpinBox*>(QStringLiteral("numero"));
+            auto* hoja = w->findChild<QLabel*>(QStringLiteral("hoja"));
+            numero = caja->text();
+            const QString capturas = qEnvironmentVariable("KRONVALE_CAPTURAS");
+            if (!capturas.isEmpty()) w->grab().save(QDir(capturas).filePath(QStringLiteral("vista-previa-pagina.png")));
+            primera = hoja->pixmap().toImage();
+            completa = hoja->pixmap().deviceIndependentSize().toSize();
+            caja->setValue(3);
+            ultima = hoja->pixmap().toImage();
+            QApplication::setActiveWindow(w); // shortcuts need an active window, which offscreen gives none
+            QTest::keyClick(w->focusWidget(), Qt::Key_PageUp);
+            paginaConTecla = w->pagina();
+            w->setZoom(200);
+            doble = hoja->pixmap().deviceIndependentSize().toSize();
+            QApplication::processEvents();
+            if (!capturas.isEmpty()) w->grab().save(QDir(capturas).filePath(QStringLiteral("vista-previa-200.png")));
+            w->close();
+        });
+        s.VistaPrevia();
+    });
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Vista preliminar de prueba"));
+    for (int i = 0; i < 150; ++i) p.ImprimeRenglon(i < 61 ? QStringLiteral("línea %1").arg(i) : QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM %1").arg(i));
+    p.TerminaReporte();
+    sPrinter::setPreviewHandler({});
+    ASSERT_EQ(p.Paginas(), 3);
+    EXPECT_EQ(numero, QStringLiteral("Página 1 de 3"));
+    ASSERT_FALSE(primera.isNull());
+    ASSERT_FALSE(ultima.isNull());
+    EXPECT_NE(primera, ultima);
+    EXPECT_EQ(paginaConTecla, 1);
+    // The whole letter page fits the window; at 200 % it is twice the page's size on screen.
+    EXPECT_NEAR(double(completa.width()) / completa.height(), 215.9 / 279.4, 0.02);
+    EXPECT_NEAR(doble.width(), 2 * 215.9 / 25.4 * QApplication::primaryScreen()->logicalDotsPerInchX(), 2);
 }
 
 TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
