@@ -339,12 +339,40 @@ QByteArray EscritorPdf::Fuente::programa() const
 
 // ---- the document ------------------------------------------------------------------------------
 
-EscritorPdf::EscritorPdf(const QPageLayout& layout, int resolution)
-    : m_layout(layout), m_escala(72.0 / qMax(1, resolution))
+EscritorPdf::EscritorPdf(QIODevice* out, const QPageLayout& layout, int resolution)
+    : m_out(out), m_layout(layout), m_escala(72.0 / qMax(1, resolution)), m_posiciones(5, 0)
 {
+    manda("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 EscritorPdf::~EscritorPdf() = default;
+
+int EscritorPdf::nuevoObjeto()
+{
+    m_posiciones.push_back(0);
+    return int(m_posiciones.size()) - 1;
+}
+
+void EscritorPdf::manda(const QByteArray& b)
+{
+    if (!m_ok) return;
+    m_ok = m_out->write(b) == b.size();
+    m_escrito += b.size();
+}
+
+void EscritorPdf::objeto(int n, const QByteArray& cuerpo)
+{
+    m_posiciones[size_t(n)] = m_escrito;
+    manda(QByteArray::number(n) + " 0 obj\n" + cuerpo + "\nendobj\n");
+}
+
+void EscritorPdf::flujo(int n, const QByteArray& dict, const QByteArray& datos)
+{
+    m_posiciones[size_t(n)] = m_escrito;
+    manda(QByteArray::number(n) + " 0 obj\n<< " + dict + " /Length " + QByteArray::number(datos.size()) + " >>\nstream\n");
+    manda(datos);
+    manda("\nendstream\nendobj\n");
+}
 
 void EscritorPdf::nuevaPagina()
 {
@@ -376,8 +404,18 @@ void EscritorPdf::cierraPagina()
 {
     finTexto();
     m_buf.append("Q\n");
-    m_paginas.append(comprime(m_buf));
     m_abierta = false;
+    const QRectF caja = m_layout.fullRectPoints();
+    QByteArray mediaBox = "[0 0 ";
+    num(mediaBox, caja.width());
+    mediaBox += ' ';
+    num(mediaBox, caja.height());
+    mediaBox += ']';
+    const int pagina = nuevoObjeto(), contenido = nuevoObjeto();
+    objeto(pagina, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " /Resources 4 0 R /Contents " +
+                       QByteArray::number(contenido) + " 0 R >>");
+    flujo(contenido, "/Filter /FlateDecode", comprime(m_buf));
+    m_paginas.append(pagina);
 }
 
 bool EscritorPdf::fuente(const QFont& font)
@@ -477,27 +515,33 @@ void EscritorPdf::imagen(const QRectF& target, const QImage& picture, const QStr
                           QString::number(picture.height());
     auto it = m_indiceImagen.constFind(clave);
     if (it == m_indiceImagen.constEnd()) {
-        Imagen im;
-        im.ancho = picture.width();
-        im.alto = picture.height();
+        // Written at once: a document of many pictures (a photo per ID card) keeps none of them.
+        const int ancho = picture.width(), alto = picture.height();
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
         QByteArray muestras;
-        muestras.reserve(qsizetype(im.ancho) * im.alto * 3);
-        for (int y = 0; y < im.alto; ++y) muestras.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(im.ancho) * 3);
-        im.datos = comprime(muestras);
+        muestras.reserve(qsizetype(ancho) * alto * 3);
+        for (int y = 0; y < alto; ++y) muestras.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(ancho) * 3);
+        QByteArray alfaComprimida;
         if (picture.hasAlphaChannel()) {
             const QImage alfa = picture.convertToFormat(QImage::Format_Alpha8);
             QByteArray a;
             bool transparente = false;
-            for (int y = 0; y < im.alto; ++y) {
+            for (int y = 0; y < alto; ++y) {
                 const char* fila = reinterpret_cast<const char*>(alfa.constScanLine(y));
-                for (int x = 0; x < im.ancho && !transparente; ++x) transparente = uchar(fila[x]) != 255;
-                a.append(fila, im.ancho);
+                for (int x = 0; x < ancho && !transparente; ++x) transparente = uchar(fila[x]) != 255;
+                a.append(fila, ancho);
             }
-            if (transparente) im.alfa = comprime(a);
+            if (transparente) alfaComprimida = comprime(a);
         }
+        const QByteArray medidas = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(ancho) + " /Height " +
+                                   QByteArray::number(alto) + " /BitsPerComponent 8 /Filter /FlateDecode";
+        const int o = nuevoObjeto();
+        const int mascara = alfaComprimida.isEmpty() ? 0 : nuevoObjeto();
+        flujo(o, medidas + " /ColorSpace /DeviceRGB" + (mascara ? " /SMask " + QByteArray::number(mascara) + " 0 R" : QByteArray()),
+              comprime(muestras));
+        if (mascara) flujo(mascara, medidas + " /ColorSpace /DeviceGray", alfaComprimida);
         it = m_indiceImagen.insert(clave, int(m_imagenes.size()));
-        m_imagenes.append(std::move(im));
+        m_imagenes.append(o);
     }
     abre();
     finTexto();
@@ -508,7 +552,7 @@ void EscritorPdf::imagen(const QRectF& target, const QImage& picture, const QStr
     m_buf.append(" Do Q\n");
 }
 
-bool EscritorPdf::escribe(QIODevice* out)
+bool EscritorPdf::termina()
 {
     if (m_abierta) cierraPagina();
     if (m_paginas.isEmpty()) {
@@ -516,65 +560,15 @@ bool EscritorPdf::escribe(QIODevice* out)
         cierraPagina();
     }
 
-    // Object numbers: catalogue, page tree, information, shared resources, then the fonts (five
-    // objects each), the pictures (one or two) and the pages (two).
-    int siguiente = 5;
-    std::vector<int> objFuente(m_fuentes.size(), 0);
-    for (size_t i = 0; i < m_fuentes.size(); ++i)
-        if (std::any_of(m_fuentes[i]->uso.begin(), m_fuentes[i]->uso.end(), [](char16_t u) { return u != 0; })) {
-            objFuente[i] = siguiente;
-            siguiente += 5;
-        }
-    std::vector<int> objImagen;
-    for (const Imagen& im : m_imagenes) {
-        objImagen.push_back(siguiente);
-        siguiente += im.alfa.isEmpty() ? 1 : 2;
-    }
-    const int primeraPagina = siguiente;
-    const int total = primeraPagina + 2 * int(m_paginas.size());
-
-    std::vector<qint64> posiciones(size_t(total), 0);
-    qint64 escrito = 0;
-    bool ok = true;
-    auto manda = [&](const QByteArray& b) {
-        if (!ok) return;
-        ok = out->write(b) == b.size();
-        escrito += b.size();
-    };
-    auto objeto = [&](int n, const QByteArray& cuerpo) {
-        posiciones[size_t(n)] = escrito;
-        manda(QByteArray::number(n) + " 0 obj\n" + cuerpo + "\nendobj\n");
-    };
-    auto flujo = [&](int n, QByteArray dict, const QByteArray& datos) {
-        posiciones[size_t(n)] = escrito;
-        manda(QByteArray::number(n) + " 0 obj\n<< " + dict + " /Length " + QByteArray::number(datos.size()) + " >>\nstream\n");
-        manda(datos);
-        manda("\nendstream\nendobj\n");
-    };
-
-    manda("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    objeto(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    QByteArray kids;
-    for (int i = 0; i < m_paginas.size(); ++i) kids += QByteArray::number(primeraPagina + 2 * i) + " 0 R ";
-    objeto(2, "<< /Type /Pages /Kids [ " + kids + "] /Count " + QByteArray::number(m_paginas.size()) + " >>");
-    QByteArray info = "<< /Producer " + textoPdf(QStringLiteral("Kronvale"));
-    if (!m_titulo.isEmpty()) info += " /Title " + textoPdf(m_titulo);
-    if (!m_creador.isEmpty()) info += " /Creator " + textoPdf(m_creador);
-    info += " /CreationDate (D:" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>";
-    objeto(3, info);
-    QByteArray recursos = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font << ";
-    for (size_t i = 0; i < m_fuentes.size(); ++i)
-        if (objFuente[i]) recursos += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(objFuente[i]) + " 0 R ";
-    recursos += ">> /XObject << ";
-    for (int i = 0; i < m_imagenes.size(); ++i)
-        recursos += "/Im" + QByteArray::number(i) + ' ' + QByteArray::number(objImagen[size_t(i)]) + " 0 R ";
-    objeto(4, recursos + ">> >>");
-
+    // The fonts, five objects each, cut to the glyphs the pages drew.
     int etiqueta = 0;
+    QByteArray recursosFuentes;
     for (size_t i = 0; i < m_fuentes.size(); ++i) {
-        if (!objFuente[i]) continue;
         const Fuente& f = *m_fuentes[i];
-        const int o = objFuente[i];
+        if (std::none_of(f.uso.begin(), f.uso.end(), [](char16_t u) { return u != 0; })) continue;
+        const int o = nuevoObjeto();
+        for (int k = 1; k < 5; ++k) nuevoObjeto();
+        recursosFuentes += "/F" + QByteArray::number(qulonglong(i)) + ' ' + QByteArray::number(o) + " 0 R ";
         // A subset's name starts with six capitals of its own.
         QByteArray tag(6, 'A');
         for (int k = 5, v = etiqueta++; k >= 0 && v; --k, v /= 26) tag[k] = char('A' + v % 26);
@@ -621,34 +615,30 @@ bool EscritorPdf::escribe(QIODevice* out)
                   mapa + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend");
     }
 
-    for (int i = 0; i < m_imagenes.size(); ++i) {
-        const Imagen& im = m_imagenes[i];
-        const int o = objImagen[size_t(i)];
-        const QByteArray medidas = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(im.ancho) + " /Height " +
-                                   QByteArray::number(im.alto) + " /BitsPerComponent 8 /Filter /FlateDecode";
-        flujo(o, medidas + " /ColorSpace /DeviceRGB" + (im.alfa.isEmpty() ? QByteArray() : " /SMask " + QByteArray::number(o + 1) + " 0 R"),
-              im.datos);
-        if (!im.alfa.isEmpty()) flujo(o + 1, medidas + " /ColorSpace /DeviceGray", im.alfa);
-    }
+    QByteArray recursos = "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " + recursosFuentes + ">> /XObject << ";
+    for (int i = 0; i < m_imagenes.size(); ++i) recursos += "/Im" + QByteArray::number(i) + ' ' + QByteArray::number(m_imagenes[i]) + " 0 R ";
+    objeto(4, recursos + ">> >>");
+    QByteArray info = "<< /Producer " + textoPdf(QStringLiteral("Kronvale"));
+    if (!m_titulo.isEmpty()) info += " /Title " + textoPdf(m_titulo);
+    if (!m_creador.isEmpty()) info += " /Creator " + textoPdf(m_creador);
+    info += " /CreationDate (D:" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>";
+    objeto(3, info);
+    QByteArray kids;
+    for (int pagina : m_paginas) kids += QByteArray::number(pagina) + " 0 R ";
+    objeto(2, "<< /Type /Pages /Kids [ " + kids + "] /Count " + QByteArray::number(m_paginas.size()) + " >>");
+    objeto(1, "<< /Type /Catalog /Pages 2 0 R >>");
 
-    const QRectF caja = m_layout.fullRectPoints();
-    QByteArray mediaBox = "[0 0 ";
-    num(mediaBox, caja.width());
-    mediaBox += ' ';
-    num(mediaBox, caja.height());
-    mediaBox += ']';
-    for (int i = 0; i < m_paginas.size(); ++i) {
-        const int o = primeraPagina + 2 * i;
-        objeto(o, "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " /Resources 4 0 R /Contents " +
-                      QByteArray::number(o + 1) + " 0 R >>");
-        flujo(o + 1, "/Filter /FlateDecode", m_paginas[i]);
-        m_paginas[i] = QByteArray();
-    }
-
-    const qint64 xref = escrito;
+    const qint64 xref = m_escrito;
+    const int total = int(m_posiciones.size());
     QByteArray tabla = "xref\n0 " + QByteArray::number(total) + "\n0000000000 65535 f \n";
-    for (int n = 1; n < total; ++n) tabla += QByteArray::number(posiciones[size_t(n)]).rightJustified(10, '0') + " 00000 n \n";
+    for (int n = 1; n < total; ++n) {
+        tabla += QByteArray::number(m_posiciones[size_t(n)]).rightJustified(10, '0') + " 00000 n \n";
+        if (tabla.size() >= 64 * 1024) {
+            manda(tabla);
+            tabla.clear();
+        }
+    }
     manda(tabla + "trailer\n<< /Size " + QByteArray::number(total) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
           QByteArray::number(xref) + "\n%%EOF\n");
-    return ok;
+    return m_ok;
 }

@@ -5,6 +5,11 @@
 // listing of a thousand pages is written in a small part of the time that drawing it glyph by
 // glyph through a paint engine takes.
 //
+// The document goes out as it is made: each page is written the moment it is finished, and a
+// picture the first time it is drawn; what the pages share (the fonts, cut to the glyphs used,
+// and the page tree) follows at the end. Memory stays that of one page however long the
+// document.
+//
 // Coordinates are the units of a paint device of `resolution` dots per inch whose origin is the
 // top-left corner of the printable area of the page layout, y growing downwards: what a QPainter
 // on a QPdfWriter of that layout and resolution would receive.
@@ -24,7 +29,8 @@ class QImage;
 
 class EscritorPdf {
 public:
-    EscritorPdf(const QPageLayout& layout, int resolution);
+    // Writes into out, which must stay open until termina().
+    EscritorPdf(QIODevice* out, const QPageLayout& layout, int resolution);
     ~EscritorPdf();
     EscritorPdf(const EscritorPdf&) = delete;
     EscritorPdf& operator=(const EscritorPdf&) = delete;
@@ -47,20 +53,22 @@ public:
     // A picture fills target; pictures with the same key are stored once.
     void imagen(const QRectF& target, const QImage& picture, const QString& key);
 
-    // Writes the document, once; false when out could not take it all.
-    bool escribe(QIODevice* out);
+    // Ends the document, once; false when out could not take all of it.
+    bool termina();
 
 private:
     struct Fuente;
-    struct Imagen {
-        QByteArray datos, alfa; // compressed RGB samples, compressed alpha (empty when opaque)
-        int ancho = 0, alto = 0;
-    };
-
     void abre();
     void cierraPagina();
     void finTexto();
+    // Object numbers are given in the order objects are written; 1 to 4 are the catalogue, the
+    // page tree, the information and the shared resources, written last.
+    int nuevoObjeto();
+    void manda(const QByteArray& b);
+    void objeto(int n, const QByteArray& cuerpo);
+    void flujo(int n, const QByteArray& dict, const QByteArray& datos);
 
+    QIODevice* m_out;
     QPageLayout m_layout;
     double m_escala; // points per device unit
     QString m_titulo, m_creador;
@@ -68,9 +76,12 @@ private:
     QHash<QString, int> m_indiceFuente; // face and style -> index in m_fuentes (-1: not embeddable)
     int m_fuente = -1;
     double m_tamano = 0; // pixel size of the current font
-    QList<Imagen> m_imagenes;
-    QHash<QString, int> m_indiceImagen;
-    QList<QByteArray> m_paginas; // compressed content of the finished pages
+    QList<int> m_imagenes;              // object number of each picture written
+    QHash<QString, int> m_indiceImagen; // picture key -> index in m_imagenes
+    QList<int> m_paginas;               // object number of each page written
+    std::vector<qint64> m_posiciones;   // where each object starts in out (0: not written)
+    qint64 m_escrito = 0;
+    bool m_ok = true;
     QByteArray m_buf; // content of the open page
     bool m_abierta = false;
     bool m_enTexto = false;

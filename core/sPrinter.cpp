@@ -3,8 +3,8 @@
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/VentanaVistaPrevia.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -16,12 +16,13 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QToolBar>
+#include <QTemporaryFile>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -98,8 +99,230 @@ QString monoFamily()
 
 } // namespace
 
-sPrinter::sPrinter() = default;
+// ---- the spool of finished pages ------------------------------------------------------------
+
+namespace {
+
+// A page's bytes in the spool: counts in 7-bit groups, other numbers as they lie in memory,
+// texts in UTF-16 after their length.
+void ponNumero(QByteArray& b, quint32 v)
+{
+    while (v >= 0x80) {
+        b.append(char(v | 0x80));
+        v >>= 7;
+    }
+    b.append(char(v));
+}
+
+template <typename T>
+void ponCrudo(QByteArray& b, T v)
+{
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void ponTexto(QByteArray& b, const QString& s)
+{
+    ponNumero(b, quint32(s.size()));
+    b.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+}
+
+// Reads back what the pon* functions wrote; ok() turns false past the end.
+class Lector {
+public:
+    explicit Lector(const QByteArray& b) : m_p(b.constData()), m_fin(b.constData() + b.size()) {}
+    bool ok() const { return m_ok; }
+    quint32 numero()
+    {
+        quint32 v = 0;
+        for (int corrimiento = 0; corrimiento < 35; corrimiento += 7) {
+            if (m_p >= m_fin) return falla();
+            const uchar c = uchar(*m_p++);
+            v |= quint32(c & 0x7F) << corrimiento;
+            if (!(c & 0x80)) return v;
+        }
+        return falla();
+    }
+    template <typename T>
+    T crudo()
+    {
+        T v{};
+        if (m_fin - m_p < qsizetype(sizeof v)) {
+            m_ok = false;
+            return v;
+        }
+        std::memcpy(&v, m_p, sizeof v);
+        m_p += sizeof v;
+        return v;
+    }
+    QString texto()
+    {
+        const qsizetype n = numero(), bytes = n * qsizetype(sizeof(QChar));
+        if (m_fin - m_p < bytes) {
+            falla();
+            return {};
+        }
+        QString s(n, Qt::Uninitialized);
+        std::memcpy(s.data(), m_p, size_t(bytes));
+        m_p += bytes;
+        return s;
+    }
+
+private:
+    quint32 falla()
+    {
+        m_ok = false;
+        m_p = m_fin;
+        return 0;
+    }
+    const char* m_p;
+    const char* m_fin;
+    bool m_ok = true;
+};
+
+// Pages up to this many bytes stay in memory; past it they go to the spool file.
+constexpr qsizetype kColaEnMemoria = 1 << 20;
+
+} // namespace
+
+// The finished pages of the document, in order. The first ones stay in memory; once they pass
+// kColaEnMemoria they are moved to a file in the temporary folder, and so is every later batch.
+// Without a file (none could be made or written) they simply stay in memory.
+class sPrinter::Hojas {
+public:
+    int cuenta() const { return int(m_inicios.size()); }
+
+    void agrega(const Page& p)
+    {
+        m_inicios.append(m_enArchivo + m_cola.size());
+        const Item vacio;
+        QByteArray& b = m_cola;
+        for (int v : {p.number, p.totalLines, p.headTop, p.bodyTop, p.footTop + 1, p.bodyLines, int(p.items.size()), int(p.graphics.size())})
+            ponNumero(b, quint32(v));
+        for (const Item& it : p.items) {
+            // Most fields sit on whole columns in the base font at its width.
+            const bool entera = it.col >= 0 && it.col < 65536 && it.col == std::floor(it.col);
+            const bool escala = it.hscale != vacio.hscale, familia = !it.family.isEmpty() || it.pointSize != vacio.pointSize;
+            ponNumero(b, quint32(it.align) | (it.bold ? 4u : 0u) | (it.underline ? 8u : 0u) | (entera ? 16u : 0u) | (escala ? 32u : 0u) |
+                             (familia ? 64u : 0u));
+            ponNumero(b, quint32(it.line));
+            if (entera) ponNumero(b, quint32(it.col));
+            else ponCrudo(b, it.col);
+            if (escala) ponCrudo(b, it.hscale);
+            if (familia) {
+                ponTexto(b, it.family);
+                ponCrudo(b, it.pointSize);
+            }
+            ponTexto(b, it.text);
+        }
+        for (const Graphic& g : p.graphics) {
+            ponNumero(b, quint32(g.kind) | (g.distort ? 4u : 0u));
+            for (double v : {g.x, g.y, g.w, g.h, g.pen}) ponCrudo(b, v);
+            ponTexto(b, g.file);
+        }
+        if (m_cola.size() >= kColaEnMemoria) vuelca();
+    }
+
+    // Page i as it was added; false when its bytes could not be read back.
+    bool lee(int i, Page& p)
+    {
+        const qint64 desde = m_inicios[i], hasta = i + 1 < m_inicios.size() ? m_inicios[i + 1] : m_enArchivo + m_cola.size();
+        QByteArray b;
+        if (desde >= m_enArchivo) {
+            b = QByteArray::fromRawData(m_cola.constData() + (desde - m_enArchivo), qsizetype(hasta - desde));
+        } else {
+            if (!m_archivo->seek(desde)) return false;
+            b = m_archivo->read(hasta - desde);
+            if (b.size() != hasta - desde) return false;
+        }
+        Lector l(b);
+        p = Page();
+        p.number = int(l.numero());
+        p.totalLines = int(l.numero());
+        p.headTop = int(l.numero());
+        p.bodyTop = int(l.numero());
+        p.footTop = int(l.numero()) - 1;
+        p.bodyLines = int(l.numero());
+        const quint32 items = l.numero(), graficos = l.numero();
+        for (quint32 k = 0; k < items && l.ok(); ++k) {
+            Item it;
+            const quint32 marcas = l.numero();
+            it.align = Align(marcas & 3);
+            it.bold = marcas & 4;
+            it.underline = marcas & 8;
+            it.line = int(l.numero());
+            it.col = (marcas & 16) ? double(l.numero()) : l.crudo<double>();
+            if (marcas & 32) it.hscale = l.crudo<double>();
+            if (marcas & 64) {
+                it.family = l.texto();
+                it.pointSize = l.crudo<double>();
+            }
+            it.text = l.texto();
+            p.items.append(std::move(it));
+        }
+        for (quint32 k = 0; k < graficos && l.ok(); ++k) {
+            Graphic g;
+            const quint32 marcas = l.numero();
+            g.kind = Graphic::Kind(marcas & 3);
+            g.distort = marcas & 4;
+            g.x = l.crudo<double>();
+            g.y = l.crudo<double>();
+            g.w = l.crudo<double>();
+            g.h = l.crudo<double>();
+            g.pen = l.crudo<double>();
+            g.file = l.texto();
+            p.graphics.append(std::move(g));
+        }
+        return l.ok();
+    }
+
+private:
+    // The pages in memory to the end of the file; they stay in memory when that fails.
+    void vuelca()
+    {
+        if (m_sinArchivo) return;
+        if (!m_archivo) {
+            m_archivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("kronvale-reporte-XXXXXX")));
+            if (!m_archivo->open()) {
+                m_archivo.reset();
+                m_sinArchivo = true;
+                return;
+            }
+        }
+        if (!m_archivo->seek(m_enArchivo) || m_archivo->write(m_cola) != m_cola.size() || !m_archivo->flush()) {
+            // A full disk: what went in is dropped, and the pages stay in memory from here on.
+            m_archivo->resize(m_enArchivo);
+            m_sinArchivo = true;
+            return;
+        }
+        m_enArchivo += m_cola.size();
+        m_cola.clear();
+    }
+
+    QList<qint64> m_inicios; // where each page starts, counted over the file and then m_cola
+    std::unique_ptr<QTemporaryFile> m_archivo;
+    qint64 m_enArchivo = 0; // bytes in the file
+    QByteArray m_cola;      // the pages after them
+    bool m_sinArchivo = false;
+};
+
+sPrinter::sPrinter() : m_hojas(std::make_unique<Hojas>()) {}
 sPrinter::~sPrinter() = default;
+
+int sPrinter::Paginas() const
+{
+    return m_hojas->cuenta() + (m_pageOpen ? 1 : 0);
+}
+
+sPrinter::Page sPrinter::pagina(int index) const
+{
+    if (m_pageOpen && index == m_hojas->cuenta()) return m_page;
+    Page p;
+    if (index >= 0 && index < m_hojas->cuenta() && !m_hojas->lee(index, p)) {
+        p = Page();
+        m_errorLectura = true;
+    }
+    return p;
+}
 
 void sPrinter::setPreviewHandler(PreviewHandler handler)
 {
@@ -121,7 +344,10 @@ void sPrinter::resetDocument()
     m_encabezados.clear();
     for (QString& p : m_pies) p.clear();
     m_cells.clear();
-    m_pages.clear();
+    m_hojas = std::make_unique<Hojas>();
+    m_page = Page();
+    m_extension = 0;
+    m_errorLectura = false;
     m_pageOpen = m_lineDirty = m_terminado = m_cancelado = false;
     m_line = 0;
     m_pos = 0;
@@ -142,7 +368,7 @@ void sPrinter::IniciaReporte(bool, bool, bool)
 void sPrinter::TerminaReporte()
 {
     if (m_pageOpen) closePage();
-    if (m_pages.isEmpty()) { // a report without rows still prints its header
+    if (m_hojas->cuenta() == 0) { // a report without rows still prints its header
         openPage();
         closePage();
     }
@@ -306,7 +532,7 @@ void sPrinter::openPage()
     for (const auto& h : m_encabezados) addHeaderLine(p, line++, h.first, h.second);
     p.bodyTop = line;
     p.bodyLines = qMax(1, p.totalLines - line - footerLineCount());
-    m_pages.append(p);
+    m_page = std::move(p);
     m_pageOpen = true;
     m_line = 0;
     m_pos = 0;
@@ -316,11 +542,15 @@ void sPrinter::openPage()
 void sPrinter::closePage()
 {
     if (!m_pageOpen) return;
-    Page& p = m_pages.last();
+    Page& p = m_page;
     const int reserved = footerLineCount();
     if (reserved > 0) p.footTop = p.totalLines - reserved + 1;
     for (int i = 0; i < 3; ++i)
         if (!m_pies[i].isEmpty()) p.items.append({p.totalLines - reserved + 1 + i, 0, m_pies[i]});
+    // The page leaves memory; only the widest line is kept, for the grid of a fitted document.
+    m_extension = qMax(m_extension, extension(p));
+    m_hojas->agrega(p);
+    m_page = Page();
     m_pageOpen = false;
     m_line = 0;
     m_pos = 0;
@@ -345,7 +575,7 @@ void sPrinter::SaltoLinea(int n)
         ++m_line;
         m_pos = 0;
         m_lineDirty = false;
-        if (m_line >= m_pages.last().bodyLines) { // feeds past the page end are not carried over
+        if (m_line >= m_page.bodyLines) { // feeds past the page end are not carried over
             closePage();
             break;
         }
@@ -354,7 +584,7 @@ void sPrinter::SaltoLinea(int n)
 
 int sPrinter::LineasRestantes() const
 {
-    if (m_pageOpen) return m_pages.last().bodyLines - m_line;
+    if (m_pageOpen) return m_page.bodyLines - m_line;
     return qMax(1, linesPerPage() - headerLineCount() - footerLineCount());
 }
 
@@ -370,12 +600,12 @@ void sPrinter::put(const QString& text, double at)
     ensurePage();
     const QString t = clean(text);
     if (!t.trimmed().isEmpty()) {
-        Item it(m_pages.last().bodyTop + m_line, at, t, AtColumn, m_bold);
+        Item it(m_page.bodyTop + m_line, at, t, AtColumn, m_bold);
         it.underline = m_underline;
         it.hscale = m_hscale;
         it.family = m_family;
         it.pointSize = m_pointSize;
-        m_pages.last().items.append(std::move(it));
+        m_page.items.append(std::move(it));
     }
     m_pos = at + t.size() * m_hscale;
     m_lineDirty = true;
@@ -603,7 +833,7 @@ void sPrinter::ImprimeImagen(const QString& file, double left, double top, doubl
     g.w = width;
     g.h = height;
     g.distort = distort;
-    m_pages.last().graphics.append(g);
+    m_page.graphics.append(g);
 }
 
 void sPrinter::Linea(double x1, double y1, double x2, double y2, double penWidthMm)
@@ -616,7 +846,7 @@ void sPrinter::Linea(double x1, double y1, double x2, double y2, double penWidth
     g.w = x2 - x1;
     g.h = y2 - y1;
     g.pen = penWidthMm;
-    m_pages.last().graphics.append(g);
+    m_page.graphics.append(g);
 }
 
 void sPrinter::Rectangulo(double left, double top, double width, double height, double penWidthMm)
@@ -629,32 +859,35 @@ void sPrinter::Rectangulo(double left, double top, double width, double height, 
     g.w = width;
     g.h = height;
     g.pen = penWidthMm;
-    m_pages.last().graphics.append(g);
+    m_page.graphics.append(g);
 }
 
 // ---- output -----------------------------------------------------------------------------------
 
-double sPrinter::maxExtent() const
+double sPrinter::extension(const Page& p)
 {
     double widest = 0;
-    for (const Page& p : m_pages) {
-        QHash<int, double> lineEnd, edge;
-        for (const Item& it : p.items) {
-            const double len = it.text.size() * it.hscale;
-            if (it.align == AtColumn) lineEnd[it.line] = qMax(lineEnd.value(it.line), it.col + len);
-            else edge[it.line] = qMax(edge.value(it.line), len);
-        }
-        for (auto i = lineEnd.cbegin(); i != lineEnd.cend(); ++i)
-            widest = qMax(widest, i.value() + (edge.contains(i.key()) ? edge.value(i.key()) + 2 : 0));
-        for (auto i = edge.cbegin(); i != edge.cend(); ++i) widest = qMax(widest, i.value());
+    QHash<int, double> lineEnd, edge;
+    for (const Item& it : p.items) {
+        const double len = it.text.size() * it.hscale;
+        if (it.align == AtColumn) lineEnd[it.line] = qMax(lineEnd.value(it.line), it.col + len);
+        else edge[it.line] = qMax(edge.value(it.line), len);
     }
+    for (auto i = lineEnd.cbegin(); i != lineEnd.cend(); ++i)
+        widest = qMax(widest, i.value() + (edge.contains(i.key()) ? edge.value(i.key()) + 2 : 0));
+    for (auto i = edge.cbegin(); i != edge.cend(); ++i) widest = qMax(widest, i.value());
     return widest;
+}
+
+double sPrinter::maxExtent() const
+{
+    return m_pageOpen ? qMax(m_extension, extension(m_page)) : m_extension;
 }
 
 QStringList sPrinter::TextoPagina(int page) const
 {
-    if (page < 0 || page >= m_pages.size()) return {};
-    const Page& p = m_pages[page];
+    if (page < 0 || page >= Paginas()) return {};
+    const Page p = pagina(page);
     const double widthIn = printableCm().width() / 2.54;
     const int cols = m_cpi > 0 ? int(widthIn * m_cpi) : qMax(int(widthIn * kDefaultCpi), int(std::ceil(maxExtent())));
     QStringList lines(p.totalLines);
@@ -675,8 +908,8 @@ QStringList sPrinter::TextoPagina(int page) const
 
 QList<sPrinter::Campo> sPrinter::CamposPagina(int page) const
 {
-    if (page < 0 || page >= m_pages.size()) return {};
-    const Page& p = m_pages[page];
+    if (page < 0 || page >= Paginas()) return {};
+    const Page p = pagina(page);
     QSizeF pt = pageSize().size(QPageSize::Point);
     if (m_orientation == 2) pt.transpose();
     const double margin = kMarginMm / 25.4 * 72.0;
@@ -721,7 +954,10 @@ void sPrinter::PreparaDispositivo(QPagedPaintDevice* device) const
 class sPrinter::Lienzo {
 public:
     virtual ~Lienzo() = default;
-    virtual void pagina(int index) = 0;
+    // A page starts; primera: the first one drawn.
+    virtual void pagina(bool primera) = 0;
+    // False once the surface cannot take more: the drawing stops there.
+    virtual bool sigue() const { return true; }
     // The font of the texts that follow and its metrics on the device.
     virtual void fuente(const QFont& font, const QFontMetricsF& metrics) = 0;
     virtual void texto(const QPointF& baseline, const QString& text, double hscale) = 0;
@@ -735,10 +971,11 @@ namespace {
 // Draws with a painter: the preview, the printer, and the PDF when the writer cannot.
 class LienzoPintor final : public sPrinter::Lienzo {
 public:
+    // device: where a page after the first is started; none for a single picture.
     LienzoPintor(QPagedPaintDevice* device, QPainter& painter) : m_device(device), m_painter(painter) {}
-    void pagina(int index) override
+    void pagina(bool primera) override
     {
-        if (index > 0) m_device->newPage();
+        if (!primera && m_device) m_device->newPage();
     }
     void fuente(const QFont& font, const QFontMetricsF&) override { m_painter.setFont(font); }
     void texto(const QPointF& baseline, const QString& text, double hscale) override
@@ -781,7 +1018,8 @@ class LienzoPdf final : public sPrinter::Lienzo {
 public:
     explicit LienzoPdf(EscritorPdf& pdf) : m_pdf(pdf) {}
     bool ok() const { return m_ok; }
-    void pagina(int) override { m_pdf.nuevaPagina(); }
+    bool sigue() const override { return m_ok; }
+    void pagina(bool) override { m_pdf.nuevaPagina(); }
     void fuente(const QFont& font, const QFontMetricsF& metrics) override
     {
         m_ok = m_ok && m_pdf.fuente(font);
@@ -811,12 +1049,30 @@ private:
 void sPrinter::Dibuja(QPagedPaintDevice* device, QPainter& painter) const
 {
     LienzoPintor lienzo(device, painter);
-    Traza(device, lienzo);
+    Traza(device, QSizeF(device->width(), device->height()), lienzo);
 }
 
-void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
+QImage sPrinter::ImagenPagina(int page, double dpi) const
 {
-    const QRectF area(0, 0, device->width(), device->height());
+    if (page < 0 || page >= Paginas() || dpi <= 0) return {};
+    QSizeF mm = pageSize().size(QPageSize::Millimeter);
+    if (m_orientation == 2) mm.transpose();
+    const double porMm = dpi / 25.4;
+    QImage img(qMax(1, qRound(mm.width() * porMm)), qMax(1, qRound(mm.height() * porMm)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(kMarginMm * porMm, kMarginMm * porMm);
+    LienzoPintor lienzo(nullptr, painter);
+    Traza(&img, QSizeF((mm.width() - 2 * kMarginMm) * porMm, (mm.height() - 2 * kMarginMm) * porMm), lienzo, page, page + 1);
+    return img;
+}
+
+void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo, int desde, int hasta) const
+{
+    const QRectF area(QPointF(0, 0), tamano);
     const double dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     const double widthIn = printableCm().width() / 2.54;
     const double cols = m_cpi > 0 ? widthIn * m_cpi : qMax(widthIn * kDefaultCpi, maxExtent());
@@ -835,9 +1091,11 @@ void sPrinter::Traza(QPagedPaintDevice* device, Lienzo& lienzo) const
     const double adv100 = base100.horizontalAdvance(QLatin1Char('M'));
     const double h100 = base100.height();
 
-    for (int pi = 0; pi < m_pages.size(); ++pi) {
-        const Page& p = m_pages[pi];
-        lienzo.pagina(pi);
+    if (hasta < 0 || hasta > Paginas()) hasta = Paginas();
+    for (int pi = qMax(0, desde); pi < hasta && lienzo.sigue(); ++pi) {
+        // One page in memory at a time, read back from the spool.
+        const Page p = pagina(pi);
+        lienzo.pagina(pi == qMax(0, desde));
         const double lineH = area.height() / qMax(1, p.totalLines);
         if (p.totalLines != baseLines) {
             // A monospaced font whose advance is one column, no taller than a line allows.
@@ -942,52 +1200,61 @@ void sPrinter::setError(const QString& text)
 bool sPrinter::GuardarPDF(const QString& path)
 {
     if (m_pageOpen) closePage();
-    if (m_pages.isEmpty()) {
+    if (m_hojas->cuenta() == 0) {
         openPage();
         closePage();
     }
     m_error.clear();
+    m_errorLectura = false;
     if (path.trimmed().isEmpty()) {
         setError(QStringLiteral("No se indicó el archivo de salida."));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
-        return false;
-    }
+    const QString noSeEscribio = QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path);
     const QString titulo = !m_titulo.trimmed().isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
-    // Written directly; with a painter when a font or a character can't be written so.
+    // Written directly, page by page as the spool gives them back; with a painter when a font or
+    // a character can't be written so (the file is then started again).
     bool directo = false;
     {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            setError(noSeEscribio);
+            return false;
+        }
         QBuffer nada; // the writer only gives the page's measures here; nothing is painted on it
         QPdfWriter medidas(&nada);
         PreparaDispositivo(&medidas);
-        EscritorPdf pdf(medidas.pageLayout(), medidas.resolution());
+        EscritorPdf pdf(&file, medidas.pageLayout(), medidas.resolution());
         pdf.setTitulo(titulo);
         pdf.setCreador(QStringLiteral("Kronvale"));
         LienzoPdf lienzo(pdf);
-        Traza(&medidas, lienzo);
+        Traza(&medidas, QSizeF(medidas.width(), medidas.height()), lienzo);
         if (lienzo.ok()) {
-            if (!pdf.escribe(&file)) {
-                setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
-                file.cancelWriting();
+            if (!pdf.termina() || m_errorLectura || !file.commit()) {
+                setError(noSeEscribio);
                 return false;
             }
             directo = true;
         }
     }
     if (!directo) {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Kronvale"));
-        writer.setTitle(titulo);
-        PreparaDispositivo(&writer);
-        QPainter painter(&writer);
-        Dibuja(&writer, painter);
-    }
-    if (!file.commit()) {
-        setError(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(path));
-        return false;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            setError(noSeEscribio);
+            return false;
+        }
+        {
+            QPdfWriter writer(&file);
+            writer.setCreator(QStringLiteral("Kronvale"));
+            writer.setTitle(titulo);
+            PreparaDispositivo(&writer);
+            QPainter painter(&writer);
+            Dibuja(&writer, painter);
+        }
+        if (m_errorLectura || !file.commit()) {
+            setError(noSeEscribio);
+            return false;
+        }
     }
     return true;
 }
@@ -1016,35 +1283,42 @@ bool sPrinter::Imprimir(QPrinter* printer)
         setError(QStringLiteral("No se pudo iniciar la impresión."));
         return false;
     }
+    m_errorLectura = false;
     Dibuja(prn, painter);
     painter.end();
+    if (m_errorLectura) {
+        setError(QStringLiteral("No se pudo leer el documento para imprimirlo."));
+        return false;
+    }
     return true;
 }
 
 void sPrinter::VistaPrevia()
 {
     if (m_pageOpen) closePage();
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
-    PreparaDispositivo(&printer);
-    QPrintPreviewDialog dlg(&printer);
-    dlg.setWindowTitle(m_titulo.trimmed().isEmpty() ? QStringLiteral("Vista preliminar") : m_titulo.trimmed());
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* prn) {
-        QPainter painter(prn);
-        Dibuja(prn, painter);
-    });
-    if (QToolBar* bar = dlg.findChild<QToolBar*>()) {
-        QAction* save = bar->addAction(QStringLiteral("Guardar como PDF"));
-        QObject::connect(save, &QAction::triggered, &dlg, [this, &dlg] {
-            const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
-            const QString path = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Guardar como PDF"),
-                                                              QDir::home().filePath(base + QStringLiteral(".pdf")),
-                                                              QStringLiteral("Documento PDF (*.pdf)"));
-            if (path.isEmpty()) return;
-            if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));
-        });
-    }
-    dlg.exec();
+    VentanaVistaPrevia::Documento doc;
+    doc.titulo = m_titulo.trimmed().isEmpty() ? QStringLiteral("Vista preliminar") : m_titulo.trimmed();
+    doc.paginas = Paginas();
+    doc.tamanoMm = pageSize().size(QPageSize::Millimeter);
+    if (m_orientation == 2) doc.tamanoMm.transpose();
+    doc.imagen = [this](int page, double dpi) { return ImagenPagina(page, dpi); };
+    doc.imprimir = [this](QWidget* padre) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
+        PreparaDispositivo(&printer);
+        QPrintDialog dialogo(&printer, padre);
+        if (dialogo.exec() != QDialog::Accepted) return;
+        if (!Imprimir(&printer)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Imprimir"));
+    };
+    doc.guardar = [this](QWidget* padre) {
+        const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        const QString path = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
+                                                          QStringLiteral("Documento PDF (*.pdf)"));
+        if (path.isEmpty()) return;
+        if (!GuardarPDF(path)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Guardar como PDF"));
+    };
+    VentanaVistaPrevia ventana(std::move(doc));
+    ventana.exec();
 }
 
 namespace kv {

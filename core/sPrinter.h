@@ -6,6 +6,10 @@
 // field by field in character columns and hands the finished document over; the component pages
 // it, repeats the headers on every page, and previews, prints or saves it as PDF.
 //
+// Each finished page goes at once into a spool file in the temporary folder (the first ones stay
+// in memory), from which the PDF, the printer and the preview take the pages one at a time: a
+// listing of the whole company needs no more memory than one of a few employees.
+//
 // Layout: lines are a grid of character columns (1-based in the calls) and lines per page. The
 // grid is fixed when the page set-up gives a character pitch; otherwise the font shrinks so the
 // widest line of the document fits the page width. Pictures, lines and boxes are placed in
@@ -19,8 +23,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QImage;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -128,7 +135,7 @@ public:
     bool LineaPendiente() const { return m_pageOpen && m_lineDirty; } // current line unfinished
     int PosicionActual() const { return int(m_pos) + 1; }             // 1-based column
     double AnchoCaracterCm() const;    // width of one column at the set pitch (10 cpi default)
-    int Paginas() const { return int(m_pages.size()); }
+    int Paginas() const;
     bool DocumentoTerminado() const { return m_terminado; }
     QString UltimoError() const { return m_error; }
     // Plain text of a page (header, body and footer lines), for checks and logs.
@@ -157,6 +164,8 @@ public:
     // Draws every page on a paged device whose page layout was set by PreparaDispositivo.
     void Dibuja(QPagedPaintDevice* device, QPainter& painter) const;
     void PreparaDispositivo(QPagedPaintDevice* device) const;
+    // One page whole, margins included, as a picture of dpi dots per inch (the preview's page).
+    QImage ImagenPagina(int page, double dpi) const;
     // Where the laid-out pages are drawn: a painter, or the PDF writer of GuardarPDF.
     class Lienzo;
 
@@ -209,7 +218,14 @@ private:
         int width = 0;
     };
 
-    void Traza(QPagedPaintDevice* device, Lienzo& lienzo) const;
+    class Hojas;
+
+    // Draws pages [desde, hasta) (hasta -1: to the end) on a surface of area device units, the
+    // printable area, whose fonts are measured on the device metrics.
+    void Traza(QPaintDevice* metrics, const QSizeF& area, Lienzo& lienzo, int desde = 0, int hasta = -1) const;
+    // A page: the one being written or one read back from the spool.
+    Page pagina(int index) const;
+    static double extension(const Page& page); // widest line, in columns
 
     void resetDocument();
     void ensurePage();
@@ -241,7 +257,9 @@ private:
     QString m_pies[3];
     QList<Cell> m_cells;
     // pages and the writing position
-    QList<Page> m_pages;
+    std::unique_ptr<Hojas> m_hojas; // the finished pages
+    Page m_page;                    // the page being written, while m_pageOpen
+    double m_extension = 0;         // widest line of the finished pages
     bool m_pageOpen = false;
     bool m_lineDirty = false;
     bool m_terminado = false;
@@ -256,6 +274,7 @@ private:
     QString m_family;
     double m_pointSize = 0;
     QString m_error;
+    mutable bool m_errorLectura = false; // a page could not be read back from the spool
 };
 
 namespace kv {

@@ -1,16 +1,23 @@
 // The printing component: character-column layout, pictures, paging with repeated headers and
-// footers, the page queries, and the saved PDF read back as text.
+// footers, the page queries, the saved PDF read back as text, long documents kept out of memory
+// and the preview.
+#include "common/LectoresExternos.h"
 #include "common/PdfText.h"
 #include "common/QtPrinters.h"
 #include "core/Globales.h"
+#include "core/VentanaVistaPrevia.h"
 #include "core/sPrinter.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -435,6 +442,136 @@ TEST_F(Printing, SavedPdfEmbedsItsFontsAndKeepsPicturesAndRareCharacters)
     if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
         EXPECT_TRUE(raro.contains(QStringLiteral("一号"))) << raro.toStdString();
     }
+}
+
+// A long document leaves memory page by page (into a spool file in the temporary folder, gone
+// with the document) and comes back whole: the page queries, the grid fitted to its widest line
+// (written on the last page only) and the PDF.
+TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
+{
+    QTemporaryDir temporal;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporal.path().toUtf8());
+    // Files the process holds open there (the spool has no name on Linux: it is opened unlinked).
+    const auto enTemporal = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            n += fd.symLinkTarget().startsWith(temporal.path());
+        return n;
+    };
+    p.Titulo(QStringLiteral("Verificador de movimientos"));
+    p.AnchosColumnas(QStringLiteral("9,30,11,11,11,11"));
+    p.AgregaEncabezado(QStringLiteral("Empleado|Nombre|Entrada|Salida|Entrada|Salida"));
+    const int porPagina = p.LineasRestantes();
+    const int paginas = 400, renglones = paginas * porPagina;
+    const auto renglon = [](int i) {
+        return QStringList{QString::number(i), QStringLiteral("GARCÍA/PÉREZ/JOSÉ LUIS %1").arg(i % 97), QStringLiteral("08:0%1").arg(i % 10),
+                           QStringLiteral("14:00"), QStringLiteral("15:00"), QStringLiteral("17:3%1").arg(i % 10)};
+    };
+    for (int i = 1; i <= renglones; ++i) {
+        for (const QString& campo : renglon(i)) p.Imprime(campo);
+        if (i == renglones) p.Imprime(QStringLiteral("FIN"), 0, 160); // the widest line, on the last page
+        p.SaltoLinea();
+    }
+    EXPECT_EQ(enTemporal(), 1);
+    p.TerminaReporte();
+    ASSERT_EQ(p.Paginas(), paginas);
+
+    // The whole document's widest line sets the grid of the first page too.
+    const QList<sPrinter::Campo> primera = p.CamposPagina(0), ultima = p.CamposPagina(paginas - 1);
+    ASSERT_FALSE(primera.isEmpty());
+    EXPECT_DOUBLE_EQ(primera.first().anchoColumna, ultima.first().anchoColumna);
+    EXPECT_LT(primera.first().anchoColumna, 0.75 * 72 / 10); // narrower than the default 10 per inch
+    for (int pagina : {0, paginas / 2, paginas - 1}) {
+        const QStringList texto = p.TextoPagina(pagina);
+        const int i = pagina * porPagina + 1;
+        EXPECT_EQ(texto[5].simplified(), renglon(i).join(QLatin1Char(' '))) << pagina;
+        EXPECT_TRUE(texto[0].endsWith(QStringLiteral("Página %1").arg(pagina + 1))) << pagina;
+    }
+    EXPECT_TRUE(p.TextoPagina(paginas - 1)[4 + porPagina].endsWith(QStringLiteral("FIN")));
+
+    ASSERT_TRUE(p.GuardarPDF(pdf("largo.pdf")));
+    EXPECT_EQ(qpdfRevisa(pdf("largo.pdf")), QString());
+    const QStringList hojas = pdfPages(pdf("largo.pdf"));
+    ASSERT_EQ(hojas.size(), paginas);
+    EXPECT_TRUE(hojas[0].contains(QStringLiteral("GARCÍA/PÉREZ/JOSÉ LUIS 1 ")));
+    EXPECT_TRUE(hojas[paginas / 2].contains(QStringLiteral("Página %1").arg(paginas / 2 + 1)));
+    EXPECT_TRUE(hojas[paginas - 1].contains(QRegularExpression(QStringLiteral("%1 +GARCÍA.*17:3%2 +FIN").arg(renglones).arg(renglones % 10))));
+
+    // A new document lets go of the old one's file.
+    p.IniciaReporte();
+    EXPECT_EQ(enTemporal(), 0);
+    qputenv("TMPDIR", antes);
+}
+
+// Without a temporary folder to write in, the pages stay in memory: nothing is lost.
+TEST_F(Printing, WithoutATemporaryFolderThePagesStayInMemory)
+{
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath(QStringLiteral("no/existe")).toUtf8());
+    const int porPagina = p.LineasRestantes(), paginas = 300;
+    for (int i = 1; i <= paginas * porPagina; ++i) {
+        p.Imprime(QStringLiteral("Renglón %1 de la lista de asistencia del mes").arg(i), 0, 1);
+        p.Imprime(QStringLiteral("JIMÉNEZ/NÚÑEZ/MÓNICA"), 0, 50);
+        p.SaltoLinea();
+    }
+    p.TerminaReporte();
+    qputenv("TMPDIR", antes);
+    ASSERT_EQ(p.Paginas(), paginas);
+    EXPECT_TRUE(p.TextoPagina(paginas - 1).last().startsWith(QStringLiteral("Renglón %1 ").arg(paginas * porPagina)));
+    ASSERT_TRUE(p.GuardarPDF(pdf("memoria.pdf")));
+    const QStringList hojas = pdfPages(pdf("memoria.pdf"));
+    ASSERT_EQ(hojas.size(), paginas);
+    EXPECT_TRUE(hojas.last().contains(QRegularExpression(QStringLiteral("Renglón +%1 +de").arg(paginas * porPagina))));
+}
+
+// The preview draws the page it shows, and only that one: the page number box pages through the
+// document, the keys too, and the zoom redraws the page at its size.
+TEST(PrinterPreview, PagesThroughTheDocumentOnePageAtATime)
+{
+    sPrinter p;
+    QImage primera, ultima;
+    QString numero;
+    int paginaConTecla = -1;
+    QSize completa, doble;
+    sPrinter::setPreviewHandler([&](sPrinter& s) {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
+            if (!w) return;
+            auto* caja = w->findChild<QSpinBox*>(QStringLiteral("numero"));
+            auto* hoja = w->findChild<QLabel*>(QStringLiteral("hoja"));
+            numero = caja->text();
+            const QString capturas = qEnvironmentVariable("KRONVALE_CAPTURAS");
+            if (!capturas.isEmpty()) w->grab().save(QDir(capturas).filePath(QStringLiteral("vista-previa-pagina.png")));
+            primera = hoja->pixmap().toImage();
+            completa = hoja->pixmap().deviceIndependentSize().toSize();
+            caja->setValue(3);
+            ultima = hoja->pixmap().toImage();
+            QApplication::setActiveWindow(w); // shortcuts need an active window, which offscreen gives none
+            QTest::keyClick(w->focusWidget(), Qt::Key_PageUp);
+            paginaConTecla = w->pagina();
+            w->setZoom(200);
+            doble = hoja->pixmap().deviceIndependentSize().toSize();
+            QApplication::processEvents();
+            if (!capturas.isEmpty()) w->grab().save(QDir(capturas).filePath(QStringLiteral("vista-previa-200.png")));
+            w->close();
+        });
+        s.VistaPrevia();
+    });
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Vista preliminar de prueba"));
+    for (int i = 0; i < 150; ++i) p.ImprimeRenglon(i < 61 ? QStringLiteral("línea %1").arg(i) : QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM %1").arg(i));
+    p.TerminaReporte();
+    sPrinter::setPreviewHandler({});
+    ASSERT_EQ(p.Paginas(), 3);
+    EXPECT_EQ(numero, QStringLiteral("Página 1 de 3"));
+    ASSERT_FALSE(primera.isNull());
+    ASSERT_FALSE(ultima.isNull());
+    EXPECT_NE(primera, ultima);
+    EXPECT_EQ(paginaConTecla, 1);
+    // The whole letter page fits the window; at 200 % it is twice the page's size on screen.
+    EXPECT_NEAR(double(completa.width()) / completa.height(), 215.9 / 279.4, 0.02);
+    EXPECT_NEAR(doble.width(), 2 * 215.9 / 25.4 * QApplication::primaryScreen()->logicalDotsPerInchX(), 2);
 }
 
 TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
