@@ -288,38 +288,36 @@ QVariant nRecordset::value(const QString& name) const
     return value(fieldIndex(name));
 }
 
-bool nRecordset::isNull(const QString& name) const
+namespace {
+QAtomicInt g_fieldSerial;
+
+bool nullOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     return !v.isValid() || v.isNull();
 }
 
-QString nRecordset::text(const QString& name) const
+QString textOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     if (v.isNull()) return QString();
     if (v.metaType().id() == QMetaType::QDateTime) return nConnection::isoDateTime(v.toDateTime());
     return v.toString();
 }
 
-qint64 nRecordset::toLong(const QString& name) const
+qint64 longOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     if (v.isNull()) return 0;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? qRound64(d) : 0;
 }
 
-double nRecordset::toDouble(const QString& name) const
+double doubleOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-bool nRecordset::toBool(const QString& name) const
+bool boolOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     if (v.isNull()) return false;
     if (v.metaType().id() == QMetaType::Bool) return v.toBool();
     const QString s = v.toString().trimmed();
@@ -327,9 +325,8 @@ bool nRecordset::toBool(const QString& name) const
     return s.toDouble() != 0.0;
 }
 
-QDate nRecordset::toDate(const QString& name) const
+QDate dateOf(const QVariant& v)
 {
-    const QVariant v = value(name);
     // A stored date needs no time of day: reading it as one would go through the time zone.
     if (v.metaType().id() == QMetaType::QString) {
         QDate d;
@@ -338,11 +335,38 @@ QDate nRecordset::toDate(const QString& name) const
     }
     return nConnection::toDateTime(v).date();
 }
+} // namespace
 
-QDateTime nRecordset::toDateTime(const QString& name) const
+bool nRecordset::isNull(const QString& name) const { return nullOf(value(name)); }
+QString nRecordset::text(const QString& name) const { return textOf(value(name)); }
+qint64 nRecordset::toLong(const QString& name) const { return longOf(value(name)); }
+double nRecordset::toDouble(const QString& name) const { return doubleOf(value(name)); }
+bool nRecordset::toBool(const QString& name) const { return boolOf(value(name)); }
+QDate nRecordset::toDate(const QString& name) const { return dateOf(value(name)); }
+QDateTime nRecordset::toDateTime(const QString& name) const { return nConnection::toDateTime(value(name)); }
+
+nField::nField(const char* name) : m_name(QString::fromLatin1(name)), m_id(g_fieldSerial.fetchAndAddRelaxed(1)) {}
+
+int nRecordset::fieldIndex(const nField& field) const
 {
-    return nConnection::toDateTime(value(name));
+    const size_t id = size_t(field.id());
+    if (id < m_positions.size() && m_positions[id] != 0) return m_positions[id] - 2;
+    const int i = fieldIndex(field.name());
+    // Only a statement's own names are kept: a closed recordset has none yet.
+    if (m_names) {
+        if (m_positions.size() <= id) m_positions.resize(id + 1, 0);
+        m_positions[id] = i + 2;
+    }
+    return i;
 }
+
+bool nRecordset::isNull(const nField& field) const { return nullOf(value(field)); }
+QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
+qint64 nRecordset::toLong(const nField& field) const { return longOf(value(field)); }
+double nRecordset::toDouble(const nField& field) const { return doubleOf(value(field)); }
+bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
+QDate nRecordset::toDate(const nField& field) const { return dateOf(value(field)); }
+QDateTime nRecordset::toDateTime(const nField& field) const { return nConnection::toDateTime(value(field)); }
 
 // ---------------------------------------------------------------------------------------------
 // nConnection

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class nRowSource;
 class nSqliteRows;
@@ -52,6 +53,21 @@ struct TRELMIC_EXPORT nDbError {
     bool isError() const { return kind != nErrorKind::None; }
 };
 
+// A field that a loop reads on every row, named once (a static of the reading code): each
+// recordset finds its position on first use and keeps it while the statement is open, so the
+// rows after the first are read without looking the name up.
+//   static const nField kEntrada("REG_ENTRADA1");  ...  rs.toLong(kEntrada)
+class TRELMIC_EXPORT nField {
+public:
+    explicit nField(const char* name);
+    const QString& name() const { return m_name; }
+    int id() const { return m_id; }
+
+private:
+    QString m_name;
+    int m_id;
+};
+
 // A forward-only, read-only cursor positioned on its first row once opened, the way the
 // program's loops read: while (!rs.eof()) { ...; rs.moveNext(); }.
 // Field look-up is case-insensitive.
@@ -78,8 +94,21 @@ public:
     QDate toDate(const QString& name) const;      // invalid date for Null
     QDateTime toDateTime(const QString& name) const;
 
+    // The same reads by a field named once, found by position after its first use.
+    int fieldIndex(const nField& field) const;
+    QVariant value(const nField& field) const { return value(fieldIndex(field)); }
+    bool isNull(const nField& field) const;
+    QString text(const nField& field) const;
+    qint64 toLong(const nField& field) const;
+    double toDouble(const nField& field) const;
+    bool toBool(const nField& field) const;
+    QDate toDate(const nField& field) const;
+    QDateTime toDateTime(const nField& field) const;
+
 private:
     friend class nConnection;
+    // By nField id: the field's position + 2 (1: missing), 0 while not looked up.
+    mutable std::vector<int> m_positions;
     std::shared_ptr<nRowSource> m_rows;
     std::shared_ptr<QHash<QString, int>> m_index; // lower-case names, and the names as given
     std::shared_ptr<QStringList> m_names; // as the engine gives them, read once per open

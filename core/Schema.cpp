@@ -1,6 +1,7 @@
 #include "core/Schema.h"
 
 #include "controls/nConnection.h"
+#include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 
@@ -53,6 +54,7 @@ void Catalogue::add(const Table& t)
         }
         if (existing.primaryKey.isEmpty()) existing.primaryKey = t.primaryKey;
         existing.byKey = existing.byKey || t.byKey;
+        if (existing.numberedBy.isEmpty()) existing.numberedBy = t.numberedBy;
         for (const Index& i : t.indexes) {
             bool have = false;
             for (const Index& e : existing.indexes) have = have || e.name.compare(i.name, Qt::CaseInsensitive) == 0;
@@ -201,6 +203,45 @@ bool Catalogue::createAll(nConnection& c) const
     return true;
 }
 
+namespace {
+// A table written before its numbering column existed, rebuilt under its declared key: the new
+// table takes the distinct rows, numbered within the rest of the key, then the old one's name.
+bool rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t, const QStringList& have)
+{
+    Table nueva = t;
+    nueva.name = t.name + QStringLiteral(" NUEVA");
+    nueva.indexes.clear();
+    QStringList comunes, resto;
+    for (const Column& col : t.columns)
+        if (col.name.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && have.contains(col.name, Qt::CaseInsensitive)) comunes << col.name;
+    for (const QString& k : t.primaryKey)
+        if (k.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && comunes.contains(k, Qt::CaseInsensitive)) resto << k;
+    const QString lista = bracketList(comunes);
+    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS [") + nueva.name + QLatin1Char(']')};
+    sql << cat.createStatements(nueva, c.provider());
+    sql << QStringLiteral("INSERT INTO [%1] (%2,[%3]) SELECT %2, ROW_NUMBER() OVER (%4ORDER BY %2) - 1 FROM (SELECT DISTINCT %2 FROM [%5]) AS d")
+               .arg(nueva.name, lista, t.numberedBy,
+                    resto.isEmpty() ? QString() : QStringLiteral("PARTITION BY ") + bracketList(resto) + QLatin1Char(' '), t.name);
+    sql << QStringLiteral("DROP TABLE [") + t.name + QLatin1Char(']');
+    sql << QStringLiteral("ALTER TABLE [") + nueva.name + QStringLiteral("] RENAME TO [") + t.name + QLatin1Char(']');
+    // The key's own index keeps the name it was made with.
+    if (c.provider() == nProviderPostgres && !t.primaryKey.isEmpty())
+        sql << QStringLiteral("ALTER INDEX [") + nueva.name + QStringLiteral("_pkey] RENAME TO [") + t.name + QStringLiteral("_pkey]");
+    sql << cat.createStatements(t, c.provider()).mid(1);
+    QString fallo;
+    const bool ok = kv::inTransaction(c, [&] {
+        for (const QString& s : sql)
+            if (c.execute(s) < 0) {
+                fallo = s;
+                return false;
+            }
+        return true;
+    });
+    if (!ok) ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true);
+    return ok;
+}
+} // namespace
+
 int Catalogue::addMissingColumns(nConnection& c, const QString& table) const
 {
     int added = 0;
@@ -208,6 +249,12 @@ int Catalogue::addMissingColumns(nConnection& c, const QString& table) const
         if (!table.isEmpty() && t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
         if (!tableExists(c, t.name)) continue;
         const QStringList have = existingColumns(c, t.name);
+        // The numbering column is part of the key, which no ALTER TABLE adds on SQLite.
+        if (!t.numberedBy.isEmpty() && !have.contains(t.numberedBy, Qt::CaseInsensitive)) {
+            if (!rebuildNumbered(*this, c, t, have)) return -1;
+            for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;
+            continue;
+        }
         for (const Column& col : t.columns) {
             if (have.contains(col.name, Qt::CaseInsensitive)) continue;
             const QString sql = QStringLiteral("ALTER TABLE [") + t.name + QStringLiteral("] ADD COLUMN ") + columnDef(col, c.provider());

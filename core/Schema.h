@@ -44,6 +44,9 @@ struct Table {
     // SQLite keeps the rows in the key's own b-tree (WITHOUT ROWID): a row written touches one
     // b-tree less. The key columns must then always have a value, as PostgreSQL requires anyway.
     bool byKey = false;
+    // The key's last column when it numbers the rows that share the rest of the key (0 for the
+    // first of them), so a log may hold such rows under a narrow key. Empty for none.
+    QString numberedBy;
 
     // Builder helpers: Table("X").col("A", ColType::Long).text("B", 50).key({"A"})
     explicit Table(const QString& n = QString()) : name(n) {}
@@ -51,6 +54,7 @@ struct Table {
     Table& text(const QString& n, int size, const QString& def = QString()) { return col(n, ColType::Text, size, def); }
     Table& key(const QStringList& cols) { primaryKey = cols; return *this; }
     Table& storedByKey() { byKey = true; return *this; }
+    Table& numbered(const QString& column) { numberedBy = column; return *this; }
     Table& index(const QString& n, const QStringList& cols, bool unique = false);
     const Column* find(const QString& column) const;
 };
@@ -75,7 +79,9 @@ public:
     // failure, which went to the error reporter.
     bool createAll(nConnection& c) const;
     // Adds the declared columns a table lacks (every table when name is empty); the number of
-    // columns added, or -1 on failure.
+    // columns added, or -1 on failure. A table lacking its numbering column is rebuilt under its
+    // declared key, in one transaction: rows equal in every column become one, rows sharing the
+    // rest of the key are numbered.
     int addMissingColumns(nConnection& c, const QString& table = QString()) const;
     bool tableExists(nConnection& c, const QString& table) const;
     QStringList existingColumns(nConnection& c, const QString& table) const;

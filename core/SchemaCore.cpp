@@ -23,10 +23,10 @@ void registerCore(Catalogue& cat)
                 .col(S("VALOR"), T::Long, 0, S("0"))
                 .key({S("ID")}));
 
-    // The audit log keeps every row that differs in any column: older programs wrote rows that
-    // share employee, date-time and type (the writer's own rule, cAuditoria) and a repair must not
-    // lose them. Its key leads with employee, date-time, work date, type, hour code and user, and
-    // runs over the whole row, so only rows equal in every column collapse into one.
+    // The audit log keeps every row that differs in any column: older logs hold rows that share
+    // employee, date-time and type, which the writer never adds (it moves on a second, cAuditoria)
+    // and a repair must not lose. Aud_Cons numbers such rows (0 for the first) under a narrow key:
+    // a punch's row is one entry of the key's b-tree, and a taken key is found by the insert itself.
     cat.add(Table(S("MOVIMIENTOS AUDITORIA"))
                 .col(S("Aud_EmpCve"), T::Long)
                 .col(S("Aud_Fecha"), T::DateTime)
@@ -39,10 +39,10 @@ void registerCore(Catalogue& cat)
                 .col(S("Aud_FechaProc"), T::DateTime)
                 .text(S("Aud_EntSalida"), 10)
                 .text(S("Aud_Valor"), 255)
-                .index(S("Llave"),
-                       {S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_FechaProc"), S("Aud_TipoMov"), S("Aud_Hora"), S("Aud_Usuario"),
-                        S("Aud_Importe"), S("Aud_Terminal"), S("Aud_Valido"), S("Aud_EntSalida"), S("Aud_Valor")},
-                       true)
+                .col(S("Aud_Cons"), T::Long, 0, S("0"))
+                .key({S("Aud_EmpCve"), S("Aud_Fecha"), S("Aud_TipoMov"), S("Aud_Cons")})
+                .numbered(S("Aud_Cons"))
+                .storedByKey()
                 .index(S("FechaProc"), {S("Aud_EmpCve"), S("Aud_FechaProc")}));
     cat.add(Table(S("Auditoria Procesos"))
                 .col(S("Cons"), T::Integer)

@@ -19,14 +19,12 @@ long usuarioDelMovimiento(int tipoMov)
 // The fixed texts write the fields the statement builder writes, each value bound as the
 // builder binds it (tSqlMake::bound).
 
-// The table's own key runs over the whole row (older logs hold rows sharing employee,
-// date-time and type); the writer still takes a free employee, date-time and type, so the
-// insert writes nothing when they are taken.
+// A taken employee, date-time and type (the key with number 0) writes nothing, and the next
+// second is tried: only the key's own conflict is passed over, any other refusal still fails.
 const QString kAuditoriaInserta =
     QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] ([Aud_EmpCve],[Aud_Fecha],[Aud_TipoMov],[Aud_Hora],[Aud_Importe],"
                    "[Aud_Usuario],[Aud_Terminal],[Aud_Valido],[Aud_FechaProc],[Aud_EntSalida],[Aud_Valor]) "
-                   "SELECT ?,?,?,?,?,?,0,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM [MOVIMIENTOS AUDITORIA] "
-                   "WHERE [Aud_EmpCve]=? AND [Aud_Fecha]=? AND [Aud_TipoMov]=?)");
+                   "VALUES (?,?,?,?,?,?,0,?,?,?,?) ON CONFLICT DO NOTHING");
 const QString kAuditoriaActualiza =
     QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Hora]=?,[Aud_Importe]=?,[Aud_Usuario]=0,[Aud_Terminal]=0,"
                    "[Aud_Valido]=?,[Aud_FechaProc]=?,[Aud_EntSalida]=?,[Aud_Valor]=? "
@@ -57,18 +55,15 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
         QDateTime f = fecha, ultima = fecha;
         for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
             ultima = f;
-            // Run directly: a taken key is expected here and must not reach the reporter.
-            const QVariant momento = tSqlMake::bound(f, tSqlMake::DateTime);
             const long n = kv::cnn().execute(kAuditoriaInserta,
-                                             {qint64(empleado), momento, qint64(tipoMov), qint64(hora), tSqlMake::bound(importe, tSqlMake::Auto),
-                                              qint64(usuario), qint64(valido ? 1 : 0), tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida,
-                                              valor, qint64(empleado), momento, qint64(tipoMov)});
+                                             {qint64(empleado), tSqlMake::bound(f, tSqlMake::DateTime), qint64(tipoMov), qint64(hora),
+                                              tSqlMake::bound(importe, tSqlMake::Auto), qint64(usuario), qint64(valido ? 1 : 0),
+                                              tSqlMake::bound(fechaProc, tSqlMake::Date), entSalida, valor});
             if (n > 0) {
                 m_ultima = f;
                 return true;
             }
-            // A row equal in every column is refused by the table's key: that moment is taken too.
-            if (n < 0 && kv::cnn().lastError().kind != nErrorKind::Constraint) break;
+            if (n < 0) break;
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
         if (ManejaError(kModAuditoria, QStringLiteral("Agregar"), construye(ultima).sql()) != kv::vbRetry) return false;

@@ -665,12 +665,29 @@ void sPrinter::Columna(int column)
 
 QString sPrinter::formatNumber(double value, int decimals, bool thousands)
 {
+    // The powers of ten as pow gives them (exact), without its cost on every number printed.
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
     decimals = qBound(0, decimals, 10);
-    const double scale = std::pow(10.0, decimals);
+    const double scale = kScale[decimals];
     // Halves round away from zero, as people expect on printed amounts.
-    double r = std::round(value * scale + (value >= 0 ? 1e-7 : -1e-7)) / scale;
+    const double k = std::round(value * scale + (value >= 0 ? 1e-7 : -1e-7));
+    double r = k / scale;
     if (r == 0) r = 0; // no "-0"
-    QString s = QString::number(std::fabs(r), 'f', decimals);
+    QString s;
+    if (std::fabs(k) < 4e15) {
+        // The rounded units written out with the point put in: below 2^52 they are exactly the
+        // digits the double r prints with these decimals.
+        char digitos[32];
+        int n = 0;
+        for (qint64 u = qint64(std::fabs(k)); u > 0 || n <= decimals; u /= 10) digitos[n++] = char('0' + u % 10);
+        s.reserve(n + 1);
+        while (n > 0) {
+            if (n == decimals) s += QLatin1Char('.');
+            s += QLatin1Char(digitos[--n]);
+        }
+    } else {
+        s = QString::number(std::fabs(r), 'f', decimals);
+    }
     if (thousands) {
         int point = s.indexOf(QLatin1Char('.'));
         if (point < 0) point = int(s.size());

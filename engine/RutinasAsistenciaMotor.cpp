@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "core/tSqlMake.h"
 #include "core/SqlEjecuta.h"
+#include "engine/CamposDia.h"
 #include "engine/DiaDeTrabajo.h"
 #include "engine/cHorario.h"
 #include "engine/tbCCtos.h"
@@ -13,6 +14,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace RutinasAsistencia {
 namespace {
@@ -210,25 +212,31 @@ QString HorasF(double horas)
 QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegistro, bool corto, bool festivo,
                  bool claveEnCorto, bool nombreEnCorto, int& tipoConcepto, bool noValidar)
 {
-    const cParametrosMotor p = cParametrosMotor::actuales();
+    // The settings are taken only by the rules that read them: most days need none.
+    std::optional<cParametrosMotor> parametros;
+    const auto p = [&]() -> const cParametrosMotor& {
+        if (!parametros) parametros = cParametrosMotor::actuales();
+        return *parametros;
+    };
+    namespace c = kv::campos;
     QString st;
     int suma = 0;
     bool esPEsp = false;
     bool filaPEsp = false;
     const bool conFila = !sinRegistro && rs && !rs->eof();
     if (conFila) {
-        const auto v = [&](const char* c) { return rs->toLong(QString::fromLatin1(c)); };
+        const auto v = [&](const nField& f) { return rs->toLong(f); };
         long tipo = 0;
-        filaPEsp = v("Reg_esPEsp") == 1;
-        if (v("REG_ESSAN") == 1) st = QStringLiteral("Sanción");
-        else if (v("REG_ESINC") == 1) st = QStringLiteral("Incapacid.");
-        else if (v("REG_ESVAC") > 0) st = QStringLiteral("Vacaciones");
-        else if (v("REG_ESPER") == 1) st = QStringLiteral("Permiso");
-        else if (v("REG_ESPAR") == 1) st = QStringLiteral("Falta Parc");
-        else if (v("Reg_esPEsp") == 1) {
+        filaPEsp = v(c::Reg_esPEsp) == 1;
+        if (v(c::Reg_esSan) == 1) st = QStringLiteral("Sanción");
+        else if (v(c::Reg_esInc) == 1) st = QStringLiteral("Incapacid.");
+        else if (v(c::Reg_esVac) > 0) st = QStringLiteral("Vacaciones");
+        else if (v(c::Reg_esPer) == 1) st = QStringLiteral("Permiso");
+        else if (v(c::Reg_esPar) == 1) st = QStringLiteral("Falta Parc");
+        else if (filaPEsp) {
             esPEsp = true;
             QString com;
-            const int clave = ClaveIncapacidad(v("REG_EMPCVE"), rs->toDate(QStringLiteral("REG_FCH")), com);
+            const int clave = ClaveIncapacidad(v(c::REG_EMPCVE), rs->toDate(c::REG_FCH), com);
             st = PermisoNombreCorto(clave, tipo, false);
             tipoConcepto = int(tipo);
             if (corto) {
@@ -236,12 +244,14 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
                 else if (!nombreEnCorto) st = QStringLiteral("E");
             }
         }
-        const long e1 = v("REG_ENTRADA1");
-        const long ultima = v("Reg_IniPer") > 0 ? v("Reg_IniPer") : v("REG_SALIDA2");
+        const long e1 = v(c::REG_ENTRADA1);
+        const long salida2 = v(c::REG_SALIDA2);
+        const long iniPer = v(c::Reg_IniPer);
+        const long ultima = iniPer > 0 ? iniPer : salida2;
         const bool incompleto = (e1 > 0) != (ultima > 0);
-        suma = int(e1 + v("REG_SALIDA1") + v("REG_ENTRADA2") + v("REG_SALIDA2"));
-        const bool pasado = rs->toDate(QStringLiteral("REG_FCH")) < QDate::currentDate();
-        if (incompleto && pasado && p.DIAS_INCOM.trimmed().toUpper() == QLatin1String("N") && (esPEsp ? tipo : 0) < 3)
+        suma = int(e1 + v(c::REG_SALIDA1) + v(c::REG_ENTRADA2) + salida2);
+        if (incompleto && rs->toDate(c::REG_FCH) < QDate::currentDate() && p().DIAS_INCOM.trimmed().toUpper() == QLatin1String("N")
+            && (esPEsp ? tipo : 0) < 3)
             st = QStringLiteral("Falta");
     }
     const bool vacDescanso = st == QLatin1String("Vacaciones") && descanso;
@@ -254,7 +264,7 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
         if (corto) return QStringLiteral("D");
         if (sinRegistro) return QStringLiteral("Descanso");
         if (suma == 0) return QStringLiteral("DescansoX");
-        return p.swEmpresa == Insta::kEdicion720 ? QStringLiteral("DL") : QStringLiteral("Descanso");
+        return p().swEmpresa == Insta::kEdicion720 ? QStringLiteral("DL") : QStringLiteral("Descanso");
     }
     bool falta = false;
     if (festivo) {
@@ -266,7 +276,7 @@ QString Estatus2(const nRecordset* rs, const QDate&, bool descanso, bool sinRegi
         st = corto ? QStringLiteral("*") : QString();
         falta = true;
     }
-    if (falta && noValidar && p.ID_EMPNCHK.trimmed() == QLatin1String("T")) {
+    if (falta && noValidar && p().ID_EMPNCHK.trimmed() == QLatin1String("T")) {
         if (st == QLatin1String("F")) st = QStringLiteral("*");
         else if (st == QLatin1String("Falta")) st.clear();
     }

@@ -107,13 +107,18 @@ QVariant valorDestino(const QVariant& v, const Column* col, bool nulosPorDefecto
 }
 
 // One table: what goes from where. fuente[i] is the source column of target column i, or -1
-// when it takes the constant fija[i].
+// when it takes the constant fija[i]. A source without the table's numbering column has its rows
+// numbered as they are copied: numero is that column's place in destino, clave the places of the
+// rest of the key, orden the source columns the rows are read in the order of.
 struct PlanTabla {
     QStringList destino;
     QList<int> fuente;
     QList<const Column*> columnas;
     QVariantList fija;
     QStringList lectura;
+    int numero = -1;
+    QList<int> clave;
+    QStringList orden;
 };
 
 PlanTabla planDe(nConnection& origen, nConnection& destino, const QString& tabla, QStringList& avisos)
@@ -141,6 +146,16 @@ PlanTabla planDe(nConnection& origen, nConnection& destino, const QString& tabla
     for (const QString& col : deOrigen)
         if (indiceSinMayusculas(deDestino, col) < 0 || !nombreValido(col))
             avisos << QStringLiteral("La columna %1 de la tabla %2 no existe en la base de destino; no se copió.").arg(col, tabla);
+    if (def && !def->numberedBy.isEmpty() && indiceSinMayusculas(deOrigen, def->numberedBy) < 0)
+        p.numero = indiceSinMayusculas(p.destino, def->numberedBy);
+    if (p.numero >= 0) {
+        for (const QString& k : def->primaryKey) {
+            const int i = indiceSinMayusculas(p.destino, k);
+            if (i < 0 || i == p.numero) continue;
+            p.clave << i;
+            if (p.fuente.at(i) >= 0) p.orden << p.lectura.at(p.fuente.at(i));
+        }
+    }
     return p;
 }
 
@@ -200,7 +215,8 @@ public:
             return true;
         }
         const bool distintas = indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0;
-        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
+        const QString orden = p.orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + listaDeColumnas(p.orden);
+        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde + orden,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
         if (!rs.ok()) return falla(tabla, m_origen);
         const int porFila = int(p.destino.size());
@@ -229,10 +245,21 @@ public:
             if (m_op.avance) m_op.avance(tabla, hechas, total);
             return true;
         };
+        // Rows sharing the rest of the key come one after another: 0 for the first, then 1, 2...
+        QVariantList clave, anterior;
+        qint64 numero = -1;
         for (; !rs.eof(); rs.moveNext()) {
             if (cancelado()) return false;
+            const qsizetype desde = valores.size();
             for (int i = 0; i < porFila; ++i)
                 valores << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+            if (p.numero >= 0) {
+                clave.clear();
+                for (int i : p.clave) clave << valores.at(desde + i);
+                numero = numero >= 0 && clave == anterior ? numero + 1 : 0;
+                valores[desde + p.numero] = numero;
+                anterior.swap(clave);
+            }
             if (++enLote == lote && !vacia()) return falla(tabla, m_destino);
         }
         if (cancelado()) return false;

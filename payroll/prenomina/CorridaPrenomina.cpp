@@ -1,6 +1,7 @@
 #include "payroll/prenomina/CorridaPrenomina.h"
 
 #include "controls/nConnection.h"
+#include "core/CamposEmpleado.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
@@ -486,52 +487,52 @@ bool CorridaPrenomina::Ejecucion::recorre(nRecordset& rs)
 // The employee's columns, read on his first row.
 void CorridaPrenomina::Ejecucion::leeEmpleado(nRecordset& rs, Empleado& x)
 {
-    const auto n = [&](const char* col) { return long(rs.toLong(QString::fromLatin1(col))); };
-    const auto txt = [&](const char* col) { return rs.text(QString::fromLatin1(col)); };
-    const long ntrab = x.ntrab = n("NTRAB");
+    const auto n = [&](const nField& col) { return long(rs.toLong(col)); };
+    const auto txt = [&](const nField& col) { return rs.text(col); };
+    const long ntrab = x.ntrab = n(campos::NTRAB);
     // Additional-data selections: characters 1-4 and 5-8 of the employee's data.
-    x.adicional = txt("NDATOS_ADICIONALES").leftJustified(20, QLatin1Char(' '));
+    x.adicional = txt(campos::NDATOS_ADICIONALES).leftJustified(20, QLatin1Char(' '));
     const int a1 = int(RutinasAsistencia::dval(o.selAdicional1)), a2 = int(RutinasAsistencia::dval(o.selAdicional2));
     x.fuera = (a1 > 0 && int(RutinasAsistencia::dval(x.adicional.mid(0, 4))) != a1) ||
               (a2 > 0 && int(RutinasAsistencia::dval(x.adicional.mid(4, 4))) != a2);
 
     EmpleadoDia& e = x.e;
     e.ntrab = ntrab;
-    e.nombre = txt("NNOM").replace(QLatin1Char('/'), QLatin1Char(' '));
-    e.nnomi = n("NNOMI");
-    e.ccto = int(n("NCCTO"));
-    e.depto = int(n("NDEP"));
-    e.puesto = int(n("NPUESTO_NO"));
-    e.rol = int(n("NROLCVE"));
-    e.diasDescanso = txt("NDIASDESC");
-    e.percve = int(n("NPERCVE"));
-    e.turnoEmpleado = n("NTURNOEMPLEADO") != 0;
-    e.hextrasCfg = int(n("NHEXTRASCFG"));
-    e.hextrasTope = int(n("NHEXTRASTOPE"));
-    e.claseTipo1 = clases.Existe(int(n("NCL"))) && clases.TIPOEMPLEADO() == 1;
-    x.noValidado = n("NNOVALIDAR") != 0;
-    e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n("NCL")), e.depto, e.puesto,
-                                                                                   int(n("NTURNONOMI")));
-    x.historia = txt("NIMSS_MOVTOS");
-    x.ingreso = rs.toDate(QStringLiteral("NEMPFECA"));
+    e.nombre = txt(campos::NNOM).replace(QLatin1Char('/'), QLatin1Char(' '));
+    e.nnomi = n(campos::NNOMI);
+    e.ccto = int(n(campos::NCCTO));
+    e.depto = int(n(campos::NDEP));
+    e.puesto = int(n(campos::NPUESTO_NO));
+    e.rol = int(n(campos::NROLCVE));
+    e.diasDescanso = txt(campos::NDIASDESC);
+    e.percve = int(n(campos::NPERCVE));
+    e.turnoEmpleado = n(campos::NTURNOEMPLEADO) != 0;
+    e.hextrasCfg = int(n(campos::NHEXTRASCFG));
+    e.hextrasTope = int(n(campos::NHEXTRASTOPE));
+    e.claseTipo1 = clases.Existe(int(n(campos::NCL))) && clases.TIPOEMPLEADO() == 1;
+    x.noValidado = n(campos::NNOVALIDAR) != 0;
+    e.ignoraAutorizacion = filtroExterno && sinAutorizacion.NoValidarAutorizacion(e.nnomi, e.ccto, int(n(campos::NCL)), e.depto, e.puesto,
+                                                                                   int(n(campos::NTURNONOMI)));
+    x.historia = txt(campos::NIMSS_MOVTOS);
+    x.ingreso = rs.toDate(campos::NEMPFECA);
     EmpleadoRegla& er = x.er;
     er.ntrab = ntrab;
     er.nombre = e.nombre;
     er.nnomi = e.nnomi;
     er.nccto = e.ccto;
     er.ndep = e.depto;
-    er.ncl = n("NCL");
-    x.disp1 = txt("NDISP1").trimmed();
+    er.ncl = n(campos::NCL);
+    x.disp1 = txt(campos::NDISP1).trimmed();
     er.npuesto = e.puesto;
-    er.nturnoNomi = n("NTURNONOMI");
-    er.ngrupos = txt("NGRUPOS");
+    er.nturnoNomi = n(campos::NTURNONOMI);
+    er.ngrupos = txt(campos::NGRUPOS);
     er.nnovalidar = x.noValidado;
-    er.salarioDiario = rs.toDouble(QStringLiteral("NSDO"));
+    er.salarioDiario = rs.toDouble(campos::NSDO);
     EmpleadoPago& ep = x.ep;
     ep.nnomi = e.nnomi;
-    ep.nturno = int(n("NTURNO"));
+    ep.nturno = int(n(campos::NTURNO));
     ep.nturnoNomi = int(er.nturnoNomi);
-    ep.horasTurnoNomi = n("NHRASTURNO") != 0;
+    ep.horasTurnoNomi = n(campos::NHRASTURNO) != 0;
     ep.puesto = e.puesto;
     ep.noValidado = x.noValidado;
     ep.claseTipo1 = e.claseTipo1;

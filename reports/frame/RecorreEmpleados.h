@@ -3,6 +3,8 @@
 // says when an employee starts and ends (actual, empieza, termina, saltando, fin); `fila` takes a
 // row of the employee being printed. The cancel is looked at only between employees, so an
 // employee's lines are never cut in half.
+#include "core/CamposEmpleado.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -14,7 +16,7 @@ void recorreEmpleados(Corrida& corrida, Recordset& rs, Impresora& p, Fila&& fila
     int modoMensaje = 1;
     bool cancelado = false;
     for (; !rs.eof(); rs.moveNext()) {
-        const long ntrab = long(rs.toLong(QStringLiteral("NTRAB")));
+        const long ntrab = long(rs.toLong(campos::NTRAB));
         if (ntrab != corrida.actual()) {
             QCoreApplication::processEvents();
             if (p.Cancelado()) {

@@ -10,6 +10,7 @@
 #include "core/tCacheCCostos.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
+#include "engine/CamposDia.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
@@ -273,7 +274,7 @@ void HorCorrida::empieza(const nRecordset& rs, int& modoMensaje)
     e.heCfg = int(rs.toLong(QStringLiteral("NHEXTRASCFG")));
     e.heTope = int(rs.toLong(QStringLiteral("NHEXTRASTOPE")));
     e.noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
-    if (quedaFuera(rs, rs.isNull(QStringLiteral("REG_FCH")))) {
+    if (quedaFuera(rs, rs.isNull(campos::REG_FCH))) {
         e.saltar = true;
         return;
     }
@@ -294,7 +295,7 @@ void HorCorrida::cambiaGrupo(const HorEmpleado& e)
 void HorCorrida::diaConFila(const nRecordset& rs)
 {
     HorDia d;
-    d.fecha = rs.toDate(QStringLiteral("REG_FCH"));
+    d.fecha = rs.toDate(campos::REG_FCH);
     d.idx = int(m_o.desde.daysTo(d.fecha));
     if (d.idx < 0 || d.idx >= m_dias) return;
     listaHueco(d.idx);
@@ -315,13 +316,13 @@ void HorCorrida::diaConFila(const nRecordset& rs)
 // the error listing).
 bool HorCorrida::evaluaDia(const nRecordset& rs, HorDia& d)
 {
-    d.turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
+    d.turno = int(rs.toLong(campos::REG_TURNO));
     d.dia = RA::DiaSemana(d.fecha);
-    d.e1 = int(rs.toLong(QStringLiteral("REG_ENTRADA1")));
-    d.s1 = int(rs.toLong(QStringLiteral("REG_SALIDA1")));
-    d.e2 = int(rs.toLong(QStringLiteral("REG_ENTRADA2")));
-    d.s2 = int(rs.toLong(QStringLiteral("REG_SALIDA2")));
-    const ChecadasDia& c = d.c = ChecadasDia::desdeRegistro(d.e1, d.s1, d.e2, d.s2, int(rs.toLong(QStringLiteral("Reg_IniPer"))));
+    d.e1 = int(rs.toLong(campos::REG_ENTRADA1));
+    d.s1 = int(rs.toLong(campos::REG_SALIDA1));
+    d.e2 = int(rs.toLong(campos::REG_ENTRADA2));
+    d.s2 = int(rs.toLong(campos::REG_SALIDA2));
+    const ChecadasDia& c = d.c = ChecadasDia::desdeRegistro(d.e1, d.s1, d.e2, d.s2, int(rs.toLong(campos::Reg_IniPer)));
     if (d.turno > 0) {
         m_h.Leer(d.turno);
         d.horasTurno = m_h.getHorasXDia(d.turno, d.dia, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(d.turno));
@@ -349,8 +350,8 @@ bool HorCorrida::evaluaDia(const nRecordset& rs, HorDia& d)
         d.estado = d.estado.left(d.estado.indexOf(QLatin1Char('X')));
     }
     if (m_r.es && m_o.soloErrores) {
-        const bool comedor = rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                                 + rs.toLong(QStringLiteral("REG_COM3"))
+        const bool comedor = rs.toLong(campos::REG_COM1) + rs.toLong(campos::REG_COM2)
+                                 + rs.toLong(campos::REG_COM3)
                              > 0;
         // Edition 31 also calls a day of 13 hours or more whose entry lies after its last exit an error.
         const bool largo = m_r.ed == Insta::kEdicion31 && d.trabajadas >= 13 && c.hay(ChecadasDia::Entrada)
@@ -374,7 +375,7 @@ void HorCorrida::valoresDia(const nRecordset& rs, HorDia& d)
                       doble, d.porDia, tipos, cont, 0, temprano, false);
     if (m_r.ed == Insta::kEdicion20 && d.fecha.dayOfWeek() >= 6) d.tarde = 0; // no lateness at weekends
     if (d.tarde <= 0) d.porDia = 0;
-    d.permiso = rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0;
+    d.permiso = rs.toDouble(campos::Reg_MinPer) / 60.0;
     if (!c.hay(ChecadasDia::Salida) && c.hay(ChecadasDia::InicioPermiso)) {
         int m = m_h.ObtenerHorario(d.dia, d.turno, 2, programado) / 60 - c.minutos[ChecadasDia::InicioPermiso];
         if (m < 0) m += 1440;
@@ -384,7 +385,7 @@ void HorCorrida::valoresDia(const nRecordset& rs, HorDia& d)
     d.calculadas = d.turno > 0 && c.hay(ChecadasDia::Entrada)
                        ? m_h.CalculaHorasExtras(d.turno, d.dia, d.e1, d.s1, d.e2, d.s2, true, d.fecha, e.heCfg, e.heTope, &antes, 0, false)
                        : 0;
-    d.autorizadas = rs.toDouble(QStringLiteral("REG_HEHORAS"));
+    d.autorizadas = rs.toDouble(campos::REG_HEHORAS);
     if (m_r.es) {
         if (!m_r.permiso4) {
             d.tarde = d.porDia = 0;
@@ -412,7 +413,7 @@ void HorCorrida::renglonRecibo(const nRecordset& rs, const HorDia& d)
     m_p.ImprimeNumero(d.tarde, 3, 0, false, false, 0, 2);
     horas(d.trabajadas, 6, 1);
     m_p.Imprime(QString(), 8);
-    horas(rs.toDouble(QStringLiteral("Reg_MinPer")) / 60.0, 6, 1);
+    horas(rs.toDouble(campos::Reg_MinPer) / 60.0, 6, 1);
     m_p.SaltoLinea();
 }
 
@@ -441,13 +442,13 @@ void HorCorrida::renglonDia(const nRecordset& rs, const HorDia& d)
     } else {
         m_p.ImprimeNumero(0, 6, 0, false, false, 0, 6);
     }
-    m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM1"))), 1, 0, false, false, 0, 2);
-    m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM2"))), 1, 0, false, false, 0, 2);
-    m_p.ImprimeNumero(double(rs.toLong(QStringLiteral("REG_COM3"))), 1, 0, false, false, 0, 4);
+    m_p.ImprimeNumero(double(rs.toLong(campos::REG_COM1)), 1, 0, false, false, 0, 2);
+    m_p.ImprimeNumero(double(rs.toLong(campos::REG_COM2)), 1, 0, false, false, 0, 2);
+    m_p.ImprimeNumero(double(rs.toLong(campos::REG_COM3)), 1, 0, false, false, 0, 4);
     m_p.ImprimeNumero(d.turno, 3, 0, false, false, 0, 1);
-    m_p.ImprimeNumero(double(m_r.es ? rs.toLong(QStringLiteral("REG_CCTO")) : m_e.cc), 2, 0, false, false, 0, 1);
-    m_p.ImprimeNumero(double(m_r.es ? rs.toLong(QStringLiteral("REG_DEPTO")) : m_e.dep), 2, 0, false, false, 0, 1);
-    m_p.Imprime(rs.toLong(QStringLiteral("REG_USUARIO")) != 0 ? QStringLiteral("M") : QString(), 1);
+    m_p.ImprimeNumero(double(m_r.es ? rs.toLong(campos::REG_CCTO) : m_e.cc), 2, 0, false, false, 0, 1);
+    m_p.ImprimeNumero(double(m_r.es ? rs.toLong(campos::REG_DEPTO) : m_e.dep), 2, 0, false, false, 0, 1);
+    m_p.Imprime(rs.toLong(campos::REG_USUARIO) != 0 ? QStringLiteral("M") : QString(), 1);
     m_p.SaltoLinea();
 }
 
@@ -944,7 +945,7 @@ void horLeeInvalidas(HorCorrida& corrida, const QDate& desde, const QDate& hasta
 void horRecorre(HorCorrida& corrida, nRecordset& rs, sPrinter& p)
 {
     recorreEmpleados(corrida, rs, p, [&corrida](nRecordset& fila) {
-        if (fila.isNull(QStringLiteral("REG_FCH"))) corrida.sinFilas();
+        if (fila.isNull(campos::REG_FCH)) corrida.sinFilas();
         else corrida.diaConFila(fila);
     });
 }

@@ -8,6 +8,7 @@
 #include "core/SqlEjecuta.h"
 #include "core/sPrinter.h"
 #include "core/tCacheCCostos.h"
+#include "engine/CamposDia.h"
 #include "engine/RutinasAsistenciaMotor.h"
 #include "engine/cHorario.h"
 #include "engine/tCacheEmpDescansos.h"
@@ -27,6 +28,9 @@ namespace {
 namespace RA = RutinasAsistencia;
 
 constexpr int kNvMaxDias = 30; // last date = first date + 30 at most
+
+// The punch log's fields read for every punch listed.
+const nField kAudFecha("Aud_Fecha"), kAudEntSalida("Aud_EntSalida"), kAudFechaProc("Aud_FechaProc"), kAudValido("Aud_Valido");
 
 // What the day row of one date says: the status, the punches for the error test and the slots.
 struct NvDia {
@@ -199,8 +203,8 @@ void NvCorrida::leeDescansos(const nRecordset& rs)
 // One logged punch of the current employee.
 void NvCorrida::checada(const nRecordset& rs)
 {
-    const QDateTime t = rs.toDateTime(QStringLiteral("Aud_Fecha"));
-    const int es = rs.text(QStringLiteral("Aud_EntSalida")).trimmed().toInt();
+    const QDateTime t = rs.toDateTime(kAudFecha);
+    const int es = rs.text(kAudEntSalida).trimmed().toInt();
     if (m_totales) {
         if (m_previo.isValid() && t.date() != m_previo) cierraHoras();
         else if (m_impreso) m_p.SaltoLinea();
@@ -208,7 +212,7 @@ void NvCorrida::checada(const nRecordset& rs)
         m_previo = t.date();
     }
     // The day the engine placed the punch on carries its error test.
-    QDate proc = rs.toDate(QStringLiteral("Aud_FechaProc"));
+    QDate proc = rs.toDate(kAudFechaProc);
     if (!proc.isValid() || Sql::isZeroDate(proc)) proc = t.date();
     const int idxProc = int(m_o.sel.desde.daysTo(proc));
     const bool error = idxProc >= 0 && idxProc < m_dias && m_diasFila[size_t(idxProc)].error;
@@ -262,21 +266,21 @@ void NvCorrida::leeDias()
         {qlonglong(m_ntrab), Sql::fechaParam(m_o.sel.desde), Sql::fechaParam(m_hasta)},
         {QStringLiteral("REP_NOVALIDAS"), QStringLiteral("Reporte")});
     for (; rs.ok() && !rs.eof(); rs.moveNext()) {
-        const QDate f = rs.toDate(QStringLiteral("REG_FCH"));
+        const QDate f = rs.toDate(campos::REG_FCH);
         const int idx = int(m_o.sel.desde.daysTo(f));
         if (idx < 0 || idx >= m_dias) continue;
         NvDia& d = m_diasFila[size_t(idx)];
         d.fila = true;
-        d.checadas = ChecadasDia::desdeRegistro(int(rs.toLong(QStringLiteral("REG_ENTRADA1"))), int(rs.toLong(QStringLiteral("REG_SALIDA1"))),
-                                                int(rs.toLong(QStringLiteral("REG_ENTRADA2"))), int(rs.toLong(QStringLiteral("REG_SALIDA2"))),
-                                                int(rs.toLong(QStringLiteral("Reg_IniPer"))));
+        d.checadas = ChecadasDia::desdeRegistro(int(rs.toLong(campos::REG_ENTRADA1)), int(rs.toLong(campos::REG_SALIDA1)),
+                                                int(rs.toLong(campos::REG_ENTRADA2)), int(rs.toLong(campos::REG_SALIDA2)),
+                                                int(rs.toLong(campos::Reg_IniPer)));
         int tipo = 0;
         d.estatus = RA::Estatus2(&rs, f, m_dDescanso[size_t(idx)], false, false, m_festivos[size_t(idx)], false, false, tipo,
                                  m_noValidar);
         if (m_o.soloErrores) {
-            const int turno = int(rs.toLong(QStringLiteral("REG_TURNO")));
-            const bool comedor = rs.toLong(QStringLiteral("REG_COM1")) + rs.toLong(QStringLiteral("REG_COM2"))
-                                     + rs.toLong(QStringLiteral("REG_COM3"))
+            const int turno = int(rs.toLong(campos::REG_TURNO));
+            const bool comedor = rs.toLong(campos::REG_COM1) + rs.toLong(campos::REG_COM2)
+                                     + rs.toLong(campos::REG_COM3)
                                  > 0;
             if (turno > 0) m_h.Leer(turno);
             d.error = esError(m_h, turno, f, comedor, d.checadas);
@@ -401,7 +405,7 @@ void NvCorrida::imprime(const nRecordset& rs, const QDateTime& t)
     llenaDias(idx);
     m_siguiente = std::max(m_siguiente, idx + 1);
     cuenta(idx, true);
-    const bool valido = rs.toBool(QStringLiteral("Aud_Valido"));
+    const bool valido = rs.toBool(kAudValido);
     const QString validez = valido ? QStringLiteral("Sí") : QStringLiteral("No");
     for (int i = 0; i < 3; ++i) m_p.Imprime(QString());
     const QString hora = t.time().toString(QStringLiteral("HH:mm:ss"));

@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
+#include "core/cAuditoria.h"
 #include "core/tSqlMake.h"
 
 #include <QFile>
@@ -571,6 +572,71 @@ TEST_P(DbLayer, MissingColumnsAreAdded)
     EXPECT_EQ(cat.addMissingColumns(cnn()), 0);
     EXPECT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'Z', 'v')")), 1);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT EXTRA FROM REGISTRO")).toInt(), 0);
+}
+
+// Audit logs written before the numbered key (a key of employee, date-time and type; a unique
+// index over the whole row; no key at all) are rebuilt at login: rows equal in every column
+// become one, rows sharing employee, date-time and type are all kept and numbered, the indexes
+// stand again and the writer moves a taken key on a second. A log the key cannot take stays as it was.
+TEST_P(DbLayer, AnOlderAuditLogIsRebuiltUnderItsNumberedKey)
+{
+    const bool pg = cnn().provider() == nProviderPostgres;
+    const QString columnas = QStringLiteral("Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, Aud_Hora INTEGER, "
+                                            "Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, Aud_Valido INTEGER, "
+                                            "Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255)");
+    struct Caso {
+        const char* nombre;
+        const char* clave; // how the older table is keyed
+        QList<int> horas;  // one row each (Aud_Hora), all on employee 9, 08:00:00, type 1
+        QStringList quedan; // "hour number" of the rows after the rebuild, empty when it must fail
+    };
+    const Caso casos[] = {
+        {"key of employee, date-time and type", ", PRIMARY KEY (Aud_EmpCve, Aud_Fecha, Aud_TipoMov)", {800}, {QStringLiteral("800 0")}},
+        {"unique index over the whole row", "", {800, 801, 802}, {QStringLiteral("800 0"), QStringLiteral("801 1"), QStringLiteral("802 2")}},
+        {"no key, a row twice", "", {801, 800, 801}, {QStringLiteral("800 0"), QStringLiteral("801 1")}},
+        {"a row without its date-time", "", {800, -1}, {}},
+    };
+    const QDateTime t(QDate(2024, 3, 5), QTime(8, 0));
+    const QString indices = pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'movimientos auditoria'")
+                               : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'MOVIMIENTOS AUDITORIA'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (") + columnas + QString::fromLatin1(c.clave) + QLatin1Char(')')), 0);
+        if (QByteArray(c.nombre).startsWith("unique")) {
+            ASSERT_GE(cnn().execute(QStringLiteral("CREATE UNIQUE INDEX [MOVIMIENTOS AUDITORIA_Llave] ON [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, "
+                                                   "Aud_Fecha, Aud_FechaProc, Aud_TipoMov, Aud_Hora, Aud_Usuario, Aud_Importe, Aud_Terminal, "
+                                                   "Aud_Valido, Aud_EntSalida, Aud_Valor)")),
+                      0);
+        }
+        for (int h : c.horas)
+            ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] VALUES (9, ?, 1, ?, 0, 0, 0, 1, ?, '0', 'x')"),
+                                    {h < 0 ? QVariant() : Sql::fechaParam(t), qAbs(h), Sql::fechaParam(t.date())}),
+                      1);
+        const int filas = cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt();
+        boxes().clear();
+
+        const int agregadas = kv::schema::catalogue().addMissingColumns(cnn(), QStringLiteral("MOVIMIENTOS AUDITORIA"));
+        if (c.quedan.isEmpty()) {
+            EXPECT_EQ(agregadas, -1);
+            EXPECT_FALSE(boxes().prompts().isEmpty());
+            EXPECT_EQ(kv::schema::catalogue().existingColumns(cnn(), QStringLiteral("MOVIMIENTOS AUDITORIA")).size(), 11);
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), filas);
+            EXPECT_FALSE(kv::schema::catalogue().tableExists(cnn(), QStringLiteral("MOVIMIENTOS AUDITORIA NUEVA")));
+            continue;
+        }
+        EXPECT_EQ(agregadas, 1);
+        EXPECT_EQ(kv::schema::catalogue().addMissingColumns(cnn(), QStringLiteral("MOVIMIENTOS AUDITORIA")), 0);
+        QStringList quedan;
+        for (nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_Hora, Aud_Cons FROM [MOVIMIENTOS AUDITORIA] ORDER BY Aud_Cons")); !rs.eof(); rs.moveNext())
+            quedan << QStringLiteral("%1 %2").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toLong(QStringLiteral("Aud_Cons")));
+        EXPECT_EQ(quedan, c.quedan);
+        EXPECT_EQ(cnn().scalar(indices).toInt(), pg ? 2 : 1); // the date index; PostgreSQL counts the key's own too
+        cAuditoria aud;
+        ASSERT_TRUE(aud.Agregar(9, t, 900, 1, 0, true, t.date(), QStringLiteral("0"), QStringLiteral("y")));
+        EXPECT_EQ(aud.ultimaFecha(), t.addSecs(1));
+        EXPECT_TRUE(boxes().prompts().isEmpty());
+    }
 }
 
 KV_DB_TEST_SUITE(DbLayer);

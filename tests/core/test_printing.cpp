@@ -105,6 +105,37 @@ TEST_F(Printing, FieldsLandInTheirCharacterColumns)
     EXPECT_EQ(previews, 1);
 }
 
+// Printed numbers round halves away from zero, at every number of decimals, with the sign of
+// what is printed: a value that rounds to zero prints without a "-".
+TEST_F(Printing, NumbersRoundHalvesAwayFromZeroAtEveryPrecision)
+{
+    struct Caso {
+        double valor;
+        int decimales;
+        bool miles;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {0.5, 0, false, "1"},        {-0.5, 0, false, "-1"},       {1.5, 0, false, "2"},          {2.5, 0, false, "3"},
+        {-2.5, 0, false, "-3"},      {0.49, 0, false, "0"},        {-0.49, 0, false, "0"},        {-0.0, 2, false, "0.00"},
+        {2.675, 2, false, "2.68"},   {-2.675, 2, false, "-2.68"},  {1.005, 2, false, "1.01"},     {-1.005, 2, false, "-1.01"},
+        {0.125, 2, false, "0.13"},   {0.045, 2, false, "0.05"},    {-0.004, 2, false, "0.00"},    {-0.005, 2, false, "-0.01"},
+        {8.0, 2, false, "8.00"},     {0.05, 1, false, "0.1"},      {0.0005, 3, false, "0.001"},   {-0.0004, 3, false, "0.000"},
+        {1234567.5, 2, true, "1,234,567.50"}, {-1234567.5, 0, true, "-1,234,568"}, {999.995, 2, true, "1,000.00"},
+        {123456, 0, true, "123,456"}, {12.3456789, 7, false, "12.3456789"}, {1e-10, 10, false, "0.0000000001"},
+        {3.14159, 12, false, "3.1415900000"}, {7.5, -1, false, "8"},   {4.0e15, 0, true, "4,000,000,000,000,000"},
+        {-1.0e16, 1, false, "-10000000000000000.0"},
+    };
+    QStringList esperadas;
+    for (const Caso& c : casos) {
+        p.ImprimeNumero(c.valor, 0, c.decimales, c.miles, false, 1);
+        p.SaltoLinea();
+        esperadas << QString::fromLatin1(c.texto);
+    }
+    p.TerminaReporte();
+    EXPECT_EQ(bodyLines(), esperadas);
+}
+
 TEST_F(Printing, SpreadsheetCellsStayLeftInTheirFields)
 {
     // A cell is trimmed and starts at its column, where an alignment of 1 would push it right.

@@ -482,8 +482,8 @@ TEST_P(ImportaTextoTest, ExportWritesTheTableByType)
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes,
               kv::aWindows1252(QStringLiteral("\"Aud_EmpCve\",\"Aud_Fecha\",\"Aud_TipoMov\",\"Aud_Hora\",\"Aud_Importe\",\"Aud_Usuario\","
-                                              "\"Aud_Terminal\",\"Aud_Valido\",\"Aud_FechaProc\",\"Aud_EntSalida\",\"Aud_Valor\"\r\n"
-                                              "7,05/03/2024,1,0,0.1,0,0,Verdadero,,Peña,\"uno, dos\"\r\n")));
+                                              "\"Aud_Terminal\",\"Aud_Valido\",\"Aud_FechaProc\",\"Aud_EntSalida\",\"Aud_Valor\",\"Aud_Cons\"\r\n"
+                                              "7,05/03/2024,1,0,0.1,0,0,Verdadero,,Peña,\"uno, dos\",0\r\n")));
     EXPECT_TRUE(bytes.contains('\xf1')) << "ñ in Windows-1252";
 
     // Read back into the emptied table: the text with its comma whole.

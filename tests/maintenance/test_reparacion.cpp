@@ -6,6 +6,7 @@
 #include "controls/nAdo.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/cAuditoria.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/tUsuarios.h"
@@ -377,21 +378,33 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
 
     const ResultadoReparacion r = Repara();
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
-    nRecordset rs = empresa().open(QStringLiteral("SELECT Aud_Hora, Aud_Importe, Aud_Valor FROM [MOVIMIENTOS AUDITORIA] "
-                                                  "ORDER BY Aud_Hora, Aud_Importe, Aud_Valor"));
-    QStringList quedan;
-    for (; rs.ok() && !rs.eof(); rs.moveNext())
-        quedan << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toDouble(QStringLiteral("Aud_Importe"))).arg(rs.text(QStringLiteral("Aud_Valor")));
-    EXPECT_EQ(quedan, (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a")}));
+    // Rows sharing employee, date-time and type are numbered within them.
+    const auto quedan = [&] {
+        QStringList out;
+        nRecordset rs = empresa().open(QStringLiteral("SELECT Aud_Hora, Aud_Importe, Aud_Valor, Aud_Cons FROM [MOVIMIENTOS AUDITORIA] "
+                                                      "ORDER BY Aud_Hora, Aud_Importe, Aud_Valor"));
+        for (; rs.ok() && !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toDouble(QStringLiteral("Aud_Importe"))).arg(rs.text(QStringLiteral("Aud_Valor")));
+        return out;
+    };
+    EXPECT_EQ(quedan(), (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a")}));
+    QList<int> numeros;
+    for (nRecordset rs = empresa().open(QStringLiteral("SELECT Aud_Cons FROM [MOVIMIENTOS AUDITORIA] ORDER BY Aud_Cons")); !rs.eof(); rs.moveNext())
+        numeros << int(rs.toLong(QStringLiteral("Aud_Cons")));
+    EXPECT_EQ(numeros, (QList<int>{0, 1, 2, 3}));
 
-    // The rebuilt log takes such rows from now on too, and refuses only a row equal in every column.
+    // The rebuilt log refuses a second row of that employee, date-time and type under the same
+    // number; the writer moves on a second, and a second repair keeps every row as it is.
     const QString ins = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Importe, Aud_Usuario, "
-                                       "Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor) VALUES (9, ?, 800, 800, ?, 0, 0, 1, ?, '0', 'a')");
-    EXPECT_EQ(empresa().execute(ins, {d, 3.0, dia}), 1);
-    EXPECT_LT(empresa().execute(ins, {d, 3.0, dia}), 0);
+                                       "Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor) VALUES (9, ?, 800, 800, 3, 0, 0, 1, ?, '0', 'a')");
+    EXPECT_LT(empresa().execute(ins, {d, dia}), 0);
     EXPECT_EQ(empresa().lastError().kind, nErrorKind::Constraint);
-    // A second repair finds nothing to collapse.
+    cAuditoria aud;
+    ASSERT_TRUE(aud.Agregar(9, d, 800, 800, 3, true, dia.date(), QStringLiteral("0"), QStringLiteral("a")));
+    EXPECT_EQ(aud.ultimaFecha(), d.addSecs(1));
+    const QStringList antes = quedan();
     ASSERT_TRUE(Repara().ok);
+    EXPECT_EQ(quedan(), antes);
     EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 5);
 }
 
