@@ -3,14 +3,18 @@
 // from the distribution): openpyxl for workbooks, python-docx for Word documents, qpdf for PDFs.
 // What the project's own readers find must match what these find.
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 namespace kvtest {
 
-// A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v", "fill" (ARGB of a
-// solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula)}}}],
-// "ns": {sheet part: {namespace of its <c> elements: count}}}. Empty, with the reason in
-// *error, when it cannot be read.
+// A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v" (a formula's text),
+// "r" (the stored result, as data_only=True reads it), "fill" (ARGB of a solid fill), "border"
+// [left, right, top, bottom styles], "f" (holds a formula), "fmt" (number format), "bold"}},
+// "merged": ["A1:C1", ...]}], "ns": {sheet part: {namespace of its <c> elements: count}}}. Empty,
+// with the reason in *error, when it cannot be read.
 QJsonObject libroExterno(const QString& xlsx, QString* error = nullptr);
 // One cell of the 0-based sheet of libroExterno's answer (empty when the reader has none).
 QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref);
@@ -27,6 +31,16 @@ QJsonObject libroComoElPropio(const QString& xlsx);
 // texts (null when it cannot lay a table out), "controls": each table's rows and cells with
 // content controls and custom XML looked through}.
 QJsonObject documentoExterno(const QString& docx, QString* error = nullptr);
+
+// Writes an .xlsx with openpyxl, as generators that do not calculate write workbooks: per sheet
+// (its name, its cells) each cell's reference, value ("=..." a formula, written without a
+// result) and number format. False, with the reason in *error, when it cannot.
+struct CeldaOpenpyxl {
+    QString ref;
+    QVariant valor;
+    QString formato;
+};
+bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
 
 // qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
 QString qpdfRevisa(const QString& pdf);
