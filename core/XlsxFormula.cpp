@@ -17,6 +17,7 @@ constexpr int kFormulaMaxRow = 1048576;
 constexpr int kFormulaMaxColumn = 16384;
 constexpr int kFormulaMaxCells = 1000000; // a sum over more cells than this is not worked out
 constexpr int kFormulaMaxDepth = 64;
+constexpr int kFormulaMaxChain = 400; // formulas waiting on one another at once
 
 // A cell or a range of the same sheet.
 struct Area {
@@ -148,6 +149,7 @@ private:
 
     std::optional<double> unary(int depth)
     {
+        if (depth > kFormulaMaxDepth) return std::nullopt;
         const QChar c = peek();
         if (c == u'-' || c == u'+') {
             ++m_i;
@@ -280,15 +282,23 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
 {
     QHash<quint64, QVariant> done;
     QSet<quint64> visiting, failed;
+    // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
+    // its own, and the chain that waited on it again after.
+    std::optional<quint64> deeper;
     std::function<FormulaCell(int, int)> cell = [&](int row, int column) -> FormulaCell {
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
         const auto p = pending.constFind(k);
         if (p == pending.constEnd()) return {stored(row, column), true};
         if (done.contains(k)) return {done.value(k), true};
         if (failed.contains(k) || visiting.contains(k)) return {{}, false};
+        if (visiting.size() >= kFormulaMaxChain) {
+            if (!deeper) deeper = k;
+            return {{}, false};
+        }
         visiting.insert(k);
         QVariant v = p->text.isEmpty() ? QVariant() : evaluateFormula(p->text, cell);
         visiting.remove(k);
+        if (deeper) return {{}, false}; // put off, nothing kept
         if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
         if (!v.isValid()) v = p->fallback;
         if (!v.isValid()) {
@@ -298,7 +308,30 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         done.insert(k, v);
         return {v, true};
     };
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) cell(int(it.key() >> 32), int(it.key() & 0xffffffffu));
+    // Row by row: a running total refers to the row above, worked out just before.
+    QList<quint64> order = pending.keys();
+    std::sort(order.begin(), order.end());
+    for (quint64 k : order) {
+        QList<quint64> waiting{k};
+        QSet<quint64> waitingSet{k};
+        while (!waiting.isEmpty()) {
+            const quint64 top = waiting.last();
+            deeper.reset();
+            cell(int(top >> 32), int(top & 0xffffffffu));
+            if (!deeper) {
+                waiting.removeLast();
+                waitingSet.remove(top);
+            } else if (!waitingSet.contains(*deeper)) {
+                waiting << *deeper;
+                waitingSet.insert(*deeper);
+            } else {
+                // A loop longer than a chain may be: the cell it came back to is not worked out.
+                const QVariant fallback = pending.value(*deeper).fallback;
+                if (fallback.isValid()) done.insert(*deeper, fallback);
+                else failed.insert(*deeper);
+            }
+        }
+    }
     unknown = failed.values();
     std::sort(unknown.begin(), unknown.end());
     return done;

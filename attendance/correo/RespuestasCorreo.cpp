@@ -29,8 +29,9 @@ const QString kRespAvisoXls = QStringLiteral(
     "NOTA: Su archivo .xls se devuelve como libro .xlsx del mismo nombre. Conserva el valor de cada celda, las f&oacute;rmulas "
     "con su resultado (una f&oacute;rmula que el sistema no sabe escribir queda como su resultado), las celdas combinadas, los "
     "formatos de n&uacute;mero, las fuentes, los rellenos (en color s&oacute;lido), los bordes (en negro), la "
-    "alineaci&oacute;n, el ancho de las columnas y el alto de las filas; no conserva gr&aacute;ficos, im&aacute;genes, "
-    "comentarios, validaciones, formatos condicionales ni macros.");
+    "alineaci&oacute;n, el ancho de las columnas y el alto de las filas; lo dem&aacute;s del libro (gr&aacute;ficos, "
+    "im&aacute;genes, comentarios, validaciones, formatos condicionales, configuraci&oacute;n de impresi&oacute;n, macros) no "
+    "se conserva.");
 
 // Reports through the common reporter; the box only when someone watches the run.
 void respReporta(const QString& rutina, const QString& texto, bool sinPantalla) {

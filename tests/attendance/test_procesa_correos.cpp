@@ -408,8 +408,9 @@ TEST(RespuestasCorreo, ReplyBodiesAreTheFixedParagraphs) {
                   "NOTA: Su archivo .xls se devuelve como libro .xlsx del mismo nombre. Conserva el valor de cada celda, las "
                   "f&oacute;rmulas con su resultado (una f&oacute;rmula que el sistema no sabe escribir queda como su resultado), "
                   "las celdas combinadas, los formatos de n&uacute;mero, las fuentes, los rellenos (en color s&oacute;lido), los "
-                  "bordes (en negro), la alineaci&oacute;n, el ancho de las columnas y el alto de las filas; no conserva "
-                  "gr&aacute;ficos, im&aacute;genes, comentarios, validaciones, formatos condicionales ni macros." + n2);
+                  "bordes (en negro), la alineaci&oacute;n, el ancho de las columnas y el alto de las filas; lo dem&aacute;s del "
+                  "libro (gr&aacute;ficos, im&aacute;genes, comentarios, validaciones, formatos condicionales, configuraci&oacute;n "
+                  "de impresi&oacute;n, macros) no se conserva." + n2);
     // What the message brought is text, never markup.
     EXPECT_EQ(cuerpoRechazo("<b>x@y</b>", "rh@planta.mx", "a<img>.xlsx"),
               n1 + "El usuario &lt;b&gt;x@y&lt;/b&gt; no esta dentro de la lista de supervisores para realizar cambios de horarios." +

@@ -22,9 +22,10 @@ QString pythonDistribucion()
 QJsonObject corre(const char* guion, const QString& archivo, QString* error, const QString& datos = QString())
 {
     QProcess p;
-    QStringList args{QStringLiteral("-c"), QString::fromUtf8(guion), archivo};
-    if (!datos.isNull()) args << datos;
-    p.start(pythonDistribucion(), args);
+    p.start(pythonDistribucion(), {QStringLiteral("-c"), QString::fromUtf8(guion), archivo});
+    // What the script reads goes through its input: a command line has a length limit.
+    if (!datos.isNull()) p.write(datos.toUtf8());
+    p.closeWriteChannel();
     const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     const QByteArray salida = p.readAllStandardOutput();
     if (!ok) {
@@ -126,7 +127,7 @@ import sys, json
 import openpyxl
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
-for nombre, celdas in json.loads(sys.argv[2]):
+for nombre, celdas in json.load(sys.stdin):
     ws = wb.create_sheet(nombre)
     for ref, valor, formato in celdas:
         ws[ref] = valor

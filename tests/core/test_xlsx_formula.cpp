@@ -61,6 +61,34 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
     EXPECT_TRUE(r.problems().isEmpty());
 }
 
+TEST(XlsxFormula, LongChainsAreWorkedOutWhicheverWayTheyRunAndNeverExhaustTheStack)
+{
+    // A running total down column A, a chain as long running upwards in column C (50000 rows
+    // each: far deeper than a stack takes formula by formula), and in column E a loop of 1000
+    // cells, longer than the chain the reader follows at once.
+    constexpr int kFilas = 50000;
+    constexpr int kLazo = 1000;
+    QHash<quint64, Xlsx::PendingFormula> pendientes;
+    auto clave = [](int fila, int col) { return (quint64(quint32(fila)) << 32) | quint32(col); };
+    for (int fila = 2; fila <= kFilas; ++fila) pendientes.insert(clave(fila, 1), {QStringLiteral("A%1+1").arg(fila - 1), 0, {}});
+    for (int fila = 1; fila < kFilas; ++fila) pendientes.insert(clave(fila, 3), {QStringLiteral("C%1+1").arg(fila + 1), 0, {}});
+    for (int fila = 1; fila <= kLazo; ++fila)
+        pendientes.insert(clave(fila, 5), {QStringLiteral("E%1+1").arg(fila % kLazo + 1), 0, {}});
+    QList<quint64> desconocidas;
+    const QHash<quint64, QVariant> hechas = Xlsx::resolveFormulas(
+        pendientes, [](int fila, int col) { return fila == 1 && col == 1 ? QVariant(1.0) : fila == kFilas && col == 3 ? QVariant(1.0) : QVariant(); },
+        false, desconocidas);
+    int bien = 0;
+    for (int fila = 2; fila <= kFilas; ++fila) bien += hechas.value(clave(fila, 1)) == QVariant(double(fila)) ? 1 : 0;
+    for (int fila = 1; fila < kFilas; ++fila) bien += hechas.value(clave(fila, 3)) == QVariant(double(kFilas + 1 - fila)) ? 1 : 0;
+    EXPECT_EQ(bien, 2 * (kFilas - 1));
+    // Every cell of the loop is named, none worked out.
+    QList<quint64> lazo;
+    for (int fila = 1; fila <= kLazo; ++fila) lazo << clave(fila, 5);
+    EXPECT_EQ(desconocidas, lazo);
+    EXPECT_EQ(hechas.size(), 2 * (kFilas - 1));
+}
+
 TEST(XlsxFormula, AFormulaFilledDownWithoutResultsMovesItsReferences)
 {
     EXPECT_EQ(Xlsx::shiftFormula(QStringLiteral("A1*$B$1+B$2+$C3+SUM(D1:E2)&\"A1\"&'Hoja A1'!A1"), 2, 1),
