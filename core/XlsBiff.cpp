@@ -89,10 +89,11 @@ bool workbookStream(const QByteArray& file, QByteArray& out)
         if (!sector(s, fatBytes)) return false;
     const Bytes fat(fatBytes);
     const quint32 entries = quint32(fatBytes.size() / 4);
+    // A chain passes each sector of the file once at most: a longer one loops.
     auto chain = [&](quint32 start, qint64 limit, QByteArray& to) {
         quint32 s = start;
         for (quint32 k = 0; s != kEndOfChain; ++k) {
-            if (s >= kMaxRegularSector || s >= entries || k > entries || !sector(s, to)) return false;
+            if (s >= kMaxRegularSector || s >= entries || k >= sectors || !sector(s, to)) return false;
             if (limit >= 0 && to.size() >= limit) break;
             s = fat.u32(4 * qsizetype(s));
         }
