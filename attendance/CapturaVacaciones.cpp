@@ -602,6 +602,10 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
     const auto numero = [&](int fila, int col) { return RA::dval(x.text(fila, col)); };
     QSet<long> conAcceso, sinAcceso;
     for (int fila = 2; fila <= 10000; ++fila) {
+        // A cell whose formula has no value known stops the import, as a bad date does.
+        const int ultima = regla == RA::ReglaMarcas::Cubetas ? 16 : 14;
+        for (int col = 1; col <= ultima && r.error.isEmpty(); ++col) r.error = x.problem(fila, col);
+        if (!r.error.isEmpty()) break;
         const long emp = long(numero(fila, 1));
         if (emp == 0) break;
         Vacacion v;

@@ -94,6 +94,13 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
     }
     res.abierto = true;
     for (int fila = 2; fila <= kUltimaFila; ++fila) {
+        // A cell whose formula has no value known is named and its row left out, never read as 0.
+        QString problema;
+        for (int col = 1; col <= 10 && problema.isEmpty(); ++col) problema = x.problem(fila, col);
+        if (!problema.isEmpty()) {
+            kv::MsgBox(problema, kv::vbOKOnly);
+            continue;
+        }
         FilaHoja r;
         r.empleado = long(x.value(fila, 1).toDouble());
         if (r.empleado == 0) break;

@@ -320,6 +320,9 @@ ImportacionSaldos importar(const QString& archivo)
     const auto num = [&](int fila, int col) { return RutinasAsistencia::dval(x.text(fila, col)); };
     const kv::sql::Donde d = saldosDonde("PRO_CAPVACA", "nButton5_Click");
     for (int linea = 2; linea <= 10000; ++linea) {
+        // A cell whose formula has no value known stops the import: no balance is read as 0.
+        for (int col = 1; col <= 30 && r.error.isEmpty(); ++col) r.error = x.problem(linea, col);
+        if (!r.error.isEmpty()) break;
         const long emp = long(num(linea, 1));
         if (emp == 0) break;
         if (!CapturaVacaciones::puedeModificar(emp)) {

@@ -1,16 +1,26 @@
 #pragma once
 // Reads old .xls workbooks (BIFF, libfreexl, read only): sheets by position, cell values by row
 // and column (1-based, as Excel numbers them). Values come back as XlsxReader gives them:
-// QString, double, QDate / QDateTime / QTime; an invalid QVariant for an empty cell.
+// QString, double, bool, QDate / QDateTime / QTime; an invalid QVariant for an empty cell. A
+// formula reads as the result the spreadsheet program stored beside it (XlsBiff.h); one whose
+// result the file does not hold is worked out when it is simple (XlsxFormula.h), else it reads
+// as empty and problem() names it, as XlsxReader does.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+
+namespace XlsBiff {
+struct Book;
+struct Sheet;
+} // namespace XlsBiff
 
 class XlsReader {
 public:
-    XlsReader() = default;
-    explicit XlsReader(const QString& file) { open(file); }
-    ~XlsReader() { close(); }
+    XlsReader();
+    explicit XlsReader(const QString& file);
+    ~XlsReader();
     XlsReader(const XlsReader&) = delete;
     XlsReader& operator=(const XlsReader&) = delete;
 
@@ -31,12 +41,27 @@ public:
     QVariant value(int row, int column) const;
     int lastRow() const { return m_rows; }
     int lastColumn() const { return m_columns; }
+    // As XlsxReader: the line that tells the user of a formula whose value is not known.
+    QString problem(int row, int column) const;
+    QStringList problems(int row = 0) const;
+
+    // Writes the workbook as a new .xlsx: every sheet's cell values, formulas (those spelled by
+    // XlsBiff, the rest as their results) with their results, merged cells, number formats,
+    // fonts, solid fills, borders, alignment, column widths and row heights. False (and
+    // error()) when it cannot; the file then does not appear.
+    bool saveAsXlsx(const QString& file);
 
 private:
+    QVariant freexlValue(int row, int column) const;
+    const XlsBiff::Sheet* biffSheet() const;
+
     const void* m_h = nullptr;
     bool m_protected = false;
     QString m_error;
     QStringList m_names;
     int m_current = 0;
     int m_rows = 0, m_columns = 0;
+    std::unique_ptr<XlsBiff::Book> m_book;
+    QHash<quint64, QVariant> m_formulas; // the current sheet's formula cells and their values
+    QHash<quint64, QString> m_problems;
 };

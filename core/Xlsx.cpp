@@ -1,5 +1,6 @@
 #include "core/Xlsx.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace Xlsx {
@@ -41,6 +42,59 @@ QDateTime fromExcelSerial(double serial, bool date1904)
         d = kEpoch.addDays(days);
     }
     return QDateTime(d, QTime(0, 0).addSecs(secOfDay));
+}
+
+int formatKind(int id, const QString& code)
+{
+    if (code.isEmpty()) {
+        if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58)) return 1;
+        if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return 2;
+        if (id == 22) return 3;
+        return 0;
+    }
+    bool date = false, time = false;
+    // Only the first section (positive numbers) matters.
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (c == QLatin1Char(';')) break;
+        if (c == QLatin1Char('"')) {
+            const int close = int(code.indexOf(QLatin1Char('"'), i + 1));
+            if (close < 0) break;
+            i = close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int close = int(code.indexOf(QLatin1Char(']'), i + 1));
+            if (close < 0) break;
+            const QString inner = code.mid(i + 1, close - i - 1).toLower();
+            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
+                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
+                time = true;
+            i = close;
+        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
+            date = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+            time = true;
+        }
+    }
+    if (!date && !time) {
+        // A lone month format ("mmm-yy" has y; "mmmm" alone) still reads as a date.
+        QString bare = code;
+        bare.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
+        if (bare.contains(QLatin1Char('m'), Qt::CaseInsensitive) && !bare.contains(QLatin1Char('0')) &&
+            !bare.contains(QLatin1Char('#')) && !bare.contains(QStringLiteral("general"), Qt::CaseInsensitive))
+            date = true;
+    }
+    return date && time ? 3 : date ? 1 : time ? 2 : 0;
+}
+
+QVariant typedNumber(double value, int kind, bool date1904)
+{
+    const QDateTime dt = kind ? fromExcelSerial(value, date1904) : QDateTime();
+    if (!dt.isValid()) return value;
+    if (kind == 2 && value < 1) return dt.time();
+    if (kind == 1 && dt.time() == QTime(0, 0)) return dt.date();
+    return dt;
 }
 
 QString columnName(int column)

@@ -1,7 +1,9 @@
 #pragma once
-// Shared helpers of the .xlsx reader and writer: Excel date serials and cell references.
+// Shared helpers of the .xlsx and .xls readers and the writer: Excel date serials, number
+// formats that show dates, cell references.
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace Xlsx {
 
@@ -11,6 +13,12 @@ double toExcelSerial(const QDate& day);
 // Back from a serial; date1904 for workbooks in the 1904 date system. Times are rounded to the
 // nearest second. Invalid for negative serials.
 QDateTime fromExcelSerial(double serial, bool date1904 = false);
+
+// What a number format shows: 0 a plain number, 1 a date, 2 a time, 3 a date and time. A
+// built-in format is given by its id (code empty), a custom one by its code.
+int formatKind(int builtinId, const QString& code = QString());
+// A number as a cell of that kind reads: double, QDate, QTime or QDateTime.
+QVariant typedNumber(double value, int kind, bool date1904 = false);
 
 // "A", "Z", "AA"... for 1-based columns; empty when out of range.
 QString columnName(int column);

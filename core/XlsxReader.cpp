@@ -1,10 +1,10 @@
 #include "core/XlsxReader.h"
 
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <unzip.h>
@@ -12,53 +12,6 @@
 namespace {
 
 constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024; // a part larger than this is refused
-
-// 0 plain, 1 date, 2 time, 3 date and time.
-int kindOfBuiltin(int id)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58)) return 1;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return 2;
-    if (id == 22) return 3;
-    return 0;
-}
-
-int kindOfFormat(const QString& code)
-{
-    bool date = false, time = false;
-    // Only the first section (positive numbers) matters.
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code[i].toLower();
-        if (c == QLatin1Char(';')) break;
-        if (c == QLatin1Char('"')) {
-            const int close = int(code.indexOf(QLatin1Char('"'), i + 1));
-            if (close < 0) break;
-            i = close;
-        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-            ++i;
-        } else if (c == QLatin1Char('[')) {
-            const int close = int(code.indexOf(QLatin1Char(']'), i + 1));
-            if (close < 0) break;
-            const QString inner = code.mid(i + 1, close - i - 1).toLower();
-            if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
-                inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
-                time = true;
-            i = close;
-        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
-            date = true;
-        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
-            time = true;
-        }
-    }
-    if (!date && !time) {
-        // A lone month format ("mmm-yy" has y; "mmmm" alone) still reads as a date.
-        QString bare = code;
-        bare.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]|\\\\.")));
-        if (bare.contains(QLatin1Char('m'), Qt::CaseInsensitive) && !bare.contains(QLatin1Char('0')) &&
-            !bare.contains(QLatin1Char('#')) && !bare.contains(QStringLiteral("general"), Qt::CaseInsensitive))
-            date = true;
-    }
-    return date && time ? 3 : date ? 1 : time ? 2 : 0;
-}
 
 QString resolveTarget(const QString& target)
 {
@@ -158,12 +111,12 @@ bool XlsxReader::open(const QString& file)
             if (t == QXmlStreamReader::StartElement) {
                 if (x.name() == QLatin1String("numFmt")) {
                     custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                  kindOfFormat(x.attributes().value(QLatin1String("formatCode")).toString()));
+                                  Xlsx::formatKind(0, x.attributes().value(QLatin1String("formatCode")).toString()));
                 } else if (x.name() == QLatin1String("cellXfs")) {
                     inXfs = true;
                 } else if (x.name() == QLatin1String("xf") && inXfs) {
                     const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                    m_styleKind.append(custom.contains(id) ? custom.value(id) : kindOfBuiltin(id));
+                    m_styleKind.append(custom.contains(id) ? custom.value(id) : Xlsx::formatKind(id));
                 }
             } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
                 inXfs = false;
@@ -191,6 +144,7 @@ void XlsxReader::close()
     m_styleKind.clear();
     m_current = 0;
     m_cells.clear();
+    m_problems.clear();
     m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
 }
 
@@ -263,7 +217,19 @@ bool XlsxReader::loadSheet(int index)
     QByteArray data;
     if (!readPart(m_sheets[index - 1].part, data, true)) return false;
     QHash<quint64, QVariant> cells;
-    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    // Formulas the workbook holds no result for (as generators that do not calculate write
+    // them): worked out below when they are simple enough, never read as empty or zero.
+    struct Pending {
+        QString formula;
+        int style = 0;
+        QString shared; // the group of a formula filled down or across given only by its first cell
+    };
+    QHash<quint64, Pending> pending;
+    struct Master {
+        QString formula;
+        int row = 0, column = 0;
+    };
+    QHash<QString, Master> masters;
     int row = 0, col = 0;
     QXmlStreamReader x(data);
     while (!x.atEnd()) {
@@ -286,7 +252,9 @@ bool XlsxReader::loadSheet(int index)
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();
         QString raw;
-        bool hasValue = false;
+        bool hasValue = false, hasFormula = false;
+        Pending f;
+        f.style = style;
         // Read the cell's children: <v>, <is><t>..., <f>.
         while (!x.atEnd()) {
             const auto t = x.readNext();
@@ -295,6 +263,14 @@ bool XlsxReader::loadSheet(int index)
             if (x.name() == QLatin1String("v")) {
                 raw = x.readElementText();
                 hasValue = true;
+            } else if (x.name() == QLatin1String("f")) {
+                hasFormula = true;
+                const QXmlStreamAttributes fa = x.attributes();
+                const bool shared = fa.value(QLatin1String("t")) == QLatin1String("shared");
+                const QString si = fa.value(QLatin1String("si")).toString();
+                f.formula = x.readElementText().trimmed();
+                if (shared && !f.formula.isEmpty()) masters.insert(si, {f.formula, r, c});
+                else if (shared) f.shared = si;
             } else if (x.name() == QLatin1String("is")) {
                 QString s;
                 int phonetic = 0;
@@ -308,6 +284,13 @@ bool XlsxReader::loadSheet(int index)
                 raw = s;
                 hasValue = true;
             }
+        }
+        // A formula's empty text result is a value; an empty number is no result.
+        const bool textual = type == QLatin1String("s") || type == QLatin1String("inlineStr") || type == QLatin1String("str") ||
+                             type == QLatin1String("e");
+        if (hasFormula && (!hasValue || (!textual && raw.trimmed().isEmpty()))) {
+            pending.insert(key(r, c), f);
+            continue;
         }
         if (!hasValue) continue;
         QVariant v;
@@ -327,31 +310,63 @@ bool XlsxReader::loadSheet(int index)
             bool ok = false;
             const double d = raw.trimmed().toDouble(&ok);
             if (!ok) continue;
-            const int kind = style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0;
-            const QDateTime dt = kind ? Xlsx::fromExcelSerial(d, m_date1904) : QDateTime();
-            if (!dt.isValid()) v = d;
-            else if (kind == 2 && d < 1) v = dt.time();
-            else if (kind == 1 && dt.time() == QTime(0, 0)) v = dt.date();
-            else v = dt;
+            v = Xlsx::typedNumber(d, style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0, m_date1904);
         }
         if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) continue;
         cells.insert(key(r, c), v);
-        if (firstRow == 0 || r < firstRow) firstRow = r;
-        if (r > lastRow) lastRow = r;
-        if (firstCol == 0 || c < firstCol) firstCol = c;
-        if (c > lastCol) lastCol = c;
     }
     if (x.hasError()) {
         m_error = QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(m_sheets[index - 1].name, m_file);
         return false;
     }
+
+    QHash<quint64, Xlsx::PendingFormula> toWork;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const int rr = int(it.key() >> 32), cc = int(it.key() & 0xffffffffu);
+        QString text = it->formula;
+        if (!it->shared.isEmpty()) {
+            const Master m = masters.value(it->shared);
+            text = m.formula.isEmpty() ? QString() : Xlsx::shiftFormula(m.formula, rr - m.row, cc - m.column);
+        }
+        toWork.insert(it.key(), {text, it->style >= 0 && it->style < m_styleKind.size() ? m_styleKind[it->style] : 0, {}});
+    }
+    QList<quint64> unknown;
+    const QHash<quint64, QVariant> worked =
+        Xlsx::resolveFormulas(toWork, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, unknown);
+    for (auto it = worked.cbegin(); it != worked.cend(); ++it)
+        if (!(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
+    QHash<quint64, QString> problems;
+    const QString sheet = m_sheets[index - 1].name;
+    for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+
+    int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+    auto extend = [&](quint64 k) {
+        const int r = int(k >> 32), c = int(k & 0xffffffffu);
+        if (firstRow == 0 || r < firstRow) firstRow = r;
+        if (r > lastRow) lastRow = r;
+        if (firstCol == 0 || c < firstCol) firstCol = c;
+        if (c > lastCol) lastCol = c;
+    };
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) extend(it.key());
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it) extend(it.key());
     m_cells = std::move(cells);
+    m_problems = std::move(problems);
     m_firstRow = firstRow;
     m_lastRow = lastRow;
     m_firstCol = firstCol;
     m_lastCol = lastCol;
     m_current = index;
     return true;
+}
+
+QString XlsxReader::problem(int row, int column) const
+{
+    return m_problems.value(key(row, column));
+}
+
+QStringList XlsxReader::problems(int row) const
+{
+    return Xlsx::problemLines(m_problems, row);
 }
 
 QVariant XlsxReader::value(int row, int column) const

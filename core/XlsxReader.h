@@ -5,7 +5,9 @@
 // Values come back as QVariant: QString for text (shared and inline strings, formula text
 // results), double for numbers, bool, QDate / QDateTime / QTime for numbers whose cell format
 // is a date or time format; an invalid QVariant for an empty cell. Error cells read as their
-// text ("#N/A").
+// text ("#N/A"). A formula reads as the result the workbook stored; without one it is worked
+// out when it is simple (XlsxFormula.h), else the cell reads as empty and problem() names it:
+// every caller tells the user of such a cell instead of taking it as empty.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,13 @@ public:
     QVariant value(int row, int column) const;
     // The value as text: numbers without a needless ".0", dates dd/MM/yyyy, times HH:mm:ss.
     QString text(int row, int column) const;
-    // Used range of the current sheet: cells that hold a value. All 0 for an empty sheet.
+    // The line that tells the user a cell holds a formula whose value is not known ("La celda F5
+    // de la hoja ... tiene una fórmula sin resultado guardado..."); empty for every other cell.
+    QString problem(int row, int column) const;
+    // Those lines for the current sheet in row order, or for one row when row > 0.
+    QStringList problems(int row = 0) const;
+    // Used range of the current sheet: cells that hold a value or a formula problem. All 0 for
+    // an empty sheet.
     int firstRow() const { return m_firstRow; }
     int lastRow() const { return m_lastRow; }
     int firstColumn() const { return m_firstCol; }
@@ -59,6 +67,7 @@ private:
     QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time
     int m_current = 0;
     QHash<quint64, QVariant> m_cells;
+    QHash<quint64, QString> m_problems;
     int m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
 
 public:

@@ -32,6 +32,46 @@ XlsxWriter::~XlsxWriter()
     }
 }
 
+namespace {
+
+// A date, date and time or time as Excel keeps it: its serial (valid false when the value is
+// invalid), and the format it takes when the style gives none. False for any other value.
+bool excelDate(const QVariant& value, XlsxWriter::Style& st, double& serial, bool& valid)
+{
+    QString format;
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        format = QStringLiteral("dd/mm/yyyy");
+        valid = value.toDate().isValid();
+        serial = Xlsx::toExcelSerial(value.toDate());
+        break;
+    case QMetaType::QDateTime:
+        format = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+        valid = value.toDateTime().isValid();
+        serial = Xlsx::toExcelSerial(value.toDateTime());
+        break;
+    case QMetaType::QTime:
+        format = QStringLiteral("hh:mm:ss");
+        valid = value.toTime().isValid();
+        serial = value.toTime().msecsSinceStartOfDay() / 86400000.0;
+        break;
+    default: return false;
+    }
+    if (st.numberFormat.isEmpty()) st.numberFormat = format;
+    return true;
+}
+
+} // namespace
+
+bool XlsxWriter::cellReady(int row, int column)
+{
+    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
+    if (!m_ws && !addSheet()) return false;
+    if (row < 1 || row > int(LXW_ROW_MAX) || column < 1 || column > int(LXW_COL_MAX))
+        return fail(QStringLiteral("La celda (%1, %2) está fuera de la hoja.").arg(row).arg(column));
+    return true;
+}
+
 bool XlsxWriter::fail(const QString& text)
 {
     m_error = text;
@@ -91,15 +131,16 @@ lxw_format* XlsxWriter::format(const Style& style)
 
 bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style& style)
 {
-    if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
-    if (!m_ws && !addSheet()) return false;
-    if (row < 1 || row > int(LXW_ROW_MAX) || column < 1 || column > int(LXW_COL_MAX))
-        return fail(QStringLiteral("La celda (%1, %2) está fuera de la hoja.").arg(row).arg(column));
+    if (!cellReady(row, column)) return false;
     const lxw_row_t r = lxw_row_t(row - 1);
     const lxw_col_t c = lxw_col_t(column - 1);
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    switch (value.metaType().id()) {
+    double serial = 0;
+    bool valid = false;
+    if (excelDate(value, st, serial, valid)) {
+        rc = valid ? worksheet_write_number(m_ws, r, c, serial, format(st)) : LXW_NO_ERROR;
+    } else switch (value.metaType().id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
         rc = format(st) ? worksheet_write_blank(m_ws, r, c, format(st)) : LXW_NO_ERROR;
@@ -111,23 +152,6 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Double: case QMetaType::Float:
         rc = value.isNull() ? LXW_NO_ERROR : worksheet_write_number(m_ws, r, c, value.toDouble(), format(st));
-        break;
-    case QMetaType::QDate:
-        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("dd/mm/yyyy");
-        rc = value.toDate().isValid() ? worksheet_write_number(m_ws, r, c, Xlsx::toExcelSerial(value.toDate()), format(st))
-                                      : LXW_NO_ERROR;
-        break;
-    case QMetaType::QDateTime:
-        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-        rc = value.toDateTime().isValid()
-                 ? worksheet_write_number(m_ws, r, c, Xlsx::toExcelSerial(value.toDateTime()), format(st))
-                 : LXW_NO_ERROR;
-        break;
-    case QMetaType::QTime:
-        if (st.numberFormat.isEmpty()) st.numberFormat = QStringLiteral("hh:mm:ss");
-        rc = value.toTime().isValid()
-                 ? worksheet_write_number(m_ws, r, c, value.toTime().msecsSinceStartOfDay() / 86400000.0, format(st))
-                 : LXW_NO_ERROR;
         break;
     default: {
         const QString s = value.toString();
@@ -150,6 +174,49 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
 bool XlsxWriter::setCell(int row, int column, const QVariant& value)
 {
     return setCell(row, column, value, Style());
+}
+
+bool XlsxWriter::setFormula(int row, int column, const QString& formula, const QVariant& result, const Style& style)
+{
+    if (!cellReady(row, column)) return false;
+    const lxw_row_t r = lxw_row_t(row - 1);
+    const lxw_col_t c = lxw_col_t(column - 1);
+    const QByteArray f = formula.toUtf8();
+    Style st = style;
+    lxw_error rc = LXW_NO_ERROR;
+    double serial = 0;
+    bool valid = false;
+    if (excelDate(result, st, serial, valid)) {
+        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), serial);
+    } else switch (result.metaType().id()) {
+    case QMetaType::Bool:
+        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toBool() ? 1 : 0);
+        break;
+    case QMetaType::QString:
+    case QMetaType::UnknownType: // no result known: none shown until the spreadsheet calculates it
+        rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), result.toString().toUtf8().constData());
+        break;
+    default:
+        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toDouble());
+        break;
+    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QStringLiteral("No se pudo escribir la fórmula de la celda %1%2: %3").arg(Xlsx::columnName(column)).arg(row)
+                        .arg(QString::fromUtf8(lxw_strerror(rc))));
+    return true;
+}
+
+bool XlsxWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style)
+{
+    if (!cellReady(firstRow, firstColumn) || !cellReady(lastRow, lastColumn)) return false;
+    if (lastRow < firstRow || lastColumn < firstColumn)
+        return fail(QStringLiteral("El rango (%1, %2) - (%3, %4) no es válido.").arg(firstRow).arg(firstColumn).arg(lastRow).arg(lastColumn));
+    const lxw_error rc = worksheet_merge_range(m_ws, lxw_row_t(firstRow - 1), lxw_col_t(firstColumn - 1), lxw_row_t(lastRow - 1),
+                                               lxw_col_t(lastColumn - 1), "", format(style));
+    if (rc != LXW_NO_ERROR)
+        return fail(QStringLiteral("No se pudieron combinar las celdas %1%2:%3%4: %5").arg(Xlsx::columnName(firstColumn)).arg(firstRow)
+                        .arg(Xlsx::columnName(lastColumn)).arg(lastRow).arg(QString::fromUtf8(lxw_strerror(rc))));
+    return true;
 }
 
 bool XlsxWriter::setColumnWidth(int column, double width)

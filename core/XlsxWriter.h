@@ -47,6 +47,12 @@ public:
     // gives a format); an empty or null value writes a blank cell only when styled.
     bool setCell(int row, int column, const QVariant& value, const Style& style);
     bool setCell(int row, int column, const QVariant& value);
+    // A formula ("SUM(A1:A3)", with or without "=") with the result readers show until the
+    // spreadsheet calculates it again: a number, date, text or bool as setCell takes them; an
+    // invalid result shows nothing.
+    bool setFormula(int row, int column, const QString& formula, const QVariant& result, const Style& style);
+    // Merges the cells of a range of the current sheet; write the first cell's value after it.
+    bool mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style);
     bool setColumnWidth(int column, double width);
     bool setRowHeight(int row, double height);
     bool save();
@@ -54,6 +60,8 @@ public:
 
 private:
     lxw_format* format(const Style& style);
+    // The workbook takes a value at the cell (a first sheet added when there is none).
+    bool cellReady(int row, int column);
     bool fail(const QString& text);
 
     QString m_file, m_temp;

@@ -146,7 +146,7 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
         for (int r = 1; r <= ultimo; ++r) {
             if (avance.paso) avance.paso(leidos + r);
             const QString a = x.text(r, 1).trimmed();
-            if (a.isEmpty()) {
+            if (a.isEmpty() && x.problem(r, 1).isEmpty()) {
                 if (++vacios >= kMaxVacios) break;
                 continue;
             }
@@ -157,6 +157,14 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
             }
             const QString c = x.text(r, 3), d = x.text(r, 4), e = x.text(r, 5).trimmed();
             const QString donde = QStringLiteral("\n") + celda + QString::number(r);
+            // A formula whose value is not known is named, never read as an empty cell.
+            bool conocida = true;
+            for (int col : {1, 3, 4, 5})
+                if (const QString p = x.problem(r, col); !p.isEmpty()) {
+                    *errores << QStringLiteral("La importación no puede continuar: ") + p;
+                    conocida = false;
+                }
+            if (!conocida) continue;
             Fila f;
             f.hoja = x.sheetName();
             f.renglon = r;

@@ -158,7 +158,7 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
     int vacias = 0;
     for (int k = 1; k <= kImpMaxFilas; ++k) {
         const QString c1 = impCelda(x, k, 1);
-        if (c1.isEmpty()) {
+        if (c1.isEmpty() && x.problem(k, 1).isEmpty()) {
             if (++vacias >= kImpMaxVacias) break;
             continue;
         }
@@ -192,6 +192,8 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
         f.conHorario = colHorario > 0;
         f.conDescanso = colDescanso > 0;
         f.conSupervisor = colSupervisor > 0;
+        for (int c : {1, 3, colHorario, colDescanso, colSupervisor})
+            if (c > 0 && f.problema.isEmpty()) f.problema = x.problem(k, c);
         hoja.filas.append(f);
     }
     hoja.conSupervisor = colSupervisor > 0;
@@ -218,6 +220,11 @@ bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
     bool ok = true;
     for (const Hoja& hoja : hojas) {
         for (const Fila& f : hoja.filas) {
+            if (!f.problema.isEmpty()) {
+                impAviso(QStringLiteral("La importación no puede continuar: ") + f.problema, f.fila);
+                ok = false;
+                break;
+            }
             const QString codigo = f.horario.toUpper();
             // a blank code is a row without a schedule
             if (f.conHorario && !codigo.isEmpty() && filaHorario(codigo) < 0) {

@@ -70,6 +70,7 @@ private:
         int fila = 0;
         QString empleado, fecha, horario, descanso, correo;
         bool conHorario = false, conDescanso = false, conSupervisor = false;
+        QString problema; // a cell read holds a formula whose value is not known
     };
     struct Hoja {
         QList<Fila> filas;

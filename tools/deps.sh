@@ -12,6 +12,9 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
 PKGS+=(libpq-dev)
 # Office files and PDFs the tests read back with programs nobody here wrote.
 PKGS+=(python3-openpyxl python3-docx qpdf)
+# Workbooks the senders make with a spreadsheet program: the round-trip tests have LibreOffice
+# write them and read the answers back.
+PKGS+=(libreoffice-calc-nogui libreoffice-writer-nogui)
 # Local times follow the zone rules (the tests check dates around Mexico's old changes).
 PKGS+=(tzdata)
 missing=()

@@ -228,7 +228,7 @@ void ProcCorrida::mensaje(int n, qint64 uid) {
                 throw ProcFallo{imp.error.isEmpty() ? QStringLiteral("No se importó el archivo ") + f : imp.error,
                                 QStringLiteral("importarSolicitud")};
             const QString err = EnviarRespuesta(imp.respuesta, m.direccion, v.problemas, imp.actualizados, imp.observaciones,
-                                                m_sinPantalla);
+                                                m_sinPantalla, imp.desdeXls);
             if (!err.isEmpty())
                 m_salida.log(kProcSangria + QStringLiteral("Revisar --> No se envió la respuesta: ") + err);
         }

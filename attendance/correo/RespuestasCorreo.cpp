@@ -24,6 +24,14 @@ using namespace ListadosCorreo;
 namespace {
 
 const QString kRespModulo = QStringLiteral("UT_IMPORTARTURNOS");
+// What the .xlsx made from an .xls request keeps (XlsReader::saveAsXlsx), told with the answer.
+const QString kRespAvisoXls = QStringLiteral(
+    "NOTA: Su archivo .xls se devuelve como libro .xlsx del mismo nombre. Conserva el valor de cada celda, las f&oacute;rmulas "
+    "con su resultado (una f&oacute;rmula que el sistema no sabe escribir queda como su resultado), las celdas combinadas, los "
+    "formatos de n&uacute;mero, las fuentes, los rellenos (en color s&oacute;lido), los bordes (en negro), la "
+    "alineaci&oacute;n, el ancho de las columnas y el alto de las filas; lo dem&aacute;s del libro (gr&aacute;ficos, "
+    "im&aacute;genes, comentarios, validaciones, formatos condicionales, configuraci&oacute;n de impresi&oacute;n, macros) no "
+    "se conserva.");
 
 // Reports through the common reporter; the box only when someone watches the run.
 void respReporta(const QString& rutina, const QString& texto, bool sinPantalla) {
@@ -83,7 +91,7 @@ QString cuerpoListado(Listado tipo) {
            vacio() + nota(QStringLiteral("Recuerde que los supervisores deben de enviar los cambios de horario de sus trabajadores."));
 }
 
-QString cuerpoRespuesta(int actualizados, int observaciones) {
+QString cuerpoRespuesta(int actualizados, int observaciones, bool desdeXls) {
     QString segundo = parrafo(QStringLiteral("resumen: <br/> Actualizados: %1 <br/> Observaciones: %2 ").arg(actualizados).arg(observaciones));
     segundo.chop(1); // this paragraph goes without the blank after it
     return parrafo(QStringLiteral("Esta es la respuesta para informar la aplicaci&oacute;n de los movimientos de cambios de horarios, "
@@ -91,7 +99,8 @@ QString cuerpoRespuesta(int actualizados, int observaciones) {
            segundo + vacio() + vacio() +
            nota(QStringLiteral("NOTA: Se adjunta archivo con el detalle de las observaciones para ser revisadas y en caso de haber "
                                "errores que requieran ser corregidos")) +
-           nota(QStringLiteral("deber&aacute;n de enviar de nuevo el archivo corregido a esta cuenta."));
+           nota(QStringLiteral("deber&aacute;n de enviar de nuevo el archivo corregido a esta cuenta.")) +
+           (desdeXls ? vacio() + nota(kRespAvisoXls) : QString());
 }
 
 QString cuerpoRechazo(const QString& direccion, const QString& copias, const QString& archivo) {
@@ -139,8 +148,8 @@ QString enviarCorreo(const QString& destinatario, const QString& cuerpo, const Q
 }
 
 QString EnviarRespuesta(const QString& libro, const QString& destinatario, const QStringList&, int actualizados,
-                        int observaciones, bool sinPantalla) {
-    return enviarCorreo(destinatario, cuerpoRespuesta(actualizados, observaciones), libro, QString(), sinPantalla);
+                        int observaciones, bool sinPantalla, bool desdeXls) {
+    return enviarCorreo(destinatario, cuerpoRespuesta(actualizados, observaciones, desdeXls), libro, QString(), sinPantalla);
 }
 
 QString nuevaCarpetaTrabajo() {

@@ -19,7 +19,8 @@ QString vacio();                            // "<p>&nbsp;</p>"
 
 enum class Listado { Empleados, Asistencia, TiempoExtra, Prenomina };
 QString cuerpoListado(Listado tipo);
-QString cuerpoRespuesta(int actualizados, int observaciones);
+// `desdeXls`: the attachment is the .xlsx made from the sender's .xls; the body says what it keeps.
+QString cuerpoRespuesta(int actualizados, int observaciones, bool desdeXls = false);
 QString cuerpoRechazo(const QString& direccion, const QString& copias, const QString& archivo);
 
 // Sends one reply to `destinatario` (plus the copy list, or to the test address in test mode).
@@ -28,7 +29,7 @@ QString cuerpoRechazo(const QString& direccion, const QString& copias, const QSt
 QString enviarCorreo(const QString& destinatario, const QString& cuerpo, const QString& adjunto1 = {},
                      const QString& adjunto2 = {}, bool sinPantalla = true);
 QString EnviarRespuesta(const QString& libro, const QString& destinatario, const QStringList& problemas,
-                        int actualizados, int observaciones, bool sinPantalla = true);
+                        int actualizados, int observaciones, bool sinPantalla = true, bool desdeXls = false);
 // Builds "listado.xlsx" of the supervisor's employees (every active employee when `completo`) and
 // sends it. Returns the error text of the send, or of the building ("" when sent).
 QString enviarListado(long supervisor, const QString& destinatario, bool completo, bool sinPantalla = true);

@@ -8,13 +8,13 @@
 #include "core/XlsReader.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
-#include "core/XlsxWriter.h"
 #include "core/tCacheUsuarios.h"
 #include "core/tSqlMake.h"
 #include "engine/DescansosSql.h"
 #include "engine/Turnos.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -36,9 +36,17 @@ constexpr int kSolMaxRegistro = 250;  // what the settings store keeps
 struct SolHoja {
     QString nombre;
     QHash<quint64, QVariant> celdas;
+    QHash<quint64, QString> problemas; // cells whose formula has no value known, and the line naming each
     static quint64 clave(int f, int c) { return (quint64(quint32(f)) << 32) | quint32(c); }
     QVariant valor(int f, int c) const { return celdas.value(clave(f, c)); }
     QString texto(int f, int c) const;
+    // The line of the first of the row's columns (0 is none) whose formula has no value known.
+    QString problema(int f, std::initializer_list<int> columnas) const
+    {
+        for (int c : columnas)
+            if (c > 0 && problemas.contains(clave(f, c))) return problemas.value(clave(f, c));
+        return {};
+    }
 };
 
 struct SolLibro {
@@ -85,6 +93,7 @@ bool solLeerLibro(const QString& archivo, SolLibro& l)
                     for (int c = 1; c <= r.lastColumn(); ++c) {
                         const QVariant v = r.value(f, c);
                         if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
+                        if (const QString p = r.problem(f, c); !p.isEmpty()) h.problemas.insert(SolHoja::clave(f, c), p);
                     }
             l.hojas << h;
         }
@@ -103,6 +112,7 @@ bool solLeerLibro(const QString& archivo, SolLibro& l)
                 for (int c = r.firstColumn(); c <= r.lastColumn(); ++c) {
                     const QVariant v = r.value(f, c);
                     if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
+                    if (const QString p = r.problem(f, c); !p.isEmpty()) h.problemas.insert(SolHoja::clave(f, c), p);
                 }
         l.hojas << h;
     }
@@ -176,7 +186,8 @@ bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
     for (int f = 1; f <= kSolMaxFilas; ++f) {
         paso(f);
         const QString a = h.texto(f, 1);
-        if (a.trimmed().isEmpty()) {
+        // A formula whose value is not known is no blank: its row is read and its problem told.
+        if (a.trimmed().isEmpty() && !h.problemas.contains(SolHoja::clave(f, 1))) {
             if (++blancos >= kSolBlancosFin) break;
             continue;
         }
@@ -230,40 +241,31 @@ QString solNombreRespuesta(const QString& archivo)
 bool solGuardarRespuesta(const QString& archivo, const SolLibro& libro, const SolMarcas& marcas, QString& respuesta,
                          QString& error)
 {
-    if (!libro.xls) {
-        respuesta = archivo;
-        if (marcas.isEmpty()) return true;
-        XlsxEditor ed(archivo);
-        bool ok = ed.isOpen();
-        for (auto h = marcas.cbegin(); ok && h != marcas.cend(); ++h)
-            for (auto m = h->cbegin(); ok && m != h->cend(); ++m) {
-                const int f = int(m.key() >> 32), c = int(m.key() & 0xffffffffu);
-                ok = ed.setCell(h.key() + 1, f, c, m->texto);
-                if (ok && (m->relleno.isValid() || m->caja)) ok = ed.setStyle(h.key() + 1, f, c, m->relleno, m->caja);
-            }
-        if (ok) ok = ed.save();
-        if (!ok) error = ed.error();
-        return ok;
-    }
-    // An .xls cannot be written back: the answer is an .xlsx copy with the same cells.
-    respuesta = solNombreRespuesta(archivo);
-    XlsxWriter w(respuesta);
-    bool ok = true;
-    for (int i = 0; ok && i < libro.hojas.size(); ++i) {
-        const SolHoja& h = libro.hojas[i];
-        ok = w.addSheet(h.nombre);
-        const QHash<quint64, SolMarca> propias = marcas.value(i);
-        for (auto it = h.celdas.cbegin(); ok && it != h.celdas.cend(); ++it)
-            if (!propias.contains(it.key())) ok = w.setCell(int(it.key() >> 32), int(it.key() & 0xffffffffu), it.value());
-        for (auto m = propias.cbegin(); ok && m != propias.cend(); ++m) {
-            XlsxWriter::Style st;
-            st.fill = m->relleno;
-            st.border = m->caja;
-            ok = w.setCell(int(m.key() >> 32), int(m.key() & 0xffffffffu), m->texto, st);
+    respuesta = archivo;
+    if (libro.xls) {
+        // An .xls cannot be written back: the answer is the sender's book as an .xlsx beside it
+        // (XlsReader::saveAsXlsx says what it keeps), marked as any .xlsx request is.
+        respuesta = solNombreRespuesta(archivo);
+        XlsReader r(archivo);
+        if (!r.isOpen() || !r.saveAsXlsx(respuesta)) {
+            error = r.error();
+            return false;
         }
     }
-    if (ok) ok = w.save();
-    if (!ok) error = w.error();
+    if (marcas.isEmpty()) return true;
+    XlsxEditor ed(respuesta);
+    bool ok = ed.isOpen();
+    for (auto h = marcas.cbegin(); ok && h != marcas.cend(); ++h)
+        for (auto m = h->cbegin(); ok && m != h->cend(); ++m) {
+            const int f = int(m.key() >> 32), c = int(m.key() & 0xffffffffu);
+            ok = ed.setCell(h.key() + 1, f, c, m->texto);
+            if (ok && (m->relleno.isValid() || m->caja)) ok = ed.setStyle(h.key() + 1, f, c, m->relleno, m->caja);
+        }
+    if (ok) ok = ed.save();
+    if (!ok) {
+        error = ed.error();
+        if (libro.xls) QFile::remove(respuesta); // no half-made answer is left beside the request
+    }
     return ok;
 }
 
@@ -525,6 +527,11 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
         };
         solRecorreHoja(h, paso, titulo, [&](int f, const QString& a) {
             const QString fila = QString::number(f);
+            if (const QString p = h.problema(f, {1, 3, k.descanso ? 4 : 0, k.horario, k.supervisor}); !p.isEmpty()) {
+                problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, p),
+                         QStringLiteral("La importación no puede continuar: %1").arg(p) + kSolCrLf + QStringLiteral("Celda: ") + fila);
+                return true;
+            }
             if (k.horario) {
                 const QString codigo = h.texto(f, k.horario).toUpper();
                 // A row without a code changes rest days only; it names no unknown shift.
@@ -661,6 +668,10 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
             const bool hojaOk = solRecorreHoja(
                 h, [&](int) { salida.avance(); }, [&](int f) { encabezado = f; },
                 [&](int f, const QString& a) {
+                    if (const QString p = h.problema(f, {1, 3, colD ? 4 : 0, colH, colS}); !p.isEmpty()) {
+                        if (colR) error(f, p);
+                        return true;
+                    }
                     const QDate fecha = solFecha(h.texto(f, 3));
                     const QString codigo = colH ? h.texto(f, colH).trimmed() : QString();
                     const long supervisor = colS ? buscarSupervisor(supervisores, h.texto(f, colS).trimmed()) : 0;
@@ -686,6 +697,7 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
         return r;
     }
     r.ok = true;
+    r.desdeXls = libro.xls;
     r.actualizados = actualizados;
     r.observaciones = observaciones;
     for (const Movto& m : movtos) salida.agregaMovto(m);
@@ -724,6 +736,10 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
     const bool ok = kv::inTransaction(c, [&]() -> bool {
         for (const SolHoja& h : libro.hojas) {
             const bool hojaOk = solRecorreHoja(h, [&](int) { salida.avance(); }, [](int) {}, [&](int f, const QString& a) {
+                if (const QString p = h.problema(f, {1, 3, 4, 5}); !p.isEmpty()) {
+                    r.error = p;
+                    return false;
+                }
                 const QDate fecha = solFecha(h.texto(f, 3));
                 const long turno = buscarHorario(horarios, h.texto(f, 5).trimmed());
                 const QString dias = h.texto(f, 4).trimmed().toUpper();

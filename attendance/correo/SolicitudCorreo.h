@@ -10,7 +10,9 @@
 // "HORARIO" (a shift code of the list) and "SUPERVISOR" (the new supervisor's address). The first
 // sheet decides the kind: with a "SUPERVISOR" title it assigns supervisors, else it changes
 // schedules. The answer (result texts, yellow errors, the cyan boxed "Resultado" title) is
-// written into the workbook itself; an old .xls is answered as an .xlsx copy beside it.
+// written into the workbook itself; an old .xls is answered as an .xlsx made from it beside it,
+// which keeps what XlsReader::saveAsXlsx keeps (every value, formulas with their results,
+// merges, number formats, fonts, fills, borders, column widths).
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -128,7 +130,8 @@ struct Importacion {
     bool ok = false;
     int actualizados = 0;
     int observaciones = 0;
-    QString respuesta; // the answered workbook (the request itself, or the .xlsx copy of a .xls)
+    QString respuesta; // the answered workbook (the request itself, or the .xlsx made from a .xls)
+    bool desdeXls = false; // the answer is that .xlsx: its mail says what it keeps
     QString error;     // why nothing was written
 };
 // Imports a validated request for the supervisor (user number and name) who sent it: rest-day

@@ -19,6 +19,8 @@ public:
     QString nombre(int hoja) const override { return m_lector.sheetNames().value(hoja - 1); }
     bool seleccionar(int hoja) override { return m_lector.selectSheet(hoja); }
     QVariant valor(int fila, int columna) const override { return m_lector.value(fila, columna); }
+    QString problema(int fila, int columna) const override { return m_lector.problem(fila, columna); }
+    QStringList problemas(int fila) const override { return m_lector.problems(fila); }
     bool escribible() const override { return true; }
     bool escribir(int fila, int columna, const QString& texto) override
     {
@@ -51,6 +53,8 @@ public:
     QString nombre(int hoja) const override { return m_lector.sheetNames().value(hoja - 1); }
     bool seleccionar(int hoja) override { return m_lector.selectSheet(hoja); }
     QVariant valor(int fila, int columna) const override { return m_lector.value(fila, columna); }
+    QString problema(int fila, int columna) const override { return m_lector.problem(fila, columna); }
+    QStringList problemas(int fila) const override { return m_lector.problems(fila); }
     bool escribible() const override { return false; }
     bool escribir(int, int, const QString&) override { return false; }
     // Nothing is ever written into an .xls (a workbook that needs marks is refused before the

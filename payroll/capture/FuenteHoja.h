@@ -2,6 +2,7 @@
 // Where an instruction-block sheet is read from: a .xlsx (read, and written back in place for
 // the import marks) or an old .xls (read only). Rows and columns are 1-based.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -15,6 +16,10 @@ public:
     virtual bool seleccionar(int hoja) = 0;
     // QString, double, bool, QDate / QDateTime / QTime; invalid for an empty cell.
     virtual QVariant valor(int fila, int columna) const = 0;
+    // The line that names a cell whose formula has no value known (it reads as empty): empty for
+    // every other cell; and those lines for a whole row.
+    virtual QString problema(int fila, int columna) const = 0;
+    virtual QStringList problemas(int fila) const = 0;
     virtual bool escribible() const = 0;
     // A text into a cell of the selected sheet; kept until guardar().
     virtual bool escribir(int fila, int columna, const QString& texto) = 0;

@@ -180,6 +180,7 @@ ResultadoHoja LectorInstrucciones::leer(FuenteHoja& f, const QString& titulo)
     m_valores.clear();
     m_fec.fill(0), m_ini.fill(0), m_fin.fill(0), m_com.fill(0), m_ofi.fill(0), m_ser.fill(0);
     m_emp = m_rfc = m_ins = m_cc = m_dp = 0;
+    m_leidas.clear();
     for (int h = 1; h <= f.hojas(); ++h) {
         if (!leerHoja(f, h, r)) break;
     }
@@ -200,6 +201,8 @@ bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
     m_datos = false;
     m_hueco = 0;
     for (int k = 1; k <= kHojaUltimaFila; ++k) {
+        // A formula whose value is not known is never read as an empty cell or a zero.
+        if (const QString p = f.problema(k, 1); !p.isEmpty()) return falla(r, p);
         const QString primera = texto(f.valor(k, 1)).toUpper();
         if (m_imp.cancelado && m_imp.cancelado()) {
             r.fin = ResultadoHoja::Cancelada;
@@ -208,6 +211,7 @@ bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
         if (m_datos && !renglon(f, k, r)) return false;
         const QString marca = hojaSinBlancos(primera);
         if (marca.startsWith(QLatin1String("INICIOINSTRUCCIONES"))) {
+            if (const QStringList p = f.problemas(k); !p.isEmpty()) return falla(r, p.first());
             if (!instrucciones(f, k)) return falla(r, QStringLiteral("Número fuera de rango en la fila %1.").arg(k));
             r.hayIns = r.hayIns || m_ins > 0;
             m_datos = m_emp > 0 || m_rfc > 0;
@@ -265,6 +269,12 @@ bool LectorInstrucciones::instrucciones(FuenteHoja& f, int fila)
             ++malas;
         }
     }
+    // The columns a data row is read from.
+    m_leidas.clear();
+    for (int c : {m_emp, m_rfc, m_ins, m_cc, m_dp}) m_leidas << c;
+    for (const Columna& c : m_valores) m_leidas << c.columna;
+    for (const auto* cols : {&m_fec, &m_ini, &m_fin, &m_com, &m_ofi}) m_leidas.append(QList<int>(cols->begin(), cols->end()));
+    m_leidas.removeAll(0);
     return true;
 }
 
@@ -276,6 +286,8 @@ void LectorInstrucciones::marcar(FuenteHoja& f, int fila, ResultadoHoja& r)
 
 bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
 {
+    for (int c : m_leidas)
+        if (const QString p = f.problema(fila, c); !p.isEmpty()) return falla(r, p);
     QString empleado;
     if (m_emp > 0) {
         empleado = texto(f.valor(fila, m_emp)).trimmed();

@@ -97,6 +97,7 @@ private:
     QList<Columna> m_valores;
     std::array<int, 300> m_fec{}, m_ini{}, m_fin{}, m_com{}, m_ofi{}, m_ser{};
     int m_emp = 0, m_rfc = 0, m_ins = 0, m_cc = 0, m_dp = 0;
+    QList<int> m_leidas; // the columns of the current instructions that a data row is read from
     bool m_datos = false;
     int m_hueco = 0;
     int m_hoja = 0;

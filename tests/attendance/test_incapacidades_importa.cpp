@@ -3,6 +3,7 @@
 #include "test_incapacidades_fixture.h"
 
 #include "attendance/ImportaIncapacidades.h"
+#include "common/LectoresExternos.h"
 #include "core/Sql.h"
 #include "core/XlsxWriter.h"
 
@@ -88,6 +89,28 @@ TEST_P(IncapacidadImportaTest, EmptyOrUnreadableWorkbook)
                                                                                  kv::FiltroEmpleados::Derechos());
     EXPECT_FALSE(falta.abierto);
     EXPECT_EQ(boxes().prompts().size(), 1);
+}
+
+// Formulas as openpyxl writes them, without results: the simple ones give their values, another
+// is named to the user and its row left out, never read as employee 0 ending the sheet.
+TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
+{
+    const QString f = dir.filePath(QStringLiteral("formulas.xlsx"));
+    const QString fecha = QStringLiteral("dd/mm/yyyy");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Hoja1", {
+        {"A2", "=VLOOKUP(1,A1:A1,1)", {}}, {"B2", "=DATE(2024,3,9)", fecha}, {"C2", 3, {}}, {"D2", 1, {}},
+        {"A3", "=3+4", {}}, {"B3", "=DATE(2024,3,9)", fecha}, {"C3", 3, {}}, {"D3", 1, {}}, {"E3", "=B3+1", fecha},
+        {"F3", "=C3", {}}, {"G3", "=E3+2", fecha},
+    }}}, &error)) << error.toStdString();
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(boxes().prompts(), QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(12));
+    EXPECT_EQ(rs.toDouble(QStringLiteral("REG_DIAS")), 3.0);
 }
 
 KV_DB_TEST_SUITE(IncapacidadImportaTest);

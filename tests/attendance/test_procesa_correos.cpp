@@ -7,6 +7,7 @@
 #include "attendance/correo/SolicitudCorreo.h"
 #include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "common/Dovecot.h"
+#include "common/Fixture.h"
 #include "common/MiniSmtp.h"
 #include "common/TestDb.h"
 #include "core/Correo.h"
@@ -201,6 +202,21 @@ TEST_P(ProcesaCorreosDb, WorkbookRequestImportedAndAnsweredWithItsWorkbook) {
     EXPECT_EQ(noLeidos(), 0);
 }
 
+TEST_P(ProcesaCorreosDb, AnXlsRequestIsAnsweredWithAnXlsxAndTheMailSaysWhatItKeeps) {
+    QTemporaryDir t;
+    const QString f = t.filePath("solicitud.xls");
+    ASSERT_TRUE(QFile::copy(kvtest::fixturePath("solicitud_horarios.xls"), f));
+    deposita(QStringLiteral("super@planta.mx"), QStringLiteral("Cambios"), kAutenticado, {f});
+    const ProcesaCorreos::ResumenCorreos r = ProcesaCorreos::ProcesarCorreos(true, salida);
+    ASSERT_TRUE(r.conectado) << r.error.toStdString();
+    const auto rs = respuestas();
+    ASSERT_EQ(rs.size(), 1);
+    EXPECT_TRUE(rs[0].m.html.startsWith(RespuestasCorreo::cuerpoRespuesta(0, 0).left(200)));
+    EXPECT_TRUE(rs[0].m.html.contains("NOTA: Su archivo .xls se devuelve como libro .xlsx del mismo nombre."));
+    ASSERT_EQ(rs[0].m.adjuntos.size(), 1);
+    EXPECT_EQ(rs[0].m.adjuntos[0].nombre, QStringLiteral("solicitud.xlsx"));
+}
+
 // Only a listed supervisor who is a user, with a message the receiving server vouched for, is
 // obeyed; anyone else gets the refusal and nothing is imported or listed.
 TEST_P(ProcesaCorreosDb, ForgedOrUnlistedSendersAreRefused) {
@@ -386,6 +402,15 @@ TEST(RespuestasCorreo, ReplyBodiesAreTheFixedParagraphs) {
                   "supervisor, en caso de trabajadores asignados" + n2 + n1 +
                   "incorrectamente favor de corregir utilizando el formato para asignación supervisores a los trabajadores." + n2 +
                   "<p>&nbsp;</p>" + n1 + "Recuerde que los supervisores deben de enviar los cambios de horario de sus trabajadores." + n2);
+    // The answer to an .xls says what the .xlsx made from it keeps.
+    EXPECT_EQ(cuerpoRespuesta(4, 2, true),
+              cuerpoRespuesta(4, 2) + "<p>&nbsp;</p>" + n1 +
+                  "NOTA: Su archivo .xls se devuelve como libro .xlsx del mismo nombre. Conserva el valor de cada celda, las "
+                  "f&oacute;rmulas con su resultado (una f&oacute;rmula que el sistema no sabe escribir queda como su resultado), "
+                  "las celdas combinadas, los formatos de n&uacute;mero, las fuentes, los rellenos (en color s&oacute;lido), los "
+                  "bordes (en negro), la alineaci&oacute;n, el ancho de las columnas y el alto de las filas; lo dem&aacute;s del "
+                  "libro (gr&aacute;ficos, im&aacute;genes, comentarios, validaciones, formatos condicionales, configuraci&oacute;n "
+                  "de impresi&oacute;n, macros) no se conserva." + n2);
     // What the message brought is text, never markup.
     EXPECT_EQ(cuerpoRechazo("<b>x@y</b>", "rh@planta.mx", "a<img>.xlsx"),
               n1 + "El usuario &lt;b&gt;x@y&lt;/b&gt; no esta dentro de la lista de supervisores para realizar cambios de horarios." +

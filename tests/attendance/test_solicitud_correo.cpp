@@ -4,6 +4,7 @@
 #include "attendance/correo/SolicitudCorreo.h"
 #include "common/Fixture.h"
 #include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
 #include "common/TestDb.h"
 #include "common/ZipParte.h"
 #include "core/RutinasAsistencia.h"
@@ -469,6 +470,114 @@ TEST_P(SolicitudDb, AnOldXlsIsAnsweredAsAnXlsxCopyWithTheSameCells)
     externoComo(r.respuesta, "F5", "Error, no se encontro el trabajador indicado", estiloDe(r.respuesta, "F5"));
     ASSERT_TRUE(x.selectSheet(2));
     EXPECT_EQ(x.value(2, 2).toDouble(), 3.5);
+}
+
+// A request as a supervisor saves it from LibreOffice in .xls: a merged bold title on a fill, an
+// employee number that is a formula, a date formula, money formats and a total below the rows.
+TEST_P(SolicitudDb, AnXlsRequestIsAnsweredWithItsOwnBookItsFormulasMergesAndFormats)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString hecho = kvtest::hechoPorLibreOffice("solicitud", {{"Cambios", {
+        {C{"Cambios de marzo", "titulo", 4}},
+        {C{"EMPLEADO"}, C{"NOMBRE"}, C{"FECHA"}, C{"DESCANSO"}, C{"HORARIO"}, C{}, C{"IMPORTE"}, C{"BASE"}},
+        {C{"=[.H3]+10"}, C{"ANA"}, C{"02/03/2026"}, C{"LUN"}, C{"MAT"}, C{}, C{"=1234.5*1", "moneda"}, C{"0"}},
+        {C{"20"}, C{"EVA"}, C{"=DATE(2026;3;9)", "fecha"}, C{"sab,dom"}, C{}, C{}, C{"617.25", "moneda"}, C{"10"}},
+        {},
+        {C{}, C{}, C{}, C{}, C{}, C{}, C{"=SUM([.G3:.G4])", "moneda"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(hecho.isEmpty()) << error.toStdString();
+    const QString f = dir.filePath("solicitud.xls");
+    ASSERT_TRUE(QFile::copy(hecho, f));
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    EXPECT_TRUE(v.problemas.isEmpty()) << v.problemas.join('\n').toStdString();
+    EXPECT_EQ(v.colResultado, QList<int>{6});
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.respuesta, dir.filePath("solicitud.xlsx"));
+    EXPECT_TRUE(r.desdeXls);
+    // The employee whose number is a formula is changed, not skipped.
+    EXPECT_EQ(r.actualizados, 2);
+    EXPECT_EQ(movimiento(10, QDate(2026, 3, 2), "MOV_TURNOS"), "1");
+    EXPECT_EQ(movimiento(20, QDate(2026, 3, 9), "Mov_Dia"), "NNNNNSS");
+
+    QString fallo;
+    const QJsonObject libro = kvtest::libroExterno(r.respuesta, &fallo);
+    ASSERT_FALSE(libro.isEmpty()) << fallo.toStdString();
+    EXPECT_EQ(libro.value("sheets").toArray().at(0).toObject().value("merged").toArray(), QJsonArray{"A1:D1"});
+    const struct { const char* ref; const char* formula; QJsonValue resultado; const char* formato; } formulas[] = {
+        {"A3", "=H3+10", 10, "General"},
+        {"C4", "=DATE(2026,3,9)", "2026-03-09T00:00:00", "dd/mm/yyyy"},
+        {"G3", "=1234.5*1", 1234.5, "#,##0.00"},
+        {"G6", "=SUM(G3:G4)", 1851.75, "#,##0.00"},
+    };
+    for (const auto& c : formulas) {
+        const QJsonObject e = kvtest::celdaExterna(libro, 0, c.ref);
+        EXPECT_EQ(e.value("v").toString().toUpper(), QString::fromUtf8(c.formula).toUpper()) << c.ref;
+        EXPECT_EQ(e.value("r"), c.resultado) << c.ref;
+        EXPECT_EQ(e.value("fmt").toString().toLower(), QString::fromUtf8(c.formato).toLower()) << c.ref;
+    }
+    const QJsonObject titulo = kvtest::celdaExterna(libro, 0, "A1");
+    EXPECT_TRUE(titulo.value("bold").toBool());
+    EXPECT_EQ(titulo.value("fill").toString(), "FFFFFF00");
+    externoComo(r.respuesta, "F2", "Resultado", estiloDe(r.respuesta, "F2"));
+    externoComo(r.respuesta, "F3", "Procesado", estiloDe(r.respuesta, "F3"));
+    EXPECT_EQ(estiloDe(r.respuesta, "F2").relleno, "FF00FFFF");
+
+    // LibreOffice shows every cell of the answer as it shows the request, but for the results.
+    // One engine's answer is enough: the workbook does not depend on it.
+    static bool visto = false;
+    if (visto) return;
+    visto = true;
+    const QString pedidoXls = dir.filePath("pedido.xls"); // its CSV must not take the answer's name
+    ASSERT_TRUE(QFile::copy(f, pedidoXls));
+    const QStringList csv = kvtest::libreOffice({pedidoXls, r.respuesta}, "csv", dir.filePath("csv"), &fallo);
+    ASSERT_EQ(csv.size(), 2) << fallo.toStdString();
+    QList<QStringList> pedido = kvtest::leeCsv(csv[0]), respuesta = kvtest::leeCsv(csv[1]);
+    ASSERT_EQ(pedido.size(), 6);
+    EXPECT_EQ(pedido[2], (QStringList{"10", "ANA", "02/03/2026", "LUN", "MAT", "", "1,234.50", "0"}));
+    ASSERT_EQ(respuesta.size(), pedido.size());
+    EXPECT_EQ(respuesta[2][5], "Procesado");
+    for (int i = 0; i < pedido.size(); ++i) {
+        pedido[i].removeAt(5);
+        respuesta[i].removeAt(5);
+        EXPECT_EQ(respuesta[i], pedido[i]) << i;
+    }
+}
+
+// An .xlsx whose employee number is a formula without a result (openpyxl writes them so): a
+// simple one is worked out; another is a problem of the check, a yellow note of the answer and
+// the end of the window's file import, never a blank row that ends the sheet.
+TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
+{
+    const QString f = dir.filePath("formulas.xlsx");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Cambios", {
+        {"A1", "EMPLEADO", {}}, {"B1", "NOMBRE", {}}, {"C1", "FECHA", {}}, {"D1", "DESCANSO", {}}, {"E1", "HORARIO", {}},
+        {"A2", "=VLOOKUP(1,A1:A1,1)", {}}, {"C2", "02/03/2026", {}}, {"D2", "DOM", {}}, {"E2", "MAT", {}},
+        {"A3", "=5*4", {}}, {"C3", "09/03/2026", {}}, {"D3", "LUN", {}}, {"E3", "VESP", {}},
+    }}}, &error)) << error.toStdString();
+    const QString problema = "La celda A2 de la hoja Cambios tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "
+                             "de cálculo.";
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    EXPECT_EQ(v.problemas, QStringList{"Linea 2, La importación no se realizó: " + problema});
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.actualizados, 1);
+    EXPECT_EQ(r.observaciones, 1);
+    EXPECT_EQ(movimiento(20, QDate(2026, 3, 9), "MOV_TURNOS"), "2");
+    XlsxReader x(f);
+    EXPECT_EQ(x.text(2, 6), problema);
+    EXPECT_EQ(estiloDe(f, "F2").relleno, "FFFFFF00");
+
+    const SolicitudCorreo::ImportacionArchivo a = importarArchivo(f, horarios, 1, salida);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, problema);
+    EXPECT_EQ(filasMovimientos(), 2); // the window's import wrote nothing more
 }
 
 TEST(SolicitudCorreo, ImportMessageByCounts)

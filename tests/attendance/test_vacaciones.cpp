@@ -3,6 +3,7 @@
 // and the workbook import. After every write the day-row marks equal the stored vacations.
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
+#include "common/LectoresExternos.h"
 #include "core/Insta.h"
 #include "core/Sql.h"
 #include "core/XlsxWriter.h"
@@ -340,6 +341,28 @@ TEST_P(VacacionesCaptura, ImportFromWorkbook)
     EXPECT_EQ(CV::cargar(20).size(), 1); // the empty employee number ended the sheet
     marcasIgualesAGuardadas(10);
     marcasIgualesAGuardadas(20);
+}
+
+// Formulas as openpyxl writes them, without results: worked out when simple; another stops the
+// import naming its cell, as a bad date does, with the rows before it stored.
+TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
+    const QString fecha = QStringLiteral("dd/mm/yyyy");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Vacaciones", {
+        {"A1", "Empleado", {}}, {"A2", "=5*2", {}}, {"B2", "=DATE(2024,5,6)", fecha}, {"C2", "=B2+4", fecha}, {"D2", 1, {}},
+        {"E2", "=2*2", {}}, {"A3", 20, {}}, {"B3", "=DATE(2024,6,3)", fecha}, {"C3", "=B3+2", fecha}, {"E3", "=TODAY()", {}},
+    }}}, &error)) << error.toStdString();
+    const CV::Importacion imp = CV::importar(libro);
+    EXPECT_EQ(imp.error, "La celda E3 de la hoja Vacaciones tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.importados, 1);
+    const CV::Vacacion v = CV::cargar(10).value(0);
+    EXPECT_EQ(v.fecha, QDate(2024, 5, 6));
+    EXPECT_EQ(v.ffin, QDate(2024, 5, 10));
+    EXPECT_DOUBLE_EQ(v.cat[0], 4);
+    EXPECT_TRUE(CV::cargar(20).isEmpty());
 }
 
 // After a save the days where the vacation meets another incidence are handed to the check.

@@ -4,6 +4,7 @@
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
 #include "attendance/SaldosVacaciones.h"
+#include "common/LectoresExternos.h"
 #include "attendance/SchemaAttendance.h"
 #include "attendance/UT_ACTUALIZASALDOS.h"
 #include "attendance/UT_VACGENCANCELA.h"
@@ -312,6 +313,27 @@ TEST_P(SaldosVacacionesDb, ImportBalances)
     }
     EXPECT_EQ(SV::importar(vacio).importados, 0);
     EXPECT_FALSE(SV::importar(dir.filePath(QStringLiteral("no.xlsx"))).error.isEmpty());
+}
+
+// Balances that are formulas without results (openpyxl): the simple ones are worked out, another
+// stops the import naming its cell; no balance is read as 0.
+TEST_P(SaldosVacacionesDb, ABalanceFormulaWithoutAResultIsWorkedOutOrNamed)
+{
+    empleado(10);
+    empleado(20);
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("saldos.xlsx"));
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(libro, {{"Saldos", {
+        {"A1", "Empleado", {}}, {"A2", 10, {}}, {"B2", 2024, {}}, {"C2", "=SUM(4,6)", {}}, {"D2", "=C2-7", {}},
+        {"A3", 20, {}}, {"B3", 2024, {}}, {"C3", "=Otra!A1", {}},
+    }}}, &error)) << error.toStdString();
+    const SV::ImportacionSaldos imp = SV::importar(libro);
+    EXPECT_EQ(imp.error, "La celda C3 de la hoja Saldos tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.");
+    EXPECT_EQ(imp.importados, 1);
+    EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT"), 10);
+    EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT_DIS"), 3);
+    EXPECT_EQ(filas(20), 0);
 }
 
 // Five-year days from base 1: the first limit above the time served picks the amount.

@@ -24,10 +24,13 @@ QString pythonDistribucion()
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
 }
 
-QJsonObject corre(const char* guion, const QString& archivo, QString* error)
+QJsonObject corre(const char* guion, const QString& archivo, QString* error, const QString& datos = QString())
 {
     QProcess p;
     p.start(pythonDistribucion(), {QStringLiteral("-c"), QString::fromUtf8(guion), archivo});
+    // What the script reads goes through its input: a command line has a length limit.
+    if (!datos.isNull()) p.write(datos.toUtf8());
+    p.closeWriteChannel();
     const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     const QByteArray salida = p.readAllStandardOutput();
     if (!ok) {
@@ -55,6 +58,7 @@ def side(s):
 def plain(v):
     return v.isoformat() if hasattr(v, "isoformat") else v
 for ws in wb.worksheets:
+    wr = results[ws.title]
     cells = {}
     for row in ws.iter_rows():
         for c in row:
@@ -67,11 +71,11 @@ for ws in wb.worksheets:
             cells[c.coordinate] = {"v": v, "fill": fill,
                                    "border": [side(c.border.left), side(c.border.right), side(c.border.top), side(c.border.bottom)],
                                    "f": c.data_type == "f",
-                                   "result": plain(results[ws.title][c.coordinate].value),
-                                   "format": c.number_format,
-                                   "font": [c.font.name, c.font.sz],
+                                   "result": plain(wr[c.coordinate].value), "r": plain(wr[c.coordinate].value),
+                                   "format": c.number_format, "fmt": c.number_format,
+                                   "font": [c.font.name, c.font.sz], "bold": bool(c.font and c.font.b),
                                    "align": [c.alignment.horizontal, c.alignment.vertical]}
-    out["sheets"].append({"name": ws.title, "cells": cells})
+    out["sheets"].append({"name": ws.title, "cells": cells, "merged": sorted(str(m) for m in ws.merged_cells.ranges)})
 # Every cell element of every sheet part, by its namespace as an XML parser reads it.
 with zipfile.ZipFile(f) as z:
     for n in z.namelist():
@@ -128,7 +132,36 @@ out = {"paragraphs": [p.text for p in d.paragraphs],
 print(json.dumps(out, ensure_ascii=False))
 )PY";
 
+const char* const kGuionOpenpyxl = R"PY(
+import sys, json
+import openpyxl
+wb = openpyxl.Workbook()
+wb.remove(wb.active)
+for nombre, celdas in json.load(sys.stdin):
+    ws = wb.create_sheet(nombre)
+    for ref, valor, formato in celdas:
+        ws[ref] = valor
+        if formato:
+            ws[ref].number_format = formato
+wb.save(sys.argv[1])
+print("{}")
+)PY";
+
 } // namespace
+
+bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
+{
+    QJsonArray todo;
+    for (const auto& h : hojas) {
+        QJsonArray celdas;
+        for (const CeldaOpenpyxl& c : h.second) celdas.append(QJsonArray{c.ref, QJsonValue::fromVariant(c.valor), c.formato});
+        todo.append(QJsonArray{h.first, celdas});
+    }
+    QString e;
+    corre(kGuionOpenpyxl, xlsx, &e, QString::fromUtf8(QJsonDocument(todo).toJson(QJsonDocument::Compact)));
+    if (error) *error = e;
+    return e.isEmpty() && QFile::exists(xlsx);
+}
 
 QJsonObject libroExterno(const QString& xlsx, QString* error) { return corre(kGuionLibro, xlsx, error); }
 

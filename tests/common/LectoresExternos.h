@@ -3,15 +3,19 @@
 // from the distribution): openpyxl for workbooks, python-docx for Word documents, qpdf for PDFs.
 // What the project's own readers find must match what these find.
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 namespace kvtest {
 
-// A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v", "fill" (ARGB of a
-// solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula), "result" (the
-// stored value, as data_only=True reads it), "format" (number format), "font" [name, size],
-// "align" [horizontal, vertical]}}}], "ns": {sheet part: {namespace of its <c> elements: count}},
-// "fullCalcOnLoad"}. Empty, with the reason in *error, when it cannot be read.
+// A workbook as openpyxl reads it: {"sheets": [{"name", "cells": {"B2": {"v" (a formula's text),
+// "fill" (ARGB of a solid fill), "border" [left, right, top, bottom styles], "f" (holds a formula),
+// "result" and "r" (the stored value, as data_only=True reads it), "format" and "fmt" (number
+// format), "font" [name, size], "bold", "align" [horizontal, vertical]}}, "merged": ["A1:C1", ...]}],
+// "ns": {sheet part: {namespace of its <c> elements: count}}, "fullCalcOnLoad"}. Empty, with the
+// reason in *error, when it cannot be read.
 QJsonObject libroExterno(const QString& xlsx, QString* error = nullptr);
 // One cell of the 0-based sheet of libroExterno's answer (empty when the reader has none).
 QJsonObject celdaExterna(const QJsonObject& libro, int hoja, const QString& ref);
@@ -35,6 +39,16 @@ bool hayLibreOffice();
 // the folder, with a profile of its own; the converted file's path, empty (the reason in
 // *error) when LibreOffice failed.
 QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error = nullptr);
+
+// Writes an .xlsx with openpyxl, as generators that do not calculate write workbooks: per sheet
+// (its name, its cells) each cell's reference, value ("=..." a formula, written without a
+// result) and number format. False, with the reason in *error, when it cannot.
+struct CeldaOpenpyxl {
+    QString ref;
+    QVariant valor;
+    QString formato;
+};
+bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
 
 // qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
 QString qpdfRevisa(const QString& pdf);

@@ -1,9 +1,15 @@
-// Old .xls workbooks read through libfreexl: sheets, typed values and refusals.
+// Old .xls workbooks read through libfreexl and their own records: sheets, typed values, the
+// results of formulas, the .xlsx made from one, and refusals.
 #include "common/Fixture.h"
+#include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
+#include "common/QtPrinters.h"
 #include "core/XlsReader.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,4 +51,140 @@ TEST(XlsReader, RefusesWhatIsNoWorkbook)
         EXPECT_TRUE(r.error().contains(f)) << r.error().toStdString();
         EXPECT_EQ(r.sheetCount(), 0);
     }
+}
+
+// A book LibreOffice writes as .xls, with formulas of every result kind, a formula filled down
+// (shared), a reference to another sheet, a merged bold title on a fill, money and date formats.
+class XlsDeLibreOffice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using C = kvtest::CeldaFods;
+        QString error;
+        xls = kvtest::hechoPorLibreOffice("captura", {
+            {"Captura", {
+                {C{"Captura de marzo", "titulo", 3}},
+                {C{"INICIO INSTRUCCIONES"}, C{"EMP"}, C{"CON5"}, C{"FEC5"}, C{"COM5"}},
+                {C{}, C{"7"}, C{"=617.25*2", "moneda"}, C{"=DATE(2026;3;2)", "fecha"}, C{"=\"Bono \"&[.B3]"}},
+                {C{}, C{"=[.B3]+1"}, C{"=SUM([.C3:.C3])/2", "moneda"}, C{"=[.B3]>5"}, C{"=1/0"}},
+                {C{"FIN INSTRUCCIONES"}},
+                {C{"1"}, C{"=[.A6]*2"}},
+                {C{"2"}, C{"=[.A7]*2"}},
+                {C{"3"}, C{"=[.A8]*2"}},
+                {C{"=[$Notas.B1]*10"}, C{"=IF([.B3]>5;\"\";1)"}, C{"1234.5", "moneda"}},
+            }},
+            {"Notas", {{C{"Tasa"}, C{"3.5"}}}},
+        }, "xls", &error);
+        ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    }
+    QTemporaryDir dir;
+    QString xls;
+};
+
+TEST_F(XlsDeLibreOffice, FormulaCellsGiveTheResultTheSpreadsheetStored)
+{
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { int fila, columna; QVariant valor; } celdas[] = {
+        {3, 3, 1234.5},
+        {3, 4, QDate(2026, 3, 2)}, // a date result reads as a date, as its format shows it
+        {3, 5, QStringLiteral("Bono 7")},
+        {4, 2, 8.0},
+        {4, 3, 617.25},
+        {4, 4, true},
+        {4, 5, QStringLiteral("#DIV/0!")},
+        {6, 2, 2.0}, {7, 2, 4.0}, {8, 2, 6.0}, // filled down: one formula shared by the range
+        {9, 1, 35.0},                         // another sheet's cell
+        {9, 2, QVariant()},                   // an empty text result is an empty cell
+        {9, 3, 1234.5},
+    };
+    for (const auto& c : celdas) EXPECT_EQ(r.value(c.fila, c.columna), c.valor) << c.fila << "," << c.columna;
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+TEST_F(XlsDeLibreOffice, ItsXlsxCopyShowsWhatTheXlsShows)
+{
+    const QString copia = dir.filePath("copia.xlsx");
+    XlsReader r(xls);
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+    EXPECT_EQ(r.currentSheet(), 1);
+
+    QString error;
+    const QJsonObject libro = kvtest::libroExterno(copia, &error);
+    ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
+    const QJsonObject hoja = libro.value("sheets").toArray().at(0).toObject();
+    EXPECT_EQ(hoja.value("merged").toArray(), QJsonArray{"A1:C1"});
+    const struct { const char* ref; const char* formula; QJsonValue resultado; const char* formato; } formulas[] = {
+        {"C3", "=617.25*2", 1234.5, "#,##0.00"},
+        {"D3", "=DATE(2026,3,2)", "2026-03-02T00:00:00", "dd/mm/yyyy"},
+        {"E3", "=\"Bono \"&B3", "Bono 7", "General"},
+        {"B4", "=B3+1", 8, "General"},
+        {"C4", "=SUM(C3:C3)/2", 617.25, "#,##0.00"},
+        {"D4", "=B3>5", 1, "General"},
+        {"E4", "=1/0", "#DIV/0!", "General"},
+        {"B7", "=A7*2", 4, "General"},
+        {"A9", "=Notas!B1*10", 35, "General"},
+        {"B9", "=IF(B3>5,\"\",1)", QJsonValue(), "General"},
+    };
+    for (const auto& f : formulas) {
+        const QJsonObject c = kvtest::celdaExterna(libro, 0, f.ref);
+        EXPECT_TRUE(c.value("f").toBool()) << f.ref;
+        EXPECT_EQ(c.value("v").toString().toUpper(), QString::fromUtf8(f.formula).toUpper()) << f.ref;
+        EXPECT_EQ(c.value("r"), f.resultado) << f.ref;
+        EXPECT_EQ(c.value("fmt").toString().toLower(), QString::fromUtf8(f.formato).toLower()) << f.ref;
+    }
+    const QJsonObject titulo = kvtest::celdaExterna(libro, 0, "A1");
+    EXPECT_EQ(titulo.value("v").toString(), "Captura de marzo");
+    EXPECT_TRUE(titulo.value("bold").toBool());
+    EXPECT_EQ(titulo.value("fill").toString(), "FFFFFF00");
+    EXPECT_EQ(titulo.value("border").toArray(), (QJsonArray{"thin", "thin", "thin", "thin"}));
+    EXPECT_EQ(kvtest::celdaExterna(libro, 1, "B1").value("v").toDouble(), 3.5);
+
+    // LibreOffice shows every cell of the copy as it shows the .xls: values, results, formats.
+    const QStringList csv = kvtest::libreOffice({xls, copia}, "csv", dir.filePath("csv"), &error);
+    ASSERT_EQ(csv.size(), 2) << error.toStdString();
+    const QList<QStringList> original = kvtest::leeCsv(csv[0]), devuelto = kvtest::leeCsv(csv[1]);
+    ASSERT_EQ(original.size(), 9);
+    EXPECT_EQ(original[2], (QStringList{"", "7", "1,234.50", "02/03/2026", "Bono 7"}));
+    EXPECT_EQ(devuelto, original);
+}
+
+TEST_F(XlsDeLibreOffice, ADamagedFileIsRefusedOrReadNeverReadPastItsEnd)
+{
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bueno = f.readAll();
+    const QString malo = dir.filePath("malo.xls"), copia = dir.filePath("malo.xlsx");
+    quint32 semilla = 70;
+    auto azar = [&semilla] { return semilla = semilla * 1103515245u + 12345u; };
+    int abiertos = 0, rechazados = 0;
+    for (int k = 0; k < 160; ++k) {
+        QByteArray b = bueno;
+        if (k < 40) {
+            b.truncate(qsizetype(bueno.size()) * k / 40); // cut anywhere
+        } else {
+            for (int n = 0; n < 1 + k % 8; ++n) b[azar() % b.size()] = char(azar() >> 8); // bytes changed anywhere
+        }
+        QFile m(malo);
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        m.write(b);
+        m.close();
+        XlsReader r(malo);
+        if (!r.isOpen()) {
+            ++rechazados;
+            EXPECT_FALSE(r.error().isEmpty()) << k;
+            continue;
+        }
+        ++abiertos;
+        for (int h = 1; h <= r.sheetCount(); ++h)
+            if (r.selectSheet(h))
+                for (int fila = 1; fila <= qMin(r.lastRow(), 50); ++fila)
+                    for (int c = 1; c <= qMin(r.lastColumn(), 10); ++c) r.value(fila, c);
+        QFile::remove(copia);
+        if (!r.saveAsXlsx(copia)) {
+            EXPECT_FALSE(QFileInfo::exists(copia));
+        }
+    }
+    EXPECT_GT(rechazados, 0);
+    EXPECT_GT(abiertos, 0);
 }

@@ -1,6 +1,7 @@
 // Shift programming import from Excel: the schedule list, the weekday and date columns, and a
 // workbook that is imported whole or not at all.
 #include "test_shift_fixture.h"
+#include "common/LectoresExternos.h"
 
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -119,6 +120,33 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_FALSE(Importar(QString(), lista, 1));
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No ha seleccionado el archivo a importar"));
     EXPECT_TRUE(movs(105).isEmpty());
+}
+
+// Cells that are formulas without results (as openpyxl writes them): simple ones are worked out;
+// another is told with the other refusals, and nothing is written.
+TEST_P(ProgramImportDb, FormulasWithoutResultsAreWorkedOutOrTold)
+{
+    addEmployee(105);
+    const QString f = dir.filePath(QStringLiteral("formulas.xlsx"));
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Horarios", {
+        {"A1", "Empleado", {}}, {"C1", "Fecha", {}}, {"D1", "Descanso", {}}, {"E1", "Horario", {}},
+        {"A2", "=100+5", {}}, {"C2", "=DATE(2024,3,4)", "dd/mm/yyyy"}, {"D2", "dom", {}}, {"E2", "Matutino", {}},
+    }}}, &error)) << error.toStdString();
+    ASSERT_TRUE(Importar(f, lista, 1)) << shown();
+    EXPECT_EQ(movs(105, true), QStringList{"2024-03-04 NNNNNNS 3"});
+
+    const QString g = dir.filePath(QStringLiteral("sin.xlsx"));
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(g, {{"Horarios", {
+        {"A1", "Empleado", {}}, {"C1", "Fecha", {}}, {"D1", "Descanso", {}}, {"E1", "Horario", {}},
+        {"A2", 105, {}}, {"C2", "11/03/2024", {}}, {"D2", "dom", {}}, {"E2", "Matutino", {}},
+        {"A3", "=VLOOKUP(1,A1:A2,1)", {}}, {"C3", "18/03/2024", {}}, {"D3", "dom", {}}, {"E3", "Matutino", {}},
+    }}}, &error)) << error.toStdString();
+    boxes().clear();
+    EXPECT_FALSE(Importar(g, lista, 1));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts().first().contains("La celda A3 de la hoja Horarios tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.")) << shown();
+    EXPECT_EQ(movs(105).size(), 1);
 }
 
 TEST_P(ProgramImportDb, ProgressAdvancesPerRowWhileCheckingAndWhileWriting)

@@ -5,6 +5,7 @@
 
 #include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
 #include "core/XlsxReader.h"
 #include "payroll/capture/HojaInstrucciones.h"
 
@@ -253,6 +254,52 @@ TEST_P(CapturaHojaTest, MissingFilesPasswordsAndBadCellsEndTheReading)
     }
     // The reading stopped before the end: the mark of row 2 was never saved.
     EXPECT_FALSE(XlsxReader(malaFecha).value(2, 5).isValid());
+}
+
+// A capture sheet whose amounts, dates and even an employee number are formulas: as LibreOffice
+// saves it in .xls (results stored beside the formulas), and as openpyxl writes it in .xlsx (no
+// results at all).
+TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
+{
+    for (long e : {1, 2}) empleado(e);
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("formulas", {{"Captura", {
+        {C{"INICIO INSTRUCCIONES"}, C{"EMP"}, C{"CON5"}, C{"FEC5"}},
+        {C{}, C{"1"}, C{"=617.25*2", "moneda"}, C{"=DATE(2026;3;2)", "fecha"}},
+        {C{}, C{"=[.B2]+1"}, C{"=[.C2]/2", "moneda"}, C{"=[.D2]+1", "fecha"}},
+        {C{"FIN INSTRUCCIONES"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    const QString xlsx = dir.filePath("openpyxl.xlsx"), rota = dir.filePath("rota.xlsx");
+    const QList<kvtest::CeldaOpenpyxl> celdas{
+        {"A1", "INICIO INSTRUCCIONES", {}}, {"B1", "EMP", {}}, {"C1", "CON5", {}}, {"D1", "FEC5", {}},
+        {"B2", 1, {}}, {"C2", "=617.25*2", "#,##0.00"}, {"D2", "=DATE(2026,3,2)", "dd/mm/yyyy"},
+        {"B3", "=B2+1", {}}, {"C3", "=C2/2", "#,##0.00"}, {"D3", "=D2+1", "dd/mm/yyyy"},
+        {"A4", "FIN INSTRUCCIONES", {}}};
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, {{"Captura", celdas}}, &error)) << error.toStdString();
+    QList<kvtest::CeldaOpenpyxl> otra = celdas;
+    otra[8].valor = "=VLOOKUP(B2,B2:C2,2)";
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(rota, {{"Captura", otra}}, &error)) << error.toStdString();
+
+    for (const QString& archivo : {xls, xlsx}) {
+        leidos.clear();
+        const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
+        EXPECT_EQ(r.fin, ResultadoHoja::Terminada) << archivo.toStdString() << r.error.toStdString();
+        ASSERT_EQ(empleadosLeidos(), (QList<long>{1, 2})) << archivo.toStdString();
+        EXPECT_EQ(leidos[0].conceptos[5].importe, 1234.5) << archivo.toStdString();
+        EXPECT_EQ(leidos[0].conceptos[5].fecha, QDate(2026, 3, 2)) << archivo.toStdString();
+        EXPECT_EQ(leidos[1].conceptos[5].importe, 617.25) << archivo.toStdString();
+        EXPECT_EQ(leidos[1].conceptos[5].fecha, QDate(2026, 3, 3)) << archivo.toStdString();
+    }
+    // A formula without a result that is no simple arithmetic stops the reading at its row.
+    leidos.clear();
+    boxes().clear();
+    const ResultadoHoja r = LectorInstrucciones(importador()).leer(rota, "Captura");
+    EXPECT_EQ(r.fin, ResultadoHoja::Error);
+    EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
+                       "cálculo.");
+    EXPECT_EQ(empleadosLeidos(), QList<long>{1});
 }
 
 KV_DB_TEST_SUITE(CapturaHojaTest);

@@ -2,6 +2,7 @@
 // hour balances by kind, the overtime days rounded, and the schedule and supervisor import from
 // real workbooks (checked first, written all or nothing).
 #include "SeleccionFixture.h"
+#include "common/LectoresExternos.h"
 #include "common/TestDb.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
@@ -288,6 +289,31 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No ha seleccionado el archivo a importar")});
     EXPECT_EQ(programacion(), QStringLiteral("0"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
+}
+
+// Formulas as openpyxl writes them, without results: a simple one is worked out; another is
+// named and nothing is written, instead of its row reading as blank.
+TEST_P(VentanaTorvex, UnaFormulaSinResultadoSeCalculaOSeNombra)
+{
+    const QString ruta = m_dir.filePath(QStringLiteral("formulas.xlsx"));
+    QList<kvtest::CeldaOpenpyxl> celdas{{"A1", "EMPLEADO", {}}, {"C1", "FECHA", {}}, {"D1", "HORARIO", {}}, {"E1", "DESCANSO", {}},
+                                        {"A2", "=5*2", {}},     {"C2", "08/01/2024", {}}, {"D2", "M1", {}}};
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(ruta, {{"Semana", celdas}}, &error)) << error.toStdString();
+    abrir(10);
+    boxes().clear();
+    w->ImportarHorarios(ruta);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso terminado")});
+    EXPECT_EQ(programacion(), QStringLiteral("1"));
+
+    const QString otra = m_dir.filePath(QStringLiteral("sin.xlsx"));
+    celdas << kvtest::CeldaOpenpyxl{"A3", "=VLOOKUP(1,A1:A2,1)", {}} << kvtest::CeldaOpenpyxl{"C3", "15/01/2024", {}};
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(otra, {{"Semana", celdas}}, &error)) << error.toStdString();
+    boxes().clear();
+    w->ImportarHorarios(otra);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La importación no puede continuar: La celda A3 de la hoja Semana tiene una "
+                                                            "fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo.\nFila: 3")});
+    EXPECT_EQ(programacion(), QStringLiteral("1"));
 }
 
 TEST_P(VentanaTorvex, UnEncabezadoVacioSinNadaDebajoTerminaLosEncabezados)

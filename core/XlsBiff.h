@@ -1,0 +1,54 @@
+#pragma once
+// What libfreexl leaves out of an old .xls, read from the workbook stream of the compound file:
+// each formula with the result the spreadsheet program stored beside it and, when it uses only
+// what is spelled here, its text as a .xlsx writes it; each cell's format (number format, font,
+// fill, borders, alignment); merged ranges, column widths and row heights. BIFF8 (Excel 97 and
+// later, what spreadsheet programs still write) in full, BIFF5/7 for formula results only.
+// Every length and offset is checked against the file: a damaged file gives an error, never a
+// read past its end.
+#include "core/XlsxWriter.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+namespace XlsBiff {
+
+struct Formula {
+    // The stored result: double, QString, bool, an error as its text ("#DIV/0!"); invalid when
+    // the file holds none (a text result without its text, or a generator's empty placeholder).
+    QVariant result;
+    QString text; // "SUM(A1:A3)*2" (no "="); empty when the formula uses what is not spelled here
+};
+
+struct Range {
+    int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0; // 1-based
+};
+
+struct Sheet {
+    QString name;
+    bool worksheet = true;           // false for chart, macro and module sheets
+    QHash<quint64, int> xf;          // cell key -> format index, for every cell the sheet stores
+    QHash<quint64, Formula> formulas; // cell key -> its formula
+    QList<Range> merges;
+    QMap<int, double> widths;  // column -> width in characters, as a spreadsheet shows it
+    QMap<int, double> heights; // row -> height in points, rows of a height of their own
+    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+};
+
+struct Book {
+    int biff = 0; // 8 or 5
+    bool date1904 = false;
+    QList<Sheet> sheets;                // in the workbook's order
+    QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
+    QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
+    int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
+};
+
+// Reads the workbook; false with a Spanish error when the file is no readable .xls (an encrypted
+// one included).
+bool read(const QString& file, Book& book, QString& error);
+
+} // namespace XlsBiff

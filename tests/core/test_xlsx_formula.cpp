@@ -1,0 +1,121 @@
+// Formulas a workbook holds without a stored result (openpyxl and other generators write them
+// so): the simple ones are worked out, every other is named as a problem of its cell, never
+// read as an empty cell or a zero.
+#include "common/LectoresExternos.h"
+#include "common/QtPrinters.h"
+#include "common/ZipParte.h"
+#include "core/XlsxFormula.h"
+#include "core/XlsxReader.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using kvtest::CeldaOpenpyxl;
+
+TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("openpyxl.xlsx");
+    const QString fecha = QStringLiteral("dd/mm/yyyy");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {
+        {"Captura", {
+            {"A1", 7, {}}, {"A2", "5", {}}, {"A3", "texto", {}}, {"A4", "=A1*2", {}},
+            {"B1", "=617.25*2", "#,##0.00"}, {"B2", "=DATE(2026,3,2)", fecha}, {"B3", "=DATE(2026,14,31)", fecha},
+            {"B4", "=SUM(A1:A4) + SUM(1,2)", {}}, {"B5", "=-(A1-3)/2", {}}, {"B6", "=A2+1", {}}, {"B7", "=A4", {}},
+            {"B8", "=$A$1", {}}, {"B9", "=Z9", {}}, {"B10", "=B2+1", fecha}, {"B11", "=A3", {}},
+            {"C1", "=VLOOKUP(A1,A1:B2,2)", {}}, {"C2", "=A3*2", {}}, {"C3", "=1/0", {}}, {"C4", "=C5", {}}, {"C5", "=C4+1", {}},
+            {"C6", "=Notas!A1", {}}, {"C7", "=C1+1", {}}, {"C8", "=2^3", {}}, {"C20", "=TODAY()", fecha},
+        }},
+        {"Notas", {{"A1", 3, {}}}},
+    }, &error)) << error.toStdString();
+
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } calculadas[] = {
+        {"A4", 14.0}, {"B1", 1234.5}, {"B2", QDate(2026, 3, 2)}, {"B3", QDate(2027, 3, 3)}, // months and days roll over
+        {"B4", 24.0},                                                                          // text in a range is left out
+        {"B5", -2.0}, {"B6", 6.0},                                                             // a number written as text counts
+        {"B7", 14.0},                                                                          // a formula of a formula
+        {"B8", 7.0},  {"B9", 0.0}, {"B10", QDate(2026, 3, 3)}, {"B11", QStringLiteral("texto")},
+    };
+    for (const auto& c : calculadas) {
+        int fila = 0, col = 0;
+        ASSERT_TRUE(Xlsx::parseCellRef(c.ref, fila, col));
+        EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
+        EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
+    }
+    // Beyond the simple forms, text in a product, a division by zero, a loop, another sheet,
+    // a formula of one of those: named, and empty.
+    QStringList esperados;
+    for (int fila : {1, 2, 3, 4, 5, 6, 7, 8, 20}) {
+        EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
+        esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela "
+                                    "en su hoja de cálculo.").arg(fila);
+    }
+    EXPECT_EQ(r.problems(), esperados);
+    EXPECT_EQ(r.problems(4), QStringList{esperados[3]});
+    EXPECT_EQ(r.problem(20, 3), esperados.last());
+    EXPECT_EQ(r.lastRow(), 20); // a named cell is in the used range: a reader walking rows reaches it
+    ASSERT_TRUE(r.selectSheet(2));
+    EXPECT_TRUE(r.problems().isEmpty());
+}
+
+TEST(XlsxFormula, LongChainsAreWorkedOutWhicheverWayTheyRunAndNeverExhaustTheStack)
+{
+    // A running total down column A, a chain as long running upwards in column C (50000 rows
+    // each: far deeper than a stack takes formula by formula), and in column E a loop of 1000
+    // cells, longer than the chain the reader follows at once.
+    constexpr int kFilas = 50000;
+    constexpr int kLazo = 1000;
+    QHash<quint64, Xlsx::PendingFormula> pendientes;
+    auto clave = [](int fila, int col) { return (quint64(quint32(fila)) << 32) | quint32(col); };
+    for (int fila = 2; fila <= kFilas; ++fila) pendientes.insert(clave(fila, 1), {QStringLiteral("A%1+1").arg(fila - 1), 0, {}});
+    for (int fila = 1; fila < kFilas; ++fila) pendientes.insert(clave(fila, 3), {QStringLiteral("C%1+1").arg(fila + 1), 0, {}});
+    for (int fila = 1; fila <= kLazo; ++fila)
+        pendientes.insert(clave(fila, 5), {QStringLiteral("E%1+1").arg(fila % kLazo + 1), 0, {}});
+    QList<quint64> desconocidas;
+    const QHash<quint64, QVariant> hechas = Xlsx::resolveFormulas(
+        pendientes, [](int fila, int col) { return fila == 1 && col == 1 ? QVariant(1.0) : fila == kFilas && col == 3 ? QVariant(1.0) : QVariant(); },
+        false, desconocidas);
+    int bien = 0;
+    for (int fila = 2; fila <= kFilas; ++fila) bien += hechas.value(clave(fila, 1)) == QVariant(double(fila)) ? 1 : 0;
+    for (int fila = 1; fila < kFilas; ++fila) bien += hechas.value(clave(fila, 3)) == QVariant(double(kFilas + 1 - fila)) ? 1 : 0;
+    EXPECT_EQ(bien, 2 * (kFilas - 1));
+    // Every cell of the loop is named, none worked out.
+    QList<quint64> lazo;
+    for (int fila = 1; fila <= kLazo; ++fila) lazo << clave(fila, 5);
+    EXPECT_EQ(desconocidas, lazo);
+    EXPECT_EQ(hechas.size(), 2 * (kFilas - 1));
+}
+
+TEST(XlsxFormula, AFormulaFilledDownWithoutResultsMovesItsReferences)
+{
+    EXPECT_EQ(Xlsx::shiftFormula(QStringLiteral("A1*$B$1+B$2+$C3+SUM(D1:E2)&\"A1\"&'Hoja A1'!A1"), 2, 1),
+              QStringLiteral("B3*$B$1+C$2+$C5+SUM(E3:F4)&\"A1\"&'Hoja A1'!B3"));
+    EXPECT_EQ(Xlsx::shiftFormula(QStringLiteral("LOG10(A2)+Hoja1!A2"), -1, 0), QStringLiteral("LOG10(A1)+Hoja1!A1"));
+    EXPECT_TRUE(Xlsx::shiftFormula(QStringLiteral("A1+1"), -1, 0).isEmpty()); // off the sheet
+
+    // What a writer of shared formulas leaves when it does not calculate: the text on the first
+    // cell only.
+    QTemporaryDir dir;
+    const QString f = dir.filePath("compartida.xlsx");
+    const QByteArray hoja = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1"><v>2</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*10</f></c></row>
+<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f t="shared" si="0"/></c></row>
+<row r="3"><c r="A3"><v>4</v></c><c r="B3"><f t="shared" si="0"/><v></v></c><c r="C3"><f t="shared" si="7"/></c></row>
+</sheetData></worksheet>)";
+    ASSERT_TRUE(kvtest::escribeZip(f, {
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Datos" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", hoja},
+    }));
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 2), QVariant(20.0));
+    EXPECT_EQ(r.value(2, 2), QVariant(30.0));
+    EXPECT_EQ(r.value(3, 2), QVariant(40.0)); // an empty number is no result either
+    EXPECT_FALSE(r.value(3, 3).isValid());    // a group whose first cell is missing
+    EXPECT_EQ(r.problems(), QStringList{"La celda C3 de la hoja Datos tiene una fórmula sin resultado guardado: ábrala y guárdela "
+                                        "en su hoja de cálculo."});
+}
