@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdio>
 #include <unistd.h>
 
@@ -106,6 +108,107 @@ QVariant valorDestino(const QVariant& v, const Column* col, bool nulosPorDefecto
     return v;
 }
 
+// A value in the one form both engines give for it, with its length in front: the rows' texts
+// never run into each other.
+void agregaNormal(QString& fila, const QVariant& valor, const Column* col)
+{
+    const QString v = formaNormal(valor, col);
+    fila += QString::number(v.size()) + QLatin1Char(':') + v;
+}
+
+// The unique keys the catalogue declares for a table (its primary key and its unique indexes).
+QList<QStringList> clavesUnicas(const schema::Table* def)
+{
+    QList<QStringList> out;
+    if (!def) return out;
+    if (!def->primaryKey.isEmpty()) out << def->primaryKey;
+    for (const schema::Index& i : def->indexes)
+        if (i.unique && !i.columns.isEmpty()) out << i.columns;
+    return out;
+}
+
+// The rows a copy without duplicates lets through: a row is left out when, with the values the
+// copy writes (defaults in place of NULLs), it equals an earlier one in every column of one of
+// the table's unique keys, which the target could not hold twice. A table the catalogue gives no
+// unique key compares whole rows. Rows are told apart by a 128-bit hash of those values, kept in
+// an open-addressing table of its own: a log of millions of rows takes 32 bytes a row.
+class SinRepetir {
+public:
+    // columnas: the columns of the values in the order they come.
+    SinRepetir(const schema::Table* def, const QStringList& columnas)
+    {
+        for (const QStringList& clave : clavesUnicas(def)) {
+            QList<int> pos;
+            // A key column the rows do not carry holds the same value in all of them.
+            for (const QString& c : clave)
+                if (const int i = indiceSinMayusculas(columnas, c); i >= 0) pos << i;
+            if (!pos.isEmpty()) m_claves << pos;
+        }
+        if (m_claves.isEmpty()) {
+            QList<int> todas;
+            for (int i = 0; i < columnas.size(); ++i) todas << i;
+            m_claves << todas;
+        }
+        m_vistas.resize(m_claves.size());
+    }
+
+    // False when the row repeats a key of an earlier row; the row's keys are kept otherwise.
+    bool nueva(const QVariantList& valores, const QList<const Column*>& tipos)
+    {
+        QList<Huella> huellas;
+        for (int k = 0; k < m_claves.size(); ++k) {
+            QString texto;
+            for (int i : m_claves.at(k)) agregaNormal(texto, valores.at(i), tipos.at(i));
+            const QByteArray h = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5);
+            // The empty slot's mark is never a row's hash: its low bit is always set here.
+            const Huella hu{qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8) | 1};
+            if (m_vistas[k].contiene(hu)) return false;
+            huellas << hu;
+        }
+        for (int k = 0; k < m_claves.size(); ++k) m_vistas[k].agrega(huellas.at(k));
+        return true;
+    }
+
+private:
+    struct Huella {
+        quint64 alto = 0, bajo = 0;
+        bool operator==(const Huella& o) const { return alto == o.alto && bajo == o.bajo; }
+    };
+    class Conjunto {
+    public:
+        bool contiene(const Huella& h) const
+        {
+            if (m_celdas.empty()) return false;
+            for (size_t i = h.alto & (m_celdas.size() - 1);; i = (i + 1) & (m_celdas.size() - 1)) {
+                if (m_celdas[i].bajo == 0) return false;
+                if (m_celdas[i] == h) return true;
+            }
+        }
+        void agrega(const Huella& h)
+        {
+            if ((m_cuenta + 1) * 2 > m_celdas.size()) crece();
+            size_t i = h.alto & (m_celdas.size() - 1);
+            while (m_celdas[i].bajo != 0) i = (i + 1) & (m_celdas.size() - 1);
+            m_celdas[i] = h;
+            ++m_cuenta;
+        }
+
+    private:
+        void crece()
+        {
+            std::vector<Huella> antes(qMax<size_t>(1024, m_celdas.size() * 2));
+            antes.swap(m_celdas);
+            m_cuenta = 0;
+            for (const Huella& h : antes)
+                if (h.bajo != 0) agrega(h);
+        }
+        std::vector<Huella> m_celdas;
+        size_t m_cuenta = 0;
+    };
+    QList<QList<int>> m_claves;
+    std::vector<Conjunto> m_vistas;
+};
+
 // One table: what goes from where. fuente[i] is the source column of target column i, or -1
 // when it takes the constant fija[i].
 struct PlanTabla {
@@ -199,8 +302,10 @@ public:
             if (m_op.avance) m_op.avance(tabla, 0, total);
             return true;
         }
-        const bool distintas = indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0;
-        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
+        // Duplicates are told after the defaults take the NULLs' place, as the rows are written.
+        std::optional<SinRepetir> unicas;
+        if (indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0) unicas.emplace(schema::catalogue().find(tabla), p.destino);
+        nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
         if (!rs.ok()) return falla(tabla, m_origen);
         const int porFila = int(p.destino.size());
@@ -212,7 +317,7 @@ public:
         marcas += QLatin1Char(')');
         // Only a key the target holds is passed over: any other refusal still fails the copy.
         const QString fin = m_op.agregar ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString();
-        QVariantList valores;
+        QVariantList valores, fila;
         int enLote = 0;
         qint64 hechas = 0;
         auto vacia = [&]() {
@@ -231,8 +336,11 @@ public:
         };
         for (; !rs.eof(); rs.moveNext()) {
             if (cancelado()) return false;
+            fila.clear();
             for (int i = 0; i < porFila; ++i)
-                valores << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+                fila << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+            if (unicas && !unicas->nueva(fila, p.columnas)) continue;
+            valores << fila;
             if (++enLote == lote && !vacia()) return falla(tabla, m_destino);
         }
         if (cancelado()) return false;
@@ -396,9 +504,7 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     const schema::Table* def = schema::catalogue().find(tabla);
     QList<const Column*> tipos;
     for (const QString& col : columnas) tipos << columnaDeCatalogo(def, col);
-    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)")
-                          : lectura.distintas ? QStringLiteral("DISTINCT ") + listaDeColumnas(columnas)
-                                              : listaDeColumnas(columnas);
+    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)") : listaDeColumnas(columnas);
     const QString donde = lectura.condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + lectura.condicion;
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla) + donde, {},
                                sql::Donde(kModuloMotor, QStringLiteral("sumaTabla")));
@@ -411,13 +517,17 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     quint64 alto = 0, bajo = 0;
     s.filas = 0;
     QString fila;
+    QVariantList valores;
+    // The rows a copy without duplicates writes, told apart as it tells them.
+    std::optional<SinRepetir> unicas;
+    if (lectura.distintas) unicas.emplace(def, columnas);
     for (; !rs.eof(); rs.moveNext()) {
+        valores.clear();
+        for (int i = 0; i < columnas.size(); ++i)
+            valores << (lectura.comoSeCopia ? valorDestino(rs.value(i), tipos.at(i), lectura.nulosPorDefecto) : rs.value(i));
+        if (unicas && !unicas->nueva(valores, tipos)) continue;
         fila.clear();
-        for (int i = 0; i < columnas.size(); ++i) {
-            const QVariant valor = lectura.comoSeCopia ? valorDestino(rs.value(i), tipos.at(i), lectura.nulosPorDefecto) : rs.value(i);
-            const QString v = formaNormal(valor, tipos.at(i));
-            fila += QString::number(v.size()) + QLatin1Char(':') + v;
-        }
+        for (int i = 0; i < columnas.size(); ++i) agregaNormal(fila, valores.at(i), tipos.at(i));
         const QByteArray h = QCryptographicHash::hash(fila.toUtf8(), QCryptographicHash::Md5);
         alto += qFromBigEndian<quint64>(h.constData());
         bajo += qFromBigEndian<quint64>(h.constData() + 8);

@@ -58,7 +58,9 @@ struct OpcionesCopia {
     QStringList tablas;            // empty: every table of the source
     bool nulosPorDefecto = false;  // every NULL of a catalogue column becomes its DefValue
     int filasPorLote = 200;
-    // Tables copied without rows repeated in every copied column (the audit logs of a repair).
+    // Tables copied without duplicates (the audit logs of a repair): a row whose written values
+    // (defaults in place of NULLs) repeat an earlier row's in one of the table's unique keys of the
+    // catalogue (every column when it declares none) is left out.
     QStringList sinDuplicados;
     // Called when a table starts, with its row count in the source.
     std::function<void(const QString& tabla, qint64 total)> alEmpezar;
@@ -100,7 +102,7 @@ struct Suma {
 
 // How a table is read for its checksum.
 struct LecturaSuma {
-    bool distintas = false;        // rows repeated in every column counted once
+    bool distintas = false;        // with comoSeCopia: the rows a copy without duplicates writes
     bool comoSeCopia = false;      // values as copiaTablas writes them (NULL to the default, ...)
     bool nulosPorDefecto = false;  // with comoSeCopia: as OpcionesCopia::nulosPorDefecto
     QString condicion;             // only these rows (as OpcionesCopia::condiciones)

@@ -368,10 +368,13 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
         {"same key, another amount", 800, 2.0, "a"},
         {"same key, another value text", 800, 1.0, "b"},
         {"only the hour code differs", 801, 1.0, "a"},
+        // The repair writes a text's default (one blank) for a NULL: these two become one row.
+        {"a NULL where the other row has the default", 802, 1.0, nullptr},
+        {"the default where the other row has a NULL", 802, 1.0, " "},
     };
     for (const Fila& f : filas)
         ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] VALUES (9, ?, 800, ?, ?, 0, 0, 1, ?, '0', ?)"),
-                            {d, f.hora, f.importe, dia, QString::fromLatin1(f.valor)}),
+                            {d, f.hora, f.importe, dia, f.valor ? QVariant(QString::fromLatin1(f.valor)) : QVariant()}),
                   0)
             << f.caso;
 
@@ -382,7 +385,8 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
     QStringList quedan;
     for (; rs.ok() && !rs.eof(); rs.moveNext())
         quedan << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toDouble(QStringLiteral("Aud_Importe"))).arg(rs.text(QStringLiteral("Aud_Valor")));
-    EXPECT_EQ(quedan, (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a")}));
+    EXPECT_EQ(quedan, (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a"),
+                                   QStringLiteral("802 1  ")}));
 
     // The rebuilt log takes such rows from now on too, and refuses only a row equal in every column.
     const QString ins = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Importe, Aud_Usuario, "
@@ -392,7 +396,7 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
     EXPECT_EQ(empresa().lastError().kind, nErrorKind::Constraint);
     // A second repair finds nothing to collapse.
     ASSERT_TRUE(Repara().ok);
-    EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 5);
+    EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 6);
 }
 
 TEST_P(ReparacionTest, ADatabaseOfAnEarlierGenerationIsRefusedAndStaysAsItWas)
