@@ -126,13 +126,12 @@ QString compressFile(const QString& source, const QString& target, int level, co
     if (!out.open(QIODevice::WriteOnly))
         return writeError(target);
     QString err = deflateStream(
-        [&](bool& ok) {
-            QByteArray b = in.read(kChunk);
-            ok = in.error() == QFileDevice::NoError;
-            if (ok && seen && !b.isEmpty()) seen(b.constData(), b.size());
-            return b;
+        [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
+        [&](const char* d, qsizetype n) {
+            if (seen) seen(d, n);
+            return out.write(d, n) == n;
         },
-        [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, level, source);
+        level, source);
     if (err == QLatin1String("write")) err = writeError(target);
     if (!err.isEmpty()) { out.cancelWriting(); return err; }
     if (!out.commit()) return writeError(target);
@@ -148,12 +147,13 @@ QString decompressFile(const QString& source, const QString& target, qint64 maxB
     if (!out.open(QIODevice::WriteOnly))
         return writeError(target);
     QString err = inflateStream(
-        [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
-        [&](const char* d, qsizetype n) {
-            if (seen) seen(d, n);
-            return out.write(d, n) == n;
+        [&](bool& ok) {
+            QByteArray b = in.read(kChunk);
+            ok = in.error() == QFileDevice::NoError;
+            if (ok && seen && !b.isEmpty()) seen(b.constData(), b.size());
+            return b;
         },
-        source, maxBytes);
+        [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, source, maxBytes);
     if (err == QLatin1String("write")) err = writeError(target);
     if (!err.isEmpty()) { out.cancelWriting(); return err; }
     if (!out.commit()) return writeError(target);

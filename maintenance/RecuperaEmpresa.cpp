@@ -74,7 +74,7 @@ private:
     }
     bool reabre() { return m_c.openSqlite(m_archivo, false, true); }
     // Unpacks the joined data into destino; the data's check of the record is taken as they are
-    // written, and a difference fails the restore before anything is replaced.
+    // read, and a difference fails the restore before anything is replaced.
     bool descomprime(const QString& unido, const QString& destino);
     bool restauraSqlite(const QString& unido);
     bool restauraPostgres(const QString& unido);

@@ -267,7 +267,7 @@ ResultadoRespaldo Respaldador::corre()
     agrega(QStringLiteral("Tamaño ANTES de la compresión"), kbytes(QFileInfo(copia).size()));
     agrega(QStringLiteral("Comprimiendo información..."));
     if (!paso("compresion")) return cancela(m_r.mensaje);
-    // The data's check is taken as the compression reads them: no reading of its own.
+    // The data's check is taken as the compression writes them: no reading of its own.
     HuellaDatos huella;
     if (const QString e = kv::gzip::compressFile(copia, gz, -1, std::ref(huella)); !e.isEmpty()) return cancela(e);
     huella.anota(m_registro);

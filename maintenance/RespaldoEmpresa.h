@@ -34,16 +34,17 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
                     QByteArray* salida = nullptr);
 
 // The record stored with a backup: program and schema version, engine and schema; then the MD5
-// and size of the backup's data as they were compressed (a database file or an archive of the
-// server) and, for a server company, every table's rows as the archive holds them. Records of
-// earlier programs (form 1) hold instead every table's rows and checksum, read row by row.
+// and size of the backup's gzip data (of a database file or an archive of the server: the same
+// gzip bytes unpack to the same bytes, which the gzip's own CRC checks again) and, for a server
+// company, every table's rows as the archive holds them. Records of earlier programs (form 1)
+// hold instead every table's rows and checksum, read row by row.
 struct RegistroRespaldo {
     double programa = 0;
     double version = 0;
     int motor = nProviderNone;
     QString esquema;
-    QString huella;       // MD5 of the data, in hexadecimal; empty in form 1
-    qint64 bytes = -1;    // the data's size
+    QString huella;       // MD5 of the gzip data, in hexadecimal; empty in form 1
+    qint64 bytes = -1;    // their size
     QList<TablaVerificada> tablas; // the rows (form 1: and checksums) are in a
     QString texto() const;
     static bool lee(const QString& texto, RegistroRespaldo& r);
@@ -60,7 +61,7 @@ RegistroRespaldo registroDe(nConnection& c, TablasDelRegistro tablas = TablasDel
 // missing table counts).
 QStringList difiereDelRegistro(nConnection& c, const RegistroRespaldo& r);
 
-// The MD5 and size of a backup's data, taken as the data go by (kv::gzip::Seen).
+// The MD5 and size of a backup's gzip data, taken as they go by (kv::gzip::Seen).
 class HuellaDatos {
 public:
     void operator()(const char* datos, qsizetype n)

@@ -10,6 +10,7 @@
 #include "maintenance/RespaldoEmpresa.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -152,12 +153,13 @@ TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
         const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
         EncabezadoRespaldo primero;
         ASSERT_TRUE(UneVolumenes(r.destino, unido, primero, cnn().provider()));
+        QFile datos(unido);
+        ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+        const QByteArray gz = datos.readAll();
         HuellaDatos huella;
-        ASSERT_TRUE(kv::gzip::inflateFile(unido, [&](const char* d, qsizetype n) {
-                        huella(d, n);
-                        return true;
-                    }).isEmpty());
+        huella(gz.constData(), gz.size());
         EXPECT_TRUE(huella.igualA(reg)) << reg.huella.toStdString() << " " << reg.bytes;
+        EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(gz, QCryptographicHash::Md5).toHex()), reg.huella);
         QFile::remove(unido);
     }
     EXPECT_EQ(reg.tablas.size(), GetParam() == Engine::Sqlite ? 0 : antes.tablas.size());
