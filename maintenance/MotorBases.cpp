@@ -291,12 +291,12 @@ public:
         const qint64 total = sql::escalar(m_origen, QStringLiteral("SELECT COUNT(*) FROM ") + nombre + donde, {},
                                           sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")), -1)
                                  .toLongLong();
-        if (total < 0) return falla(tabla, m_origen);
+        if (total < 0) return falla(tabla);
         if (m_op.alEmpezar) m_op.alEmpezar(tabla, total);
         if (!m_op.agregar
             && sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
                    < 0)
-            return falla(tabla, m_destino);
+            return falla(tabla);
         m_r.filas[tabla] = 0;
         if (p.destino.isEmpty() || total == 0) {
             if (m_op.avance) m_op.avance(tabla, 0, total);
@@ -307,7 +307,7 @@ public:
         if (indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0) unicas.emplace(schema::catalogue().find(tabla), p.destino);
         nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
-        if (!rs.ok()) return falla(tabla, m_origen);
+        if (!rs.ok()) return falla(tabla);
         const int porFila = int(p.destino.size());
         const int lote = qMax(1, qMin(m_op.filasPorLote, 30000 / porFila));
         const QString inicio = QStringLiteral("INSERT INTO ") + nombre + QStringLiteral(" (") + listaDeColumnas(p.destino)
@@ -341,17 +341,19 @@ public:
                 fila << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
             if (unicas && !unicas->nueva(fila, p.columnas)) continue;
             valores << fila;
-            if (++enLote == lote && !vacia()) return falla(tabla, m_destino);
+            if (++enLote == lote && !vacia()) return falla(tabla);
         }
         if (cancelado()) return false;
-        if (!vacia()) return falla(tabla, m_destino);
+        if (!vacia()) return falla(tabla);
         return true;
     }
 
 private:
-    bool falla(const QString& tabla, nConnection& c)
+    // The statement's failure went to the error reporter (and the engine's own text to
+    // error.log); the user reads which table stopped the copy.
+    bool falla(const QString& tabla)
     {
-        m_r.mensaje = QStringLiteral("No se pudo copiar la tabla %1: %2").arg(tabla, c.lastError().description.trimmed());
+        m_r.mensaje = QStringLiteral("No se pudo copiar la tabla %1; el detalle quedó en el registro de errores.").arg(tabla);
         return false;
     }
 
@@ -773,17 +775,22 @@ bool esBaseBasura(const QString& candidata, const QString& base)
     return parte(1) <= 12 && parte(2) <= 31 && parte(3) <= 24 && parte(4) <= 60 && parte(5) <= 60;
 }
 
-int sqlDeleteDatabaseBasura(nConnection& c, const QString& base)
+QStringList basesBasura(nConnection& c, const QString& base)
 {
-    if (c.provider() != nProviderPostgres) return 0;
     QStringList basura;
+    if (c.provider() != nProviderPostgres) return basura;
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
                                {QString(base).replace(QLatin1Char('_'), QLatin1String("\\_")) + QStringLiteral("\\_F%")},
                                sql::Donde(kModuloMotor, QStringLiteral("sqlDeleteDatabaseBasura")));
     for (; rs.ok() && !rs.eof(); rs.moveNext())
         if (esBaseBasura(rs.value(0).toString(), base)) basura << rs.value(0).toString();
+    return basura;
+}
+
+int sqlDeleteDatabaseBasura(nConnection& c, const QString& base)
+{
     int n = 0;
-    for (const QString& b : basura)
+    for (const QString& b : basesBasura(c, base))
         if (sqlDeleteDatabase(c, b)) ++n;
     return n;
 }

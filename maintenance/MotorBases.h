@@ -41,6 +41,8 @@ bool sqlDeleteDatabase(nConnection& c, const QString& nombre);
 // Whether a server database is one a repair of base left half-built: base + "_F" and twelve
 // digits that read as yyMMddHHmmss.
 bool esBaseBasura(const QString& candidata, const QString& base);
+// The names of every such database of base on the server of c.
+QStringList basesBasura(nConnection& c, const QString& base);
 // Drops every such database of base; the number dropped.
 int sqlDeleteDatabaseBasura(nConnection& c, const QString& base);
 // A PostgreSQL identifier in double quotes, any quote inside doubled.

@@ -212,13 +212,7 @@ QStringList AsientaCopiasPg(nConnection& servidor, const QString& base)
 {
     QStringList out;
     if (servidor.provider() != nProviderPostgres || base.isEmpty()) return out;
-    QStringList copias;
-    nRecordset rs = servidor.open(QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, ?) = ? ORDER BY datname"),
-                                  {int(base.size() + 2), base + QStringLiteral("_F")});
-    for (; rs.ok() && !rs.eof(); rs.moveNext())
-        if (esBaseBasura(rs.value(0).toString(), base)) copias << rs.value(0).toString();
-    rs = nRecordset();
-    for (const QString& b : copias) {
+    for (const QString& b : basesBasura(servidor, base)) {
         // A copy in use is refused by the server and left to the repair building it; the session
         // of a repair that was killed takes the server a moment to close.
         bool borrada = false;
