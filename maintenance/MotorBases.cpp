@@ -116,56 +116,24 @@ void agregaNormal(QString& fila, const QVariant& valor, const Column* col)
     fila += QString::number(v.size()) + QLatin1Char(':') + v;
 }
 
-// The unique keys the catalogue declares for a table (its primary key and its unique indexes).
-QList<QStringList> clavesUnicas(const schema::Table* def)
-{
-    QList<QStringList> out;
-    if (!def) return out;
-    if (!def->primaryKey.isEmpty()) out << def->primaryKey;
-    for (const schema::Index& i : def->indexes)
-        if (i.unique && !i.columns.isEmpty()) out << i.columns;
-    return out;
-}
-
 // The rows a copy without duplicates lets through: a row is left out when, with the values the
-// copy writes (defaults in place of NULLs), it equals an earlier one in every column of one of
-// the table's unique keys, which the target could not hold twice. A table the catalogue gives no
-// unique key compares whole rows. Rows are told apart by a 128-bit hash of those values, kept in
-// an open-addressing table of its own: a log of millions of rows takes 32 bytes a row.
+// copy writes (defaults in place of NULLs), it equals an earlier one in every column. Whole rows,
+// not a key: a row that differs in any column is kept (a key narrower than the row, numbered as
+// the rows are written, tells such rows apart). Rows are told apart by a 128-bit hash of those
+// values, kept in an open-addressing table of its own: a log of millions of rows takes 32 bytes
+// a row.
 class SinRepetir {
 public:
-    // columnas: the columns of the values in the order they come.
-    SinRepetir(const schema::Table* def, const QStringList& columnas)
-    {
-        for (const QStringList& clave : clavesUnicas(def)) {
-            QList<int> pos;
-            // A key column the rows do not carry holds the same value in all of them.
-            for (const QString& c : clave)
-                if (const int i = indiceSinMayusculas(columnas, c); i >= 0) pos << i;
-            if (!pos.isEmpty()) m_claves << pos;
-        }
-        if (m_claves.isEmpty()) {
-            QList<int> todas;
-            for (int i = 0; i < columnas.size(); ++i) todas << i;
-            m_claves << todas;
-        }
-        m_vistas.resize(m_claves.size());
-    }
-
-    // False when the row repeats a key of an earlier row; the row's keys are kept otherwise.
+    // False when the row repeats an earlier row; the row is kept otherwise.
     bool nueva(const QVariantList& valores, const QList<const Column*>& tipos)
     {
-        QList<Huella> huellas;
-        for (int k = 0; k < m_claves.size(); ++k) {
-            QString texto;
-            for (int i : m_claves.at(k)) agregaNormal(texto, valores.at(i), tipos.at(i));
-            const QByteArray h = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5);
-            // The empty slot's mark is never a row's hash: its low bit is always set here.
-            const Huella hu{qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8) | 1};
-            if (m_vistas[k].contiene(hu)) return false;
-            huellas << hu;
-        }
-        for (int k = 0; k < m_claves.size(); ++k) m_vistas[k].agrega(huellas.at(k));
+        QString texto;
+        for (int i = 0; i < valores.size(); ++i) agregaNormal(texto, valores.at(i), tipos.at(i));
+        const QByteArray h = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5);
+        // The empty slot's mark is never a row's hash: its low bit is always set here.
+        const Huella hu{qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8) | 1};
+        if (m_vistas.contiene(hu)) return false;
+        m_vistas.agrega(hu);
         return true;
     }
 
@@ -205,8 +173,7 @@ private:
         std::vector<Huella> m_celdas;
         size_t m_cuenta = 0;
     };
-    QList<QList<int>> m_claves;
-    std::vector<Conjunto> m_vistas;
+    Conjunto m_vistas;
 };
 
 // One table: what goes from where. fuente[i] is the source column of target column i, or -1
@@ -304,7 +271,7 @@ public:
         }
         // Duplicates are told after the defaults take the NULLs' place, as the rows are written.
         std::optional<SinRepetir> unicas;
-        if (indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0) unicas.emplace(schema::catalogue().find(tabla), p.destino);
+        if (indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0) unicas.emplace();
         nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
         if (!rs.ok()) return falla(tabla);
@@ -522,7 +489,7 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     QVariantList valores;
     // The rows a copy without duplicates writes, told apart as it tells them.
     std::optional<SinRepetir> unicas;
-    if (lectura.distintas) unicas.emplace(def, columnas);
+    if (lectura.distintas) unicas.emplace();
     for (; !rs.eof(); rs.moveNext()) {
         valores.clear();
         for (int i = 0; i < columnas.size(); ++i)

@@ -61,8 +61,7 @@ struct OpcionesCopia {
     bool nulosPorDefecto = false;  // every NULL of a catalogue column becomes its DefValue
     int filasPorLote = 200;
     // Tables copied without duplicates (the audit logs of a repair): a row whose written values
-    // (defaults in place of NULLs) repeat an earlier row's in one of the table's unique keys of the
-    // catalogue (every column when it declares none) is left out.
+    // (defaults in place of NULLs) repeat an earlier row's in every column is left out.
     QStringList sinDuplicados;
     // Called when a table starts, with its row count in the source.
     std::function<void(const QString& tabla, qint64 total)> alEmpezar;
