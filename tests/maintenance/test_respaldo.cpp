@@ -489,6 +489,25 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     EXPECT_TRUE(difiere(antes).isEmpty());
 }
 
+// The compaction replaces the company file by the copy: a row written on the company after the
+// copy was taken stops it, and the company keeps that row.
+TEST_P(RespaldoTest, UnaEscrituraDespuesDeLaCopiaImpideCompactar)
+{
+    if (GetParam() == Engine::Postgres) GTEST_SKIP() << "a server company is not compacted";
+    PeticionRespaldo p = peticion(QStringLiteral("compacta"));
+    p.compactar = true;
+    p.antesDe = [this](const QString& paso) {
+        if (paso == QLatin1String("compactacion")) exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'escrito' WHERE NTRAB = 1"));
+        return true;
+    };
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(boxes().prompts().join(QLatin1Char('|')).contains(QStringLiteral("La base de datos cambió mientras se copiaba; no se compactó.")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("escrito"));
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+}
+
 // A backup of an older database is restored and offers the upgrade; one without the record
 // (an older program's) is checked on the restored copy.
 TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)

@@ -7,6 +7,7 @@
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoEmpresa.h"
 #include "maintenance/SeparaAnio.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -324,8 +325,13 @@ TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlAbrirOAlRepetirla)
 
         boxes().clear();
         if (alAbrir) {
-            // The start of the company (the menu here is the test's own).
-            const QStringList avisos = AsientaSeparacion(cnn(), m_menu);
+            // The start of the company, with the test's folder as the data folder (its menu is
+            // the test's own).
+            const QByteArray casa = qgetenv("KRONVALE_HOME");
+            qputenv("KRONVALE_HOME", m_dir.path().toUtf8());
+            const QStringList avisos = AsientaAlAbrir(cnn());
+            const QStringList otraVez = AsientaAlAbrir(cnn());
+            qputenv("KRONVALE_HOME", casa);
             for (const QString& a : avisos)
                 EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró")) || a.startsWith(QStringLiteral("La separación del año 2024 ya se había hecho")))
                     << a.toStdString();
@@ -337,7 +343,7 @@ TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlAbrirOAlRepetirla)
             ASSERT_TRUE(menu.ReadFile(m_menu));
             EXPECT_EQ(menu.dbFind(historico) > 0, k.separado);
             EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(AsientaSeparacion(cnn(), m_menu).isEmpty()) << "settled once";
+            EXPECT_TRUE(otraVez.isEmpty()) << "settled once: " << otraVez.join(QLatin1Char('|')).toStdString();
         }
         // The next run completes, and says what it found.
         // A split the start finished is not run again (its year is in the historical database).
