@@ -168,14 +168,9 @@ void PRO_INDICACIONES::nButton1_Click(int index)
         }
         // The other windows close so that they start again on the new periods; closing drops what
         // they hold unsaved, so the user says first whether they may close.
-        const QStringList abiertas = mEngine::PorCerrar(false);
-        if (!abiertas.isEmpty()) {
-            const QString texto = QStringLiteral("Para trabajar con los nuevos períodos se cerrarán las ventanas abiertas:\n\n") +
-                                  QStringLiteral("- ") + abiertas.join(QStringLiteral("\n- ")) +
-                                  QStringLiteral("\n\nLo que no haya grabado en ellas se perderá. ¿Desea continuar?\n"
-                                                 "(Con No, no se guarda nada y las ventanas siguen abiertas.)");
-            if (kv::MsgBox(texto, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, windowTitle()) != kv::vbYes) return;
-        }
+        if (!mEngine::ConfirmaCierre(mEngine::PorCerrar(false), QStringLiteral("Para trabajar con los nuevos períodos"),
+                                     QStringLiteral("no se guarda nada y las ventanas siguen abiertas"), windowTitle()))
+            return;
         std::array<int, ind::kTipos + 1> numeros{};
         for (int t = 1; t <= ind::kTipos; ++t) numeros[size_t(t)] = m_numero[size_t(t)]->Text().toInt();
         ind::aceptar(numeros);

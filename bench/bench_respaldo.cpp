@@ -1,8 +1,9 @@
 // Backup and restore of the generator's company (2,000 employees, three months of placed
-// punches): the backup with its read-back (join and unpack of the volumes) and the restore, each
-// beside plain gzip / gunzip of the same database file, with their ratios. SQLite, and
-// PostgreSQL when KRONVALE_TEST_PG is set (pg_dump / pg_restore). The target on SQLite is under
-// 15 seconds for each. KV_BENCH_EMPLEADOS changes the company size.
+// punches), each beside plain gzip / gunzip of the same data in the same repetition: the backup
+// against gzip of the database file (or the server's archive) it holds, the restore against
+// gunzip of that gzip. The medians of KV_BENCH_VECES repetitions (5) and their ratios; the targets
+// are a backup within 1.5x gzip and a restore within 3x gunzip. SQLite, and PostgreSQL when
+// KRONVALE_TEST_PG is set (pg_dump / pg_restore). KV_BENCH_EMPLEADOS changes the company size.
 #include "BaseMantenimiento.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -38,10 +40,19 @@ double segundosDe(const std::function<bool()>& fn, bool& ok)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+double mediana(QList<double> v)
+{
+    if (v.isEmpty()) return 0;
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n % 2 ? v.at(n / 2) : (v.at(n / 2 - 1) + v.at(n / 2)) / 2;
+}
+
 void respaldo(benchmark::State& state, int provider)
 {
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
     const int empleados = kvbench::empleadosDeBench(2000);
+    const int veces = qMax(1, qEnvironmentVariableIntValue("KV_BENCH_VECES") ? qEnvironmentVariableIntValue("KV_BENCH_VECES") : 5);
     kvbench::BaseBench b;
     if (!preparaMantenimiento(state, b, provider, dirRespaldo().path(), QStringLiteral("respaldo"), empleados)) return;
     const qint64 filas = b.cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toLongLong();
@@ -49,54 +60,55 @@ void respaldo(benchmark::State& state, int provider)
     const QString destino = destinoRespaldo(dirRespaldo().filePath(QStringLiteral("respaldo.gz")));
     const QString unido = dirRespaldo().filePath(QStringLiteral("leido.gz"));
     const QString copia = dirRespaldo().filePath(QStringLiteral("copia"));
-    double tRespaldo = 0, tLectura = 0, tRecupera = 0, tGzip = 0, tGunzip = 0;
-    qint64 bytes = 0;
+    const QString comprimida = copia + QStringLiteral(".gz");
+    QList<double> tRespaldo, tRecupera, tGzip, tGunzip;
+    qint64 bytes = 0, datos = 0;
     bool ok = true;
     for (auto _ : state) {
-        QFile::remove(destino);
-        tRespaldo = segundosDe(
-            [&] {
-                PeticionRespaldo p;
-                p.destino = destino;
-                p.empresa = QStringLiteral("Bench");
-                return RealizaRespaldo(b.cnn, p).completo;
-            },
-            ok);
-        bytes = QFileInfo(destino).size();
-        tLectura = segundosDe(
-            [&] {
-                EncabezadoRespaldo e;
-                return UneVolumenes(destino, unido, e, provider)
-                       && kv::gzip::decompressFile(unido, copia, qint64(1) << 36).isEmpty();
-            },
-            ok);
-        tRecupera = segundosDe(
-            [&] {
-                PeticionRecupera p;
-                p.respaldo = destino;
-                p.empresa = QStringLiteral("Bench");
-                return RealizaRecuperacion(b.cnn, p).ok;
-            },
-            ok);
-        // The same bytes through plain gzip and gunzip.
-        QFile::remove(copia + QStringLiteral(".gz"));
-        tGzip = segundosDe([&] { return kv::gzip::compressFile(copia, copia + QStringLiteral(".gz")).isEmpty(); }, ok);
-        QFile::remove(copia);
-        tGunzip = segundosDe([&] { return kv::gzip::decompressFile(copia + QStringLiteral(".gz"), copia, qint64(1) << 36).isEmpty(); }, ok);
+        for (int vez = 0; vez < veces && ok; ++vez) {
+            QFile::remove(destino);
+            tRespaldo << segundosDe(
+                [&] {
+                    PeticionRespaldo p;
+                    p.destino = destino;
+                    p.empresa = QStringLiteral("Bench");
+                    return RealizaRespaldo(b.cnn, p).completo;
+                },
+                ok);
+            bytes = QFileInfo(destino).size();
+            // The data the backup holds, unpacked: the file plain gzip compresses.
+            EncabezadoRespaldo e;
+            ok = UneVolumenes(destino, unido, e, provider) && kv::gzip::decompressFile(unido, copia, qint64(1) << 36).isEmpty() && ok;
+            datos = QFileInfo(copia).size();
+            tRecupera << segundosDe(
+                [&] {
+                    PeticionRecupera p;
+                    p.respaldo = destino;
+                    p.empresa = QStringLiteral("Bench");
+                    return RealizaRecuperacion(b.cnn, p).ok;
+                },
+                ok);
+            QFile::remove(comprimida);
+            tGzip << segundosDe([&] { return kv::gzip::compressFile(copia, comprimida).isEmpty(); }, ok);
+            QFile::remove(copia);
+            tGunzip << segundosDe([&] { return kv::gzip::decompressFile(comprimida, copia, qint64(1) << 36).isEmpty(); }, ok);
+        }
     }
     if (!ok) state.SkipWithError("a step failed");
+    const double respaldo = mediana(tRespaldo), recupera = mediana(tRecupera), gzip = mediana(tGzip), gunzip = mediana(tGunzip);
+    state.counters["veces"] = double(tRespaldo.size());
     state.counters["filas_dia"] = double(filas);
+    state.counters["datos_kb"] = double(datos / 1024);
     state.counters["respaldo_kb"] = double(bytes / 1024);
-    state.counters["respaldo_s"] = tRespaldo;
-    state.counters["lectura_s"] = tLectura;
-    state.counters["recupera_s"] = tRecupera;
-    state.counters["gzip_s"] = tGzip;
-    state.counters["gunzip_s"] = tGunzip;
-    state.counters["respaldo_y_lectura_vs_gzip"] = tGzip > 0 ? (tRespaldo + tLectura) / tGzip : 0;
-    state.counters["recupera_vs_gunzip"] = tGunzip > 0 ? tRecupera / tGunzip : 0;
+    state.counters["respaldo_s"] = respaldo;
+    state.counters["gzip_s"] = gzip;
+    state.counters["respaldo_vs_gzip"] = gzip > 0 ? respaldo / gzip : 0;
+    state.counters["recupera_s"] = recupera;
+    state.counters["gunzip_s"] = gunzip;
+    state.counters["recupera_vs_gunzip"] = gunzip > 0 ? recupera / gunzip : 0;
     kvbench::cierraBase(b);
     kv::setMsgBoxAnswerer(nullptr);
-    for (const QString& f : {destino, unido, copia, copia + QStringLiteral(".gz")})
+    for (const QString& f : {destino, unido, copia, comprimida})
         QFile::remove(f);
 }
 

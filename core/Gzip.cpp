@@ -117,7 +117,7 @@ QString inflateStream(Read read, Write write, const QString& name, qint64 limit)
 
 namespace kv::gzip {
 
-QString compressFile(const QString& source, const QString& target, int level)
+QString compressFile(const QString& source, const QString& target, int level, const Seen& seen)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -127,14 +127,18 @@ QString compressFile(const QString& source, const QString& target, int level)
         return writeError(target);
     QString err = deflateStream(
         [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
-        [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, level, source);
+        [&](const char* d, qsizetype n) {
+            if (seen) seen(d, n);
+            return out.write(d, n) == n;
+        },
+        level, source);
     if (err == QLatin1String("write")) err = writeError(target);
     if (!err.isEmpty()) { out.cancelWriting(); return err; }
     if (!out.commit()) return writeError(target);
     return {};
 }
 
-QString decompressFile(const QString& source, const QString& target, qint64 maxBytes)
+QString decompressFile(const QString& source, const QString& target, qint64 maxBytes, const Seen& seen)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -143,7 +147,12 @@ QString decompressFile(const QString& source, const QString& target, qint64 maxB
     if (!out.open(QIODevice::WriteOnly))
         return writeError(target);
     QString err = inflateStream(
-        [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
+        [&](bool& ok) {
+            QByteArray b = in.read(kChunk);
+            ok = in.error() == QFileDevice::NoError;
+            if (ok && seen && !b.isEmpty()) seen(b.constData(), b.size());
+            return b;
+        },
         [&](const char* d, qsizetype n) { return out.write(d, n) == n; }, source, maxBytes);
     if (err == QLatin1String("write")) err = writeError(target);
     if (!err.isEmpty()) { out.cancelWriting(); return err; }

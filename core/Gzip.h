@@ -14,12 +14,17 @@ QString Gunzip(const QString& file, qint64 maxBytes);
 
 namespace kv::gzip {
 
+// Each piece of the gzip data as it goes by, in order: a check of the data costs no reading of
+// its own (and, the gzip data being the smaller, the least hashing).
+using Seen = std::function<void(const char* data, qsizetype size)>;
+
 // Compresses source into target (written whole or not at all). level 1-9, -1 = zlib default.
-QString compressFile(const QString& source, const QString& target, int level = -1);
+// seen gets the gzip bytes as they are written.
+QString compressFile(const QString& source, const QString& target, int level = -1, const Seen& seen = {});
 // Decompresses a gzip source into target; concatenated members are joined as gunzip does.
 // A few bytes of gzip can claim gigabytes: more than maxBytes of output is refused (the error
-// names the limit) and target is not written.
-QString decompressFile(const QString& source, const QString& target, qint64 maxBytes);
+// names the limit) and target is not written. seen gets the gzip bytes as they are read.
+QString decompressFile(const QString& source, const QString& target, qint64 maxBytes, const Seen& seen = {});
 
 // Decompresses a gzip file chunk by chunk into consume, never holding the whole output (a small
 // file may claim gigabytes). consume answering false stops the reading, with no error; a file

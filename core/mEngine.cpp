@@ -351,6 +351,15 @@ QStringList PorCerrar(bool closeCurrent)
     return titulos;
 }
 
+bool ConfirmaCierre(const QStringList& ventanas, const QString& para, const QString& conNo, const QString& titulo)
+{
+    if (ventanas.isEmpty()) return true;
+    const QString texto = para + QStringLiteral(" se cerrarán las ventanas abiertas:\n\n- ") + ventanas.join(QStringLiteral("\n- "))
+                          + QStringLiteral("\n\nLo que no haya grabado en ellas se perderá. ¿Desea continuar?\n(Con No, ") + conNo
+                          + QStringLiteral(".)");
+    return kv::MsgBox(texto, kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, titulo) == kv::vbYes;
+}
+
 void InicializarFormas(bool closeCurrent)
 {
     Estado& s = st();

@@ -72,6 +72,10 @@ void Terminar(QWidget* form);
 void InicializarFormas(bool closeCurrent);
 // The titles of the windows InicializarFormas(closeCurrent) would close, in history order.
 QStringList PorCerrar(bool closeCurrent);
+// Asks before windows close, naming them (closing drops what they hold unsaved): para + " se
+// cerrarán las ventanas abiertas:", the list, and conNo, what No leaves as it is. True without a
+// question when the list is empty, else when the user answers Yes.
+bool ConfirmaCierre(const QStringList& ventanas, const QString& para, const QString& conNo, const QString& titulo);
 void CerrarTodaslasFormas();
 // Lays the current window out again after the main window changed size (its resize(int,int)).
 void resize();

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdio>
 #include <unistd.h>
 
@@ -105,6 +107,74 @@ QVariant valorDestino(const QVariant& v, const Column* col, bool nulosPorDefecto
     }
     return v;
 }
+
+// A value in the one form both engines give for it, with its length in front: the rows' texts
+// never run into each other.
+void agregaNormal(QString& fila, const QVariant& valor, const Column* col)
+{
+    const QString v = formaNormal(valor, col);
+    fila += QString::number(v.size()) + QLatin1Char(':') + v;
+}
+
+// The rows a copy without duplicates lets through: a row is left out when, with the values the
+// copy writes (defaults in place of NULLs), it equals an earlier one in every column. Whole rows,
+// not a key: a row that differs in any column is kept (a key narrower than the row, numbered as
+// the rows are written, tells such rows apart). Rows are told apart by a 128-bit hash of those
+// values, kept in an open-addressing table of its own: a log of millions of rows takes 32 bytes
+// a row.
+class SinRepetir {
+public:
+    // False when the row repeats an earlier row; the row is kept otherwise.
+    bool nueva(const QVariantList& valores, const QList<const Column*>& tipos)
+    {
+        QString texto;
+        for (int i = 0; i < valores.size(); ++i) agregaNormal(texto, valores.at(i), tipos.at(i));
+        const QByteArray h = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5);
+        // The empty slot's mark is never a row's hash: its low bit is always set here.
+        const Huella hu{qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8) | 1};
+        if (m_vistas.contiene(hu)) return false;
+        m_vistas.agrega(hu);
+        return true;
+    }
+
+private:
+    struct Huella {
+        quint64 alto = 0, bajo = 0;
+        bool operator==(const Huella& o) const { return alto == o.alto && bajo == o.bajo; }
+    };
+    class Conjunto {
+    public:
+        bool contiene(const Huella& h) const
+        {
+            if (m_celdas.empty()) return false;
+            for (size_t i = h.alto & (m_celdas.size() - 1);; i = (i + 1) & (m_celdas.size() - 1)) {
+                if (m_celdas[i].bajo == 0) return false;
+                if (m_celdas[i] == h) return true;
+            }
+        }
+        void agrega(const Huella& h)
+        {
+            if ((m_cuenta + 1) * 2 > m_celdas.size()) crece();
+            size_t i = h.alto & (m_celdas.size() - 1);
+            while (m_celdas[i].bajo != 0) i = (i + 1) & (m_celdas.size() - 1);
+            m_celdas[i] = h;
+            ++m_cuenta;
+        }
+
+    private:
+        void crece()
+        {
+            std::vector<Huella> antes(qMax<size_t>(1024, m_celdas.size() * 2));
+            antes.swap(m_celdas);
+            m_cuenta = 0;
+            for (const Huella& h : antes)
+                if (h.bajo != 0) agrega(h);
+        }
+        std::vector<Huella> m_celdas;
+        size_t m_cuenta = 0;
+    };
+    Conjunto m_vistas;
+};
 
 // One table: what goes from where. fuente[i] is the source column of target column i, or -1
 // when it takes the constant fija[i]. A source without the table's numbering column has its rows
@@ -203,22 +273,24 @@ public:
         const qint64 total = sql::escalar(m_origen, QStringLiteral("SELECT COUNT(*) FROM ") + nombre + donde, {},
                                           sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")), -1)
                                  .toLongLong();
-        if (total < 0) return falla(tabla, m_origen);
+        if (total < 0) return falla(tabla);
         if (m_op.alEmpezar) m_op.alEmpezar(tabla, total);
         if (!m_op.agregar
             && sql::ejecutar(m_destino, QStringLiteral("DELETE FROM ") + nombre, {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")))
                    < 0)
-            return falla(tabla, m_destino);
+            return falla(tabla);
         m_r.filas[tabla] = 0;
         if (p.destino.isEmpty() || total == 0) {
             if (m_op.avance) m_op.avance(tabla, 0, total);
             return true;
         }
-        const bool distintas = indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0;
+        // Duplicates are told after the defaults take the NULLs' place, as the rows are written.
+        std::optional<SinRepetir> unicas;
+        if (indiceSinMayusculas(m_op.sinDuplicados, tabla) >= 0) unicas.emplace();
         const QString orden = p.orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + listaDeColumnas(p.orden);
-        nRecordset rs = sql::abrir(m_origen, (distintas ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde + orden,
+        nRecordset rs = sql::abrir(m_origen, QStringLiteral("SELECT ") + listaDeColumnas(p.lectura) + QStringLiteral(" FROM ") + nombre + donde + orden,
                                    {}, sql::Donde(kModuloMotor, QStringLiteral("copiaTablas")));
-        if (!rs.ok()) return falla(tabla, m_origen);
+        if (!rs.ok()) return falla(tabla);
         const int porFila = int(p.destino.size());
         const int lote = qMax(1, qMin(m_op.filasPorLote, 30000 / porFila));
         const QString inicio = QStringLiteral("INSERT INTO ") + nombre + QStringLiteral(" (") + listaDeColumnas(p.destino)
@@ -228,7 +300,7 @@ public:
         marcas += QLatin1Char(')');
         // Only a key the target holds is passed over: any other refusal still fails the copy.
         const QString fin = m_op.agregar ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString();
-        QVariantList valores;
+        QVariantList valores, fila;
         int enLote = 0;
         qint64 hechas = 0;
         auto vacia = [&]() {
@@ -250,27 +322,32 @@ public:
         qint64 numero = -1;
         for (; !rs.eof(); rs.moveNext()) {
             if (cancelado()) return false;
-            const qsizetype desde = valores.size();
+            fila.clear();
             for (int i = 0; i < porFila; ++i)
-                valores << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+                fila << (p.fuente.at(i) < 0 ? p.fija.at(i) : valorDestino(rs.value(p.fuente.at(i)), p.columnas.at(i), m_op.nulosPorDefecto));
+            // Equal rows become one before the numbering, which would tell every row apart.
+            if (unicas && !unicas->nueva(fila, p.columnas)) continue;
             if (p.numero >= 0) {
                 clave.clear();
-                for (int i : p.clave) clave << valores.at(desde + i);
+                for (int i : p.clave) clave << fila.at(i);
                 numero = numero >= 0 && clave == anterior ? numero + 1 : 0;
-                valores[desde + p.numero] = numero;
+                fila[p.numero] = numero;
                 anterior.swap(clave);
             }
-            if (++enLote == lote && !vacia()) return falla(tabla, m_destino);
+            valores << fila;
+            if (++enLote == lote && !vacia()) return falla(tabla);
         }
         if (cancelado()) return false;
-        if (!vacia()) return falla(tabla, m_destino);
+        if (!vacia()) return falla(tabla);
         return true;
     }
 
 private:
-    bool falla(const QString& tabla, nConnection& c)
+    // The statement's failure went to the error reporter (and the engine's own text to
+    // error.log); the user reads which table stopped the copy.
+    bool falla(const QString& tabla)
     {
-        m_r.mensaje = QStringLiteral("No se pudo copiar la tabla %1: %2").arg(tabla, c.lastError().description.trimmed());
+        m_r.mensaje = QStringLiteral("No se pudo copiar la tabla %1; el detalle quedó en el registro de errores.").arg(tabla);
         return false;
     }
 
@@ -423,9 +500,7 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     const schema::Table* def = schema::catalogue().find(tabla);
     QList<const Column*> tipos;
     for (const QString& col : columnas) tipos << columnaDeCatalogo(def, col);
-    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)")
-                          : lectura.distintas ? QStringLiteral("DISTINCT ") + listaDeColumnas(columnas)
-                                              : listaDeColumnas(columnas);
+    const QString lista = columnas.isEmpty() ? QStringLiteral("COUNT(*)") : listaDeColumnas(columnas);
     const QString donde = lectura.condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + lectura.condicion;
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + entreCorchetes(tabla) + donde, {},
                                sql::Donde(kModuloMotor, QStringLiteral("sumaTabla")));
@@ -438,13 +513,17 @@ Suma sumaTabla(nConnection& c, const QString& tabla, const QStringList& columnas
     quint64 alto = 0, bajo = 0;
     s.filas = 0;
     QString fila;
+    QVariantList valores;
+    // The rows a copy without duplicates writes, told apart as it tells them.
+    std::optional<SinRepetir> unicas;
+    if (lectura.distintas) unicas.emplace();
     for (; !rs.eof(); rs.moveNext()) {
+        valores.clear();
+        for (int i = 0; i < columnas.size(); ++i)
+            valores << (lectura.comoSeCopia ? valorDestino(rs.value(i), tipos.at(i), lectura.nulosPorDefecto) : rs.value(i));
+        if (unicas && !unicas->nueva(valores, tipos)) continue;
         fila.clear();
-        for (int i = 0; i < columnas.size(); ++i) {
-            const QVariant valor = lectura.comoSeCopia ? valorDestino(rs.value(i), tipos.at(i), lectura.nulosPorDefecto) : rs.value(i);
-            const QString v = formaNormal(valor, tipos.at(i));
-            fila += QString::number(v.size()) + QLatin1Char(':') + v;
-        }
+        for (int i = 0; i < columnas.size(); ++i) agregaNormal(fila, valores.at(i), tipos.at(i));
         const QByteArray h = QCryptographicHash::hash(fila.toUtf8(), QCryptographicHash::Md5);
         alto += qFromBigEndian<quint64>(h.constData());
         bajo += qFromBigEndian<quint64>(h.constData() + 8);
@@ -690,17 +769,22 @@ bool esBaseBasura(const QString& candidata, const QString& base)
     return parte(1) <= 12 && parte(2) <= 31 && parte(3) <= 24 && parte(4) <= 60 && parte(5) <= 60;
 }
 
-int sqlDeleteDatabaseBasura(nConnection& c, const QString& base)
+QStringList basesBasura(nConnection& c, const QString& base)
 {
-    if (c.provider() != nProviderPostgres) return 0;
     QStringList basura;
+    if (c.provider() != nProviderPostgres) return basura;
     nRecordset rs = sql::abrir(c, QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
                                {QString(base).replace(QLatin1Char('_'), QLatin1String("\\_")) + QStringLiteral("\\_F%")},
                                sql::Donde(kModuloMotor, QStringLiteral("sqlDeleteDatabaseBasura")));
     for (; rs.ok() && !rs.eof(); rs.moveNext())
         if (esBaseBasura(rs.value(0).toString(), base)) basura << rs.value(0).toString();
+    return basura;
+}
+
+int sqlDeleteDatabaseBasura(nConnection& c, const QString& base)
+{
     int n = 0;
-    for (const QString& b : basura)
+    for (const QString& b : basesBasura(c, base))
         if (sqlDeleteDatabase(c, b)) ++n;
     return n;
 }

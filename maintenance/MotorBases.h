@@ -41,6 +41,8 @@ bool sqlDeleteDatabase(nConnection& c, const QString& nombre);
 // Whether a server database is one a repair of base left half-built: base + "_F" and twelve
 // digits that read as yyMMddHHmmss.
 bool esBaseBasura(const QString& candidata, const QString& base);
+// The names of every such database of base on the server of c.
+QStringList basesBasura(nConnection& c, const QString& base);
 // Drops every such database of base; the number dropped.
 int sqlDeleteDatabaseBasura(nConnection& c, const QString& base);
 // A PostgreSQL identifier in double quotes, any quote inside doubled.
@@ -58,7 +60,8 @@ struct OpcionesCopia {
     QStringList tablas;            // empty: every table of the source
     bool nulosPorDefecto = false;  // every NULL of a catalogue column becomes its DefValue
     int filasPorLote = 200;
-    // Tables copied without rows repeated in every copied column (the audit logs of a repair).
+    // Tables copied without duplicates (the audit logs of a repair): a row whose written values
+    // (defaults in place of NULLs) repeat an earlier row's in every column is left out.
     QStringList sinDuplicados;
     // Called when a table starts, with its row count in the source.
     std::function<void(const QString& tabla, qint64 total)> alEmpezar;
@@ -100,7 +103,7 @@ struct Suma {
 
 // How a table is read for its checksum.
 struct LecturaSuma {
-    bool distintas = false;        // rows repeated in every column counted once
+    bool distintas = false;        // with comoSeCopia: the rows a copy without duplicates writes
     bool comoSeCopia = false;      // values as copiaTablas writes them (NULL to the default, ...)
     bool nulosPorDefecto = false;  // with comoSeCopia: as OpcionesCopia::nulosPorDefecto
     QString condicion;             // only these rows (as OpcionesCopia::condiciones)

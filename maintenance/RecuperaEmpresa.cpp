@@ -73,6 +73,9 @@ private:
         return m_r;
     }
     bool reabre() { return m_c.openSqlite(m_archivo, false, true); }
+    // Unpacks the joined data into destino; the data's check of the record is taken as they are
+    // read, and a difference fails the restore before anything is replaced.
+    bool descomprime(const QString& unido, const QString& destino);
     bool restauraSqlite(const QString& unido);
     bool restauraPostgres(const QString& unido);
     // The restored database against the backup's record; a backup without one is checked by the
@@ -85,14 +88,38 @@ private:
     ArchivosDeTrabajo m_tmp;
     RegistroRespaldo m_registro;
     bool m_conRegistro = false;
+    bool m_datosVerificados = false; // the unpacked data are the ones the record describes
     QString m_archivo;
     QString m_error;
 };
 
+bool Recuperador::descomprime(const QString& unido, const QString& destino)
+{
+    const QStorageInfo disco(QFileInfo(destino).absolutePath());
+    const qint64 limite = disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40);
+    HuellaDatos huella;
+    if (const QString e = kv::gzip::decompressFile(unido, destino, limite, std::ref(huella)); !e.isEmpty()) {
+        m_error = e;
+        return false;
+    }
+    if (m_p.valor) m_p.valor(QStringLiteral("100%"));
+    if (m_conRegistro && !m_registro.huella.isEmpty()) {
+        if (!huella.igualA(m_registro)) {
+            m_error = QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron.");
+            return false;
+        }
+        m_datosVerificados = true;
+    }
+    return true;
+}
+
 bool Recuperador::verificaRestaurada(nConnection& n)
 {
     if (!paso(QStringLiteral("verificacion"))) return false;
-    if (n.provider() == nProviderSqlite && n.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
+    // A database file whose bytes are the backup's own needs no check of the engine's (the swap
+    // makes one on the file in place).
+    if (n.provider() == nProviderSqlite && !m_datosVerificados
+        && n.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
         m_error = QStringLiteral("La base de datos del respaldo está dañada.");
         return false;
     }
@@ -113,16 +140,9 @@ bool Recuperador::verificaRestaurada(nConnection& n)
 bool Recuperador::restauraSqlite(const QString& unido)
 {
     m_archivo = m_c.databaseName();
-    const QString nuevo = m_tmp(m_archivo + QStringLiteral(".Recupera"));
+    const QString nuevo = m_tmp(m_archivo + QLatin1String(kFinRecupera));
     agrega(QStringLiteral("Descomprimiendo..."));
-    if (!paso(QStringLiteral("descompresion"))) return false;
-    const QStorageInfo disco(QFileInfo(m_archivo).absolutePath());
-    const qint64 limite = disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40);
-    if (const QString e = kv::gzip::decompressFile(unido, nuevo, limite); !e.isEmpty()) {
-        m_error = e;
-        return false;
-    }
-    if (m_p.valor) m_p.valor(QStringLiteral("100%"));
+    if (!paso(QStringLiteral("descompresion")) || !descomprime(unido, nuevo)) return false;
     {
         QFile f(nuevo);
         if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16)) {
@@ -159,16 +179,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
 // what it left is settled at the next start or the next restore.
 bool Recuperador::restauraPostgres(const QString& unido)
 {
-    const QString archivo = m_tmp(temporalDeEmpresa(m_c, QStringLiteral(".dump")));
+    const QString archivo = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral(".dump")));
     agrega(QStringLiteral("Descomprimiendo..."));
-    if (!paso(QStringLiteral("descompresion"))) return false;
-    const QStorageInfo disco(QFileInfo(archivo).absolutePath());
-    if (const QString e = kv::gzip::decompressFile(unido, archivo, disco.isValid() ? disco.bytesAvailable() : (qint64(1) << 40));
-        !e.isEmpty()) {
-        m_error = e;
-        return false;
-    }
-    if (m_p.valor) m_p.valor(QStringLiteral("100%"));
+    if (!paso(QStringLiteral("descompresion")) || !descomprime(unido, archivo)) return false;
     {
         QFile f(archivo);
         if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP") {
@@ -195,8 +208,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         return false;
     }
     while (m_c.transactionDepth() > 0) m_c.rollbackTrans();
-    const QString script = m_tmp(temporalDeEmpresa(m_c, QStringLiteral(".sql")));
-    const QString carga = m_tmp(temporalDeEmpresa(m_c, QStringLiteral("_carga.sql")));
+    const QString script = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral(".sql")));
+    const QString carga = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral("_carga.sql")));
     {
         // The archive as a script, read by no server.
         QProcess p;
@@ -282,10 +295,13 @@ ResultadoRecupera Recuperador::corre()
         if (f.open(QIODevice::ReadOnly)) leeEncabezado(f, enc);
     }
     const QString suya = enc.empresa().trimmed().toUpper(), nuestra = m_p.empresa.trimmed().toUpper();
+    // The installation record and the users come from the backup: the user is told before.
     if (suya != nuestra
-        && MsgBox(QStringLiteral("Se desea recuperar un respaldo de la empresa '") + enc.empresa().trimmed()
-                      + QStringLiteral("' el cual es diferente a la empresa actualmente instalada ") + m_p.empresa.trimmed()
-                      + QStringLiteral(".¿ESTÁ USTED SEGURO?"),
+        && MsgBox(QStringLiteral("Se desea recuperar un respaldo de la empresa '%1' el cual es diferente a la empresa actualmente "
+                                 "instalada %2.\n\nLa recuperación reemplaza toda la información de la empresa: tomará el nombre '%1' "
+                                 "que tiene el respaldo, y sólo se podrá entrar con los usuarios y las claves del respaldo; los "
+                                 "usuarios y las claves de %2 dejarán de servir.\n\n¿ESTÁ USTED SEGURO?")
+                      .arg(enc.empresa().trimmed(), m_p.empresa.trimmed()),
                   vbOKCancel | vbQuestion | vbDefaultButton2, kTituloRecuperacion)
                != vbOK)
         return m_r;
@@ -300,7 +316,9 @@ ResultadoRecupera Recuperador::corre()
                            .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
                            .arg(Insta::VersionPrograma, 0, 'f', 3));
 
-    const QString unido = m_tmp(temporalDeEmpresa(m_c, QStringLiteral("_KVTMP001.gz")));
+    const QString trabajo = trabajoDeEmpresa(m_c, QStringLiteral("_KVTMP001.gz"));
+    if (trabajo.isEmpty()) return cancela(QStringLiteral("No se pudo preparar la carpeta de trabajo del programa."));
+    const QString unido = m_tmp(trabajo);
     agrega(QStringLiteral("Copiando..."));
     if (!paso(QStringLiteral("union"))) return cancela(m_error);
     EncabezadoRespaldo primero;

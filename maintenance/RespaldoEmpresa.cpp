@@ -115,7 +115,7 @@ private:
     }
     bool copiaSqlite(const QString& copia, QString& error);
     bool copiaPostgres(const QString& copia, QString& error);
-    bool compacta(const QString& copia, QString& error);
+    bool compacta(const QString& copia, nConnection& propia, qint64 version, QString& error);
 
     nConnection& m_c;
     const PeticionRespaldo& m_p;
@@ -125,54 +125,60 @@ private:
     bool m_incompleto = false;
 };
 
+// The engine's count of what other connections committed on the database c holds open.
+qint64 versionDeDatos(nConnection& c)
+{
+    bool ok = false;
+    const qint64 v = c.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(&ok);
+    return ok ? v : -1;
+}
+
 bool Respaldador::copiaSqlite(const QString& copia, QString& error)
 {
     {
         // A connection of its own: the statements the open windows hold on the company's
-        // connection neither stop the copy nor are stopped by it.
+        // connection neither stop the copy nor are stopped by it. It stays open until the
+        // compaction: the engine tells it whether anyone wrote on the company in between.
         nConnection propia;
-        if (!propia.openSqlite(m_c.databaseName(), false, true) || propia.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
+        const bool abierta = propia.openSqlite(m_c.databaseName(), false, true);
+        const qint64 version = abierta ? versionDeDatos(propia) : -1;
+        if (!abierta || propia.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
             error = errorAlRegistro(QStringLiteral("No se pudo copiar la base de datos."), propia.lastError().description,
                                     QStringLiteral("copiaSqlite"));
             return false;
         }
+        if (m_p.compactar && !compacta(copia, propia, version, error)) return false;
     }
-    if (m_p.compactar && !compacta(copia, error)) return false;
     nConnection s;
     if (!s.openSqlite(copia, false, true) || s.execute(QStringLiteral("DELETE FROM [USUARIOS LOCKS]")) < 0) {
         error = errorAlRegistro(QStringLiteral("No se pudo preparar la copia."), s.lastError().description, QStringLiteral("copiaSqlite"));
         return false;
     }
-    m_registro = registroDe(s);
+    m_registro = registroDe(s, TablasDelRegistro::Ninguna);
     s.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return true;
 }
 
-// The company file is replaced by its compacted copy, once that copy verifies equal.
-bool Respaldador::compacta(const QString& copia, QString& error)
+// The company file is replaced by its compacted copy, when no connection wrote on the company
+// since the copy was taken (propia held it open all along, from before the copy).
+bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 version, QString& error)
 {
     modifica(QStringLiteral("Copia de seguridad terminada."));
     agrega(QStringLiteral("Depurando archivo..."));
     const QString empresa = m_c.databaseName();
-    const QString compactada = m_tmp(empresa + QStringLiteral(".Compacta"));
+    const QString compactada = m_tmp(empresa + QLatin1String(kFinCompacta));
     if (!paso("compactacion") || !QFile::copy(copia, compactada)) {
         error = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
         return false;
     }
-    {
-        nConnection n;
-        if (!n.openSqlite(compactada, false, true)) {
-            error = errorAlRegistro(QStringLiteral("No se pudo abrir la base compactada."), n.lastError().description, QStringLiteral("compacta"));
-            return false;
-        }
-        const Verificacion v = verifica(m_c, n);
-        if (!v.ok()) {
-            error = QStringLiteral("La base compactada no coincide con la de la empresa en: ") + v.diferentes().join(QStringLiteral(", "));
-            return false;
-        }
+    if (version < 0 || versionDeDatos(propia) != version) {
+        error = QStringLiteral("La base de datos cambió mientras se copiaba; no se compactó. Respalde de nuevo cuando nadie la esté "
+                               "modificando, o sin compactarla.");
+        return false;
     }
+    propia.close();
     m_c.close();
-    const bool cambiada = CambiaArchivoSqlite(empresa, compactada, error);
+    const bool cambiada = CambiaArchivoSqlite(empresa, compactada, error, m_p.antesDe);
     const bool abierta = m_c.openSqlite(empresa, false, true);
     if (!cambiada || !abierta) {
         if (!abierta) error += QStringLiteral(" No se pudo volver a abrir la base de datos.");
@@ -197,7 +203,7 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
     const QString foto = m_c.scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
     bool ok = !foto.isEmpty();
     if (ok) {
-        m_registro = registroDe(m_c);
+        m_registro = registroDe(m_c, TablasDelRegistro::SoloFilas);
         const QString esquema = QLatin1Char('"') + s.esquema + QLatin1Char('"');
         ok = correClientePg(QStringLiteral("pg_dump"),
                             {QStringLiteral("-Fc"), QStringLiteral("--snapshot=") + foto, QStringLiteral("-n"), esquema,
@@ -234,7 +240,9 @@ ResultadoRespaldo Respaldador::corre()
     const QString empleados = m_p.empleados.trimmed();
     const bool filtrada = !empleados.isEmpty() || (pg && m_p.completoEnSqlite);
     m_r.tipo = pg && !filtrada ? kTipoPostgres : kTipoSqlite;
-    const QString copia = m_tmp(temporalDeEmpresa(m_c, m_r.tipo == kTipoPostgres ? QStringLiteral(".dump") : QStringLiteral(".db")));
+    const QString trabajo = trabajoDeEmpresa(m_c, m_r.tipo == kTipoPostgres ? QStringLiteral(".dump") : QStringLiteral(".db"));
+    if (trabajo.isEmpty()) return cancela(QStringLiteral("No se pudo preparar la carpeta de trabajo del programa."));
+    const QString copia = m_tmp(trabajo);
     const QString gz = m_tmp(copia + QStringLiteral(".gz"));
     agrega(QStringLiteral("Realizando copia de seguridad..."),
            pg ? QString() : kbytes(QFileInfo(m_c.databaseName()).size() + QFileInfo(m_c.databaseName() + QStringLiteral("-wal")).size()));
@@ -248,7 +256,7 @@ ResultadoRespaldo Respaldador::corre()
         if (ok) {
             nConnection s;
             ok = s.openSqlite(copia, false, true);
-            if (ok) m_registro = registroDe(s);
+            if (ok) m_registro = registroDe(s, TablasDelRegistro::Ninguna);
         }
     } else if (ok) {
         ok = pg ? copiaPostgres(copia, error) : copiaSqlite(copia, error);
@@ -259,7 +267,10 @@ ResultadoRespaldo Respaldador::corre()
     agrega(QStringLiteral("Tamaño ANTES de la compresión"), kbytes(QFileInfo(copia).size()));
     agrega(QStringLiteral("Comprimiendo información..."));
     if (!paso("compresion")) return cancela(m_r.mensaje);
-    if (const QString e = kv::gzip::compressFile(copia, gz); !e.isEmpty()) return cancela(e);
+    // The data's check is taken as the compression writes them: no reading of its own.
+    HuellaDatos huella;
+    if (const QString e = kv::gzip::compressFile(copia, gz, -1, std::ref(huella)); !e.isEmpty()) return cancela(e);
+    huella.anota(m_registro);
     modifica(QStringLiteral("Tamaño DESPUÉS de la compresión"));
     if (m_p.valor) m_p.valor(kbytes(QFileInfo(gz).size()));
 
@@ -350,10 +361,12 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
 
 QString RegistroRespaldo::texto() const
 {
+    const bool conHuella = !huella.isEmpty();
     QStringList l;
-    l << QStringLiteral("KVREG 1") << QStringLiteral("PROGRAMA %1").arg(programa, 0, 'f', 3)
+    l << (conHuella ? QStringLiteral("KVREG 2") : QStringLiteral("KVREG 1")) << QStringLiteral("PROGRAMA %1").arg(programa, 0, 'f', 3)
       << QStringLiteral("VERSION %1").arg(version, 0, 'f', 3) << QStringLiteral("MOTOR %1").arg(motor)
       << QStringLiteral("ESQUEMA ") + esquema;
+    if (conHuella) l << QStringLiteral("DATOS %1 %2").arg(huella).arg(bytes);
     for (const TablaVerificada& t : tablas) l << QStringLiteral("T %1\t%2\t%3").arg(t.tabla).arg(t.a.filas).arg(t.a.suma);
     return l.join(QLatin1Char('\n'));
 }
@@ -362,14 +375,19 @@ bool RegistroRespaldo::lee(const QString& texto, RegistroRespaldo& r)
 {
     r = RegistroRespaldo();
     const QStringList l = texto.split(QLatin1Char('\n'));
-    if (l.isEmpty() || l.first() != QLatin1String("KVREG 1")) return false;
+    if (l.isEmpty() || (l.first() != QLatin1String("KVREG 1") && l.first() != QLatin1String("KVREG 2"))) return false;
     for (const QString& linea : l) {
         const QString valor = linea.section(QLatin1Char(' '), 1);
         if (linea.startsWith(QLatin1String("PROGRAMA "))) r.programa = valor.toDouble();
         else if (linea.startsWith(QLatin1String("VERSION "))) r.version = valor.toDouble();
         else if (linea.startsWith(QLatin1String("MOTOR "))) r.motor = valor.toInt();
         else if (linea.startsWith(QLatin1String("ESQUEMA "))) r.esquema = valor;
-        else if (linea.startsWith(QLatin1String("T "))) {
+        else if (linea.startsWith(QLatin1String("DATOS "))) {
+            bool ok = false;
+            r.huella = linea.section(QLatin1Char(' '), 1, 1);
+            r.bytes = linea.section(QLatin1Char(' '), 2, 2).toLongLong(&ok);
+            if (!ok || r.huella.size() != 32) return false;
+        } else if (linea.startsWith(QLatin1String("T "))) {
             const QStringList c = linea.mid(2).split(QLatin1Char('\t'));
             if (c.size() != 3) return false;
             TablaVerificada t;
@@ -379,21 +397,23 @@ bool RegistroRespaldo::lee(const QString& texto, RegistroRespaldo& r)
             r.tablas << t;
         }
     }
-    return true;
+    // A record of this form that lost its data's check is no record.
+    return l.first() == QLatin1String("KVREG 1") || !r.huella.isEmpty();
 }
 
-RegistroRespaldo registroDe(nConnection& c)
+RegistroRespaldo registroDe(nConnection& c, TablasDelRegistro tablas)
 {
     RegistroRespaldo r;
     r.programa = Insta::VersionPrograma;
     r.version = c.scalar(QStringLiteral("SELECT VERSION FROM [INSTALACION DE EMPRESA]")).toDouble();
     r.motor = c.provider();
     if (c.provider() == nProviderPostgres) r.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    if (tablas == TablasDelRegistro::Ninguna) return r;
     for (const QString& t : tablasDe(c)) {
         if (esTablaDeBloqueos(t)) continue;
         TablaVerificada tv;
         tv.tabla = t;
-        tv.a = sumaTabla(c, t, columnasOrdenadas(c, t));
+        tv.a = sumaTabla(c, t, tablas == TablasDelRegistro::ConSumas ? columnasOrdenadas(c, t) : QStringList());
         r.tablas << tv;
     }
     return r;
@@ -408,22 +428,21 @@ QStringList difiereDelRegistro(nConnection& c, const RegistroRespaldo& r)
             out << t.tabla;
             continue;
         }
-        const Suma s = sumaTabla(c, t.tabla, columnasOrdenadas(c, t.tabla));
+        const Suma s = sumaTabla(c, t.tabla, t.a.suma.isEmpty() ? QStringList() : columnasOrdenadas(c, t.tabla));
         if (s.filas != t.a.filas || s.suma != t.a.suma) out << t.tabla;
     }
     return out;
 }
 
-QString temporalDeEmpresa(nConnection& c, const QString& terminacion)
+void HuellaDatos::anota(RegistroRespaldo& r)
 {
-    const QString nombre = c.provider() == nProviderSqlite ? QFileInfo(c.databaseName()).absoluteFilePath()
-                                                           : c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/')
-                                                                 + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
-    QString n = uFiles::GetFileNom(uFiles::GetFile(c.databaseName()));
-    for (QChar& ch : n)
-        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-')) ch = QLatin1Char('_');
-    return uFiles::GetTempDir() + QStringLiteral("kv_") + n + QLatin1Char('_') + hash + terminacion;
+    r.huella = QString::fromLatin1(m_md5.result().toHex());
+    r.bytes = m_bytes;
+}
+
+bool HuellaDatos::igualA(const RegistroRespaldo& r)
+{
+    return r.bytes == m_bytes && r.huella == QString::fromLatin1(m_md5.result().toHex());
 }
 
 ArchivosDeTrabajo::~ArchivosDeTrabajo()

@@ -7,6 +7,7 @@
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoFormato.h"
 
+#include <QCryptographicHash>
 #include <QString>
 #include <functional>
 
@@ -32,26 +33,51 @@ QString claveDelMenu(nConnection& c, const QString& menu = QString());
 bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error,
                     QByteArray* salida = nullptr);
 
-// The record stored with a backup: program and schema version, engine, schema, then one line per
-// table with its rows and checksum.
+// The record stored with a backup: program and schema version, engine and schema; then the MD5
+// and size of the backup's gzip data (of a database file or an archive of the server: the same
+// gzip bytes unpack to the same bytes, which the gzip's own CRC checks again) and, for a server
+// company, every table's rows as the archive holds them. Records of earlier programs (form 1)
+// hold instead every table's rows and checksum, read row by row.
 struct RegistroRespaldo {
     double programa = 0;
     double version = 0;
     int motor = nProviderNone;
     QString esquema;
-    QList<TablaVerificada> tablas; // the counts are in a
+    QString huella;       // MD5 of the gzip data, in hexadecimal; empty in form 1
+    qint64 bytes = -1;    // their size
+    QList<TablaVerificada> tablas; // the rows (form 1: and checksums) are in a
     QString texto() const;
     static bool lee(const QString& texto, RegistroRespaldo& r);
 };
-// Counts and checksums of every table (locks left out) of an open database.
-RegistroRespaldo registroDe(nConnection& c);
-// The tables of c whose rows or checksum differ from the record (a missing table counts).
+// What the record of an open database holds of each table (locks left out).
+enum class TablasDelRegistro {
+    ConSumas,  // rows and checksum: a reading of every row
+    SoloFilas, // rows, as the engine counts them
+    Ninguna,   // none: the data's MD5 checks a database file whole
+};
+// The record of an open database: versions, engine and schema, and its tables.
+RegistroRespaldo registroDe(nConnection& c, TablasDelRegistro tablas = TablasDelRegistro::ConSumas);
+// The tables of c whose rows, or checksum when the record has one, differ from the record (a
+// missing table counts).
 QStringList difiereDelRegistro(nConnection& c, const RegistroRespaldo& r);
 
-// The working files of a company's backup and restore: in the temporary folder, named after
-// the database (without its folder) and a hash of its full name, so that two companies never
-// share them.
-QString temporalDeEmpresa(nConnection& c, const QString& terminacion);
+// The MD5 and size of a backup's gzip data, taken as they go by (kv::gzip::Seen).
+class HuellaDatos {
+public:
+    void operator()(const char* datos, qsizetype n)
+    {
+        m_md5.addData(QByteArrayView(datos, n));
+        m_bytes += n;
+    }
+    // Into the record made at the backup.
+    void anota(RegistroRespaldo& r);
+    // Whether the data are the ones the record describes.
+    bool igualA(const RegistroRespaldo& r);
+
+private:
+    QCryptographicHash m_md5{QCryptographicHash::Md5};
+    qint64 m_bytes = 0;
+};
 
 // Working files of one run: each is removed (with its SQLite journals) when taken and again when
 // the run ends, whichever way it ends.
@@ -80,7 +106,8 @@ struct PeticionRespaldo {
     std::function<void(const QString& texto, const QString& valor)> agrega; // a new log row
     std::function<void(const QString& texto)> modifica;                      // the current row's text
     std::function<void(const QString& valor)> valor;                         // the current row's value
-    // Asked before each step ("copia", "compactacion", "compresion", "volumenes"); false fails it.
+    // Asked before each step ("copia", "compactacion" and the swap's "aparte", "cambio",
+    // "comprobacion", "borrado", "compresion", "volumenes" and the volumes' own); false fails it.
     std::function<bool(const QString& paso)> antesDe;
 };
 
@@ -95,7 +122,8 @@ struct ResultadoRespaldo {
 };
 
 // The whole backup, with its questions and closing message. The company database is read, never
-// written (the compaction replaces the file by its verified copy through the swap).
+// written (the compaction replaces the file by its copy through the swap, when no connection
+// wrote on the company since the copy was taken).
 ResultadoRespaldo RealizaRespaldo(nConnection& c, const PeticionRespaldo& p);
 
 // The filtered copy: a new SQLite database at destino with every table of c, the employee

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/Schema.h"
 #include "core/SqlEjecuta.h"
 #include "core/clsIni.h"
 #include "core/uFiles.h"
@@ -80,6 +81,8 @@ class Separador {
 public:
     Separador(nConnection& c, const PeticionSepara& p) : m_c(c), m_p(p) {}
     ResultadoSepara corre();
+    // The start's settling of the split the company's mark names.
+    QStringList asientaAlAbrir();
 
 private:
     bool paso(const char* nombre)
@@ -91,6 +94,7 @@ private:
     ResultadoSepara cancela(const QString& mensaje)
     {
         borraHistorico();
+        if (m_marcada) quitaMarca();
         if (!mensaje.isEmpty()) m_r.mensaje = mensaje;
         if (!m_r.mensaje.isEmpty()) MsgBox(m_r.mensaje, vbExclamation);
         MsgBox(kSeparaCancelada, vbExclamation);
@@ -106,7 +110,10 @@ private:
     void quitaDelMenu();
     QString pendiente(const QString& nombre);
     void cierraMarcas();
-    int asientaLoQueQuedo(ResultadoSepara& terminado);
+    bool marca();
+    void quitaMarca();
+    int asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir);
+    void nombres();
 
     nConnection& m_c;
     const PeticionSepara& m_p;
@@ -115,11 +122,16 @@ private:
     bool m_creado = false;
     QString m_temporal; // the copy is made under this name, and takes the final one once whole
     QString m_hallado;  // what the run found of an interrupted one and what it did with it
+    bool m_marcada = false; // this run wrote the company's mark of a split under way
 };
 
 // The mark of a split under way: the historical copy holds it until the split is over, and the
 // company takes the run's token in the transaction that deletes the year.
 const QString kClavePendiente = QStringLiteral("SEPARACION PENDIENTE");
+// The company's mark of a split under way, from before its copy is made until it ends: the year,
+// and the historical database's name when it is not the usual one. The start finds by it what a
+// killed run left.
+const QString kClaveEnCurso = QStringLiteral("SEPARACION EN CURSO");
 QString claveDeEmpresa(int y)
 {
     return QStringLiteral("SEPARACION %1").arg(y);
@@ -205,10 +217,16 @@ QString Separador::pendiente(const QString& nombre)
 // transaction never committed goes too (the company still holds the year); a split that
 // committed is finished (menu entry, mark). 0: go on with the split; 1: finished here
 // (terminado holds the result); -1: refused (m_r.mensaje says why).
-int Separador::asientaLoQueQuedo(ResultadoSepara& terminado)
+int Separador::asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir)
 {
     if (existe(m_temporal)) {
         borra(m_temporal);
+        if (existe(m_temporal)) {
+            m_r.mensaje = QStringLiteral("No se pudo borrar la copia %1 que dejó una separación interrumpida; ciérrela en las demás "
+                                         "estaciones y vuelva a intentarlo.")
+                              .arg(m_temporal);
+            return -1;
+        }
         m_hallado = QStringLiteral("Se encontró la copia %1 de una separación interrumpida; se borró.").arg(m_temporal);
     }
     if (!existe(m_r.historico)) return 0;
@@ -236,9 +254,10 @@ int Separador::asientaLoQueQuedo(ResultadoSepara& terminado)
         }
         quitaDelMenu();
         m_hallado = QStringLiteral("Se encontró la base histórica %1 de una separación interrumpida antes de borrar el año %2 de la "
-                                   "empresa; se borró y el año se separa de nuevo.")
+                                   "empresa; se borró%3.")
                         .arg(m_r.historico)
-                        .arg(m_p.anio);
+                        .arg(m_p.anio)
+                        .arg(alAbrir ? QStringLiteral(" y el año sigue en la empresa") : QStringLiteral(" y el año se separa de nuevo"));
         return 0;
     }
     // The company committed: only the menu entry and the mark may be missing.
@@ -281,8 +300,42 @@ void Separador::altaEnMenu()
 void Separador::cierraMarcas()
 {
     if (m_h.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClavePendiente}) >= 0)
-        m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {claveDeEmpresa(m_p.anio)});
+        m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE IN (?, ?)"), {claveDeEmpresa(m_p.anio), kClaveEnCurso});
     m_h.close();
+}
+
+bool Separador::marca()
+{
+    const QString valor = m_r.historico == nombreHistorico(m_c, m_p.anio)
+                              ? QString::number(m_p.anio)
+                              : QString::number(m_p.anio) + QLatin1Char('\t') + m_r.historico;
+    m_marcada = m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClaveEnCurso}) >= 0
+                && m_c.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, ?)"), {kClaveEnCurso, valor}) == 1;
+    return m_marcada;
+}
+
+void Separador::quitaMarca()
+{
+    m_c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClaveEnCurso});
+    m_marcada = false;
+}
+
+void Separador::nombres()
+{
+    m_r.historico = m_p.historico.isEmpty() ? nombreHistorico(m_c, m_p.anio) : m_p.historico;
+    m_temporal = m_c.provider() == nProviderSqlite ? m_r.historico + QStringLiteral(".kvsepara") : m_r.historico + QStringLiteral("_sep");
+}
+
+QStringList Separador::asientaAlAbrir()
+{
+    nombres();
+    ResultadoSepara terminado;
+    const int r = asientaLoQueQuedo(terminado, true);
+    if (r < 0) return {m_r.mensaje};
+    // Settled: the mark goes (a split that committed lost its own with its marks).
+    quitaMarca();
+    if (r == 1) return {terminado.mensaje};
+    return m_hallado.isEmpty() ? QStringList() : QStringList{m_hallado};
 }
 
 void Separador::quitaDelMenu()
@@ -303,10 +356,9 @@ ResultadoSepara Separador::corre()
         MsgBox(QStringLiteral("No se puede separar Kronvale del año en curso."), vbExclamation);
         return m_r;
     }
-    m_r.historico = m_p.historico.isEmpty() ? nombreHistorico(m_c, y) : m_p.historico;
-    m_temporal = m_c.provider() == nProviderSqlite ? m_r.historico + QStringLiteral(".kvsepara") : m_r.historico + QStringLiteral("_sep");
+    nombres();
     ResultadoSepara terminado;
-    switch (asientaLoQueQuedo(terminado)) {
+    switch (asientaLoQueQuedo(terminado, false)) {
     case 1:
         MsgBox(terminado.mensaje, vbInformation);
         return terminado;
@@ -324,6 +376,7 @@ ResultadoSepara Separador::corre()
     };
     agrega(QStringLiteral("Creando una nueva base de Datos"), 0);
     QString error;
+    if (!marca()) return cancela(m_c.lastError().description);
     if (!paso("creacion") || !abreHistorico(m_temporal, true) || !CreaBdVacia(m_h, error))
         return cancela(error.isEmpty() && m_r.mensaje.isEmpty() ? m_h.lastError().description + m_c.lastError().description : error);
 
@@ -356,9 +409,11 @@ ResultadoSepara Separador::corre()
         else m_r.conservadas << t;
     }
 
-    // The copy is whole: it says so, and takes its final name.
+    // The copy is whole: it says so (the company's mark of the split stays in the company), and
+    // takes its final name.
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (m_h.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, ?)"), {kClavePendiente, token}) != 1)
+    if (m_h.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClaveEnCurso}) < 0
+        || m_h.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, ?)"), {kClavePendiente, token}) != 1)
         return cancela(m_h.lastError().description);
     if (!paso("cambio")) return cancela(QString());
     if (!cambiaNombre()) return cancela(QStringLiteral("No se pudo dar a la copia el nombre %1.").arg(m_r.historico));
@@ -465,6 +520,25 @@ ResultadoSepara SeparaAnio(nConnection& c, const PeticionSepara& p)
 {
     Separador s(c, p);
     return s.corre();
+}
+
+QStringList AsientaSeparacion(nConnection& c, const QString& menu, const QString& clavePg)
+{
+    if (!schema::catalogue().tableExists(c, QStringLiteral("REGISTRO"))) return {};
+    const QString marca =
+        c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClaveEnCurso}).toString().trimmed();
+    if (marca.isEmpty()) return {};
+    PeticionSepara p;
+    p.anio = marca.section(QLatin1Char('\t'), 0, 0).toInt();
+    p.historico = marca.section(QLatin1Char('\t'), 1);
+    p.menu = menu;
+    p.clavePg = clavePg.isEmpty() ? c.database().password() : clavePg;
+    if (p.anio <= 0) {
+        c.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {kClaveEnCurso});
+        return {};
+    }
+    Separador s(c, p);
+    return s.asientaAlAbrir();
 }
 
 } // namespace kv::maintenance

@@ -3,9 +3,10 @@
 // its own (every table, the dated ones limited to that year), made under a temporary name and
 // renamed once whole; then that year's rows leave the company in one transaction, once the
 // historical copy verifies. The historical database is added to the company menu in the group
-// "Historico" before that transaction commits. A run that was killed is settled by the next one:
-// a half-made copy, or one whose company transaction never committed, is deleted and the year
-// split again; a split that committed only gets its menu entry.
+// "Historico" before that transaction commits. A run that was killed is settled at the next
+// start of the company (the company holds a mark of the split under way) or by the next run:
+// a half-made copy, or one whose company transaction never committed, is deleted (the next run
+// splits the year again); a split that committed only gets its menu entry.
 #include "controls/nConnection.h"
 
 #include <QList>
@@ -45,5 +46,12 @@ struct ResultadoSepara {
 };
 
 ResultadoSepara SeparaAnio(nConnection& c, const PeticionSepara& p);
+
+// A split of the company on c that was killed, settled as its next run would do it, before the
+// company is used: a half-made copy is deleted, as is a historical database the company had not
+// let the year go to (and its menu entry); a split the company committed gets its menu entry. The
+// lines say what was found and done (none when no split was under way). menu: the company menu
+// file (empty: the data folder's); clavePg: the server password (empty: the connection's).
+QStringList AsientaSeparacion(nConnection& c, const QString& menu = QString(), const QString& clavePg = QString());
 
 } // namespace kv::maintenance

@@ -1,14 +1,18 @@
 #include "maintenance/Sobrantes.h"
 
 #include "controls/nAdo.h"
+#include "core/DataFolder.h"
 #include "core/MsgBox.h"
 #include "core/Schema.h"
 #include "maintenance/MotorBases.h"
+#include "maintenance/SeparaAnio.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cstdio>
 
@@ -44,6 +48,46 @@ QString esquemaDeEmpresa(nConnection& c)
     return QString();
 }
 
+// The program's working folder, readable by this user only; empty when it cannot be made so.
+QString carpetaDeTrabajo()
+{
+    const QString carpeta = kv::dataFolder() + QStringLiteral("/trabajo");
+    const QFileDevice::Permissions propia = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkpath(carpeta) || !QFile::setPermissions(carpeta, propia)) return QString();
+    const QFileInfo f(carpeta);
+    if (f.isSymLink() || !f.isDir() || (f.permissions() & ~(propia | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)))
+        return QString();
+    return carpeta;
+}
+
+// The files of a folder whose names start with prefijo (any character in it taken as it is).
+QStringList empiezanCon(const QString& carpeta, const QString& prefijo)
+{
+    QStringList out;
+    for (const QString& f : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (f.startsWith(prefijo)) out << f;
+    return out;
+}
+
+bool esDiario(const QString& archivo)
+{
+    return archivo.endsWith(QLatin1String("-wal")) || archivo.endsWith(QLatin1String("-shm")) || archivo.endsWith(QLatin1String("-journal"));
+}
+
+// Removes working files of a backup or restore; the lines that say so (journals go unnamed).
+QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
+{
+    QStringList out;
+    for (const QString& f : archivos) {
+        const QString ruta = QDir(carpeta).filePath(f);
+        if (!QFile::remove(ruta) || esDiario(f)) continue;
+        out << QStringLiteral("Se encontró el archivo %1, de un respaldo o una recuperación que no terminó. La base de datos de la "
+                              "empresa no se había cambiado; se borró el archivo sobrante.")
+                   .arg(ruta);
+    }
+    return out;
+}
+
 QString operacionDe(const QString& fin)
 {
     if (fin == QLatin1String(kFinRecupera)) return QStringLiteral("una recuperación");
@@ -51,6 +95,20 @@ QString operacionDe(const QString& fin)
     return QStringLiteral("una compactación");
 }
 } // namespace
+
+QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
+{
+    if (c.provider() == nProviderSqlite) return QFileInfo(c.databaseName()).absoluteFilePath() + QLatin1String(kFinTrabajo) + terminacion;
+    const QString carpeta = carpetaDeTrabajo();
+    if (carpeta.isEmpty()) return QString();
+    const QString nombre = c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/')
+                           + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    QString n = c.databaseName();
+    for (QChar& ch : n)
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-')) ch = QLatin1Char('_');
+    return carpeta + QStringLiteral("/kv_") + n + QLatin1Char('_') + hash + terminacion;
+}
 
 bool BaseSqliteSana(const QString& archivo)
 {
@@ -76,6 +134,11 @@ QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuev
         out << QStringLiteral("Se encontró el archivo %1, de %2 que no terminó. La base de datos de la empresa no se había cambiado; "
                               "se borró el archivo sobrante.")
                    .arg(nuevo, operacionDe(QLatin1String(fin)));
+    }
+    // The copies and files a backup or restore works with beside the company.
+    if (nuevos) {
+        const QFileInfo f(archivo);
+        out << borraTrabajo(f.absolutePath(), empiezanCon(f.absolutePath(), f.fileName() + QLatin1String(kFinTrabajo)));
     }
     const QString aparte = archivo + QLatin1String(kFinAparte);
     if (!QFileInfo::exists(aparte)) return out;
@@ -133,6 +196,36 @@ QStringList AsientaEsquemasPg(nConnection& c)
                    .arg(aparte, esquema);
     else if (!ok)
         c.rollbackTrans();
+    return out;
+}
+
+QStringList AsientaTrabajoPg(nConnection& c)
+{
+    if (c.provider() != nProviderPostgres) return {};
+    const QString prefijo = trabajoDeEmpresa(c, QString());
+    if (prefijo.isEmpty()) return {};
+    const QFileInfo f(prefijo);
+    return borraTrabajo(f.absolutePath(), empiezanCon(f.absolutePath(), f.fileName()));
+}
+
+QStringList AsientaCopiasPg(nConnection& servidor, const QString& base)
+{
+    QStringList out;
+    if (servidor.provider() != nProviderPostgres || base.isEmpty()) return out;
+    for (const QString& b : basesBasura(servidor, base)) {
+        // A copy in use is refused by the server and left to the repair building it; the session
+        // of a repair that was killed takes the server a moment to close.
+        bool borrada = false;
+        for (int intento = 0; intento < 20 && !borrada; ++intento) {
+            borrada = servidor.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identificadorPg(b)) >= 0;
+            if (!borrada && servidor.lastError().state != QLatin1String("55006")) break;
+            if (!borrada) QThread::msleep(100);
+        }
+        if (borrada)
+            out << QStringLiteral("Se encontró la base de datos %1, de una reparación que no terminó. La base de datos de la empresa no "
+                                  "se había cambiado; se borró la base sobrante.")
+                       .arg(b);
+    }
     return out;
 }
 
@@ -210,12 +303,13 @@ QStringList AsientaAntesDeAbrir(nAdo& ado)
     if (ado.AdoCnProvider() != adoSQL) return {};
     nConnection servidor;
     if (!ado.ConnectOther(servidor, QStringLiteral("postgres"))) return {};
-    return AsientaBasesPg(servidor, ado.AdoSqlDatabase());
+    return AsientaBasesPg(servidor, ado.AdoSqlDatabase()) + AsientaCopiasPg(servidor, ado.AdoSqlDatabase());
 }
 
 QStringList AsientaAlAbrir(nConnection& c)
 {
-    QStringList out = c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) : QStringList();
+    QStringList out = c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) + AsientaTrabajoPg(c) : QStringList();
+    out << AsientaSeparacion(c);
     // The folder of the last backup, where a backup stopped part-way would have left its volumes.
     if (schema::catalogue().tableExists(c, QStringLiteral("REGISTRO"))) {
         const QString carpeta = c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {QStringLiteral("RSETUP0")})

@@ -20,9 +20,19 @@ inline constexpr const char* kFinCompacta = ".Compacta";   // a compacted file n
 // A volume of a backup being written, and the mark that every volume was written and checked.
 inline constexpr const char* kFinVolumenNuevo = ".kvnuevo";
 inline constexpr const char* kFinRespaldoListo = ".kvlisto";
+// The working files of a backup or restore beside an SQLite company file: its name and this.
+inline constexpr const char* kFinTrabajo = ".kvtrabajo";
 // Schemas of a PostgreSQL restore: the restored one before the swap, the old one after it.
 inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
 inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
+
+// Where a backup or restore of the company on c writes its working files (a copy of the
+// company among them), never in the shared temporary folder: beside an SQLite company file,
+// under its name + kFinTrabajo + terminacion; for a server company, in the program's working
+// folder (readable by this user only), under the database's name and a hash of the server,
+// database and schema, so that two companies never share them. Empty when that folder cannot
+// be made private.
+QString trabajoDeEmpresa(nConnection& c, const QString& terminacion);
 
 // Whether an SQLite file opens, passes the engine's quick check and holds the installation table.
 bool BaseSqliteSana(const QString& archivo);
@@ -33,6 +43,11 @@ bool BaseSqliteSana(const QString& archivo);
 QStringList AsientaArchivoSqlite(const QString& archivo, bool abierta, bool nuevos = true);
 // The restore's schemas of the company database of c (open on that database).
 QStringList AsientaEsquemasPg(nConnection& c);
+// The working files a backup or restore of the server company on c left in the working folder.
+QStringList AsientaTrabajoPg(nConnection& c);
+// The copies a repair of base was building ("_F" and its date and time), from a connection on
+// another database of the server; one still in use is left to its repair.
+QStringList AsientaCopiasPg(nConnection& servidor, const QString& base);
 // The databases a repair of base set aside ("_R" and its date and time), from a connection on
 // another database of the server.
 QStringList AsientaBasesPg(nConnection& servidor, const QString& base);
@@ -42,7 +57,8 @@ QStringList AsientaRespaldos(const QString& carpeta);
 // Everything above for the company the connection control is set to, before it connects (the
 // file or database may be missing until then) ...
 QStringList AsientaAntesDeAbrir(nAdo& ado);
-// ... and once connected (the restore's schemas, and the volumes in the last backup's folder).
+// ... and once connected (the restore's schemas and working files, a year split that did not
+// end, and the volumes in the last backup's folder).
 QStringList AsientaAlAbrir(nConnection& c);
 
 // Shows the lines in one box; nothing when there are none.

@@ -7,6 +7,7 @@
 #include "core/DataFolder.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/mEngine.h"
 #include "core/RutinasAsistencia.h"
 #include "core/tCatPeriodos.h"
 #include "core/tUsuarios.h"
@@ -94,6 +95,14 @@ void UT_RESPALDO::casillas(int cual)
 bool UT_RESPALDO::cierraOtras() const
 {
     return nCheck1[1]->Value() && nCheck1[1]->isEnabled();
+}
+
+bool UT_RESPALDO::confirmaCierre(const QStringList& ventanas)
+{
+    return mEngine::ConfirmaCierre(ventanas, QStringLiteral("Para compactar la base de datos"),
+                                   QStringLiteral("no se respalda nada y las ventanas siguen abiertas; para respaldar sin cerrarlas, "
+                                                  "quite la marca de \"Compactar base de datos\""),
+                                   windowTitle());
 }
 
 bool UT_RESPALDO::Trabajo()

@@ -30,6 +30,8 @@ protected:
     // The copy reads through a connection of its own: the user's windows stay open, unless the
     // compaction is to replace the company's file under them.
     bool cierraOtras() const override;
+    // Those windows close only when the user says so; he may untick the compaction instead.
+    bool confirmaCierre(const QStringList& ventanas) override;
 
 private:
     void casillas(int cual);

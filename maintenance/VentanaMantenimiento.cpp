@@ -112,17 +112,38 @@ QString VentanaMantenimiento::tiempo() const
     return TextoTiempo(m_inicio.isValid() ? m_inicio.elapsed() / 1000 : 0);
 }
 
-void VentanaMantenimiento::CierraTodasLasFormas()
+namespace {
+// The windows outside the navigation's history that CierraTodasLasFormas closes for ventana.
+QList<QWidget*> otrasVentanas(const QWidget* ventana)
 {
-    const QStringList propias = VentanasPropias(objectName());
-    mEngine::CerrarTodaslasFormas();
+    const QStringList propias = VentanasPropias(ventana->objectName());
+    QList<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || w->isAncestorOf(this)) continue;
+        if (w == ventana || !w->isVisible() || w->isAncestorOf(ventana)) continue;
         const Qt::WindowType tipo = w->windowType();
         if (tipo != Qt::Window && tipo != Qt::Dialog) continue;
         if (QuedaAbierta(w->objectName(), propias)) continue;
-        w->close();
+        out << w;
     }
+    return out;
+}
+} // namespace
+
+void VentanaMantenimiento::CierraTodasLasFormas()
+{
+    mEngine::CerrarTodaslasFormas();
+    for (QWidget* w : otrasVentanas(this))
+        if (w->isVisible()) w->close();
+}
+
+QStringList VentanaMantenimiento::PorCerrar() const
+{
+    QStringList titulos = mEngine::PorCerrar(true);
+    for (const QWidget* w : otrasVentanas(this)) {
+        const QString t = w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+        if (!t.isEmpty() && !titulos.contains(t)) titulos << t;
+    }
+    return titulos;
 }
 
 bool VentanaMantenimiento::Iniciar()
@@ -137,6 +158,12 @@ bool VentanaMantenimiento::Iniciar()
             kv::MsgBox(aviso, kv::vbExclamation, windowTitle());
             return false;
         }
+    }
+    if (cierraOtras()) {
+        const QStringList ventanas = PorCerrar();
+        if (!ventanas.isEmpty() && !confirmaCierre(ventanas)) return false;
+    }
+    if (ctl_Usuarios1) {
         ctl_Usuarios1->logClose();
         ctl_Usuarios1->setVisible(false);
     }

@@ -2,7 +2,7 @@
 // The frame of the modal maintenance windows (repair, transfer, backup, restore, year split):
 // caption and dragging, the two-column progress log with the elapsed time, the start / close
 // pair, the connected-users panel that refuses to start while other workstations are connected,
-// the closing of every other window before the work, and the connection watch turned off while
+// the closing of every other window before the work (the backup asks first), and the connection watch turned off while
 // the work runs. A window places its own controls around the frame's and gives its work
 // in Trabajo().
 #include "maintenance/BitacoraMantenimiento.h"
@@ -39,6 +39,8 @@ public:
 
     // Closes every other program window but the ones that always stay and this window's own.
     void CierraTodasLasFormas();
+    // The titles of the windows CierraTodasLasFormas would close.
+    QStringList PorCerrar() const;
 
     // The start button: refused while other workstations are connected; otherwise the work runs
     // with the watch off and the buttons disabled. False when refused or the work failed.
@@ -78,6 +80,9 @@ protected:
     virtual bool Trabajo() = 0;
     // Whether the work closes the other windows first (the transfer leaves them open).
     virtual bool cierraOtras() const { return true; }
+    // Asked with the windows the work would close (never with none); false starts nothing and
+    // closes nothing. The backup asks its user; the others close them as part of their work.
+    virtual bool confirmaCierre(const QStringList& ventanas) { Q_UNUSED(ventanas); return true; }
     // Whether the close button stays enabled during the work to cancel it (the transfer).
     virtual bool cancelable() const { return false; }
     // Whether a work that failed or was cancelled gives the start button back (the transfer).

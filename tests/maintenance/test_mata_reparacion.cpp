@@ -179,9 +179,8 @@ TEST_P(MataReparacionTest, UnaReparacionMuertaEnCadaPasoDejaLaEmpresaEnteraYLaSi
         abre();
         EXPECT_EQ(foto(), reparada);
         for (const QString& a : m_avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
-        // Only a half-built copy under its own name may wait for the next repair.
-        for (const QString& r : restos())
-            EXPECT_TRUE(m_sqlite ? false : esBaseBasura(r, m_base)) << r.toStdString() << " " << m_avisos.join(QLatin1Char('|')).toStdString();
+        // Nothing waits for the next repair: the start removed a half-built copy too.
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString() << " " << m_avisos.join(QLatin1Char('|')).toStdString();
         const ResultadoReparacion r = Repara();
         EXPECT_TRUE(r.ok) << r.mensaje.toStdString();
         EXPECT_EQ(foto(), reparada);

@@ -53,6 +53,7 @@ TEST(DISABLED_MataRespaldoHija, Corre)
     const QString destino = qEnvironmentVariable("KV_MATA_DESTINO");
     if (qEnvironmentVariable("KV_MATA_OPERACION") == QLatin1String("respaldo")) {
         PeticionRespaldo p = peticionMata(destino);
+        p.compactar = qEnvironmentVariable("KV_MATA_COMPACTA") == QLatin1String("1");
         p.antesDe = kvtest::mataEnPaso();
         RealizaRespaldo(c, p);
     } else {
@@ -100,7 +101,8 @@ protected:
 
     // The child runs with the company closed here (an SQLite file is swapped only when no
     // connection holds it); the start after the kill settles what it left, then opens.
-    bool mataEn(const QString& operacion, const QString& paso, const QString& destino, const QString& conHija = QString())
+    bool mataEn(const QString& operacion, const QString& paso, const QString& destino, const QString& conHija = QString(),
+                bool compacta = false)
     {
         if (m_sqlite) cnn().close();
         QString salida;
@@ -109,10 +111,13 @@ protected:
                                           {QStringLiteral("KV_MATA_DESTINO"), destino},
                                           {QStringLiteral("KV_MATA_OPERACION"), operacion}};
         if (!conHija.isEmpty()) entorno.insert(QStringLiteral("KV_MATA_CON_HIJA"), conHija);
+        if (compacta) entorno.insert(QStringLiteral("KV_MATA_COMPACTA"), QStringLiteral("1"));
+        // The child's temporary folder is the test's own: nothing of the company may be left there.
+        entorno.insert(QStringLiteral("TMPDIR"), m_temporal.path());
         const bool muerta =
             kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), paso, m_dir.filePath(QStringLiteral("marca")), entorno, &salida);
         EXPECT_TRUE(muerta) << paso.toStdString() << "\n" << salida.toStdString();
-        m_avisos = m_sqlite ? AsientaArchivoSqlite(m_base, false) : AsientaEsquemasPg(cnn());
+        m_avisos = m_sqlite ? AsientaArchivoSqlite(m_base, false) : AsientaEsquemasPg(cnn()) + AsientaTrabajoPg(cnn());
         if (m_sqlite) { EXPECT_TRUE(cnn().openSqlite(m_base, false, true)) << paso.toStdString(); }
         return muerta;
     }
@@ -120,9 +125,16 @@ protected:
     // What is left beside the company or in the backups' folder besides the company and its backups.
     QStringList restos()
     {
-        QStringList out;
+        QStringList out = copias();
         for (const QString& f : QDir(m_dir.path()).entryList(QDir::Files))
             if (f.endsWith(QLatin1String(kFinVolumenNuevo)) || f.endsWith(QLatin1String(kFinRespaldoListo))) out << f;
+        return out;
+    }
+    // What is left of the company besides it: files beside it, working files, schemas, and
+    // anything in the temporary folder of the killed run.
+    QStringList copias()
+    {
+        QStringList out = QDir(m_temporal.path()).entryList(QDir::Files | QDir::Hidden);
         if (m_sqlite) {
             const QFileInfo db(m_base);
             for (const QString& f : QDir(db.absolutePath()).entryList(QDir::Files))
@@ -132,6 +144,9 @@ protected:
         } else {
             nRecordset rs = cnn().open(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE ?"), {m_base + QStringLiteral("\\_%")});
             for (; rs.ok() && !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+            const QFileInfo trabajo(trabajoDeEmpresa(cnn(), QString()));
+            for (const QString& f : QDir(trabajo.absolutePath()).entryList(QDir::Files))
+                if (f.startsWith(trabajo.fileName())) out << f;
         }
         return out;
     }
@@ -139,6 +154,7 @@ protected:
     bool m_sqlite = true;
     QString m_base;
     QTemporaryDir m_dir;
+    QTemporaryDir m_temporal;
     QStringList m_avisos;
 };
 
@@ -153,8 +169,9 @@ TEST_P(MataRespaldoTest, UnRespaldoMuertoEnCadaPasoDejaElRespaldoAnterior)
         SCOPED_TRACE(paso);
         boxes().clear();
         ASSERT_TRUE(mataEn(QStringLiteral("respaldo"), QString::fromLatin1(paso), destino));
-        // The company as it was: a backup writes nothing on it.
+        // The company as it was: a backup writes nothing on it; the start removed its copies.
         EXPECT_TRUE(difiere(despues).isEmpty()) << difiere(despues).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(copias().isEmpty()) << copias().join(QLatin1Char(',')).toStdString();
         // The last good backup is there, whole, and restores.
         ASSERT_TRUE(QFileInfo::exists(destino));
         const ResultadoRecupera r = RealizaRecuperacion(cnn(), recuperaMata(destino));
@@ -181,6 +198,37 @@ TEST_P(MataRespaldoTest, UnRespaldoMuertoEnCadaPasoDejaElRespaldoAnterior)
     exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
     ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(destino)).ok);
     EXPECT_TRUE(difiere(despues).isEmpty());
+}
+
+// The compaction replaces the company's file: killed at each of its steps, the company opens
+// whole with its rows, the start removes the copies, and the next run completes.
+TEST_P(MataRespaldoTest, UnaCompactacionMuertaEnCadaPasoDejaLaEmpresaEntera)
+{
+    if (!m_sqlite) GTEST_SKIP() << "a server company is not compacted";
+    const QString destino = m_dir.filePath(QStringLiteral("EMPRESA.gz"));
+    ASSERT_TRUE(RealizaRespaldo(cnn(), peticionMata(destino)).completo);
+    const RegistroRespaldo enElRespaldo = registroDe(cnn());
+    cambia();
+    const RegistroRespaldo despues = registroDe(cnn());
+    for (const char* paso : {"compactacion", "aparte", "cambio", "comprobacion", "borrado"}) {
+        SCOPED_TRACE(paso);
+        boxes().clear();
+        ASSERT_TRUE(mataEn(QStringLiteral("respaldo"), QString::fromLatin1(paso), destino, QString(), true));
+        EXPECT_TRUE(difiere(despues).isEmpty()) << difiere(despues).join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(cnn().scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        EXPECT_TRUE(copias().isEmpty()) << copias().join(QLatin1Char(',')).toStdString();
+        for (const QString& a : m_avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
+        // The next run compacts; the last good backup was never touched.
+        PeticionRespaldo p = peticionMata(m_dir.filePath(QStringLiteral("OTRO.gz")));
+        p.compactar = true;
+        QFile::remove(p.destino);
+        const ResultadoRespaldo otra = RealizaRespaldo(cnn(), p);
+        EXPECT_TRUE(otra.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(difiere(despues).isEmpty());
+    }
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(destino)).ok);
+    EXPECT_TRUE(difiere(enElRespaldo).isEmpty());
 }
 
 TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespues)

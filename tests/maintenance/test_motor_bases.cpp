@@ -277,6 +277,50 @@ TEST_P(MotorBasesTest, ColumnaQueFaltaEnElOrigenTomaSuValorPorDefecto)
     }
 }
 
+// A copy without duplicates compares whole rows with the values it writes: a NULL against the
+// column's default is one row; a row that differs in any other column is kept even when it shares
+// the table's key (a log whose key is numbered as its rows are written tells them apart), and the
+// check of the copy reads the source as the copy wrote it.
+TEST_P(MotorBasesTest, SinDuplicadosComparaFilasEnterasConSusValoresPorDefecto)
+{
+    const QString tabla = QStringLiteral("Auditoria Procesos");
+    using T = kv::schema::ColType;
+    const kv::schema::Table sinLlave = kv::schema::Table(tabla)
+                                           .col(QStringLiteral("Cons"), T::Integer)
+                                           .col(QStringLiteral("Fecha"), T::DateTime)
+                                           .col(QStringLiteral("Tipo"), T::Integer)
+                                           .col(QStringLiteral("INFO1"), T::Long);
+    auto destino = baseNueva(otroMotor());
+    nConnection& d = destino->cnn();
+    for (nConnection* c : {&cnn(), &d}) {
+        ASSERT_GE(c->execute(QStringLiteral("DROP TABLE [Auditoria Procesos]")), 0) << c->lastError().description.toStdString();
+        for (const QString& s : kv::schema::catalogue().createStatements(sinLlave, c->provider()))
+            ASSERT_GE(c->execute(s), 0) << c->lastError().description.toStdString();
+    }
+    struct Fila {
+        int cons;
+        QVariant info1;
+    };
+    // The catalogue's key is date and number; INFO1 defaults to 0.
+    for (const Fila& f : {Fila{1, QVariant()}, Fila{1, 0}, Fila{2, 7}, Fila{2, 8}, Fila{2, 8}})
+        ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, Tipo, INFO1) VALUES (?, ?, 3, ?)"),
+                                {f.cons, kDia, f.info1}),
+                  0);
+
+    OpcionesCopia op;
+    op.tablas = {tabla};
+    op.nulosPorDefecto = true;
+    op.sinDuplicados = {tabla};
+    const ResultadoCopia r = copiaTablas(cnn(), d, op);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    QStringList quedan;
+    for (nRecordset rs = d.open(QStringLiteral("SELECT Cons, INFO1 FROM [Auditoria Procesos] ORDER BY Cons, INFO1")); rs.ok() && !rs.eof();
+         rs.moveNext())
+        quedan << QStringLiteral("%1 %2").arg(rs.toLong(QStringLiteral("Cons"))).arg(rs.value(QStringLiteral("INFO1")).toString());
+    EXPECT_EQ(quedan, (QStringList{QStringLiteral("1 0"), QStringLiteral("2 7"), QStringLiteral("2 8")}));
+    EXPECT_TRUE(verificaCopia(cnn(), d, op).ok()) << verificaCopia(cnn(), d, op).diferentes().join(QLatin1Char(',')).toStdString();
+}
+
 TEST_P(MotorBasesTest, CancelarOFallarDejaElDestinoComoEstaba)
 {
     llena(cnn());

@@ -369,10 +369,13 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
         {"same key, another amount", 800, 2.0, "a"},
         {"same key, another value text", 800, 1.0, "b"},
         {"only the hour code differs", 801, 1.0, "a"},
+        // The repair writes a text's default (one blank) for a NULL: these two become one row.
+        {"a NULL where the other row has the default", 802, 1.0, nullptr},
+        {"the default where the other row has a NULL", 802, 1.0, " "},
     };
     for (const Fila& f : filas)
         ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] VALUES (9, ?, 800, ?, ?, 0, 0, 1, ?, '0', ?)"),
-                            {d, f.hora, f.importe, dia, QString::fromLatin1(f.valor)}),
+                            {d, f.hora, f.importe, dia, f.valor ? QVariant(QString::fromLatin1(f.valor)) : QVariant()}),
                   0)
             << f.caso;
 
@@ -387,11 +390,12 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
             out << QStringLiteral("%1 %2 %3").arg(rs.toLong(QStringLiteral("Aud_Hora"))).arg(rs.toDouble(QStringLiteral("Aud_Importe"))).arg(rs.text(QStringLiteral("Aud_Valor")));
         return out;
     };
-    EXPECT_EQ(quedan(), (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a")}));
+    EXPECT_EQ(quedan(), (QStringList{QStringLiteral("800 1 a"), QStringLiteral("800 1 b"), QStringLiteral("800 2 a"), QStringLiteral("801 1 a"),
+                                     QStringLiteral("802 1  ")}));
     QList<int> numeros;
     for (nRecordset rs = empresa().open(QStringLiteral("SELECT Aud_Cons FROM [MOVIMIENTOS AUDITORIA] ORDER BY Aud_Cons")); !rs.eof(); rs.moveNext())
         numeros << int(rs.toLong(QStringLiteral("Aud_Cons")));
-    EXPECT_EQ(numeros, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(numeros, (QList<int>{0, 1, 2, 3, 4}));
 
     // The rebuilt log refuses a second row of that employee, date-time and type under the same
     // number; the writer moves on a second, and a second repair keeps every row as it is.
@@ -405,7 +409,7 @@ TEST_P(ReparacionTest, TheAuditLogKeepsEveryRowThatDiffersAndCollapsesEqualOnes)
     const QStringList antes = quedan();
     ASSERT_TRUE(Repara().ok);
     EXPECT_EQ(quedan(), antes);
-    EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 5);
+    EXPECT_EQ(empresa().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 6);
 }
 
 TEST_P(ReparacionTest, ADatabaseOfAnEarlierGenerationIsRefusedAndStaysAsItWas)

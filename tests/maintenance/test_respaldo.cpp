@@ -10,6 +10,7 @@
 #include "maintenance/RespaldoEmpresa.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,6 +22,12 @@ using namespace kv::maintenance;
 using kvtest::Engine;
 
 const QString kEmpresa = QStringLiteral("Peña Hermanos");
+
+// A fixed disk whose free space is unread: backups written by hand go there in one volume.
+class DiscoFijo : public IDiscos {
+    bool removible(const QString&) override { return false; }
+    qint64 libre(const QString&) override { return -1; }
+};
 constexpr int kEmpleados = 6;
 
 class RespaldoTest : public kvtest::DbTest {
@@ -80,12 +87,15 @@ protected:
         return c.scalar(sql).toLongLong();
     }
 
-    // The working files of this company in the temporary folder.
+    // The working files of this company: beside its file, or in the program's working folder.
     QStringList temporales()
     {
-        const QString prefijo = QFileInfo(temporalDeEmpresa(cnn(), QString())).fileName();
-        QStringList out = QDir(uFiles::GetTempDir()).entryList({prefijo + QLatin1Char('*')}, QDir::Files);
+        QStringList out;
+        const QFileInfo trabajo(trabajoDeEmpresa(cnn(), QString()));
+        for (const QString& f : QDir(trabajo.absolutePath()).entryList(QDir::Files))
+            if (f.startsWith(trabajo.fileName())) out << f;
         if (cnn().provider() == nProviderSqlite) {
+            out.clear();
             const QFileInfo db(cnn().databaseName());
             for (const QString& f : QDir(db.absolutePath()).entryList(QDir::Files))
                 if (f != db.fileName() && f != db.fileName() + QStringLiteral("-wal") && f != db.fileName() + QStringLiteral("-shm")) out << f;
@@ -113,7 +123,19 @@ TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")), bloqueos);
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
 
-    // The header: company, database, text, and the record of every table.
+    // The working copies were made beside the company, or in a folder only this user reads.
+    const QFileInfo trabajo(trabajoDeEmpresa(cnn(), QStringLiteral(".db")));
+    if (GetParam() == Engine::Sqlite) {
+        EXPECT_EQ(trabajo.absolutePath(), QFileInfo(cnn().databaseName()).absolutePath());
+    } else {
+        const QFileDevice::Permissions otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                               | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFileInfo(trabajo.absolutePath()).permissions() & otros, QFileDevice::Permissions()) << "a folder only this user reads";
+    }
+    EXPECT_FALSE(trabajo.absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/kv_")));
+
+    // The header: company, database, text, and the record: the data's MD5 and size and, on the
+    // server, the rows of every table.
     EncabezadoRespaldo e;
     bool iniciar = false;
     QString info;
@@ -127,7 +149,20 @@ TEST_P(RespaldoTest, RespaldoYRecuperacionDejanLaEmpresaComoEstaba)
     RegistroRespaldo reg;
     ASSERT_TRUE(RegistroRespaldo::lee(e.registro(), reg));
     EXPECT_DOUBLE_EQ(reg.programa, Insta::VersionPrograma);
-    EXPECT_EQ(reg.tablas.size(), antes.tablas.size());
+    {
+        const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
+        EncabezadoRespaldo primero;
+        ASSERT_TRUE(UneVolumenes(r.destino, unido, primero, cnn().provider()));
+        QFile datos(unido);
+        ASSERT_TRUE(datos.open(QIODevice::ReadOnly));
+        const QByteArray gz = datos.readAll();
+        HuellaDatos huella;
+        huella(gz.constData(), gz.size());
+        EXPECT_TRUE(huella.igualA(reg)) << reg.huella.toStdString() << " " << reg.bytes;
+        EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(gz, QCryptographicHash::Md5).toHex()), reg.huella);
+        QFile::remove(unido);
+    }
+    EXPECT_EQ(reg.tablas.size(), GetParam() == Engine::Sqlite ? 0 : antes.tablas.size());
     for (const TablaVerificada& t : reg.tablas)
         if (t.tabla.compare(QStringLiteral("REGISTRO MOVIMIENTOS"), Qt::CaseInsensitive) == 0) { EXPECT_EQ(t.a.filas, kEmpleados * 20); }
 
@@ -264,10 +299,7 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     QString error;
     const qint16 tipo = GetParam() == Engine::Sqlite ? kTipoSqlite : kTipoPostgres;
     ASSERT_TRUE(armaEncabezado(e, tipo, QDateTime::currentDateTime(), kEmpresa, QStringLiteral("x"), QString(), QString(), 0, error));
-    class Fijo : public IDiscos {
-        bool removible(const QString&) override { return false; }
-        qint64 libre(const QString&) override { return -1; }
-    } fijo;
+    DiscoFijo fijo;
     const QString basura = m_dir.filePath(QStringLiteral("BASURA.gz"));
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), basura, 0, e, fijo).completo);
 
@@ -284,8 +316,10 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
          {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
           QStringLiteral("RECUPERACIÓN CANCELADA.")}},
         {bueno.destino, QStringLiteral("Otra empresa"), 0, {kv::vbCancel},
-         {QStringLiteral("Se desea recuperar un respaldo de la empresa '") + kEmpresa
-          + QStringLiteral("' el cual es diferente a la empresa actualmente instalada Otra empresa.¿ESTÁ USTED SEGURO?")}},
+         {QStringLiteral("Se desea recuperar un respaldo de la empresa 'Peña Hermanos' el cual es diferente a la empresa actualmente "
+                         "instalada Otra empresa.\n\nLa recuperación reemplaza toda la información de la empresa: tomará el nombre "
+                         "'Peña Hermanos' que tiene el respaldo, y sólo se podrá entrar con los usuarios y las claves del respaldo; los "
+                         "usuarios y las claves de Otra empresa dejarán de servir.\n\n¿ESTÁ USTED SEGURO?")}},
         {basura, kEmpresa, 0, {},
          {GetParam() == Engine::Sqlite ? QStringLiteral("El respaldo no contiene una base de datos SQLite.")
                                        : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
@@ -326,6 +360,39 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), kEmpleados * 20);
 }
 
+// Data that are not the ones the backup recorded (another backup's data under its header, as a
+// damaged backup would read) never replace the company: the check fails before anything is.
+TEST_P(RespaldoTest, DatosQueNoSonLosRespaldadosNoSeRecuperan)
+{
+    const ResultadoRespaldo a = RealizaRespaldo(cnn(), peticion(QStringLiteral("a")));
+    ASSERT_TRUE(a.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1"));
+    const ResultadoRespaldo b = RealizaRespaldo(cnn(), peticion(QStringLiteral("b")));
+    ASSERT_TRUE(b.completo);
+    exec(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]"));
+    const RegistroRespaldo vacia = registroDe(cnn());
+
+    EncabezadoRespaldo deA, deB;
+    {
+        QFile f(a.destino);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly) && leeEncabezado(f, deA));
+    }
+    const QString datosDeB = m_dir.filePath(QStringLiteral("b.gz.datos"));
+    ASSERT_TRUE(UneVolumenes(b.destino, datosDeB, deB, cnn().provider()));
+    DiscoFijo fijo;
+    const QString mezcla = m_dir.filePath(QStringLiteral("MEZCLA.gz"));
+    ASSERT_TRUE(CopiaRespaldo(datosDeB, mezcla, 0, deA, fijo).completo);
+    boxes().clear();
+    EXPECT_FALSE(RealizaRecuperacion(cnn(), recupera(mezcla)).ok);
+    EXPECT_EQ(boxes().prompts(), QStringList({QStringLiteral("El respaldo está dañado: sus datos no son los que se respaldaron."),
+                                              QStringLiteral("RECUPERACIÓN CANCELADA.")}));
+    EXPECT_TRUE(difiere(vacia).isEmpty());
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+    // The same data under their own header restore.
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), recupera(b.destino)).ok);
+    EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")), (kEmpleados - 1) * 20);
+}
+
 // The filtered backup: a new SQLite database with the listed employees only; a field the new
 // database lacks is asked about and the backup ends as not completed.
 TEST_P(RespaldoTest, RespaldoFiltradoPorEmpleados)
@@ -335,11 +402,12 @@ TEST_P(RespaldoTest, RespaldoFiltradoPorEmpleados)
         EncabezadoRespaldo e;
         const QString unido = m_dir.filePath(QStringLiteral("unido.gz"));
         ASSERT_TRUE(UneVolumenes(r.destino, unido, e, nProviderSqlite));
-        ASSERT_TRUE(kv::gzip::decompressFile(unido, m_dir.filePath(QStringLiteral("unido")), 1 << 30).isEmpty());
+        HuellaDatos huella;
+        ASSERT_TRUE(kv::gzip::decompressFile(unido, m_dir.filePath(QStringLiteral("unido")), 1 << 30, std::ref(huella)).isEmpty());
         ASSERT_TRUE(n.openSqlite(m_dir.filePath(QStringLiteral("unido")), false, true));
         RegistroRespaldo reg;
         ASSERT_TRUE(RegistroRespaldo::lee(e.registro(), reg));
-        EXPECT_TRUE(difiereDelRegistro(n, reg).isEmpty());
+        EXPECT_TRUE(huella.igualA(reg));
     };
     PeticionRespaldo p = peticion(QStringLiteral("filtrado"));
     p.empleados = QStringLiteral("1, 4-5");
@@ -421,6 +489,25 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
     EXPECT_TRUE(difiere(antes).isEmpty());
 }
 
+// The compaction replaces the company file by the copy: a row written on the company after the
+// copy was taken stops it, and the company keeps that row.
+TEST_P(RespaldoTest, UnaEscrituraDespuesDeLaCopiaImpideCompactar)
+{
+    if (GetParam() == Engine::Postgres) GTEST_SKIP() << "a server company is not compacted";
+    PeticionRespaldo p = peticion(QStringLiteral("compacta"));
+    p.compactar = true;
+    p.antesDe = [this](const QString& paso) {
+        if (paso == QLatin1String("compactacion")) exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'escrito' WHERE NTRAB = 1"));
+        return true;
+    };
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    EXPECT_FALSE(r.completo);
+    EXPECT_TRUE(boxes().prompts().join(QLatin1Char('|')).contains(QStringLiteral("La base de datos cambió mientras se copiaba; no se compactó.")))
+        << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("escrito"));
+    EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
+}
+
 // A backup of an older database is restored and offers the upgrade; one without the record
 // (an older program's) is checked on the restored copy.
 TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)
@@ -436,10 +523,7 @@ TEST_P(RespaldoTest, RespaldoAntiguoOfreceLaActualizacion)
     EncabezadoRespaldo sinRegistro;
     QString error;
     ASSERT_TRUE(armaEncabezado(sinRegistro, e.tipo, deFechaOle(e.fecha), e.empresa(), e.baseDatos(), e.archivo(), QString(), 0, error));
-    class Fijo : public IDiscos {
-        bool removible(const QString&) override { return false; }
-        qint64 libre(const QString&) override { return -1; }
-    } fijo;
+    DiscoFijo fijo;
     const QString viejo = m_dir.filePath(QStringLiteral("VIEJO.gz"));
     ASSERT_TRUE(CopiaRespaldo(unido, viejo, 0, sinRegistro, fijo).completo);
 

@@ -1,5 +1,6 @@
 // The backup, restore and year split windows on the maintenance frame: what they offer when they
 // open, and a run of each through its start button.
+#include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -8,6 +9,7 @@
 #include "controls/nText.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/mEngine.h"
 #include "core/tUsuarios.h"
 #include "maintenance/UT_EXP_YEAR.h"
 #include "maintenance/UT_RECUPERA.h"
@@ -17,6 +19,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace pruebas_respaldo_ventanas {
@@ -180,6 +184,70 @@ TEST_P(VentanasRespaldoTest, RespaldoConUnaVentanaAbiertaQueLeeLaEmpresa)
     int filas = 1;
     for (vivo.moveNext(); !vivo.eof(); vivo.moveNext()) ++filas;
     EXPECT_EQ(filas, 9);
+}
+
+// With "Compactar base de datos" ticked the backup would close the user's windows: it names them
+// and asks first. No runs nothing and closes nothing; unticked, the backup runs with them open;
+// Yes closes them and compacts.
+TEST_P(VentanasRespaldoTest, CompactarPreguntaAntesDeCerrarLasVentanas)
+{
+    if (GetParam() == Engine::Postgres) GTEST_SKIP() << "a server company is not compacted";
+    struct Olvida {
+        ~Olvida() { mEngine::Reiniciar(); }
+    } olvida;
+    QWidget inicio;
+    mEngine::setInicio(&inicio);
+    QPointer<QWidget> editor = new QWidget;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    mEngine::show(editor, QStringLiteral("Editor de checadas"), QStringLiteral("PRO_CHECADAS"));
+    QDialog suelta;
+    suelta.setObjectName(QStringLiteral("VA_CATEMP"));
+    suelta.setWindowTitle(QStringLiteral("Catálogo de empleados"));
+    suelta.show();
+
+    UT_RESPALDO r;
+    r.show();
+    ASSERT_TRUE(r.nCheck1[1]->Value());
+    const auto clic = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    const auto respaldo = [&](const QString& nombre) {
+        r.RtxtBox1[0]->setText(m_dir.filePath(nombre));
+        clic(r.nButton1[VentanaMantenimiento::kIniciar]);
+        return m_dir.filePath(nombre.toUpper() + QStringLiteral(".gz"));
+    };
+    const QString pregunta =
+        QStringLiteral("Para compactar la base de datos se cerrarán las ventanas abiertas:\n\n- Editor de checadas\n- Catálogo de empleados\n\n"
+                       "Lo que no haya grabado en ellas se perderá. ¿Desea continuar?\n(Con No, no se respalda nada y las ventanas siguen "
+                       "abiertas; para respaldar sin cerrarlas, quite la marca de \"Compactar base de datos\".)");
+
+    boxes().queue(kv::vbNo);
+    EXPECT_FALSE(QFileInfo::exists(respaldo(QStringLiteral("no"))));
+    EXPECT_EQ(boxes().prompts(), QStringList{pregunta});
+    EXPECT_TRUE(editor);
+    EXPECT_TRUE(suelta.isVisible());
+    EXPECT_EQ(r.nGrid1->Rows(), 0) << "nothing ran";
+    EXPECT_TRUE(r.nButton1[VentanaMantenimiento::kIniciar]->isEnabled());
+
+    // Compaction unticked: nothing to close, nothing asked.
+    clic(r.nCheck1[1]);
+    ASSERT_FALSE(r.nCheck1[1]->Value());
+    boxes().clear();
+    EXPECT_TRUE(QFileInfo::exists(respaldo(QStringLiteral("sin"))));
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Proceso concluido satisfactoriamente.")});
+    EXPECT_TRUE(editor);
+    EXPECT_TRUE(suelta.isVisible());
+
+    // Ticked again, and Yes: they close and the file is compacted.
+    clic(r.nCheck1[1]);
+    ASSERT_TRUE(r.nCheck1[1]->Value());
+    boxes().clear();
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(QFileInfo::exists(respaldo(QStringLiteral("con"))));
+    EXPECT_EQ(boxes().prompts(), (QStringList{pregunta, QStringLiteral("Proceso concluido satisfactoriamente.")}));
+    EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")}) << "only the home page stays";
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_FALSE(suelta.isVisible());
+    EXPECT_TRUE(textos(r).contains(QStringLiteral("Archivo depurado.")));
+    kvtest::foto(QStringLiteral("UT_RESPALDO"), &r);
 }
 
 KV_DB_TEST_SUITE(VentanasRespaldoTest);

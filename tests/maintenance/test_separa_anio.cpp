@@ -7,6 +7,7 @@
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoEmpresa.h"
 #include "maintenance/SeparaAnio.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -265,9 +266,9 @@ TEST_P(SeparaAnioTest, UnaColumnaQueElHistoricoNoTieneConservaSusFilas)
 }
 
 // The split killed (a real process, SIGKILL) before each of its steps: the company opens with its
-// rows as before the split or as after it, and the next run settles what was left and completes,
-// with messages that say what it found.
-TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlRepetirla)
+// rows as before the split or as after it, and what was left is settled, with messages that say
+// what was found, by the next start of the company or else by the next run, which completes.
+TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlAbrirOAlRepetirla)
 {
     const bool pg = GetParam() == Engine::Postgres;
     const QString historico = pg ? m_historico : nombreHistorico(cnn(), 2024);
@@ -290,8 +291,10 @@ TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlRepetirla)
         bool separado; // the company had let the year go when the process died
     } casos[] = {{"creacion", false}, {"copia", false}, {"cambio", false}, {"borrado", false},
                  {"menu", false},     {"confirmacion", false}, {"cierre", true}};
+    for (const bool alAbrir : {false, true})
     for (const auto& k : casos) {
         SCOPED_TRACE(k.paso);
+        SCOPED_TRACE(alAbrir ? "al abrir" : "al repetir");
         QProcess hija;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KV_HIJA_DESTINO"), destino);
@@ -320,12 +323,38 @@ TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlRepetirla)
             EXPECT_EQ(foto(), antes);
         }
 
-        // The next run completes, and says what it found.
         boxes().clear();
-        const ResultadoSepara r = SeparaAnio(cnn(), peticion(2024));
-        ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        if (alAbrir) {
+            // The start of the company, with the test's folder as the data folder (its menu is
+            // the test's own).
+            const QByteArray casa = qgetenv("KRONVALE_HOME");
+            qputenv("KRONVALE_HOME", m_dir.path().toUtf8());
+            const QStringList avisos = AsientaAlAbrir(cnn());
+            const QStringList otraVez = AsientaAlAbrir(cnn());
+            qputenv("KRONVALE_HOME", casa);
+            for (const QString& a : avisos)
+                EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró")) || a.startsWith(QStringLiteral("La separación del año 2024 ya se había hecho")))
+                    << a.toStdString();
+            EXPECT_FALSE(hayHistorico(temporal));
+            EXPECT_EQ(hayHistorico(historico), k.separado);
+            EXPECT_EQ(cuenta(cnn(), delAnio), k.separado ? 0 : 9);
+            EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE 'SEPARACION%'")), 0);
+            clsIni menu;
+            ASSERT_TRUE(menu.ReadFile(m_menu));
+            EXPECT_EQ(menu.dbFind(historico) > 0, k.separado);
+            EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(otraVez.isEmpty()) << "settled once: " << otraVez.join(QLatin1Char('|')).toStdString();
+        }
+        // The next run completes, and says what it found.
+        // A split the start finished is not run again (its year is in the historical database).
+        const bool hecha = alAbrir && k.separado;
+        if (!hecha) {
+            ASSERT_TRUE(SeparaAnio(cnn(), peticion(2024)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        }
         const QStringList dichos = boxes().prompts();
-        if (k.separado) {
+        if (alAbrir) {
+            EXPECT_FALSE(dichos.join(QLatin1Char('|')).contains(QStringLiteral("Se encontró"))) << dichos.join(QLatin1Char('|')).toStdString();
+        } else if (k.separado) {
             EXPECT_EQ(dichos, QStringList{QStringLiteral("La separación del año 2024 ya se había hecho: sus registros están en la base histórica %1. "
                                                          "Se terminó de darla de alta en el menú de empresas.")
                                               .arg(historico)});
@@ -333,6 +362,7 @@ TEST_P(SeparaAnioTest, UnaSeparacionMuertaSeAsientaAlRepetirla)
             EXPECT_EQ(dichos.last(), QStringLiteral("Proceso concluido satisfactoriamente."));
             EXPECT_FALSE(dichos.join(QLatin1Char('|')).contains(QStringLiteral("contiene los registros de la separación anterior")));
         }
+        EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE LIKE 'SEPARACION%'")), 0);
         EXPECT_EQ(cuenta(cnn(), delAnio), 0);
         EXPECT_FALSE(hayHistorico(temporal));
         {
