@@ -1,5 +1,7 @@
 #include "common/LectoresExternos.h"
 
+#include "common/LibreOffice.h"
+
 #include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 
@@ -227,21 +229,7 @@ bool hayLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("s
 
 QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error)
 {
-    // A profile of its own: runs side by side don't share (and lock) one.
-    QTemporaryDir perfil;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(), QStringLiteral("--headless"),
-                                        QStringLiteral("--norestore"), QStringLiteral("--convert-to"), formato, QStringLiteral("--outdir"), carpeta, archivo});
-    const bool termino = p.waitForFinished(600000);
-    const QString salida = QString::fromUtf8(p.readAll());
-    if (!termino) p.kill();
-    const QString destino = QDir(carpeta).filePath(QFileInfo(archivo).completeBaseName() + QLatin1Char('.') + formato.section(QLatin1Char(':'), 0, 0));
-    if (!termino || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFileInfo::exists(destino)) {
-        if (error) *error = QStringLiteral("LibreOffice no convirtió '%1' a %2: %3").arg(archivo, formato, salida);
-        return QString();
-    }
-    return destino;
+    return libreOffice({archivo}, formato, carpeta, error).value(0);
 }
 
 QString qpdfRevisa(const QString& pdf)

@@ -88,7 +88,7 @@ QStringList libreOffice(const QStringList& archivos, const QString& formato, con
     const QString salida = QString::fromUtf8(p.readAll());
     QStringList hechos;
     for (const QString& a : archivos) {
-        const QString h = QDir(carpeta).filePath(QFileInfo(a).completeBaseName() + QLatin1Char('.') + formato);
+        const QString h = QDir(carpeta).filePath(QFileInfo(a).completeBaseName() + QLatin1Char('.') + formato.section(QLatin1Char(':'), 0, 0));
         if (!termino || !QFileInfo::exists(h)) {
             if (error) *error = QStringLiteral("LibreOffice no convirtió '%1' a %2: %3 %4").arg(a, formato, p.errorString(), salida);
             return {};

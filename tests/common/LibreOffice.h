@@ -28,7 +28,7 @@ struct HojaFods {
 bool escribeFods(const QString& archivo, const QList<HojaFods>& hojas);
 
 // Converts every file into `carpeta` with LibreOffice (formato "xls", "xlsx" or "csv"; a CSV is
-// UTF-8, comma separated, cells as shown, the first sheet). The converted paths in order; empty
+// UTF-8, comma separated, cells as shown, the first sheet; or "extension:filter"). The converted paths in order; empty
 // and the reason in *error when LibreOffice fails or leaves a file out.
 QStringList libreOffice(const QStringList& archivos, const QString& formato, const QString& carpeta, QString* error = nullptr);
 

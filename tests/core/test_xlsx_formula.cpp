@@ -4,6 +4,7 @@
 #include "common/LectoresExternos.h"
 #include "common/QtPrinters.h"
 #include "common/ZipParte.h"
+#include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
 #include "core/XlsxReader.h"
 
