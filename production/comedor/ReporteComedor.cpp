@@ -102,7 +102,8 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
     p.Titulo(s.titulo + QStringLiteral(" del día ") + RutinasAsistencia::Date2Str(s.desde, 12) + QStringLiteral(" al día ")
              + RutinasAsistencia::Date2Str(s.hasta, 12));
     if (departamental) p.AgregaEncabezado(QStringLiteral("Nomi|  Cc|   Dp           |Centro de costo").leftJustified(116));
-    p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                      |Fecha                   |Platillo                     |Importe |Subsidio"));
+    // The time of the meal is a field of its own (column 66) and gets its own heading.
+    p.AgregaEncabezado(QStringLiteral("NOMI|CCTO|DEPTO| Empleado|Nombre                      |Fecha    |Hora          |Platillo                     |Importe |Subsidio"));
     p.AgregaEncabezado(QString());
 
     auto parteNomina = [&](long nomi, bool primeraPagina) {
@@ -192,8 +193,9 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         if (!conConsumo) continue;
         p.SaltoLinea();
         if (tipo == 0) {
-            p.ImprimeNumero(double(nomi), 4, 0, false, false, 0);
-            p.ImprimeNumero(double(ccto), 3, 0, false, false, 0);
+            // A blank after the payroll and the centre keeps each key under its heading.
+            p.ImprimeNumero(double(nomi), 4, 0, false, false, 0, 1);
+            p.ImprimeNumero(double(ccto), 3, 0, false, false, 0, 1);
             p.ImprimeNumero(double(depto), 3, 0, false, false, 0);
             p.ImprimeNumero(double(ntrab), 9, 0, false, false, 13);
             p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 30, 24);
