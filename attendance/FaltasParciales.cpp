@@ -239,8 +239,9 @@ bool Reporte(sPrinter& p, const QList<Renglon>& renglones, const QString& titulo
     p.IniciaReporte();
     p.Titulo(titulo);
     p.FechaEncabezado(RutinasAsistencia::Date2Str(QDate::currentDate(), 11));
+    // "Suma" ends at column 113, where the employee's right-aligned sum ends.
     p.AgregaEncabezado(QStringLiteral(" Empleado Nombre                                Depto Descripción                         Días     "
-                                      "Sueldo        Suma"));
+                                      "Sueldo     Suma"));
     p.AgregaEncabezado(QString());
     int n = 0;
     double suma = 0;

@@ -377,9 +377,15 @@ void Reporte(sPrinter& p, int anio, int tipo, int clase, const QString& nombreTi
     p.FechaEncabezado(QStringLiteral("Tabla para programar vacaciones, disfrutes o pagos."));
     p.AgregaEncabezado(QStringLiteral("Tipo Nómina:|") + ajusta(nombreTipo, 9)
                        + QStringLiteral(" |       |           |       |    | Número de días hábiles a disfrutar de acuerdo al periodo. "));
-    QString clases = QStringLiteral("Clase laboral:|") + ajusta(nombreClase, 15) + QStringLiteral(" |           |             ");
-    for (int i = 0; i < 6; ++i) clases += QLatin1Char('|') + (i == 5 ? ajusta(titulos[i], 14) : ajusta(titulos[i], 6) + QLatin1Char(' '));
-    p.AgregaEncabezado(clases);
+    // Each day column's title ends its first word where the column's right-aligned day ends
+    // (columns 58, 66, ... 98), so the title stands over its values.
+    QString clases = QStringLiteral("Clase laboral:|") + ajusta(nombreClase, 15);
+    QList<int> columnas{1, 16};
+    for (int i = 0; i < 6; ++i) {
+        clases += QLatin1Char('|') + titulos[i];
+        columnas << 58 + 8 * i - int(titulos[i].section(QLatin1Char(' '), 0, 0).size()) + 1;
+    }
+    p.AgregaEncabezadoEn(clases, columnas);
     p.AgregaEncabezado(QStringLiteral("Número   Quincena   Fecha de     |          | Día de     |"));
     p.AgregaEncabezado(QStringLiteral("de rol   de pago    inicio       Mes          inicio     |")
                        + (Insta::swEmpresa == Insta::kEdicion121 ? QStringLiteral("  10      11      12      13      14         15")

@@ -178,7 +178,8 @@ bool GeneraSaldos(int anio, const QDate& desde, sPrinter& p, Apertura* r, const 
     if (!rs.ok()) return false;
     p.IniciaReporte();
     p.Titulo(QStringLiteral("GENERACIÓN DE SALDOS DE TIEMPO ECONOMICO "));
-    p.AgregaEncabezado(QStringLiteral("No.      |Nombre                                 |Saldo      |Alta        Estatus       |Aviso                          "));
+    // The number is right-aligned in columns 1 to 9: its heading ends where it does.
+    p.AgregaEncabezado(QStringLiteral("      No.|Nombre                                 |Saldo      |Alta        Estatus       |Aviso                          "));
     p.AgregaEncabezado(QString());
     const bool ok = kv::inTransaction(kv::cnn(), [&] {
         for (; !rs.eof(); rs.moveNext()) {
@@ -340,7 +341,8 @@ bool Reporte(Filtros& f, int anio, sPrinter& p, const kv::FiltroEmpleados::Derec
     if (!rs.ok()) return false;
     p.IniciaReporte();
     p.Titulo(f.titulo);
-    p.AgregaEncabezado(QStringLiteral("No.       |Nombre                            |  Año|Anterior|    Actual| Disfrutadas|Canceladas|  Saldo|  Tipo saldo           "));
+    // The number is right-aligned in columns 1 to 9: its heading ends where it does.
+    p.AgregaEncabezado(QStringLiteral("      No. |Nombre                            |  Año|Anterior|    Actual| Disfrutadas|Canceladas|  Saldo|  Tipo saldo           "));
     p.AgregaEncabezado(QString());
     double total = 0;
     for (; !rs.eof() && !p.Cancelado(); rs.moveNext()) {

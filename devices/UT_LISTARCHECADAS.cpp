@@ -75,7 +75,8 @@ bool UT_LISTARCHECADAS::Reporte(sPrinter& p, const QString& archivo, long emplea
     p.Titulo(QStringLiteral("Registros empleado: ") + QString::number(empleado) + QLatin1Char(' ') + nombre + QStringLiteral(" Del: ")
              + del.toString(fmtFecha) + QStringLiteral(" al ") + al.toString(fmtFecha));
     p.AgregaEncabezado(QStringLiteral(" "));
-    p.AgregaEncabezado(QStringLiteral("Fecha             |Registro"));
+    // A day's times run across the line in columns of 14: each column gets its heading.
+    p.AgregaEncabezadoEn(QStringLiteral("Fecha             |Registro") + QStringLiteral("|Registro").repeated(6), {1, 20, 34, 48, 62, 76, 90, 104});
     for (const auto& [fecha, horas] : PorFecha(checadas)) {
         QCoreApplication::processEvents();
         if (p.Cancelado()) break;

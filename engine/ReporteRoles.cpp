@@ -51,7 +51,8 @@ bool reporte(sPrinter& p, const QDate& ini, const QDate& fin, const QList<long>&
     const Encabezados e = encabezados(ini, fin);
     const QString a = QString(9, QLatin1Char(' ')) + QLatin1Char('|') + QString(41, QLatin1Char(' '));
     const QString b = QString(9, QLatin1Char(' ')) + QLatin1Char('|') + QString(40, QLatin1Char(' ')) + QLatin1Char('|');
-    const QString c = QStringLiteral(" Empleado|Nombre") + QString(35, QLatin1Char(' '));
+    // Closed by "|" as B is, so the first day's number starts its own column, not the name's.
+    const QString c = QStringLiteral(" Empleado|Nombre") + QString(34, QLatin1Char(' ')) + QLatin1Char('|');
     p.IniciaReporte();
     p.Titulo(QStringLiteral("Roles de descanso por empleado"));
     p.FechaEncabezado(QStringLiteral(" del ") + RutinasAsistencia::Date2Str(ini, 11) + QStringLiteral(" al ")
@@ -78,15 +79,15 @@ bool reporte(sPrinter& p, const QDate& ini, const QDate& fin, const QList<long>&
         cache.Buscar(n, ini, fin, emp.NDIASDESC, int(emp.NCCTO), emp.NDEP, descansos, turnoEnDesc ? &turnos : nullptr, cuenta,
                      flotante, int(emp.NPUESTO_NO), 0, variable, turno);
         p.ImprimeNumero(n, 9, 0, false, false, 0, 1);
-        p.Imprime(emp.nnom, 40);
+        p.Imprime(QString(emp.nnom).replace(QLatin1Char('/'), QLatin1Char(' ')), 40);
+        // Each day in its own column of the widths (15 + 45 before the first), under its heading.
         for (size_t k = 0; k < descansos.size(); ++k) {
+            const int columna = 61 + 6 * int(k);
             if (descansos[k]) {
-                p.Imprime(QStringLiteral("   D "), 0);
+                p.Imprime(QStringLiteral("   D "), 6, columna);
             } else if (turnoEnDesc) {
                 const int t = k < turnos.size() && turnos[k] > 0 ? turnos[k] : emp.NTURNO;
-                p.Imprime(QLatin1Char(' ') + QString::number(t).leftJustified(3) + QLatin1Char(' '), 0);
-            } else {
-                p.Espacios(5);
+                p.Imprime(QLatin1Char(' ') + QString::number(t).leftJustified(3) + QLatin1Char(' '), 6, columna);
             }
         }
         p.SaltoLinea();

@@ -341,9 +341,11 @@ void reporte(sPrinter& p, const QDate& hoy)
     }
     p.IniciaReporte();
     p.Titulo(QStringLiteral("Reporte de Turnos al ") + RutinasAsistencia::Date2Str(hoy, 11));
-    p.AgregaEncabezado(QStringLiteral("        |                           | T o l e r a n c i a || Tope"));
-    p.AgregaEncabezado(QStringLiteral("Clave   |   Nombre                  | Entrada    | Comida | H.Ext  | D í a     | Entrada  | Salida   "
-                                      "| Entrada  | Salida  "));
+    // The lines write their fields at fixed columns, so each heading goes over its field's column.
+    p.AgregaEncabezadoEn(QStringLiteral("        |                           | T o l e r a n c i a || Tope"), {0, 0, 41, 0, 61});
+    p.AgregaEncabezadoEn(QStringLiteral("Clave   |   Nombre                  | Entrada    | Comida | H.Ext  | D í a     | Entrada  | Salida   "
+                                        "| Entrada  | Salida  "),
+                         {1, 10, 41, 53, 60, 69, 81, 92, 103, 114});
     p.AnchosColumnas(QStringLiteral("15, 29, 11, 11, 9, 9, 9, 9, 9, 9"));
     for (const Turno& t : turnos) {
         if (p.Cancelado()) break;

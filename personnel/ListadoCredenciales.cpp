@@ -161,8 +161,11 @@ bool ListadoCredenciales::imprimir(Opciones& o, const QDate& hoy)
     p.Titulo(kAuCredTitulo.toUpper());
     p.FechaEncabezado(encabezado);
     p.AnchosColumnas(QStringLiteral("9,35,16,7,16,16,7,16"));
-    p.AgregaEncabezado(QStringLiteral("                       |                 |           | REPOSICIONES          |        |      |      PRUEBAS"));
-    p.AgregaEncabezado(QStringLiteral("Empleado|Nombre                             |Fecha             |No.|Usuario            |Fecha             |No.|Usuario"));
+    // The lines write at fixed columns: each heading goes over its field, not where the widths put it.
+    p.AgregaEncabezadoEn(QStringLiteral("                       |                 |           | REPOSICIONES          |        |      |      PRUEBAS"),
+                         {0, 0, 0, 57, 0, 0, 93});
+    p.AgregaEncabezadoEn(QStringLiteral("Empleado|Nombre                             |Fecha             |No.|Usuario            |Fecha             |No.|Usuario"),
+                         {1, 10, 45, 61, 68, 84, 100, 107});
     const tUsuarios& u = Usuario();
     const auto entrada = [&](const Entrada& e, int col, int anchoUsuario) {
         p.Imprime(e.fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm")), 16, col);
@@ -174,7 +177,7 @@ bool ListadoCredenciales::imprimir(Opciones& o, const QDate& hoy)
         if (r.inicio && i > 0) p.SaltoLinea();
         if (r.inicio) {
             p.ImprimeNumero(r.empleado, 8, 0, false, false, 1);
-            p.Imprime(r.nombre, 35, 10);
+            p.Imprime(QString(r.nombre).replace(QLatin1Char('/'), QLatin1Char(' ')), 35, 10);
         }
         if (r.conReposicion) entrada(r.reposicion, 45, 16);
         if (r.conPrueba) entrada(r.prueba, 84, 15);

@@ -12,7 +12,9 @@ namespace SolicitudCorreo {
 void imprimirHorarios(sPrinter& p, const QList<HorarioCorreo>& lista)
 {
     p.IniciaReporte();
-    p.AgregaEncabezado(QString::fromUtf8("Código   |Clave    |Descripción                                       |Descanso                    "));
+    // Each heading over the column its field is written at (the key ends at column 16).
+    p.AgregaEncabezadoEn(QString::fromUtf8("Código   |Clave    |Descripción                                       |Descanso                    "),
+                         {1, 12, 22, 72});
     for (const HorarioCorreo& h : lista) {
         p.Imprime(h.codigo, 10, 1);
         p.ImprimeNumero(double(h.clave), 5, 0, false, false, 12);
@@ -26,7 +28,8 @@ void imprimirHorarios(sPrinter& p, const QList<HorarioCorreo>& lista)
 void imprimirSupervisores(sPrinter& p, const QList<SupervisorCorreo>& lista)
 {
     p.IniciaReporte();
-    p.AgregaEncabezado(QStringLiteral("Clave   |Nombre                    |Correo                            "));
+    // The key is right-aligned in columns 1 to 8: its heading ends where it does.
+    p.AgregaEncabezadoEn(QStringLiteral("Clave   |Nombre                    |Correo                            "), {4, 10, 37});
     for (const SupervisorCorreo& s : lista) {
         p.ImprimeNumero(double(s.clave), 8, 0, false, false, 1);
         p.Imprime(s.nombre, 25, 10);

@@ -196,8 +196,9 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         if (!conConsumo) continue;
         p.SaltoLinea();
         if (tipo == 0) {
-            p.ImprimeNumero(double(nomi), 4, 0, false, false, 0);
-            p.ImprimeNumero(double(ccto), 3, 0, false, false, 0);
+            // A blank after the payroll and the centre keeps each key under its heading.
+            p.ImprimeNumero(double(nomi), 4, 0, false, false, 0, 1);
+            p.ImprimeNumero(double(ccto), 3, 0, false, false, 0, 1);
             p.ImprimeNumero(double(depto), 3, 0, false, false, 0);
             p.ImprimeNumero(double(ntrab), 9, 0, false, false, 13);
             p.Imprime(rs.text(QStringLiteral("NNOM")).replace(QLatin1Char('/'), QLatin1Char(' ')), 30, 24);

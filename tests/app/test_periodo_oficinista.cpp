@@ -9,6 +9,7 @@
 #include "EmpresaPrueba.h"
 #include "app/MDIMain.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "common/TestDb.h"
 #include "controls/nBarra.h"
@@ -525,8 +526,8 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
 
     // 7. Procesos → Prenómina: the current week, "Exportar archivo de prenómina", the file's name,
     // "Imprimir"; the listing is saved from its preview as PDF.
-    const QString pdf = dir.filePath(QStringLiteral("prenomina.pdf"));
-    sPrinter::setPreviewHandler([&](sPrinter& p) { p.GuardarPDF(pdf); });
+    QString pdf;
+    sPrinter::setPreviewHandler([&](sPrinter& p) { pdf = kvtest::guardarReporte(dir, QStringLiteral("oficinista-prenomina.pdf"), p); });
     menu(QStringLiteral("Procesos"), QStringLiteral("Prenómina"));
     auto* pre = ventana<REP_PRENOMINA>();
     ASSERT_TRUE(pre);
@@ -598,6 +599,7 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     }
 
     // 8. The listing, read back from its PDF.
+    ASSERT_FALSE(pdf.isEmpty());
     const QString texto = kvtest::pdfText(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Prenómina del período, SEMANA %1 DE %2").arg(semana).arg(ultimo.year())));
     EXPECT_TRUE(texto.contains(QStringLiteral("VILLASEÑOR ARRIAGA LUCÍA")));

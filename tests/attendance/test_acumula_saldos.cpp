@@ -4,6 +4,7 @@
 #include "attendance/AcumulaSaldos.h"
 #include "attendance/ES_TORVEX_SALDOSACUMULA.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/TestDb.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -130,8 +131,8 @@ protected:
         const AcumulaSaldos::Resultado r = AcumulaSaldos::Reporte(p, par);
         if (texto) {
             QTemporaryDir dir;
-            const QString f = dir.filePath(QStringLiteral("a.pdf"));
-            EXPECT_TRUE(p.GuardarPDF(f));
+            const QString f = kvtest::guardarReporte(dir, QStringLiteral("acumula-saldos.pdf"), p);
+            EXPECT_FALSE(f.isEmpty());
             *texto = kvtest::pdfText(f);
         }
         return r;

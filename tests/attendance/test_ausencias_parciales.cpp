@@ -4,6 +4,7 @@
 #include "attendance/Permisos.h"
 #include "attendance/SchemaAttendance.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/TestDb.h"
 #include "core/Registro.h"
 #include "core/Sql.h"
@@ -254,8 +255,8 @@ TEST_P(ParcialesTest, PayListingSumsEachEmployeeOnItsLastLine)
     ASSERT_TRUE(FaltasParciales::Reporte(p, renglones, QStringLiteral("PERMISOS SIN GOCE"), &lineas));
     EXPECT_EQ(lineas, 3);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(pdf));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("permisos-sin-goce.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
     const QString texto = kvtest::pdfText(pdf);
     const auto linea = [&texto](const QString& con) {
         for (const QString& l : texto.split(QLatin1Char('\n')))

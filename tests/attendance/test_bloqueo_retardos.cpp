@@ -5,6 +5,7 @@
 #include "attendance/ESP_REPBLOQUEOS.h"
 #include "attendance/ReporteBloqueos.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/TestDb.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -26,8 +27,8 @@ namespace {
 QString bloqueoTextoPdf(sPrinter& p)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("r.pdf"));
-    if (!p.GuardarPDF(file)) return {};
+    const QString file = kvtest::guardarReporte(dir, QStringLiteral("bloqueos.pdf"), p);
+    if (file.isEmpty()) return {};
     return kvtest::pdfText(file);
 }
 

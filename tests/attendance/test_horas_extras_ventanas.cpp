@@ -9,6 +9,7 @@
 #include "attendance/PRO_DESAUTORIZA.h"
 #include "attendance/PRO_HORASEXTRASAUT.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nButton.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
@@ -44,12 +45,11 @@ protected:
     QString impreso(const std::function<void()>& imprimir)
     {
         QTemporaryDir dir;
-        const QString f = dir.filePath(QStringLiteral("r.pdf"));
-        bool guardado = false;
-        sPrinter::setPreviewHandler([&](sPrinter& p) { guardado = p.GuardarPDF(f); });
+        QString f;
+        sPrinter::setPreviewHandler([&](sPrinter& p) { f = kvtest::guardarReporte(dir, QStringLiteral("horas-extras.pdf"), p); });
         imprimir();
         sPrinter::setPreviewHandler({});
-        return guardado ? kvtest::pdfText(f) : QString();
+        return f.isEmpty() ? QString() : kvtest::pdfText(f);
     }
     long marca(const char* col, long emp, const QDate& f)
     {

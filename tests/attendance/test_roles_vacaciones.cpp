@@ -13,6 +13,7 @@
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
@@ -399,8 +400,8 @@ TEST_P(RolesVacacionesTest, PrintedTable)
     auto imprimir = [&](int clase, const QString& nombre) {
         sPrinter p;
         RV::Reporte(p, 2025, 1, clase, QStringLiteral("Semanal"), nombre);
-        const QString f = dir.filePath(QStringLiteral("roles%1.pdf").arg(clase));
-        EXPECT_TRUE(p.GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(dir, QStringLiteral("roles-vacaciones-%1.pdf").arg(clase), p);
+        EXPECT_FALSE(f.isEmpty());
         return kvtest::pdfText(f, false);
     };
     const QString t = imprimir(2, QStringLiteral("Planta"));
@@ -714,8 +715,8 @@ TEST_P(RolesVacacionesTest, CatalogueWindowConsultation)
     QTemporaryDir dir;
     sPrinter p;
     w.Reporte(p);
-    const QString f = dir.filePath(QStringLiteral("consulta.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(f));
+    const QString f = kvtest::guardarReporte(dir, QStringLiteral("roles-vacaciones-consulta.pdf"), p);
+    ASSERT_FALSE(f.isEmpty());
     const QString t = kvtest::pdfText(f, false);
     for (const char* s : {"TABLA DE ROLES VACACIONALES AÑO 2025", "Semanal", "Planta", "07/07/2025"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;

@@ -7,6 +7,7 @@
 #include "attendance/ES_TORVEX_SALDOS.h"
 #include "attendance/SaldosAnuales.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nGrid.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
@@ -32,8 +33,8 @@ protected:
     }
     QString pdf(sPrinter& p)
     {
-        const QString f = m_dir.filePath(QStringLiteral("r%1.pdf").arg(++m_n));
-        EXPECT_TRUE(p.GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(m_dir, QStringLiteral("saldos-anuales-%1.pdf").arg(++m_n), p);
+        EXPECT_FALSE(f.isEmpty());
         return kvtest::pdfText(f);
     }
     QString archivo(const QByteArray& texto)

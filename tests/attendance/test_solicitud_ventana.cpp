@@ -4,6 +4,7 @@
 #include "attendance/RegistroAttendance.h"
 #include "attendance/correo/UT_IMPORTARTURNOSTORVEX.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/TestDb.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
@@ -73,8 +74,8 @@ protected:
     }
     QString pdf(sPrinter& p)
     {
-        const QString f = dir.filePath("r.pdf");
-        EXPECT_TRUE(p.GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(dir, QStringLiteral("solicitud.pdf"), p);
+        EXPECT_FALSE(f.isEmpty());
         return kvtest::pdfText(f);
     }
 };

@@ -20,13 +20,18 @@ QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre)
 
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre)
 {
+    return guardarReporte(tmp, nombre, kv::printer());
+}
+
+QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre, sPrinter& printer)
+{
     const QString ruta = archivoReporte(tmp, nombre);
-    if (!kv::printer().GuardarPDF(ruta)) return {};
+    if (!printer.GuardarPDF(ruta)) return {};
     // Every saved report must be a sound PDF for a reader nobody here wrote.
     const QString revision = qpdfRevisa(ruta);
     EXPECT_TRUE(revision.isEmpty()) << ruta.toStdString() << ": " << revision.toStdString();
     // Every listing a test keeps is read as a clerk reads it.
-    const QStringList faltas = faltasDeListado(ruta, kv::printer());
+    const QStringList faltas = faltasDeListado(ruta, printer);
     for (qsizetype i = 0; i < qMin<qsizetype>(faltas.size(), 12); ++i) ADD_FAILURE() << nombre.toStdString() << ": " << faltas[i].toStdString();
     if (faltas.size() > 12) ADD_FAILURE() << nombre.toStdString() << ": " << faltas.size() - 12 << " more faults";
     return ruta;

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QTemporaryDir;
+class sPrinter;
 
 namespace kvtest {
 
@@ -13,5 +14,7 @@ QString archivoReporte(const QTemporaryDir& tmp, const QString& nombre);
 // file must pass qpdf --check, and the saved listing is checked as faltasDeListado reads it: each
 // fault fails the calling test.
 QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre);
+// The same for the document of printer, for a report written on a printer of its own.
+QString guardarReporte(const QTemporaryDir& tmp, const QString& nombre, sPrinter& printer);
 
 } // namespace kvtest

@@ -1,6 +1,7 @@
 // The clock console's prints: the clock catalogue and the users of a clock.
 #include "DevicesFixture.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/Insta.h"
 #include "controls/nText.h"
 #include "core/sPrinter.h"
@@ -31,8 +32,8 @@ protected:
     // The printed text, one entry per line, blanks at both ends removed.
     QStringList impreso(sPrinter& p)
     {
-        const QString file = archivo(QStringLiteral("r.pdf"));
-        EXPECT_TRUE(p.GuardarPDF(file));
+        const QString file = guardarReporte(m_dir, QStringLiteral("consola-relojes.pdf"), p);
+        EXPECT_FALSE(file.isEmpty());
         QStringList lines;
         for (const QString& l : pdfText(file).split(QLatin1Char('\n'))) lines << l.simplified();
         return lines;

@@ -1,6 +1,7 @@
 // The window that prints one employee's punches from the punch backup file, driven offscreen.
 #include "DevicesFixture.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
@@ -80,9 +81,9 @@ TEST_P(ListadoVentana, PrintsTheEmployeesDistinctPunchesByDate)
     const qsizetype titulo = pagina.indexOf(QRegularExpression(QStringLiteral("^\\s*Registros empleado:.*")));
     ASSERT_GE(titulo, 0) << pagina.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(pagina[titulo].trimmed(), QStringLiteral("Registros empleado: 7 PEREZ LOPEZ JUAN Del: 01/03/2024 al 03/03/2024"));
-    // The column headings (a blank line, then "Fecha" and "Registro"), then one line per date and
-    // a second one for the day of eight times.
-    const qsizetype cabeza = pagina.indexOf(QStringLiteral("Fecha              Registro"));
+    // The column headings (a blank line, then "Fecha" and "Registro" over each column of times),
+    // then one line per date and a second one for the day of eight times.
+    const qsizetype cabeza = pagina.indexOf(QRegularExpression(QStringLiteral("^Fecha              Registro      Registro .*Registro$")));
     ASSERT_GT(cabeza, titulo);
     EXPECT_TRUE(pagina[cabeza - 1].trimmed().isEmpty());
     QStringList datos;
@@ -96,8 +97,8 @@ TEST_P(ListadoVentana, PrintsTheEmployeesDistinctPunchesByDate)
     EXPECT_EQ(datos[3], QStringLiteral("03/03/2024         23:59:00"));
 
     // The same text reaches the PDF.
-    const QString pdf = archivo(QStringLiteral("listado.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(pdf));
+    const QString pdf = guardarReporte(m_dir, QStringLiteral("registros-empleado.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
     const QString texto = pdfText(pdf, false);
     EXPECT_TRUE(texto.contains(QStringLiteral("Registros empleado: 7"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Del: 01/03/2024 al 03/03/2024")));

@@ -2,6 +2,7 @@
 // refused two-digit key, right 1, and the printed listing.
 #include "DevicesFixture.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/NewModule.h"
 #include "controls/nBarra.h"
 #include "controls/nText.h"
@@ -25,8 +26,8 @@ protected:
         VAR_TERMINALES::Reporte();
         sPrinter::setPreviewHandler({});
         QTemporaryDir dir;
-        const QString f = dir.filePath(QStringLiteral("t.pdf"));
-        if (!kv::printer().GuardarPDF(f)) return {};
+        const QString f = kvtest::guardarReporte(dir, QStringLiteral("terminales.pdf"));
+        if (f.isEmpty()) return {};
         return kvtest::pdfText(f);
     }
     // The lines as written, with their exact spacing.

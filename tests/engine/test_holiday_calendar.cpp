@@ -3,6 +3,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
 #include "engine/DiasFestivos.h"
@@ -114,8 +115,8 @@ TEST_P(HolidayDb, ReportPrintsEveryRowWithItsKind)
     reporte(p);
     sPrinter::setPreviewHandler({});
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("festivos.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(file));
+    const QString file = kvtest::guardarReporte(dir, QStringLiteral("festivos.pdf"), p);
+    ASSERT_FALSE(file.isEmpty());
     const QString text = kvtest::pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Reporte de Días Festivos")));
     EXPECT_TRUE(text.contains(QStringLiteral("Tipo de día")));

@@ -2,6 +2,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
 #include "engine/ReporteRoles.h"
@@ -47,15 +48,16 @@ TEST_P(ProgramReportDb, DatesAreCheckedAndEveryListedEmployeePrints)
     ASSERT_TRUE(reporte(p, QDate(2024, 8, 30), QDate(2024, 9, 1), {105}, false));
     sPrinter::setPreviewHandler({});
     QTemporaryDir dir;
-    ASSERT_TRUE(p.GuardarPDF(dir.filePath(QStringLiteral("roles.pdf"))));
-    const QString text = kvtest::pdfText(dir.filePath(QStringLiteral("roles.pdf")));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("roles-descanso.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = kvtest::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Roles de descanso por empleado"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("30 de Agosto del 2024")) || text.contains(QStringLiteral("30 de agosto del 2024")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Septiembre")));
     EXPECT_TRUE(text.contains(QStringLiteral("Empleado")));
     EXPECT_TRUE(text.contains(QStringLiteral("105")));
-    EXPECT_TRUE(text.contains(QStringLiteral("PEREZ/LOPEZ/JUAN 105")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PEREZ LOPEZ JUAN 105")));
 }
 
 KV_DB_TEST_SUITE(ProgramReportDb);

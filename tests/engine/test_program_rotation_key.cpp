@@ -3,6 +3,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/NewModule.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
@@ -83,9 +84,10 @@ TEST_P(ProgramRotationKey, ReportPrintsTheEmployeesOwnRows)
     ASSERT_TRUE(ReporteRoles::reporte(p, D(2024, 1, 1), D(2024, 1, 7), {10}, false));
     sPrinter::setPreviewHandler({});
     QTemporaryDir dir;
-    ASSERT_TRUE(p.GuardarPDF(dir.filePath(QStringLiteral("roles.pdf"))));
-    const QString text = kvtest::pdfText(dir.filePath(QStringLiteral("roles.pdf")));
-    const qsizetype at = text.indexOf(QStringLiteral("PEREZ/LOPEZ/JUAN 10"));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("roles-rotacion.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = kvtest::pdfText(pdf);
+    const qsizetype at = text.indexOf(QStringLiteral("PEREZ LOPEZ JUAN 10"));
     ASSERT_GE(at, 0) << text.toStdString();
     // Saturday and Sunday only: two rest marks after the name, none for the rotation's three days.
     const QString fila = text.mid(at + 19).section(QLatin1Char('\n'), 0, 0);

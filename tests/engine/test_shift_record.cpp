@@ -3,6 +3,7 @@
 #include "test_shift_fixture.h"
 
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "core/MsgBox.h"
 #include "core/sPrinter.h"
 #include "engine/Turnos.h"
@@ -149,8 +150,9 @@ TEST_P(ShiftDb, ReportListsEveryShiftWeekByWeek)
     reporte(p, QDate(2026, 12, 13));
     sPrinter::setPreviewHandler({});
     QTemporaryDir dir;
-    ASSERT_TRUE(p.GuardarPDF(dir.filePath(QStringLiteral("turnos.pdf"))));
-    const QString text = kvtest::pdfText(dir.filePath(QStringLiteral("turnos.pdf")));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("turnos.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = kvtest::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Reporte de Turnos al 13 de Diciembre del 2026"))
                 || text.contains(QStringLiteral("Reporte de Turnos al 13 de diciembre del 2026")))
         << text.toStdString();

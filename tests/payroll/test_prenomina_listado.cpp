@@ -2,7 +2,6 @@
 // PDF: employee blocks, the hours variant, department headers and counts in departmental order,
 // the grand total and signatures, a cancelled run (with the exchange file finished with the
 // employees done), and the listing of one supervisor's employees.
-#include "common/Listados.h"
 #include "common/PdfText.h"
 #include "common/Reportes.h"
 #include "PrenominaFixture.h"
@@ -104,12 +103,11 @@ protected:
     {
         // Kept in the reports folder when one is set, one file per test and listing.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString f = kvtest::archivoReporte(m_dir, QStringLiteral("prenomina-%1-%2.pdf")
-                                                            .arg(QString::fromLatin1(info->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
-                                                            .arg(++m_listados));
-        if (!m_p.GuardarPDF(f)) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
         // Read as a clerk reads it: headings over their values, no fields run together.
-        for (const QString& falta : kvtest::faltasDeListado(f, m_p)) ADD_FAILURE() << falta.toStdString();
+        const QString f = kvtest::guardarReporte(m_dir, QStringLiteral("prenomina-%1-%2.pdf")
+                                                            .arg(QString::fromLatin1(info->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
+                                                            .arg(++m_listados), m_p);
+        if (f.isEmpty()) return QStringLiteral("(sin PDF) ") + m_p.UltimoError();
         return plano(kvtest::pdfText(f));
     }
     // Blanks in a row count as one: the PDF's text spaces its columns only roughly.

@@ -3,6 +3,7 @@
 #include "SyncFixture.h"
 
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
 #include "controls/nGrid.h"
@@ -101,8 +102,8 @@ TEST_P(VentanaSyncTest, ListaDeErroresImpresa)
     kv::payroll::imprimeListaErrores(p, {QStringLiteral("primero"), QStringLiteral("segundo"), QStringLiteral("tercero")});
     sPrinter::setPreviewHandler([](sPrinter&) {});
     p.TerminaReporte();
-    const QString pdf = m_dir.filePath(QStringLiteral("e.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(pdf));
+    const QString pdf = kvtest::guardarReporte(m_dir, QStringLiteral("lista-errores.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
     // The PDF keeps the words and their order; the page text keeps the columns exactly.
     const QString t = kvtest::pdfText(pdf);
     EXPECT_TRUE(t.contains(QStringLiteral("Lista de errores por verificar")));

@@ -80,8 +80,8 @@ protected:
         const QString prueba = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const QString motor = GetParam() == kvtest::Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
         const QString nombre = QStringLiteral("tarjetas-%1-%2-%3.pdf").arg(prueba.section(QLatin1Char('/'), 0, 0), motor).arg(++m_n);
-        const QString f = kvtest::archivoReporte(m_dir, nombre);
-        EXPECT_TRUE(p.GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(m_dir, nombre, p);
+        EXPECT_FALSE(f.isEmpty());
         return f;
     }
     // One card of the given kind for employee e over hand-made days; the page texts.

@@ -3,6 +3,7 @@
 // bodies, and the window; printed and read back from the PDF.
 #include "SeleccionFixture.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nCheck.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
@@ -83,8 +84,8 @@ protected:
     // The listing's body lines (the header lines of each page left out) from the PDF.
     QString pdf()
     {
-        const QString file = m_dir.filePath(QStringLiteral("listado.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(file));
+        const QString file = kvtest::guardarReporte(m_dir, QStringLiteral("listado-empleados.pdf"));
+        EXPECT_FALSE(file.isEmpty());
         return pdfText(file);
     }
     // The lines of every page as the printer holds them.

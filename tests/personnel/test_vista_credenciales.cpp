@@ -3,6 +3,7 @@
 // card-print log listing (ranges, the two-column placing, the date and reason conditions).
 #include "SeleccionFixture.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "controls/nCheck.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
@@ -277,8 +278,8 @@ TEST_P(CredencialesTest, TwoPerRowLogsEveryCardAndRaisesTheFolio)
     EXPECT_TRUE(dos.contains(QStringLiteral("EMPLEADO 7")) && !dos.contains(QStringLiteral("EMPLEADO 6")));
     EXPECT_TRUE(uno.contains(QStringLiteral("0005")) && uno.contains(QStringLiteral("0006")));
     // The document as printed: both names on one line, and the logo drawn once per card.
-    const QString pdf = dir.filePath(QStringLiteral("credenciales.pdf"));
-    ASSERT_TRUE(p.GuardarPDF(pdf));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("credenciales.pdf"), p);
+    ASSERT_FALSE(pdf.isEmpty());
     const QStringList paginas = kvtest::pdfPages(pdf);
     ASSERT_EQ(paginas.size(), 2);
     EXPECT_TRUE(paginas.at(0).contains(QRegularExpression(QStringLiteral("EMPLEADO 5 APELLIDO SEGUNDO +0005 +EMPLEADO 6 APELLIDO SEGUNDO +0006"))))
@@ -564,8 +565,8 @@ TEST_P(CredencialesTest, LogListingConditions)
     o.empleados = QStringLiteral("5");
     ListadoCredenciales l;
     ASSERT_TRUE(l.imprimir(o));
-    const QString pdf = dir.filePath(QStringLiteral("au.pdf"));
-    ASSERT_TRUE(kv::printer().GuardarPDF(pdf));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("credenciales-auditoria.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
     const QString t = kvtest::pdfText(pdf);
     EXPECT_TRUE(t.contains(QStringLiteral("AUDITORÍA DE IMPRESIÓN DE CREDENCIALES"))) << t.toStdString();
     EXPECT_TRUE(t.contains(o.caption));

@@ -1,6 +1,7 @@
 // The canteen catalogues on both engines: the concessionaire a user operates, the users a
 // concessionaire may take, refused saves, what a save writes and the printed lists.
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "controls/nBarra.h"
 #include "controls/nCheck.h"
@@ -27,8 +28,8 @@ class CatalogosComedorTest : public kvtest::ComedorTest {
 protected:
     QString pdf()
     {
-        const QString f = m_dir.filePath(QStringLiteral("lista.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(m_dir, QStringLiteral("comedor-catalogo.pdf"));
+        EXPECT_FALSE(f.isEmpty());
         return kvtest::pdfText(f);
     }
     static void escribir(nText* t, const QVariant& v)

@@ -1,6 +1,7 @@
 // Daily limits and the second-meal list on both engines: each replacement is one transaction,
 // used entries survive it, refusals and the printed list.
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "controls/nBarra.h"
 #include "controls/nGrid.h"
@@ -183,8 +184,9 @@ TEST_P(ListasComedorTest, VentanaDeSegundaComidaGuardaImprimeYNoBorraUsadas)
 
     w->Imprimir();
     QTemporaryDir dir;
-    ASSERT_TRUE(kv::printer().GuardarPDF(dir.filePath(QStringLiteral("l.pdf"))));
-    const QString t = kvtest::pdfText(dir.filePath(QStringLiteral("l.pdf")));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("comedor-doble-turno.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString t = kvtest::pdfText(pdf);
     EXPECT_TRUE(t.contains(QStringLiteral("Concesionario: 1 - COCINA")));
     EXPECT_TRUE(t.contains(QStringLiteral("RUIZ PAZ ANA")));
     EXPECT_TRUE(t.contains(QStringLiteral("MORA LUIS")));

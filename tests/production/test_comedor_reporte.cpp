@@ -2,6 +2,7 @@
 // filters and totals as PDF text; the request body as sent to the loopback kiosk and each answer.
 #include "common/MiniHttp.h"
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "core/JSON.h"
 #include "core/RutinasAsistencia.h"
@@ -55,8 +56,8 @@ protected:
         TCacheNomina nom;
         nom.Leer();
         EXPECT_TRUE(ReporteConsumos(cnn(), s, cc, nom));
-        const QString f = m_dir.filePath(QStringLiteral("r.pdf"));
-        EXPECT_TRUE(kv::printer().GuardarPDF(f));
+        const QString f = kvtest::guardarReporte(m_dir, QStringLiteral("comedor-consumos.pdf"));
+        EXPECT_FALSE(f.isEmpty());
         return kvtest::pdfPages(f);
     }
     SeleccionConsumos seleccion() const

@@ -1,6 +1,7 @@
 // Saving a canteen sale without its window, on both engines: the subsidy rule, folios, the
 // balance read again inside the save, the same-second guard, a failure part-way and the ticket.
 #include "common/PdfText.h"
+#include "common/Reportes.h"
 #include "common/QtPrinters.h"
 #include "core/sPrinter.h"
 #include "production/comedor/Comedor.h"
@@ -344,8 +345,8 @@ TEST(TicketConsumo, DocumentoYTrabajoCrudo)
     QFile f(dir.filePath(QStringLiteral("cajon.bin")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), BytesTicket(d));
-    const QString pdf = dir.filePath(QStringLiteral("ticket.pdf"));
-    ASSERT_TRUE(kv::printer().GuardarPDF(pdf));
+    const QString pdf = kvtest::guardarReporte(dir, QStringLiteral("comedor-ticket.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
     const QString texto = kvtest::pdfText(pdf);
     for (const char* t : {"COMEDOR CENTRAL", "Ticket de Consumo", "Folio: 00000007", "SUBTOTAL", "1,250.50", "SUBSIDIO", "1,235.50",
                           "Usuario: CAJERA"})
