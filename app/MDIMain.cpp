@@ -134,6 +134,7 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     Inicio = new frmInicio;
     mEngine::setInicio(Inicio);
     mEngine::setAlMostrar([this](const QString& p, const QString& m) { agregarAcceso(p, m); });
+    mEngine::setAlCerrar([this](const QString& p) { quitarAcceso(p); });
     mEngine::setAyuda([this](bool on) { m_ayuda->setVisible(on); });
     mEngine::setRecarga([this] { recargaCambios(); });
     tUsuarios::setModificaMenuHook([this] { ConstruirMenu(); });
@@ -159,6 +160,7 @@ MDIMain::~MDIMain()
     if (kv::modoLeerRelojes()) Globales::setErrorSink(nullptr);
     tUsuarios::setModificaMenuHook(nullptr);
     mEngine::setAlMostrar(nullptr);
+    mEngine::setAlCerrar(nullptr);
     mEngine::setAyuda(nullptr);
     mEngine::setRecarga(nullptr);
     if (g_main == this) g_main = nullptr;
@@ -469,6 +471,15 @@ void MDIMain::agregarAcceso(const QString& programName, const QString& menuName)
     QAction* a = sAccesos->addAction(titulo.isEmpty() ? menuName : titulo);
     a->setObjectName(programName);
     connect(a, &QAction::triggered, this, [programName] { mEngine::OpenProgram(programName); });
+}
+
+void MDIMain::quitarAcceso(const QString& programName)
+{
+    for (QAction* a : sAccesos->actions()) {
+        if (a->objectName() != programName) continue;
+        sAccesos->removeAction(a);
+        a->deleteLater();
+    }
 }
 
 void MDIMain::Comando(const QString& id)

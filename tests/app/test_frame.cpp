@@ -6,6 +6,7 @@
 #include "app/Programas.h"
 #include "core/ui/ctl_Usuarios.h"
 #include "app/frmInicio.h"
+#include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
 #include "controls/nBarra.h"
@@ -488,6 +489,45 @@ TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
     EXPECT_EQ(mEngine::Actual(), static_cast<QWidget*>(main->Inicio));
+}
+
+// The quick-access strip names the windows open: one closed by its own close button, by the
+// engine or with all the others leaves the strip; opened again, it comes back.
+TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
+{
+    ASSERT_TRUE(entrar());
+    const auto tira = [this] {
+        QStringList ids;
+        for (const QAction* a : main->sAccesos->actions()) ids << a->objectName();
+        return ids;
+    };
+    const auto abrir = [](const char* id) {
+        EXPECT_TRUE(mEngine::OpenProgram(QString::fromLatin1(id)));
+        return mEngine::Actual();
+    };
+    const auto asentar = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    abrir("VA_CATTUR");
+    QWidget* capper = abrir("PRO_CAPPER");
+    QWidget* relojes = abrir("VAR_RELOJES");
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER"), QStringLiteral("VAR_RELOJES")}));
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(capper->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->close(); // the window's own close button
+    asentar();
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("VAR_RELOJES")}));
+    mEngine::Terminar(relojes);
+    asentar();
+    EXPECT_EQ(tira(), QStringList{QStringLiteral("VA_CATTUR")});
+    abrir("PRO_CAPPER");
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER")}));
+    main->resize(1366, 768);
+    main->show();
+    kvtest::foto(QStringLiteral("MDIMain-accesos"), main.get());
+    mEngine::InicializarFormas(true);
+    asentar();
+    EXPECT_TRUE(tira().isEmpty());
+    EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
 }
 
 // Showing a window reads changed settings first, lays it out for the work area and starts a
