@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 #include <QMenu>
 #include <QDialog>
 #include <QMdiArea>
@@ -528,6 +529,27 @@ TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
     asentar();
     EXPECT_TRUE(tira().isEmpty());
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+}
+
+// The home page says where a clerk starts: the first entries of a pay period that his menus
+// offer, and the README's guide; with nobody signed in it says nothing of it.
+TEST_P(FrameTest, HomePageSaysWhereToStart)
+{
+    kv::Registro r; // the real windows, not the test programs of SetUp
+    Arranque::RegistrarAreas(r);
+    auto* pista = main->Inicio->findChild<QLabel*>(QStringLiteral("lblPrimerosPasos"));
+    ASSERT_TRUE(pista);
+    EXPECT_TRUE(pista->text().isEmpty());
+    const QString guia = QStringLiteral("La sección «Primeros pasos» del archivo README.md recorre un periodo de nómina paso a paso.");
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(pista->text(), QStringLiteral("Para empezar: Utilerías → «Sincronizar datos con nómina» trae a los empleados de la "
+                                            "nómina; Relojes → «Relojes checadores» recolecta sus checadas.\n") + guia);
+    main->FinSesion(false);
+    EXPECT_TRUE(pista->text().isEmpty());
+    // A user denied the synchronisation is sent to the clocks only.
+    otraConexion()->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'ut_impnomi' WHERE USUARIO_ID = 1"));
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(pista->text(), QStringLiteral("Para empezar: Relojes → «Relojes checadores» recolecta sus checadas.\n") + guia);
 }
 
 // Showing a window reads changed settings first, lays it out for the work area and starts a
