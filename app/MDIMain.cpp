@@ -323,6 +323,7 @@ void MDIMain::FinSesion(bool volverAlMenu, bool conexionPerdida)
     Inicio->Actualizar();
     setWindowTitle(kTitulo);
     SimpleText(QString());
+    nHelpBar1->setRecords(-1); // the count was of a window of the company just closed
     if (volverAlMenu && g_interactivo) QTimer::singleShot(0, this, [this] { MostrarEmpresas(); });
 }
 
