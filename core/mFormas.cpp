@@ -7,6 +7,8 @@
 namespace mFormas {
 
 namespace {
+const QString kPintor = QStringLiteral("mFormas_FramePainter");
+
 class FramePainter : public QObject {
 public:
     using QObject::QObject;
@@ -32,11 +34,15 @@ void DrawForm(QWidget* form)
 {
     if (!form) return;
     form->ensurePolished();
-    if (form->findChild<FramePainter*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // found by name: the painter has no meta-object of its own, so a search by type would take
+    // any child of the window for it and leave the window unpainted
+    if (form->findChild<QObject*>(kPintor, Qt::FindDirectChildrenOnly)) {
         form->update();
         return;
     }
-    form->installEventFilter(new FramePainter(form));
+    auto* pintor = new FramePainter(form);
+    pintor->setObjectName(kPintor);
+    form->installEventFilter(pintor);
     form->update();
 }
 

@@ -84,6 +84,13 @@ void VentanaMantenimiento::terminar(ui::Constructor& b)
     b.terminar();
     mFormas::ResizeForm(this);
     mFormas::DrawForm(this);
+    if (lblCaption) {
+        // the caption is the frame's band across the top: it shows the title, or what the work
+        // writes there, in the band's colours
+        lblCaption->setGeometry(0, 0, width(), mFormas::kCaptionHeight);
+        lblCaption->setBackColor(palette().color(QPalette::Highlight));
+        lblCaption->setForeColor(palette().color(QPalette::HighlightedText));
+    }
     ArrastraForma::instalar(this, lblCaption);
 }
 

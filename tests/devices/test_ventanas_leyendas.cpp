@@ -20,9 +20,12 @@
 #include "devices/VA_CATRELSUPREMA.h"
 #include "devices/VA_CATRELZK.h"
 #include "devices/cConsolaRelojes.h"
+#include "common/Foto.h"
+#include "core/mFormas.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -64,6 +67,31 @@ TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWin
         d->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(cortadasOFuera(*d), QStringList());
+        d->hide();
+    }
+}
+
+// The dialogs without a title bar of their own show a frame and, across their top, the caption
+// band with their title, which no control covers.
+TEST_P(VentanasLeyendas, DialogsWithoutTitleBarShowTheirFrameAndCaptionBand)
+{
+    cConsolaRelojes consola;
+    VAR_RECOLECTA recolecta(consola, 0, false);
+    UT_PONERHORA hora;
+    for (QDialog* d : std::initializer_list<QDialog*>{&recolecta, &hora}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        QCoreApplication::processEvents();
+        const QImage img = d->grab().toImage();
+        kvtest::foto(d->objectName(), d);
+        const QColor banda = d->palette().color(QPalette::Highlight);
+        EXPECT_EQ(img.pixel(d->width() - 3, 3), banda.rgb());
+        EXPECT_EQ(img.pixel(0, d->height() / 2), banda.darker(150).rgb());
+        EXPECT_EQ(img.pixel(d->width() - 1, d->height() - 3), banda.darker(150).rgb());
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(d)) continue;
+            EXPECT_GE(c->mapTo(d, QPoint()).y(), mFormas::kCaptionHeight) << c->metaObject()->className();
+        }
         d->hide();
     }
 }

@@ -1,13 +1,16 @@
 // The backup, restore and year split windows on the maintenance frame: what they offer when they
 // open, and a run of each through its start button.
+#include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
+#include "controls/nLabel.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nText.h"
 #include "core/Db.h"
 #include "core/Insta.h"
+#include "core/mFormas.h"
 #include "core/tUsuarios.h"
 #include "maintenance/UT_EXP_YEAR.h"
 #include "maintenance/UT_RECUPERA.h"
@@ -17,6 +20,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace pruebas_respaldo_ventanas {
@@ -49,6 +53,36 @@ protected:
     }
     QTemporaryDir m_dir;
 };
+
+// Without a title bar of their own, the backup and restore windows show a frame and their
+// caption as the band across the top, above every other control.
+TEST_P(VentanasRespaldoTest, MarcoYBandaDeTitulo)
+{
+    UT_RESPALDO respaldo;
+    UT_RECUPERA recupera;
+    const struct {
+        VentanaMantenimiento* w;
+        const char* titulo;
+    } casos[] = {{&respaldo, "Respaldo de información"}, {&recupera, "Recuperación de información"}};
+    for (const auto& c : casos) {
+        VentanaMantenimiento* w = c.w;
+        SCOPED_TRACE(c.titulo);
+        w->show();
+        QCoreApplication::processEvents();
+        kvtest::foto(w->objectName(), w);
+        const QImage img = w->grab().toImage();
+        const QColor banda = w->palette().color(QPalette::Highlight);
+        EXPECT_EQ(w->lblCaption->Caption(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(w->lblCaption->geometry(), QRect(0, 0, w->width(), mFormas::kCaptionHeight));
+        EXPECT_EQ(img.pixel(w->width() - 3, 3), banda.rgb());
+        EXPECT_EQ(img.pixel(0, w->height() / 2), banda.darker(150).rgb());
+        for (QWidget* h : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (h == w->lblCaption || !h->isVisibleTo(w)) continue;
+            EXPECT_GE(h->y(), mFormas::kCaptionHeight) << h->objectName().toStdString();
+        }
+        w->hide();
+    }
+}
 
 TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
 {
