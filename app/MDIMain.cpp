@@ -106,6 +106,15 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     sAccesos = addToolBar(QStringLiteral("Accesos rápidos"));
     sAccesos->setObjectName(QStringLiteral("sAccesos"));
     sAccesos->setMovable(false);
+    // The strip keeps the height of one entry when it has none: a window's entry coming or going
+    // would otherwise resize the work area the window was laid out for.
+    {
+        QAction* muestra = sAccesos->addAction(QStringLiteral("Accesos"));
+        sAccesos->ensurePolished();
+        sAccesos->setMinimumHeight(sAccesos->sizeHint().height());
+        sAccesos->removeAction(muestra);
+        delete muestra;
+    }
 
     // The library's controls write their help texts to the help bar and ask the help panel for them.
     nHelpBar1 = new nHelpBar(this);

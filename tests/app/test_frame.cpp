@@ -506,10 +506,14 @@ TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
         return mEngine::Actual();
     };
     const auto asentar = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    // the height the strip takes: the same empty or not, so the work area keeps its size
+    const auto alto = [this] { return qMax(main->sAccesos->minimumHeight(), main->sAccesos->sizeHint().height()); };
+    const int vacia = alto();
     abrir("VA_CATTUR");
     QWidget* capper = abrir("PRO_CAPPER");
     QWidget* relojes = abrir("VAR_RELOJES");
     EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER"), QStringLiteral("VAR_RELOJES")}));
+    EXPECT_EQ(alto(), vacia);
 
     auto* sub = qobject_cast<QMdiSubWindow*>(capper->parentWidget());
     ASSERT_TRUE(sub);
@@ -527,6 +531,7 @@ TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
     mEngine::InicializarFormas(true);
     asentar();
     EXPECT_TRUE(tira().isEmpty());
+    EXPECT_EQ(alto(), vacia);
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
 }
 
