@@ -51,6 +51,27 @@ protected:
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
     }
+    // Whether the focus is in the box t.
+    static bool en(nText* t)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == t || t->isAncestorOf(f));
+    }
+    // Shows w active at 1366 by 768 and starts the capture of a new row, the focus in its
+    // "Fecha inicio"; next Monday is the start the tests type.
+    static void capturaNueva(PRO_CAPVACA& w)
+    {
+        w.resize(1366, 768);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const long fila = w.nGrid2->Rows();
+        w.nGrid2->setFocus();
+        w.nGrid2->setRow(fila);
+        ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
+        QTRY_VERIFY(en(w.nText2[1]));
+    }
+    static QDate proximoLunes() { return QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek()); }
     static CV::Vacacion vacacion(QDate ini, QDate fin)
     {
         CV::Vacacion v;
@@ -199,20 +220,8 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
 TEST_P(VacacionesVentana, SavedVacationShowsItsHistoryAndItsMonth)
 {
     PRO_CAPVACA w;
-    w.resize(1366, 768);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    const auto en = [](nText* t) {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == t || t->isAncestorOf(f));
-    };
-    const long fila = w.nGrid2->Rows();
-    w.nGrid2->setFocus();
-    w.nGrid2->setRow(fila);
-    ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
-    QTRY_VERIFY(en(w.nText2[1]));
-    const QDate lunes = QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek());
+    ASSERT_NO_FATAL_FAILURE(capturaNueva(w));
+    const QDate lunes = proximoLunes();
     QTest::keyClicks(QApplication::focusWidget(), lunes.toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), lunes.addDays(4).toString(QStringLiteral("ddMMyyyy")));
@@ -280,20 +289,8 @@ TEST_P(VacacionesVentana, AHiddenCategoryLosesItsDaysOnAnEdit)
 TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
 {
     PRO_CAPVACA w;
-    w.resize(1300, 800);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    const auto en = [](nText* t) {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == t || t->isAncestorOf(f));
-    };
-    const long fila = w.nGrid2->Rows();
-    w.nGrid2->setFocus();
-    w.nGrid2->setRow(fila);
-    ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
-    QTRY_VERIFY(en(w.nText2[1]));
-    const QDate lunes = QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek());
+    ASSERT_NO_FATAL_FAILURE(capturaNueva(w));
+    const QDate lunes = proximoLunes();
     QTest::keyClicks(QApplication::focusWidget(), lunes.toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(en(w.nText2[2])) << boxes().prompts().join(QLatin1Char('|')).toStdString();
