@@ -83,14 +83,8 @@ void VentanaMantenimiento::terminar(ui::Constructor& b)
 {
     b.terminar();
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
-    if (lblCaption) {
-        // the caption is the frame's band across the top: it shows the title, or what the work
-        // writes there, in the band's colours
-        lblCaption->setGeometry(0, 0, width(), mFormas::kCaptionHeight);
-        lblCaption->setBackColor(palette().color(QPalette::Highlight));
-        lblCaption->setForeColor(palette().color(QPalette::HighlightedText));
-    }
+    // the caption is the band: it shows the title, or what the work writes there
+    mFormas::DrawForm(this, lblCaption);
     ArrastraForma::instalar(this, lblCaption);
 }
 

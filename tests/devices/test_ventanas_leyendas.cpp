@@ -76,9 +76,14 @@ TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWin
 TEST_P(VentanasLeyendas, DialogsWithoutTitleBarShowTheirFrameAndCaptionBand)
 {
     cConsolaRelojes consola;
+    HE_IMPORTATXT texto;
+    HE_IMPORTARUSB usb;
+    VA_ALTA alta(false);
     VAR_RECOLECTA recolecta(consola, 0, false);
     UT_PONERHORA hora;
-    for (QDialog* d : std::initializer_list<QDialog*>{&recolecta, &hora}) {
+    REP_EMPSINHUELLA sinHuella({}, 0, QStringLiteral("1 - Reloj de la entrada principal"));
+    texto.nTabStrip1->FormLoad();
+    for (QDialog* d : std::initializer_list<QDialog*>{&texto, &usb, &alta, &recolecta, &hora, &sinHuella}) {
         SCOPED_TRACE(d->objectName().toStdString());
         d->show();
         QCoreApplication::processEvents();
