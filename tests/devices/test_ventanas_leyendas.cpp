@@ -50,19 +50,25 @@ QStringList cortadasOFuera(QWidget& w)
     return out;
 }
 
+// The clock dialogs placed from twips, each as it opens.
+struct DialogosReloj {
+    cConsolaRelojes consola;
+    HE_IMPORTATXT texto;
+    HE_IMPORTARUSB usb;
+    VA_ALTA alta{false};
+    VAR_RECOLECTA recolecta{consola, 0, false};
+    UT_PONERHORA hora;
+    REP_EMPSINHUELLA sinHuella{{}, 0, QStringLiteral("1 - Reloj de la entrada principal")};
+    DialogosReloj() { texto.nTabStrip1->FormLoad(); }
+    QList<QDialog*> todos() { return {&texto, &usb, &alta, &recolecta, &hora, &sinHuella}; }
+};
+
 } // namespace
 
 TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWindow)
 {
-    cConsolaRelojes consola;
-    HE_IMPORTATXT texto;
-    HE_IMPORTARUSB usb;
-    VA_ALTA alta(false);
-    VAR_RECOLECTA recolecta(consola, 0, false);
-    UT_PONERHORA hora;
-    REP_EMPSINHUELLA sinHuella({}, 0, QStringLiteral("1 - Reloj de la entrada principal"));
-    texto.nTabStrip1->FormLoad();
-    for (QDialog* d : std::initializer_list<QDialog*>{&texto, &usb, &alta, &recolecta, &hora, &sinHuella}) {
+    DialogosReloj dialogos;
+    for (QDialog* d : dialogos.todos()) {
         SCOPED_TRACE(d->objectName().toStdString());
         d->show();
         QCoreApplication::processEvents();
@@ -75,15 +81,8 @@ TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWin
 // band with their title, which no control covers.
 TEST_P(VentanasLeyendas, DialogsWithoutTitleBarShowTheirFrameAndCaptionBand)
 {
-    cConsolaRelojes consola;
-    HE_IMPORTATXT texto;
-    HE_IMPORTARUSB usb;
-    VA_ALTA alta(false);
-    VAR_RECOLECTA recolecta(consola, 0, false);
-    UT_PONERHORA hora;
-    REP_EMPSINHUELLA sinHuella({}, 0, QStringLiteral("1 - Reloj de la entrada principal"));
-    texto.nTabStrip1->FormLoad();
-    for (QDialog* d : std::initializer_list<QDialog*>{&texto, &usb, &alta, &recolecta, &hora, &sinHuella}) {
+    DialogosReloj dialogos;
+    for (QDialog* d : dialogos.todos()) {
         SCOPED_TRACE(d->objectName().toStdString());
         d->show();
         QCoreApplication::processEvents();
