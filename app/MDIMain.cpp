@@ -106,6 +106,15 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     sAccesos = addToolBar(QStringLiteral("Accesos rápidos"));
     sAccesos->setObjectName(QStringLiteral("sAccesos"));
     sAccesos->setMovable(false);
+    // The strip keeps the height of one entry when it has none: a window's entry coming or going
+    // would otherwise resize the work area the window was laid out for.
+    {
+        QAction* muestra = sAccesos->addAction(QStringLiteral("Accesos"));
+        sAccesos->ensurePolished();
+        sAccesos->setMinimumHeight(sAccesos->sizeHint().height());
+        sAccesos->removeAction(muestra);
+        delete muestra;
+    }
 
     // The library's controls write their help texts to the help bar and ask the help panel for them.
     nHelpBar1 = new nHelpBar(this);
@@ -134,6 +143,7 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent)
     Inicio = new frmInicio;
     mEngine::setInicio(Inicio);
     mEngine::setAlMostrar([this](const QString& p, const QString& m) { agregarAcceso(p, m); });
+    mEngine::setAlCerrar([this](const QString& p) { quitarAcceso(p); });
     mEngine::setAyuda([this](bool on) { m_ayuda->setVisible(on); });
     mEngine::setRecarga([this] { recargaCambios(); });
     tUsuarios::setModificaMenuHook([this] { ConstruirMenu(); });
@@ -159,6 +169,7 @@ MDIMain::~MDIMain()
     if (kv::modoLeerRelojes()) Globales::setErrorSink(nullptr);
     tUsuarios::setModificaMenuHook(nullptr);
     mEngine::setAlMostrar(nullptr);
+    mEngine::setAlCerrar(nullptr);
     mEngine::setAyuda(nullptr);
     mEngine::setRecarga(nullptr);
     if (g_main == this) g_main = nullptr;
@@ -321,6 +332,7 @@ void MDIMain::FinSesion(bool volverAlMenu, bool conexionPerdida)
     Inicio->Actualizar();
     setWindowTitle(kTitulo);
     SimpleText(QString());
+    nHelpBar1->setRecords(-1); // the count was of a window of the company just closed
     if (volverAlMenu && g_interactivo) QTimer::singleShot(0, this, [this] { MostrarEmpresas(); });
 }
 
@@ -469,6 +481,15 @@ void MDIMain::agregarAcceso(const QString& programName, const QString& menuName)
     QAction* a = sAccesos->addAction(titulo.isEmpty() ? menuName : titulo);
     a->setObjectName(programName);
     connect(a, &QAction::triggered, this, [programName] { mEngine::OpenProgram(programName); });
+}
+
+void MDIMain::quitarAcceso(const QString& programName)
+{
+    for (QAction* a : sAccesos->actions()) {
+        if (a->objectName() != programName) continue;
+        sAccesos->removeAction(a);
+        a->deleteLater();
+    }
 }
 
 void MDIMain::Comando(const QString& id)

@@ -33,7 +33,7 @@ public:
     // A company is open with a session (the core switch the maintenance windows turn off).
     bool EmpresaOn() const;
     QToolBar* sToolBar = nullptr;     // toolbar menu
-    QToolBar* sAccesos = nullptr;     // quick-access bar
+    QToolBar* sAccesos = nullptr;     // quick-access bar: the windows open in the history
     nHelpBar* nHelpBar1 = nullptr;    // help bar
     cHelp* Ayuda = nullptr;           // help panel, the library's FormHelp
     ctl_Usuarios* ctl_Usuarios1 = nullptr;
@@ -80,6 +80,7 @@ protected:
 
 private:
     void agregarAcceso(const QString& programName, const QString& menuName);
+    void quitarAcceso(const QString& programName);
     void recargaCambios();
 
     QDockWidget* m_ayuda = nullptr;

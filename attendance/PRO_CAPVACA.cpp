@@ -243,6 +243,8 @@ void PRO_CAPVACA::refill()
 void PRO_CAPVACA::fillHistoria(long row)
 {
     kv::attendance::llenaHistoriaVacaciones(nGrid3, nlblUserMod, nGrid2, row, kCapvacaAuditoria, m_emp.ntrab, m_vacs);
+    // the calendar shows the month the selected vacation starts in
+    if (row >= 1 && row <= m_vacs.size()) kv::attendance::llenaCalendarioVacaciones(calendario, m_vacs[row - 1].fecha);
 }
 
 CV::Vacacion PRO_CAPVACA::deRenglon(long row) const
@@ -306,6 +308,7 @@ bool PRO_CAPVACA::commitRenglon()
         return CV::grabar(m_emp.ntrab, anterior, m_edit, error, m_soloAnio);
     };
     if (!kv::attendance::grabaRenglon(nGrid2, m_fila, m_vacs, graba, nText2[1], nText2[1], [this] { refill(); })) return false;
+    kv::attendance::seleccionaVacacion(nGrid2, m_vacs, m_edit.fecha, [this](long row) { fillHistoria(row); });
     CV::revisarIncidencias(m_emp.ntrab);
     return true;
 }

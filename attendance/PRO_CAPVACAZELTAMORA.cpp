@@ -422,6 +422,7 @@ bool PRO_CAPVACAZELTAMORA::commitRenglon()
         refill();
     };
     if (!kv::attendance::grabaRenglon(nGrid2, m_fila, m_vacs, graba, nText2[1], nText2[EdComentario], recarga)) return false;
+    kv::attendance::seleccionaVacacion(nGrid2, m_vacs, hecha.fecha, [this](long row) { fillHistoria(row); });
     DiasConflicto::DoitZeltamora(m_emp.ntrab, hecha.fecha, hecha.ffin, 2);
     return true;
 }

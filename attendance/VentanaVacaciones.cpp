@@ -46,7 +46,6 @@ CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
     CalendarioVacaciones c;
     c.Frame1 = new nFrame(padre);
     c.Frame1->setObjectName(QStringLiteral("Frame1"));
-    c.Frame1->setCaption(QStringLiteral("Enero"));
     c.Frame1->setCaptionStyle(frCaptionLine);
     auto* dias = new nLabel(c.Frame1);
     dias->setObjectName(QStringLiteral("lblDiasSemana"));
@@ -78,30 +77,35 @@ CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre)
     l->addWidget(c.fg1);
     l->addWidget(c.Command1, 0, Qt::AlignHCenter);
     l->addStretch();
-    QObject::connect(c.Command1, &nButton::Click, c.fg1, [g = c.fg1] { llenaCalendarioVacaciones(g); });
-    // shown filled from the start, not as an empty grid until the button is pressed
-    llenaCalendarioVacaciones(c.fg1);
+    QObject::connect(c.Command1, &nButton::Click, c.fg1, [c] { llenaCalendarioVacaciones(c, c.fg1->property("mes").toDate()); });
+    // shown filled from the start, on the current month, not as an empty grid
+    llenaCalendarioVacaciones(c, QDate::currentDate());
     return c;
 }
 
-void llenaCalendarioVacaciones(QTableWidget* fg1)
+void llenaCalendarioVacaciones(const CalendarioVacaciones& c, const QDate& dia)
 {
+    const QDate mes = dia.isValid() ? dia : QDate::currentDate();
+    const QDate primero(mes.year(), mes.month(), 1);
+    QTableWidget* fg1 = c.fg1;
+    fg1->setProperty("mes", primero);
+    c.Frame1->setCaption(RutinasAsistencia::Mes2Str(primero.month()) + QLatin1Char(' ') + QString::number(primero.year()));
     fg1->clearContents();
     fg1->setRowCount(6);
     fg1->setColumnCount(7);
     for (int col = 0; col < 7; ++col) fg1->setColumnWidth(col, anchoDiaCalendario(fg1));
-    int n = 0;
-    for (int r = 1; r <= 5; ++r) {
-        for (int col = 0; col < 7; ++col) {
-            auto* it = new QTableWidgetItem(QString::number(++n));
-            it->setTextAlignment(Qt::AlignCenter);
-            if (col == 0) {
-                QFont f = it->font();
-                f.setBold(true);
-                it->setFont(f);
-            }
-            fg1->setItem(r, col, it);
+    // Sunday first, as the weekday line reads; six weeks hold any month
+    const int inicio = primero.dayOfWeek() % 7;
+    for (int d = 1; d <= primero.daysInMonth(); ++d) {
+        const int celda = inicio + d - 1;
+        auto* it = new QTableWidgetItem(QString::number(d));
+        it->setTextAlignment(Qt::AlignCenter);
+        if (celda % 7 == 0) {
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
         }
+        fg1->setItem(celda / 7, celda % 7, it);
     }
 }
 
@@ -304,6 +308,16 @@ bool grabaRenglon(nGrid* g, long& fila, const QList<CV::Vacacion>& vacs, const G
     recarga();
     g->setFocus();
     return true;
+}
+
+void seleccionaVacacion(nGrid* g, const QList<CV::Vacacion>& vacs, const QDate& fecha, const std::function<void(long)>& mostrar)
+{
+    for (int i = 0; i < vacs.size(); ++i) {
+        if (vacs[i].fecha != fecha) continue;
+        g->setRow(i + 1);
+        mostrar(i + 1);
+        return;
+    }
 }
 
 bool borraRenglon(nGrid* g, long fila, QList<CV::Vacacion>& vacs, const BorraVacacion& borra, const QString& titulo)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDate;
 class QLabel;
 class QTableWidget;
 class QVBoxLayout;
@@ -21,16 +22,18 @@ class nText;
 
 namespace kv::attendance {
 
-// The small month calendar of the vacation windows: a frame "Enero" with the weekday header,
-// the day grid (filled when built) and the button that fills it again.
+// The small month calendar of the vacation windows: a frame titled with the month and year, the
+// weekday header, the day grid (filled with the current month when built) and the button that
+// fills it again.
 struct CalendarioVacaciones {
     nFrame* Frame1 = nullptr;
     QTableWidget* fg1 = nullptr;
     nButton* Command1 = nullptr;
 };
 CalendarioVacaciones creaCalendarioVacaciones(QWidget* padre);
-// Clears the day grid and writes 1 to 35 row by row below its first row, Sundays in bold.
-void llenaCalendarioVacaciones(QTableWidget* fg1);
+// Shows the month of the day (the current month for an invalid one): its name and year as the
+// title and its days under their weekdays, Sunday first and in bold.
+void llenaCalendarioVacaciones(const CalendarioVacaciones& c, const QDate& dia);
 
 // The employee header beside the photo: name, "BAJA", cost centre and department lines, and the
 // hire and leave dates (read only).
@@ -94,6 +97,10 @@ void cancelaRenglon(nGrid* g, long& fila);
 using GrabaVacacion = std::function<bool(const CapturaVacaciones::Vacacion* anterior, QString& error)>;
 bool grabaRenglon(nGrid* g, long& fila, const QList<CapturaVacaciones::Vacacion>& vacs, const GrabaVacacion& graba,
                   nText* focoNueva, nText* focoGuardada, const std::function<void()>& recarga);
+// After a save: selects the row of the vacation starting on `fecha` and shows it (`mostrar`, the
+// window's row selection: its history, the records the save wrote).
+void seleccionaVacacion(nGrid* g, const QList<CapturaVacaciones::Vacacion>& vacs, const QDate& fecha,
+                        const std::function<void(long)>& mostrar);
 // Deletes the vacation of grid row `fila` (row 1 is the first vacation) once the user agrees:
 // `borra` deletes it and tells why it did not (shown, titled `titulo`); deleted, it leaves vacs.
 using BorraVacacion = std::function<bool(const CapturaVacaciones::Vacacion& v, QString& error)>;

@@ -5,6 +5,7 @@
 #include "clsResources.h"
 #include "nControlFactory.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 TRELMIC_REGISTER_CONTROL(nHelpBar)
@@ -68,6 +69,13 @@ QString nHelpBar::countText() const
 {
     if (m_records < 0) return QString();
     return QString::number(m_records) + (m_records >= 100000 ? QStringLiteral(" Regs.") : QStringLiteral(" Registros"));
+}
+
+int nHelpBar::separatorX() const
+{
+    // icon (20 pixels) and the count with a small margin: a count is never cut
+    const int count = m_records >= 0 ? 20 + QFontMetrics(font()).horizontalAdvance(countText()) + 4 : 0;
+    return width() - qMax(100, count);
 }
 
 QColor nHelpBar::runColor(int w, bool second) const

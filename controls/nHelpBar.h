@@ -29,7 +29,9 @@ public:
     int barHeight() const;                 // fixed by the library's style
     QString shownText() const;             // "|" as line breaks
     QString countText() const;             // " Registros" / " Regs."; empty below 0
-    int separatorX() const { return width() - 100; }
+    // left edge of the count area: 100 pixels from the right, further left for a count that
+    // would not fit in them
+    int separatorX() const;
     // colour of the line y of the old style's first run (0..height)
     QColor runColor(int w, bool second) const;
 

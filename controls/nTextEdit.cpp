@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -649,7 +651,10 @@ void nText::getFile(bool save)
     QStringList qtFilters;
     for (int i = 0; i + 1 < parts.size(); i += 2) qtFilters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
     const QString proposed = m_c_text->text().left(254);
-    const QString start = proposed.isEmpty() ? m_dialogInitDir : proposed;
+    // The proposed name opens in the starting folder unless it names a folder of its own.
+    QString start = proposed;
+    if (proposed.isEmpty()) start = m_dialogInitDir;
+    else if (!m_dialogInitDir.isEmpty() && QFileInfo(proposed).isRelative()) start = QDir(m_dialogInitDir).filePath(proposed);
     m_enEvento = true;
     const QString f = save ? QFileDialog::getSaveFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")))
                            : QFileDialog::getOpenFileName(this, m_dialogTitulo, start, qtFilters.join(QStringLiteral(";;")));

@@ -34,6 +34,7 @@ struct Estado {
     bool cerrando = false;
     std::function<void()> recarga;
     std::function<void(const QString&, const QString&)> alMostrar;
+    std::function<void(const QString&)> alCerrar;
     std::function<void(bool)> ayuda;
     QStringList sinSesion; // program ids that open with nobody signed in
 };
@@ -75,14 +76,26 @@ void activar()
     }
 }
 
+// Tells the host that a program has no window left in the history.
+void avisarCierre(const QString& programa)
+{
+    const Estado& s = st();
+    if (!s.alCerrar) return;
+    for (const Entrada& e : s.hist)
+        if (e.form && e.programa.compare(programa, Qt::CaseInsensitive) == 0) return;
+    s.alCerrar(programa);
+}
+
 // Drops an entry (its window is closing or gone) and keeps the current position sensible.
 void quitar(int i)
 {
     Estado& s = st();
+    const QString programa = s.hist.at(i).programa;
     s.hist.removeAt(i);
     if (i <= s.pos) --s.pos;
     if (s.pos < 0 && !s.hist.isEmpty()) s.pos = 0;
     if (s.pos >= s.hist.size()) s.pos = int(s.hist.size()) - 1;
+    avisarCierre(programa);
 }
 
 void cerrarEntrada(const Entrada& e)
@@ -365,14 +378,20 @@ void InicializarFormas(bool closeCurrent)
     Estado& s = st();
     s.cerrando = true;
     QList<Entrada> keep;
+    QStringList cerrados;
     for (int i = 0; i < s.hist.size(); ++i) {
         const Entrada& e = s.hist.at(i);
-        if (seQueda(i, closeCurrent)) keep.append(e);
-        else cerrarEntrada(e);
+        if (seQueda(i, closeCurrent)) {
+            keep.append(e);
+        } else {
+            cerrarEntrada(e);
+            cerrados << e.programa;
+        }
     }
     s.hist = keep;
     s.pos = int(s.hist.size()) - 1;
     s.cerrando = false;
+    for (const QString& p : std::as_const(cerrados)) avisarCierre(p);
     activar();
 }
 
@@ -478,6 +497,11 @@ void setRecarga(std::function<void()> fn)
 void setAlMostrar(std::function<void(const QString&, const QString&)> fn)
 {
     st().alMostrar = std::move(fn);
+}
+
+void setAlCerrar(std::function<void(const QString&)> fn)
+{
+    st().alCerrar = std::move(fn);
 }
 
 void setAyuda(std::function<void(bool)> fn)

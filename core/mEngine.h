@@ -99,6 +99,8 @@ void setInicio(QWidget* home);
 void setRecarga(std::function<void()> fn);
 // Told after a window entered the history (the quick-access bar lists it).
 void setAlMostrar(std::function<void(const QString& programName, const QString& menuName)> fn);
+// Told after the last window of a program left the history (closed), so its shortcut goes too.
+void setAlCerrar(std::function<void(const QString& programName)> fn);
 void setAyuda(std::function<void(bool)> fn);
 // Forgets every window and the history (the host is going away).
 void Reiniciar();

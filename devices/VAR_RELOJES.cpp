@@ -389,6 +389,8 @@ void VAR_RELOJES::CargarRelojes()
 void VAR_RELOJES::seleccionar(int row)
 {
     m_row = row;
+    // the highlighted row is the clock the panel's title and buttons act on
+    if (row >= 1 && m_grid->Row() != row) m_grid->setRow(row);
     Habilita(m_consola.TextMatrix(row, 2).toInt() > 0);
     m_nLabel1->clear();
 }

@@ -46,7 +46,9 @@ void logConsola(const QString& text, int style = 0)
 
 void logLeidos(const QString& nombre, long n)
 {
-    logConsola(QStringLiteral("   Registros leidos en el reloj '") + RutinasAsistencia::PadL(nombre, 15) + QStringLiteral("': ")
+    // Short names are padded so the counts line up; a longer name is shown whole, or two clocks
+    // named alike could not be told apart in the log.
+    logConsola(QStringLiteral("   Registros leidos en el reloj '") + nombre.leftJustified(15) + QStringLiteral("': ")
         + QString::number(n));
 }
 

@@ -65,7 +65,7 @@ UT_TRASPASOMERQA::UT_TRASPASOMERQA(QWidget* parent)
     b.terminar();
     nTabStrip1->FormLoad();
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, lblCaption);
     ArrastraForma::instalar(this, lblCaption);
 
     const PeriodoSucursal& p = m_traspaso.periodo();

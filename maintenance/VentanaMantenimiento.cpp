@@ -83,7 +83,8 @@ void VentanaMantenimiento::terminar(ui::Constructor& b)
 {
     b.terminar();
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    // the caption is the band: it shows the title, or what the work writes there
+    mFormas::DrawForm(this, lblCaption);
     ArrastraForma::instalar(this, lblCaption);
 }
 

@@ -8,6 +8,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "core/DataFolder.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -209,6 +210,7 @@ void REP_PRENOMINA::construirGeneracion(ui::Constructor& b, QWidget* p)
     ArchivoSalida = b.texto(exportar, {"stxt(11)", nText::ArchivoGrabar, "Archivo de salida", 1500});
     ArchivoSalida->setDialogFilter(QStringLiteral("Archivo de prenómina *.pre|*.pre"));
     ArchivoSalida->setDialogDefaultExt(QStringLiteral("pre"));
+    ArchivoSalida->setDialogInitDir(kv::dataFolder()); // where the program keeps the files it writes
     ExportarMovimientos = b.casilla(exportar, {"nCheck8", "Exportar movimientos"});
     UsarTabs = b.casilla(exportar, {"nCheck9", "Usar tabs en lugar de pipes"});
     ExportarTxt = b.casilla(exportar, {"nCheck10", "Exportar como .txt"});

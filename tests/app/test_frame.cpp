@@ -6,9 +6,11 @@
 #include "app/Programas.h"
 #include "core/ui/ctl_Usuarios.h"
 #include "app/frmInicio.h"
+#include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
 #include "controls/nBarra.h"
+#include "controls/nHelpBar.h"
 #include "core/Ajustes.h"
 #include "core/Db.h"
 #include "core/Globales.h"
@@ -30,8 +32,10 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 #include <QMenu>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -145,16 +149,35 @@ protected:
     {
         main.reset();
         kv::setModoInicio(kv::ModoInicio::Normal);
-        if (created && d.servidor == 0) {
+        for (const auto& [hecha, datos] : {std::pair{created, &d}, std::pair{creada2, &d2}}) {
+            if (!hecha || datos->servidor != 0) continue;
             nConnection admin;
-            if (admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
+            if (admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), datos->usuario, datos->clave))
+                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + datos->baseDatos + QLatin1Char('"'));
         }
         boxes.reset();
     }
     bool entrar(int userId = 1, const QString& pw = QStringLiteral("clave-Admin1"))
     {
         return main->AbrirEmpresa(index) && main->Login(userId, pw);
+    }
+    // A second company in the menu, with the same administrator's password (dropped at the end);
+    // its index in the main window's menu, 0 when it could not be made.
+    int segundaEmpresa()
+    {
+        kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("segunda.db")),
+                             QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
+        d2.nombre = QStringLiteral("Segunda %1").arg(serial);
+        clsIni menu;
+        menu.ReadFile(menuPath);
+        QString error;
+        if (!Empresas::AgregarEmpresa(menu, d2, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error)) {
+            ADD_FAILURE() << error.toStdString();
+            return 0;
+        }
+        creada2 = true;
+        main->cEmpresas.ReadFile();
+        return main->cEmpresas.Find(d2.nombre);
     }
     std::unique_ptr<nConnection> otraConexion()
     {
@@ -168,8 +191,8 @@ protected:
     QTemporaryDir dir;
     QString menuPath;
     QString host = QStringLiteral("localhost"), port = QStringLiteral("5432");
-    Empresas::Datos d;
-    bool created = false;
+    Empresas::Datos d, d2;
+    bool created = false, creada2 = false;
     int index = 0;
     std::unique_ptr<kvtest::MsgBoxRecorder> boxes;
     std::unique_ptr<MDIMain> main;
@@ -401,29 +424,7 @@ TEST_P(FrameTest, RestoreIntoASecondCompanyKeepsTheRestoredPeriods)
     main->FinSesion(false);
 
     // The second company, whose session holds other periods.
-    Empresas::Datos d2;
-    kvtest::ubicaEmpresa(GetParam(), dir.filePath(QStringLiteral("segunda.db")),
-                         QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2, host, port);
-    d2.nombre = QStringLiteral("Segunda %1").arg(serial);
-    struct Borra {
-        Empresas::Datos& d;
-        QString host, port;
-        ~Borra()
-        {
-            nConnection admin;
-            if (d.servidor == 0 && admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
-                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));
-        }
-    } borra{d2, host, port};
-    {
-        clsIni menu;
-        menu.ReadFile(menuPath);
-        QString error;
-        ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d2, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Admin1"), error))
-            << error.toStdString();
-    }
-    main->cEmpresas.ReadFile();
-    const int segunda = main->cEmpresas.Find(d2.nombre);
+    const int segunda = segundaEmpresa();
     ASSERT_GT(segunda, 0);
     ASSERT_TRUE(main->AbrirEmpresa(segunda));
     ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
@@ -488,6 +489,105 @@ TEST_P(FrameTest, WindowsOpenAndCloseThroughTheHistory)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
     EXPECT_EQ(mEngine::Actual(), static_cast<QWidget*>(main->Inicio));
+}
+
+// The quick-access strip names the windows open: one closed by its own close button, by the
+// engine or with all the others leaves the strip; opened again, it comes back.
+TEST_P(FrameTest, QuickAccessStripKeepsOnlyOpenWindows)
+{
+    ASSERT_TRUE(entrar());
+    const auto tira = [this] {
+        QStringList ids;
+        for (const QAction* a : main->sAccesos->actions()) ids << a->objectName();
+        return ids;
+    };
+    const auto abrir = [](const char* id) {
+        EXPECT_TRUE(mEngine::OpenProgram(QString::fromLatin1(id)));
+        return mEngine::Actual();
+    };
+    const auto asentar = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    // the height the strip takes: the same empty or not, so the work area keeps its size
+    const auto alto = [this] { return qMax(main->sAccesos->minimumHeight(), main->sAccesos->sizeHint().height()); };
+    const int vacia = alto();
+    abrir("VA_CATTUR");
+    QWidget* capper = abrir("PRO_CAPPER");
+    QWidget* relojes = abrir("VAR_RELOJES");
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER"), QStringLiteral("VAR_RELOJES")}));
+    EXPECT_EQ(alto(), vacia);
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(capper->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->close(); // the window's own close button
+    asentar();
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("VAR_RELOJES")}));
+    mEngine::Terminar(relojes);
+    asentar();
+    EXPECT_EQ(tira(), QStringList{QStringLiteral("VA_CATTUR")});
+    abrir("PRO_CAPPER");
+    EXPECT_EQ(tira(), (QStringList{QStringLiteral("VA_CATTUR"), QStringLiteral("PRO_CAPPER")}));
+    main->resize(1366, 768);
+    main->show();
+    kvtest::foto(QStringLiteral("MDIMain-accesos"), main.get());
+    mEngine::InicializarFormas(true);
+    asentar();
+    EXPECT_TRUE(tira().isEmpty());
+    EXPECT_EQ(alto(), vacia);
+    EXPECT_EQ(mEngine::Historial(), QStringList{QStringLiteral("INICIO")});
+}
+
+// The home page says where a clerk starts: the first entries of a pay period that his menus
+// offer, and the README's guide; with nobody signed in it says nothing of it.
+TEST_P(FrameTest, HomePageSaysWhereToStart)
+{
+    kv::Registro r; // the real windows, not the test programs of SetUp
+    Arranque::RegistrarAreas(r);
+    auto* pista = main->Inicio->findChild<QLabel*>(QStringLiteral("lblPrimerosPasos"));
+    ASSERT_TRUE(pista);
+    EXPECT_TRUE(pista->text().isEmpty());
+    const QString guia = QStringLiteral("La sección «Primeros pasos» del archivo README.md recorre un periodo de nómina paso a paso.");
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(pista->text(), QStringLiteral("Para empezar: Utilerías → «Sincronizar datos con nómina» trae a los empleados de la "
+                                            "nómina; Relojes → «Relojes checadores» recolecta sus checadas.\n") + guia);
+    main->FinSesion(false);
+    EXPECT_TRUE(pista->text().isEmpty());
+    // A user denied the synchronisation is sent to the clocks only.
+    otraConexion()->execute(QStringLiteral("UPDATE [USUARIOS DERECHOS] SET MENUS = 'ut_impnomi' WHERE USUARIO_ID = 1"));
+    ASSERT_TRUE(entrar());
+    EXPECT_EQ(pista->text(), QStringLiteral("Para empezar: Relojes → «Relojes checadores» recolecta sus checadas.\n") + guia);
+}
+
+// The record count of the help bar belongs to a window of the open company: after changing
+// company the home page shows none; and a count shows whole, never cut.
+TEST_P(FrameTest, RecordCountStaysWithItsCompany)
+{
+    mEngine::Registrar(QStringLiteral("PRUEBA_CATALOGO"), [] { return new Catalogo; });
+    ASSERT_TRUE(entrar());
+    nHelpBar* barra = main->nHelpBar1;
+    EXPECT_EQ(barra->Records(), -1);
+    ASSERT_TRUE(mEngine::OpenProgram(QStringLiteral("PRUEBA_CATALOGO")));
+    auto* w = qobject_cast<Catalogo*>(mEngine::Actual());
+    ASSERT_TRUE(w);
+    kv::cnn().execute(QStringLiteral("DELETE FROM [CATALOGO TURNOS]"));
+    for (int t = 1; t <= 102; ++t)
+        kv::cnn().execute(QStringLiteral("INSERT INTO [CATALOGO TURNOS] (Clave, Nombre) VALUES (%1, 'T%1')").arg(t));
+    w->barra->Refresh();
+    EXPECT_EQ(barra->Records(), 102);
+    main->resize(1366, 768);
+    main->show();
+    kvtest::foto(QStringLiteral("MDIMain-102-registros"), main.get());
+    barra->resize(1366, barra->height());
+    EXPECT_GE(barra->width() - barra->separatorX() - 20, QFontMetrics(barra->font()).horizontalAdvance(barra->countText()))
+        << barra->countText().toStdString();
+
+    const int segunda = segundaEmpresa();
+    ASSERT_GT(segunda, 0);
+    main->Comando(Programas::ID_EMPRESAENTRAR); // ends the session; the company menu comes next
+    ASSERT_TRUE(main->AbrirEmpresa(segunda));
+    ASSERT_TRUE(main->Login(1, QStringLiteral("clave-Admin1")));
+    EXPECT_EQ(mEngine::Actual(), static_cast<QWidget*>(main->Inicio));
+    EXPECT_EQ(barra->Records(), -1);
+    EXPECT_TRUE(barra->countText().isEmpty());
+    kvtest::foto(QStringLiteral("MDIMain-segunda-empresa"), main.get());
 }
 
 // Showing a window reads changed settings first, lays it out for the work area and starts a

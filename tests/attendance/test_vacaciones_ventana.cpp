@@ -7,6 +7,7 @@
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
+#include "controls/nFrame.h"
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
@@ -50,6 +51,27 @@ protected:
         Usuario().USUARIO_CLOSE();
         HorasTest::TearDown();
     }
+    // Whether the focus is in the box t.
+    static bool en(nText* t)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == t || t->isAncestorOf(f));
+    }
+    // Shows w active at 1366 by 768 and starts the capture of a new row, the focus in its
+    // "Fecha inicio"; next Monday is the start the tests type.
+    static void capturaNueva(PRO_CAPVACA& w)
+    {
+        w.resize(1366, 768);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const long fila = w.nGrid2->Rows();
+        w.nGrid2->setFocus();
+        w.nGrid2->setRow(fila);
+        ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
+        QTRY_VERIFY(en(w.nText2[1]));
+    }
+    static QDate proximoLunes() { return QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek()); }
     static CV::Vacacion vacacion(QDate ini, QDate fin)
     {
         CV::Vacacion v;
@@ -156,20 +178,67 @@ TEST_P(VacacionesVentana, RecordBarPrintAndCalendar)
     EXPECT_EQ(boxes().prompts().value(0),
               QStringLiteral("El programa \"Verificador de vacaciones\" (REP_VACACIONES) no está disponible."));
 
-    // The calendar shows its days from the opening, and again after "Calendario".
+    // The calendar shows the current month from the opening, then the month of the vacation
+    // selected, with that month's days under their weekdays; "Calendario" fills it again.
     QTableWidget* fg1 = w.calendario.fg1;
-    for (const char* cuando : {"opened", "Calendario"}) {
-        if (QByteArray(cuando) == "Calendario") emit w.calendario.Command1->Click();
-        ASSERT_EQ(fg1->rowCount(), 6) << cuando;
-        ASSERT_EQ(fg1->columnCount(), 7) << cuando;
-        EXPECT_EQ(fg1->item(0, 0), nullptr) << cuando;
-        ASSERT_NE(fg1->item(1, 0), nullptr) << cuando;
-        EXPECT_EQ(fg1->item(1, 0)->text(), QStringLiteral("1")) << cuando;
-        EXPECT_TRUE(fg1->item(1, 0)->font().bold()) << cuando;
-        EXPECT_FALSE(fg1->item(1, 1)->font().bold()) << cuando;
-        EXPECT_EQ(fg1->item(5, 6)->text(), QStringLiteral("35")) << cuando;
-        EXPECT_TRUE(fg1->item(3, 0)->font().bold()) << cuando;
+    const auto mes = [&] {
+        QStringList dias;
+        for (int r = 0; r < fg1->rowCount(); ++r)
+            for (int c = 0; c < fg1->columnCount(); ++c)
+                if (const QTableWidgetItem* it = fg1->item(r, c)) dias << QStringLiteral("%1@%2,%3").arg(it->text()).arg(r).arg(c);
+        return dias;
+    };
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(w.calendario.Frame1->Caption(), RutinasAsistencia::Mes2Str(hoy.month()) + QLatin1Char(' ') + QString::number(hoy.year()));
+    EXPECT_EQ(mes().size(), hoy.daysInMonth());
+    struct Caso {
+        long fila;
+        const char* titulo;
+        QStringList primeroYUltimo; // day 1 and the last day with their cells (row, Sunday = column 0)
+    } casos[] = {
+        {1, "Diciembre 2023", {QStringLiteral("1@0,5"), QStringLiteral("31@5,0")}}, // Friday 1, Sunday 31
+        {2, "Mayo 2024", {QStringLiteral("1@0,3"), QStringLiteral("31@4,5")}},     // Wednesday 1, Friday 31
+    };
+    for (const Caso& c : casos) {
+        long fila = c.fila;
+        emit w.nGrid2->Click(fila);
+        for (const char* cuando : {"selected", "Calendario"}) {
+            if (QByteArray(cuando) == "Calendario") emit w.calendario.Command1->Click();
+            EXPECT_EQ(w.calendario.Frame1->Caption(), QString::fromUtf8(c.titulo)) << cuando;
+            const QStringList dias = mes();
+            ASSERT_FALSE(dias.isEmpty()) << cuando;
+            EXPECT_EQ((QStringList{dias.first(), dias.last()}), c.primeroYUltimo) << c.titulo << cuando;
+            EXPECT_EQ(dias.size(), 31) << cuando;
+            EXPECT_TRUE(fg1->item(1, 0)->font().bold()) << cuando; // Sundays in bold
+            EXPECT_FALSE(fg1->item(1, 1)->font().bold()) << cuando;
+        }
     }
+}
+
+// A vacation saved shows at once in the change log under the grid (its capture record with the
+// user), selected, and the calendar shows the month it starts in.
+TEST_P(VacacionesVentana, SavedVacationShowsItsHistoryAndItsMonth)
+{
+    PRO_CAPVACA w;
+    ASSERT_NO_FATAL_FAILURE(capturaNueva(w));
+    const QDate lunes = proximoLunes();
+    QTest::keyClicks(QApplication::focusWidget(), lunes.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), lunes.addDays(4).toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(w.commitRenglon()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(w.vacaciones().size(), 3);
+
+    const long guardada = w.nGrid2->Row();
+    EXPECT_EQ(w.nGrid2->TextMatrix(guardada, PRO_CAPVACA::ColInicio).toString(), lunes.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_EQ(w.nGrid3->Rows(), 1);
+    EXPECT_EQ(w.nGrid3->TextMatrix(1, 2).toString(), QStringLiteral("Captura-Alta"));
+    EXPECT_EQ(w.nGrid3->TextMatrix(1, 4).toString(), Usuario().NOMBRE);
+    EXPECT_TRUE(w.nlblUserMod->Caption().startsWith(QStringLiteral("Usuario: ") + Usuario().NOMBRE))
+        << w.nlblUserMod->Caption().toStdString();
+    EXPECT_EQ(w.calendario.Frame1->Caption(),
+              RutinasAsistencia::Mes2Str(lunes.month()) + QLatin1Char(' ') + QString::number(lunes.year()));
+    kvtest::foto(QStringLiteral("PRO_CAPVACA-guardada"), &w);
 }
 
 // A day category without concept and name is hidden with its days: the row edit holds none of
@@ -220,20 +289,8 @@ TEST_P(VacacionesVentana, AHiddenCategoryLosesItsDaysOnAnEdit)
 TEST_P(VacacionesVentana, TabWalksTheRowInOrder)
 {
     PRO_CAPVACA w;
-    w.resize(1300, 800);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    const auto en = [](nText* t) {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == t || t->isAncestorOf(f));
-    };
-    const long fila = w.nGrid2->Rows();
-    w.nGrid2->setFocus();
-    w.nGrid2->setRow(fila);
-    ASSERT_TRUE(w.nGrid2->RequestEdit(fila));
-    QTRY_VERIFY(en(w.nText2[1]));
-    const QDate lunes = QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek());
+    ASSERT_NO_FATAL_FAILURE(capturaNueva(w));
+    const QDate lunes = proximoLunes();
     QTest::keyClicks(QApplication::focusWidget(), lunes.toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(en(w.nText2[2])) << boxes().prompts().join(QLatin1Char('|')).toStdString();

@@ -6,6 +6,8 @@
 #include "controls/nHelpBar.h"
 #include "controls/nText.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 class Painting : public ::testing::Test {
@@ -33,7 +35,18 @@ TEST_F(Painting, HelpBarTextAndCount)
     EXPECT_EQ(bar->countText(), QStringLiteral("100000 Regs."));
     bar->resize(400, 40);
     EXPECT_EQ(bar->height(), 24); // 360 twips in the first look
-    EXPECT_EQ(bar->separatorX(), 300);
+    // The count area is 100 pixels wide, wider for a count that would not fit: never cut.
+    const QFontMetrics fm(bar->font());
+    for (int n : {0, 102, 100000}) {
+        bar->setRecords(n);
+        EXPECT_LE(bar->separatorX(), 300) << n;
+        EXPECT_GE(bar->width() - bar->separatorX() - 20, fm.horizontalAdvance(bar->countText())) << n;
+    }
+    bar->setRecords(0);
+    if (fm.horizontalAdvance(bar->countText()) <= 76) {
+        EXPECT_EQ(bar->separatorX(), 300);
+    }
+    bar->setRecords(100000);
     EXPECT_EQ(bar->runColor(0, false), QColor(140, 163, 196));
     EXPECT_EQ(bar->runColor(bar->height(), false), QColor(91, 125, 173));
     EXPECT_EQ(bar->writeProperties().value(QStringLiteral("Records")).toInt(), 100000);

@@ -1,5 +1,6 @@
 // The clock console's per-clock title and the state of its buttons around a command.
 #include "DevicesFixture.h"
+#include "common/Foto.h"
 #include "controls/nGrid.h"
 #include "core/MsgBox.h"
 #include "devices/VAR_RELOJES.h"
@@ -37,7 +38,8 @@ protected:
 
 } // namespace
 
-// The title follows the selected row, and with the last clock deleted it asks for a clock again.
+// The title follows the selected row, which is the row the list highlights, and with the last
+// clock deleted it asks for a clock again.
 TEST_P(ConsolaEtiqueta, TitleNamesTheSelectedClockAndAsksForOneWhenNoneIsLeft)
 {
     {
@@ -51,9 +53,17 @@ TEST_P(ConsolaEtiqueta, TitleNamesTheSelectedClockAndAsksForOneWhenNoneIsLeft)
     reloj(4, 5, QStringLiteral("ENTRADA NORTE"), datosRed(QStringLiteral("10.4.7.1"), false));
     reloj(2, 8, QStringLiteral("PLANTA"), datosRed(QStringLiteral("10.4.7.2"), false));
     VAR_RELOJES w;
+    w.resize(1366, 768);
+    w.show();
+    auto* grid = w.findChild<nGrid*>();
+    ASSERT_TRUE(grid);
     ASSERT_EQ(w.filaActual(), 2); // the list ends on the last clock
+    EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(w.Label3->text(), QStringLiteral("Procesos exclusivos del reloj : STA-2 - PLANTA"));
-    w.seleccionar(1);
+    kvtest::foto(QStringLiteral("VAR_RELOJES"), &w);
+    long fila = 1;
+    emit grid->Click(fila); // a click on the first row
+    EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(w.Label3->text(), QStringLiteral("Procesos exclusivos del reloj : Bionet - ENTRADA NORTE"));
 
     // While the delete asks, the buttons are off; afterwards the remaining row enables them again.
@@ -66,6 +76,7 @@ TEST_P(ConsolaEtiqueta, TitleNamesTheSelectedClockAndAsksForOneWhenNoneIsLeft)
     ASSERT_EQ(alPreguntar.size(), 1);
     EXPECT_EQ(alPreguntar.first(), QList<bool>(6, false));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM RELOJES")), 1);
+    EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(w.Label3->text(), QStringLiteral("Procesos exclusivos del reloj : STA-2 - PLANTA"));
     EXPECT_EQ(porReloj(w), QList<bool>(6, true));
 

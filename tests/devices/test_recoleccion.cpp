@@ -72,7 +72,7 @@ TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
 
     reloj(1, 5, QStringLiteral("ZK OK"), datosRed(QStringLiteral("10.1.0.1"), true));
     reloj(2, 5, QStringLiteral("ZK FALLA"), datosRed(QStringLiteral("10.1.0.2"), true));
-    reloj(1, 7, QStringLiteral("SUPREMA"), datosRed(QStringLiteral("10.1.0.3"), true));
+    reloj(1, 7, QStringLiteral("Reloj de la entrada principal"), datosRed(QStringLiteral("10.1.0.3"), true));
     reloj(1, 8, QStringLiteral("STA"), datosRed(QStringLiteral("10.1.0.4"), true));
     reloj(1, 1, QStringLiteral("HP LENTO"), QStringLiteral("0|9600|10.1.0.5|"));
     reloj(2, 1, QStringLiteral("HP"), QStringLiteral("0|9600|10.1.0.6|"));
@@ -94,6 +94,8 @@ TEST_P(Recoleccion, EveryFamilyIsCollectedAndFailuresLoseNoPunch)
     // Logs: read counts, the lost connection, the incomplete downloads.
     EXPECT_TRUE(logHas(QStringLiteral("   Registros leidos en el reloj 'ZK OK          ': 2")));
     EXPECT_TRUE(logHas(QStringLiteral("   Registros leidos en el reloj 'HP             ': 1")));
+    // a name longer than the column is shown whole
+    EXPECT_TRUE(logHas(QStringLiteral("   Registros leidos en el reloj 'Reloj de la entrada principal': 1")));
     EXPECT_TRUE(logHas(QStringLiteral("   Se perdió la conexión con el reloj 'HP LENTO'")));
     EXPECT_TRUE(logHas(QStringLiteral("No se pudieron leer todos los registros del reloj 'ZK FALLA'")));
     EXPECT_TRUE(logHas(QStringLiteral("No se pudieron leer todos los registros del reloj 'STA'")));

@@ -20,9 +20,12 @@
 #include "devices/VA_CATRELSUPREMA.h"
 #include "devices/VA_CATRELZK.h"
 #include "devices/cConsolaRelojes.h"
+#include "common/Foto.h"
+#include "core/mFormas.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
 
 using namespace kvtest;
 using namespace kv::devices;
@@ -47,23 +50,52 @@ QStringList cortadasOFuera(QWidget& w)
     return out;
 }
 
+// The clock dialogs placed from twips, each as it opens.
+struct DialogosReloj {
+    cConsolaRelojes consola;
+    HE_IMPORTATXT texto;
+    HE_IMPORTARUSB usb;
+    VA_ALTA alta{false};
+    VAR_RECOLECTA recolecta{consola, 0, false};
+    UT_PONERHORA hora;
+    REP_EMPSINHUELLA sinHuella{{}, 0, QStringLiteral("1 - Reloj de la entrada principal")};
+    DialogosReloj() { texto.nTabStrip1->FormLoad(); }
+    QList<QDialog*> todos() { return {&texto, &usb, &alta, &recolecta, &hora, &sinHuella}; }
+};
+
 } // namespace
 
 TEST_P(VentanasLeyendas, DialogsPlacedFromTwipsShowEveryCaptionWholeInsideTheWindow)
 {
-    cConsolaRelojes consola;
-    HE_IMPORTATXT texto;
-    HE_IMPORTARUSB usb;
-    VA_ALTA alta(false);
-    VAR_RECOLECTA recolecta(consola, 0, false);
-    UT_PONERHORA hora;
-    REP_EMPSINHUELLA sinHuella({}, 0, QStringLiteral("1 - Reloj de la entrada principal"));
-    texto.nTabStrip1->FormLoad();
-    for (QDialog* d : std::initializer_list<QDialog*>{&texto, &usb, &alta, &recolecta, &hora, &sinHuella}) {
+    DialogosReloj dialogos;
+    for (QDialog* d : dialogos.todos()) {
         SCOPED_TRACE(d->objectName().toStdString());
         d->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(cortadasOFuera(*d), QStringList());
+        d->hide();
+    }
+}
+
+// The dialogs without a title bar of their own show a frame and, across their top, the caption
+// band with their title, which no control covers.
+TEST_P(VentanasLeyendas, DialogsWithoutTitleBarShowTheirFrameAndCaptionBand)
+{
+    DialogosReloj dialogos;
+    for (QDialog* d : dialogos.todos()) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        QCoreApplication::processEvents();
+        const QImage img = d->grab().toImage();
+        kvtest::foto(d->objectName(), d);
+        const QColor banda = d->palette().color(QPalette::Highlight);
+        EXPECT_EQ(img.pixel(d->width() - 3, 3), banda.rgb());
+        EXPECT_EQ(img.pixel(0, d->height() / 2), banda.darker(150).rgb());
+        EXPECT_EQ(img.pixel(d->width() - 1, d->height() - 3), banda.darker(150).rgb());
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(d)) continue;
+            EXPECT_GE(c->mapTo(d, QPoint()).y(), mFormas::kCaptionHeight) << c->metaObject()->className();
+        }
         d->hide();
     }
 }

@@ -3,6 +3,7 @@
 #include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nButton.h"
+#include "controls/nLabel.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
@@ -10,10 +11,13 @@
 #include "core/Db.h"
 #include "core/Insta.h"
 #include "core/mEngine.h"
+#include "core/mFormas.h"
 #include "core/tUsuarios.h"
 #include "maintenance/UT_EXP_YEAR.h"
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
+#include "maintenance/UT_TRASPASOMERQA.h"
+#include "maintenance/VAR_GENERALES.h"
 #include "maintenance/test_respaldo_esquema.h"
 
 #include <QDate>
@@ -21,6 +25,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace pruebas_respaldo_ventanas {
@@ -53,6 +58,46 @@ protected:
     }
     QTemporaryDir m_dir;
 };
+
+// Without a title bar of their own, the maintenance dialogs show a frame and the caption band
+// across the top, above every other control; where the window has a caption label of its own,
+// that label is the band.
+TEST_P(VentanasRespaldoTest, MarcoYBandaDeTitulo)
+{
+    UT_RESPALDO respaldo;
+    UT_RECUPERA recupera;
+    UT_TRASPASOMERQA sucursal;
+    VAR_GENERALES generales;
+    const struct {
+        QDialog* w;
+        nLabel* caption;
+        const char* titulo;
+    } casos[] = {{&respaldo, respaldo.lblCaption, "Respaldo de información"},
+                 {&recupera, recupera.lblCaption, "Recuperación de información"},
+                 {&sucursal, sucursal.lblCaption, "Leer productividad"},
+                 {&generales, nullptr, nullptr}};
+    for (const auto& c : casos) {
+        QDialog* w = c.w;
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        QCoreApplication::processEvents();
+        kvtest::foto(w->objectName(), w);
+        const QImage img = w->grab().toImage();
+        const QColor banda = w->palette().color(QPalette::Highlight);
+        if (c.caption) {
+            EXPECT_EQ(c.caption->Caption(), QString::fromUtf8(c.titulo));
+            EXPECT_EQ(c.caption->geometry(), QRect(0, 0, w->width(), mFormas::kCaptionHeight));
+        }
+        EXPECT_EQ(img.pixel(w->width() - 3, 3), banda.rgb());
+        EXPECT_EQ(img.pixel(0, w->height() / 2), banda.darker(150).rgb());
+        for (QWidget* h : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (h == c.caption || !h->isVisibleTo(w)) continue;
+            EXPECT_GE(h->y(), mFormas::kCaptionHeight) << h->objectName().toStdString();
+            EXPECT_LE(h->geometry().bottom(), w->height()) << h->objectName().toStdString();
+        }
+        w->hide();
+    }
+}
 
 TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
 {

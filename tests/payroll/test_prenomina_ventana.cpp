@@ -9,9 +9,11 @@
 #include "controls/nConnection.h"
 #include "controls/nFrame.h"
 #include "controls/nGrid.h"
+#include "common/Foto.h"
 #include "controls/nLabel.h"
 #include "controls/nNavigation.h"
 #include "controls/nText.h"
+#include "core/DataFolder.h"
 #include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RutinasAsistencia.h"
@@ -30,9 +32,15 @@
 #include "personnel/SchemaPersonnel.h"
 #include "production/SchemaProduction.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace prenomina_ventana {
@@ -371,6 +379,49 @@ TEST_P(PrenominaVentana, VerificacionesAntesDeLaCorrida)
     EXPECT_EQ(corridas.size(), 1);
     w->nNavigation1_Click(navcancel);
     EXPECT_TRUE(kv::printer().Cancelado());
+}
+
+// F2 on "Archivo de salida" opens the chooser in the data folder, with the name in the box when
+// it names no folder of its own; a name with its folder opens there.
+TEST_P(PrenominaVentana, ElSelectorDelArchivoDeSalidaAbreEnLaCarpetaDeDatos)
+{
+    QTemporaryDir otra;
+    auto w = ventana();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->ExportarArchivo->setValue(true);
+    w->ExportarArchivo_Click();
+    const struct {
+        QString enLaCaja, carpeta, nombre;
+    } casos[] = {
+        {QString(), kv::dataFolder(), QString()},
+        {QStringLiteral("semana50.pre"), kv::dataFolder(), QStringLiteral("semana50.pre")},
+        {otra.filePath(QStringLiteral("otra.pre")), otra.path(), QStringLiteral("otra.pre")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.enLaCaja.toStdString());
+        w->ArchivoSalida->setText(c.enLaCaja);
+        w->ArchivoSalida->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QString carpeta, nombre;
+        bool abierto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            abierto = true;
+            kvtest::foto(QStringLiteral("REP_PRENOMINA-selector"), d);
+            carpeta = d->directory().absolutePath();
+            nombre = QFileInfo(d->selectedFiles().value(0)).fileName();
+            d->reject();
+        });
+        QTest::keyClick(w->ArchivoSalida->editBox(), Qt::Key_F2);
+        ASSERT_TRUE(abierto);
+        EXPECT_EQ(QDir(carpeta).canonicalPath(), QDir(c.carpeta).canonicalPath());
+        if (!c.nombre.isEmpty()) {
+            EXPECT_EQ(nombre, c.nombre);
+        }
+    }
 }
 
 TEST_P(PrenominaVentana, ArchivoQueNoSePuedeCrear)
