@@ -335,6 +335,13 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     for (const auto& [emp, t] : checadasAltas)
         if (emp == nueva && !diasAlta.contains(t.date())) diasAlta << t.date();
     const auto enSemana = [&](const QDate& d) { return d >= ini && d <= fin; };
+    const QList<DiasFestivos::Festivo> festivos = DiasFestivos::festivosOficiales(ini.year());
+    const auto esFestivo = [&](const QDate& f) {
+        return std::any_of(festivos.begin(), festivos.end(), [&](const DiasFestivos::Festivo& x) { return x.fecha == f; });
+    };
+    // The permit's day: today, or the week's next day that is no holiday (a holiday is paid).
+    QDate diaPermiso = ultimo;
+    while (esFestivo(diaPermiso) && diaPermiso < fin) diaPermiso = diaPermiso.addDays(1);
 
     // 3. Procesos → Verificador de movimientos, the record bar's last and previous: the first new
     // hire's week. Her second day she came at 08:25 to the 08:00 shift: 25 minutes late.
@@ -358,7 +365,7 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     // shift, so 10 minutes before it and 60 after it, 70 minutes of overtime (1.17 hours) where
     // there were 100 (1.67).
     const QDate diaExtra = diasAlta.value(2);
-    const bool conExtra = enSemana(diaExtra);
+    const bool conExtra = enSemana(diaExtra) && !esFestivo(diaExtra); // the scene's overtime is on a working day
     if (conExtra) {
         QApplication::setActiveWindow(main.get());
         nGrid* g = verificador->nGrid1;
@@ -388,7 +395,7 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     // Procesos → Captura de permisos, the record bar to the first new hire; Enter on the first row
     // of "PERMISOS CON GOCE" opens its editor: today's date, Enter, one day, Enter; an empty date
     // on the next row ends the capture and keeps it. Today she has no punches: a paid permit
-    // instead of an absence.
+    // instead of an absence (the next day when today is a holiday).
     menu(QStringLiteral("Procesos"), QStringLiteral("Captura de permisos"));
     auto* permisos = ventana<PRO_CAPPER>();
     ASSERT_TRUE(permisos);
@@ -399,9 +406,9 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     aRenglon(permisos->nGrid3, 1);
     teclaRejilla(permisos->nGrid3, Qt::Key_Return);
     ASSERT_TRUE(permisos->nGrid3->isRowEdit());
-    enCelda(ultimo.toString(QStringLiteral("ddMMyyyy")));
+    enCelda(diaPermiso.toString(QStringLiteral("ddMMyyyy")));
     enCelda(QStringLiteral("1"));
-    EXPECT_EQ(permisos->nGrid3->FormatText(1, PRO_CAPPER::ColFin), ultimo.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(permisos->nGrid3->FormatText(1, PRO_CAPPER::ColFin), diaPermiso.toString(QStringLiteral("dd/MM/yyyy")));
     enCelda(QString());
     EXPECT_FALSE(permisos->nBarra1->Modificado());
     foto(QStringLiteral("04-permiso"));
@@ -487,15 +494,16 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     // rest of the row, and the bar's "Grabar". His shift works on Saturday: his rest day is
     // Sunday; the official holidays are no working days either.
     QList<QDate> libres; // the week's working days, in order
-    const QList<DiasFestivos::Festivo> festivos = DiasFestivos::festivosOficiales(ini.year());
     for (QDate f = ini; f <= fin; f = f.addDays(1))
-        if (!kvbench::descansa(datos, kvbench::kEmpleadoTresAnios, f)
-            && std::none_of(festivos.begin(), festivos.end(), [&](const DiasFestivos::Festivo& x) { return x.fecha == f; }))
-            libres << f;
-    const bool conVacacion = libres.size() >= 2;
-    const int vDias = 2; // both working days, whatever lies between them is rest
+        if (!kvbench::descansa(datos, kvbench::kEmpleadoTresAnios, f) && !esFestivo(f)) libres << f;
+    // Two working days in a row: the capture counts the calendar days of the span, so a rest day
+    // or a holiday between them would be a third vacation day.
+    qsizetype par = 0;
+    while (par + 1 < libres.size() && libres[par].daysTo(libres[par + 1]) != 1) ++par;
+    const bool conVacacion = par + 1 < libres.size();
+    const int vDias = 2;
     if (conVacacion) {
-        const QDate vIni = libres[0], vFin = libres[1];
+        const QDate vIni = libres[par], vFin = libres[par + 1];
         QApplication::setActiveWindow(main.get());
         nGrid* g = vac->nGrid2;
         aRenglon(g, g->Rows());
@@ -560,24 +568,29 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
     const long segunda = altas[1].empleado;
     const QDate desde = std::max(ini, kvbench::primerDiaReloj(datos));
     const int trabajados = int(std::count_if(diasAlta.begin(), diasAlta.end(), enSemana));
-    const int faltas = int(desde.daysTo(fin)) + 1 - trabajados;
+    // A holiday she did not work is paid as a day (no hours), not sent as an absence.
+    int festivosPagados = 0;
+    for (QDate f = desde; f <= fin; f = f.addDays(1))
+        if (esFestivo(f) && !diasAlta.contains(f)) ++festivosPagados;
+    const int faltas = int(desde.daysTo(fin)) + 1 - trabajados - festivosPagados;
     const QMap<int, QStringList> suyas = de(segunda), primera = de(nueva);
-    if (trabajados > 0) {
+    if (trabajados + festivosPagados > 0) {
         ASSERT_TRUE(suyas.contains(1));
-        EXPECT_EQ(suyas[1].mid(2, 7), (QStringList{QString::number(trabajados), QString(), QStringLiteral("0"), QStringLiteral("1"),
+        EXPECT_EQ(suyas[1].mid(2, 7), (QStringList{QString::number(trabajados + festivosPagados), QString(), QStringLiteral("0"), QStringLiteral("1"),
                                                    QStringLiteral("1"), QStringLiteral("1"), QString::number(8 * trabajados)}));
     }
     ASSERT_TRUE(suyas.contains(2));
     EXPECT_EQ(suyas[2][2], QString::number(faltas));
     // The first new hire's permit day is no longer an absence: it is paid as a day of the paid
     // permit's concept.
-    EXPECT_EQ(primera.value(2).value(2), QString::number(faltas - 1));
+    EXPECT_EQ(primera.value(2).value(2), faltas > 1 ? QString::number(faltas - 1) : QString());
     ASSERT_TRUE(primera.contains(Demo::kPermisoConGoce));
     EXPECT_EQ(primera[Demo::kPermisoConGoce].mid(2, 7), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("0"), QStringLiteral("1"),
                                                                       QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
-    if (diasAlta.size() >= 2 && enSemana(diasAlta[1])) {
-        EXPECT_LT(primera.value(1).value(2).toDouble(), trabajados);
-        EXPECT_GT(primera.value(1).value(2).toDouble(), trabajados - 1);
+    // A holiday is paid whole, late or not.
+    if (diasAlta.size() >= 2 && enSemana(diasAlta[1]) && !esFestivo(diasAlta[1])) {
+        EXPECT_LT(primera.value(1).value(2).toDouble(), trabajados + festivosPagados);
+        EXPECT_GT(primera.value(1).value(2).toDouble(), trabajados + festivosPagados - 1);
         // Lateness is sent as a fraction of the shift's day: 25 minutes of its eight hours.
         ASSERT_TRUE(primera.contains(4));
         EXPECT_NEAR(primera[4][2].toDouble(), 25 / 60.0 / 8, 1e-12);
@@ -587,7 +600,21 @@ TEST_P(PeriodoOficinista, UnPeriodoDePrincipioAFin)
         ASSERT_TRUE(primera.contains(3));
         EXPECT_EQ(primera[3][2], QStringLiteral("1"));
     }
-    EXPECT_TRUE(de(Demo::kEmpleadoBaja).isEmpty());
+    // The terminated employee worked up to his termination day and not after. Whether that day
+    // falls in this week depends on today's weekday: the days he worked in it are paid (a holiday
+    // before it too), and nothing after it is paid or sent as an absence.
+    const QDate fechaBaja = Demo::FechaBaja(datos);
+    const QMap<int, QStringList> baja = de(Demo::kEmpleadoBaja);
+    if (fechaBaja < ini) {
+        EXPECT_TRUE(baja.isEmpty());
+    } else {
+        const long trabajo = valor(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND REG_ENTRADA1 <> 0 "
+                                                  "AND REG_FCH >= ? AND REG_FCH <= ?"),
+                                   {Demo::kEmpleadoBaja, ini, fin});
+        EXPECT_FALSE(baja.contains(2));
+        EXPECT_GT(baja.value(1).value(2).toDouble(), trabajo - 1);
+        EXPECT_LE(baja.value(1).value(2).toDouble(), ini.daysTo(fechaBaja) + 1);
+    }
     // The vacationer: each working day of his vacation in the week is paid as one unit of
     // concept 5. The demo does not set the pre-payroll to pay the vacation premium, so no
     // concept 6.
