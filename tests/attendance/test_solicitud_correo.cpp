@@ -507,18 +507,20 @@ TEST_P(SolicitudDb, AnXlsRequestIsAnsweredWithItsOwnBookItsFormulasMergesAndForm
     const QJsonObject libro = kvtest::libroExterno(r.respuesta, &fallo);
     ASSERT_FALSE(libro.isEmpty()) << fallo.toStdString();
     EXPECT_EQ(libro.value("sheets").toArray().at(0).toObject().value("merged").toArray(), QJsonArray{"A1:D1"});
-    const struct { const char* ref; const char* formula; QJsonValue resultado; const char* formato; } formulas[] = {
-        {"A3", "=H3+10", 10, "General"},
-        {"C4", "=DATE(2026,3,9)", "2026-03-09T00:00:00", "dd/mm/yyyy"},
-        {"G3", "=1234.5*1", 1234.5, "#,##0.00"},
-        {"G6", "=SUM(G3:G4)", 1851.75, "#,##0.00"},
+    const struct { const char* ref; const char* formula; const char* formato; } formulas[] = {
+        {"A3", "=H3+10", "General"},
+        {"C4", "=DATE(2026,3,9)", "dd/mm/yyyy"},
+        {"G3", "=1234.5*1", "#,##0.00"},
+        {"G6", "=SUM(G3:G4)", "#,##0.00"},
     };
     for (const auto& c : formulas) {
         const QJsonObject e = kvtest::celdaExterna(libro, 0, c.ref);
         EXPECT_EQ(e.value("v").toString().toUpper(), QString::fromUtf8(c.formula).toUpper()) << c.ref;
-        EXPECT_EQ(e.value("r"), c.resultado) << c.ref;
         EXPECT_EQ(e.value("fmt").toString().toLower(), QString::fromUtf8(c.formato).toLower()) << c.ref;
     }
+    // The marks change values, so the answer keeps no stale result: it is worked out when opened
+    // (LibreOffice's reading below shows the results).
+    EXPECT_TRUE(libro.value("fullCalcOnLoad").toBool());
     const QJsonObject titulo = kvtest::celdaExterna(libro, 0, "A1");
     EXPECT_TRUE(titulo.value("bold").toBool());
     EXPECT_EQ(titulo.value("fill").toString(), "FFFFFF00");
