@@ -1,6 +1,7 @@
 #include "payroll/prenomina/ArchivoIntercambio.h"
 
 #include "controls/nConnection.h"
+#include "core/DataFolder.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
@@ -129,7 +130,10 @@ bool ArchivosPrenomina::abrir()
     m_error.clear();
     m_exito = false;
     m_registros = 0;
-    const auto crea = [&](std::unique_ptr<QFile>& f, const QString& ruta) {
+    const auto crea = [&](std::unique_ptr<QFile>& f, const QString& nombre) {
+        // A name without its folder goes where the program keeps the files it writes, as the
+        // window's chooser offers, never into whatever folder the program was started from.
+        const QString ruta = nombre.trimmed().isEmpty() || !QFileInfo(nombre).isRelative() ? nombre : kv::dataFile(nombre);
         auto nuevo = std::make_unique<QFile>(ruta);
         if (!ruta.trimmed().isEmpty() && nuevo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f = std::move(nuevo);

@@ -2,6 +2,7 @@
 // form, the record count, the code page and line ends, gzip in place, the movements layouts,
 // files that cannot be made or finished, the default file name and the workbook of edition 751.
 #include "common/TestDb.h"
+#include "core/DataFolder.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/Respaldo.h"
@@ -12,8 +13,10 @@
 #include "payroll/prenomina/ArchivoIntercambio.h"
 #include "payroll/prenomina/NombreArchivoPrenomina.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -283,6 +286,26 @@ TEST_P(PrenominaArchivosDb, ArchivoComprimidoEnSuLugar)
                                 "11|4|0.5||12.75|7|3|0|0||\r\n" + "12|2|1||0|7|3|0|0||\r\n" + "13|7|1||0|7|3|0|0|Se\xF1" "al|\r\n";
     EXPECT_EQ(gunzip(ruta), esperado);
     EXPECT_EQ(arch.registros(), 4);
+}
+
+TEST_P(PrenominaArchivosDb, UnNombreSinCarpetaVaALaCarpetaDeDatos)
+{
+    // The name typed in the box without a folder, as the chooser's own folder would place it.
+    OpcionesPrenomina o = opciones();
+    o.archivoSalida = QStringLiteral("Sin carpeta %1.PRE").arg(QCoreApplication::applicationPid());
+    o.exportarMovimientos = true;
+    const QString enDatos = kv::dataFile(o.archivoSalida);
+    ASSERT_NE(QFileInfo(enDatos).absolutePath(), QDir::current().absolutePath());
+    {
+        ArchivosPrenomina arch(o, 10);
+        ASSERT_TRUE(arch.abrir()) << arch.error().toStdString();
+        arch.fin(m_avisos, m_totales, false);
+        EXPECT_TRUE(arch.exito()) << arch.error().toStdString();
+    }
+    EXPECT_EQ(gunzip(enDatos), QByteArray("0").leftJustified(80, ' ') + "\r\n");
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(o.archivoSalida)));
+    for (const QString& f : QDir(QFileInfo(enDatos).absolutePath()).entryList({QStringLiteral("Sin carpeta*")}, QDir::Files))
+        QFile::remove(QFileInfo(enDatos).absoluteDir().filePath(f));
 }
 
 TEST_P(PrenominaArchivosDb, CorridaVaciaOCancelada)
