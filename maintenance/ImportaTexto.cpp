@@ -489,10 +489,10 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
             return cancelada();
     }
 
+    const schema::Table* def = schema::catalogue().find(tabla);
     // The key of an update, as the catalogue declares it.
     QList<int> llave;
     if (op.accion == ActualizarDatos) {
-        const schema::Table* def = schema::catalogue().find(tabla);
         const QStringList nombres = def ? def->primaryKey : QStringList();
         if (nombres.isEmpty()) {
             aviso(QStringLiteral("No se cuenta con una llave primaria en la tabla ") + tabla + QLatin1Char('.'), kv::vbExclamation);
@@ -533,6 +533,46 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
         actualizacion = QStringLiteral("UPDATE ") + csv_corchetes(tabla) + QStringLiteral(" SET ") + set.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
     }
+
+    // A file without the column that numbers rows sharing the rest of the key (the audit log
+    // exported before it had one): a row that meets the key takes the next free number unless a
+    // row equal in every other column is already there, so rows that differ are all kept.
+    int colNumera = -1;
+    QString igualExiste, numeroLibre;
+    QList<int> enIgual, restoLlave;
+    if (def && !def->numberedBy.isEmpty() && op.accion != ActualizarDatos) {
+        const int i = indiceDe(def->numberedBy);
+        if (i >= 0 && !destino.contains(i)) colNumera = i;
+    }
+    if (colNumera >= 0) {
+        QStringList iguales, donde;
+        for (int i = 0; i < columnas.size(); ++i) {
+            if (i == colNumera) continue;
+            iguales << nombres.at(i) + QStringLiteral(" = ?");
+            enIgual << i;
+        }
+        for (const QString& k : def->primaryKey) {
+            const int i = indiceDe(k);
+            if (i < 0 || i == colNumera) continue;
+            donde << nombres.at(i) + QStringLiteral(" = ?");
+            restoLlave << i;
+        }
+        igualExiste =
+            QStringLiteral("SELECT COUNT(*) FROM ") + csv_corchetes(tabla) + QStringLiteral(" WHERE ") + iguales.join(QStringLiteral(" AND "));
+        numeroLibre = QStringLiteral("SELECT MAX(") + nombres.at(colNumera) + QStringLiteral(") FROM ") + csv_corchetes(tabla)
+                      + (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")));
+    }
+    // The next free number for the row in valores, or -1 when an equal row is there already.
+    auto numeroParaFila = [&](const QVariantList& fila) -> qint64 {
+        const sql::Donde donde(kModuloCsv, QStringLiteral("ImportarCvs"));
+        QVariantList p;
+        for (int i : enIgual) p << fila.at(i);
+        if (sql::escalar(m_c, igualExiste, p, donde, 1).toLongLong() > 0) return -1;
+        p.clear();
+        for (int i : restoLlave) p << fila.at(i);
+        const QVariant mayor = sql::escalar(m_c, numeroLibre, p, donde);
+        return mayor.isNull() ? -1 : mayor.toLongLong() + 1;
+    };
 
     if (!m_c.beginTrans()) {
         ManejaError(kModuloCsv, QStringLiteral("ImportarCvs"), QStringLiteral("BEGIN"));
@@ -701,6 +741,13 @@ ImportaTexto::Resultado ImportaTexto::Importar(const Opciones& op)
             if (hecho >= 0) break;
             const nDbError e = m_c.lastError();
             if (csv_esDuplicado(e)) {
+                if (colNumera >= 0 && nueva) {
+                    const qint64 libre = numeroParaFila(valores);
+                    if (libre >= 0 && libre != valores.at(colNumera).toLongLong()) {
+                        valores[colNumera] = libre;
+                        continue;
+                    }
+                }
                 if (!op.ignorar
                     && aviso(QStringLiteral("Línea ") + QString::number(numero)
                                  + QStringLiteral(" No se puede insertar porque crearía un registro duplicado, registro ignorado\r\n") + linea,

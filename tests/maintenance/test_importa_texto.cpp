@@ -457,6 +457,54 @@ TEST_P(ImportaTextoTest, MonthAbove12AsksOnceThenRollsOver)
     EXPECT_EQ(rs.toDate(QStringLiteral("Aud_Fecha")), QDate(2024, 2, 15));
 }
 
+// An audit file exported before the log numbered its rows (no Aud_Cons): rows that meet on
+// employee, date-time and type but differ elsewhere are all kept, each with the next free number;
+// a row equal in every column stays one. A file that carries Aud_Cons is taken as it says.
+TEST_P(ImportaTextoTest, OldAuditFileNumbersRowsThatDiffer)
+{
+    const QString viejo = QStringLiteral("\"Aud_EmpCve\",\"Aud_Fecha\",\"Aud_TipoMov\",\"Aud_Hora\",\"Aud_Importe\",\"Aud_Usuario\","
+                                         "\"Aud_Terminal\",\"Aud_Valido\",\"Aud_FechaProc\",\"Aud_EntSalida\",\"Aud_Valor\"");
+    const QString conCons = viejo + QStringLiteral(",\"Aud_Cons\"");
+    const QString a = QStringLiteral("7,05/03/2024 08:00:00,1,0,0.1,0,0,Verdadero,,E,uno");
+    const QString b = QStringLiteral("7,05/03/2024 08:00:00,1,0,0.1,0,0,Verdadero,,E,dos");
+    const QString otro = QStringLiteral("8,05/03/2024 08:00:00,1,0,0.1,0,0,Verdadero,,E,tres");
+    struct Caso {
+        const char* nombre;
+        bool previa; // the table holds 7's row 0 ("previo") before
+        QStringList lineas;
+        QStringList filas; // employee|Aud_Cons|Aud_Valor
+        int duplicados;    // rows told as duplicates
+    };
+    const Caso casos[] = {
+        {"equal rows stay one", false, {viejo, a, a}, {"7|0|uno"}, 1},
+        {"rows that differ are numbered", false, {viejo, a, b, otro, a}, {"7|0|uno", "7|1|dos", "8|0|tres"}, 1},
+        {"appended after the rows there", true, {viejo, a}, {"7|0|previo", "7|1|uno"}, 0},
+        {"a file with Aud_Cons as it says", false, {conCons, a + QStringLiteral(",0"), b + QStringLiteral(",0")}, {"7|0|uno"}, 1},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [MOVIMIENTOS AUDITORIA]")), 0);
+        if (c.previa) {
+            ASSERT_GE(cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Valor, Aud_Cons) "
+                                                   "VALUES (7, ?, 1, 'previo', 0)"),
+                                    {QDateTime(QDate(2024, 3, 5), QTime(8, 0))}),
+                      1);
+        }
+        boxes().clear();
+        const ImportaTexto::Resultado r = importa(kAud, c.lineas, ImportaTexto::AgregarDatos);
+        EXPECT_TRUE(r.ok) << c.nombre;
+        QStringList filas;
+        nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_EmpCve, Aud_Cons, Aud_Valor FROM [MOVIMIENTOS AUDITORIA] ORDER BY Aud_EmpCve, Aud_Cons"));
+        for (; rs.ok() && !rs.eof(); rs.moveNext())
+            filas << QStringLiteral("%1|%2|%3")
+                         .arg(rs.toLong(QStringLiteral("Aud_EmpCve")))
+                         .arg(rs.toLong(QStringLiteral("Aud_Cons")))
+                         .arg(rs.text(QStringLiteral("Aud_Valor")));
+        EXPECT_EQ(filas.join(QLatin1Char(' ')).toStdString(), c.filas.join(QLatin1Char(' ')).toStdString()) << c.nombre;
+        EXPECT_EQ(r.importados, c.filas.size() - (c.previa ? 1 : 0)) << c.nombre;
+        EXPECT_EQ(boxes().prompts().filter(QStringLiteral("crearía un registro duplicado")).size(), c.duplicados) << c.nombre;
+    }
+}
+
 // The export: quoted names, values by type, Windows-1252 with CR LF; an empty table.
 TEST_P(ImportaTextoTest, ExportWritesTheTableByType)
 {
