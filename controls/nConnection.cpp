@@ -306,6 +306,15 @@ QString textOf(const QVariant& v)
 qint64 longOf(const QVariant& v)
 {
     if (v.isNull()) return 0;
+    // An integer column, the usual case, without the general conversion; one too large for a
+    // double to hold exactly goes the general way, rounded as before.
+    constexpr qint64 kExacto = qint64(1) << 53;
+    if (v.typeId() == QMetaType::LongLong) {
+        const qint64 n = v.toLongLong();
+        if (n >= -kExacto && n <= kExacto) return n;
+    } else if (v.typeId() == QMetaType::Int) {
+        return v.toInt();
+    }
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? qRound64(d) : 0;
@@ -320,6 +329,9 @@ bool boolOf(const QVariant& v)
 {
     if (v.isNull()) return false;
     if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+    // An integer column, the usual flag, is true when not zero: what its text would say.
+    if (v.typeId() == QMetaType::LongLong) return v.toLongLong() != 0;
+    if (v.typeId() == QMetaType::Int) return v.toInt() != 0;
     const QString s = v.toString().trimmed();
     if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
     return s.toDouble() != 0.0;

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QRawFont>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -14,11 +15,12 @@ namespace {
 // ---- numbers and bytes -------------------------------------------------------------------------
 
 // A number as PDF content writes it: at most three decimals, no exponent, no trailing zeros.
-void num(QByteArray& b, double v)
+// Written at p, which has room for 32 characters; returns the end.
+char* num(char* p, double v)
 {
     long long m = std::llround(v * 1000.0);
     if (m < 0) {
-        b.append('-');
+        *p++ = '-';
         m = -m;
     }
     long long whole = m / 1000;
@@ -29,29 +31,54 @@ void num(QByteArray& b, double v)
         digits[n++] = char('0' + whole % 10);
         whole /= 10;
     } while (whole);
-    while (n) b.append(digits[--n]);
+    while (n) *p++ = digits[--n];
     if (frac) {
         const char d[3] = {char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10)};
         int k = 3;
         while (d[k - 1] == '0') --k;
-        b.append('.');
-        b.append(d, k);
+        *p++ = '.';
+        for (int i = 0; i < k; ++i) *p++ = d[i];
     }
+    return p;
 }
 
-// Numbers each followed by a blank, operands before their operator.
+void num(QByteArray& b, double v)
+{
+    char t[32];
+    b.append(t, num(t, v) - t);
+}
+
+// Numbers each followed by a blank, operands before their operator; one append for all, as
+// the page's content grows by a few bytes at a time.
 void nums(QByteArray& b, std::initializer_list<double> values)
 {
+    char t[33 * 8];
+    char* p = t;
     for (double v : values) {
-        num(b, v);
-        b.append(' ');
+        if (p - t > qsizetype(sizeof t) - 33) {
+            b.append(t, p - t);
+            p = t;
+        }
+        p = num(p, v);
+        *p++ = ' ';
     }
+    b.append(t, p - t);
+}
+
+char* hex4(char* p, unsigned v)
+{
+    static const char h[] = "0123456789ABCDEF";
+    p[0] = h[(v >> 12) & 15];
+    p[1] = h[(v >> 8) & 15];
+    p[2] = h[(v >> 4) & 15];
+    p[3] = h[v & 15];
+    return p + 4;
 }
 
 void hex4(QByteArray& b, unsigned v)
 {
-    static const char h[] = "0123456789ABCDEF";
-    const char c[4] = {h[(v >> 12) & 15], h[(v >> 8) & 15], h[(v >> 4) & 15], h[v & 15]};
+    char c[4];
+    hex4(c, v);
     b.append(c, 4);
 }
 
@@ -445,9 +472,10 @@ bool EscritorPdf::texto(const QPointF& baseline, const QString& text, double hsc
     if (m_fuente < 0) return false;
     Fuente& f = *m_fuentes[size_t(m_fuente)];
     // Every glyph first: nothing is drawn when one is missing.
+    QVarLengthArray<quint32, 256> glifos(text.size());
     qint64 avance = 0;
-    for (QChar c : text) {
-        const quint32 g = f.glifo(c.unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint32 g = glifos[i] = f.glifo(text[i].unicode());
         if (!g) return false;
         avance += f.avance(g);
     }
@@ -469,10 +497,14 @@ bool EscritorPdf::texto(const QPointF& baseline, const QString& text, double hsc
     }
     nums(m_buf, {hscale, 0, 0, -1, baseline.x(), baseline.y()});
     m_buf.append("Tm <");
-    for (QChar c : text) {
-        const quint32 g = f.glifo(c.unicode());
-        if (!f.uso[g]) f.uso[g] = c.unicode();
-        hex4(m_buf, g);
+    // The glyph numbers written in place: a line holds a hundred and more.
+    const qsizetype at = m_buf.size();
+    m_buf.resize(at + 4 * text.size());
+    char* p = m_buf.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint32 g = glifos[i];
+        if (!f.uso[g]) f.uso[g] = text[i].unicode();
+        p = hex4(p, g);
     }
     m_buf.append("> Tj\n");
     return true;

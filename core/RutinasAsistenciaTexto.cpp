@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <array>
 #include <cmath>
 
 namespace RutinasAsistencia {
@@ -35,6 +36,37 @@ QString valueText(const QVariant& v)
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default: return v.toString();
     }
+}
+
+// "Lu 05-Ene-26", as style 14 writes it: every day line of the hours listings prints one, so it is
+// put together from its numbers rather than through the locale's date formats.
+QString fechaDiaCorta(const QDate& d)
+{
+    static const auto dias = [] {
+        std::array<QString, 7> a;
+        for (int i = 0; i < 7; ++i) a[size_t(i)] = QString::fromUtf8(kDias[i]).left(2);
+        return a;
+    }();
+    static const auto meses = [] {
+        std::array<QString, 12> a;
+        for (int i = 0; i < 12; ++i) a[size_t(i)] = QString::fromUtf8(kMeses[i]).left(3);
+        return a;
+    }();
+    int y = 0, m = 0, dd = 0;
+    d.getDate(&y, &m, &dd);
+    const int yy = y % 100;
+    QString s;
+    s.reserve(12);
+    s += dias[size_t(d.dayOfWeek() - 1)];
+    s += QLatin1Char(' ');
+    s += QLatin1Char(char('0' + dd / 10));
+    s += QLatin1Char(char('0' + dd % 10));
+    s += QLatin1Char('-');
+    s += meses[size_t(m - 1)];
+    s += QLatin1Char('-');
+    s += QLatin1Char(char('0' + yy / 10));
+    s += QLatin1Char(char('0' + yy % 10));
+    return s;
 }
 
 } // namespace
@@ -82,6 +114,7 @@ QString Date2Str(const QDate& d, int style)
     // The weekday as the older texts wrote Saturday, without its accent: "Sabado".
     case 13: return dia2Str(DiaSemana(d)).replace(QStringLiteral("Sábado"), QStringLiteral("Sabado"));
     case 14:
+        if (d.isValid() && d.year() >= 1 && d.year() <= 9999) return fechaDiaCorta(d);
         return dia2Str(DiaSemana(d)).left(2) + QLatin1Char(' ') + d.toString(QStringLiteral("dd")) + QLatin1Char('-')
                + Mes2Str(d.month(), 1) + QLatin1Char('-') + d.toString(QStringLiteral("yy"));
     case 15: return d.toString(QStringLiteral("yyyy/MM/dd"));

@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -41,9 +42,18 @@ const char* const kDays[] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes
 
 QString clean(QString s)
 {
+    // Most texts have no control character: they are kept shared, not copied.
+    const auto control = [](QChar c) { return c.unicode() < 32; };
+    if (std::none_of(s.cbegin(), s.cend(), control)) return s;
     for (QChar& c : s)
-        if (c.unicode() < 32) c = QLatin1Char(' ');
+        if (control(c)) c = QLatin1Char(' ');
     return s;
+}
+
+// Whether the text shows anything: not empty once trimmed, without making the trimmed copy.
+bool visible(const QString& s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
 QString fit(const QString& text, int width, int alignment)
@@ -126,6 +136,35 @@ void ponTexto(QByteArray& b, const QString& s)
     b.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
 }
 
+// An item's numbers gathered before they go to the page's bytes in one piece: a page has
+// hundreds of items, each of a few numbers of a byte or two.
+class Cabeza {
+public:
+    void numero(quint32 v)
+    {
+        while (v >= 0x80) {
+            m_t[m_n++] = char(v | 0x80);
+            v >>= 7;
+        }
+        m_t[m_n++] = char(v);
+    }
+    template <typename T>
+    void crudo(T v)
+    {
+        std::memcpy(m_t + m_n, &v, sizeof v);
+        m_n += int(sizeof v);
+    }
+    void vacia(QByteArray& b)
+    {
+        b.append(m_t, m_n);
+        m_n = 0;
+    }
+
+private:
+    char m_t[64]; // room for the most one item puts before its texts
+    int m_n = 0;
+};
+
 // Reads back what the pon* functions wrote; ok() turns false past the end.
 class Lector {
 public:
@@ -202,17 +241,21 @@ public:
             // Most fields sit on whole columns in the base font at its width.
             const bool entera = it.col >= 0 && it.col < 65536 && it.col == std::floor(it.col);
             const bool escala = it.hscale != vacio.hscale, familia = !it.family.isEmpty() || it.pointSize != vacio.pointSize;
-            ponNumero(b, quint32(it.align) | (it.bold ? 4u : 0u) | (it.underline ? 8u : 0u) | (entera ? 16u : 0u) | (escala ? 32u : 0u) |
-                             (familia ? 64u : 0u));
-            ponNumero(b, quint32(it.line));
-            if (entera) ponNumero(b, quint32(it.col));
-            else ponCrudo(b, it.col);
-            if (escala) ponCrudo(b, it.hscale);
+            Cabeza c;
+            c.numero(quint32(it.align) | (it.bold ? 4u : 0u) | (it.underline ? 8u : 0u) | (entera ? 16u : 0u) | (escala ? 32u : 0u) |
+                     (familia ? 64u : 0u));
+            c.numero(quint32(it.line));
+            if (entera) c.numero(quint32(it.col));
+            else c.crudo(it.col);
+            if (escala) c.crudo(it.hscale);
             if (familia) {
+                c.vacia(b);
                 ponTexto(b, it.family);
-                ponCrudo(b, it.pointSize);
+                c.crudo(it.pointSize);
             }
-            ponTexto(b, it.text);
+            c.numero(quint32(it.text.size()));
+            c.vacia(b);
+            b.append(reinterpret_cast<const char*>(it.text.constData()), it.text.size() * qsizetype(sizeof(QChar)));
         }
         for (const Graphic& g : p.graphics) {
             ponNumero(b, quint32(g.kind) | (g.distort ? 4u : 0u));
@@ -243,6 +286,7 @@ public:
         p.footTop = int(l.numero()) - 1;
         p.bodyLines = int(l.numero());
         const quint32 items = l.numero(), graficos = l.numero();
+        p.items.reserve(qMin<qsizetype>(items, b.size() / 3)); // three bytes at least each
         for (quint32 k = 0; k < items && l.ok(); ++k) {
             Item it;
             const quint32 marcas = l.numero();
@@ -599,7 +643,7 @@ void sPrinter::put(const QString& text, double at)
 {
     ensurePage();
     const QString t = clean(text);
-    if (!t.trimmed().isEmpty()) {
+    if (visible(t)) {
         Item it(m_page.bodyTop + m_line, at, t, AtColumn, m_bold);
         it.underline = m_underline;
         it.hscale = m_hscale;
@@ -663,7 +707,11 @@ void sPrinter::Columna(int column)
     if (column >= 1) m_pos = column - 1;
 }
 
-QString sPrinter::formatNumber(double value, int decimals, bool thousands)
+namespace {
+
+// formatNumber's text right-justified to `width` with blanks (never cut), written in one piece:
+// a listing prints several numbers on every line.
+QString numeroAncho(double value, int decimals, bool thousands, int width)
 {
     // The powers of ten as pow gives them (exact), without its cost on every number printed.
     static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
@@ -673,35 +721,52 @@ QString sPrinter::formatNumber(double value, int decimals, bool thousands)
     const double k = std::round(value * scale + (value >= 0 ? 1e-7 : -1e-7));
     double r = k / scale;
     if (r == 0) r = 0; // no "-0"
-    QString s;
     if (std::fabs(k) < 4e15) {
         // The rounded units written out with the point put in: below 2^52 they are exactly the
-        // digits the double r prints with these decimals.
-        char digitos[32];
-        int n = 0;
-        for (qint64 u = qint64(std::fabs(k)); u > 0 || n <= decimals; u /= 10) digitos[n++] = char('0' + u % 10);
-        s.reserve(n + 1);
-        while (n > 0) {
-            if (n == decimals) s += QLatin1Char('.');
-            s += QLatin1Char(digitos[--n]);
+        // digits the double r prints with these decimals. Built from the right.
+        char16_t t[64];
+        char16_t* p = t + 64;
+        int n = 0, enteros = 0;
+        for (qint64 u = qint64(std::fabs(k)); u > 0 || n <= decimals; u /= 10) {
+            if (n == decimals && decimals > 0) *--p = u'.';
+            if (n >= decimals) {
+                if (thousands && enteros > 0 && enteros % 3 == 0) *--p = u',';
+                ++enteros;
+            }
+            *--p = char16_t(u'0' + u % 10);
+            ++n;
         }
-    } else {
-        s = QString::number(std::fabs(r), 'f', decimals);
+        if (r < 0) *--p = u'-';
+        const qsizetype largo = t + 64 - p;
+        if (width <= largo) return QString(reinterpret_cast<const QChar*>(p), largo);
+        QString s(width, QLatin1Char(' '));
+        std::copy(p, t + 64, reinterpret_cast<char16_t*>(s.data()) + (width - largo));
+        return s;
     }
+    QString s = QString::number(std::fabs(r), 'f', decimals);
     if (thousands) {
         int point = s.indexOf(QLatin1Char('.'));
         if (point < 0) point = int(s.size());
         for (int i = point - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
     }
-    return r < 0 ? QLatin1Char('-') + s : s;
+    if (r < 0) s.prepend(QLatin1Char('-'));
+    return width > int(s.size()) ? s.rightJustified(width) : s;
+}
+
+} // namespace
+
+QString sPrinter::formatNumber(double value, int decimals, bool thousands)
+{
+    return numeroAncho(value, decimals, thousands, 0);
 }
 
 void sPrinter::ImprimeNumero(double value, int width, int decimals, bool thousands, bool blankZero, int column, int gap)
 {
-    const QString s = blankZero && formatNumber(value, decimals, false).toDouble() == 0 ? QString()
-                                                                                        : formatNumber(value, decimals, thousands);
+    const QString s = blankZero && formatNumber(value, decimals, false).toDouble() == 0
+                          ? (width > 0 ? QString(width, QLatin1Char(' ')) : QString())
+                          : numeroAncho(value, decimals, thousands, width);
     const int at = startColumn(column);
-    put(width > int(s.size()) ? s.rightJustified(width) : s, at);
+    put(s, at);
     if (gap > 0) m_pos += gap;
 }
 
@@ -1172,7 +1237,7 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
                     if (blanks < 0 || std::abs(gap - blanks) > 1e-6 || (blanks > 0 && it.underline)) break;
                     if (length + blanks + nx.text.size() > runMax) break;
                     if (run.isEmpty()) run = it.text;
-                    run.append(QString(blanks, QLatin1Char(' ')));
+                    run.resize(run.size() + blanks, QLatin1Char(' '));
                     run.append(nx.text);
                     length = run.size();
                     end = nx.col + nx.text.size() * it.hscale;

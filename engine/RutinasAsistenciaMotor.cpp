@@ -40,10 +40,11 @@ QString IntTime2str(int v)
 {
     if (v <= 0) return QString();
     if (v / 10 == 0) return QStringLiteral("00:00");
-    const int hh = v / 1000;
-    const int mm = v / 10 - hh * 100;
-    const auto two = [](int x) { return QString::number(x).rightJustified(2, QLatin1Char('0')).right(2); };
-    return two(hh) + QLatin1Char(':') + two(mm);
+    // Two digits each, the hour's last two when it runs past 99; five of these on every day line.
+    const int hh = v / 1000 % 100;
+    const int mm = v / 10 % 100;
+    const char t[5] = {char('0' + hh / 10), char('0' + hh % 10), ':', char('0' + mm / 10), char('0' + mm % 10)};
+    return QString::fromLatin1(t, 5);
 }
 
 double CalcularTiempo(const QDateTime& a, const QDateTime& b, int u)
