@@ -270,6 +270,9 @@ void PRO_CAPVACAZELTAMORA::cambiarTab(int tab)
 
 bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
 {
+    // The same employee read again (the record bar reads its record back after "Grabar") keeps
+    // the vacation shown selected, with its history.
+    const QDate mostrada = emp > 0 && emp == m_emp.ntrab ? kv::attendance::vacacionSeleccionada(nGrid2, m_vacs) : QDate();
     m_emp = CV::Empleado();
     const bool ok = emp > 0 && CV::leerEmpleado(emp, m_emp);
     if (!ok) m_emp = CV::Empleado();
@@ -292,6 +295,7 @@ bool PRO_CAPVACAZELTAMORA::cargarEmpleado(long emp)
     lblDiasQuinquenios->setCaption(l.quinquenios);
     m_ajustes = kv::attendance::ajustesVacaciones(m_emp, ok);
     refill();
+    kv::attendance::seleccionaVacacion(nGrid2, m_vacs, mostrada, [this](long row) { fillHistoria(row); });
     return ok;
 }
 

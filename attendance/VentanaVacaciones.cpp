@@ -320,6 +320,12 @@ void seleccionaVacacion(nGrid* g, const QList<CV::Vacacion>& vacs, const QDate& 
     }
 }
 
+QDate vacacionSeleccionada(nGrid* g, const QList<CV::Vacacion>& vacs)
+{
+    const long fila = g->Row();
+    return fila >= 1 && fila <= vacs.size() ? vacs[fila - 1].fecha : QDate();
+}
+
 bool borraRenglon(nGrid* g, long fila, QList<CV::Vacacion>& vacs, const BorraVacacion& borra, const QString& titulo)
 {
     if (fila < 1 || fila > vacs.size()) return false;

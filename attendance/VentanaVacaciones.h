@@ -101,6 +101,8 @@ bool grabaRenglon(nGrid* g, long& fila, const QList<CapturaVacaciones::Vacacion>
 // window's row selection: its history, the records the save wrote).
 void seleccionaVacacion(nGrid* g, const QList<CapturaVacaciones::Vacacion>& vacs, const QDate& fecha,
                         const std::function<void(long)>& mostrar);
+// The start date of the vacation selected in the grid; invalid when none is.
+QDate vacacionSeleccionada(nGrid* g, const QList<CapturaVacaciones::Vacacion>& vacs);
 // Deletes the vacation of grid row `fila` (row 1 is the first vacation) once the user agrees:
 // `borra` deletes it and tells why it did not (shown, titled `titulo`); deleted, it leaves vacs.
 using BorraVacacion = std::function<bool(const CapturaVacaciones::Vacacion& v, QString& error)>;

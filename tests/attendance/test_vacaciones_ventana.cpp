@@ -238,6 +238,12 @@ TEST_P(VacacionesVentana, SavedVacationShowsItsHistoryAndItsMonth)
         << w.nlblUserMod->Caption().toStdString();
     EXPECT_EQ(w.calendario.Frame1->Caption(),
               RutinasAsistencia::Mes2Str(lunes.month()) + QLatin1Char(' ') + QString::number(lunes.year()));
+    // The bar's "Grabar", as the clerk ends the capture, reads the employee back: the saved
+    // vacation stays selected with its history.
+    QTest::mouseClick(w.nBarra1, Qt::LeftButton, {}, w.nBarra1->buttonRect(10).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.nGrid2->Row(), guardada);
+    EXPECT_EQ(w.nGrid3->Rows(), 1);
     kvtest::foto(QStringLiteral("PRO_CAPVACA-guardada"), &w);
 }
 
