@@ -346,8 +346,9 @@ QString fechaVacacion(const QDate& d)
 
 nGrid* creaHistoriaVacaciones(ui::Constructor& b, QWidget* padre)
 {
+    // The first column holds a weekday, a date and a time ("Mi 16-Dic-26 01:28:41") whole.
     nGrid* g = b.rejilla(padre, QStringLiteral("nGrid3"), 0, 0, 0, 0,
-                         {{QStringLiteral("Fecha modificación"), 125}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Valor"), 100},
+                         {{QStringLiteral("Fecha modificación"), 150}, {QStringLiteral("Tipo mov"), 80}, {QStringLiteral("Valor"), 100},
                           {QStringLiteral("Usuario"), 120}});
     g->setAllowEdit(false);
     g->setAllowInsert(false);
