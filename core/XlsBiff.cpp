@@ -194,8 +194,11 @@ QString unicodeChars(const Record& r, qsizetype& pos, int cch, quint8 options)
     QString s;
     s.reserve(cch);
     bool wide = options & 0x01;
+    // The breaks are in order and pos only grows: the next one is kept, not searched for.
+    auto next = std::lower_bound(r.breaks.cbegin(), r.breaks.cend(), pos);
     for (int i = 0; i < cch && b.ok; ++i) {
-        if (r.breaks.contains(pos)) wide = b.u8(pos++) & 0x01;
+        while (next != r.breaks.cend() && *next < pos) ++next;
+        if (next != r.breaks.cend() && *next == pos) wide = b.u8(pos++) & 0x01;
         if (wide) {
             s += QChar(b.u16(pos));
             pos += 2;
