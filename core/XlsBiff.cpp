@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace XlsBiff {
 
@@ -152,6 +154,7 @@ class Records {
 public:
     explicit Records(const QByteArray& s) : m_s(s), m_b(s) {}
     void seek(qsizetype at) { m_at = at; }
+    qsizetype at() const { return m_at; }
     // The next record with its CONTINUE records joined; false at the end of the stream.
     bool next(Record& r)
     {
@@ -191,8 +194,11 @@ QString unicodeChars(const Record& r, qsizetype& pos, int cch, quint8 options)
     QString s;
     s.reserve(cch);
     bool wide = options & 0x01;
+    // The breaks are in order and pos only grows: the next one is kept, not searched for.
+    auto next = std::lower_bound(r.breaks.cbegin(), r.breaks.cend(), pos);
     for (int i = 0; i < cch && b.ok; ++i) {
-        if (r.breaks.contains(pos)) wide = b.u8(pos++) & 0x01;
+        while (next != r.breaks.cend() && *next < pos) ++next;
+        if (next != r.breaks.cend() && *next == pos) wide = b.u8(pos++) & 0x01;
         if (wide) {
             s += QChar(b.u16(pos));
             pos += 2;
@@ -554,10 +560,13 @@ struct Shared {
     bool array;
 };
 
-bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, Sheet& sheet)
+// A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
+// sheet of another kind, whose records are not read).
+bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, Sheet& sheet, qsizetype& end)
 {
     Records recs(stream);
     recs.seek(offset);
+    end = offset;
     Record r;
     if (!recs.next(r) || r.type != kBof) return false;
     if (Bytes(r.data).u16(2) != 0x0010) {
@@ -662,6 +671,7 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         default: break;
         }
     }
+    end = recs.at();
     for (const Pending& p : pending) {
         QByteArray rgce = p.rgce;
         int baseRow = p.row, baseCol = p.col;
@@ -798,15 +808,26 @@ bool read(const QString& file, Book& book, QString& error)
         book.styles.append(st);
     }
     for (const Entry& e : entries) ext.sheets << e.name;
-    for (const Entry& e : entries) {
-        Sheet s;
+    // Each worksheet's records are its own: sheets that name the same records, or records
+    // within another's, are a damaged file (read as they are, a small file would cost memory
+    // and time without bound).
+    QList<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&entries](qsizetype a, qsizetype b) { return entries[a].offset < entries[b].offset; });
+    book.sheets.resize(entries.size());
+    qsizetype readTo = 0;
+    for (qsizetype i : order) {
+        const Entry& e = entries[i];
+        Sheet& s = book.sheets[i];
         s.name = e.name;
         s.worksheet = e.type == 0;
-        if (s.worksheet && !readSheet(stream, e.offset, book.biff, ext, s)) {
+        if (!s.worksheet) continue;
+        qsizetype end = 0;
+        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, s, end)) {
             error = bad;
             return false;
         }
-        book.sheets.append(s);
+        if (s.worksheet) readTo = end;
     }
     return true;
 }

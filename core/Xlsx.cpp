@@ -44,6 +44,25 @@ QDateTime fromExcelSerial(double serial, bool date1904)
     return QDateTime(d, QTime(0, 0).addSecs(secOfDay));
 }
 
+std::optional<DateCell> dateCell(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return DateCell{d.isValid() ? std::optional(toExcelSerial(d)) : std::nullopt, QStringLiteral("dd/mm/yyyy")};
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return DateCell{dt.isValid() ? std::optional(toExcelSerial(dt)) : std::nullopt, QStringLiteral("dd/mm/yyyy hh:mm:ss")};
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        return DateCell{t.isValid() ? std::optional(t.msecsSinceStartOfDay() / 86400000.0) : std::nullopt, QStringLiteral("hh:mm:ss")};
+    }
+    default: return std::nullopt;
+    }
+}
+
 int formatKind(int id, const QString& code)
 {
     if (code.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace Xlsx {
 
@@ -13,6 +14,15 @@ double toExcelSerial(const QDate& day);
 // Back from a serial; date1904 for workbooks in the 1904 date system. Times are rounded to the
 // nearest second. Invalid for negative serials.
 QDateTime fromExcelSerial(double serial, bool date1904 = false);
+
+// A date, date and time or time as a cell keeps it: its serial (none when the value is
+// invalid) and the number format the workbook writers show it with ("dd/mm/yyyy",
+// "dd/mm/yyyy hh:mm:ss", "hh:mm:ss"). Nothing for a value of another kind.
+struct DateCell {
+    std::optional<double> serial;
+    QString format;
+};
+std::optional<DateCell> dateCell(const QVariant& value);
 
 // What a number format shows: 0 a plain number, 1 a date, 2 a time, 3 a date and time. A
 // built-in format is given by its id (code empty), a custom one by its code.

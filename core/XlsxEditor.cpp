@@ -158,22 +158,10 @@ bool XlsxEditor::setCell(int sheet, int row, int column, const QVariant& value)
     e.value = value;
     e.numberFormat.clear();
     // Dates and times go in as serials with a number format, as the workbook writer puts them.
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        e.numberFormat = QStringLiteral("dd/mm/yyyy");
-        e.value = value.toDate().isValid() ? QVariant(Xlsx::toExcelSerial(value.toDate())) : QVariant();
-        break;
-    case QMetaType::QDateTime:
-        e.numberFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-        e.value = value.toDateTime().isValid() ? QVariant(Xlsx::toExcelSerial(value.toDateTime())) : QVariant();
-        break;
-    case QMetaType::QTime:
-        e.numberFormat = QStringLiteral("hh:mm:ss");
-        e.value = value.toTime().isValid() ? QVariant(value.toTime().msecsSinceStartOfDay() / 86400000.0) : QVariant();
-        break;
-    default: break;
+    if (const auto d = Xlsx::dateCell(value)) {
+        e.value = d->serial ? QVariant(*d->serial) : QVariant();
+        if (d->serial) e.numberFormat = d->format;
     }
-    if (!e.value.isValid()) e.numberFormat.clear();
     return true;
 }
 

@@ -98,9 +98,9 @@ private:
         case QMetaType::UnknownType: return 0.0;
         case QMetaType::Double: return v.toDouble();
         case QMetaType::Bool: return v.toBool() ? 1.0 : 0.0;
-        case QMetaType::QDate: return toExcelSerial(v.toDate());
-        case QMetaType::QDateTime: return toExcelSerial(v.toDateTime());
-        case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime: return dateCell(v)->serial.value_or(0);
         default: {
             // A number written as text takes part in arithmetic, as in the spreadsheet.
             bool ok = false;

@@ -32,37 +32,6 @@ XlsxWriter::~XlsxWriter()
     }
 }
 
-namespace {
-
-// A date, date and time or time as Excel keeps it: its serial (valid false when the value is
-// invalid), and the format it takes when the style gives none. False for any other value.
-bool excelDate(const QVariant& value, XlsxWriter::Style& st, double& serial, bool& valid)
-{
-    QString format;
-    switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        format = QStringLiteral("dd/mm/yyyy");
-        valid = value.toDate().isValid();
-        serial = Xlsx::toExcelSerial(value.toDate());
-        break;
-    case QMetaType::QDateTime:
-        format = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-        valid = value.toDateTime().isValid();
-        serial = Xlsx::toExcelSerial(value.toDateTime());
-        break;
-    case QMetaType::QTime:
-        format = QStringLiteral("hh:mm:ss");
-        valid = value.toTime().isValid();
-        serial = value.toTime().msecsSinceStartOfDay() / 86400000.0;
-        break;
-    default: return false;
-    }
-    if (st.numberFormat.isEmpty()) st.numberFormat = format;
-    return true;
-}
-
-} // namespace
-
 bool XlsxWriter::cellReady(int row, int column)
 {
     if (!m_wb || m_saved) return fail(m_error.isEmpty() ? QStringLiteral("El libro ya fue guardado.") : m_error);
@@ -136,10 +105,9 @@ bool XlsxWriter::setCell(int row, int column, const QVariant& value, const Style
     const lxw_col_t c = lxw_col_t(column - 1);
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    double serial = 0;
-    bool valid = false;
-    if (excelDate(value, st, serial, valid)) {
-        rc = valid ? worksheet_write_number(m_ws, r, c, serial, format(st)) : LXW_NO_ERROR;
+    if (const auto d = Xlsx::dateCell(value)) {
+        if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
+        rc = d->serial ? worksheet_write_number(m_ws, r, c, *d->serial, format(st)) : LXW_NO_ERROR;
     } else switch (value.metaType().id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
@@ -184,10 +152,9 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     const QByteArray f = formula.toUtf8();
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
-    double serial = 0;
-    bool valid = false;
-    if (excelDate(result, st, serial, valid)) {
-        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), serial);
+    if (const auto d = Xlsx::dateCell(result)) {
+        if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
+        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), d->serial.value_or(0));
     } else switch (result.metaType().id()) {
     case QMetaType::Bool:
         rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toBool() ? 1 : 0);

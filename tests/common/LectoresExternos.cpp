@@ -1,19 +1,12 @@
 #include "common/LectoresExternos.h"
 
-#include "common/LibreOffice.h"
-
 #include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace kvtest {
@@ -224,13 +217,6 @@ QJsonObject libroComoElPropio(const QString& xlsx)
 }
 
 QJsonObject documentoExterno(const QString& docx, QString* error) { return corre(kGuionDocumento, docx, error); }
-
-bool hayLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
-
-QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error)
-{
-    return libreOffice({archivo}, formato, carpeta, error).value(0);
-}
 
 QString qpdfRevisa(const QString& pdf)
 {

@@ -33,13 +33,6 @@ QJsonObject libroComoElPropio(const QString& xlsx);
 // content controls and custom XML looked through, "controlIds": the ids of the content controls}.
 QJsonObject documentoExterno(const QString& docx, QString* error = nullptr);
 
-// LibreOffice headless (soffice), when installed: tests that need it skip without it.
-bool hayLibreOffice();
-// The file converted by LibreOffice to the format ("csv", "pdf", "docx:MS Word 2007 XML"...) in
-// the folder, with a profile of its own; the converted file's path, empty (the reason in
-// *error) when LibreOffice failed.
-QString libreOfficeConvierte(const QString& archivo, const QString& formato, const QString& carpeta, QString* error = nullptr);
-
 // Writes an .xlsx with openpyxl, as generators that do not calculate write workbooks: per sheet
 // (its name, its cells) each cell's reference, value ("=..." a formula, written without a
 // result) and number format. False, with the reason in *error, when it cannot.

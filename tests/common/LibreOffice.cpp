@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -73,6 +74,8 @@ bool escribeFods(const QString& archivo, const QList<HojaFods>& hojas)
     QFile f(archivo);
     return f.open(QIODevice::WriteOnly) && f.write(x.toUtf8()) > 0;
 }
+
+bool hayLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 
 QStringList libreOffice(const QStringList& archivos, const QString& formato, const QString& carpeta, QString* error)
 {

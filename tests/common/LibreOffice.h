@@ -1,8 +1,9 @@
 #pragma once
-// Workbooks as senders make them with programs nobody here wrote, and read back by them:
-// LibreOffice headless (tools/deps.sh installs it) turns a spreadsheet written here as flat ODF
-// text into .xls or .xlsx and any workbook into CSV; openpyxl writes formulas without a stored
-// result, as generators do. LibreOffice starts slowly: convert a batch of files in one call.
+// Workbooks and documents as senders make them with programs nobody here wrote, and read back
+// by them: LibreOffice headless (tools/deps.sh installs it) turns a spreadsheet written here as
+// flat ODF text into .xls or .xlsx, any workbook into CSV and documents into .docx or PDF;
+// openpyxl (LectoresExternos.h) writes formulas without a stored result, as generators do.
+// LibreOffice starts slowly: convert a batch of files in one call.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -27,9 +28,13 @@ struct HojaFods {
 // Writes the .fods file; false when it cannot be written.
 bool escribeFods(const QString& archivo, const QList<HojaFods>& hojas);
 
+// LibreOffice headless (soffice) is installed: tests that need it skip without it.
+bool hayLibreOffice();
+
 // Converts every file into `carpeta` with LibreOffice (formato "xls", "xlsx" or "csv"; a CSV is
-// UTF-8, comma separated, cells as shown, the first sheet; or "extension:filter"). The converted paths in order; empty
-// and the reason in *error when LibreOffice fails or leaves a file out.
+// UTF-8, comma separated, cells as shown, the first sheet; or "extension:filter", as
+// "docx:MS Word 2007 XML" or "pdf"). The converted paths in order; empty and the reason in
+// *error when LibreOffice fails or leaves a file out.
 QStringList libreOffice(const QStringList& archivos, const QString& formato, const QString& carpeta, QString* error = nullptr);
 
 // The book `nombre` (no extension) written as .fods and converted by LibreOffice to `formato`,

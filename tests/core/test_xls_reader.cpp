@@ -53,6 +53,17 @@ TEST(XlsReader, RefusesWhatIsNoWorkbook)
     }
 }
 
+// Two sheets that name the same records are a damaged file: read as they were, a small file
+// naming one large sheet many times took memory and time without bound. The fixture's two
+// sheet entries both name the one worksheet it holds.
+TEST(XlsReader, RefusesSheetsThatShareTheirRecords)
+{
+    const QString f = kvtest::fixturePath("hojas_compartidas.xls");
+    XlsReader r(f);
+    EXPECT_FALSE(r.isOpen());
+    EXPECT_TRUE(r.error().contains(f) && r.error().contains(QString::fromUtf8("está dañado"))) << r.error().toStdString();
+}
+
 // A book LibreOffice writes as .xls, with formulas of every result kind, a formula filled down
 // (shared), a reference to another sheet, a merged bold title on a fill, money and date formats.
 class XlsDeLibreOffice : public ::testing::Test {

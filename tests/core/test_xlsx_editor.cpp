@@ -1,6 +1,7 @@
 // In-place edits of an existing workbook: values replaced, added before, between and after the
 // cells and rows already there, fill and box styles, and every other part left as it was.
 #include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
 #include "common/ZipParte.h"
 #include "core/Xlsx.h"
 #include "core/XlsxEditor.h"
@@ -495,7 +496,7 @@ TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
         f.write(kLibroCalc);
     }
     QString error;
-    const QString libro = kvtest::libreOfficeConvierte(fuente, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.path(), &error);
+    const QString libro = kvtest::libreOffice({fuente}, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), dir.path(), &error).value(0);
     ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
     XlsxEditor e(libro);
     ASSERT_TRUE(e.setCell(1, 4, 6, 1234.5)) << e.error().toStdString();
@@ -510,7 +511,7 @@ TEST(XlsxEditor, ABookFromLibreOfficeShowsFreshResultsAfterAnEdit)
         EXPECT_TRUE(celda.value("result").isNull() || celda.value("result").isUndefined()) << ref << " keeps " << celda.value("result").toDouble();
     }
     // Comma-separated, UTF-8, English (US) numbers, each cell as shown.
-    const QString csv = kvtest::libreOfficeConvierte(libro, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), QDir(dir.path()).filePath("csv"), &error);
+    const QString csv = kvtest::libreOffice({libro}, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), QDir(dir.path()).filePath("csv"), &error).value(0);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

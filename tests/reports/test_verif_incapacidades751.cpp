@@ -3,6 +3,7 @@
 #include "test_verif_fixture.h"
 
 #include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
 #include "common/PdfText.h"
 #include "common/ZipParte.h"
 #include "core/DocxEditor.h"
@@ -331,7 +332,7 @@ TEST_P(VerifIncapacidades751, ALetterTemplateSavedByLibreOfficeIsFilled)
         if (!f.open(QIODevice::WriteOnly)) return QString();
         f.write(kCartaWriter);
         f.close();
-        return kvtest::libreOfficeConvierte(f.fileName(), QStringLiteral("docx:MS Word 2007 XML"), hechas.path(), &error);
+        return kvtest::libreOffice({f.fileName()}, QStringLiteral("docx:MS Word 2007 XML"), hechas.path(), &error).value(0);
     }();
     ASSERT_FALSE(plantilla.isEmpty()) << error.toStdString();
     const QString destino = VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio);
@@ -351,7 +352,7 @@ TEST_P(VerifIncapacidades751, ALetterTemplateSavedByLibreOfficeIsFilled)
     QStringList textos;
     for (const QJsonValue& t : externo.value("paragraphs").toArray()) textos << t.toString();
     EXPECT_EQ(textos, (QStringList{"Fecha: 09/03/2026", "Empleados listados: 3", "Oficio: DRH/077/2026", "Firma: <Firma>"}));
-    const QString pdf = kvtest::libreOfficeConvierte(documento("oficio.docx"), QStringLiteral("pdf"), m_dir.filePath(QStringLiteral("pdf")), &fallo);
+    const QString pdf = kvtest::libreOffice({documento("oficio.docx")}, QStringLiteral("pdf"), m_dir.filePath(QStringLiteral("pdf")), &fallo).value(0);
     ASSERT_FALSE(pdf.isEmpty()) << fallo.toStdString();
     const QString impreso = kvtest::pdfText(pdf).simplified();
     for (const char* t : {"Fecha: 09/03/2026", "Empleados listados: 3", "Oficio: DRH/077/2026", "Firma: <Firma>"})
