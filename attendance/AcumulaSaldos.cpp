@@ -57,7 +57,7 @@ struct AcumulaDescansos {
             bool flotante = false, variable = false;
             cache.Buscar(emp, ini, fin, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                          int(rs.toLong(QStringLiteral("NDEP"))), dias, nullptr, cuenta, flotante,
-                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable,
+                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable,
                          programado);
             it = porEmpleado.insert(emp, dias);
         }
@@ -314,7 +314,7 @@ Resultado Reporte(sPrinter& p, Parametros& par)
                                                        : QStringLiteral(" ORDER BY RM.REG_EMPCVE, RM.REG_FCH ASC");
     const QString sql = QStringLiteral("SELECT RM.*, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NTURNO, EM.MOVTOS, EM.NHEXTRASCFG, "
                                        "EM.NHEXTRASTOPE, EM.NDATOS_ADICIONALES, EM.NSUP1, EM.NSUP2, EM.NSUP3, EM.NPERCVE, "
-                                       "EM.NDIASDESC, EM.NPUESTO_NO, EM.NROLCVE FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN "
+                                       "EM.NDIASDESC, EM.NPUESTO_NO FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN "
                                        "[CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
                         + cond + orden;
     nRecordset rs = kv::sql::abrir(sql, vals, acumulaDonde("Reporte"));

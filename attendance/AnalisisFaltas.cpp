@@ -67,7 +67,6 @@ AnalisisFaltas::Empleado empleadoDeFila(const nRecordset& rs)
     e.ccto = int(rs.toLong(QStringLiteral("NCCTO")));
     e.depto = int(rs.toLong(QStringLiteral("NDEP")));
     e.puestoNo = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-    e.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
     e.permiso = int(rs.toLong(QStringLiteral("NPERCVE")));
     e.noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
     e.vigente = rs.toBool(QStringLiteral("NVIGENTE"));
@@ -75,7 +74,7 @@ AnalisisFaltas::Empleado empleadoDeFila(const nRecordset& rs)
 }
 
 const QString kColumnasEmpleado = QStringLiteral(
-    "NTRAB, NNOM, NPUESTO_DESC, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO, NPERCVE, NNOVALIDAR, NVIGENTE, NROLCVE");
+    "NTRAB, NNOM, NPUESTO_DESC, MOVTOS, NDIASDESC, NCCTO, NDEP, NPUESTO_NO, NPERCVE, NNOVALIDAR, NVIGENTE");
 } // namespace
 
 AnalisisFaltas::Empleado AnalisisFaltas::leerEmpleado(long ntrab, bool* ok)
@@ -180,7 +179,7 @@ std::vector<AnalisisFaltas::Dia> AnalisisFaltas::porEmpleado(const Empleado& e, 
         std::vector<int> turnos;
         int cuenta = 0, programado = 0, nf = 0;
         bool flotante = false, variable = false;
-        m_descansos.Buscar(e.ntrab, a, b, e.diasDesc, e.ccto, e.depto, desc, &turnos, cuenta, flotante, e.puestoNo, e.rol, variable,
+        m_descansos.Buscar(e.ntrab, a, b, e.diasDesc, e.ccto, e.depto, desc, &turnos, cuenta, flotante, e.puestoNo, variable,
                            programado);
         // The floating rest of the first month holds for the whole range.
         if (primero) flot.permitidos = flotante ? cuenta : 0;
@@ -238,7 +237,7 @@ std::vector<AnalisisFaltas::Dia> AnalisisFaltas::porDepartamento(const Empleado&
     std::vector<int> turnos;
     int cuenta = 0, programado = 0, nf = 0;
     bool flotante = false, variable = false;
-    m_descansos.Buscar(e.ntrab, ini, fin, e.diasDesc, e.ccto, e.depto, descansos, &turnos, cuenta, flotante, e.puestoNo, e.rol, variable,
+    m_descansos.Buscar(e.ntrab, ini, fin, e.diasDesc, e.ccto, e.depto, descansos, &turnos, cuenta, flotante, e.puestoNo, variable,
                        programado);
     RutinasAsistencia::LeerFestivos(festivos, ini, fin, nf);
     const auto en = [](const std::vector<bool>& v, qint64 k) { return size_t(k) < v.size() && v[size_t(k)]; };

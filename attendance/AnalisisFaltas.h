@@ -40,7 +40,6 @@ public:
         QString movtos; // MOVTOS: the hire and termination history
         QString diasDesc;
         int ccto = 0, depto = 0, puestoNo = 0, permiso = 0;
-        int rol = 0; // NROLCVE
         bool noValidar = false;
         bool vigente = true;
     };

@@ -69,7 +69,7 @@ QList<FilaDL> RefillDescansos(int modo, const QDate& fecha, QString& ccto, QStri
     }
     QString sql = QStringLiteral(
         "SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NGRUPOS, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, "
-        "EM.NDIASDESC, EM.NPUESTO_NO, EM.NNOVALIDAR, EM.NROLCVE, RM.* FROM [CATALOGO EMPLEADOS] AS EM "
+        "EM.NDIASDESC, EM.NPUESTO_NO, EM.NNOVALIDAR, RM.* FROM [CATALOGO EMPLEADOS] AS EM "
         "INNER JOIN [REGISTRO MOVIMIENTOS] AS RM ON RM.REG_EMPCVE = EM.NTRAB WHERE RM.REG_FCH = ?");
     QVariantList vals{fecha};
     if (!filtro.condicion().isEmpty()) {
@@ -109,7 +109,7 @@ QList<FilaDL> RefillDescansos(int modo, const QDate& fecha, QString& ccto, QStri
         int cuenta = 0, turnoProg = 0;
         bool flotante = false, variable = false;
         descansos.Buscar(emp, fecha, fecha, rs.text(QStringLiteral("NDIASDESC")), cc, dep, desc, nullptr, cuenta, flotante,
-                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProg);
+                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, turnoProg);
         if (activos.empty() || !activos.front()) continue;
         int tipo = 0;
         const QString estatus = RutinasAsistencia::Estatus2(&rs, fecha, !desc.empty() && desc.front(), false, false, festivo, false,

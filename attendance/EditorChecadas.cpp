@@ -50,7 +50,6 @@ bool EditorChecadas::cargarEmpleado(long ntrab)
     m_emp.depto = int(rs.toLong(QStringLiteral("NDEP")));
     m_emp.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
     m_emp.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
-    m_emp.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
     m_emp.turno = int(rs.toLong(QStringLiteral("NTURNO")));
     m_emp.turno2 = int(rs.toLong(QStringLiteral("NTURNO2")));
     m_emp.turno3 = int(rs.toLong(QStringLiteral("NTURNO3")));
@@ -167,7 +166,7 @@ bool EditorChecadas::Refill(long ntrab, int nomina, int anio)
     int cuenta = 0, turnoProg = 0;
     bool flotante = false, variable = false;
     m_descansos->Buscar(ntrab, m_ini, m_fin, m_emp.diasDesc, m_emp.ccto, m_emp.depto, descansos, &programados, cuenta, flotante,
-                        m_emp.puesto, m_emp.rol, variable, turnoProg);
+                        m_emp.puesto, variable, turnoProg);
     for (int i = 0; i < n; ++i) {
         Dia& d = m_dias[size_t(i)];
         const QDate f = m_ini.addDays(i);

@@ -49,7 +49,7 @@ public:
     struct Empleado {
         long ntrab = 0;
         int nomina = 0; // NNOMI; payroll type = nomina / 1000
-        int ccto = 0, depto = 0, puesto = 0, rol = 0;
+        int ccto = 0, depto = 0, puesto = 0;
         QString diasDesc;
         int turno = 0, turno2 = 0, turno3 = 0;
         bool turnoEmpleado = false;

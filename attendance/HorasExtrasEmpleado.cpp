@@ -129,7 +129,7 @@ void HorasExtrasEmpleado::leerDias()
     const tConfigEmpresa& c = ConfigEmpresa();
     nRecordset dias = kv::sql::abrir(
         QStringLiteral("SELECT RM.REG_FCH, RM.REG_HEHORAS, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_ENTRADA2, RM.REG_SALIDA2, "
-                       "CE.NHEXTRASCFG, CE.NHEXTRASTOPE, CE.NGRUPOS, CE.NDIASDESC, CE.NCCTO, CE.NDEP, CE.NPUESTO_NO, CE.NROLCVE "
+                       "CE.NHEXTRASCFG, CE.NHEXTRASTOPE, CE.NGRUPOS, CE.NDIASDESC, CE.NCCTO, CE.NDEP, CE.NPUESTO_NO "
                        "FROM [REGISTRO MOVIMIENTOS] AS RM INNER JOIN [CATALOGO EMPLEADOS] AS CE ON RM.REG_EMPCVE = CE.NTRAB INNER JOIN [CATALOGO TURNOS] AS CT ON "
                        "CT.CLAVE = RM.REG_TURNO WHERE RM.REG_EMPCVE = ? AND RM.REG_FCH BETWEEN ? AND ? ORDER BY RM.REG_FCH"),
         {qlonglong(m_empleado), m_ini, m_fin}, {kModuloHEE, QStringLiteral("MostrarTiempoextra")});
@@ -142,7 +142,7 @@ void HorasExtrasEmpleado::leerDias()
     bool flotante = false, variable = false;
     cache.Buscar(m_empleado, m_ini, m_fin, dias.text(QStringLiteral("NDIASDESC")), int(dias.toLong(QStringLiteral("NCCTO"))),
                  int(dias.toLong(QStringLiteral("NDEP"))), descansos, nullptr, cuenta, flotante,
-                 int(dias.toLong(QStringLiteral("NPUESTO_NO"))), int(dias.toLong(QStringLiteral("NROLCVE"))), variable, turnoProg);
+                 int(dias.toLong(QStringLiteral("NPUESTO_NO"))), variable, turnoProg);
     const double minimo = horario.parametros().IPSUMARHE / 60.0;
     for (; !dias.eof(); dias.moveNext()) {
         if (HorasExtrasFecha::excluidoPorGrupo(sinHex, dias.text(QStringLiteral("NGRUPOS")))) {

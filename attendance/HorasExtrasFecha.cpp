@@ -93,8 +93,8 @@ bool Generadas::decide(const DiaHE& d, const QString& seleccionGrupos, double& g
     std::vector<bool> descansos;
     int cuenta = 0, turnoProg = 0;
     bool flotante = false, variable = false;
-    m_descansos.Buscar(d.empleado, d.fecha, d.fecha, d.diasDesc, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, d.puesto, d.rol,
-                       variable, turnoProg);
+    m_descansos.Buscar(d.empleado, d.fecha, d.fecha, d.diasDesc, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, d.puesto, variable,
+                       turnoProg);
     const bool descanso = !descansos.empty() && descansos.front();
     const int dia = RutinasAsistencia::DiaSemana(d.fecha);
     generadas = m_horario.CalculaHorasExtras(d.turno, dia, d.ent1, d.sal1, d.ent2, d.sal2, false, d.fecha, d.hextrasCfg,
@@ -121,7 +121,7 @@ QList<FilaHE> refill(const QDate& fecha, Seleccion& sel, bool* ok)
     QString sql = QStringLiteral(
         "SELECT RM.REG_FCH, RM.REG_HEHORAS, RM.REG_HEMOTIVO, RM.REG_EMPCVE, CE.NNOM, CE.NCCTO, CE.NDEP, CE.NHEXTRASCFG, "
         "CE.NHEXTRASTOPE, RM.Reg_HESupCve, RM.REG_TURNO, RM.REG_ENTRADA1, RM.REG_SALIDA1, RM.REG_SALIDA2, RM.REG_ENTRADA2, "
-        "CE.NGRUPOS, CE.NSUP1, CE.NSUP2, CE.NSUP3, CE.NDIASDESC, CE.NPUESTO_NO, CE.NROLCVE FROM [REGISTRO MOVIMIENTOS] AS RM INNER JOIN "
+        "CE.NGRUPOS, CE.NSUP1, CE.NSUP2, CE.NSUP3, CE.NDIASDESC, CE.NPUESTO_NO FROM [REGISTRO MOVIMIENTOS] AS RM INNER JOIN "
         "[Catalogo Empleados] AS CE ON RM.REG_EMPCVE = CE.NTRAB WHERE RM.REG_FCH = ?");
     QVariantList vals{fecha};
     if (!filtro.condicion().isEmpty()) {
@@ -153,7 +153,6 @@ QList<FilaHE> refill(const QDate& fecha, Seleccion& sel, bool* ok)
         d.sup3 = long(rs.toLong(QStringLiteral("NSUP3")));
         d.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
         d.puesto = int(rs.toLong(QStringLiteral("NPUESTO_NO")));
-        d.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
         d.hextrasCfg = int(rs.toLong(QStringLiteral("NHEXTRASCFG")));
         d.hextrasTope = int(rs.toLong(QStringLiteral("NHEXTRASTOPE")));
         double generadas = 0;

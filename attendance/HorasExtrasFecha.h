@@ -38,7 +38,7 @@ struct DiaHE {
     QString ngrupos;
     long sup1 = 0, sup2 = 0, sup3 = 0;
     QString diasDesc;
-    int puesto = 0, rol = 0; // NPUESTO_NO, NROLCVE
+    int puesto = 0; // NPUESTO_NO
     int hextrasCfg = 0, hextrasTope = 0;
 };
 

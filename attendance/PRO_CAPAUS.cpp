@@ -348,7 +348,7 @@ void PRO_CAPAUS::Refill(long emp)
             int cuenta = 0, turno = 0;
             bool flotante = false, variable = false;
             cache.Buscar(emp, periodoIni, periodoFin, e.NDIASDESC, int(e.NCCTO), e.NDEP, descansos, nullptr, cuenta, flotante,
-                         int(e.NPUESTO_NO), e.NROLCVE, variable, turno);
+                         int(e.NPUESTO_NO), variable, turno);
             for (long r = 1; r <= nGrid1->Rows(); ++r) {
                 const QDate d = nGrid1->TextMatrix(r, colFecha).toDate();
                 if (!d.isValid()) continue;

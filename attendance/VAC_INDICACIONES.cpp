@@ -34,7 +34,7 @@ VAC_INDICACIONES::VAC_INDICACIONES(QWidget* parent) : QDialog(parent, Qt::Dialog
     }
     setWindowTitle(QStringLiteral("Indicaciones del ciclo vacacional"));
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, caption);
     ArrastraForma::instalar(this, caption);
 }
 

@@ -108,7 +108,8 @@ void generar(benchmark::State& st, bool pg)
         std::vector<bool> d;
         int cuenta = 0, turno = 0;
         bool flotante = false, variable = false;
-        cache.Buscar(e, kIni, kFin, QStringLiteral("NNNNNNS"), 1, 1, d, nullptr, cuenta, flotante, 0, 0, variable, turno);
+        cache.Buscar(e, kIni, kFin, QStringLiteral("NNNNNNS"), 1, 1, d, nullptr, cuenta, flotante, 0, variable, turno,
+                     tCacheEmpDescansos::Rotacion::Ignorada);
         descansos += cuenta;
     }
     const double seg = t.nsecsElapsed() / 1e9;

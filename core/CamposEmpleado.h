@@ -23,7 +23,6 @@ inline const nField NNOMI("NNOMI");
 inline const nField NNOVALIDAR("NNOVALIDAR");
 inline const nField NPERCVE("NPERCVE");
 inline const nField NPUESTO_NO("NPUESTO_NO");
-inline const nField NROLCVE("NROLCVE");
 inline const nField NSDO("NSDO");
 inline const nField NTURNO("NTURNO");
 inline const nField NTURNOEMPLEADO("NTURNOEMPLEADO");

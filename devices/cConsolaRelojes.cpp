@@ -1147,7 +1147,7 @@ void cConsolaRelojes::RegistrarChecadasDirectivos(bool p_bVigentesOnly)
             }
             int cuenta = 0, turnoProg = 0;
             bool flotante = false, variable = true;
-            cache->Buscar(d.ntrab, ini, hoy, d.dias, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, 0, d.rol, variable, turnoProg);
+            cache->Buscar(d.ntrab, ini, hoy, d.dias, d.ccto, d.depto, descansos, nullptr, cuenta, flotante, 0, variable, turnoProg);
         }
         int i = 0;
         for (QDate dia = ini; dia <= hoy; dia = dia.addDays(1), ++i) {

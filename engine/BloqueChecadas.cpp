@@ -8,7 +8,7 @@ namespace kv::engine {
 const QString& BloqueChecadas::Empleado::columnas()
 {
     static const QString c = QStringLiteral("NTRAB, NTURNO, NTURNO2, NTURNO3, NCCTO, NDEP, NPUESTO_NO, NNTAR, NVIGENTE, NTURNOEMPLEADO, "
-                                            "NDIASDESC, NDESCVARIABLE, NDESCFLOTANTE");
+                                            "NDIASDESC, NDESCVARIABLE, NDESCFLOTANTE, NROLCVE");
     return c;
 }
 
@@ -29,6 +29,7 @@ BloqueChecadas::Empleado BloqueChecadas::Empleado::lee(const nRecordset& rs)
     e.diasDesc = rs.text(QStringLiteral("NDIASDESC"));
     e.descVariable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
     e.descFlotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
+    e.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
     return e;
 }
 

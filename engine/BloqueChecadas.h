@@ -24,7 +24,7 @@ public:
     struct Empleado {
         bool hay = false;
         long ntrab = 0, nntar = 0;
-        int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0;
+        int nturno = 0, nturno2 = 0, nturno3 = 0, ccto = 0, depto = 0, puesto = 0, rol = 0;
         bool vigente = true, turnoEmpleado = false, descVariable = false, descFlotante = false;
         QString diasDesc;
         // The columns it is read from, and the row read from them.

@@ -210,7 +210,7 @@ void PRO_CAPDIASDESC::preparar(qint32 empleado, const QDate& fecha, const QStrin
     }
     m_text1[0]->setText(empleado);
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, m_caption);
     m_tabs->FormLoad();
 
     // 2. periods, 3. shift lists

@@ -77,7 +77,8 @@ bool reporte(sPrinter& p, const QDate& ini, const QDate& fin, const QList<long>&
         int cuenta = 0, turno = 0;
         bool flotante = false, variable = false;
         cache.Buscar(n, ini, fin, emp.NDIASDESC, int(emp.NCCTO), emp.NDEP, descansos, turnoEnDesc ? &turnos : nullptr, cuenta,
-                     flotante, int(emp.NPUESTO_NO), 0, variable, turno);
+                     flotante, int(emp.NPUESTO_NO), variable, turno,
+                     tCacheEmpDescansos::Rotacion::Ignorada);
         p.ImprimeNumero(n, 9, 0, false, false, 0, 1);
         p.Imprime(QString(emp.nnom).replace(QLatin1Char('/'), QLatin1Char(' ')), 40);
         // Each day in its own column of the widths (15 + 45 before the first), under its heading.

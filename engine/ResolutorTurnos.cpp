@@ -62,8 +62,8 @@ std::vector<ResolutorTurnos::Dia> ResolutorTurnos::dias(const Empleado& e, const
     std::vector<int> turnos;
     int cuenta = 0, programado = 0;
     bool flotante = false, variable = false;
-    m_cache.Buscar(e.ntrab, ini, fin, e.diasDesc, e.ccto, e.depto, descansos, &turnos, cuenta, flotante, e.puesto, 0, variable,
-                   programado);
+    m_cache.Buscar(e.ntrab, ini, fin, e.diasDesc, e.ccto, e.depto, descansos, &turnos, cuenta, flotante, e.puesto, variable,
+                   programado, tCacheEmpDescansos::Rotacion::Ignorada);
     std::vector<Dia> out(descansos.size());
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].descanso = descansos[i];

@@ -453,7 +453,8 @@ void VAR_GENROLESEMP::MarcarDiasEmpleado(long empleado)
     int cuenta = 0, turno = 0;
     bool flotante = false, variable = false;
     cache.Buscar(empleado, ini, fin, emp.NDIASDESC, int(emp.NCCTO), emp.NDEP, descansos, turnoEnDesc ? &turnos : nullptr, cuenta, flotante,
-                 int(emp.NPUESTO_NO), 0, variable, turno);
+                 int(emp.NPUESTO_NO), variable, turno,
+                 tCacheEmpDescansos::Rotacion::Ignorada);
     for (int c = kColDias; c <= ultimaColumna(); ++c) {
         const size_t k = size_t(c - kColDias);
         auto* it = new QTableWidgetItem;

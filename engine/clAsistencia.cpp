@@ -80,7 +80,7 @@ void clAsistencia::ProcesarEmpleado(nRecordset& rs, long e, bool morvane)
         std::vector<int> turnos;
         cache.Buscar(e, m_ini, m_fin, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                      int(rs.toLong(QStringLiteral("NDEP"))), descansos, &turnos, cuenta, flotante,
-                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, programado);
     } else {
         descansos.assign(size_t(m_n), false);
     }

@@ -1012,13 +1012,13 @@ bool clsChecadas::Colocacion::leeJunto()
                          "CAST(NULL AS integer) AS REG_SALIDA1, CAST(NULL AS integer) AS REG_ENTRADA2, CAST(NULL AS integer) AS REG_SALIDA2, "
                          "CAST(NULL AS integer) AS REG_COM1, CAST(NULL AS integer) AS REG_COM2, CAST(NULL AS integer) AS REG_COM3, "
                          "CAST(NULL AS timestamp) AS REG_FECHAENT FROM [Catalogo Empleados] WHERE NTRAB = ? UNION ALL "
-                         "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
+                         "SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, AUD_FECHA, AUD_FECHAPROC, "
                          "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL "
                          "FROM [MOVIMIENTOS AUDITORIA] WHERE AUD_EMPCVE = ? AND AUD_TIPOMOV = 1 AND AUD_FECHA BETWEEN ? AND ? UNION ALL "
-                         "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                         "SELECT 2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
                          "REG_FCH, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, REG_ENTRADA2, REG_SALIDA2, REG_COM1, REG_COM2, REG_COM3, REG_FECHAENT "
                          "FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = ? AND (REG_FCH BETWEEN ? AND ?) "
-                         "ORDER BY 1, 15 DESC");
+                         "ORDER BY 1, 16 DESC");
     const QDate d = dtCheck.date();
     const QVariantList valores = {qint64(empleado), qint64(empleado), Sql::fechaParam(desde), Sql::fechaParam(hasta),
                                   qint64(empleado), Sql::fechaParam(d.addDays(-1)), Sql::fechaParam(d)};
@@ -1155,7 +1155,7 @@ void clsChecadas::Colocacion::tomaEmpleado(const Bloque::Empleado& e)
     vigente = e.vigente;
     turnoEmpleado = e.turnoEmpleado;
     diasDesc = e.diasDesc;
-    ch.m_descansos->TomaEmpleado(empleado, e.descVariable, e.descFlotante, diasDesc);
+    ch.m_descansos->TomaEmpleado(empleado, e.descVariable, e.descFlotante, diasDesc, e.rol);
 }
 
 // Employee row (read above with the log when it could be; a bulk placement's block holds it).
@@ -1252,7 +1252,7 @@ void clsChecadas::Colocacion::pasoProgramado(const QDateTime& t)
 {
     if (!p.TURNOENDESC) return;
     ch.m_descansos->Buscar(empleado, t.date(), t.date(), diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto,
-                           0, variable, programado);
+                           variable, programado, tCacheEmpDescansos::Rotacion::Ignorada);
     if (turnoATomar > 0) programado = turnoATomar;
     if (programado >= 1) turno = programado;
     else programado = turno;
@@ -1308,8 +1308,8 @@ bool clsChecadas::Colocacion::fechaDeTrabajo()
 void clsChecadas::Colocacion::descansoDelDia()
 {
     flotante = false;
-    ch.m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, 0, variable,
-                           programado);
+    ch.m_descansos->Buscar(empleado, W, W, diasDesc, ccto, depto, descansos, &turnosProg, cuenta, flotante, puesto, variable,
+                           programado, tCacheEmpDescansos::Rotacion::Ignorada);
     descanso = !descansos.empty() && descansos[0];
     if (p.TURNOENDESC) {
         if (turnoATomar > 0) programado = turnoATomar;

@@ -85,7 +85,7 @@ bool tCacheEmpDescansos::leerEmpleado(long empleado)
 {
     if (m_empleado.ntrab == empleado) return true;
     m_empleado = Empleado();
-    const QString sql = QStringLiteral("SELECT NDESCVARIABLE, NDESCFLOTANTE, NDIASDESC FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?");
+    const QString sql = QStringLiteral("SELECT NDESCVARIABLE, NDESCFLOTANTE, NDIASDESC, NROLCVE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?");
     nRecordset rs = kv::sql::abrir(sql, {qint64(empleado)}, {kModDescansos, QStringLiteral("Buscar")});
     if (!rs.ok()) return false;
     if (rs.eof()) return false;
@@ -93,12 +93,13 @@ bool tCacheEmpDescansos::leerEmpleado(long empleado)
     m_empleado.variable = rs.toBool(QStringLiteral("NDESCVARIABLE"));
     m_empleado.flotante = rs.toBool(QStringLiteral("NDESCFLOTANTE"));
     m_empleado.dias = rs.text(QStringLiteral("NDIASDESC"));
+    m_empleado.rol = int(rs.toLong(QStringLiteral("NROLCVE")));
     return true;
 }
 
 void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado,
                                 int ccto, int depto, std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta,
-                                bool& flotante, int puesto, int rol, bool& variable, int& turnoProgramado)
+                                bool& flotante, int puesto, bool& variable, int& turnoProgramado, Rotacion rotacion)
 {
     const qint64 n = std::max<qint64>(ini.daysTo(fin) + 1, 0);
     descansos.assign(size_t(n), false);
@@ -128,10 +129,12 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             defecto = m_cctos.ICDIADESC;
         }
     } else if (origen == kv::engine::OrigenTurno::Empleado) {
+        int rol = 0;
         if (leerEmpleado(empleado)) {
             fuenteVariable = m_empleado.variable;
             variable = m_empleado.variable;
             flotante = m_empleado.flotante;
+            if (rotacion == Rotacion::DelEmpleado) rol = m_empleado.rol;
         }
         if (rol != 0) {
             QString sql = QStringLiteral("Select Rol_fecha from [catalogo de roles det] Where rol_rolcve = ") + QString::number(rol)

@@ -20,9 +20,14 @@ public:
     // Keeps the reference date; with cargar, loads the programmed weeks starting on or before it
     // (of one employee, or of all with 0). False after a failed load (reported).
     bool Leer(const QDate& referencia, long empleado, bool cargar);
+    // With rest days by employee, an employee on a rotation (NROLCVE) takes its rest days from the
+    // rotation's calendar: the cache reads the rotation with the employee's other settings. The
+    // punch placement and the programming's own window and report read the stored programming
+    // and masks alone (Rotacion::Ignorada).
+    enum class Rotacion { DelEmpleado, Ignorada };
     void Buscar(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto, int depto,
-                std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta, bool& flotante, int puesto, int rol,
-                bool& variable, int& turnoProgramado);
+                std::vector<bool>& descansos, std::vector<int>* turnos, int& cuenta, bool& flotante, int puesto,
+                bool& variable, int& turnoProgramado, Rotacion rotacion = Rotacion::DelEmpleado);
     void BuscarLECTOR(long empleado, const QDate& ini, const QDate& fin, const QString& mascaraEmpleado, int ccto,
                       int depto, std::vector<bool>& descansos, int& laborables, bool& flotante, int puesto);
 
@@ -34,7 +39,10 @@ public:
     QString MascaraEnVigor(long empleado, const QDate& d) const;
 
     // The employee's own rest-day settings as the caller has just read them: kept, not read again.
-    void TomaEmpleado(long empleado, bool variable, bool flotante, const QString& dias) { m_empleado = {empleado, variable, flotante, dias}; }
+    void TomaEmpleado(long empleado, bool variable, bool flotante, const QString& dias, int rol)
+    {
+        m_empleado = {empleado, variable, flotante, dias, rol};
+    }
 
     cParametrosMotor& parametros() { return m_par; }
     int filas() const { return int(m_filas.size()); }
@@ -65,6 +73,7 @@ private:
         long ntrab = -1;
         bool variable = false, flotante = false;
         QString dias;
+        int rol = 0; // NROLCVE, 0 = none
     };
     bool leerEmpleado(long empleado);
     Empleado m_empleado;

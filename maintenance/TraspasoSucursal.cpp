@@ -390,13 +390,13 @@ TraspasoSucursal::ResultadoAsistencia TraspasoSucursal::TraspasaAsistencia(const
         RutinasAsistencia::GetDiasMovimientos_IMSSAN(dia, dia, movtos, activos);
         const bool activo = !activos.empty() && activos[0];
         descansos.TomaEmpleado(e, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")),
-                               rs.text(QStringLiteral("NDIASDESC")));
+                               rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NROLCVE"))));
         std::vector<bool> descanso;
         int porSemana = 0, programado = 0;
         bool flotante = false, variable = false;
         descansos.Buscar(e, dia, dia, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                          int(rs.toLong(QStringLiteral("NDEP"))), descanso, nullptr, porSemana, flotante,
-                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
+                         int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, programado);
         const bool esDescanso = !descanso.empty() && descanso[0];
 
         // A full-day permit captured as an incidence is the day's special permit.

@@ -287,7 +287,7 @@ UT_TAREAS::UT_TAREAS(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     RichTextBox1->installEventFilter(this);
     b.terminar();
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, lblCaption);
     ArrastraForma::instalar(this, lblCaption);
 
     m_carpeta = RutinasAsistencia::RegisterGet(QStringLiteral("TAREAS_DIR")).trimmed();

@@ -51,7 +51,7 @@ NOM_EMPLAGRUPAR::NOM_EMPLAGRUPAR(QWidget* parent) : QDialog(parent, Qt::Dialog |
     connect(nGrid1, &nGrid::KeyPress, this, [this](int& tecla) {
         if (tecla == 13) quitarFila(nGrid1->Row());
     });
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, lblCaption);
     mFormas::ResizeForm(this);
     ArrastraForma::instalar(this, lblCaption);
     m_hayCatalogo = m_sel.Leer();

@@ -69,7 +69,7 @@ NOM_EMPLEADOS_LOCALIZA::NOM_EMPLEADOS_LOCALIZA(QWidget* parent) : QDialog(parent
     });
 
     mFormas::ResizeForm(this);
-    mFormas::DrawForm(this);
+    mFormas::DrawForm(this, lblCaption);
     ArrastraForma::instalar(this, lblCaption);
     nButton1[0]->setEnabled(false);
     m_modo = LocalizaEmpleados::modoGuardado();

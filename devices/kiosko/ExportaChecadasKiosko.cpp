@@ -159,7 +159,7 @@ int ExportaChecadas::armaJsonChecadasKronvale(long empleado, const QDate& ini, Q
         bool variable = false;
         cache.Buscar(ntrab, ini, fin, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                      int(rs.toLong(QStringLiteral("NDEP"))), e.descansos, nullptr, cuenta, e.flotante,
-                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, programado);
         e.descansos.resize(size_t(dias), false);
         e.n = cuenta;
         esperada = ini;

@@ -99,7 +99,7 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
                          "RM.REG_SALIDA2, EM.NTURNO, EM.NSDO, RM.Reg_HEHoras, EM.NIMSS_MOVTOS, RM.REG_TURNO, RM.REG_CCTO, RM.REG_DEPTO, "
                          "EM.NCCTO, EM.NDEP, RM.REG_COM1, RM.REG_COM2, RM.REG_COM3, EM.NNOMI, EM.NCL, EM.NPUESTO_NO, EM.MOVTOS, "
                          "RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESSAN, RM.REG_ESINC, RM.REG_INIPER, EM.NNOVALIDAR, EM.NDIASDESC, "
-                         "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, EM.NROLCVE, "
+                         "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, "
                          "EM.NHRASTURNO, EM.NGRUPOS, RM.Reg_PagarIncapacidad, EM.NDESCFLOTANTE, EM.OPCDIAS, EM.NTURNOEMPLEADO, "
                          "RM.Reg_ESPAR, EM.NDATOS_ADICIONALES, EM.NDISP1, EM.NFECA, EM.NFECANT, EM.NPUESTO_DESC, RM.Reg_esPEsp, "
                          "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP "
@@ -503,7 +503,6 @@ void CorridaPrenomina::Ejecucion::leeEmpleado(nRecordset& rs, Empleado& x)
     e.ccto = int(n(campos::NCCTO));
     e.depto = int(n(campos::NDEP));
     e.puesto = int(n(campos::NPUESTO_NO));
-    e.rol = int(n(campos::NROLCVE));
     e.diasDescanso = txt(campos::NDIASDESC);
     e.percve = int(n(campos::NPERCVE));
     e.turnoEmpleado = n(campos::NTURNOEMPLEADO) != 0;
@@ -636,7 +635,7 @@ void CorridaPrenomina::Ejecucion::preparaVacaciones(Empleado& x)
         std::vector<bool> m;
         int cuenta = 0, programado = 0;
         bool flotante = false, variable = false;
-        descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
+        descansos.Buscar(e.ntrab, d, d, e.diasDescanso, e.ccto, e.depto, m, nullptr, cuenta, flotante, e.puesto, variable,
                          programado);
         return !m.empty() && m[0];
     };

@@ -111,7 +111,7 @@ void EvaluaDiaPrenomina::preparaEmpleado(tCacheEmpDescansos& descansos, const Fe
     std::vector<int> turnos;
     int turnoProgramado = 0;
     descansos.Buscar(e.ntrab, ini, fin, e.diasDescanso, e.ccto, e.depto, estado.mascaraDescansos, &turnos, estado.diasDescanso,
-                     estado.descansoFlotante, e.puesto, e.rol, estado.descansoVariable, turnoProgramado);
+                     estado.descansoFlotante, e.puesto, estado.descansoVariable, turnoProgramado);
     const int n = int(dias.size());
     estado.diasLaborables = n - estado.diasDescanso;
     estado.diasActivos = 0;

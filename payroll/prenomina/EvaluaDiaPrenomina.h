@@ -46,7 +46,7 @@ struct EmpleadoDia {
     long ntrab = 0;
     QString nombre;
     long nnomi = 0;
-    int ccto = 0, depto = 0, puesto = 0, rol = 0;
+    int ccto = 0, depto = 0, puesto = 0;
     QString diasDescanso; // NDIASDESC
     int percve = 0;       // NPERCVE
     bool turnoEmpleado = false;

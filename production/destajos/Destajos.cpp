@@ -289,7 +289,7 @@ bool cargar(int usuario, CargaSemana& c)
         QVariantList p{k.ccto, k.dep};
         p += valores;
         nRecordset rs = sql::abrir(QStringLiteral("SELECT E.NTRAB, E.NNOM, E.NVIGENTE, E.NEMPFECA, E.NEMPFECB, E.NDATOS_ADICIONALES, "
-                                                  "E.NDIASDESC, E.NPUESTO_NO, E.NROLCVE, E.MOVTOS FROM [CATALOGO EMPLEADOS] AS E "
+                                                  "E.NDIASDESC, E.NPUESTO_NO, E.MOVTOS FROM [CATALOGO EMPLEADOS] AS E "
                                                   "WHERE E.NCCTO = ? AND E.NDEP = ? AND E.NNOMI BETWEEN 1 AND 1999")
                                        + (cond.isEmpty() ? QString() : QStringLiteral(" AND ") + cond) + QStringLiteral(" ORDER BY E.NTRAB"),
                                    p, donde);
@@ -312,7 +312,7 @@ bool cargar(int usuario, CargaSemana& c)
             int cuenta = 0, turnoProg = 0;
             bool flotante = false, variable = false;
             descansos.Buscar(l.empleado, vie, jue, rs.text(QStringLiteral("NDIASDESC")), k.ccto, k.dep, descanso, nullptr, cuenta,
-                             flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable,
+                             flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable,
                              turnoProg);
             QString movtos = rs.text(QStringLiteral("MOVTOS"));
             RutinasAsistencia::GetDiasMovimientos_IMSS(vie, jue, movtos, activo);

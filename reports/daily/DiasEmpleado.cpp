@@ -94,7 +94,7 @@ void DiasEmpleado::programa(const nRecordset& rs, long ntrab)
     m_flotante = false;
     m_descansos.Buscar(ntrab, m_ini, m_fin, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                        int(rs.toLong(QStringLiteral("NDEP"))), m_rest, nullptr, cuentaDescansos, m_flotante,
-                       int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProgramado);
+                       int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, turnoProgramado);
     m_rest.resize(m_dias.size(), false);
     // With floating rest the week's rest days are taken where the employee did not come.
     m_permitidos = m_flotante ? cuentaDescansos : 0;

@@ -110,7 +110,7 @@ void TotalesTurno::Corrida::empleado(nRecordset& rs)
     flotante = false;
     descansos.Buscar(ntrab, D, D, rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NCCTO"))),
                      int(rs.toLong(QStringLiteral("NDEP"))), rest, nullptr, cuentaDescansos, flotante,
-                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProgramado);
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, turnoProgramado);
     descansa = (!rest.empty() && rest[0]) || festivo;
     turno = std::clamp(int(rs.toLong(QStringLiteral("NTURNONOMI"))), 1, 3);
     noValidar = rs.toBool(QStringLiteral("NNOVALIDAR"));
@@ -191,7 +191,7 @@ bool TotalesTurno::imprimir(Opciones& o)
     const QString cond = filtro.condicion();
     const QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOM, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_ENTRADA2, RM.REG_SALIDA1, RM.REG_SALIDA2, "
                                        "EM.NCCTO, EM.NDEP, EM.MOVTOS, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESSAN, RM.REG_ESINC, EM.NNOVALIDAR, "
-                                       "EM.NVIGENTE, EM.NDIASDESC, EM.NPUESTO_NO, EM.NROLCVE, EM.NTURNONOMI, EM.NDATOS_ADICIONALES "
+                                       "EM.NVIGENTE, EM.NDIASDESC, EM.NPUESTO_NO, EM.NTURNONOMI, EM.NDATOS_ADICIONALES "
                                        "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH = ?) AS RM "
                                        "ON RM.REG_EMPCVE = EM.NTRAB")
                         + (cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond) + QStringLiteral(" ORDER BY NTRAB, REG_FCH");

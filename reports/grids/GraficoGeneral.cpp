@@ -409,8 +409,8 @@ void GralCorrida::evaluaTramo(const GralEmpleado& e, const QDate& a, const QDate
     bool variable = false;
     flotante = false;
     // The employee's own rest settings come with the selection: the cache need not read them.
-    descansos.TomaEmpleado(e.ntrab, e.descVariable, e.descFlotante, e.diasDesc);
-    descansos.Buscar(e.ntrab, a, b, e.diasDesc, int(e.cc), int(e.dep), desc, nullptr, cuenta, flotante, e.puesto, e.rol, variable,
+    descansos.TomaEmpleado(e.ntrab, e.descVariable, e.descFlotante, e.diasDesc, e.rol);
+    descansos.Buscar(e.ntrab, a, b, e.diasDesc, int(e.cc), int(e.dep), desc, nullptr, cuenta, flotante, e.puesto, variable,
                      programado);
     // For a floating-rest employee the cache counts the rest days of his week: his allowance.
     permitidos = flotante ? cuenta : 0;

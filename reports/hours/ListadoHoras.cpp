@@ -250,12 +250,12 @@ void HorCorrida::leeDias(const nRecordset& rs, int& modoMensaje)
         RA::GetDiasMovimientos_IMSS(m_o.desde, m_hasta, movtos, e.activos);
     }
     m_descansos.TomaEmpleado(e.ntrab, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")),
-                             rs.text(QStringLiteral("NDIASDESC")));
+                             rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NROLCVE"))));
     bool variable = false;
     int turnoProgramado = 0;
     m_descansos.Buscar(e.ntrab, m_o.desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(e.cc), int(e.dep), e.descansos,
-                       nullptr, e.descansosSemana, e.flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))),
-                       int(rs.toLong(QStringLiteral("NROLCVE"))), variable, turnoProgramado);
+                       nullptr, e.descansosSemana, e.flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable,
+                       turnoProgramado);
     e.descansos.resize(size_t(m_dias + 1), false);
     e.volteadas.assign(size_t(m_dias / 7 + 1), 0);
 }

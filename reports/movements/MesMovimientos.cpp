@@ -232,7 +232,7 @@ bool MesCorrida::selecciona()
     valores = {Sql::fechaParam(W), Sql::fechaParam(E)};
     valores += filtro.valores();
     sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.MOVTOS, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, "
-                         "EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, EM.NROLCVE, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, "
+                         "EM.NPUESTO_DESC, EM.NDATOS_ADICIONALES, RM.REG_FCH, RM.REG_ENTRADA1, RM.REG_SALIDA1, "
                          "RM.REG_ENTRADA2, RM.REG_SALIDA2, RM.Reg_IniPer, RM.REG_TURNO, RM.REG_ESVAC, RM.REG_ESPER, RM.REG_ESINC, RM.REG_ESSAN, "
                          "RM.REG_ESPAR, RM.Reg_esPEsp FROM [CATALOGO EMPLEADOS] AS EM "
                          "LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
@@ -369,7 +369,7 @@ void MesCorrida::abreBloque(nRecordset& rs, long ntrab)
     bool variable = false;
     b.flotante = false;
     descansos.Buscar(ntrab, W, E, rs.text(QStringLiteral("NDIASDESC")), int(b.cc), int(b.dep), b.descansos, nullptr, cuenta, b.flotante,
-                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
+                     int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable, programado);
     b.descansos.resize(size_t(N), false);
     // With floating rest the cache counts the rest days of the week: the week's credit.
     b.credito = b.flotante ? cuenta : 0;

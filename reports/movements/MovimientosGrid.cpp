@@ -202,13 +202,13 @@ void MgCorrida::empieza(const nRecordset& rs, int& modoMensaje)
     else RA::GetDiasMovimientos_IMSSAN(m_desde, m_hasta, movtos, m_activos);
     m_activos.resize(size_t(m_dias), false);
     m_descansos.TomaEmpleado(m_ntrab, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")),
-                             rs.text(QStringLiteral("NDIASDESC")));
+                             rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NROLCVE"))));
     bool variable = false;
     int programado = 0, cuenta = 0;
     m_dDescanso.clear();
     m_descansos.Buscar(m_ntrab, m_desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(m_cc), int(m_dep), m_dDescanso, nullptr,
-                       cuenta, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), int(rs.toLong(QStringLiteral("NROLCVE"))),
-                       variable, programado);
+                       cuenta, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable,
+                       programado);
     m_dDescanso.resize(size_t(m_dias), false);
     // With a floating rest the count is the week's rest days (7 less its working days): as
     // many absences a week turn into rest.

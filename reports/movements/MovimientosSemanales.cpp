@@ -283,7 +283,7 @@ void SemCorrida::abreLinea(long ntrab, int turnoFila)
     int cuenta = 0, programado = 0;
     bool variable = false;
     descansos.Buscar(ntrab, W, finSemana, rs->text(QStringLiteral("NDIASDESC")), int(fila.cc), int(fila.dep), e.descansos, nullptr, cuenta,
-                     e.flotante, int(rs->toLong(QStringLiteral("NPUESTO_NO"))), int(rs->toLong(QStringLiteral("NROLCVE"))), variable,
+                     e.flotante, int(rs->toLong(QStringLiteral("NPUESTO_NO"))), variable,
                      programado);
     e.descansos.resize(7, false);
     // With floating rest the cache counts the rest days of the week: the week's allowance.
@@ -546,7 +546,7 @@ QString MovimientosSemanales::SeleccionaEstatus(const QString& codigo, bool trab
 QString MovimientosSemanales::sentencia(const QString& condicion, int orden)
 {
     QString sql = QStringLiteral("SELECT EM.NTRAB, EM.NNOMI, EM.NNOM, EM.NCCTO, EM.NDEP, EM.NTURNO, EM.MOVTOS, EM.NVIGENTE, EM.NEMPFECB, RM.*, "
-                                 "EM.NDISP1, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, EM.NNOVALIDAR, EM.NROLCVE "
+                                 "EM.NDISP1, EM.NDIASDESC, EM.NPERCVE, EM.NPUESTO_NO, EM.NNOVALIDAR "
                                  "FROM [CATALOGO EMPLEADOS] AS EM "
                                  "LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] WHERE REG_FCH BETWEEN ? AND ?) AS RM "
                                  "ON RM.REG_EMPCVE = EM.NTRAB");

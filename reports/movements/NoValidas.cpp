@@ -190,13 +190,13 @@ void NvCorrida::empieza(const nRecordset& rs, int& modoMensaje)
 void NvCorrida::leeDescansos(const nRecordset& rs)
 {
     m_descansos.TomaEmpleado(m_ntrab, rs.toBool(QStringLiteral("NDESCVARIABLE")), rs.toBool(QStringLiteral("NDESCFLOTANTE")),
-                             rs.text(QStringLiteral("NDIASDESC")));
+                             rs.text(QStringLiteral("NDIASDESC")), int(rs.toLong(QStringLiteral("NROLCVE"))));
     bool variable = false;
     int programado = 0;
     m_dDescanso.clear();
     m_descansos.Buscar(m_ntrab, m_o.sel.desde, m_hasta, rs.text(QStringLiteral("NDIASDESC")), int(m_cc), int(m_dep), m_dDescanso,
-                       nullptr, m_porSemana, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))),
-                       int(rs.toLong(QStringLiteral("NROLCVE"))), variable, programado);
+                       nullptr, m_porSemana, m_flotante, int(rs.toLong(QStringLiteral("NPUESTO_NO"))), variable,
+                       programado);
     m_dDescanso.resize(size_t(m_dias + 1), false);
 }
 

@@ -17,6 +17,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
+#include "core/mFormas.h"
 #include "core/sPrinter.h"
 #include "core/tCatClasesLaborales.h"
 #include "core/tConfigEmpresa.h"
@@ -434,6 +435,10 @@ TEST_P(RolesVacacionesTest, CycleYearDialog)
     };
     {
         VAC_INDICACIONES d;
+        // its caption label is the caption band, not a second title under it
+        const nLabel* caption = d.findChild<nLabel*>(QStringLiteral("lblCaption"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->geometry(), QRect(0, 0, d.width(), mFormas::kCaptionHeight));
         EXPECT_EQ(lista(d), (QList<int>{2025, 2024}));
         EXPECT_EQ(d.anios()->ListIndex(), 1);
         d.reject();

@@ -18,10 +18,10 @@ protected:
     std::vector<int> turnos;
     int cuenta = 0, programado = 0;
     bool flotante = false, variable = false;
-    void busca(tCacheEmpDescansos& c, long emp, const QDate& a, const QDate& b, const QString& mask = "NNNNNNN", int rol = 0)
+    void busca(tCacheEmpDescansos& c, long emp, const QDate& a, const QDate& b, const QString& mask = "NNNNNNN")
     {
         cuenta = 0, programado = 0, flotante = false, variable = false;
-        c.Buscar(emp, a, b, mask, 1, 1, rest, &turnos, cuenta, flotante, 1, rol, variable, programado);
+        c.Buscar(emp, a, b, mask, 1, 1, rest, &turnos, cuenta, flotante, 1, variable, programado);
     }
     const QDate lunes{2024, 3, 4};
 };
@@ -94,7 +94,10 @@ TEST_P(DiasMotor, RestDaySources)
         EXPECT_TRUE(rest[0] && rest[6]);
         EXPECT_EQ(cuenta, 2);
         exec("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve,Rol_Fecha,Rol_EmpCve,Rol_Desc) VALUES (3," + Sql::sqlDate(lunes.addDays(2)) + ",0,1)");
-        busca(c, 1, lunes, lunes.addDays(6), "SNNNNNS", 3);
+        // on rotation 3 the employee's rest days are the rotation's, whatever his mask says
+        exec("UPDATE [CATALOGO EMPLEADOS] SET NROLCVE=3 WHERE NTRAB=1");
+        tCacheEmpDescansos rotacion;
+        busca(rotacion, 1, lunes, lunes.addDays(6), "SNNNNNS");
         EXPECT_EQ(cuenta, 1);
         EXPECT_TRUE(rest[2]);
         EXPECT_FALSE(rest[0]);

@@ -51,7 +51,8 @@ protected:
             std::vector<int> turnos;
             int cuenta = 0, programado = 0;
             bool flotante = false, variable = false;
-            c.Buscar(emp, d, d, diasDesc, 1, 1, rest, &turnos, cuenta, flotante, 1, 0, variable, programado);
+            c.Buscar(emp, d, d, diasDesc, 1, 1, rest, &turnos, cuenta, flotante, 1, variable, programado,
+                     tCacheEmpDescansos::Rotacion::Ignorada);
             out.push_back(!rest.empty() && rest[0]);
         }
         return texto(out);

@@ -2,11 +2,13 @@
 // of an acceptance with its outputs and TOPEFECROL, and the dialog driven through Doit.
 #include "test_shift_fixture.h"
 
+#include "controls/nLabel.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/mFormas.h"
 #include "core/tConfigEmpresa.h"
 #include "engine/CapturaDescanso.h"
 #include "engine/PRO_CAPDIASDESC.h"
@@ -200,6 +202,10 @@ TEST_P(RestCaptureDb, DialogSequenceModeThroughDoit)
         auto* d = qobject_cast<PRO_CAPDIASDESC*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         visto = true;
+        // its caption label is the caption band, not a second title under it
+        const nLabel* caption = d->findChild<nLabel*>(QStringLiteral("lblCaption"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->geometry(), QRect(0, 0, d->width(), mFormas::kCaptionHeight));
         EXPECT_EQ(d->tabs()->TabSelected(), 2);
         EXPECT_FALSE(d->tabs()->TabEnabled(1));
         EXPECT_EQ(d->campo(1)->Text().toDate(), QDate(2026, 4, 6));

@@ -12,6 +12,7 @@
 #include "core/Insta.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Windows1252.h"
+#include "core/mFormas.h"
 #include "maintenance/Tareas.h"
 #include "maintenance/UT_TAREAS.h"
 #include "maintenance/VAR_GENERALES.h"
@@ -167,6 +168,8 @@ TEST_P(AdmTareasTest, SinCarpetaOSinArchivosLaVentanaSeCierra)
         } else {
             EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(lista(w), QStringList{QStringLiteral("Agregar una nueva tarea|")});
+            // the caption label is the caption band; the title is not shown twice under it
+            EXPECT_EQ(w.lblCaption->geometry(), QRect(0, 0, w.width(), mFormas::kCaptionHeight));
         }
     }
 }

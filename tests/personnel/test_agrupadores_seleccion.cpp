@@ -2,6 +2,8 @@
 #include "SeleccionFixture.h"
 #include "controls/nButton.h"
 #include "controls/nGrid.h"
+#include "controls/nLabel.h"
+#include "core/mFormas.h"
 #include "personnel/NOM_EMPLAGRUPAR.h"
 #include "personnel/SeleccionAgrupadores.h"
 
@@ -97,6 +99,8 @@ TEST_P(AgrupadoresDialogoTest, AnswersOnlyAnAcceptedChange)
     // Nothing changed: the exit button closes and the empty text stays empty.
     QString texto;
     EXPECT_FALSE(doit(texto, [](NOM_EMPLAGRUPAR* d) {
+        // its caption label is the caption band, not a second title under it
+        EXPECT_EQ(d->lblCaption->geometry(), QRect(0, 0, d->width(), mFormas::kCaptionHeight));
         EXPECT_EQ(d->nGrid2->Rows(), 4); // three groupers and the empty row
         EXPECT_EQ(d->nGrid1->Rows(), 1);
         EXPECT_FALSE(d->nBtnAccion[1]->isEnabled());

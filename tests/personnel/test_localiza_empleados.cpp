@@ -7,6 +7,7 @@
 #include "controls/nLabel.h"
 #include "controls/nText.h"
 #include "core/RutinasAsistencia.h"
+#include "core/mFormas.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "personnel/LocalizaEmpleados.h"
@@ -154,6 +155,8 @@ TEST_P(LocalizaEmpleadosTest, TheDialogAnswersWithTheChosenEmployee)
     RutinasAsistencia::RegisterPut(QStringLiteral("EMP_LOCAL"), QStringLiteral("0"));
     {
         NOM_EMPLEADOS_LOCALIZA d;
+        // its caption label is the caption band, not a second title under it
+        EXPECT_EQ(d.lblCaption->geometry(), QRect(0, 0, d.width(), mFormas::kCaptionHeight));
         EXPECT_EQ(d.modo(), LocalizaEmpleados::RFC);
         EXPECT_TRUE(d.nCheck1[0]->Value());
         EXPECT_FALSE(d.nButton1[0]->isEnabled());
