@@ -1376,7 +1376,9 @@ void sPrinter::VistaPrevia()
         if (!Imprimir(&printer)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Imprimir"));
     };
     doc.guardar = [this](QWidget* padre) {
-        const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        // A title's dates ("02/03/2026") would name folders: the name keeps them with dashes.
+        base.replace(QLatin1Char('/'), QLatin1Char('-'));
         const QString path = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
                                                           QStringLiteral("Documento PDF (*.pdf)"));
         if (path.isEmpty()) return;
