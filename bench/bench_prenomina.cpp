@@ -10,12 +10,10 @@
 #include "core/Db.h"
 #include "core/Sql.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/ZonaHoraria.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "attendance/SchemaAttendance.h"
-#include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
@@ -114,11 +112,7 @@ bool escribeQuincena(nConnection& c, int n)
                      {Sql::fechaParam(kInicio), Sql::fechaParam(kInicio.addDays(kDias - 1))}) >= 0;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
+using Empresa = kvbench::BaseBench;
 
 // One company per engine, loaded once for every repetition.
 Empresa g_sqlite, g_pg;
@@ -130,24 +124,16 @@ Empresa* empresa(int provider)
     bool& listo = hecho[provider == nProviderPostgres ? 1 : 0];
     if (listo) return e.ok ? &e : nullptr;
     listo = true;
-    const QString nombre = provider == nProviderPostgres ? QStringLiteral("pg") : QStringLiteral("sqlite");
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")),
-                             QStringLiteral("kvbench_prenomina_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return nullptr;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerAttendance(r.tablas());
-    kv::schema::registerProduction(r.tablas());
-    kv::schema::registerPayroll(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return nullptr;
-    kv::setCompanyConnection(&e.cnn);
     kvbench::Empresa emp;
     emp.empleados = empleados();
     emp.inicio = kInicio;
     emp.dias = kDias;
-    e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeQuincena(e.cnn, emp.empleados); });
+    const QString nombre = provider == nProviderPostgres ? QStringLiteral("prenomina_pg") : QStringLiteral("prenomina_sqlite");
+    e.ok = kvbench::preparaBase(e, provider, tempDir().path(), nombre, emp, [](kv::Registro& r) {
+               kv::schema::registerAttendance(r.tablas());
+               kv::schema::registerProduction(r.tablas());
+               kv::schema::registerPayroll(r.tablas());
+           }) && kv::inTransaction(e.cnn, [&] { return escribeQuincena(e.cnn, emp.empleados); });
     // The concepts a usual company pays, so that the run has its work to do.
     for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "ICRETARDOS=5", "ICRETARDOM=6", "ICHEXTRAS=7",
                           "ICPRIMADOM=8", "ICDESLAB=9", "ICFESTLAB=10", "C_VAC_APLI=30", "CVACACION=31", "C7MOVAC=32"}) {

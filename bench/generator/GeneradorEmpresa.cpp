@@ -35,6 +35,14 @@ bool abreBase(nConnection& c, int provider, const QString& archivo, const QStrin
 bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
                  const std::function<void(kv::Registro&)>& registra)
 {
+    Empresa emp;
+    emp.empleados = empleados;
+    return preparaBase(b, provider, carpeta, nombre, emp, registra);
+}
+
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, const Empresa& emp,
+                 const std::function<void(kv::Registro&)>& registra)
+{
     b.provider = provider;
     b.ok = abreBase(b.cnn, provider, carpeta + QLatin1Char('/') + nombre + QStringLiteral(".db"),
                     QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &b.schema);
@@ -46,8 +54,6 @@ bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QStri
     b.ok = r.tablas().createAll(b.cnn);
     if (!b.ok) return false;
     kv::setCompanyConnection(&b.cnn);
-    Empresa emp;
-    emp.empleados = empleados;
     b.ok = escribeCatalogos(emp);
     ConfigEmpresa().Leer(true);
     return b.ok;

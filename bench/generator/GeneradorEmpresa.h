@@ -72,6 +72,9 @@ struct BaseBench {
 };
 bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
                  const std::function<void(kv::Registro&)>& registra = {});
+// The same with the catalogues of the company e (its size, span and seed).
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, const Empresa& e,
+                 const std::function<void(kv::Registro&)>& registra = {});
 void cierraBase(BaseBench& b);
 // The vacation benches' data on such a company: hire dates of every seniority (years, under six
 // months, six months or more), the labour class `clase` (an SQL expression over the employee's
