@@ -63,63 +63,35 @@ inline const QDate kInicio(2024, 3, 1);
 constexpr int kDias = 31;
 inline const QDate kSemana(2024, 3, 4); // the month's first Monday
 
-// The generator's shifts: 1 08:00-14:00 and 15:00-17:00 resting on weekends; 2 to 4 (06-14,
-// 14-22, 22-06) resting on Sundays.
-inline int turnoDe(int emp) { return emp % 10 < 5 ? 1 : 2 + emp % 3; }
-
-// The month's day rows of every employee; authorised overtime carries supervisor 1.
+// The month's day rows of every employee (kvbench::recorreDiasBench, an absence without a row),
+// each with a canteen punch now and then; authorised overtime carries supervisor 1.
 inline bool escribeMes(nConnection& c, int n)
 {
     std::mt19937 rnd(20240301);
     const QString sql = QStringLiteral("INSERT INTO [REGISTRO MOVIMIENTOS] (REG_FCH, REG_EMPCVE, REG_TURNO, REG_ENTRADA1, REG_SALIDA1, "
                                        "REG_ENTRADA2, REG_SALIDA2, REG_HEHORAS, REG_HESUPCVE, REG_ESVAC, REG_COM1) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
     const QString bitacora = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Valido, "
                                             "Aud_FechaProc, Aud_EntSalida) VALUES (?, ?, ?, ?, ?, ?)");
-    static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
-    for (int emp = 1; emp <= n; ++emp) {
-        const int t = turnoDe(emp);
-        for (int d = 0; d < kDias; ++d) {
-            const QDate f = kInicio.addDays(d);
-            const int dow = f.dayOfWeek();
-            const bool descanso = t == 1 ? dow >= 6 : dow == 7;
-            const bool vacacion = emp % 50 == 0 && d >= 7 && d <= 11 && !descanso;
-            const bool falta = !descanso && !vacacion && rnd() % 40 == 0;
-            if (falta) continue; // an absence has no day row
-            int e1 = 0, s1 = 0, e2 = 0, s2 = 0;
-            double autorizadas = 0;
-            if (!descanso && !vacacion) {
-                const int tarde = rnd() % 15 == 0 ? int(rnd() % 40) + 5 : 0;
-                int fin = salida[t - 1];
-                if (rnd() % 8 == 0) {
-                    const int horas = int(rnd() % 3) + 1;
-                    fin = (fin + horas * 100) % 2400;
-                    if (rnd() % 2) autorizadas = horas;
-                }
-                e1 = checada(entrada[t - 1] + tarde);
-                s2 = checada(fin);
-                if (t == 1) {
-                    s1 = checada(1400);
-                    e2 = checada(1500);
-                }
-            }
-            if (c.execute(sql, {Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, autorizadas > 0 ? 1 : 0, vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0}) < 0)
-                return false;
-            // The punch log the day came from: its entry and last exit, and one refused punch in twenty days.
-            if (e1 == 0) continue;
-            const auto hora = [&f](int registro) {
-                const int hhmm = registro / 10;
-                return QDateTime(f, QTime(hhmm / 100, hhmm % 100));
-            };
-            QList<QPair<QDateTime, int>> log{{hora(e1), 1}, {hora(s2), 2}};
-            if (log[1].first < log[0].first) log[1].first = log[1].first.addDays(1);
-            for (const auto& [cuando, es] : log)
-                if (c.execute(bitacora, {emp, Sql::fechaParam(cuando), 1, true, Sql::fechaParam(f), QString::number(es)}) < 0) return false;
-            if (rnd() % 20 == 0 && c.execute(bitacora, {emp, Sql::fechaParam(hora(e1).addSecs(120)), 1, false, Sql::fechaParam(f), QStringLiteral("1")}) < 0)
-                return false;
-        }
-    }
-    return true;
+    return kvbench::recorreDiasBench(n, kInicio, kDias, rnd, [&](const kvbench::DiaBench& d) {
+        if (d.falta) return true; // an absence has no day row
+        const QDate& f = d.fecha;
+        if (c.execute(sql, {Sql::fechaParam(f), d.emp, d.turno, d.e1, d.s1, d.e2, d.s2, d.autorizadas, d.autorizadas > 0 ? 1 : 0,
+                            d.vacacion ? 1 : 0, rnd() % 3 == 0 ? 1 : 0})
+            < 0)
+            return false;
+        // The punch log the day came from: its entry and last exit, and one refused punch in twenty days.
+        if (d.e1 == 0) return true;
+        const auto hora = [&f](int registro) {
+            const int hhmm = registro / 10;
+            return QDateTime(f, QTime(hhmm / 100, hhmm % 100));
+        };
+        QList<QPair<QDateTime, int>> log{{hora(d.e1), 1}, {hora(d.s2), 2}};
+        if (log[1].first < log[0].first) log[1].first = log[1].first.addDays(1);
+        for (const auto& [cuando, es] : log)
+            if (c.execute(bitacora, {d.emp, Sql::fechaParam(cuando), 1, true, Sql::fechaParam(f), QString::number(es)}) < 0) return false;
+        return rnd() % 20 != 0
+               || c.execute(bitacora, {d.emp, Sql::fechaParam(hora(d.e1).addSecs(120)), 1, false, Sql::fechaParam(f), QStringLiteral("1")}) >= 0;
+    });
 }
 
 // Attendance-only people (numbers from kSinNomina on) and their month in the punch log: an entry

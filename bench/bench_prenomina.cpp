@@ -10,12 +10,10 @@
 #include "core/Db.h"
 #include "core/Sql.h"
 #include "core/Registro.h"
-#include "core/RegistroCore.h"
 #include "core/ZonaHoraria.h"
 #include "core/tConfigEmpresa.h"
 #include "core/tUsuarios.h"
 #include "attendance/SchemaAttendance.h"
-#include "engine/RegistroEngine.h"
 #include "engine/cParametrosMotor.h"
 #include "payroll/SchemaPayroll.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
@@ -74,10 +72,6 @@ private:
     int m_filas = 0;
 };
 
-// The shifts of the generated company: 1 08:00-14:00 and 15:00-17:00 resting on weekends; 2 to
-// 4 (06-14, 14-22, 22-06) resting on Sundays.
-int turnoDe(int emp) { return emp % 10 < 5 ? 1 : 2 + emp % 3; }
-
 // Day rows of the fortnight, incidences, vacations, rules and settings of a usual company.
 bool escribeQuincena(nConnection& c, int n)
 {
@@ -89,41 +83,13 @@ bool escribeQuincena(nConnection& c, int n)
     Lote incidencias(c, QStringLiteral("REGISTRO INCIDENCIAS"),
                      {QStringLiteral("INC_EMPCVE"), QStringLiteral("INC_FECHA"), QStringLiteral("INC_CONCVE"), QStringLiteral("INC_REG"),
                       QStringLiteral("INC_VALOR")});
-    const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
-    for (int emp = 1; emp <= n; ++emp) {
-        const int t = turnoDe(emp);
-        static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
-        for (int d = 0; d < kDias; ++d) {
-            const QDate f = kInicio.addDays(d);
-            const int dow = f.dayOfWeek();
-            const bool descanso = t == 1 ? dow >= 6 : dow == 7;
-            const bool vacacion = emp % 50 == 0 && d >= 7 && d <= 11 && !descanso;
-            const bool falta = !descanso && !vacacion && rnd() % 40 == 0;
-            int e1 = 0, s1 = 0, e2 = 0, s2 = 0;
-            double autorizadas = 0;
-            if (!descanso && !vacacion && !falta) {
-                const int tarde = rnd() % 15 == 0 ? int(rnd() % 40) + 5 : 0; // minutes late now and then
-                int fin = salida[t - 1];
-                if (rnd() % 8 == 0) { // overtime, authorised half of the time
-                    const int horas = int(rnd() % 3) + 1;
-                    fin = (fin + horas * 100) % 2400;
-                    if (rnd() % 2) autorizadas = horas;
-                }
-                e1 = checada(entrada[t - 1] + tarde);
-                s2 = checada(fin);
-                if (t == 1) {
-                    s1 = checada(1400);
-                    e2 = checada(1500);
-                }
-            }
-            if (!dias.agrega({Sql::fechaParam(f), emp, t, e1, s1, e2, s2, autorizadas, vacacion ? 1 : 0, 0, 0})) return false;
-            // A captured incidence on one employee-day in 30: a paid day permit or a bonus.
-            if (!descanso && rnd() % 30 == 0 &&
-                !incidencias.agrega({emp, Sql::fechaParam(f), rnd() % 2 ? 4 : 6, 1, 150.0}))
-                return false;
-        }
-    }
-    if (!dias.vacia() || !incidencias.vacia()) return false;
+    const bool escritos = kvbench::recorreDiasBench(n, kInicio, kDias, rnd, [&](const kvbench::DiaBench& d) {
+        if (!dias.agrega({Sql::fechaParam(d.fecha), d.emp, d.turno, d.e1, d.s1, d.e2, d.s2, d.autorizadas, d.vacacion ? 1 : 0, 0, 0}))
+            return false;
+        // A captured incidence on one employee-day in 30: a paid day permit or a bonus.
+        return d.descanso || rnd() % 30 != 0 || incidencias.agrega({d.emp, Sql::fechaParam(d.fecha), rnd() % 2 ? 4 : 6, 1, 150.0});
+    });
+    if (!escritos || !dias.vacia() || !incidencias.vacia()) return false;
     // Incidence kinds: a paid day permit (kind 4) and a bonus (kind 6), each with its concept.
     if (c.execute(QStringLiteral("INSERT INTO [CATALOGO MOVIMIENTOS] (CLAVE, NOMBRE, NOMINA, TIPOMOV) VALUES "
                                  "(4, 'PERMISO CON GOCE', 20, 4), (6, 'BONO', 21, 6)")) < 0)
@@ -146,11 +112,7 @@ bool escribeQuincena(nConnection& c, int n)
                      {Sql::fechaParam(kInicio), Sql::fechaParam(kInicio.addDays(kDias - 1))}) >= 0;
 }
 
-struct Empresa {
-    nConnection cnn;
-    QString schema;
-    bool ok = false;
-};
+using Empresa = kvbench::BaseBench;
 
 // One company per engine, loaded once for every repetition.
 Empresa g_sqlite, g_pg;
@@ -162,24 +124,16 @@ Empresa* empresa(int provider)
     bool& listo = hecho[provider == nProviderPostgres ? 1 : 0];
     if (listo) return e.ok ? &e : nullptr;
     listo = true;
-    const QString nombre = provider == nProviderPostgres ? QStringLiteral("pg") : QStringLiteral("sqlite");
-    e.ok = kvbench::abreBase(e.cnn, provider, tempDir().filePath(nombre + QStringLiteral(".db")),
-                             QStringLiteral("kvbench_prenomina_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &e.schema);
-    if (!e.ok) return nullptr;
-    kv::Registro r;
-    kv::core::registrar(r);
-    kv::engine::registrar(r);
-    kv::schema::registerAttendance(r.tablas());
-    kv::schema::registerProduction(r.tablas());
-    kv::schema::registerPayroll(r.tablas());
-    e.ok = r.tablas().createAll(e.cnn);
-    if (!e.ok) return nullptr;
-    kv::setCompanyConnection(&e.cnn);
     kvbench::Empresa emp;
     emp.empleados = empleados();
     emp.inicio = kInicio;
     emp.dias = kDias;
-    e.ok = kvbench::escribeCatalogos(emp) && kv::inTransaction(e.cnn, [&] { return escribeQuincena(e.cnn, emp.empleados); });
+    const QString nombre = provider == nProviderPostgres ? QStringLiteral("prenomina_pg") : QStringLiteral("prenomina_sqlite");
+    e.ok = kvbench::preparaBase(e, provider, tempDir().path(), nombre, emp, [](kv::Registro& r) {
+               kv::schema::registerAttendance(r.tablas());
+               kv::schema::registerProduction(r.tablas());
+               kv::schema::registerPayroll(r.tablas());
+           }) && kv::inTransaction(e.cnn, [&] { return escribeQuincena(e.cnn, emp.empleados); });
     // The concepts a usual company pays, so that the run has its work to do.
     for (const char* s : {"ICDIASLAB=1", "ICFALTAS=2", "DIAS_SEP=3", "FALTAS_SEP=4", "ICRETARDOS=5", "ICRETARDOM=6", "ICHEXTRAS=7",
                           "ICPRIMADOM=8", "ICDESLAB=9", "ICFESTLAB=10", "C_VAC_APLI=30", "CVACACION=31", "C7MOVAC=32"}) {

@@ -114,30 +114,8 @@ QString monoFamily()
 namespace {
 
 // A page's bytes in the spool: counts in 7-bit groups, other numbers as they lie in memory,
-// texts in UTF-16 after their length.
-void ponNumero(QByteArray& b, quint32 v)
-{
-    while (v >= 0x80) {
-        b.append(char(v | 0x80));
-        v >>= 7;
-    }
-    b.append(char(v));
-}
-
-template <typename T>
-void ponCrudo(QByteArray& b, T v)
-{
-    b.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-void ponTexto(QByteArray& b, const QString& s)
-{
-    ponNumero(b, quint32(s.size()));
-    b.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
-}
-
-// An item's numbers gathered before they go to the page's bytes in one piece: a page has
-// hundreds of items, each of a few numbers of a byte or two.
+// texts in UTF-16 after their length. An item's numbers are gathered before they go to the
+// page's bytes in one piece: a page has hundreds of items, each of a few numbers of a byte or two.
 class Cabeza {
 public:
     void numero(quint32 v)
@@ -159,13 +137,20 @@ public:
         b.append(m_t, m_n);
         m_n = 0;
     }
+    // The gathered numbers, then the text after its length.
+    void texto(QByteArray& b, const QString& s)
+    {
+        numero(quint32(s.size()));
+        vacia(b);
+        b.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+    }
 
 private:
-    char m_t[64]; // room for the most one item puts before its texts
+    char m_t[64]; // room for the most one item (or a page's head, or a picture) puts before a text
     int m_n = 0;
 };
 
-// Reads back what the pon* functions wrote; ok() turns false past the end.
+// Reads back what Cabeza wrote; ok() turns false past the end.
 class Lector {
 public:
     explicit Lector(const QByteArray& b) : m_p(b.constData()), m_fin(b.constData() + b.size()) {}
@@ -235,13 +220,14 @@ public:
         m_inicios.append(m_enArchivo + m_cola.size());
         const Item vacio;
         QByteArray& b = m_cola;
+        Cabeza c;
         for (int v : {p.number, p.totalLines, p.headTop, p.bodyTop, p.footTop + 1, p.bodyLines, int(p.items.size()), int(p.graphics.size())})
-            ponNumero(b, quint32(v));
+            c.numero(quint32(v));
+        c.vacia(b);
         for (const Item& it : p.items) {
             // Most fields sit on whole columns in the base font at its width.
             const bool entera = it.col >= 0 && it.col < 65536 && it.col == std::floor(it.col);
             const bool escala = it.hscale != vacio.hscale, familia = !it.family.isEmpty() || it.pointSize != vacio.pointSize;
-            Cabeza c;
             c.numero(quint32(it.align) | (it.bold ? 4u : 0u) | (it.underline ? 8u : 0u) | (entera ? 16u : 0u) | (escala ? 32u : 0u) |
                      (familia ? 64u : 0u));
             c.numero(quint32(it.line));
@@ -249,18 +235,15 @@ public:
             else c.crudo(it.col);
             if (escala) c.crudo(it.hscale);
             if (familia) {
-                c.vacia(b);
-                ponTexto(b, it.family);
+                c.texto(b, it.family);
                 c.crudo(it.pointSize);
             }
-            c.numero(quint32(it.text.size()));
-            c.vacia(b);
-            b.append(reinterpret_cast<const char*>(it.text.constData()), it.text.size() * qsizetype(sizeof(QChar)));
+            c.texto(b, it.text);
         }
         for (const Graphic& g : p.graphics) {
-            ponNumero(b, quint32(g.kind) | (g.distort ? 4u : 0u));
-            for (double v : {g.x, g.y, g.w, g.h, g.pen}) ponCrudo(b, v);
-            ponTexto(b, g.file);
+            c.numero(quint32(g.kind) | (g.distort ? 4u : 0u));
+            for (double v : {g.x, g.y, g.w, g.h, g.pen}) c.crudo(v);
+            c.texto(b, g.file);
         }
         if (m_cola.size() >= kColaEnMemoria) vuelca();
     }
@@ -1393,7 +1376,9 @@ void sPrinter::VistaPrevia()
         if (!Imprimir(&printer)) kv::MsgBox(m_error, kv::vbExclamation, QStringLiteral("Imprimir"));
     };
     doc.guardar = [this](QWidget* padre) {
-        const QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        QString base = m_archivoReporte.isEmpty() ? m_titulo.trimmed() : QFileInfo(m_archivoReporte).completeBaseName();
+        // A title's dates ("02/03/2026") would name folders: the name keeps them with dashes.
+        base.replace(QLatin1Char('/'), QLatin1Char('-'));
         const QString path = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar como PDF"), QDir::home().filePath(base + QStringLiteral(".pdf")),
                                                           QStringLiteral("Documento PDF (*.pdf)"));
         if (path.isEmpty()) return;

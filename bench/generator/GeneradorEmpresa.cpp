@@ -35,6 +35,14 @@ bool abreBase(nConnection& c, int provider, const QString& archivo, const QStrin
 bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
                  const std::function<void(kv::Registro&)>& registra)
 {
+    Empresa emp;
+    emp.empleados = empleados;
+    return preparaBase(b, provider, carpeta, nombre, emp, registra);
+}
+
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, const Empresa& emp,
+                 const std::function<void(kv::Registro&)>& registra)
+{
     b.provider = provider;
     b.ok = abreBase(b.cnn, provider, carpeta + QLatin1Char('/') + nombre + QStringLiteral(".db"),
                     QStringLiteral("kvbench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid()), &b.schema);
@@ -46,8 +54,6 @@ bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QStri
     b.ok = r.tablas().createAll(b.cnn);
     if (!b.ok) return false;
     kv::setCompanyConnection(&b.cnn);
-    Empresa emp;
-    emp.empleados = empleados;
     b.ok = escribeCatalogos(emp);
     ConfigEmpresa().Leer(true);
     return b.ok;
@@ -469,6 +475,42 @@ bool descansa(const Empresa& e, int emp, const QDate& d)
 int turnoDeEmpleado(int emp)
 {
     return turnoDe(emp);
+}
+
+bool recorreDiasBench(int empleados, const QDate& inicio, int dias, std::mt19937& rnd, const std::function<bool(const DiaBench&)>& hace)
+{
+    static const int entrada[] = {800, 600, 1400, 2200}, salida[] = {1700, 1400, 2200, 600};
+    const auto checada = [](int hhmm) { return hhmm * 10 + 1; };
+    for (int emp = 1; emp <= empleados; ++emp) {
+        const int t = turnoDe(emp);
+        for (int d = 0; d < dias; ++d) {
+            DiaBench x;
+            x.emp = emp;
+            x.turno = t;
+            x.fecha = inicio.addDays(d);
+            const int dow = x.fecha.dayOfWeek();
+            x.descanso = t == 1 ? dow >= 6 : dow == 7;
+            x.vacacion = emp % 50 == 0 && d >= 7 && d <= 11 && !x.descanso;
+            x.falta = !x.descanso && !x.vacacion && rnd() % 40 == 0;
+            if (!x.descanso && !x.vacacion && !x.falta) {
+                const int tarde = rnd() % 15 == 0 ? int(rnd() % 40) + 5 : 0; // minutes late now and then
+                int fin = salida[t - 1];
+                if (rnd() % 8 == 0) { // overtime, authorised half of the time
+                    const int horas = int(rnd() % 3) + 1;
+                    fin = (fin + horas * 100) % 2400;
+                    if (rnd() % 2) x.autorizadas = horas;
+                }
+                x.e1 = checada(entrada[t - 1] + tarde);
+                x.s2 = checada(fin);
+                if (t == 1) {
+                    x.s1 = checada(1400);
+                    x.e2 = checada(1500);
+                }
+            }
+            if (!hace(x)) return false;
+        }
+    }
+    return true;
 }
 
 bool esFestivo(const QDate& d)

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct BaseBench {
 };
 bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, int empleados,
                  const std::function<void(kv::Registro&)>& registra = {});
+// The same with the catalogues of the company e (its size, span and seed).
+bool preparaBase(BaseBench& b, int provider, const QString& carpeta, const QString& nombre, const Empresa& e,
+                 const std::function<void(kv::Registro&)>& registra = {});
 void cierraBase(BaseBench& b);
 // The vacation benches' data on such a company: hire dates of every seniority (years, under six
 // months, six months or more), the labour class `clase` (an SQL expression over the employee's
@@ -89,6 +93,21 @@ bool escribeCapturas(const Empresa& e);
 // The weekly period (type 1, weeks from 1 January, 52 at most) a date falls in, as the generator
 // numbers them.
 int semanaDe(const QDate& d);
+
+// One employee-day of the report and pre-payroll benches' own month: a rest day (the weekend for
+// shift 1, Sunday for the others), a vacation (every fiftieth employee, days 7 to 11 of the span),
+// an absence now and then, or a worked day whose punches (HHMM * 10 + 1, none on the others) come
+// late now and then and stay for overtime, authorised half of the time.
+struct DiaBench {
+    int emp = 0, turno = 0;
+    QDate fecha;
+    bool descanso = false, vacacion = false, falta = false;
+    int e1 = 0, s1 = 0, e2 = 0, s2 = 0;
+    double autorizadas = 0;
+};
+// Every employee's days of the span, drawn from rnd in order; hace (which may draw more from rnd)
+// writes each one and answers false to stop.
+bool recorreDiasBench(int empleados, const QDate& inicio, int dias, std::mt19937& rnd, const std::function<bool(const DiaBench&)>& hace);
 
 // The demo company: the current month and the `meses` whole months before it, punched up to now.
 Empresa empresaDemo(int empleados = 300, int meses = 12);

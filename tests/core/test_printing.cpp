@@ -8,9 +8,11 @@
 #include "core/VentanaVistaPrevia.h"
 #include "core/sPrinter.h"
 
+#include <QAction>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -621,4 +624,34 @@ TEST(PrinterPreview, OpensDrawsAndClosesWithoutAPrinter)
     p.TerminaReporte();
     sPrinter::setPreviewHandler({});
     EXPECT_EQ(p.Paginas(), 2);
+}
+
+// "Guardar como PDF" proposes the document's title as one file name in the home folder, also
+// when the title holds dates written with slashes.
+TEST(PrinterPreview, SaveProposesTheTitleAsOneFileName)
+{
+    sPrinter p;
+    QString propuesto;
+    sPrinter::setPreviewHandler([&](sPrinter& s) {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<VentanaVistaPrevia*>(QApplication::activeModalWidget());
+            if (!w) return;
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    propuesto = d->selectedFiles().value(0);
+                    d->reject();
+                }
+            });
+            for (QAction* a : w->findChild<QToolBar*>()->actions())
+                if (a->text() == QStringLiteral("Guardar como PDF")) a->trigger();
+            w->close();
+        });
+        s.VistaPrevia();
+    });
+    p.IniciaReporte();
+    p.Titulo(QStringLiteral("Reporte de movimientos semanales del 02/03/2026 al 08/03/2026"));
+    p.ImprimeRenglon(QStringLiteral("línea"));
+    p.TerminaReporte();
+    sPrinter::setPreviewHandler({});
+    EXPECT_EQ(propuesto, QDir::home().filePath(QStringLiteral("Reporte de movimientos semanales del 02-03-2026 al 08-03-2026.pdf")));
 }
