@@ -4,6 +4,7 @@
 // connection (a plain read of every value of the rows; a bulk insert of the same rows, prepared
 // and in one transaction). Three runs of each, medians in seconds and the ratios; SQLite, and
 // PostgreSQL when KRONVALE_TEST_PG names a server. Target: under 5 s each on SQLite.
+#include "Comparacion.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -113,12 +114,8 @@ void importa(benchmark::State& state, int provider)
     }
     if (!ok) state.SkipWithError("a run did not move every row");
     state.counters["filas"] = double(filas);
-    state.counters["exporta_s"] = exporta;
-    state.counters["lectura_s"] = lee;
-    state.counters["razon_exporta"] = lee > 0 ? exporta / lee : 0;
-    state.counters["importa_s"] = importa;
-    state.counters["insercion_s"] = inserta;
-    state.counters["razon_importa"] = inserta > 0 ? importa / inserta : 0;
+    anotaComparacion(state, "exporta_s", exporta, "lectura_s", lee, "razon_exporta");
+    anotaComparacion(state, "importa_s", importa, "insercion_s", inserta, "razon_importa");
     kvbench::cierraBase(e);
 }
 

@@ -5,6 +5,7 @@
 // are a backup within 1.5x gzip and a restore within 3x gunzip. SQLite, and PostgreSQL when
 // KRONVALE_TEST_PG is set (pg_dump / pg_restore). KV_BENCH_EMPLEADOS changes the company size.
 #include "BaseMantenimiento.h"
+#include "Comparacion.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -64,30 +65,22 @@ void respaldo(benchmark::State& state, int provider)
     QList<double> tRespaldo, tRecupera, tGzip, tGunzip;
     qint64 bytes = 0, datos = 0;
     bool ok = true;
+    PeticionRespaldo pideRespaldo;
+    pideRespaldo.destino = destino;
+    pideRespaldo.empresa = QStringLiteral("Bench");
+    PeticionRecupera pideRecupera;
+    pideRecupera.respaldo = destino;
+    pideRecupera.empresa = QStringLiteral("Bench");
     for (auto _ : state) {
         for (int vez = 0; vez < veces && ok; ++vez) {
             QFile::remove(destino);
-            tRespaldo << segundosDe(
-                [&] {
-                    PeticionRespaldo p;
-                    p.destino = destino;
-                    p.empresa = QStringLiteral("Bench");
-                    return RealizaRespaldo(b.cnn, p).completo;
-                },
-                ok);
+            tRespaldo << segundosDe([&] { return RealizaRespaldo(b.cnn, pideRespaldo).completo; }, ok);
             bytes = QFileInfo(destino).size();
             // The data the backup holds, unpacked: the file plain gzip compresses.
             EncabezadoRespaldo e;
             ok = UneVolumenes(destino, unido, e, provider) && kv::gzip::decompressFile(unido, copia, qint64(1) << 36).isEmpty() && ok;
             datos = QFileInfo(copia).size();
-            tRecupera << segundosDe(
-                [&] {
-                    PeticionRecupera p;
-                    p.respaldo = destino;
-                    p.empresa = QStringLiteral("Bench");
-                    return RealizaRecuperacion(b.cnn, p).ok;
-                },
-                ok);
+            tRecupera << segundosDe([&] { return RealizaRecuperacion(b.cnn, pideRecupera).ok; }, ok);
             QFile::remove(comprimida);
             tGzip << segundosDe([&] { return kv::gzip::compressFile(copia, comprimida).isEmpty(); }, ok);
             QFile::remove(copia);
@@ -100,12 +93,8 @@ void respaldo(benchmark::State& state, int provider)
     state.counters["filas_dia"] = double(filas);
     state.counters["datos_kb"] = double(datos / 1024);
     state.counters["respaldo_kb"] = double(bytes / 1024);
-    state.counters["respaldo_s"] = respaldo;
-    state.counters["gzip_s"] = gzip;
-    state.counters["respaldo_vs_gzip"] = gzip > 0 ? respaldo / gzip : 0;
-    state.counters["recupera_s"] = recupera;
-    state.counters["gunzip_s"] = gunzip;
-    state.counters["recupera_vs_gunzip"] = gunzip > 0 ? recupera / gunzip : 0;
+    anotaComparacion(state, "respaldo_s", respaldo, "gzip_s", gzip, "respaldo_vs_gzip");
+    anotaComparacion(state, "recupera_s", recupera, "gunzip_s", gunzip, "recupera_vs_gunzip");
     kvbench::cierraBase(b);
     kv::setMsgBoxAnswerer(nullptr);
     for (const QString& f : {destino, unido, copia, comprimida})

@@ -838,13 +838,14 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     return recordsetOf(q);
 }
 
-nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affected, bool* writes)
+nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affected, bool* writes, QString* command)
 {
     *rows = false;
     *affected = 0;
     *writes = true;
+    if (command) command->clear();
     if (m_provider == nProviderSqlite) return sqliteOpenStatement(sql, rows, affected, writes);
-    nRecordset rs = pgDirect(translate(sql), {}, rows, affected);
+    nRecordset rs = pgDirect(translate(sql), {}, rows, affected, command);
     if (rs.ok() && *rows && insideTransaction()) {
         // Any write, a data-changing CTE's included, gives the transaction its id.
         bool r = false;
@@ -890,7 +891,7 @@ void nConnection::setDbError(const nDbError& e)
     if (errorHook()) errorHook()(m_error);
 }
 
-nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected)
+nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
@@ -925,6 +926,13 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
         m_error = {};
         *rows = st == PGRES_TUPLES_OK;
         *affected = std::max(0L, QByteArray(PQcmdTuples(r.get())).toLong());
+        if (command) {
+            // "INSERT 0 1", "SELECT 5", "ALTER ROLE": the words before the counts.
+            QStringList words = QString::fromUtf8(PQcmdStatus(r.get())).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool number = false;
+            while (!words.isEmpty() && (words.constLast().toLongLong(&number), number)) words.removeLast();
+            *command = words.join(QLatin1Char(' '));
+        }
         auto source = std::make_shared<PgRows>(r);
         rs.m_names = source->fieldNames();
         rs.m_index = source->fieldIndex();

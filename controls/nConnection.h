@@ -159,7 +159,9 @@ public:
     // (on PostgreSQL known only inside a transaction, else every statement without rows).
     // PostgreSQL takes the text as one statement of the extended protocol, which refuses a text
     // of several commands whatever its quoting; a COPY is refused and the connection closed.
-    nRecordset openStatement(const QString& sql, bool* rows, long* affected, bool* writes);
+    // *command (when given): on PostgreSQL the server's name of the command it ran ("UPDATE",
+    // "ALTER ROLE", "DO"...), without its counts; empty on SQLite.
+    nRecordset openStatement(const QString& sql, bool* rows, long* affected, bool* writes, QString* command = nullptr);
     // A statement of the program's own on a connection where a user types statements: on
     // PostgreSQL an unnamed statement with its values sent apart, so that no name the user
     // prepared on the session can stand in for it. *affected: the rows it changed.
@@ -255,7 +257,7 @@ private:
     nRecordset sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected);
     bool sqliteInsideTransaction() const;
     // PostgreSQL through libpq on the driver's own session (see openStatement, openUnnamed).
-    nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected);
+    nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command = nullptr);
     void setDbError(const nDbError& e);
     bool sqlitePlain(const QString& sql, QSqlError* error);
 

@@ -92,6 +92,9 @@ QDate fechaDe(const QVariant& v)
 }
 
 const QString kTablaAuditoria = QStringLiteral("Auditoria consultas SQL");
+// What the console's PostgreSQL connection may not run, by the server's name of the command.
+const QSet<QString> kComandosDelRol = {QStringLiteral("ALTER ROLE"), QStringLiteral("DO"), QStringLiteral("CREATE FUNCTION"),
+                                       QStringLiteral("CREATE PROCEDURE")};
 // REGISTRO key of the console role's sealed password (PostgreSQL).
 const QString kClaveRol = QStringLiteral("CONSOLA_SQL_PG");
 
@@ -793,7 +796,8 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     }
     bool conFilas = false, escribe = true;
     long afectados = 0;
-    nRecordset rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe);
+    QString comando;
+    nRecordset rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe, &comando);
     if (!rs.ok()) {
         const nDbError error = m_cnn->lastError();
         const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
@@ -830,6 +834,16 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
         kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n") + error.description,
                    kv::vbQuestion, kProgramaConsola);
         if (!m_cnn->isOpen()) cierra();
+        return r;
+    }
+    // A role may always change its own password and settings, which no right of the server
+    // stops: the console's would then log in from outside the console, unaudited. What the server
+    // ran says so, whatever the text (a DO block or a function of the session's may hold it).
+    if (pg && kComandosDelRol.contains(comando)) {
+        bitacora(QStringLiteral("Generar"), QStringLiteral("comando rechazado: ") + comando, sentencia);
+        rechaza(QStringLiteral("La consola no cambia su usuario del servidor ni ejecuta bloques o funciones propias (ALTER ROLE, DO, "
+                               "CREATE FUNCTION); la sentencia no se aplicó."),
+                true);
         return r;
     }
     QList<ColumnaConsulta> cols;

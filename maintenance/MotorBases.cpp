@@ -8,10 +8,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 #include <cmath>
 #include <optional>
-#include <vector>
+#include <utility>
 #include <cstdio>
 #include <unistd.h>
 
@@ -120,8 +121,7 @@ void agregaNormal(QString& fila, const QVariant& valor, const Column* col)
 // copy writes (defaults in place of NULLs), it equals an earlier one in every column. Whole rows,
 // not a key: a row that differs in any column is kept (a key narrower than the row, numbered as
 // the rows are written, tells such rows apart). Rows are told apart by a 128-bit hash of those
-// values, kept in an open-addressing table of its own: a log of millions of rows takes 32 bytes
-// a row.
+// values: a log of millions of rows keeps about 25 bytes a row.
 class SinRepetir {
 public:
     // False when the row repeats an earlier row; the row is kept otherwise.
@@ -130,50 +130,13 @@ public:
         QString texto;
         for (int i = 0; i < valores.size(); ++i) agregaNormal(texto, valores.at(i), tipos.at(i));
         const QByteArray h = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5);
-        // The empty slot's mark is never a row's hash: its low bit is always set here.
-        const Huella hu{qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8) | 1};
-        if (m_vistas.contiene(hu)) return false;
-        m_vistas.agrega(hu);
-        return true;
+        const qsizetype antes = m_vistas.size();
+        m_vistas.insert({qFromBigEndian<quint64>(h.constData()), qFromBigEndian<quint64>(h.constData() + 8)});
+        return m_vistas.size() != antes;
     }
 
 private:
-    struct Huella {
-        quint64 alto = 0, bajo = 0;
-        bool operator==(const Huella& o) const { return alto == o.alto && bajo == o.bajo; }
-    };
-    class Conjunto {
-    public:
-        bool contiene(const Huella& h) const
-        {
-            if (m_celdas.empty()) return false;
-            for (size_t i = h.alto & (m_celdas.size() - 1);; i = (i + 1) & (m_celdas.size() - 1)) {
-                if (m_celdas[i].bajo == 0) return false;
-                if (m_celdas[i] == h) return true;
-            }
-        }
-        void agrega(const Huella& h)
-        {
-            if ((m_cuenta + 1) * 2 > m_celdas.size()) crece();
-            size_t i = h.alto & (m_celdas.size() - 1);
-            while (m_celdas[i].bajo != 0) i = (i + 1) & (m_celdas.size() - 1);
-            m_celdas[i] = h;
-            ++m_cuenta;
-        }
-
-    private:
-        void crece()
-        {
-            std::vector<Huella> antes(qMax<size_t>(1024, m_celdas.size() * 2));
-            antes.swap(m_celdas);
-            m_cuenta = 0;
-            for (const Huella& h : antes)
-                if (h.bajo != 0) agrega(h);
-        }
-        std::vector<Huella> m_celdas;
-        size_t m_cuenta = 0;
-    };
-    Conjunto m_vistas;
+    QSet<std::pair<quint64, quint64>> m_vistas;
 };
 
 // One table: what goes from where. fuente[i] is the source column of target column i, or -1

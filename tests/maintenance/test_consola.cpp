@@ -318,6 +318,8 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
     const QString alterada = QStringLiteral("La auditoría de la consulta no quedó como la consola la escribió, o la tabla [Auditoria "
                                             "consultas SQL] tiene disparadores, reglas, índices o políticas que el programa no le dio. La "
                                             "sentencia no se aplicó; si se repite, avise al administrador.");
+    const QString rol = QStringLiteral("La consola no cambia su usuario del servidor ni ejecuta bloques o funciones propias (ALTER ROLE, "
+                                       "DO, CREATE FUNCTION); la sentencia no se aplicó.");
     const QString error = QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n");
     const QString auditada = QStringLiteral("auditada"), lectura = QStringLiteral("lectura");
     const QString claveK = QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'K'");
@@ -374,6 +376,12 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         {QStringLiteral("SELECT lo_export(1, '/tmp/kv_consola_lo')"), 0, permiso, {}, 0, 0},
         {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), 0, permiso, {}, 0, 0},
         {QStringLiteral("SELECT pg_advisory_lock(4242) AS L"), 0, auditada, {}, 0, 0},
+        // A password of the user's own would let him in from outside the console, unaudited.
+        {QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD 'propia'"), 0, rol, {}, 0, 0},
+        {QStringLiteral("ALTER USER CURRENT_USER SET search_path = pg_temp"), 0, rol, {}, 0, 0},
+        {QStringLiteral("DO $$BEGIN EXECUTE 'ALTER ROLE ' || quote_ident(current_user) || ' PASSWORD ''propia'''; END$$"), 0, rol, {}, 0, 0},
+        {QStringLiteral("CREATE FUNCTION pg_temp.clave() RETURNS void LANGUAGE sql AS 'ALTER ROLE CURRENT_USER PASSWORD ''propia'''"), 0,
+         rol, {}, 0, 0},
         {QStringLiteral("COPY REGISTRO TO STDOUT"), 0, QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY)."),
          {}, 0, 0},
         {QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), 1, pragma, {}, 0, 0},
@@ -397,6 +405,15 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         // The session's path is the console's: the program's names stay its own.
         {QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)"), 0, auditada, {}, 0, 0},
     };
+    // The console role's password, where the test's user may read it (a superuser).
+    const bool superusuario = pg && cnn().scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool();
+    const auto claveDelRol = [&] {
+        return superusuario ? cnn().scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"),
+                                           {kv::maintenance::rolConsola(cnn())})
+                                  .toString()
+                            : QString();
+    };
+    const QString claveAntes = claveDelRol();
     int n = 0;
     for (const auto& k : casos) {
         if (k.motor >= 0 && k.motor != (pg ? 0 : 1)) continue;
@@ -449,6 +466,7 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
     // Rows that came back with a change are shown as rows; every audit row has its own second.
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(DISTINCT Fecha) FROM [Auditoria consultas SQL]")).toInt(), auditadas());
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = 'SELECT 1'")).toInt(), 0);
+    EXPECT_EQ(claveDelRol(), claveAntes);
 }
 
 // What the console's connection can never do, whatever the statement: on PostgreSQL its role
