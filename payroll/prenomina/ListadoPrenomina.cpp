@@ -224,7 +224,8 @@ HorasListado sumaHorasListado(const EmpleadoCorrida& e, const ConceptosHoras& k)
                     if (d.Fecha == c.Fecha && d.EsDescanso) descanso = true;
             (descanso ? h.extrasDescanso : h.extras) += c.Unidades;
         } else if (es(c.Concepto, k.diasLaborados)) {
-            h.normales += c.Unidades;
+            // The days-worked concept counts days; its hours are its secondary units.
+            h.normales += c.UnidadesSec;
         } else if (es(c.Concepto, k.primaVacacional)) {
             h.prima += c.Unidades;
         } else if (es(c.Concepto, k.vacaciones)) {

@@ -161,13 +161,13 @@ TEST_P(PrenominaListado, VariantesDelListado)
     for (const char* f : {"Elaboró", "Revisó", "Aprobó", "Autorizó", "----------------------"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(f))) << f;
 
-    // Hours: one line per employee with the days worked in the normal-hours column.
+    // Hours: one line per employee with the hours of the days worked in the normal-hours column.
     o = opciones(0);
     o.imprimirListado = true;
     t = corre(o);
     EXPECT_TRUE(t.contains(QStringLiteral("Hrs Norm."))) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("PEREZ LOPEZ EMPLEADO 11")), 1);
-    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("EMPLEADO 11 +1 +1 +0 +5\\.00 +0\\.00 +0\\.00 +0\\.00 +0\\.00"))))
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("EMPLEADO 11 +1 +1 +0 +45\\.00 +0\\.00 +0\\.00 +0\\.00 +0\\.00"))))
         << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("DIAS TRABAJADOS ")) && t.indexOf(QStringLiteral("DIAS TRABAJADOS")) < t.indexOf(QStringLiteral("T o t a l")));
 
@@ -368,11 +368,12 @@ TEST(PrenominaListadoHoras, SumasDeLaLinea)
     for (int i = 0; i < 7; ++i) dias[size_t(i)].Fecha = kLunes.addDays(i);
     dias[6].EsDescanso = true;
     const ConceptosHoras k {10, 1, 20, 21};
-    const auto c = [](int n, double u, QDate f = {}) {
+    const auto c = [](int n, double u, QDate f = {}, double horas = 0) {
         ConceptoPrenomina r;
         r.Concepto = n;
         r.Unidades = u;
         r.Fecha = f;
+        r.UnidadesSec = horas;
         return r;
     };
     const struct {
@@ -380,7 +381,8 @@ TEST(PrenominaListadoHoras, SumasDeLaLinea)
         int turnoNomi;
         double normales, extras, descanso, vacaciones, prima;
     } casos[] = {
-        {{c(1, 5), c(10, 2, lunes), c(10, 3, domingo)}, 1, 5, 2, 3, 0, 0}, // overtime on the rest day apart
+        // The days worked give their hours, not their days; overtime on the rest day apart.
+        {{c(1, 5, {}, 42.5), c(10, 2, lunes), c(10, 3, domingo)}, 1, 42.5, 2, 3, 0, 0},
         {{c(10, 1.5)}, 1, 0, 0, 1.5, 0, 0},                                // without a date: rest-day overtime
         {{c(10, 2, sabado)}, 1, 0, 2, 0, 0, 0},
         {{c(10, 2, sabado)}, 3, 0, 0, 2, 0, 0},                            // payroll shift 3: Saturday too

@@ -607,7 +607,23 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
                 .totales = {motor[0], motor[1], motor[2], "Total General, +No. Empleados"},
                 .listado = todos,
                 .minimo = 2,
-                .unico = true});
+                .unico = true,
+                // "Hrs Norm." holds the hours of the days worked (Monday's 8.5 and Wednesday's 9,
+                // the rotating one's Saturday too, five full days of the one always on time).
+                .ademas = horasListado ? std::function<void()>([] {
+                    static const QRegularExpression normales(QStringLiteral("\\s\\d+\\s+\\d+\\s+\\d+\\s+([\\d.]+)(?:\\s+[\\d.]+){4}\\s*$"));
+                    int vistos = 0;
+                    for (int i = 0; i < kv::printer().Paginas(); ++i)
+                        for (const QString& l : kv::printer().TextoPagina(i))
+                            for (long n : nombrados(l)) {
+                                const auto m = normales.match(l);
+                                if (!m.hasMatch()) continue; // the warnings under the listing
+                                EXPECT_EQ(m.captured(1).toDouble(), n == kSinFilas ? 45.0 : n == kRotativo ? 26.5 : 17.5) << l.toStdString();
+                                ++vistos;
+                            }
+                    EXPECT_EQ(vistos, int(empleados().size()));
+                })
+                                       : std::function<void()>()});
     }
 }
 
