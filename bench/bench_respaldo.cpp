@@ -3,7 +3,10 @@
 // against gzip of the database file (or the server's archive) it holds, the restore against
 // gunzip of that gzip. The medians of KV_BENCH_VECES repetitions (5) and their ratios; the targets
 // are a backup within 1.5x gzip and a restore within 3x gunzip. SQLite, and PostgreSQL when
-// KRONVALE_TEST_PG is set (pg_dump / pg_restore). KV_BENCH_EMPLEADOS changes the company size.
+// KRONVALE_TEST_PG is set (pg_dump / pg_restore). A server's archive is already compressed, so
+// there the floor is the server's own tools on the same schema: pg_dump plus gzip of its archive,
+// and gunzip plus pg_restore of it into an empty database. KV_BENCH_EMPLEADOS changes the company
+// size.
 #include "BaseMantenimiento.h"
 #include "Comparacion.h"
 #include "bench/generator/GeneradorEmpresa.h"
@@ -62,7 +65,14 @@ void respaldo(benchmark::State& state, int provider)
     const QString unido = dirRespaldo().filePath(QStringLiteral("leido.gz"));
     const QString copia = dirRespaldo().filePath(QStringLiteral("copia"));
     const QString comprimida = copia + QStringLiteral(".gz");
-    QList<double> tRespaldo, tRecupera, tGzip, tGunzip;
+    QList<double> tRespaldo, tRecupera, tGzip, tGunzip, tDump, tRestore;
+    const bool pg = provider == nProviderPostgres;
+    const ServidorPg servidor = pg ? servidorDe(b.cnn, QString()) : ServidorPg();
+    ServidorPg vacia = servidor;
+    vacia.base = QStringLiteral("kvbench_restore_%1").arg(QCoreApplication::applicationPid());
+    const QString archivo = dirRespaldo().filePath(QStringLiteral("archivo.dump"));
+    const QString esquema = QLatin1Char('"') + servidor.esquema + QLatin1Char('"');
+    QString error;
     qint64 bytes = 0, datos = 0;
     bool ok = true;
     PeticionRespaldo pideRespaldo;
@@ -85,9 +95,30 @@ void respaldo(benchmark::State& state, int provider)
             tGzip << segundosDe([&] { return kv::gzip::compressFile(copia, comprimida).isEmpty(); }, ok);
             QFile::remove(copia);
             tGunzip << segundosDe([&] { return kv::gzip::decompressFile(comprimida, copia, qint64(1) << 36).isEmpty(); }, ok);
+            if (!pg) continue;
+            // The server's tools alone: the archive the backup makes, compressed as it is kept;
+            // then unpacked and restored into an empty database.
+            QFile::remove(archivo);
+            QFile::remove(comprimida);
+            tDump << segundosDe([&] {
+                return correClientePg(QStringLiteral("pg_dump"),
+                                      {QStringLiteral("-Fc"), QStringLiteral("-n"), esquema,
+                                       QStringLiteral("--exclude-table-data=") + esquema + QStringLiteral(".\"usuarios locks\""),
+                                       QStringLiteral("-f"), archivo},
+                                      servidor, error)
+                       && kv::gzip::compressFile(archivo, comprimida).isEmpty();
+            }, ok);
+            QFile::remove(archivo);
+            b.cnn.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + vacia.base);
+            ok = b.cnn.execute(QStringLiteral("CREATE DATABASE ") + vacia.base) >= 0 && ok;
+            tRestore << segundosDe([&] {
+                return kv::gzip::decompressFile(comprimida, archivo, qint64(1) << 36).isEmpty()
+                       && correClientePg(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-d"), vacia.base, archivo}, vacia, error);
+            }, ok);
+            b.cnn.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + vacia.base);
         }
     }
-    if (!ok) state.SkipWithError("a step failed");
+    if (!ok) state.SkipWithError(error.isEmpty() ? "a step failed" : qPrintable(error));
     const double respaldo = mediana(tRespaldo), recupera = mediana(tRecupera), gzip = mediana(tGzip), gunzip = mediana(tGunzip);
     state.counters["veces"] = double(tRespaldo.size());
     state.counters["filas_dia"] = double(filas);
@@ -95,9 +126,13 @@ void respaldo(benchmark::State& state, int provider)
     state.counters["respaldo_kb"] = double(bytes / 1024);
     anotaComparacion(state, "respaldo_s", respaldo, "gzip_s", gzip, "respaldo_vs_gzip");
     anotaComparacion(state, "recupera_s", recupera, "gunzip_s", gunzip, "recupera_vs_gunzip");
+    if (pg) {
+        anotaComparacion(state, "respaldo_s", respaldo, "pg_dump_gzip_s", mediana(tDump), "respaldo_vs_pg_dump");
+        anotaComparacion(state, "recupera_s", recupera, "gunzip_pg_restore_s", mediana(tRestore), "recupera_vs_pg_restore");
+    }
     kvbench::cierraBase(b);
     kv::setMsgBoxAnswerer(nullptr);
-    for (const QString& f : {destino, unido, copia, comprimida})
+    for (const QString& f : {destino, unido, copia, comprimida, archivo})
         QFile::remove(f);
 }
 
