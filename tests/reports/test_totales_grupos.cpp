@@ -339,6 +339,23 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
                 }
         }
     };
+    // Each employee's lines stand under the last group heading before them, which names his own
+    // payroll, cost centre and department ("1002  1  1  PLANTA - PRODUCCION").
+    const auto bajoSuEncabezado = [] {
+        static const QRegularExpression encabezado(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+[A-Z]+ - [A-Z]+\\s*$"));
+        Llave grupo;
+        for (const QString& l : lineas()) {
+            if (const auto m = encabezado.match(l); m.hasMatch()) {
+                grupo = {m.captured(1).toLong(), m.captured(2).toLong(), m.captured(3).toLong()};
+                continue;
+            }
+            for (long n : nombrados(l)) {
+                const Empleado& e = empleado(n);
+                EXPECT_EQ(grupo, (Llave{e.nomina, e.cc, e.dep}))
+                    << e.palabra << " under the heading of " << grupo.nom << "/" << grupo.cc << "/" << grupo.dep << ": " << l.toStdString();
+            }
+        }
+    };
     const std::array<const char*, 4> faltasTotales{"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"};
     const std::array<const char*, 4> conteos{"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr};
     const std::array<const char*, 4> motor{"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General,"};
@@ -523,14 +540,16 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          .listado = conExcepciones,
          .valor = [](long) { return 2.0; },
          .nivelNomina = false,
-         .unico = true},
+         .unico = true,
+         .ademas = bajoSuEncabezado},
         {.nombre = "incidencias 751",
          .imprime = [&] { return incidencias(true); },
          .totales = kinds,
          .listado = conExcepciones,
          .valor = [](long) { return 2.0; },
          .nivelNomina = false,
-         .unico = true},
+         .unico = true,
+         .ademas = bajoSuEncabezado},
         {.nombre = "permisos",
          .imprime =
              [&] {
