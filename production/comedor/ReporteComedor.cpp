@@ -121,8 +121,9 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
                           + QStringLiteral("   ") + grupo);
     }
 
-    Sumas dep, cc, nom, total;
+    Sumas dep, total;
     long nomiAnt = 0, ccAnt = 0, depAnt = 0;
+    bool abierto = false; // a group of the departmental order is open
     qint64 empAnt = -1;
     QDateTime horaAnt;
     bool nuevaPagina = false;
@@ -137,43 +138,18 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         const bool vigente = rs.toBool(QStringLiteral("NVIGENTE"));
         if ((s.imprimir == SeleccionConsumos::Vigentes && !vigente) || (s.imprimir == SeleccionConsumos::Bajas && vigente)) continue;
 
-        if (departamental) {
-            auto rehaceGrupo = [&] {
-                if (cctos.Buscar(ccto, depto))
-                    grupo = QString::number(ccto) + QLatin1Char(' ') + QString::number(depto) + QLatin1Char(' ') + cctos.m_sNomCompleto;
-            };
-            if (nomi != nomiAnt) {
-                // The next payroll's first group heads its page, whatever numbers it shares.
-                rehaceGrupo();
-                cc.suma(dep);
-                nom.suma(cc);
-                if (nom.lineas > 0) {
-                    if (dep.lineas > 0) reporte::bloqueTotal(p, dep, true);
-                    nuevaPagina = true;
-                }
-                nomiAnt = nomi;
-                ccAnt = ccto;
-                dep = cc = nom = Sumas();
-            }
-            if (ccto != ccAnt) {
-                cc.suma(dep);
-                rehaceGrupo();
-                if (cc.lineas > 0) {
-                    if (dep.lineas > 0) reporte::bloqueTotal(p, dep, true);
-                    nuevaPagina = true;
-                }
-                ccAnt = ccto;
-                nom.suma(cc);
-                dep = cc = Sumas();
-            }
-            if (depto != depAnt) {
-                rehaceGrupo();
-                if (dep.lineas > 0) reporte::bloqueTotal(p, dep, true);
-                nuevaPagina = true;
-                depAnt = depto;
-                cc.suma(dep);
-                dep = Sumas();
-            }
+        if (departamental && (!abierto || nomi != nomiAnt || ccto != ccAnt || depto != depAnt)) {
+            if (cctos.Buscar(ccto, depto))
+                grupo = QString::number(ccto) + QLatin1Char(' ') + QString::number(depto) + QLatin1Char(' ') + cctos.m_sNomCompleto;
+            if (dep.lineas > 0) reporte::bloqueTotal(p, dep, true);
+            // Every group opens its page under its own heading, also after a payroll or a cost centre
+            // that had nothing to total; only a first group of department 0 stays on the first page.
+            nuevaPagina = abierto || depto != 0;
+            abierto = true;
+            nomiAnt = nomi;
+            ccAnt = ccto;
+            depAnt = depto;
+            dep = Sumas();
         }
         const qint64 ntrab = rs.toLong(QStringLiteral("NTRAB"));
         const bool conConsumo = !rs.isNull(QStringLiteral("COM_Fecha"));
@@ -191,7 +167,6 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
             p.NuevaPagina();
             p.FechaEncabezado(parteNomina(nomi, false) + QStringLiteral("  ") + parteClase + QStringLiteral("   ") + grupo);
             nuevaPagina = false;
-            depAnt = depto;
         }
         if (!conConsumo) continue;
         p.SaltoLinea();
@@ -216,8 +191,6 @@ bool ReporteConsumos(nConnection& c, SeleccionConsumos& s, tCacheCCostos& cctos,
         p.TerminaReporte();
         return true;
     }
-    cc.suma(dep);
-    nom.suma(cc);
     if (total.lineas > 0) {
         if (departamental) {
             if (dep.lineas > 0) reporte::bloqueTotal(p, dep, true);

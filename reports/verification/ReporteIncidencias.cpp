@@ -63,7 +63,7 @@ QString ausSentencia(const QStringList& marcas, const kv::FiltroEmpleados& filtr
                          "WHERE RI.INC_FECHA BETWEEN ? AND ?")
         + f
         + (orden == verif::Alfabetico      ? QStringLiteral(" ORDER BY NNOM, NTRAB, FECHA")
-           : orden == verif::Departamental ? QStringLiteral(" ORDER BY NCCTO, NDEP, NTRAB, FECHA")
+           : orden == verif::Departamental ? QStringLiteral(" ORDER BY NCCTO, NDEP, NNOMI, NTRAB, FECHA")
                                            : QStringLiteral(" ORDER BY NTRAB, FECHA"));
 }
 
@@ -285,8 +285,11 @@ CortesIncidencias::CortesIncidencias(sPrinter& p, verif::NombreDepartamento& nom
 
 void CortesIncidencias::fila(long nomi, long cc, long dep)
 {
+    const bool otraNomina = m_corte.abierto() && nomi != m_nomi;
     m_nomi = nomi;
-    m_corte.fila({0, cc, dep});
+    // The payroll doesn't break the department, but the heading names it: the next payroll's
+    // employees of the open department go under a heading of their own.
+    if (!m_corte.fila({0, cc, dep}) && otraNomina) encabezado(m_corte.llave());
 }
 
 void CortesIncidencias::totalDepartamento()
@@ -322,6 +325,11 @@ void CortesIncidencias::abierto(NivelGrupo n, const LlaveGrupo& k)
         if (m_cuentasDep.total() > 0) totalDepartamento();
         ++m_cambios;
     }
+    encabezado(k);
+}
+
+void CortesIncidencias::encabezado(const LlaveGrupo& k)
+{
     const QString nombre = m_nombre(k.cc, k.dep);
     if (m_p.LineasRestantes() < 7) m_p.NuevaPagina();
     verif::finLinea(m_p);

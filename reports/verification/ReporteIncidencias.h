@@ -45,7 +45,8 @@ struct CuentasIncidencias {
 };
 
 // The department order of both incidence listings (cost centre and department; the payroll
-// doesn't break it): a header per department, a department's counts when it closes inside its
+// doesn't break it, though a payroll change inside a department repeats its header with the new
+// payroll): a header per department, a department's counts when it closes inside its
 // cost centre with some, and at the cost centre's close, when it has some, its last department's
 // counts (unless it was the centre's only department) and its own.
 class CortesIncidencias {
@@ -66,6 +67,8 @@ public:
 private:
     void cerrado(NivelGrupo n, const LlaveGrupo& k, const CuentasIncidencias& s);
     void abierto(NivelGrupo n, const LlaveGrupo& k);
+    // The group's header line: payroll, cost centre, department and the department's name.
+    void encabezado(const LlaveGrupo& k);
     void totalDepartamento();
 
     sPrinter& m_p;

@@ -139,7 +139,7 @@ QString zelSentencia(const QStringList& marcas, const kv::FiltroEmpleados& filtr
         + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") AND REG_FCH BETWEEN ? AND ?) AS RM ON CE.NTRAB = RM.REG_EMPCVE")
         + (filtro.condicion().isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro.condicion())
         + (orden == verif::Alfabetico      ? QStringLiteral(" ORDER BY CE.NNOM, CE.NTRAB, RM.REG_FCH")
-           : orden == verif::Departamental ? QStringLiteral(" ORDER BY CE.NCCTO, CE.NDEP, CE.NTRAB, RM.REG_FCH")
+           : orden == verif::Departamental ? QStringLiteral(" ORDER BY CE.NCCTO, CE.NDEP, CE.NNOMI, CE.NTRAB, RM.REG_FCH")
                                            : QStringLiteral(" ORDER BY CE.NTRAB, RM.REG_FCH"));
 }
 

@@ -43,6 +43,21 @@ void GruposTest::dia(const Empleado& e, const QDate& d, int entrada, int salida,
     insertar(QStringLiteral("REGISTRO MOVIMIENTOS"), v);
 }
 
+void GruposTest::consumo(long empleado, const QDate& d)
+{
+    insertar(QStringLiteral("Comedor Consumos"), {{QStringLiteral("COM_Concesionario"), 1},
+                                                  {QStringLiteral("COM_Folio"), qlonglong(empleado)},
+                                                  {QStringLiteral("COM_Fecha"), Sql::fechaParam(d)},
+                                                  {QStringLiteral("COM_Hora"), Sql::fechaParam(QDateTime(d, QTime(13, 30)))},
+                                                  {QStringLiteral("COM_Empleado"), qlonglong(empleado)},
+                                                  {QStringLiteral("COM_Consecutivo"), 1},
+                                                  {QStringLiteral("COM_Platillo"), 1},
+                                                  {QStringLiteral("COM_Cantidad"), 1},
+                                                  {QStringLiteral("COM_Precio"), 50},
+                                                  {QStringLiteral("COM_Total"), 50},
+                                                  {QStringLiteral("COM_SubsidioAplicado"), 10}});
+}
+
 void GruposTest::SetUp()
 {
     ReporteDbTest::SetUp();
@@ -131,18 +146,7 @@ void GruposTest::SetUp()
                                                          {QStringLiteral("REG_TIPOMOVTO"), 1},
                                                          {QStringLiteral("REG_TIPOINC"), 3},
                                                          {QStringLiteral("REG_DIAS"), 1}});
-        // Monday's meal at the canteen's desk: 50.00, 10.00 of it subsidised.
-        insertar(QStringLiteral("Comedor Consumos"), {{QStringLiteral("COM_Concesionario"), 1},
-                                                      {QStringLiteral("COM_Folio"), qlonglong(e.n)},
-                                                      {QStringLiteral("COM_Fecha"), Sql::fechaParam(lunes)},
-                                                      {QStringLiteral("COM_Hora"), Sql::fechaParam(QDateTime(lunes, QTime(13, 30)))},
-                                                      {QStringLiteral("COM_Empleado"), qlonglong(e.n)},
-                                                      {QStringLiteral("COM_Consecutivo"), 1},
-                                                      {QStringLiteral("COM_Platillo"), 1},
-                                                      {QStringLiteral("COM_Cantidad"), 1},
-                                                      {QStringLiteral("COM_Precio"), 50},
-                                                      {QStringLiteral("COM_Total"), 50},
-                                                      {QStringLiteral("COM_SubsidioAplicado"), 10}});
+        consumo(e.n, lunes);
         Q_UNUSED(martes);
     }
     insertar(QStringLiteral("Comedor Platillos"), {{QStringLiteral("PLA_Concesionario"), 1},

@@ -39,6 +39,8 @@ protected:
     // One day row with punches as HHMM (0 none) on shift 1 in the employee's groups; extra
     // columns override.
     void dia(const Empleado& e, const QDate& d, int entrada, int salida, const QVariantMap& extra = {});
+    // A meal at the canteen's desk at 13:30: 50.00, 10.00 of it subsidised.
+    void consumo(long empleado, const QDate& d);
     // The employee a word of the line names, none when no word does.
     static std::vector<long> nombrados(const QString& linea);
     static const Empleado& empleado(long n);

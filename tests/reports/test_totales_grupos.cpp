@@ -309,6 +309,53 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
         o.totales = conHoras;
         return NoValidas().imprimir(o);
     };
+    // The canteen consumptions of the week from desde, in the departmental order.
+    const auto consumos = [&](const QDate& desde) {
+        kv::production::comedor::SeleccionConsumos s;
+        s.desde = desde;
+        s.hasta = desde.addDays(6);
+        s.orden = kv::production::comedor::SeleccionConsumos::Departamental;
+        tCacheCCostos cc;
+        cc.Leer();
+        TCacheNomina nominas;
+        nominas.Leer();
+        return kv::production::comedor::ReporteConsumos(cnn(), s, cc, nominas);
+    };
+    const std::array<const char*, 4> consumosTotales{"^\\s*Total\\s+:\\s*([\\d.,]+)", nullptr, nullptr, nullptr};
+    // Each employee's consumptions stand on a page headed by his own cost centre and department,
+    // also where the next payroll's first department shares the number of the one before.
+    const auto consumosEnSuGrupo = [] {
+        static const std::map<std::pair<int, int>, const char*> nombres{
+            {{1, 1}, "PLANTA - PRODUCCION"}, {{1, 2}, "PLANTA - ALMACEN"}, {{2, 1}, "OFICINAS - VENTAS"}, {{3, 1}, "BODEGA - EMBARQUES"}};
+        for (int i = 0; i < kv::printer().Paginas(); ++i) {
+            const QStringList lineas = kv::printer().TextoPagina(i);
+            const QString pagina = lineas.join(QLatin1Char('\n'));
+            for (const QString& l : lineas)
+                for (long n : nombrados(l)) {
+                    const Empleado& e = empleado(n);
+                    const QRegularExpression grupo(
+                        QStringLiteral("\\b%1\\s+%2 %3").arg(e.cc).arg(e.dep).arg(QString::fromLatin1(nombres.at({e.cc, e.dep}))));
+                    EXPECT_TRUE(grupo.match(pagina).hasMatch()) << e.palabra << " under another heading:\n" << pagina.toStdString();
+                }
+        }
+    };
+    // Each employee's lines stand under the last group heading before them, which names his own
+    // payroll, cost centre and department ("1002  1  1  PLANTA - PRODUCCION").
+    const auto bajoSuEncabezado = [] {
+        static const QRegularExpression encabezado(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+[A-Z]+ - [A-Z]+\\s*$"));
+        Llave grupo;
+        for (const QString& l : lineas()) {
+            if (const auto m = encabezado.match(l); m.hasMatch()) {
+                grupo = {m.captured(1).toLong(), m.captured(2).toLong(), m.captured(3).toLong()};
+                continue;
+            }
+            for (long n : nombrados(l)) {
+                const Empleado& e = empleado(n);
+                EXPECT_EQ(grupo, (Llave{e.nomina, e.cc, e.dep}))
+                    << e.palabra << " under the heading of " << grupo.nom << "/" << grupo.cc << "/" << grupo.dep << ": " << l.toStdString();
+            }
+        }
+    };
     const std::array<const char*, 4> faltasTotales{"Total [Dd]epartamento", "Total Centro de costo", "Total Nómina", "Total faltas :(\\d+)"};
     const std::array<const char*, 4> conteos{"Total Departamento,", "Total Centro de costo,", "Total Nómina,", nullptr};
     const std::array<const char*, 4> motor{"Total Departemento,", "Total Ctro de costo,", "Total Nómina,", "Total General,"};
@@ -493,14 +540,16 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          .listado = conExcepciones,
          .valor = [](long) { return 2.0; },
          .nivelNomina = false,
-         .unico = true},
+         .unico = true,
+         .ademas = bajoSuEncabezado},
         {.nombre = "incidencias 751",
          .imprime = [&] { return incidencias(true); },
          .totales = kinds,
          .listado = conExcepciones,
          .valor = [](long) { return 2.0; },
          .nivelNomina = false,
-         .unico = true},
+         .unico = true,
+         .ademas = bajoSuEncabezado},
         {.nombre = "permisos",
          .imprime =
              [&] {
@@ -539,32 +588,24 @@ TEST_P(TotalesGruposTest, EveryGroupPrintsItsTotal)
          .totales = verificadores,
          .listado = conExcepciones},
         {.nombre = "consumos de comedor",
-         .imprime =
-             [&] {
-                 kv::production::comedor::SeleccionConsumos s;
-                 s.desde = lunes;
-                 s.hasta = domingo;
-                 s.orden = kv::production::comedor::SeleccionConsumos::Departamental;
-                 tCacheCCostos cc;
-                 cc.Leer();
-                 TCacheNomina nominas;
-                 nominas.Leer();
-                 return kv::production::comedor::ReporteConsumos(cnn(), s, cc, nominas);
-             },
-         .totales = {"^\\s*Total\\s+:\\s*([\\d.,]+)", nullptr, nullptr, nullptr},
+         .imprime = [&] { return consumos(lunes); },
+         .totales = consumosTotales,
          .listado = conExcepciones,
          .valor = [](long) { return 50.0; },
-         .ademas =
-             [] {
-                 // The next payroll's first department heads its own page, though it shares the
-                 // department number of the one before.
-                 for (int i = 0; i < kv::printer().Paginas(); ++i) {
-                     const QString pagina = kv::printer().TextoPagina(i).join(QLatin1Char('\n'));
-                     if (pagina.contains(QStringLiteral("GOLF"))) {
-                         EXPECT_TRUE(pagina.contains(QStringLiteral("1 1 PLANTA - PRODUCCION"))) << pagina.toStdString();
-                     }
-                 }
-             }},
+         .ademas = consumosEnSuGrupo},
+        // Next week only INDIA eats: every group before his opens without a line, the last of
+        // them in another payroll and cost centre with his department number.
+        {.nombre = "consumos de comedor, semana siguiente",
+         .imprime =
+             [&] {
+                 const QDate otroLunes = lunes.addDays(7);
+                 consumo(kSinFilas, otroLunes);
+                 return consumos(otroLunes);
+             },
+         .totales = consumosTotales,
+         .listado = [](long n) { return n == kSinFilas; },
+         .valor = [](long) { return 50.0; },
+         .ademas = consumosEnSuGrupo},
         {.nombre = "empleados",
          .imprime =
              [&] {
