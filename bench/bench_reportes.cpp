@@ -152,7 +152,7 @@ void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabric
 
 // The employee file with the range's day rows in employee and date order (or the report's own
 // statement) read through, nothing evaluated; answers the rows read.
-long leeFilas(nConnection& cnn, const QDate& desde, const QDate& hasta, const Lectura& propia)
+[[gnu::noinline]] long leeFilas(nConnection& cnn, const QDate& desde, const QDate& hasta, const Lectura& propia)
 {
     static const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
     nRecordset rs = propia ? propia(cnn) : cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
@@ -178,9 +178,29 @@ void lectura(benchmark::State& state, int provider, const QDate& desde, const QD
     kv::setCompanyConnection(nullptr);
 }
 
+// Pages of text lines written straight through the PDF writer, one text a line in the printer's
+// monospaced font, on the page layout of medidas. Kept out of line, for a profiler to time apart.
+[[gnu::noinline]] bool escribePaginas(const QString& pdf, const QList<QStringList>& paginas, QPdfWriter& medidas)
+{
+    QSaveFile archivo(pdf);
+    if (!archivo.open(QIODevice::WriteOnly)) return false;
+    EscritorPdf escritor(&archivo, medidas.pageLayout(), medidas.resolution());
+    QFont fuente(QStringLiteral("DejaVu Sans Mono"));
+    fuente.setStyleHint(QFont::Monospace);
+    for (const QStringList& lineas : paginas) {
+        escritor.nuevaPagina();
+        const double alto = double(medidas.height()) / qMax(1, int(lineas.size()));
+        fuente.setPixelSize(qMax(1, int(alto * 0.8)));
+        if (!escritor.fuente(fuente)) return false;
+        for (int l = 0; l < lineas.size(); ++l)
+            if (!lineas[l].isEmpty()) escritor.texto(QPointF(0, (l + 0.8) * alto), lineas[l]);
+    }
+    return escritor.termina() && archivo.commit();
+}
+
 // A report's floor: its rows read as above, then its pages written straight through the PDF
-// writer, one text a line in the printer's monospaced font, from the page texts of one run
-// captured beforehand. What the report costs beyond it is evaluating and laying out.
+// writer from the page texts of one run captured beforehand. What the report costs beyond it is
+// evaluating and laying out.
 // KV_BENCH_PDF names a folder that keeps that run's PDF as <case>.pdf, to compare builds.
 void piso(benchmark::State& state, int provider, const Caso& c, const QString& nombre)
 {
@@ -207,24 +227,10 @@ void piso(benchmark::State& state, int provider, const Caso& c, const QString& n
     QBuffer nada;
     QPdfWriter medidas(&nada);
     p.PreparaDispositivo(&medidas);
-    const double alto = medidas.height();
-    QFont fuente(QStringLiteral("DejaVu Sans Mono"));
-    fuente.setStyleHint(QFont::Monospace);
     long filas = 0;
     for (auto _ : state) {
         filas = leeFilas(e->cnn, c.desde, c.hasta, c.lectura);
-        QSaveFile archivo(pdf);
-        if (!archivo.open(QIODevice::WriteOnly)) state.SkipWithError("no file");
-        EscritorPdf escritor(&archivo, medidas.pageLayout(), medidas.resolution());
-        for (const QStringList& lineas : paginas) {
-            escritor.nuevaPagina();
-            const double alto1 = alto / qMax(1, int(lineas.size()));
-            fuente.setPixelSize(qMax(1, int(alto1 * 0.8)));
-            if (!escritor.fuente(fuente)) state.SkipWithError("font not embeddable");
-            for (int l = 0; l < lineas.size(); ++l)
-                if (!lineas[l].isEmpty()) escritor.texto(QPointF(0, (l + 0.8) * alto1), lineas[l]);
-        }
-        if (!escritor.termina() || !archivo.commit()) state.SkipWithError("PDF not written");
+        if (!escribePaginas(pdf, paginas, medidas)) state.SkipWithError("PDF not written");
     }
     state.counters["filas"] = double(filas);
     state.counters["paginas"] = double(paginas.size());
