@@ -1204,6 +1204,9 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
 
     // Fields joined into one text, in room kept from run to run.
     QVarLengthArray<char16_t, 256> run;
+    // Widths of the right-aligned and centred texts by style and text, for the base font of the
+    // moment: the title and the date lines come again on every page, and measuring lays them out.
+    QHash<QString, double> anchos;
 
     if (hasta < 0 || hasta > Paginas()) hasta = Paginas();
     for (int pi = qMax(0, desde); pi < hasta && lienzo.sigue(); ++pi) {
@@ -1214,6 +1217,7 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
         if (p.totalLines != baseLines) {
             // A monospaced font whose advance is one column, no taller than a line allows.
             baseLines = p.totalLines;
+            anchos.clear();
             base = QFont(monoFamily());
             base.setStyleHint(QFont::Monospace);
             base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
@@ -1282,7 +1286,15 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
             const QStringView text = junto ? QStringView(run.constData(), run.size()) : QStringView(it.text);
             i = next;
 
-            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(text.toString()) * it.hscale * stretch;
+            double textW = 0;
+            if (it.align != AtColumn) {
+                QString clave = QString::number(int(it.bold) | int(it.underline) << 1) + QLatin1Char('|') + it.family +
+                                QLatin1Char('|') + QString::number(it.pointSize) + QLatin1Char('|');
+                clave.append(text);
+                auto ancho = anchos.constFind(clave);
+                if (ancho == anchos.constEnd()) ancho = anchos.insert(clave, fm->horizontalAdvance(text.toString()));
+                textW = *ancho * it.hscale * stretch;
+            }
             double x = area.left() + it.col * charW;
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;
