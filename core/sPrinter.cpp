@@ -57,6 +57,12 @@ bool visible(const QString& s)
     return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return !c.isSpace(); });
 }
 
+// Whether the text shows anything once its control characters are blanked (see clean).
+bool muestra(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 32 && !c.isSpace(); });
+}
+
 QString fit(const QString& text, int width, int alignment)
 {
     if (width <= 0) return text;
@@ -692,6 +698,13 @@ void sPrinter::placeField(QString text, int width, int column, int alignment)
                     break;
                 }
         }
+    }
+    // A blank field only moves the position: a listing has many (empty punches, spacers).
+    if (width > 0 && !muestra(QStringView(text).left(width))) {
+        ensurePage();
+        m_pos = at + width * m_hscale;
+        m_lineDirty = true;
+        return;
     }
     put(fit(text, width, alignment), at);
 }
