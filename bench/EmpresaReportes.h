@@ -211,6 +211,7 @@ struct Caso {
     QDate desde, hasta;
     FabricaCorrida fabrica;
     Lectura lectura = {};
+    bool piso = false; // also measured against its floor
 };
 
 // A report's repetitions: each makes a fresh body, corre prints into the program's printer (the
@@ -408,7 +409,8 @@ inline std::vector<Caso> casos()
                                             return r->imprimirArchivo(o, pdf);
                                         },
                                         [r] { return r->empleados(); }};
-                     }});
+                     },
+                     {}, true});
     }
     v.push_back({"HorasAutorizadas", kInicio, kFin, fabricaDe<HorasAutorizadas>(
                                                         [](HorasAutorizadas& r) {
@@ -442,7 +444,8 @@ inline std::vector<Caso> casos()
                                                      o.incluirValidas = true;
                                                      return r.imprimir(o);
                                                  },
-                                                 [](NoValidas& r) { return r.empleados(); })});
+                                                 [](NoValidas& r) { return r.empleados(); }),
+                 {}, true});
     v.push_back({"Fletes", kInicio, kFin, fabricaDe<Fletes>(
                                               [](Fletes& r) {
                                                   Fletes::Opciones o;

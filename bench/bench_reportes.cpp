@@ -19,9 +19,18 @@
 //     production listing over the month (captures of a third of the employees, half of them
 //     changed by hand, some on days without a day row), each beside the bare ordered read of its
 //     own statement.
+//   - The three heaviest listings (entries and exits, overtime hours, valid and invalid punches)
+//     also beside their floor: the same read plus their pages written straight as PDF.
 #include "bench/EmpresaReportes.h"
 
+#include "core/EscritorPdf.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -142,7 +151,19 @@ void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabric
 }
 
 // The employee file with the range's day rows in employee and date order (or the report's own
-// statement), nothing evaluated.
+// statement) read through, nothing evaluated; answers the rows read.
+[[gnu::noinline]] long leeFilas(nConnection& cnn, const QDate& desde, const QDate& hasta, const Lectura& propia)
+{
+    static const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
+    nRecordset rs = propia ? propia(cnn) : cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
+    long filas = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        benchmark::DoNotOptimize(propia ? rs.value(0).toLongLong() : rs.toLong(QStringLiteral("NTRAB")));
+        ++filas;
+    }
+    return filas;
+}
+
 void lectura(benchmark::State& state, int provider, const QDate& desde, const QDate& hasta, const Lectura& propia = {})
 {
     Empresa* e = empresa(provider);
@@ -151,21 +172,74 @@ void lectura(benchmark::State& state, int provider, const QDate& desde, const QD
         return;
     }
     usa(*e);
-    const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
     long filas = 0;
-    for (auto _ : state) {
-        nRecordset rs = propia ? propia(e->cnn) : e->cnn.open(sql, {Sql::fechaParam(desde), Sql::fechaParam(hasta)});
-        filas = 0;
-        for (; !rs.eof(); rs.moveNext()) {
-            benchmark::DoNotOptimize(propia ? rs.value(0).toLongLong() : rs.toLong(QStringLiteral("NTRAB")));
-            ++filas;
-        }
-    }
+    for (auto _ : state) filas = leeFilas(e->cnn, desde, hasta, propia);
     state.counters["filas"] = double(filas);
     kv::setCompanyConnection(nullptr);
 }
 
-// Each report and its bare read, SQLite then PostgreSQL, after the weekly report.
+// Pages of text lines written straight through the PDF writer, one text a line in the printer's
+// monospaced font, on the page layout of medidas. Kept out of line, for a profiler to time apart.
+[[gnu::noinline]] bool escribePaginas(const QString& pdf, const QList<QStringList>& paginas, QPdfWriter& medidas)
+{
+    QSaveFile archivo(pdf);
+    if (!archivo.open(QIODevice::WriteOnly)) return false;
+    EscritorPdf escritor(&archivo, medidas.pageLayout(), medidas.resolution());
+    QFont fuente(QStringLiteral("DejaVu Sans Mono"));
+    fuente.setStyleHint(QFont::Monospace);
+    for (const QStringList& lineas : paginas) {
+        escritor.nuevaPagina();
+        const double alto = double(medidas.height()) / qMax(1, int(lineas.size()));
+        fuente.setPixelSize(qMax(1, int(alto * 0.8)));
+        if (!escritor.fuente(fuente)) return false;
+        for (int l = 0; l < lineas.size(); ++l)
+            if (!lineas[l].isEmpty()) escritor.texto(QPointF(0, (l + 0.8) * alto), lineas[l]);
+    }
+    return escritor.termina() && archivo.commit();
+}
+
+// A report's floor: its rows read as above, then its pages written straight through the PDF
+// writer from the page texts of one run captured beforehand. What the report costs beyond it is
+// evaluating and laying out.
+// KV_BENCH_PDF names a folder that keeps that run's PDF as <case>.pdf, to compare builds.
+void piso(benchmark::State& state, int provider, const Caso& c, const QString& nombre)
+{
+    Empresa* e = empresa(provider);
+    if (!e) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    usa(*e);
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    const QString pdf = tempDir().filePath(QStringLiteral("piso.pdf"));
+    Corrida corrida = c.fabrica();
+    if (!corrida.corre(pdf)) {
+        state.SkipWithError("report failed");
+        return;
+    }
+    if (const QString guarda = qEnvironmentVariable("KV_BENCH_PDF"); !guarda.isEmpty()) {
+        QFile::remove(QDir(guarda).filePath(nombre + QStringLiteral(".pdf")));
+        QFile::copy(pdf, QDir(guarda).filePath(nombre + QStringLiteral(".pdf")));
+    }
+    const sPrinter& p = kv::printer();
+    QList<QStringList> paginas;
+    for (int i = 0; i < p.Paginas(); ++i) paginas.append(p.TextoPagina(i));
+    QBuffer nada;
+    QPdfWriter medidas(&nada);
+    p.PreparaDispositivo(&medidas);
+    long filas = 0;
+    for (auto _ : state) {
+        filas = leeFilas(e->cnn, c.desde, c.hasta, c.lectura);
+        if (!escribePaginas(pdf, paginas, medidas)) state.SkipWithError("PDF not written");
+    }
+    state.counters["filas"] = double(filas);
+    state.counters["paginas"] = double(paginas.size());
+    sPrinter::setPreviewHandler({});
+    kv::setCompanyConnection(nullptr);
+}
+
+// Each report, its bare read and, where the case asks, its floor; SQLite then PostgreSQL, after
+// the weekly report.
 void registraCasos()
 {
     for (const Caso& c : casos()) {
@@ -177,6 +251,9 @@ void registraCasos()
             benchmark::RegisterBenchmark(("BM_Lectura" + base).c_str(),
                                          [c, provider](benchmark::State& s) { lectura(s, provider, c.desde, c.hasta, c.lectura); })
                 ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (c.piso)
+                benchmark::RegisterBenchmark(("BM_Piso" + base).c_str(), [c, provider, base](benchmark::State& s) { piso(s, provider, c, QString::fromStdString(base)); })
+                    ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
 }

@@ -176,6 +176,32 @@ public:
         }
         return ok ? v : QVariant(s); // infinity, NaN and the like read as their text
     }
+    bool whole(int i, qint64& v) const override
+    {
+        PGresult* r = m_r.get();
+        if (m_row >= m_n || i < 0 || i >= PQnfields(r)) return false;
+        const int tipo = metaType(PQftype(r, i));
+        if (tipo != QMetaType::Int && tipo != QMetaType::LongLong) return false;
+        if (PQgetisnull(r, m_row, i)) {
+            v = 0;
+            return true;
+        }
+        // The server's text of an integer: a sign and at most 16 digits stay within a double's
+        // exact range once checked; anything else goes the general way.
+        const char* p = PQgetvalue(r, m_row, i);
+        const char* fin = p + PQgetlength(r, m_row, i);
+        const bool menos = p < fin && *p == '-';
+        if (menos) ++p;
+        if (p == fin || fin - p > 16) return false;
+        qint64 n = 0;
+        for (; p < fin; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            n = n * 10 + (*p - '0');
+        }
+        if (n > (qint64(1) << 53)) return false;
+        v = menos ? -n : n;
+        return true;
+    }
     std::shared_ptr<QStringList> fieldNames() override
     {
         auto names = std::make_shared<QStringList>();
@@ -351,7 +377,7 @@ QDate dateOf(const QVariant& v)
 
 bool nRecordset::isNull(const QString& name) const { return nullOf(value(name)); }
 QString nRecordset::text(const QString& name) const { return textOf(value(name)); }
-qint64 nRecordset::toLong(const QString& name) const { return longOf(value(name)); }
+qint64 nRecordset::toLong(const QString& name) const { return longAt(fieldIndex(name)); }
 double nRecordset::toDouble(const QString& name) const { return doubleOf(value(name)); }
 bool nRecordset::toBool(const QString& name) const { return boolOf(value(name)); }
 QDate nRecordset::toDate(const QString& name) const { return dateOf(value(name)); }
@@ -374,7 +400,14 @@ int nRecordset::fieldIndex(const nField& field) const
 
 bool nRecordset::isNull(const nField& field) const { return nullOf(value(field)); }
 QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
-qint64 nRecordset::toLong(const nField& field) const { return longOf(value(field)); }
+qint64 nRecordset::toLong(const nField& field) const { return longAt(fieldIndex(field)); }
+
+qint64 nRecordset::longAt(int i) const
+{
+    qint64 v = 0;
+    if (i >= 0 && !eof() && m_rows->whole(i, v)) return v;
+    return longOf(value(i));
+}
 double nRecordset::toDouble(const nField& field) const { return doubleOf(value(field)); }
 bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
 QDate nRecordset::toDate(const nField& field) const { return dateOf(value(field)); }

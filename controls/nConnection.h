@@ -107,6 +107,7 @@ public:
 
 private:
     friend class nConnection;
+    qint64 longAt(int i) const;
     // By nField id: the field's position + 2 (1: missing), 0 while not looked up.
     mutable std::vector<int> m_positions;
     std::shared_ptr<nRowSource> m_rows;

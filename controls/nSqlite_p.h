@@ -22,6 +22,10 @@ public:
     virtual bool next() = 0;
     // Field i of the current row; an invalid QVariant for a field that is not there.
     virtual QVariant value(int i) const = 0;
+    // Field i as the whole number nRecordset::toLong reads from value(i), when the engine holds
+    // it as one that a double holds exactly (Null: 0), without a QVariant in between; false
+    // leaves it to value(i). A report reads a dozen such fields on every row.
+    virtual bool whole(int, qint64&) const { return false; }
     // Field names, as the engine gives them.
     virtual std::shared_ptr<QStringList> fieldNames() = 0;
     // Name index for fieldNames() (null for a narrow row, searched instead); see nFieldIndex().
@@ -96,6 +100,7 @@ public:
 
     bool next() override;
     QVariant value(int i) const override;
+    bool whole(int i, qint64& v) const override;
     std::shared_ptr<QStringList> fieldNames() override;
     std::shared_ptr<QHash<QString, int>> fieldIndex() override;
     bool live() const override { return m_s && m_s->st; }

@@ -467,7 +467,7 @@ bool EscritorPdf::fuente(const QFont& font)
     return m_fuente >= 0;
 }
 
-bool EscritorPdf::texto(const QPointF& baseline, const QString& text, double hscale, double* width)
+bool EscritorPdf::texto(const QPointF& baseline, QStringView text, double hscale, double* width)
 {
     if (m_fuente < 0) return false;
     Fuente& f = *m_fuentes[size_t(m_fuente)];

@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     bool fuente(const QFont& font);
     // A text from its baseline start, stretched across by hscale. False, and nothing drawn, when a
     // character has no glyph in the font. width: its advance in device units.
-    bool texto(const QPointF& baseline, const QString& text, double hscale = 1.0, double* width = nullptr);
+    bool texto(const QPointF& baseline, QStringView text, double hscale = 1.0, double* width = nullptr);
     void relleno(const QRectF& box); // filled in black
     void linea(const QPointF& from, const QPointF& to, double penWidth);
     void rectangulo(const QRectF& box, double penWidth);

@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,12 @@ QString clean(QString s)
 bool visible(const QString& s)
 {
     return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// Whether the text shows anything once its control characters are blanked (see clean).
+bool muestra(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 32 && !c.isSpace(); });
 }
 
 QString fit(const QString& text, int width, int alignment)
@@ -114,40 +121,40 @@ QString monoFamily()
 namespace {
 
 // A page's bytes in the spool: counts in 7-bit groups, other numbers as they lie in memory,
-// texts in UTF-16 after their length. An item's numbers are gathered before they go to the
-// page's bytes in one piece: a page has hundreds of items, each of a few numbers of a byte or two.
+// texts in UTF-16 after their length. Written at a cursor into room made for the whole page
+// beforehand: a page has hundreds of items, each of a few numbers of a byte or two.
 class Cabeza {
 public:
+    explicit Cabeza(char* p) : m_p(p) {}
+    char* fin() const { return m_p; }
     void numero(quint32 v)
     {
         while (v >= 0x80) {
-            m_t[m_n++] = char(v | 0x80);
+            *m_p++ = char(v | 0x80);
             v >>= 7;
         }
-        m_t[m_n++] = char(v);
+        *m_p++ = char(v);
     }
     template <typename T>
     void crudo(T v)
     {
-        std::memcpy(m_t + m_n, &v, sizeof v);
-        m_n += int(sizeof v);
+        std::memcpy(m_p, &v, sizeof v);
+        m_p += sizeof v;
     }
-    void vacia(QByteArray& b)
-    {
-        b.append(m_t, m_n);
-        m_n = 0;
-    }
-    // The gathered numbers, then the text after its length.
-    void texto(QByteArray& b, const QString& s)
+    // The text after its length.
+    void texto(const QString& s)
     {
         numero(quint32(s.size()));
-        vacia(b);
-        b.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+        const size_t bytes = size_t(s.size()) * sizeof(QChar);
+        if (bytes) std::memcpy(m_p, s.constData(), bytes);
+        m_p += bytes;
     }
+    // The most bytes numero and texto take.
+    static constexpr qsizetype kNumero = 5;
+    static qsizetype largo(const QString& s) { return kNumero + s.size() * qsizetype(sizeof(QChar)); }
 
 private:
-    char m_t[64]; // room for the most one item (or a page's head, or a picture) puts before a text
-    int m_n = 0;
+    char* m_p;
 };
 
 // Reads back what Cabeza wrote; ok() turns false past the end.
@@ -190,6 +197,21 @@ public:
         m_p += bytes;
         return s;
     }
+    // A text copied into room and given as a view of it (no allocation of its own); the room
+    // must hold every text read so, and outlive them.
+    QString vista(QChar*& room)
+    {
+        const qsizetype n = numero(), bytes = n * qsizetype(sizeof(QChar));
+        if (m_fin - m_p < bytes) {
+            falla();
+            return {};
+        }
+        std::memcpy(room, m_p, size_t(bytes));
+        m_p += bytes;
+        const QChar* s = room;
+        room += n;
+        return QString::fromRawData(s, n);
+    }
 
 private:
     quint32 falla()
@@ -219,11 +241,16 @@ public:
     {
         m_inicios.append(m_enArchivo + m_cola.size());
         const Item vacio;
-        QByteArray& b = m_cola;
-        Cabeza c;
+        // Room for the most the page can take, cut to what it took at the end.
+        qsizetype cabe = 8 * Cabeza::kNumero;
+        for (const Item& it : p.items)
+            cabe += 2 * Cabeza::kNumero + 3 * qsizetype(sizeof(double)) + Cabeza::largo(it.text) + Cabeza::largo(it.family);
+        for (const Graphic& g : p.graphics) cabe += Cabeza::kNumero + 5 * qsizetype(sizeof(double)) + Cabeza::largo(g.file);
+        const qsizetype antes = m_cola.size();
+        m_cola.resize(antes + cabe);
+        Cabeza c(m_cola.data() + antes);
         for (int v : {p.number, p.totalLines, p.headTop, p.bodyTop, p.footTop + 1, p.bodyLines, int(p.items.size()), int(p.graphics.size())})
             c.numero(quint32(v));
-        c.vacia(b);
         for (const Item& it : p.items) {
             // Most fields sit on whole columns in the base font at its width.
             const bool entera = it.col >= 0 && it.col < 65536 && it.col == std::floor(it.col);
@@ -235,21 +262,23 @@ public:
             else c.crudo(it.col);
             if (escala) c.crudo(it.hscale);
             if (familia) {
-                c.texto(b, it.family);
+                c.texto(it.family);
                 c.crudo(it.pointSize);
             }
-            c.texto(b, it.text);
+            c.texto(it.text);
         }
         for (const Graphic& g : p.graphics) {
             c.numero(quint32(g.kind) | (g.distort ? 4u : 0u));
             for (double v : {g.x, g.y, g.w, g.h, g.pen}) c.crudo(v);
-            c.texto(b, g.file);
+            c.texto(g.file);
         }
+        m_cola.resize(c.fin() - m_cola.constData());
         if (m_cola.size() >= kColaEnMemoria) vuelca();
     }
 
-    // Page i as it was added; false when its bytes could not be read back.
-    bool lee(int i, Page& p)
+    // Page i as it was added; false when its bytes could not be read back. vistas: the items'
+    // texts are views of the page's textos (see Page).
+    bool lee(int i, Page& p, bool vistas)
     {
         const qint64 desde = m_inicios[i], hasta = i + 1 < m_inicios.size() ? m_inicios[i + 1] : m_enArchivo + m_cola.size();
         QByteArray b;
@@ -270,6 +299,12 @@ public:
         p.bodyLines = int(l.numero());
         const quint32 items = l.numero(), graficos = l.numero();
         p.items.reserve(qMin<qsizetype>(items, b.size() / 3)); // three bytes at least each
+        // Every text in UTF-16 after its length: half the page's bytes hold them all.
+        QChar* room = nullptr;
+        if (vistas) {
+            p.textos = QString(b.size() / qsizetype(sizeof(QChar)), Qt::Uninitialized);
+            room = p.textos.data();
+        }
         for (quint32 k = 0; k < items && l.ok(); ++k) {
             Item it;
             const quint32 marcas = l.numero();
@@ -283,7 +318,7 @@ public:
                 it.family = l.texto();
                 it.pointSize = l.crudo<double>();
             }
-            it.text = l.texto();
+            it.text = vistas ? l.vista(room) : l.texto();
             p.items.append(std::move(it));
         }
         for (quint32 k = 0; k < graficos && l.ok(); ++k) {
@@ -322,7 +357,7 @@ private:
             return;
         }
         m_enArchivo += m_cola.size();
-        m_cola.clear();
+        m_cola.resize(0); // its room is kept for the next pages
     }
 
     QList<qint64> m_inicios; // where each page starts, counted over the file and then m_cola
@@ -340,11 +375,11 @@ int sPrinter::Paginas() const
     return m_hojas->cuenta() + (m_pageOpen ? 1 : 0);
 }
 
-sPrinter::Page sPrinter::pagina(int index) const
+sPrinter::Page sPrinter::pagina(int index, bool vistas) const
 {
     if (m_pageOpen && index == m_hojas->cuenta()) return m_page;
     Page p;
-    if (index >= 0 && index < m_hojas->cuenta() && !m_hojas->lee(index, p)) {
+    if (index >= 0 && index < m_hojas->cuenta() && !m_hojas->lee(index, p, vistas)) {
         p = Page();
         m_errorLectura = true;
     }
@@ -541,6 +576,8 @@ void sPrinter::openPage()
         m_pendingLpi = -1;
     }
     Page p;
+    p.items = std::move(m_page.items);
+    p.items.clear();
     if (m_newSection) {
         m_pageInSection = 0;
         m_newSection = false;
@@ -577,7 +614,11 @@ void sPrinter::closePage()
     // The page leaves memory; only the widest line is kept, for the grid of a fitted document.
     m_extension = qMax(m_extension, extension(p));
     m_hojas->agrega(p);
+    // The next page's items go in the room of these.
+    QList<Item> items = std::move(p.items);
+    items.clear();
     m_page = Page();
+    m_page.items = std::move(items);
     m_pageOpen = false;
     m_line = 0;
     m_pos = 0;
@@ -657,6 +698,13 @@ void sPrinter::placeField(QString text, int width, int column, int alignment)
                     break;
                 }
         }
+    }
+    // A blank field only moves the position: a listing has many (empty punches, spacers).
+    if (width > 0 && !muestra(QStringView(text).left(width))) {
+        ensurePage();
+        m_pos = at + width * m_hscale;
+        m_lineDirty = true;
+        return;
     }
     put(fit(text, width, alignment), at);
 }
@@ -931,16 +979,27 @@ void sPrinter::Rectangulo(double left, double top, double width, double height, 
 
 double sPrinter::extension(const Page& p)
 {
-    double widest = 0;
-    QHash<int, double> lineEnd, edge;
+    if (p.items.isEmpty()) return 0;
+    // Per line, from the first one with an item: where its fields end and how long its
+    // right-aligned or centred texts are; -1 where it has none.
+    int primera = p.items.first().line, ultima = primera;
+    for (const Item& it : p.items) {
+        primera = qMin(primera, it.line);
+        ultima = qMax(ultima, it.line);
+    }
+    QVarLengthArray<double, 128> lineEnd(ultima - primera + 1), edge(ultima - primera + 1);
+    std::fill(lineEnd.begin(), lineEnd.end(), -1.0);
+    std::fill(edge.begin(), edge.end(), -1.0);
     for (const Item& it : p.items) {
         const double len = it.text.size() * it.hscale;
-        if (it.align == AtColumn) lineEnd[it.line] = qMax(lineEnd.value(it.line), it.col + len);
-        else edge[it.line] = qMax(edge.value(it.line), len);
+        double& v = it.align == AtColumn ? lineEnd[it.line - primera] : edge[it.line - primera];
+        v = qMax(qMax(v, 0.0), it.align == AtColumn ? it.col + len : len);
     }
-    for (auto i = lineEnd.cbegin(); i != lineEnd.cend(); ++i)
-        widest = qMax(widest, i.value() + (edge.contains(i.key()) ? edge.value(i.key()) + 2 : 0));
-    for (auto i = edge.cbegin(); i != edge.cend(); ++i) widest = qMax(widest, i.value());
+    double widest = 0;
+    for (qsizetype i = 0; i < lineEnd.size(); ++i) {
+        if (lineEnd[i] >= 0) widest = qMax(widest, lineEnd[i] + (edge[i] >= 0 ? edge[i] + 2 : 0));
+        widest = qMax(widest, edge[i]);
+    }
     return widest;
 }
 
@@ -1025,7 +1084,7 @@ public:
     virtual bool sigue() const { return true; }
     // The font of the texts that follow and its metrics on the device.
     virtual void fuente(const QFont& font, const QFontMetricsF& metrics) = 0;
-    virtual void texto(const QPointF& baseline, const QString& text, double hscale) = 0;
+    virtual void texto(const QPointF& baseline, QStringView text, double hscale) = 0;
     virtual void imagen(const QRectF& target, const QImage& picture, const QString& file) = 0;
     virtual void linea(const QPointF& from, const QPointF& to, double penWidth) = 0;
     virtual void rectangulo(const QRectF& box, double penWidth) = 0;
@@ -1043,16 +1102,16 @@ public:
         if (!primera && m_device) m_device->newPage();
     }
     void fuente(const QFont& font, const QFontMetricsF&) override { m_painter.setFont(font); }
-    void texto(const QPointF& baseline, const QString& text, double hscale) override
+    void texto(const QPointF& baseline, QStringView text, double hscale) override
     {
         if (hscale == 1.0) {
-            m_painter.drawText(baseline, text);
+            m_painter.drawText(baseline, text.toString());
             return;
         }
         m_painter.save();
         m_painter.translate(baseline);
         m_painter.scale(hscale, 1.0);
-        m_painter.drawText(QPointF(0, 0), text);
+        m_painter.drawText(QPointF(0, 0), text.toString());
         m_painter.restore();
     }
     void imagen(const QRectF& target, const QImage& picture, const QString&) override { m_painter.drawImage(target, picture); }
@@ -1092,7 +1151,7 @@ public:
         m_bajo = metrics.underlinePos();
         m_grueso = metrics.lineWidth();
     }
-    void texto(const QPointF& baseline, const QString& text, double hscale) override
+    void texto(const QPointF& baseline, QStringView text, double hscale) override
     {
         double ancho = 0;
         m_ok = m_ok && m_pdf.texto(baseline, text, hscale, &ancho);
@@ -1156,15 +1215,22 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
     const double adv100 = base100.horizontalAdvance(QLatin1Char('M'));
     const double h100 = base100.height();
 
+    // Fields joined into one text, in room kept from run to run.
+    QVarLengthArray<char16_t, 256> run;
+    // Widths of the right-aligned and centred texts by style and text, for the base font of the
+    // moment: the title and the date lines come again on every page, and measuring lays them out.
+    QHash<QString, double> anchos;
+
     if (hasta < 0 || hasta > Paginas()) hasta = Paginas();
     for (int pi = qMax(0, desde); pi < hasta && lienzo.sigue(); ++pi) {
-        // One page in memory at a time, read back from the spool.
-        const Page p = pagina(pi);
+        // One page in memory at a time, read back from the spool; its texts stay inside it.
+        const Page p = pagina(pi, true);
         lienzo.pagina(pi == qMax(0, desde));
         const double lineH = area.height() / qMax(1, p.totalLines);
         if (p.totalLines != baseLines) {
             // A monospaced font whose advance is one column, no taller than a line allows.
             baseLines = p.totalLines;
+            anchos.clear();
             base = QFont(monoFamily());
             base.setStyleHint(QFont::Monospace);
             base.setPointSizeF(qMax(1.0, qMin(100.0 * charW / adv100, 100.0 * lineH * 0.95 / h100)));
@@ -1204,7 +1270,7 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
             }
             style = &it;
 
-            QString run;
+            bool junto = false; // fields joined in run
             qsizetype next = i + 1;
             if (runMax > 0 && it.align == AtColumn && onColumns(it.text)) {
                 double end = it.col + it.text.size() * it.hscale;
@@ -1219,17 +1285,29 @@ void sPrinter::Traza(QPaintDevice* device, const QSizeF& tamano, Lienzo& lienzo,
                     const qsizetype blanks = qsizetype(std::lround(gap));
                     if (blanks < 0 || std::abs(gap - blanks) > 1e-6 || (blanks > 0 && it.underline)) break;
                     if (length + blanks + nx.text.size() > runMax) break;
-                    if (run.isEmpty()) run = it.text;
-                    run.resize(run.size() + blanks, QLatin1Char(' '));
-                    run.append(nx.text);
+                    if (!junto) {
+                        run.clear();
+                        run.append(reinterpret_cast<const char16_t*>(it.text.constData()), it.text.size());
+                        junto = true;
+                    }
+                    run.insert(run.end(), blanks, u' ');
+                    run.append(reinterpret_cast<const char16_t*>(nx.text.constData()), nx.text.size());
                     length = run.size();
                     end = nx.col + nx.text.size() * it.hscale;
                 }
             }
-            const QString& text = run.isEmpty() ? it.text : run;
+            const QStringView text = junto ? QStringView(run.constData(), run.size()) : QStringView(it.text);
             i = next;
 
-            const double textW = it.align == AtColumn ? 0 : fm->horizontalAdvance(text) * it.hscale * stretch;
+            double textW = 0;
+            if (it.align != AtColumn) {
+                QString clave = QString::number(int(it.bold) | int(it.underline) << 1) + QLatin1Char('|') + it.family +
+                                QLatin1Char('|') + QString::number(it.pointSize) + QLatin1Char('|');
+                clave.append(text);
+                auto ancho = anchos.constFind(clave);
+                if (ancho == anchos.constEnd()) ancho = anchos.insert(clave, fm->horizontalAdvance(text.toString()));
+                textW = *ancho * it.hscale * stretch;
+            }
             double x = area.left() + it.col * charW;
             if (it.align == RightEdge) x = area.right() - textW;
             if (it.align == Centred) x = area.left() + (area.width() - textW) / 2;

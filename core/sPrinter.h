@@ -212,6 +212,9 @@ private:
         int bodyLines = 0;
         QList<Item> items;
         QList<Graphic> graphics;
+        // A page read back for drawing holds its items' texts here, the texts being views of it
+        // (QString::fromRawData): no text may be kept past the page.
+        QString textos;
     };
     struct Cell {
         int start = 0;
@@ -223,8 +226,8 @@ private:
     // Draws pages [desde, hasta) (hasta -1: to the end) on a surface of area device units, the
     // printable area, whose fonts are measured on the device metrics.
     void Traza(QPaintDevice* metrics, const QSizeF& area, Lienzo& lienzo, int desde = 0, int hasta = -1) const;
-    // A page: the one being written or one read back from the spool.
-    Page pagina(int index) const;
+    // A page: the one being written or one read back from the spool (vistas: see Page::textos).
+    Page pagina(int index, bool vistas = false) const;
     static double extension(const Page& page); // widest line, in columns
 
     void resetDocument();

@@ -398,6 +398,20 @@ void NvCorrida::encabezadoEmpleado()
     if (!m_totales) ++empleados;
 }
 
+// A punch's time as "HH:mm:ss" (nothing for none), written digit by digit: one on every line.
+QString horaChecada(const QTime& t)
+{
+    if (!t.isValid()) return {};
+    QString s(8, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    for (const int v : {t.hour(), t.minute(), t.second()}) {
+        *p++ = char16_t(u'0' + v / 10);
+        *p++ = char16_t(u'0' + v % 10);
+        if (p - reinterpret_cast<char16_t*>(s.data()) < 8) *p++ = u':';
+    }
+    return s;
+}
+
 void NvCorrida::imprime(const nRecordset& rs, const QDateTime& t)
 {
     const int idx = int(m_o.sel.desde.daysTo(t.date()));
@@ -408,7 +422,7 @@ void NvCorrida::imprime(const nRecordset& rs, const QDateTime& t)
     const bool valido = rs.toBool(kAudValido);
     const QString validez = valido ? QStringLiteral("Sí") : QStringLiteral("No");
     for (int i = 0; i < 3; ++i) m_p.Imprime(QString());
-    const QString hora = t.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString hora = horaChecada(t.time());
     if (m_recibo) {
         celdasRecibo(t, idx);
     } else {

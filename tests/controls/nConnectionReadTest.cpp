@@ -1,6 +1,7 @@
 // Reading stored values back: the dates as SQLite stores them and the field list of a row.
 #include <gtest/gtest.h>
 
+#include "common/TestDb.h"
 #include "controls/nConnection.h"
 
 #include <QFileInfo>
@@ -334,5 +335,44 @@ TEST(ConnectionRead, RecordsetsOpenAtCloseReadAsEnded)
     ASSERT_TRUE(c.openSqlite(file));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 4); // the open transactions rolled back
 }
+
+// A field read as a whole number, by name or by an nField, whatever the column holds: Null is 0,
+// a whole number beyond a double's exact range and a fraction are rounded through a double.
+class WholeRead : public kvtest::DbTest {};
+
+TEST_P(WholeRead, FieldsReadAsWholeNumbersWhateverTheirColumn)
+{
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [NUMEROS] (N INTEGER, I INTEGER, G BIGINT, D DOUBLE PRECISION, T VARCHAR(20))")), 0);
+    const qint64 exacto = qint64(1) << 53;
+    const struct {
+        QVariantList fila; // I, G, D, T
+        qint64 i, g, d, t;
+    } cases[] = {
+        {{QVariant(), QVariant(), QVariant(), QVariant()}, 0, 0, 0, 0},
+        {{-7, exacto, 2.5, QStringLiteral("12")}, -7, exacto, 3, 12},
+        {{42, -exacto, -3.5, QStringLiteral("-3.6")}, 42, -exacto, -4, -4},
+        {{0, exacto + 1, 0.49, QStringLiteral("x")}, 0, exacto, 0, 0},
+    };
+    for (int n = 0; n < int(std::size(cases)); ++n)
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [NUMEROS] (N, I, G, D, T) VALUES (?, ?, ?, ?, ?)"),
+                                QVariantList{n} + cases[n].fila),
+                  1);
+    static const nField kI("I"), kG("G"), kD("D"), kT("T");
+    nRecordset rs = cnn().open(QStringLiteral("SELECT I, G, D, T FROM [NUMEROS] ORDER BY N"));
+    for (const auto& c : cases) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.toLong(kI), c.i);
+        EXPECT_EQ(rs.toLong(kG), c.g);
+        EXPECT_EQ(rs.toLong(kD), c.d);
+        EXPECT_EQ(rs.toLong(kT), c.t);
+        EXPECT_EQ(rs.toLong(QStringLiteral("g")), c.g);
+        EXPECT_EQ(rs.toLong(QStringLiteral("x")), 0); // no such field
+        rs.moveNext();
+    }
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.toLong(kI), 0); // past the end
+}
+
+KV_DB_TEST_SUITE(WholeRead);
 
 } // namespace
