@@ -37,6 +37,16 @@ std::array<double, 7> sieteValores(const QString& lista)
     return out;
 }
 
+// A setting's one-letter option as its trimmed capital reads ("c " is "C"), 0 for any other
+// text; asked on every day, so read without copying the text.
+char letra(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    if (t.size() != 1) return 0;
+    const char16_t u = t.front().toUpper().unicode();
+    return u < 128 ? char(u) : 0;
+}
+
 int segDe(int almacenado)
 {
     return almacenado > 0 ? cHorario::hhmmSeg(almacenado / 10) : 0;
@@ -486,17 +496,17 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         *p_bDiaIncompleto = false;
         if (trabajadas && comida && (pE1 == 0 || pS2 == 0 || pS1 == 0 || pE2 == 0)) *p_bDiaIncompleto = true;
     }
-    bool rC = m_par.DIAS_CFG.trimmed().toUpper() == QLatin1String("C");
-    const QString inc = m_par.DIAS_INCOM.trimmed().toUpper();
-    bool rP = inc == QLatin1String("P");
-    bool rS = !rP && inc == QLatin1String("S");
+    bool rC = letra(m_par.DIAS_CFG) == 'C';
+    const char inc = letra(m_par.DIAS_INCOM);
+    bool rP = inc == 'P';
+    bool rS = !rP && inc == 'S';
     Localizar(k);
     const Turno& t = actual();
-    const QString opc = t.opcDias.toUpper();
-    if (opc == QLatin1String("P")) rP = true;
-    else if (opc == QLatin1String("S")) rS = true;
-    else if (opc == QLatin1String("E")) rC = false;
-    const QString hext = m_par.HEXT_CFG.trimmed().toUpper();
+    const char opc = letra(t.opcDias); // stored trimmed
+    if (opc == 'P') rP = true;
+    else if (opc == 'S') rS = true;
+    else if (opc == 'E') rC = false;
+    const char hext = letra(m_par.HEXT_CFG);
 
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = 0, sal = 0, cs = 0, ce = 0;
@@ -537,7 +547,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
             }
         }
         if (hEnt && !tomarEntAnt) {
-            if ((hext == QLatin1String("S") || hext == QLatin1String("E")) && (ent < E || ent > E + 20 * 3600)) ent = E;
+            if ((hext == 'S' || hext == 'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
             if (rC && !calcTotales) ent = E;
         }
         m_E = ent, m_S = sal, m_CS = cs, m_CE = ce;
@@ -549,7 +559,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
             if (rC && salCal < sCal) {
                 sal = S;
                 if (p_bDiaIncompleto) *p_bDiaIncompleto = true;
-            } else if (hext == QLatin1String("S") && !calcTotales && salCal > sCal) {
+            } else if (hext == 'S' && !calcTotales && salCal > sCal) {
                 sal = S;
             }
         }
@@ -571,7 +581,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         } else if (hCs && hCe) {
             int r = ce < cs ? ce + kDia : ce;
             mComida = minutos(cs, r);
-            if (hext == QLatin1String("S")) mComida = std::max(mComida, minutos(CS, CE < CS ? CE + kDia : CE));
+            if (hext == 'S') mComida = std::max(mComida, minutos(CS, CE < CS ? CE + kDia : CE));
             if (mComida > 240) mComida = 0;
             if (!trabajadas && p_iMins > 0) mComida = p_iMins;
         }
@@ -639,7 +649,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
     const bool trabajadas = modo != 0;
     const bool comida = !esHorarioCorrido(k, dia);
     Localizar(k);
-    const QString hext = m_par.HEXT_CFG.trimmed().toUpper();
+    const char hext = letra(m_par.HEXT_CFG);
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = E, sal = S, cs = CS, ce = CE;
     bool hEnt = true, hSal = true, hCs = comida, hCe = comida;
@@ -652,8 +662,8 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
             if (hCe) ce -= m_permisos.Per_MinE2 * 60;
             if (hSal) sal += m_permisos.Per_MinS2 * 60;
         }
-        if (hEnt && (hext == QLatin1String("S") || hext == QLatin1String("E")) && (ent < E || ent > E + 20 * 3600)) ent = E;
-        if (hSal && hext == QLatin1String("S") && !calcTotales) {
+        if (hEnt && (hext == 'S' || hext == 'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
+        if (hSal && hext == 'S' && !calcTotales) {
             m_E = ent, m_S = sal, m_CS = cs, m_CE = ce;
             const int cruce = horaQueCruzaDia(k, dia);
             Localizar(k);
@@ -670,7 +680,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
         const int permitido = t.minComida > 0 ? t.minComida : minutos(CS, CE < CS ? CE + kDia : CE);
         if (hCs && hCe) {
             mComida = minutos(cs, ce < cs ? ce + kDia : ce);
-            if (hext == QLatin1String("S")) mComida = std::max(mComida, permitido);
+            if (hext == 'S') mComida = std::max(mComida, permitido);
             if (mComida > 180) mComida = 0;
             if (!trabajadas && p_iMins > 0) mComida = p_iMins;
         } else if (t.ignoraComida) {
@@ -758,7 +768,7 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
 {
     if (pE1 == 0) return 0;
     const int ed = m_par.swEmpresa;
-    const bool porSalida = m_par.HEXT_CFG.trimmed().toUpper() == QLatin1String("S")
+    const bool porSalida = letra(m_par.HEXT_CFG) == 'S'
                            || (ed == Insta::kEdicion31 && k != 30 && k != 31 && k != 32);
     Localizar(k);
     const Turno& t = actual();

@@ -160,7 +160,7 @@ struct CorridaPrenomina::Ejecucion {
     void preparaDias(Empleado& x);
     void preparaLectores(Empleado& x);
     void preparaVacaciones(Empleado& x);
-    void leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha, Empleado& x);
+    void leeFilas(nRecordset& rs, Empleado& x);
     void conceptosDelPeriodo(Empleado& x);
     void septimosYReglas(Empleado& x);
     void pagoYAjustes(Empleado& x);
@@ -465,15 +465,13 @@ double CorridaPrenomina::Ejecucion::redondeaHoras(double h) const
 
 bool CorridaPrenomina::Ejecucion::recorre(nRecordset& rs)
 {
-    const FilaDiaPrenomina::Columnas columnasFila(rs);
-    const int colNtrab = rs.fieldIndex(QStringLiteral("NTRAB")), colFecha = rs.fieldIndex(QStringLiteral("REG_FCH"));
     while (!rs.eof()) {
         if (consumidor.cancelado()) return true;
         Empleado x;
         leeEmpleado(rs, x);
         preparaDias(x);
         preparaLectores(x);
-        leeFilas(rs, columnasFila, colNtrab, colFecha, x);
+        leeFilas(rs, x);
         if (x.fuera) continue;
         conceptosDelPeriodo(x);
         if (x.conHistoria) septimosYReglas(x);
@@ -651,13 +649,12 @@ void CorridaPrenomina::Ejecucion::preparaVacaciones(Empleado& x)
 }
 
 // The employee's rows: one per day, or one without a day for an employee without rows.
-void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha,
-                                           Empleado& x)
+void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, Empleado& x)
 {
-    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
-    for (; !rs.eof() && ntrabFila() == x.ntrab; rs.moveNext()) {
-        if (x.fuera || rs.value(colFecha).isNull()) continue;
-        const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnas);
+    static const nField kFecha("REG_FCH");
+    for (; !rs.eof() && long(rs.toLong(campos::NTRAB)) == x.ntrab; rs.moveNext()) {
+        if (x.fuera || rs.isNull(kFecha)) continue;
+        const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
         evalua->evaluaFila(fila, x.e, x.dias, ini, x.estado, x.lectores);
         const qint64 i = ini.daysTo(fila.fecha);
         if (i >= 0 && i < qint64(x.dias.size())) conceptosDia->retardos(x.dias[size_t(i)]);

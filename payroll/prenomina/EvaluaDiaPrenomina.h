@@ -11,7 +11,6 @@
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -33,12 +32,6 @@ struct FilaDiaPrenomina {
     int iniPer = 0;
     int descanso = 0, esFestivo = 0;
     static FilaDiaPrenomina leer(const nRecordset& rs);
-    // The positions of the row's columns in one statement, found once for all its rows.
-    struct Columnas {
-        explicit Columnas(const nRecordset& rs);
-        std::array<int, 23> i {};
-    };
-    static FilaDiaPrenomina leer(const nRecordset& rs, const Columnas& c);
 };
 
 // The employee's values the day evaluation reads.

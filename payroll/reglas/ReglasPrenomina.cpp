@@ -301,6 +301,9 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         conceptos.AgregaConcepto(c);
     };
 
+    // The parts of the employee's payroll number, the same for every rule.
+    const double tipoPeriodo = valNumero(nnomi.mid(0, 1)), tipoTrabajador = valNumero(nnomi.mid(1, 1)),
+                 tipoNomina = valNumero(nnomi.mid(2, 2));
     for (const Regla& r : m_reglas) {
         bool aplica = true;
         const struct {
@@ -308,9 +311,9 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             double valor;
             const char* mensaje;
         } filtros[] = {
-            {r.perTipo, valNumero(nnomi.mid(0, 1)), "-Tipo de periodo del empleado no aplica"},
-            {r.traTipo, valNumero(nnomi.mid(1, 1)), "-Tipo de trabajador del empleado no aplica"},
-            {r.nomTipo, valNumero(nnomi.mid(2, 2)), "-Tipo de nómina del empleado no aplica"},
+            {r.perTipo, tipoPeriodo, "-Tipo de periodo del empleado no aplica"},
+            {r.traTipo, tipoTrabajador, "-Tipo de trabajador del empleado no aplica"},
+            {r.nomTipo, tipoNomina, "-Tipo de nómina del empleado no aplica"},
             {r.ccto, double(e.nccto), "-Centro de costos del empleado no aplica"},
             {r.depCve, double(e.ndep), "-Departamento del empleado no aplica"},
             {r.clalab, double(e.ncl), "-Clase laboral del empleado no aplica"},

@@ -28,7 +28,9 @@ struct ScriptPrenomina::Sentencia {
     // IF left comparison right [THEN statement [ELSE statement]]
     Expresion izq;
     Expresion der;
-    QString comparacion;
+    // The comparison, told apart once when the line is read; any other pair of signs never holds.
+    enum class Compara { Ninguna, Igual, Mayor, Menor, MayorIgual, MenorIgual, Distinto };
+    Compara comparacion = Compara::Ninguna;
     bool sinComparacion = false;
     bool bloque = false;     // no statement after THEN
     bool abreBloque = false; // an IF line that opens a block, as the skipping reads it
@@ -212,7 +214,13 @@ ScriptPrenomina::Sentencia scriptCompila(const QString& texto, QStringList& vari
         else if (comp == QLatin1String("=<")) comp = QStringLiteral("<=");
         else if (comp == QLatin1String("><")) comp = QStringLiteral("<>");
         const int fin = c + (doble ? 2 : 1);
-        s.comparacion = comp;
+        const struct {
+            const char* signos;
+            S::Compara compara;
+        } comparaciones[] = {{"=", S::Compara::Igual},       {">", S::Compara::Mayor},       {"<", S::Compara::Menor},
+                             {">=", S::Compara::MayorIgual}, {"<=", S::Compara::MenorIgual}, {"<>", S::Compara::Distinto}};
+        for (const auto& k : comparaciones)
+            if (comp == QLatin1String(k.signos)) s.comparacion = k.compara;
         s.izq = expresion(texto.mid(2, c - 2));
         const int thenTras = int(texto.indexOf(QLatin1String(" THEN"), fin));
         QString rama;
@@ -477,10 +485,16 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             }
             double a = 0, b = 0;
             if (!evalua(s.izq, numero, s.texto, a) || !evalua(s.der, numero, s.texto, b)) return false;
-            const QString& c = s.comparacion;
-            const bool cumple = (c == QLatin1String("=") && a == b) || (c == QLatin1String(">") && a > b) ||
-                                (c == QLatin1String("<") && a < b) || (c == QLatin1String(">=") && a >= b) ||
-                                (c == QLatin1String("<=") && a <= b) || (c == QLatin1String("<>") && a != b);
+            bool cumple = false;
+            switch (s.comparacion) {
+            case Sentencia::Compara::Ninguna: break;
+            case Sentencia::Compara::Igual: cumple = a == b; break;
+            case Sentencia::Compara::Mayor: cumple = a > b; break;
+            case Sentencia::Compara::Menor: cumple = a < b; break;
+            case Sentencia::Compara::MayorIgual: cumple = a >= b; break;
+            case Sentencia::Compara::MenorIgual: cumple = a <= b; break;
+            case Sentencia::Compara::Distinto: cumple = a != b; break;
+            }
             if (!s.bloque) return ejecutaSentencia(cumple ? *s.entonces : *s.sino, numero);
             if (!cumple) salta(i, true);
             return true;
