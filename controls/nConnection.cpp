@@ -303,12 +303,13 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
+// Integers a double holds exactly; one beyond goes the general way, rounded as it always was.
+constexpr qint64 kExacto = qint64(1) << 53;
+
 qint64 longOf(const QVariant& v)
 {
     if (v.isNull()) return 0;
-    // An integer column, the usual case, without the general conversion; one too large for a
-    // double to hold exactly goes the general way, rounded as before.
-    constexpr qint64 kExacto = qint64(1) << 53;
+    // An integer column, the usual case, without the general conversion.
     if (v.typeId() == QMetaType::LongLong) {
         const qint64 n = v.toLongLong();
         if (n >= -kExacto && n <= kExacto) return n;
@@ -374,8 +375,21 @@ int nRecordset::fieldIndex(const nField& field) const
 
 bool nRecordset::isNull(const nField& field) const { return nullOf(value(field)); }
 QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
-qint64 nRecordset::toLong(const nField& field) const { return longOf(value(field)); }
-double nRecordset::toDouble(const nField& field) const { return doubleOf(value(field)); }
+qint64 nRecordset::toLong(const nField& field) const
+{
+    // An integer column, the usual case in a loop, is read without a QVariant.
+    const int i = fieldIndex(field);
+    qint64 n = 0;
+    if (i >= 0 && !eof() && m_rows->integer(i, n) && n >= -kExacto && n <= kExacto) return n;
+    return longOf(value(i));
+}
+double nRecordset::toDouble(const nField& field) const
+{
+    const int i = fieldIndex(field);
+    qint64 n = 0;
+    if (i >= 0 && !eof() && m_rows->integer(i, n)) return double(n);
+    return doubleOf(value(i));
+}
 bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
 QDate nRecordset::toDate(const nField& field) const { return dateOf(value(field)); }
 QDateTime nRecordset::toDateTime(const nField& field) const { return nConnection::toDateTime(value(field)); }

@@ -231,6 +231,14 @@ QVariant nSqliteRows::value(int i) const
     }
 }
 
+bool nSqliteRows::integer(int i, qint64& v) const
+{
+    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns || sqlite3_column_type(m_s->st, i) != SQLITE_INTEGER)
+        return false;
+    v = sqlite3_column_int64(m_s->st, i);
+    return true;
+}
+
 std::shared_ptr<QStringList> nSqliteRows::fieldNames()
 {
     if (!m_s || !m_s->st) return std::make_shared<QStringList>();

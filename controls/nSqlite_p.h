@@ -22,6 +22,13 @@ public:
     virtual bool next() = 0;
     // Field i of the current row; an invalid QVariant for a field that is not there.
     virtual QVariant value(int i) const = 0;
+    // Field i when the engine holds it as an integer, read without a QVariant; false for any
+    // other field (read through value()).
+    virtual bool integer(int i, qint64& v) const
+    {
+        (void)i, (void)v;
+        return false;
+    }
     // Field names, as the engine gives them.
     virtual std::shared_ptr<QStringList> fieldNames() = 0;
     // Name index for fieldNames() (null for a narrow row, searched instead); see nFieldIndex().
@@ -96,6 +103,7 @@ public:
 
     bool next() override;
     QVariant value(int i) const override;
+    bool integer(int i, qint64& v) const override;
     std::shared_ptr<QStringList> fieldNames() override;
     std::shared_ptr<QHash<QString, int>> fieldIndex() override;
     bool live() const override { return m_s && m_s->st; }

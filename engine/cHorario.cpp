@@ -149,18 +149,21 @@ void cHorario::Leer(int)
     m_cargado = true;
 }
 
+namespace {
+// What a shift outside the catalogue reads as; asked for on every day, so made once.
+const cHorario::Turno kTurnoVacio;
+} // namespace
+
 const cHorario::Turno& cHorario::turno(int clave)
 {
-    static const Turno vacio;
-    Leer();
-    if (clave < 1 || clave > 999 || size_t(clave) >= m_turnos.size()) return vacio;
+    if (!m_cargado) Leer();
+    if (clave < 1 || clave > 999 || size_t(clave) >= m_turnos.size()) return kTurnoVacio;
     return m_turnos[size_t(clave)];
 }
 
 const cHorario::Turno& cHorario::actual() const
 {
-    static const Turno vacio;
-    if (m_turnoActual < 1 || size_t(m_turnoActual) >= m_turnos.size()) return vacio;
+    if (m_turnoActual < 1 || size_t(m_turnoActual) >= m_turnos.size()) return kTurnoVacio;
     return m_turnos[size_t(m_turnoActual)];
 }
 
@@ -171,7 +174,7 @@ void cHorario::Localizar(int k)
         m_cargado = false; // the next use reads the catalogue again
         return;
     }
-    Leer();
+    if (!m_cargado) Leer();
     m_turnoActual = (k > 0 && k <= 999) ? k : -1;
 }
 

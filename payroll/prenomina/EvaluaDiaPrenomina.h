@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class cHorario;
@@ -112,10 +113,18 @@ public:
 private:
     void evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2, int s2, int dow,
                        EstadoEmpleadoDia& estado);
+    // A shift's scheduled hours on a weekday: a day's worth, and what its lateness is measured
+    // against. Worked out on the first row that asks and kept for this evaluator's run, which
+    // reads the shift catalogue once.
+    struct HorasTurno {
+        double dia = 0, jornada = 0;
+    };
+    const HorasTurno& horasTurno(int turno, int dow);
 
     cHorario& m_h;
     AjustesDia m_aj;
     AvisosPrenomina& m_avisos;
+    std::unordered_map<int, HorasTurno> m_horasTurno; // by shift * 8 + weekday
 };
 
 // The concepts a day row pays or deducts by itself: incapacity, vacation days and their payment,
