@@ -377,17 +377,18 @@ bool nRecordset::isNull(const nField& field) const { return nullOf(value(field))
 QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
 qint64 nRecordset::toLong(const nField& field) const
 {
-    // An integer column, the usual case in a loop, is read without a QVariant.
+    // An integer column, the usual case in a loop, is read without a QVariant (the rows tell
+    // themselves whether their statement still stands).
     const int i = fieldIndex(field);
     qint64 n = 0;
-    if (i >= 0 && !eof() && m_rows->integer(i, n) && n >= -kExacto && n <= kExacto) return n;
+    if (i >= 0 && m_ok && !m_eof && m_rows->integer(i, n) && n >= -kExacto && n <= kExacto) return n;
     return longOf(value(i));
 }
 double nRecordset::toDouble(const nField& field) const
 {
     const int i = fieldIndex(field);
     qint64 n = 0;
-    if (i >= 0 && !eof() && m_rows->integer(i, n)) return double(n);
+    if (i >= 0 && m_ok && !m_eof && m_rows->integer(i, n)) return double(n);
     return doubleOf(value(i));
 }
 bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }

@@ -41,6 +41,11 @@ std::array<double, 7> sieteValores(const QString& lista)
 // text; asked on every day, so read without copying the text.
 char letra(const QString& s)
 {
+    if (s.size() == 1) { // the usual setting: one plain letter
+        const char16_t u = s.front().unicode();
+        if (u >= u'a' && u <= u'z') return char(u - u'a' + 'A');
+        if (u > u' ' && u < 127) return char(u);
+    }
     const QStringView t = QStringView(s).trimmed();
     if (t.size() != 1) return 0;
     const char16_t u = t.front().toUpper().unicode();
@@ -161,13 +166,14 @@ const cHorario::Turno& cHorario::turno(int clave)
     return m_turnos[size_t(clave)];
 }
 
-const cHorario::Turno& cHorario::actual() const
+// The shift being evaluated and its times, asked several times a day: inline.
+inline const cHorario::Turno& cHorario::actual() const
 {
     if (m_turnoActual < 1 || size_t(m_turnoActual) >= m_turnos.size()) return kTurnoVacio;
     return m_turnos[size_t(m_turnoActual)];
 }
 
-void cHorario::Localizar(int k)
+inline void cHorario::Localizar(int k)
 {
     if (k == 0) {
         m_turnoActual = 0;
@@ -178,7 +184,7 @@ void cHorario::Localizar(int k)
     m_turnoActual = (k > 0 && k <= 999) ? k : -1;
 }
 
-int cHorario::getHora(int dia, int slot) const
+inline int cHorario::getHora(int dia, int slot) const
 {
     if (dia < 1 || dia > 7 || slot < 1 || slot > 4) return 0;
     return hhmmSeg(actual().horario[size_t(dia - 1)][size_t(slot - 1)]);
