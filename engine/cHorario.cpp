@@ -86,6 +86,7 @@ void cHorario::Inicializa()
 void cHorario::Leer(int)
 {
     if (m_cargado) return;
+    m_horasProgramadas.clear();
     const QString sql = QStringLiteral(
         "SELECT Clave,Nombre,Nombre,Tolerancia,ToleranciaComida,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo,"
         "Actualizacion,Usuario,topeextras,HorasPago, ChkComida,retcomida,EntradaDomLunes,RangoDomLunes,MinComida,"
@@ -496,7 +497,33 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
 
 double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso,
                               bool calcTotales, bool tomarHorasTurno, int p_iMins, bool* p_bDiaIncompleto,
-                              const QDate&, long, bool tomarEntAnt, bool paraHE)
+                              const QDate& fecha, long trab, bool tomarEntAnt, bool paraHE)
+{
+    // A day's schedule alone (no punches) depends on the shift, the weekday, the meal minutes, the
+    // paid hours' option and the overtime setting: worked out once while the catalogue is held.
+    const bool programadas = modo == 0 && !p_bDiaIncompleto && k >= 1 && k <= 999 && dia >= 1 && dia <= 7 && p_iMins >= 0;
+    if (!programadas)
+        return horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, p_bDiaIncompleto,
+                           fecha, trab, tomarEntAnt, paraHE);
+    const quint64 clave = (quint64(p_iMins) << 24) | (quint64(k) << 14) | (quint64(dia) << 10) |
+                          (quint64(quint8(letra(m_par.HEXT_CFG))) << 1) | (tomarHorasTurno ? 1 : 0);
+    if (m_cargado) {
+        if (const auto it = m_horasProgramadas.find(clave); it != m_horasProgramadas.end()) {
+            // Left as the working out leaves it: on the shift, with its scheduled times.
+            Localizar(k);
+            m_E = getHora(dia, 1), m_S = getHora(dia, 2), m_CS = getHora(dia, 3), m_CE = getHora(dia, 4);
+            return it->second;
+        }
+    }
+    const double horas = horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, nullptr,
+                                     fecha, trab, tomarEntAnt, paraHE);
+    if (m_cargado) m_horasProgramadas.emplace(clave, horas);
+    return horas;
+}
+
+double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso, bool calcTotales,
+                             bool tomarHorasTurno, int p_iMins, bool* p_bDiaIncompleto, const QDate&, long, bool tomarEntAnt,
+                             bool paraHE)
 {
     if (k == 0) return 0;
     const bool trabajadas = modo != 0;

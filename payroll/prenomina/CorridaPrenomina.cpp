@@ -102,7 +102,7 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
                          "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, "
                          "EM.NHRASTURNO, EM.NGRUPOS, RM.Reg_PagarIncapacidad, EM.NDESCFLOTANTE, EM.OPCDIAS, EM.NTURNOEMPLEADO, "
                          "RM.Reg_ESPAR, EM.NDATOS_ADICIONALES, EM.NDISP1, EM.NFECA, EM.NFECANT, EM.NPUESTO_DESC, RM.Reg_esPEsp, "
-                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP "
+                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP, EM.NDESCVARIABLE, EM.NROLCVE "
                          "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
                          "WHERE REG_FCH BETWEEN ? AND ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB "
                          "WHERE COALESCE(EM.NEMPNOENVIAR, 0) = 0 AND (EM.NNOMI BETWEEN ? AND ?) AND ");
@@ -502,6 +502,9 @@ void CorridaPrenomina::Ejecucion::leeEmpleado(nRecordset& rs, Empleado& x)
     e.depto = int(n(campos::NDEP));
     e.puesto = int(n(campos::NPUESTO_NO));
     e.diasDescanso = txt(campos::NDIASDESC);
+    // The rest-day settings go to the rest-day reader from this row, not read again per employee.
+    descansos.TomaEmpleado(ntrab, rs.toBool(campos::NDESCVARIABLE), rs.toBool(campos::NDESCFLOTANTE), e.diasDescanso,
+                           int(n(campos::NROLCVE)));
     e.percve = int(n(campos::NPERCVE));
     e.turnoEmpleado = n(campos::NTURNOEMPLEADO) != 0;
     e.hextrasCfg = int(n(campos::NHEXTRASCFG));
