@@ -58,27 +58,34 @@ nErrorKind classify(int provider, long number, const QString& state, QSqlError::
 
 // The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", read without the general parser:
 // every date column of every row goes through here. Anything else is left to QDateTime.
-bool parseIso(const QString& s, QDate& d, QTime& t)
+// s[0..n) of characters of type C (QChar's code units, or the bytes of ASCII text).
+template <typename C>
+bool parseIso(const C* s, qsizetype n, QDate& d, QTime& t)
 {
-    const qsizetype n = s.size();
     if (n != 10 && n != 19) return false;
-    const auto num = [&s](int from, int len, int& out) {
+    const auto at = [s](int i) { return char16_t(s[i]); };
+    const auto num = [&at](int from, int len, int& out) {
         out = 0;
         for (int i = from; i < from + len; ++i) {
-            const char16_t c = s.at(i).unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9') return false;
             out = out * 10 + (c - u'0');
         }
         return true;
     };
     int y, mo, da, h = 0, mi = 0, se = 0;
-    if (s.at(4) != u'-' || s.at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
-    if (n == 19 && (s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
+    if (at(4) != u'-' || at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
+    if (n == 19 && (at(10) != u' ' || at(13) != u':' || at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
                     || !num(17, 2, se)))
         return false;
     d = QDate(y, mo, da);
     t = QTime(h, mi, se);
     return d.isValid() && t.isValid();
+}
+
+bool parseIso(const QString& s, QDate& d, QTime& t)
+{
+    return parseIso(s.utf16(), s.size(), d, t);
 }
 
 // Whether a statement only reads: a refusal after it may roll back over it.
@@ -392,7 +399,17 @@ double nRecordset::toDouble(const nField& field) const
     return doubleOf(value(i));
 }
 bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
-QDate nRecordset::toDate(const nField& field) const { return dateOf(value(field)); }
+QDate nRecordset::toDate(const nField& field) const
+{
+    // A date stored as text, the usual case in a loop, is read without making a QString of it.
+    const int i = fieldIndex(field);
+    const char* texto = nullptr;
+    int largo = 0;
+    QDate d;
+    QTime t;
+    if (i >= 0 && m_ok && !m_eof && m_rows->ascii(i, texto, largo) && parseIso(texto, largo, d, t)) return d;
+    return dateOf(value(i));
+}
 QDateTime nRecordset::toDateTime(const nField& field) const { return nConnection::toDateTime(value(field)); }
 
 // ---------------------------------------------------------------------------------------------

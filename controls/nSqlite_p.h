@@ -29,6 +29,13 @@ public:
         (void)i, (void)v;
         return false;
     }
+    // Field i when the engine holds it as plain ASCII text: its characters, without a copy, valid
+    // until the row moves; false for any other field.
+    virtual bool ascii(int i, const char*& texto, int& largo) const
+    {
+        (void)i, (void)texto, (void)largo;
+        return false;
+    }
     // Field names, as the engine gives them.
     virtual std::shared_ptr<QStringList> fieldNames() = 0;
     // Name index for fieldNames() (null for a narrow row, searched instead); see nFieldIndex().
@@ -104,6 +111,7 @@ public:
     bool next() override;
     QVariant value(int i) const override;
     bool integer(int i, qint64& v) const override;
+    bool ascii(int i, const char*& texto, int& largo) const override;
     std::shared_ptr<QStringList> fieldNames() override;
     std::shared_ptr<QHash<QString, int>> fieldIndex() override;
     bool live() const override { return m_s && m_s->st; }

@@ -5,6 +5,9 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kv::payroll {
@@ -302,14 +305,17 @@ class ScriptEntorno : public Expresion::Entorno {
 public:
     ScriptEntorno(const Expresion::Constantes& k, const EmpleadoScript& emp, const QDate& fecha, const TablaConceptos& conceptos,
                   const std::function<double(double)>& redondea, std::size_t variables)
-        : m_k(k), m_emp(emp), m_fecha(fecha), m_conceptos(conceptos), m_redondea(redondea), valores(variables, 0.0),
-          definidas(variables, 0)
+        : m_k(k), m_emp(emp), m_fecha(fecha), m_conceptos(conceptos), m_redondea(redondea)
     {
+        valores.resize(qsizetype(variables));
+        definidas.resize(qsizetype(variables));
+        std::fill(valores.begin(), valores.end(), 0.0);
+        std::fill(definidas.begin(), definidas.end(), char(0));
     }
     bool variable(int id, double& v) const override
     {
-        if (!definidas[std::size_t(id)]) return false;
-        v = valores[std::size_t(id)];
+        if (!definidas[id]) return false;
+        v = valores[id];
         return true;
     }
     const Expresion::Constantes& constantes() const override { return m_k; }
@@ -339,8 +345,9 @@ private:
     const std::function<double(double)>& m_redondea;
 
 public:
-    std::vector<double> valores;
-    std::vector<char> definidas;
+    // A script's variables, set up for every day it runs: on the stack for the usual few.
+    QVarLengthArray<double, 32> valores;
+    QVarLengthArray<char, 32> definidas;
     int cuantas = 0;
 };
 
@@ -410,7 +417,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
         switch (s.tipo) {
         case T::Nada: return true;
         case T::Redondear:
-            for (std::size_t v = 0; v < entorno.valores.size(); ++v)
+            for (qsizetype v = 0; v < entorno.valores.size(); ++v)
                 if (entorno.definidas[v]) entorno.valores[v] = RutinasAsistencia::FNredo2(entorno.valores[v]);
             return true;
         case T::AgregaCom: {
@@ -506,7 +513,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             }
             double v = 0;
             if (!evalua(s.expr, numero, s.texto, v)) return false;
-            const std::size_t id = std::size_t(s.variable);
+            const qsizetype id = s.variable;
             if (!entorno.definidas[id]) {
                 if (entorno.cuantas >= 99) {
                     errorRutina("SolveEcEsp", QStringLiteral("Demasiadas variables"));
