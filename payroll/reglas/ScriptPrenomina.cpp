@@ -411,8 +411,9 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
 
     std::size_t i = 0;
     long ejecutadas = 0;
-    // Runs one statement of line numero; false ends the script.
-    std::function<bool(const Sentencia&, int)> ejecutaSentencia = [&](const Sentencia& s, int numero) -> bool {
+    // Runs one statement of line numero (itself again for the branch of a one-line IF); false
+    // ends the script.
+    const auto ejecutaSentencia = [&](const auto& self, const Sentencia& s, int numero) -> bool {
         using T = Sentencia::Tipo;
         switch (s.tipo) {
         case T::Nada: return true;
@@ -502,7 +503,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             case Sentencia::Compara::MenorIgual: cumple = a <= b; break;
             case Sentencia::Compara::Distinto: cumple = a != b; break;
             }
-            if (!s.bloque) return ejecutaSentencia(cumple ? *s.entonces : *s.sino, numero);
+            if (!s.bloque) return self(self, cumple ? *s.entonces : *s.sino, numero);
             if (!cumple) salta(i, true);
             return true;
         }
@@ -536,7 +537,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             errorLinea(l.numero, l.texto, QString());
             return;
         }
-        if (!ejecutaSentencia(l.s, l.numero)) return;
+        if (!ejecutaSentencia(ejecutaSentencia, l.s, l.numero)) return;
     }
 }
 
