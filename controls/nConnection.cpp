@@ -384,8 +384,8 @@ bool nRecordset::isNull(const nField& field) const { return nullOf(value(field))
 QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
 qint64 nRecordset::toLong(const nField& field) const
 {
-    // An integer column, the usual case in a loop, is read without a QVariant (the rows tell
-    // themselves whether their statement still stands).
+    // An integer or null column, the usual case in a loop, is read without a QVariant (the rows
+    // tell themselves whether their statement still stands).
     const int i = fieldIndex(field);
     qint64 n = 0;
     if (i >= 0 && m_ok && !m_eof && m_rows->integer(i, n) && n >= -kExacto && n <= kExacto) return n;

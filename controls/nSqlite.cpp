@@ -233,10 +233,12 @@ QVariant nSqliteRows::value(int i) const
 
 bool nSqliteRows::integer(int i, qint64& v) const
 {
-    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns || sqlite3_column_type(m_s->st, i) != SQLITE_INTEGER)
-        return false;
-    v = sqlite3_column_int64(m_s->st, i);
-    return true;
+    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns) return false;
+    switch (sqlite3_column_type(m_s->st, i)) {
+    case SQLITE_INTEGER: v = sqlite3_column_int64(m_s->st, i); return true;
+    case SQLITE_NULL: v = 0; return true;
+    default: return false;
+    }
 }
 
 bool nSqliteRows::ascii(int i, const char*& texto, int& largo) const

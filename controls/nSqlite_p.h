@@ -22,8 +22,8 @@ public:
     virtual bool next() = 0;
     // Field i of the current row; an invalid QVariant for a field that is not there.
     virtual QVariant value(int i) const = 0;
-    // Field i when the engine holds it as an integer, read without a QVariant; false for any
-    // other field (read through value()).
+    // Field i when the engine holds it as an integer, or null (read as 0), without a QVariant;
+    // false for any other field (read through value()).
     virtual bool integer(int i, qint64& v) const
     {
         (void)i, (void)v;

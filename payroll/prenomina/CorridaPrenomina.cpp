@@ -656,8 +656,10 @@ void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, Empleado& x)
 {
     static const nField kFecha("REG_FCH");
     for (; !rs.eof() && long(rs.toLong(campos::NTRAB)) == x.ntrab; rs.moveNext()) {
-        if (x.fuera || rs.isNull(kFecha)) continue;
+        if (x.fuera) continue;
         const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+        // The one row of an employee without day rows has no day (a read date is never null).
+        if (!fila.fecha.isValid() && rs.isNull(kFecha)) continue;
         evalua->evaluaFila(fila, x.e, x.dias, ini, x.estado, x.lectores);
         const qint64 i = ini.daysTo(fila.fecha);
         if (i >= 0 && i < qint64(x.dias.size())) conceptosDia->retardos(x.dias[size_t(i)]);
