@@ -3,7 +3,6 @@
 #include "core/Insta.h"
 #include "core/Sql.h"
 
-
 #include <algorithm>
 
 namespace kv::payroll {
