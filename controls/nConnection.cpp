@@ -58,27 +58,34 @@ nErrorKind classify(int provider, long number, const QString& state, QSqlError::
 
 // The stored forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", read without the general parser:
 // every date column of every row goes through here. Anything else is left to QDateTime.
-bool parseIso(const QString& s, QDate& d, QTime& t)
+// s[0..n) of characters of type C (QChar's code units, or the bytes of ASCII text).
+template <typename C>
+bool parseIso(const C* s, qsizetype n, QDate& d, QTime& t)
 {
-    const qsizetype n = s.size();
     if (n != 10 && n != 19) return false;
-    const auto num = [&s](int from, int len, int& out) {
+    const auto at = [s](int i) { return char16_t(s[i]); };
+    const auto num = [&at](int from, int len, int& out) {
         out = 0;
         for (int i = from; i < from + len; ++i) {
-            const char16_t c = s.at(i).unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9') return false;
             out = out * 10 + (c - u'0');
         }
         return true;
     };
     int y, mo, da, h = 0, mi = 0, se = 0;
-    if (s.at(4) != u'-' || s.at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
-    if (n == 19 && (s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
+    if (at(4) != u'-' || at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
+    if (n == 19 && (at(10) != u' ' || at(13) != u':' || at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
                     || !num(17, 2, se)))
         return false;
     d = QDate(y, mo, da);
     t = QTime(h, mi, se);
     return d.isValid() && t.isValid();
+}
+
+bool parseIso(const QString& s, QDate& d, QTime& t)
+{
+    return parseIso(s.utf16(), s.size(), d, t);
 }
 
 // Whether a statement only reads: a refusal after it may roll back over it.
@@ -329,12 +336,13 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
+// Integers a double holds exactly; one beyond goes the general way, rounded as it always was.
+constexpr qint64 kExacto = qint64(1) << 53;
+
 qint64 longOf(const QVariant& v)
 {
     if (v.isNull()) return 0;
-    // An integer column, the usual case, without the general conversion; one too large for a
-    // double to hold exactly goes the general way, rounded as before.
-    constexpr qint64 kExacto = qint64(1) << 53;
+    // An integer column, the usual case, without the general conversion.
     if (v.typeId() == QMetaType::LongLong) {
         const qint64 n = v.toLongLong();
         if (n >= -kExacto && n <= kExacto) return n;
@@ -408,9 +416,25 @@ qint64 nRecordset::longAt(int i) const
     if (i >= 0 && !eof() && m_rows->whole(i, v)) return v;
     return longOf(value(i));
 }
-double nRecordset::toDouble(const nField& field) const { return doubleOf(value(field)); }
+double nRecordset::toDouble(const nField& field) const
+{
+    const int i = fieldIndex(field);
+    qint64 n = 0;
+    if (i >= 0 && !eof() && m_rows->whole(i, n)) return double(n);
+    return doubleOf(value(i));
+}
 bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
-QDate nRecordset::toDate(const nField& field) const { return dateOf(value(field)); }
+QDate nRecordset::toDate(const nField& field) const
+{
+    // A date stored as text, the usual case in a loop, is read without making a QString of it.
+    const int i = fieldIndex(field);
+    const char* texto = nullptr;
+    int largo = 0;
+    QDate d;
+    QTime t;
+    if (i >= 0 && !eof() && m_rows->ascii(i, texto, largo) && parseIso(texto, largo, d, t)) return d;
+    return dateOf(value(i));
+}
 QDateTime nRecordset::toDateTime(const nField& field) const { return nConnection::toDateTime(value(field)); }
 
 // ---------------------------------------------------------------------------------------------

@@ -245,6 +245,17 @@ bool nSqliteRows::whole(int i, qint64& v) const
     }
 }
 
+bool nSqliteRows::ascii(int i, const char*& texto, int& largo) const
+{
+    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns || sqlite3_column_type(m_s->st, i) != SQLITE_TEXT) return false;
+    const auto* p = sqlite3_column_text(m_s->st, i);
+    const int n = sqlite3_column_bytes(m_s->st, i);
+    if (!p || !sqliteAscii(p, n)) return false;
+    texto = reinterpret_cast<const char*>(p);
+    largo = n;
+    return true;
+}
+
 std::shared_ptr<QStringList> nSqliteRows::fieldNames()
 {
     if (!m_s || !m_s->st) return std::make_shared<QStringList>();

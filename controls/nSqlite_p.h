@@ -26,6 +26,13 @@ public:
     // it as one that a double holds exactly (Null: 0), without a QVariant in between; false
     // leaves it to value(i). A report reads a dozen such fields on every row.
     virtual bool whole(int, qint64&) const { return false; }
+    // Field i when the engine holds it as plain ASCII text: its characters, without a copy, valid
+    // until the row moves; false for any other field.
+    virtual bool ascii(int i, const char*& texto, int& largo) const
+    {
+        (void)i, (void)texto, (void)largo;
+        return false;
+    }
     // Field names, as the engine gives them.
     virtual std::shared_ptr<QStringList> fieldNames() = 0;
     // Name index for fieldNames() (null for a narrow row, searched instead); see nFieldIndex().
@@ -101,6 +108,7 @@ public:
     bool next() override;
     QVariant value(int i) const override;
     bool whole(int i, qint64& v) const override;
+    bool ascii(int i, const char*& texto, int& largo) const override;
     std::shared_ptr<QStringList> fieldNames() override;
     std::shared_ptr<QHash<QString, int>> fieldIndex() override;
     bool live() const override { return m_s && m_s->st; }

@@ -69,6 +69,19 @@ QString fechaDiaCorta(const QDate& d)
     return s;
 }
 
+// "05/01/2026", as style 0 writes it for a year of four digits: every warning of the pre-payroll
+// carries one.
+QString fechaNumerica(const QDate& d)
+{
+    int y = 0, m = 0, dd = 0;
+    d.getDate(&y, &m, &dd);
+    const char16_t t[] = {char16_t(u'0' + dd / 10), char16_t(u'0' + dd % 10),    u'/',
+                          char16_t(u'0' + m / 10),  char16_t(u'0' + m % 10),     u'/',
+                          char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                          char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
+
 } // namespace
 
 int DiaSemana(const QDate& d)
@@ -97,7 +110,9 @@ QString Date2Str(const QDate& d, int style)
     if (Sql::isZeroDate(d)) return style == 7 ? QString(6, QLatin1Char(' ')) : QString();
     switch (style) {
     case 0:
-    case 9: return d.toString(QStringLiteral("dd/MM/yyyy"));
+    case 9:
+        if (d.isValid() && d.year() >= 1000 && d.year() <= 9999) return fechaNumerica(d);
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
     case 1: return d.toString(QStringLiteral("dd"));
     case 2: return d.toString(QStringLiteral("MM"));
     case 3: return Mes2Str(d.month(), 1).toUpper();

@@ -37,17 +37,24 @@ std::array<double, 7> sieteValores(const QString& lista)
     return out;
 }
 
+// A setting's one-letter option as its trimmed capital reads ("c " is "C"), 0 for any other
+// text; asked on every day, so read without copying the text.
+char letra(const QString& s)
+{
+    if (s.size() == 1) { // the usual setting: one plain letter
+        const char16_t u = s.front().unicode();
+        if (u >= u'a' && u <= u'z') return char(u - u'a' + 'A');
+        if (u > u' ' && u < 127) return char(u);
+    }
+    const QStringView t = QStringView(s).trimmed();
+    if (t.size() != 1) return 0;
+    const char16_t u = t.front().toUpper().unicode();
+    return u < 128 ? char(u) : 0;
+}
+
 int segDe(int almacenado)
 {
     return almacenado > 0 ? cHorario::hhmmSeg(almacenado / 10) : 0;
-}
-
-// A one-letter setting as its capital, the blanks around it aside when recorta; 0 for any other
-// text. Asked for every day evaluated: no copies as trimmed().toUpper() would make.
-char16_t letra(QStringView s, bool recorta = true)
-{
-    if (recorta) s = s.trimmed();
-    return s.size() == 1 ? s.front().toUpper().unicode() : 0;
 }
 } // namespace
 
@@ -79,6 +86,7 @@ void cHorario::Inicializa()
 void cHorario::Leer(int)
 {
     if (m_cargado) return;
+    m_horasProgramadas.clear();
     const QString sql = QStringLiteral(
         "SELECT Clave,Nombre,Nombre,Tolerancia,ToleranciaComida,Lunes,Martes,Miercoles,Jueves,Viernes,Sabado,Domingo,"
         "Actualizacion,Usuario,topeextras,HorasPago, ChkComida,retcomida,EntradaDomLunes,RangoDomLunes,MinComida,"
@@ -147,33 +155,37 @@ void cHorario::Leer(int)
     m_cargado = true;
 }
 
+namespace {
+// What a shift outside the catalogue reads as; asked for on every day, so made once.
+const cHorario::Turno kTurnoVacio;
+} // namespace
+
 const cHorario::Turno& cHorario::turno(int clave)
 {
-    static const Turno vacio;
-    Leer();
-    if (clave < 1 || clave > 999 || size_t(clave) >= m_turnos.size()) return vacio;
+    if (!m_cargado) Leer();
+    if (clave < 1 || clave > 999 || size_t(clave) >= m_turnos.size()) return kTurnoVacio;
     return m_turnos[size_t(clave)];
 }
 
-const cHorario::Turno& cHorario::actual() const
+// The shift being evaluated and its times, asked several times a day: inline.
+inline const cHorario::Turno& cHorario::actual() const
 {
-    static const Turno vacio;
-    if (m_turnoActual < 1 || size_t(m_turnoActual) >= m_turnos.size()) return vacio;
+    if (m_turnoActual < 1 || size_t(m_turnoActual) >= m_turnos.size()) return kTurnoVacio;
     return m_turnos[size_t(m_turnoActual)];
 }
 
-void cHorario::Localizar(int k)
+inline void cHorario::Localizar(int k)
 {
     if (k == 0) {
         m_turnoActual = 0;
         m_cargado = false; // the next use reads the catalogue again
         return;
     }
-    Leer();
+    if (!m_cargado) Leer();
     m_turnoActual = (k > 0 && k <= 999) ? k : -1;
 }
 
-int cHorario::getHora(int dia, int slot) const
+inline int cHorario::getHora(int dia, int slot) const
 {
     if (dia < 1 || dia > 7 || slot < 1 || slot > 4) return 0;
     return hhmmSeg(actual().horario[size_t(dia - 1)][size_t(slot - 1)]);
@@ -485,7 +497,33 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
 
 double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso,
                               bool calcTotales, bool tomarHorasTurno, int p_iMins, bool* p_bDiaIncompleto,
-                              const QDate&, long, bool tomarEntAnt, bool paraHE)
+                              const QDate& fecha, long trab, bool tomarEntAnt, bool paraHE)
+{
+    // A day's schedule alone (no punches) depends on the shift, the weekday, the meal minutes, the
+    // paid hours' option and the overtime setting: worked out once while the catalogue is held.
+    const bool programadas = modo == 0 && !p_bDiaIncompleto && k >= 1 && k <= 999 && dia >= 1 && dia <= 7 && p_iMins >= 0;
+    if (!programadas)
+        return horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, p_bDiaIncompleto,
+                           fecha, trab, tomarEntAnt, paraHE);
+    const quint64 clave = (quint64(p_iMins) << 24) | (quint64(k) << 14) | (quint64(dia) << 10) |
+                          (quint64(quint8(letra(m_par.HEXT_CFG))) << 1) | (tomarHorasTurno ? 1 : 0);
+    if (m_cargado) {
+        if (const auto it = m_horasProgramadas.find(clave); it != m_horasProgramadas.end()) {
+            // Left as the working out leaves it: on the shift, with its scheduled times.
+            Localizar(k);
+            m_E = getHora(dia, 1), m_S = getHora(dia, 2), m_CS = getHora(dia, 3), m_CE = getHora(dia, 4);
+            return it->second;
+        }
+    }
+    const double horas = horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, nullptr,
+                                     fecha, trab, tomarEntAnt, paraHE);
+    if (m_cargado) m_horasProgramadas.emplace(clave, horas);
+    return horas;
+}
+
+double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso, bool calcTotales,
+                             bool tomarHorasTurno, int p_iMins, bool* p_bDiaIncompleto, const QDate&, long, bool tomarEntAnt,
+                             bool paraHE)
 {
     if (k == 0) return 0;
     const bool trabajadas = modo != 0;
@@ -494,17 +532,17 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         *p_bDiaIncompleto = false;
         if (trabajadas && comida && (pE1 == 0 || pS2 == 0 || pS1 == 0 || pE2 == 0)) *p_bDiaIncompleto = true;
     }
-    bool rC = letra(m_par.DIAS_CFG) == u'C';
-    const char16_t inc = letra(m_par.DIAS_INCOM);
-    bool rP = inc == u'P';
-    bool rS = !rP && inc == u'S';
+    bool rC = letra(m_par.DIAS_CFG) == 'C';
+    const char inc = letra(m_par.DIAS_INCOM);
+    bool rP = inc == 'P';
+    bool rS = !rP && inc == 'S';
     Localizar(k);
     const Turno& t = actual();
-    const char16_t opc = letra(t.opcDias, false);
-    if (opc == u'P') rP = true;
-    else if (opc == u'S') rS = true;
-    else if (opc == u'E') rC = false;
-    const char16_t hext = letra(m_par.HEXT_CFG);
+    const char opc = letra(t.opcDias); // stored trimmed
+    if (opc == 'P') rP = true;
+    else if (opc == 'S') rS = true;
+    else if (opc == 'E') rC = false;
+    const char hext = letra(m_par.HEXT_CFG);
 
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = 0, sal = 0, cs = 0, ce = 0;
@@ -545,7 +583,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
             }
         }
         if (hEnt && !tomarEntAnt) {
-            if ((hext == u'S' || hext == u'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
+            if ((hext == 'S' || hext == 'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
             if (rC && !calcTotales) ent = E;
         }
         m_E = ent, m_S = sal, m_CS = cs, m_CE = ce;
@@ -557,7 +595,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
             if (rC && salCal < sCal) {
                 sal = S;
                 if (p_bDiaIncompleto) *p_bDiaIncompleto = true;
-            } else if (hext == u'S' && !calcTotales && salCal > sCal) {
+            } else if (hext == 'S' && !calcTotales && salCal > sCal) {
                 sal = S;
             }
         }
@@ -579,7 +617,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         } else if (hCs && hCe) {
             int r = ce < cs ? ce + kDia : ce;
             mComida = minutos(cs, r);
-            if (hext == u'S') mComida = std::max(mComida, minutos(CS, CE < CS ? CE + kDia : CE));
+            if (hext == 'S') mComida = std::max(mComida, minutos(CS, CE < CS ? CE + kDia : CE));
             if (mComida > 240) mComida = 0;
             if (!trabajadas && p_iMins > 0) mComida = p_iMins;
         }
@@ -647,7 +685,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
     const bool trabajadas = modo != 0;
     const bool comida = !esHorarioCorrido(k, dia);
     Localizar(k);
-    const char16_t hext = letra(m_par.HEXT_CFG);
+    const char hext = letra(m_par.HEXT_CFG);
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = E, sal = S, cs = CS, ce = CE;
     bool hEnt = true, hSal = true, hCs = comida, hCe = comida;
@@ -660,8 +698,8 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
             if (hCe) ce -= m_permisos.Per_MinE2 * 60;
             if (hSal) sal += m_permisos.Per_MinS2 * 60;
         }
-        if (hEnt && (hext == u'S' || hext == u'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
-        if (hSal && hext == u'S' && !calcTotales) {
+        if (hEnt && (hext == 'S' || hext == 'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
+        if (hSal && hext == 'S' && !calcTotales) {
             m_E = ent, m_S = sal, m_CS = cs, m_CE = ce;
             const int cruce = horaQueCruzaDia(k, dia);
             Localizar(k);
@@ -678,7 +716,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
         const int permitido = t.minComida > 0 ? t.minComida : minutos(CS, CE < CS ? CE + kDia : CE);
         if (hCs && hCe) {
             mComida = minutos(cs, ce < cs ? ce + kDia : ce);
-            if (hext == u'S') mComida = std::max(mComida, permitido);
+            if (hext == 'S') mComida = std::max(mComida, permitido);
             if (mComida > 180) mComida = 0;
             if (!trabajadas && p_iMins > 0) mComida = p_iMins;
         } else if (t.ignoraComida) {
@@ -766,7 +804,7 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
 {
     if (pE1 == 0) return 0;
     const int ed = m_par.swEmpresa;
-    const bool porSalida = letra(m_par.HEXT_CFG) == u'S'
+    const bool porSalida = letra(m_par.HEXT_CFG) == 'S'
                            || (ed == Insta::kEdicion31 && k != 30 && k != 31 && k != 32);
     Localizar(k);
     const Turno& t = actual();

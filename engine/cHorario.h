@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 class cHorario {
@@ -108,6 +109,10 @@ public:
     static int minutosReloj(int a, int b);
 
 private:
+    // getHorasXDia itself; the schedule-only days are kept in m_horasProgramadas.
+    double horasDelDia(int turno, int dia, int modo, int ent1, int sal1, int ent2, int sal2, int permiso, bool totales,
+                       bool horasTurno, int minutosComida, bool* diaIncompleto, const QDate& fecha, long trab, bool entAnt,
+                       bool paraExtras);
     void Localizar(int turno);
     int getHora(int dia, int slot) const;
     const Turno& actual() const;
@@ -119,4 +124,7 @@ private:
     int m_turnoActual = 0;
     // The four times of the day being evaluated: entry, exit, meal start, meal end.
     int m_E = 0, m_S = 0, m_CS = 0, m_CE = 0;
+    // Scheduled hours of a day without punches, by shift, weekday, meal minutes, paid hours' option
+    // and overtime setting; dropped whenever the catalogue is read again.
+    std::unordered_map<quint64, double> m_horasProgramadas;
 };

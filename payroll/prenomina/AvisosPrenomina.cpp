@@ -10,7 +10,7 @@ void AvisosPrenomina::agregaError(int tipo, long empleado, const QString& nombre
     using RutinasAsistencia::PadL;
     QString t = RutinasAsistencia::PadR(qlonglong(empleado), 9) + QStringLiteral(" | ") + PadL(nombre, 34);
     if (!Sql::isZeroDate(fecha))
-        t += QStringLiteral("| ") + PadL(mensaje, 55) + QLatin1Char('|') + fecha.toString(QStringLiteral("dd/MM/yyyy"));
+        t += QStringLiteral("| ") + PadL(mensaje, 55) + QLatin1Char('|') + RutinasAsistencia::Date2Str(fecha, 0);
     else
         t += QStringLiteral(" |") + PadL(mensaje, tipo == kAvisoPremioRechazado ? 95 : 55);
     m_avisos.push_back({t, tipo});

@@ -102,7 +102,8 @@ bool CorridaPrenomina::consulta(const QDate& ini, const QDate& fin, QString& sql
                          "RM.REG_PAGVAC, RM.Reg_HEMotivo, EM.NPERCVE, EM.NTURNONOMI, EM.NHEXTRASCFG, EM.NHEXTRASTOPE, "
                          "EM.NHRASTURNO, EM.NGRUPOS, RM.Reg_PagarIncapacidad, EM.NDESCFLOTANTE, EM.OPCDIAS, EM.NTURNOEMPLEADO, "
                          "RM.Reg_ESPAR, EM.NDATOS_ADICIONALES, EM.NDISP1, EM.NFECA, EM.NFECANT, EM.NPUESTO_DESC, RM.Reg_esPEsp, "
-                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP "
+                         "EM.NDISP3, EM.NDISP4, EM.NDISP5, EM.NDISP6, RM.REG_DESCANSO, RM.REG_ESFESTIVO, EM.NEMP, EM.NDESCVARIABLE, "
+                         "EM.NROLCVE "
                          "FROM [CATALOGO EMPLEADOS] AS EM LEFT JOIN (SELECT * FROM [REGISTRO MOVIMIENTOS] "
                          "WHERE REG_FCH BETWEEN ? AND ?) AS RM ON RM.REG_EMPCVE = EM.NTRAB "
                          "WHERE COALESCE(EM.NEMPNOENVIAR, 0) = 0 AND (EM.NNOMI BETWEEN ? AND ?) AND ");
@@ -160,7 +161,7 @@ struct CorridaPrenomina::Ejecucion {
     void preparaDias(Empleado& x);
     void preparaLectores(Empleado& x);
     void preparaVacaciones(Empleado& x);
-    void leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha, Empleado& x);
+    void leeFilas(nRecordset& rs, Empleado& x);
     void conceptosDelPeriodo(Empleado& x);
     void septimosYReglas(Empleado& x);
     void pagoYAjustes(Empleado& x);
@@ -465,15 +466,13 @@ double CorridaPrenomina::Ejecucion::redondeaHoras(double h) const
 
 bool CorridaPrenomina::Ejecucion::recorre(nRecordset& rs)
 {
-    const FilaDiaPrenomina::Columnas columnasFila(rs);
-    const int colNtrab = rs.fieldIndex(QStringLiteral("NTRAB")), colFecha = rs.fieldIndex(QStringLiteral("REG_FCH"));
     while (!rs.eof()) {
         if (consumidor.cancelado()) return true;
         Empleado x;
         leeEmpleado(rs, x);
         preparaDias(x);
         preparaLectores(x);
-        leeFilas(rs, columnasFila, colNtrab, colFecha, x);
+        leeFilas(rs, x);
         if (x.fuera) continue;
         conceptosDelPeriodo(x);
         if (x.conHistoria) septimosYReglas(x);
@@ -504,6 +503,9 @@ void CorridaPrenomina::Ejecucion::leeEmpleado(nRecordset& rs, Empleado& x)
     e.depto = int(n(campos::NDEP));
     e.puesto = int(n(campos::NPUESTO_NO));
     e.diasDescanso = txt(campos::NDIASDESC);
+    // The rest-day settings go to the rest-day reader from this row, not read again per employee.
+    descansos.TomaEmpleado(ntrab, rs.toBool(campos::NDESCVARIABLE), rs.toBool(campos::NDESCFLOTANTE), e.diasDescanso,
+                           int(n(campos::NROLCVE)));
     e.percve = int(n(campos::NPERCVE));
     e.turnoEmpleado = n(campos::NTURNOEMPLEADO) != 0;
     e.hextrasCfg = int(n(campos::NHEXTRASCFG));
@@ -651,13 +653,14 @@ void CorridaPrenomina::Ejecucion::preparaVacaciones(Empleado& x)
 }
 
 // The employee's rows: one per day, or one without a day for an employee without rows.
-void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, const FilaDiaPrenomina::Columnas& columnas, int colNtrab, int colFecha,
-                                           Empleado& x)
+void CorridaPrenomina::Ejecucion::leeFilas(nRecordset& rs, Empleado& x)
 {
-    const auto ntrabFila = [&] { return long(qRound64(rs.value(colNtrab).toDouble())); };
-    for (; !rs.eof() && ntrabFila() == x.ntrab; rs.moveNext()) {
-        if (x.fuera || rs.value(colFecha).isNull()) continue;
-        const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs, columnas);
+    static const nField kFecha("REG_FCH");
+    for (; !rs.eof() && long(rs.toLong(campos::NTRAB)) == x.ntrab; rs.moveNext()) {
+        if (x.fuera) continue;
+        const FilaDiaPrenomina fila = FilaDiaPrenomina::leer(rs);
+        // The one row of an employee without day rows has no day (a read date is never null).
+        if (!fila.fecha.isValid() && rs.isNull(kFecha)) continue;
         evalua->evaluaFila(fila, x.e, x.dias, ini, x.estado, x.lectores);
         const qint64 i = ini.daysTo(fila.fecha);
         if (i >= 0 && i < qint64(x.dias.size())) conceptosDia->retardos(x.dias[size_t(i)]);

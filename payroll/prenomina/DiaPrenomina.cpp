@@ -3,8 +3,6 @@
 #include "core/Insta.h"
 #include "core/Sql.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace kv::payroll {
@@ -59,7 +57,7 @@ DiaRegla diaParaRegla(const DiaPrenomina& d)
 void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expresion::Constantes& k)
 {
     const auto b = [](bool v) { return v ? 1.0 : 0.0; };
-    const auto hay = [](const QString& t) { return !t.trimmed().isEmpty(); };
+    const auto hay = [](const QString& t) { return !QStringView(t).trimmed().isEmpty(); };
     k[1] = b(d.EsDescanso);
     k[2] = b(d.EsDomingo);
     k[3] = d.MinutosTarde;
@@ -101,8 +99,12 @@ void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expres
     // Minutes the first entry came before the shift's scheduled entry.
     int programada = 0;
     if (d.Turno > 0 && hay(d.Entrada1Texto) && e.entradaTurno && e.entradaTurno(d.Turno, d.Fecha, programada)) {
-        const QStringList hm = d.Entrada1Texto.trimmed().split(QLatin1Char(':'));
-        const int entrada = hm.value(0).toInt() * 60 + hm.value(1).toInt();
+        // "HH:MM": the hours before the first colon, the minutes up to the next one.
+        const QStringView t = QStringView(d.Entrada1Texto).trimmed();
+        const qsizetype dos = t.indexOf(QLatin1Char(':'));
+        QStringView minutos = dos < 0 ? QStringView() : t.mid(dos + 1);
+        if (const qsizetype otro = minutos.indexOf(QLatin1Char(':')); otro >= 0) minutos = minutos.left(otro);
+        const int entrada = (dos < 0 ? t : t.left(dos)).toInt() * 60 + minutos.toInt();
         k[43] = programada - entrada;
     }
     k[44] = e.clase;

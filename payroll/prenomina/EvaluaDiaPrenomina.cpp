@@ -19,56 +19,43 @@ const QString kModulo = QStringLiteral("REP_PRENOMINA");
 } // namespace evaluadia
 
 namespace evaluadia {
-// The numeric columns of a day row, in the order FilaDiaPrenomina::leer takes them.
-constexpr const char* kColumnasFila[] = {"REG_TURNO",   "REG_CCTO",   "REG_DEPTO",     "REG_ENTRADA1", "REG_SALIDA1",  "REG_ENTRADA2",
-                                         "REG_SALIDA2", "REG_HEHORAS", "Reg_HEMotivo", "REG_COM1",     "REG_COM2",     "REG_COM3",
-                                         "Reg_esInc",   "Reg_esPer",  "Reg_esSan",     "Reg_esVac",    "Reg_esPar",    "Reg_esPEsp",
-                                         "Reg_PagVac",  "Reg_IniPer", "Reg_Descanso",  "Reg_EsFestivo"};
+// The columns of a day row, named once: each statement finds their positions on its first row.
+const nField kFecha("REG_FCH"), kTurno("REG_TURNO"), kCcto("REG_CCTO"), kDepto("REG_DEPTO"), kEntrada1("REG_ENTRADA1"),
+    kSalida1("REG_SALIDA1"), kEntrada2("REG_ENTRADA2"), kSalida2("REG_SALIDA2"), kHeHoras("REG_HEHORAS"), kHeMotivo("Reg_HEMotivo"),
+    kCom1("REG_COM1"), kCom2("REG_COM2"), kCom3("REG_COM3"), kEsInc("Reg_esInc"), kEsPer("Reg_esPer"), kEsSan("Reg_esSan"),
+    kEsVac("Reg_esVac"), kEsPar("Reg_esPar"), kEsPEsp("Reg_esPEsp"), kPagVac("Reg_PagVac"), kIniPer("Reg_IniPer"),
+    kDescanso("Reg_Descanso"), kEsFestivo("Reg_EsFestivo");
 } // namespace evaluadia
-
-FilaDiaPrenomina::Columnas::Columnas(const nRecordset& rs)
-{
-    i.fill(-1);
-    for (size_t k = 0; k < std::size(evaluadia::kColumnasFila); ++k) i[k] = rs.fieldIndex(QString::fromLatin1(evaluadia::kColumnasFila[k]));
-}
 
 FilaDiaPrenomina FilaDiaPrenomina::leer(const nRecordset& rs)
 {
-    return leer(rs, Columnas(rs));
-}
-
-FilaDiaPrenomina FilaDiaPrenomina::leer(const nRecordset& rs, const Columnas& c)
-{
+    using namespace evaluadia;
     FilaDiaPrenomina f;
-    // As nRecordset::toLong and toDouble read a column: null is 0.
-    const auto d = [&](size_t k) {
-        const QVariant v = rs.value(c.i[k]);
-        return v.isNull() ? 0.0 : v.toDouble();
-    };
-    const auto n = [&](size_t k) { return int(qRound64(d(k))); };
-    f.fecha = rs.toDate(QStringLiteral("REG_FCH"));
-    f.turno = n(0);
-    f.ccto = n(1);
-    f.depto = n(2);
-    f.entrada1 = n(3);
-    f.salida1 = n(4);
-    f.entrada2 = n(5);
-    f.salida2 = n(6);
-    f.heHoras = d(7);
-    f.heMotivo = n(8);
-    f.com1 = n(9);
-    f.com2 = n(10);
-    f.com3 = n(11);
-    f.esInc = n(12);
-    f.esPer = n(13);
-    f.esSan = n(14);
-    f.esVac = n(15);
-    f.esPar = n(16);
-    f.esPEsp = n(17);
-    f.pagVac = n(18);
-    f.iniPer = n(19);
-    f.descanso = n(20);
-    f.esFestivo = n(21);
+    // Null reads as 0; a stored fraction is rounded.
+    const auto n = [&](const nField& c) { return int(rs.toLong(c)); };
+    f.fecha = rs.toDate(kFecha);
+    f.turno = n(kTurno);
+    f.ccto = n(kCcto);
+    f.depto = n(kDepto);
+    f.entrada1 = n(kEntrada1);
+    f.salida1 = n(kSalida1);
+    f.entrada2 = n(kEntrada2);
+    f.salida2 = n(kSalida2);
+    f.heHoras = rs.toDouble(kHeHoras);
+    f.heMotivo = n(kHeMotivo);
+    f.com1 = n(kCom1);
+    f.com2 = n(kCom2);
+    f.com3 = n(kCom3);
+    f.esInc = n(kEsInc);
+    f.esPer = n(kEsPer);
+    f.esSan = n(kEsSan);
+    f.esVac = n(kEsVac);
+    f.esPar = n(kEsPar);
+    f.esPEsp = n(kEsPEsp);
+    f.pagVac = n(kPagVac);
+    f.iniPer = n(kIniPer);
+    f.descanso = n(kDescanso);
+    f.esFestivo = n(kEsFestivo);
     return f;
 }
 
@@ -176,10 +163,14 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     }
 
     // How the shift counts a day decides which punches stand.
-    const QString opcion = m_h.OpcionDias(f.turno).trimmed().toUpper();
-    if (opcion == QLatin1String("N") && f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow)) {
+    const QString opcionTurno = m_h.OpcionDias(f.turno);
+    const QStringView opcionDias = QStringView(opcionTurno).trimmed();
+    const auto opcion = [&opcionDias](char16_t letra) {
+        return opcionDias.size() == 1 && QChar(opcionDias.front()).toUpper() == QChar(letra);
+    };
+    if (opcion(u'N') && f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow)) {
         if (!(e1 > 0 && s1 > 0 && e2 > 0 && s2 > 0)) e1 = s1 = 0;
-    } else if (opcion == QLatin1String("E")) {
+    } else if (opcion(u'E')) {
         // Only this day's pay is counted by entry: the company's day mode holds for the others.
         d.TurnoOpcionE = true;
         const bool par1 = e1 > 0 && s1 > 0, par2 = e2 > 0 && s2 > 0;
@@ -203,7 +194,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     d.FestivoMarcado = f.esFestivo == 1;
     if (m_aj.reglasDiaIncompleto && f.turno > 0 && !libre)
         d.DiaIncompleto = !m_h.DiaCompleto(f.turno, dow, -1, e1, s1, e2, s2, e.percve, false, false, 0, 0, fecha, e.ntrab);
-    d.HorasTurno = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(f.turno)) : 0;
+    d.HorasTurno = f.turno > 0 ? horasTurno(f.turno, dow).dia : 0;
     d.HorasProgramadas = d.HorasTurno;
     if (d.HorasTrabajadas > 0 && d.Estatus == QLatin1String("B")) avisa(13, QString());
     if ((d.HorasTrabajadas > 0 || d.HorasPermiso > 0) && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
@@ -239,7 +230,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
         }
     }
 
-    d.HorasJornada = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, true, m_h.ComidaMinutos(f.turno)) : 0;
+    d.HorasJornada = f.turno > 0 ? horasTurno(f.turno, dow).jornada : 0;
     if (f.turno > 0 && d.HorasJornada == 0 && !d.EsDescanso)
         avisa(16, QStringLiteral("El turno ") + QString::number(f.turno) + QStringLiteral(" no tiene horario "));
     if (Insta::swEmpresa == Insta::kEdicion31 && s2 >= 23301) d.HorasJornada = 8;
@@ -262,6 +253,17 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     a.avisoMasDe6 = m_aj.avisoMasDe6;
     a.avisoNoAutorizadas = m_aj.avisoNoAutorizadas;
     EvaluaHorasExtras(a, x, d, avisa);
+}
+
+const EvaluaDiaPrenomina::HorasTurno& EvaluaDiaPrenomina::horasTurno(int turno, int dow)
+{
+    const auto [it, nuevo] = m_horasTurno.try_emplace(turno * 8 + dow);
+    if (nuevo) {
+        const int comida = m_h.ComidaMinutos(turno);
+        it->second.dia = m_h.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, comida);
+        it->second.jornada = m_h.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, true, comida);
+    }
+    return it->second;
 }
 
 void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2,

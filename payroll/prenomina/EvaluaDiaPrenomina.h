@@ -11,8 +11,8 @@
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class cHorario;
@@ -33,12 +33,6 @@ struct FilaDiaPrenomina {
     int iniPer = 0;
     int descanso = 0, esFestivo = 0;
     static FilaDiaPrenomina leer(const nRecordset& rs);
-    // The positions of the row's columns in one statement, found once for all its rows.
-    struct Columnas {
-        explicit Columnas(const nRecordset& rs);
-        std::array<int, 23> i {};
-    };
-    static FilaDiaPrenomina leer(const nRecordset& rs, const Columnas& c);
 };
 
 // The employee's values the day evaluation reads.
@@ -119,10 +113,18 @@ public:
 private:
     void evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2, int s2, int dow,
                        EstadoEmpleadoDia& estado);
+    // A shift's scheduled hours on a weekday: a day's worth, and what its lateness is measured
+    // against. Worked out on the first row that asks and kept for this evaluator's run, which
+    // reads the shift catalogue once.
+    struct HorasTurno {
+        double dia = 0, jornada = 0;
+    };
+    const HorasTurno& horasTurno(int turno, int dow);
 
     cHorario& m_h;
     AjustesDia m_aj;
     AvisosPrenomina& m_avisos;
+    std::unordered_map<int, HorasTurno> m_horasTurno; // by shift * 8 + weekday
 };
 
 // The concepts a day row pays or deducts by itself: incapacity, vacation days and their payment,

@@ -9,6 +9,20 @@ double valNumero(const QString& texto)
 {
     int i = 0;
     while (i < texto.size() && texto.at(i) == QLatin1Char(' ')) ++i;
+    // The usual text, a short whole number of plain digits, is read without the conversion.
+    {
+        int k = i;
+        const bool signo = k < texto.size() && (texto.at(k) == QLatin1Char('-') || texto.at(k) == QLatin1Char('+'));
+        if (signo) ++k;
+        const int primera = k;
+        qint64 entero = 0;
+        for (; k < texto.size() && k - primera <= 15 && texto.at(k) >= QLatin1Char('0') && texto.at(k) <= QLatin1Char('9'); ++k)
+            entero = entero * 10 + (texto.at(k).unicode() - u'0');
+        const int cifras = k - primera;
+        const bool termina = k == texto.size() || (texto.at(k) != QLatin1Char('.') && !texto.at(k).isDigit());
+        if (cifras > 0 && cifras <= 15 && termina)
+            return signo && texto.at(i) == QLatin1Char('-') ? -double(entero) : double(entero);
+    }
     QString s;
     if (i < texto.size() && (texto.at(i) == QLatin1Char('-') || texto.at(i) == QLatin1Char('+'))) s += texto.at(i++);
     bool punto = false;

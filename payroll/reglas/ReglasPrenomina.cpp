@@ -92,8 +92,21 @@ Tally cuentaDias(const EmpleadoRegla& e, const std::vector<DiaRegla>& dias)
 
 bool listaAbierta(const QString& lista)
 {
-    const QString t = lista.trimmed();
-    return t.isEmpty() || t == QLatin1String("T");
+    const QStringView t = QStringView(lista).trimmed();
+    return t.isEmpty() || t == u"T";
+}
+
+// Whether a rule's option is exactly the letter; asked for every rule of every employee, so
+// without a comparison call.
+bool es(const QString& opcion, char16_t letra)
+{
+    return opcion.size() == 1 && opcion.front() == letra;
+}
+
+// Whether the flag at position p of a row of "S"/"N" flags is set.
+bool marcada(const QString& flags, qsizetype p)
+{
+    return p >= 0 && p < flags.size() && flags.at(p) == u'S';
 }
 
 } // namespace reglas_detalle
@@ -230,39 +243,39 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
 
     // Steps from the condition to the concept, for the whole period or one day.
     const auto evalua = [&](const Regla& r, double pdiatra, double pdiafestivo) {
-        if (r.perTrab != QLatin1String("T") && t.activos != periodo.dias) return;
+        if (!reglas_detalle::es(r.perTrab, u'T') && t.activos != periodo.dias) return;
         valores[1] = pdiatra;
         valores[9] = pdiafestivo;
         double valor = 0;
-        if (r.formaApli == QLatin1String("N")) {
+        if (reglas_detalle::es(r.formaApli, u'N')) {
             valor = calcularRegla(r, valores, e120);
         } else {
             double cuenta = 0;
             QString motivos;
             for (int p = 0; p < 17; ++p)
-                if (r.noAplicaPara.mid(p, 1) == QLatin1String("S")) {
+                if (reglas_detalle::marcada(r.noAplicaPara, p)) {
                     cuenta += t.posicion[std::size_t(p)];
                     if (t.posicion[std::size_t(p)] > 0) motivos += QString::fromUtf8(reglas_detalle::kTextosTally[p]);
                 }
             if (motivos.endsWith(QLatin1Char(','))) motivos.chop(1);
             if (!motivos.trimmed().isEmpty()) avisa(r, QStringLiteral("-No cumple por: ") + motivos);
-            const bool aplica = r.formaApli == QLatin1String("X") ? cuenta < r.diasTope : cuenta >= r.diasTope;
+            const bool aplica = reglas_detalle::es(r.formaApli, u'X') ? cuenta < r.diasTope : cuenta >= r.diasTope;
             if (aplica) {
                 valor = calcularRegla(r, valores, false);
                 // A proportional payment shrinks with the tally but never turns into a deduction.
-                if (r.pagarPC == QLatin1String("P"))
+                if (reglas_detalle::es(r.pagarPC, u'P'))
                     valor = r.diasTope > 0 ? std::max(0.0, (r.diasTope - cuenta) * valor / r.diasTope) : 0.0;
             }
         }
-        if (r.pagarEn == QLatin1String("M")) {
+        if (reglas_detalle::es(r.pagarEn, u'M')) {
             if (t.desclab < r.perMin) valor = 0;
-        } else if (r.pagarEn != QLatin1String("C") && r.pagarEn != periodo.mesPago.trimmed()) {
+        } else if (!reglas_detalle::es(r.pagarEn, u'C') && r.pagarEn != periodo.mesPago.trimmed()) {
             valor = 0;
         }
         if (valor == 0) return;
         double unidades = 0, importe = 0;
-        if (r.baseOper == QLatin1String("U")) unidades = valor;
-        else if (r.baseOper == QLatin1String("I")) importe = valor;
+        if (reglas_detalle::es(r.baseOper, u'U')) unidades = valor;
+        else if (reglas_detalle::es(r.baseOper, u'I')) importe = valor;
         else if (r.idConCve > 0) {
             unidades = valor;
             const double pct = periodo.porcentajeConcepto ? periodo.porcentajeConcepto(r.idConCve) : 0.0;
@@ -301,6 +314,9 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         conceptos.AgregaConcepto(c);
     };
 
+    // The parts of the employee's payroll number, the same for every rule.
+    const double tipoPeriodo = valNumero(nnomi.mid(0, 1)), tipoTrabajador = valNumero(nnomi.mid(1, 1)),
+                 tipoNomina = valNumero(nnomi.mid(2, 2));
     for (const Regla& r : m_reglas) {
         bool aplica = true;
         const struct {
@@ -308,9 +324,9 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             double valor;
             const char* mensaje;
         } filtros[] = {
-            {r.perTipo, valNumero(nnomi.mid(0, 1)), "-Tipo de periodo del empleado no aplica"},
-            {r.traTipo, valNumero(nnomi.mid(1, 1)), "-Tipo de trabajador del empleado no aplica"},
-            {r.nomTipo, valNumero(nnomi.mid(2, 2)), "-Tipo de nómina del empleado no aplica"},
+            {r.perTipo, tipoPeriodo, "-Tipo de periodo del empleado no aplica"},
+            {r.traTipo, tipoTrabajador, "-Tipo de trabajador del empleado no aplica"},
+            {r.nomTipo, tipoNomina, "-Tipo de nómina del empleado no aplica"},
             {r.ccto, double(e.nccto), "-Centro de costos del empleado no aplica"},
             {r.depCve, double(e.ndep), "-Departamento del empleado no aplica"},
             {r.clalab, double(e.ncl), "-Clase laboral del empleado no aplica"},
@@ -319,7 +335,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             {r.empCve, double(e.ntrab), "-Número de empleado no aplica"},
         };
         for (const auto& f : filtros)
-            if (f.lista != QLatin1String("T") && !BuscarOcurrencia(f.valor, f.lista)) {
+            if (!reglas_detalle::es(f.lista, u'T') && !BuscarOcurrencia(f.valor, f.lista)) {
                 aplica = false;
                 avisa(r, QString::fromUtf8(f.mensaje));
             }
@@ -327,7 +343,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             bool miembro = false;
             if (!e.ngrupos.trimmed().isEmpty())
                 for (int k = 1; k <= 99 && !miembro; ++k)
-                    miembro = r.agrupacion.mid(k - 1, 1) == QLatin1String("S") && e.ngrupos.mid(k - 1, 1) == QLatin1String("S");
+                    miembro = reglas_detalle::marcada(r.agrupacion, k - 1) && reglas_detalle::marcada(e.ngrupos, k - 1);
             if (r.opcAgrupa == 2) miembro = !miembro;
             if (!miembro) {
                 aplica = false;

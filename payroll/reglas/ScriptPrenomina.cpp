@@ -5,6 +5,9 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kv::payroll {
@@ -28,7 +31,9 @@ struct ScriptPrenomina::Sentencia {
     // IF left comparison right [THEN statement [ELSE statement]]
     Expresion izq;
     Expresion der;
-    QString comparacion;
+    // The comparison, told apart once when the line is read; any other pair of signs never holds.
+    enum class Compara { Ninguna, Igual, Mayor, Menor, MayorIgual, MenorIgual, Distinto };
+    Compara comparacion = Compara::Ninguna;
     bool sinComparacion = false;
     bool bloque = false;     // no statement after THEN
     bool abreBloque = false; // an IF line that opens a block, as the skipping reads it
@@ -212,7 +217,13 @@ ScriptPrenomina::Sentencia scriptCompila(const QString& texto, QStringList& vari
         else if (comp == QLatin1String("=<")) comp = QStringLiteral("<=");
         else if (comp == QLatin1String("><")) comp = QStringLiteral("<>");
         const int fin = c + (doble ? 2 : 1);
-        s.comparacion = comp;
+        const struct {
+            const char* signos;
+            S::Compara compara;
+        } comparaciones[] = {{"=", S::Compara::Igual},       {">", S::Compara::Mayor},       {"<", S::Compara::Menor},
+                             {">=", S::Compara::MayorIgual}, {"<=", S::Compara::MenorIgual}, {"<>", S::Compara::Distinto}};
+        for (const auto& k : comparaciones)
+            if (comp == QLatin1String(k.signos)) s.comparacion = k.compara;
         s.izq = expresion(texto.mid(2, c - 2));
         const int thenTras = int(texto.indexOf(QLatin1String(" THEN"), fin));
         QString rama;
@@ -294,14 +305,17 @@ class ScriptEntorno : public Expresion::Entorno {
 public:
     ScriptEntorno(const Expresion::Constantes& k, const EmpleadoScript& emp, const QDate& fecha, const TablaConceptos& conceptos,
                   const std::function<double(double)>& redondea, std::size_t variables)
-        : m_k(k), m_emp(emp), m_fecha(fecha), m_conceptos(conceptos), m_redondea(redondea), valores(variables, 0.0),
-          definidas(variables, 0)
+        : m_k(k), m_emp(emp), m_fecha(fecha), m_conceptos(conceptos), m_redondea(redondea)
     {
+        valores.resize(qsizetype(variables));
+        definidas.resize(qsizetype(variables));
+        std::fill(valores.begin(), valores.end(), 0.0);
+        std::fill(definidas.begin(), definidas.end(), char(0));
     }
     bool variable(int id, double& v) const override
     {
-        if (!definidas[std::size_t(id)]) return false;
-        v = valores[std::size_t(id)];
+        if (!definidas[id]) return false;
+        v = valores[id];
         return true;
     }
     const Expresion::Constantes& constantes() const override { return m_k; }
@@ -331,8 +345,9 @@ private:
     const std::function<double(double)>& m_redondea;
 
 public:
-    std::vector<double> valores;
-    std::vector<char> definidas;
+    // A script's variables, set up for every day it runs: on the stack for the usual few.
+    QVarLengthArray<double, 32> valores;
+    QVarLengthArray<char, 32> definidas;
     int cuantas = 0;
 };
 
@@ -396,13 +411,14 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
 
     std::size_t i = 0;
     long ejecutadas = 0;
-    // Runs one statement of line numero; false ends the script.
-    std::function<bool(const Sentencia&, int)> ejecutaSentencia = [&](const Sentencia& s, int numero) -> bool {
+    // Runs one statement of line numero (itself again for the branch of a one-line IF); false
+    // ends the script.
+    const auto ejecutaSentencia = [&](const auto& self, const Sentencia& s, int numero) -> bool {
         using T = Sentencia::Tipo;
         switch (s.tipo) {
         case T::Nada: return true;
         case T::Redondear:
-            for (std::size_t v = 0; v < entorno.valores.size(); ++v)
+            for (qsizetype v = 0; v < entorno.valores.size(); ++v)
                 if (entorno.definidas[v]) entorno.valores[v] = RutinasAsistencia::FNredo2(entorno.valores[v]);
             return true;
         case T::AgregaCom: {
@@ -477,11 +493,17 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             }
             double a = 0, b = 0;
             if (!evalua(s.izq, numero, s.texto, a) || !evalua(s.der, numero, s.texto, b)) return false;
-            const QString& c = s.comparacion;
-            const bool cumple = (c == QLatin1String("=") && a == b) || (c == QLatin1String(">") && a > b) ||
-                                (c == QLatin1String("<") && a < b) || (c == QLatin1String(">=") && a >= b) ||
-                                (c == QLatin1String("<=") && a <= b) || (c == QLatin1String("<>") && a != b);
-            if (!s.bloque) return ejecutaSentencia(cumple ? *s.entonces : *s.sino, numero);
+            bool cumple = false;
+            switch (s.comparacion) {
+            case Sentencia::Compara::Ninguna: break;
+            case Sentencia::Compara::Igual: cumple = a == b; break;
+            case Sentencia::Compara::Mayor: cumple = a > b; break;
+            case Sentencia::Compara::Menor: cumple = a < b; break;
+            case Sentencia::Compara::MayorIgual: cumple = a >= b; break;
+            case Sentencia::Compara::MenorIgual: cumple = a <= b; break;
+            case Sentencia::Compara::Distinto: cumple = a != b; break;
+            }
+            if (!s.bloque) return self(self, cumple ? *s.entonces : *s.sino, numero);
             if (!cumple) salta(i, true);
             return true;
         }
@@ -492,7 +514,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             }
             double v = 0;
             if (!evalua(s.expr, numero, s.texto, v)) return false;
-            const std::size_t id = std::size_t(s.variable);
+            const qsizetype id = s.variable;
             if (!entorno.definidas[id]) {
                 if (entorno.cuantas >= 99) {
                     errorRutina("SolveEcEsp", QStringLiteral("Demasiadas variables"));
@@ -515,7 +537,7 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
             errorLinea(l.numero, l.texto, QString());
             return;
         }
-        if (!ejecutaSentencia(l.s, l.numero)) return;
+        if (!ejecutaSentencia(ejecutaSentencia, l.s, l.numero)) return;
     }
 }
 

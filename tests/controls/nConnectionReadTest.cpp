@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 namespace {
 
 TEST(ConnectionRead, StoredDateTextsReadBackExactly)
@@ -133,6 +135,46 @@ TEST(ConnectionRead, RowsGiveTheirDatesAndFieldNames)
     EXPECT_EQ(rs.toDate(QStringLiteral("reg_fch")), QDate(2024, 8, 1));
     EXPECT_EQ(rs.toDateTime(QStringLiteral("reg_fch")), QDate(2024, 8, 1).startOfDay());
     c.close();
+}
+
+// A field named once (nField) reads every kind of stored value as the same field read by name:
+// integers and nulls, reals rounded, number texts, other texts, dates in their stored forms.
+TEST(ConnectionRead, FieldsNamedOnceReadAsByName)
+{
+    QTemporaryDir dir;
+    nConnection c;
+    ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("n.db"))));
+    ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE T (K INTEGER, V)")), 0);
+    const char* const valores[] = {"7", "-3", "NULL", "2.5", "-2.5", "2.4", "'12'", "'abc'", "1152921504606846977",
+                                   "'2024-07-31'", "'2024-07-31 08:30:00'", "'31/07/2024'", "'2024-02-30'", "X'0102'"};
+    int k = 0;
+    for (const char* v : valores)
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO T VALUES (%1, %2)").arg(k++).arg(QString::fromLatin1(v))), 0) << v;
+    static const nField kV("V");
+    nRecordset rs = c.open(QStringLiteral("SELECT K, V FROM T ORDER BY K"));
+    ASSERT_TRUE(rs.ok());
+    for (k = 0; !rs.eof(); rs.moveNext(), ++k) {
+        const char* v = valores[k];
+        EXPECT_EQ(rs.toLong(kV), rs.toLong(QStringLiteral("V"))) << v;
+        EXPECT_EQ(rs.toDouble(kV), rs.toDouble(QStringLiteral("V"))) << v;
+        EXPECT_EQ(rs.toDate(kV), rs.toDate(QStringLiteral("V"))) << v;
+    }
+    EXPECT_EQ(k, int(std::size(valores)));
+    // Spot values the rule above leaves open.
+    nRecordset uno = c.open(QStringLiteral("SELECT V FROM T WHERE K = 3"));
+    EXPECT_EQ(uno.toLong(kV), 3); // 2.5 rounds away from zero
+    EXPECT_DOUBLE_EQ(uno.toDouble(kV), 2.5);
+    nRecordset fecha = c.open(QStringLiteral("SELECT V FROM T WHERE K = 10"));
+    EXPECT_EQ(fecha.toDate(kV), QDate(2024, 7, 31));
+    nRecordset nulo = c.open(QStringLiteral("SELECT V FROM T WHERE K = 2"));
+    EXPECT_EQ(nulo.toLong(kV), 0);
+    // A recordset whose connection closed reads nothing.
+    nRecordset abierta = c.open(QStringLiteral("SELECT V FROM T WHERE K = 0"));
+    EXPECT_EQ(abierta.toLong(kV), 7);
+    c.close();
+    EXPECT_EQ(abierta.toLong(kV), 0);
+    EXPECT_EQ(abierta.toDouble(kV), 0);
+    EXPECT_FALSE(abierta.toDate(kV).isValid());
 }
 
 // Every parameter type the program binds, stored and read back as the engine keeps it: dates

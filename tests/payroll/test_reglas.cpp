@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "payroll/RegistroPayroll.h"
 #include "payroll/SchemaPayroll.h"
+#include "payroll/reglas/ConceptosRegla.h"
 #include "payroll/reglas/ReglasPrenomina.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,24 @@ TEST(Reglas, BuscarOcurrencia)
     kvtest::MsgBoxRecorder cajas;
     EXPECT_FALSE(kv::payroll::BuscarOcurrencia(5, QStringLiteral("a-6"))); // a range bound must be a number
     EXPECT_EQ(cajas.prompts().size(), 1);
+}
+
+// The number at the start of a text: blanks, a sign, digits and one decimal point; 0 when none.
+TEST(Reglas, NumeroDelTexto)
+{
+    const struct {
+        const char* texto;
+        double esperado;
+    } casos[] = {
+        {"12", 12},         {"  7 8", 7},          {"-3", -3},          {"+4", 4},         {"1.5", 1.5},
+        {"-0.25x", -0.25},  {"2.5.1", 2.5},        {"12abc", 12},       {"", 0},           {"-", 0},
+        {"abc", 0},         {"007", 7},            {"123456789012345", 123456789012345.0},
+        {"12345678901234567", 12345678901234567.0}, {" .5", 0.5},
+    };
+    for (const auto& c : casos) EXPECT_DOUBLE_EQ(kv::payroll::valNumero(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
+    // Digits of another script make no number, alone or after plain ones.
+    EXPECT_EQ(kv::payroll::valNumero(QString(QChar(0x0663))), 0);
+    EXPECT_EQ(kv::payroll::valNumero(QStringLiteral("1") + QChar(0x0663)), 0);
 }
 
 class ReglasCarga : public kvtest::DbTest {
