@@ -122,8 +122,9 @@ namespace {
 
 // A page's bytes in the spool: counts in 7-bit groups, other numbers as they lie in memory,
 // texts in UTF-16 after their length (an item's text in Latin-1, a byte a character, when all
-// its characters allow it: most do, and the spool is half the size). Written at a cursor into room made for the whole page
-// beforehand: a page has hundreds of items, each of a few numbers of a byte or two.
+// its characters allow it: most do, and the spool is half the size). Written at a cursor into
+// room made for the whole page beforehand: a page has hundreds of items, each of a few numbers
+// of a byte or two.
 class Cabeza {
 public:
     explicit Cabeza(char* p) : m_p(p) {}
