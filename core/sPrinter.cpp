@@ -121,8 +121,10 @@ QString monoFamily()
 namespace {
 
 // A page's bytes in the spool: counts in 7-bit groups, other numbers as they lie in memory,
-// texts in UTF-16 after their length. Written at a cursor into room made for the whole page
-// beforehand: a page has hundreds of items, each of a few numbers of a byte or two.
+// texts in UTF-16 after their length (an item's text in Latin-1, a byte a character, when all
+// its characters allow it: most do, and the spool is half the size). Written at a cursor into
+// room made for the whole page beforehand: a page has hundreds of items, each of a few numbers
+// of a byte or two.
 class Cabeza {
 public:
     explicit Cabeza(char* p) : m_p(p) {}
@@ -148,6 +150,16 @@ public:
         const size_t bytes = size_t(s.size()) * sizeof(QChar);
         if (bytes) std::memcpy(m_p, s.constData(), bytes);
         m_p += bytes;
+    }
+    // The text after its length, a byte a character (each below 256, see latino).
+    void textoLatino(const QString& s)
+    {
+        numero(quint32(s.size()));
+        for (const QChar c : s) *m_p++ = char(c.unicode());
+    }
+    static bool latino(const QString& s)
+    {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 256; });
     }
     // The most bytes numero and texto take.
     static constexpr qsizetype kNumero = 5;
@@ -197,16 +209,32 @@ public:
         m_p += bytes;
         return s;
     }
-    // A text copied into room and given as a view of it (no allocation of its own); the room
-    // must hold every text read so, and outlive them.
-    QString vista(QChar*& room)
+    // What Cabeza::textoLatino wrote.
+    QString textoLatino()
     {
-        const qsizetype n = numero(), bytes = n * qsizetype(sizeof(QChar));
+        const qsizetype n = numero();
+        if (m_fin - m_p < n) {
+            falla();
+            return {};
+        }
+        const QString s = QString::fromLatin1(m_p, n);
+        m_p += n;
+        return s;
+    }
+    // A text (latino: as textoLatino wrote it) copied into room and given as a view of it, with
+    // no allocation of its own; the room must hold every text read so, and outlive them.
+    QString vista(QChar*& room, bool latino)
+    {
+        const qsizetype n = numero(), bytes = latino ? n : n * qsizetype(sizeof(QChar));
         if (m_fin - m_p < bytes) {
             falla();
             return {};
         }
-        std::memcpy(room, m_p, size_t(bytes));
+        if (latino) {
+            for (qsizetype k = 0; k < n; ++k) room[k] = QChar(uchar(m_p[k]));
+        } else {
+            std::memcpy(room, m_p, size_t(bytes));
+        }
         m_p += bytes;
         const QChar* s = room;
         room += n;
@@ -255,8 +283,9 @@ public:
             // Most fields sit on whole columns in the base font at its width.
             const bool entera = it.col >= 0 && it.col < 65536 && it.col == std::floor(it.col);
             const bool escala = it.hscale != vacio.hscale, familia = !it.family.isEmpty() || it.pointSize != vacio.pointSize;
+            const bool ancho = !Cabeza::latino(it.text); // in UTF-16
             c.numero(quint32(it.align) | (it.bold ? 4u : 0u) | (it.underline ? 8u : 0u) | (entera ? 16u : 0u) | (escala ? 32u : 0u) |
-                     (familia ? 64u : 0u));
+                     (familia ? 64u : 0u) | (ancho ? 128u : 0u));
             c.numero(quint32(it.line));
             if (entera) c.numero(quint32(it.col));
             else c.crudo(it.col);
@@ -265,7 +294,8 @@ public:
                 c.texto(it.family);
                 c.crudo(it.pointSize);
             }
-            c.texto(it.text);
+            if (ancho) c.texto(it.text);
+            else c.textoLatino(it.text);
         }
         for (const Graphic& g : p.graphics) {
             c.numero(quint32(g.kind) | (g.distort ? 4u : 0u));
@@ -299,10 +329,10 @@ public:
         p.bodyLines = int(l.numero());
         const quint32 items = l.numero(), graficos = l.numero();
         p.items.reserve(qMin<qsizetype>(items, b.size() / 3)); // three bytes at least each
-        // Every text in UTF-16 after its length: half the page's bytes hold them all.
+        // Every text character takes a byte of the page at least: as many characters hold them all.
         QChar* room = nullptr;
         if (vistas) {
-            p.textos = QString(b.size() / qsizetype(sizeof(QChar)), Qt::Uninitialized);
+            p.textos = QString(b.size(), Qt::Uninitialized);
             room = p.textos.data();
         }
         for (quint32 k = 0; k < items && l.ok(); ++k) {
@@ -318,7 +348,8 @@ public:
                 it.family = l.texto();
                 it.pointSize = l.crudo<double>();
             }
-            it.text = vistas ? l.vista(room) : l.texto();
+            const bool latino = !(marcas & 128);
+            it.text = vistas ? l.vista(room, latino) : latino ? l.textoLatino() : l.texto();
             p.items.append(std::move(it));
         }
         for (quint32 k = 0; k < graficos && l.ok(); ++k) {

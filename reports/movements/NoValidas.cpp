@@ -404,11 +404,15 @@ QString horaChecada(const QTime& t)
     if (!t.isValid()) return {};
     QString s(8, Qt::Uninitialized);
     char16_t* p = reinterpret_cast<char16_t*>(s.data());
-    for (const int v : {t.hour(), t.minute(), t.second()}) {
+    const auto dos = [&p](int v) {
         *p++ = char16_t(u'0' + v / 10);
         *p++ = char16_t(u'0' + v % 10);
-        if (p - reinterpret_cast<char16_t*>(s.data()) < 8) *p++ = u':';
-    }
+    };
+    dos(t.hour());
+    *p++ = u':';
+    dos(t.minute());
+    *p++ = u':';
+    dos(t.second());
     return s;
 }
 

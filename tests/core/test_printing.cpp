@@ -498,8 +498,11 @@ TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
     p.AgregaEncabezado(QStringLiteral("Empleado|Nombre|Entrada|Salida|Entrada|Salida"));
     const int porPagina = p.LineasRestantes();
     const int paginas = 400, renglones = paginas * porPagina;
+    // Every fourth name with a character beyond Latin-1.
     const auto renglon = [](int i) {
-        return QStringList{QString::number(i), QStringLiteral("GARCÍA/PÉREZ/JOSÉ LUIS %1").arg(i % 97), QStringLiteral("08:0%1").arg(i % 10),
+        return QStringList{QString::number(i),
+                           QStringLiteral("GARCÍA/PÉREZ/JOSÉ LUIS %1%2").arg(i % 97).arg(i % 4 ? QString() : QStringLiteral(" €")),
+                           QStringLiteral("08:0%1").arg(i % 10),
                            QStringLiteral("14:00"), QStringLiteral("15:00"), QStringLiteral("17:3%1").arg(i % 10)};
     };
     for (int i = 1; i <= renglones; ++i) {
@@ -521,6 +524,7 @@ TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
         const int i = pagina * porPagina + 1;
         EXPECT_EQ(texto[5].simplified(), renglon(i).join(QLatin1Char(' '))) << pagina;
         EXPECT_TRUE(texto[0].endsWith(QStringLiteral("Página %1").arg(pagina + 1))) << pagina;
+        EXPECT_TRUE(texto.join(QLatin1Char('\n')).contains(QStringLiteral("LUIS %1 €").arg((i + 3) / 4 * 4 % 97))) << pagina;
     }
     EXPECT_TRUE(p.TextoPagina(paginas - 1)[4 + porPagina].endsWith(QStringLiteral("FIN")));
 
@@ -530,6 +534,7 @@ TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
     ASSERT_EQ(hojas.size(), paginas);
     EXPECT_TRUE(hojas[0].contains(QStringLiteral("GARCÍA/PÉREZ/JOSÉ LUIS 1 ")));
     EXPECT_TRUE(hojas[paginas / 2].contains(QStringLiteral("Página %1").arg(paginas / 2 + 1)));
+    EXPECT_TRUE(hojas[paginas / 2].contains(QStringLiteral(" €"))) << hojas[paginas / 2].toStdString();
     EXPECT_TRUE(hojas[paginas - 1].contains(QRegularExpression(QStringLiteral("%1 +GARCÍA.*17:3%2 +FIN").arg(renglones).arg(renglones % 10))));
 
     // A new document lets go of the old one's file.
