@@ -3,8 +3,9 @@
 // overtime, absences, vacations, captured incidences, 20 rules and a 10-line per-day script:
 // every employee's days evaluated, readers, seventh days, rules, day payment, scripts, sorting,
 // handed to a consumer that keeps nothing (no printing, no file). Several repetitions, medians
-// reported. The raw baseline only reads the run's employee and day rows, to show what the
-// evaluation adds to the reading. SQLite and, when KRONVALE_TEST_PG is set, PostgreSQL.
+// reported. The raw baselines only read the run's employee and day rows, to show what the
+// evaluation adds to the reading: one column of each row, and every column of each row (the
+// values the run has to read). SQLite and, when KRONVALE_TEST_PG is set, PostgreSQL.
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
@@ -209,8 +210,8 @@ void corrida(benchmark::State& state, int provider)
     kv::setCompanyConnection(nullptr);
 }
 
-// The run's statement read row by row, nothing evaluated.
-void lectura(benchmark::State& state, int provider)
+// The run's statement read row by row, nothing evaluated: its employee number, or every column.
+void lectura(benchmark::State& state, int provider, bool todas)
 {
     Empresa* e = empresa(provider);
     if (!e) {
@@ -227,8 +228,12 @@ void lectura(benchmark::State& state, int provider)
     for (auto _ : state) {
         nRecordset rs = e->cnn.open(sql, valores);
         filas = 0;
+        const int columnas = rs.fieldCount();
         for (; !rs.eof(); rs.moveNext()) {
-            benchmark::DoNotOptimize(rs.toLong(QStringLiteral("NTRAB")));
+            if (todas)
+                for (int i = 0; i < columnas; ++i) benchmark::DoNotOptimize(rs.value(i));
+            else
+                benchmark::DoNotOptimize(rs.toLong(QStringLiteral("NTRAB")));
             ++filas;
         }
     }
@@ -237,13 +242,17 @@ void lectura(benchmark::State& state, int provider)
 }
 
 void BM_CorridaPrenomina_SQLite(benchmark::State& s) { corrida(s, nProviderSqlite); }
-void BM_LecturaBase_SQLite(benchmark::State& s) { lectura(s, nProviderSqlite); }
+void BM_LecturaBase_SQLite(benchmark::State& s) { lectura(s, nProviderSqlite, false); }
+void BM_LecturaCompleta_SQLite(benchmark::State& s) { lectura(s, nProviderSqlite, true); }
 void BM_CorridaPrenomina_PostgreSQL(benchmark::State& s) { corrida(s, nProviderPostgres); }
-void BM_LecturaBase_PostgreSQL(benchmark::State& s) { lectura(s, nProviderPostgres); }
+void BM_LecturaBase_PostgreSQL(benchmark::State& s) { lectura(s, nProviderPostgres, false); }
+void BM_LecturaCompleta_PostgreSQL(benchmark::State& s) { lectura(s, nProviderPostgres, true); }
 BENCHMARK(BM_CorridaPrenomina_SQLite)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LecturaBase_SQLite)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LecturaCompleta_SQLite)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CorridaPrenomina_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LecturaBase_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LecturaCompleta_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
