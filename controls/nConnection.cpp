@@ -205,7 +205,7 @@ public:
             if (*p < '0' || *p > '9') return false;
             n = n * 10 + (*p - '0');
         }
-        if (n > (qint64(1) << 53)) return false;
+        if (n > kEnteroExacto) return false;
         v = menos ? -n : n;
         return true;
     }
@@ -336,16 +336,13 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
-// Integers a double holds exactly; one beyond goes the general way, rounded as it always was.
-constexpr qint64 kExacto = qint64(1) << 53;
-
 qint64 longOf(const QVariant& v)
 {
     if (v.isNull()) return 0;
     // An integer column, the usual case, without the general conversion.
     if (v.typeId() == QMetaType::LongLong) {
         const qint64 n = v.toLongLong();
-        if (n >= -kExacto && n <= kExacto) return n;
+        if (n >= -kEnteroExacto && n <= kEnteroExacto) return n;
     } else if (v.typeId() == QMetaType::Int) {
         return v.toInt();
     }

@@ -236,9 +236,8 @@ bool nSqliteRows::whole(int i, qint64& v) const
     if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns) return false;
     switch (sqlite3_column_type(m_s->st, i)) {
     case SQLITE_INTEGER: {
-        constexpr qint64 kExacto = qint64(1) << 53;
         v = sqlite3_column_int64(m_s->st, i);
-        return v >= -kExacto && v <= kExacto;
+        return v >= -kEnteroExacto && v <= kEnteroExacto;
     }
     case SQLITE_NULL: v = 0; return true;
     default: return false;

@@ -14,6 +14,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Whole numbers a double holds exactly: the range read as integers without the general
+// conversion; one beyond goes the general way, rounded as it always was.
+constexpr qint64 kEnteroExacto = qint64(1) << 53;
+
 // The rows of an open recordset, positioned on its first row (if any) when handed over.
 class nRowSource {
 public:
