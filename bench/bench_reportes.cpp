@@ -72,14 +72,22 @@ Empresa* empresa(int provider)
 
 void usa(Empresa& e) { kvbench::reportes::usa(e.cnn); }
 
-void semanal(benchmark::State& state, int provider)
+// The engine's company made the one in use; null, with the benchmark skipped, without the engine.
+Empresa* enUso(benchmark::State& state, int provider)
 {
     Empresa* e = empresa(provider);
     if (!e) {
         state.SkipWithError("engine not available");
-        return;
+        return nullptr;
     }
     usa(*e);
+    return e;
+}
+
+void semanal(benchmark::State& state, int provider)
+{
+    Empresa* e = enUso(state, provider);
+    if (!e) return;
     sPrinter::setPreviewHandler([](sPrinter&) {});
     const QString pdf = tempDir().filePath(QStringLiteral("semanal.pdf"));
     int impresos = 0, paginas = 0;
@@ -99,12 +107,8 @@ void semanal(benchmark::State& state, int provider)
 // The report's statement read in its order, nothing evaluated or printed.
 void lecturaSemanal(benchmark::State& state, int provider)
 {
-    Empresa* e = empresa(provider);
-    if (!e) {
-        state.SkipWithError("engine not available");
-        return;
-    }
-    usa(*e);
+    Empresa* e = enUso(state, provider);
+    if (!e) return;
     const QString sql = kv::reports::MovimientosSemanales::sentencia(QString(), kv::reports::MovimientosSemanales::Numerico);
     long filas = 0;
     for (auto _ : state) {
@@ -131,12 +135,8 @@ BENCHMARK(BM_LecturaSemanal_PostgreSQL)->Iterations(1)->Repetitions(5)->ReportAg
 // One report's repetitions: a fresh body each time, printed to a PDF file.
 void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabrica)
 {
-    Empresa* e = empresa(provider);
-    if (!e) {
-        state.SkipWithError("engine not available");
-        return;
-    }
-    usa(*e);
+    Empresa* e = enUso(state, provider);
+    if (!e) return;
     sPrinter::setPreviewHandler([](sPrinter&) {});
     const QString pdf = tempDir().filePath(QStringLiteral("reporte.pdf"));
     int cuenta = 0;
@@ -166,12 +166,8 @@ void reporte(benchmark::State& state, int provider, const FabricaCorrida& fabric
 
 void lectura(benchmark::State& state, int provider, const QDate& desde, const QDate& hasta, const Lectura& propia = {})
 {
-    Empresa* e = empresa(provider);
-    if (!e) {
-        state.SkipWithError("engine not available");
-        return;
-    }
-    usa(*e);
+    Empresa* e = enUso(state, provider);
+    if (!e) return;
     long filas = 0;
     for (auto _ : state) filas = leeFilas(e->cnn, desde, hasta, propia);
     state.counters["filas"] = double(filas);
@@ -204,12 +200,8 @@ void lectura(benchmark::State& state, int provider, const QDate& desde, const QD
 // KV_BENCH_PDF names a folder that keeps that run's PDF as <case>.pdf, to compare builds.
 void piso(benchmark::State& state, int provider, const Caso& c, const QString& nombre)
 {
-    Empresa* e = empresa(provider);
-    if (!e) {
-        state.SkipWithError("engine not available");
-        return;
-    }
-    usa(*e);
+    Empresa* e = enUso(state, provider);
+    if (!e) return;
     sPrinter::setPreviewHandler([](sPrinter&) {});
     const QString pdf = tempDir().filePath(QStringLiteral("piso.pdf"));
     Corrida corrida = c.fabrica();
