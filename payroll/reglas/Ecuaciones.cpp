@@ -288,7 +288,19 @@ Expresion::Expresion(const QString& texto, Dialecto dialecto)
         return;
     }
     if (token != Token::Ninguno && !operando(pendiente, false)) return;
-    if (nivel > 0) falla(Fallo::SinCerrar, int(t.size()) - 1);
+    if (nivel > 0) {
+        falla(Fallo::SinCerrar, int(t.size()) - 1);
+        return;
+    }
+    if (script && m_pasos.size() == 1 && m_pasos[0].tipo == Tipo::Operando && m_pasos[0].op == 0 && !m_pasos[0].porciento) {
+        switch (m_pasos[0].fuente) {
+        case Fuente::Numero:
+        case Fuente::Cero: m_sola = Sola::Numero; break; // a payroll letter name reads 0
+        case Fuente::Constante: m_sola = Sola::Constante; break;
+        case Fuente::Variable: m_sola = Sola::Variable; break;
+        default: break;
+        }
+    }
 }
 
 QString Expresion::razon() const

@@ -87,6 +87,12 @@ public:
     const QStringList& variables() const { return m_variables; }
     // Lets a script give its variables ids shared across all its expressions.
     void renumerarVariables(const std::vector<int>& ids);
+    // A well-formed script text that is one number, constant or variable and nothing else, told
+    // when the text is read: the script takes its value without the evaluator.
+    enum class Sola : std::uint8_t { No, Numero, Constante, Variable };
+    Sola sola() const { return m_sola; }
+    double solaNumero() const { return m_pasos.front().numero; }
+    int solaIndice() const { return m_pasos.front().indice; } // the constant's slot or the variable's id
 
     // The function code of a name written before "(" in a script (0 for none).
     static int codigoFuncion(const QString& nombre);
@@ -115,6 +121,7 @@ private:
     Dialecto m_dialecto = Dialecto::Formula;
     Fallo m_fallo = Fallo::Ninguno;
     bool m_reglaFuera = false; // REGLAn outside 1..99: malformed in the run, accepted in the check
+    Sola m_sola = Sola::No;
     int m_posicion = 0;
     QString m_nombre;
 };

@@ -351,6 +351,31 @@ public:
     int cuantas = 0;
 };
 
+void errorLinea(long empleado, int numero, const QString& texto, const QString& nombre)
+{
+    QString m = QStringLiteral("Error en la linea ") + QString::number(numero) + QStringLiteral("\r\n") + texto;
+    if (!nombre.isEmpty()) m += QStringLiteral(" No se encontró la constante o variable ") + nombre;
+    MsgBox(m, vbOKOnly, QStringLiteral("Empleado") + QString::number(empleado));
+}
+
+// The evaluator's run of an expression; false (after the message) when it cannot be evaluated.
+// Kept out of line: most expressions are a lone value and never come here.
+Q_NEVER_INLINE bool evaluaCompleta(const Expresion& e, const ScriptEntorno& entorno, long empleado, int numero,
+                                   const QString& texto, double& v)
+{
+    QString nombre;
+    switch (e.script(entorno, v, nombre)) {
+    case Expresion::Resultado::Bien: return true;
+    case Expresion::Resultado::Malformada:
+        if (e.fallo() == Expresion::Fallo::Profundidad)
+            MsgBox(Expresion::avisoProfundidad(Expresion::Dialecto::Script), vbExclamation | vbOKOnly);
+        errorLinea(empleado, numero, texto, QString());
+        return false;
+    case Expresion::Resultado::Indefinido: errorLinea(empleado, numero, texto, nombre); return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const EmpleadoScript& empleado, const QDate& fecha,
@@ -359,32 +384,36 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
 {
     if (m_lineas.empty()) return;
     Expresion::Constantes k = constantes;
+    ejecutaEn(k, empleado, fecha, checadas, conceptos, redondeaHoras);
+}
+
+void ScriptPrenomina::ejecutaEn(Expresion::Constantes& k, const EmpleadoScript& empleado, const QDate& fecha,
+                                const QString& checadas, TablaConceptos& conceptos,
+                                const std::function<double(double)>& redondeaHoras) const
+{
+    if (m_lineas.empty()) return;
     k[Expresion::kDiaSemana] = fecha.isValid() ? RutinasAsistencia::DiaSemana(fecha) : 0;
     ScriptEntorno entorno(k, empleado, fecha, conceptos, redondeaHoras, std::size_t(m_variables.size()));
-    const QDate fechaConcepto = (fecha.isValid() && fecha > QDate(1899, 12, 30)) ? fecha : QDate();
+    static const QDate cero(1899, 12, 30);
+    const QDate fechaConcepto = (fecha.isValid() && fecha > cero) ? fecha : QDate();
 
-    const auto errorLinea = [&](int numero, const QString& texto, const QString& nombre) {
-        QString m = QStringLiteral("Error en la linea ") + QString::number(numero) + QStringLiteral("\r\n") + texto;
-        if (!nombre.isEmpty()) m += QStringLiteral(" No se encontró la constante o variable ") + nombre;
-        MsgBox(m, vbOKOnly, QStringLiteral("Empleado") + QString::number(empleado.numero));
-    };
     const auto errorRutina = [](const char* rutina, const QString& texto) {
         Globales::raiseErr(Globales::ErrClass::Other, 9, texto);
         ManejaError(QStringLiteral("REP_PRENOMINA"), QString::fromLatin1(rutina), QString(), true);
     };
-    // False (after the message) when the expression cannot be evaluated.
+    // False (after the message) when the expression cannot be evaluated; a lone value is read
+    // here, a variable without a value goes to the evaluator for its message.
     const auto evalua = [&](const Expresion& e, int numero, const QString& texto, double& v) {
-        QString nombre;
-        switch (e.script(entorno, v, nombre)) {
-        case Expresion::Resultado::Bien: return true;
-        case Expresion::Resultado::Malformada:
-            if (e.fallo() == Expresion::Fallo::Profundidad)
-                MsgBox(Expresion::avisoProfundidad(Expresion::Dialecto::Script), vbExclamation | vbOKOnly);
-            errorLinea(numero, texto, QString());
-            return false;
-        case Expresion::Resultado::Indefinido: errorLinea(numero, texto, nombre); return false;
+        switch (e.sola()) {
+        case Expresion::Sola::No: break;
+        case Expresion::Sola::Numero: v = e.solaNumero(); return true;
+        case Expresion::Sola::Constante: v = k[std::size_t(e.solaIndice())]; return true;
+        case Expresion::Sola::Variable:
+            if (!entorno.definidas[e.solaIndice()]) break;
+            v = entorno.valores[e.solaIndice()];
+            return true;
         }
-        return false;
+        return evaluaCompleta(e, entorno, empleado.numero, numero, texto, v);
     };
     const auto argumentosListos = [&](const Sentencia& s) {
         if (s.cierreSobrante) MsgBox(QStringLiteral("Error en la funcion ") + s.texto);
@@ -411,133 +440,138 @@ void ScriptPrenomina::ejecuta(const Expresion::Constantes& constantes, const Emp
 
     std::size_t i = 0;
     long ejecutadas = 0;
-    // Runs one statement of line numero (itself again for the branch of a one-line IF); false
-    // ends the script.
-    const auto ejecutaSentencia = [&](const auto& self, const Sentencia& s, int numero) -> bool {
+    // Runs one statement of line numero (and the branch of a one-line IF); false ends the script.
+    const auto ejecutaSentencia = [&](const Sentencia* sentencia, int numero) -> bool {
         using T = Sentencia::Tipo;
-        switch (s.tipo) {
-        case T::Nada: return true;
-        case T::Redondear:
-            for (qsizetype v = 0; v < entorno.valores.size(); ++v)
-                if (entorno.definidas[v]) entorno.valores[v] = RutinasAsistencia::FNredo2(entorno.valores[v]);
-            return true;
-        case T::AgregaCom: {
-            if (!argumentosListos(s)) return false;
-            if (s.args.size() != 1) return true;
-            ConceptoNuevo c;
-            c.fecha = fechaConcepto;
-            c.comentario1 = QString(s.argTextos.at(0)).remove(QLatin1Char(','));
-            conceptos.AgregaConcepto(c);
-            return true;
-        }
-        case T::Borrar: {
-            if (!argumentosListos(s)) return false;
-            if (s.args.size() != 1) {
-                errorLinea(numero, s.texto, QString());
-                return false;
+        for (;;) {
+            const Sentencia& s = *sentencia;
+            switch (s.tipo) {
+            case T::Nada: return true;
+            case T::Redondear:
+                for (qsizetype v = 0; v < entorno.valores.size(); ++v)
+                    if (entorno.definidas[v]) entorno.valores[v] = RutinasAsistencia::FNredo2(entorno.valores[v]);
+                return true;
+            case T::AgregaCom: {
+                if (!argumentosListos(s)) return false;
+                if (s.args.size() != 1) return true;
+                ConceptoNuevo c;
+                c.fecha = fechaConcepto;
+                c.comentario1 = QString(s.argTextos.at(0)).remove(QLatin1Char(','));
+                conceptos.AgregaConcepto(c);
+                return true;
             }
-            double c = 0;
-            if (!evalua(s.args[0], numero, s.texto, c)) return false;
-            if (c == std::trunc(c))
-                conceptos.borra(fecha, int(c),
-                                QStringLiteral("Captura en prenómina conc ") + script_detalle::textoNumero(c) +
-                                    QStringLiteral(" e Incidencia el día ") + RutinasAsistencia::Date2Str(fecha, 0));
-            return true;
-        }
-        case T::Agrega: {
-            if (!argumentosListos(s)) return false;
-            if (s.args.size() < 3) {
-                errorLinea(numero, s.texto, QString());
-                return false;
-            }
-            double v[3] = {0, 0, 0};
-            for (int a = 0; a < 3; ++a)
-                if (!evalua(s.args[std::size_t(a)], numero, s.texto, v[a])) return false;
-            ConceptoNuevo c;
-            c.concepto = int(std::nearbyint(v[0])); // a half goes to the even neighbour
-            c.unidades = v[1];
-            c.ccto = empleado.ccto;
-            c.depto = empleado.depto;
-            c.fecha = fechaConcepto;
-            c.puesto = empleado.puesto;
-            c.turno = int(k[28]);
-            c.descripcion = QStringLiteral("0");
-            const int n = int(s.args.size());
-            if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
-                if (n >= 6) c.comentario1 = checadas;
-                if (n >= 5 && k[3] > 0) c.comentario2 = script_detalle::textoNumero(k[3]);
-                if (n >= 4) c.descripcion = s.argTextos.at(3);
-            } else if (Insta::swEmpresa == Insta::kEdicion121 && n >= 4) {
-                const QString cuarto = s.argTextos.at(3);
-                if (k[38] > 0) c.descripcion = QStringLiteral("Salida anticipada");
-                else if (cuarto == QLatin1String("2")) c.descripcion = QStringLiteral("Checada comida incompleta");
-                else if (cuarto == QLatin1String("5")) c.descripcion = QStringLiteral("Turno 5 sin checadas");
-                else if (k[43] > 0) c.descripcion = QStringLiteral("Entrada anticipada");
-            }
-            conceptos.AgregaConcepto(c);
-            return true;
-        }
-        case T::Goto:
-            if (s.destino < 0) {
-                MsgBox(QStringLiteral("Goto ") + s.etiqueta + QStringLiteral(" no encontrado"));
-                return false;
-            }
-            i = std::size_t(s.destino);
-            return true;
-        case T::Fin: return true;
-        case T::Else: salta(i, false); return true;
-        case T::If: {
-            if (s.sinComparacion) {
-                errorLinea(numero, s.texto, QString());
-                return false;
-            }
-            double a = 0, b = 0;
-            if (!evalua(s.izq, numero, s.texto, a) || !evalua(s.der, numero, s.texto, b)) return false;
-            bool cumple = false;
-            switch (s.comparacion) {
-            case Sentencia::Compara::Ninguna: break;
-            case Sentencia::Compara::Igual: cumple = a == b; break;
-            case Sentencia::Compara::Mayor: cumple = a > b; break;
-            case Sentencia::Compara::Menor: cumple = a < b; break;
-            case Sentencia::Compara::MayorIgual: cumple = a >= b; break;
-            case Sentencia::Compara::MenorIgual: cumple = a <= b; break;
-            case Sentencia::Compara::Distinto: cumple = a != b; break;
-            }
-            if (!s.bloque) return self(self, cumple ? *s.entonces : *s.sino, numero);
-            if (!cumple) salta(i, true);
-            return true;
-        }
-        case T::Asigna: {
-            if (s.sinIgual) {
-                errorLinea(numero, s.texto, QString());
-                return false;
-            }
-            double v = 0;
-            if (!evalua(s.expr, numero, s.texto, v)) return false;
-            const qsizetype id = s.variable;
-            if (!entorno.definidas[id]) {
-                if (entorno.cuantas >= 99) {
-                    errorRutina("SolveEcEsp", QStringLiteral("Demasiadas variables"));
+            case T::Borrar: {
+                if (!argumentosListos(s)) return false;
+                if (s.args.size() != 1) {
+                    errorLinea(empleado.numero, numero, s.texto, QString());
                     return false;
                 }
-                ++entorno.cuantas;
-                entorno.definidas[id] = 1;
+                double c = 0;
+                if (!evalua(s.args[0], numero, s.texto, c)) return false;
+                if (c == std::trunc(c))
+                    conceptos.borra(fecha, int(c),
+                                    QStringLiteral("Captura en prenómina conc ") + script_detalle::textoNumero(c) +
+                                        QStringLiteral(" e Incidencia el día ") + RutinasAsistencia::Date2Str(fecha, 0));
+                return true;
             }
-            entorno.valores[id] = v;
+            case T::Agrega: {
+                if (!argumentosListos(s)) return false;
+                if (s.args.size() < 3) {
+                    errorLinea(empleado.numero, numero, s.texto, QString());
+                    return false;
+                }
+                double v[3] = {0, 0, 0};
+                for (int a = 0; a < 3; ++a)
+                    if (!evalua(s.args[std::size_t(a)], numero, s.texto, v[a])) return false;
+                ConceptoNuevo c;
+                c.concepto = int(std::nearbyint(v[0])); // a half goes to the even neighbour
+                c.unidades = v[1];
+                c.ccto = empleado.ccto;
+                c.depto = empleado.depto;
+                c.fecha = fechaConcepto;
+                c.puesto = empleado.puesto;
+                c.turno = int(k[28]);
+                c.descripcion = QStringLiteral("0");
+                const int n = int(s.args.size());
+                if (Insta::swEmpresa == Insta::kEdicionZeltamora) {
+                    if (n >= 6) c.comentario1 = checadas;
+                    if (n >= 5 && k[3] > 0) c.comentario2 = script_detalle::textoNumero(k[3]);
+                    if (n >= 4) c.descripcion = s.argTextos.at(3);
+                } else if (Insta::swEmpresa == Insta::kEdicion121 && n >= 4) {
+                    const QString cuarto = s.argTextos.at(3);
+                    if (k[38] > 0) c.descripcion = QStringLiteral("Salida anticipada");
+                    else if (cuarto == QLatin1String("2")) c.descripcion = QStringLiteral("Checada comida incompleta");
+                    else if (cuarto == QLatin1String("5")) c.descripcion = QStringLiteral("Turno 5 sin checadas");
+                    else if (k[43] > 0) c.descripcion = QStringLiteral("Entrada anticipada");
+                }
+                conceptos.AgregaConcepto(c);
+                return true;
+            }
+            case T::Goto:
+                if (s.destino < 0) {
+                    MsgBox(QStringLiteral("Goto ") + s.etiqueta + QStringLiteral(" no encontrado"));
+                    return false;
+                }
+                i = std::size_t(s.destino);
+                return true;
+            case T::Fin: return true;
+            case T::Else: salta(i, false); return true;
+            case T::If: {
+                if (s.sinComparacion) {
+                    errorLinea(empleado.numero, numero, s.texto, QString());
+                    return false;
+                }
+                double a = 0, b = 0;
+                if (!evalua(s.izq, numero, s.texto, a) || !evalua(s.der, numero, s.texto, b)) return false;
+                bool cumple = false;
+                switch (s.comparacion) {
+                case Sentencia::Compara::Ninguna: break;
+                case Sentencia::Compara::Igual: cumple = a == b; break;
+                case Sentencia::Compara::Mayor: cumple = a > b; break;
+                case Sentencia::Compara::Menor: cumple = a < b; break;
+                case Sentencia::Compara::MayorIgual: cumple = a >= b; break;
+                case Sentencia::Compara::MenorIgual: cumple = a <= b; break;
+                case Sentencia::Compara::Distinto: cumple = a != b; break;
+                }
+                if (!s.bloque) { // the branch runs as part of the same line
+                    sentencia = cumple ? s.entonces.get() : s.sino.get();
+                    continue;
+                }
+                if (!cumple) salta(i, true);
+                return true;
+            }
+            case T::Asigna: {
+                if (s.sinIgual) {
+                    errorLinea(empleado.numero, numero, s.texto, QString());
+                    return false;
+                }
+                double v = 0;
+                if (!evalua(s.expr, numero, s.texto, v)) return false;
+                const qsizetype id = s.variable;
+                if (!entorno.definidas[id]) {
+                    if (entorno.cuantas >= 99) {
+                        errorRutina("SolveEcEsp", QStringLiteral("Demasiadas variables"));
+                        return false;
+                    }
+                    ++entorno.cuantas;
+                    entorno.definidas[id] = 1;
+                }
+                entorno.valores[id] = v;
+                return true;
+            }
+            }
             return true;
         }
-        }
-        return true;
     };
 
     while (i < m_lineas.size()) {
         const Linea& l = m_lineas[i++];
         // A script that keeps jumping back is ended as a faulty line instead of hanging the run.
         if (++ejecutadas > kLineasMaximas) {
-            errorLinea(l.numero, l.texto, QString());
+            errorLinea(empleado.numero, l.numero, l.texto, QString());
             return;
         }
-        if (!ejecutaSentencia(ejecutaSentencia, l.s, l.numero)) return;
+        if (!ejecutaSentencia(&l.s, l.numero)) return;
     }
 }
 
@@ -552,10 +586,10 @@ void solveE(const ScriptPrenomina& porDia, const ScriptPrenomina& alFinal, int d
         fecha = QDate();
         checadas.clear();
         llena(d, k, fecha, checadas);
-        porDia.ejecuta(k, empleado, fecha, checadas, conceptos, redondeaHoras);
+        porDia.ejecutaEn(k, empleado, fecha, checadas, conceptos, redondeaHoras);
     }
     // The end script runs with the last day's values and date.
-    if (!alFinal.vacio()) alFinal.ejecuta(k, empleado, fecha, checadas, conceptos, redondeaHoras);
+    if (!alFinal.vacio()) alFinal.ejecutaEn(k, empleado, fecha, checadas, conceptos, redondeaHoras);
 }
 
 } // namespace kv::payroll

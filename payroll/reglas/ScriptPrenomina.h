@@ -27,6 +27,10 @@ struct EmpleadoScript {
     int puesto = 0;
 };
 
+// Fills day d (1-based) of the employee's period: its constants (cleared before the call, so a
+// value not written reads 0), its date and its punch text.
+using LlenaDiaScript = std::function<void(int dia, Expresion::Constantes& constantes, QDate& fecha, QString& checadas)>;
+
 class ScriptPrenomina {
 public:
     // Lines a single run may execute before it is taken for a loop and ended.
@@ -51,14 +55,16 @@ public:
     struct Linea;
 
 private:
+    friend void solveE(const ScriptPrenomina&, const ScriptPrenomina&, int, const LlenaDiaScript&, const EmpleadoScript&,
+                       TablaConceptos&, const std::function<double(double)>&);
+    // ejecuta on the caller's constants, which take the date's weekday.
+    void ejecutaEn(Expresion::Constantes& constantes, const EmpleadoScript& empleado, const QDate& fecha, const QString& checadas,
+                   TablaConceptos& conceptos, const std::function<double(double)>& redondeaHoras) const;
+
     std::vector<Linea> m_lineas;
     QStringList m_variables;
     bool m_vacio = true;
 };
-
-// Fills day d (1-based) of the employee's period: its constants (cleared before the call, so a
-// value not written reads 0), its date and its punch text.
-using LlenaDiaScript = std::function<void(int dia, Expresion::Constantes& constantes, QDate& fecha, QString& checadas)>;
 
 // Runs the per-day script for days 1..dias, then the end script (unless blank) once with the last
 // day's constants and date.
