@@ -789,7 +789,8 @@ void CorridaPrenomina::Ejecucion::scripts(Empleado& x)
     es.puesto = e.puesto;
     const auto llena = [&](int d, Expresion::Constantes& k, QDate& fecha, QString& checadas) {
         DiaPrenomina& dia = x.dias[size_t(d - 1)];
-        if (dia.Turno > 0 && dia.Entrada1Texto.trimmed() == QLatin1String("24:00")) dia.Entrada1Texto = QStringLiteral("00:00");
+        if (dia.Turno > 0 && QStringView(dia.Entrada1Texto).trimmed() == QLatin1String("24:00"))
+            dia.Entrada1Texto = QStringLiteral("00:00");
         constantesScript(dia, ek, k);
         fecha = dia.Fecha;
         checadas = dia.ChecadasTexto;

@@ -57,7 +57,11 @@ DiaRegla diaParaRegla(const DiaPrenomina& d)
 void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expresion::Constantes& k)
 {
     const auto b = [](bool v) { return v ? 1.0 : 0.0; };
-    const auto hay = [](const QString& t) { return !QStringView(t).trimmed().isEmpty(); };
+    const auto hay = [](const QString& t) {
+        for (QChar c : t)
+            if (!c.isSpace()) return true;
+        return false;
+    };
     k[1] = b(d.EsDescanso);
     k[2] = b(d.EsDomingo);
     k[3] = d.MinutosTarde;
@@ -76,7 +80,8 @@ void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expres
     k[17] = e.depto;
     k[18] = d.HorasExtras;
     k[19] = d.HorasExtrasAutorizadas;
-    k[20] = d.Fecha.isValid() ? double(Sql::zeroDate().daysTo(d.Fecha)) : 0;
+    static const QDate cero = Sql::zeroDate();
+    k[20] = d.Fecha.isValid() ? double(cero.daysTo(d.Fecha)) : 0;
     k[21] = d.TipoMovIncidencia;
     k[22] = d.IncidenciaClave;
     k[23] = b(hay(d.Entrada1Texto));
@@ -101,10 +106,18 @@ void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expres
     if (d.Turno > 0 && hay(d.Entrada1Texto) && e.entradaTurno && e.entradaTurno(d.Turno, d.Fecha, programada)) {
         // "HH:MM": the hours before the first colon, the minutes up to the next one.
         const QStringView t = QStringView(d.Entrada1Texto).trimmed();
-        const qsizetype dos = t.indexOf(QLatin1Char(':'));
-        QStringView minutos = dos < 0 ? QStringView() : t.mid(dos + 1);
-        if (const qsizetype otro = minutos.indexOf(QLatin1Char(':')); otro >= 0) minutos = minutos.left(otro);
-        const int entrada = (dos < 0 ? t : t.left(dos)).toInt() * 60 + minutos.toInt();
+        const auto digito = [&](qsizetype i) {
+            return t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') ? t[i].unicode() - '0' : -1;
+        };
+        int entrada = -1;
+        if (t.size() == 5 && t[2] == QLatin1Char(':') && digito(0) >= 0 && digito(1) >= 0 && digito(3) >= 0 && digito(4) >= 0)
+            entrada = (digito(0) * 10 + digito(1)) * 60 + digito(3) * 10 + digito(4); // the usual punch, read at once
+        if (entrada < 0) {
+            const qsizetype dos = t.indexOf(QLatin1Char(':'));
+            QStringView minutos = dos < 0 ? QStringView() : t.mid(dos + 1);
+            if (const qsizetype otro = minutos.indexOf(QLatin1Char(':')); otro >= 0) minutos = minutos.left(otro);
+            entrada = (dos < 0 ? t : t.left(dos)).toInt() * 60 + minutos.toInt();
+        }
         k[43] = programada - entrada;
     }
     k[44] = e.clase;

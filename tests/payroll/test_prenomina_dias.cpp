@@ -174,6 +174,14 @@ TEST(PrenominaDias, ConstantesDeLosScripts)
         const auto it = esperado.find(i);
         EXPECT_DOUBLE_EQ(k[size_t(i)], it == esperado.end() ? 0.0 : it->second) << "slot " << i;
     }
+    // The first entry in other writings than "HH:MM": hours up to the first colon, minutes to the next.
+    for (const auto& [entrada, antes] :
+         {std::pair{" 7:05 ", 55}, std::pair{"7:5", 55}, std::pair{"07:40:30", 20}, std::pair{"9", -60}}) {
+        d.Entrada1Texto = QString::fromLatin1(entrada);
+        kv::payroll::constantesScript(d, e, k);
+        EXPECT_DOUBLE_EQ(k[43], antes) << entrada;
+    }
+    d.Entrada1Texto = QStringLiteral("07:40");
 
     // Edition 31 takes an hour off the day's hours of employees of the first grouper; edition 751
     // reads the vacation from the day's mark, not its kind.
