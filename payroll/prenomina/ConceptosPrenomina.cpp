@@ -35,7 +35,8 @@ void ConceptosPrenomina::AgregaConcepto(int concepto, double unidades, double im
     QDate dia = fecha;
     const bool conFecha = m_aj.edicion == Insta::kEdicionZeltamora || m_aj.edicion == Insta::kEdicion31 || m_aj.agregarComentarios ||
                           (m_aj.reportaPorDia && m_aj.reportaPorDia(concepto));
-    if (!conFecha || Sql::isZeroDate(dia)) dia = QDate();
+    static const QDate cero = Sql::zeroDate();
+    if (!conFecha || dia == cero) dia = QDate(); // an invalid date stays invalid
 
     if (acumular) {
         if (concepto > 100) ccto = depto = 0;
@@ -71,11 +72,11 @@ void ConceptosPrenomina::AgregaConcepto(int concepto, double unidades, double im
     f.FaltaRetardo = faltaRetardo;
     f.Puesto = puesto;
     f.Turno = turno;
-    f.Comentario = comentario;
-    f.Comentario2 = comentario2;
+    f.Comentario = std::move(comentario);
+    f.Comentario2 = std::move(comentario2);
     f.Descripcion = descripcion;
     f.Nomina = m_nomina;
-    m_filas.push_back(f);
+    m_filas.push_back(std::move(f));
 }
 
 void ConceptosPrenomina::ORDENA_CONCEPTOS()
