@@ -154,6 +154,7 @@ bool ListaOcurrencias::contiene(double valor) const
 bool ReglasPrenomina::CargarReglas(const QDate& hoy)
 {
     m_reglas.clear();
+    m_preparadas.clear();
     m_usanDiaIncompleto = false;
     // In rule-number order: a formula reads REGLAn only once rule n has been computed. A rule
     // without a stored validity date has none, as the rule window's zero date.
