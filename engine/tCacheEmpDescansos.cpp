@@ -24,14 +24,16 @@ bool tCacheEmpDescansos::Leer(const QDate& referencia, long empleado, bool carga
     sql += QStringLiteral(" ORDER BY MOV_EMPCVE, MOV_FINI DESC");
     m_filas.clear();
     m_ventanas.clear();
+    m_rotaciones.clear();
     nRecordset rs = kv::sql::abrir(sql, {}, {kModDescansos, QStringLiteral("Leer")});
     if (!rs.ok()) return false;
+    static const nField kEmp("MOV_EMPCVE"), kDia("MOV_DIA"), kFini("MOV_FINI"), kTurnos("mov_turnos");
     for (; !rs.eof(); rs.moveNext()) {
         Fila f;
-        f.emp = long(rs.toLong(QStringLiteral("MOV_EMPCVE")));
-        f.dia = rs.text(QStringLiteral("MOV_DIA"));
-        f.fini = rs.toDate(QStringLiteral("MOV_FINI"));
-        f.turno = int(NewModule::ValEntero(rs.text(QStringLiteral("mov_turnos"))));
+        f.emp = long(rs.toLong(kEmp));
+        f.dia = rs.text(kDia);
+        f.fini = rs.toDate(kFini);
+        f.turno = int(NewModule::ValEntero(rs.text(kTurnos)));
         Ventana& v = m_ventanas[f.emp];
         if (v.primero < 0) v.primero = int(m_filas.size());
         ++v.cuenta;
@@ -137,16 +139,26 @@ void tCacheEmpDescansos::Buscar(long empleado, const QDate& ini, const QDate& fi
             if (rotacion == Rotacion::DelEmpleado) rol = m_empleado.rol;
         }
         if (rol != 0) {
-            QString sql = QStringLiteral("Select Rol_fecha from [catalogo de roles det] Where rol_rolcve = ") + QString::number(rol)
-                          + QStringLiteral(" and Rol_Desc = ") + Sql::SqlTrue() + QStringLiteral(" and Rol_Fecha between   ")
-                          + Sql::sqlDate(ini) + QStringLiteral("  and ") + Sql::sqlDate(fin) + QStringLiteral(" order by Rol_Fecha ");
             guardada = QStringLiteral("NNNNNNN");
             descansos.assign(size_t(n), false);
             cnt = 0;
-            nRecordset rs = kv::sql::abrir(sql, {}, {kModDescansos, QStringLiteral("Buscar")});
-            if (!rs.ok()) return;
-            for (; !rs.eof(); rs.moveNext()) {
-                const QDate d = rs.toDate(QStringLiteral("Rol_fecha"));
+            const auto clave = std::make_tuple(rol, ini.toJulianDay(), fin.toJulianDay());
+            const auto recordada = m_recuerdaRotaciones ? m_rotaciones.find(clave) : m_rotaciones.end();
+            std::vector<QDate> leidas;
+            const std::vector<QDate>* fechas = &leidas;
+            if (recordada != m_rotaciones.end()) {
+                fechas = &recordada->second;
+            } else {
+                QString sql = QStringLiteral("Select Rol_fecha from [catalogo de roles det] Where rol_rolcve = ") + QString::number(rol)
+                              + QStringLiteral(" and Rol_Desc = ") + Sql::SqlTrue() + QStringLiteral(" and Rol_Fecha between   ")
+                              + Sql::sqlDate(ini) + QStringLiteral("  and ") + Sql::sqlDate(fin) + QStringLiteral(" order by Rol_Fecha ");
+                nRecordset rs = kv::sql::abrir(sql, {}, {kModDescansos, QStringLiteral("Buscar")});
+                if (!rs.ok()) return;
+                static const nField kFecha("Rol_fecha");
+                for (; !rs.eof(); rs.moveNext()) leidas.push_back(rs.toDate(kFecha));
+                if (m_recuerdaRotaciones && rs.ok()) fechas = &(m_rotaciones[clave] = std::move(leidas));
+            }
+            for (const QDate& d : *fechas) {
                 const qint64 i = ini.daysTo(d);
                 if (i < 0 || i >= n) continue;
                 if (!descansos[size_t(i)]) ++cnt;

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <map>
+#include <tuple>
 #include <vector>
 
 class tCacheEmpDescansos {
@@ -43,6 +45,10 @@ public:
     {
         m_empleado = {empleado, variable, flotante, dias, rol};
     }
+
+    // For a caller that asks about many employees of the same rotations over the same dates (a
+    // period run): each rotation's rest days of a range are read once and kept until the next load.
+    void RecuerdaRotaciones() { m_recuerdaRotaciones = true; }
 
     cParametrosMotor& parametros() { return m_par; }
     int filas() const { return int(m_filas.size()); }
@@ -77,4 +83,6 @@ private:
     };
     bool leerEmpleado(long empleado);
     Empleado m_empleado;
+    bool m_recuerdaRotaciones = false;
+    std::map<std::tuple<int, qint64, qint64>, std::vector<QDate>> m_rotaciones; // rest days by rotation and range
 };

@@ -222,6 +222,10 @@ struct CorridaPrenomina::Ejecucion {
     bool hayAnteriores = false;
     AjustesDiasAnteriores ajAnt;
     std::unique_ptr<PremioMensual> premio;
+    // Per employee, kept from one to the next so as not to be made again each time.
+    std::vector<MovimientoIMSS> movtos;
+    std::vector<DiaRegla> diasRegla;
+    PeriodoRegla periodoRegla; // the run's, for the rules
 };
 
 // One employee on his way through the run: his columns, his days and the readers of his rows.
@@ -244,6 +248,15 @@ struct CorridaPrenomina::Ejecucion::Empleado {
     std::vector<FaltaParcialPeriodo> faltasParciales;
     std::vector<IncidenciaPeriodo> justificadas;
     bool vacacionesFueraDeFiltro = false;
+
+    // Back to a new employee; the days' storage stays for the next one.
+    void siguiente()
+    {
+        std::vector<DiaPrenomina> d = std::move(dias);
+        d.clear();
+        *this = Empleado();
+        dias = std::move(d);
+    }
 };
 
 // Employees whose every weekday is a rest day would upset the rest-day programming.
@@ -325,11 +338,19 @@ CorridaPrenomina::Ejecucion::Ejecucion(CorridaPrenomina& corrida, const Periodo&
     leeAnteriores();
     // The monthly attendance premium, in the edition that grants it (never inside a gathering run).
     premio = c.m_recopilar ? nullptr : PremioMensual::paraCorrida(o, [&consumidor] { return consumidor.cancelado(); });
+    periodoRegla.dias = p.dias;
+    periodoRegla.inicio = ini;
+    periodoRegla.al = fin;
+    periodoRegla.mesPago = mesPago;
+    periodoRegla.aviso = [this](int tipo, long emp, const QString& nombre, const QString& texto) {
+        avisos.agregaError(tipo, emp, nombre, texto, QDate());
+    };
 }
 
 void CorridaPrenomina::Ejecucion::leeCatalogos()
 {
     horario.Inicializa();
+    descansos.RecuerdaRotaciones();
     descansos.Leer(p.catFin, 0, true);
     festivos = FestivosPeriodo::leer(ini, fin);
     clases.Leer();
@@ -466,9 +487,10 @@ double CorridaPrenomina::Ejecucion::redondeaHoras(double h) const
 
 bool CorridaPrenomina::Ejecucion::recorre(nRecordset& rs)
 {
+    Empleado x;
     while (!rs.eof()) {
         if (consumidor.cancelado()) return true;
-        Empleado x;
+        x.siguiente();
         leeEmpleado(rs, x);
         preparaDias(x);
         preparaLectores(x);
@@ -549,10 +571,9 @@ void CorridaPrenomina::Ejecucion::preparaDias(Empleado& x)
     conceptos.empleado(e.nnomi);
     x.dias.resize(static_cast<size_t>(p.dias));
     for (int i = 0; i < p.dias; ++i) x.dias[size_t(i)].Fecha = ini.addDays(i);
-    std::vector<MovimientoIMSS> movtos;
     int cuantos = 0, enPeriodo = 0;
     GET_MOVTOS(x.historia, ini, fin, movtos, cuantos, enPeriodo);
-    x.conHistoria = !x.historia.trimmed().isEmpty();
+    x.conHistoria = !QStringView(x.historia).trimmed().isEmpty();
     if (!x.fuera) {
         if (!x.conHistoria) {
             avisos.agregaAviso(1, QString(), ini);
@@ -708,19 +729,10 @@ void CorridaPrenomina::Ejecucion::septimosYReglas(Empleado& x)
     es.fechaIngreso = x.ingreso;
     CalcularSeptimos(ajSep, es, o, p.quincenal, x.dias, conceptos, avisos);
     if (!reglas.HayReglas()) return;
-    std::vector<DiaRegla> dr;
-    dr.reserve(x.dias.size());
-    for (const DiaPrenomina& d : x.dias) dr.push_back(diaParaRegla(d));
+    diasRegla.clear();
+    for (const DiaPrenomina& d : x.dias) diasRegla.push_back(diaParaRegla(d));
     x.er.diasLaborables = es.diasLaborables;
-    PeriodoRegla pr;
-    pr.dias = p.dias;
-    pr.inicio = ini;
-    pr.al = fin;
-    pr.mesPago = mesPago;
-    pr.aviso = [this](int tipo, long emp, const QString& nombre, const QString& texto) {
-        avisos.agregaError(tipo, emp, nombre, texto, QDate());
-    };
-    reglas.aplicarReglas(x.er, dr, pr, conceptos);
+    reglas.aplicarReglas(x.er, diasRegla, periodoRegla, conceptos);
 }
 
 // Day payment, the days before the period, the monthly premium, vacation rosters; then the

@@ -12,14 +12,18 @@ void GET_MOVTOS(const QString& historia, const QDate& primerDia, const QDate& ul
     movtos.clear();
     enPeriodo = 0;
     cuantos = 0;
-    const QString s = historia.leftJustified(240, QLatin1Char(' '), true);
-    if (s.trimmed().isEmpty()) return;
+    // The history reads as 240 characters, blanks past its end; only the entries are copied.
+    if (QStringView(historia).left(240).trimmed().isEmpty()) return;
+    const auto tramo = [&historia](qsizetype desde, qsizetype n) {
+        const QString t = historia.mid(desde, n);
+        return t.size() < n ? t.leftJustified(n, QLatin1Char(' ')) : t;
+    };
     QChar ultimaLetra;
     QDate ultimaFecha;
     bool decidido = false;
     for (int i = 0; i < 10 && !decidido; ++i) {
-        const QChar letra = s.at(24 * i);
-        const QDate fecha = RutinasAsistencia::Str2Date6(s.mid(24 * i + 1, 6));
+        const QChar letra = 24 * i < historia.size() ? historia.at(24 * i) : QLatin1Char(' ');
+        const QDate fecha = RutinasAsistencia::Str2Date6(tramo(24 * i + 1, 6));
         if (fecha.isValid() && fecha > primerDia) {
             if (letra == QLatin1Char('B') || letra == QLatin1Char('R') || letra == QLatin1Char('A')) {
                 movtos.push_back({letra, fecha});

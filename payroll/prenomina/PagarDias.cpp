@@ -343,11 +343,17 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
 void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int)>& icdias,
                        const std::function<QString(int)>& icvaca, std::vector<ConceptoPrenomina>& filas)
 {
+    // A catalogue mark is one letter in either case, blanks around it; read without new texts.
+    const auto marca = [](const QString& t, char16_t letra) {
+        const QStringView v = QStringView(t).trimmed();
+        return v.size() == 1 && QChar::toUpper(char32_t(v.front().unicode())) == letra;
+    };
     double resto = diasPagar;
     for (const ConceptoPrenomina& f : filas) {
-        const bool restaDias = icdias && icdias(f.Concepto).trimmed().toUpper() == QLatin1String("R");
-        const QString vaca = icvaca ? icvaca(f.Concepto).trimmed().toUpper() : QString();
-        if ((restaDias && (vaca.isEmpty() || vaca == QLatin1String("I"))) || (conceptoVacaciones > 0 && f.Concepto == conceptoVacaciones))
+        const bool restaDias = icdias && marca(icdias(f.Concepto), u'R');
+        const QString vaca = icvaca ? icvaca(f.Concepto) : QString();
+        const bool vacaAplica = QStringView(vaca).trimmed().isEmpty() || marca(vaca, u'I');
+        if ((restaDias && vacaAplica) || (conceptoVacaciones > 0 && f.Concepto == conceptoVacaciones))
             resto -= f.Unidades;
     }
     for (size_t k = filas.size(); k-- > 0;) {

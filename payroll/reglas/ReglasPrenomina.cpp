@@ -96,8 +96,7 @@ bool listaAbierta(const QString& lista)
     return t.isEmpty() || t == u"T";
 }
 
-// Whether a rule's option is exactly the letter; asked for every rule of every employee, so
-// without a comparison call.
+// Whether a rule's option is exactly the letter.
 bool es(const QString& opcion, char16_t letra)
 {
     return opcion.size() == 1 && opcion.front() == letra;
@@ -114,20 +113,40 @@ bool marcada(const QString& flags, qsizetype p)
 
 bool BuscarOcurrencia(double valor, const QString& lista)
 {
-    if (lista.isEmpty()) return false;
+    return ListaOcurrencias(lista).contiene(valor);
+}
+
+ListaOcurrencias::ListaOcurrencias(const QString& lista) : m_lista(lista)
+{
+    if (lista.isEmpty()) return;
     for (const QString& bruta : lista.split(QLatin1Char(','))) {
         const QString pieza = bruta.trimmed();
         const int guion = int(pieza.indexOf(QLatin1Char('-')));
+        Pieza p;
         if (guion >= 0) {
             long desde = 0, hasta = 0;
-            if (!reglas_detalle::enteroEstricto(pieza.left(guion), desde) || !reglas_detalle::enteroEstricto(pieza.mid(guion + 1), hasta)) {
-                reglas_detalle::reportaRegla("BuscarOcurrencia", QStringLiteral("Lista no válida: ") + lista);
-                return false;
-            }
-            if (valor >= double(desde) && valor <= double(hasta)) return true;
-        } else if (valNumero(pieza) == valor) {
-            return true;
+            p.rango = true;
+            p.valida = reglas_detalle::enteroEstricto(pieza.left(guion), desde) &&
+                       reglas_detalle::enteroEstricto(pieza.mid(guion + 1), hasta);
+            p.desde = double(desde);
+            p.hasta = double(hasta);
+        } else {
+            p.desde = valNumero(pieza);
         }
+        m_piezas.push_back(p);
+        // Nothing after a bad range is ever looked at.
+        if (!p.valida) break;
+    }
+}
+
+bool ListaOcurrencias::contiene(double valor) const
+{
+    for (const Pieza& p : m_piezas) {
+        if (!p.valida) {
+            reglas_detalle::reportaRegla("BuscarOcurrencia", QStringLiteral("Lista no válida: ") + m_lista);
+            return false;
+        }
+        if (p.rango ? valor >= p.desde && valor <= p.hasta : p.desde == valor) return true;
     }
     return false;
 }
@@ -135,6 +154,7 @@ bool BuscarOcurrencia(double valor, const QString& lista)
 bool ReglasPrenomina::CargarReglas(const QDate& hoy)
 {
     m_reglas.clear();
+    m_preparadas.clear();
     m_usanDiaIncompleto = false;
     // In rule-number order: a formula reads REGLAn only once rule n has been computed. A rule
     // without a stored validity date has none, as the rule window's zero date.
@@ -186,6 +206,7 @@ bool ReglasPrenomina::CargarReglas(const QDate& hoy)
 void ReglasPrenomina::fijarReglas(std::vector<Regla> reglas)
 {
     m_reglas = std::move(reglas);
+    m_preparadas.clear();
     m_usanDiaIncompleto = false;
     bool aviso = false;
     for (Regla& r : m_reglas) {
@@ -196,12 +217,43 @@ void ReglasPrenomina::fijarReglas(std::vector<Regla> reglas)
             MsgBox(Expresion::avisoProfundidad(Expresion::Dialecto::Formula), vbExclamation | vbOKOnly);
         }
         if (r.noAplicaPara.size() == 17 && r.noAplicaPara.endsWith(QLatin1Char('S'))) m_usanDiaIncompleto = true;
+        // So are its lists and options, asked again for every employee.
+        Preparada p;
+        const QString* listas[] = {&r.perTipo, &r.traTipo, &r.nomTipo, &r.ccto, &r.depCve, &r.clalab, &r.pueCve, &r.turCve, &r.empCve};
+        for (size_t i = 0; i < p.listas.size(); ++i) {
+            p.todos[i] = reglas_detalle::es(*listas[i], u'T');
+            if (!p.todos[i]) p.listas[i] = ListaOcurrencias(*listas[i]);
+        }
+        p.sinFormula = r.formulaTexto.trimmed().isEmpty();
+        p.todosTrabajan = reglas_detalle::es(r.perTrab, u'T');
+        p.sinCondicion = reglas_detalle::es(r.formaApli, u'N');
+        p.bajoTope = reglas_detalle::es(r.formaApli, u'X');
+        p.proporcional = reglas_detalle::es(r.pagarPC, u'P');
+        p.pagaConMinimo = reglas_detalle::es(r.pagarEn, u'M');
+        p.pagaSiempre = reglas_detalle::es(r.pagarEn, u'C');
+        p.enUnidades = reglas_detalle::es(r.baseOper, u'U');
+        p.enImporte = reglas_detalle::es(r.baseOper, u'I');
+        p.turnoAbierto = reglas_detalle::listaAbierta(r.turAsisCve);
+        p.diaAbierto = reglas_detalle::listaAbierta(r.diaSemana);
+        p.porDia = !p.turnoAbierto || !p.diaAbierto;
+        if (!p.turnoAbierto) p.turnos = ListaOcurrencias(r.turAsisCve.trimmed());
+        if (!p.diaAbierto) p.diasSemana = ListaOcurrencias(r.diaSemana.trimmed());
+        p.turno = long(valNumero(r.turAsisCve));
+        p.turnoTexto = QString::number(p.turno);
+        m_preparadas.push_back(std::move(p));
     }
 }
 
 double ReglasPrenomina::calcularRegla(const Regla& regla, const Expresion::Valores& valores, bool sinRedondeo)
 {
-    const double v = regla.formulaTexto.trimmed().isEmpty() ? 0.0 : regla.formula.corrida(ResultadosRegla, valores, sinRedondeo);
+    Preparada p;
+    p.sinFormula = regla.formulaTexto.trimmed().isEmpty();
+    return calcula(regla, p, valores, sinRedondeo);
+}
+
+double ReglasPrenomina::calcula(const Regla& regla, const Preparada& p, const Expresion::Valores& valores, bool sinRedondeo)
+{
+    const double v = p.sinFormula ? 0.0 : regla.formula.corrida(ResultadosRegla, valores, sinRedondeo);
     if (regla.cve < 0 || regla.cve >= Expresion::kResultados) {
         reglas_detalle::reportaRegla("calcularRegla", QStringLiteral("Regla fuera de 0 a 99: ") + QString::number(regla.cve));
         return 0.0;
@@ -218,13 +270,14 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
     const reglas_detalle::Tally t = reglas_detalle::cuentaDias(e, dias);
     if (e.diasLaborables <= t.inactivos && t.desclab == 0) return;
 
-    const QString nombre = QString(e.nombre).replace(QLatin1Char('/'), QLatin1Char(' '));
+    QString nombre; // for the warnings, made on the first
     const auto avisa = [&](const Regla& r, const QString& texto) {
-        if (periodo.aviso)
-            periodo.aviso(kAvisoRegla, e.ntrab, nombre, QStringLiteral("Regla #") + QString::number(r.cve) + texto);
+        if (!periodo.aviso) return;
+        if (nombre.isNull()) nombre = QString(e.nombre).replace(QLatin1Char('/'), QLatin1Char(' '));
+        periodo.aviso(kAvisoRegla, e.ntrab, nombre, QStringLiteral("Regla #") + QString::number(r.cve) + texto);
     };
     const bool e120 = Insta::swEmpresa == Insta::kEdicion120;
-    const QString nnomi = QString::number(e.nnomi);
+    const QString mesPago = periodo.mesPago.trimmed();
     QDate fechaRegistrada; // the last day a listed shift matched, for dated concepts
     double semana1 = 0, semana2 = 0; // overtime hours of each week, for edition 120's split
 
@@ -242,13 +295,13 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
     valores[14] = t.peresp;
 
     // Steps from the condition to the concept, for the whole period or one day.
-    const auto evalua = [&](const Regla& r, double pdiatra, double pdiafestivo) {
-        if (!reglas_detalle::es(r.perTrab, u'T') && t.activos != periodo.dias) return;
+    const auto evalua = [&](const Regla& r, const Preparada& pr, double pdiatra, double pdiafestivo) {
+        if (!pr.todosTrabajan && t.activos != periodo.dias) return;
         valores[1] = pdiatra;
         valores[9] = pdiafestivo;
         double valor = 0;
-        if (reglas_detalle::es(r.formaApli, u'N')) {
-            valor = calcularRegla(r, valores, e120);
+        if (pr.sinCondicion) {
+            valor = calcula(r, pr, valores, e120);
         } else {
             double cuenta = 0;
             QString motivos;
@@ -259,23 +312,23 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
                 }
             if (motivos.endsWith(QLatin1Char(','))) motivos.chop(1);
             if (!motivos.trimmed().isEmpty()) avisa(r, QStringLiteral("-No cumple por: ") + motivos);
-            const bool aplica = reglas_detalle::es(r.formaApli, u'X') ? cuenta < r.diasTope : cuenta >= r.diasTope;
+            const bool aplica = pr.bajoTope ? cuenta < r.diasTope : cuenta >= r.diasTope;
             if (aplica) {
-                valor = calcularRegla(r, valores, false);
+                valor = calcula(r, pr, valores, false);
                 // A proportional payment shrinks with the tally but never turns into a deduction.
-                if (reglas_detalle::es(r.pagarPC, u'P'))
+                if (pr.proporcional)
                     valor = r.diasTope > 0 ? std::max(0.0, (r.diasTope - cuenta) * valor / r.diasTope) : 0.0;
             }
         }
-        if (reglas_detalle::es(r.pagarEn, u'M')) {
+        if (pr.pagaConMinimo) {
             if (t.desclab < r.perMin) valor = 0;
-        } else if (!reglas_detalle::es(r.pagarEn, u'C') && r.pagarEn != periodo.mesPago.trimmed()) {
+        } else if (!pr.pagaSiempre && r.pagarEn != mesPago) {
             valor = 0;
         }
         if (valor == 0) return;
         double unidades = 0, importe = 0;
-        if (reglas_detalle::es(r.baseOper, u'U')) unidades = valor;
-        else if (reglas_detalle::es(r.baseOper, u'I')) importe = valor;
+        if (pr.enUnidades) unidades = valor;
+        else if (pr.enImporte) importe = valor;
         else if (r.idConCve > 0) {
             unidades = valor;
             const double pct = periodo.porcentajeConcepto ? periodo.porcentajeConcepto(r.idConCve) : 0.0;
@@ -286,7 +339,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         c.unidades = unidades;
         c.importe = importe;
         c.puesto = int(e.npuesto);
-        const long turno = long(valNumero(r.turAsisCve));
+        const long turno = pr.turno;
         if (e120 && periodo.partirHorasExtra && (c.concepto == 4 || c.concepto == 62)) {
             // Nine hours a week at the first rate; the rest goes to the next concept.
             const bool segunda = fechaRegistrada.isValid() && periodo.inicio.isValid() && fechaRegistrada >= periodo.inicio.addDays(7);
@@ -297,7 +350,7 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
                     ConceptoNuevo primera = c;
                     primera.unidades = 9 - acumulado;
                     primera.fecha = fechaRegistrada;
-                    primera.comentario1 = QString::number(turno);
+                    primera.comentario1 = pr.turnoTexto;
                     conceptos.AgregaConcepto(primera);
                     c.unidades = acumulado + c.unidades - 9;
                 }
@@ -309,36 +362,39 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             c.fecha = fechaRegistrada;
             c.turno = int(turno);
         } else {
-            c.comentario1 = QString::number(turno);
+            c.comentario1 = pr.turnoTexto;
         }
         conceptos.AgregaConcepto(c);
     };
 
-    // The parts of the employee's payroll number, the same for every rule.
-    const double tipoPeriodo = valNumero(nnomi.mid(0, 1)), tipoTrabajador = valNumero(nnomi.mid(1, 1)),
-                 tipoNomina = valNumero(nnomi.mid(2, 2));
-    for (const Regla& r : m_reglas) {
+    // The employee's values of the rules' lists, in the lists' order; the parts of his payroll
+    // number are worked out only when a rule has a list for them.
+    static const char* const kMensajes[] = {"-Tipo de periodo del empleado no aplica", "-Tipo de trabajador del empleado no aplica",
+                                            "-Tipo de nómina del empleado no aplica", "-Centro de costos del empleado no aplica",
+                                            "-Departamento del empleado no aplica", "-Clase laboral del empleado no aplica",
+                                            "-Puesto del empleado no aplica", "-Turno de nómina del empleado no aplica",
+                                            "-Número de empleado no aplica"};
+    double valoresEmpleado[9] = {0, 0, 0, double(e.nccto), double(e.ndep), double(e.ncl), double(e.npuesto), double(e.nturnoNomi),
+                                 double(e.ntrab)};
+    bool partesNomina = false;
+    for (size_t i = 0; i < m_reglas.size(); ++i) {
+        const Regla& r = m_reglas[i];
+        const Preparada& pr = m_preparadas[i];
         bool aplica = true;
-        const struct {
-            const QString& lista;
-            double valor;
-            const char* mensaje;
-        } filtros[] = {
-            {r.perTipo, tipoPeriodo, "-Tipo de periodo del empleado no aplica"},
-            {r.traTipo, tipoTrabajador, "-Tipo de trabajador del empleado no aplica"},
-            {r.nomTipo, tipoNomina, "-Tipo de nómina del empleado no aplica"},
-            {r.ccto, double(e.nccto), "-Centro de costos del empleado no aplica"},
-            {r.depCve, double(e.ndep), "-Departamento del empleado no aplica"},
-            {r.clalab, double(e.ncl), "-Clase laboral del empleado no aplica"},
-            {r.pueCve, double(e.npuesto), "-Puesto del empleado no aplica"},
-            {r.turCve, double(e.nturnoNomi), "-Turno de nómina del empleado no aplica"},
-            {r.empCve, double(e.ntrab), "-Número de empleado no aplica"},
-        };
-        for (const auto& f : filtros)
-            if (!reglas_detalle::es(f.lista, u'T') && !BuscarOcurrencia(f.valor, f.lista)) {
-                aplica = false;
-                avisa(r, QString::fromUtf8(f.mensaje));
+        for (size_t f = 0; f < pr.listas.size(); ++f) {
+            if (pr.todos[f]) continue;
+            if (f < 3 && !partesNomina) {
+                partesNomina = true;
+                const QString nnomi = QString::number(e.nnomi);
+                valoresEmpleado[0] = valNumero(nnomi.mid(0, 1));
+                valoresEmpleado[1] = valNumero(nnomi.mid(1, 1));
+                valoresEmpleado[2] = valNumero(nnomi.mid(2, 2));
             }
+            if (!pr.listas[f].contiene(valoresEmpleado[f])) {
+                aplica = false;
+                avisa(r, QString::fromUtf8(kMensajes[f]));
+            }
+        }
         if (r.opcAgrupa != 0) {
             bool miembro = false;
             if (!e.ngrupos.trimmed().isEmpty())
@@ -352,8 +408,8 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
         }
         if (!aplica) continue;
 
-        if (reglas_detalle::listaAbierta(r.turAsisCve) && reglas_detalle::listaAbierta(r.diaSemana)) {
-            evalua(r, t.pdiatra, t.pdiafestivo);
+        if (!pr.porDia) {
+            evalua(r, pr, t.pdiatra, t.pdiafestivo);
             continue;
         }
         for (const DiaRegla& d : dias) {
@@ -361,25 +417,25 @@ void ReglasPrenomina::aplicarReglas(const EmpleadoRegla& e, const std::vector<Di
             // Edition 120 leaves out days off, incapacities, vacations, permits and sanctions.
             const bool excluido = d.descanso || d.incapacidad || d.vacacion || d.permiso || d.tipoDia == 6 || d.ultimoTipo == 6;
             const bool despues = periodo.al.isValid() && d.fecha > periodo.al;
-            bool pasaTurno = reglas_detalle::listaAbierta(r.turAsisCve);
+            bool pasaTurno = pr.turnoAbierto;
             if (!pasaTurno) {
-                const QString lista = r.turAsisCve.trimmed();
+                const ListaOcurrencias& lista = pr.turnos;
                 if (!e120) {
-                    pasaTurno = BuscarOcurrencia(d.turno, lista) && trabajo;
-                } else if (BuscarOcurrencia(d.turno, lista)) {
+                    pasaTurno = lista.contiene(d.turno) && trabajo;
+                } else if (lista.contiene(d.turno)) {
                     pasaTurno = !excluido && (trabajo || (despues && d.activo));
                 } else if (d.turno == 0 && despues) {
-                    pasaTurno = !excluido && d.activo && BuscarOcurrencia(d.turnoProgramado, lista);
+                    pasaTurno = !excluido && d.activo && lista.contiene(d.turnoProgramado);
                 }
                 if (pasaTurno) fechaRegistrada = d.fecha;
             }
-            bool pasaDia = reglas_detalle::listaAbierta(r.diaSemana);
-            if (!pasaDia && BuscarOcurrencia(RutinasAsistencia::DiaSemana(d.fecha), r.diaSemana.trimmed())) {
+            bool pasaDia = pr.diaAbierto;
+            if (!pasaDia && pr.diasSemana.contiene(RutinasAsistencia::DiaSemana(d.fecha))) {
                 pasaDia = (trabajo && !d.incompleto) || (e120 && !excluido && d.activo);
                 if (pasaDia && e120) fechaRegistrada = d.fecha;
             }
             if (!pasaTurno || !pasaDia) continue;
-            evalua(r, d.festivo ? 0 : 1, d.festivo ? 1 : 0);
+            evalua(r, pr, d.festivo ? 0 : 1, d.festivo ? 1 : 0);
             if (r.noDiaxDiaTurno) {
                 avisa(r, QStringLiteral("-No cumple con filtro de día semana"));
                 break;

@@ -104,6 +104,23 @@ struct PeriodoRegla {
 // bound that is not a whole number is reported and gives false.
 bool BuscarOcurrencia(double valor, const QString& lista);
 
+// An interval list split once, to be asked many times with the same answers (and the same
+// report of a bad range) as BuscarOcurrencia.
+class ListaOcurrencias {
+public:
+    ListaOcurrencias() = default;
+    explicit ListaOcurrencias(const QString& lista);
+    bool contiene(double valor) const;
+
+private:
+    struct Pieza {
+        bool rango = false, valida = true;
+        double desde = 0, hasta = 0; // a single value is desde
+    };
+    QString m_lista;
+    std::vector<Pieza> m_piezas;
+};
+
 class ReglasPrenomina {
 public:
     static constexpr int kAvisoRegla = 20;
@@ -128,7 +145,24 @@ public:
     Expresion::Resultados ResultadosRegla {};
 
 private:
+    // What each rule's texts say, worked out once when the rules are set.
+    struct Preparada {
+        std::array<bool, 9> todos {}; // the employee list is "T"
+        std::array<ListaOcurrencias, 9> listas;
+        bool sinFormula = false;
+        // The one-letter options.
+        bool todosTrabajan = false, sinCondicion = false, bajoTope = false, proporcional = false;
+        bool pagaConMinimo = false, pagaSiempre = false, enUnidades = false, enImporte = false;
+        bool porDia = false; // a day shift or weekday list
+        bool turnoAbierto = true, diaAbierto = true;
+        ListaOcurrencias turnos, diasSemana; // the trimmed lists
+        long turno = 0;     // the day shift list read as a number
+        QString turnoTexto; // and as the concept's comment
+    };
+    double calcula(const Regla& regla, const Preparada& p, const Expresion::Valores& valores, bool sinRedondeo);
+
     std::vector<Regla> m_reglas;
+    std::vector<Preparada> m_preparadas;
     bool m_usanDiaIncompleto = false;
 };
 

@@ -101,6 +101,24 @@ TEST_P(DiasMotor, RestDaySources)
         EXPECT_EQ(cuenta, 1);
         EXPECT_TRUE(rest[2]);
         EXPECT_FALSE(rest[0]);
+        // A cache that keeps the rotations answers from what it read until it loads again; one
+        // that does not sees a new rotation day at once.
+        tCacheEmpDescansos recuerda;
+        recuerda.RecuerdaRotaciones();
+        busca(recuerda, 1, lunes, lunes.addDays(6), "SNNNNNS");
+        exec("INSERT INTO [CATALOGO DE ROLES DET] (Rol_RolCve,Rol_Fecha,Rol_EmpCve,Rol_Desc) VALUES (3," + Sql::sqlDate(lunes.addDays(4)) + ",0,1)");
+        busca(recuerda, 1, lunes, lunes.addDays(6), "SNNNNNS");
+        EXPECT_EQ(cuenta, 1);
+        EXPECT_FALSE(rest[4]);
+        busca(recuerda, 1, lunes.addDays(4), lunes.addDays(4), "SNNNNNS"); // another range is read
+        EXPECT_EQ(cuenta, 1);
+        EXPECT_TRUE(rest[0]);
+        busca(rotacion, 1, lunes, lunes.addDays(6), "SNNNNNS");
+        EXPECT_EQ(cuenta, 2);
+        recuerda.Leer(lunes.addDays(6), 0, true);
+        busca(recuerda, 1, lunes, lunes.addDays(6), "SNNNNNS");
+        EXPECT_EQ(cuenta, 2);
+        EXPECT_TRUE(rest[2] && rest[4]);
         int laborables = 0;
         bool flot = false;
         c.BuscarLECTOR(1, lunes, lunes, "SNNNNNS", 1, 1, rest, laborables, flot, 1);
