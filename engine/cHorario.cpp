@@ -52,6 +52,23 @@ char letra(const QString& s)
     return u < 128 ? char(u) : 0;
 }
 
+// A weekday's four scheduled times in seconds: none without an entry or exit, 24:00 as midnight,
+// and a meal time at midnight kept apart from an empty one.
+cHorario::Turno::Dia diaProgramado(const std::array<int, 4>& h)
+{
+    cHorario::Turno::Dia d;
+    if (h[0] == 0 && h[1] == 0) return d;
+    d.hay = true;
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const int v = h[slot] == 2400 ? 0 : h[slot];
+        int seg = cHorario::hhmmSeg(v);
+        if (seg == 0 && ((slot == 2 && h[3] >= 1) || (slot == 3 && h[2] >= 1))) seg = 1;
+        d.programado[slot] = seg;
+    }
+    d.corrido = d.programado[2] == 0 && d.programado[3] == 0;
+    return d;
+}
+
 int segDe(int almacenado)
 {
     return almacenado > 0 ? cHorario::hhmmSeg(almacenado / 10) : 0;
@@ -151,6 +168,7 @@ void cHorario::Leer(int)
         // The weekday columns are one stream of numbers, four per weekday.
         const QStringList tok = t.dias.split(QLatin1Char('|'));
         for (int i = 0; i < 28 && i < tok.size(); ++i) t.horario[size_t(i / 4)][size_t(i % 4)] = int(NewModule::ValEntero(tok[i]));
+        for (size_t d = 0; d < 7; ++d) t.semana[d] = diaProgramado(t.horario[d]);
     }
     m_cargado = true;
 }
@@ -196,29 +214,25 @@ int cHorario::ObtenerHorario(int dia, int k, int slot, bool& horario)
     horario = false;
     if (k == 0 || dia < 1 || dia > 7 || slot < 1 || slot > 4) return 0;
     Localizar(k);
-    const auto& h = actual().horario[size_t(dia - 1)];
-    if (h[0] == 0 && h[1] == 0) return 0;
-    int v = h[size_t(slot - 1)];
-    if (v == 2400) v = 0;
-    int seg = hhmmSeg(v);
-    if (seg == 0 && ((slot == 3 && h[3] >= 1) || (slot == 4 && h[2] >= 1))) seg = 1;
-    horario = true;
-    return seg;
+    const Turno::Dia& d = actual().semana[size_t(dia - 1)];
+    horario = d.hay;
+    return d.programado[size_t(slot - 1)];
 }
 
 bool cHorario::esHorarioCorrido(int k, int dia)
 {
-    bool f = false;
-    return ObtenerHorario(dia, k, 3, f) == 0 && ObtenerHorario(dia, k, 4, f) == 0;
+    if (k == 0 || dia < 1 || dia > 7) return true;
+    Localizar(k);
+    return actual().semana[size_t(dia - 1)].corrido;
 }
 
 int cHorario::horaQueCruzaDia(int k, int dia)
 {
-    bool f = false;
-    const int e = ObtenerHorario(dia, k, 1, f);
-    const int s = ObtenerHorario(dia, k, 2, f);
-    if (e <= s) return 0;
-    if (esHorarioCorrido(k, dia)) return 4;
+    if (k == 0 || dia < 1 || dia > 7) return 0;
+    Localizar(k);
+    const Turno::Dia& d = actual().semana[size_t(dia - 1)];
+    if (d.programado[0] <= d.programado[1]) return 0;
+    if (d.corrido) return 4;
     if (m_E > m_CS) return 1;
     if (m_E > m_CE) return 2;
     if (m_E > m_S) return 4;
@@ -285,8 +299,7 @@ int cHorario::minutosTarde(int k, int dia, int e1, int s1, int e2, int s2, int p
 {
     int base = 0, mins = 0, porDia = 0, cont = 0, temprano = 0;
     bool doble = false;
-    QString tipos[2];
-    ValidaRetardo(e1, e2, dia, k, base, s1, s2, false, mins, permiso, 0, QDate(), doble, porDia, tipos, cont, 0, temprano,
+    ValidaRetardo(e1, e2, dia, k, base, s1, s2, false, mins, permiso, 0, QDate(), doble, porDia, nullptr, cont, 0, temprano,
                   paraHE);
     return mins;
 }
@@ -295,7 +308,7 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
                              int p_iSal2, bool, int& p_iMinutosTarde, int p_iPermiso, long p_lEmpleado,
                              const QDate& p_dtFecha, bool& p_bDobleRetardo, int& p_iRetardosPorDia,
                              QString* p_vTipoRetardos, int& p_iTolerancia2Contador, int p_iPermisoEsp,
-                             int& p_iRetSaliTemprano, bool p_bParaHorasExtras)
+                             int& p_iRetSaliTemprano, bool p_bParaHorasExtras, int* minutosTipo)
 {
     if (k == 0) return false;
     Localizar(k);
@@ -439,6 +452,7 @@ bool cHorario::ValidaRetardo(int p_iEnt1, int p_iEnt2, int dia, int k, int& p_ip
         p_vTipoRetardos[0] = QString::number(latE);
         p_vTipoRetardos[1] = QString::number(latC);
     }
+    if (minutosTipo) minutosTipo[0] = latE, minutosTipo[1] = latC;
     int mins = latE + latC + antS1 + antS2;
     p_iRetSaliTemprano = antS2 + aparte;
     if (ed == Insta::kEdicion99 && latC99 > 0) {
@@ -504,7 +518,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
     const bool programadas = modo == 0 && !p_bDiaIncompleto && k >= 1 && k <= 999 && dia >= 1 && dia <= 7 && p_iMins >= 0;
     if (!programadas)
         return horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, p_bDiaIncompleto,
-                           fecha, trab, tomarEntAnt, paraHE);
+                           fecha, trab, tomarEntAnt, paraHE, nullptr);
     const quint64 clave = (quint64(p_iMins) << 24) | (quint64(k) << 14) | (quint64(dia) << 10) |
                           (quint64(quint8(letra(m_par.HEXT_CFG))) << 1) | (tomarHorasTurno ? 1 : 0);
     if (m_cargado) {
@@ -516,15 +530,19 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         }
     }
     const double horas = horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, nullptr,
-                                     fecha, trab, tomarEntAnt, paraHE);
+                                     fecha, trab, tomarEntAnt, paraHE, nullptr);
     if (m_cargado) m_horasProgramadas.emplace(clave, horas);
     return horas;
 }
 
 double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso, bool calcTotales,
                              bool tomarHorasTurno, int p_iMins, bool* p_bDiaIncompleto, const QDate&, long, bool tomarEntAnt,
-                             bool paraHE)
+                             bool paraHE, double* sinTotales)
 {
+    // sinTotales (asked with the totals' flag): the same day without it, when it works out alike up
+    // to the scheduled hours' cap; NaN when it does not.
+    if (sinTotales) *sinTotales = qQNaN();
+    bool comun = sinTotales != nullptr;
     if (k == 0) return 0;
     const bool trabajadas = modo != 0;
     const bool comida = !esHorarioCorrido(k, dia);
@@ -585,6 +603,7 @@ double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2
         if (hEnt && !tomarEntAnt) {
             if ((hext == 'S' || hext == 'E') && (ent < E || ent > E + 20 * 3600)) ent = E;
             if (rC && !calcTotales) ent = E;
+            if (rC && ent != E) comun = false;
         }
         m_E = ent, m_S = sal, m_CS = cs, m_CE = ce;
         if (hSal) {
@@ -597,6 +616,8 @@ double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2
                 if (p_bDiaIncompleto) *p_bDiaIncompleto = true;
             } else if (hext == 'S' && !calcTotales && salCal > sCal) {
                 sal = S;
+            } else if (hext == 'S' && salCal > sCal && sal != S) {
+                comun = false;
             }
         }
     }
@@ -646,11 +667,29 @@ double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2
     if (!trabajadas) return horas;
     if (horas < 0) horas = 0; // a day with meal punches but no entry or exit worked nothing
     const double prog = std::round(getHorasXDia(k, dia, 0, 0, 0, 0, 0, 0, false, false, p_iMins) * 60) / 60.0;
-    if (!calcTotales) {
-        if (horas > prog && prog > 0) horas = prog;
-        else if (horas <= prog && rC && prog > 0 && ent > 0 && sal > 0) horas = prog;
-    }
-    return horas;
+    const auto tope = [&](double h) {
+        if (h > prog && prog > 0) return prog;
+        if (h <= prog && rC && prog > 0 && ent > 0 && sal > 0) return prog;
+        return h;
+    };
+    if (comun && calcTotales) *sinTotales = tope(horas);
+    return calcTotales ? horas : tope(horas);
+}
+
+cHorario::HorasDia cHorario::horasTrabajadas(int k, int dia, int e1, int s1, int e2, int s2, int permiso)
+{
+    HorasDia h;
+    h.turno = k, h.dia = dia, h.checadas = {e1, s1, e2, s2};
+    double sinTotales = qQNaN();
+    h.totales = horasDelDia(k, dia, -1, e1, s1, e2, s2, permiso, true, false, 0, nullptr, QDate(), 0, false, false, &sinTotales);
+    // Worked out alike, both calls leave the shift and its times as the second one would.
+    h.pagadas = std::isnan(sinTotales) ? horasDelDia(k, dia, -1, e1, s1, e2, s2, permiso, false, false, 0, nullptr, QDate(), 0,
+                                                     false, false, nullptr)
+                                       : sinTotales;
+    // An overtime evaluation of the same punches takes them without a permit and, with the second
+    // recovery base, as overtime lateness.
+    h.paraExtras = !m_permisos.Buscar(permiso) && m_par.IPBASERET != 2;
+    return h;
 }
 
 bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, int pS2, int permiso, bool calcTotales,
@@ -729,12 +768,13 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
     if (trabajadas && bruto > hxd * 60) {
         int base = 0, mins = 0, porDia = 0, cont = 0, temprano = 0;
         bool doble = false;
-        QString tipos[2];
+        int tipos[2] = {0, 0};
         const auto hhmm = [](int seg, bool hay) { return hay ? (seg / 3600) * 100 + (seg % 3600) / 60 : 0; };
         ValidaRetardo(hhmm(segDe(pE1), pE1 != 0), hhmm(segDe(pE2), pE2 != 0), dia, k, base, hhmm(segDe(pS1), pS1 != 0),
-                      hhmm(segDe(pS2), pS2 != 0), false, mins, 0, 0, QDate(), doble, porDia, tipos, cont, 0, temprano, false);
+                      hhmm(segDe(pS2), pS2 != 0), false, mins, 0, 0, QDate(), doble, porDia, nullptr, cont, 0, temprano, false,
+                      tipos);
         Localizar(k);
-        const int latE = tipos[0].toInt(), latC = tipos[1].toInt();
+        const int latE = tipos[0], latC = tipos[1];
         if (latE > 0 && latC == 0 && t.tol2Minutos >= 1 && t.tol2Minutos >= latE && contadorRetardos < t.tol2Veces) mins = 0;
         neto = bruto - mins - mComida;
     }
@@ -800,7 +840,7 @@ int cHorario::ComidaDelTutno(int k, int dia)
 
 double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, int pS2, bool validar,
                                     const QDate& fecha, int consideraEntAnt, int topeAnt, int* minutosEntAnt, long emp,
-                                    bool modificado)
+                                    bool modificado, const HorasDia* horas)
 {
     if (pE1 == 0) return 0;
     const int ed = m_par.swEmpresa;
@@ -836,8 +876,13 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
             double prog;
             if (ed == Insta::kEdicion31) prog = t.horasPago[size_t(std::clamp(fecha.isValid() ? fecha.dayOfWeek() : dia, 1, 7) - 1)];
             else prog = getHorasXDia(k, dia, 0, 0, 0, 0, 0, 0, false, false, t.minComida > 0 ? t.minComida : 0);
-            double trab = getHorasXDia(k, dia, -1, pE1, pS1, pE2, pS2, 0, true, false, 0, nullptr, fecha, emp, false,
-                                       m_par.IPBASERET == 2);
+            // Taken from the day's hours, the shift and its times stay on the schedule, where working
+            // them out again would leave them.
+            const bool mismas = horas && horas->paraExtras && horas->turno == k && horas->dia == dia &&
+                                horas->checadas == std::array<int, 4>{pE1, pS1, pE2, pS2};
+            double trab = mismas ? horas->totales
+                                 : getHorasXDia(k, dia, -1, pE1, pS1, pE2, pS2, 0, true, false, 0, nullptr, fecha, emp, false,
+                                                m_par.IPBASERET == 2);
             if (m_par.HE_PPM && fecha.isValid() && !modificado) {
                 QDateTime salida = fecha.startOfDay().addSecs(segDe(pS2));
                 if (segDe(pS2) < E) salida = salida.addDays(1);

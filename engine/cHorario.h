@@ -38,6 +38,13 @@ public:
         int retardoMayor = 0, tipoTurno = 0;
         QString opcDias;
         bool entradaNextDay = false, salidaNextDay = false;
+        // Each weekday as ObtenerHorario reads it, worked out with the catalogue: the four times,
+        // whether it has a schedule, and whether it runs without a meal break.
+        struct Dia {
+            std::array<int, 4> programado{};
+            bool hay = false, corrido = true;
+        };
+        std::array<Dia, 7> semana{};
     };
 
     // Settings used by the evaluation (taken at creation; Inicializa takes them again).
@@ -45,9 +52,21 @@ public:
 
     double TopeHrasExtras(int turno);
     void Inicializa();
+    // A day's worked hours as getHorasXDia(turno, dia, -1, punches, permiso, true) and
+    // getHorasXDia(turno, dia, -1, punches, permiso) give them, the day worked out once where the two
+    // agree up to the scheduled hours' cap.
+    struct HorasDia {
+        int turno = 0, dia = 0;
+        std::array<int, 4> checadas{};
+        double totales = 0, pagadas = 0;
+        bool paraExtras = false; // totales is also what an overtime evaluation of these punches works out
+    };
+    HorasDia horasTrabajadas(int turno, int dia, int ent1, int sal1, int ent2, int sal2, int permiso);
+    // horas: the same day's hours from horasTrabajadas, taken instead of working them out again.
     double CalculaHorasExtras(int p_pnTurno, int p_ipnDia, int p_ipnEnt1, int p_ipnSal1, int p_ipnEnt2, int p_ipnSal2,
                               bool p_bValidarRHorasExtras, const QDate& p_dtFecha, int p_bConsideraEntAnt,
-                              int p_iMinutosTopeAnt, int* p_iMinutosEntAnt, long p_lEmpleado, bool p_Modificado);
+                              int p_iMinutosTopeAnt, int* p_iMinutosEntAnt, long p_lEmpleado, bool p_Modificado,
+                              const HorasDia* horas = nullptr);
     int ComidaDelTutno(int turno, int dia);
     bool esHorarioCorrido(int turno, int dia);
     bool getExepcion(const QDateTime& p_dtHora, int p_iDia, int p_lTurno, QString& p_sMsg, int p_Horario,
@@ -65,7 +84,7 @@ public:
                        int p_iSal2, bool p_bRecupRetardos, int& p_iMinutosTarde, int p_iPermiso, long p_lEmpleado,
                        const QDate& p_dtFecha, bool& p_bDobleRetardo, int& p_iRetardosPorDia,
                        QString* p_vTipoRetardos, int& p_iTolerancia2Contador, int p_iPermisoEsp,
-                       int& p_iRetSaliTemprano, bool p_bParaHorasExtras);
+                       int& p_iRetSaliTemprano, bool p_bParaHorasExtras, int* minutosTipo = nullptr);
     // Short form: minutes late of a day (0 when not late), punches as HHMM.
     int minutosTarde(int turno, int dia, int ent1, int sal1, int ent2, int sal2, int permiso = 0,
                      bool paraHorasExtras = false);
@@ -112,7 +131,7 @@ private:
     // getHorasXDia itself; the schedule-only days are kept in m_horasProgramadas.
     double horasDelDia(int turno, int dia, int modo, int ent1, int sal1, int ent2, int sal2, int permiso, bool totales,
                        bool horasTurno, int minutosComida, bool* diaIncompleto, const QDate& fecha, long trab, bool entAnt,
-                       bool paraExtras);
+                       bool paraExtras, double* sinTotales);
     void Localizar(int turno);
     int getHora(int dia, int slot) const;
     const Turno& actual() const;

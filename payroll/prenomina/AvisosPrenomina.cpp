@@ -5,15 +5,39 @@
 
 namespace kv::payroll {
 
+namespace {
+// A text in a column as PadL writes it: cut to the width, or filled with spaces after it.
+void aLaIzquierda(QString& t, QStringView s, int ancho)
+{
+    const qsizetype n = std::min<qsizetype>(s.size(), ancho);
+    t += s.left(n);
+    t.resize(t.size() + (ancho - n), QLatin1Char(' '));
+}
+} // namespace
+
 void AvisosPrenomina::agregaError(int tipo, long empleado, const QString& nombre, const QString& mensaje, const QDate& fecha)
 {
-    using RutinasAsistencia::PadL;
-    QString t = RutinasAsistencia::PadR(qlonglong(empleado), 9) + QStringLiteral(" | ") + PadL(nombre, 34);
-    if (!Sql::isZeroDate(fecha))
-        t += QStringLiteral("| ") + PadL(mensaje, 55) + QLatin1Char('|') + RutinasAsistencia::Date2Str(fecha, 0);
-    else
-        t += QStringLiteral(" |") + PadL(mensaje, tipo == kAvisoPremioRechazado ? 95 : 55);
-    m_avisos.push_back({t, tipo});
+    // "number | name | text | date", as the padding routines lay it out, put together in place.
+    const bool conFecha = !Sql::isZeroDate(fecha);
+    const int ancho = conFecha || tipo != kAvisoPremioRechazado ? 55 : 95;
+    QString t;
+    t.reserve(9 + 3 + 34 + 2 + ancho + 11);
+    // The number right-aligned in 9 (its last 9 digits when longer), as PadR writes it.
+    const QString numero = QString::number(qlonglong(empleado));
+    if (numero.size() < 9) t.resize(9 - numero.size(), QLatin1Char(' '));
+    t += QStringView(numero).right(9);
+    t += QLatin1String(" | ");
+    aLaIzquierda(t, nombre, 34);
+    if (conFecha) {
+        t += QLatin1String("| ");
+        aLaIzquierda(t, mensaje, ancho);
+        t += QLatin1Char('|');
+        t += RutinasAsistencia::Date2Str(fecha, 0);
+    } else {
+        t += QLatin1String(" |");
+        aLaIzquierda(t, mensaje, ancho);
+    }
+    m_avisos.push_back({std::move(t), tipo});
 }
 
 std::vector<ErrorPrenomina> AvisosPrenomina::deTipo(int tipo) const

@@ -135,10 +135,10 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
 
     // Punches in their stored form; an hour-permit start stands for the last exit.
     int e1 = f.entrada1, s1 = f.salida1, e2 = f.entrada2, s2 = f.salida2;
-    d.Entrada1Texto = RutinasAsistencia::IntTime2str(e1);
-    d.Salida1Texto = RutinasAsistencia::IntTime2str(s1);
-    d.Entrada2Texto = RutinasAsistencia::IntTime2str(e2);
-    d.Salida2Texto = RutinasAsistencia::IntTime2str(s2);
+    d.Entrada1Texto = textoChecada(e1);
+    d.Salida1Texto = textoChecada(s1);
+    d.Entrada2Texto = textoChecada(e2);
+    d.Salida2Texto = textoChecada(s2);
     if (f.iniPer > 0) {
         s2 = f.iniPer;
         d.InicioPermiso = true;
@@ -163,7 +163,8 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     }
 
     // How the shift counts a day decides which punches stand.
-    const QString opcionTurno = m_h.OpcionDias(f.turno);
+    static const QString kSinOpcion;
+    const QString& opcionTurno = f.turno > 0 ? m_h.turno(f.turno).opcDias : kSinOpcion;
     const QStringView opcionDias = QStringView(opcionTurno).trimmed();
     const auto opcion = [&opcionDias](char16_t letra) {
         return opcionDias.size() == 1 && QChar(opcionDias.front()).toUpper() == QChar(letra);
@@ -185,9 +186,11 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
         }
     }
 
+    cHorario::HorasDia horas;
     if (f.turno > 0) {
-        d.HorasCalculadas = m_h.getHorasXDia(f.turno, dow, -1, e1, s1, e2, s2, e.percve, true);
-        d.HorasTrabajadas = m_h.getHorasXDia(f.turno, dow, -1, e1, s1, e2, s2, e.percve);
+        horas = m_h.horasTrabajadas(f.turno, dow, e1, s1, e2, s2, e.percve);
+        d.HorasCalculadas = horas.totales;
+        d.HorasTrabajadas = horas.pagadas;
         d.HorasImpresas = d.HorasTrabajadas;
     }
     d.DescansoMarcado = f.descanso == 1;
@@ -241,7 +244,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     DatosHorasExtras x;
     int anticipada = 0;
     x.calculadas = m_h.CalculaHorasExtras(f.turno, dow, e1, s1, e2, s2, !libre, fecha, e.hextrasCfg, e.hextrasTope, &anticipada,
-                                          e.ntrab, false);
+                                          e.ntrab, false, f.turno > 0 ? &horas : nullptr);
     x.minutosEntradaAnticipada = anticipada;
     x.autorizadas = f.heHoras;
     x.tope = f.turno > 0 ? m_h.TopeHrasExtras(f.turno) : 0;
@@ -253,6 +256,20 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     a.avisoMasDe6 = m_aj.avisoMasDe6;
     a.avisoNoAutorizadas = m_aj.avisoNoAutorizadas;
     EvaluaHorasExtras(a, x, d, avisa);
+}
+
+const QString& EvaluaDiaPrenomina::textoChecada(int v)
+{
+    // The text depends on the hour and minute alone: the stored form's last digit is its status.
+    const int hhmm = v / 10;
+    if (v <= 0 || hhmm >= 2400) {
+        m_textoSuelto = RutinasAsistencia::IntTime2str(v);
+        return m_textoSuelto;
+    }
+    if (m_textosChecada.empty()) m_textosChecada.resize(2400);
+    QString& t = m_textosChecada[size_t(hhmm)];
+    if (t.isNull()) t = RutinasAsistencia::IntTime2str(v);
+    return t;
 }
 
 const EvaluaDiaPrenomina::HorasTurno& EvaluaDiaPrenomina::horasTurno(int turno, int dow)
@@ -273,16 +290,17 @@ void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const Empleado
     d.RetardoMayor = m_h.RetardoMayor(f.turno);
     int base = 0, minutos = 0, porDia = 0, contador = 0, temprano = 0;
     bool doble = false;
-    QString tipos[2];
+    int tipos[2] = {0, 0};
     const bool tarde = m_h.ValidaRetardo(RutinasAsistencia::IntBd2Int(e1), RutinasAsistencia::IntBd2Int(e2), dow, f.turno, base,
                                          RutinasAsistencia::IntBd2Int(s1), RutinasAsistencia::IntBd2Int(s2), false, minutos,
-                                         e.percve, e.ntrab, f.fecha, doble, porDia, tipos, contador, f.esPEsp, temprano, false);
+                                         e.percve, e.ntrab, f.fecha, doble, porDia, nullptr, contador, f.esPEsp, temprano, false,
+                                         tipos);
     if (!tarde) return;
     // A justified lateness is no lateness (edition 751 does not look).
     if (Insta::swEmpresa != Insta::kEdicionZeltamora &&
         (m_aj.retardoJustificado ? m_aj.retardoJustificado(e.ntrab, f.fecha) : m_h.RetardoJustificado(e.ntrab, f.fecha)))
         return;
-    const int entrada = tipos[0].toInt(), comida = tipos[1].toInt();
+    const int entrada = tipos[0], comida = tipos[1];
     const int tolerancia2 = m_h.ToleranciaSegunda(f.turno);
     if (entrada > 0 && comida == 0 && tolerancia2 >= 1 && tolerancia2 >= entrada &&
         estado.usosToleranciaSegunda < m_h.ToleranciaSegundaNVeces(f.turno)) {

@@ -120,11 +120,15 @@ private:
         double dia = 0, jornada = 0;
     };
     const HorasTurno& horasTurno(int turno, int dow);
+    // A punch's text as IntTime2str writes it, made once per hour and minute in this run.
+    const QString& textoChecada(int v);
 
     cHorario& m_h;
     AjustesDia m_aj;
     AvisosPrenomina& m_avisos;
     std::unordered_map<int, HorasTurno> m_horasTurno; // by shift * 8 + weekday
+    std::vector<QString> m_textosChecada; // by HHMM
+    QString m_textoSuelto;
 };
 
 // The concepts a day row pays or deducts by itself: incapacity, vacation days and their payment,

@@ -220,4 +220,61 @@ TEST_P(Horario, Overtime)
     EXPECT_DOUBLE_EQ(h.CalculaHorasExtras(3, 1, 8001, 0, 0, 16301, true, d, 0, 0, nullptr, 1, false), 0.5);
 }
 
+// The pre-payroll's day hours worked out once must equal the two separate evaluations and leave the
+// shift where they leave it; the overtime evaluation that takes them must not change either.
+TEST_P(Horario, HoursWorkedBothWaysAtOnce)
+{
+    turno(1, "800|1700|1400|1500", 10, "HorasxDia='8,8,8,8,8,8,8'");
+    turno(2, "800|1600|0|0");
+    turno(3, "2200|600|0|0");
+    turno(4, "2200|700|200|300", 0, "HorasxDia='8,8,8,8,8,8,8'");
+    turno(5, "800|800|0|0", 0, "SalidaNextDay=1");
+    turno(6, "800|1700|1400|1500", 0, "OpcDias='E'");
+    turno(7, "800|1700|1400|1500", 0, "OpcDias='P'");
+    turno(8, "800|1600|0|0", 0, "OpcDias='S'");
+    turno(9, "0|0|0|0"); // no schedule: no scheduled hours cap the day
+    exec("INSERT INTO [CATALOGO PERMISOS] (Per_Cve,Per_Desc,Per_MinE1,Per_MinS2) VALUES (3,'P',30,20)");
+    struct Dia { int e1, s1, e2, s2; };
+    const Dia dias[] = {{8001, 14001, 15001, 17001}, {7301, 14001, 15101, 18301}, {8201, 0, 0, 16001}, {8001, 0, 0, 0},
+                        {0, 0, 0, 17001},           {22001, 0, 0, 6001},          {21301, 2001, 3101, 8001}, {8001, 0, 0, 7301},
+                        {9001, 13001, 14001, 15001}, {6001, 0, 0, 23001},       {9001, 0, 0, 18001}};
+    struct Ajuste { const char* hext; const char* dias; const char* incom; int base; };
+    const Ajuste ajustesDia[] = {{"T", "0", "", 0}, {"S", "0", "", 1}, {"E", "C", "", 0}, {"S", "C", "P", 2}, {"T", "0", "S", 0}};
+    const QDate fecha(2024, 3, 11);
+    for (const Ajuste& a : ajustesDia) {
+        cParametrosMotor p;
+        p.HEXT_CFG = QString::fromLatin1(a.hext);
+        p.DIAS_CFG = QString::fromLatin1(a.dias);
+        p.DIAS_INCOM = QString::fromLatin1(a.incom);
+        p.IPBASERET = a.base;
+        ajustes(p);
+        cHorario separado, juntos;
+        for (int k = 1; k <= 9; ++k)
+            for (const Dia& d : dias)
+                for (const int permiso : {0, 3}) {
+                    const QString caso = QStringLiteral("%1/%2 turno %3 %4-%5-%6-%7 permiso %8")
+                                             .arg(QLatin1String(a.hext), QLatin1String(a.dias))
+                                             .arg(k)
+                                             .arg(d.e1)
+                                             .arg(d.s1)
+                                             .arg(d.e2)
+                                             .arg(d.s2)
+                                             .arg(permiso);
+                    const double totales = separado.getHorasXDia(k, 1, -1, d.e1, d.s1, d.e2, d.s2, permiso, true);
+                    const double pagadas = separado.getHorasXDia(k, 1, -1, d.e1, d.s1, d.e2, d.s2, permiso);
+                    const cHorario::HorasDia h = juntos.horasTrabajadas(k, 1, d.e1, d.s1, d.e2, d.s2, permiso);
+                    EXPECT_EQ(h.totales, totales) << caso.toStdString();
+                    EXPECT_EQ(h.pagadas, pagadas) << caso.toStdString();
+                    EXPECT_EQ(juntos.horaQueCruzaDia(k, 1), separado.horaQueCruzaDia(k, 1)) << caso.toStdString();
+                    int antS = -1, antJ = -1;
+                    const double extrasS = separado.CalculaHorasExtras(k, 1, d.e1, d.s1, d.e2, d.s2, true, fecha, 1, 0, &antS, 1, false);
+                    const double extrasJ =
+                        juntos.CalculaHorasExtras(k, 1, d.e1, d.s1, d.e2, d.s2, true, fecha, 1, 0, &antJ, 1, false, &h);
+                    EXPECT_EQ(extrasJ, extrasS) << caso.toStdString();
+                    EXPECT_EQ(antJ, antS) << caso.toStdString();
+                    EXPECT_EQ(juntos.horaQueCruzaDia(k, 1), separado.horaQueCruzaDia(k, 1)) << caso.toStdString();
+                }
+    }
+}
+
 KV_DB_TEST_SUITE(Horario);
