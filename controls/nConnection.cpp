@@ -63,24 +63,22 @@ template <typename C>
 bool parseIso(const C* s, qsizetype n, QDate& d, QTime& t)
 {
     if (n != 10 && n != 19) return false;
-    const auto at = [s](int i) { return char16_t(s[i]); };
-    const auto num = [&at](int from, int len, int& out) {
-        out = 0;
-        for (int i = from; i < from + len; ++i) {
-            const char16_t c = at(i);
-            if (c < u'0' || c > u'9') return false;
-            out = out * 10 + (c - u'0');
-        }
-        return true;
+    // The two digits at i as a number, or -1.
+    const auto dos = [s](int i) {
+        const unsigned a = unsigned(char16_t(s[i])) - u'0', b = unsigned(char16_t(s[i + 1])) - u'0';
+        return a < 10 && b < 10 ? int(a * 10 + b) : -1;
     };
-    int y, mo, da, h = 0, mi = 0, se = 0;
-    if (at(4) != u'-' || at(7) != u'-' || !num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, da)) return false;
-    if (n == 19 && (at(10) != u' ' || at(13) != u':' || at(16) != u':' || !num(11, 2, h) || !num(14, 2, mi)
-                    || !num(17, 2, se)))
-        return false;
-    d = QDate(y, mo, da);
-    t = QTime(h, mi, se);
-    return d.isValid() && t.isValid();
+    const int siglo = dos(0), anio = dos(2), mo = dos(5), da = dos(8);
+    if (char16_t(s[4]) != u'-' || char16_t(s[7]) != u'-' || (siglo | anio | mo | da) < 0) return false;
+    int h = 0, mi = 0, se = 0;
+    if (n == 19) {
+        h = dos(11), mi = dos(14), se = dos(17);
+        if (char16_t(s[10]) != u' ' || char16_t(s[13]) != u':' || char16_t(s[16]) != u':' || (h | mi | se) < 0) return false;
+    }
+    d = QDate(siglo * 100 + anio, mo, da);
+    if (!d.isValid()) return false;
+    t = n == 10 ? QTime::fromMSecsSinceStartOfDay(0) : QTime(h, mi, se);
+    return t.isValid();
 }
 
 bool parseIso(const QString& s, QDate& d, QTime& t)
@@ -183,15 +181,17 @@ public:
         }
         return ok ? v : QVariant(s); // infinity, NaN and the like read as their text
     }
-    bool whole(int i, qint64& v) const override
+    Number number(int i) const override
     {
+        Number x;
         PGresult* r = m_r.get();
-        if (m_row >= m_n || i < 0 || i >= PQnfields(r)) return false;
+        if (m_row >= m_n || i < 0 || i >= PQnfields(r)) return x;
         const int tipo = metaType(PQftype(r, i));
-        if (tipo != QMetaType::Int && tipo != QMetaType::LongLong) return false;
+        if (tipo != QMetaType::Int && tipo != QMetaType::LongLong) return x;
         if (PQgetisnull(r, m_row, i)) {
-            v = 0;
-            return true;
+            x.whole = 0;
+            x.kind = Number::Whole;
+            return x;
         }
         // The server's text of an integer: a sign and at most 16 digits stay within a double's
         // exact range once checked; anything else goes the general way.
@@ -199,15 +199,16 @@ public:
         const char* fin = p + PQgetlength(r, m_row, i);
         const bool menos = p < fin && *p == '-';
         if (menos) ++p;
-        if (p == fin || fin - p > 16) return false;
+        if (p == fin || fin - p > 16) return x;
         qint64 n = 0;
         for (; p < fin; ++p) {
-            if (*p < '0' || *p > '9') return false;
+            if (*p < '0' || *p > '9') return x;
             n = n * 10 + (*p - '0');
         }
-        if (n > kEnteroExacto) return false;
-        v = menos ? -n : n;
-        return true;
+        if (n > kEnteroExacto) return x;
+        x.whole = menos ? -n : n;
+        x.kind = Number::Whole;
+        return x;
     }
     std::shared_ptr<QStringList> fieldNames() override
     {
@@ -274,7 +275,8 @@ bool nRecordset::eof() const
 
 void nRecordset::moveNext()
 {
-    if (eof()) return;
+    // Rows whose statement went with its connection answer no next row.
+    if (!m_ok || m_eof) return;
     m_eof = !m_rows->next();
 }
 
@@ -378,22 +380,79 @@ QDate dateOf(const QVariant& v)
     }
     return nConnection::toDateTime(v).date();
 }
+
+// Field i as a number (see nRowSource::number); an SQLite row's without the virtual call, as the
+// whole-number readers of a loop ask for a dozen fields a row.
+Q_ALWAYS_INLINE nRowSource::Number numberOf(const nSqliteRows* sqlite, const nRowSource* rows, int i)
+{
+    if (!rows) return {};
+    return sqlite ? sqlite->numberAt(i) : rows->number(i);
+}
+
+// The general way, apart from the inline readers below.
+Q_NEVER_INLINE qint64 longOfValue(const nRecordset& rs, int i) { return longOf(rs.value(i)); }
+Q_NEVER_INLINE double doubleOfValue(const nRecordset& rs, int i) { return doubleOf(rs.value(i)); }
+Q_NEVER_INLINE bool boolOfValue(const nRecordset& rs, int i) { return boolOf(rs.value(i)); }
 } // namespace
 
+// The readers by position, inline in the readers by name and by nField. Numbers and plain text
+// are taken from the engine's own form where the rows give it (they answer nothing without a
+// current row); anything else, and every field of other rows, goes through value(i) as always.
+Q_ALWAYS_INLINE qint64 nRecordset::longAt(int i) const
+{
+    const nRowSource::Number x = numberOf(m_sqlite, m_rows.get(), i);
+    if (x.kind == nRowSource::Number::Whole) return x.whole;
+    if (x.kind == nRowSource::Number::Real) return qRound64(x.real);
+    return longOfValue(*this, i);
+}
+
+Q_ALWAYS_INLINE double nRecordset::doubleAt(int i) const
+{
+    const nRowSource::Number x = numberOf(m_sqlite, m_rows.get(), i);
+    if (x.kind == nRowSource::Number::Whole) return double(x.whole);
+    if (x.kind == nRowSource::Number::Real) return x.real;
+    return doubleOfValue(*this, i);
+}
+
+Q_ALWAYS_INLINE bool nRecordset::boolAt(int i) const
+{
+    const nRowSource::Number x = numberOf(m_sqlite, m_rows.get(), i);
+    if (x.kind == nRowSource::Number::Whole) return x.whole != 0;
+    return boolOfValue(*this, i);
+}
+
+inline QString nRecordset::textAt(int i) const
+{
+    const char* texto = nullptr;
+    int largo = 0;
+    if (m_rows && m_rows->ascii(i, texto, largo)) return texto ? QString::fromLatin1(texto, largo) : QString();
+    return textOf(value(i));
+}
+
+inline QDate nRecordset::dateAt(int i) const
+{
+    // A date stored as text, the usual case in a loop, is read without making a QString of it.
+    const char* texto = nullptr;
+    int largo = 0;
+    QDate d;
+    QTime t;
+    if (m_rows && m_rows->ascii(i, texto, largo) && parseIso(texto, largo, d, t)) return d;
+    return dateOf(value(i));
+}
+
 bool nRecordset::isNull(const QString& name) const { return nullOf(value(name)); }
-QString nRecordset::text(const QString& name) const { return textOf(value(name)); }
+QString nRecordset::text(const QString& name) const { return textAt(fieldIndex(name)); }
 qint64 nRecordset::toLong(const QString& name) const { return longAt(fieldIndex(name)); }
-double nRecordset::toDouble(const QString& name) const { return doubleOf(value(name)); }
-bool nRecordset::toBool(const QString& name) const { return boolOf(value(name)); }
-QDate nRecordset::toDate(const QString& name) const { return dateOf(value(name)); }
+double nRecordset::toDouble(const QString& name) const { return doubleAt(fieldIndex(name)); }
+bool nRecordset::toBool(const QString& name) const { return boolAt(fieldIndex(name)); }
+QDate nRecordset::toDate(const QString& name) const { return dateAt(fieldIndex(name)); }
 QDateTime nRecordset::toDateTime(const QString& name) const { return nConnection::toDateTime(value(name)); }
 
 nField::nField(const char* name) : m_name(QString::fromLatin1(name)), m_id(g_fieldSerial.fetchAndAddRelaxed(1)) {}
 
-int nRecordset::fieldIndex(const nField& field) const
+int nRecordset::findField(const nField& field) const
 {
     const size_t id = size_t(field.id());
-    if (id < m_positions.size() && m_positions[id] != 0) return m_positions[id] - 2;
     const int i = fieldIndex(field.name());
     // Only a statement's own names are kept: a closed recordset has none yet.
     if (m_names) {
@@ -404,34 +463,11 @@ int nRecordset::fieldIndex(const nField& field) const
 }
 
 bool nRecordset::isNull(const nField& field) const { return nullOf(value(field)); }
-QString nRecordset::text(const nField& field) const { return textOf(value(field)); }
+QString nRecordset::text(const nField& field) const { return textAt(fieldIndex(field)); }
 qint64 nRecordset::toLong(const nField& field) const { return longAt(fieldIndex(field)); }
-
-qint64 nRecordset::longAt(int i) const
-{
-    qint64 v = 0;
-    if (i >= 0 && !eof() && m_rows->whole(i, v)) return v;
-    return longOf(value(i));
-}
-double nRecordset::toDouble(const nField& field) const
-{
-    const int i = fieldIndex(field);
-    qint64 n = 0;
-    if (i >= 0 && !eof() && m_rows->whole(i, n)) return double(n);
-    return doubleOf(value(i));
-}
-bool nRecordset::toBool(const nField& field) const { return boolOf(value(field)); }
-QDate nRecordset::toDate(const nField& field) const
-{
-    // A date stored as text, the usual case in a loop, is read without making a QString of it.
-    const int i = fieldIndex(field);
-    const char* texto = nullptr;
-    int largo = 0;
-    QDate d;
-    QTime t;
-    if (i >= 0 && !eof() && m_rows->ascii(i, texto, largo) && parseIso(texto, largo, d, t)) return d;
-    return dateOf(value(i));
-}
+double nRecordset::toDouble(const nField& field) const { return doubleAt(fieldIndex(field)); }
+bool nRecordset::toBool(const nField& field) const { return boolAt(fieldIndex(field)); }
+QDate nRecordset::toDate(const nField& field) const { return dateAt(fieldIndex(field)); }
 QDateTime nRecordset::toDateTime(const nField& field) const { return nConnection::toDateTime(value(field)); }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,7 +95,11 @@ public:
     QDateTime toDateTime(const QString& name) const;
 
     // The same reads by a field named once, found by position after its first use.
-    int fieldIndex(const nField& field) const;
+    int fieldIndex(const nField& field) const
+    {
+        const size_t id = size_t(field.id());
+        return id < m_positions.size() && m_positions[id] != 0 ? m_positions[id] - 2 : findField(field);
+    }
     QVariant value(const nField& field) const { return value(fieldIndex(field)); }
     bool isNull(const nField& field) const;
     QString text(const nField& field) const;
@@ -107,10 +111,16 @@ public:
 
 private:
     friend class nConnection;
+    int findField(const nField& field) const;
     qint64 longAt(int i) const;
+    double doubleAt(int i) const;
+    bool boolAt(int i) const;
+    QString textAt(int i) const;
+    QDate dateAt(int i) const;
     // By nField id: the field's position + 2 (1: missing), 0 while not looked up.
     mutable std::vector<int> m_positions;
     std::shared_ptr<nRowSource> m_rows;
+    const nSqliteRows* m_sqlite = nullptr; // m_rows when they are an SQLite statement's
     std::shared_ptr<QHash<QString, int>> m_index; // lower-case names, and the names as given
     std::shared_ptr<QStringList> m_names; // as the engine gives them, read once per open
     bool m_ok = false;

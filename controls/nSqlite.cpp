@@ -39,15 +39,15 @@ bool sqliteAscii(const unsigned char* p, int n)
     return true;
 }
 
-// Text of column i. Plain ASCII is taken as it is stored; anything else goes through the
+// Text of a column. Plain ASCII is taken as it is stored; anything else goes through the
 // engine's own UTF-16 form, the one Qt's driver reads (a malformed byte reads the same way).
-QString sqliteText(sqlite3_stmt* st, int i)
+QString sqliteText(const nSqliteColumn& c)
 {
-    const auto* p = sqlite3_column_text(st, i);
-    const int n = sqlite3_column_bytes(st, i);
+    const auto* p = c.text();
+    const int n = c.bytes();
     if (p && sqliteAscii(p, n)) return QString::fromLatin1(reinterpret_cast<const char*>(p), n);
-    const void* w = sqlite3_column_text16(st, i);
-    return QString(reinterpret_cast<const QChar*>(w), sqlite3_column_bytes16(st, i) / int(sizeof(QChar)));
+    const void* w = c.text16();
+    return QString(reinterpret_cast<const QChar*>(w), c.bytes16() / int(sizeof(QChar)));
 }
 
 // Binds v (which lives as long as the binding) as Qt's driver binds it: integers and doubles as
@@ -120,6 +120,9 @@ bool sqliteStepRow(nSqliteStmt& s, QSqlError* err)
 
 // ---------------------------------------------------------------------------------------------
 // nSqliteStore
+
+// The engine tells a connection without a mutex of its own by giving none.
+nSqliteStore::nSqliteStore(sqlite3* db) : m_db(db), m_direct(sqlite3_db_mutex(db) == nullptr) {}
 
 nSqliteStore::~nSqliteStore()
 {
@@ -203,6 +206,7 @@ void nSqliteRows::hold(const std::shared_ptr<nSqliteStore>& store, nSqliteStmt* 
     m_store = store;
     m_s = s;
     m_keep = keep;
+    m_direct = store->direct();
 }
 
 bool nSqliteRows::next()
@@ -213,42 +217,39 @@ bool nSqliteRows::next()
 
 QVariant nSqliteRows::value(int i) const
 {
-    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns) return {};
-    sqlite3_stmt* st = m_s->st;
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_stmt* st = rowWith(i);
+    if (!st) return {};
+    const nSqliteColumn c(st, i, m_direct);
+    switch (c.type()) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        return QVariant(qlonglong(c.int64()));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
+        return QVariant(c.real());
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
-        const auto* b = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+        const auto* b = static_cast<const char*>(c.blob());
+        return QVariant(QByteArray(b, c.bytes()));
     }
     default:
-        return QVariant(sqliteText(st, i));
-    }
-}
-
-bool nSqliteRows::whole(int i, qint64& v) const
-{
-    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns) return false;
-    switch (sqlite3_column_type(m_s->st, i)) {
-    case SQLITE_INTEGER: {
-        v = sqlite3_column_int64(m_s->st, i);
-        return v >= -kEnteroExacto && v <= kEnteroExacto;
-    }
-    case SQLITE_NULL: v = 0; return true;
-    default: return false;
+        return QVariant(sqliteText(c));
     }
 }
 
 bool nSqliteRows::ascii(int i, const char*& texto, int& largo) const
 {
-    if (!m_s || !m_s->st || m_s->done || i < 0 || i >= m_s->columns || sqlite3_column_type(m_s->st, i) != SQLITE_TEXT) return false;
-    const auto* p = sqlite3_column_text(m_s->st, i);
-    const int n = sqlite3_column_bytes(m_s->st, i);
+    sqlite3_stmt* st = rowWith(i);
+    if (!st) return false;
+    const nSqliteColumn c(st, i, m_direct);
+    const int tipo = c.type();
+    if (tipo == SQLITE_NULL) {
+        texto = nullptr;
+        largo = 0;
+        return true;
+    }
+    if (tipo != SQLITE_TEXT) return false;
+    const auto* p = c.text();
+    const int n = c.bytes();
     if (!p || !sqliteAscii(p, n)) return false;
     texto = reinterpret_cast<const char*>(p);
     largo = n;
@@ -381,6 +382,7 @@ nRecordset nConnection::sqliteOpen(const QString& sql, const QVariantList& param
     rs.m_names = rows->fieldNames();
     rs.m_index = rows->fieldIndex();
     rs.m_eof = rows->stmt()->done;
+    rs.m_sqlite = rows.get();
     rs.m_rows = std::move(rows);
     rs.m_ok = true;
     return rs;

@@ -8,11 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <sqlite3.h>
 #include <unordered_map>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 // Whole numbers a double holds exactly: the range read as integers without the general
 // conversion; one beyond goes the general way, rounded as it always was.
@@ -26,12 +24,25 @@ public:
     virtual bool next() = 0;
     // Field i of the current row; an invalid QVariant for a field that is not there.
     virtual QVariant value(int i) const = 0;
-    // Field i as the whole number nRecordset::toLong reads from value(i), when the engine holds
-    // it as one that a double holds exactly (Null: 0), without a QVariant in between; false
-    // leaves it to value(i). A report reads a dozen such fields on every row.
-    virtual bool whole(int, qint64&) const { return false; }
+    // Field i as the number the readers take from value(i), without a QVariant in between (a
+    // report reads a dozen such fields on every row): Whole for an integer a double holds
+    // exactly, or Null (0); Real for a floating value; Other leaves it to value(i). Other too for
+    // a field that is not there or when there is no current row.
+    struct Number {
+        enum Kind : int { Other, Whole, Real } kind = Other;
+        union {
+            qint64 whole;
+            double real;
+        };
+    };
+    virtual Number number(int i) const
+    {
+        (void)i;
+        return {};
+    }
     // Field i when the engine holds it as plain ASCII text: its characters, without a copy, valid
-    // until the row moves; false for any other field.
+    // until the row moves; Null as no characters (texto null). False for any other field, or when
+    // there is no current row.
     virtual bool ascii(int i, const char*& texto, int& largo) const
     {
         (void)i, (void)texto, (void)largo;
@@ -77,12 +88,17 @@ public:
     static constexpr int kTexts = 256; // statement texts kept
     static constexpr int kPerText = 4; // statements kept per text (one read inside its own loop)
 
-    explicit nSqliteStore(sqlite3* db) : m_db(db) {}
+    explicit nSqliteStore(sqlite3* db);
     ~nSqliteStore();
     nSqliteStore(const nSqliteStore&) = delete;
     nSqliteStore& operator=(const nSqliteStore&) = delete;
 
     sqlite3* db() const { return m_db; }
+    // Whether a column is read through its value object: on a connection without a mutex of its
+    // own (how Qt's driver opens the file, SQLite's multi-thread mode) the engine makes no
+    // difference between protected and unprotected values. On any other, through the column
+    // calls, which take the connection's mutex one by one.
+    bool direct() const { return m_direct; }
     int kept() const { return m_kept; }
     // A kept statement for sql, or null.
     nSqliteStmt* take(const QString& sql);
@@ -93,11 +109,32 @@ public:
 
 private:
     sqlite3* m_db;
+    bool m_direct;
     std::unordered_map<QString, std::vector<nSqliteStmt*>> m_free;
     nSqliteStmt* m_out = nullptr;
     int m_kept = 0;
 
     void markOut(nSqliteStmt* s);
+};
+
+// Column i of the current row: through its value object, one call to the engine for the column
+// instead of one for each thing asked of it, where the store allows (nSqliteStore::direct()).
+class nSqliteColumn {
+public:
+    nSqliteColumn(sqlite3_stmt* st, int i, bool direct) : m_st(st), m_i(i), m_v(direct ? sqlite3_column_value(st, i) : nullptr) {}
+    int type() const { return m_v ? sqlite3_value_type(m_v) : sqlite3_column_type(m_st, m_i); }
+    qint64 int64() const { return m_v ? sqlite3_value_int64(m_v) : sqlite3_column_int64(m_st, m_i); }
+    double real() const { return m_v ? sqlite3_value_double(m_v) : sqlite3_column_double(m_st, m_i); }
+    const unsigned char* text() const { return m_v ? sqlite3_value_text(m_v) : sqlite3_column_text(m_st, m_i); }
+    const void* text16() const { return m_v ? sqlite3_value_text16(m_v) : sqlite3_column_text16(m_st, m_i); }
+    const void* blob() const { return m_v ? sqlite3_value_blob(m_v) : sqlite3_column_blob(m_st, m_i); }
+    int bytes() const { return m_v ? sqlite3_value_bytes(m_v) : sqlite3_column_bytes(m_st, m_i); }
+    int bytes16() const { return m_v ? sqlite3_value_bytes16(m_v) : sqlite3_column_bytes16(m_st, m_i); }
+
+private:
+    sqlite3_stmt* m_st;
+    int m_i;
+    sqlite3_value* m_v;
 };
 
 // A statement in use: the rows of an open recordset, or the statement of one execute. Gives its
@@ -111,7 +148,30 @@ public:
 
     bool next() override;
     QVariant value(int i) const override;
-    bool whole(int i, qint64& v) const override;
+    Number number(int i) const override { return numberAt(i); }
+    // The same, inline where the recordset reads its SQLite numbers without the virtual call.
+    Q_ALWAYS_INLINE Number numberAt(int i) const
+    {
+        Number x;
+        sqlite3_stmt* st = rowWith(i);
+        if (!st) return x;
+        const nSqliteColumn c(st, i, m_direct);
+        switch (c.type()) {
+        case SQLITE_INTEGER:
+            x.whole = c.int64();
+            if (x.whole >= -kEnteroExacto && x.whole <= kEnteroExacto) x.kind = Number::Whole;
+            break;
+        case SQLITE_FLOAT:
+            x.real = c.real();
+            x.kind = Number::Real;
+            break;
+        case SQLITE_NULL:
+            x.whole = 0;
+            x.kind = Number::Whole;
+            break;
+        }
+        return x;
+    }
     bool ascii(int i, const char*& texto, int& largo) const override;
     std::shared_ptr<QStringList> fieldNames() override;
     std::shared_ptr<QHash<QString, int>> fieldIndex() override;
@@ -122,7 +182,11 @@ public:
     nSqliteStmt* stmt() const { return m_s; }
 
 private:
+    // Column i when the statement stands on a row that has it, else null.
+    sqlite3_stmt* rowWith(int i) const { return m_s && m_s->st && !m_s->done && unsigned(i) < unsigned(m_s->columns) ? m_s->st : nullptr; }
+
     std::weak_ptr<nSqliteStore> m_store;
     nSqliteStmt* m_s = nullptr;
     bool m_keep = false;
+    bool m_direct = false; // see nSqliteStore::direct()
 };

@@ -137,43 +137,69 @@ TEST(ConnectionRead, RowsGiveTheirDatesAndFieldNames)
     c.close();
 }
 
-// A field named once (nField) reads every kind of stored value as the same field read by name:
-// integers and nulls, reals rounded, number texts, other texts, dates in their stored forms.
+// A field named once (nField) reads every kind of stored value as the same field read by name,
+// and both as the value's general conversion: integers and nulls, reals rounded, integers beyond
+// a double's exact range through a double, number texts, other texts, dates in their stored
+// forms, bytes.
 TEST(ConnectionRead, FieldsNamedOnceReadAsByName)
 {
     QTemporaryDir dir;
     nConnection c;
     ASSERT_TRUE(c.openSqlite(dir.filePath(QStringLiteral("n.db"))));
     ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE T (K INTEGER, V)")), 0);
-    const char* const valores[] = {"7", "-3", "NULL", "2.5", "-2.5", "2.4", "'12'", "'abc'", "1152921504606846977",
-                                   "'2024-07-31'", "'2024-07-31 08:30:00'", "'31/07/2024'", "'2024-02-30'", "X'0102'"};
+    const struct {
+        const char* sql;
+        qint64 entero;
+        double real;
+        bool si;
+        const char* texto;
+        QDate fecha = {};
+    } valores[] = {
+        {"7", 7, 7, true, "7"},
+        {"-3", -3, -3, true, "-3"},
+        {"NULL", 0, 0, false, ""},
+        {"2.5", 3, 2.5, true, "2.5"},
+        {"-2.5", -3, -2.5, true, "-2.5"},
+        {"2.4", 2, 2.4, true, "2.4"},
+        {"'12'", 12, 12, true, "12"},
+        {"'abc'", 0, 0, false, "abc"},
+        {"1152921504606846977", 1152921504606846976, 1152921504606846976.0, true, "1152921504606846977"},
+        {"'2024-07-31'", 0, 0, false, "2024-07-31", QDate(2024, 7, 31)},
+        {"'2024-07-31 08:30:00'", 0, 0, false, "2024-07-31 08:30:00", QDate(2024, 7, 31)},
+        {"'31/07/2024'", 0, 0, false, "31/07/2024"},
+        {"'2024-02-30'", 0, 0, false, "2024-02-30"},
+        {"'Año'", 0, 0, false, "Año"},
+        {"X'0102'", 0, 0, false, "\x01\x02"},
+    };
     int k = 0;
-    for (const char* v : valores)
-        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO T VALUES (%1, %2)").arg(k++).arg(QString::fromLatin1(v))), 0) << v;
+    for (const auto& v : valores)
+        ASSERT_GE(c.execute(QStringLiteral("INSERT INTO T VALUES (%1, %2)").arg(k++).arg(QString::fromUtf8(v.sql))), 0) << v.sql;
     static const nField kV("V");
+    const QString porNombre = QStringLiteral("V");
     nRecordset rs = c.open(QStringLiteral("SELECT K, V FROM T ORDER BY K"));
     ASSERT_TRUE(rs.ok());
     for (k = 0; !rs.eof(); rs.moveNext(), ++k) {
-        const char* v = valores[k];
-        EXPECT_EQ(rs.toLong(kV), rs.toLong(QStringLiteral("V"))) << v;
-        EXPECT_EQ(rs.toDouble(kV), rs.toDouble(QStringLiteral("V"))) << v;
-        EXPECT_EQ(rs.toDate(kV), rs.toDate(QStringLiteral("V"))) << v;
+        const auto& x = valores[k];
+        EXPECT_EQ(rs.toLong(kV), x.entero) << x.sql;
+        EXPECT_EQ(rs.toLong(porNombre), x.entero) << x.sql;
+        EXPECT_EQ(rs.toDouble(kV), x.real) << x.sql;
+        EXPECT_EQ(rs.toDouble(porNombre), x.real) << x.sql;
+        EXPECT_EQ(rs.toBool(kV), x.si) << x.sql;
+        EXPECT_EQ(rs.toBool(porNombre), x.si) << x.sql;
+        EXPECT_EQ(rs.text(kV), QString::fromUtf8(x.texto)) << x.sql;
+        EXPECT_EQ(rs.text(porNombre).isNull(), rs.isNull(porNombre)) << x.sql; // Null reads as a null text
+        EXPECT_EQ(rs.toDate(kV), x.fecha) << x.sql;
+        EXPECT_EQ(rs.toDate(porNombre), x.fecha) << x.sql;
     }
     EXPECT_EQ(k, int(std::size(valores)));
-    // Spot values the rule above leaves open.
-    nRecordset uno = c.open(QStringLiteral("SELECT V FROM T WHERE K = 3"));
-    EXPECT_EQ(uno.toLong(kV), 3); // 2.5 rounds away from zero
-    EXPECT_DOUBLE_EQ(uno.toDouble(kV), 2.5);
-    nRecordset fecha = c.open(QStringLiteral("SELECT V FROM T WHERE K = 10"));
-    EXPECT_EQ(fecha.toDate(kV), QDate(2024, 7, 31));
-    nRecordset nulo = c.open(QStringLiteral("SELECT V FROM T WHERE K = 2"));
-    EXPECT_EQ(nulo.toLong(kV), 0);
     // A recordset whose connection closed reads nothing.
     nRecordset abierta = c.open(QStringLiteral("SELECT V FROM T WHERE K = 0"));
     EXPECT_EQ(abierta.toLong(kV), 7);
     c.close();
     EXPECT_EQ(abierta.toLong(kV), 0);
     EXPECT_EQ(abierta.toDouble(kV), 0);
+    EXPECT_FALSE(abierta.toBool(kV));
+    EXPECT_TRUE(abierta.text(kV).isNull());
     EXPECT_FALSE(abierta.toDate(kV).isValid());
 }
 
