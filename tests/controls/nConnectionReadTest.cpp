@@ -406,6 +406,7 @@ TEST(ConnectionRead, RecordsetsOpenAtCloseReadAsEnded)
 
 // A field read as a whole number, by name or by an nField, whatever the column holds: Null is 0,
 // a whole number beyond a double's exact range and a fraction are rounded through a double.
+// Every reader answers nothing past the end.
 class WholeRead : public kvtest::DbTest {};
 
 TEST_P(WholeRead, FieldsReadAsWholeNumbersWhateverTheirColumn)
@@ -426,19 +427,34 @@ TEST_P(WholeRead, FieldsReadAsWholeNumbersWhateverTheirColumn)
                                 QVariantList{n} + cases[n].fila),
                   1);
     static const nField kI("I"), kG("G"), kD("D"), kT("T");
-    nRecordset rs = cnn().open(QStringLiteral("SELECT I, G, D, T FROM [NUMEROS] ORDER BY N"));
-    for (const auto& c : cases) {
-        ASSERT_FALSE(rs.eof());
-        EXPECT_EQ(rs.toLong(kI), c.i);
-        EXPECT_EQ(rs.toLong(kG), c.g);
-        EXPECT_EQ(rs.toLong(kD), c.d);
-        EXPECT_EQ(rs.toLong(kT), c.t);
-        EXPECT_EQ(rs.toLong(QStringLiteral("g")), c.g);
-        EXPECT_EQ(rs.toLong(QStringLiteral("x")), 0); // no such field
-        rs.moveNext();
+    const QString sql = QStringLiteral("SELECT I, G, D, T FROM [NUMEROS] ORDER BY N");
+    // The same rows read from a plain open and from a statement run unnamed (the server's own rows).
+    for (bool sinNombre : {false, true}) {
+        nRecordset rs = sinNombre ? cnn().openUnnamed(sql, {}) : cnn().open(sql);
+        ASSERT_TRUE(rs.ok()) << sinNombre;
+        for (const auto& c : cases) {
+            ASSERT_FALSE(rs.eof());
+            EXPECT_EQ(rs.toLong(kI), c.i) << sinNombre;
+            EXPECT_EQ(rs.toLong(kG), c.g) << sinNombre;
+            EXPECT_EQ(rs.toLong(kD), c.d) << sinNombre;
+            EXPECT_EQ(rs.toLong(kT), c.t) << sinNombre;
+            EXPECT_EQ(rs.toLong(QStringLiteral("g")), c.g) << sinNombre;
+            EXPECT_EQ(rs.toLong(QStringLiteral("x")), 0) << sinNombre; // no such field
+            // The other readers agree with the field's general conversion.
+            EXPECT_EQ(rs.toDouble(kI), rs.value(0).toDouble()) << sinNombre;
+            EXPECT_EQ(rs.toDouble(kG), rs.value(1).toDouble()) << sinNombre;
+            EXPECT_EQ(rs.toBool(kI), c.i != 0) << sinNombre;
+            EXPECT_EQ(rs.text(kG), rs.isNull(kG) ? QString() : rs.value(1).toString()) << sinNombre;
+            rs.moveNext();
+        }
+        EXPECT_TRUE(rs.eof()) << sinNombre;
+        // past the end
+        EXPECT_EQ(rs.toLong(kI), 0) << sinNombre;
+        EXPECT_EQ(rs.toDouble(kD), 0) << sinNombre;
+        EXPECT_FALSE(rs.toBool(kG)) << sinNombre;
+        EXPECT_TRUE(rs.text(kT).isNull()) << sinNombre;
+        EXPECT_FALSE(rs.toDate(kT).isValid()) << sinNombre;
     }
-    EXPECT_TRUE(rs.eof());
-    EXPECT_EQ(rs.toLong(kI), 0); // past the end
 }
 
 KV_DB_TEST_SUITE(WholeRead);
