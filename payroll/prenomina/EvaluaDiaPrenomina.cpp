@@ -163,8 +163,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     }
 
     // How the shift counts a day decides which punches stand.
-    static const QString kSinOpcion;
-    const QString& opcionTurno = f.turno > 0 ? m_h.turno(f.turno).opcDias : kSinOpcion;
+    const QString opcionTurno = m_h.OpcionDias(f.turno);
     const QStringView opcionDias = QStringView(opcionTurno).trimmed();
     const auto opcion = [&opcionDias](char16_t letra) {
         return opcionDias.size() == 1 && QChar(opcionDias.front()).toUpper() == QChar(letra);
