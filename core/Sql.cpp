@@ -12,7 +12,9 @@ namespace Sql {
 
 QDate zeroDate()
 {
-    return QDate(1899, 12, 30);
+    // Asked for on every day of a run: made once.
+    static const QDate cero(1899, 12, 30);
+    return cero;
 }
 
 bool isZeroDate(const QDate& d)

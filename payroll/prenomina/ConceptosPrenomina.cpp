@@ -35,8 +35,7 @@ void ConceptosPrenomina::AgregaConcepto(int concepto, double unidades, double im
     QDate dia = fecha;
     const bool conFecha = m_aj.edicion == Insta::kEdicionZeltamora || m_aj.edicion == Insta::kEdicion31 || m_aj.agregarComentarios ||
                           (m_aj.reportaPorDia && m_aj.reportaPorDia(concepto));
-    static const QDate cero = Sql::zeroDate();
-    if (!conFecha || dia == cero) dia = QDate(); // an invalid date stays invalid
+    if (!conFecha || Sql::isZeroDate(dia)) dia = QDate();
 
     if (acumular) {
         if (concepto > 100) ccto = depto = 0;

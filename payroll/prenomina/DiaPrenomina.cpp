@@ -80,8 +80,7 @@ void constantesScript(const DiaPrenomina& d, const EmpleadoConstantes& e, Expres
     k[17] = e.depto;
     k[18] = d.HorasExtras;
     k[19] = d.HorasExtrasAutorizadas;
-    static const QDate cero = Sql::zeroDate();
-    k[20] = d.Fecha.isValid() ? double(cero.daysTo(d.Fecha)) : 0;
+    k[20] = d.Fecha.isValid() ? double(Sql::zeroDate().daysTo(d.Fecha)) : 0;
     k[21] = d.TipoMovIncidencia;
     k[22] = d.IncidenciaClave;
     k[23] = b(hay(d.Entrada1Texto));

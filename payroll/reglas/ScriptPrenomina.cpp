@@ -4,6 +4,7 @@
 #include "core/Insta.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Sql.h"
 
 #include <QVarLengthArray>
 
@@ -394,8 +395,7 @@ void ScriptPrenomina::ejecutaEn(Expresion::Constantes& k, const EmpleadoScript& 
     if (m_lineas.empty()) return;
     k[Expresion::kDiaSemana] = fecha.isValid() ? RutinasAsistencia::DiaSemana(fecha) : 0;
     ScriptEntorno entorno(k, empleado, fecha, conceptos, redondeaHoras, std::size_t(m_variables.size()));
-    static const QDate cero(1899, 12, 30);
-    const QDate fechaConcepto = (fecha.isValid() && fecha > cero) ? fecha : QDate();
+    const QDate fechaConcepto = (fecha.isValid() && fecha > Sql::zeroDate()) ? fecha : QDate();
 
     const auto errorRutina = [](const char* rutina, const QString& texto) {
         Globales::raiseErr(Globales::ErrClass::Other, 9, texto);
