@@ -95,6 +95,9 @@ long GetDPTO(const QString& key);
 QString NumPer2Str(int tipo);
 // Upper case with every character outside "A".."Z" dropped.
 QString EmpNombre2Str(const QString& text);
+// A one-letter option as its trimmed capital reads ("c " is 'C'); 0 for any other text. Read
+// without copying the text: settings and catalogue marks are asked on every day.
+char Letra(const QString& text);
 // A folder text with its trailing separator ("" for fewer than 2 characters); stored back.
 QString ValidaRuta(QString& path);
 // The program's OK box; "|" starts a new line.

@@ -416,6 +416,19 @@ QString NumPer2Str(int tipo)
     return tipo >= 1 && tipo <= 5 ? QString::fromUtf8(list[tipo - 1]) : QStringLiteral("Aún no se implementan estos tipos de períodos");
 }
 
+char Letra(const QString& text)
+{
+    if (text.size() == 1) { // the usual option: one plain letter
+        const char16_t u = text.front().unicode();
+        if (u >= u'a' && u <= u'z') return char(u - u'a' + 'A');
+        if (u > u' ' && u < 127) return char(u);
+    }
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() != 1) return 0;
+    const char16_t u = t.front().toUpper().unicode();
+    return u < 128 ? char(u) : 0;
+}
+
 QString EmpNombre2Str(const QString& text)
 {
     QString out;

@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/Insta.h"
+#include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
 
@@ -35,21 +36,6 @@ std::array<double, 7> sieteValores(const QString& lista)
     const QStringList p = lista.split(QLatin1Char(','));
     for (int i = 0; i < 7 && i < p.size(); ++i) out[size_t(i)] = valorLimpio(p[i]);
     return out;
-}
-
-// A setting's one-letter option as its trimmed capital reads ("c " is "C"), 0 for any other
-// text; asked on every day, so read without copying the text.
-char letra(const QString& s)
-{
-    if (s.size() == 1) { // the usual setting: one plain letter
-        const char16_t u = s.front().unicode();
-        if (u >= u'a' && u <= u'z') return char(u - u'a' + 'A');
-        if (u > u' ' && u < 127) return char(u);
-    }
-    const QStringView t = QStringView(s).trimmed();
-    if (t.size() != 1) return 0;
-    const char16_t u = t.front().toUpper().unicode();
-    return u < 128 ? char(u) : 0;
 }
 
 // A weekday's four scheduled times in seconds: none without an entry or exit, 24:00 as midnight,
@@ -520,7 +506,7 @@ double cHorario::getHorasXDia(int k, int dia, int modo, int pE1, int pS1, int pE
         return horasDelDia(k, dia, modo, pE1, pS1, pE2, pS2, permiso, calcTotales, tomarHorasTurno, p_iMins, p_bDiaIncompleto,
                            fecha, trab, tomarEntAnt, paraHE, nullptr);
     const quint64 clave = (quint64(p_iMins) << 24) | (quint64(k) << 14) | (quint64(dia) << 10) |
-                          (quint64(quint8(letra(m_par.HEXT_CFG))) << 1) | (tomarHorasTurno ? 1 : 0);
+                          (quint64(quint8(RutinasAsistencia::Letra(m_par.HEXT_CFG))) << 1) | (tomarHorasTurno ? 1 : 0);
     if (m_cargado) {
         if (const auto it = m_horasProgramadas.find(clave); it != m_horasProgramadas.end()) {
             // Left as the working out leaves it: on the shift, with its scheduled times.
@@ -550,17 +536,17 @@ double cHorario::horasDelDia(int k, int dia, int modo, int pE1, int pS1, int pE2
         *p_bDiaIncompleto = false;
         if (trabajadas && comida && (pE1 == 0 || pS2 == 0 || pS1 == 0 || pE2 == 0)) *p_bDiaIncompleto = true;
     }
-    bool rC = letra(m_par.DIAS_CFG) == 'C';
-    const char inc = letra(m_par.DIAS_INCOM);
+    bool rC = RutinasAsistencia::Letra(m_par.DIAS_CFG) == 'C';
+    const char inc = RutinasAsistencia::Letra(m_par.DIAS_INCOM);
     bool rP = inc == 'P';
     bool rS = !rP && inc == 'S';
     Localizar(k);
     const Turno& t = actual();
-    const char opc = letra(t.opcDias); // stored trimmed
+    const char opc = RutinasAsistencia::Letra(t.opcDias); // stored trimmed
     if (opc == 'P') rP = true;
     else if (opc == 'S') rS = true;
     else if (opc == 'E') rC = false;
-    const char hext = letra(m_par.HEXT_CFG);
+    const char hext = RutinasAsistencia::Letra(m_par.HEXT_CFG);
 
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = 0, sal = 0, cs = 0, ce = 0;
@@ -724,7 +710,7 @@ bool cHorario::DiaCompleto(int k, int dia, int modo, int pE1, int pS1, int pE2, 
     const bool trabajadas = modo != 0;
     const bool comida = !esHorarioCorrido(k, dia);
     Localizar(k);
-    const char hext = letra(m_par.HEXT_CFG);
+    const char hext = RutinasAsistencia::Letra(m_par.HEXT_CFG);
     const int E = getHora(dia, 1), S = getHora(dia, 2), CS = getHora(dia, 3), CE = getHora(dia, 4);
     int ent = E, sal = S, cs = CS, ce = CE;
     bool hEnt = true, hSal = true, hCs = comida, hCe = comida;
@@ -844,7 +830,7 @@ double cHorario::CalculaHorasExtras(int k, int dia, int pE1, int pS1, int pE2, i
 {
     if (pE1 == 0) return 0;
     const int ed = m_par.swEmpresa;
-    const bool porSalida = letra(m_par.HEXT_CFG) == 'S'
+    const bool porSalida = RutinasAsistencia::Letra(m_par.HEXT_CFG) == 'S'
                            || (ed == Insta::kEdicion31 && k != 30 && k != 31 && k != 32);
     Localizar(k);
     const Turno& t = actual();

@@ -163,14 +163,10 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     }
 
     // How the shift counts a day decides which punches stand.
-    const QString opcionTurno = m_h.OpcionDias(f.turno);
-    const QStringView opcionDias = QStringView(opcionTurno).trimmed();
-    const auto opcion = [&opcionDias](char16_t letra) {
-        return opcionDias.size() == 1 && QChar(opcionDias.front()).toUpper() == QChar(letra);
-    };
-    if (opcion(u'N') && f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow)) {
+    const char opcion = RutinasAsistencia::Letra(m_h.OpcionDias(f.turno));
+    if (opcion == 'N' && f.turno > 0 && !m_h.esHorarioCorrido(f.turno, dow)) {
         if (!(e1 > 0 && s1 > 0 && e2 > 0 && s2 > 0)) e1 = s1 = 0;
-    } else if (opcion(u'E')) {
+    } else if (opcion == 'E') {
         // Only this day's pay is counted by entry: the company's day mode holds for the others.
         d.TurnoOpcionE = true;
         const bool par1 = e1 > 0 && s1 > 0, par2 = e2 > 0 && s2 > 0;

@@ -343,16 +343,12 @@ void PagarDias(const AjustesPagarDias& a, const EmpleadoPago& e, const OpcionesP
 void AjustaDiasPagados(int diasPagar, int conceptoVacaciones, const std::function<QString(int)>& icdias,
                        const std::function<QString(int)>& icvaca, std::vector<ConceptoPrenomina>& filas)
 {
-    // A catalogue mark is one letter in either case, blanks around it; read without new texts.
-    const auto marca = [](const QString& t, char16_t letra) {
-        const QStringView v = QStringView(t).trimmed();
-        return v.size() == 1 && QChar::toUpper(char32_t(v.front().unicode())) == letra;
-    };
     double resto = diasPagar;
     for (const ConceptoPrenomina& f : filas) {
-        const bool restaDias = icdias && marca(icdias(f.Concepto), u'R');
+        // A catalogue mark is one letter in either case, blanks around it.
+        const bool restaDias = icdias && RutinasAsistencia::Letra(icdias(f.Concepto)) == 'R';
         const QString vaca = icvaca ? icvaca(f.Concepto) : QString();
-        const bool vacaAplica = QStringView(vaca).trimmed().isEmpty() || marca(vaca, u'I');
+        const bool vacaAplica = QStringView(vaca).trimmed().isEmpty() || RutinasAsistencia::Letra(vaca) == 'I';
         if ((restaDias && vacaAplica) || (conceptoVacaciones > 0 && f.Concepto == conceptoVacaciones))
             resto -= f.Unidades;
     }
