@@ -192,7 +192,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
     d.FestivoMarcado = f.esFestivo == 1;
     if (m_aj.reglasDiaIncompleto && f.turno > 0 && !libre)
         d.DiaIncompleto = !m_h.DiaCompleto(f.turno, dow, -1, e1, s1, e2, s2, e.percve, false, false, 0, 0, fecha, e.ntrab);
-    d.HorasTurno = f.turno > 0 ? horasTurno(f.turno, dow).dia : 0;
+    d.HorasTurno = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, false, m_h.ComidaMinutos(f.turno)) : 0;
     d.HorasProgramadas = d.HorasTurno;
     if (d.HorasTrabajadas > 0 && d.Estatus == QLatin1String("B")) avisa(13, QString());
     if ((d.HorasTrabajadas > 0 || d.HorasPermiso > 0) && !libre) m_avisos.AGREGAR_MOVTOS(dias, primerDia, kDiaAsistencia, fecha);
@@ -228,7 +228,7 @@ void EvaluaDiaPrenomina::evaluaFila(const FilaDiaPrenomina& f, const EmpleadoDia
         }
     }
 
-    d.HorasJornada = f.turno > 0 ? horasTurno(f.turno, dow).jornada : 0;
+    d.HorasJornada = f.turno > 0 ? m_h.getHorasXDia(f.turno, dow, 0, 0, 0, 0, 0, 0, false, true, m_h.ComidaMinutos(f.turno)) : 0;
     if (f.turno > 0 && d.HorasJornada == 0 && !d.EsDescanso)
         avisa(16, QStringLiteral("El turno ") + QString::number(f.turno) + QStringLiteral(" no tiene horario "));
     if (Insta::swEmpresa == Insta::kEdicion31 && s2 >= 23301) d.HorasJornada = 8;
@@ -265,17 +265,6 @@ const QString& EvaluaDiaPrenomina::textoChecada(int v)
     QString& t = m_textosChecada[size_t(hhmm)];
     if (t.isNull()) t = RutinasAsistencia::IntTime2str(v);
     return t;
-}
-
-const EvaluaDiaPrenomina::HorasTurno& EvaluaDiaPrenomina::horasTurno(int turno, int dow)
-{
-    const auto [it, nuevo] = m_horasTurno.try_emplace(turno * 8 + dow);
-    if (nuevo) {
-        const int comida = m_h.ComidaMinutos(turno);
-        it->second.dia = m_h.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, false, comida);
-        it->second.jornada = m_h.getHorasXDia(turno, dow, 0, 0, 0, 0, 0, 0, false, true, comida);
-    }
-    return it->second;
 }
 
 void EvaluaDiaPrenomina::evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2,

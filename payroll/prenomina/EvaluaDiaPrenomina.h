@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class cHorario;
@@ -113,20 +112,12 @@ public:
 private:
     void evaluaRetardo(const FilaDiaPrenomina& f, const EmpleadoDia& e, DiaPrenomina& d, int e1, int s1, int e2, int s2, int dow,
                        EstadoEmpleadoDia& estado);
-    // A shift's scheduled hours on a weekday: a day's worth, and what its lateness is measured
-    // against. Worked out on the first row that asks and kept for this evaluator's run, which
-    // reads the shift catalogue once.
-    struct HorasTurno {
-        double dia = 0, jornada = 0;
-    };
-    const HorasTurno& horasTurno(int turno, int dow);
     // A punch's text as IntTime2str writes it, made once per hour and minute in this run.
     const QString& textoChecada(int v);
 
     cHorario& m_h;
     AjustesDia m_aj;
     AvisosPrenomina& m_avisos;
-    std::unordered_map<int, HorasTurno> m_horasTurno; // by shift * 8 + weekday
     std::vector<QString> m_textosChecada; // by HHMM
     QString m_textoSuelto;
 };
