@@ -231,6 +231,10 @@ TEST(Rutinas, NumbersAndTexts)
         EXPECT_EQ(m, QString::fromUtf8(n.m));
         EXPECT_EQ(g, QString::fromUtf8(n.n));
     }
+    // A one-letter option reads as its trimmed capital, whatever surrounds it; anything else is 0.
+    for (const auto& [texto, letra] : std::initializer_list<std::pair<const char*, char>>{
+             {"c", 'C'}, {"S", 'S'}, {" e ", 'E'}, {"\tP", 'P'}, {"", 0}, {"  ", 0}, {"SS", 0}, {"ñ", 0}, {"ı", 'I'}, {"1", '1'}})
+        EXPECT_EQ(RA::Letra(QString::fromUtf8(texto)), letra) << texto;
 }
 
 TEST(Rutinas, PathParts)
