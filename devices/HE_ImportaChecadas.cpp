@@ -106,12 +106,12 @@ private:
 };
 } // namespace
 
-void HE_ImportaChecadas::error(long linea, const QString& texto, Resultado& r)
+void HE_ImportaChecadas::error(long linea, const QString& texto, Resultado& r, const QString& motivo)
 {
     ++r.lineasMalas;
     r.malas << QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + texto.left(60);
-    Globales::AgregarComentario(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": registro no válido: ")
-                                    + texto.left(60),
+    Globales::AgregarComentario(QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") + motivo
+                                    + QStringLiteral(": ") + texto.left(60),
                                 m_log, 3);
 }
 
@@ -225,13 +225,21 @@ void HE_ImportaChecadas::totales(const Resultado& r)
 
 QString HE_ImportaChecadas::textoFinal(const Resultado& r)
 {
+    const auto lineas = [](long n) { return QString::number(n) + (n == 1 ? QStringLiteral(" línea") : QStringLiteral(" líneas")); };
     QString t = QStringLiteral("Proceso terminado.");
     t += QStringLiteral("\n\nChecadas colocadas: ") + QString::number(r.colocadas);
     t += QStringLiteral("\nChecadas rechazadas: ") + QString::number(r.rechazadas());
     for (auto it = r.rechazos.cbegin(); it != r.rechazos.cend(); ++it)
         t += QStringLiteral("\n   ") + it.key() + QStringLiteral(": ") + QString::number(it.value());
+    if (r.anteriores > 0)
+        t += QStringLiteral("\n\n") + lineas(r.anteriores) + QStringLiteral(" con fecha anterior al ")
+             + r.desde.toString(QStringLiteral("dd/MM/yyyy"))
+             + (r.anteriores == 1 ? QStringLiteral(" se pasó por alto.") : QStringLiteral(" se pasaron por alto."));
     if (r.lineasMalas == 0) return t;
-    t += QStringLiteral("\n\nLíneas no válidas en el archivo: ") + QString::number(r.lineasMalas) + QStringLiteral(" (no se importaron).");
+    t += QStringLiteral("\n\n") + lineas(r.lineasMalas)
+         + (r.lineasMalas == 1 ? QStringLiteral(" no se importó") : QStringLiteral(" no se importaron"))
+         + QStringLiteral(" por no ser un registro de checada válido; el detalle está en la pestaña Eventos de la "
+                          "consola de relojes.");
     const int muestra = 15;
     for (int i = 0; i < r.malas.size() && i < muestra; ++i) t += QLatin1Char('\n') + r.malas.at(i);
     if (r.malas.size() > muestra) t += QStringLiteral("\n…");
@@ -407,6 +415,7 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
                    QStringLiteral("Importación de checadas en USB"));
         return r;
     }
+    r.desde = desde;
     const bool csv = archivo.toUpper().endsWith(QLatin1String(".CSV"));
     const QString cc = cctoDepto.left(25).trimmed();
     QTextStream in(&f);
@@ -423,11 +432,20 @@ HE_ImportaChecadas::Resultado HE_ImportaChecadas::importaUSB(const QString& arch
             m_chk.AgregarChecadasVORDA(linea, cc, csv);
             continue;
         }
-        if (!linea.left(31).contains(QLatin1Char('-'))) {
+        switch (m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor)) {
+        case clsChecadas::LineaUSB::NoValida:
             error(numero, linea, r);
-            continue;
+            break;
+        case clsChecadas::LineaUSB::EmpleadoCero:
+            error(numero, linea, r, QStringLiteral("número de empleado 0"));
+            break;
+        case clsChecadas::LineaUSB::Anterior:
+            ++r.anteriores;
+            break;
+        case clsChecadas::LineaUSB::Vacia:
+        case clsChecadas::LineaUSB::Tomada:
+            break;
         }
-        m_chk.AgregarChecadasUSB(linea, cc, desde.isValid() ? desde.startOfDay() : QDateTime(), comedor);
         if (alAvanzar && numero % 500 == 0 && !alAvanzar()) break;
     }
     etapa.cierra(); // the rows still held are written

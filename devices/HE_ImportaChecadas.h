@@ -18,6 +18,8 @@ public:
         long empleados = 0;  // changes of employee number among them
         long lineasMalas = 0;
         QStringList malas;   // "Línea N: text" of each line that is not a punch record
+        long anteriores = 0; // lines dated before the first date asked for, passed over
+        QDate desde;         // that date
         long colocadas = 0;  // punches placed on their working day
         QMap<QString, long> rechazos; // punches refused, by reason
         long rechazadas() const;
@@ -31,13 +33,15 @@ public:
     // and placement are one transaction, so a stopped or failed reprocess leaves every employee
     // as he was or done, and running it again finishes it. A stop (alAvanzar false) gives ok false.
     Resultado importaTexto(const QString& archivo, bool reprocesar, const QDate& desde, bool bioStar, bool soloExterno);
-    // USB import: every line to the USB parser (or the comma-separated VORDA layout).
+    // USB import: every line to the USB parser (or the comma-separated VORDA layout). A line the
+    // parser refuses is counted and named in the log and in the result; one dated before desde
+    // is passed over and counted.
     Resultado importaUSB(const QString& archivo, const QString& cctoDepto, const QDate& desde, bool comedor, bool vorda);
     // Writes every .txt file of the folder, in name order, into "UnionTotalChecadas-ddMMyy.uni"
     // there. False with a message when the folder cannot be read or the file written.
     static bool unirArchivos(const QString& carpeta, QString& nombre);
     // The closing message of an import: "Proceso terminado.", the punches placed and refused
-    // with the reasons, and the lines that were not read.
+    // with the reasons, the lines that were not imported and those passed over for their date.
     static QString textoFinal(const Resultado& r);
 
     clsChecadas& procesador() { return m_chk; }
@@ -60,7 +64,8 @@ private:
     Resultado colocaReproceso(const QDate& desde);
     long empleadoDe(long numero, bool porTarjeta);
     bool limpiaDesde(long empleado, const QDate& desde);
-    void error(long linea, const QString& texto, Resultado& r);
+    void error(long linea, const QString& texto, Resultado& r,
+               const QString& motivo = QStringLiteral("registro no válido"));
     void totales(const Resultado& r);
     // Counts what became of a staged row offered to the placement.
     void cuenta(const Fila& f, bool reproceso, Resultado& r);

@@ -54,6 +54,38 @@ QDate fechaRodante(int yy, int mm, int dd)
     return d.addDays(dd - 1);
 }
 
+bool digitoAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A line of a clock's USB export: leading blanks, an employee number of 1 to 9 ASCII digits, one
+// blank or TAB, then "YYYY-MM-DD hh:mm:ss" with every digit and separator in place and a real
+// date and time; whatever follows is the clock's own (verification, status). Anything else is
+// refused whole: a name after the number, a longer number or a longer prefix would otherwise
+// give another employee or shift the time.
+bool leeLineaUsb(QStringView s, long& emp, QDateTime& t)
+{
+    const auto blanco = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype i = 0;
+    while (i < s.size() && blanco(s[i])) ++i;
+    const qsizetype ini = i;
+    while (i < s.size() && digitoAscii(s[i])) ++i;
+    const qsizetype digitos = i - ini;
+    if (digitos < 1 || digitos > 9 || i >= s.size() || !blanco(s[i])) return false;
+    const QStringView f = s.mid(i + 1);
+    static constexpr char kForma[] = "0000-00-00 00:00:00";
+    constexpr qsizetype largo = sizeof(kForma) - 1;
+    if (f.size() < largo) return false;
+    for (qsizetype k = 0; k < largo; ++k)
+        if (kForma[k] == '0' ? !digitoAscii(f[k]) : f[k] != QLatin1Char(kForma[k])) return false;
+    const auto num = [&](qsizetype desde, qsizetype n) { return f.mid(desde, n).toInt(); };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime h(num(11, 2), num(14, 2), num(17, 2));
+    if (!d.isValid() || !h.isValid()) return false;
+    t = QDateTime(d, h);
+    if (!t.isValid()) return false;
+    emp = s.mid(ini, digitos).toLong();
+    return true;
+}
+
 QDateTime fechaCampo(const QString& campo)
 {
     // Day first, as the regional settings of the machine write it.
@@ -565,36 +597,25 @@ bool clsChecadas::AgregarChecadas(const QString& p_sCad, bool p_bImportando, boo
     return true;
 }
 
-bool clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto, const QDateTime& p_dtFechaInicio,
-                                     bool p_bComedor)
+clsChecadas::LineaUSB clsChecadas::AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto,
+                                                      const QDateTime& p_dtFechaInicio, bool p_bComedor)
 {
     m_bProcesando = true;
-    if (p_sCad.trimmed().size() < 10) return false;
-    const QString l = p_sCad.left(31);
-    const int p = int(l.indexOf(QLatin1Char('-')));
-    if (p - 4 < 0) {
-        // A line without a date cannot be read; it is dropped.
-        Globales::raiseErr(Globales::ErrClass::Other, 5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
-        ManejaError(kModChecadas, QStringLiteral("AgregarChecadasUSB"), QString(), false);
-        return false;
-    }
-    const long emp = long(RutinasAsistencia::lVal(l.left(std::max(p - 5, 0))));
-    const QDate f(l.mid(p - 4, 4).toInt(), l.mid(p + 1, 2).toInt(), l.mid(p + 4, 2).toInt());
-    const QTime h(l.mid(p + 7, 2).toInt(), l.mid(p + 10, 2).toInt(), l.mid(p + 13, 2).toInt());
-    if (!f.isValid() || !h.isValid()) {
-        Globales::raiseErr(Globales::ErrClass::Other, 13, QStringLiteral("No coinciden los tipos"));
-        ManejaError(kModChecadas, QStringLiteral("AgregarChecadasUSB"), QString(), false);
-        return false;
-    }
-    if (p_dtFechaInicio.isValid() && f < p_dtFechaInicio.date()) return false;
-    if (emp <= 0) return false;
+    QStringView s(p_sCad);
+    if (s.startsWith(QChar(0xFEFF))) s = s.mid(1); // the byte order mark of a file's first line
+    if (s.trimmed().isEmpty()) return LineaUSB::Vacia;
+    long emp = 0;
+    QDateTime t;
+    if (!leeLineaUsb(s, emp, t)) return LineaUSB::NoValida;
+    if (p_dtFechaInicio.isValid() && t.date() < p_dtFechaInicio.date()) return LineaUSB::Anterior;
+    if (emp <= 0) return LineaUSB::EmpleadoCero;
     if (p_bComedor) {
-        Inserta_ChecadaComedor(emp, QDateTime(f, h), false);
+        Inserta_ChecadaComedor(emp, t, false);
         ++m_lEmpComidas;
     } else {
-        stage(emp, QDateTime(f, h), 0, p_sCcto.trimmed().left(25));
+        stage(emp, t, 0, p_sCcto.trimmed().left(25));
     }
-    return false;
+    return LineaUSB::Tomada;
 }
 
 bool clsChecadas::AgregarChecadasVORDA(const QString& p_sCad, const QString&, bool p_bCsv)

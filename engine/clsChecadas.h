@@ -62,7 +62,18 @@ public:
 
     bool AgregarChecadas(const QString& p_sCad, bool p_bImportando, bool p_bSoloFormatoExterno, bool p_bCsv,
                          const QDateTime& p_dtInicio, bool p_bBioStar);
-    bool AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto, const QDateTime& p_dtFechaInicio, bool p_bComedor);
+    // One line of a clock's USB export, read whole: leading blanks, an employee number of 1 to 9
+    // digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss" (a real date and time), then anything. A
+    // line of any other shape is not read at all, so that it cannot put a punch on another
+    // employee or at another time; the caller counts and names it.
+    enum class LineaUSB {
+        Vacia,        // blank: nothing to read
+        Tomada,       // staged, or placed as a canteen punch
+        Anterior,     // dated before the first date asked for: passed over
+        NoValida,     // not of the layout
+        EmpleadoCero, // of the layout, but the employee number reads 0
+    };
+    LineaUSB AgregarChecadasUSB(const QString& p_sCad, const QString& p_sCcto, const QDateTime& p_dtFechaInicio, bool p_bComedor);
     bool AgregarChecadasVORDA(const QString& p_sCad, const QString& p_sCcto, bool p_bCsv);
 
     void Inserta_Checada(long p_lEmpcve, const QDateTime& p_dtCheck, bool p_bForzaEntrada, int p_iEntSalida,

@@ -249,6 +249,59 @@ TEST_P(ImportaVentanas, UsbImportSendsTheCostCentreAndHonoursTheStartDate)
     EXPECT_EQ(punches(12), 2);
 }
 
+// A real USB export, with a byte order mark and CR LF endings: lines that carry a name after
+// the number, a ten-digit number or an employee 0 are refused, counted and named in the closing
+// message and the log; long runs of leading blanks are read whole; an early line is passed over
+// and counted; an empty line is nothing. Only the good lines are staged, each at its own second.
+TEST_P(ImportaVentanas, UsbImportRefusesAndNamesEveryLineOutOfTheLayout)
+{
+    empleado(604, 1);
+    empleado(464, 1);
+    const QStringList lineas{
+        QString(QChar(0xFEFF)) + "1\t2024-03-12 07:55:00\t1\t0\t1\t0",
+        "60\tTka4enko\t2024-03-12 08:00:00\t1\t0\t1\t0",
+        "46\tSemen4en\t2024-03-12 08:01:00\t1\t0\t1\t0",
+        "1000000002\t2024-03-12 08:02:00\t1\t0\t1\t0",
+        "",
+        "           2\t2024-03-12 08:03:07\t1\t0\t1\t0",
+        "              3\t2024-03-12 08:04:09\t1\t0\t1\t0",
+        "0\t2024-03-12 08:05:00\t1\t0\t1\t0",
+        "25\t2024-03-11 08:00:00\t1\t0\t1\t0",
+        "25\t2024-03-12 08:06:00\t1\t0\t1\t0",
+    };
+    HE_IMPORTARUSB w;
+    w.txtArchivo->setText(escribir(QStringLiteral("exporta.dat"), lineas.join("\r\n") + "\r\n"));
+    w.txtFecha->setText(QDate(2024, 3, 12));
+    w.nButton1_Click(0);
+
+    const QDate d(2024, 3, 12);
+    const auto etapa = [&](long emp, const QTime& h) {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve = %1 AND Checada = ").arg(emp)
+                      + Sql::sqlDateTime(QDateTime(d, h)));
+    };
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")), 4);
+    EXPECT_EQ(etapa(1, QTime(7, 55)), 1);
+    EXPECT_EQ(etapa(2, QTime(8, 3, 7)), 1);
+    EXPECT_EQ(etapa(3, QTime(8, 4, 9)), 1);
+    EXPECT_EQ(etapa(25, QTime(8, 6)), 1);
+    for (long e : {604L, 464L, 100000000L, 1000000002L}) EXPECT_EQ(punches(e), 0) << e;
+    EXPECT_EQ(w.lblRegistros->Caption(), QStringLiteral("4"));
+
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_EQ(boxes().prompts().at(0).toStdString(),
+              QStringLiteral("Proceso terminado.\n\nChecadas colocadas: 4\nChecadas rechazadas: 0"
+                             "\n\n1 línea con fecha anterior al 12/03/2024 se pasó por alto."
+                             "\n\n4 líneas no se importaron por no ser un registro de checada válido; el detalle está en la "
+                             "pestaña Eventos de la consola de relojes.\nLínea 2: %1\nLínea 3: %2\nLínea 4: %3\nLínea 8: %4")
+                  .arg(lineas[1], lineas[2], lineas[3], lineas[7])
+                  .toStdString());
+    const QString bitacora = Relojes::Rich1()->text();
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("Línea 2: registro no válido: ") + lineas[1])) << bitacora.toStdString();
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("Línea 4: registro no válido: ") + lineas[3])) << bitacora.toStdString();
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("Línea 8: número de empleado 0: ") + lineas[7])) << bitacora.toStdString();
+    EXPECT_TRUE(bitacora.contains(QStringLiteral("Líneas no válidas     -> 4"))) << bitacora.toStdString();
+}
+
 TEST_P(ImportaVentanas, UsbCanteenAndSpecialLayoutOfEdition121)
 {
     Insta::swEmpresa = 121;
@@ -282,7 +335,7 @@ TEST_P(ImportaVentanas, MalformedLinesAreReportedWithTheirNumbersAndTheOpenError
     ASSERT_EQ(boxes().prompts().size(), 1);
     const QString fin = boxes().prompts().at(0);
     EXPECT_TRUE(fin.startsWith(QStringLiteral("Proceso terminado.")));
-    EXPECT_TRUE(fin.contains(QStringLiteral("Líneas no válidas en el archivo: 2"))) << fin.toStdString();
+    EXPECT_TRUE(fin.contains(QStringLiteral("2 líneas no se importaron"))) << fin.toStdString();
     EXPECT_TRUE(fin.contains(QStringLiteral("Línea 2: basura"))) << fin.toStdString();
     EXPECT_TRUE(fin.contains(QStringLiteral("Línea 5: 12345"))) << fin.toStdString();
     EXPECT_TRUE(Relojes::Rich1()->text().contains(QStringLiteral("Líneas no válidas     -> 2")));

@@ -100,6 +100,76 @@ TEST_P(Checadas, StagingLayouts)
     EXPECT_EQ(contar("SELECT MAX(Contador) FROM [Checadas Temporales]"), c.m_lContador);
 }
 
+// A line of a clock's USB export is read whole, in one layout: leading blanks, a number of 1 to
+// 9 digits, one blank or TAB, "YYYY-MM-DD hh:mm:ss", then anything. Real exports that carry a
+// name after the number, longer numbers and prefixes longer than the old 31-character window are
+// refused or read right, never turned into another employee or another time.
+TEST_P(Checadas, UsbLinesAreReadWholeOrRefused)
+{
+    using L = clsChecadas::LineaUSB;
+    const QDate dia(2026, 3, 4);
+    const struct {
+        QString linea;
+        L resultado;
+        long emp;
+        QTime hora;
+    } cases[] = {
+        {"123 2026-03-04 07:45:10", L::Tomada, 123, QTime(7, 45, 10)},
+        {"60\t2026-03-04 08:00:00\t1\t0\t1\t0\r", L::Tomada, 60, QTime(8, 0)},
+        {QChar(0xFEFF) + QStringLiteral("7\t2026-03-04 08:00:01"), L::Tomada, 7, QTime(8, 0, 1)},
+        {" \t 000000009 2026-03-04 23:59:59", L::Tomada, 9, QTime(23, 59, 59)},
+        {"          12 2026-03-04 08:03:07", L::Tomada, 12, QTime(8, 3, 7)},   // 13 characters before the date
+        {"             13 2026-03-04 08:04:09", L::Tomada, 13, QTime(8, 4, 9)}, // 16
+        {"123456789 2026-03-04 08:00:00", L::Tomada, 123456789, QTime(8, 0)},
+        {"60\tTka4enko\t2026-03-04 08:00:00\t1\t0", L::NoValida, 0, {}},
+        {"46\tSemen4en\t2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"5 Juan Lopez 2026-03-04 08:03:07", L::NoValida, 0, {}},   // 13 characters before the date
+        {"5 Anna Martinez 2026-03-04 08:04:09", L::NoValida, 0, {}}, // 16
+        {"1234567890 2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"1234567891 2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"7  2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"7-2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"2026-03-04 08:00:00", L::NoValida, 0, {}},
+        {"7 2026-3-4 08:00:00", L::NoValida, 0, {}},
+        {"7 2026/03/04 08:00:00", L::NoValida, 0, {}},
+        {"7 2026-03-04T08:00:00", L::NoValida, 0, {}},
+        {"7 2026-03-04 08:00", L::NoValida, 0, {}},
+        {"7 2026-02-30 08:00:00", L::NoValida, 0, {}},
+        {"7 2026-03-04 24:00:00", L::NoValida, 0, {}},
+        {"7 2026-03-04 08:60:00", L::NoValida, 0, {}},
+        {QStringLiteral("7 2026-03-0") + QChar(0x0664) + QStringLiteral(" 08:00:00"), L::NoValida, 0, {}}, // not an ASCII digit
+        {"x", L::NoValida, 0, {}},
+        {"0 2026-03-04 08:00:00", L::EmpleadoCero, 0, {}},
+        {"000\t2026-03-04 08:00:00", L::EmpleadoCero, 0, {}},
+        {"7 2026-03-03 23:59:59", L::Anterior, 0, {}}, // before the first date asked for
+        {"0 2026-03-03 08:00:00", L::Anterior, 0, {}},
+        {"   \t", L::Vacia, 0, {}},
+        {QString(QChar(0xFEFF)), L::Vacia, 0, {}},
+    };
+    clsChecadas c;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.linea.toStdString());
+        c.Inicializa(&log, 1);
+        EXPECT_EQ(int(c.AgregarChecadasUSB(k.linea, "1 2", dia.startOfDay(), false)), int(k.resultado));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [Checadas Temporales]"), k.resultado == L::Tomada ? 1 : 0);
+        if (k.resultado == L::Tomada) {
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales] WHERE EmpCve=%1 AND CCTODEPTO='1 2' AND Checada=")
+                                 .arg(k.emp)
+                             + Sql::sqlDateTime(QDateTime(dia, k.hora))),
+                      1);
+        }
+    }
+    // With no first date, an early line is read like any other.
+    c.Inicializa(&log, 1);
+    EXPECT_EQ(c.AgregarChecadasUSB("7 2026-03-03 23:59:59", "", QDateTime(), false), L::Tomada);
+    // A canteen line goes through the same reading.
+    const long comidas = c.m_lEmpComidas;
+    EXPECT_EQ(c.AgregarChecadasUSB("60\tTka4enko\t2026-03-04 13:00:00", "", QDateTime(), true), L::NoValida);
+    EXPECT_EQ(c.m_lEmpComidas, comidas);
+    EXPECT_EQ(c.AgregarChecadasUSB("60\t2026-03-04 13:00:00", "", QDateTime(), true), L::Tomada);
+    EXPECT_EQ(c.m_lEmpComidas, comidas + 1);
+}
+
 TEST_P(Checadas, AClockBufferStagedTogetherStepsOverCountersAnotherWorkstationTook)
 {
     clsChecadas c;
