@@ -36,13 +36,15 @@ private:
 };
 
 // A few changes of the kinds that break readers: bytes and bits changed, lengths and counts set
-// to their edges, the data cut short, a piece repeated elsewhere, bytes added or taken out.
-QByteArray muta(const QByteArray& semilla, Azar& a)
+// to their edges, the data cut short, a piece repeated elsewhere, bytes added or taken out. Half
+// of them fall in the first `cabeza` bytes, where a file keeps the lengths and places of the rest
+// (a compound file's header, allocation table and directory).
+QByteArray muta(const QByteArray& semilla, Azar& a, int cabeza = 0)
 {
     QByteArray b = semilla;
     const int cambios = 1 + a.hasta(6);
     for (int n = 0; n < cambios && !b.isEmpty(); ++n) {
-        const int at = a.hasta(b.size());
+        const int at = cabeza > 0 && a.hasta(2) ? a.hasta(qMin<qsizetype>(cabeza, b.size())) : a.hasta(b.size());
         switch (a.hasta(7)) {
         case 0: b[at] = char(a.siguiente()); break;
         case 1: b[at] = char(b[at] ^ (1 << a.hasta(8))); break;
@@ -168,8 +170,17 @@ TEST(LibrosMutados, XlsNeverCrashesReadsPastItsDataOrHangs)
     const QString archivo = dir.filePath("mutado.xls"), destino = dir.filePath("mutado.xlsx");
     Azar azar(81);
     int abiertos = 0;
-    for (int k = 0; k < 2000; ++k) {
-        ASSERT_TRUE(escribe(archivo, muta(semillas[k % semillas.size()], azar)));
+    for (int k = 0; k < 2048; ++k) {
+        QByteArray b;
+        if (k < 1024) {
+            // First every 16-bit field of the small book's compound file (header, allocation
+            // table, directory) and of its first records set to 0xFFFF, one at a time.
+            b = semillas[2];
+            b[2 * k] = b[2 * k + 1] = char(0xFF);
+        } else {
+            b = muta(semillas[k % semillas.size()], azar, 1536);
+        }
+        ASSERT_TRUE(escribe(archivo, b));
         QElapsedTimer t;
         t.start();
         abiertos += leeXls(archivo, k % 8 == 0, destino) ? 1 : 0;
