@@ -39,7 +39,7 @@ private:
 // to their edges, the data cut short, a piece repeated elsewhere, bytes added or taken out. Half
 // of them fall in the first `cabeza` bytes, where a file keeps the lengths and places of the rest
 // (a compound file's header, allocation table and directory).
-QByteArray muta(const QByteArray& semilla, Azar& a, int cabeza = 0)
+QByteArray mutaBytes(const QByteArray& semilla, Azar& a, int cabeza = 0)
 {
     QByteArray b = semilla;
     const int cambios = 1 + a.hasta(6);
@@ -68,13 +68,13 @@ QByteArray muta(const QByteArray& semilla, Azar& a, int cabeza = 0)
     return b;
 }
 
-bool escribe(const QString& archivo, const QByteArray& datos)
+bool escribeArchivo(const QString& archivo, const QByteArray& datos)
 {
     QFile f(archivo);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(datos) == datos.size();
 }
 
-QByteArray lee(const QString& archivo)
+QByteArray leeArchivo(const QString& archivo)
 {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -82,7 +82,7 @@ QByteArray lee(const QString& archivo)
 
 // The parts of an .xlsx zipped, stored as they are (so that a change to the XML reaches the
 // parser instead of failing the zip's check).
-QByteArray zipa(const QString& archivo, const QList<QPair<QString, QByteArray>>& partes)
+QByteArray zipaPartes(const QString& archivo, const QList<QPair<QString, QByteArray>>& partes)
 {
     QFile::remove(archivo);
     zipFile z = zipOpen64(QFile::encodeName(archivo).constData(), APPEND_STATUS_CREATE);
@@ -94,7 +94,7 @@ QByteArray zipa(const QString& archivo, const QList<QPair<QString, QByteArray>>&
         zipCloseFileInZip(z);
     }
     zipClose(z, nullptr);
-    return lee(archivo);
+    return leeArchivo(archivo);
 }
 
 // Every sheet as an import walks it: values and problems of the used range (bounded). True when
@@ -164,7 +164,8 @@ TEST(LibrosMutados, XlsNeverCrashesReadsPastItsDataOrHangs)
     QTemporaryDir dir;
     kvtest::HojaXls hecha{"Hecha", {{1, 1, 3.0, {}}, {2, 1, QStringLiteral("sábado"), {}}, {1, 3, {}, kvtest::sumaXls({{1, 1, 2, 1}})},
                                     {2, 3, {}, kvtest::sumaXls({{1, 1, 1, 3}, {1, 3, 1, 3}})}}};
-    const QList<QByteArray> semillas{lee(kvtest::fixturePath("solicitud_horarios.xls")), lee(kvtest::fixturePath("captura_incidencias.xls")),
+    const QList<QByteArray> semillas{leeArchivo(kvtest::fixturePath("solicitud_horarios.xls")),
+                                     leeArchivo(kvtest::fixturePath("captura_incidencias.xls")),
                                      kvtest::libroXls({hecha, {"Otra", {{3, 2, -1.25, {}}}}})};
     for (const QByteArray& s : semillas) ASSERT_FALSE(s.isEmpty());
     const QString archivo = dir.filePath("mutado.xls"), destino = dir.filePath("mutado.xlsx");
@@ -178,9 +179,9 @@ TEST(LibrosMutados, XlsNeverCrashesReadsPastItsDataOrHangs)
             b = semillas[2];
             b[2 * k] = b[2 * k + 1] = char(0xFF);
         } else {
-            b = muta(semillas[k % semillas.size()], azar, 1536);
+            b = mutaBytes(semillas[k % semillas.size()], azar, 1536);
         }
-        ASSERT_TRUE(escribe(archivo, b));
+        ASSERT_TRUE(escribeArchivo(archivo, b));
         QElapsedTimer t;
         t.start();
         abiertos += leeXls(archivo, k % 8 == 0, destino) ? 1 : 0;
@@ -205,20 +206,21 @@ TEST(LibrosMutados, XlsxNeverCrashesReadsPastItsDataOrHangs)
         w.setFormula(3, 1, "A2*2", 25.0, {});
         ASSERT_TRUE(w.save());
     }
-    const QList<QByteArray> zips{lee(escrito), zipa(dir.filePath("mano.xlsx"), partes), lee(kvtest::fixturePath("xlsx_a_mano.xlsx"))};
+    const QList<QByteArray> zips{leeArchivo(escrito), zipaPartes(dir.filePath("mano.xlsx"), partes),
+                                 leeArchivo(kvtest::fixturePath("xlsx_a_mano.xlsx"))};
     for (const QByteArray& z : zips) ASSERT_FALSE(z.isEmpty());
     const QString archivo = dir.filePath("mutado.xlsx");
     Azar azar(4);
     int abiertos = 0;
     for (int k = 0; k < 2000; ++k) {
         if (k % 2 == 0) {
-            ASSERT_TRUE(escribe(archivo, muta(zips[k / 2 % zips.size()], azar)));
+            ASSERT_TRUE(escribeArchivo(archivo, mutaBytes(zips[k / 2 % zips.size()], azar)));
         } else {
             // One part's XML changed, the zip around it sound.
             QList<QPair<QString, QByteArray>> p = partes;
             auto& parte = p[azar.hasta(p.size())].second;
-            parte = muta(parte, azar);
-            ASSERT_FALSE(zipa(archivo, p).isEmpty());
+            parte = mutaBytes(parte, azar);
+            ASSERT_FALSE(zipaPartes(archivo, p).isEmpty());
         }
         QElapsedTimer t;
         t.start();
