@@ -548,6 +548,48 @@ QString formulaText(const QByteArray& rgce, int baseRow, int baseCol, const Exte
 
 // ---------------------------------------------------------------- the workbook
 
+// An RK number: 30 bits of an integer or of a double's high bits, possibly a hundredth of that.
+double rkNumber(quint32 rk)
+{
+    double d = 0;
+    if (rk & 0x02) {
+        d = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bits, sizeof d);
+    }
+    return rk & 0x01 ? d / 100 : d;
+}
+
+// What a cell record that is no formula holds (NUMBER, RK, LABELSST, LABEL, RSTRING, BOOLERR);
+// invalid for a blank cell, an empty text, a number that is none, or a record cut short.
+QVariant cellValue(const Record& r, int biff, const QStringList& sst)
+{
+    const Bytes b(r.data);
+    QVariant v;
+    switch (r.type) {
+    case 0x0203: v = b.f64(6); break;
+    case 0x027E: v = rkNumber(b.u32(6)); break;
+    case 0x00FD: {
+        const quint32 i = b.u32(6);
+        if (i < quint32(sst.size())) v = sst[qsizetype(i)];
+        break;
+    }
+    case 0x0204:
+    case 0x00D6: {
+        qsizetype pos = 6;
+        v = biffString(r, pos, false, biff);
+        break;
+    }
+    case 0x0205: v = b.u8(7) ? QVariant(errorText(b.u8(6))) : QVariant(bool(b.u8(6))); break;
+    default: break;
+    }
+    if (!b.ok) return {};
+    if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {};
+    if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) return {};
+    return v;
+}
+
 struct Pending {
     quint64 key = 0;
     QByteArray rgce;
@@ -562,7 +604,8 @@ struct Shared {
 
 // A worksheet's records from its BOF at offset; `end` is where they stop (offset itself for a
 // sheet of another kind, whose records are not read).
-bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, Sheet& sheet, qsizetype& end)
+bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Externals& ext, const QStringList& sst, Sheet& sheet,
+               qsizetype& end)
 {
     Records recs(stream);
     recs.seek(offset);
@@ -591,15 +634,26 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         if (depth > 0) continue;
         if (r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236) waitingString = false;
         switch (r.type) {
-        case 0x0201: case 0x0203: case 0x027E: case 0x00FD: case 0x0204: case 0x00D6: case 0x0205:
-            if (b.has(0, 6)) sheet.xf.insert(Sheet::key(b.u16(0) + 1, b.u16(2) + 1), b.u16(4));
+        case 0x0201: case 0x0203: case 0x027E: case 0x00FD: case 0x0204: case 0x00D6: case 0x0205: {
+            if (!b.has(0, 6)) break;
+            const quint64 k = Sheet::key(b.u16(0) + 1, b.u16(2) + 1);
+            sheet.xf.insert(k, b.u16(4));
+            if (const QVariant v = cellValue(r, biff, sst); v.isValid()) sheet.values.insert(k, v);
+            else sheet.values.remove(k);
             break;
+        }
         case 0x00BD:   // MULRK
         case 0x00BE: { // MULBLANK
             const int row = b.u16(0), first = b.u16(2);
             const int step = r.type == 0x00BD ? 6 : 2;
             const qsizetype count = (r.data.size() - 6) / step;
-            for (qsizetype i = 0; i < count && i < 256; ++i) sheet.xf.insert(Sheet::key(row + 1, first + int(i) + 1), b.u16(4 + i * step));
+            for (qsizetype i = 0; i < count && i < 256; ++i) {
+                const quint64 k = Sheet::key(row + 1, first + int(i) + 1);
+                sheet.xf.insert(k, b.u16(4 + i * step));
+                sheet.values.remove(k);
+                if (r.type == 0x00BD)
+                    if (const double d = rkNumber(b.u32(6 + i * step)); std::isfinite(d)) sheet.values.insert(k, d);
+            }
             break;
         }
         case 0x0006: { // FORMULA
@@ -672,6 +726,10 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         }
     }
     end = recs.at();
+    for (auto it = sheet.xf.cbegin(); it != sheet.xf.cend(); ++it) {
+        sheet.lastRow = qMax(sheet.lastRow, int(it.key() >> 32));
+        sheet.lastColumn = qMax(sheet.lastColumn, int(it.key() & 0xffffffffu));
+    }
     for (const Pending& p : pending) {
         QByteArray rgce = p.rgce;
         int baseRow = p.row, baseCol = p.col;
@@ -728,10 +786,12 @@ bool read(const QString& file, Book& book, QString& error)
     };
     QList<Entry> entries;
     Externals ext;
+    QStringList sst;
     while (recs.next(r) && r.type != kEof) {
         const Bytes b(r.data);
         switch (r.type) {
         case 0x002F: // FILEPASS
+            book.password = true;
             error = QStringLiteral("El archivo '%1' está protegido con contraseña.").arg(file);
             return false;
         case 0x0022: book.date1904 = b.u16(0) == 1; break;
@@ -764,6 +824,19 @@ bool read(const QString& file, Book& book, QString& error)
             qsizetype pos = 6;
             const QString name = biffString(r, pos, true, book.biff);
             entries.append({qsizetype(b.u32(0)), name, b.u8(5)});
+            break;
+        }
+        case 0x00FC: { // SST: the texts of the LABELSST cells
+            if (book.biff < 8) break;
+            const quint32 unique = b.u32(4);
+            qsizetype pos = 8;
+            // Three bytes a text at least: a count beyond the record is a damaged one, not a loop.
+            for (quint32 i = 0; i < unique && pos + 3 <= r.data.size(); ++i) {
+                const int cch = b.u16(pos);
+                const quint8 options = b.u8(pos + 2);
+                pos += 3;
+                sst << unicodeChars(r, pos, cch, options);
+            }
             break;
         }
         case 0x01AE: ext.internal.append(b.u16(2) == 0x0401); break; // SUPBOOK
@@ -823,7 +896,7 @@ bool read(const QString& file, Book& book, QString& error)
         s.worksheet = e.type == 0;
         if (!s.worksheet) continue;
         qsizetype end = 0;
-        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, s, end)) {
+        if (e.offset < readTo || !readSheet(stream, e.offset, book.biff, ext, sst, s, end)) {
             error = bad;
             return false;
         }

@@ -1,9 +1,9 @@
 #pragma once
-// What libfreexl leaves out of an old .xls, read from the workbook stream of the compound file:
+// An old .xls read from the workbook stream of its compound file: each worksheet's cell values,
 // each formula with the result the spreadsheet program stored beside it and, when it uses only
 // what is spelled here, its text as a .xlsx writes it; each cell's format (number format, font,
 // fill, borders, alignment); merged ranges, column widths and row heights. BIFF8 (Excel 97 and
-// later, what spreadsheet programs still write) in full, BIFF5/7 for formula results only.
+// later, what spreadsheet programs still write) in full, BIFF5/7 for values and formula results.
 // Every length and offset is checked against the file: a damaged file gives an error, never a
 // read past its end.
 #include "core/XlsxWriter.h"
@@ -31,6 +31,10 @@ struct Sheet {
     QString name;
     bool worksheet = true;           // false for chart, macro and module sheets
     QHash<quint64, int> xf;          // cell key -> format index, for every cell the sheet stores
+    // cell key -> the value of a cell that holds no formula: double (as stored: its format says
+    // whether it is a date), QString (never empty), bool, an error as its text.
+    QHash<quint64, QVariant> values;
+    int lastRow = 0, lastColumn = 0; // the used range: the farthest cell the sheet stores
     QHash<quint64, Formula> formulas; // cell key -> its formula
     QList<Range> merges;
     QMap<int, double> widths;  // column -> width in characters, as a spreadsheet shows it
@@ -41,6 +45,7 @@ struct Sheet {
 struct Book {
     int biff = 0; // 8 or 5
     bool date1904 = false;
+    bool password = false; // the workbook is encrypted (read() fails)
     QList<Sheet> sheets;                // in the workbook's order
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format

@@ -1,10 +1,11 @@
 #pragma once
-// Reads old .xls workbooks (BIFF, libfreexl, read only): sheets by position, cell values by row
-// and column (1-based, as Excel numbers them). Values come back as XlsxReader gives them:
+// Reads old .xls workbooks (BIFF, XlsBiff.h, read only): worksheets by position, cell values by
+// row and column (1-based, as Excel numbers them). Values come back as XlsxReader gives them:
 // QString, double, bool, QDate / QDateTime / QTime; an invalid QVariant for an empty cell. A
 // formula reads as the result the spreadsheet program stored beside it (XlsBiff.h); one whose
 // result the file does not hold is worked out when it is simple (XlsxFormula.h), else it reads
-// as empty and problem() names it, as XlsxReader does.
+// as empty and problem() names it, as XlsxReader does; a book whose formulas cost too much to work
+// out is refused, as XlsxReader refuses it.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ public:
     // Opens the workbook and selects its first sheet; false (and error()) when it cannot.
     bool open(const QString& file);
     void close();
-    bool isOpen() const { return m_h != nullptr; }
+    bool isOpen() const { return m_book != nullptr; }
     // The workbook is password-protected (open() fails).
     bool isProtected() const { return m_protected; }
     QString error() const { return m_error; }
@@ -36,7 +37,8 @@ public:
 
     int sheetCount() const { return int(m_names.size()); }
     QStringList sheetNames() const { return m_names; }
-    bool selectSheet(int index); // 1-based
+    // 1-based; false (error() names the book) when the book's formulas ran out of their budget.
+    bool selectSheet(int index);
     int currentSheet() const { return m_current; }
     QVariant value(int row, int column) const;
     int lastRow() const { return m_rows; }
@@ -52,16 +54,18 @@ public:
     bool saveAsXlsx(const QString& file);
 
 private:
-    QVariant freexlValue(int row, int column) const;
+    QVariant storedValue(int row, int column) const;
     const XlsBiff::Sheet* biffSheet() const;
 
-    const void* m_h = nullptr;
     bool m_protected = false;
+    bool m_refused = false; // the book's formulas ran out of their budget
     QString m_error;
+    QString m_file;
     QStringList m_names;
     int m_current = 0;
     int m_rows = 0, m_columns = 0;
     std::unique_ptr<XlsBiff::Book> m_book;
     QHash<quint64, QVariant> m_formulas; // the current sheet's formula cells and their values
     QHash<quint64, QString> m_problems;
+    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas visited
 };

@@ -278,7 +278,7 @@ QVariant evaluateFormula(const QString& formula, const FormulaCells& cells)
 
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown)
+                                          QList<quint64>& unknown, FormulaBudget* budget)
 {
     QHash<quint64, QVariant> done;
     QSet<quint64> visiting, failed;
@@ -286,6 +286,11 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
     std::function<FormulaCell(int, int)> cell = [&](int row, int column) -> FormulaCell {
+        // Once the budget is spent every cell is unknown: a sum stops at its next cell.
+        if (budget && (budget->exceeded || --budget->left < 0)) {
+            budget->exceeded = true;
+            return {{}, false};
+        }
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
         const auto p = pending.constFind(k);
         if (p == pending.constEnd()) return {stored(row, column), true};
@@ -312,6 +317,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     QList<quint64> order = pending.keys();
     std::sort(order.begin(), order.end());
     for (quint64 k : order) {
+        if (budget && budget->exceeded) break;
         QList<quint64> waiting{k};
         QSet<quint64> waitingSet{k};
         while (!waiting.isEmpty()) {
@@ -344,6 +350,13 @@ QString formulaProblem(const QString& sheet, int row, int column)
         .arg(columnName(column))
         .arg(row)
         .arg(sheet);
+}
+
+QString bookRefused(const QString& file)
+{
+    return QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
+                          "calcularlas: ábralo y guárdelo en su hoja de cálculo.")
+        .arg(file);
 }
 
 QStringList problemLines(const QHash<quint64, QString>& problems, int row)

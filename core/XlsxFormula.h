@@ -37,16 +37,31 @@ struct PendingFormula {
     int kind = 0;
     QVariant fallback;
 };
+// What working out the formulas of one workbook may cost, every sheet together: cells visited
+// (a reference one, a range each of its cells). Far more than a genuine book needs; a book of a
+// few formulas over huge ranges (a few hundred bytes could keep an import busy for hours) is
+// refused when it runs out, in well under a second.
+struct FormulaBudget {
+    static constexpr qint64 kBookCells = 4000000;
+    qint64 left = kBookCells;
+    bool exceeded = false;
+};
+
 // Works out every pending formula of a sheet (keys: row << 32 | column), those it refers to
 // first; `stored` gives any other cell's value. Results are typed by their cell's number format;
 // a formula that cannot be worked out (or refers to one that cannot, or is caught in a loop)
-// takes its fallback, or lands in `unknown` when it has none.
+// takes its fallback, or lands in `unknown` when it has none. With a budget, the cells visited
+// are taken from it; when it runs out the work stops and budget->exceeded tells the caller to
+// refuse the book (bookRefused), whose results are then not to be read.
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown);
+                                          QList<quint64>& unknown, FormulaBudget* budget = nullptr);
 
 // The line that tells the user a cell holds a formula whose value is not known.
 QString formulaProblem(const QString& sheet, int row, int column);
+// The refusal of a workbook whose formulas without stored results would visit more cells than
+// a budget allows.
+QString bookRefused(const QString& file);
 // Such lines of a sheet (keys: row << 32 | column) in row order; those of one row when row > 0.
 QStringList problemLines(const QHash<quint64, QString>& problems, int row);
 

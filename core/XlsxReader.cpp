@@ -145,6 +145,8 @@ void XlsxReader::close()
     m_current = 0;
     m_cells.clear();
     m_problems.clear();
+    m_formulaCells.clear();
+    m_refused = false;
     m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
 }
 
@@ -206,6 +208,10 @@ bool XlsxReader::selectSheet(int index)
     }
     if (index < 1 || index > m_sheets.size()) {
         m_error = QStringLiteral("No existe la hoja %1 en el libro.").arg(index);
+        return false;
+    }
+    if (m_refused) {
+        m_error = Xlsx::bookRefused(m_file);
         return false;
     }
     if (index == m_current) return true;
@@ -330,9 +336,25 @@ bool XlsxReader::loadSheet(int index)
         }
         toWork.insert(it.key(), {text, it->style >= 0 && it->style < m_styleKind.size() ? m_styleKind[it->style] : 0, {}});
     }
+    // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
+    Xlsx::FormulaBudget budget;
+    for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
+        if (it.key() != index) budget.left -= it.value();
+    const qint64 before = budget.left;
     QList<quint64> unknown;
     const QHash<quint64, QVariant> worked =
-        Xlsx::resolveFormulas(toWork, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, unknown);
+        Xlsx::resolveFormulas(toWork, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, unknown, &budget);
+    if (budget.exceeded) {
+        // Nothing of the book is read any more, not even the sheet selected before.
+        m_refused = true;
+        m_error = Xlsx::bookRefused(m_file);
+        m_current = 0;
+        m_cells.clear();
+        m_problems.clear();
+        m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
+        return false;
+    }
+    m_formulaCells.insert(index, before - budget.left);
     for (auto it = worked.cbegin(); it != worked.cend(); ++it)
         if (!(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
     QHash<quint64, QString> problems;

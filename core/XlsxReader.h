@@ -7,7 +7,9 @@
 // is a date or time format; an invalid QVariant for an empty cell. Error cells read as their
 // text ("#N/A"). A formula reads as the result the workbook stored; without one it is worked
 // out when it is simple (XlsxFormula.h), else the cell reads as empty and problem() names it:
-// every caller tells the user of such a cell instead of taking it as empty.
+// every caller tells the user of such a cell instead of taking it as empty. A book whose
+// formulas would cost more than Xlsx::FormulaBudget allows is refused whole: the sheet that
+// runs out, and every sheet after, fails to open with error() naming the book.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -68,6 +70,8 @@ private:
     int m_current = 0;
     QHash<quint64, QVariant> m_cells;
     QHash<quint64, QString> m_problems;
+    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas visited
+    bool m_refused = false;            // the book's formulas ran out of their budget
     int m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
 
 public:

@@ -133,7 +133,11 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
     int hojas = 0;
     for (int h = 1; h <= x.sheetCount(); ++h) {
         if (!seImporta(h)) continue;
-        x.selectSheet(h);
+        // A sheet that cannot be read refuses the book, never read as empty nor as the one before.
+        if (!x.selectSheet(h)) {
+            *errores << x.error();
+            return false;
+        }
         ++hojas;
         const QString celda = QStringLiteral("Hoja ") + x.sheetName() + QStringLiteral(", celda: ");
         if (!x.text(1, 1).trimmed().isEmpty() && x.text(1, 5).trimmed().isEmpty())

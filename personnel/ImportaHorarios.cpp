@@ -208,7 +208,12 @@ bool ImportaHorarios::leer(const QString& ruta, QList<Hoja>& hojas)
     }
     for (int i = 1; i <= x.sheetCount(); ++i) {
         Hoja h;
-        if (x.selectSheet(i)) leerHoja(x, h);
+        // A sheet that cannot be read refuses the book: it is never taken as an empty sheet.
+        if (!x.selectSheet(i)) {
+            kv::MsgBox(x.error(), kv::vbExclamation);
+            return false;
+        }
+        leerHoja(x, h);
         hojas.append(h);
     }
     return true;

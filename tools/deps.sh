@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ lld pkg-config ccache
       qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
       libsqlite3-dev zlib1g-dev libxlsxwriter-dev libminizip-dev libsodium-dev libcurl4-openssl-dev
-      libfreexl-dev libgtest-dev libgmock-dev libbenchmark-dev libcups2-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libcups2-dev
       poppler-utils mdbtools postgresql-15 postgresql-client-15 fonts-dejavu-core fonts-liberation2
       qt6-translations-l10n xvfb xauth
       libgmime-3.0-dev dovecot-imapd openssl)

@@ -88,13 +88,18 @@ bool solLeerLibro(const QString& archivo, SolLibro& l)
         for (int i = 1; i <= r.sheetCount(); ++i) {
             SolHoja h;
             h.nombre = r.sheetNames().value(i - 1);
-            if (r.selectSheet(i))
-                for (int f = 1; f <= r.lastRow(); ++f)
-                    for (int c = 1; c <= r.lastColumn(); ++c) {
-                        const QVariant v = r.value(f, c);
-                        if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
-                        if (const QString p = r.problem(f, c); !p.isEmpty()) h.problemas.insert(SolHoja::clave(f, c), p);
-                    }
+            // A sheet that cannot be read (a book refused for what its formulas cost) refuses the
+            // book: its cells are never taken as empty.
+            if (!r.selectSheet(i)) {
+                l.error = r.error();
+                return false;
+            }
+            for (int f = 1; f <= r.lastRow(); ++f)
+                for (int c = 1; c <= r.lastColumn(); ++c) {
+                    const QVariant v = r.value(f, c);
+                    if (v.isValid()) h.celdas.insert(SolHoja::clave(f, c), v);
+                    if (const QString p = r.problem(f, c); !p.isEmpty()) h.problemas.insert(SolHoja::clave(f, c), p);
+                }
             l.hojas << h;
         }
         return true;
@@ -107,7 +112,11 @@ bool solLeerLibro(const QString& archivo, SolLibro& l)
     for (int i = 1; i <= r.sheetCount(); ++i) {
         SolHoja h;
         h.nombre = r.sheetNames().value(i - 1);
-        if (r.selectSheet(i) && r.lastRow() > 0)
+        if (!r.selectSheet(i)) {
+            l.error = r.error();
+            return false;
+        }
+        if (r.lastRow() > 0)
             for (int f = r.firstRow(); f <= r.lastRow(); ++f)
                 for (int c = r.firstColumn(); c <= r.lastColumn(); ++c) {
                     const QVariant v = r.value(f, c);

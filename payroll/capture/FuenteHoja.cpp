@@ -14,7 +14,7 @@ class FuenteXlsx : public FuenteHoja {
 public:
     explicit FuenteXlsx(const QString& archivo) : m_archivo(archivo), m_lector(archivo) {}
     bool abierta() const { return m_lector.isOpen(); }
-    QString error() const { return m_lector.error(); }
+    QString error() const override { return m_lector.error(); }
     int hojas() const override { return m_lector.sheetCount(); }
     QString nombre(int hoja) const override { return m_lector.sheetNames().value(hoja - 1); }
     bool seleccionar(int hoja) override { return m_lector.selectSheet(hoja); }
@@ -52,6 +52,7 @@ public:
     int hojas() const override { return m_lector.sheetCount(); }
     QString nombre(int hoja) const override { return m_lector.sheetNames().value(hoja - 1); }
     bool seleccionar(int hoja) override { return m_lector.selectSheet(hoja); }
+    QString error() const override { return m_lector.error(); }
     QVariant valor(int fila, int columna) const override { return m_lector.value(fila, columna); }
     QString problema(int fila, int columna) const override { return m_lector.problem(fila, columna); }
     QStringList problemas(int fila) const override { return m_lector.problems(fila); }
@@ -86,7 +87,7 @@ AperturaHoja abrirFuenteHoja(const QString& archivo)
         const bool abierto = xls->abrir(archivo, a.contrasena);
         if (a.contrasena) return a;
         if (!abierto) {
-            a.error = QStringLiteral("El archivo '%1' no es un libro de Excel o está dañado.").arg(archivo);
+            a.error = xls->error();
             return a;
         }
         a.fuente = std::move(xls);

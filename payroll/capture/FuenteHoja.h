@@ -13,7 +13,10 @@ public:
     virtual ~FuenteHoja() = default;
     virtual int hojas() const = 0;
     virtual QString nombre(int hoja) const = 0;
+    // False, with error() naming the book, when the sheet cannot be read (a damaged sheet, a book
+    // refused for what its formulas would cost).
     virtual bool seleccionar(int hoja) = 0;
+    virtual QString error() const = 0;
     // QString, double, bool, QDate / QDateTime / QTime; invalid for an empty cell.
     virtual QVariant valor(int fila, int columna) const = 0;
     // The line that names a cell whose formula has no value known (it reads as empty): empty for

@@ -196,7 +196,7 @@ ResultadoHoja LectorInstrucciones::leer(FuenteHoja& f, const QString& titulo)
 bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
 {
     m_hoja = hoja;
-    if (!f.seleccionar(hoja)) return true;
+    if (!f.seleccionar(hoja)) return falla(r, f.error()); // never read as an empty sheet
     if (m_imp.estado) m_imp.estado(0, QStringLiteral("Importando Hoja:") + f.nombre(hoja));
     m_datos = false;
     m_hueco = 0;

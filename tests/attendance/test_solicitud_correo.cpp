@@ -5,6 +5,7 @@
 #include "common/Fixture.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
+#include "common/LibroXls.h"
 #include "common/TestDb.h"
 #include "common/ZipParte.h"
 #include "core/RutinasAsistencia.h"
@@ -315,6 +316,22 @@ TEST_P(SolicitudDb, ValidationRefusesAnEmptyPathAndAnUnreadableWorkbook)
     const SolicitudCorreo::Importacion r = importarSolicitud(t.fileName(), v, horarios, supervisores, 3, "SUPER", salida);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
+
+    // An .xls whose second sheet's formulas would cost too much to work out: refused by name,
+    // never checked or imported with that sheet taken as empty.
+    QFile pesada(dir.filePath("pesada.xls"));
+    ASSERT_TRUE(pesada.open(QIODevice::WriteOnly));
+    pesada.write(kvtest::libroXls({{"Cambios", {{1, 1, "EMPLEADO", {}}, {1, 2, "NOMBRE", {}}, {1, 3, "FECHA", {}}, {1, 4, "DESCANSO", {}},
+                                                {2, 1, 10.0, {}}, {2, 2, "ANA", {}}, {2, 3, "02/03/2026", {}}, {2, 4, "DOM", {}}}},
+                                   {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))}}}}));
+    pesada.close();
+    const QString rechazo = "El libro '" + pesada.fileName() + "' tiene fórmulas sin resultado guardado que recorren demasiadas "
+                                                               "celdas para calcularlas: ábralo y guárdelo en su hoja de cálculo.";
+    EXPECT_FALSE(Validar(pesada.fileName(), false, horarios, v));
+    EXPECT_EQ(v.problemas, QStringList{rechazo});
+    const SolicitudCorreo::Importacion p = importarSolicitud(pesada.fileName(), v, horarios, supervisores, 3, "SUPER", salida);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.error, rechazo);
 }
 
 TEST_P(SolicitudDb, AScheduleChangeWritesTheRowsTheFlagsAndAnswersInTheWorkbook)

@@ -1,12 +1,14 @@
-// Old .xls workbooks read through libfreexl and their own records: sheets, typed values, the
-// results of formulas, the .xlsx made from one, and refusals.
+// Old .xls workbooks read from their own records: sheets, typed values, the results of formulas,
+// the .xlsx made from one, and refusals.
 #include "common/Fixture.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
+#include "common/LibroXls.h"
 #include "common/QtPrinters.h"
 #include "core/XlsReader.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -62,6 +64,57 @@ TEST(XlsReader, RefusesSheetsThatShareTheirRecords)
     XlsReader r(f);
     EXPECT_FALSE(r.isOpen());
     EXPECT_TRUE(r.error().contains(f) && r.error().contains(QString::fromUtf8("está dañado"))) << r.error().toStdString();
+}
+
+// A few hundred bytes of .xls whose formula, without a stored result, sums twenty ranges of a
+// million cells each (in one cell, then in five): the book is refused by name at once, never read
+// as empty cells, nor copied; a range of that size alone is still worked out.
+TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
+{
+    QTemporaryDir dir;
+    const QByteArray suma = kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16})); // A1:P62500
+    const QString rechazo = QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
+                                           "calcularlas: ábralo y guárdelo en su hoja de cálculo.");
+    auto escribe = [&dir](const QString& nombre, const QList<kvtest::HojaXls>& hojas) {
+        QFile f(dir.filePath(nombre));
+        if (!f.open(QIODevice::WriteOnly) || f.write(kvtest::libroXls(hojas)) < 0) return QString();
+        return f.fileName();
+    };
+    for (int celdas : {1, 5}) {
+        kvtest::HojaXls hoja{"Pesada", {{1, 1, 7.0, {}}}};
+        for (int k = 0; k < celdas; ++k) hoja.celdas << kvtest::CeldaXls{1 + k, 20, {}, suma};
+        const QString f = escribe(QStringLiteral("pesada%1.xls").arg(celdas), {hoja});
+        ASSERT_FALSE(f.isEmpty());
+        QElapsedTimer t;
+        t.start();
+        XlsReader r(f);
+        EXPECT_LT(t.elapsed(), 5000) << celdas; // hours before the budget
+        EXPECT_FALSE(r.isOpen()) << celdas;
+        EXPECT_FALSE(r.isProtected());
+        EXPECT_EQ(r.error(), rechazo.arg(f));
+    }
+
+    // Refused on its second sheet: the first reads (its sums worked out); then nothing does.
+    const QString f = escribe("segunda.xls", {
+        {"Datos", {{1, 1, 2.0, {}}, {2, 1, 3.0, {}}, {3, 1, QStringLiteral("texto"), {}},
+                   {1, 20, {}, kvtest::sumaXls({{1, 1, 62500, 16}})}, {2, 20, {}, kvtest::sumaXls({{1, 1, 3, 1}, {2, 1, 2, 1}})}}},
+        {"Pesada", {{1, 20, {}, suma}}},
+    });
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.sheetNames(), QStringList({"Datos", "Pesada"}));
+    EXPECT_EQ(r.value(1, 20), QVariant(5.0)); // a million cells in one range
+    EXPECT_EQ(r.value(2, 20), QVariant(8.0));
+    EXPECT_EQ(r.value(3, 1), QVariant("texto"));
+    EXPECT_FALSE(r.selectSheet(2));
+    EXPECT_EQ(r.error(), rechazo.arg(f));
+    EXPECT_FALSE(r.selectSheet(1));
+    EXPECT_FALSE(r.value(1, 1).isValid());
+    const QString copia = dir.filePath("segunda.xlsx");
+    XlsReader otro(f);
+    EXPECT_FALSE(otro.saveAsXlsx(copia));
+    EXPECT_EQ(otro.error(), rechazo.arg(f));
+    EXPECT_FALSE(QFileInfo::exists(copia));
 }
 
 // A book LibreOffice writes as .xls, with formulas of every result kind, a formula filled down

@@ -8,6 +8,7 @@
 #include "core/XlsxFormula.h"
 #include "core/XlsxReader.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,4 +120,63 @@ TEST(XlsxFormula, AFormulaFilledDownWithoutResultsMovesItsReferences)
     EXPECT_FALSE(r.value(3, 3).isValid());    // a group whose first cell is missing
     EXPECT_EQ(r.problems(), QStringList{"La celda C3 de la hoja Datos tiene una fórmula sin resultado guardado: ábrala y guárdela "
                                         "en su hoja de cálculo."});
+}
+
+// A few hundred bytes of sheet whose formula, without a stored result, sums twenty ranges of a
+// million cells each (once; then the same formula shared by five cells): the book is refused by
+// name at once, never read as empty cells; one range of that size alone is still worked out.
+TEST(XlsxFormula, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
+{
+    QTemporaryDir dir;
+    QStringList rangos;
+    for (int k = 0; k < 20; ++k)
+        rangos << Xlsx::columnName(10 * k + 1) + "2:" + Xlsx::columnName(10 * k + 10) + "100001"; // 10 x 100000 cells
+    const QString suma = "SUM(" + rangos.join(',') + ")";
+    auto libro = [&dir](const QString& nombre, const QList<QByteArray>& hojas) {
+        QByteArray wb = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+        QByteArray rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+        QList<QPair<QString, QByteArray>> partes;
+        for (int h = 1; h <= hojas.size(); ++h) {
+            wb += QStringLiteral(R"(<sheet name="Hoja%1" sheetId="%1" r:id="rId%1"/>)").arg(h).toUtf8();
+            rels += QStringLiteral(R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)").arg(h).toUtf8();
+            partes.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(h),
+                           R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + hojas[h - 1] +
+                               "</sheetData></worksheet>"});
+        }
+        partes.prepend({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+        partes.prepend({"xl/workbook.xml", wb + "</sheets></workbook>"});
+        const QString f = dir.filePath(nombre);
+        return kvtest::escribeZip(f, partes) ? f : QString();
+    };
+    const QString rechazo = QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
+                                           "calcularlas: ábralo y guárdelo en su hoja de cálculo.");
+    const QByteArray una = "<row r=\"1\"><c r=\"A1\"><f>" + suma.toUtf8() + "</f></c></row>";
+    QByteArray cinco = "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:E1\" si=\"0\">" + suma.toUtf8() + "</f></c>";
+    for (const char* c : {"B1", "C1", "D1", "E1"}) cinco += QByteArray("<c r=\"") + c + "\"><f t=\"shared\" si=\"0\"/></c>";
+    cinco += "</row>";
+    ASSERT_LT(una.size(), 500);
+    for (const auto& [nombre, hoja] : {std::pair{"una.xlsx", una}, std::pair{"cinco.xlsx", cinco}}) {
+        const QString f = libro(nombre, {hoja});
+        ASSERT_FALSE(f.isEmpty());
+        QElapsedTimer t;
+        t.start();
+        XlsxReader r(f);
+        EXPECT_LT(t.elapsed(), 5000) << nombre; // hours before the budget
+        EXPECT_FALSE(r.isOpen()) << nombre;
+        EXPECT_EQ(r.error(), rechazo.arg(f));
+    }
+
+    // Refused on its second sheet: the first reads; then neither does, nor does any other.
+    const QString f = libro("segunda.xlsx", {R"(<row r="1"><c r="A1"><v>2</v></c><c r="K1"><f>SUM(A1:J100000)</f></c></row>)", una,
+                                             R"(<row r="1"><c r="A1"><v>5</v></c></row>)"});
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 11), QVariant(2.0)); // a million cells in one range: worked out
+    EXPECT_FALSE(r.selectSheet(2));
+    EXPECT_EQ(r.error(), rechazo.arg(f));
+    EXPECT_FALSE(r.value(1, 1).isValid());
+    for (int h : {1, 3}) {
+        EXPECT_FALSE(r.selectSheet(h)) << h;
+        EXPECT_EQ(r.error(), rechazo.arg(f)) << h;
+    }
 }

@@ -6,6 +6,8 @@
 #include "common/QtPrinters.h"
 #include "common/LectoresExternos.h"
 #include "common/LibreOffice.h"
+#include "common/LibroXls.h"
+#include "common/ZipParte.h"
 #include "core/XlsxReader.h"
 #include "payroll/capture/HojaInstrucciones.h"
 
@@ -300,6 +302,43 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
     EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
                        "cálculo.");
     EXPECT_EQ(empleadosLeidos(), QList<long>{1});
+}
+
+// A book whose formulas without results would visit more cells than the readers allow (on its
+// second sheet, after a sheet that reads) stops the reading naming the book, .xls or .xlsx: that
+// sheet is never passed over as an empty one.
+TEST_P(CapturaHojaTest, ABookRefusedForWhatItsFormulasCostStopsTheReading)
+{
+    empleado(1);
+    QList<kvtest::CeldaXls> primera{{1, 1, "INICIOINSTRUCCIONES", {}}, {1, 2, "EMP", {}}, {1, 3, "CON1", {}}, {2, 2, 1.0, {}}, {2, 3, 5.0, {}}};
+    const QString xls = dir.filePath("pesada.xls");
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kvtest::libroXls({{"Captura", primera}, {"Pesada", {{1, 20, {}, kvtest::sumaXls(QList<kvtest::RangoXls>(20, {1, 1, 62500, 16}))}}}}));
+    f.close();
+    QStringList rangos;
+    for (int k = 0; k < 20; ++k) rangos << "A2:J100001";
+    const QString xlsx = dir.filePath("pesada.xlsx");
+    const QByteArray ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+    const QByteArray tipo = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+    ASSERT_TRUE(kvtest::escribeZip(xlsx, {
+        {"xl/workbook.xml", "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Captura" sheetId="1" r:id="rId1"/><sheet name="Pesada" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" + tipo + R"(" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type=")" + tipo + R"(" Target="worksheets/sheet2.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", "<worksheet " + ns + R"(><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>INICIOINSTRUCCIONES</t></is></c><c r="B1" t="inlineStr"><is><t>EMP</t></is></c><c r="C1" t="inlineStr"><is><t>CON1</t></is></c></row><row r="2"><c r="B2"><v>1</v></c><c r="C2"><v>5</v></c></row></sheetData></worksheet>)"},
+        {"xl/worksheets/sheet2.xml", "<worksheet " + ns + R"(><sheetData><row r="1"><c r="A1"><f>SUM()" + rangos.join(',').toUtf8() + ")</f></c></row></sheetData></worksheet>"},
+    }));
+    for (const QString& archivo : {xls, xlsx}) {
+        leidos.clear();
+        boxes().clear();
+        const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
+        EXPECT_EQ(r.fin, ResultadoHoja::Error) << archivo.toStdString();
+        EXPECT_EQ(r.error, "El libro '" + archivo + "' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "
+                                                    "calcularlas: ábralo y guárdelo en su hoja de cálculo.");
+        // The .xls is tried whole before anything is taken from it.
+        if (archivo == xls) {
+            EXPECT_TRUE(leidos.isEmpty());
+        }
+    }
 }
 
 KV_DB_TEST_SUITE(CapturaHojaTest);
