@@ -7,6 +7,7 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/cAuditoria.h"
 #include "core/tBitacora.h"
@@ -597,7 +598,7 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         if (v.metaType().id() == QMetaType::QDate) d = v.toDate();
         else if (v.metaType().id() == QMetaType::QDateTime) d = v.toDateTime().date();
         else d = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return d.isValid();
+        return Xlsx::isBookDate(d); // a day before 1900 (a 0 in a date cell) is no date
     };
     const auto numero = [&](int fila, int col) { return RA::dval(x.text(fila, col)); };
     QSet<long> conAcceso, sinAcceso;

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
@@ -70,18 +71,21 @@ bool guardaFila(const FilaHoja& r, long nomina)
 QDate fechaCelda(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+    QDate d;
+    if (v.typeId() == QMetaType::QDate) {
+        d = v.toDate();
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        d = v.toDateTime().date();
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
         const double n = v.toDouble();
-        return n > 0 ? Sql::zeroDate().addDays(qint64(n)) : QDate();
+        if (n > 0) d = Sql::zeroDate().addDays(qint64(n));
+    } else {
+        const QString t = v.toString().trimmed();
+        for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"})
+            if (!d.isValid()) d = QDate::fromString(t, QString::fromLatin1(f));
     }
-    const QString t = v.toString().trimmed();
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    return {};
+    // A day before 1900 (a 0 in a date cell) is no date: the row is refused, not stored on it.
+    return Xlsx::isBookDate(d) ? d : QDate();
 }
 
 Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos)

@@ -774,6 +774,7 @@ bool read(const QString& file, Book& book, QString& error)
         error = bad;
         return false;
     }
+    bool calculated = false; // a spreadsheet program's calculation engine saved the book
     QList<Font> fonts;
     QHash<int, QString> formats;
     QList<QByteArray> xfs;
@@ -845,6 +846,7 @@ bool read(const QString& file, Book& book, QString& error)
                 for (int i = 0, n = b.u16(0); i < n && b.has(2 + 6 * qsizetype(i), 6); ++i)
                     ext.refs.append({b.u16(2 + 6 * i), qint16(b.u16(4 + 6 * i)), qint16(b.u16(6 + 6 * i))});
             break;
+        case 0x01C1: calculated = true; break; // RECALCID
         default: break;
         }
     }
@@ -902,6 +904,17 @@ bool read(const QString& file, Book& book, QString& error)
         }
         if (s.worksheet) readTo = end;
     }
+    // Excel and LibreOffice name their calculation engine in every book they save. A book without
+    // that name, whose formulas all hold an empty text, was never calculated: a generator wrote
+    // each formula with an empty text to be worked out on opening. Those texts are no results.
+    auto emptyText = [](const QVariant& v) { return v.metaType().id() == QMetaType::QString && v.toString().isEmpty(); };
+    for (const Sheet& s : book.sheets)
+        for (const Formula& f : s.formulas)
+            if (f.result.isValid() && !emptyText(f.result)) calculated = true;
+    if (!calculated)
+        for (Sheet& s : book.sheets)
+            for (Formula& f : s.formulas)
+                if (emptyText(f.result)) f.result = QVariant();
     return true;
 }
 

@@ -91,8 +91,11 @@ bool XlsReader::selectSheet(int index)
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) {
         const int kind = m_book->kind(s->xf.value(it.key()));
         const QVariant& r = it->result;
-        if (!r.isValid() || (r.metaType().id() == QMetaType::QString && r.toString().isEmpty()))
-            pending.insert(it.key(), {it->text, kind, r});
+        // A 0 in a date cell is no result either: LibreOffice saves a text result so in a date
+        // cell of an .xls (and shows the text, worked out again on opening).
+        const bool zeroDate = (kind == 1 || kind == 3) && r.metaType().id() == QMetaType::Double && r.toDouble() == 0;
+        if (!r.isValid() || zeroDate || (r.metaType().id() == QMetaType::QString && r.toString().isEmpty()))
+            pending.insert(it.key(), {it->text, kind, zeroDate ? QVariant() : r});
         else
             m_formulas.insert(it.key(), r.metaType().id() == QMetaType::Double ? Xlsx::typedNumber(r.toDouble(), kind, m_book->date1904) : r);
     }

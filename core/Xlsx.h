@@ -27,8 +27,13 @@ std::optional<DateCell> dateCell(const QVariant& value);
 // What a number format shows: 0 a plain number, 1 a date, 2 a time, 3 a date and time. A
 // built-in format is given by its id (code empty), a custom one by its code.
 int formatKind(int builtinId, const QString& code = QString());
-// A number as a cell of that kind reads: double, QDate, QTime or QDateTime.
+// A number as a cell of that kind reads: double, QDate, QTime or QDateTime. A date or date and
+// time cell holding 0, or a day before 1 January 1900, reads as its number: no sender means it
+// as a date (the spreadsheet shows such a cell as day 0 of 1900, or as 1899).
 QVariant typedNumber(double value, int kind, bool date1904 = false);
+// A day a workbook's date cell can mean: 1 January 1900 or later. Readers take an earlier one
+// (whatever the cell held) for no date.
+bool isBookDate(const QDate& day);
 
 // "A", "Z", "AA"... for 1-based columns; empty when out of range.
 QString columnName(int column);

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
+#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "engine/DescansosSql.h"
 
@@ -94,7 +95,7 @@ QDate fechaTexto(const QString& texto)
     const QString t = texto.trimmed();
     QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return d;
+    return Xlsx::isBookDate(d) ? d : QDate();
 }
 
 bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores,
@@ -177,6 +178,7 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
             f.fecha = vc.metaType().id() == QMetaType::QDate ? vc.toDate()
                 : vc.metaType().id() == QMetaType::QDateTime ? vc.toDateTime().date()
                                                              : fechaTexto(c);
+            if (!Xlsx::isBookDate(f.fecha)) f.fecha = QDate(); // a day before 1900 is no date
             f.mascara = mascaraDias(d);
             f.turno = buscarHorario(lista, e);
             if (f.turno <= 0)

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
+#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/tCacheUsuarios.h"
 #include "core/tSqlMake.h"
@@ -106,7 +107,8 @@ QDate ImportaHorarios::fechaSemana(const QString& texto)
     const long m = RutinasAsistencia::lVal(texto.mid(3, 2));
     const long a = RutinasAsistencia::lVal(texto.mid(6, 4));
     if (d <= 0 || m <= 0 || a <= 0) return {};
-    return QDate(int(a), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
+    const QDate semana = QDate(int(a), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
+    return Xlsx::isBookDate(semana) ? semana : QDate();
 }
 
 int ImportaHorarios::filaHorario(const QString& codigo) const
@@ -222,11 +224,21 @@ bool ImportaHorarios::leer(const QString& ruta, QList<Hoja>& hojas)
 bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
 {
     const kv::sql::Donde donde(kImpModulo, QStringLiteral("Validar"));
+    const bool horarios = hojas.isEmpty() || !hojas.first().conSupervisor;
     bool ok = true;
     for (const Hoja& hoja : hojas) {
         for (const Fila& f : hoja.filas) {
             if (!f.problema.isEmpty()) {
                 impAviso(QStringLiteral("La importación no puede continuar: ") + f.problema, f.fila);
+                ok = false;
+                break;
+            }
+            // A date cell that holds something and yet no date (a 0 in a date cell) is told,
+            // never taken for a row without a date.
+            if (horarios && !f.fecha.isEmpty() && !fechaSemana(f.fecha).isValid()) {
+                impAviso(QStringLiteral("La importación no puede continuar, la fecha ") + f.fecha +
+                             QStringLiteral(" no es válida, favor de verificar."),
+                         f.fila);
                 ok = false;
                 break;
             }

@@ -11,7 +11,7 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
 # The raw PostgreSQL placement baseline (bench/) is a libpq program.
 PKGS+=(libpq-dev)
 # Office files and PDFs the tests read back with programs nobody here wrote.
-PKGS+=(python3-openpyxl python3-docx qpdf)
+PKGS+=(python3-openpyxl python3-xlwt python3-docx qpdf)
 # Workbooks the senders make with a spreadsheet program: the round-trip tests have LibreOffice
 # write them and read the answers back.
 PKGS+=(libreoffice-calc-nogui libreoffice-writer-nogui)

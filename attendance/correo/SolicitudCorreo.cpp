@@ -6,6 +6,7 @@
 #include "core/Secrets.h"
 #include "core/SqlEjecuta.h"
 #include "core/XlsReader.h"
+#include "core/Xlsx.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
 #include "core/tCacheUsuarios.h"
@@ -138,14 +139,22 @@ long solNumero(const QString& texto)
     return long(std::trunc(t.left(i).toDouble()));
 }
 
-// dd/mm/yyyy by positions; invalid when those positions make no date.
+// dd/mm/yyyy by positions; invalid when those positions make no date, or a day before 1900.
 QDate solFecha(const QString& texto)
 {
     const QString t = texto.trimmed();
     bool d = false, m = false, a = false;
     const int dia = t.mid(0, 2).toInt(&d), mes = t.mid(3, 2).toInt(&m), anio = t.mid(6, 4).toInt(&a);
     if (!d || !m || !a) return {};
-    return QDate(anio, mes, dia);
+    const QDate fecha(anio, mes, dia);
+    return Xlsx::isBookDate(fecha) ? fecha : QDate();
+}
+
+// A date cell that holds something and yet no date (a 0 in a date cell, a word) is told, never
+// taken for a row without a date.
+bool solFechaMala(const SolHoja& h, int f)
+{
+    return !h.texto(f, 3).trimmed().isEmpty() && !solFecha(h.texto(f, 3)).isValid();
 }
 
 struct SolColumnas {
@@ -556,6 +565,12 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
             // A schedule change needs day names under "DESCANSO"; caught here so that the
             // import can skip the row instead of stopping half-way.
             const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
+            if (cambioHorario && solFechaMala(h, f)) {
+                const QString fecha = h.texto(f, 3).trimmed();
+                problema(QStringLiteral("Linea %1, La importación no se realizó, la fecha %2 no es válida, favor de verificar.").arg(fila, fecha),
+                         QStringLiteral("La importación no puede continuar, la fecha %1 no es válida, favor de verificar.").arg(fecha)
+                             + kSolCrLf + QStringLiteral("Celda: ") + fila);
+            }
             QString mascara;
             if (k.descanso && cambioHorario && !mascaraDescanso(h.texto(f, 4).trimmed().toUpper(), mascara)) {
                 const QString dias = h.texto(f, 4).trimmed();
@@ -681,6 +696,10 @@ Importacion importarSolicitud(const QString& archivo, const Validacion& v, const
                         if (colR) error(f, p);
                         return true;
                     }
+                    if (v.tipo == kTipoCambioHorario && solFechaMala(h, f)) {
+                        if (colR) error(f, QStringLiteral("Error, la fecha no es válida"));
+                        return true;
+                    }
                     const QDate fecha = solFecha(h.texto(f, 3));
                     const QString codigo = colH ? h.texto(f, colH).trimmed() : QString();
                     const long supervisor = colS ? buscarSupervisor(supervisores, h.texto(f, colS).trimmed()) : 0;
@@ -757,6 +776,10 @@ ImportacionArchivo importarArchivo(const QString& archivo, const QList<HorarioCo
                     r.error = QStringLiteral("Los días de descanso '%1' de la línea %2 no son válidos, favor de verificar.")
                                   .arg(h.texto(f, 4).trimmed())
                                   .arg(f);
+                    return false;
+                }
+                if (solFechaMala(h, f)) {
+                    r.error = QStringLiteral("La fecha '%1' de la línea %2 no es válida, favor de verificar.").arg(h.texto(f, 3).trimmed()).arg(f);
                     return false;
                 }
                 const long empleado = solNumero(a);

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
+#include "core/Xlsx.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -91,8 +92,9 @@ bool LectorInstrucciones::fecha(const QVariant& v, QDate& d)
 {
     d = QDate(1899, 12, 30);
     if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QTime) return true;
-    if (v.typeId() == QMetaType::QDate) return (d = v.toDate()).isValid();
-    if (v.typeId() == QMetaType::QDateTime) return (d = v.toDateTime().date()).isValid();
+    // A day before 1900 is no date of the sender's: refused, not taken for the empty day zero.
+    if (v.typeId() == QMetaType::QDate) return Xlsx::isBookDate(d = v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return Xlsx::isBookDate(d = v.toDateTime().date());
     if (v.typeId() != QMetaType::QString) return false;
     const QString s = v.toString().trimmed();
     if (s.isEmpty()) return true;
@@ -105,7 +107,7 @@ bool LectorInstrucciones::fecha(const QVariant& v, QDate& d)
         if (t.isValid()) {
             d = t.date();
             if (QLatin1String(f) == QLatin1String("d/M/yy") && d.year() < 1930) d = d.addYears(100);
-            return true;
+            return Xlsx::isBookDate(d);
         }
     }
     return false;

@@ -46,6 +46,7 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
         {7, d(9), 2, 5, d(12), 2, d(13)},   // starts inside the first row
         {10, d(9), 3, 1, d(10), 2, d(11)},  // the database refuses it
         {QStringLiteral("7"), d(18), 1, 7, QStringLiteral("20/03/2024"), 1, QStringLiteral("20/03/2024")},
+        {7, d(9), 3, 1, QDate(1899, 12, 31), 3, d(12)}, // written as a 0 in a date cell: no start date
         {},
         {8, d(9), 3, 1, d(10), 1, d(10)},   // after the end
     });
@@ -54,7 +55,8 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     EXPECT_EQ(r.importados, 2);
     EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el dia 12/03/2024")});
     EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
-                                              QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024")}));
+                                              QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024"),
+                                              QStringLiteral("No fue posible importar las incapacidad del empleado 7 del dia  09/03/2024")}));
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(13));

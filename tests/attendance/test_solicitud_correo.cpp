@@ -599,6 +599,69 @@ TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
     EXPECT_EQ(filasMovimientos(), 2); // the window's import wrote nothing more
 }
 
+// LibreOffice saves a text formula's result in a date cell of an .xls as 0, and shows the text:
+// a date written with TEXT, and the usual blank date IF(...;""), are told on their rows instead
+// of booking the change on 1899 beside a "Procesado"; a 0 typed in the date column is refused,
+// in the window's file import too.
+TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString hecho = kvtest::hechoPorLibreOffice("fechas", {{"Cambios", {
+        {C{"EMPLEADO"}, C{"NOMBRE"}, C{"FECHA"}, C{"DESCANSO"}, C{"HORARIO"}},
+        {C{"10"}, C{"ANA"}, C{"=TEXT(DATE(2026;3;16);\"dd/mm/yyyy\")", "fecha"}, C{"LUN"}, C{"MAT"}},
+        {C{"20"}, C{"EVA"}, C{"=IF(1>2;DATE(2026;3;16);\"\")", "fecha"}, C{"DOM"}, C{"VESP"}},
+        {C{"20"}, C{"EVA"}, C{"=DATE(2026;3;23)", "fecha"}, C{"DOM"}, C{"VESP"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(hecho.isEmpty()) << error.toStdString();
+    const QString f = dir.filePath("fechas.xls");
+    ASSERT_TRUE(QFile::copy(hecho, f));
+    const QString sinResultado = "La celda %1 de la hoja Cambios tiene una fórmula sin resultado guardado: ábrala y guárdela en su "
+                                 "hoja de cálculo.";
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    EXPECT_EQ(v.problemas, (QStringList{"Linea 2, La importación no se realizó: " + sinResultado.arg("C2"),
+                                                  "Linea 3, La importación no se realizó: " + sinResultado.arg("C3")}));
+    Salida salida;
+    const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(movimiento(20, QDate(2026, 3, 23), "MOV_TURNOS"), "2");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_FIni < ?", {QDate(2026, 1, 1)}).toLongLong(), 0);
+    XlsxReader x(r.respuesta);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    EXPECT_EQ(x.text(2, 6), sinResultado.arg("C2"));
+    EXPECT_EQ(x.text(3, 6), sinResultado.arg("C3"));
+    EXPECT_EQ(x.text(4, 6), "Procesado");
+
+    // A 0 in a date cell: no date. (An .xlsx: libfreexl reads the 0 of an .xls as 1 January 1900.)
+    const QString g = dir.filePath("cero.xlsx");
+    {
+        XlsxWriter w(g);
+        ASSERT_TRUE(w.addSheet(QStringLiteral("Cambios")));
+        const QVariantList filas[] = {{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"}, {10, "ANA", 0.0, "SAB", "MAT"},
+                                      {20, "EVA", QDate(2026, 3, 30), "DOM", "VESP"}};
+        XlsxWriter::Style fecha;
+        fecha.numberFormat = QStringLiteral("dd/mm/yyyy");
+        for (int i = 0; i < 3; ++i)
+            for (int c = 0; c < filas[i].size(); ++c) ASSERT_TRUE(w.setCell(i + 1, c + 1, filas[i][c], c == 2 ? fecha : XlsxWriter::Style()));
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    ASSERT_TRUE(Validar(g, false, horarios, v));
+    EXPECT_EQ(v.problemas, QStringList{QString::fromUtf8("Linea 2, La importación no se realizó, la fecha 0 no es válida, favor de verificar.")});
+    const QString fechas = "SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]";
+    const long antes = valor(fechas.toUtf8()).toLongLong();
+    const SolicitudCorreo::ImportacionArchivo a = importarArchivo(g, horarios, 1, salida);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.error, QString::fromUtf8("La fecha '0' de la línea 2 no es válida, favor de verificar."));
+    EXPECT_EQ(valor(fechas.toUtf8()).toLongLong(), antes);
+    const SolicitudCorreo::Importacion m = importarSolicitud(g, v, horarios, supervisores, 3, "SUPER", salida);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.actualizados, 1);
+    EXPECT_EQ(m.observaciones, 1);
+    EXPECT_EQ(XlsxReader(g).text(2, 6), QString::fromUtf8("Error, la fecha no es válida"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_FIni < ?", {QDate(2026, 1, 1)}).toLongLong(), 0);
+}
+
 TEST(SolicitudCorreo, ImportMessageByCounts)
 {
     const struct { int agregados, actualizados; const char* texto; } casos[] = {

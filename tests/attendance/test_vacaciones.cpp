@@ -365,6 +365,30 @@ TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
     EXPECT_TRUE(CV::cargar(20).isEmpty());
 }
 
+// A 0 in a date cell (XlsxWriter writes 31/12/1899 so) is no date: the import stops at its row
+// instead of storing a vacation of 1899.
+TEST_P(VacacionesCaptura, AZeroInADateCellStopsTheImportAtItsRow)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
+    {
+        XlsxWriter w(libro);
+        ASSERT_TRUE(w.addSheet());
+        const QVariantList filas[] = {
+            {QStringLiteral("Empleado"), QStringLiteral("Inicio"), QStringLiteral("Fin")},
+            {10, QDate(2024, 5, 6), QDate(2024, 5, 7), 0, 2},
+            {20, QDate(1899, 12, 31), QDate(2024, 6, 5), 0, 1},
+        };
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < filas[r].size(); ++c) ASSERT_TRUE(w.setCell(r + 1, c + 1, filas[r][c]));
+        ASSERT_TRUE(w.save());
+    }
+    const CV::Importacion imp = CV::importar(libro);
+    EXPECT_EQ(imp.error, QStringLiteral("La fila 3 no tiene fechas válidas."));
+    EXPECT_EQ(imp.importados, 1);
+    EXPECT_TRUE(CV::cargar(20).isEmpty());
+}
+
 // After a save the days where the vacation meets another incidence are handed to the check.
 TEST_P(VacacionesCaptura, SaveLeadsToTheConflictingDays)
 {

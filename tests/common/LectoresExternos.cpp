@@ -142,9 +142,28 @@ wb.save(sys.argv[1])
 print("{}")
 )PY";
 
-} // namespace
+const char* const kGuionXlwt = R"PY(
+import sys, json, re
+import xlwt
+wb = xlwt.Workbook()
+hojas = json.load(sys.stdin)
+# Every sheet first: a formula may name a later one.
+ws = {nombre: wb.add_sheet(nombre) for nombre, celdas in hojas}
+for nombre, celdas in hojas:
+    for ref, valor, formato in celdas:
+        letras, numero = re.match(r"([A-Z]+)([0-9]+)$", ref).groups()
+        columna = 0
+        for l in letras:
+            columna = columna * 26 + ord(l) - 64
+        if isinstance(valor, str) and valor.startswith("="):
+            valor = xlwt.Formula(valor[1:])
+        estilo = xlwt.easyxf(num_format_str=formato) if formato else xlwt.Style.default_style
+        ws[nombre].write(int(numero) - 1, columna - 1, valor, estilo)
+wb.save(sys.argv[1])
+print("{}")
+)PY";
 
-bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
+QString hojasJson(const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas)
 {
     QJsonArray todo;
     for (const auto& h : hojas) {
@@ -152,8 +171,23 @@ bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<Ce
         for (const CeldaOpenpyxl& c : h.second) celdas.append(QJsonArray{c.ref, QJsonValue::fromVariant(c.valor), c.formato});
         todo.append(QJsonArray{h.first, celdas});
     }
+    return QString::fromUtf8(QJsonDocument(todo).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+bool escribeConXlwt(const QString& xls, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
+{
     QString e;
-    corre(kGuionOpenpyxl, xlsx, &e, QString::fromUtf8(QJsonDocument(todo).toJson(QJsonDocument::Compact)));
+    corre(kGuionXlwt, xls, &e, hojasJson(hojas));
+    if (error) *error = e;
+    return e.isEmpty() && QFile::exists(xls);
+}
+
+bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error)
+{
+    QString e;
+    corre(kGuionOpenpyxl, xlsx, &e, hojasJson(hojas));
     if (error) *error = e;
     return e.isEmpty() && QFile::exists(xlsx);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Office files and PDFs read back by programs nobody here wrote (tools/deps.sh installs them
-// from the distribution): openpyxl for workbooks, python-docx for Word documents, qpdf for PDFs.
+// from the distribution): openpyxl for workbooks (xlwt for old .xls), python-docx for Word documents, qpdf for PDFs.
 // What the project's own readers find must match what these find.
 #include <QJsonObject>
 #include <QList>
@@ -42,6 +42,9 @@ struct CeldaOpenpyxl {
     QString formato;
 };
 bool escribeConOpenpyxl(const QString& xlsx, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
+// The same cells written as an old .xls by xlwt, which stores every formula with an empty text
+// for its result and nothing that shows the book was ever calculated.
+bool escribeConXlwt(const QString& xls, const QList<QPair<QString, QList<CeldaOpenpyxl>>>& hojas, QString* error = nullptr);
 
 // qpdf --check on the file: empty when the PDF is sound, otherwise what qpdf says.
 QString qpdfRevisa(const QString& pdf);

@@ -6,6 +6,9 @@
 #include "common/LibroXls.h"
 #include "common/QtPrinters.h"
 #include "core/XlsReader.h"
+#include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
+#include "core/XlsxReader.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 TEST(XlsReader, ReadsSheetsAndTypedValues)
@@ -115,6 +119,86 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     EXPECT_FALSE(otro.saveAsXlsx(copia));
     EXPECT_EQ(otro.error(), rechazo.arg(f));
     EXPECT_FALSE(QFileInfo::exists(copia));
+}
+
+// xlwt writes every formula with an empty text for its result, and nothing in the book shows it
+// was ever calculated: no such text is a result. Each formula the readers can work out is
+// worked out; every other one is named, never read as empty or 0 (a payroll sheet's amounts, a
+// DATEVALUE date).
+TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("nomina.xls");
+    const QString fecha = "dd/mm/yyyy";
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConXlwt(f, {{"Nomina", {
+        {"A1", 100, {}}, {"B1", 2.5, {}}, {"C1", "=A1*2", {}}, {"D1", "=DATE(2026,3,16)", fecha},
+        {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=VLOOKUP(100,A1:B1,2,FALSE)", {}},
+        {"D2", "=DATEVALUE(\"16/03/2026\")", fecha},
+        {"A3", "=Tasas!A1*2", {}}, {"B3", "=ROUND(B1*3.333,2)", {}}, {"C3", "=INDEX(A1:B1,1,MATCH(2.5,A1:B1,0))", {}},
+        {"D3", "=VALUE(\"12\")", {}}, {"E3", "=IF(A1>500,1,\"\")", {}},
+    }}, {"Tasas", {{"A1", 3.5, {}}}}}, &error)) << error.toStdString();
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } trabajadas[] = {
+        {"A1", 100.0}, {"C1", 200.0}, {"D1", QDate(2026, 3, 16)}, {"A2", 102.5},
+    };
+    for (const auto& c : trabajadas) {
+        int fila = 0, col = 0;
+        ASSERT_TRUE(Xlsx::parseCellRef(c.ref, fila, col));
+        EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
+        EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
+    }
+    // IF, VLOOKUP, DATEVALUE, another sheet, ROUND, INDEX and MATCH, VALUE, an empty text.
+    for (const char* ref : {"B2", "C2", "D2", "A3", "B3", "C3", "D3", "E3"}) {
+        int fila = 0, col = 0;
+        ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
+        EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
+        EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
+    }
+    EXPECT_EQ(r.problems().size(), 8);
+}
+
+// LibreOffice saves the result of a formula that gives a text, in a date cell of an .xls, as 0
+// (it shows the text, worked out again when it opens the book): such a 0 is no result, never
+// the zero date. A date cell holding 0 itself reads as its number. The .xlsx LibreOffice writes
+// of the same book keeps the text.
+TEST(XlsReader, AZeroInADateCellIsNeverADate)
+{
+    using C = kvtest::CeldaFods;
+    const QList<kvtest::HojaFods> hojas{{"Fechas", {{
+        C{"=TEXT(DATE(2026;3;16);\"dd/mm/yyyy\")", "fecha"}, C{"=IF(1>2;DATE(2026;3;16);\"\")", "fecha"}, C{"0", "fecha"},
+        C{"=IF(1>2;1;\"\")"}, C{"=DATE(2026;3;16)", "fecha"}, C{"=0*1", "fecha"}, C{"46097", "fecha"},
+    }}}};
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("fechas", hojas, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    const QString xlsx = kvtest::hechoPorLibreOffice("fechas", hojas, "xlsx", &error);
+    ASSERT_FALSE(xlsx.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    XlsxReader x(xlsx);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    const QVariant nada;
+    const struct { int col; std::optional<QVariant> xls; bool nombrada; QVariant xlsx; } casos[] = {
+        {1, nada, true, QStringLiteral("16/03/2026")}, // TEXT in a date cell
+        {2, nada, true, nada},                          // the usual blank date
+        {3, 0.0, false, 0.0},                           // a 0 typed in a date cell
+        {4, nada, false, nada},                         // an empty text in a calculated book is one
+        {5, QDate(2026, 3, 16), false, QDate(2026, 3, 16)},
+        {6, 0.0, false, 0.0},                           // worked out again: 0 is no date either
+        {7, QDate(2026, 3, 16), false, QDate(2026, 3, 16)},
+    };
+    for (const auto& c : casos) {
+        if (c.xls) {
+            EXPECT_EQ(r.value(1, c.col), *c.xls) << c.col;
+        }
+        EXPECT_EQ(r.problem(1, c.col), c.nombrada ? Xlsx::formulaProblem("Fechas", 1, c.col) : QString()) << c.col;
+        EXPECT_EQ(x.value(1, c.col), c.xlsx) << c.col;
+        EXPECT_TRUE(x.problem(1, c.col).isEmpty()) << c.col;
+    }
+    EXPECT_EQ(r.problem(1, 1), QString::fromUtf8("La celda A1 de la hoja Fechas tiene una fórmula sin resultado guardado: ábrala y "
+                                                 "guárdela en su hoja de cálculo."));
 }
 
 // A book LibreOffice writes as .xls, with formulas of every result kind, a formula filled down

@@ -115,6 +115,31 @@ TEST(Xlsx, WrittenWorkbookReadsBackCellForCell)
     EXPECT_EQ(r.text(1, 1), "Empleado");
 }
 
+// A date cell holding 0 or a day before 1900 reads as its number: the spreadsheet shows it as
+// day 0 of 1900 (or 1899), which no sender means, and a reader must not store it as a date.
+TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
+{
+    struct Caso { double valor; int clase; bool de1904; QVariant leido; };
+    const Caso casos[] = {
+        {0, 1, false, 0.0},
+        {0.5, 1, false, 0.5},
+        {0.75, 3, false, 0.75}, // a time in a date and time cell: no day
+        {-2, 1, false, -2.0},
+        {0, 1, true, 0.0},
+        {1, 1, false, QDate(1900, 1, 1)},
+        {46097, 1, false, QDate(2026, 3, 16)},
+        {46097.5, 3, false, QDateTime(QDate(2026, 3, 16), QTime(12, 0))},
+        {1, 1, true, QDate(1904, 1, 2)},
+        {0, 2, false, QTime(0, 0)}, // midnight is a time
+        {0.5, 2, false, QTime(12, 0)},
+        {0, 0, false, 0.0},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Xlsx::typedNumber(c.valor, c.clase, c.de1904), c.leido) << c.valor << " " << c.clase;
+    EXPECT_FALSE(Xlsx::isBookDate(QDate(1899, 12, 31)));
+    EXPECT_FALSE(Xlsx::isBookDate(QDate()));
+    EXPECT_TRUE(Xlsx::isBookDate(QDate(1900, 1, 1)));
+}
+
 TEST(Xlsx, HandMadeWorkbookWithInlineRichAndStyledCells)
 {
     XlsxReader r;

@@ -31,6 +31,7 @@ TEST(ProgramImport, WeekdayNamesAccentsAndBlanks)
     EXPECT_EQ(fechaTexto(QStringLiteral("04/03/2024")), QDate(2024, 3, 4));
     EXPECT_FALSE(fechaTexto(QStringLiteral("2024-03-04")).isValid());
     EXPECT_FALSE(fechaTexto(QStringLiteral("31/02/2024")).isValid());
+    EXPECT_FALSE(fechaTexto(QStringLiteral("31/12/1899")).isValid()); // a day before 1900 is no date
 
     const QList<Horario> l = parseLista(QStringLiteral("A,1|B,2"));
     ASSERT_EQ(l.size(), 2);
@@ -102,7 +103,8 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
                              {"105", "05/03/2024", "dom", "Vespertino"},
                              {"105", "2024-03-06", "dom", "Matutino"},
                              {"105", "07/03/2024", "feriado", "Matutino"},
-                             {"105", "08/03/2024", "dom", "Cero"}});
+                             {"105", "08/03/2024", "dom", "Cero"},
+                             {"105", "30/12/1899", "dom", "Matutino"}});
     EXPECT_FALSE(Importar(f, lista, 1));
     ASSERT_EQ(boxes().prompts().size(), 1);
     const QString m = boxes().prompts().first();
@@ -111,6 +113,7 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_TRUE(m.contains(QStringLiteral("la fecha 2024-03-06 no es válida"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("el día de descanso feriado no es válido"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("el horario Cero no esta registrado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("la fecha 30/12/1899 no es válida"))) << m.toStdString();
     EXPECT_TRUE(movs(105).isEmpty());
 
     boxes().clear();

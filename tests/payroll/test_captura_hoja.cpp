@@ -57,6 +57,8 @@ TEST(CapturaHoja, CodesNumbersAndDatesAsTheCellsReadThem)
         {QStringLiteral("2026-03-02"), true, QDate(2026, 3, 2)},
         {QStringLiteral("mañana"), false, QDate()},
         {45000.0, false, QDate()}, // a plain number is no date
+        {QDate(1899, 12, 31), false, QDate()}, // a day before 1900 is none either
+        {QStringLiteral("31/12/1899"), false, QDate()},
     };
     for (const Fecha& f : fechas) {
         QDate d;
@@ -259,8 +261,8 @@ TEST_P(CapturaHojaTest, MissingFilesPasswordsAndBadCellsEndTheReading)
 }
 
 // A capture sheet whose amounts, dates and even an employee number are formulas: as LibreOffice
-// saves it in .xls (results stored beside the formulas), and as openpyxl writes it in .xlsx (no
-// results at all).
+// saves it in .xls (results stored beside the formulas), and as openpyxl writes it in .xlsx and
+// xlwt in .xls (no results at all).
 TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
 {
     for (long e : {1, 2}) empleado(e);
@@ -283,8 +285,12 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
     QList<kvtest::CeldaOpenpyxl> otra = celdas;
     otra[8].valor = "=VLOOKUP(B2,B2:C2,2)";
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(rota, {{"Captura", otra}}, &error)) << error.toStdString();
+    // The same cells as xlwt writes them in .xls: each formula with an empty text for a result.
+    const QString xlwt = dir.filePath("xlwt.xls"), rotaXls = dir.filePath("rota.xls");
+    ASSERT_TRUE(kvtest::escribeConXlwt(xlwt, {{"Captura", celdas}}, &error)) << error.toStdString();
+    ASSERT_TRUE(kvtest::escribeConXlwt(rotaXls, {{"Captura", otra}}, &error)) << error.toStdString();
 
-    for (const QString& archivo : {xls, xlsx}) {
+    for (const QString& archivo : {xls, xlsx, xlwt}) {
         leidos.clear();
         const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
         EXPECT_EQ(r.fin, ResultadoHoja::Terminada) << archivo.toStdString() << r.error.toStdString();
@@ -294,14 +300,18 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         EXPECT_EQ(leidos[1].conceptos[5].importe, 617.25) << archivo.toStdString();
         EXPECT_EQ(leidos[1].conceptos[5].fecha, QDate(2026, 3, 3)) << archivo.toStdString();
     }
-    // A formula without a result that is no simple arithmetic stops the reading at its row.
-    leidos.clear();
-    boxes().clear();
-    const ResultadoHoja r = LectorInstrucciones(importador()).leer(rota, "Captura");
-    EXPECT_EQ(r.fin, ResultadoHoja::Error);
-    EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
-                       "cálculo.");
-    EXPECT_EQ(empleadosLeidos(), QList<long>{1});
+    // A formula without a result that is no simple arithmetic stops the reading at its row: its
+    // amount is not read as 0 and left out. (An .xls is read through once first: from one that
+    // stops, nothing is written.)
+    for (const QString& archivo : {rota, rotaXls}) {
+        leidos.clear();
+        boxes().clear();
+        const ResultadoHoja r = LectorInstrucciones(importador()).leer(archivo, "Captura");
+        EXPECT_EQ(r.fin, ResultadoHoja::Error) << archivo.toStdString();
+        EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
+                           "cálculo.");
+        EXPECT_EQ(empleadosLeidos(), archivo == rota ? QList<long>{1} : QList<long>{}) << archivo.toStdString();
+    }
 }
 
 // A book whose formulas without results would visit more cells than the readers allow (on its

@@ -260,6 +260,11 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
          "La importación no puede continuar, el trabajador 99 no existe, favor de verificar.\nFila: 3"},
         {{QStringLiteral("ABC"), QString(), QStringLiteral("15/01/2024"), QStringLiteral("M1")},
          "La importación no puede continuar, el trabajador ABC no existe, favor de verificar.\nFila: 3"},
+        // a date cell holding 0 reads "0"; a day before 1900 is no date either
+        {{QStringLiteral("13"), QString(), QStringLiteral("0"), QStringLiteral("M1")},
+         "La importación no puede continuar, la fecha 0 no es válida, favor de verificar.\nFila: 3"},
+        {{QStringLiteral("13"), QString(), QStringLiteral("31/12/1899"), QStringLiteral("M1")},
+         "La importación no puede continuar, la fecha 31/12/1899 no es válida, favor de verificar.\nFila: 3"},
         // user 3 reaches cost centre 01 01 only: 11 is of 01 02
         {{QStringLiteral("11"), QString(), QStringLiteral("15/01/2024"), QStringLiteral("M1")},
          "La importación no puede continuar, no tiene permisos para modificar datos del trabajador 11, favor de verificar.\nFila: 3",
