@@ -151,9 +151,10 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (!c.openPostgres(host, port, d.baseDatos, d.usuario, d.clave))
             error = QStringLiteral("No se pudo abrir la base de datos nueva: ") + dbText(c);
         else ok = llenar(c, d, adminName, adminPassword, error);
-        // The SQL console's own server user, made while the creator's rights are at hand; when
-        // they do not reach, the console says what the administrator must do on its first use.
-        if (ok) kv::maintenance::preparaRolConsola(c);
+        // The SQL console's own server user, made now through an administrator's connection
+        // (asked for when the company's user may not create roles); without one the console
+        // asks again on its first use.
+        if (ok) kv::maintenance::preparaRolConsola(c, d.clave);
         c.close();
     }
     if (!ok) admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"") + d.baseDatos + QLatin1Char('"'));

@@ -10,6 +10,7 @@
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
+#include "core/UT_ADMINSERVIDOR.h"
 #include "core/tUsuarios.h"
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/RegistroMaintenance.h"
@@ -34,6 +35,15 @@ struct Base {
     bool ok = false;
     long filas = 0; // audit rows now
 };
+
+// A part ("user", "password"...) of KRONVALE_TEST_PG_ADMIN, the server's administrator, who makes
+// the console's server user (the company's may not).
+QString admin(const QString& parte)
+{
+    for (const QString& p : qEnvironmentVariable("KRONVALE_TEST_PG_ADMIN").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p.startsWith(parte + QLatin1Char('='))) return p.mid(parte.size() + 1);
+    return QString();
+}
 
 // Owned here and closed by main while the application object still exists.
 std::unique_ptr<Base> g_bases[2];
@@ -124,7 +134,10 @@ void cierra()
     if (Base* b = g_bases[0].get(); b && b->ok) {
         const QString rol = kv::maintenance::rolConsola(b->cnn);
         b->cnn.execute(QStringLiteral("DROP SCHEMA ") + b->schema + QStringLiteral(" CASCADE"));
-        b->cnn.execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(rol));
+        nConnection a;
+        const QSqlDatabase d = b->cnn.database();
+        if (a.openPostgres(d.hostName(), d.port(), d.databaseName(), admin(QStringLiteral("user")), admin(QStringLiteral("password"))))
+            a.execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(rol));
     }
     for (auto& b : g_bases) b.reset();
 }
@@ -136,6 +149,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
+    kv::setAdministradorAnswerer([](const QString&, kv::CuentaServidor& cuenta) {
+        cuenta = {admin(QStringLiteral("user")), admin(QStringLiteral("password"))};
+        return !cuenta.usuario.isEmpty();
+    });
     kv::Registro r;
     kv::core::registrar(r);
     kv::maintenance::registrar(r);

@@ -161,6 +161,69 @@ bool isSealed(const QString& text)
     return text.startsWith(kPrefix);
 }
 
+namespace {
+
+// The secret boxed under key, in the stored form.
+QString boxWith(const QString& secret, const QByteArray& key)
+{
+    QByteArray plain = secret.toUtf8();
+    Wipe wipePlain{plain};
+    QByteArray out(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                          quint64(plain.size()), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    return kPrefix + QString::fromLatin1(out.toBase64());
+}
+
+// The stored form's nonce and box; empty (err set) when it is not one.
+QByteArray rawOf(const QString& stored, QString& err)
+{
+    QByteArray raw;
+    if (!ready()) {
+        err = QStringLiteral("No se pudo iniciar el cifrado.");
+    } else if (!isSealed(stored)) {
+        err = QStringLiteral("El dato guardado no está cifrado con la llave de la instalación.");
+    } else {
+        raw = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) {
+            err = QStringLiteral("El dato cifrado está dañado.");
+            raw.clear();
+        }
+    }
+    return raw;
+}
+
+bool openWith(const QByteArray& raw, const QByteArray& key, QString& out)
+{
+    const auto* nonce = reinterpret_cast<const unsigned char*>(raw.constData());
+    const qsizetype boxSize = raw.size() - qsizetype(crypto_secretbox_NONCEBYTES);
+    QByteArray plain(int(boxSize - qsizetype(crypto_secretbox_MACBYTES)), Qt::Uninitialized);
+    Wipe wipePlain{plain};
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   quint64(boxSize), nonce, reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        return false;
+    out = QString::fromUtf8(plain);
+    return true;
+}
+
+// The shared key: Argon2id of the passphrase, salted by the context, so that a weak passphrase
+// costs a guesser as a login password does.
+bool sharedKey(const QString& passphrase, const QString& context, QByteArray& key)
+{
+    QByteArray pw = passphrase.toUtf8();
+    Wipe wipe{pw};
+    const QByteArray ctx = QByteArrayLiteral("kronvale-compartida\n") + context.toUtf8();
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    crypto_generichash(salt, sizeof salt, reinterpret_cast<const unsigned char*>(ctx.constData()), quint64(ctx.size()), nullptr, 0);
+    key = QByteArray(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
+    return crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), quint64(key.size()), pw.constData(), quint64(pw.size()), salt,
+                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+           == 0;
+}
+
+} // namespace
+
 QString seal(const QString& secret, QString* error)
 {
     QString err;
@@ -172,31 +235,15 @@ QString seal(const QString& secret, QString* error)
         if (error) *error = err;
         return {};
     }
-    QByteArray plain = secret.toUtf8();
-    Wipe wipePlain{plain};
-    QByteArray out(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), Qt::Uninitialized);
-    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          quint64(plain.size()), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
     if (error) error->clear();
-    return kPrefix + QString::fromLatin1(out.toBase64());
+    return boxWith(secret, key);
 }
 
 QString unseal(const QString& stored, bool* ok, QString* error)
 {
     if (ok) *ok = false;
     QString err;
-    QByteArray raw;
-    if (!ready()) {
-        err = QStringLiteral("No se pudo iniciar el cifrado.");
-    } else if (!isSealed(stored)) {
-        err = QStringLiteral("El dato guardado no está cifrado con la llave de la instalación.");
-    } else {
-        raw = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-            err = QStringLiteral("El dato cifrado está dañado.");
-    }
+    const QByteArray raw = rawOf(stored, err);
     QByteArray key;
     Wipe wipeKey{key};
     if (err.isEmpty()) loadKey(key, err);
@@ -204,18 +251,46 @@ QString unseal(const QString& stored, bool* ok, QString* error)
         if (error) *error = err;
         return {};
     }
-    const auto* nonce = reinterpret_cast<const unsigned char*>(raw.constData());
-    const qsizetype boxSize = raw.size() - qsizetype(crypto_secretbox_NONCEBYTES);
-    QByteArray plain(int(boxSize - qsizetype(crypto_secretbox_MACBYTES)), Qt::Uninitialized);
-    Wipe wipePlain{plain};
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   quint64(boxSize), nonce, reinterpret_cast<const unsigned char*>(key.constData())) != 0) {
+    QString out;
+    if (!openWith(raw, key, out)) {
         if (error) *error = QStringLiteral("No se pudo descifrar el dato guardado: la llave de la instalación no corresponde o el dato está dañado.");
         return {};
     }
     if (ok) *ok = true;
     if (error) error->clear();
-    return QString::fromUtf8(plain);
+    return out;
+}
+
+QString sealShared(const QString& secret, const QString& passphrase, const QString& context, QString* error)
+{
+    QByteArray key;
+    Wipe wipeKey{key};
+    if (!ready() || !sharedKey(passphrase, context, key)) {
+        if (error) *error = QStringLiteral("No se pudo iniciar el cifrado.");
+        return {};
+    }
+    if (error) error->clear();
+    return boxWith(secret, key);
+}
+
+QString unsealShared(const QString& stored, const QString& passphrase, const QString& context, bool* ok, QString* error)
+{
+    if (ok) *ok = false;
+    QString err;
+    const QByteArray raw = rawOf(stored, err);
+    QByteArray key;
+    Wipe wipeKey{key};
+    if (err.isEmpty() && !sharedKey(passphrase, context, key)) err = QStringLiteral("No se pudo iniciar el cifrado.");
+    QString out;
+    if (err.isEmpty() && !openWith(raw, key, out))
+        err = QStringLiteral("No se pudo descifrar el dato guardado: los datos de conexión de la empresa no corresponden o el dato está dañado.");
+    if (!err.isEmpty()) {
+        if (error) *error = err;
+        return {};
+    }
+    if (ok) *ok = true;
+    if (error) error->clear();
+    return out;
 }
 
 QString fromStored(const QString& stored, bool* ok, QString* error)

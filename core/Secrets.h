@@ -25,6 +25,13 @@ bool needsRehash(const QString& hash);
 QString seal(const QString& secret, QString* error = nullptr);
 // Opens a sealed value; ok false (and error set) when the value is not one or the key differs.
 QString unseal(const QString& stored, bool* ok = nullptr, QString* error = nullptr);
+// Seals a secret under a key drawn (Argon2id, slow on purpose) from a passphrase and a context
+// that several installations hold alike, so that each of them opens it; the form is seal()'s.
+QString sealShared(const QString& secret, const QString& passphrase, const QString& context, QString* error = nullptr);
+// Opens what sealShared wrote with the same passphrase and context; ok false (and error set)
+// otherwise.
+QString unsealShared(const QString& stored, const QString& passphrase, const QString& context, bool* ok = nullptr,
+                     QString* error = nullptr);
 // True when the text has the form seal() writes.
 bool isSealed(const QString& text);
 // A stored secret in clear: a sealed value is opened; one stored before secrets were sealed

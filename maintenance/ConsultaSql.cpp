@@ -4,6 +4,7 @@
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/Secrets.h"
+#include "core/UT_ADMINSERVIDOR.h"
 #include "core/GlobalesArchivos.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -12,6 +13,8 @@
 #include "core/tUsuarios.h"
 #include "core/XlsxWriter.h"
 #include "core/sPrinter.h"
+#include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -23,7 +26,6 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace kv::maintenance {
@@ -95,7 +97,8 @@ const QString kTablaAuditoria = QStringLiteral("Auditoria consultas SQL");
 // What the console's PostgreSQL connection may not run, by the server's name of the command.
 const QSet<QString> kComandosDelRol = {QStringLiteral("ALTER ROLE"), QStringLiteral("DO"), QStringLiteral("CREATE FUNCTION"),
                                        QStringLiteral("CREATE PROCEDURE")};
-// REGISTRO key of the console role's sealed password (PostgreSQL).
+// REGISTRO key where an earlier version kept the console role's password (PostgreSQL), which the
+// role itself could read; removed at the console's next opening.
 const QString kClaveRol = QStringLiteral("CONSOLA_SQL_PG");
 
 const QString kVariasSentencias = QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\".");
@@ -420,14 +423,32 @@ QString rolConsola(nConnection& empresa)
 
 namespace {
 
+// Where the console role's password is kept: a table the role has no right on.
+const QString kTablaClaveRol = QStringLiteral("Consola SQL usuario");
+
+// The key table, made on a company that predates it by the owner of the company's tables.
+bool tablaClaveLista(nConnection& empresa)
+{
+    if (kv::schema::catalogue().tableExists(empresa, kTablaClaveRol)) return true;
+    const kv::schema::Table* t = kv::schema::catalogue().find(kTablaClaveRol);
+    if (!t) return false;
+    for (const QString& s : kv::schema::catalogue().createStatements(*t, 0)) {
+        if (empresa.execute(s) >= 0) continue;
+        bitacora(QStringLiteral("tablaClaveLista"), empresa.lastError().description, s);
+        return false;
+    }
+    return true;
+}
+
 // The console role's privileges, given again at every opening by the owner of the company's
 // tables (tables made since are covered): read and change every table, only read and add to
-// the audit.
+// the audit, nothing on the table that keeps its password.
 bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
 {
     const QString esquema = identificador(empresa.scalar(QStringLiteral("SELECT current_schema()")).toString());
     const QString r = identificador(rol);
     const QString tabla = esquema + QLatin1Char('.') + identificador(kTablaAuditoria.toLower());
+    const QString claves = esquema + QLatin1Char('.') + identificador(kTablaClaveRol.toLower());
     QString sql = QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; "
                                  "REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2; "
                                  "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
@@ -436,6 +457,9 @@ bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
     // (Without its audit table the console runs nothing: see abrePostgres.)
     if (empresa.scalar(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"), {tabla}).toBool())
         sql += QStringLiteral("; REVOKE ALL ON TABLE %1 FROM %2; GRANT SELECT, INSERT ON TABLE %1 TO %2").arg(tabla, r);
+    // In the same statement as the grant above: the role never holds a right on it.
+    if (empresa.scalar(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"), {claves}).toBool())
+        sql += QStringLiteral("; REVOKE ALL ON TABLE %1 FROM %2").arg(claves, r);
     if (empresa.execute(sql) >= 0) return true;
     bitacora(QStringLiteral("concedeRolConsola"), empresa.lastError().description, sql);
     if (error)
@@ -448,45 +472,154 @@ bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
 QString mensajeRolFaltante(const QString& rol)
 {
     return QStringLiteral("La consola de SQL trabaja en el servidor PostgreSQL con un usuario propio, %1, que no es administrador y "
-                          "solo lee y cambia los datos de la empresa; ese usuario no existe o no se pudo preparar. Pida al "
-                          "administrador del servidor que dé al usuario de la empresa el permiso de crear usuarios (CREATEROLE) y "
-                          "abra la consola una vez, o que cree el usuario como lo indica el manual (README, sección PostgreSQL).")
+                          "solo lee y cambia los datos de la empresa; ese usuario no existe todavía o su contraseña no está guardada "
+                          "en la empresa, y la consola no ejecuta sentencias sin él. Abra la consola de nuevo y escriba el usuario y "
+                          "la contraseña de un administrador del servidor que pueda crear usuarios, o pida al administrador que cree "
+                          "el usuario con las sentencias del manual (README, sección PostgreSQL) y escriba después el usuario %1 y "
+                          "la contraseña que él le dio.")
         .arg(rol);
 }
 
-} // namespace
-
-bool preparaRolConsola(nConnection& empresa, QString* error)
+QString motivoAdministrador(const QString& rol)
 {
-    if (empresa.provider() != nProviderPostgres) return true;
-    const QString rol = rolConsola(empresa);
+    return QStringLiteral("La consola de SQL trabaja en el servidor PostgreSQL con un usuario propio, %1, que el usuario de la empresa "
+                          "no puede crear ni cambiar. Escriba el usuario y la contraseña de un administrador del servidor que pueda "
+                          "crear usuarios (se usan esta vez y no se guardan), o el usuario %1 y su contraseña si el administrador lo "
+                          "creó como indica el manual.")
+        .arg(rol);
+}
+
+// What every workstation of the company holds alike, beside the company user's password: the
+// role (named after the database and schema) and the company's user.
+QString contextoClave(nConnection& empresa, const QString& rol)
+{
+    return rol + QLatin1Char('\n') + empresa.scalar(QStringLiteral("SELECT session_user")).toString();
+}
+
+QString claveNueva()
+{
     QString clave;
     auto* azar = QRandomGenerator::system();
     static const char kLetras[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     for (int i = 0; i < 40; ++i) clave += QLatin1Char(kLetras[azar->bounded(int(sizeof(kLetras)) - 1)]);
-    // Only the form the server keeps travels in the statement.
-    const QString verificador = empresa.encryptedPassword(clave, rol);
-    const bool existe = empresa.scalar(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {rol}).isValid();
-    const QString sql = (existe ? QStringLiteral("ALTER ROLE ") : QStringLiteral("CREATE ROLE ")) + identificador(rol)
-                        + QStringLiteral(" WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION NOBYPASSRLS PASSWORD '")
-                        + QString(verificador).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    if (verificador.isEmpty() || empresa.execute(sql) < 0) {
-        bitacora(QStringLiteral("preparaRolConsola"), verificador.isEmpty() ? QStringLiteral("PQencryptPasswordConn") : empresa.lastError().description);
-        if (error) *error = mensajeRolFaltante(rol);
-        return false;
-    }
-    if (!concedeRolConsola(empresa, rol, error)) return false;
+    return clave;
+}
+
+// The role's password as kept in the company; empty when there is none or it does not open.
+QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& claveEmpresa)
+{
+    const QString guardada =
+        empresa.scalar(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol}).toString();
+    bool ok = false;
+    const QString clave = Secrets::isSealed(guardada) ? Secrets::unsealShared(guardada, claveEmpresa, contextoClave(empresa, rol), &ok) : QString();
+    return ok ? clave : QString();
+}
+
+bool guardaClaveRol(nConnection& empresa, const QString& rol, const QString& clave, const QString& claveEmpresa, QString* error)
+{
     QString problema;
-    const QString sellada = Secrets::seal(clave, &problema);
-    const QVariantList donde = {0, kClaveRol};
+    const QString sellada = Secrets::sealShared(clave, claveEmpresa, contextoClave(empresa, rol), &problema);
     if (sellada.isEmpty()
-        || (empresa.execute(QStringLiteral("UPDATE REGISTRO SET VALOR = ? WHERE USUARIO = ? AND CLAVE = ?"), {sellada, 0, kClaveRol}) < 1
-            && empresa.execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (?, ?, ?)"), {0, kClaveRol, sellada}) < 1)) {
-        bitacora(QStringLiteral("preparaRolConsola"), sellada.isEmpty() ? problema : empresa.lastError().description);
+        || (empresa.execute(QStringLiteral("UPDATE [Consola SQL usuario] SET CONTRASENA = ? WHERE ROL = ?"), {sellada, rol}) < 1
+            && empresa.execute(QStringLiteral("INSERT INTO [Consola SQL usuario] (ROL, CONTRASENA) VALUES (?, ?)"), {rol, sellada}) < 1)) {
+        bitacora(QStringLiteral("guardaClaveRol"), sellada.isEmpty() ? problema : empresa.lastError().description);
         if (error) *error = QStringLiteral("No se pudo guardar la contraseña del usuario %1 de la consola.").arg(rol);
         return false;
     }
     return true;
+}
+
+bool entraComoRol(nConnection& cnn, nConnection& empresa, const QString& rol, const QString& clave)
+{
+    const QSqlDatabase d = empresa.database();
+    return !clave.isEmpty() && cnn.openPostgres(d.hostName(), d.port(), d.databaseName(), rol, clave);
+}
+
+// Makes the role, or gives it a new password, on a connection that may create roles. Only what
+// every server version lets such a role say: the attributes an administrator alone may change
+// are left as they are, and the console's check refuses a role that has them.
+bool hazRolConsola(nConnection& admin, const QString& rol, QString& clave)
+{
+    clave = claveNueva();
+    // Only the form the server keeps travels in the statement.
+    const QString verificador = admin.encryptedPassword(clave, rol);
+    const bool existe = admin.scalar(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {rol}).isValid();
+    const QString sql = (existe ? QStringLiteral("ALTER ROLE %1 WITH LOGIN PASSWORD '%2'")
+                                : QStringLiteral("CREATE ROLE %1 WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION "
+                                                 "NOBYPASSRLS PASSWORD '%2'"))
+                            .arg(identificador(rol), QString(verificador).replace(QLatin1Char('\''), QStringLiteral("''")));
+    if (!verificador.isEmpty() && admin.execute(sql) >= 0) return true;
+    bitacora(QStringLiteral("hazRolConsola"), verificador.isEmpty() ? QStringLiteral("PQencryptPasswordConn") : admin.lastError().description);
+    return false;
+}
+
+bool puedeCrearRoles(nConnection& c)
+{
+    return c.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = current_user")).toBool();
+}
+
+// The role made or given a new password through an administrator's connection (the company's
+// own when its user may create roles, else the one asked for), or accepted with the password
+// an administrator gave it by hand; its password kept and its rights given.
+bool preparaConAdministrador(nConnection& empresa, const QString& rol, const QString& claveEmpresa, QString* error)
+{
+    const auto falla = [&](const QString& m) {
+        if (error) *error = m;
+        return false;
+    };
+    QString clave;
+    if (puedeCrearRoles(empresa)) {
+        if (!hazRolConsola(empresa, rol, clave)) return falla(mensajeRolFaltante(rol));
+    } else {
+        kv::CuentaServidor cuenta;
+        if (!kv::pideAdministradorServidor(motivoAdministrador(rol), cuenta)) return falla(mensajeRolFaltante(rol));
+        const QSqlDatabase d = empresa.database();
+        nConnection otra;
+        if (cuenta.usuario == rol) {
+            if (!entraComoRol(otra, empresa, rol, cuenta.clave)) {
+                bitacora(QStringLiteral("preparaRolConsola"), otra.lastError().description);
+                return falla(QStringLiteral("El servidor no dejó entrar al usuario %1 con esa contraseña. Abra la consola de nuevo y "
+                                            "escríbala como la dio el administrador.")
+                                 .arg(rol));
+            }
+            clave = cuenta.clave;
+        } else {
+            if (!otra.openPostgres(d.hostName(), d.port(), d.databaseName(), cuenta.usuario, cuenta.clave)) {
+                bitacora(QStringLiteral("preparaRolConsola"), otra.lastError().description);
+                return falla(QStringLiteral("No se pudo entrar al servidor como %1; revise el usuario y la contraseña del administrador "
+                                            "y abra la consola de nuevo.")
+                                 .arg(cuenta.usuario));
+            }
+            if (!puedeCrearRoles(otra))
+                return falla(QStringLiteral("El usuario %1 del servidor no puede crear usuarios (CREATEROLE). Escriba los datos de un "
+                                            "administrador que pueda, o pida al administrador que cree el usuario %2 como lo indica el "
+                                            "manual (README, sección PostgreSQL).")
+                                 .arg(cuenta.usuario, rol));
+            if (!hazRolConsola(otra, rol, clave))
+                return falla(QStringLiteral("El servidor no permitió a %1 crear o cambiar el usuario %2 de la consola (el detalle quedó "
+                                            "en error.log). Pida al administrador que lo cree como lo indica el manual (README, "
+                                            "sección PostgreSQL).")
+                                 .arg(cuenta.usuario, rol));
+        }
+        otra.close();
+        cuenta.clave.fill(QLatin1Char('\0'));
+    }
+    return guardaClaveRol(empresa, rol, clave, claveEmpresa, error) && concedeRolConsola(empresa, rol, error);
+}
+
+} // namespace
+
+bool preparaRolConsola(nConnection& empresa, const QString& claveEmpresa, QString* error)
+{
+    if (empresa.provider() != nProviderPostgres) return true;
+    const QString rol = rolConsola(empresa);
+    if (!tablaClaveLista(empresa)) {
+        if (error) *error = QStringLiteral("No se pudo preparar la tabla [%1] de la empresa.").arg(kTablaClaveRol);
+        return false;
+    }
+    nConnection prueba;
+    if (entraComoRol(prueba, empresa, rol, leeClaveRol(empresa, rol, claveEmpresa))) return concedeRolConsola(empresa, rol, error);
+    return preparaConAdministrador(empresa, rol, claveEmpresa, error);
 }
 
 ConsultaSql::ConsultaSql(nConnection& empresa) : m_empresa(empresa) {}
@@ -539,24 +672,47 @@ bool ConsultaSql::abrePostgres()
         kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
         return false;
     }
+    if (!tablaClaveLista(m_empresa)) {
+        kv::MsgBox(QStringLiteral("No se pudo preparar la tabla [%1] de la empresa; la consola no ejecuta sentencias.").arg(kTablaClaveRol),
+                   kv::vbExclamation, kProgramaConsola);
+        return false;
+    }
     concedeRolConsola(m_empresa, rol, nullptr); // when it cannot, the check below tells
-    const QSqlDatabase d = m_empresa.database();
-    const auto entra = [&] {
+    // Every workstation holds the company user's password: it opens what another one sealed.
+    const QString claveEmpresa = claveDelMenu(m_empresa);
+    // Where an earlier version kept the password the role itself could read it: taken once
+    // (when this workstation sealed it) and removed.
+    QString vieja;
+    const QVariantList donde = {0, kClaveRol};
+    const QVariant registrada = m_empresa.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
+    if (registrada.isValid()) {
         bool ok = false;
-        const QString guardada =
-            m_empresa.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), {0, kClaveRol}).toString();
-        const QString clave = Secrets::isSealed(guardada) ? Secrets::unseal(guardada, &ok) : QString();
-        return ok && !clave.isEmpty() && m_cnn->openPostgres(d.hostName(), d.port(), d.databaseName(), rol, clave);
-    };
-    // A password sealed on another workstation (or none yet) is replaced when the company's user
-    // may: the role stays one.
-    if (!entra()) {
+        vieja = Secrets::unseal(registrada.toString(), &ok);
+        if (!ok) vieja.clear();
+        m_empresa.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
+    }
+    bool dentro = entraComoRol(*m_cnn, m_empresa, rol, leeClaveRol(m_empresa, rol, claveEmpresa));
+    if (!dentro && !vieja.isEmpty() && entraComoRol(*m_cnn, m_empresa, rol, vieja)) {
+        // A password others may have read is replaced by the role itself, which needs no
+        // administrator; kept where the role cannot read it.
+        const QString nueva = claveNueva();
+        const QString verificador = m_cnn->encryptedPassword(nueva, rol);
+        const bool cambiada = !verificador.isEmpty()
+                              && m_cnn->execute(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'")
+                                                    .arg(QString(verificador).replace(QLatin1Char('\''), QStringLiteral("''"))))
+                                     >= 0;
+        guardaClaveRol(m_empresa, rol, cambiada ? nueva : vieja, claveEmpresa, nullptr);
+        dentro = true;
+    }
+    // No role yet, or a password no workstation of the company can open: an administrator's
+    // connection makes the role or gives it a new one.
+    if (!dentro) {
         QString error;
-        if (!preparaRolConsola(m_empresa, &error)) {
+        if (!preparaConAdministrador(m_empresa, rol, claveEmpresa, &error)) {
             kv::MsgBox(error, kv::vbExclamation, kProgramaConsola);
             return false;
         }
-        if (!entra()) {
+        if (!entraComoRol(*m_cnn, m_empresa, rol, leeClaveRol(m_empresa, rol, claveEmpresa))) {
             bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description);
             kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
             return false;
@@ -564,7 +720,8 @@ bool ConsultaSql::abrePostgres()
     }
     m_tabla = identificador(esquema) + QStringLiteral(".[") + kTablaAuditoria + QLatin1Char(']');
     // The role may do no more than it was given: no administrator's attribute, no other role's
-    // rights, nothing made in the database or its schemas, no hold on the audit table.
+    // rights, nothing made in the database or its schemas, no hold on the audit table, no right
+    // on the table of its password.
     const QString revisa = QStringLiteral(
         "SELECT c.oid IS NULL AS sin_tabla, r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls"
         " OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid)"
@@ -573,10 +730,14 @@ bool ConsultaSql::abrePostgres()
         "            AND pg_catalog.has_schema_privilege(r.oid, n.oid, 'CREATE'))"
         " OR c.relowner = r.oid"
         " OR pg_catalog.has_table_privilege(r.oid, c.oid, 'UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')"
-        " OR NOT pg_catalog.has_table_privilege(r.oid, c.oid, 'INSERT') AS de_mas"
+        " OR NOT pg_catalog.has_table_privilege(r.oid, c.oid, 'INSERT')"
+        " OR (k.oid IS NOT NULL AND pg_catalog.has_table_privilege(r.oid, k.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER'))"
+        " AS de_mas"
         " FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass(?)"
+        " LEFT JOIN pg_catalog.pg_class k ON k.oid = pg_catalog.to_regclass(?)"
         " WHERE r.rolname = current_user");
-    nRecordset rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla)});
+    const QString claves = identificador(esquema) + QStringLiteral(".[") + kTablaClaveRol + QLatin1Char(']');
+    nRecordset rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla), m_cnn->translate(claves)});
     if (rs.ok() && !rs.eof() && rs.toBool(QStringLiteral("sin_tabla"))) {
         kv::MsgBox(kSinAuditoria, kv::vbExclamation, kProgramaConsola);
         return false;
@@ -584,9 +745,11 @@ bool ConsultaSql::abrePostgres()
     if (!rs.ok() || rs.eof() || rs.toBool(QStringLiteral("de_mas"))) {
         if (!rs.ok()) bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description, revisa);
         kv::MsgBox(QStringLiteral("El usuario %1 con el que la consola de SQL trabaja en el servidor tiene más permisos de los que debe: "
-                                  "no puede ser administrador, ni crear objetos en la base de datos o sus esquemas, ni cambiar o "
-                                  "borrar la tabla de auditoría. Pida al administrador del servidor que se los retire (README, "
-                                  "sección PostgreSQL); mientras tanto la consola no ejecuta sentencias.")
+                                  "no puede ser administrador, ni pertenecer a otros usuarios, ni crear objetos en la base de datos o "
+                                  "sus esquemas, ni cambiar o borrar la tabla de auditoría, ni leer la tabla de su contraseña. Pida "
+                                  "al administrador del servidor que se los retire, o que borre ese usuario como lo indica el manual "
+                                  "(README, sección PostgreSQL) para que la consola lo cree de nuevo; mientras tanto la consola no "
+                                  "ejecuta sentencias.")
                        .arg(rol),
                    kv::vbExclamation, kProgramaConsola);
         return false;
@@ -713,7 +876,9 @@ bool ConsultaSql::auditoriaIntacta(const QString& sql)
 
 bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo)
 {
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // The rows may be anybody's data: never in the shared temporary folder.
+    const QString carpeta = carpetaDeTrabajo();
+    if (carpeta.isEmpty()) return false;
     const QString nombre = QStringLiteral("Consulta SQL ") + reloj()().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".xlsx"));
     // A second result in the same second must not overwrite one that may still be open.
@@ -743,7 +908,7 @@ bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<Q
         }
     }
     if (!x.save()) return false;
-    return true;
+    return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, const std::atomic<bool>* cancelar,

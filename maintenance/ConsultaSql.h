@@ -44,11 +44,16 @@ bool lecturaPura(const QString& sql);
 
 // PostgreSQL: the server role the console logs in as for the company the connection is on.
 QString rolConsola(nConnection& empresa);
-// PostgreSQL: makes the console's role (or gives it a new password), gives it its privileges on
-// the company's tables and keeps its password sealed in the company's REGISTRO. The connection
-// must own the company's tables and may create roles. False, with the reason in Spanish (the
-// engine's text goes to error.log), when it may not.
-bool preparaRolConsola(nConnection& empresa, QString* error = nullptr);
+// PostgreSQL: makes sure the console's role can log in and gives it its privileges on the
+// company's tables. Its password is kept sealed with the company's connection details
+// (claveEmpresa: the company user's password), so that every workstation of the company opens
+// it, in [Consola SQL usuario], on which the role has no right. A role to make, or to give a
+// new password, goes through an administrator's connection: the company's own when its user
+// may create roles, else one the program asks for (kv::pideAdministradorServidor) and forgets;
+// there the role's own name and password are accepted too, for a role an administrator made by
+// hand. False, with the reason in Spanish (the engine's text goes to error.log), when it could
+// not be done.
+bool preparaRolConsola(nConnection& empresa, const QString& claveEmpresa, QString* error = nullptr);
 
 // The progress of a run that returned rows: the row count, one step per row laid out, the end.
 struct AvanceConsulta {
@@ -82,7 +87,8 @@ public:
     void cierra();
     bool abierta() const;
 
-    // The report goes to the program's printer object, the workbook to a temporary .xlsx.
+    // The report goes to the program's printer object, the workbook to an .xlsx in the data
+    // folder's private working folder.
     Resultado Generar(const QString& sql, Salida salida = Ninguno, const std::atomic<bool>* cancelar = nullptr,
                       const AvanceConsulta& avance = {});
     // Writes the audit row on the console's connection; a second this user already holds gives

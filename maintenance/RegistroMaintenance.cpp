@@ -27,6 +27,10 @@ void registrar(kv::Registro& r)
                        .col(QStringLiteral("Fecha"), T::DateTime).col(QStringLiteral("USUARIO_ID"), T::Integer)
                        .col(QStringLiteral("DescSQL"), T::Memo)
                        .key({QStringLiteral("Fecha"), QStringLiteral("USUARIO_ID")}));
+    // PostgreSQL: the password of the console's server user, sealed; that user has no right on it.
+    r.tablas().add(kv::schema::Table(QStringLiteral("Consola SQL usuario"))
+                       .text(QStringLiteral("ROL"), 63).col(QStringLiteral("CONTRASENA"), T::Memo)
+                       .key({QStringLiteral("ROL")}));
     // Repair and transfer of the company database.
     r.programa(QStringLiteral("UT_REPARA"), [] { return new UT_REPARAR; }, mEngine::Modal, kv::menu::Utilerias,
                QStringLiteral("Reparar base de datos"));

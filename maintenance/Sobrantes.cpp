@@ -48,18 +48,6 @@ QString esquemaDeEmpresa(nConnection& c)
     return QString();
 }
 
-// The program's working folder, readable by this user only; empty when it cannot be made so.
-QString carpetaDeTrabajo()
-{
-    const QString carpeta = kv::dataFolder() + QStringLiteral("/trabajo");
-    const QFileDevice::Permissions propia = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (!QDir().mkpath(carpeta) || !QFile::setPermissions(carpeta, propia)) return QString();
-    const QFileInfo f(carpeta);
-    if (f.isSymLink() || !f.isDir() || (f.permissions() & ~(propia | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)))
-        return QString();
-    return carpeta;
-}
-
 // The files of a folder whose names start with prefijo (any character in it taken as it is).
 QStringList empiezanCon(const QString& carpeta, const QString& prefijo)
 {
@@ -95,6 +83,17 @@ QString operacionDe(const QString& fin)
     return QStringLiteral("una compactación");
 }
 } // namespace
+
+QString carpetaDeTrabajo()
+{
+    const QString carpeta = kv::dataFolder() + QStringLiteral("/trabajo");
+    const QFileDevice::Permissions propia = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkpath(carpeta) || !QFile::setPermissions(carpeta, propia)) return QString();
+    const QFileInfo f(carpeta);
+    if (f.isSymLink() || !f.isDir() || (f.permissions() & ~(propia | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)))
+        return QString();
+    return carpeta;
+}
 
 QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
 {

@@ -26,6 +26,10 @@ inline constexpr const char* kFinTrabajo = ".kvtrabajo";
 inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
 inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
 
+// The program's working folder in the data folder ("trabajo"), readable by this user only;
+// empty when it cannot be made so.
+QString carpetaDeTrabajo();
+
 // Where a backup or restore of the company on c writes its working files (a copy of the
 // company among them), never in the shared temporary folder: beside an SQLite company file,
 // under its name + kFinTrabajo + terminacion; for a server company, in the program's working

@@ -23,6 +23,7 @@
 #include "core/tUsuarios.h"
 #include "devices/Relojes.h"
 #include "controls/nText.h"
+#include "maintenance/ConsultaSql.h"
 #include "maintenance/UT_RECUPERA.h"
 #include "maintenance/UT_RESPALDO.h"
 
@@ -245,6 +246,44 @@ TEST_P(FrameTest, WizardCompanyLoginAndWrongPassword)
 }
 
 // The daily economic-time grant runs at most once per calendar day, and only with USARTEC on.
+// "Agregar empresa" on a server whose company user may not make roles asks once for the server's
+// administrator, who makes the SQL console's user; the console then opens without asking. With
+// nobody to answer (the first company, made in SetUp) the company is made all the same.
+TEST_P(FrameTest, AgregarEmpresaPideAlAdministradorParaLaConsola)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    if (pg && !kvtest::adminAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG_ADMIN no está definido";
+    auto admin = std::make_unique<kvtest::AdminAnswerer>();
+    ASSERT_GT(segundaEmpresa(), 0);
+    EXPECT_EQ(admin->count(), pg ? 1 : 0);
+    admin.reset();
+    if (!pg) return;
+    QString rol;
+    {
+        nConnection c;
+        ASSERT_TRUE(c.openPostgres(host, port.toInt(), d2.baseDatos, d2.usuario, d2.clave));
+        rol = kv::maintenance::rolConsola(c);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM [Consola SQL usuario] WHERE ROL = ?"), {rol}).toInt(), 1);
+        kvtest::AdminAnswerer nadie{QString(), QString()};
+        {
+            kv::maintenance::ConsultaSql k(c);
+            EXPECT_TRUE(k.abre());
+        }
+        EXPECT_EQ(nadie.count(), 0);
+    }
+    // The first company's console user was not made: nobody answered.
+    auto servidor = kvtest::openAdmin(d.baseDatos);
+    ASSERT_TRUE(servidor);
+    EXPECT_EQ(servidor->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {QStringLiteral("kvconsola_") + d.baseDatos})
+                  .toInt(),
+              0);
+    // Roles belong to the whole server: this one goes with the test.
+    servidor = kvtest::openAdmin(d2.baseDatos);
+    ASSERT_TRUE(servidor);
+    EXPECT_GE(servidor->execute(QStringLiteral("DROP OWNED BY \"%1\"; DROP ROLE \"%1\"").arg(rol)), 0)
+        << servidor->lastError().description.toStdString();
+}
+
 TEST_P(FrameTest, EconomicTimeGrantOncePerDay)
 {
     ASSERT_TRUE(entrar());

@@ -4,6 +4,7 @@
 #include "core/RegistroCore.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
+#include "core/UT_ADMINSERVIDOR.h"
 #include "core/tUsuarios.h"
 
 #include <QAtomicInt>
@@ -105,6 +106,53 @@ void DbTest::TearDown()
     kv::setCompanyConnection(nullptr);
     m_db.reset();
     m_boxes.reset();
+}
+
+namespace {
+QString adminPart(const QString& key)
+{
+    for (const QString& p : qEnvironmentVariable("KRONVALE_TEST_PG_ADMIN").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p.startsWith(key + QLatin1Char('='))) return p.mid(key.size() + 1);
+    return QString();
+}
+} // namespace
+
+bool adminAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("KRONVALE_TEST_PG_ADMIN");
+}
+
+std::unique_ptr<nConnection> openAdmin(const QString& database)
+{
+    if (!adminAvailable()) return nullptr;
+    QString dbname = database;
+    if (dbname.isEmpty())
+        for (const QString& p : qEnvironmentVariable("KRONVALE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (p.startsWith(QStringLiteral("dbname="))) dbname = p.mid(7);
+    auto c = std::make_unique<nConnection>();
+    const QString port = adminPart(QStringLiteral("port"));
+    if (!c->openPostgres(adminPart(QStringLiteral("host")), port.isEmpty() ? 5432 : port.toInt(), dbname, adminPart(QStringLiteral("user")),
+                         adminPart(QStringLiteral("password"))))
+        return nullptr;
+    return c;
+}
+
+AdminAnswerer::AdminAnswerer() : AdminAnswerer(adminPart(QStringLiteral("user")), adminPart(QStringLiteral("password"))) {}
+
+AdminAnswerer::AdminAnswerer(const QString& user, const QString& password)
+{
+    kv::setAdministradorAnswerer([this, user, password](const QString& motivo, kv::CuentaServidor& cuenta) {
+        ++m_count;
+        m_reasons << motivo;
+        cuenta.usuario = user;
+        cuenta.clave = password;
+        return !user.isEmpty();
+    });
+}
+
+AdminAnswerer::~AdminAnswerer()
+{
+    kv::setAdministradorAnswerer({});
 }
 
 void usuariosConDerechos(nConnection& c)

@@ -76,6 +76,27 @@ private:
     std::unique_ptr<MsgBoxRecorder> m_boxes;
 };
 
+// The test server's administrator (KRONVALE_TEST_PG_ADMIN, a role that may create roles), for
+// what the company's user may not do. A connection as it (on the company's database unless
+// named), or none when it is not set.
+bool adminAvailable();
+std::unique_ptr<nConnection> openAdmin(const QString& database = QString());
+
+// While it lives, the program's request for an administrator's connection is answered with the
+// test server's administrator (or with the account given); count() tells how often it was asked.
+class AdminAnswerer {
+public:
+    AdminAnswerer();
+    AdminAnswerer(const QString& user, const QString& password);
+    ~AdminAnswerer();
+    int count() const { return m_count; }
+    const QStringList& reasons() const { return m_reasons; }
+
+private:
+    int m_count = 0;
+    QStringList m_reasons;
+};
+
 // Users with rights, on workstation EQUIPO-A: 1 without restriction; 3 supervisor of cost centre
 // 01 01 only, payroll type 1, may not modify employee 3; 5 may not modify employee 2. Cost centres
 // 01, 01 01 and 01 02 with their supervisor flags.

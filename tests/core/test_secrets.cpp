@@ -191,3 +191,39 @@ TEST(SecretsMask, SqlTextsShowTheMaskForSecretColumnsOnly)
     EXPECT_TRUE(Secrets::isSecretColumn("[rel_datos]"));
     EXPECT_FALSE(Secrets::isSecretColumn("Rel_Desc"));
 }
+
+// A secret sealed under a passphrase and context opens on any installation holding both (another
+// key file), and with nothing else: not another passphrase, not another context, not the
+// installation key. Its form is the sealed one, so that error texts mask it.
+TEST_F(SecretsTest, SharedSealOpensWhereverPassphraseAndContextAreHeld)
+{
+    const QString secreto = QStringLiteral("Clave-del-rol-40");
+    const QString contexto = QStringLiteral("kvconsola_empresa\nkronvale");
+    QString err;
+    const QString v = Secrets::sealShared(secreto, QStringLiteral("clave de la empresa"), contexto, &err);
+    ASSERT_TRUE(Secrets::isSealed(v)) << err.toStdString();
+    EXPECT_FALSE(v.contains(secreto));
+    EXPECT_EQ(Secrets::maskText(v), QStringLiteral("********"));
+    EXPECT_NE(Secrets::sealShared(secreto, QStringLiteral("clave de la empresa"), contexto), v); // a fresh nonce each time
+    QTemporaryDir otra;
+    Secrets::setKeyFile(otra.filePath(QStringLiteral("kronvale.key")));
+    bool ok = false;
+    EXPECT_EQ(Secrets::unsealShared(v, QStringLiteral("clave de la empresa"), contexto, &ok), secreto);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(QFile::exists(Secrets::keyFile())); // no installation key was needed
+    const struct {
+        QString clave, contexto;
+    } ajenos[] = {{QStringLiteral("clave de la empresa "), contexto},
+                  {QStringLiteral("clave de la empresa"), QStringLiteral("kvconsola_otra\nkronvale")},
+                  {QString(), contexto}};
+    for (const auto& a : ajenos) {
+        EXPECT_TRUE(Secrets::unsealShared(v, a.clave, a.contexto, &ok, &err).isEmpty());
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(err.isEmpty());
+    }
+    EXPECT_TRUE(Secrets::unseal(v, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    // An empty passphrase still seals (a server that asks the company's user for none).
+    EXPECT_EQ(Secrets::unsealShared(Secrets::sealShared(secreto, QString(), contexto), QString(), contexto, &ok), secreto);
+    EXPECT_TRUE(ok);
+}

@@ -14,7 +14,9 @@
 #include "tests/common/PdfText.h"
 #include "tests/common/TestDb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -96,6 +98,10 @@ protected:
     {
         kvtest::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The company's user may not make the console's server user: the test server's
+        // administrator answers when the console asks for one.
+        if (GetParam() == Engine::Postgres && !kvtest::adminAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG_ADMIN no está definido";
+        m_admin = std::make_unique<kvtest::AdminAnswerer>();
         ASSERT_TRUE(m_home.isValid());
         m_homeAnterior = qgetenv("KRONVALE_HOME");
         qputenv("KRONVALE_HOME", QFile::encodeName(m_home.path()));
@@ -118,6 +124,7 @@ protected:
             Globales::setAbreConSistemaHook({});
             sPrinter::setPreviewHandler({});
             qputenv("KRONVALE_HOME", m_homeAnterior);
+            m_admin.reset();
         }
         kvtest::DbTest::TearDown();
     }
@@ -132,11 +139,22 @@ protected:
         cnn().execute(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM \"%2\"; REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM \"%2\"; "
                                      "REVOKE ALL ON SCHEMA %1 FROM \"%2\"").arg(esquema, rol));
         // The console's session may still be leaving the server with its temporary objects.
-        for (int i = 0; i < 50 && cnn().execute(QStringLiteral("DROP ROLE \"%1\"").arg(rol)) < 0; ++i) QThread::msleep(100);
+        auto admin = kvtest::openAdmin();
+        ASSERT_TRUE(admin);
+        for (int i = 0; i < 50 && admin->execute(QStringLiteral("DROP ROLE \"%1\"").arg(rol)) < 0; ++i) QThread::msleep(100);
+    }
+    // The console role's password as the server keeps it (its administrator may read it).
+    QString verificadorDelRol()
+    {
+        auto admin = kvtest::openAdmin();
+        return admin ? admin->scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {kv::maintenance::rolConsola(cnn())})
+                           .toString()
+                     : QString();
     }
 
     QTemporaryDir m_home;
     QByteArray m_homeAnterior;
+    std::unique_ptr<kvtest::AdminAnswerer> m_admin;
     QStringList m_abiertos;
     std::function<QDateTime()> m_reloj;
 };
@@ -167,7 +185,8 @@ TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
 
 TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
 {
-    // The workbook goes to the temporary folder: this run's own, not the one the other engine's run shares.
+    // The shared temporary folder is no place for the rows: a temporary folder that is this run's
+    // own shows that the workbook never goes there.
     QTemporaryDir temporal;
     const QByteArray antes = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporal.path().toLocal8Bit());
@@ -191,6 +210,13 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
     EXPECT_EQ(QString::fromUtf8(f.readAll()), r.tabla);
 
     ASSERT_EQ(m_abiertos, QStringList{r.libro});
+    // In the data folder's working folder, which only this user may enter, readable by him alone.
+    const QFileInfo libro(r.libro);
+    EXPECT_EQ(libro.absolutePath(), QDir(m_home.path()).absoluteFilePath(QStringLiteral("trabajo")));
+    EXPECT_EQ(libro.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFileInfo(libro.absolutePath()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QDir(temporal.path()).isEmpty());
     XlsxReader x(r.libro);
     EXPECT_EQ(x.value(1, 2).toString().toUpper(), QStringLiteral("NOMBRE")); // as the engine names it
     EXPECT_EQ(x.value(2, 1).toDouble(), 7.0);
@@ -209,10 +235,6 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
 // A date column of the workbook reads day before month in any reader: 2 March 2026 as 02/03/2026.
 TEST_P(ConsolaSqlTest, LibroConFechasDiaMes)
 {
-    QTemporaryDir temporal;
-    const QByteArray antes = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temporal.path().toLocal8Bit());
-    const auto restaura = qScopeGuard([&] { antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes); });
     ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 3, 2), QTime(9, 15, 0)); };
     ConsultaSql c(cnn());
     ASSERT_TRUE(c.GuardaAuditoriaConSQL(QStringLiteral("DELETE FROM X")));
@@ -405,15 +427,12 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         // The session's path is the console's: the program's names stay its own.
         {QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)"), 0, auditada, {}, 0, 0},
     };
-    // The console role's password, where the test's user may read it (a superuser).
-    const bool superusuario = pg && cnn().scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool();
-    const auto claveDelRol = [&] {
-        return superusuario ? cnn().scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"),
-                                           {kv::maintenance::rolConsola(cnn())})
-                                  .toString()
-                            : QString();
-    };
+    // The console role's password, as the server's administrator reads it.
+    const auto claveDelRol = [&] { return pg ? verificadorDelRol() : QString(); };
     const QString claveAntes = claveDelRol();
+    if (pg) {
+        ASSERT_FALSE(claveAntes.isEmpty());
+    }
     int n = 0;
     for (const auto& k : casos) {
         if (k.motor >= 0 && k.motor != (pg ? 0 : 1)) continue;
@@ -486,7 +505,7 @@ TEST_P(ConsolaSqlTest, LaConsolaNoSaleDeLaEmpresa)
         EXPECT_FALSE(r.toBool(QStringLiteral("rolcreatedb")));
         EXPECT_TRUE(r.toBool(QStringLiteral("rolcanlogin")));
         // The password is kept sealed, never in clear.
-        const QString guardada = cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = 'CONSOLA_SQL_PG'")).toString();
+        const QString guardada = cnn().scalar(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol}).toString();
         EXPECT_TRUE(Secrets::isSealed(guardada)) << guardada.toStdString();
         for (const QString& sql : {QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca),
                                    QStringLiteral("SELECT pg_read_file('/etc/passwd')"),
@@ -672,6 +691,208 @@ TEST_P(ConsolaSqlTest, FormatoDeFechaDelMotor)
     EXPECT_EQ(t, esperado);
     ASSERT_EQ(boxes().prompts(), QStringList{esperado});
     EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Kronvale")});
+}
+
+// The company's user as test.sh makes it (and README says) holds nothing it could turn into the
+// server's own: it may not join the role that runs programs, nor run one, nor make roles.
+TEST(ConsolaServidor, ElUsuarioDeLaEmpresaNoTomaElServidor)
+{
+    if (!kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    nConnection c;
+    ASSERT_TRUE(c.openPostgres(qEnvironmentVariable("KRONVALE_TEST_PG")));
+    nRecordset r = c.open(QStringLiteral("SELECT rolsuper, rolcreaterole, rolcreatedb FROM pg_roles WHERE rolname = current_user"));
+    ASSERT_FALSE(r.eof());
+    EXPECT_FALSE(r.toBool(QStringLiteral("rolsuper")));
+    EXPECT_FALSE(r.toBool(QStringLiteral("rolcreaterole")));
+    EXPECT_TRUE(r.toBool(QStringLiteral("rolcreatedb")));
+    QTemporaryDir dir;
+    const QString marca = dir.filePath(QStringLiteral("ejecutado"));
+    for (const QString& sql : {QStringLiteral("GRANT pg_execute_server_program TO CURRENT_USER"),
+                               QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marca),
+                               QStringLiteral("CREATE ROLE kv_prueba_intrusa LOGIN")}) {
+        EXPECT_LT(c.execute(sql), 0) << sql.toStdString();
+        EXPECT_EQ(c.lastError().state, QStringLiteral("42501")) << sql.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(marca));
+    EXPECT_FALSE(c.scalar(QStringLiteral("SELECT pg_has_role(current_user, 'pg_execute_server_program', 'MEMBER')")).toBool());
+}
+
+// A company whose user may not make roles: the console's first opening asks once for an
+// administrator, who makes its role; from then on it reads and changes data audited, and neither
+// it nor another workstation of the company (its own key and data folder) asks again. The
+// console's role finds its password nowhere it can read.
+TEST_P(ConsolaSqlTest, UnAdministradorPreparaLaConsolaUnaVezParaTodasLasEstaciones)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    if (pg) {
+        ASSERT_FALSE(cnn().scalar(QStringLiteral("SELECT rolcreaterole FROM pg_roles WHERE rolname = current_user")).toBool());
+    }
+    const QString upd = QStringLiteral("UPDATE REGISTRO SET VALOR = 'a' WHERE USUARIO = 20");
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (20, 'K', 'v')")), 1);
+    {
+        ConsultaSql c(cnn());
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 20")).ejecutada);
+        EXPECT_TRUE(c.Generar(upd).ejecutada);
+    }
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {upd}).toInt(), 1);
+    // SQLite has no server user: nobody is asked.
+    ASSERT_EQ(m_admin->count(), pg ? 1 : 0);
+    if (!pg) return;
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    EXPECT_TRUE(m_admin->reasons()[0].contains(rol)) << m_admin->reasons()[0].toStdString();
+    const QString verificador = verificadorDelRol();
+
+    // The second workstation: another data folder, so another installation key, and its own
+    // connection; nobody answers for an administrator there.
+    QTemporaryDir otraCasa;
+    qputenv("KRONVALE_HOME", QFile::encodeName(otraCasa.path()));
+    m_admin.reset();
+    kvtest::AdminAnswerer nadie{QString(), QString()};
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    {
+        ConsultaSql c(*otra);
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 20")).ejecutada);
+        EXPECT_TRUE(c.Generar(QStringLiteral("UPDATE REGISTRO SET VALOR = 'b' WHERE USUARIO = 20")).ejecutada);
+        // What the console's role reads: no sealed value in REGISTRO, no right on the table of its password.
+        const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT COUNT(*) AS N FROM REGISTRO WHERE VALOR LIKE 'kvs1:%'"));
+        ASSERT_TRUE(r.ejecutada);
+        EXPECT_TRUE(r.tabla.contains(QStringLiteral(" 0.00"))) << r.tabla.toStdString();
+        boxes().clear();
+        EXPECT_FALSE(c.Generar(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario]")).ejecutada);
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La consola no tiene permiso para esta sentencia: en el servidor solo lee "
+                                                                "y cambia los datos de las tablas de la empresa.")});
+    }
+    EXPECT_EQ(nadie.count(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 20")).toString(), QStringLiteral("b"));
+    // Nobody gave the role a new password: the first workstation goes on with it.
+    EXPECT_EQ(verificadorDelRol(), verificador);
+    qputenv("KRONVALE_HOME", QFile::encodeName(m_home.path()));
+    {
+        ConsultaSql c(cnn());
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+    }
+    EXPECT_EQ(nadie.count(), 0);
+}
+
+// Without a role the console runs nothing and says what works: an administrator's account, or
+// the README's statements run by hand and the role's own name and password typed once. A role
+// with more rights than its own is refused until the README's removal, after which it is made
+// anew.
+TEST_P(ConsolaSqlTest, SinSuUsuarioLaConsolaDiceElRemedioQueFunciona)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    const QString upd = QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = 'r' WHERE USUARIO_ID = 1");
+    const QString faltante = QStringLiteral("La consola de SQL trabaja en el servidor PostgreSQL con un usuario propio, %1,").arg(rol);
+    m_admin.reset();
+    {
+        kvtest::AdminAnswerer cancela{QString(), QString()};
+        ConsultaSql c(cnn());
+        EXPECT_FALSE(c.Generar(upd).ejecutada);
+        EXPECT_EQ(cancela.count(), 1);
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        EXPECT_TRUE(boxes().prompts()[0].startsWith(faltante)) << boxes().prompts()[0].toStdString();
+        EXPECT_TRUE(boxes().prompts()[0].contains(QStringLiteral("README"))) << boxes().prompts()[0].toStdString();
+    }
+    EXPECT_EQ(auditadas(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS] WHERE IPDATA = 'r'")).toInt(), 0);
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    EXPECT_FALSE(admin->scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {rol}).isValid());
+
+    // README: the administrator makes the role by hand...
+    ASSERT_GE(admin->execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'Puesta-a-mano-1'").arg(rol)), 0)
+        << admin->lastError().description.toStdString();
+    {
+        // ...a wrong password is told as such...
+        boxes().clear();
+        kvtest::AdminAnswerer mal{rol, QStringLiteral("otra")};
+        ConsultaSql c(cnn());
+        EXPECT_FALSE(c.Generar(upd).ejecutada);
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        EXPECT_TRUE(boxes().prompts()[0].startsWith(QStringLiteral("El servidor no dejó entrar al usuario %1").arg(rol)))
+            << boxes().prompts()[0].toStdString();
+    }
+    {
+        // ...and the one he gave opens the console, once.
+        boxes().clear();
+        kvtest::AdminAnswerer bien{rol, QStringLiteral("Puesta-a-mano-1")};
+        ConsultaSql c(cnn());
+        EXPECT_TRUE(c.Generar(upd).ejecutada);
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT IPDATA FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).ejecutada);
+        EXPECT_EQ(bien.count(), 1);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(auditadas(), 1);
+
+    // A right more than its own, however it came (here to everyone on the table of its password),
+    // and the console refuses...
+    const QString demas = QStringLiteral("El usuario %1 con el que la consola de SQL trabaja en el servidor tiene más permisos").arg(rol);
+    for (const QString& sql : {QStringLiteral("GRANT SELECT ON [Consola SQL usuario] TO PUBLIC"), QString()}) {
+        if (!sql.isEmpty()) {
+            ASSERT_GE(cnn().execute(sql), 0);
+        } else {
+            ASSERT_GE(admin->execute(QStringLiteral("REVOKE SELECT ON %1.\"consola sql usuario\" FROM PUBLIC; ALTER ROLE \"%2\" CREATEDB")
+                                         .arg(cnn().scalar(QStringLiteral("SELECT current_schema()")).toString(), rol)),
+                      0);
+        }
+        boxes().clear();
+        kvtest::AdminAnswerer nadie{QString(), QString()};
+        ConsultaSql c(cnn());
+        EXPECT_FALSE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+        ASSERT_EQ(boxes().prompts().size(), 1);
+        EXPECT_TRUE(boxes().prompts()[0].startsWith(demas)) << boxes().prompts()[0].toStdString();
+    }
+    // ...until the administrator removes the role as README says; the console makes it again.
+    ASSERT_GE(admin->execute(QStringLiteral("DROP OWNED BY \"%1\"; DROP ROLE \"%1\"").arg(rol)), 0) << admin->lastError().description.toStdString();
+    boxes().clear();
+    kvtest::AdminAnswerer servidor;
+    ConsultaSql c(cnn());
+    EXPECT_TRUE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+    EXPECT_EQ(servidor.count(), 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// Where an earlier version kept the role's password (REGISTRO, which the role itself reads), the
+// console takes it once on the workstation that sealed it, gives the role a new password no
+// administrator is needed for, keeps that one where the role cannot read it and removes the old.
+TEST_P(ConsolaSqlTest, LaContrasenaDeRegistroSeRetiraYSeCambia)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    {
+        ConsultaSql c(cnn());
+        ASSERT_TRUE(c.abre());
+    }
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    ASSERT_GE(admin->execute(QStringLiteral("ALTER ROLE \"%1\" PASSWORD 'Vieja-clave-1'").arg(rol)), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [Consola SQL usuario]")), 1);
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'CONSOLA_SQL_PG', ?)"),
+                            {Secrets::seal(QStringLiteral("Vieja-clave-1"))}),
+              1);
+    const QString antes = verificadorDelRol();
+    m_admin.reset();
+    kvtest::AdminAnswerer nadie{QString(), QString()};
+    {
+        ConsultaSql c(cnn());
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+    }
+    EXPECT_EQ(nadie.count(), 0);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE CLAVE = 'CONSOLA_SQL_PG'")).toInt(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Consola SQL usuario] WHERE ROL = ?"), {rol}).toInt(), 1);
+    EXPECT_NE(verificadorDelRol(), antes);
+    nConnection vieja;
+    const QSqlDatabase d = cnn().database();
+    EXPECT_FALSE(vieja.openPostgres(d.hostName(), d.port(), d.databaseName(), rol, QStringLiteral("Vieja-clave-1")));
+    {
+        ConsultaSql c(cnn());
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+    }
+    EXPECT_EQ(nadie.count(), 0);
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);

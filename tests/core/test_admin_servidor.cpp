@@ -1,0 +1,32 @@
+// The administrator's connection dialog: built by the window builder with its user and masked
+// password, answered by tests through its answerer, and never shown where nobody can see it.
+#include "controls/nText.h"
+#include "core/UT_ADMINSERVIDOR.h"
+
+#include <gtest/gtest.h>
+
+TEST(AdministradorServidor, DialogoYRespuestas)
+{
+    UT_ADMINSERVIDOR dlg(QStringLiteral("Para la consola."));
+    ASSERT_TRUE(dlg.usuario() && dlg.clave());
+    EXPECT_EQ(dlg.clave()->PasswordChar(), QStringLiteral("*"));
+    EXPECT_TRUE(dlg.findChild<QWidget*>(QStringLiteral("cmdAceptar")));
+    EXPECT_TRUE(dlg.findChild<QWidget*>(QStringLiteral("cmdCancelar")));
+
+    kv::CuentaServidor cuenta{QStringLiteral("viejo"), QStringLiteral("x")};
+    // Offscreen, with no answerer, nobody can type it: not given, and nothing left over.
+    EXPECT_FALSE(kv::pideAdministradorServidor(QStringLiteral("motivo"), cuenta));
+    EXPECT_TRUE(cuenta.usuario.isEmpty() && cuenta.clave.isEmpty());
+
+    QString visto;
+    kv::setAdministradorAnswerer([&](const QString& motivo, kv::CuentaServidor& c) {
+        visto = motivo;
+        c = {QStringLiteral("postgres"), QStringLiteral("secreta")};
+        return true;
+    });
+    EXPECT_TRUE(kv::pideAdministradorServidor(QStringLiteral("motivo"), cuenta));
+    EXPECT_EQ(visto, QStringLiteral("motivo"));
+    EXPECT_EQ(cuenta.usuario, QStringLiteral("postgres"));
+    EXPECT_EQ(cuenta.clave, QStringLiteral("secreta"));
+    kv::setAdministradorAnswerer({});
+}
