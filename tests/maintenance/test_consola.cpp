@@ -739,9 +739,16 @@ TEST_P(ConsolaSqlTest, CancelarDetieneLaSentenciaEnCurso)
     EXPECT_EQ(cnn().scalar(cambiadas).toInt(), 1);
     EXPECT_EQ(auditadas(), 1);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT DescSQL FROM [Auditoria consultas SQL]")).toString(), upd);
-    r = c.Generar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) SELECT COUNT(*) AS n FROM c"));
+    // A statement left to end gives its whole result, the loop answering while it ran.
+    int latidos = 0;
+    QTimer latido;
+    QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+    latido.start(20);
+    r = c.Generar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000) SELECT COUNT(*) AS n FROM c"));
+    latido.stop();
     EXPECT_TRUE(r.ejecutada);
-    EXPECT_TRUE(r.tabla.contains(QStringLiteral("1,000.00"))) << r.tabla.toStdString();
+    EXPECT_TRUE(r.tabla.contains(QStringLiteral("1,000,000"))) << r.tabla.toStdString();
+    EXPECT_GE(latidos, 1);
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
