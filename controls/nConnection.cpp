@@ -7,7 +7,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <unordered_map>
 #include <vector>
 
@@ -244,6 +246,42 @@ PGconn* pgConnOf(const QVariant& h)
 {
     const bool es = h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0);
     return es ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+}
+
+// Runs a statement as PQexecParams does, but hands the thread to w while the server works;
+// once w asks to stop, the server is asked to cancel the statement, which then ends with its
+// error (or with its result, when it finished first).
+PGresult* pgExecWaiting(PGconn* c, const char* sql, int n, const char* const* values, nStatementWait& w)
+{
+    if (!PQsendQueryParams(c, sql, n, nullptr, values, nullptr, nullptr, 0)) return nullptr;
+    bool cancelled = false;
+    while (PQisBusy(c)) {
+        pollfd p{PQsocket(c), POLLIN, 0};
+        if (poll(&p, 1, nStatementWait::kIntervalMs) < 0 && errno != EINTR) break;
+        if (!PQconsumeInput(c)) break; // the connection dropped: the result below tells
+        if (!cancelled && w.poll()) {
+            cancelled = true;
+            if (PGcancel* k = PQgetCancel(c)) {
+                char motivo[256];
+                PQcancel(k, motivo, int(sizeof motivo));
+                PQfreeCancel(k);
+            }
+        }
+    }
+    // As PQexec: the last result, or the first error; a copy keeps the session in its protocol.
+    PGresult* last = nullptr;
+    while (PGresult* x = PQgetResult(c)) {
+        const ExecStatusType st = PQresultStatus(x);
+        const bool copy = st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH;
+        if (!copy && last && PQresultStatus(last) == PGRES_FATAL_ERROR) {
+            PQclear(x);
+        } else {
+            PQclear(last);
+            last = x;
+        }
+        if (copy || PQstatus(c) == CONNECTION_BAD) break;
+    }
+    return last;
 }
 
 } // namespace
@@ -928,6 +966,23 @@ nRecordset nConnection::open(const QString& sql, const QVariantList& params)
     return recordsetOf(q);
 }
 
+void nConnection::setStatementWait(std::function<bool()> wait)
+{
+    if (wait) {
+        m_wait = std::make_shared<nStatementWait>();
+        m_wait->wait = std::move(wait);
+        m_wait->since.start();
+    } else {
+        m_wait.reset();
+    }
+    sqliteWatch();
+}
+
+bool nConnection::stopRequested() const
+{
+    return m_wait && m_wait->stop;
+}
+
 nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affected, bool* writes, QString* command)
 {
     *rows = false;
@@ -935,7 +990,7 @@ nRecordset nConnection::openStatement(const QString& sql, bool* rows, long* affe
     *writes = true;
     if (command) command->clear();
     if (m_provider == nProviderSqlite) return sqliteOpenStatement(sql, rows, affected, writes);
-    nRecordset rs = pgDirect(translate(sql), {}, rows, affected, command);
+    nRecordset rs = pgDirect(translate(sql), {}, rows, affected, command, true);
     if (rs.ok() && *rows && insideTransaction()) {
         // Any write, a data-changing CTE's included, gives the transaction its id.
         bool r = false;
@@ -981,7 +1036,8 @@ void nConnection::setDbError(const nDbError& e)
     if (errorHook()) errorHook()(m_error);
 }
 
-nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command)
+nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command,
+                                 bool interruptible)
 {
     nRecordset rs;
     rs.m_provider = m_provider;
@@ -1009,7 +1065,9 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
         values[size_t(i)] = texts[size_t(i)].constData();
     }
     const QByteArray sql = text.toUtf8();
-    std::shared_ptr<PGresult> r(PQexecParams(c, sql.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
+    const std::shared_ptr<nStatementWait> wait = interruptible ? m_wait : nullptr;
+    std::shared_ptr<PGresult> r(wait ? pgExecWaiting(c, sql.constData(), int(params.size()), values.data(), *wait)
+                                    : PQexecParams(c, sql.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0),
                                 PQclear);
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK) {

@@ -187,6 +187,14 @@ public:
     // "pragma", "extension", "transaccion", "disparador", "protegida"), empty when none did.
     void guardUserStatements(const QString& protectedTable);
     QString guardRefusal() const;
+    // While set (an empty function clears it), the engine's work on a long statement hands the
+    // calling thread back to wait about every 50 ms, so that a window keeps answering: on SQLite
+    // between the engine's steps of any statement, on PostgreSQL while openStatement's statement
+    // runs on the server. Once wait returns true the engine is asked to stop: the statement ends
+    // with an error (SQLite also ends the rows it was still stepping through), and
+    // stopRequested() tells so while the wait stays set. wait must run nothing on this connection.
+    void setStatementWait(std::function<bool()> wait);
+    bool stopRequested() const;
     // PostgreSQL: the password in the form the server stores for role, so that the password itself
     // never travels in a statement (empty on failure).
     QString encryptedPassword(const QString& password, const QString& role) const;
@@ -268,7 +276,11 @@ private:
     nRecordset sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected);
     bool sqliteInsideTransaction() const;
     // PostgreSQL through libpq on the driver's own session (see openStatement, openUnnamed).
-    nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command = nullptr);
+    // interruptible: the statement is sent and waited for through the statement wait, if set.
+    nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command = nullptr,
+                        bool interruptible = false);
+    // SQLite: hands the engine's steps to the statement wait, or takes them back when none is set.
+    void sqliteWatch();
     void setDbError(const nDbError& e);
     bool sqlitePlain(const QString& sql, QSqlError* error);
 
@@ -280,4 +292,5 @@ private:
     std::shared_ptr<Prepared> m_prepared;
     std::shared_ptr<nSqliteStore> m_sqlite; // while an SQLite file is open
     std::shared_ptr<struct nSqliteGuard> m_guard; // see guardUserStatements()
+    std::shared_ptr<struct nStatementWait> m_wait; // see setStatementWait()
 };

@@ -537,3 +537,29 @@ bool nBindsNull(const QVariant& v)
     default: return false;
     }
 }
+
+namespace {
+
+// The engine calls back every so many of its steps: often enough to answer within the wait's
+// interval, seldom enough to cost nothing.
+constexpr int kStepsBetweenWaits = 1000;
+
+int waitBetweenSteps(void* p)
+{
+    return static_cast<nStatementWait*>(p)->poll() ? 1 : 0; // non-zero stops the statement
+}
+
+} // namespace
+
+void nConnection::sqliteWatch()
+{
+    if (m_provider != nProviderSqlite) return;
+    QSqlError err;
+    nSqliteRows none;
+    if (!m_sqlite) sqliteStart(none, QString(), {}, false, err); // takes the handle, runs nothing
+    if (!m_sqlite) return;
+    if (m_wait)
+        sqlite3_progress_handler(m_sqlite->db(), kStepsBetweenWaits, waitBetweenSteps, m_wait.get());
+    else
+        sqlite3_progress_handler(m_sqlite->db(), 0, nullptr, nullptr);
+}

@@ -4,9 +4,11 @@
 
 #include "nConnection.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -54,6 +56,27 @@ public:
     virtual std::shared_ptr<QHash<QString, int>> fieldIndex() = 0;
     // False once the statement behind it is gone (its connection closed): reads as ended.
     virtual bool live() const { return true; }
+};
+
+// What a connection calls while the engine works on a long statement (see
+// nConnection::setStatementWait()).
+struct nStatementWait {
+    static constexpr int kIntervalMs = 50;
+    std::function<bool()> wait;
+    QElapsedTimer since; // since wait was last called
+    bool stop = false;   // wait asked the engine to stop
+    bool inside = false; // wait is running
+    // Calls wait once its interval has passed; true from the moment it asks to stop.
+    bool poll()
+    {
+        if (stop) return true;
+        if (inside || since.elapsed() < kIntervalMs) return false;
+        inside = true;
+        stop = wait();
+        inside = false;
+        since.restart();
+        return stop;
+    }
 };
 
 // Whether a bound value goes to the engine as NULL, as Qt's drivers take it: none, or a null

@@ -14,6 +14,7 @@
 #include "core/XlsxWriter.h"
 #include "core/sPrinter.h"
 #include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/SentenciaEnCurso.h"
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ const QString kTransaccion = QStringLiteral("La consola ejecuta cada sentencia e
 const QString kAuditoriaIntocable = QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la "
                                                    "consola. La sentencia no se aplicó.");
 const QString kSinAuditoria = QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó.");
+const QString kSentenciaCancelada = QStringLiteral("Se canceló la sentencia: la base de datos la detuvo y no se aplicó ningún cambio.");
 
 // The engine's text of a refusal goes to error.log, never to the user's box.
 void bitacora(const QString& rutina, const QString& texto, const QString& sql = QString())
@@ -962,7 +964,21 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     bool conFilas = false, escribe = true;
     long afectados = 0;
     QString comando;
-    nRecordset rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe, &comando);
+    nRecordset rs;
+    bool cancelada = false;
+    {
+        // The window answers while the engine works, and its "Cancelar" stops the statement.
+        SentenciaEnCurso enCurso(*m_cnn, cancelar);
+        rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe, &comando);
+        cancelada = !rs.ok() && enCurso.detenida();
+    }
+    if (cancelada) {
+        // Stopped before it ended: undone with its transaction, and so never audited.
+        m_cnn->clearError();
+        rechaza(kSentenciaCancelada, !m_cnn->isOpen());
+        r.texto = QStringLiteral("Consulta cancelada");
+        return r;
+    }
     if (!rs.ok()) {
         const nDbError error = m_cnn->lastError();
         const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
@@ -1014,9 +1030,11 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
     QList<ColumnaConsulta> cols;
     QList<QVariantList> filas;
     const auto detenida = [cancelar] { return cancelar && cancelar->load(); };
-    bool leidoEntero = true;
+    bool leidoEntero = true, cortada = false;
     if (conFilas) {
         cols = columnas(sentencia, rs);
+        // SQLite still works out each row as it is read.
+        SentenciaEnCurso enCurso(*m_cnn, cancelar);
         // The rows are read first, so that the bar knows how many there are.
         while (!rs.eof() && !detenida()) {
             QVariantList valores;
@@ -1027,12 +1045,20 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
             if (filas.size() % 50 == 0) QCoreApplication::processEvents();
         }
         // A cancel while reading still lays out what was read.
-        leidoEntero = rs.eof();
+        cortada = enCurso.detenida();
+        leidoEntero = rs.eof() && !cortada;
     }
     rs = nRecordset();
     // A statement that ended the console's transaction (or began one of its own) ran outside
     // the audit: nothing more runs on that session.
     if (!m_cnn->insideTransaction()) {
+        if (cortada) {
+            // SQLite undoes the whole transaction of a write it stops.
+            m_cnn->clearError();
+            rechaza(kSentenciaCancelada);
+            r.texto = QStringLiteral("Consulta cancelada");
+            return r;
+        }
         bitacora(QStringLiteral("Generar"), QStringLiteral("la sentencia terminó la transacción de la consola"), sentencia);
         rechaza(kTransaccion + QStringLiteral(" La consola abrirá una conexión nueva para la siguiente."), true);
         return r;

@@ -15,6 +15,7 @@
 #include "tests/common/TestDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 using kv::maintenance::ColumnaConsulta;
 using kv::maintenance::ConsultaSql;
@@ -893,6 +895,123 @@ TEST_P(ConsolaSqlTest, LaContrasenaDeRegistroSeRetiraYSeCambia)
         EXPECT_TRUE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
     }
     EXPECT_EQ(nadie.count(), 0);
+}
+
+// Counting to a thousand million keeps either engine busy for minutes.
+const QString kCuentaLarga = QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) "
+                                            "SELECT COUNT(*) AS n FROM c");
+const QString kCancelada = QStringLiteral("Se canceló la sentencia: la base de datos la detuvo y no se aplicó ningún cambio.");
+
+// "Cancelar" stops a statement the engine is still working on: the loop answers meanwhile (a
+// timer sets the flag and another one beats), the change is undone and nothing is audited, and
+// the console runs and audits the next statement as ever.
+TEST_P(ConsolaSqlTest, CancelarDetieneLaSentenciaEnCurso)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.abre()); // the timers below measure the statement alone
+    const QString cambiadas = QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS] WHERE IPDATA = 'x'");
+    ASSERT_EQ(cnn().scalar(cambiadas).toInt(), 0);
+    const struct {
+        QString sql;
+        bool soloPg;
+    } casos[] = {
+        {kCuentaLarga, false},
+        {QStringLiteral("SELECT pg_sleep(3600)"), true},
+        // The first row is changed at once, the next ones wait on the count.
+        {QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = CASE WHEN USUARIO_ID = 1 THEN 'x' ELSE (WITH RECURSIVE c(n) AS "
+                        "(SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) SELECT 'y' || COUNT(*) FROM c) END"),
+         false},
+    };
+    for (const auto& caso : casos) {
+        if (caso.soloPg && !pg) continue;
+        SCOPED_TRACE(caso.sql.toStdString());
+        boxes().clear();
+        std::atomic<bool> cancelar{false};
+        int latidos = 0;
+        QTimer latido;
+        QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+        latido.start(20);
+        QTimer alto;
+        alto.setSingleShot(true);
+        QObject::connect(&alto, &QTimer::timeout, [&] { cancelar = true; });
+        alto.start(400);
+        QElapsedTimer reloj;
+        reloj.start();
+        const ConsultaSql::Resultado r = c.Generar(caso.sql, ConsultaSql::Ninguno, &cancelar);
+        const qint64 ms = reloj.elapsed();
+        latido.stop();
+        EXPECT_GE(ms, 400);
+        EXPECT_LT(ms, 5000);
+        EXPECT_GE(latidos, 3);
+        EXPECT_FALSE(r.ejecutada);
+        EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
+        EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
+        EXPECT_EQ(cnn().scalar(cambiadas).toInt(), 0);
+        EXPECT_EQ(auditadas(), 0);
+    }
+
+    // The console goes on: an ordinary change runs and is audited, a read is read.
+    boxes().clear();
+    const QString upd = QStringLiteral("UPDATE [USUARIOS DERECHOS] SET IPDATA = 'x' WHERE USUARIO_ID = 1");
+    ConsultaSql::Resultado r = c.Generar(upd);
+    EXPECT_TRUE(r.ejecutada);
+    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 1 registros afectados"));
+    EXPECT_EQ(cnn().scalar(cambiadas).toInt(), 1);
+    EXPECT_EQ(auditadas(), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT DescSQL FROM [Auditoria consultas SQL]")).toString(), upd);
+    // A statement left to end gives its whole result, the loop answering while it ran.
+    int latidos = 0;
+    QTimer latido;
+    QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+    latido.start(20);
+    r = c.Generar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000) SELECT COUNT(*) AS n FROM c"));
+    latido.stop();
+    EXPECT_TRUE(r.ejecutada);
+    EXPECT_TRUE(r.tabla.contains(QStringLiteral("1,000,000"))) << r.tabla.toStdString();
+    EXPECT_GE(latidos, 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// The window paints and takes its "Cancelar" while the engine works.
+TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaMientrasCorre)
+{
+    UT_CONSQL w;
+    w.show();
+    w.RichTextBox1[0]->setPlainText(kCuentaLarga);
+    struct Pinturas : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } pinturas;
+    w.nNavigation1->installEventFilter(&pinturas);
+    bool corria = false;
+    QTimer::singleShot(400, &w, [&] {
+        corria = w.ejecutando();
+        int boton = navcancel;
+        emit w.nNavigation1->Click(boton);
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    int boton = NavGenerate;
+    emit w.nNavigation1->Click(boton);
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_TRUE(corria);
+    // The bar showed its cancel-only face while it ran.
+    EXPECT_GE(pinturas.n, 1);
+    EXPECT_FALSE(w.ejecutando());
+    EXPECT_EQ(w.Text1->Caption(), QStringLiteral("Consulta cancelada"));
+    EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
+    EXPECT_EQ(auditadas(), 0);
+    // Closing while a statement runs stops it first.
+    boxes().clear();
+    QTimer::singleShot(400, &w, [&] { w.close(); });
+    emit w.nNavigation1->Click(boton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);
