@@ -206,39 +206,55 @@ bool Catalogue::createAll(nConnection& c) const
 namespace {
 // A table written before its numbering column existed, rebuilt under its declared key: the new
 // table takes the distinct rows, numbered within the rest of the key, then the old one's name.
-bool rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t, const QStringList& have)
+// The old table is locked first, so that a row another station commits meanwhile waits and is
+// copied rather than dropped with it; its columns are read again under the lock, as another
+// station may have rebuilt it first. The number of columns added (0 when it was rebuilt
+// already), -1 on failure.
+int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
 {
-    Table nueva = t;
-    nueva.name = t.name + QStringLiteral(" NUEVA");
-    nueva.indexes.clear();
-    QStringList comunes, resto;
-    for (const Column& col : t.columns)
-        if (col.name.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && have.contains(col.name, Qt::CaseInsensitive)) comunes << col.name;
-    for (const QString& k : t.primaryKey)
-        if (k.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && comunes.contains(k, Qt::CaseInsensitive)) resto << k;
-    const QString lista = bracketList(comunes);
-    QStringList sql{QStringLiteral("DROP TABLE IF EXISTS [") + nueva.name + QLatin1Char(']')};
-    sql << cat.createStatements(nueva, c.provider());
-    sql << QStringLiteral("INSERT INTO [%1] (%2,[%3]) SELECT %2, ROW_NUMBER() OVER (%4ORDER BY %2) - 1 FROM (SELECT DISTINCT %2 FROM [%5]) AS d")
-               .arg(nueva.name, lista, t.numberedBy,
-                    resto.isEmpty() ? QString() : QStringLiteral("PARTITION BY ") + bracketList(resto) + QLatin1Char(' '), t.name);
-    sql << QStringLiteral("DROP TABLE [") + t.name + QLatin1Char(']');
-    sql << QStringLiteral("ALTER TABLE [") + nueva.name + QStringLiteral("] RENAME TO [") + t.name + QLatin1Char(']');
-    // The key's own index keeps the name it was made with.
-    if (c.provider() == nProviderPostgres && !t.primaryKey.isEmpty())
-        sql << QStringLiteral("ALTER INDEX [") + nueva.name + QStringLiteral("_pkey] RENAME TO [") + t.name + QStringLiteral("_pkey]");
-    sql << cat.createStatements(t, c.provider()).mid(1);
     QString fallo;
+    int added = 0;
+    auto run = [&](const QString& s) {
+        if (c.execute(s) >= 0) return true;
+        fallo = s;
+        return false;
+    };
+    // SQLite's transaction takes the write lock as it begins.
     const bool ok = kv::inTransaction(c, [&] {
+        if (c.provider() == nProviderPostgres && !run(QStringLiteral("LOCK TABLE [") + t.name + QStringLiteral("] IN ACCESS EXCLUSIVE MODE")))
+            return false;
+        const QStringList have = cat.existingColumns(c, t.name);
+        if (have.contains(t.numberedBy, Qt::CaseInsensitive)) return true;
+        Table nueva = t;
+        nueva.name = t.name + QStringLiteral(" NUEVA");
+        nueva.indexes.clear();
+        QStringList comunes, resto;
+        for (const Column& col : t.columns)
+            if (col.name.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && have.contains(col.name, Qt::CaseInsensitive)) comunes << col.name;
+        for (const QString& k : t.primaryKey)
+            if (k.compare(t.numberedBy, Qt::CaseInsensitive) != 0 && comunes.contains(k, Qt::CaseInsensitive)) resto << k;
+        const QString lista = bracketList(comunes);
+        QStringList sql{QStringLiteral("DROP TABLE IF EXISTS [") + nueva.name + QLatin1Char(']')};
+        sql << cat.createStatements(nueva, c.provider());
+        sql << QStringLiteral("INSERT INTO [%1] (%2,[%3]) SELECT %2, ROW_NUMBER() OVER (%4ORDER BY %2) - 1 FROM (SELECT DISTINCT %2 FROM [%5]) AS d")
+                   .arg(nueva.name, lista, t.numberedBy,
+                        resto.isEmpty() ? QString() : QStringLiteral("PARTITION BY ") + bracketList(resto) + QLatin1Char(' '), t.name);
+        sql << QStringLiteral("DROP TABLE [") + t.name + QLatin1Char(']');
+        sql << QStringLiteral("ALTER TABLE [") + nueva.name + QStringLiteral("] RENAME TO [") + t.name + QLatin1Char(']');
+        // The key's own index keeps the name it was made with.
+        if (c.provider() == nProviderPostgres && !t.primaryKey.isEmpty())
+            sql << QStringLiteral("ALTER INDEX [") + nueva.name + QStringLiteral("_pkey] RENAME TO [") + t.name + QStringLiteral("_pkey]");
+        sql << cat.createStatements(t, c.provider()).mid(1);
         for (const QString& s : sql)
-            if (c.execute(s) < 0) {
-                fallo = s;
-                return false;
-            }
+            if (!run(s)) return false;
+        for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;
         return true;
     });
-    if (!ok) ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true);
-    return ok;
+    if (!ok) {
+        ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true);
+        return -1;
+    }
+    return added;
 }
 } // namespace
 
@@ -251,8 +267,9 @@ int Catalogue::addMissingColumns(nConnection& c, const QString& table) const
         const QStringList have = existingColumns(c, t.name);
         // The numbering column is part of the key, which no ALTER TABLE adds on SQLite.
         if (!t.numberedBy.isEmpty() && !have.contains(t.numberedBy, Qt::CaseInsensitive)) {
-            if (!rebuildNumbered(*this, c, t, have)) return -1;
-            for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;
+            const int n = rebuildNumbered(*this, c, t);
+            if (n < 0) return -1;
+            added += n;
             continue;
         }
         for (const Column& col : t.columns) {

@@ -283,8 +283,15 @@ ResultadoRecupera Recuperador::corre()
     }
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg) m_archivo = m_c.databaseName();
-    // What an earlier restore or repair left is settled before this one starts.
-    AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
+    // What an earlier restore or repair left is settled before this one starts, unless another
+    // operation is at work on the company. This run is marked alive.
+    EnCurso enCurso(m_c);
+    if (enCurso.sola()) AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
+    if (!enCurso.opera()) {
+        m_r.mensaje = EnCurso::sinMarca();
+        MsgBox(m_r.mensaje, vbExclamation, kTituloRecuperacion);
+        return m_r;
+    }
     EncabezadoRespaldo enc;
     {
         QFile f(m_p.respaldo);
@@ -327,6 +334,8 @@ ResultadoRecupera Recuperador::corre()
         }))
         return cancela();
     if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
+    // The restore is in place: the update it may ask for is an operation of its own.
+    enCurso.suelta();
 
     agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(reloj.elapsed())).toString(QStringLiteral("hh:mm:ss")));
     m_r.ok = true;

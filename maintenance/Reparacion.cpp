@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <memory>
 
 namespace kv::maintenance {
 
@@ -83,16 +84,24 @@ public:
         for (const auto& s : sesiones) otros += s.cuenta ? 1 : 0;
         if (otros > 0) return falla(AvisoUsuariosConectados(otros));
 
-        // What an earlier repair or restore left is settled before this one starts.
+        // What an earlier repair or restore left is settled before this one starts, unless another
+        // operation is at work on the company. This run is marked alive until it ends: beside the
+        // file, or on a connection of its own on the server (the company's is closed for the swap).
         if (m_provider == nProviderSqlite) {
-            AvisaSobrantes(AsientaArchivoSqlite(m_nombre, true), QStringLiteral("Reparación de base de datos"));
+            m_enCurso = std::make_unique<EnCurso>(m_nombre);
+            if (m_enCurso->sola()) AvisaSobrantes(AsientaArchivoSqlite(m_nombre, true), QStringLiteral("Reparación de base de datos"));
         } else {
             // To reach the server again once the company connection is closed.
             m_servidor = servidorDe(vieja, vieja.database().password());
-            sqlDeleteDatabaseBasura(vieja, m_nombre);
-            nConnection servidor;
-            if (abreServidor(servidor)) AvisaSobrantes(AsientaBasesPg(servidor, m_nombre), QStringLiteral("Reparación de base de datos"));
+            if (!abreServidor(m_marca))
+                return falla(registraError(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor."), m_marca.lastError().description));
+            m_enCurso = std::make_unique<EnCurso>(m_marca, m_nombre);
+            if (m_enCurso->sola()) {
+                sqlDeleteDatabaseBasura(vieja, m_nombre);
+                AvisaSobrantes(AsientaBasesPg(m_marca, m_nombre), QStringLiteral("Reparación de base de datos"));
+            }
         }
+        if (!m_enCurso->opera()) return falla(EnCurso::sinMarca());
         m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
         if (!sqlDeleteDatabase(vieja, m_temporal)) return falla(QStringLiteral("REPARACIÓN CANCELADA."));
 
@@ -244,6 +253,9 @@ public:
     QString m_nombre, m_temporal;
     ServidorPg m_servidor;
     bool m_creada = false;
+    // The run's mark, held until the half-built database is gone (the connection outlives it).
+    nConnection m_marca;
+    std::unique_ptr<EnCurso> m_enCurso;
 
 private:
     const OpcionesReparacion& m_op;

@@ -229,8 +229,11 @@ ResultadoRespaldo Respaldador::corre()
     const QString destino = destinoRespaldo(m_p.destino);
     m_r.destino = destino;
     if (!uFiles::MakePath(uFiles::GetPath(destino))) return cancela(QStringLiteral("No se pudo crear la carpeta ") + uFiles::GetPath(destino));
-    // What a backup stopped part-way left in this folder: finished or removed.
-    AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath()), kTituloRespaldo);
+    // What a backup stopped part-way left in this folder: finished or removed, unless another
+    // operation is at work on the company (the volumes may be its own). This run is marked alive.
+    EnCurso enCurso(m_c);
+    if (enCurso.sola()) AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath()), kTituloRespaldo);
+    if (!enCurso.opera()) return cancela(EnCurso::sinMarca());
     // The backup of that name stays until the new one is written and checked.
     const bool reemplazar = QFileInfo::exists(destino);
     if (reemplazar

@@ -8,6 +8,7 @@
 #include "core/uFiles.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ private:
     void cierraMarcas();
     bool marca();
     void quitaMarca();
-    int asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir);
+    int asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir, bool puedeBorrar = true);
     void nombres();
 
     nConnection& m_c;
@@ -216,11 +217,12 @@ QString Separador::pendiente(const QString& nombre)
 // What an interrupted run of this year left: a half-made copy goes; a copy whose company
 // transaction never committed goes too (the company still holds the year); a split that
 // committed is finished (menu entry, mark). 0: go on with the split; 1: finished here
-// (terminado holds the result); -1: refused (m_r.mensaje says why).
-int Separador::asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir)
+// (terminado holds the result); -1: refused (m_r.mensaje says why). puedeBorrar: no other
+// operation is at work on the company; else a copy may be a running split's, and stays.
+int Separador::asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir, bool puedeBorrar)
 {
     if (existe(m_temporal)) {
-        borra(m_temporal);
+        if (puedeBorrar) borra(m_temporal);
         if (existe(m_temporal)) {
             m_r.mensaje = QStringLiteral("No se pudo borrar la copia %1 que dejó una separación interrumpida; ciérrela en las demás "
                                          "estaciones y vuelva a intentarlo.")
@@ -245,7 +247,7 @@ int Separador::asientaLoQueQuedo(ResultadoSepara& terminado, bool alAbrir)
                                   .trimmed();
     if (deEmpresa != token) {
         // Killed before the company let go of the year: the copy is only a copy.
-        borra(m_r.historico);
+        if (puedeBorrar) borra(m_r.historico);
         if (existe(m_r.historico)) {
             m_r.mensaje = QStringLiteral("No se pudo borrar la base histórica %1 que dejó una separación interrumpida; ciérrela en las "
                                          "demás estaciones y vuelva a intentarlo.")
@@ -357,8 +359,12 @@ ResultadoSepara Separador::corre()
         return m_r;
     }
     nombres();
+    // What a killed run of this year left is settled first, unless another operation is at work
+    // on the company. This run is marked alive.
+    EnCurso enCurso(m_c);
+    const bool sola = enCurso.sola();
     ResultadoSepara terminado;
-    switch (asientaLoQueQuedo(terminado, false)) {
+    switch (asientaLoQueQuedo(terminado, false, sola)) {
     case 1:
         MsgBox(terminado.mensaje, vbInformation);
         return terminado;
@@ -371,6 +377,7 @@ ResultadoSepara Separador::corre()
         m_r.avisos << m_hallado;
         MsgBox(m_hallado, vbInformation);
     }
+    if (!enCurso.opera()) return cancela(EnCurso::sinMarca());
     auto agrega = [&](const QString& t, qint64 n) {
         if (m_p.agrega) m_p.agrega(t, n);
     };

@@ -14,7 +14,13 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::maintenance {
 
@@ -76,6 +82,39 @@ QStringList borraTrabajo(const QString& carpeta, const QStringList& archivos)
     return out;
 }
 
+// The key of a company's advisory lock on the server (its own lock space on every database).
+qint64 claveEnCurso(const QString& texto)
+{
+    const QByteArray h = QCryptographicHash::hash(QStringLiteral("kronvale en curso ").append(texto).toUtf8(), QCryptographicHash::Sha1);
+    qint64 k = 0;
+    std::memcpy(&k, h.constData(), sizeof k);
+    return k;
+}
+
+bool mismoArchivo(int fd, const QByteArray& ruta)
+{
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(ruta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The mark file open and locked as asked (flock), -1 when not taken. A holder that ends may
+// remove the file under one waiting for it, who then locks the file that now bears the name.
+int bloqueaMarca(const QString& ruta, int modo)
+{
+    const QByteArray n = QFile::encodeName(ruta);
+    for (int intento = 0; intento < 100; ++intento) {
+        const int fd = ::open(n.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        int r;
+        do r = ::flock(fd, modo);
+        while (r != 0 && errno == EINTR);
+        if (r == 0 && mismoArchivo(fd, n)) return fd;
+        ::close(fd);
+        if (r != 0) return -1;
+    }
+    return -1;
+}
+
 QString operacionDe(const QString& fin)
 {
     if (fin == QLatin1String(kFinRecupera)) return QStringLiteral("una recuperación");
@@ -93,6 +132,85 @@ QString carpetaDeTrabajo()
     if (f.isSymLink() || !f.isDir() || (f.permissions() & ~(propia | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)))
         return QString();
     return carpeta;
+}
+
+EnCurso::EnCurso(nConnection& c)
+{
+    if (c.provider() == nProviderSqlite) {
+        m_archivo = QFileInfo(c.databaseName()).absoluteFilePath() + QLatin1String(kFinEnCurso);
+    } else if (c.provider() == nProviderPostgres) {
+        m_c = &c;
+        m_clave = claveEnCurso(QStringLiteral("esquema ") + esquemaDeEmpresa(c));
+    }
+}
+
+EnCurso::EnCurso(const QString& archivo)
+{
+    if (!archivo.trimmed().isEmpty()) m_archivo = QFileInfo(archivo).absoluteFilePath() + QLatin1String(kFinEnCurso);
+}
+
+EnCurso::EnCurso(nConnection& servidor, const QString& base) : m_c(&servidor), m_clave(claveEnCurso(QStringLiteral("base ") + base)) {}
+
+QString EnCurso::sinMarca()
+{
+    return QStringLiteral("No se pudo señalar que la operación está en curso: la carpeta de la empresa no permite escribir o se perdió "
+                          "la conexión con el servidor. No se hizo ningún cambio.");
+}
+
+EnCurso::~EnCurso()
+{
+    suelta();
+}
+
+bool EnCurso::sola()
+{
+    if (m_exclusiva) return true;
+    if (m_compartida) return false;
+    if (m_c) {
+        // The session of a process just killed takes the server a moment to close.
+        for (int intento = 0; intento < 20 && !m_exclusiva && m_c->isOpen(); ++intento) {
+            if (intento > 0) QThread::msleep(100);
+            m_exclusiva = m_c->scalar(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))"), {m_clave}).toBool();
+        }
+    } else if (!m_archivo.isEmpty()) {
+        m_fd = bloqueaMarca(m_archivo, LOCK_EX | LOCK_NB);
+        m_exclusiva = m_fd >= 0;
+    }
+    return m_exclusiva;
+}
+
+bool EnCurso::opera()
+{
+    if (m_compartida) return true;
+    if (m_c) {
+        m_compartida = m_c->isOpen()
+                       && m_c->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_advisory_lock_shared(CAST(? AS BIGINT))) AS l"), {m_clave}).toInt() == 1;
+        // The same session holds both for a moment: no settling comes in between.
+        if (m_compartida && m_exclusiva) m_c->scalar(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"), {m_clave});
+        if (m_compartida) m_exclusiva = false;
+        return m_compartida;
+    }
+    if (m_archivo.isEmpty()) return false;
+    // A settling that takes the file between the two holds finds nothing of this run yet.
+    if (m_fd >= 0) ::close(m_fd);
+    m_exclusiva = false;
+    m_fd = bloqueaMarca(m_archivo, LOCK_SH);
+    m_compartida = m_fd >= 0;
+    return m_compartida;
+}
+
+void EnCurso::suelta()
+{
+    if (m_c) {
+        if (m_c->isOpen() && m_exclusiva) m_c->scalar(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"), {m_clave});
+        if (m_c->isOpen() && m_compartida) m_c->scalar(QStringLiteral("SELECT pg_advisory_unlock_shared(CAST(? AS BIGINT))"), {m_clave});
+    } else if (m_fd >= 0) {
+        // The last holder removes the file: an exclusive one, or an operation no other shares it with.
+        if (m_exclusiva || ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) ::unlink(QFile::encodeName(m_archivo).constData());
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_exclusiva = m_compartida = false;
 }
 
 QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
@@ -298,15 +416,22 @@ QStringList AsientaRespaldos(const QString& carpeta)
 
 QStringList AsientaAntesDeAbrir(nAdo& ado)
 {
-    if (ado.AdoCnProvider() == adoJet) return AsientaArchivoSqlite(ado.AdoJetDatabase(), false);
+    if (ado.AdoCnProvider() == adoJet) {
+        EnCurso enCurso(ado.AdoJetDatabase());
+        return enCurso.sola() ? AsientaArchivoSqlite(ado.AdoJetDatabase(), false) : QStringList();
+    }
     if (ado.AdoCnProvider() != adoSQL) return {};
     nConnection servidor;
     if (!ado.ConnectOther(servidor, QStringLiteral("postgres"))) return {};
+    EnCurso enCurso(servidor, ado.AdoSqlDatabase());
+    if (!enCurso.sola()) return {};
     return AsientaBasesPg(servidor, ado.AdoSqlDatabase()) + AsientaCopiasPg(servidor, ado.AdoSqlDatabase());
 }
 
 QStringList AsientaAlAbrir(nConnection& c)
 {
+    EnCurso enCurso(c);
+    if (!enCurso.sola()) return {};
     QStringList out = c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) + AsientaTrabajoPg(c) : QStringList();
     out << AsientaSeparacion(c);
     // The folder of the last backup, where a backup stopped part-way would have left its volumes.

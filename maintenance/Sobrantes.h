@@ -25,6 +25,48 @@ inline constexpr const char* kFinTrabajo = ".kvtrabajo";
 // Schemas of a PostgreSQL restore: the restored one before the swap, the old one after it.
 inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
 inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
+// The file beside an SQLite company that a running operation holds locked (see EnCurso).
+inline constexpr const char* kFinEnCurso = ".kvencurso";
+
+// A backup, restore, repair or year split at work on a company, marked alive while it runs by
+// a lock the system drops when its process dies: a locked file beside an SQLite company file (its
+// name and kFinEnCurso); for a server company a session advisory lock on the server, keyed by the
+// company's schema on the company database, or by the database's name on the server's
+// maintenance database (the repair, which replaces the whole database). Operations hold it
+// shared, so several may run; the settling of leftovers holds it exclusively, and only when no
+// operation holds it, so that it never removes what a running one works with.
+class EnCurso {
+public:
+    // What an operation that cannot take its mark says; it does not start.
+    static QString sinMarca();
+
+    // The company open on c.
+    explicit EnCurso(nConnection& c);
+    // An SQLite company file.
+    explicit EnCurso(const QString& archivo);
+    // A server database, from a connection on the server's maintenance database.
+    EnCurso(nConnection& servidor, const QString& base);
+    ~EnCurso();
+    EnCurso(const EnCurso&) = delete;
+    EnCurso& operator=(const EnCurso&) = delete;
+
+    // Exclusive, never waiting for a live operation (a server session of a process just killed
+    // is given two seconds to close): true when no operation holds the company, and only then
+    // may what earlier runs left be settled. A killed run's mark file goes when this hold ends.
+    bool sola();
+    // Shared, waiting while a settling holds it: the operation's mark until this object goes (an
+    // exclusive hold turns into it). False when it could not be taken.
+    bool opera();
+    // Lets the mark go before this object does.
+    void suelta();
+
+private:
+    nConnection* m_c = nullptr;
+    QString m_archivo;
+    qint64 m_clave = 0;
+    int m_fd = -1;
+    bool m_exclusiva = false, m_compartida = false;
+};
 
 // The program's working folder in the data folder ("trabajo"), readable by this user only;
 // empty when it cannot be made so.
@@ -59,7 +101,8 @@ QStringList AsientaBasesPg(nConnection& servidor, const QString& base);
 QStringList AsientaRespaldos(const QString& carpeta);
 
 // Everything above for the company the connection control is set to, before it connects (the
-// file or database may be missing until then) ...
+// file or database may be missing until then) ... Both leave what a running operation holds
+// (EnCurso) for a later start.
 QStringList AsientaAntesDeAbrir(nAdo& ado);
 // ... and once connected (the restore's schemas and working files, a year split that did not
 // end, and the volumes in the last backup's folder).

@@ -13,6 +13,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace kvtest;
 
@@ -640,6 +643,72 @@ TEST_P(DbLayer, AnOlderAuditLogIsRebuiltUnderItsNumberedKey)
 }
 
 KV_DB_TEST_SUITE(DbLayer);
+
+// Another station writes audit rows while the first sign-in after an update rebuilds the log:
+// a row it committed while the rebuild waited is in the rebuilt log, and a log that station
+// rebuilt first is left as it is (its rows equal but for the number stay two). The station holds
+// its transaction open until the rebuild is seen waiting for it.
+TEST_P(DbLayer, AuditRowsAnotherStationCommitsDuringTheRebuildStay)
+{
+    const bool pg = cnn().provider() == nProviderPostgres;
+    const QString tabla = QStringLiteral("MOVIMIENTOS AUDITORIA");
+    const QDateTime t(QDate(2024, 3, 5), QTime(8, 0));
+    const QString fila = QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Importe, "
+                                        "Aud_Usuario, Aud_Terminal, Aud_Valido, Aud_FechaProc, Aud_EntSalida, Aud_Valor) "
+                                        "VALUES (9, ?, 1, ?, 0, 0, 0, 1, ?, '0', 'x')");
+    const int pid = pg ? cnn().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() : 0;
+    struct Caso {
+        const char* nombre;
+        bool reconstruye; // the other station rebuilds the log in its transaction, then writes
+        int agregadas;
+        int filas;
+    };
+    for (const Caso& c : {Caso{"a row committed while the rebuild waits", false, 1, 4}, Caso{"rebuilt by the other station first", true, 0, 5}}) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                               "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                               "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+                  0);
+        for (int h : {800, 801, 802}) ASSERT_EQ(cnn().execute(fila, {Sql::fechaParam(t), h, Sql::fechaParam(t.date())}), 1);
+        boxes().clear();
+        std::atomic<int> listo{0};
+        std::thread otra([&] {
+            std::unique_ptr<nConnection> o = db().openAnother();
+            bool ok = o && o->beginTrans();
+            if (ok && c.reconstruye) {
+                ok = kv::schema::catalogue().addMissingColumns(*o, tabla) == 1;
+                // Two rows equal but for their number, as the writer makes them after the rebuild.
+                for (int n : {5, 6})
+                    ok = ok && o->execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov, Aud_Hora, Aud_Cons) "
+                                                         "VALUES (9, ?, 1, 900, ?)"),
+                                          {Sql::fechaParam(t), n})
+                                   == 1;
+            } else if (ok) {
+                ok = o->execute(fila, {Sql::fechaParam(t), 803, Sql::fechaParam(t.date())}) == 1;
+            }
+            listo = ok ? 1 : -1;
+            if (!ok) return;
+            // Until the rebuild waits for this transaction (SQLite shows no waiter: a pause).
+            if (pg) {
+                for (int i = 0; i < 2000 && o->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {pid}).toInt() == 0; ++i)
+                    QThread::msleep(5);
+            } else {
+                QThread::msleep(400);
+            }
+            o->commitTrans();
+        });
+        while (listo == 0) QThread::msleep(2);
+        const int agregadas = listo == 1 ? kv::schema::catalogue().addMissingColumns(cnn(), tabla) : -2;
+        otra.join();
+        ASSERT_EQ(listo, 1);
+        EXPECT_EQ(agregadas, c.agregadas);
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), c.filas);
+        EXPECT_TRUE(kv::schema::catalogue().existingColumns(cnn(), tabla).contains(QStringLiteral("Aud_Cons"), Qt::CaseInsensitive));
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 
 TEST_P(DbLayer, WritesWhileWalkingAReadOnTheSameConnection)
 {

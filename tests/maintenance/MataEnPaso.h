@@ -52,6 +52,17 @@ inline pid_t hijaTrabajando(const QString& nombre, qint64 leidos)
 // step starts) is at work, and takes it too, as a kill of the process group does.
 inline std::function<bool(const QString&)> mataEnPaso()
 {
+    // Or a pause at the step KV_PAUSA_PASO: the mark KV_PAUSA_MARCA says it was reached, and the
+    // run goes on once the file KV_PAUSA_SIGUE is there.
+    if (const QString pausa = qEnvironmentVariable("KV_PAUSA_PASO"); !pausa.isEmpty()) {
+        const QString marca = qEnvironmentVariable("KV_PAUSA_MARCA"), sigue = qEnvironmentVariable("KV_PAUSA_SIGUE");
+        return [pausa, marca, sigue](const QString& s) {
+            if (s != pausa) return true;
+            QFile(marca).open(QIODevice::WriteOnly);
+            for (int i = 0; i < 120000 && !QFile::exists(sigue); ++i) ::usleep(1000);
+            return true;
+        };
+    }
     const QString paso = qEnvironmentVariable("KV_MATA_PASO");
     const QString marca = qEnvironmentVariable("KV_MATA_MARCA");
     const QString hija = qEnvironmentVariable("KV_MATA_CON_HIJA");
@@ -108,6 +119,41 @@ inline bool correYMataEn(const QString& prueba, const QString& paso, const QStri
     }
     if (salida) *salida = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::CrashExit && QFile::exists(marca);
+}
+
+// The parent's side of a pause: runs the disabled child test `prueba` stopping at paso; while the
+// child waits there enLaPausa runs here, then the child goes on. True when the child reached the
+// step and then ended with its test passed.
+inline bool correConPausaEn(const QString& prueba, const QString& paso, const QString& marca, QMap<QString, QString> entorno,
+                            const std::function<void()>& enLaPausa, QString* salida = nullptr)
+{
+    const QString sigue = marca + QStringLiteral(".sigue");
+    QFile::remove(marca);
+    QFile::remove(sigue);
+    entorno.insert(QStringLiteral("KV_PAUSA_PASO"), paso);
+    entorno.insert(QStringLiteral("KV_PAUSA_MARCA"), marca);
+    entorno.insert(QStringLiteral("KV_PAUSA_SIGUE"), sigue);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")});
+    bool llego = false;
+    for (int i = 0; i < 6000 && !llego; ++i) {
+        llego = QFile::exists(marca);
+        if (!llego && p.waitForFinished(20)) break;
+    }
+    if (llego) enLaPausa();
+    QFile(sigue).open(QIODevice::WriteOnly);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (salida) *salida = QString::fromLocal8Bit(p.readAll());
+    QFile::remove(marca);
+    QFile::remove(sigue);
+    return llego && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace kvtest

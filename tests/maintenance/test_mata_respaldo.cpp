@@ -2,6 +2,7 @@
 // opens with its rows as they were before or after, the last good backup is there and restores,
 // and the next run completes. And a backup made while statements of open windows are live.
 #include "common/TestDb.h"
+#include "controls/nAdo.h"
 #include "maintenance/MataEnPaso.h"
 #include "maintenance/test_respaldo_esquema.h"
 #include "core/Insta.h"
@@ -55,11 +56,12 @@ TEST(DISABLED_MataRespaldoHija, Corre)
         PeticionRespaldo p = peticionMata(destino);
         p.compactar = qEnvironmentVariable("KV_MATA_COMPACTA") == QLatin1String("1");
         p.antesDe = kvtest::mataEnPaso();
-        RealizaRespaldo(c, p);
+        // Reached only by a run that was paused, not killed.
+        EXPECT_TRUE(RealizaRespaldo(c, p).completo) << cajas.prompts().join(QLatin1Char('|')).toStdString();
     } else {
         PeticionRecupera p = recuperaMata(destino);
         p.antesDe = kvtest::mataEnPaso();
-        RealizaRecuperacion(c, p);
+        EXPECT_TRUE(RealizaRecuperacion(c, p).ok) << cajas.prompts().join(QLatin1Char('|')).toStdString();
     }
     kv::setCompanyConnection(nullptr);
 }
@@ -101,23 +103,50 @@ protected:
 
     // The child runs with the company closed here (an SQLite file is swapped only when no
     // connection holds it); the start after the kill settles what it left, then opens.
+    QMap<QString, QString> entornoHija(const QString& operacion, const QString& destino)
+    {
+        return {{QStringLiteral("KV_MATA_MOTOR"), m_sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg")},
+                {QStringLiteral("KV_MATA_BASE"), m_base},
+                {QStringLiteral("KV_MATA_DESTINO"), destino},
+                {QStringLiteral("KV_MATA_OPERACION"), operacion},
+                // The child's temporary folder is the test's own: nothing of the company may be left there.
+                {QStringLiteral("TMPDIR"), m_temporal.path()}};
+    }
+
+    // What the start of the company settles before it connects: the company's file, or the
+    // restore's schemas and working files (the rest of the start is left to the tests that ask).
+    QStringList asientaAntes()
+    {
+        if (!m_sqlite) return AsientaEsquemasPg(cnn()) + AsientaTrabajoPg(cnn());
+        nAdo ado;
+        ado.setAdoCnProvider(adoJet);
+        ado.setAdoJetDatabase(m_base);
+        return AsientaAntesDeAbrir(ado);
+    }
+
+    // The start of the company as the program makes it: settled before it connects, then once
+    // connected. An SQLite company is left closed here, as the child's run needs it.
+    QStringList inicio()
+    {
+        QStringList avisos = m_sqlite ? asientaAntes() : QStringList();
+        if (m_sqlite) { EXPECT_TRUE(cnn().openSqlite(m_base, false, true)); }
+        avisos << AsientaAlAbrir(cnn());
+        if (m_sqlite) cnn().close();
+        return avisos;
+    }
+
     bool mataEn(const QString& operacion, const QString& paso, const QString& destino, const QString& conHija = QString(),
                 bool compacta = false)
     {
         if (m_sqlite) cnn().close();
         QString salida;
-        QMap<QString, QString> entorno = {{QStringLiteral("KV_MATA_MOTOR"), m_sqlite ? QStringLiteral("sqlite") : QStringLiteral("pg")},
-                                          {QStringLiteral("KV_MATA_BASE"), m_base},
-                                          {QStringLiteral("KV_MATA_DESTINO"), destino},
-                                          {QStringLiteral("KV_MATA_OPERACION"), operacion}};
+        QMap<QString, QString> entorno = entornoHija(operacion, destino);
         if (!conHija.isEmpty()) entorno.insert(QStringLiteral("KV_MATA_CON_HIJA"), conHija);
         if (compacta) entorno.insert(QStringLiteral("KV_MATA_COMPACTA"), QStringLiteral("1"));
-        // The child's temporary folder is the test's own: nothing of the company may be left there.
-        entorno.insert(QStringLiteral("TMPDIR"), m_temporal.path());
         const bool muerta =
             kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), paso, m_dir.filePath(QStringLiteral("marca")), entorno, &salida);
         EXPECT_TRUE(muerta) << paso.toStdString() << "\n" << salida.toStdString();
-        m_avisos = m_sqlite ? AsientaArchivoSqlite(m_base, false) : AsientaEsquemasPg(cnn()) + AsientaTrabajoPg(cnn());
+        m_avisos = asientaAntes();
         if (m_sqlite) { EXPECT_TRUE(cnn().openSqlite(m_base, false, true)) << paso.toStdString(); }
         return muerta;
     }
@@ -288,6 +317,67 @@ TEST_P(MataRespaldoTest, UnRespaldoConSentenciasVivasEnLaConexionDeLaEmpresa)
     int filas = 2;
     for (vivo.moveNext(); !vivo.eof(); vivo.moveNext()) ++filas;
     EXPECT_EQ(filas, 50);
+}
+
+// Another workstation starts the company while a backup or a restore runs in another process
+// (the scheduled tasks, say): the settling at its start leaves what the run works with, and the
+// run ends whole. Killed at the same step, what the run left is settled by the next start.
+TEST_P(MataRespaldoTest, UnInicioDuranteUnaOperacionLaDejaTerminar)
+{
+    const QString respaldo = m_dir.filePath(QStringLiteral("BUENO.gz"));
+    ASSERT_TRUE(RealizaRespaldo(cnn(), peticionMata(respaldo)).completo);
+    const RegistroRespaldo antes = registroDe(cnn());
+    struct Caso {
+        const char* operacion;
+        const char* paso; // where the run has its working copy, or the restored schema, at hand
+    };
+    for (const Caso& c : {Caso{"respaldo", "compresion"}, Caso{"recupera", "verificacion"}}) {
+        SCOPED_TRACE(c.operacion);
+        const bool respalda = QByteArray(c.operacion) == "respaldo";
+        const QString destino = respalda ? m_dir.filePath(QStringLiteral("OTRO.gz")) : respaldo;
+        if (respalda) QFile::remove(destino);
+        cambia();
+        const RegistroRespaldo cambiada = registroDe(cnn());
+        // The start of the company as the program makes it, while the run waits at its step.
+        QStringList avisos, enUso, quedan;
+        if (m_sqlite) cnn().close();
+        QString salida;
+        const bool termino = kvtest::correConPausaEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), QString::fromLatin1(c.paso),
+                                                     m_dir.filePath(QStringLiteral("pausa")), entornoHija(QString::fromLatin1(c.operacion), destino),
+                                                     [&] {
+                                                         enUso = copias();
+                                                         avisos = inicio();
+                                                         quedan = copias();
+                                                     },
+                                                     &salida);
+        if (m_sqlite) { ASSERT_TRUE(cnn().openSqlite(m_base, false, true)); }
+        EXPECT_TRUE(termino) << salida.toStdString();
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(enUso.isEmpty());
+        EXPECT_EQ(quedan, enUso);
+        EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
+        if (respalda) {
+            // The new backup is whole: it restores the company as it was backed up.
+            EXPECT_TRUE(difiere(cambiada).isEmpty());
+            ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(destino)).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(difiere(cambiada).isEmpty()) << difiere(cambiada).join(QLatin1Char(',')).toStdString();
+        } else {
+            EXPECT_TRUE(difiere(antes).isEmpty()) << difiere(antes).join(QLatin1Char(',')).toStdString();
+        }
+
+        // Killed there, the run's mark goes with its process: the next start settles what it left.
+        cambia();
+        if (m_sqlite) cnn().close();
+        EXPECT_TRUE(kvtest::correYMataEn(QStringLiteral("DISABLED_MataRespaldoHija.Corre"), QString::fromLatin1(c.paso),
+                                         m_dir.filePath(QStringLiteral("marca")), entornoHija(QString::fromLatin1(c.operacion), destino), &salida))
+            << salida.toStdString();
+        avisos = inicio();
+        if (m_sqlite) { ASSERT_TRUE(cnn().openSqlite(m_base, false, true)); }
+        EXPECT_FALSE(avisos.isEmpty());
+        for (const QString& a : avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
+        EXPECT_TRUE(copias().isEmpty()) << copias().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(RealizaRecuperacion(cnn(), recuperaMata(respaldo)).ok);
+    }
 }
 
 KV_DB_TEST_SUITE(MataRespaldoTest);
