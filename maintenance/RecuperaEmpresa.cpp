@@ -328,7 +328,8 @@ ResultadoRecupera Recuperador::corre()
         return cancela();
     if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
 
-    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(reloj.elapsed())).toString(QStringLiteral("hh:mm:ss")));
+    m_r.transcurrido = reloj.elapsed();
+    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));
     m_r.ok = true;
     MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);
     tBitacora().Grabar(Usuario().USER_ID, 6, 0, 0, 0, 0, 0);
