@@ -115,7 +115,7 @@ ES_TORVEX_SALDOS::ES_TORVEX_SALDOS(QWidget* parent) : QWidget(parent)
             nEdit[i]->AddItem(RutinasAsistencia::getTipoSaldoDesc(2), QVariant(), 2);
         } else if (i >= 2 && i <= 6) {
             nEdit[i]->setEdit(nText::numeros);
-            nEdit[i]->setMaxLength(6.02);
+            nEdit[i]->setMaxLength(6.2);
             nEdit[i]->setEditPermiteCero(true);
         }
         if (i >= 1 && i <= 6) {

@@ -184,7 +184,7 @@ void PRO_CHKMANUAL::construir()
         if (i >= 3 && i <= 7) t->setEdit(nText::hora);
         else if (i >= 8 && i <= 10) t->setEdit(nText::numeros), t->setMaxLength(1);
         else if (i == 12 || i == 15) t->setEdit(nText::numeros), t->setMaxLength(3);
-        else if (i == 13 || i == 14) t->setEdit(nText::numeros), t->setMaxLength(2.02);
+        else if (i == 13 || i == 14) t->setEdit(nText::numeros), t->setMaxLength(2.2);
         else if (i == 11) t->setMaxLength(20);
         if (i == 0 || i == 17) {
             t->setGeometry(i == 0 ? 0 : x, 0, 1, 18);

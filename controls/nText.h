@@ -205,6 +205,8 @@ public:
     void setLabel(const QString& v);
     bool LocalizaLista() const { return m_localizaLista; }
     void setLocalizaLista(bool v) { m_localizaLista = v; }
+    // Text types: the most characters. numeros: the integer digits, and the first decimal digit
+    // the decimals (2.2 = two and two; 2.02 reads as one decimal).
     double MaxLength() const { return m_maxLength; }
     void setMaxLength(double v) { m_maxLength = v; }
     bool ModificarBarra() const { return m_modificarBarra; }

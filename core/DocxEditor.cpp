@@ -4,11 +4,29 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 
 const QString kDocxParte = QStringLiteral("word/document.xml");
+const qint64 kDocxMaximo = 256LL * 1024 * 1024;
+
+// The page headers, then the page footers, each kind by the number in its part's name.
+QStringList docxEncabezadosYPies(const QString& archivo)
+{
+    static const QRegularExpression nombre(QStringLiteral("^word/(header|footer)(\\d*)\\.xml$"));
+    QList<std::tuple<bool, qint64, QString>> v;
+    for (const QString& n : kv::zip::nombres(archivo)) {
+        const QRegularExpressionMatch m = nombre.match(n);
+        if (m.hasMatch()) v.append({m.captured(1) == QLatin1String("footer"), m.captured(2).toLongLong(), n});
+    }
+    std::sort(v.begin(), v.end());
+    QStringList out;
+    for (const auto& t : v) out << std::get<2>(t);
+    return out;
+}
 
 // One tag of the main part, its name a view into the text (valid until the text changes).
 struct DocxTag {
@@ -226,12 +244,21 @@ bool DocxEditor::open(const QString& file)
     m_xml.clear();
     m_error.clear();
     m_ids.reset();
+    m_partes.clear();
     olvida();
     if (!QFileInfo::exists(file)) return fail(QStringLiteral("No existe el archivo '%1'.").arg(file));
-    QByteArray xml;
-    if (!kv::zip::leeParte(file, kDocxParte, xml, 256LL * 1024 * 1024))
+    const auto danado = [&] {
+        m_xml.clear();
+        m_partes.clear();
         return fail(QStringLiteral("El archivo '%1' no es un documento de Word (.docx) o está dañado.").arg(file));
+    };
+    QByteArray xml;
+    if (!kv::zip::leeParte(file, kDocxParte, xml, kDocxMaximo)) return danado();
     m_xml = QString::fromUtf8(xml);
+    for (const QString& nombre : docxEncabezadosYPies(file)) {
+        if (!kv::zip::leeParte(file, nombre, xml, kDocxMaximo)) return danado();
+        m_partes.append({nombre, QString::fromUtf8(xml), std::nullopt, false});
+    }
     m_file = file;
     return true;
 }
@@ -290,6 +317,39 @@ void DocxEditor::reemplaza(int pos, int before, const QString& text)
     corrige(pos, before, int(text.size()));
 }
 
+void DocxEditor::reemplaza(int parte, int pos, int before, const QString& text)
+{
+    if (parte == 0) return reemplaza(pos, before, text);
+    Parte& p = m_partes[parte - 1];
+    p.xml.replace(pos, before, text);
+    p.cambiada = true;
+    if (p.campos && !corrigeCampos(*p.campos, pos, before, int(text.size()))) p.campos.reset();
+}
+
+bool DocxEditor::corrigeCampos(QList<Campo>& v, int pos, int before, int after)
+{
+    const int delta = after - before;
+    bool perdido = false;
+    for (Campo& c : v) {
+        // The element of a simple field: after the change, holding it, or before it.
+        if (c.elemento.ini >= pos + before) {
+            c.elemento.ini += delta;
+            c.elemento.fin += delta;
+        } else if (c.elemento.ini > pos || (c.elemento.ini == pos && before > 0)) {
+            perdido = true;
+        } else if (c.elemento.fin > pos) {
+            c.elemento.fin += delta;
+        }
+        // A place (where a complex field's result starts or ends) moves when the change lies before it.
+        for (int* p : {&c.resultado, &c.fin}) {
+            if (*p < 0) continue;
+            if (*p >= pos + before) *p += delta;
+            else if (*p > pos) perdido = true;
+        }
+    }
+    return !perdido;
+}
+
 void DocxEditor::corrige(int pos, int before, int after)
 {
     const int delta = after - before;
@@ -306,11 +366,6 @@ void DocxEditor::corrige(int pos, int before, int after)
             fin += delta;
         }
     };
-    // A place (where a field's result starts or ends) moves when the change lies before it.
-    const auto punto = [&](int& p) {
-        if (p >= pos + before) p += delta;
-        else if (p > pos) perdido = true;
-    };
     for (auto& [ini, fin] : m_indice.filas) mueve(ini, fin);
     if (perdido) m_indice = {};
     perdido = false;
@@ -320,15 +375,7 @@ void DocxEditor::corrige(int pos, int before, int after)
         m_tablas.reset();
         m_indice = {};
     }
-    perdido = false;
-    if (m_campos) {
-        for (Campo& c : *m_campos) {
-            mueve(c.elemento.ini, c.elemento.fin);
-            if (c.resultado >= 0) punto(c.resultado);
-            punto(c.fin);
-        }
-        if (perdido) m_campos.reset();
-    }
+    if (m_campos && !corrigeCampos(*m_campos, pos, before, after)) m_campos.reset();
 }
 
 DocxEditor::Rango DocxEditor::fila(int table, int row) const
@@ -435,19 +482,37 @@ bool DocxEditor::deleteRow(int table, int row)
     return true;
 }
 
-const QList<DocxEditor::Campo>& DocxEditor::campos() const
+const QList<DocxEditor::Campo>& DocxEditor::campos(int parte) const
 {
-    if (m_campos) return *m_campos;
+    std::optional<QList<Campo>>& c = camposDe(parte);
+    if (!c) c = leeCampos(xmlDe(parte));
+    return *c;
+}
+
+std::pair<int, int> DocxEditor::ubica(int field) const
+{
+    if (field < 1) return {-1, -1};
+    int k = field - 1;
+    for (int p = 0; p <= int(m_partes.size()); ++p) {
+        const int n = int(campos(p).size());
+        if (k < n) return {p, k};
+        k -= n;
+    }
+    return {-1, -1};
+}
+
+QList<DocxEditor::Campo> DocxEditor::leeCampos(const QString& x)
+{
     QList<Campo> v;
     QList<int> abiertos; // complex fields begun and not ended, innermost last
     QList<bool> enCodigo;
     int corrida = -1; // the start of the last run opened
     DocxTag e;
-    for (int pos = 0; docxSiguiente(m_xml, pos, e);) {
-        const QStringView tag = QStringView(m_xml).mid(e.ini, e.fin - e.ini);
+    for (int pos = 0; docxSiguiente(x, pos, e);) {
+        const QStringView tag = QStringView(x).mid(e.ini, e.fin - e.ini);
         if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:r")) corrida = e.ini;
         if ((e.tipo == DocxTag::Abre || e.tipo == DocxTag::Vacia) && e.nombre == QLatin1String("w:fldSimple")) {
-            const auto r = docxElemento(m_xml, e.ini);
+            const auto r = docxElemento(x, e.ini);
             if (r.first < 0) break;
             Campo c;
             c.simple = true;
@@ -464,7 +529,7 @@ const QList<DocxEditor::Campo>& DocxEditor::campos() const
                 abiertos << int(v.size()) - 1;
                 enCodigo << true;
             } else if (tipo == QLatin1String("separate") && !abiertos.isEmpty()) {
-                const int finCorrida = int(m_xml.indexOf(QLatin1String("</w:r>"), e.fin));
+                const int finCorrida = int(x.indexOf(QLatin1String("</w:r>"), e.fin));
                 v[abiertos.last()].resultado = finCorrida < 0 ? e.fin : finCorrida + 6;
                 enCodigo.last() = false;
             } else if (tipo == QLatin1String("end") && !abiertos.isEmpty()) {
@@ -473,9 +538,9 @@ const QList<DocxEditor::Campo>& DocxEditor::campos() const
                 enCodigo.removeLast();
             }
         } else if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:instrText") && !abiertos.isEmpty() && enCodigo.last()) {
-            const int c = int(m_xml.indexOf(QLatin1String("</w:instrText>"), e.fin));
+            const int c = int(x.indexOf(QLatin1String("</w:instrText>"), e.fin));
             if (c < 0) break;
-            v[abiertos.last()].codigo += docxDesescapa(QStringView(m_xml).mid(e.fin, c - e.fin));
+            v[abiertos.last()].codigo += docxDesescapa(QStringView(x).mid(e.fin, c - e.fin));
             pos = c;
             continue;
         }
@@ -483,13 +548,21 @@ const QList<DocxEditor::Campo>& DocxEditor::campos() const
     }
     // A field never ended is no field.
     v.removeIf([](const Campo& c) { return !c.simple && c.fin < 0; });
-    m_campos = std::move(v);
-    return *m_campos;
+    return v;
 }
 
-int DocxEditor::fieldCount() const { return int(campos().size()); }
+int DocxEditor::fieldCount() const
+{
+    int n = 0;
+    for (int p = 0; p <= int(m_partes.size()); ++p) n += int(campos(p).size());
+    return n;
+}
 
-QString DocxEditor::fieldCode(int field) const { return campos().value(field - 1).codigo; }
+QString DocxEditor::fieldCode(int field) const
+{
+    const auto [p, i] = ubica(field);
+    return p < 0 ? QString() : campos(p)[i].codigo;
+}
 
 QString DocxEditor::mergeFieldName(const QString& code)
 {
@@ -532,58 +605,62 @@ QString DocxEditor::mergeFieldName(const QString& code)
 
 QString DocxEditor::fieldResult(int field) const
 {
-    const QList<Campo>& v = campos();
-    if (field < 1 || field > v.size()) return QString();
-    const Campo& c = v[field - 1];
-    if (c.simple) return docxTexto(m_xml, c.elemento.ini, c.elemento.fin);
-    return c.resultado < 0 ? QString() : docxTexto(m_xml, c.resultado, c.fin);
+    const auto [p, i] = ubica(field);
+    if (p < 0) return QString();
+    const Campo& c = campos(p)[i];
+    const QString& x = xmlDe(p);
+    if (c.simple) return docxTexto(x, c.elemento.ini, c.elemento.fin);
+    return c.resultado < 0 ? QString() : docxTexto(x, c.resultado, c.fin);
 }
 
 bool DocxEditor::setFieldResult(int field, const QString& text)
 {
-    const QList<Campo>& v = campos();
-    if (field < 1 || field > v.size()) return fail(QStringLiteral("El documento no tiene el campo %1.").arg(field));
-    const Campo c = v[field - 1];
+    const auto [p, k] = ubica(field);
+    if (p < 0) return fail(QStringLiteral("El documento no tiene el campo %1.").arg(field));
+    const Campo c = campos(p)[k];
+    const QString& x = xmlDe(p); // the part's text, as it stands after each change
+    const auto cambia = [this, parte = p](int pos, int before, const QString& t) { reemplaza(parte, pos, before, t); };
+    std::optional<QList<Campo>>& v = camposDe(p);
     if (c.simple) {
-        const auto [c0, c1] = docxContenido(m_xml, c.elemento.ini, c.elemento.fin);
-        const auto r = docxHijos(m_xml, c.elemento.ini, c.elemento.fin, u"w:r").value(0, {-1, -1});
-        const QString rPr = r.first < 0 ? QString() : docxTextoCrudo(m_xml, docxHijos(m_xml, r.first, r.second, u"w:rPr").value(0, {-1, -1}));
+        const auto [c0, c1] = docxContenido(x, c.elemento.ini, c.elemento.fin);
+        const auto r = docxHijos(x, c.elemento.ini, c.elemento.fin, u"w:r").value(0, {-1, -1});
+        const QString rPr = r.first < 0 ? QString() : docxTextoCrudo(x, docxHijos(x, r.first, r.second, u"w:rPr").value(0, {-1, -1}));
         if (c0 == c1) {
             // <w:fldSimple .../>: opened to hold its result.
-            const int barra = int(m_xml.lastIndexOf(QLatin1Char('/'), c.elemento.fin - 1));
-            reemplaza(barra, c.elemento.fin - barra, QLatin1Char('>') + docxCorridas(text, rPr) + QStringLiteral("</w:fldSimple>"));
+            const int barra = int(x.lastIndexOf(QLatin1Char('/'), c.elemento.fin - 1));
+            cambia(barra, c.elemento.fin - barra, QLatin1Char('>') + docxCorridas(text, rPr) + QStringLiteral("</w:fldSimple>"));
         } else {
-            reemplaza(c0, c1 - c0, docxCorridas(text, rPr));
+            cambia(c0, c1 - c0, docxCorridas(text, rPr));
         }
         return true;
     }
     if (c.resultado < 0) {
         const QString marca = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>");
-        reemplaza(c.fin, 0, marca + docxCorridas(text, QString()));
-        if (m_campos) (*m_campos)[field - 1].resultado = c.fin + int(marca.size());
+        cambia(c.fin, 0, marca + docxCorridas(text, QString()));
+        if (v) (*v)[k].resultado = c.fin + int(marca.size());
         return true;
     }
     // The first text of the result takes the value, the others are emptied; from the last one
     // so the earlier positions hold.
     QList<std::pair<int, int>> textos;
     DocxTag e;
-    for (int pos = c.resultado; docxSiguiente(m_xml, pos, e) && e.ini < c.fin; pos = e.fin) {
+    for (int pos = c.resultado; docxSiguiente(x, pos, e) && e.ini < c.fin; pos = e.fin) {
         if (e.tipo == DocxTag::Abre && e.nombre == QLatin1String("w:t")) {
-            const auto r = docxElemento(m_xml, e.ini);
+            const auto r = docxElemento(x, e.ini);
             if (r.first < 0) break;
             textos << r;
             e.fin = r.second;
         }
     }
     if (textos.isEmpty()) {
-        reemplaza(c.fin, 0, docxCorridas(text, QString()));
-        if (m_campos) (*m_campos)[field - 1].resultado = c.resultado;
+        cambia(c.fin, 0, docxCorridas(text, QString()));
+        if (v) (*v)[k].resultado = c.resultado;
         return true;
     }
     for (qsizetype i = textos.size() - 1; i >= 0; --i) {
         QString valor = i == 0 ? docxEscapa(text) : QString();
         valor.replace(QLatin1Char('\n'), QStringLiteral("</w:t><w:br/><w:t xml:space=\"preserve\">"));
-        reemplaza(textos[i].first, textos[i].second - textos[i].first, QStringLiteral("<w:t xml:space=\"preserve\">") + valor + QStringLiteral("</w:t>"));
+        cambia(textos[i].first, textos[i].second - textos[i].first, QStringLiteral("<w:t xml:space=\"preserve\">") + valor + QStringLiteral("</w:t>"));
     }
     return true;
 }
@@ -591,7 +668,10 @@ bool DocxEditor::setFieldResult(int field, const QString& text)
 bool DocxEditor::save()
 {
     if (!isOpen()) return fail(QStringLiteral("No hay documento abierto."));
+    QHash<QString, QByteArray> partes{{kDocxParte, m_xml.toUtf8()}};
+    for (const Parte& p : m_partes)
+        if (p.cambiada) partes.insert(p.nombre, p.xml.toUtf8());
     QString error;
-    if (!kv::zip::reescribe(m_file, {{kDocxParte, m_xml.toUtf8()}}, &error)) return fail(error);
+    if (!kv::zip::reescribe(m_file, partes, &error)) return fail(error);
     return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Fills a Word document (.docx) made from a template: cell texts of its tables, rows added
-// before a row or deleted, and the result texts of its fields. Only the main text part is
-// rewritten; everything else in the package is kept as it is (kv::zip::reescribe). Tables,
-// rows, columns and fields are 1-based and counted in document order, as Word counts them:
-// rows and cells wrapped in content controls or custom XML count where they stand. The
-// tables, the rows of the table at hand and the fields are read once and kept in step with
-// every edit, so filling a document costs in proportion to its size.
+// before a row or deleted, and the result texts of its fields. Only the main text part and the
+// page headers and footers whose fields were filled are rewritten; everything else in the
+// package is kept as it is (kv::zip::reescribe). Tables, rows, columns and fields are 1-based
+// and counted in document order, as Word counts them: rows and cells wrapped in content
+// controls or custom XML count where they stand. Tables are the main text's; fields are those
+// of the main text, then those of the page headers (word/header*.xml) and footers
+// (word/footer*.xml), each kind in the order of its parts' numbers, so a template's field in a
+// header or footer is filled as one in the text. The tables, the rows of the table at hand and
+// the fields are read once and kept in step with every edit, so filling a document costs in
+// proportion to its size.
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -61,6 +65,23 @@ private:
         int tabla = 0; // none yet
         QList<std::pair<int, int>> filas;
     };
+    // A page header or footer: only its fields are read and filled.
+    struct Parte {
+        QString nombre;
+        QString xml;
+        std::optional<QList<Campo>> campos;
+        bool cambiada = false;
+    };
+    static QList<Campo> leeCampos(const QString& x);
+    // Keeps the fields in step with a change of their part; false when one was lost.
+    static bool corrigeCampos(QList<Campo>& v, int pos, int before, int after);
+    // Part 0 is the main text, part k the k-th header or footer.
+    const QString& xmlDe(int parte) const { return parte == 0 ? m_xml : m_partes[parte - 1].xml; }
+    std::optional<QList<Campo>>& camposDe(int parte) const { return parte == 0 ? m_campos : m_partes[parte - 1].campos; }
+    const QList<Campo>& campos(int parte) const;
+    // The part of a field (1-based over every part) and its 0-based place there; {-1, -1} when none.
+    std::pair<int, int> ubica(int field) const;
+    void reemplaza(int parte, int pos, int before, const QString& text);
     const QList<std::pair<int, int>>& tablas() const;
     Rango tabla(int table) const;
     const Indice* indice(int table) const;
@@ -73,7 +94,6 @@ private:
     QString idsNuevos(QString copia);
     Rango fila(int table, int row) const;
     Rango celda(int table, int row, int column) const;
-    const QList<Campo>& campos() const;
     bool fail(const QString& text);
 
     QString m_file;
@@ -82,6 +102,7 @@ private:
     mutable Indice m_indice;
     mutable std::optional<QList<std::pair<int, int>>> m_tablas;
     mutable std::optional<QList<Campo>> m_campos;
+    mutable QList<Parte> m_partes;
     // Content control ids in the text, read when a copy first needs a new one.
     std::optional<QSet<qint64>> m_ids;
     qint64 m_idMayor = 0;

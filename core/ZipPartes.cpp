@@ -36,6 +36,20 @@ bool leeParte(const QString& paquete, const QString& parte, QByteArray& datos, q
     return n == 0;
 }
 
+QStringList nombres(const QString& paquete)
+{
+    QStringList v;
+    CierraUnz z{unzOpen64(QFile::encodeName(paquete).constData())};
+    if (!z.z) return v;
+    for (int r = unzGoToFirstFile(z.z); r == UNZ_OK; r = unzGoToNextFile(z.z)) {
+        unz_file_info64 info{};
+        char name[1024];
+        if (unzGetCurrentFileInfo64(z.z, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        v << QString::fromUtf8(name);
+    }
+    return v;
+}
+
 namespace {
 // The written file reaches the disk before it replaces the original, so a crash leaves either.
 bool zipAlDisco(const QByteArray& ruta, mode_t permisos)

@@ -8,11 +8,15 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace kv::zip {
 
 // False when the package can't be opened, or the part is missing, larger than maxBytes or unreadable.
 bool leeParte(const QString& paquete, const QString& parte, QByteArray& datos, qint64 maxBytes = 512LL * 1024 * 1024);
+
+// The names of the package's parts, in stored order; empty when it can't be opened.
+QStringList nombres(const QString& paquete);
 
 // Writes the package again with the given parts replaced (parts it lacks are not added) and
 // the parts in `quitadas` left out. On failure a Spanish message in *error.

@@ -337,7 +337,8 @@ ResultadoRecupera Recuperador::corre()
     // The restore is in place: the update it may ask for is an operation of its own.
     enCurso.suelta();
 
-    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(reloj.elapsed())).toString(QStringLiteral("hh:mm:ss")));
+    m_r.transcurrido = reloj.elapsed();
+    agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));
     m_r.ok = true;
     MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);
     tBitacora().Grabar(Usuario().USER_ID, 6, 0, 0, 0, 0, 0);

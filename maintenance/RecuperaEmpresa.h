@@ -33,6 +33,7 @@ struct ResultadoRecupera {
     bool ok = false;
     bool cancelado = false;     // "RECUPERACIÓN CANCELADA." shown
     double version = 0;         // VERSION of the restored database
+    qint64 transcurrido = 0;    // milliseconds the restore took, its closing boxes left out
     QString mensaje;
 };
 

@@ -104,7 +104,9 @@ bool UT_RECUPERA::Trabajo()
         if (mEngine::Buscar(QStringLiteral("UT_REPARA"))) mEngine::OpenProgram(QStringLiteral("UT_REPARA"));
     };
     m_resultado = RealizaRecuperacion(kv::cnn(), p);
-    LblTimer->setCaption(tiempo());
+    // The time the restore took, as its last row tells it: never the seconds its closing boxes
+    // stayed open. A failed one keeps what its last row showed.
+    if (m_resultado.ok) LblTimer->setCaption(TextoTiempo(m_resultado.transcurrido / 1000));
     nButton1[kIniciar]->setEnabled(true);
     if (!m_resultado.ok) return false;
     // The restored database is the company's now: the control takes it back and the caches are read again.

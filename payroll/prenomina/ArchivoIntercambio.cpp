@@ -132,8 +132,15 @@ bool ArchivosPrenomina::abrir()
     m_registros = 0;
     const auto crea = [&](std::unique_ptr<QFile>& f, const QString& nombre) {
         // A name without its folder goes where the program keeps the files it writes, as the
-        // window's chooser offers, never into whatever folder the program was started from.
-        const QString ruta = nombre.trimmed().isEmpty() || !QFileInfo(nombre).isRelative() ? nombre : kv::dataFile(nombre);
+        // window's chooser offers, never into whatever folder the program was started from; a
+        // folder named before it ("sub/semana.PRE") is made there.
+        const bool relativa = !nombre.trimmed().isEmpty() && QFileInfo(nombre).isRelative();
+        const QString ruta = relativa ? kv::dataFile(nombre) : nombre;
+        if (relativa && !QDir().mkpath(QFileInfo(ruta).absolutePath())) {
+            falla(kErrorAbrir + QStringLiteral("\r\n") + ruta + QStringLiteral("\r\nNo se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath()
+                  + QLatin1Char('.'));
+            return false;
+        }
         auto nuevo = std::make_unique<QFile>(ruta);
         if (!ruta.trimmed().isEmpty() && nuevo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f = std::move(nuevo);

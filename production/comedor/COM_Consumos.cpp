@@ -104,7 +104,7 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
     nEdit[ColDescripcion]->setEnabledProperty(false);
     for (int c : {ColCantidad, ColPrecio, ColTotal}) {
         nEdit[c]->setEdit(nText::numeros);
-        nEdit[c]->setMaxLength(5.02);
+        nEdit[c]->setMaxLength(5.2);
     }
     for (int c : {ColPrecio, ColTotal}) { // shown as the grid shows them, "#,##0.00"
         nEdit[c]->setEnabledProperty(false);

@@ -41,7 +41,7 @@ COM_Limites::COM_Limites(QWidget* parent) : QWidget(parent)
     nEdit[ColClave]->setEnabledProperty(false);
     nEdit[ColNombre]->setEnabledProperty(false);
     nEdit[ColLimite]->setEdit(nText::numeros);
-    nEdit[ColLimite]->setMaxLength(5.02);
+    nEdit[ColLimite]->setMaxLength(5.2);
     nEdit[ColLimite]->setEditNumeroComas(true);
     enlazarMarcoRenglon(this, nGrid1, nEdit, 3, [this] { terminarRenglon(); }, [this] { cancelarRenglon(); });
     resize();

@@ -345,7 +345,8 @@ struct incCorrida751 : incCorrida {
     // An incapacity's line and its relation cells.
     void linea();
     void filas();
-    // The document last: the spare row of the relation goes, the letter's fields get their values.
+    // The document last: the spare row of the relation goes, the letter's fields (in its text and
+    // its page headers and footers alike) get their values.
     void cierraWord();
 };
 
@@ -453,8 +454,8 @@ void incCorrida751::filas()
 
 void incCorrida751::cierraWord()
 {
-    // Merge fields the run gives no value, named to the user: left as they are, they would
-    // still show the template's text.
+    // Merge fields the run gives no value, wherever they stand, named to the user: left as they
+    // are, they would still show the template's text.
     QStringList sinValor;
     if (o.word == VerificadorIncapacidades::Relacion) {
         if (wordOk && !doc->deleteRow(1, fila + 1)) wordOk = false;

@@ -268,6 +268,29 @@ TEST_P(EditorVentana, AHistoryRowWhoseDeletionCannotBeLoggedStays)
     EXPECT_EQ(rutinas(), QStringList{QStringLiteral("tBitacora.Grabar")});
 }
 
+// The row editor keeps the hours' two decimals: 71 minutes past the shift's end are 1.18 hours
+// of overtime in its box as in the grid, so leaving the row untouched changes nothing.
+TEST_P(EditorVentana, RowEditorKeepsTheHoursTwoDecimals)
+{
+    dia(10, kLunes, 7551, 0, 0, 18111, 1);
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    ASSERT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, E::cExtras).toDouble(), 1.18);
+    w.nGrid1->setFocus();
+    w.nGrid1->setRow(1);
+    ASSERT_TRUE(w.nGrid1->RequestEdit(1));
+    nText* extras = w.nText1[size_t(E::cExtras - 1)];
+    EXPECT_DOUBLE_EQ(extras->Text().toDouble(), 1.18);
+    EXPECT_EQ(extras->FormatText(), QStringLiteral("1.18"));
+    nText* permiso = w.nText1[size_t(E::cTiempoPer - 1)];
+    EXPECT_EQ(permiso->Num2Str(12.345), QStringLiteral("12.34"));
+    tabulaHastaTerminar(w);
+    EXPECT_FALSE(w.nGrid1->isRowEdit());
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, E::cExtras).toDouble(), 1.18);
+    EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cMarca).toString(), QString());
+    EXPECT_FALSE(w.nBarra1->Modificado());
+}
+
 // Enter opens the day's row editor over the grid: each box stands under its column's heading, as
 // wide as the column, and what the clerk types under "Salida" is the day's exit.
 TEST_P(EditorVentana, RowEditorBoxesStandUnderTheirHeadings)

@@ -345,10 +345,12 @@ TEST_P(SaldosAnualesTest, MaintenanceRowEdit)
     long renglon = 1, col = 2;
     emit w.nGrid1->RowRequestEdit(renglon, col, cancel);
     EXPECT_DOUBLE_EQ(w.nEdit[3]->Text().toDouble(), 18);
-    w.nEdit[4]->setText(5.0);
+    // Hours keep their two decimals.
+    w.nEdit[4]->setText(5.25);
+    EXPECT_DOUBLE_EQ(w.nEdit[4]->Text().toDouble(), 5.25);
     EXPECT_TRUE(w.terminarRenglon());
-    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 5, 1, 14}));
-    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, 6).toDouble(), 14);
+    EXPECT_EQ(fila(15, 2024, 1), (QList<double>{2, 18, 5.25, 1, 13.75}));
+    EXPECT_DOUBLE_EQ(w.nGrid1->TextMatrix(1, 6).toDouble(), 13.75);
     // An employee the user may not see is refused.
     QVariant nadie(99);
     emit w.nText2->Validar(nadie, cancel);

@@ -123,8 +123,50 @@ out = {"paragraphs": [p.text for p in d.paragraphs],
        "texts": [text(p) for p in d.element.body.iter(W + "p")],
        "tables": [table(t) for t in d.tables],
        "controls": [[[text(c) for c in children(r, "tc")] for r in children(t._tbl, "tr")] for t in d.tables],
-       "controlIds": [el.get(W + "val") for el in d.element.body.iter(W + "id")]}
+       "controlIds": [el.get(W + "val") for el in d.element.body.iter(W + "id")],
+       "headers": {}, "footers": {}}
+for rel in d.part.rels.values():
+    for kind in ("header", "footer"):
+        if rel.reltype.endswith("/" + kind) and not rel.is_external:
+            out[kind + "s"][str(rel.target_part.partname)] = text(rel.target_part.element)
 print(json.dumps(out, ensure_ascii=False))
+)PY";
+
+// A new document shaped by the given lines, which see it as `d` and `campo(parrafo, nombre,
+// simple)`: a merge field showing «nombre» at the end of a python-docx paragraph, a w:fldSimple
+// or a field of begin, code, separate, result and end runs.
+const char* const kGuionPythonDocx = R"PY(
+import sys
+import docx
+from docx.oxml import OxmlElement
+from docx.oxml.ns import qn
+def elemento(tag, texto=None, **attrs):
+    e = OxmlElement(tag)
+    for k, v in attrs.items(): e.set(qn(k.replace("_", ":", 1)), v)
+    if texto is not None: e.text = texto
+    return e
+def corrida(*hijos):
+    r = elemento("w:r")
+    for h in hijos: r.append(h)
+    return r
+def campo(parrafo, nombre, simple):
+    codigo = " MERGEFIELD  %s " % nombre
+    muestra = corrida(elemento("w:t", "\u00ab%s\u00bb" % nombre))
+    if simple:
+        f = elemento("w:fldSimple", w_instr=codigo)
+        f.append(muestra)
+        parrafo._p.append(f)
+        return
+    instr = elemento("w:instrText", codigo)
+    instr.set("{http://www.w3.org/XML/1998/namespace}space", "preserve")
+    for r in (corrida(elemento("w:fldChar", w_fldCharType="begin")), corrida(instr),
+              corrida(elemento("w:fldChar", w_fldCharType="separate")), muestra,
+              corrida(elemento("w:fldChar", w_fldCharType="end"))):
+        parrafo._p.append(r)
+d = docx.Document()
+exec(sys.stdin.read())
+d.save(sys.argv[1])
+print("{}")
 )PY";
 
 const char* const kGuionOpenpyxl = R"PY(
@@ -251,6 +293,14 @@ QJsonObject libroComoElPropio(const QString& xlsx)
 }
 
 QJsonObject documentoExterno(const QString& docx, QString* error) { return corre(kGuionDocumento, docx, error); }
+
+bool escribeConPythonDocx(const QString& docx, const QString& lineas, QString* error)
+{
+    QString e;
+    corre(kGuionPythonDocx, docx, &e, lineas);
+    if (error) *error = e;
+    return e.isEmpty() && QFile::exists(docx);
+}
 
 QString qpdfRevisa(const QString& pdf)
 {

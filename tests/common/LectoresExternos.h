@@ -30,8 +30,15 @@ QJsonObject libroComoElPropio(const QString& xlsx);
 // A document as python-docx opens it: {"paragraphs": body paragraphs' texts as python-docx gives
 // them, "texts": every paragraph's text (fields included), "tables": python-docx's rows of cell
 // texts (null when it cannot lay a table out), "controls": each table's rows and cells with
-// content controls and custom XML looked through, "controlIds": the ids of the content controls}.
+// content controls and custom XML looked through, "controlIds": the ids of the content controls,
+// "headers" and "footers": {part name ("/word/header1.xml"): its paragraphs' texts, fields included}}.
 QJsonObject documentoExterno(const QString& docx, QString* error = nullptr);
+
+// Writes a .docx with python-docx: a new document shaped by the given Python lines, which see it
+// as `d` and may call campo(paragraph, name, simple) to end a paragraph with a merge field
+// showing «name» (simple: a w:fldSimple; otherwise begin, code, separate, result and end runs).
+// False, with the reason in *error, when it cannot.
+bool escribeConPythonDocx(const QString& docx, const QString& lineas, QString* error = nullptr);
 
 // Writes an .xlsx with openpyxl, as generators that do not calculate write workbooks: per sheet
 // (its name, its cells) each cell's reference, value ("=..." a formula, written without a

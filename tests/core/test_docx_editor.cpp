@@ -332,3 +332,57 @@ TEST(DocxEditor, ReferencesAndQuotesAreReadAsXmlWritesThem)
     EXPECT_TRUE(textos.contains(QStringLiteral("15/12/2026"))) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("7"))) << textos.join('|').toStdString();
 }
+
+// A template's fields in its page headers and footers are counted after those of the text, in
+// the order of the header parts and then the footer parts, and filled as theirs.
+TEST(DocxEditor, FieldsOfHeadersAndFootersAreFilledAsTheText)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("carta.docx"));
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConPythonDocx(f, QStringLiteral(R"(
+campo(d.add_paragraph("Asunto: "), "Oficio", False)
+s = d.sections[0]
+campo(s.header.paragraphs[0], "Fecha", False)
+s.different_first_page_header_footer = True
+campo(s.first_page_header.paragraphs[0], "Fecha", True)
+p = s.footer.paragraphs[0]
+p.add_run("Hoja ")
+campo(p, "No", True)
+)"),
+                                             &error))
+        << error.toStdString();
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f)) << d.error().toStdString();
+    ASSERT_EQ(d.fieldCount(), 4);
+    QStringList nombres;
+    for (int k = 1; k <= 4; ++k) nombres << d.mergeFieldName(k);
+    EXPECT_EQ(nombres, (QStringList{"Oficio", "Fecha", "Fecha", "No"}));
+    EXPECT_EQ(d.fieldResult(2), QStringLiteral("«Fecha»"));
+    EXPECT_EQ(d.fieldResult(4), QStringLiteral("«No»"));
+    EXPECT_FALSE(d.setFieldResult(5, QStringLiteral("x")));
+    // From the last, and one field twice, so every part keeps its places in step with its edits.
+    ASSERT_TRUE(d.setFieldResult(4, QStringLiteral("3")));
+    ASSERT_TRUE(d.setFieldResult(3, QStringLiteral("1")));
+    ASSERT_TRUE(d.setFieldResult(3, QStringLiteral("15 de diciembre de 2026")));
+    ASSERT_TRUE(d.setFieldResult(2, QStringLiteral("15/12/2026")));
+    ASSERT_TRUE(d.setFieldResult(1, QStringLiteral("Oficio \"A\" & anexo")));
+    EXPECT_EQ(d.fieldResult(3), QStringLiteral("15 de diciembre de 2026"));
+    ASSERT_TRUE(d.save()) << d.error().toStdString();
+
+    const QJsonObject externo = kvtest::documentoExterno(f, &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    const QJsonObject encabezados = externo.value("headers").toObject(), pies = externo.value("footers").toObject();
+    EXPECT_EQ(encabezados.value("/word/header1.xml").toString(), QStringLiteral("15/12/2026"));
+    EXPECT_EQ(encabezados.value("/word/header2.xml").toString(), QStringLiteral("15 de diciembre de 2026"));
+    EXPECT_EQ(pies.value("/word/footer1.xml").toString(), QStringLiteral("Hoja 3"));
+    QStringList textos;
+    for (const QJsonValue& t : externo.value("texts").toArray()) textos << t.toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Asunto: Oficio \"A\" & anexo"))) << textos.join('|').toStdString();
+
+    DocxEditor r;
+    ASSERT_TRUE(r.open(f));
+    ASSERT_EQ(r.fieldCount(), 4);
+    EXPECT_EQ(r.fieldCode(4), QStringLiteral(" MERGEFIELD  No "));
+    EXPECT_EQ(r.fieldResult(2), QStringLiteral("15/12/2026"));
+}

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTest>
 #include <QImage>
 #include <QTemporaryDir>
@@ -182,10 +184,20 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     Usuario().USUARIO_CLOSE();
     ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
 
-    boxes().clear();
-    ASSERT_TRUE(w.Iniciar()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    // The clerk takes his time over the closing box: the elapsed time shown is the restore's, as
+    // its last row tells it.
+    QStringList avisos;
+    kv::setMsgBoxAnswerer([&avisos](const QString& prompt, int flags, const QString&) {
+        avisos << prompt;
+        if (prompt == QLatin1String("Proceso concluido satisfactoriamente.")) QThread::msleep(1100);
+        return kv::defaultAnswer(flags);
+    });
+    ASSERT_TRUE(w.Iniciar()) << avisos.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(kv::cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 9);
-    EXPECT_TRUE(boxes().prompts().contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+    EXPECT_TRUE(avisos.contains(QStringLiteral("Proceso concluido satisfactoriamente.")));
+    const QStringList tiempo = textos(w).filter(QRegularExpression(QStringLiteral("^Tiempo \\d\\d:\\d\\d:\\d\\d$")));
+    ASSERT_EQ(tiempo.size(), 1) << textos(w).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.LblTimer->Caption(), tiempo.first());
     // The session reads the restored user: his periods are the backup's, and leaving the company
     // (which writes the session's periods back) keeps them.
     EXPECT_TRUE(Usuario().abierto());

@@ -308,6 +308,37 @@ TEST_P(PrenominaArchivosDb, UnNombreSinCarpetaVaALaCarpetaDeDatos)
         QFile::remove(QFileInfo(enDatos).absoluteDir().filePath(f));
 }
 
+// A name with a folder before it but no full path ("sub/semana.PRE") goes under the data folder,
+// its folder made there; where that folder cannot be made, the message names the file and the
+// folder.
+TEST_P(PrenominaArchivosDb, UnaCarpetaSinRutaCompletaSeCreaEnLaCarpetaDeDatos)
+{
+    const QString sub = QStringLiteral("Sub %1").arg(QCoreApplication::applicationPid());
+    const QString carpeta = kv::dataFile(sub);
+    QDir(carpeta).removeRecursively();
+    OpcionesPrenomina o = opciones();
+    o.archivoSalida = sub + QStringLiteral("/semana.PRE");
+    o.exportarMovimientos = true;
+    {
+        ArchivosPrenomina arch(o, 10);
+        ASSERT_TRUE(arch.abrir()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        arch.fin(m_avisos, m_totales, false);
+        EXPECT_TRUE(arch.exito()) << arch.error().toStdString();
+    }
+    EXPECT_EQ(gunzip(carpeta + QStringLiteral("/semana.PRE")), QByteArray("0").leftJustified(80, ' ') + "\r\n");
+    EXPECT_TRUE(QFile::exists(carpeta + QStringLiteral("/semana.txt")));
+    ASSERT_TRUE(QDir(carpeta).removeRecursively());
+
+    // A file stands where the folder would be made.
+    QFile estorbo(carpeta);
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    boxes().clear();
+    EXPECT_FALSE(ArchivosPrenomina(o, 10).abrir());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Error al tratar de abrir el archivo.\r\n%1/semana.PRE\r\nNo se pudo crear la carpeta %1.").arg(carpeta)});
+    QFile::remove(carpeta);
+}
+
 TEST_P(PrenominaArchivosDb, CorridaVaciaOCancelada)
 {
     // An empty run and a run cancelled before its first employee leave the count line only.

@@ -193,6 +193,8 @@ TEST_P(CajaComedorTest, PlatillosSeCapturanEnElMarcoDeLaRejilla)
     w->nEdit[COM_Consumos::ColCantidad]->setText(0);
     EXPECT_FALSE(w->terminarRenglon()); // no quantity: the row stays open
     EXPECT_TRUE(g->isRowEdit());
+    w->nEdit[COM_Consumos::ColCantidad]->setText(1.18); // two decimals kept
+    EXPECT_DOUBLE_EQ(w->nEdit[COM_Consumos::ColCantidad]->Text().toDouble(), 1.18);
     w->nEdit[COM_Consumos::ColCantidad]->setText(2);
     ASSERT_TRUE(w->terminarRenglon());
     EXPECT_EQ(g->TextMatrix(1, COM_Consumos::ColCodigo).toInt(), 1);

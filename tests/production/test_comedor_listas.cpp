@@ -95,9 +95,9 @@ TEST_P(ListasComedorTest, LimitesSeEditanEnElMarcoDeLaRejilla)
     EXPECT_TRUE(w.nFrame1->isVisible());
     EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 2);
     EXPECT_EQ(w.nEdit[COM_Limites::ColNombre]->Text().toString(), QStringLiteral("NOMINA 2"));
-    w.nEdit[COM_Limites::ColLimite]->setText(75.5);
+    w.nEdit[COM_Limites::ColLimite]->setText(75.25); // two decimals kept
     w.terminarRenglon();
-    EXPECT_DOUBLE_EQ(g->TextMatrix(2, COM_Limites::ColLimite).toDouble(), 75.5);
+    EXPECT_DOUBLE_EQ(g->TextMatrix(2, COM_Limites::ColLimite).toDouble(), 75.25);
     ASSERT_TRUE(g->isRowEdit()); // the grid goes on to the next row
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(w.nEdit[COM_Limites::ColClave]->Text().toInt(), 3);
@@ -113,7 +113,7 @@ TEST_P(ListasComedorTest, LimitesSeEditanEnElMarcoDeLaRejilla)
     w.nEdit[COM_Limites::ColLimite]->setText(40);
     w.nNavigation1_Click(NavSave);
     EXPECT_FALSE(g->isRowEdit());
-    EXPECT_EQ(limites(), QStringLiteral("2=75.5 3=40"));
+    EXPECT_EQ(limites(), QStringLiteral("2=75.25 3=40"));
 }
 
 TEST_P(ListasComedorTest, SegundaComidaConservaLasUsadasYRechazaEmpleados)

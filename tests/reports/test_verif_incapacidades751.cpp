@@ -320,6 +320,35 @@ TEST_P(VerifIncapacidades751, TheLetterIsFilledWhateverTheBlanksOfItsFieldsAndAF
               QStringLiteral("Los siguientes campos de la plantilla no reciben valor y quedaron sin llenar en el documento de Word: «Fecha»."));
 }
 
+// The letter's page header and footer are filled as its text, and a field left there is named.
+TEST_P(VerifIncapacidades751, TheLettersHeaderAndFooterAreFilledAsItsText)
+{
+    incapacidad(1, 1, 1);
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConPythonDocx(VerificadorIncapacidades::plantilla(VerificadorIncapacidades::Oficio), QStringLiteral(R"(
+campo(d.add_paragraph("Oficio: "), "Oficio", False)
+p = d.sections[0].header.paragraphs[0]
+p.add_run("Fecha: ")
+campo(p, "Fecha", False)
+campo(d.sections[0].footer.paragraphs[0], "Firma", True)
+)"),
+                                             &error))
+        << error.toStdString();
+    VerificadorIncapacidades v;
+    VerificadorIncapacidades::Opciones751 o = carta("oficio.docx");
+    ASSERT_TRUE(v.ReporteZeltamora(o));
+    const QJsonObject externo = kvtest::documentoExterno(documento("oficio.docx"), &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    EXPECT_EQ(externo.value("headers").toObject().value("/word/header1.xml").toString(), QStringLiteral("Fecha: 09/03/2026"));
+    EXPECT_EQ(externo.value("footers").toObject().value("/word/footer1.xml").toString(), QStringLiteral("«Firma»"));
+    QStringList textos;
+    for (const QJsonValue& t : externo.value("texts").toArray()) textos << t.toString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Oficio: DRH/077/2026"))) << textos.join('|').toStdString();
+    ASSERT_FALSE(boxes().prompts().isEmpty());
+    EXPECT_EQ(boxes().prompts().last(),
+              QStringLiteral("Los siguientes campos de la plantilla no reciben valor y quedaron sin llenar en el documento de Word: «Firma»."));
+}
+
 // A letter template saved by LibreOffice Writer, filled, and read back as LibreOffice prints it.
 TEST_P(VerifIncapacidades751, ALetterTemplateSavedByLibreOfficeIsFilled)
 {
