@@ -237,6 +237,24 @@ int beepCount()
     return g_beeps;
 }
 
+namespace {
+ActionCheck& actionCheck()
+{
+    static ActionCheck check;
+    return check;
+}
+} // namespace
+
+void setActionCheck(ActionCheck check)
+{
+    actionCheck() = std::move(check);
+}
+
+void actionDone(const QString& action)
+{
+    if (actionCheck()) actionCheck()(action);
+}
+
 // ---------------------------------------------------------------------------------------------
 // error reporter
 

@@ -74,6 +74,14 @@ TRELMIC_EXPORT QString appTitle();
 TRELMIC_EXPORT void Beep();
 TRELMIC_EXPORT int beepCount();
 
+// ---- debug check of the shared connection
+// Told when a user's action a control carries out (a record bar's button, pressed or run as a
+// method) is done: the tests check there that the shared connection holds no unfinished
+// statement (nConnection::unfinishedStatements). Nothing is told without a check installed.
+using ActionCheck = std::function<void(const QString& action)>;
+TRELMIC_EXPORT void setActionCheck(ActionCheck check);
+TRELMIC_EXPORT void actionDone(const QString& action);
+
 // ---- error reporter
 // The library's data folder: KRONVALE_HOME, else the user's data folder + "/Kronvale".
 TRELMIC_EXPORT QString dataFolder();

@@ -209,8 +209,13 @@ QVariantMap nBarra::writeProperties() const
 
 bool nBarra::openNav(const QString& sql)
 {
-    m_lastSql = sql;
-    m_rs = std::make_unique<nRecordset>(NewModule::cnn()->open(sql));
+    // Only the row shown is read, and kept in memory: a statement left open on the program's
+    // connection between the user's actions would pin its read snapshot (SQLite), and every
+    // write of the program would fail once another connection commits. The next row is asked of
+    // the table when the user moves.
+    m_lastSql = sql + QStringLiteral(" LIMIT 1");
+    m_rs = std::make_unique<nRecordset>(NewModule::cnn()->open(m_lastSql));
+    m_rs->detach();
     if (!m_rs->ok()) {
         showErrors(kTitleAlta);
         return false;
@@ -276,6 +281,7 @@ void nBarra::Reload()
                         n() + userFilter(false);
     m_lastSql = sql;
     nRecordset rs = NewModule::cnn()->open(sql);
+    rs.detach(); // nothing held while the window reads the row
     if (!rs.ok()) {
         showErrors(QStringLiteral("Barra de Control (Reload)"));
         return;
@@ -303,19 +309,15 @@ void nBarra::navigate(int button)
         break;
     case 6:
     case 7: {
+        // the row after (before) the one shown, as the user filter allows
         const int dir = button == 7 ? 1 : -1;
-        if (m_direction == dir && m_rs && m_rs->ok() && !m_rs->eof()) {
-            m_rs->moveNext();
-            found = !m_rs->eof();
-        } else {
-            const QString sql =
-                button == 7 ? QStringLiteral("select * from [") + T() + QStringLiteral("] where ") + K() + QStringLiteral(" >") + n() +
-                                  A + QStringLiteral("  order by [") + K() + QStringLiteral("] asc")
-                            : QStringLiteral("select * from [") + T() + QStringLiteral("] where [") + K() + QStringLiteral("] < ") +
-                                  n() + A + QStringLiteral(" order by [") + K() + QStringLiteral("] desc");
-            if (openNav(sql)) found = !m_rs->eof();
-            m_direction = dir;
-        }
+        const QString sql =
+            button == 7 ? QStringLiteral("select * from [") + T() + QStringLiteral("] where ") + K() + QStringLiteral(" >") + n() + A +
+                              QStringLiteral("  order by [") + K() + QStringLiteral("] asc")
+                        : QStringLiteral("select * from [") + T() + QStringLiteral("] where [") + K() + QStringLiteral("] < ") + n() +
+                              A + QStringLiteral(" order by [") + K() + QStringLiteral("] desc");
+        if (openNav(sql)) found = !m_rs->eof();
+        m_direction = dir;
         if (!found) {
             NewModule::Beep();
             // past the end: the last (or before the start: the first) record again
@@ -393,8 +395,6 @@ bool nBarra::doSave()
             return false;
         }
         if (m_catalogo == 0) return false;
-        // an open navigation cursor pins an old snapshot of the table (SQLite): let it go so
-        // that the count sees what other workstations stored meanwhile
         m_rs.reset();
         m_direction = 0;
         nConnection* c = NewModule::cnn();
@@ -506,9 +506,25 @@ void nBarra::preguntaBaja(qlonglong, QString& text, QString& title) const
     title = QStringLiteral("Borrar");
 }
 
+namespace {
+int g_actionDepth = 0;
+} // namespace
+
+nBarra::ActionScope::ActionScope(int button) : m_button(button)
+{
+    ++g_actionDepth;
+}
+
+nBarra::ActionScope::~ActionScope()
+{
+    if (--g_actionDepth == 0 && m_button >= 1 && m_button <= kButtons)
+        NewModule::actionDone(QStringLiteral("nBarra ") + QString::fromLatin1(kCaptions[m_button]));
+}
+
 void nBarra::doBoton(int button)
 {
     if (button < 1 || button > kButtons || !m_enabled[button]) return;
+    const ActionScope action(button);
     switch (button) {
     case 1: emit Imprimir(); break;
     case 2: {

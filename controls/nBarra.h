@@ -134,6 +134,18 @@ protected:
     void focusOutEvent(QFocusEvent*) override;
 
 protected:
+    // Held through a button's action: when the outermost one ends, NewModule::actionDone is told.
+    class ActionScope {
+    public:
+        explicit ActionScope(int button);
+        ~ActionScope();
+        ActionScope(const ActionScope&) = delete;
+        ActionScope& operator=(const ActionScope&) = delete;
+
+    private:
+        int m_button;
+    };
+
     bool usable() const;
     bool dbReady() const { return !m_manual && m_catalogo > 0 && usable(); }
     QString T() const;

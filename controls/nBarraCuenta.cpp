@@ -59,6 +59,7 @@ void nBarraCuenta::Reload()
                         QStringLiteral(" AND NIVEL = ") + QString::number(levelOf(m_cuenta));
     m_lastSql = sql;
     nRecordset rs = NewModule::cnn()->open(sql);
+    rs.detach(); // nothing held while the window reads the row
     if (!rs.ok()) {
         showErrors(QStringLiteral("Barra de Control (Reload)"));
         return;
@@ -106,18 +107,14 @@ void nBarraCuenta::navigateCuenta(int button)
         break;
     case 6:
     case 7: {
+        // the account after (before) the one shown
         const int dir = button == 7 ? 1 : -1;
-        if (m_direction == dir && m_rs && m_rs->ok() && !m_rs->eof()) {
-            m_rs->moveNext();
-            found = !m_rs->eof();
-        } else {
-            const QString sql = base + QStringLiteral("where [") + K() + (dir == 1 ? QStringLiteral("] > ") : QStringLiteral("] < ")) +
-                                NewModule::quoteText(m_cuenta) + QStringLiteral("  order by [") + K() +
-                                (dir == 1 ? QStringLiteral("] asc") : QStringLiteral("] desc"));
-            if (!openNav(sql)) return;
-            found = !m_rs->eof();
-            m_direction = dir;
-        }
+        const QString sql = base + QStringLiteral("where [") + K() + (dir == 1 ? QStringLiteral("] > ") : QStringLiteral("] < ")) +
+                            NewModule::quoteText(m_cuenta) + QStringLiteral("  order by [") + K() +
+                            (dir == 1 ? QStringLiteral("] asc") : QStringLiteral("] desc"));
+        if (!openNav(sql)) return;
+        found = !m_rs->eof();
+        m_direction = dir;
         if (!found) {
             // past the end the last account (before the start the first) is read again
             NewModule::Beep();
@@ -161,7 +158,6 @@ bool nBarraCuenta::doSave()
             return false;
         }
         if (m_catalogo == 0) return false;
-        // let an open navigation cursor go so that the count sees what others stored meanwhile
         m_rs.reset();
         m_direction = 0;
         const QString countSql = QStringLiteral("Select Count(*) as cant from [") + T() + QStringLiteral("] where ") + underCode() +
@@ -210,6 +206,7 @@ void nBarraCuenta::preguntaBaja(qlonglong rows, QString& text, QString& title) c
 void nBarraCuenta::doBoton(int button)
 {
     if (button < 1 || button > kButtons || !m_enabled[button]) return;
+    const ActionScope action(button);
     switch (button) {
     case 2: {
         if (!ChecaModificado()) return;

@@ -241,6 +241,37 @@ private:
     std::shared_ptr<QHash<QString, int>> m_index;
 };
 
+// Rows read into memory (nRecordset::detach), each field as the statement gave it.
+class MemRows final : public nRowSource {
+public:
+    MemRows(std::shared_ptr<QStringList> names, std::shared_ptr<QHash<QString, int>> index)
+        : m_names(std::move(names)), m_index(std::move(index)), m_width(m_names ? int(m_names->size()) : 0)
+    {
+    }
+    void append(const nRowSource& from)
+    {
+        for (int i = 0; i < m_width; ++i) m_values.push_back(from.value(i));
+        ++m_count;
+    }
+    bool empty() const { return m_count == 0; }
+    bool next() override { return ++m_row < m_count; }
+    QVariant value(int i) const override
+    {
+        if (m_row >= m_count || i < 0 || i >= m_width) return {};
+        return m_values[size_t(m_row) * size_t(m_width) + size_t(i)];
+    }
+    std::shared_ptr<QStringList> fieldNames() override { return m_names; }
+    std::shared_ptr<QHash<QString, int>> fieldIndex() override { return m_index; }
+
+private:
+    std::shared_ptr<QStringList> m_names;
+    std::shared_ptr<QHash<QString, int>> m_index;
+    int m_width;
+    std::vector<QVariant> m_values;
+    int m_count = 0;
+    int m_row = 0;
+};
+
 // Qt's driver hands its libpq session over under the struct's own name.
 PGconn* pgConnOf(const QVariant& h)
 {
@@ -316,6 +347,20 @@ void nRecordset::moveNext()
     // Rows whose statement went with its connection answer no next row.
     if (!m_ok || m_eof) return;
     m_eof = !m_rows->next();
+}
+
+void nRecordset::detach()
+{
+    // Only an SQLite statement is read as it goes; the other engines' results are in memory.
+    if (!m_ok || !m_sqlite) return;
+    auto mem = std::make_shared<MemRows>(m_names, m_index);
+    if (!eof()) {
+        do mem->append(*m_rows);
+        while (m_rows->next());
+    }
+    m_eof = mem->empty();
+    m_sqlite = nullptr;
+    m_rows = std::move(mem);
 }
 
 int nRecordset::fieldCount() const
@@ -792,6 +837,27 @@ bool nConnection::defer(const QString& sql, const QVariantList& params)
 int nConnection::preparedCount() const
 {
     return (m_prepared ? int(m_prepared->pgNames.size()) : 0) + (m_sqlite ? m_sqlite->kept() : 0);
+}
+
+QStringList nConnection::unfinishedStatements() const
+{
+    QStringList out;
+    const QString transaccion = QStringLiteral("transacción abierta");
+    if (m_provider == nProviderSqlite) {
+        const QVariant h = nativeHandle();
+        sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+        if (!db) return out;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+            if (sqlite3_stmt_busy(st)) out << QString::fromUtf8(sqlite3_sql(st));
+        if (!sqlite3_get_autocommit(db) || m_depth > 0) out << transaccion;
+    } else if (m_provider == nProviderPostgres) {
+        PGconn* c = pgConnOf(nativeHandle());
+        if (!c) return out;
+        const PGTransactionStatusType st = PQtransactionStatus(c);
+        if (st == PQTRANS_ACTIVE || PQisBusy(c)) out << QStringLiteral("sentencia en curso");
+        if (st == PQTRANS_INTRANS || st == PQTRANS_INERROR || m_depth > 0) out << transaccion;
+    }
+    return out;
 }
 
 QString nConnection::translate(const QString& sql) const

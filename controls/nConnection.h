@@ -109,6 +109,14 @@ public:
     QDate toDate(const nField& field) const;
     QDateTime toDateTime(const nField& field) const;
 
+    // Reads the rows not yet read into memory and lets the statement go: the recordset reads on
+    // as before, and the connection holds nothing for it. On SQLite an unfinished statement keeps
+    // the connection's read snapshot, and with it every write of the connection fails once
+    // another connection commits; a recordset kept beyond the handling of one event (a record
+    // bar's row, a grid filled in batches) is detached first. A copy made before stays on the
+    // statement, read to its end.
+    void detach();
+
 private:
     friend class nConnection;
     int findField(const nField& field) const;
@@ -233,6 +241,12 @@ public:
     // Statements with parameters are prepared once and kept, per statement text, while the
     // connection is open; this tells how many are kept now.
     int preparedCount() const;
+
+    // What the connection holds unfinished now, each told by its text: on SQLite a statement
+    // stepped and neither read to its end nor reset, on PostgreSQL a command still running; and a
+    // transaction open, as "transacción abierta". Between a user's actions it must be empty (a
+    // debug check: see detach()).
+    QStringList unfinishedStatements() const;
 
     // Called after every successful open (the program registers its SQL functions there).
     static void setOpenHook(std::function<void(nConnection&)> hook);

@@ -89,6 +89,9 @@ void nGrid::fillAsinc(const QString& sql)
         cutStorage();
         return;
     }
+    // The rows come to the grid in batches between events: read into memory first, so that no
+    // statement stays open on the shared connection meanwhile.
+    rs->detach();
     m_rstAsinc = std::move(rs);
     if (!m_asincTimer) {
         m_asincTimer = new QTimer(this);

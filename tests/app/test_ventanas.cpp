@@ -290,6 +290,32 @@ QRect alcance(const QString& ventana, const QWidget* form, const QScrollArea* tr
     return r;
 }
 
+// Between the user's actions the program's connection holds no statement open: a window that kept
+// one would make every later write of the workstation fail once another connection commits.
+void revisaConexion(const QString& ventana, const QString& tras, QStringList& fallas)
+{
+    const QStringList abiertas = kvtest::sentenciasAbiertas();
+    if (!abiertas.isEmpty())
+        fallas << QStringLiteral("%1: %2 deja sin terminar en la conexión: %3").arg(ventana, tras, abiertas.join(QStringLiteral(" | ")));
+}
+
+// Each record bar of the window to its last record, its first, the next and the previous, as the
+// user moves; the connection is checked after each.
+void recorreBarras(const QString& ventana, QWidget* w, QStringList& fallas)
+{
+    static const char* const kBotones[] = {"", "", "", "", "", "Primero", "Anterior", "Siguiente", "Ultimo"};
+    for (nBarra* b : w->findChildren<nBarra*>()) {
+        if (!b->isVisibleTo(w)) continue;
+        for (const int boton : {8, 5, 7, 6}) {
+            if (!b->buttonEnabled(boton)) continue;
+            b->setModificado(false);
+            b->doBoton(boton);
+            revisaConexion(ventana, QStringLiteral("%1 %2").arg(ruta(b, w), QString::fromLatin1(kBotones[boton])), fallas);
+        }
+        b->setModificado(false);
+    }
+}
+
 } // namespace ventanas
 
 TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
@@ -351,6 +377,8 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
                     fallas << id + QStringLiteral(": abre con el mensaje \"%1\"").arg(boxes.prompts().at(i));
             if (w->width() <= 0 || w->height() <= 0) fallas << id + QStringLiteral(": la ventana no tiene tamaño");
             ventanas::revisaHijos(id, w, w, ventanas::alcance(id, w, trabajo, fallas), fallas);
+            ventanas::revisaConexion(id, QStringLiteral("al abrir"), fallas);
+            if (vista.pestana.isEmpty()) ventanas::recorreBarras(id, w, fallas);
             if (!vista.pestana.isEmpty() || vista.edicion != 0 || !listados.contains(vista.id)) return;
             nNavigation* bar = nullptr;
             for (nNavigation* n : w->findChildren<nNavigation*>())

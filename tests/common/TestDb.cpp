@@ -155,6 +155,25 @@ AdminAnswerer::~AdminAnswerer()
     kv::setAdministradorAnswerer({});
 }
 
+QStringList sentenciasAbiertas()
+{
+    return kv::hasCompanyConnection() ? kv::cnn().unfinishedStatements() : QStringList();
+}
+
+void revisaConexionLibre(const QString& tras)
+{
+    const ::testing::TestInfo* prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!prueba) return;
+    static std::string avisada;
+    const std::string nombre = std::string(prueba->test_suite_name()) + "." + prueba->name();
+    if (nombre == avisada) return;
+    const QStringList abiertas = sentenciasAbiertas();
+    if (abiertas.isEmpty()) return;
+    avisada = nombre;
+    ADD_FAILURE() << "La conexión del programa quedó con algo sin terminar tras " << tras.toStdString() << ":\n"
+                  << abiertas.join(QLatin1Char('\n')).toStdString();
+}
+
 void usuariosConDerechos(nConnection& c)
 {
     EXPECT_GE(c.execute(QStringLiteral(

@@ -97,6 +97,16 @@ private:
     QStringList m_reasons;
 };
 
+// What the company connection holds unfinished now (nConnection::unfinishedStatements), none
+// without one installed.
+QStringList sentenciasAbiertas();
+// Fails the running test when the company connection holds anything unfinished after `tras` (a
+// user's action or input event): a statement kept open between the user's actions pins the
+// connection's read snapshot, and the program's next write fails once another connection
+// commits. Told once per test; the tests' main runs it after every input event and record bar
+// action.
+void revisaConexionLibre(const QString& tras);
+
 // Users with rights, on workstation EQUIPO-A: 1 without restriction; 3 supervisor of cost centre
 // 01 01 only, payroll type 1, may not modify employee 3; 5 may not modify employee 2. Cost centres
 // 01, 01 01 and 01 02 with their supervisor flags.

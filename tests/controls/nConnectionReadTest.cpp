@@ -428,9 +428,11 @@ TEST_P(WholeRead, FieldsReadAsWholeNumbersWhateverTheirColumn)
                   1);
     static const nField kI("I"), kG("G"), kD("D"), kT("T");
     const QString sql = QStringLiteral("SELECT I, G, D, T FROM [NUMEROS] ORDER BY N");
-    // The same rows read from a plain open and from a statement run unnamed (the server's own rows).
-    for (bool sinNombre : {false, true}) {
-        nRecordset rs = sinNombre ? cnn().openUnnamed(sql, {}) : cnn().open(sql);
+    // The same rows read from a plain open, from a statement run unnamed (the server's own rows)
+    // and from a plain open read into memory first.
+    for (int sinNombre : {0, 1, 2}) {
+        nRecordset rs = sinNombre == 1 ? cnn().openUnnamed(sql, {}) : cnn().open(sql);
+        if (sinNombre == 2) rs.detach();
         ASSERT_TRUE(rs.ok()) << sinNombre;
         for (const auto& c : cases) {
             ASSERT_FALSE(rs.eof());
@@ -458,5 +460,63 @@ TEST_P(WholeRead, FieldsReadAsWholeNumbersWhateverTheirColumn)
 }
 
 KV_DB_TEST_SUITE(WholeRead);
+
+// What a connection holds between statements: an SQLite statement not read to its end holds the
+// connection's read snapshot, and a write of the connection fails once another connection
+// commits; read into memory it holds nothing. An open transaction is told too.
+class Unfinished : public kvtest::DbTest {};
+
+TEST_P(Unfinished, StatementsLeftOpenAreToldAndDetachLetsThemGo)
+{
+    const bool sqlite = GetParam() == kvtest::Engine::Sqlite;
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [VALORES] (V INTEGER, T VARCHAR(10))")), 0);
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [VALORES] (V, T) VALUES (1, 'uno'), (2, NULL), (3, 'tres')")), 3);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+
+    const QString sql = QStringLiteral("SELECT V, T FROM [VALORES] ORDER BY V");
+    {
+        nRecordset rs = cnn().open(sql);
+        ASSERT_FALSE(rs.eof());
+        // on PostgreSQL the rows came whole: nothing stays on the server
+        EXPECT_EQ(cnn().unfinishedStatements(), sqlite ? QStringList{sql} : QStringList());
+        rs.moveNext();
+        rs.detach();
+        EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+        // another workstation commits; the program's own write goes through at once
+        ASSERT_EQ(otra->execute(QStringLiteral("UPDATE [VALORES] SET T = 'dos' WHERE V = 2")), 1);
+        EXPECT_EQ(cnn().execute(QStringLiteral("UPDATE [VALORES] SET T = 'III' WHERE V = 3")), 1)
+            << cnn().lastError().description.toStdString();
+        // the detached rows read on from where they stood, as they were read
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.toLong(QStringLiteral("V")), 2);
+        EXPECT_TRUE(rs.isNull(QStringLiteral("T")));
+        rs.moveNext();
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(0).toInt(), 3);
+        EXPECT_EQ(rs.text(QStringLiteral("t")), QStringLiteral("tres"));
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof());
+        EXPECT_FALSE(rs.value(0).isValid());
+    }
+    {
+        // read to its end, a statement lets go by itself; a detached empty result reads as ended
+        nRecordset rs = cnn().open(sql);
+        while (!rs.eof()) rs.moveNext();
+        EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+        nRecordset nada = cnn().open(QStringLiteral("SELECT V FROM [VALORES] WHERE V > 9"));
+        nada.detach();
+        EXPECT_TRUE(nada.ok());
+        EXPECT_TRUE(nada.eof());
+        EXPECT_EQ(nada.fieldCount(), 1);
+    }
+    ASSERT_TRUE(cnn().beginTrans());
+    EXPECT_EQ(cnn().unfinishedStatements(), QStringList{QStringLiteral("transacción abierta")});
+    ASSERT_TRUE(cnn().commitTrans());
+    EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+}
+
+KV_DB_TEST_SUITE(Unfinished);
 
 } // namespace

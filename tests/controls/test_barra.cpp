@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -442,6 +443,55 @@ TEST_P(BarraTest, InAWorkspaceTheKeyShownIsTheRecordShown)
     EXPECT_EQ(descOf(30), QStringLiteral("Caja"));
     area.removeSubWindow(form);
     form->setParent(nullptr);
+}
+
+// Each move reads the row shown and lets its statement go: another workstation's commits never
+// stop the bar's own save (on SQLite a statement left open would pin the read snapshot, and every
+// write of the connection would fail), and the next row is asked of the table as it stands.
+TEST_P(BarraTest, MovesHoldNothingOpenAndTheNextRowIsReadAsTheTableStands)
+{
+    addRows({{10, "Almacén", "S"}, {20, "Ventas", "S"}, {30, "Caja", "S"}, {40, "Compras", "S"}});
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    const struct {
+        const char* accion;
+        std::function<void()> mueve;
+        int registro;
+    } pasos[] = {
+        {"InitData", [this] { bar->InitData(); }, 10},
+        {"Ultimo", [this] { bar->MoveLast(); }, 40},
+        {"Anterior", [this] { bar->MovePrevious(); }, 30},
+        {"Primero", [this] { bar->MoveFirst(); }, 10},
+        {"Siguiente", [this] { bar->MoveNext(); }, 20},
+        {"InitData desde 25", [this] { bar->InitData(25); }, 30},
+        {"Registro", [this] { bar->setRegistro(20); }, 20},
+    };
+    int n = 0;
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.accion);
+        p.mueve();
+        ASSERT_EQ(bar->Registro(), p.registro);
+        EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+        ASSERT_EQ(otra->execute(QStringLiteral("UPDATE [CAT DEPTOS] SET [VIGENTE] = 'S' WHERE [NDEP] = 40")), 1);
+        desc->setText(QStringLiteral("Cambio %1").arg(++n));
+        bar->setModificado(true);
+        bar->doBoton(10);
+        EXPECT_FALSE(bar->Modificado());
+        EXPECT_EQ(descOf(p.registro), QStringLiteral("Cambio %1").arg(n));
+    }
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(QLatin1Char('|')).toStdString();
+
+    // a row another workstation stores between two moves is met by the next one
+    bar->MoveFirst();
+    ASSERT_EQ(otra->execute(QStringLiteral("INSERT INTO [CAT DEPTOS] ([NDEP], [DESCRIP], [VIGENTE], [ACTIVO]) VALUES (15, 'Nuevo', 'S', 1)")),
+              1);
+    bar->MoveNext();
+    EXPECT_EQ(bar->Registro(), 15);
+    EXPECT_EQ(desc->Text().toString(), QStringLiteral("Nuevo"));
+    bar->MoveLast();
+    ASSERT_EQ(otra->execute(QStringLiteral("DELETE FROM [CAT DEPTOS] WHERE [NDEP] = 30")), 1);
+    bar->MovePrevious();
+    EXPECT_EQ(bar->Registro(), 20);
 }
 
 KV_DB_TEST_SUITE(BarraTest);

@@ -453,11 +453,13 @@ TEST_P(RotWindow, HiddenFieldsCarryTheRecordAndTheWeekdayMarks)
     // Saving writes them back: masks padded to 7, start and end as the zero date.
     w->nText1[1]->setText(QStringLiteral("5x2"));
     ASSERT_TRUE(w->nBarra1->doSave()) << shown();
-    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 2"));
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.text(QStringLiteral("Rol_Turnos")), QStringLiteral("3|2|NNNNNSS,5|1|SN     "));
-    EXPECT_EQ(rs.toDate(QStringLiteral("Rol_Finiprog")), D(2024, 2, 1));
-    EXPECT_TRUE(Sql::isZeroDate(rs.toDate(QStringLiteral("Rol_Fini"))));
+    {
+        nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [CATALOGO DE ROLES] WHERE ROL_CVE = 2"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("Rol_Turnos")), QStringLiteral("3|2|NNNNNSS,5|1|SN     "));
+        EXPECT_EQ(rs.toDate(QStringLiteral("Rol_Finiprog")), D(2024, 2, 1));
+        EXPECT_TRUE(Sql::isZeroDate(rs.toDate(QStringLiteral("Rol_Fini"))));
+    }
 
     // A new record starts with an empty list and no programming start.
     w->nBarra1->setRegistro(7);
