@@ -75,7 +75,7 @@ private:
     static QList<Campo> leeCampos(const QString& x);
     // Keeps the fields in step with a change of their part; false when one was lost.
     static bool corrigeCampos(QList<Campo>& v, int pos, int before, int after);
-    // Part 0 is the main text, part k the k-th header or footer.
+    // Index 0 is the main text, index k the k-th header or footer.
     const QString& xmlDe(int parte) const { return parte == 0 ? m_xml : m_partes[parte - 1].xml; }
     std::optional<QList<Campo>>& camposDe(int parte) const { return parte == 0 ? m_campos : m_partes[parte - 1].campos; }
     const QList<Campo>& campos(int parte) const;

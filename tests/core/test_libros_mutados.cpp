@@ -36,7 +36,7 @@ private:
 };
 
 // A few changes of the kinds that break readers: bytes and bits changed, lengths and counts set
-// to their edges, the data cut short, a piece repeated elsewhere, bytes added or taken out. Half
+// to their edges, the data cut short, a stretch repeated elsewhere, bytes added or taken out. Half
 // of them fall in the first `cabeza` bytes, where a file keeps the lengths and places of the rest
 // (a compound file's header, allocation table and directory).
 QByteArray mutaBytes(const QByteArray& semilla, Azar& a, int cabeza = 0)

@@ -99,6 +99,16 @@ inline void abreDestinoHija(nConnection& c)
     }
 }
 
+// Starts the disabled child test `prueba` of this program with the given environment added.
+inline void arrancaHija(QProcess& p, const QString& prueba, const QMap<QString, QString>& entorno)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")});
+}
+
 // The parent's side: runs the disabled child test `prueba` of this program with the given
 // environment and the step to die at. True when the child was killed at that step.
 inline bool correYMataEn(const QString& prueba, const QString& paso, const QString& marca, QMap<QString, QString> entorno,
@@ -108,11 +118,7 @@ inline bool correYMataEn(const QString& prueba, const QString& paso, const QStri
     entorno.insert(QStringLiteral("KV_MATA_PASO"), paso);
     entorno.insert(QStringLiteral("KV_MATA_MARCA"), marca);
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")});
+    arrancaHija(p, prueba, entorno);
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
@@ -134,11 +140,7 @@ inline bool correConPausaEn(const QString& prueba, const QString& paso, const QS
     entorno.insert(QStringLiteral("KV_PAUSA_MARCA"), marca);
     entorno.insert(QStringLiteral("KV_PAUSA_SIGUE"), sigue);
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it) env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba, QStringLiteral("--gtest_also_run_disabled_tests")});
+    arrancaHija(p, prueba, entorno);
     bool llego = false;
     for (int i = 0; i < 6000 && !llego; ++i) {
         llego = QFile::exists(marca);
