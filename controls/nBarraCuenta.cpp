@@ -107,11 +107,12 @@ void nBarraCuenta::navigateCuenta(int button)
         break;
     case 6:
     case 7: {
-        // the account after (before) the one shown
+        // the account after (before) the one shown; older companies keep codes padded with
+        // blanks, and '01 ' sorts after the trimmed '01', so both sides are compared trimmed
         const int dir = button == 7 ? 1 : -1;
-        const QString sql = base + QStringLiteral("where [") + K() + (dir == 1 ? QStringLiteral("] > ") : QStringLiteral("] < ")) +
-                            NewModule::quoteText(m_cuenta) + QStringLiteral("  order by [") + K() +
-                            (dir == 1 ? QStringLiteral("] asc") : QStringLiteral("] desc"));
+        const QString sql = base + QStringLiteral("where RTRIM([") + K() + (dir == 1 ? QStringLiteral("]) > ") : QStringLiteral("]) < ")) +
+                            NewModule::quoteText(m_cuenta) + QStringLiteral(" order by RTRIM([") + K() +
+                            (dir == 1 ? QStringLiteral("]) asc") : QStringLiteral("]) desc"));
         if (!openNav(sql)) return;
         found = !m_rs->eof();
         m_direction = dir;

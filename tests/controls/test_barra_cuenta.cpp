@@ -130,6 +130,33 @@ TEST_P(CuentaTest, WalksCodesInTextOrderAndLoadsTheEntry)
     EXPECT_EQ(bar->Cuenta(), QStringLiteral("01 002"));
 }
 
+// Older companies keep their codes padded with blanks: each code is reached once going either
+// way, with its own row, and a press past either end beeps once and stays there.
+TEST_P(CuentaTest, WalksPaddedCodesOnceEach)
+{
+    for (const auto& [c, d, n] : {std::tuple{"01  ", "Planta", 1}, {"01 001 ", "Pintura", 2}, {"01 002", "Armado", 2}, {"02   ", "Oficinas", 1}})
+        ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [CAT CCDP] VALUES (?, ?, ?, 0)"), {QString::fromUtf8(c), QString::fromUtf8(d), n}), 1);
+    bar->InitData();
+    ASSERT_EQ(bar->Cuenta(), QStringLiteral("01"));
+    struct Step {
+        int button;
+        const char* cuenta;
+        const char* descrip;
+        bool beep;
+    } steps[] = {{7, "01 001", "Pintura", false}, {7, "01 002", "Armado", false}, {7, "02", "Oficinas", false},
+                 {7, "02", "Oficinas", true},     {6, "01 002", "Armado", false}, {6, "01 001", "Pintura", false},
+                 {6, "01", "Planta", false},      {6, "01", "Planta", true},      {8, "02", "Oficinas", false},
+                 {6, "01 002", "Armado", false}};
+    int expected = NewModule::beepCount();
+    for (const Step& s : steps) {
+        bar->doBoton(s.button);
+        if (s.beep) ++expected;
+        EXPECT_EQ(bar->Cuenta(), QString::fromUtf8(s.cuenta)) << "button " << s.button << " to " << s.cuenta;
+        EXPECT_EQ(desc->Text().toString(), QString::fromUtf8(s.descrip)) << "button " << s.button << " to " << s.cuenta;
+        EXPECT_EQ(NewModule::beepCount(), expected) << "button " << s.button << " to " << s.cuenta;
+    }
+}
+
 TEST_P(CuentaTest, DeletesAnAccountWithItsSubAccounts)
 {
     addRows({{"01", "Planta", 0}, {"01 001", "Pintura", 1}, {"01 002", "Armado", 1}, {"011", "Bodega", 1}});
