@@ -44,6 +44,13 @@ void logConsola(const QString& text, int style = 0)
     Globales::AgregarComentario(text, Relojes::Rich1(), style);
 }
 
+// Nobody answers a box at a clock-reading station: what the box would say goes to the log.
+void avisar(const QString& text, int icon, bool error)
+{
+    if (kv::modoLeerRelojes()) logConsola(QStringLiteral("   ") + text, error ? 1 : 0);
+    else kv::MsgBox(text, icon);
+}
+
 void logLeidos(const QString& nombre, long n)
 {
     // Short names are padded so the counts line up; a longer name is shown whole, or two clocks
@@ -128,9 +135,9 @@ bool cConsolaRelojes::Recolectar(int row, bool automatico_, QDate inicio)
             exportaConsumos(hoy);
         if (!automatico_) {
             if (m_Forma->m_lErrores)
-                kv::MsgBox(QStringLiteral("El proceso finalizó con errores, por favor verifique."), kv::vbInformation);
+                avisar(QStringLiteral("El proceso finalizó con errores, por favor verifique."), kv::vbInformation, true);
             else
-                kv::MsgBox(QStringLiteral("El proceso finalizó satisfactoriamente."), kv::vbInformation);
+                avisar(QStringLiteral("El proceso finalizó satisfactoriamente."), kv::vbInformation, false);
         }
     }
     if (m_Forma == &propia) m_Forma = nullptr;
@@ -402,7 +409,7 @@ void cConsolaRelojes::avisarTiempoAgotado()
     const QString text = QStringLiteral("Se agotó el tiempo de espera de la base de datos; la recolección se detuvo. "
                                         "Los registros leídos quedan para la siguiente recolección.");
     logConsola(QStringLiteral("   ") + text, 1);
-    if (!m_bAutomatico) kv::MsgBox(text, kv::vbExclamation);
+    if (!m_bAutomatico && !kv::modoLeerRelojes()) kv::MsgBox(text, kv::vbExclamation);
 }
 
 void cConsolaRelojes::marcarError(bool p_bForma)
@@ -414,10 +421,10 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
 {
     const QString archivo = RutinasAsistencia::RegisterGet(QStringLiteral("FILE_OUT"));
     if (archivo.trimmed().isEmpty()) {
-        kv::MsgBox(QStringLiteral("No es posible recolectar los registros de los relojes porque no ha especificado el archivo "
+        avisar(QStringLiteral("No es posible recolectar los registros de los relojes porque no ha especificado el archivo "
                                   ".txt de respaldo de checadas. Por favor indíquelo en los parámetros del sistema, "
                                   "Respaldos."),
-                   kv::vbExclamation);
+                   kv::vbExclamation, true);
         return false;
     }
     const int desde = p_ip_NumReloj > 0 ? p_ip_NumReloj : 1;
@@ -455,18 +462,18 @@ bool cConsolaRelojes::RecolectaChecadas(bool p_bForma, int p_ip_NumReloj, const 
     {
         int fileNo = 0;
         if (!RutinasAsistencia::FOpen(archivo.trimmed(), fileNo, 2, kModuloConsola)) {
-            kv::MsgBox(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de "
+            avisar(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de "
                                       "checadas en ")
                            + archivo.trimmed() + QStringLiteral(". Por favor verifique."),
-                       kv::vbExclamation);
+                       kv::vbExclamation, true);
             return false;
         }
         RutinasAsistencia::FClose(fileNo);
     }
     if (!respaldo.open(QIODevice::Append)) {
-        kv::MsgBox(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de checadas en ")
+        avisar(QStringLiteral("No se puede recolectar información porque no se pudo crear el archivo de respaldo de checadas en ")
                        + archivo.trimmed() + QStringLiteral(". Por favor verifique."),
-                   kv::vbExclamation);
+                   kv::vbExclamation, true);
         return false;
     }
     auto escribeRespaldo = [&respaldo](const QString& buffer) {

@@ -3,6 +3,7 @@
 #include "core/ModoInicio.h"
 #include "core/RutinasAsistencia.h"
 #include "devices/VAR_RECOLECTA.h"
+#include "devices/Relojes.h"
 #include "devices/cConsolaRelojes.h"
 
 using namespace kvtest;
@@ -105,6 +106,43 @@ TEST_P(Automatico, ClockReadingModeRestoresTheModeAndCollectsWithoutAnyDialog)
     EXPECT_TRUE(consola.Recolectar(0, false, QDate()));
     ASSERT_EQ(boxes().prompts().size(), 1);
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("El proceso finalizó con errores, por favor verifique."));
+}
+
+// Nobody answers a box at a clock-reading station: a collection started by hand there ends with
+// its closing line in the console's log, where a workstation shows a box.
+TEST_P(Automatico, AStationLogsTheEndOfACollectionInsteadOfABox)
+{
+    ajuste(QStringLiteral("FILE_OUT"), archivo(QStringLiteral("checadas.txt")));
+    SimClockNet::add(QStringLiteral("10.3.0.1"));
+    auto caido = SimClockNet::add(QStringLiteral("10.3.0.2"));
+    reloj(1, 5, QStringLiteral("ZK"), datosRed(QStringLiteral("10.3.0.1"), false));
+    reloj(2, 5, QStringLiteral("ZK CAIDO"), datosRed(QStringLiteral("10.3.0.2"), false));
+    const QString conErrores = QStringLiteral("El proceso finalizó con errores, por favor verifique.");
+    const QString bien = QStringLiteral("El proceso finalizó satisfactoriamente.");
+    const struct {
+        kv::ModoInicio modo;
+        bool falla;
+        QString texto;
+        bool caja;
+    } casos[] = {
+        {kv::ModoInicio::Normal, true, conErrores, true},
+        {kv::ModoInicio::LeerRelojes, true, conErrores, false},
+        {kv::ModoInicio::LeerRelojes, false, bien, false},
+    };
+    for (const auto& k : casos) {
+        caido->refuseConnect = k.falla;
+        boxes().clear();
+        Relojes::Rich1()->clear();
+        kv::setModoInicio(k.modo);
+        {
+            cConsolaRelojes consola;
+            consola.CargarRelojes();
+            EXPECT_TRUE(consola.Recolectar(0, false, QDate()));
+        }
+        kv::setModoInicio(kv::ModoInicio::Normal);
+        EXPECT_EQ(boxes().prompts(), k.caja ? QStringList{k.texto} : QStringList{}) << k.texto.toStdString();
+        EXPECT_EQ(logText().contains(k.texto), !k.caja) << logText().toStdString();
+    }
 }
 
 TEST_P(Automatico, KioskExportsFollowOnlyASuccessfulCollection)
