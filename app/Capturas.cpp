@@ -41,16 +41,20 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
         Empresas::Datos d;
         d.nombre = kEmpresa;
         d.servidor = 1;
-        if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), clave, error)) return false;
+        bool existente = false;
+        if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), clave, error, &existente)) return false;
         nConnection c;
-        if (!c.openSqlite(d.baseDatos, false, true)) {
+        if (!existente && !c.openSqlite(d.baseDatos, false, true)) {
             error = c.lastError().description;
             return false;
         }
-        kv::setCompanyConnection(&c);
-        const bool cargado = Demo::Cargar(datos);
-        kv::setCompanyConnection(nullptr);
-        c.close();
+        bool cargado = true;
+        if (!existente) {
+            kv::setCompanyConnection(&c);
+            cargado = Demo::Cargar(datos);
+            kv::setCompanyConnection(nullptr);
+            c.close();
+        }
         if (!cargado) {
             error = QStringLiteral("La empresa de demostración quedó sin datos completos.");
             return false;

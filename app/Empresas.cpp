@@ -84,29 +84,102 @@ QString basePorOmision(const QString& companyName)
     return base.left(60);
 }
 
-bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
+namespace {
+bool faltaAdministrador(const QString& adminName, const QString& adminPassword, QString& error)
+{
+    if (adminName.trimmed().isEmpty()) error = QStringLiteral("Escriba el nombre del administrador.");
+    else if (adminPassword.isEmpty()) error = QStringLiteral("Escriba la contraseña del administrador.");
+    return !error.isEmpty();
+}
+
+// Fills in the default file or database name and makes a file path absolute.
+void resolver(Datos& d)
+{
+    if (d.servidor == 1) {
+        if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = archivoPorOmision(d.nombre);
+        d.baseDatos = QFileInfo(d.baseDatos.trimmed()).absoluteFilePath();
+    } else {
+        if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = basePorOmision(d.nombre);
+        d.baseDatos = d.baseDatos.trimmed();
+    }
+}
+
+// What an existing database holds: a company (its installation record names it), no table at
+// all, or something else.
+enum class Contenido { Empresa, Vacia, Otra };
+Contenido contenido(nConnection& c)
+{
+    if (kv::schema::catalogue().tableExists(c, QStringLiteral("INSTALACION DE EMPRESA"))
+        && !c.scalar(QStringLiteral("SELECT CIANOM FROM [INSTALACION DE EMPRESA]")).toString().trimmed().isEmpty())
+        return Contenido::Empresa;
+    const QVariant tablas = c.scalar(c.provider() == nProviderPostgres
+                                         ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema()")
+                                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    return tablas.isValid() && tablas.toInt() == 0 ? Contenido::Vacia : Contenido::Otra;
+}
+
+bool esArchivoSqlite(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The entry of the menu that already reaches this database, 0 when none.
+int enElMenu(const clsIni& menu, const Datos& d)
+{
+    QString host;
+    int port = 5432;
+    nAdo::SplitServer(d.ubicacion, host, port);
+    if (host.isEmpty()) host = QStringLiteral("localhost");
+    for (int i = 1; i <= menu.Count(); ++i) {
+        if (menu.Data(i, clsIni::Servidor).toInt() != d.servidor) continue;
+        const QString base = menu.Data(i, clsIni::BaseDatos).trimmed();
+        if (d.servidor == 1) {
+            if (!base.isEmpty() && QFileInfo(base).absoluteFilePath() == d.baseDatos) return i;
+            continue;
+        }
+        QString h;
+        int p = 5432;
+        nAdo::SplitServer(menu.Data(i, clsIni::Ubicacion), h, p);
+        if (h.isEmpty()) h = QStringLiteral("localhost");
+        if (base == d.baseDatos && p == port && h.compare(host, Qt::CaseInsensitive) == 0) return i;
+    }
+    return 0;
+}
+} // namespace
+
+bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword, QString& error, bool* existente)
 {
     error.clear();
+    if (existente) *existente = false;
     if (d.nombre.trimmed().isEmpty()) {
         error = QStringLiteral("Escriba el nombre de la empresa.");
         return false;
     }
-    if (adminName.trimmed().isEmpty()) {
-        error = QStringLiteral("Escriba el nombre del administrador.");
+    if (d.servidor != 0 && d.servidor != 1) {
+        error = QStringLiteral("El tipo de servidor no es válido.");
         return false;
     }
-    if (adminPassword.isEmpty()) {
-        error = QStringLiteral("Escriba la contraseña del administrador.");
-        return false;
-    }
+    resolver(d);
     if (d.servidor == 1) {
-        if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = archivoPorOmision(d.nombre);
-        const QString path = QFileInfo(d.baseDatos.trimmed()).absoluteFilePath();
-        d.baseDatos = path;
+        const QString& path = d.baseDatos;
         if (QFileInfo::exists(path)) {
-            error = QStringLiteral("El archivo ") + path + QStringLiteral(" ya existe. Elija otro nombre de archivo.");
-            return false;
+            // Another workstation's company: checked, and left as it is.
+            bool empresa = false;
+            if (esArchivoSqlite(path)) {
+                nConnection c;
+                empresa = c.openSqlite(path, false, true) && contenido(c) == Contenido::Empresa;
+                c.close();
+            }
+            if (!empresa) {
+                error = QStringLiteral("El archivo ") + path
+                        + QStringLiteral(" no es la base de datos de una empresa: no tiene registro de instalación. Elija otro archivo.");
+                return false;
+            }
+            if (existente) *existente = true;
+            return true;
         }
+        if (faltaAdministrador(adminName, adminPassword, error)) return false;
         bool ok = false;
         {
             nConnection c;
@@ -117,12 +190,6 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         if (!ok) QFile::remove(path);
         return ok;
     }
-    if (d.servidor != 0) {
-        error = QStringLiteral("El tipo de servidor no es válido.");
-        return false;
-    }
-    if (d.baseDatos.trimmed().isEmpty()) d.baseDatos = basePorOmision(d.nombre);
-    d.baseDatos = d.baseDatos.trimmed();
     // The name becomes an identifier: accept only plain ones.
     if (!QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$")).match(d.baseDatos).hasMatch()) {
         error = QStringLiteral("El nombre de la base de datos solo puede tener letras minúsculas, números y guiones bajos.");
@@ -138,9 +205,33 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
         return false;
     }
     if (admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {d.baseDatos}).isValid()) {
-        error = QStringLiteral("La base de datos ") + d.baseDatos + QStringLiteral(" ya existe en el servidor. Elija otro nombre.");
-        return false;
+        admin.close();
+        nConnection c;
+        if (!c.openPostgres(host, port, d.baseDatos, d.usuario, d.clave)) {
+            error = QStringLiteral("No se pudo abrir la base de datos ") + d.baseDatos + QStringLiteral(": ") + dbText(c);
+            return false;
+        }
+        switch (contenido(c)) {
+        case Contenido::Empresa:
+            if (existente) *existente = true;
+            return true;
+        case Contenido::Otra:
+            error = QStringLiteral("La base de datos ") + d.baseDatos
+                    + QStringLiteral(" del servidor no es de una empresa: no tiene registro de instalación y ya tiene tablas. "
+                                     "Elija otra base de datos.");
+            return false;
+        case Contenido::Vacia:
+            break;
+        }
+        // An empty database the server's administrator made for the company: filled whole or
+        // left empty.
+        if (faltaAdministrador(adminName, adminPassword, error)) return false;
+        const bool ok = kv::inTransaction(c, [&] { return llenar(c, d, adminName, adminPassword, error); });
+        if (ok) kv::maintenance::preparaRolConsola(c, d.clave);
+        else if (error.isEmpty()) error = QStringLiteral("No se pudo escribir la empresa en la base de datos ") + d.baseDatos + QStringLiteral(": ") + dbText(c);
+        return ok;
     }
+    if (faltaAdministrador(adminName, adminPassword, error)) return false;
     if (admin.execute(QStringLiteral("CREATE DATABASE \"") + d.baseDatos + QLatin1Char('"')) < 0) {
         error = QStringLiteral("No se pudo crear la base de datos ") + d.baseDatos + QStringLiteral(": ") + dbText(admin);
         return false;
@@ -161,8 +252,9 @@ bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword,
     return ok;
 }
 
-bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QString& adminPassword, QString& error)
+bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QString& adminPassword, QString& error, bool* existente)
 {
+    if (existente) *existente = false;
     if (menu.Count() >= clsIni::kMaxEmpresas) {
         error = QStringLiteral("El menú de empresas ya tiene el máximo de 99 empresas.");
         return false;
@@ -171,7 +263,13 @@ bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QStr
         error = QStringLiteral("Ya existe una empresa con el nombre ") + d.nombre.trimmed() + QLatin1Char('.');
         return false;
     }
-    if (!CrearBase(d, adminName, adminPassword, error)) return false;
+    resolver(d);
+    if (const int i = enElMenu(menu, d)) {
+        error = QStringLiteral("Esa base de datos ya existe en la lista de este equipo como la empresa ") + menu.Data(i, clsIni::Nombre)
+                + QLatin1Char('.');
+        return false;
+    }
+    if (!CrearBase(d, adminName, adminPassword, error, existente)) return false;
     const int i = menu.Add(d.nombre, d.grupo, d.servidor, d.ubicacion, d.baseDatos, d.usuario, d.clave);
     if (!i || !menu.SaveFile()) {
         error = menu.error().isEmpty() ? QStringLiteral("No se pudo agregar la empresa al menú.") : menu.error();

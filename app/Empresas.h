@@ -32,11 +32,16 @@ QString archivoPorOmision(const QString& companyName);
 QString basePorOmision(const QString& companyName);
 
 // Creates the company database with every table of the catalogue, its installation record and
-// the first administrator (user 1). Refuses an existing file or database; on any failure
-// nothing is left behind. The resolved database goes back into d.baseDatos.
-bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword, QString& error);
-// Creates the database and adds the entry to the menu (saved).
-bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QString& adminPassword, QString& error);
+// the first administrator (user 1); on any failure nothing is left behind. An existing company
+// (a file or database with its installation record) is left exactly as it is and *existente
+// says so: another workstation joins it that way. An empty PostgreSQL database made by the
+// server's administrator is filled; any other existing file or database is refused by name.
+// The resolved database goes back into d.baseDatos.
+bool CrearBase(Datos& d, const QString& adminName, const QString& adminPassword, QString& error, bool* existente = nullptr);
+// Creates (or finds, as above) the company and adds the entry to the menu (saved). A database
+// the menu already lists is refused.
+bool AgregarEmpresa(clsIni& menu, Datos& d, const QString& adminName, const QString& adminPassword, QString& error,
+                    bool* existente = nullptr);
 
 // Sets the control's connection properties from menu entry i.
 void Configurar(nAdo& ado, const clsIni& menu, int index);

@@ -20,11 +20,20 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("LOG_EMPRESA"));
     setWindowTitle(index ? QStringLiteral("Modificar empresa") : QStringLiteral("Nueva empresa"));
     auto* lay = new QVBoxLayout(this);
+    if (!index) {
+        auto* nota = new QLabel(QStringLiteral("Para agregar a este equipo una empresa que ya existe, escriba su archivo o su base de "
+                                               "datos: la empresa no se cambia."),
+                                this);
+        nota->setWordWrap(true);
+        lay->addWidget(nota);
+    }
     auto* form = new QFormLayout;
     m_nombre = new QLineEdit(this);
+    m_nombre->setObjectName(QStringLiteral("txtNombre"));
     m_nombre->setMaxLength(100);
     m_grupo = new QLineEdit(this);
     m_tipo = new QComboBox(this);
+    m_tipo->setObjectName(QStringLiteral("cboTipo"));
     m_tipo->addItem(QStringLiteral("SQLite (archivo en este equipo)"), 1);
     m_tipo->addItem(QStringLiteral("PostgreSQL (servidor, varias estaciones)"), 0);
     form->addRow(QStringLiteral("Nombre de la empresa"), m_nombre);
@@ -36,15 +45,20 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     auto* pSqlite = new QWidget;
     auto* fs = new QFormLayout(pSqlite);
     m_archivo = new QLineEdit(pSqlite);
+    m_archivo->setObjectName(QStringLiteral("txtArchivo"));
     m_archivo->setPlaceholderText(QStringLiteral("(en la carpeta de datos, con el nombre de la empresa)"));
     fs->addRow(QStringLiteral("Archivo"), m_archivo);
     auto* pPg = new QWidget;
     auto* fp = new QFormLayout(pPg);
     m_servidor = new QLineEdit(QStringLiteral("localhost:5432"), pPg);
+    m_servidor->setObjectName(QStringLiteral("txtServidor"));
     m_base = new QLineEdit(pPg);
+    m_base->setObjectName(QStringLiteral("txtBase"));
     m_base->setPlaceholderText(QStringLiteral("(el nombre de la empresa)"));
     m_usuario = new QLineEdit(pPg);
+    m_usuario->setObjectName(QStringLiteral("txtUsuario"));
     m_clave = new QLineEdit(pPg);
+    m_clave->setObjectName(QStringLiteral("txtClave"));
     m_clave->setEchoMode(QLineEdit::Password);
     fp->addRow(QStringLiteral("Servidor"), m_servidor);
     fp->addRow(QStringLiteral("Base de datos"), m_base);
@@ -56,13 +70,15 @@ LOG_EMPRESA::LOG_EMPRESA(clsIni& menu, int index, QWidget* parent) : QDialog(par
     connect(m_tipo, &QComboBox::currentIndexChanged, this, &LOG_EMPRESA::tipoCambiado);
 
     if (!index) {
-        auto* box = new QGroupBox(QStringLiteral("Administrador de la empresa"), this);
+        auto* box = new QGroupBox(QStringLiteral("Administrador (solo para una empresa nueva)"), this);
         auto* fa = new QFormLayout(box);
         m_admin = new QLineEdit(QStringLiteral("ADMINISTRADOR"), box);
         m_admin->setMaxLength(50);
         m_adminClave = new QLineEdit(box);
+        m_adminClave->setObjectName(QStringLiteral("txtAdminClave"));
         m_adminClave->setEchoMode(QLineEdit::Password);
         m_adminClave2 = new QLineEdit(box);
+        m_adminClave2->setObjectName(QStringLiteral("txtAdminClave2"));
         m_adminClave2->setEchoMode(QLineEdit::Password);
         fa->addRow(QStringLiteral("Nombre"), m_admin);
         fa->addRow(QStringLiteral("Contraseña"), m_adminClave);
@@ -143,14 +159,17 @@ void LOG_EMPRESA::accept()
         return;
     }
     QString error;
+    bool existente = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = Empresas::AgregarEmpresa(m_menu, d, m_admin->text(), m_adminClave->text(), error);
+    const bool ok = Empresas::AgregarEmpresa(m_menu, d, m_admin->text(), m_adminClave->text(), error, &existente);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         kv::MsgBox(error, kv::vbCritical, title);
         return;
     }
     m_index = m_menu.Find(d.nombre);
-    kv::MsgBox(QStringLiteral("La empresa ") + d.nombre + QStringLiteral(" se creó correctamente."), kv::vbInformation, title);
+    kv::MsgBox(QStringLiteral("La empresa ") + d.nombre
+                   + (existente ? QStringLiteral(" ya existía y se agregó a la lista de este equipo.") : QStringLiteral(" se creó correctamente.")),
+               kv::vbInformation, title);
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The company wizard: adds a company (creating its database) or edits a menu entry.
+// The company wizard: adds a company to this workstation's menu (creating its database, or
+// joining one another workstation made) or edits a menu entry.
 #include "app/Empresas.h"
 
 #include <QDialog>

@@ -226,16 +226,16 @@ bool MDIMain::MostrarEmpresas()
 {
     if (!g_interactivo) return false;
     cEmpresas.ReadFile();
+    bool ofrecida = false;
     for (;;) {
-        if (cEmpresas.Count() == 0) {
-            kv::MsgBox(QStringLiteral("No hay empresas registradas. A continuación se creará la primera empresa."),
+        if (cEmpresas.Count() == 0 && !ofrecida) {
+            ofrecida = true;
+            kv::MsgBox(QStringLiteral("No hay empresas en la lista de este equipo. A continuación se creará la primera empresa "
+                                      "o se agregará una que ya existe."),
                        kv::vbInformation, kTitulo);
             LOG_EMPRESA wizard(cEmpresas, 0, this);
-            if (wizard.exec() != QDialog::Accepted) {
-                close();
-                return false;
-            }
-            continue;
+            if (wizard.exec() == QDialog::Accepted) continue;
+            // Cancelled: the (empty) list still offers "Nueva", and "Salir" to end the program.
         }
         LOG_LOGIN dlg(cEmpresas, false, this);
         if (dlg.exec() != QDialog::Accepted) {

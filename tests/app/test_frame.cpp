@@ -2,6 +2,8 @@
 #include "app/Arranque.h"
 #include "app/Empresas.h"
 #include "EmpresaPrueba.h"
+#include "app/LOG_EMPRESA.h"
+#include "app/LOG_LOGIN.h"
 #include "app/MDIMain.h"
 #include "app/Programas.h"
 #include "core/ui/ctl_Usuarios.h"
@@ -30,6 +32,15 @@
 #include "core/Registro.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <algorithm>
 #include <QCoreApplication>
 #include <QDate>
@@ -762,6 +773,200 @@ TEST_P(FrameTest, ClockModeLogsErrorsFromTheStart)
     boxes->queue(kv::vbCancel);
     ManejaError(QStringLiteral("M"), QStringLiteral("R"));
     EXPECT_EQ(boxes->prompts().size(), 1) << "the sink goes with the main window";
+}
+
+namespace {
+// Answers the program's modal windows in turn: each step waits until a window of its name is on
+// top. Whatever is left after the time-out is cancelled, so a test fails instead of hanging.
+class Guion : public QObject {
+public:
+    struct Paso {
+        QString ventana;
+        std::function<void(QDialog*)> hacer;
+    };
+    explicit Guion(QList<Paso> pasos) : m_pasos(std::move(pasos))
+    {
+        m_reloj.start();
+        connect(&m_tic, &QTimer::timeout, this, [this] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!w) return;
+            if (m_reloj.elapsed() > 60000) {
+                w->reject();
+                return;
+            }
+            if (m_pasos.isEmpty() || w->objectName() != m_pasos.first().ventana) return;
+            const Paso p = m_pasos.takeFirst();
+            // a step may open another modal window: it runs outside this timer
+            QTimer::singleShot(0, w, [p, w] { p.hacer(w); });
+        });
+        m_tic.start(20);
+    }
+    int pendientes() const { return int(m_pasos.size()); }
+
+private:
+    QList<Paso> m_pasos;
+    QTimer m_tic;
+    QElapsedTimer m_reloj;
+};
+
+QPushButton* boton(QWidget* w, const QString& texto)
+{
+    for (auto* b : w->findChildren<QPushButton*>())
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+} // namespace
+
+// A workstation with a data folder of its own joins the company through the windows a clerk
+// meets: the first-company wizard, cancelled, leaves the empty list; "Nueva" there refuses what
+// holds no company, by name, and adds the company with nothing but where it is; "Entrar" and the
+// sign-in follow. The company is left as it was, and no database is made.
+TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
+{
+    const bool pg = GetParam() == Engine::Postgres;
+    // What holds no company: a text file, an SQLite file of other tables, a database of other tables.
+    QFile texto(dir.filePath(QStringLiteral("notas.txt")));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("no es una empresa\n");
+    texto.close();
+    const QString ajena = pg ? d.baseDatos + QStringLiteral("_ajena") : dir.filePath(QStringLiteral("ajena.db"));
+    {
+        nConnection admin;
+        if (pg) {
+            ASSERT_TRUE(admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave));
+            ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(ajena)), 0);
+        }
+        nConnection c;
+        ASSERT_TRUE(pg ? c.openPostgres(host, port.toInt(), ajena, d.usuario, d.clave) : c.openSqlite(ajena));
+        ASSERT_GE(c.execute(QStringLiteral("CREATE TABLE notas (texto varchar(20))")), 0);
+    }
+    auto quitaAjena = qScopeGuard([&] {
+        nConnection admin;
+        if (pg && admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d.usuario, d.clave))
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(ajena));
+    });
+    QString hash;
+    int bases = 0;
+    {
+        auto c = otraConexion();
+        ASSERT_TRUE(c);
+        hash = c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString();
+        if (pg) bases = c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt();
+    }
+
+    main.reset();
+    QTemporaryDir casa;
+    const QByteArray casaAnterior = qgetenv("KRONVALE_HOME");
+    qputenv("KRONVALE_HOME", QFile::encodeName(casa.path()));
+    auto vuelve = qScopeGuard([&] {
+        main.reset();
+        MDIMain::setInteractivo(false);
+        qputenv("KRONVALE_HOME", casaAnterior);
+    });
+    main = std::make_unique<MDIMain>();
+    ASSERT_TRUE(main->Iniciar(Arranque::Linea{}));
+    ASSERT_EQ(main->cEmpresas.Count(), 0);
+    boxes->clear();
+
+    const auto llena = [&](QDialog* w, const QString& nombre, const QString& base) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtNombre"))->setText(nombre);
+        auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cboTipo"));
+        tipo->setCurrentIndex(tipo->findData(d.servidor));
+        w->findChild<QLineEdit*>(pg ? QStringLiteral("txtBase") : QStringLiteral("txtArchivo"))->setText(base);
+        w->findChild<QLineEdit*>(QStringLiteral("txtServidor"))->setText(d.ubicacion);
+        w->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(d.usuario);
+        w->findChild<QLineEdit*>(QStringLiteral("txtClave"))->setText(d.clave);
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    };
+    int listadas = -1;
+    QStringList rechazos;
+    Guion guion({
+        {QStringLiteral("LOG_EMPRESA"), [](QDialog* w) { QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton); }},
+        {QStringLiteral("LOG_LOGIN"),
+         [&](QDialog* w) {
+             listadas = w->findChild<QListWidget*>()->count();
+             QTest::mouseClick(boton(w, QStringLiteral("Nueva")), Qt::LeftButton);
+         }},
+        {QStringLiteral("LOG_EMPRESA"),
+         [&](QDialog* w) {
+             for (const QString& base : pg ? QStringList{ajena} : QStringList{texto.fileName(), ajena}) {
+                 boxes->clear();
+                 llena(w, QStringLiteral("Planta B"), base);
+                 rechazos << boxes->prompts().join(QLatin1Char('|'));
+             }
+             EXPECT_TRUE(w->isVisible());
+             boxes->clear();
+             llena(w, QStringLiteral("Planta B"), d.baseDatos);
+         }},
+        {QStringLiteral("LOG_LOGIN"), [](QDialog* w) { QTest::mouseClick(boton(w, QStringLiteral("Entrar")), Qt::LeftButton); }},
+        {QStringLiteral("LOG_USUARIO"),
+         [](QDialog* w) {
+             w->findChild<QLineEdit*>()->setText(QStringLiteral("clave-Admin1"));
+             QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+         }},
+    });
+    MDIMain::setInteractivo(true);
+    const bool dentro = main->MostrarEmpresas();
+    MDIMain::setInteractivo(false);
+    EXPECT_EQ(guion.pendientes(), 0);
+    EXPECT_EQ(listadas, 0) << "the cancelled wizard leaves the empty list, not the end of the program";
+    const QStringList esperados =
+        pg ? QStringList{QStringLiteral("La base de datos ") + ajena
+                         + QStringLiteral(" del servidor no es de una empresa: no tiene registro de instalación y ya tiene tablas. "
+                                          "Elija otra base de datos.")}
+           : QStringList{QStringLiteral("El archivo ") + texto.fileName()
+                             + QStringLiteral(" no es la base de datos de una empresa: no tiene registro de instalación. Elija otro archivo."),
+                         QStringLiteral("El archivo ") + ajena
+                             + QStringLiteral(" no es la base de datos de una empresa: no tiene registro de instalación. Elija otro archivo.")};
+    EXPECT_EQ(rechazos, esperados);
+    EXPECT_TRUE(boxes->prompts().contains(QStringLiteral("La empresa Planta B ya existía y se agregó a la lista de este equipo.")))
+        << boxes->prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(dentro);
+    EXPECT_TRUE(main->EmpresaOn());
+    EXPECT_EQ(Insta::CIANOM, d.nombre);
+    EXPECT_EQ(Usuario().USER_ID, 1);
+    ASSERT_EQ(main->cEmpresas.Count(), 1);
+    EXPECT_EQ(main->cEmpresas.Data(1, clsIni::Nombre), QStringLiteral("Planta B"));
+    main->FinSesion(false);
+
+    // The refused file is as it was; the company kept its administrator; no database was made.
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(texto.readAll(), QByteArray("no es una empresa\n"));
+    auto c = otraConexion();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS DERECHOS]")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString(), hash);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [INSTALACION DE EMPRESA]")).toInt(), 1);
+    if (pg) {
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt(), bases);
+    }
+}
+
+// The server's administrator may make the company's database by hand, empty and owned by the
+// company's user: "Nueva" fills it in place, and makes no other.
+TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "only a server holds databases made apart";
+    kvtest::ubicaEmpresa(GetParam(), QString(), QStringLiteral("kvt_app_%1_%2b").arg(QCoreApplication::applicationPid()).arg(serial), d2,
+                         host, port);
+    d2.nombre = QStringLiteral("Planta Norte");
+    nConnection admin;
+    ASSERT_TRUE(admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d2.usuario, d2.clave));
+    ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(d2.baseDatos)), 0);
+    creada2 = true;
+    const int bases = admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt();
+    clsIni menu;
+    menu.ReadFile(menuPath);
+    QString error;
+    bool existente = true;
+    ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d2, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Norte1"), error, &existente))
+        << error.toStdString();
+    EXPECT_FALSE(existente);
+    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt(), bases);
+    main->cEmpresas.ReadFile();
+    index = main->cEmpresas.Find(d2.nombre);
+    ASSERT_TRUE(entrar(1, QStringLiteral("clave-Norte1")));
+    EXPECT_EQ(Insta::CIANOM, QStringLiteral("Planta Norte"));
 }
 
 KV_DB_TEST_SUITE(FrameTest);
