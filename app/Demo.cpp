@@ -319,6 +319,8 @@ void ConectarReloj(const kvbench::Empresa& e)
     }
     for (const auto& [emp, t] : ChecadasAltas(e))
         if (t <= QDateTime::currentDateTime()) reloj->addPunch(emp, t);
+    // A clock-reading station started on the demo company reaches them through the data folder.
+    kv::devices::SimClockNet::keep();
 }
 
 bool EscribirReloj()
@@ -470,10 +472,12 @@ bool Preparar()
     d.nombre = kNombre;
     d.servidor = 1;
     QString error;
-    if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), pw, error)) {
+    bool existente = false;
+    if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), pw, error, &existente)) {
         kv::MsgBox(error, kv::vbCritical, kTituloDemo);
         return false;
     }
+    if (existente) return true; // its file was in the data folder, filled already
     nConnection c;
     if (!c.openSqlite(d.baseDatos, false, true)) {
         kv::MsgBox(QStringLiteral("No se pudo abrir la empresa de demostración: ") + c.lastError().description, kv::vbCritical, kTituloDemo);

@@ -60,7 +60,8 @@ bool Cargar(const kvbench::Empresa& e, const kvbench::Avance& avance = {});
 
 // The company's clock: its row in the clock catalogue of the open company (once, when the company
 // is made), and the simulated reader it reaches on the network with the company's employees and
-// the new hires as its users and the punches from the clock's first day up to now (on every start).
+// the new hires as its users and the punches from the clock's first day up to now (on every start),
+// kept in the data folder for a clock-reading station started there.
 bool EscribirReloj();
 void ConectarReloj(const kvbench::Empresa& e = Datos());
 

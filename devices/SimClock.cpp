@@ -1,5 +1,11 @@
 #include "devices/SimClock.h"
 
+#include "core/DataFolder.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
 namespace kv::devices {
 
 namespace {
@@ -7,6 +13,31 @@ QMap<QString, std::shared_ptr<SimClock>>& net()
 {
     static QMap<QString, std::shared_ptr<SimClock>> clocks;
     return clocks;
+}
+
+// One line per clock, user and punch, tab-separated: "reloj" address, "usuario" number card,
+// "checada" user ISO-time state.
+std::shared_ptr<SimClock> readKept(const QString& address)
+{
+    QFile f(SimClockNet::keptFile());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return nullptr;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    std::shared_ptr<SimClock> found;
+    while (!in.atEnd()) {
+        const QStringList c = in.readLine().split(QLatin1Char('\t'));
+        if (c.value(0) == QLatin1String("reloj")) {
+            if (found) break;
+            if (c.value(1).trimmed().compare(address, Qt::CaseInsensitive) == 0) found = std::make_shared<SimClock>(c.value(1).trimmed());
+        } else if (found && c.value(0) == QLatin1String("usuario") && c.size() >= 3) {
+            SimUser& u = found->users[c[1].toLongLong()];
+            u.id = c[1].toLongLong();
+            u.card = c[2].toLongLong();
+        } else if (found && c.value(0) == QLatin1String("checada") && c.size() >= 4) {
+            found->addPunch(c[1].toLongLong(), QDateTime::fromString(c[2], Qt::ISODate), c[3].toInt());
+        }
+    }
+    return found;
 }
 } // namespace
 
@@ -19,12 +50,38 @@ std::shared_ptr<SimClock> SimClockNet::add(const QString& address)
 
 std::shared_ptr<SimClock> SimClockNet::find(const QString& address)
 {
-    return net().value(address.trimmed().toLower());
+    const QString key = address.trimmed().toLower();
+    if (auto c = net().value(key)) return c;
+    // Another program on this data folder put it there (the demo's clocks).
+    auto kept = QFile::exists(keptFile()) ? readKept(address.trimmed()) : nullptr;
+    if (kept) net().insert(key, kept);
+    return kept;
 }
 
 void SimClockNet::clear()
 {
     net().clear();
+}
+
+QString SimClockNet::keptFile()
+{
+    return kv::dataFile(QStringLiteral("Relojes simulados.txt"));
+}
+
+bool SimClockNet::keep()
+{
+    QSaveFile f(keptFile());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    for (const auto& c : net()) {
+        out << "reloj\t" << c->address << '\n';
+        for (const SimUser& u : c->users) out << "usuario\t" << u.id << '\t' << u.card << '\n';
+        for (const SimPunch& p : c->log)
+            out << "checada\t" << p.user << '\t' << p.when.toString(Qt::ISODate) << '\t' << p.state << '\n';
+    }
+    out.flush();
+    return out.status() == QTextStream::Ok && f.commit();
 }
 
 } // namespace kv::devices

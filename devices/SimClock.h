@@ -76,11 +76,17 @@ public:
 };
 
 // The clocks reachable from this workstation, by address (network) or device path (serial).
+// Clocks kept in the data folder (keep) are reachable from every program started on that folder:
+// a clock this program does not hold is looked for there.
 class SimClockNet {
 public:
     static std::shared_ptr<SimClock> add(const QString& address);
     static std::shared_ptr<SimClock> find(const QString& address);
     static void clear();
+    // Writes the users (number and card) and the punch log of every clock of this program to
+    // the data folder; false when the file could not be written.
+    static bool keep();
+    static QString keptFile();
 };
 
 } // namespace kv::devices

@@ -13,6 +13,9 @@
 #include "attendance/DescansosLaborados.h"
 #include "attendance/Permisos.h"
 #include "devices/Relojes.h"
+#include "devices/cConsolaRelojes.h"
+#include "core/ModoInicio.h"
+#include "core/RutinasAsistencia.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
@@ -21,7 +24,9 @@
 #include <QDate>
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -383,6 +388,39 @@ private:
 
 // Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of
 // the period of one of each kind pays its days in the period (hours for overtime).
+// The demo's clocks are kept in the data folder: a clock-reading station, another program started
+// on that folder, reaches them and reads every punch the demo put on them, without a box.
+TEST_P(DemoDb, AClockReadingStationOnTheDataFolderReadsTheDemosClocks)
+{
+    using kv::devices::SimClockNet;
+    const kvbench::Empresa e = Demo::Datos(5, 1);
+    ASSERT_TRUE(Demo::EscribirReloj());
+    QTemporaryDir dir;
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("FILE_OUT"), dir.filePath(QStringLiteral("checadas.txt"))));
+    auto quita = qScopeGuard([] {
+        QFile::remove(SimClockNet::keptFile());
+        SimClockNet::clear();
+        kv::setModoInicio(kv::ModoInicio::Normal);
+    });
+    Demo::ConectarReloj(e);
+    const qsizetype entrada = SimClockNet::find(QStringLiteral("192.168.1.201"))->log.size();
+    ASSERT_GT(entrada, 0);
+    SimClockNet::clear(); // what the station's program starts with
+
+    kv::setModoInicio(kv::ModoInicio::LeerRelojes);
+    Relojes::Rich1()->clear();
+    {
+        kv::devices::cConsolaRelojes consola;
+        consola.CargarRelojes();
+        consola.Recolectar(0, false, QDate());
+    }
+    const QString log = Relojes::Rich1()->text();
+    EXPECT_FALSE(log.contains(QStringLiteral("Se perdió la conexión"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Registros leidos en el reloj 'Reloj de la entrada principal': ") + QString::number(entrada)))
+        << log.toStdString();
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(DemoDb, EachIncidenceOfTheDemoHasItsConcept)
 {
     const kvbench::Empresa e = Demo::Datos(10, 12);
