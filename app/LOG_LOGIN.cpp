@@ -72,9 +72,19 @@ int LOG_LOGIN::actual() const
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
+int LOG_LOGIN::elegida() const
+{
+    const int i = actual();
+    if (!i)
+        kv::MsgBox(m_menu.Count() ? QStringLiteral("Seleccione una empresa de la lista.")
+                                  : QStringLiteral("La lista no tiene empresas. Use \"Nueva\" para crear una o agregar una que ya existe."),
+                   kv::vbInformation, QStringLiteral("Kronvale"));
+    return i;
+}
+
 void LOG_LOGIN::entrar()
 {
-    m_sel = actual();
+    m_sel = elegida();
     if (m_sel) accept();
 }
 
@@ -90,7 +100,7 @@ void LOG_LOGIN::agregar()
 
 void LOG_LOGIN::modificar()
 {
-    const int i = actual();
+    const int i = elegida();
     if (!i) return;
     LOG_EMPRESA dlg(m_menu, i, this);
     if (dlg.exec() == QDialog::Accepted) recargar();
@@ -98,7 +108,7 @@ void LOG_LOGIN::modificar()
 
 void LOG_LOGIN::eliminar()
 {
-    const int i = actual();
+    const int i = elegida();
     if (!i) return;
     const QString prompt = QStringLiteral("¿Desea quitar la empresa ") + m_menu.Data(i, clsIni::Nombre)
                            + QStringLiteral(" del menú? Su base de datos no se borra.");

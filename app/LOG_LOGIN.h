@@ -21,6 +21,8 @@ private:
     void modificar();
     void eliminar();
     int actual() const;
+    // The selected entry; when there is none, says why the command cannot run.
+    int elegida() const;
 
     clsIni& m_menu;
     QListWidget* m_lista;

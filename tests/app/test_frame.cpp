@@ -879,12 +879,17 @@ TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
         QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     };
     int listadas = -1;
+    QStringList vacia;
     QStringList rechazos;
     Guion guion({
         {QStringLiteral("LOG_EMPRESA"), [](QDialog* w) { QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton); }},
         {QStringLiteral("LOG_LOGIN"),
          [&](QDialog* w) {
              listadas = w->findChild<QListWidget*>()->count();
+             kvtest::foto(QStringLiteral("empresas-vacia"), w);
+             boxes->clear();
+             QTest::mouseClick(boton(w, QStringLiteral("Entrar")), Qt::LeftButton);
+             vacia = boxes->prompts();
              QTest::mouseClick(boton(w, QStringLiteral("Nueva")), Qt::LeftButton);
          }},
         {QStringLiteral("LOG_EMPRESA"),
@@ -895,6 +900,7 @@ TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
                  rechazos << boxes->prompts().join(QLatin1Char('|'));
              }
              EXPECT_TRUE(w->isVisible());
+             kvtest::foto(pg ? QStringLiteral("nueva-empresa-pg") : QStringLiteral("nueva-empresa"), w);
              boxes->clear();
              llena(w, QStringLiteral("Planta B"), d.baseDatos);
          }},
@@ -910,6 +916,7 @@ TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
     MDIMain::setInteractivo(false);
     EXPECT_EQ(guion.pendientes(), 0);
     EXPECT_EQ(listadas, 0) << "the cancelled wizard leaves the empty list, not the end of the program";
+    EXPECT_EQ(vacia, QStringList{QStringLiteral("La lista no tiene empresas. Use \"Nueva\" para crear una o agregar una que ya existe.")});
     const QStringList esperados =
         pg ? QStringList{QStringLiteral("La base de datos ") + ajena
                          + QStringLiteral(" del servidor no es de una empresa: no tiene registro de instalación y ya tiene tablas. "
