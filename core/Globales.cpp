@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/MsgBox.h"
 #include "core/Secrets.h"
@@ -71,8 +72,9 @@ QString fileErrorText(long n)
 
 void writeLog(const QString& module, const QString& routine, const QString& sql)
 {
+    // The statements it keeps may carry company data.
     QFile f(kv::dataFile(QStringLiteral("error.log")));
-    if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+    if (!kv::abrePrivado(f, QIODevice::Append | QIODevice::Text)) return;
     QTextStream out(&f);
     out << "Fecha      : " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << '\n';
     out << "Creado en  : " << kv::buildDate() << '\n';

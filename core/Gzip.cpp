@@ -1,5 +1,7 @@
 #include "core/Gzip.h"
 
+#include "core/ArchivoPrivado.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -123,7 +125,8 @@ QString compressFile(const QString& source, const QString& target, int level, co
     if (!in.open(QIODevice::ReadOnly))
         return openError(source);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // What is packed here is company data: for this user alone, whatever the umask.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kv::kPermisosPrivados))
         return writeError(target);
     QString err = deflateStream(
         [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
@@ -144,7 +147,8 @@ QString decompressFile(const QString& source, const QString& target, qint64 maxB
     if (!in.open(QIODevice::ReadOnly))
         return openError(source);
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // What is packed here is company data: for this user alone, whatever the umask.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kv::kPermisosPrivados))
         return writeError(target);
     QString err = inflateStream(
         [&](bool& ok) {

@@ -18,10 +18,12 @@ namespace kv::gzip {
 // its own (and, the gzip data being the smaller, the least hashing).
 using Seen = std::function<void(const char* data, qsizetype size)>;
 
-// Compresses source into target (written whole or not at all). level 1-9, -1 = zlib default.
+// Compresses source into target (written whole or not at all, readable by this user alone).
+// level 1-9, -1 = zlib default.
 // seen gets the gzip bytes as they are written.
 QString compressFile(const QString& source, const QString& target, int level = -1, const Seen& seen = {});
-// Decompresses a gzip source into target; concatenated members are joined as gunzip does.
+// Decompresses a gzip source into target (readable by this user alone); concatenated members
+// are joined as gunzip does.
 // A few bytes of gzip can claim gigabytes: more than maxBytes of output is refused (the error
 // names the limit) and target is not written. seen gets the gzip bytes as they are read.
 QString decompressFile(const QString& source, const QString& target, qint64 maxBytes, const Seen& seen = {});

@@ -585,6 +585,9 @@ bool CambiaArchivoSqlite(const QString& actual, const QString& nuevo, QString& e
         return false;
     }
     if (!sinDiario(nuevo, error) || !sinDiario(actual, error)) return false;
+    // The new file takes the company file's mode: several stations may share it through it, while
+    // the program made the new one for its own user alone.
+    QFile::setPermissions(nuevo, QFile::permissions(actual));
     const QByteArray de = QFile::encodeName(actual), nueva = QFile::encodeName(nuevo), vieja = QFile::encodeName(aparte);
     // The old file keeps a second name (a hard link: both names exist at every instant); a file
     // system without links gets a copy.

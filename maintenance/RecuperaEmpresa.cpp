@@ -1,5 +1,6 @@
 #include "maintenance/RecuperaEmpresa.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
@@ -48,7 +49,7 @@ bool existeEsquema(nConnection& c, const QString& esquema)
 
 class Recuperador {
 public:
-    Recuperador(nConnection& c, const PeticionRecupera& p) : m_c(c), m_p(p) {}
+    Recuperador(nConnection& c, const PeticionRecupera& p) : m_c(c), m_p(p), m_enCurso(c) {}
     ResultadoRecupera corre();
 
 private:
@@ -85,7 +86,7 @@ private:
     nConnection& m_c;
     const PeticionRecupera& m_p;
     ResultadoRecupera m_r;
-    ArchivosDeTrabajo m_tmp;
+    EnCurso m_enCurso; // this run's mark and working files
     RegistroRespaldo m_registro;
     bool m_conRegistro = false;
     bool m_datosVerificados = false; // the unpacked data are the ones the record describes
@@ -140,7 +141,7 @@ bool Recuperador::verificaRestaurada(nConnection& n)
 bool Recuperador::restauraSqlite(const QString& unido)
 {
     m_archivo = m_c.databaseName();
-    const QString nuevo = m_tmp(m_archivo + QLatin1String(kFinRecupera));
+    const QString nuevo = m_enCurso.trabajo(m_archivo + QLatin1String(kFinRecupera));
     agrega(QStringLiteral("Descomprimiendo..."));
     if (!paso(QStringLiteral("descompresion")) || !descomprime(unido, nuevo)) return false;
     {
@@ -179,7 +180,7 @@ bool Recuperador::restauraSqlite(const QString& unido)
 // what it left is settled at the next start or the next restore.
 bool Recuperador::restauraPostgres(const QString& unido)
 {
-    const QString archivo = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral(".dump")));
+    const QString archivo = m_enCurso.trabajo(trabajoDeEmpresa(m_c, QStringLiteral(".dump")));
     agrega(QStringLiteral("Descomprimiendo..."));
     if (!paso(QStringLiteral("descompresion")) || !descomprime(unido, archivo)) return false;
     {
@@ -208,12 +209,13 @@ bool Recuperador::restauraPostgres(const QString& unido)
         return false;
     }
     while (m_c.transactionDepth() > 0) m_c.rollbackTrans();
-    const QString script = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral(".sql")));
-    const QString carga = m_tmp(trabajoDeEmpresa(m_c, QStringLiteral("_carga.sql")));
+    const QString script = m_enCurso.trabajo(trabajoDeEmpresa(m_c, QStringLiteral(".sql")));
+    const QString carga = m_enCurso.trabajo(trabajoDeEmpresa(m_c, QStringLiteral("_carga.sql")));
     {
         // The archive as a script, read by no server.
+        // pg_restore writes into the empty file and keeps its mode.
         QProcess p;
-        p.start(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
+        if (preparaPrivado(script)) p.start(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
         if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             Globales::raiseErr(Globales::ErrClass::Other, 0, QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
             ManejaError(QStringLiteral("UT_RECUPERA"), QStringLiteral("pg_restore"), QString(), false);
@@ -233,7 +235,7 @@ bool Recuperador::restauraPostgres(const QString& unido)
         if (delArchivo == actual) t += QStringLiteral("ALTER SCHEMA %1 RENAME TO %2;\n").arg(identificadorPg(carga0), identificadorPg(actual));
         t += QStringLiteral("COMMIT;\n");
         QFile f(carga);
-        if (!f.open(QIODevice::WriteOnly) || f.write(t.toUtf8()) < 0) {
+        if (!abrePrivado(f) || f.write(t.toUtf8()) < 0) {
             m_error = QStringLiteral("No se pudo preparar la carga del respaldo.");
             return false;
         }
@@ -285,9 +287,9 @@ ResultadoRecupera Recuperador::corre()
     if (!pg) m_archivo = m_c.databaseName();
     // What an earlier restore or repair left is settled before this one starts, unless another
     // operation is at work on the company. This run is marked alive.
-    EnCurso enCurso(m_c);
-    if (enCurso.sola()) AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
-    if (!enCurso.opera()) {
+    if (!m_enCurso.empieza([&](bool sola) {
+            if (sola) AvisaSobrantes(pg ? AsientaEsquemasPg(m_c) : AsientaArchivoSqlite(m_archivo, true), kTituloRecuperacion);
+        })) {
         m_r.mensaje = EnCurso::sinMarca();
         MsgBox(m_r.mensaje, vbExclamation, kTituloRecuperacion);
         return m_r;
@@ -325,7 +327,7 @@ ResultadoRecupera Recuperador::corre()
 
     const QString trabajo = trabajoDeEmpresa(m_c, QStringLiteral("_KVTMP001.gz"));
     if (trabajo.isEmpty()) return cancela(QStringLiteral("No se pudo preparar la carpeta de trabajo del programa."));
-    const QString unido = m_tmp(trabajo);
+    const QString unido = m_enCurso.trabajo(trabajo);
     agrega(QStringLiteral("Copiando..."));
     if (!paso(QStringLiteral("union"))) return cancela(m_error);
     EncabezadoRespaldo primero;
@@ -334,8 +336,9 @@ ResultadoRecupera Recuperador::corre()
         }))
         return cancela();
     if (!(pg ? restauraPostgres(unido) : restauraSqlite(unido))) return cancela(m_error);
-    // The restore is in place: the update it may ask for is an operation of its own.
-    enCurso.suelta();
+    // The restore is in place: its files go and then its mark, so that the update it may ask for
+    // runs as an operation of its own and a sign-in finds nothing of it.
+    m_enCurso.termina();
 
     m_r.transcurrido = reloj.elapsed();
     agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));

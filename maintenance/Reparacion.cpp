@@ -87,21 +87,25 @@ public:
         // What an earlier repair or restore left is settled before this one starts, unless another
         // operation is at work on the company. This run is marked alive until it ends: beside the
         // file, or on a connection of its own on the server (the company's is closed for the swap).
+        std::function<void(bool)> asienta;
         if (m_provider == nProviderSqlite) {
             m_enCurso = std::make_unique<EnCurso>(m_nombre);
-            if (m_enCurso->sola()) AvisaSobrantes(AsientaArchivoSqlite(m_nombre, true), QStringLiteral("Reparación de base de datos"));
+            asienta = [&](bool sola) {
+                if (sola) AvisaSobrantes(AsientaArchivoSqlite(m_nombre, true), QStringLiteral("Reparación de base de datos"));
+            };
         } else {
             // To reach the server again once the company connection is closed.
             m_servidor = servidorDe(vieja, vieja.database().password());
             if (!abreServidor(m_marca))
                 return falla(registraError(QStringLiteral("No se pudo conectar con la base de mantenimiento del servidor."), m_marca.lastError().description));
             m_enCurso = std::make_unique<EnCurso>(m_marca, m_nombre);
-            if (m_enCurso->sola()) {
+            asienta = [&](bool sola) {
+                if (!sola) return;
                 sqlDeleteDatabaseBasura(vieja, m_nombre);
                 AvisaSobrantes(AsientaBasesPg(m_marca, m_nombre), QStringLiteral("Reparación de base de datos"));
-            }
+            };
         }
-        if (!m_enCurso->opera()) return falla(EnCurso::sinMarca());
+        if (!m_enCurso->empieza(asienta)) return falla(EnCurso::sinMarca());
         m_temporal = NombreTemporal(m_nombre, m_provider, QDateTime::currentDateTime());
         if (!sqlDeleteDatabase(vieja, m_temporal)) return falla(QStringLiteral("REPARACIÓN CANCELADA."));
 

@@ -1,5 +1,6 @@
 #include "maintenance/RespaldoEmpresa.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
@@ -12,6 +13,7 @@
 #include "core/tBitacora.h"
 #include "core/tUsuarios.h"
 #include "core/uFiles.h"
+#include "core/ui/ctl_Usuarios.h"
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
@@ -86,7 +88,7 @@ const QList<QPair<QString, QString>>& columnasDeEmpleado()
 
 class Respaldador {
 public:
-    Respaldador(nConnection& c, const PeticionRespaldo& p) : m_c(c), m_p(p) {}
+    Respaldador(nConnection& c, const PeticionRespaldo& p) : m_c(c), m_p(p), m_enCurso(c) {}
 
     ResultadoRespaldo corre();
 
@@ -116,12 +118,13 @@ private:
     bool copiaSqlite(const QString& copia, QString& error);
     bool copiaPostgres(const QString& copia, QString& error);
     bool compacta(const QString& copia, nConnection& propia, qint64 version, QString& error);
+    QString conectados();
 
     nConnection& m_c;
     const PeticionRespaldo& m_p;
     ResultadoRespaldo m_r;
     RegistroRespaldo m_registro;
-    ArchivosDeTrabajo m_tmp;
+    EnCurso m_enCurso; // this run's mark and working files
     bool m_incompleto = false;
 };
 
@@ -142,7 +145,8 @@ bool Respaldador::copiaSqlite(const QString& copia, QString& error)
         nConnection propia;
         const bool abierta = propia.openSqlite(m_c.databaseName(), false, true);
         const qint64 version = abierta ? versionDeDatos(propia) : -1;
-        if (!abierta || propia.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
+        // The engine writes into an empty file and keeps its mode.
+        if (!abierta || !preparaPrivado(copia) || propia.execute(QStringLiteral("VACUUM INTO ?"), {copia}) < 0) {
             error = errorAlRegistro(QStringLiteral("No se pudo copiar la base de datos."), propia.lastError().description,
                                     QStringLiteral("copiaSqlite"));
             return false;
@@ -159,35 +163,54 @@ bool Respaldador::copiaSqlite(const QString& copia, QString& error)
     return true;
 }
 
-// The company file is replaced by its compacted copy, when no connection wrote on the company
-// since the copy was taken (propia held it open all along, from before the copy).
+// The company file is replaced by its compacted copy when no connection wrote on the company since
+// the copy was taken (propia held it open all along, from before the copy) and nobody else has it
+// open. Otherwise the copy, whole either way, is backed up and the user is told why the company
+// was not compacted: a station that signs in meanwhile never costs the backup. False only when
+// the company could not be opened again.
 bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 version, QString& error)
 {
     modifica(QStringLiteral("Copia de seguridad terminada."));
     agrega(QStringLiteral("Depurando archivo..."));
     const QString empresa = m_c.databaseName();
-    const QString compactada = m_tmp(empresa + QLatin1String(kFinCompacta));
+    const QString compactada = m_enCurso.trabajo(empresa + QLatin1String(kFinCompacta));
+    QString porque;
     if (!paso("compactacion") || !QFile::copy(copia, compactada)) {
-        error = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
-        return false;
+        porque = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
+        m_r.mensaje.clear();
+    } else if (version < 0 || versionDeDatos(propia) != version) {
+        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + conectados();
+    } else {
+        propia.close();
+        m_c.close();
+        QString falla;
+        const bool cambiada = CambiaArchivoSqlite(empresa, compactada, falla, m_p.antesDe);
+        if (!m_c.openSqlite(empresa, false, true)) {
+            error = falla + QStringLiteral(" No se pudo volver a abrir la base de datos.");
+            return false;
+        }
+        if (!cambiada) porque = falla + conectados();
     }
-    if (version < 0 || versionDeDatos(propia) != version) {
-        error = QStringLiteral("La base de datos cambió mientras se copiaba; no se compactó. Respalde de nuevo cuando nadie la esté "
-                               "modificando, o sin compactarla.");
-        return false;
+    if (!porque.isEmpty()) {
+        // Said with the closing message, once the backup is written.
+        m_r.sinCompactar = porque;
+        modifica(QStringLiteral("Archivo no depurado."));
+        return true;
     }
-    propia.close();
-    m_c.close();
-    const bool cambiada = CambiaArchivoSqlite(empresa, compactada, error, m_p.antesDe);
-    const bool abierta = m_c.openSqlite(empresa, false, true);
-    if (!cambiada || !abierta) {
-        if (!abierta) error += QStringLiteral(" No se pudo volver a abrir la base de datos.");
-        return false;
-    }
-    error.clear();
     modifica(QStringLiteral("Archivo depurado."));
     agrega(QStringLiteral("Copiando archivo depurado"), kbytes(QFileInfo(empresa).size()));
     return true;
+}
+
+// The users signed in on the company, as the sign-in rows name them; empty when there are none.
+QString Respaldador::conectados()
+{
+    QList<ctl_Usuarios::Sesion> sesiones;
+    if (!ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones) || sesiones.isEmpty()) return QString();
+    QString t = QStringLiteral("\n") + QString(22, QLatin1Char(' ')) + QStringLiteral("Usuarios conectados");
+    for (const auto& s : sesiones)
+        t += QStringLiteral("\n") + s.nombre.trimmed().rightJustified(20) + QStringLiteral("  En la maquina:") + s.equipo.trimmed();
+    return t;
 }
 
 bool Respaldador::copiaPostgres(const QString& copia, QString& error)
@@ -201,7 +224,8 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
     // A snapshot is exported from the transaction itself, never from a restore point in it.
     m_c.setWholeUnit(true);
     const QString foto = m_c.scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
-    bool ok = !foto.isEmpty();
+    // pg_dump writes into the empty file and keeps its mode.
+    bool ok = !foto.isEmpty() && preparaPrivado(copia);
     if (ok) {
         m_registro = registroDe(m_c, TablasDelRegistro::SoloFilas);
         const QString esquema = QLatin1Char('"') + s.esquema + QLatin1Char('"');
@@ -228,12 +252,14 @@ ResultadoRespaldo Respaldador::corre()
 
     const QString destino = destinoRespaldo(m_p.destino);
     m_r.destino = destino;
-    if (!uFiles::MakePath(uFiles::GetPath(destino))) return cancela(QStringLiteral("No se pudo crear la carpeta ") + uFiles::GetPath(destino));
-    // What a backup stopped part-way left in this folder: finished or removed, unless another
-    // operation is at work on the company (the volumes may be its own). This run is marked alive.
-    EnCurso enCurso(m_c);
-    if (enCurso.sola()) AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath()), kTituloRespaldo);
-    if (!enCurso.opera()) return cancela(EnCurso::sinMarca());
+    if (!creaCarpetaPrivada(uFiles::GetPath(destino))) return cancela(QStringLiteral("No se pudo crear la carpeta ") + uFiles::GetPath(destino));
+    // What a backup of this company stopped part-way left in this folder: finished or removed,
+    // unless another operation is at work on it (the volumes may be its own). This run is marked alive.
+    const QString marca = marcaDeEmpresa(m_c);
+    if (!m_enCurso.empieza([&](bool sola) {
+            if (sola) AvisaSobrantes(AsientaRespaldos(QFileInfo(destino).absolutePath(), marca), kTituloRespaldo);
+        }))
+        return cancela(EnCurso::sinMarca());
     // The backup of that name stays until the new one is written and checked.
     const bool reemplazar = QFileInfo::exists(destino);
     if (reemplazar
@@ -245,8 +271,8 @@ ResultadoRespaldo Respaldador::corre()
     m_r.tipo = pg && !filtrada ? kTipoPostgres : kTipoSqlite;
     const QString trabajo = trabajoDeEmpresa(m_c, m_r.tipo == kTipoPostgres ? QStringLiteral(".dump") : QStringLiteral(".db"));
     if (trabajo.isEmpty()) return cancela(QStringLiteral("No se pudo preparar la carpeta de trabajo del programa."));
-    const QString copia = m_tmp(trabajo);
-    const QString gz = m_tmp(copia + QStringLiteral(".gz"));
+    const QString copia = m_enCurso.trabajo(trabajo);
+    const QString gz = m_enCurso.trabajo(copia + QStringLiteral(".gz"));
     agrega(QStringLiteral("Realizando copia de seguridad..."),
            pg ? QString() : kbytes(QFileInfo(m_c.databaseName()).size() + QFileInfo(m_c.databaseName() + QStringLiteral("-wal")).size()));
     QString error;
@@ -290,7 +316,7 @@ ResultadoRespaldo Respaldador::corre()
                                                    modifica(QStringLiteral("Copiando respaldo disco %1").arg(vol));
                                                    if (m_p.valor) m_p.valor(QStringLiteral("%1%").arg(pc));
                                                },
-                                               reemplazar, m_p.antesDe);
+                                               reemplazar, m_p.antesDe, marca);
     m_r.archivos = v.archivos;
     if (!v.completo) m_incompleto = true;
     modifica(QStringLiteral("Copia de respaldo en el disco %1 terminada.").arg(v.archivos.size()));
@@ -300,6 +326,9 @@ ResultadoRespaldo Respaldador::corre()
     if (!m_r.completo) {
         MsgBox(QStringLiteral("El respaldo no se completó."), vbExclamation, kTituloRespaldo);
     } else {
+        if (!m_r.sinCompactar.isEmpty())
+            MsgBox(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ") + m_r.sinCompactar,
+                   vbExclamation, kTituloRespaldo);
         MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
         tBitacora().Grabar(Usuario().USER_ID, 7, 0, 0, 0, 0, 0);
     }
@@ -448,20 +477,6 @@ bool HuellaDatos::igualA(const RegistroRespaldo& r)
     return r.bytes == m_bytes && r.huella == QString::fromLatin1(m_md5.result().toHex());
 }
 
-ArchivosDeTrabajo::~ArchivosDeTrabajo()
-{
-    for (const QString& a : m_archivos)
-        for (const QString& f : {a, a + QStringLiteral("-wal"), a + QStringLiteral("-shm"), a + QStringLiteral("-journal")})
-            QFile::remove(f);
-}
-
-QString ArchivosDeTrabajo::operator()(const QString& archivo)
-{
-    m_archivos << archivo;
-    for (const QString& f : {archivo, archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")}) QFile::remove(f);
-    return archivo;
-}
-
 QString columnaEmpleado(const QString& tabla)
 {
     for (const auto& [t, col] : columnasDeEmpleado())
@@ -477,7 +492,7 @@ bool GeneraDbFiltrada(nConnection& c, const QString& destino, const QString& con
             return false;
         }
     nConnection n;
-    if (!n.openSqlite(destino)) {
+    if (!preparaPrivado(destino) || !n.openSqlite(destino)) {
         error = errorAlRegistro(QStringLiteral("No se pudo crear la copia ") + destino + QLatin1Char('.'), n.lastError().description,
                                 QStringLiteral("GeneraDbFiltrada"));
         return false;

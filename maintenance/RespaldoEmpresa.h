@@ -6,6 +6,7 @@
 #include "controls/nConnection.h"
 #include "maintenance/MotorBases.h"
 #include "maintenance/RespaldoFormato.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -79,26 +80,13 @@ private:
     qint64 m_bytes = 0;
 };
 
-// Working files of one run: each is removed (with its SQLite journals) when taken and again when
-// the run ends, whichever way it ends.
-class ArchivosDeTrabajo {
-public:
-    ArchivosDeTrabajo() = default;
-    ArchivosDeTrabajo(const ArchivosDeTrabajo&) = delete;
-    ArchivosDeTrabajo& operator=(const ArchivosDeTrabajo&) = delete;
-    ~ArchivosDeTrabajo();
-    QString operator()(const QString& archivo);
-
-private:
-    QStringList m_archivos;
-};
-
 struct PeticionRespaldo {
     QString destino;               // "Respaldar a:"
     QString archivo;               // "Archivo": free text of the header
     QString empresa;               // the company name of the header
     bool separar = false;          // volumes of 1,024,000 bytes
-    bool compactar = false;        // SQLite: the company database is replaced by its compacted copy
+    bool compactar = false;        // SQLite: the company database is replaced by its compacted copy,
+                                   // when nobody else has it open (else the backup goes without it)
     QString empleados;             // "Respaldar sólo a empleado no.": "1,3,5-12"
     bool completoEnSqlite = false; // PostgreSQL company copied whole into an SQLite database
     QString clavePg;               // the server password for pg_dump
@@ -119,6 +107,7 @@ struct ResultadoRespaldo {
     QString destino;
     QStringList archivos;    // volumes written
     QString mensaje;
+    QString sinCompactar;    // why the company was not compacted as asked (the backup is whole)
 };
 
 // The whole backup, with its questions and closing message. The company database is read, never

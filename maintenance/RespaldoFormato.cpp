@@ -1,6 +1,7 @@
 #include "maintenance/RespaldoFormato.h"
 
 #include "controls/nConnection.h"
+#include "core/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 #include "maintenance/Sobrantes.h"
 
@@ -195,7 +196,7 @@ IDiscos& discosDelSistema()
 
 ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int kb, EncabezadoRespaldo encabezado,
                                  IDiscos& discos, const std::function<void(int, int)>& avance, bool reemplazar,
-                                 const std::function<bool(const QString&)>& antesDe)
+                                 const std::function<bool(const QString&)>& antesDe, const QString& empresa)
 {
     ResultadoVolumenes r;
     const QString titulo = QStringLiteral("Insertar disco de destino");
@@ -240,7 +241,8 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
     const QString base = baseDeVolumenes(destino);
     // Each volume is written under a temporary name beside its own; a backup of the same name
     // is replaced only once every new volume is written and read back equal.
-    const QString fin = QLatin1String(kFinVolumenNuevo);
+    const QString suyo = empresa.isEmpty() ? QString() : QLatin1Char('.') + empresa;
+    const QString fin = suyo + QLatin1String(kFinVolumenNuevo);
     QStringList temporales;
     QList<qint64> largos;
     auto descarta = [&]() {
@@ -281,7 +283,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
                 QFile::remove(temporal);
             }
             QFile vol(temporal);
-            bool ok = vol.open(QIODevice::WriteOnly) && vol.write(cabeza) == h && origen.seek(inicio);
+            bool ok = abrePrivado(vol) && vol.write(cabeza) == h && origen.seek(inicio);
             qint64 enVolumen = 0;
             int ultimo = -1;
             while (ok && enVolumen < cap && copiado < tam) {
@@ -353,7 +355,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
         }
     }
     // The mark says every volume is whole: a run stopped among the renames is finished later.
-    const QString marca = base + QLatin1String(kFinRespaldoListo);
+    const QString marca = base + suyo + QLatin1String(kFinRespaldoListo);
     if (!paso("marca")) {
         descarta();
         return r;
@@ -362,7 +364,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
         QFile m(marca);
         QByteArray lista;
         for (const QString& a : r.archivos) lista += QFileInfo(a).fileName().toUtf8() + '\n';
-        if (!m.open(QIODevice::WriteOnly) || m.write(lista) != lista.size() || !m.flush()) {
+        if (!abrePrivado(m) || m.write(lista) != lista.size() || !m.flush()) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta ") + carpeta + QLatin1Char('.');
             m.close();
             QFile::remove(marca);
@@ -422,7 +424,7 @@ bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespa
     const qint64 h = enc.tamCabeza();
     const qint64 tam = enc.tamDatos;
     QFile destino(unido);
-    if (!destino.open(QIODevice::WriteOnly)) return rechaza(QStringLiteral("No se pudo crear el archivo ") + unido + QLatin1Char('.'));
+    if (!abrePrivado(destino)) return rechaza(QStringLiteral("No se pudo crear el archivo ") + unido + QLatin1Char('.'));
     qint64 unidos = 0;
     int ultimo = -1;
     auto deja = [&](bool resultado) {

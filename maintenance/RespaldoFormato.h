@@ -85,13 +85,16 @@ struct ResultadoVolumenes {
 // Writes the gzip file gz as the backup destino (".gz" name of volume 1): volumes of kb * 1,024
 // bytes, header included (kb 0: one volume, or as much as each removable disk holds). The header's
 // data size is set here. avance gets the volume and its percentage. Each volume is written under
-// its name + ".kvnuevo", all are read back, a mark (base + ".kvlisto") names them, and only then
-// does each take its name over an older backup's (a removable disk's volume takes it at once).
-// reemplazar: the user already agreed to replace destino. antesDe is asked before the steps
-// "revision", "marca" and "nombre"; false fails the step.
+// its name + "." + empresa + ".kvnuevo", all are read back, a mark (base + "." + empresa +
+// ".kvlisto") names them, and only then does each take its name over an older backup's (a
+// removable disk's volume takes it at once). empresa is marcaDeEmpresa of the company backed up
+// (none: the names go without it). Every file is readable by this user alone. reemplazar: the
+// user already agreed to replace destino. antesDe is asked before the steps "revision", "marca"
+// and "nombre"; false fails the step.
 ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int kb, EncabezadoRespaldo encabezado,
                                  IDiscos& discos, const std::function<void(int volumen, int porciento)>& avance = {},
-                                 bool reemplazar = false, const std::function<bool(const QString& paso)>& antesDe = {});
+                                 bool reemplazar = false, const std::function<bool(const QString& paso)>& antesDe = {},
+                                 const QString& empresa = QString());
 
 // Checks a backup's first volume and joins the data of all its volumes into unido, asking for a
 // missing volume. encabezado receives the first volume's header. False (the box shown, unido

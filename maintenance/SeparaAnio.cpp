@@ -362,9 +362,10 @@ ResultadoSepara Separador::corre()
     // What a killed run of this year left is settled first, unless another operation is at work
     // on the company. This run is marked alive.
     EnCurso enCurso(m_c);
-    const bool sola = enCurso.sola();
     ResultadoSepara terminado;
-    switch (asientaLoQueQuedo(terminado, false, sola)) {
+    int asentado = 0;
+    const bool marcada = enCurso.empieza([&](bool sola) { asentado = asientaLoQueQuedo(terminado, false, sola); });
+    switch (asentado) {
     case 1:
         MsgBox(terminado.mensaje, vbInformation);
         return terminado;
@@ -377,7 +378,7 @@ ResultadoSepara Separador::corre()
         m_r.avisos << m_hallado;
         MsgBox(m_hallado, vbInformation);
     }
-    if (!enCurso.opera()) return cancela(EnCurso::sinMarca());
+    if (!marcada) return cancela(EnCurso::sinMarca());
     auto agrega = [&](const QString& t, qint64 n) {
         if (m_p.agrega) m_p.agrega(t, n);
     };

@@ -159,10 +159,24 @@ QString EnCurso::sinMarca()
 
 EnCurso::~EnCurso()
 {
-    suelta();
+    termina();
 }
 
-bool EnCurso::sola()
+bool EnCurso::empieza(const std::function<void(bool sola)>& asienta)
+{
+    const bool sola = exclusivaSiLibre();
+    if (asienta) asienta(sola);
+    return compartidaEsperando();
+}
+
+void EnCurso::termina()
+{
+    // A settling that finds the mark free finds no file of this run.
+    m_trabajo.borra();
+    sueltaBloqueo();
+}
+
+bool EnCurso::exclusivaSiLibre()
 {
     if (m_exclusiva) return true;
     if (m_compartida) return false;
@@ -179,7 +193,8 @@ bool EnCurso::sola()
     return m_exclusiva;
 }
 
-bool EnCurso::opera()
+// Shared, waiting while a settling holds it; an exclusive hold turns into it.
+bool EnCurso::compartidaEsperando()
 {
     if (m_compartida) return true;
     if (m_c) {
@@ -199,7 +214,7 @@ bool EnCurso::opera()
     return m_compartida;
 }
 
-void EnCurso::suelta()
+void EnCurso::sueltaBloqueo()
 {
     if (m_c) {
         if (m_c->isOpen() && m_exclusiva) m_c->scalar(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"), {m_clave});
@@ -213,14 +228,46 @@ void EnCurso::suelta()
     m_exclusiva = m_compartida = false;
 }
 
+void ArchivosDeTrabajo::borra()
+{
+    for (const QString& a : std::as_const(m_archivos))
+        for (const QString& f : {a, a + QStringLiteral("-wal"), a + QStringLiteral("-shm"), a + QStringLiteral("-journal")})
+            QFile::remove(f);
+    m_archivos.clear();
+}
+
+QString ArchivosDeTrabajo::operator()(const QString& archivo)
+{
+    m_archivos << archivo;
+    for (const QString& f : {archivo, archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")}) QFile::remove(f);
+    return archivo;
+}
+
+namespace {
+// What names the company on every station: its file, or its server, database and schema.
+QString nombreDeEmpresa(nConnection& c)
+{
+    if (c.provider() == nProviderSqlite) return QFileInfo(c.databaseName()).absoluteFilePath();
+    return c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/') + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+}
+
+QString hashCorto(const QString& texto)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+} // namespace
+
+QString marcaDeEmpresa(nConnection& c)
+{
+    return hashCorto(nombreDeEmpresa(c));
+}
+
 QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
 {
     if (c.provider() == nProviderSqlite) return QFileInfo(c.databaseName()).absoluteFilePath() + QLatin1String(kFinTrabajo) + terminacion;
     const QString carpeta = carpetaDeTrabajo();
     if (carpeta.isEmpty()) return QString();
-    const QString nombre = c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/')
-                           + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    const QString hash = hashCorto(nombreDeEmpresa(c));
     QString n = c.databaseName();
     for (QChar& ch : n)
         if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-')) ch = QLatin1Char('_');
@@ -378,13 +425,15 @@ QStringList AsientaBasesPg(nConnection& servidor, const QString& base)
     return out;
 }
 
-QStringList AsientaRespaldos(const QString& carpeta)
+QStringList AsientaRespaldos(const QString& carpeta, const QString& empresa)
 {
     QStringList out;
     const QDir dir(carpeta);
     if (carpeta.trimmed().isEmpty() || !dir.exists()) return out;
+    // Another company's volumes may belong to its backup running now.
+    const QString suyo = empresa.isEmpty() ? QString() : QLatin1Char('.') + empresa;
     // Every volume of a marked backup was written and checked: its renames are finished.
-    for (const QString& marca : dir.entryList({QStringLiteral("*") + QLatin1String(kFinRespaldoListo)}, QDir::Files)) {
+    for (const QString& marca : dir.entryList({QStringLiteral("*") + suyo + QLatin1String(kFinRespaldoListo)}, QDir::Files)) {
         QFile f(dir.filePath(marca));
         QStringList volumenes;
         if (f.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -393,7 +442,7 @@ QStringList AsientaRespaldos(const QString& carpeta)
         f.close();
         bool completo = true;
         for (const QString& v : volumenes) {
-            const QString nuevo = dir.filePath(v + QLatin1String(kFinVolumenNuevo));
+            const QString nuevo = dir.filePath(v + suyo + QLatin1String(kFinVolumenNuevo));
             if (QFileInfo::exists(nuevo)
                 && std::rename(QFile::encodeName(nuevo).constData(), QFile::encodeName(dir.filePath(v)).constData()) != 0)
                 completo = false;
@@ -405,7 +454,7 @@ QStringList AsientaRespaldos(const QString& carpeta)
                        .arg(dir.filePath(volumenes.first()));
     }
     // A volume without its mark was being written: the backup it would replace stays.
-    for (const QString& v : dir.entryList({QStringLiteral("*") + QLatin1String(kFinVolumenNuevo)}, QDir::Files)) {
+    for (const QString& v : dir.entryList({QStringLiteral("*") + suyo + QLatin1String(kFinVolumenNuevo)}, QDir::Files)) {
         QFile::remove(dir.filePath(v));
         out << QStringLiteral("Se encontró el archivo %1, de un respaldo que no terminó. El respaldo anterior quedó como estaba; se "
                               "borró el archivo sobrante.")
@@ -418,20 +467,20 @@ QStringList AsientaAntesDeAbrir(nAdo& ado)
 {
     if (ado.AdoCnProvider() == adoJet) {
         EnCurso enCurso(ado.AdoJetDatabase());
-        return enCurso.sola() ? AsientaArchivoSqlite(ado.AdoJetDatabase(), false) : QStringList();
+        return enCurso.exclusivaSiLibre() ? AsientaArchivoSqlite(ado.AdoJetDatabase(), false) : QStringList();
     }
     if (ado.AdoCnProvider() != adoSQL) return {};
     nConnection servidor;
     if (!ado.ConnectOther(servidor, QStringLiteral("postgres"))) return {};
     EnCurso enCurso(servidor, ado.AdoSqlDatabase());
-    if (!enCurso.sola()) return {};
+    if (!enCurso.exclusivaSiLibre()) return {};
     return AsientaBasesPg(servidor, ado.AdoSqlDatabase()) + AsientaCopiasPg(servidor, ado.AdoSqlDatabase());
 }
 
 QStringList AsientaAlAbrir(nConnection& c)
 {
     EnCurso enCurso(c);
-    if (!enCurso.sola()) return {};
+    if (!enCurso.exclusivaSiLibre()) return {};
     QStringList out = c.provider() == nProviderPostgres ? AsientaEsquemasPg(c) + AsientaTrabajoPg(c) : QStringList();
     out << AsientaSeparacion(c);
     // The folder of the last backup, where a backup stopped part-way would have left its volumes.
@@ -439,7 +488,7 @@ QStringList AsientaAlAbrir(nConnection& c)
         const QString carpeta = c.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 0 AND CLAVE = ?"), {QStringLiteral("RSETUP0")})
                                     .toString()
                                     .trimmed();
-        if (!carpeta.isEmpty()) out << AsientaRespaldos(carpeta);
+        if (!carpeta.isEmpty()) out << AsientaRespaldos(carpeta, marcaDeEmpresa(c));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class nAdo;
 
@@ -17,7 +18,8 @@ inline constexpr const char* kFinAparte = ".Respaldo";     // the old file, kept
 inline constexpr const char* kFinRecupera = ".Recupera";   // a restored file not yet swapped in
 inline constexpr const char* kFinReparacion = ".Reparacion"; // a rebuilt file not yet swapped in
 inline constexpr const char* kFinCompacta = ".Compacta";   // a compacted file not yet swapped in
-// A volume of a backup being written, and the mark that every volume was written and checked.
+// A volume of a backup being written, and the mark that every volume was written and checked;
+// each name carries its company first ("x.gz." + marcaDeEmpresa + kFinVolumenNuevo).
 inline constexpr const char* kFinVolumenNuevo = ".kvnuevo";
 inline constexpr const char* kFinRespaldoListo = ".kvlisto";
 // The working files of a backup or restore beside an SQLite company file: its name and this.
@@ -27,6 +29,21 @@ inline constexpr const char* kFinEsquemaNuevo = "_kvnuevo";
 inline constexpr const char* kFinEsquemaAparte = "_kvrespaldo";
 // The file beside an SQLite company that a running operation holds locked (see EnCurso).
 inline constexpr const char* kFinEnCurso = ".kvencurso";
+
+// Working files of one run: each is removed (with its SQLite journals) when taken, and again
+// when the run ends or borra() is called.
+class ArchivosDeTrabajo {
+public:
+    ArchivosDeTrabajo() = default;
+    ArchivosDeTrabajo(const ArchivosDeTrabajo&) = delete;
+    ArchivosDeTrabajo& operator=(const ArchivosDeTrabajo&) = delete;
+    ~ArchivosDeTrabajo() { borra(); }
+    QString operator()(const QString& archivo);
+    void borra();
+
+private:
+    QStringList m_archivos;
+};
 
 // A backup, restore, repair or year split at work on a company, marked alive while it runs by
 // a lock the system drops when its process dies: a locked file beside an SQLite company file (its
@@ -50,23 +67,38 @@ public:
     EnCurso(const EnCurso&) = delete;
     EnCurso& operator=(const EnCurso&) = delete;
 
-    // Exclusive, never waiting for a live operation (a server session of a process just killed
-    // is given two seconds to close): true when no operation holds the company, and only then
-    // may what earlier runs left be settled. A killed run's mark file goes when this hold ends.
-    bool sola();
-    // Shared, waiting while a settling holds it: the operation's mark until this object goes (an
-    // exclusive hold turns into it). False when it could not be taken.
-    bool opera();
-    // Lets the mark go before this object does.
-    void suelta();
+    // How every operation starts: the company held exclusively when no operation is at work on
+    // it, asienta called (sola: whether it was had so, and only then may it remove what earlier
+    // runs left), then held shared as this run's mark until termina(). False when the mark could
+    // not be taken: the operation does not start.
+    bool empieza(const std::function<void(bool sola)>& asienta);
+    // A working file of this run (removed now when an earlier one left it): it goes at the end,
+    // always before the mark.
+    QString trabajo(const QString& archivo) { return m_trabajo(archivo); }
+    // How every operation ends: its working files go, then its mark. Also when this object goes.
+    void termina();
+
+    // For the settling at a sign-in: the exclusive hold alone, never waiting for a live operation
+    // (a server session of a process just killed is given two seconds to close); true when no
+    // operation holds the company. Let go with termina().
+    bool exclusivaSiLibre();
 
 private:
+    bool compartidaEsperando();
+    void sueltaBloqueo();
+
     nConnection* m_c = nullptr;
     QString m_archivo;
     qint64 m_clave = 0;
     int m_fd = -1;
     bool m_exclusiva = false, m_compartida = false;
+    ArchivosDeTrabajo m_trabajo;
 };
+
+// A short name of the company on c, the same on every station (its file, or its server, database
+// and schema): the volumes a backup is writing and their mark carry it, so that the settling of
+// one company never touches another's in a shared backup folder.
+QString marcaDeEmpresa(nConnection& c);
 
 // The program's working folder in the data folder ("trabajo"), readable by this user only;
 // empty when it cannot be made so.
@@ -97,8 +129,9 @@ QStringList AsientaCopiasPg(nConnection& servidor, const QString& base);
 // The databases a repair of base set aside ("_R" and its date and time), from a connection on
 // another database of the server.
 QStringList AsientaBasesPg(nConnection& servidor, const QString& base);
-// The volumes of backups in a folder that were not yet put under their names.
-QStringList AsientaRespaldos(const QString& carpeta);
+// The volumes of backups in a folder that were not yet put under their names: those carrying
+// empresa (marcaDeEmpresa), or every one when it is empty.
+QStringList AsientaRespaldos(const QString& carpeta, const QString& empresa = QString());
 
 // Everything above for the company the connection control is set to, before it connects (the
 // file or database may be missing until then) ... Both leave what a running operation holds

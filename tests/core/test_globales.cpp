@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace kvtest;
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(Reporter, FileErrorsAskRetryOrCancel)
     ManejaError(QStringLiteral("M"), QStringLiteral("R"));
     ASSERT_EQ(boxes.titles().size(), 1);
     EXPECT_EQ(boxes.titles().first(), QStringLiteral("Error"));
+}
+
+// error.log keeps statements that may carry company data: it is readable by the program's user
+// alone whatever the umask, when it is made and when one left readable by others is written again.
+TEST_F(Reporter, ErrorLogIsForTheProgramsUserAlone)
+{
+    const QString log = kv::dataFile(QStringLiteral("error.log"));
+    const mode_t antes = ::umask(022);
+    for (const bool existia : {false, true}) {
+        QFile::remove(log);
+        if (existia) {
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        Globales::raiseErr(Globales::ErrClass::Other, 0, QStringLiteral("fallo de prueba"));
+        ManejaError(QStringLiteral("M"), QStringLiteral("R"), QStringLiteral("SELECT 1"), false);
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("fallo de prueba"))) << existia;
+        EXPECT_EQ(int(QFile::permissions(log) & 0x0077), 0) << existia;
+    }
+    ::umask(antes);
 }
 
 TEST(LogBox, CommentLinesAreStampedAndTheBoxEmptiesPastItsLimit)

@@ -1,6 +1,7 @@
 // Backup and restore of the company database on both engines: what is written, what is read
 // back, and that a refusal, a failed step or a cancel leaves the company as it was.
 #include "common/TestDb.h"
+#include "controls/nAdo.h"
 #include "maintenance/test_respaldo_esquema.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
@@ -8,6 +9,7 @@
 #include "maintenance/MotorBases.h"
 #include "maintenance/RecuperaEmpresa.h"
 #include "maintenance/RespaldoEmpresa.h"
+#include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace pruebas_respaldo {
 using namespace kv::maintenance;
@@ -490,21 +494,192 @@ TEST_P(RespaldoTest, VolumenesYCompactacion)
 }
 
 // The compaction replaces the company file by the copy: a row written on the company after the
-// copy was taken stops it, and the company keeps that row.
-TEST_P(RespaldoTest, UnaEscrituraDespuesDeLaCopiaImpideCompactar)
+// copy was taken, or another station that signs in or only has the company open, stops it. The
+// backup is written whole all the same and the closing message says why it was not compacted;
+// the company keeps what was written. A server company is never compacted: the same sign-in
+// leaves its backup whole.
+TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
 {
-    if (GetParam() == Engine::Postgres) GTEST_SKIP() << "a server company is not compacted";
-    PeticionRespaldo p = peticion(QStringLiteral("compacta"));
-    p.compactar = true;
-    p.antesDe = [this](const QString& paso) {
-        if (paso == QLatin1String("compactacion")) exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'escrito' WHERE NTRAB = 1"));
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    const struct {
+        const char* caso;
+        const char* paso;  // when the other station comes in
+        bool escribe;      // it signs in (its sign-in row), or only opens the company and reads
+        bool propia;       // the write is this program's own connection's
+        const char* porque;
+    } casos[] = {
+        {"escritura propia", "compactacion", true, true, "Otro equipo escribió en la base de datos mientras se copiaba."},
+        {"entra otro equipo", "compactacion", true, false, "Otro equipo escribió en la base de datos mientras se copiaba."},
+        {"otro equipo la tiene abierta", "copia", false, false, "está en uso; ciérrela en todos los equipos"},
+    };
+    for (const auto& c : casos) {
+        boxes().clear();
+        exec(QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE COMPUTER_ID = 'EQUIPO-C'"));
+        std::unique_ptr<nConnection> otro;
+        // A server backup has no compaction step: the station comes in after the copy.
+        const QString cuando = sqlite || qstrcmp(c.paso, "compactacion") != 0 ? QString::fromLatin1(c.paso) : QStringLiteral("compresion");
+        bool entro = false;
+        PeticionRespaldo p = peticion(QStringLiteral("compacta ") + QString::fromLatin1(c.caso));
+        p.compactar = true;
+        p.antesDe = [&](const QString& paso) {
+            if (paso != cuando || entro) return true;
+            entro = true;
+            if (c.propia) {
+                exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'escrito' WHERE NTRAB = 1"));
+                return true;
+            }
+            otro = db().openAnother();
+            EXPECT_TRUE(otro) << c.caso;
+            if (!otro) return false;
+            if (c.escribe)
+                EXPECT_EQ(otro->execute(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (2, 'EQUIPO-C', ?, '')"),
+                                        {QDateTime::currentDateTime()}),
+                          1)
+                    << c.caso;
+            else
+                EXPECT_EQ(otro->scalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS]")).toInt(), kEmpleados) << c.caso;
+            return true;
+        };
+        const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+        otro.reset();
+        EXPECT_TRUE(entro) << c.caso;
+        const QString cajas = boxes().prompts().join(QLatin1Char('|'));
+        EXPECT_TRUE(r.completo) << c.caso << " " << cajas.toStdString();
+        ASSERT_FALSE(r.archivos.isEmpty()) << c.caso;
+        EXPECT_TRUE(QFileInfo::exists(r.destino)) << c.caso;
+        EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
+        if (sqlite) {
+            EXPECT_TRUE(cajas.contains(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ")))
+                << c.caso << " " << cajas.toStdString();
+            EXPECT_TRUE(r.sinCompactar.contains(QString::fromUtf8(c.porque))) << c.caso << " " << r.sinCompactar.toStdString();
+            // The station that signed in is named.
+            if (c.escribe && !c.propia) {
+                EXPECT_TRUE(r.sinCompactar.contains(QStringLiteral("En la maquina:EQUIPO-C"))) << c.caso;
+            }
+        } else {
+            EXPECT_TRUE(r.sinCompactar.isEmpty()) << c.caso;
+        }
+        if (c.propia) {
+            EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("escrito"));
+        } else if (c.escribe) {
+            EXPECT_EQ(cuenta(cnn(), QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS] WHERE COMPUTER_ID = 'EQUIPO-C'")), 1) << c.caso;
+        }
+        EXPECT_TRUE(temporales().isEmpty()) << c.caso << " " << temporales().join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// What a backup and a restore write is readable by this user alone, whatever the umask: every
+// working file and volume as each step finds it, and the folders the backup made. The company's
+// own file keeps its mode through the compaction and the restore (stations may share it).
+TEST_P(RespaldoTest, LoQueEscribenRespaldoYRecuperacionEsPrivado)
+{
+    const bool sqlite = GetParam() == Engine::Sqlite;
+    const mode_t antes = ::umask(022);
+    const QFileDevice::Permissions compartida = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    if (sqlite) {
+        ASSERT_TRUE(QFile::setPermissions(cnn().databaseName(), compartida));
+    }
+    const QString carpeta = m_dir.filePath(QStringLiteral("nueva/respaldos"));
+    const QFileInfo trabajo(trabajoDeEmpresa(cnn(), QString()));
+    const QFileInfo empresa(cnn().databaseName());
+    QStringList abiertos;
+    // Every file of the backups' folder, and this company's in the working folder but its own
+    // file (the old one set aside by a swap, and the new one about to take its name, included).
+    auto revisa = [&](const QString& paso) {
+        for (const auto& [d, prefijo] : {std::pair(carpeta, QString()), std::pair(trabajo.absolutePath(), sqlite ? empresa.fileName() : trabajo.fileName())}) {
+            QDir dir(d);
+            for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (!f.fileName().startsWith(prefijo)) continue;
+                if (sqlite && f.absolutePath() == empresa.absolutePath()
+                    && (f.fileName() == empresa.fileName() || f.fileName() == empresa.fileName() + QLatin1String(kFinAparte)
+                        || f.fileName().startsWith(empresa.fileName() + QLatin1Char('-'))))
+                    continue;
+                // The swap's new file takes the company's mode just before it takes its name.
+                const bool nueva = f.fileName() == empresa.fileName() + QLatin1String(kFinCompacta)
+                                   || f.fileName() == empresa.fileName() + QLatin1String(kFinRecupera);
+                if (sqlite && nueva && (paso == QLatin1String("aparte") || paso == QLatin1String("cambio"))
+                    && (f.permissions() & 0x0077) == (compartida & 0x0077))
+                    continue;
+                if (f.permissions() & 0x0077) abiertos << paso + QLatin1Char(' ') + f.fileName() + QStringLiteral(" %1").arg(int(f.permissions()), 0, 16);
+            }
+        }
+        return true;
+    };
+    PeticionRespaldo p = peticion(QStringLiteral("nueva/respaldos/privado"));
+    p.compactar = sqlite;
+    p.antesDe = revisa;
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
+    ASSERT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    revisa(QStringLiteral("respaldo"));
+    for (const QString& d : {m_dir.filePath(QStringLiteral("nueva")), carpeta})
+        EXPECT_EQ(QFileInfo(d).permissions() & 0x0777, 0x0700) << d.toStdString();
+    PeticionRecupera pr = recupera(r.destino);
+    pr.antesDe = revisa;
+    ASSERT_TRUE(RealizaRecuperacion(cnn(), pr).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    ::umask(antes);
+    EXPECT_TRUE(abiertos.isEmpty()) << abiertos.join(QLatin1Char(',')).toStdString();
+    if (sqlite) {
+        EXPECT_EQ(QFile::permissions(cnn().databaseName()) & 0x0077, int(compartida & 0x0077));
+    }
+}
+
+// Backups of two companies share a folder: the sign-in of one settles only its own company's
+// leftovers there, and the other's backup, running meanwhile, is written whole.
+TEST_P(RespaldoTest, LaEntradaDeOtraEmpresaDejaEnteroElRespaldoEnCurso)
+{
+    kvtest::TestDb otra(GetParam());
+    ASSERT_TRUE(otra.ok() && otra.createSchema());
+    ASSERT_GE(otra.cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, 'RSETUP0', ?)"), {m_dir.path()}), 1);
+    // What a killed backup of the other company left in the folder.
+    const QString suyo = m_dir.filePath(QStringLiteral("suyo.gz.") + marcaDeEmpresa(otra.cnn()) + QLatin1String(kFinVolumenNuevo));
+    {
+        QFile f(suyo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList avisos;
+    PeticionRespaldo p = peticion(QStringLiteral("en curso"));
+    p.separar = true;
+    p.antesDe = [&](const QString& paso) {
+        // Every volume is written, none read back yet.
+        if (paso == QLatin1String("revision")) avisos = AsientaAlAbrir(otra.cnn());
         return true;
     };
     const ResultadoRespaldo r = RealizaRespaldo(cnn(), p);
-    EXPECT_FALSE(r.completo);
-    EXPECT_TRUE(boxes().prompts().join(QLatin1Char('|')).contains(QStringLiteral("La base de datos cambió mientras se copiaba; no se compactó.")))
-        << boxes().prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT NNOM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 1")).toString().trimmed(), QStringLiteral("escrito"));
+    EXPECT_TRUE(r.completo) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(r.destino));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Se encontró el archivo %1, de un respaldo que no terminó. El respaldo anterior quedó como "
+                                                 "estaba; se borró el archivo sobrante.")
+                                      .arg(suyo)});
+    EXPECT_FALSE(QFileInfo::exists(suyo));
+}
+
+// A restore's working files go before its mark: a station that signs in as soon as the restore
+// has done its work (here while it offers the update) finds nothing of it to settle.
+TEST_P(RespaldoTest, LaEntradaTrasLaRecuperacionNoLaDaPorInconclusa)
+{
+    exec(QStringLiteral("UPDATE [INSTALACION DE EMPRESA] SET VERSION = 2020.001"));
+    const ResultadoRespaldo r = RealizaRespaldo(cnn(), peticion(QStringLiteral("antiguo")));
+    ASSERT_TRUE(r.completo);
+    QStringList avisos;
+    bool entro = false;
+    PeticionRecupera pr = recupera(r.destino);
+    pr.actualiza = [&] {
+        entro = true;
+        if (GetParam() == Engine::Sqlite) {
+            nAdo ado;
+            ado.setAdoCnProvider(adoJet);
+            ado.setAdoJetDatabase(cnn().databaseName());
+            avisos << AsientaAntesDeAbrir(ado);
+        }
+        std::unique_ptr<nConnection> otro = db().openAnother();
+        ASSERT_TRUE(otro);
+        avisos << AsientaAlAbrir(*otro);
+    };
+    boxes().queue(kv::vbOK);
+    boxes().queue(kv::vbOK);
+    EXPECT_TRUE(RealizaRecuperacion(cnn(), pr).ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entro);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(temporales().isEmpty()) << temporales().join(QLatin1Char(',')).toStdString();
 }
 
