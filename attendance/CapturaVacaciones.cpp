@@ -1,5 +1,6 @@
 #include "attendance/CapturaVacaciones.h"
 
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/Globales.h"
@@ -7,7 +8,6 @@
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
-#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/cAuditoria.h"
 #include "core/tBitacora.h"
@@ -593,14 +593,16 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         r.error = x.error().isEmpty() ? QStringLiteral("No se pudo abrir el archivo ") + archivo : x.error();
         return r;
     }
-    const auto fecha = [&](int fila, int col, QDate& d) {
-        const QVariant v = x.value(fila, col);
-        if (v.metaType().id() == QMetaType::QDate) d = v.toDate();
-        else if (v.metaType().id() == QMetaType::QDateTime) d = v.toDateTime().date();
-        else d = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return Xlsx::isBookDate(d); // a day before 1900 (a 0 in a date cell) is no date
+    // A cell of the wrong kind (a logical value, an error, a word where a number or a day goes, a
+    // number that is no day) stops the import naming it, as a bad date does.
+    QString rechazo;
+    const auto celda = [&](int fila, int col, kv::CeldaImport::Espera espera) {
+        const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col});
+        if (c.rechazada() && rechazo.isEmpty()) rechazo = c.rechazo;
+        return c;
     };
-    const auto numero = [&](int fila, int col) { return RA::dval(x.text(fila, col)); };
+    const auto fecha = [&](int fila, int col, QDate& d) { return (d = celda(fila, col, kv::CeldaImport::EsperaDia).dia).isValid(); };
+    const auto numero = [&](int fila, int col) { return celda(fila, col, kv::CeldaImport::EsperaNumero).numero; };
     QSet<long> conAcceso, sinAcceso;
     for (int fila = 2; fila <= 10000; ++fila) {
         // A cell whose formula has no value known stops the import, as a bad date does.
@@ -608,15 +610,16 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
         for (int col = 1; col <= ultima && r.error.isEmpty(); ++col) r.error = x.problem(fila, col);
         if (!r.error.isEmpty()) break;
         const long emp = long(numero(fila, 1));
-        if (emp == 0) break;
+        if (emp == 0 && rechazo.isEmpty()) break;
         Vacacion v;
-        if (!fecha(fila, 2, v.fecha) || !fecha(fila, 3, v.ffin)) {
-            r.error = QStringLiteral("La fila %1 no tiene fechas válidas.").arg(fila);
-            break;
-        }
+        const bool fechas = fecha(fila, 2, v.fecha) & fecha(fila, 3, v.ffin);
         v.fpag = v.fecha;
         v.septimos = int(numero(fila, 4));
         for (int k = 0; k < 10; ++k) v.cat[k] = numero(fila, 5 + k);
+        if (!rechazo.isEmpty() || !fechas) {
+            r.error = !rechazo.isEmpty() ? rechazo : QStringLiteral("La fila %1 no tiene fechas válidas.").arg(fila);
+            break;
+        }
         if (regla == RA::ReglaMarcas::Cubetas) {
             v.comentario = x.text(fila, 15);
             v.docto = x.text(fila, 16);

@@ -1,11 +1,11 @@
 #include "attendance/ImportaIncapacidades.h"
 
 #include "attendance/Incapacidades.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
-#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
@@ -70,22 +70,7 @@ bool guardaFila(const FilaHoja& r, long nomina)
 
 QDate fechaCelda(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return {};
-    QDate d;
-    if (v.typeId() == QMetaType::QDate) {
-        d = v.toDate();
-    } else if (v.typeId() == QMetaType::QDateTime) {
-        d = v.toDateTime().date();
-    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-        const double n = v.toDouble();
-        if (n > 0) d = Sql::zeroDate().addDays(qint64(n));
-    } else {
-        const QString t = v.toString().trimmed();
-        for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"})
-            if (!d.isValid()) d = QDate::fromString(t, QString::fromLatin1(f));
-    }
-    // A day before 1900 (a 0 in a date cell) is no date: the row is refused, not stored on it.
-    return Xlsx::isBookDate(d) ? d : QDate();
+    return kv::CeldaImport::leer(v, kv::CeldaImport::EsperaDiaOSerie, {}).dia;
 }
 
 Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos)
@@ -105,15 +90,28 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
             kv::MsgBox(problema, kv::vbOKOnly);
             continue;
         }
+        // A cell of the wrong kind (a logical value, an error, a word where a number or a day
+        // goes, a number that is no day) is named and its row left out, as a formula's is.
+        QString rechazo;
+        const auto celda = [&](int col, kv::CeldaImport::Espera espera) {
+            const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col});
+            if (c.rechazada() && rechazo.isEmpty()) rechazo = c.rechazo;
+            return c;
+        };
         FilaHoja r;
-        r.empleado = long(x.value(fila, 1).toDouble());
-        if (r.empleado == 0) break;
-        r.captura = fechaCelda(x.value(fila, 2));
-        r.tipo = int(x.value(fila, 3).toDouble());
-        r.control = int(x.value(fila, 4).toDouble());
-        r.inicio = fechaCelda(x.value(fila, 5));
-        r.dias = x.value(fila, 6).toDouble();
-        r.fin = fechaCelda(x.value(fila, 7));
+        const kv::CeldaImport empleado = celda(1, kv::CeldaImport::EsperaNumero);
+        if (empleado.vacia() || (!empleado.rechazada() && long(empleado.numero) == 0)) break;
+        r.empleado = long(empleado.numero);
+        r.captura = celda(2, kv::CeldaImport::EsperaDiaOSerie).dia;
+        r.tipo = int(celda(3, kv::CeldaImport::EsperaNumero).numero);
+        r.control = int(celda(4, kv::CeldaImport::EsperaNumero).numero);
+        r.inicio = celda(5, kv::CeldaImport::EsperaDiaOSerie).dia;
+        r.dias = celda(6, kv::CeldaImport::EsperaNumero).numero;
+        r.fin = celda(7, kv::CeldaImport::EsperaDiaOSerie).dia;
+        if (!rechazo.isEmpty()) {
+            kv::MsgBox(rechazo, kv::vbOKOnly);
+            continue;
+        }
         r.serie = x.text(fila, 8);
         r.comentario = x.text(fila, 9);
         r.docto = x.text(fila, 10);

@@ -107,13 +107,12 @@ int formatKind(int id, const QString& code)
     return date && time ? 3 : date ? 1 : time ? 2 : 0;
 }
 
-bool isBookDate(const QDate& day) { return day.isValid() && day >= QDate(1900, 1, 1); }
-
 QVariant typedNumber(double value, int kind, bool date1904)
 {
     const QDateTime dt = kind ? fromExcelSerial(value, date1904) : QDateTime();
     if (!dt.isValid()) return value;
-    if (kind != 2 && (value == 0 || !isBookDate(dt.date()))) return value;
+    // Serial 0 (and, in the 1900 system, anything below 1) names no day: the number is the cell.
+    if (kind != 2 && (value == 0 || (!date1904 && value < 1))) return value;
     if (kind == 2 && value < 1) return dt.time();
     if (kind == 1 && dt.time() == QTime(0, 0)) return dt.date();
     return dt;

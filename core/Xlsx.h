@@ -28,12 +28,9 @@ std::optional<DateCell> dateCell(const QVariant& value);
 // built-in format is given by its id (code empty), a custom one by its code.
 int formatKind(int builtinId, const QString& code = QString());
 // A number as a cell of that kind reads: double, QDate, QTime or QDateTime. A date or date and
-// time cell holding 0, or a day before 1 January 1900, reads as its number: no sender means it
-// as a date (the spreadsheet shows such a cell as day 0 of 1900, or as 1899).
+// time cell holding a serial that names no day (0, or below 1 in the 1900 system) reads as its
+// number; what an import takes from it is CeldaImport's to say.
 QVariant typedNumber(double value, int kind, bool date1904 = false);
-// A day a workbook's date cell can mean: 1 January 1900 or later. Readers take an earlier one
-// (whatever the cell held) for no date.
-bool isBookDate(const QDate& day);
 
 // "A", "Z", "AA"... for 1-based columns; empty when out of range.
 QString columnName(int column);

@@ -309,9 +309,9 @@ bool XlsxReader::loadSheet(int index)
             v = raw;
         } else if (type == QLatin1String("b")) {
             v = raw.trimmed() == QLatin1String("1") || raw.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-        } else if (type == QLatin1String("d")) { // ISO date text; a day before 1900 is no date
+        } else if (type == QLatin1String("d")) { // ISO date text; one that does not read stays text
             QDateTime dt = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
-            if (!Xlsx::isBookDate(dt.date())) v = raw;
+            if (!dt.isValid()) v = raw;
             else v = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
         } else {
             bool ok = false;

@@ -1,9 +1,9 @@
 #include "engine/ImportarTurnos.h"
 
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
-#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "engine/DescansosSql.h"
 
@@ -95,7 +95,7 @@ QDate fechaTexto(const QString& texto)
     const QString t = texto.trimmed();
     QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return Xlsx::isBookDate(d) ? d : QDate();
+    return kv::CeldaImport::esDiaDeLibro(d) ? d : QDate();
 }
 
 bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* filas, QStringList* errores,
@@ -174,20 +174,34 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
             f.hoja = x.sheetName();
             f.renglon = r;
             f.empleado = numero(a);
+            // A date written as text keeps its own forms; any other cell is a day, or is refused
+            // by name (a logical value, an error, a number that is no day, a day before 1900).
             const QVariant vc = x.value(r, 3);
-            f.fecha = vc.metaType().id() == QMetaType::QDate ? vc.toDate()
-                : vc.metaType().id() == QMetaType::QDateTime ? vc.toDateTime().date()
-                                                             : fechaTexto(c);
-            if (!Xlsx::isBookDate(f.fecha)) f.fecha = QDate(); // a day before 1900 is no date
+            const auto esTexto = [](const QVariant& v) {
+                return v.metaType().id() == QMetaType::QString && !kv::CeldaImport::esError(v.toString());
+            };
+            QString rechazo;
+            if (esTexto(vc)) {
+                f.fecha = fechaTexto(c);
+            } else {
+                const kv::CeldaImport dia = kv::CeldaImport::leer(vc, kv::CeldaImport::EsperaDia, {x.sheetName(), r, 3});
+                f.fecha = dia.dia;
+                rechazo = dia.rechazo;
+            }
+            if (const QVariant ve = x.value(r, 1); !esTexto(ve))
+                if (const kv::CeldaImport emp = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaNumero, {x.sheetName(), r, 1}); emp.rechazada())
+                    rechazo = emp.rechazo;
             f.mascara = mascaraDias(d);
             f.turno = buscarHorario(lista, e);
             if (f.turno <= 0)
                 *errores << QStringLiteral("La importación no puede continuar, el horario ") + e
                         + QStringLiteral(" no esta registrado, favor de verificar.") + donde;
-            if (!existe(f.empleado))
+            if (!existe(f.empleado) && rechazo.isEmpty())
                 *errores << QStringLiteral("La importación no puede continuar, el empleado ") + a
                         + QStringLiteral(" no existe, favor de verificar.") + donde;
-            if (!f.fecha.isValid())
+            if (!rechazo.isEmpty())
+                *errores << QStringLiteral("La importación no puede continuar: ") + rechazo;
+            else if (!f.fecha.isValid())
                 *errores << QStringLiteral("La importación no puede continuar, la fecha ") + c
                         + QStringLiteral(" no es válida (día/mes/año), favor de verificar.") + donde;
             if (f.mascara.isEmpty())

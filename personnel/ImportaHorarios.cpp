@@ -1,12 +1,12 @@
 #include "personnel/ImportaHorarios.h"
 
 #include "controls/nConnection.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
-#include "core/Xlsx.h"
 #include "core/XlsxReader.h"
 #include "core/tCacheUsuarios.h"
 #include "core/tSqlMake.h"
@@ -108,7 +108,7 @@ QDate ImportaHorarios::fechaSemana(const QString& texto)
     const long a = RutinasAsistencia::lVal(texto.mid(6, 4));
     if (d <= 0 || m <= 0 || a <= 0) return {};
     const QDate semana = QDate(int(a), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
-    return Xlsx::isBookDate(semana) ? semana : QDate();
+    return kv::CeldaImport::esDiaDeLibro(semana) ? semana : QDate();
 }
 
 int ImportaHorarios::filaHorario(const QString& codigo) const
@@ -196,6 +196,13 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
         f.conSupervisor = colSupervisor > 0;
         for (int c : {1, 3, colHorario, colDescanso, colSupervisor})
             if (c > 0 && f.problema.isEmpty()) f.problema = x.problem(k, c);
+        // A logical value, an error, or a number or day of the wrong kind in the employee or (for
+        // a schedule change) the date column is named as such; texts are read by their characters.
+        for (const auto& [c, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{colSupervisor ? 0 : 3, kv::CeldaImport::EsperaDia}}) {
+            const QVariant v = c > 0 ? x.value(k, c) : QVariant();
+            if (c == 0 || !f.problema.isEmpty() || (v.typeId() == QMetaType::QString && !kv::CeldaImport::esError(v.toString()))) continue;
+            f.problema = kv::CeldaImport::leer(v, espera, {x.sheetName(), k, c}).rechazo;
+        }
         hoja.filas.append(f);
     }
     hoja.conSupervisor = colSupervisor > 0;

@@ -1,12 +1,12 @@
 #include "attendance/correo/SolicitudCorreo.h"
 
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/SqlEjecuta.h"
 #include "core/XlsReader.h"
-#include "core/Xlsx.h"
 #include "core/XlsxEditor.h"
 #include "core/XlsxReader.h"
 #include "core/tCacheUsuarios.h"
@@ -147,7 +147,7 @@ QDate solFecha(const QString& texto)
     const int dia = t.mid(0, 2).toInt(&d), mes = t.mid(3, 2).toInt(&m), anio = t.mid(6, 4).toInt(&a);
     if (!d || !m || !a) return {};
     const QDate fecha(anio, mes, dia);
-    return Xlsx::isBookDate(fecha) ? fecha : QDate();
+    return kv::CeldaImport::esDiaDeLibro(fecha) ? fecha : QDate();
 }
 
 // A date cell that holds something and yet no date (a 0 in a date cell, a word) is told, never
@@ -550,6 +550,19 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
                          QStringLiteral("La importación no puede continuar: %1").arg(p) + kSolCrLf + QStringLiteral("Celda: ") + fila);
                 return true;
             }
+            // A logical value, an error, or a number or day of the wrong kind where the employee
+            // or the day goes is named as such, not read as an employee 0 or a day that is none.
+            // Texts are read by their characters below.
+            const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
+            for (const auto& [col, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{cambioHorario ? 3 : 0, kv::CeldaImport::EsperaDia}}) {
+                const QVariant valor = h.valor(f, col);
+                if (col == 0 || (valor.typeId() == QMetaType::QString && !kv::CeldaImport::esError(valor.toString()))) continue;
+                if (const kv::CeldaImport c = kv::CeldaImport::leer(valor, espera, {h.nombre, f, col}); c.rechazada()) {
+                    problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, c.rechazo),
+                             QStringLiteral("La importación no puede continuar: %1").arg(c.rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);
+                    return true;
+                }
+            }
             if (k.horario) {
                 const QString codigo = h.texto(f, k.horario).toUpper();
                 // A row without a code changes rest days only; it names no unknown shift.
@@ -564,7 +577,6 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
                              + QStringLiteral("Celda: ") + fila);
             // A schedule change needs day names under "DESCANSO"; caught here so that the
             // import can skip the row instead of stopping half-way.
-            const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
             if (cambioHorario && solFechaMala(h, f)) {
                 const QString fecha = h.texto(f, 3).trimmed();
                 problema(QStringLiteral("Linea %1, La importación no se realizó, la fecha %2 no es válida, favor de verificar.").arg(fila, fecha),

@@ -195,12 +195,32 @@ long DocumentoPrenomina::borrarDocumento() const
                              kv::sql::Donde(m_modulo, QStringLiteral("nBarra1_Baja")));
 }
 
+long DocumentoPrenomina::siguienteImportado(nConnection& c, long empleado, int concepto) const
+{
+    // The same number siguienteConsecutivo() gives, in time that does not grow with the
+    // document: its highest consecutive is read once and then kept as the import writes; the
+    // employee's and concept's rows are found by the key. A key above those rows is free
+    // whatever the kept figure says.
+    const kv::sql::Donde donde(m_modulo, QStringLiteral("GrabaChecada"));
+    if (m_maxDocumento < 0)
+        m_maxDocumento = long(kv::sql::escalar(c, t(QStringLiteral("SELECT MAX(ACONS) FROM [MOVIMIENTOS PRENOMINA] WHERE")) + docWhere(),
+                                               docValores(m_clave), donde, 0)
+                                  .toLongLong());
+    const long propio = long(kv::sql::escalar(c,
+                                              t(QStringLiteral("SELECT MAX(ACONS) FROM [MOVIMIENTOS PRENOMINA] WHERE IPYEAR = ? AND IPTIPO = ? "
+                                                               "AND IPNO = ? AND ATRAB = ? AND ACONC = ?")),
+                                              {m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(empleado), concepto}, donde, 0)
+                                 .toLongLong());
+    return std::max(m_maxDocumento, propio) + 1;
+}
+
 bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
 {
     nConnection& c = kv::cnn();
     const QDateTime ahora = QDateTime::currentDateTime();
+    const long maxAntes = m_maxDocumento;
     // Errors of the import's inserts are counted, not reported one by one.
-    return kv::inTransaction(c, [&] {
+    const bool ok = kv::inTransaction(c, [&] {
         long cons = 1;
         for (int n = 1; n <= 300; ++n) {
             const ValorConcepto& v = r.conceptos[n];
@@ -215,8 +235,9 @@ bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
                      qlonglong(m_clave.documento)});
                 if (filas > 0) {
                     hecho = true;
+                    if (m_maxDocumento >= 0) m_maxDocumento = std::max(m_maxDocumento, cons);
                 } else if (filas < 0 && esDuplicado(c)) {
-                    cons = std::max(cons + 1, siguienteConsecutivo(c, r.empleado, n));
+                    cons = std::max(cons + 1, siguienteImportado(c, r.empleado, n));
                 } else {
                     return false;
                 }
@@ -225,6 +246,8 @@ bool DocumentoPrenomina::importar(const RenglonHoja& r, int usuario) const
         }
         return true;
     });
+    if (!ok) m_maxDocumento = maxAntes; // the row's numbers went back with it
+    return ok;
 }
 
 } // namespace kv::payroll

@@ -63,6 +63,8 @@ public:
 
     // Writes the concepts of one gathered sheet row, all or nothing. A refused insert is retried
     // with a higher consecutive only when the refusal is a duplicate key, and a few times at most.
+    // The document's highest consecutive is read by the first refusal and kept from then on, so a
+    // whole book imports in time linear in its rows: the object serves one import.
     bool importar(const RenglonHoja& r, int usuario) const;
 
     // The refusal was a duplicate key (and not some other rule of the table).
@@ -70,10 +72,13 @@ public:
 
 private:
     long siguienteConsecutivo(nConnection& c, long empleado, int concepto) const;
+    long siguienteImportado(nConnection& c, long empleado, int concepto) const;
     QString t(const QString& sql) const;
     ClaveDocumento m_clave;
     QString m_tabla;
     QString m_modulo;
+    // The document's highest consecutive as the imports of this object keep it (-1: not read yet).
+    mutable long m_maxDocumento = -1;
 };
 
 } // namespace kv::payroll

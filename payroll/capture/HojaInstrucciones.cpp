@@ -5,7 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/Sql.h"
 #include "core/SqlEjecuta.h"
-#include "core/Xlsx.h"
+#include "core/CeldaImport.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -74,43 +74,18 @@ double LectorInstrucciones::numero(const QVariant& v)
     return ok && std::isfinite(d) ? d : 0;
 }
 
-QString LectorInstrucciones::texto(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    default: return v.toString();
-    }
-}
+QString LectorInstrucciones::texto(const QVariant& v) { return CeldaImport::comoTexto(v); }
 
 bool LectorInstrucciones::fecha(const QVariant& v, QDate& d)
 {
-    d = QDate(1899, 12, 30);
-    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QTime) return true;
-    // A day before 1900 is no date of the sender's: refused, not taken for the empty day zero.
-    if (v.typeId() == QMetaType::QDate) return Xlsx::isBookDate(d = v.toDate());
-    if (v.typeId() == QMetaType::QDateTime) return Xlsx::isBookDate(d = v.toDateTime().date());
-    if (v.typeId() != QMetaType::QString) return false;
-    const QString s = v.toString().trimmed();
-    if (s.isEmpty()) return true;
-    for (const char* f : {"d/M/yyyy", "d/M/yyyy H:mm", "d/M/yyyy H:mm:ss", "d-M-yyyy", "yyyy-M-d", "yyyy-M-d H:mm:ss", "d/M/yy"}) {
-        QDateTime t = QDateTime::fromString(s, QLatin1String(f));
-        if (!t.isValid()) {
-            const QDate only = QDate::fromString(s, QLatin1String(f));
-            if (only.isValid()) t = QDateTime(only, QTime(0, 0));
-        }
-        if (t.isValid()) {
-            d = t.date();
-            if (QLatin1String(f) == QLatin1String("d/M/yy") && d.year() < 1930) d = d.addYears(100);
-            return Xlsx::isBookDate(d);
-        }
-    }
-    return false;
+    const CeldaImport c = CeldaImport::leer(v, CeldaImport::EsperaDia, {});
+    d = c.clase == CeldaImport::Dia ? c.dia : QDate(1899, 12, 30);
+    return !c.rechazada();
+}
+
+CeldaImport LectorInstrucciones::celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const
+{
+    return CeldaImport::leer(f.valor(fila, columna), espera, {m_nombreHoja, fila, columna}, f.problema(fila, columna));
 }
 
 LectorInstrucciones::Codigo LectorInstrucciones::codigo(const QString& celda)
@@ -198,6 +173,7 @@ ResultadoHoja LectorInstrucciones::leer(FuenteHoja& f, const QString& titulo)
 bool LectorInstrucciones::leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r)
 {
     m_hoja = hoja;
+    m_nombreHoja = f.nombre(hoja);
     if (!f.seleccionar(hoja)) return falla(r, f.error()); // never read as an empty sheet
     if (m_imp.estado) m_imp.estado(0, QStringLiteral("Importando Hoja:") + f.nombre(hoja));
     m_datos = false;
@@ -292,7 +268,14 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         if (const QString p = f.problema(fila, c); !p.isEmpty()) return falla(r, p);
     QString empleado;
     if (m_emp > 0) {
-        empleado = texto(f.valor(fila, m_emp)).trimmed();
+        // A word in the employee column is a row of another kind (a title, a total), as it always
+        // was; a logical value or an error is no employee and no word either.
+        const QVariant v = f.valor(fila, m_emp);
+        if (v.typeId() != QMetaType::QString || CeldaImport::esError(v.toString())) {
+            const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaNumero);
+            if (c.rechazada()) return falla(r, c.rechazo);
+        }
+        empleado = texto(v).trimmed();
     } else if (m_rfc > 0) {
         QString rfc = texto(f.valor(fila, m_rfc)).trimmed();
         rfc.remove(QLatin1Char('-'));
@@ -318,9 +301,11 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
     if (!hojaEntero(numero(empleado), std::numeric_limits<qint32>::max(), numeroEmp))
         return falla(r, QStringLiteral("Número de empleado fuera de rango en la fila %1.").arg(fila));
     for (int col : {m_cc, m_dp}) {
+        if (col <= 0) continue;
+        const CeldaImport c = celda(f, fila, col, CeldaImport::EsperaNumero);
+        if (c.rechazada()) return falla(r, c.rechazo);
         qint64 descartado = 0;
-        if (col > 0 && !hojaEntero(numero(f.valor(fila, col)), 32767, descartado))
-            return falla(r, QStringLiteral("Número fuera de rango en la fila %1.").arg(fila));
+        if (!hojaEntero(c.numero, 32767, descartado)) return falla(r, QStringLiteral("Número fuera de rango en la fila %1.").arg(fila));
     }
     if (numeroEmp < 1) return true;
     m_hueco = 0;
@@ -343,7 +328,9 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
     d.empleado = long(numeroEmp);
     for (ValorConcepto& v : d.conceptos) v.fecha = v.fechaFin = QDate(1899, 12, 30);
     for (const Columna& c : m_valores) {
-        const double x = numero(f.valor(fila, c.columna));
+        const CeldaImport valor = celda(f, fila, c.columna, CeldaImport::EsperaNumero);
+        if (valor.rechazada()) return falla(r, valor.rechazo);
+        const double x = valor.numero;
         if (x == 0) continue;
         if (c.categoria) {
             // Category sums are read and kept by no importer; only the warning remains.
@@ -357,10 +344,12 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         const int i = c.numero - 1;
         int colFecha = m_fec[i];
         if (m_imp.iniFin && m_ini[i] > 0) colFecha = m_ini[i];
-        if (colFecha > 0 && !fecha(f.valor(fila, colFecha), v.fecha))
-            return falla(r, QStringLiteral("Fecha no válida en la fila %1, columna %2.").arg(fila).arg(colFecha));
-        if (m_imp.iniFin && m_fin[i] > 0 && !fecha(f.valor(fila, m_fin[i]), v.fechaFin))
-            return falla(r, QStringLiteral("Fecha no válida en la fila %1, columna %2.").arg(fila).arg(m_fin[i]));
+        for (const auto& [columna, dia] : {std::pair{colFecha, &v.fecha}, std::pair{m_imp.iniFin ? m_fin[i] : 0, &v.fechaFin}}) {
+            if (columna <= 0) continue;
+            const CeldaImport d = celda(f, fila, columna, CeldaImport::EsperaDia);
+            if (d.rechazada()) return falla(r, d.rechazo);
+            if (d.clase == CeldaImport::Dia) *dia = d.dia;
+        }
         if (m_com[i] > 0) v.comentario = texto(f.valor(fila, m_com[i]));
         if (m_ofi[i] > 0) v.documento = texto(f.valor(fila, m_ofi[i]));
     }

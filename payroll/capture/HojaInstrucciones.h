@@ -3,6 +3,7 @@
 // movements, departmental breakdowns, incidences): instruction rows say what each column holds,
 // data rows below give one employee each, values are gathered per concept and handed to the
 // importer, and rows naming no employee get the mark "N" in the INS column.
+#include "core/CeldaImport.h"
 #include "payroll/capture/FuenteHoja.h"
 
 #include <QDate>
@@ -66,10 +67,10 @@ public:
     ResultadoHoja leer(const QString& archivo, const QString& titulo = QString());
     ResultadoHoja leer(FuenteHoja& fuente, const QString& titulo = QString());
 
-    // The readings of a cell, as the imports use them.
+    // The leading number of an instruction cell's text ("CON 15 U" gives 15 through codigo()).
     static double numero(const QVariant& v);
     static QString texto(const QVariant& v);
-    // false for a value that is no date, no empty cell and no text read as a date.
+    // false for a value that is no date, no empty cell and no text read as a date (CeldaImport).
     static bool fecha(const QVariant& v, QDate& d);
 
     // A column code as recognised: its three letters ("CC" and "DP" whole), its number, flags.
@@ -81,6 +82,8 @@ public:
     static Codigo codigo(const QString& celda);
 
 private:
+    // What a data cell holds for its column, or its refusal naming the sheet and the cell.
+    CeldaImport celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const;
     bool leerHoja(FuenteHoja& f, int hoja, ResultadoHoja& r);
     bool renglon(FuenteHoja& f, int fila, ResultadoHoja& r);
     bool instrucciones(FuenteHoja& f, int fila);
@@ -101,6 +104,7 @@ private:
     bool m_datos = false;
     int m_hueco = 0;
     int m_hoja = 0;
+    QString m_nombreHoja;
 };
 
 } // namespace kv::payroll

@@ -56,7 +56,8 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el dia 12/03/2024")});
     EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
                                               QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024"),
-                                              QStringLiteral("No fue posible importar las incapacidad del empleado 7 del dia  09/03/2024")}));
+                                              QStringLiteral("La celda E8 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es "
+                                                             "ningún día: corríjala y vuelva a importar el libro.")}));
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(13));
@@ -113,6 +114,34 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(12));
     EXPECT_EQ(rs.toDouble(QStringLiteral("REG_DIAS")), 3.0);
+}
+
+// A cell of the wrong kind is named and its row left out: a logical value, an error or a word
+// where a number goes is never read as 0 (nor TRUE as 1), a number that is no day never as one.
+TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
+{
+    struct Caso { int columna; QVariant valor; QString celda; };
+    const Caso casos[] = {
+        {6, true, "F2 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
+        {3, QStringLiteral("#N/A"), "C2 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
+        {6, QStringLiteral("tres"), "F2 de la hoja Hoja1 debe tener un número y tiene el texto \"tres\""},
+        {5, 60.0, "E2 de la hoja Hoja1 debe tener una fecha y tiene el número 60, el 29/02/1900, un día que no existe"},
+        {1, false, "A2 de la hoja Hoja1 debe tener un número y tiene el valor lógico FALSO"},
+    };
+    for (const Caso& c : casos) {
+        QVariantList fila{7, d(9), 3, 1, d(10), 3, d(12)};
+        fila[c.columna - 1] = c.valor;
+        boxes().clear();
+        const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({fila}), kv::FiltroEmpleados::Derechos());
+        EXPECT_EQ(r.importados, 0) << c.celda.toStdString();
+        EXPECT_EQ(boxes().prompts(), QStringList{"La celda " + c.celda + ": corríjala y vuelva a importar el libro."});
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0) << c.celda.toStdString();
+    }
+    // A date typed as the spreadsheet's day number in a plain cell is still that day.
+    const ImportaIncapacidades::Resultado r =
+        ImportaIncapacidades::importar(libro({{7, d(9), 3, 1, 45361.0, 3, d(12)}}), kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"), 1);
 }
 
 KV_DB_TEST_SUITE(IncapacidadImportaTest);

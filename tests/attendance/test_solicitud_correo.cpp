@@ -647,7 +647,8 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
         ASSERT_TRUE(w.save()) << w.error().toStdString();
     }
     ASSERT_TRUE(Validar(g, false, horarios, v));
-    EXPECT_EQ(v.problemas, QStringList{QString::fromUtf8("Linea 2, La importación no se realizó, la fecha 0 no es válida, favor de verificar.")});
+    EXPECT_EQ(v.problemas, QStringList{QString::fromUtf8("Linea 2, La importación no se realizó: La celda C2 de la hoja Cambios debe tener "
+                                                         "una fecha y tiene el número 0: corríjala y vuelva a importar el libro.")});
     const QString fechas = "SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS]";
     const long antes = valor(fechas.toUtf8()).toLongLong();
     const SolicitudCorreo::ImportacionArchivo a = importarArchivo(g, horarios, 1, salida);
@@ -660,6 +661,25 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
     EXPECT_EQ(m.observaciones, 1);
     EXPECT_EQ(XlsxReader(g).text(2, 6), QString::fromUtf8("Error, la fecha no es válida"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM [MOVIMIENTOS DESCANSOS] WHERE Mov_FIni < ?", {QDate(2026, 1, 1)}).toLongLong(), 0);
+}
+
+// A logical value or an error where the employee or the day goes is told naming its cell: never
+// employee 0 (or TRUE as employee 1) nor a date that is none.
+TEST_P(SolicitudDb, ALogicalValueOrAnErrorIsToldNamingItsCell)
+{
+    const QString f = libro("clases.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
+                                             {true, "ANA", "02/03/2026", "LUN", "MAT"},
+                                             {"#N/A", "ANA", "02/03/2026", "LUN", "MAT"},
+                                             {10, "ANA", false, "LUN", "MAT"},
+                                             {10, "ANA", "#VALUE!", "LUN", "MAT"}}});
+    Validacion v;
+    ASSERT_TRUE(Validar(f, false, horarios, v));
+    const QString linea = QString::fromUtf8("Linea %1, La importación no se realizó: La celda %2 de la hoja Hoja1 debe tener %3: corríjala y "
+                                            "vuelva a importar el libro.");
+    EXPECT_EQ(v.problemas, (QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número y tiene el valor lógico VERDADERO")),
+                                        linea.arg(3).arg("A3", QString::fromUtf8("un número y tiene el error #N/A")),
+                                        linea.arg(4).arg("C4", QString::fromUtf8("una fecha y tiene el valor lógico FALSO")),
+                                        linea.arg(5).arg("C5", QString::fromUtf8("una fecha y tiene el error #VALUE!"))}));
 }
 
 TEST(SolicitudCorreo, ImportMessageByCounts)

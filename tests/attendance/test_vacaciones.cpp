@@ -365,8 +365,8 @@ TEST_P(VacacionesCaptura, AFormulaWithoutAResultIsWorkedOutOrStopsTheImport)
     EXPECT_TRUE(CV::cargar(20).isEmpty());
 }
 
-// A 0 in a date cell (XlsxWriter writes 31/12/1899 so) is no date: the import stops at its row
-// instead of storing a vacation of 1899.
+// A 0 in a date cell (XlsxWriter writes 31/12/1899 so) is no date: the import stops at its row,
+// naming the cell, instead of storing a vacation of 1899.
 TEST_P(VacacionesCaptura, AZeroInADateCellStopsTheImportAtItsRow)
 {
     QTemporaryDir dir;
@@ -384,9 +384,39 @@ TEST_P(VacacionesCaptura, AZeroInADateCellStopsTheImportAtItsRow)
         ASSERT_TRUE(w.save());
     }
     const CV::Importacion imp = CV::importar(libro);
-    EXPECT_EQ(imp.error, QStringLiteral("La fila 3 no tiene fechas válidas."));
+    EXPECT_EQ(imp.error, "La celda B3 de la hoja Hoja1 debe tener una fecha y tiene el número 0: corríjala y vuelva a importar el libro.");
     EXPECT_EQ(imp.importados, 1);
     EXPECT_TRUE(CV::cargar(20).isEmpty());
+}
+
+// A logical value, an error or a word where a number goes (the employee, the seventh days, the
+// days of each class) stops the import naming the cell: never read as 0, nor TRUE as 1.
+TEST_P(VacacionesCaptura, ACellOfTheWrongKindStopsTheImportNamingIt)
+{
+    struct Caso { int columna; QVariant valor; QString celda; };
+    const Caso casos[] = {
+        {5, true, "E2 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
+        {5, QStringLiteral("#N/A"), "E2 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
+        {4, QStringLiteral("uno"), "D2 de la hoja Hoja1 debe tener un número y tiene el texto \"uno\""},
+        {1, QStringLiteral("#REF!"), "A2 de la hoja Hoja1 debe tener un número y tiene el error #REF!"},
+        {3, false, "C2 de la hoja Hoja1 debe tener una fecha y tiene el valor lógico FALSO"},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
+        QVariantList fila{10, QDate(2024, 5, 6), QDate(2024, 5, 7), 0, 2};
+        fila[c.columna - 1] = c.valor;
+        {
+            XlsxWriter w(libro);
+            ASSERT_TRUE(w.addSheet());
+            for (int k = 0; k < fila.size(); ++k) ASSERT_TRUE(w.setCell(2, k + 1, fila[k]));
+            ASSERT_TRUE(w.save());
+        }
+        const CV::Importacion imp = CV::importar(libro);
+        EXPECT_EQ(imp.error, "La celda " + c.celda + ": corríjala y vuelva a importar el libro.");
+        EXPECT_EQ(imp.importados, 0);
+        EXPECT_TRUE(CV::cargar(10).isEmpty()) << c.celda.toStdString();
+    }
 }
 
 // After a save the days where the vacation meets another incidence are handed to the check.

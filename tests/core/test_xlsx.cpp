@@ -135,9 +135,6 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {0, 0, false, 0.0},
     };
     for (const Caso& c : casos) EXPECT_EQ(Xlsx::typedNumber(c.valor, c.clase, c.de1904), c.leido) << c.valor << " " << c.clase;
-    EXPECT_FALSE(Xlsx::isBookDate(QDate(1899, 12, 31)));
-    EXPECT_FALSE(Xlsx::isBookDate(QDate()));
-    EXPECT_TRUE(Xlsx::isBookDate(QDate(1900, 1, 1)));
 }
 
 TEST(Xlsx, HandMadeWorkbookWithInlineRichAndStyledCells)

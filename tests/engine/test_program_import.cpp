@@ -125,6 +125,36 @@ TEST_P(ProgramImportDb, EveryRefusalIsToldAndNothingIsWritten)
     EXPECT_TRUE(movs(105).isEmpty());
 }
 
+// A logical value, an error, or a number that is no day in the employee or the date column is
+// told naming the cell, with the other refusals; nothing is written.
+TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
+{
+    addEmployee(105);
+    const QString file = dir.filePath(QStringLiteral("tipos.xlsx"));
+    {
+        XlsxWriter w(file);
+        w.addSheet(QStringLiteral("Horarios"));
+        const QVariantList titulos{QStringLiteral("Empleado"), QString(), QStringLiteral("Fecha"), QStringLiteral("Descanso"), QStringLiteral("Horario")};
+        const QList<QVariantList> filas{titulos,
+                                        {105, QString(), true, QStringLiteral("dom"), QStringLiteral("Matutino")},
+                                        {105, QString(), QStringLiteral("#N/A"), QStringLiteral("dom"), QStringLiteral("Matutino")},
+                                        {105, QString(), 45355.0, QStringLiteral("dom"), QStringLiteral("Matutino")},
+                                        {false, QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")}};
+        for (int r = 0; r < filas.size(); ++r)
+            for (int c = 0; c < filas[r].size(); ++c) w.setCell(r + 1, c + 1, filas[r][c]);
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    EXPECT_FALSE(Importar(file, lista, 1));
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    const QString m = boxes().prompts().first();
+    for (const char* linea : {"La celda C2 de la hoja Horarios debe tener una fecha y tiene el valor lógico VERDADERO",
+                              "La celda C3 de la hoja Horarios debe tener una fecha y tiene el error #N/A",
+                              "La celda C4 de la hoja Horarios debe tener una fecha y tiene el número 45355",
+                              "La celda A5 de la hoja Horarios debe tener un número y tiene el valor lógico FALSO"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(linea))) << linea << "\n" << m.toStdString();
+    EXPECT_TRUE(movs(105).isEmpty());
+}
+
 // Cells that are formulas without results (as openpyxl writes them): simple ones are worked out;
 // another is told with the other refusals, and nothing is written.
 TEST_P(ProgramImportDb, FormulasWithoutResultsAreWorkedOutOrTold)

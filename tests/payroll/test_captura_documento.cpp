@@ -149,4 +149,31 @@ TEST_P(CapturaDocumentoTest, ImportedRowsTakeTheNextFreeConsecutiveAndFailWhole)
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA] WHERE ATRAB = 2"), 0);
 }
 
+// A book's rows through one document: each row that repeats an employee and concept takes the
+// number above the whole document (and above the employee's rows of the period); a row refused
+// whole gives back the number it took, so the next row gets it.
+TEST_P(CapturaDocumentoTest, RepeatedRowsNumberAboveTheDocumentAndARefusedRowGivesItsNumberBack)
+{
+    mov(3, 5, 4, 8); // another document of the period
+    if (db().engine() == kvtest::Engine::Sqlite) {
+        exec("CREATE TRIGGER no_seis BEFORE INSERT ON [MOVIMIENTOS PRENOMINA] WHEN NEW.ACONC = 6 BEGIN SELECT RAISE(ABORT, 'no'); END");
+    } else {
+        exec("CREATE FUNCTION no_seis() RETURNS trigger AS $$ BEGIN IF NEW.ACONC = 6 THEN RAISE EXCEPTION 'no'; END IF; RETURN NEW; "
+             "END $$ LANGUAGE plpgsql");
+        exec(cnn().translate("CREATE TRIGGER no_seis BEFORE INSERT ON [MOVIMIENTOS PRENOMINA] FOR EACH ROW EXECUTE FUNCTION no_seis()"));
+    }
+    const DocumentoPrenomina doc(clave);
+    struct Renglon { long empleado; bool conSeis; };
+    const Renglon renglones[] = {{1, false}, {1, false}, {2, false}, {1, true}, {2, false}, {3, false}, {3, false}};
+    for (const Renglon& x : renglones) {
+        kv::payroll::RenglonHoja r;
+        r.empleado = x.empleado;
+        for (auto& v : r.conceptos) v.fecha = QDate(1899, 12, 30);
+        r.conceptos[5].unidades = 1;
+        if (x.conSeis) r.conceptos[6].unidades = 1; // refused after concept 5 took number 3
+        EXPECT_EQ(doc.importar(r, 4), !x.conSeis) << x.empleado;
+    }
+    EXPECT_EQ(filas(), (QStringList{"1/5/1", "2/5/1", "3/5/1", "1/5/2", "2/5/3", "3/5/5"}));
+}
+
 KV_DB_TEST_SUITE(CapturaDocumentoTest);

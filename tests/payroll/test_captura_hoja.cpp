@@ -9,6 +9,7 @@
 #include "common/LibroXls.h"
 #include "common/ZipParte.h"
 #include "core/XlsxReader.h"
+#include "payroll/capture/DocumentoPrenomina.h"
 #include "payroll/capture/HojaInstrucciones.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ TEST_P(CapturaHojaTest, ValuesGatherPerConceptAndMarksLandInTheWorkbook)
             {3, 1, "inicio instrucciones"}, {3, 2, "EMPLEADO"}, {3, 3, "CON 5 U"}, {3, 4, "con5"}, {3, 5, "CON5"},
             {3, 6, "FEC5"}, {3, 7, "COM5"}, {3, 8, "OFI5"}, {3, 9, "CON300"}, {3, 10, "FEC300"}, {3, 11, "CON0"},
             {3, 12, "CON301"}, {3, 13, "INS"}, {3, 14, "CAT2UV"}, {3, 15, "SER5"}, {3, 16, "INI5"},
-            {4, 2, 1}, {4, 3, "2 horas"}, {4, 4, 100}, {4, 5, 50.5}, {4, 6, QDate(2026, 3, 2)}, {4, 7, "bono"},
+            {4, 2, 1}, {4, 3, " 2 "}, {4, 4, 100}, {4, 5, 50.5}, {4, 6, QDate(2026, 3, 2)}, {4, 7, "bono"},
             {4, 8, "OF-1"}, {4, 9, 7}, {4, 10, QDate(2026, 3, 9)}, {4, 11, 9}, {4, 12, 9}, {4, 14, 3},
             {5, 2, 2}, {5, 4, 10}, {5, 13, " si"},     // the user's mark: not imported again
             {6, 2, 99}, {6, 4, 10},                    // no such employee: marked N
@@ -311,6 +312,57 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         EXPECT_EQ(r.error, "La celda C3 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de "
                            "cálculo.");
         EXPECT_EQ(empleadosLeidos(), archivo == rota ? QList<long>{1} : QList<long>{}) << archivo.toStdString();
+    }
+}
+
+// A logical value, an error or a word in an amount column, or in a date column anything that is
+// no day, stops the reading naming the cell and what it holds: never an amount of 0 and a row
+// silently left out, nor a day zero. Nothing of the book reaches the document.
+TEST_P(CapturaHojaTest, ACellOfTheWrongKindStopsTheReadingNamingIt)
+{
+    empleado(1);
+    struct Caso { int columna; QVariant valor; QString celda; };
+    const Caso casos[] = {
+        {3, true, "C2 de la hoja Captura debe tener un número y tiene el valor lógico VERDADERO"},
+        {3, false, "C2 de la hoja Captura debe tener un número y tiene el valor lógico FALSO"},
+        {3, "#N/A", "C2 de la hoja Captura debe tener un número y tiene el error #N/A"},
+        {3, "2 horas", "C2 de la hoja Captura debe tener un número y tiene el texto \"2 horas\""},
+        {3, QDate(2026, 3, 2), "C2 de la hoja Captura debe tener un número y tiene la fecha 02/03/2026"},
+        {5, true, "E2 de la hoja Captura debe tener una fecha y tiene el valor lógico VERDADERO"},
+        {5, QDate(1899, 12, 31), "E2 de la hoja Captura debe tener una fecha y tiene el número 0"}, // a 0 in a date cell
+        {5, "el lunes", "E2 de la hoja Captura debe tener una fecha y tiene el texto \"el lunes\""},
+        {2, "#REF!", "B2 de la hoja Captura debe tener un número y tiene el error #REF!"},
+    };
+    const kv::payroll::DocumentoPrenomina doc({2026, 1, 10, 7});
+    for (const Caso& c : casos) {
+        QList<CeldaPrueba> celdas{{1, 1, "INICIOINSTRUCCIONES"}, {1, 2, "EMP"}, {1, 3, "CON5U"}, {1, 4, "CON6"}, {1, 5, "FEC5"},
+                                  {2, 2, 1}, {2, 3, 8}, {2, 4, 100}};
+        celdas << CeldaPrueba{2, c.columna, c.valor};
+        const QString archivo = kvtest::libroPrueba(dir.filePath("mal.xlsx"), {{"Captura", celdas}});
+        ImportadorHoja imp = importador();
+        imp.escribir = [&doc](const RenglonHoja& r) { return doc.importar(r, 4); };
+        boxes().clear();
+        const ResultadoHoja r = LectorInstrucciones(imp).leer(archivo, "Captura");
+        EXPECT_EQ(r.fin, ResultadoHoja::Error) << c.celda.toStdString();
+        EXPECT_EQ(r.error, "La celda " + c.celda + ": corríjala y vuelva a importar el libro.");
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM [MOVIMIENTOS PRENOMINA]"), 0) << c.celda.toStdString();
+    }
+
+    // The same from formulas whose results LibreOffice saved in an .xls: TRUE() and NA() in the
+    // units column were read as 0 and the row dropped.
+    using C = kvtest::CeldaFods;
+    for (const QString& formula : {QStringLiteral("=TRUE()"), QStringLiteral("=NA()")}) {
+        QString error;
+        const QString xls = kvtest::hechoPorLibreOffice("logico", {{"Captura", {
+            {C{"INICIO INSTRUCCIONES"}, C{"EMP"}, C{"CON5U"}, C{"CON6"}},
+            {C{}, C{"1"}, C{formula}, C{"100"}},
+        }}}, "xls", &error);
+        ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+        boxes().clear();
+        const ResultadoHoja r = LectorInstrucciones(importador()).leer(xls, "Captura");
+        EXPECT_EQ(r.fin, ResultadoHoja::Error) << formula.toStdString();
+        EXPECT_TRUE(r.error.startsWith("La celda C2 de la hoja Captura debe tener un número y tiene ")) << r.error.toStdString();
+        EXPECT_TRUE(leidos.isEmpty());
     }
 }
 

@@ -296,6 +296,41 @@ TEST_P(VentanaTorvex, UnaFilaMalaNoDejaEscribirNada)
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM [CATALOGO EMPLEADOS] WHERE NTURNOEMPLEADO = 1")), QStringLiteral("0"));
 }
 
+// A logical value, an error or a number that is no day in the employee or the date column is
+// named by its cell and nothing is written.
+TEST_P(VentanaTorvex, UnaCeldaDeOtraClaseSeNombraYNoSeEscribeNada)
+{
+    struct Caso { int columna; QVariant valor; const char* mensaje; };
+    const Caso casos[] = {
+        {1, true, "La celda A3 de la hoja Hoja1 debe tener un número y tiene el valor lógico VERDADERO"},
+        {1, QStringLiteral("#N/A"), "La celda A3 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
+        {3, false, "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el valor lógico FALSO"},
+        {3, QDate(1899, 12, 31), "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el número 0"},
+    };
+    abrir(10);
+    for (const Caso& c : casos) {
+        const QString ruta = m_dir.filePath(QStringLiteral("clase%1.xlsx").arg(++m_libros));
+        {
+            XlsxWriter x(ruta);
+            ASSERT_TRUE(x.addSheet());
+            for (int k = 0; k < kEncabezadoHorarios.size(); ++k) x.setCell(1, k + 1, kEncabezadoHorarios[k]);
+            const QVariantList buena{10, QString(), QStringLiteral("08/01/2024"), QStringLiteral("M1")};
+            QVariantList mala{13, QString(), QStringLiteral("15/01/2024"), QStringLiteral("M1")};
+            mala[c.columna - 1] = c.valor;
+            for (int k = 0; k < 4; ++k) {
+                if (!buena[k].toString().isEmpty()) x.setCell(2, k + 1, buena[k]);
+                if (k != 1) x.setCell(3, k + 1, mala[k]);
+            }
+            ASSERT_TRUE(x.save()) << x.error().toStdString();
+        }
+        boxes().clear();
+        w->ImportarHorarios(ruta);
+        EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("La importación no puede continuar: ") + QString::fromUtf8(c.mensaje) +
+                                                 QStringLiteral(": corríjala y vuelva a importar el libro.\nFila: 3")});
+        EXPECT_EQ(programacion(), QStringLiteral("0")) << c.mensaje;
+    }
+}
+
 // Formulas as openpyxl writes them, without results: a simple one is worked out; another is
 // named and nothing is written, instead of its row reading as blank.
 TEST_P(VentanaTorvex, UnaFormulaSinResultadoSeCalculaOSeNombra)

@@ -1,0 +1,180 @@
+#include "core/CeldaImport.h"
+
+#include "core/Xlsx.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+QString numeroTexto(double v) { return QString::number(v, 'g', 15); }
+
+} // namespace
+
+bool CeldaImport::esError(const QString& t)
+{
+    static const QStringList errores{QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"), QStringLiteral("#REF!"),
+                                     QStringLiteral("#NAME?"), QStringLiteral("#NUM!"),   QStringLiteral("#N/A"),    QStringLiteral("#GETTING_DATA")};
+    return errores.contains(t.trimmed().toUpper());
+}
+
+namespace {
+
+QString encontrado(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("el valor lógico VERDADERO") : QStringLiteral("el valor lógico FALSO");
+    case QMetaType::QDate: return QStringLiteral("la fecha ") + v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return QStringLiteral("la fecha y hora ") + v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime: return QStringLiteral("la hora ") + v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? QStringLiteral("el número ") + numeroTexto(d) : QStringLiteral("un número fuera de rango");
+    }
+    default: break;
+    }
+    const QString t = v.toString().trimmed();
+    if (CeldaImport::esError(t)) return QStringLiteral("el error ") + t.toUpper();
+    return QStringLiteral("el texto \"") + (t.size() > 40 ? t.left(40) + QStringLiteral("...") : t) + QLatin1Char('"');
+}
+
+QString esperado(CeldaImport::Espera e)
+{
+    switch (e) {
+    case CeldaImport::EsperaNumero: return QStringLiteral("un número");
+    case CeldaImport::EsperaDia:
+    case CeldaImport::EsperaDiaOSerie: return QStringLiteral("una fecha");
+    case CeldaImport::EsperaHora: return QStringLiteral("una hora");
+    case CeldaImport::EsperaTexto: break;
+    }
+    return QStringLiteral("un texto");
+}
+
+CeldaImport rechaza(const CeldaImport::Lugar& l, CeldaImport::Espera e, const QString& hallado)
+{
+    CeldaImport c;
+    c.clase = CeldaImport::Rechazada;
+    QString celda = Xlsx::columnName(l.columna) + QString::number(l.fila);
+    if (!l.hoja.isEmpty()) celda += QStringLiteral(" de la hoja ") + l.hoja;
+    c.rechazo = QStringLiteral("La celda %1 debe tener %2 y tiene %3: corríjala y vuelva a importar el libro.").arg(celda, esperado(e), hallado);
+    return c;
+}
+
+// A number written as text: blanks anywhere, sign, digits, one decimal point, an exponent.
+bool numeroDeTexto(const QString& t, double& v)
+{
+    QString s = t;
+    s.remove(QLatin1Char(' ')).remove(QChar(0xa0)).remove(QLatin1Char('\t'));
+    bool ok = false;
+    v = s.toDouble(&ok); // QString::toDouble reads the C locale only
+    return ok && std::isfinite(v);
+}
+
+QDate diaDeTexto(const QString& t)
+{
+    for (const char* f : {"d/M/yyyy", "d/M/yyyy H:mm", "d/M/yyyy H:mm:ss", "d-M-yyyy", "yyyy-M-d", "yyyy-M-d H:mm:ss", "d/M/yy"}) {
+        const QLatin1String formato(f);
+        QDate d = QDateTime::fromString(t, formato).date();
+        if (!d.isValid()) d = QDate::fromString(t, formato);
+        if (!d.isValid()) continue;
+        if (formato == QLatin1String("d/M/yy") && d.year() < 1930) d = d.addYears(100);
+        return d;
+    }
+    return {};
+}
+
+} // namespace
+
+bool CeldaImport::esDiaDeLibro(const QDate& dia) { return dia.isValid() && dia >= QDate(1900, 1, 1); }
+
+QString CeldaImport::comoTexto(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return numeroTexto(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return v.toString();
+    }
+}
+
+CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, const QString& problema)
+{
+    if (!problema.isEmpty()) {
+        CeldaImport c;
+        c.clase = Rechazada;
+        c.rechazo = problema;
+        return c;
+    }
+    CeldaImport c;
+    if (!v.isValid() || v.isNull()) return c;
+    const int tipo = v.typeId();
+    const bool esTexto = tipo == QMetaType::QString;
+    const QString texto = esTexto ? v.toString().trimmed() : QString();
+    if (esTexto && texto.isEmpty()) return c;
+    if (e == EsperaTexto) {
+        c.clase = Texto;
+        c.texto = comoTexto(v);
+        return c;
+    }
+    // Nothing of these is a number, a day or a time, whatever the column.
+    if (tipo == QMetaType::Bool || (esTexto && esError(texto))) return rechaza(lugar, e, encontrado(v));
+    const bool numerico = tipo == QMetaType::Double || tipo == QMetaType::Float || tipo == QMetaType::Int || tipo == QMetaType::LongLong;
+    if (numerico && !std::isfinite(v.toDouble())) return rechaza(lugar, e, encontrado(v));
+
+    switch (e) {
+    case EsperaNumero:
+        if (numerico) {
+            c.numero = v.toDouble();
+        } else if (!esTexto || !numeroDeTexto(texto, c.numero)) {
+            return rechaza(lugar, e, encontrado(v));
+        }
+        c.clase = Numero;
+        return c;
+    case EsperaDia:
+    case EsperaDiaOSerie: {
+        QDate d;
+        if (tipo == QMetaType::QDate) d = v.toDate();
+        else if (tipo == QMetaType::QDateTime) d = v.toDateTime().date();
+        else if (esTexto) d = diaDeTexto(texto);
+        else if (numerico && e == EsperaDiaOSerie) {
+            // The spreadsheet's serial: 0 and below name no day, nor does 60 (its 29/02/1900).
+            const double n = v.toDouble();
+            if (n >= 1 && std::floor(n) != 60) d = Xlsx::fromExcelSerial(std::floor(n)).date();
+            if (!d.isValid())
+                return rechaza(lugar, e, encontrado(v) + (std::floor(n) == 60 ? QStringLiteral(", el 29/02/1900, un día que no existe")
+                                                                               : QStringLiteral(", que no es ningún día")));
+        }
+        if (!d.isValid()) return rechaza(lugar, e, encontrado(v));
+        if (!esDiaDeLibro(d)) return rechaza(lugar, e, encontrado(QVariant(d)) + QStringLiteral(", anterior a 1900"));
+        c.clase = Dia;
+        c.dia = d;
+        return c;
+    }
+    case EsperaHora: {
+        QTime t;
+        if (tipo == QMetaType::QTime) t = v.toTime();
+        else if (esTexto) {
+            for (const char* f : {"H:mm", "H:mm:ss"})
+                if (!t.isValid()) t = QTime::fromString(texto, QLatin1String(f));
+        }
+        if (!t.isValid()) return rechaza(lugar, e, encontrado(v));
+        c.clase = Hora;
+        c.hora = t;
+        return c;
+    }
+    case EsperaTexto: break;
+    }
+    return c;
+}
+
+} // namespace kv
