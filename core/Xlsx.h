@@ -8,11 +8,13 @@
 
 namespace Xlsx {
 
-// Excel serial day number (days since 1899-12-30, fraction = time of day), 1900 date system.
-double toExcelSerial(const QDateTime& when);
-double toExcelSerial(const QDate& day);
+// Excel serial day number (days since 1899-12-30, fraction = time of day), 1900 date system;
+// date1904 for workbooks in the 1904 date system (days since 1904-01-01).
+double toExcelSerial(const QDateTime& when, bool date1904 = false);
+double toExcelSerial(const QDate& day, bool date1904 = false);
 // Back from a serial; date1904 for workbooks in the 1904 date system. Times are rounded to the
-// nearest second. Invalid for negative serials.
+// nearest second. Invalid for negative serials of the 1900 system (a 1904 book counts days
+// before 1904 down from 0) and for serial 60, the 29 February 1900 that never was.
 QDateTime fromExcelSerial(double serial, bool date1904 = false);
 
 // A date, date and time or time as a cell keeps it: its serial (none when the value is
@@ -28,8 +30,9 @@ std::optional<DateCell> dateCell(const QVariant& value);
 // built-in format is given by its id (code empty), a custom one by its code.
 int formatKind(int builtinId, const QString& code = QString());
 // A number as a cell of that kind reads: double, QDate, QTime or QDateTime. A date or date and
-// time cell holding a serial that names no day (0, or below 1 in the 1900 system) reads as its
-// number; what an import takes from it is CeldaImport's to say.
+// time cell of a 1900 book holding less than 1 reads as its number (the spreadsheet shows such a
+// cell as day 0 of 1900), and so does a serial that is no day (29/02/1900, past 9999) and a
+// negative time; what an import takes from a day is CeldaImport's to say.
 QVariant typedNumber(double value, int kind, bool date1904 = false);
 
 // "A", "Z", "AA"... for 1-based columns; empty when out of range.
