@@ -564,21 +564,23 @@ QString DocxEditor::fieldCode(int field) const
     return p < 0 ? QString() : campos(p)[i].codigo;
 }
 
-QString DocxEditor::mergeFieldName(const QString& code)
+namespace {
+
+// The words of a field code: any white space parts them; quotes hold one word whole, where a
+// backslash before a quote or a backslash stands for that character.
+struct DocxPalabra {
+    QString texto;
+    bool citada = false;
+};
+QList<DocxPalabra> docxPalabras(const QString& code)
 {
-    // The words of the code: any white space parts them; quotes hold one word whole, where a
-    // backslash before a quote or a backslash stands for that character.
-    struct Palabra {
-        QString texto;
-        bool citada = false;
-    };
-    QList<Palabra> palabras;
+    QList<DocxPalabra> palabras;
     for (qsizetype i = 0; i < code.size();) {
         if (code.at(i).isSpace()) {
             ++i;
             continue;
         }
-        Palabra p;
+        DocxPalabra p;
         if (code.at(i) == QLatin1Char('"')) {
             p.citada = true;
             for (++i; i < code.size() && code.at(i) != QLatin1Char('"'); ++i) {
@@ -591,10 +593,49 @@ QString DocxEditor::mergeFieldName(const QString& code)
         }
         palabras << p;
     }
+    return palabras;
+}
+
+// The text as the field's case switches (\* Upper, \* Lower, \* FirstCap, \* Caps) show it, in
+// their order; the other format switches leave it as it is.
+QString docxMayusculas(const QString& code, QString text)
+{
+    const QList<DocxPalabra> palabras = docxPalabras(code);
+    for (qsizetype i = 0; i + 1 < palabras.size(); ++i) {
+        if (palabras[i].citada || palabras[i].texto != QLatin1String("\\*")) continue;
+        const QString s = palabras[++i].texto;
+        if (s.compare(QLatin1String("Upper"), Qt::CaseInsensitive) == 0) {
+            text = text.toUpper();
+        } else if (s.compare(QLatin1String("Lower"), Qt::CaseInsensitive) == 0) {
+            text = text.toLower();
+        } else if (s.compare(QLatin1String("FirstCap"), Qt::CaseInsensitive) == 0) {
+            // The first letter of the first word.
+            for (QChar& c : text)
+                if (c.isLetter()) {
+                    c = c.toUpper();
+                    break;
+                }
+        } else if (s.compare(QLatin1String("Caps"), Qt::CaseInsensitive) == 0) {
+            // The first letter of each word.
+            bool inicio = true;
+            for (QChar& c : text) {
+                if (inicio && !c.isSpace()) c = c.toUpper();
+                inicio = c.isSpace();
+            }
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString DocxEditor::mergeFieldName(const QString& code)
+{
+    const QList<DocxPalabra> palabras = docxPalabras(code);
     if (palabras.isEmpty() || palabras.first().citada || palabras.first().texto.compare(QLatin1String("MERGEFIELD"), Qt::CaseInsensitive) != 0)
         return QString();
     for (qsizetype i = 1; i < palabras.size(); ++i) {
-        const Palabra& p = palabras[i];
+        const DocxPalabra& p = palabras[i];
         if (p.citada || !p.texto.startsWith(QLatin1Char('\\'))) return p.texto;
         // A switch; the general ones (\* \# \@) and the merge field's \b and \f take a word.
         static const QString conArgumento = QStringLiteral("*#@bBfF");
@@ -613,11 +654,12 @@ QString DocxEditor::fieldResult(int field) const
     return c.resultado < 0 ? QString() : docxTexto(x, c.resultado, c.fin);
 }
 
-bool DocxEditor::setFieldResult(int field, const QString& text)
+bool DocxEditor::setFieldResult(int field, const QString& value)
 {
     const auto [p, k] = ubica(field);
     if (p < 0) return fail(QStringLiteral("El documento no tiene el campo %1.").arg(field));
     const Campo c = campos(p)[k];
+    const QString text = docxMayusculas(c.codigo, value);
     const QString& x = xmlDe(p); // the part's text, as it stands after each change
     const auto cambia = [this, parte = p](int pos, int before, const QString& t) { reemplaza(parte, pos, before, t); };
     std::optional<QList<Campo>>& v = camposDe(p);

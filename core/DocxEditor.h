@@ -43,7 +43,9 @@ public:
     // for a field of another kind.
     QString mergeFieldName(int field) const { return mergeFieldName(fieldCode(field)); }
     static QString mergeFieldName(const QString& code);
-    bool setFieldResult(int field, const QString& text);
+    // The result shows the value as the field's case switches (\* Upper, \* Lower, \* FirstCap,
+    // \* Caps) ask.
+    bool setFieldResult(int field, const QString& value);
 
     bool save();
 

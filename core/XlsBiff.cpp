@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace XlsBiff {
 
@@ -590,6 +591,25 @@ QVariant cellValue(const Record& r, int biff, const QStringList& sst)
     return v;
 }
 
+// The text of a STRING record, when its bytes are one: read as the format has it (each
+// continuation opening with its own width byte), or else as one run of the width it opened with
+// (Gnumeric continues a long text so). Nothing when neither spends the record exactly.
+std::optional<QString> stringResult(const Record& r, int biff)
+{
+    const Bytes b(r.data);
+    qsizetype pos = 0;
+    const QString s = biffString(r, pos, false, biff);
+    if (!s.isNull() && pos == r.data.size()) return s;
+    if (biff < 8 || !b.has(0, 3)) return std::nullopt;
+    const int cch = b.u16(0);
+    const bool wide = b.u8(2) & 0x01;
+    if (b.u8(2) & ~0x01 || 3 + qsizetype(cch) * (wide ? 2 : 1) != r.data.size()) return std::nullopt;
+    QString flat;
+    flat.reserve(cch);
+    for (qsizetype i = 0; i < cch; ++i) flat += wide ? QChar(b.u16(3 + 2 * i)) : QChar(b.u8(3 + i));
+    return flat;
+}
+
 struct Pending {
     quint64 key = 0;
     QByteArray rgce;
@@ -640,6 +660,10 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
             sheet.xf.insert(k, b.u16(4));
             if (const QVariant v = cellValue(r, biff, sst); v.isValid()) sheet.values.insert(k, v);
             else sheet.values.remove(k);
+            const bool number = r.type == 0x0203 || r.type == 0x027E;
+            if (number && b.has(6, r.type == 0x0203 ? 8 : 4) && !std::isfinite(r.type == 0x0203 ? b.f64(6) : rkNumber(b.u32(6))))
+                sheet.infinite.insert(k);
+            else sheet.infinite.remove(k);
             break;
         }
         case 0x00BD:   // MULRK
@@ -651,8 +675,11 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                 const quint64 k = Sheet::key(row + 1, first + int(i) + 1);
                 sheet.xf.insert(k, b.u16(4 + i * step));
                 sheet.values.remove(k);
-                if (r.type == 0x00BD)
+                sheet.infinite.remove(k);
+                if (r.type == 0x00BD) {
                     if (const double d = rkNumber(b.u32(6 + i * step)); std::isfinite(d)) sheet.values.insert(k, d);
+                    else sheet.infinite.insert(k);
+                }
             }
             break;
         }
@@ -663,6 +690,7 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
             sheet.xf.insert(k, b.u16(4));
             Formula f;
             const int options = b.u16(14);
+            f.calculateOnLoad = options & 0x02;
             if (b.u16(12) != 0xFFFF) {
                 f.result = b.f64(6);
             } else {
@@ -673,10 +701,7 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                     break;
                 case 1: f.result = bool(b.u8(8)); break;
                 case 2: f.result = errorText(b.u8(8)); break;
-                case 3:
-                    // An empty text, unless the writer left it as a placeholder to be calculated on opening.
-                    if (!(options & 0x02)) f.result = QString();
-                    break;
+                case 3: f.result = QString(); break;
                 default: break;
                 }
             }
@@ -687,9 +712,8 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         }
         case 0x0207: // STRING: the text result of the formula before it
             if (waitingString && sheet.formulas.contains(stringFor)) {
-                qsizetype pos = 0;
-                const QString s = biffString(r, pos, false, biff);
-                sheet.formulas[stringFor].result = s.isNull() ? QStringLiteral("") : s;
+                const std::optional<QString> s = stringResult(r, biff);
+                if (s) sheet.formulas[stringFor].result = s->isNull() ? QStringLiteral("") : *s;
             }
             waitingString = false;
             break;
@@ -905,16 +929,18 @@ bool read(const QString& file, Book& book, QString& error)
         if (s.worksheet) readTo = end;
     }
     // Excel and LibreOffice name their calculation engine in every book they save. A book without
-    // that name, whose formulas all hold an empty text, was never calculated: a generator wrote
-    // each formula with an empty text to be worked out on opening. Those texts are no results.
-    auto emptyText = [](const QVariant& v) { return v.metaType().id() == QMetaType::QString && v.toString().isEmpty(); };
+    // that name whose formulas all hold an empty text or 0 was never calculated: a generator wrote
+    // each formula with a placeholder to be worked out on opening. Those are no results.
+    auto placeholder = [](const QVariant& v) {
+        return (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) || (v.metaType().id() == QMetaType::Double && v.toDouble() == 0);
+    };
     for (const Sheet& s : book.sheets)
         for (const Formula& f : s.formulas)
-            if (f.result.isValid() && !emptyText(f.result)) calculated = true;
+            if (f.result.isValid() && !placeholder(f.result)) calculated = true;
     if (!calculated)
         for (Sheet& s : book.sheets)
             for (Formula& f : s.formulas)
-                if (emptyText(f.result)) f.result = QVariant();
+                if (placeholder(f.result)) f.result = QVariant();
     return true;
 }
 

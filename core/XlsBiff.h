@@ -11,16 +11,19 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 namespace XlsBiff {
 
 struct Formula {
-    // The stored result: double, QString, bool, an error as its text ("#DIV/0!"); invalid when
-    // the file holds none (a text result without its text, or a generator's empty placeholder).
+    // The stored result: double (infinite when the file holds so), QString, bool, an error as its
+    // text ("#DIV/0!"); invalid when the file holds none (a text result without a text that
+    // reads, or the placeholders of a book never calculated).
     QVariant result;
     QString text; // "SUM(A1:A3)*2" (no "="); empty when the formula uses what is not spelled here
+    bool calculateOnLoad = false; // the writer asks for the formula to be worked out on opening
 };
 
 struct Range {
@@ -34,6 +37,7 @@ struct Sheet {
     // cell key -> the value of a cell that holds no formula: double (as stored: its format says
     // whether it is a date), QString (never empty), bool, an error as its text.
     QHash<quint64, QVariant> values;
+    QSet<quint64> infinite;          // cells that hold an infinite number (no value above)
     int lastRow = 0, lastColumn = 0; // the used range: the farthest cell the sheet stores
     QHash<quint64, Formula> formulas; // cell key -> its formula
     QList<Range> merges;

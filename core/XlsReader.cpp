@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 quint64 xlsKey(int row, int column) { return XlsBiff::Sheet::key(row, column); }
@@ -60,6 +61,8 @@ void XlsReader::close()
     m_formulas.clear();
     m_problems.clear();
     m_formulaCells.clear();
+    m_checkCells.clear();
+    m_unchecked.clear();
 }
 
 const XlsBiff::Sheet* XlsReader::biffSheet() const
@@ -85,45 +88,87 @@ bool XlsReader::selectSheet(int index)
     const XlsBiff::Sheet* s = biffSheet();
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
-    // Stored results as they are; the missing ones (and a generator's empty placeholder for a
-    // formula that can be worked out) are worked out.
-    QHash<quint64, Xlsx::PendingFormula> pending;
+    // Every formula is worked out where it can be, and that is the cell's value. Where it cannot
+    // be, the stored result stands only when it can be what the sender sees (trusted()).
+    QHash<quint64, Xlsx::PendingFormula> all, untrusted;
+    QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) {
         const int kind = m_book->kind(s->xf.value(it.key()));
-        const QVariant& r = it->result;
-        // A 0 in a date cell is no result either: LibreOffice saves a text result so in a date
-        // cell of an .xls (and shows the text, worked out again on opening).
-        const bool zeroDate = (kind == 1 || kind == 3) && r.metaType().id() == QMetaType::Double && r.toDouble() == 0;
-        if (!r.isValid() || zeroDate || (r.metaType().id() == QMetaType::QString && r.toString().isEmpty()))
-            pending.insert(it.key(), {it->text, kind, zeroDate ? QVariant() : r});
+        const QVariant result = trusted(*it, kind) ? it->result : QVariant();
+        all.insert(it.key(), {it->text, kind, result});
+        if (!result.isValid())
+            untrusted.insert(it.key(), {it->text, kind, {}});
         else
-            m_formulas.insert(it.key(), r.metaType().id() == QMetaType::Double ? Xlsx::typedNumber(r.toDouble(), kind, m_book->date1904) : r);
+            stored.insert(it.key(), result.metaType().id() == QMetaType::Double ? Xlsx::typedNumber(result.toDouble(), kind, m_book->date1904) : result);
     }
-    // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
-    Xlsx::FormulaBudget budget;
-    for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
-        if (it.key() != index) budget.left -= it.value();
-    const qint64 before = budget.left;
+    const auto cell = [this, &stored](int row, int column) {
+        const auto f = stored.constFind(xlsKey(row, column));
+        return f != stored.constEnd() ? *f : storedValue(row, column);
+    };
+    // Working out the formulas that hold a trusted result is a check with a budget of its own: when
+    // it runs out those results stand, and only the others are worked out, within the book's budget.
     QList<quint64> unknown;
-    const QHash<quint64, QVariant> worked = Xlsx::resolveFormulas(
-        pending,
-        [this](int row, int column) {
-            const auto f = m_formulas.constFind(xlsKey(row, column));
-            return f != m_formulas.constEnd() ? *f : storedValue(row, column);
-        },
-        m_book->date1904, unknown, &budget);
-    if (budget.exceeded) {
-        m_current = m_rows = m_columns = 0;
-        m_formulas.clear();
-        m_refused = true;
-        m_error = Xlsx::bookRefused(m_file);
-        return false;
+    QHash<quint64, QVariant> worked;
+    bool checked = false;
+    if (!m_unchecked.contains(index)) {
+        Xlsx::FormulaBudget check;
+        for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
+            if (it.key() != index) check.left -= it.value();
+        const qint64 before = check.left;
+        if (check.left > 0) worked = Xlsx::resolveFormulas(all, cell, m_book->date1904, unknown, &check);
+        checked = check.left > 0 && !check.exceeded;
+        m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
+        if (!checked) m_unchecked.insert(index);
     }
-    m_formulaCells.insert(index, before - budget.left);
+    if (!checked) {
+        // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
+        Xlsx::FormulaBudget budget;
+        for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
+            if (it.key() != index) budget.left -= it.value();
+        const qint64 before = budget.left;
+        unknown.clear();
+        worked = Xlsx::resolveFormulas(untrusted, cell, m_book->date1904, unknown, &budget);
+        if (budget.exceeded) {
+            m_current = m_rows = m_columns = 0;
+            m_formulas.clear();
+            m_refused = true;
+            m_error = Xlsx::bookRefused(m_file);
+            return false;
+        }
+        m_formulaCells.insert(index, before - budget.left);
+        m_formulas = stored;
+    }
     for (auto it = worked.cbegin(); it != worked.cend(); ++it) m_formulas.insert(it.key(), *it);
+    const QString sheet = m_names.value(index - 1);
     for (quint64 k : unknown) {
         m_formulas.insert(k, QVariant());
-        m_problems.insert(k, Xlsx::formulaProblem(m_names.value(index - 1), int(k >> 32), int(k & 0xffffffffu)));
+        const QVariant& r = s->formulas.value(k).result;
+        const bool infinite = r.metaType().id() == QMetaType::Double && !std::isfinite(r.toDouble());
+        m_problems.insert(k, (infinite ? Xlsx::infiniteProblem : Xlsx::formulaProblem)(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    }
+    for (quint64 k : s->infinite) m_problems.insert(k, Xlsx::infiniteProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    return true;
+}
+
+bool XlsReader::trusted(const XlsBiff::Formula& f, int kind) const
+{
+    const QVariant& r = f.result;
+    const int type = r.metaType().id();
+    // No result, or one the writer asks to be worked out again on opening.
+    if (!r.isValid() || f.calculateOnLoad) return false;
+    if (type == QMetaType::Double) {
+        // A 0 in a date cell is none either: LibreOffice saves a text result so in a date cell of
+        // an .xls (and shows the text, worked out again on opening).
+        if (!std::isfinite(r.toDouble()) || ((kind == 1 || kind == 3) && r.toDouble() == 0)) return false;
+    }
+    // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
+    // in a cell formatted for numbers. An error is a result of any formula.
+    if (type == QMetaType::QString && Xlsx::isErrorText(r.toString())) return true;
+    switch (Xlsx::formulaKind(f.text)) {
+    case Xlsx::FormulaKind::Number: return type == QMetaType::Double;
+    case Xlsx::FormulaKind::Text: return type == QMetaType::QString;
+    case Xlsx::FormulaKind::Logical: return type == QMetaType::Bool;
+    case Xlsx::FormulaKind::Any: return true;
     }
     return true;
 }

@@ -2,11 +2,14 @@
 // Reads old .xls workbooks (BIFF, XlsBiff.h, read only): worksheets by position, cell values by
 // row and column (1-based, as Excel numbers them). Values come back as XlsxReader gives them:
 // QString, double, bool, QDate / QDateTime / QTime; an invalid QVariant for an empty cell. A
-// formula reads as the result the spreadsheet program stored beside it (XlsBiff.h); one whose
-// result the file does not hold is worked out when it is simple (XlsxFormula.h), else it reads
-// as empty and problem() names it, as XlsxReader does; a book whose formulas cost too much to work
-// out is refused, as XlsxReader refuses it.
+// formula the readers can work out (XlsxFormula.h) reads as its value; any other as the result
+// the spreadsheet program stored beside it (XlsBiff.h) when that can be what the sender sees: the
+// book was calculated, the writer did not ask for it to be worked out again on opening, and the
+// result is of a kind the formula gives. Otherwise the cell reads as empty and problem() names
+// it, as XlsxReader does; so is a cell holding an infinite number. A book whose formulas cost
+// too much to work out is refused, as XlsxReader refuses it.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +17,7 @@
 
 namespace XlsBiff {
 struct Book;
+struct Formula;
 struct Sheet;
 } // namespace XlsBiff
 
@@ -55,6 +59,8 @@ public:
 
 private:
     QVariant storedValue(int row, int column) const;
+    // The stored result of a formula can be what the sender sees (kind: its cell's formatKind).
+    bool trusted(const XlsBiff::Formula& f, int kind) const;
     const XlsBiff::Sheet* biffSheet() const;
 
     bool m_protected = false;
@@ -67,5 +73,7 @@ private:
     std::unique_ptr<XlsBiff::Book> m_book;
     QHash<quint64, QVariant> m_formulas; // the current sheet's formula cells and their values
     QHash<quint64, QString> m_problems;
-    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas visited
+    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas without a trusted result visited
+    QHash<int, qint64> m_checkCells;   // per sheet: the cells working out every formula visited
+    QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
 };

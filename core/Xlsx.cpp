@@ -11,33 +11,40 @@ const QDate kEpoch1904(1904, 1, 1);
 constexpr int kMaxColumn = 16384;
 } // namespace
 
-double toExcelSerial(const QDate& day)
+double toExcelSerial(const QDate& day, bool date1904)
 {
     if (!day.isValid()) return 0;
+    if (date1904) return double(kEpoch1904.daysTo(day));
     double serial = double(kEpoch.daysTo(day));
     // Excel counts a 29 February 1900 that never was: dates before March 1900 sit one lower.
     if (serial < 61) serial -= 1;
     return serial;
 }
 
-double toExcelSerial(const QDateTime& when)
+double toExcelSerial(const QDateTime& when, bool date1904)
 {
     if (!when.isValid()) return 0;
-    return toExcelSerial(when.date()) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    return toExcelSerial(when.date(), date1904) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 QDateTime fromExcelSerial(double serial, bool date1904)
 {
-    if (!std::isfinite(serial) || serial < 0) return {};
+    // A 1904 book counts days before 1904 down from 0: a negative serial is a day there.
+    if (!std::isfinite(serial) || (serial < 0 && !date1904) || std::fabs(serial) > 1e7) return {};
     // Round to the second first so 0.99999 of a day becomes the next midnight, not 23:59:59.999.
     const qint64 seconds = qint64(std::llround(serial * 86400.0));
     qint64 days = seconds / 86400;
-    const int secOfDay = int(seconds % 86400);
+    int secOfDay = int(seconds % 86400);
+    if (secOfDay < 0) {
+        secOfDay += 86400;
+        --days;
+    }
     QDate d;
     if (date1904) {
         d = kEpoch1904.addDays(days);
     } else {
-        if (days < 61 && days > 0) days += 1; // before the phantom 29 February 1900
+        if (days == 60) return {};            // the 29 February 1900 the spreadsheet counts never was
+        if (days < 60 && days > 0) days += 1; // before the phantom 29 February 1900
         if (days == 0) days = 1;              // serial 0 is shown by Excel as 0 January 1900
         d = kEpoch.addDays(days);
     }
@@ -114,7 +121,10 @@ QVariant typedNumber(double value, int kind, bool date1904)
     const QDateTime dt = kind ? fromExcelSerial(value, date1904) : QDateTime();
     if (!dt.isValid()) return value;
     if (kind != 2 && (value == 0 || !isBookDate(dt.date()))) return value;
-    if (kind == 2 && value < 1) return dt.time();
+    if (kind == 2 && value >= 0 && value < 1) {
+        // A time of day stays in its day: a hair before midnight is 23:59:59, never 00:00:00.
+        return dt.time() == QTime(0, 0) && value > 0.5 ? QTime(23, 59, 59) : dt.time();
+    }
     if (kind == 1 && dt.time() == QTime(0, 0)) return dt.date();
     return dt;
 }

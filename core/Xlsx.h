@@ -8,11 +8,13 @@
 
 namespace Xlsx {
 
-// Excel serial day number (days since 1899-12-30, fraction = time of day), 1900 date system.
-double toExcelSerial(const QDateTime& when);
-double toExcelSerial(const QDate& day);
+// Excel serial day number (days since 1899-12-30, fraction = time of day), 1900 date system;
+// date1904 for workbooks in the 1904 date system (days since 1904-01-01).
+double toExcelSerial(const QDateTime& when, bool date1904 = false);
+double toExcelSerial(const QDate& day, bool date1904 = false);
 // Back from a serial; date1904 for workbooks in the 1904 date system. Times are rounded to the
-// nearest second. Invalid for negative serials.
+// nearest second. Invalid for negative serials of the 1900 system (a 1904 book counts days
+// before 1904 down from 0) and for serial 60, the 29 February 1900 that never was.
 QDateTime fromExcelSerial(double serial, bool date1904 = false);
 
 // A date, date and time or time as a cell keeps it: its serial (none when the value is

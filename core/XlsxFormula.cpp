@@ -25,30 +25,46 @@ struct Area {
     bool single() const { return row1 == row2 && col1 == col2; }
 };
 
-class Evaluator {
-public:
-    Evaluator(const QString& text, const FormulaCells& cells) : m_s(text), m_cells(cells) {}
+// A formula read into a tree: its nodes, each naming its arguments by index.
+struct Node {
+    enum Type { Number, Text, Logical, Ref, Negate, Plus, Binary, Call };
+    Type type = Number;
+    double number = 0;
+    QString text; // a literal text, an operator, a function's name
+    bool logical = false;
+    Area area;
+    QList<int> args;
+};
 
-    QVariant run()
+class Parser {
+public:
+    explicit Parser(const QString& text) : m_s(text) {}
+
+    // The root node; nothing when the text is beyond what is read here.
+    std::optional<int> parse()
     {
+        m_i = 0;
+        nodes.clear();
         skip();
-        if (peek() == u'=') ++m_i;
-        const int start = m_i;
-        // A lone reference gives its cell's value as it is.
-        if (std::optional<Area> a = reference(); a && a->single()) {
-            skip();
-            if (m_i == m_s.size()) {
-                const FormulaCell c = m_cells(a->row1, a->col1);
-                if (!c.known) return {};
-                return c.value.isValid() ? c.value : QVariant(0.0);
-            }
-        }
-        m_i = start;
-        const std::optional<double> v = expression(0);
+        if (m_i < m_s.size() && m_s[m_i] == u'=') ++m_i;
+        const std::optional<int> root = comparison(0);
         skip();
-        if (!v || m_i != m_s.size() || !std::isfinite(*v)) return {};
-        return *v;
+        if (!root || m_i != m_s.size()) return std::nullopt;
+        return root;
     }
+    // The formula is a lone reference to one cell.
+    bool loneCell(Area& a)
+    {
+        m_i = 0;
+        skip();
+        if (m_i < m_s.size() && m_s[m_i] == u'=') ++m_i;
+        const std::optional<Area> r = reference();
+        skip();
+        if (!r || !r->single() || m_i != m_s.size()) return false;
+        a = *r;
+        return true;
+    }
+    QList<Node> nodes;
 
 private:
     QChar peek()
@@ -59,6 +75,20 @@ private:
     void skip()
     {
         while (m_i < m_s.size() && m_s[m_i].isSpace()) ++m_i;
+    }
+    int add(Node n)
+    {
+        nodes.append(std::move(n));
+        return int(nodes.size()) - 1;
+    }
+    std::optional<int> binary(const QString& op, std::optional<int> l, std::optional<int> r)
+    {
+        if (!l || !r) return std::nullopt;
+        Node n;
+        n.type = Node::Binary;
+        n.text = op;
+        n.args = {*l, *r};
+        return add(n);
     }
 
     // A cell "B3" or "$B$3", or a range "A1:B3", read from the current position; nothing (and
@@ -92,101 +122,117 @@ private:
         return a;
     }
 
-    static std::optional<double> number(const QVariant& v)
-    {
-        switch (v.metaType().id()) {
-        case QMetaType::UnknownType: return 0.0;
-        case QMetaType::Double: return v.toDouble();
-        case QMetaType::Bool: return v.toBool() ? 1.0 : 0.0;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-        case QMetaType::QTime: return dateCell(v)->serial.value_or(0);
-        default: {
-            // A number written as text takes part in arithmetic, as in the spreadsheet.
-            bool ok = false;
-            const double d = v.toString().trimmed().toDouble(&ok);
-            if (ok) return d;
-            return std::nullopt;
-        }
-        }
-    }
-
-    std::optional<double> cellNumber(int row, int col)
-    {
-        const FormulaCell c = m_cells(row, col);
-        if (!c.known) return std::nullopt;
-        return number(c.value);
-    }
-
-    std::optional<double> expression(int depth)
+    // From the loosest operator to the tightest, as the spreadsheet binds them.
+    std::optional<int> comparison(int depth)
     {
         if (depth > kFormulaMaxDepth) return std::nullopt;
-        std::optional<double> v = term(depth);
+        std::optional<int> v = concatenation(depth);
         while (v) {
-            const QChar op = peek();
-            if (op != u'+' && op != u'-') break;
-            ++m_i;
-            const std::optional<double> r = term(depth);
-            if (!r) return std::nullopt;
-            v = op == u'+' ? *v + *r : *v - *r;
+            const QChar c = peek();
+            QString op;
+            if (c == u'=') op = QStringLiteral("=");
+            else if (c == u'<' || c == u'>') {
+                op = c;
+                if (m_i + 1 < m_s.size() && (m_s[m_i + 1] == u'=' || (c == u'<' && m_s[m_i + 1] == u'>'))) op += m_s[m_i + 1];
+            } else break;
+            m_i += int(op.size());
+            v = binary(op, v, concatenation(depth));
         }
         return v;
     }
-
-    std::optional<double> term(int depth)
+    std::optional<int> concatenation(int depth)
     {
-        std::optional<double> v = unary(depth);
-        while (v) {
-            const QChar op = peek();
-            if (op != u'*' && op != u'/') break;
+        std::optional<int> v = additive(depth);
+        while (v && peek() == u'&') {
             ++m_i;
-            const std::optional<double> r = unary(depth);
-            if (!r || (op == u'/' && *r == 0)) return std::nullopt;
-            v = op == u'*' ? *v * *r : *v / *r;
+            v = binary(QStringLiteral("&"), v, additive(depth));
         }
         return v;
     }
-
-    std::optional<double> unary(int depth)
+    std::optional<int> additive(int depth)
+    {
+        std::optional<int> v = term(depth);
+        while (v && (peek() == u'+' || peek() == u'-')) {
+            const QString op = m_s[m_i++];
+            v = binary(op, v, term(depth));
+        }
+        return v;
+    }
+    std::optional<int> term(int depth)
+    {
+        std::optional<int> v = unary(depth);
+        while (v && (peek() == u'*' || peek() == u'/')) {
+            const QString op = m_s[m_i++];
+            v = binary(op, v, unary(depth));
+        }
+        return v;
+    }
+    std::optional<int> unary(int depth)
     {
         if (depth > kFormulaMaxDepth) return std::nullopt;
         const QChar c = peek();
         if (c == u'-' || c == u'+') {
             ++m_i;
-            const std::optional<double> v = unary(depth + 1);
+            const std::optional<int> v = unary(depth + 1);
             if (!v) return std::nullopt;
-            return c == u'-' ? -*v : *v;
+            Node n;
+            n.type = c == u'-' ? Node::Negate : Node::Plus;
+            n.args = {*v};
+            return add(n);
         }
         return primary(depth);
     }
-
-    std::optional<double> primary(int depth)
+    std::optional<int> primary(int depth)
     {
         const QChar c = peek();
         if (c == u'(') {
             ++m_i;
-            const std::optional<double> v = expression(depth + 1);
+            const std::optional<int> v = comparison(depth + 1);
             if (!v || peek() != u')') return std::nullopt;
             ++m_i;
             return v;
         }
         if (c.isDigit() || c == u'.') return literal();
+        if (c == u'"') return quoted();
         if (std::optional<Area> a = reference()) {
-            if (!a->single()) return std::nullopt; // a range is no term
-            return cellNumber(a->row1, a->col1);
+            Node n;
+            n.type = Node::Ref;
+            n.area = *a;
+            return add(n);
         }
-        // A function: its name and "(".
+        // A function, its name and its arguments; TRUE and FALSE also stand alone.
         const int start = m_i;
-        while (m_i < m_s.size() && m_s[m_i].isLetter() && m_s[m_i].unicode() < 128) ++m_i;
+        if (m_i < m_s.size() && m_s[m_i].unicode() < 128 && (m_s[m_i].isLetter() || m_s[m_i] == u'_'))
+            while (m_i < m_s.size() && m_s[m_i].unicode() < 128 && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'_' || m_s[m_i] == u'.'))
+                ++m_i;
         const QString name = m_s.mid(start, m_i - start).toUpper();
-        if (name.isEmpty() || m_i >= m_s.size() || m_s[m_i] != u'(') return std::nullopt;
+        if (name.isEmpty()) return std::nullopt;
+        if (m_i >= m_s.size() || m_s[m_i] != u'(') {
+            if (name != QLatin1String("TRUE") && name != QLatin1String("FALSE")) return std::nullopt;
+            Node n;
+            n.type = Node::Logical;
+            n.logical = name == QLatin1String("TRUE");
+            return add(n);
+        }
         ++m_i;
-        if (name == QLatin1String("SUM")) return sum(depth);
-        if (name == QLatin1String("DATE")) return date(depth);
-        return std::nullopt;
+        Node n;
+        n.type = Node::Call;
+        n.text = name;
+        if (peek() == u')') {
+            ++m_i;
+            return add(n);
+        }
+        for (;;) {
+            const std::optional<int> a = comparison(depth + 1);
+            if (!a) return std::nullopt;
+            n.args << *a;
+            const QChar sep = peek();
+            ++m_i;
+            if (sep == u')') return add(n);
+            if (sep != u',') return std::nullopt;
+        }
     }
-
-    std::optional<double> literal()
+    std::optional<int> literal()
     {
         const int start = m_i;
         while (m_i < m_s.size() && (m_s[m_i].isDigit() || m_s[m_i] == u'.')) ++m_i;
@@ -200,57 +246,370 @@ private:
         }
         bool ok = false;
         const double d = m_s.mid(start, m_i - start).toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return d;
+        if (!ok || !std::isfinite(d)) return std::nullopt;
+        Node n;
+        n.number = d;
+        return add(n);
+    }
+    std::optional<int> quoted()
+    {
+        QString t;
+        for (++m_i; m_i < m_s.size(); ++m_i) {
+            if (m_s[m_i] == u'"') {
+                if (m_i + 1 < m_s.size() && m_s[m_i + 1] == u'"') {
+                    t += u'"';
+                    ++m_i;
+                    continue;
+                }
+                ++m_i;
+                Node n;
+                n.type = Node::Text;
+                n.text = t;
+                return add(n);
+            }
+            t += m_s[m_i];
+        }
+        return std::nullopt;
     }
 
-    // The arguments up to ")": each a reference (whose numbers are summed, text and logical
-    // values left out as the spreadsheet does) or a term.
-    std::optional<double> sum(int depth)
+    const QString m_s;
+    int m_i = 0;
+};
+
+// A value while a formula is worked out: an empty cell, a number, a text or a logical value.
+struct Value {
+    enum Type { Empty, Number, Text, Logical };
+    Type type = Empty;
+    double number = 0;
+    QString text;
+    bool logical = false;
+    static Value of(double d) { return {Number, d, {}, false}; }
+    static Value of(const QString& s) { return {Text, 0, s, false}; }
+    static Value of(bool b) { return {Logical, 0, {}, b}; }
+};
+using Result = std::optional<Value>; // nothing: an error, or beyond what is worked out here
+
+constexpr int kMaxText = 32767; // the longest text a cell holds
+
+class Evaluator {
+public:
+    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904) : m_n(nodes), m_cells(cells), m_1904(date1904) {}
+
+    Result eval(int i)
+    {
+        const Node& n = m_n[i];
+        switch (n.type) {
+        case Node::Number: return Value::of(n.number);
+        case Node::Text: return Value::of(n.text);
+        case Node::Logical: return Value::of(n.logical);
+        case Node::Ref:
+            if (!n.area.single()) return std::nullopt; // a range is no value
+            return cell(n.area.row1, n.area.col1);
+        case Node::Negate:
+        case Node::Plus: {
+            const std::optional<double> v = number(eval(n.args[0]));
+            if (!v) return std::nullopt;
+            return Value::of(n.type == Node::Negate ? -*v : *v);
+        }
+        case Node::Binary: return binary(n);
+        case Node::Call: return call(n);
+        }
+        return std::nullopt;
+    }
+
+    QVariant result(const Result& r)
+    {
+        if (!r) return {};
+        switch (r->type) {
+        case Value::Empty: return 0.0;
+        case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
+        case Value::Text: return r->text;
+        case Value::Logical: return r->logical;
+        }
+        return {};
+    }
+
+private:
+    Result cell(int row, int col)
+    {
+        const FormulaCell c = m_cells(row, col);
+        if (!c.known) return std::nullopt;
+        switch (c.value.metaType().id()) {
+        case QMetaType::UnknownType: return Value();
+        case QMetaType::Double: return Value::of(c.value.toDouble());
+        case QMetaType::Bool: return Value::of(c.value.toBool());
+        case QMetaType::QDate: return Value::of(toExcelSerial(c.value.toDate(), m_1904));
+        case QMetaType::QDateTime: return Value::of(toExcelSerial(c.value.toDateTime(), m_1904));
+        case QMetaType::QTime: return Value::of(c.value.toTime().msecsSinceStartOfDay() / 86400000.0);
+        default: {
+            const QString s = c.value.toString();
+            if (isErrorText(s)) return std::nullopt; // an error cell makes the formula an error
+            return Value::of(s);
+        }
+        }
+    }
+
+    static std::optional<double> number(const Result& r)
+    {
+        if (!r) return std::nullopt;
+        switch (r->type) {
+        case Value::Empty: return 0.0;
+        case Value::Number: return r->number;
+        case Value::Logical: return r->logical ? 1.0 : 0.0;
+        case Value::Text: {
+            // A number written as text takes part in arithmetic, as in the spreadsheet.
+            bool ok = false;
+            const double d = r->text.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(d)) return d;
+            return std::nullopt;
+        }
+        }
+        return std::nullopt;
+    }
+
+    // A value as a text joins others: a number as the spreadsheet writes it in General; a
+    // logical value is written in the sender's language, not known here.
+    static std::optional<QString> text(const Result& r)
+    {
+        if (!r) return std::nullopt;
+        switch (r->type) {
+        case Value::Empty: return QString();
+        case Value::Text: return r->text;
+        case Value::Logical: return std::nullopt;
+        case Value::Number: {
+            const double d = r->number;
+            if (!std::isfinite(d)) return std::nullopt;
+            if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+            const QString s = QString::number(d, 'g', 15);
+            if (s.contains(u'e')) return std::nullopt; // a scientific form: the spreadsheet's differs
+            return s;
+        }
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<bool> logical(const Result& r)
+    {
+        if (!r) return std::nullopt;
+        switch (r->type) {
+        case Value::Empty: return false;
+        case Value::Number: return r->number != 0;
+        case Value::Logical: return r->logical;
+        case Value::Text: return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    static bool ascii(const QString& s)
+    {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128; });
+    }
+
+    Result compare(const QString& op, Result a, Result b)
+    {
+        if (!a || !b) return std::nullopt;
+        // An empty cell compares as the other side's kind holds nothing: 0, "" or FALSE.
+        if (a->type == Value::Empty) a->type = b->type == Value::Empty ? Value::Number : b->type;
+        if (b->type == Value::Empty) b->type = a->type;
+        int c = 0;
+        if (a->type != b->type) {
+            c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
+        } else if (a->type == Value::Number) {
+            c = a->number < b->number ? -1 : a->number > b->number ? 1 : 0;
+        } else if (a->type == Value::Logical) {
+            c = int(a->logical) - int(b->logical);
+        } else {
+            c = a->text.compare(b->text, Qt::CaseInsensitive);
+            // Texts are ordered by the sender's language: only plain letters are ordered here.
+            if (c != 0 && op != QLatin1String("=") && op != QLatin1String("<>") && !(ascii(a->text) && ascii(b->text)))
+                return std::nullopt;
+        }
+        if (op == QLatin1String("=")) return Value::of(c == 0);
+        if (op == QLatin1String("<>")) return Value::of(c != 0);
+        if (op == QLatin1String("<")) return Value::of(c < 0);
+        if (op == QLatin1String("<=")) return Value::of(c <= 0);
+        if (op == QLatin1String(">")) return Value::of(c > 0);
+        return Value::of(c >= 0);
+    }
+
+    Result binary(const Node& n)
+    {
+        const QString& op = n.text;
+        if (op == QLatin1String("&")) {
+            const std::optional<QString> l = text(eval(n.args[0]));
+            if (!l) return std::nullopt;
+            const std::optional<QString> r = text(eval(n.args[1]));
+            if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
+            return Value::of(*l + *r);
+        }
+        if (op.size() > 1 || op == QLatin1String("=") || op == QLatin1String("<") || op == QLatin1String(">"))
+            return compare(op, eval(n.args[0]), eval(n.args[1]));
+        const std::optional<double> l = number(eval(n.args[0]));
+        if (!l) return std::nullopt;
+        const std::optional<double> r = number(eval(n.args[1]));
+        if (!r) return std::nullopt;
+        double v = 0;
+        switch (op[0].unicode()) {
+        case '+': v = *l + *r; break;
+        case '-': v = *l - *r; break;
+        case '*': v = *l * *r; break;
+        default:
+            if (*r == 0) return std::nullopt;
+            v = *l / *r;
+        }
+        if (!std::isfinite(v)) return std::nullopt;
+        return Value::of(v);
+    }
+
+    std::optional<double> whole(int arg) { return whole(number(eval(arg))); }
+    static std::optional<double> whole(std::optional<double> v) { return v ? std::optional(std::trunc(*v)) : std::nullopt; }
+
+    Result call(const Node& n)
+    {
+        const QString& f = n.text;
+        const auto& a = n.args;
+        const qsizetype argc = a.size();
+        if (f == QLatin1String("SUM")) return sum(n);
+        if (f == QLatin1String("DATE")) return argc == 3 ? date(n) : std::nullopt;
+        if (f == QLatin1String("IF")) {
+            if (argc < 2 || argc > 3) return std::nullopt;
+            const std::optional<bool> c = logical(eval(a[0]));
+            if (!c) return std::nullopt;
+            if (*c) return eval(a[1]);
+            return argc == 3 ? eval(a[2]) : Result(Value::of(false));
+        }
+        if (f == QLatin1String("CHOOSE")) {
+            if (argc < 2) return std::nullopt;
+            const std::optional<double> k = whole(a[0]);
+            if (!k || *k < 1 || *k >= argc) return std::nullopt;
+            return eval(a[int(*k)]);
+        }
+        if (f == QLatin1String("TRUE") || f == QLatin1String("FALSE"))
+            return argc == 0 ? Result(Value::of(f == QLatin1String("TRUE"))) : std::nullopt;
+        if (f == QLatin1String("AND") || f == QLatin1String("OR")) {
+            if (argc == 0) return std::nullopt;
+            bool all = true, any = false;
+            for (int i : a) {
+                if (m_n[i].type == Node::Ref) return std::nullopt; // what a reference counts is not followed here
+                const std::optional<bool> v = logical(eval(i));
+                if (!v) return std::nullopt;
+                all = all && *v;
+                any = any || *v;
+            }
+            return Value::of(f == QLatin1String("AND") ? all : any);
+        }
+        if (f == QLatin1String("NOT")) {
+            if (argc != 1) return std::nullopt;
+            const std::optional<bool> v = logical(eval(a[0]));
+            return v ? Result(Value::of(!*v)) : std::nullopt;
+        }
+        // The text functions: every argument first as a text, the counts as whole numbers.
+        if (f == QLatin1String("CONCATENATE")) {
+            if (argc == 0) return std::nullopt;
+            QString s;
+            for (int i : a) {
+                const std::optional<QString> t = text(eval(i));
+                if (!t || s.size() + t->size() > kMaxText) return std::nullopt;
+                s += *t;
+            }
+            return Value::of(s);
+        }
+        if (argc == 0) return std::nullopt;
+        const std::optional<QString> t = text(eval(a[0]));
+        if (!t) return std::nullopt;
+        if (argc == 1) {
+            if (f == QLatin1String("UPPER")) return Value::of(t->toUpper());
+            if (f == QLatin1String("LOWER")) return Value::of(t->toLower());
+            if (f == QLatin1String("LEN")) return Value::of(double(t->size()));
+            if (f == QLatin1String("PROPER")) {
+                // A letter after anything but a letter begins a word.
+                QString s = *t;
+                bool after = false;
+                for (QChar& c : s) {
+                    c = after ? c.toLower() : c.toUpper();
+                    after = c.isLetter();
+                }
+                return Value::of(s);
+            }
+            if (f == QLatin1String("TRIM")) {
+                // Spaces only: at both ends gone, runs within made one.
+                const QStringList words = t->split(u' ', Qt::SkipEmptyParts);
+                return Value::of(words.join(u' '));
+            }
+        }
+        if ((f == QLatin1String("LEFT") || f == QLatin1String("RIGHT")) && argc <= 2) {
+            const std::optional<double> k = argc == 2 ? whole(a[1]) : std::optional(1.0);
+            if (!k || *k < 0) return std::nullopt;
+            const qsizetype m = qsizetype(std::min<double>(*k, double(t->size())));
+            return Value::of(f == QLatin1String("LEFT") ? t->left(m) : t->right(m));
+        }
+        if (f == QLatin1String("MID") && argc == 3) {
+            const std::optional<double> from = whole(a[1]), k = whole(a[2]);
+            if (!from || !k || *from < 1 || *k < 0) return std::nullopt;
+            if (*from > double(t->size())) return Value::of(QString());
+            return Value::of(t->mid(qsizetype(*from) - 1, qsizetype(std::min<double>(*k, double(t->size())))));
+        }
+        if (f == QLatin1String("REPT") && argc == 2) {
+            const std::optional<double> k = whole(a[1]);
+            if (!k || *k < 0 || double(t->size()) * *k > kMaxText) return std::nullopt;
+            return Value::of(t->repeated(qsizetype(*k)));
+        }
+        if (f == QLatin1String("SUBSTITUTE") && (argc == 3 || argc == 4)) {
+            const std::optional<QString> from = text(eval(a[1])), to = text(eval(a[2]));
+            if (!from || !to) return std::nullopt;
+            if (from->isEmpty()) return Value::of(*t);
+            QString s = *t;
+            if (argc == 3) {
+                s.replace(*from, *to);
+            } else {
+                const std::optional<double> k = whole(a[3]);
+                if (!k || *k < 1) return std::nullopt;
+                qsizetype at = -1;
+                for (double seen = 0; seen < *k; ++seen) {
+                    at = s.indexOf(*from, at < 0 ? 0 : at + from->size());
+                    if (at < 0) return Value::of(s);
+                }
+                s.replace(at, from->size(), *to);
+            }
+            if (s.size() > kMaxText) return std::nullopt;
+            return Value::of(s);
+        }
+        return std::nullopt;
+    }
+
+    // The arguments: a reference's numbers are summed (text and logical values left out as the
+    // spreadsheet does, an error cell an error), any other argument counts as a number.
+    Result sum(const Node& n)
     {
         double total = 0;
-        if (peek() == u')') {
-            ++m_i;
-            return total;
-        }
-        for (;;) {
-            const int start = m_i;
-            std::optional<Area> a = reference();
-            const QChar after = a ? peek() : QChar();
-            if (a && (after == u',' || after == u')')) {
-                if (qint64(a->row2 - a->row1 + 1) * (a->col2 - a->col1 + 1) > kFormulaMaxCells) return std::nullopt;
-                for (int r = a->row1; r <= a->row2; ++r)
-                    for (int c = a->col1; c <= a->col2; ++c) {
-                        const FormulaCell cell = m_cells(r, c);
-                        if (!cell.known) return std::nullopt;
-                        const int t = cell.value.metaType().id();
-                        if (t == QMetaType::UnknownType || t == QMetaType::QString || t == QMetaType::Bool) continue;
-                        const std::optional<double> n = number(cell.value);
-                        if (!n) return std::nullopt;
-                        total += *n;
-                    }
-            } else {
-                m_i = start;
-                const std::optional<double> v = expression(depth + 1);
+        for (int i : n.args) {
+            const Node& arg = m_n[i];
+            if (arg.type != Node::Ref) {
+                const std::optional<double> v = number(eval(i));
                 if (!v) return std::nullopt;
                 total += *v;
+                continue;
             }
-            const QChar sep = peek();
-            ++m_i;
-            if (sep == u')') return total;
-            if (sep != u',') return std::nullopt;
+            const Area& r = arg.area;
+            if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+            for (int row = r.row1; row <= r.row2; ++row)
+                for (int col = r.col1; col <= r.col2; ++col) {
+                    const Result c = cell(row, col);
+                    if (!c) return std::nullopt;
+                    if (c->type == Value::Number) total += c->number;
+                }
         }
+        if (!std::isfinite(total)) return std::nullopt;
+        return Value::of(total);
     }
 
-    std::optional<double> date(int depth)
+    Result date(const Node& n)
     {
         double part[3] = {0, 0, 0};
         for (int k = 0; k < 3; ++k) {
-            const std::optional<double> v = expression(depth + 1);
+            const std::optional<double> v = whole(n.args[k]);
             if (!v) return std::nullopt;
-            part[k] = std::trunc(*v);
-            if (peek() != (k < 2 ? u',' : u')')) return std::nullopt;
-            ++m_i;
+            part[k] = *v;
         }
         double year = part[0];
         if (year >= 0 && year < 1900) year += 1900; // the spreadsheet's reading of short years
@@ -260,20 +619,82 @@ private:
         const int y = int(std::floor(double(months) / 12.0));
         const int m = int(months - qint64(y) * 12) + 1;
         const QDate d = QDate(y, m, 1).addDays(qint64(part[2]) - 1);
-        if (!d.isValid() || d < QDate(1900, 1, 1) || d.year() > 9999) return std::nullopt;
-        return toExcelSerial(d);
+        if (!d.isValid() || d < QDate(m_1904 ? 1904 : 1900, 1, 1) || d.year() > 9999) return std::nullopt;
+        return Value::of(toExcelSerial(d, m_1904));
     }
 
-    const QString m_s;
+    const QList<Node>& m_n;
     const FormulaCells& m_cells;
-    int m_i = 0;
+    const bool m_1904;
 };
+
+FormulaKind kindOf(const QList<Node>& nodes, int i)
+{
+    const Node& n = nodes[i];
+    auto merged = [&nodes](QList<int> args) {
+        std::optional<FormulaKind> k;
+        for (int a : args) {
+            const FormulaKind ka = kindOf(nodes, a);
+            if (k && *k != ka) return FormulaKind::Any;
+            k = ka;
+        }
+        return k.value_or(FormulaKind::Any);
+    };
+    switch (n.type) {
+    case Node::Number:
+    case Node::Negate:
+    case Node::Plus: return FormulaKind::Number;
+    case Node::Text: return FormulaKind::Text;
+    case Node::Logical: return FormulaKind::Logical;
+    case Node::Ref: return FormulaKind::Any;
+    case Node::Binary:
+        if (n.text == QLatin1String("&")) return FormulaKind::Text;
+        return QStringLiteral("+-*/").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;
+    case Node::Call: break;
+    }
+    if (n.text == QLatin1String("IF")) {
+        if (n.args.size() == 2) return kindOf(nodes, n.args[1]) == FormulaKind::Logical ? FormulaKind::Logical : FormulaKind::Any;
+        return n.args.size() == 3 ? merged(n.args.mid(1)) : FormulaKind::Any;
+    }
+    if (n.text == QLatin1String("CHOOSE")) return n.args.size() >= 2 ? merged(n.args.mid(1)) : FormulaKind::Any;
+    static const QSet<QString> texts{"CONCATENATE", "LEFT", "RIGHT", "MID", "UPPER", "LOWER", "PROPER", "TRIM", "SUBSTITUTE",
+                                     "REPT", "TEXT", "T", "CHAR", "REPLACE", "CLEAN", "FIXED", "DOLLAR"};
+    static const QSet<QString> numbers{"SUM", "DATE", "TIME", "LEN", "ROUND", "ROUNDUP", "ROUNDDOWN", "INT", "TRUNC", "ABS",
+                                       "MOD", "VALUE", "COUNT", "COUNTA", "COUNTIF", "COUNTBLANK", "SUMIF", "SUMPRODUCT",
+                                       "PRODUCT", "AVERAGE", "MIN", "MAX", "DAY", "MONTH", "YEAR", "HOUR", "MINUTE", "SECOND",
+                                       "WEEKDAY", "NOW", "TODAY", "DATEVALUE", "TIMEVALUE", "FIND", "SEARCH", "CODE", "SQRT",
+                                       "POWER"};
+    static const QSet<QString> logicals{"AND", "OR", "NOT", "TRUE", "FALSE", "ISNUMBER", "ISTEXT", "ISBLANK", "ISERROR",
+                                        "ISERR", "ISNA", "ISLOGICAL", "ISNONTEXT", "EXACT"};
+    if (texts.contains(n.text)) return FormulaKind::Text;
+    if (numbers.contains(n.text)) return FormulaKind::Number;
+    if (logicals.contains(n.text)) return FormulaKind::Logical;
+    return FormulaKind::Any;
+}
 
 } // namespace
 
-QVariant evaluateFormula(const QString& formula, const FormulaCells& cells)
+QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
 {
-    return Evaluator(formula, cells).run();
+    Parser p(formula);
+    // A lone reference gives its cell's value as it is (a date stays a date).
+    Area a;
+    if (p.loneCell(a)) {
+        const FormulaCell c = cells(a.row1, a.col1);
+        if (!c.known) return {};
+        return c.value.isValid() ? c.value : QVariant(0.0);
+    }
+    const std::optional<int> root = p.parse();
+    if (!root) return {};
+    Evaluator e(p.nodes, cells, date1904);
+    return e.result(e.eval(*root));
+}
+
+FormulaKind formulaKind(const QString& formula)
+{
+    Parser p(formula);
+    const std::optional<int> root = p.parse();
+    return root ? kindOf(p.nodes, *root) : FormulaKind::Any;
 }
 
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
@@ -301,11 +722,17 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
             return {{}, false};
         }
         visiting.insert(k);
-        QVariant v = p->text.isEmpty() ? QVariant() : evaluateFormula(p->text, cell);
+        QVariant v = p->text.isEmpty() ? QVariant() : evaluateFormula(p->text, cell, date1904);
         visiting.remove(k);
         if (deeper) return {{}, false}; // put off, nothing kept
-        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
+        const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
+        if (number && storedNumber) {
+            // The spreadsheet's sums may end a few last bits apart: the stored number is the one it shows.
+            const double a = v.toDouble(), b = p->fallback.toDouble();
+            if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
+        }
         if (!v.isValid()) v = p->fallback;
+        if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
         if (!v.isValid()) {
             failed.insert(k);
             return {{}, false};
@@ -332,8 +759,9 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
                 waitingSet.insert(*deeper);
             } else {
                 // A loop longer than a chain may be: the cell it came back to is not worked out.
-                const QVariant fallback = pending.value(*deeper).fallback;
-                if (fallback.isValid()) done.insert(*deeper, fallback);
+                const PendingFormula f = pending.value(*deeper);
+                if (f.fallback.metaType().id() == QMetaType::Double) done.insert(*deeper, typedNumber(f.fallback.toDouble(), f.kind, date1904));
+                else if (f.fallback.isValid()) done.insert(*deeper, f.fallback);
                 else failed.insert(*deeper);
             }
         }
@@ -350,6 +778,20 @@ QString formulaProblem(const QString& sheet, int row, int column)
         .arg(columnName(column))
         .arg(row)
         .arg(sheet);
+}
+
+QString infiniteProblem(const QString& sheet, int row, int column)
+{
+    return QStringLiteral("La celda %1%2 de la hoja %3 tiene un número infinito, que no es un valor: corríjala en su hoja de cálculo.")
+        .arg(columnName(column))
+        .arg(row)
+        .arg(sheet);
+}
+
+bool isErrorText(const QString& s)
+{
+    static const QStringList errors{"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+    return s.startsWith(u'#') && errors.contains(s);
 }
 
 QString bookRefused(const QString& file)

@@ -1,8 +1,10 @@
 #pragma once
-// The few formulas the workbook readers work out themselves when a workbook holds no stored
-// result for a formula (generators that write formulas without calculating them leave none):
-// numbers, references to cells and ranges of the same sheet, + - * / with unary signs and
-// parentheses, SUM and DATE(year; month; day). Anything else is not guessed at.
+// The formulas the workbook readers work out themselves (generators that write formulas without
+// calculating them leave no result, or one that is none): numbers, texts, references to cells
+// and ranges of the same sheet, + - * / & and comparisons with unary signs and parentheses,
+// SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE and the text functions
+// CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything
+// else is not guessed at.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,18 +22,24 @@ struct FormulaCell {
 using FormulaCells = std::function<FormulaCell(int row, int column)>;
 
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
-// without the leading "="): a double, or a lone reference's cell value as it is (text, a date).
-// Invalid when the formula is beyond the forms above, refers to a cell not known or to
-// another sheet, or fails as the spreadsheet would (text in a sum of terms, division by 0).
-QVariant evaluateFormula(const QString& formula, const FormulaCells& cells);
+// without the leading "="): a double (a day as a serial of the book's date system), a text, a
+// bool, or a lone reference's cell value as it is (a date stays a date). Invalid when the
+// formula is beyond the forms above, refers to a cell not known or to another sheet, or fails
+// as the spreadsheet would (text in a sum of terms, division by 0, an error cell).
+QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904 = false);
+
+// What a formula gives, as far as its text tells whatever its cells hold: a number, a text, a
+// logical value, or any (a reference, a lookup, branches of different kinds, a form not read here).
+enum class FormulaKind { Any, Number, Text, Logical };
+FormulaKind formulaKind(const QString& formula);
 
 // The formula a cell `rows` below and `columns` right of the given one holds when the formula
 // is filled there: references without "$" move. Empty when a reference leaves the sheet.
 QString shiftFormula(const QString& formula, int rows, int columns);
 
-// A formula of a sheet that has no stored result: its text, the kind of its cell's number format
+// A formula of a sheet to be worked out: its text, the kind of its cell's number format
 // (formatKind) and what the cell holds when the formula cannot be worked out (invalid: nothing
-// known, the cell is a problem).
+// known, the cell is a problem): a stored result that can be trusted, a number as stored.
 struct PendingFormula {
     QString text;
     int kind = 0;
@@ -49,7 +57,8 @@ struct FormulaBudget {
 
 // Works out every pending formula of a sheet (keys: row << 32 | column), those it refers to
 // first; `stored` gives any other cell's value. Results are typed by their cell's number format;
-// a formula that cannot be worked out (or refers to one that cannot, or is caught in a loop)
+// a number worked out that is the fallback's but for rounding is given as the fallback. A
+// formula that cannot be worked out (or refers to one that cannot, or is caught in a loop)
 // takes its fallback, or lands in `unknown` when it has none. With a budget, the cells visited
 // are taken from it; when it runs out the work stops and budget->exceeded tells the caller to
 // refuse the book (bookRefused), whose results are then not to be read.
@@ -59,6 +68,10 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
 
 // The line that tells the user a cell holds a formula whose value is not known.
 QString formulaProblem(const QString& sheet, int row, int column);
+// The line that tells the user a cell holds an infinite number (a result that overflowed).
+QString infiniteProblem(const QString& sheet, int row, int column);
+// An error value as the readers give it: "#DIV/0!", "#N/A"...
+bool isErrorText(const QString& text);
 // The refusal of a workbook whose formulas without stored results would visit more cells than
 // a budget allows.
 QString bookRefused(const QString& file);

@@ -386,3 +386,46 @@ campo(p, "No", True)
     EXPECT_EQ(r.fieldCode(4), QStringLiteral(" MERGEFIELD  No "));
     EXPECT_EQ(r.fieldResult(2), QStringLiteral("15/12/2026"));
 }
+
+// A field's case switches show its value as they ask, in their order, in a simple field and in
+// one of begin, code and end alike; the other switches and a quoted word leave it as it is.
+TEST(DocxEditor, CaseSwitchesOfAFieldAreApplied)
+{
+    const struct { const char* codigo; const char* valor; const char* resultado; } casos[] = {
+        {R"( MERGEFIELD  Oficio \* Upper )", "oficio número 3 de josé", "OFICIO NÚMERO 3 DE JOSÉ"},
+        {R"( MERGEFIELD  Oficio \* Lower \* MERGEFORMAT )", "OFICIO Ñ", "oficio ñ"},
+        {R"( MERGEFIELD  Oficio \* FirstCap )", " oficio de josé", " Oficio de josé"},
+        {R"( MERGEFIELD  Oficio \* Caps )", "juan pérez  ávila", "Juan Pérez  Ávila"},
+        {R"( MERGEFIELD  Oficio \* Lower \* Caps )", "JUAN PÉREZ", "Juan Pérez"},
+        {R"( MERGEFIELD  Oficio \* upper )", "abc", "ABC"},
+        {R"( MERGEFIELD  Oficio \* MERGEFORMAT )", "Sin Cambio", "Sin Cambio"},
+        {R"( MERGEFIELD  "Upper" )", "x y", "x y"},
+    };
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("mayusculas.docx"));
+    QString cuerpo;
+    int k = 0;
+    for (const auto& c : casos) {
+        const QString codigo = QString::fromUtf8(c.codigo).toHtmlEscaped();
+        if (k++ % 2 == 0)
+            cuerpo += QStringLiteral("<w:p><w:fldSimple w:instr=\"%1\"><w:r><w:t>«Oficio»</w:t></w:r></w:fldSimple></w:p>").arg(codigo);
+        else
+            cuerpo += QStringLiteral("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">%1</w:instrText></w:r>"
+                                     "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>«Oficio»</w:t></w:r>"
+                                     "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>")
+                          .arg(codigo);
+    }
+    ASSERT_TRUE(kvtest::escribeDocx(f, cuerpo));
+    DocxEditor d;
+    ASSERT_TRUE(d.open(f)) << d.error().toStdString();
+    ASSERT_EQ(d.fieldCount(), int(std::size(casos)));
+    for (int i = 0; i < d.fieldCount(); ++i) ASSERT_TRUE(d.setFieldResult(i + 1, QString::fromUtf8(casos[i].valor)));
+    ASSERT_TRUE(d.save()) << d.error().toStdString();
+
+    QString error;
+    const QJsonObject externo = kvtest::documentoExterno(f, &error);
+    ASSERT_FALSE(externo.isEmpty()) << error.toStdString();
+    const QJsonArray textos = externo.value("texts").toArray();
+    ASSERT_EQ(textos.size(), int(std::size(casos)));
+    for (int i = 0; i < textos.size(); ++i) EXPECT_EQ(textos.at(i).toString(), QString::fromUtf8(casos[i].resultado)) << casos[i].codigo;
+}

@@ -15,9 +15,55 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Runs a program nobody here wrote; empty when it ended well, else what it said.
+QString corre(const QString& programa, const QStringList& argumentos, const QByteArray& entrada = {})
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForStarted(10000)) return programa + QStringLiteral(" no arranca");
+    p.write(entrada);
+    p.closeWriteChannel();
+    const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return ok ? QString() : programa + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+}
+
+// An .xls written by Perl's Spreadsheet::WriteExcel (in the 1904 date system when asked): the
+// lines see the sheet as $ws, the book as $wb and the formats $moneda (#,##0.00) and $fecha
+// (dd/mm/yyyy).
+QString escribeConWriteExcel(const QString& xls, const QString& lineas, bool de1904 = false)
+{
+    const QString guion = QStringLiteral("use Spreadsheet::WriteExcel;\n"
+                                         "my $wb = Spreadsheet::WriteExcel->new($ARGV[0]) or die;\n") +
+                          (de1904 ? QStringLiteral("$wb->set_1904();\n") : QString()) +
+                          QStringLiteral("my $ws = $wb->add_worksheet('Hoja');\n"
+                                         "my $moneda = $wb->add_format(num_format => '#,##0.00');\n"
+                                         "my $fecha = $wb->add_format(num_format => 'dd/mm/yyyy');\n") +
+                          lineas + QStringLiteral("\n$wb->close();\n");
+    return corre(QStringLiteral("perl"), {QStringLiteral("-"), xls}, guion.toUtf8());
+}
+
+QVariant celda(const XlsReader& r, const char* ref)
+{
+    int fila = 0, col = 0;
+    return Xlsx::parseCellRef(ref, fila, col) ? r.value(fila, col) : QVariant(QStringLiteral("referencia mala"));
+}
+
+QString problema(const XlsReader& r, const char* ref)
+{
+    int fila = 0, col = 0;
+    return Xlsx::parseCellRef(ref, fila, col) ? r.problem(fila, col) : QStringLiteral("referencia mala");
+}
+
+} // namespace
 
 TEST(XlsReader, ReadsSheetsAndTypedValues)
 {
@@ -141,7 +187,8 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     const struct { const char* ref; QVariant valor; } trabajadas[] = {
-        {"A1", 100.0}, {"C1", 200.0}, {"D1", QDate(2026, 3, 16)}, {"A2", 102.5},
+        {"A1", 100.0}, {"C1", 200.0}, {"D1", QDate(2026, 3, 16)}, {"A2", 102.5}, {"B2", 100.0},
+        {"E3", QVariant()}, // an empty text worked out: an empty cell
     };
     for (const auto& c : trabajadas) {
         int fila = 0, col = 0;
@@ -149,14 +196,14 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // IF, VLOOKUP, DATEVALUE, another sheet, ROUND, INDEX and MATCH, VALUE, an empty text.
-    for (const char* ref : {"B2", "C2", "D2", "A3", "B3", "C3", "D3", "E3"}) {
+    // VLOOKUP, DATEVALUE, another sheet, ROUND, INDEX and MATCH, VALUE.
+    for (const char* ref : {"C2", "D2", "A3", "B3", "C3", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
         EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
         EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
     }
-    EXPECT_EQ(r.problems().size(), 8);
+    EXPECT_EQ(r.problems().size(), 6);
 }
 
 // LibreOffice saves the result of a formula that gives a text, in a date cell of an .xls, as 0
@@ -182,7 +229,7 @@ TEST(XlsReader, AZeroInADateCellIsNeverADate)
     const QVariant nada;
     const struct { int col; std::optional<QVariant> xls; bool nombrada; QVariant xlsx; } casos[] = {
         {1, nada, true, QStringLiteral("16/03/2026")}, // TEXT in a date cell
-        {2, nada, true, nada},                          // the usual blank date
+        {2, nada, false, nada},                         // the usual blank date, worked out
         {3, 0.0, false, 0.0},                           // a 0 typed in a date cell
         {4, nada, false, nada},                         // an empty text in a calculated book is one
         {5, QDate(2026, 3, 16), false, QDate(2026, 3, 16)},
@@ -335,4 +382,156 @@ TEST_F(XlsDeLibreOffice, ADamagedFileIsRefusedOrReadNeverReadPastItsEnd)
     }
     EXPECT_GT(rechazados, 0);
     EXPECT_GT(abiertos, 0);
+}
+
+// Spreadsheet::WriteExcel stores 0 as every formula's result and asks for each to be worked out
+// on opening, with nothing in the book that shows it was calculated. Each formula the readers work
+// out reads as its value (a payroll amount, an employee number, a text, a date); any other is
+// named, never read as 0.
+TEST(XlsReader, AResultAWriterAsksToWorkOutAgainIsNoResult)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("writeexcel.xls");
+    const QString error = escribeConWriteExcel(f, R"(
+$ws->write('A1', 100);
+$ws->write('B1', '=617.25*2', $moneda);
+$ws->write('C1', '=5+5');
+$ws->write('D1', '=IF(1>0,"ALTO","BAJO")', $moneda);
+$ws->write('E1', '=DATE(2026,3,16)', $fecha);
+$ws->write('F1', '=VLOOKUP(100,A1:B1,2,FALSE)', $moneda);
+$ws->write('G1', '=A1>5');
+$ws->write('H1', '="Bono "&A1');
+$ws->write('A2', '=UPPER(LEFT("abcdef",3))&MID("xyz",2,1)&REPT("-",2)');
+$ws->write('B2', '=CHOOSE(2,"a","b")');
+$ws->write('C2', '=TRIM("  a   b ")');
+$ws->write('D2', '=PROPER("juan o\'neil")');
+$ws->write('E2', '=SUBSTITUTE("a-b-c","-","/",2)');
+$ws->write('F2', '=CONCATENATE("x",B1/1000,LOWER("Y"))');
+$ws->write('G2', '=IF(A1="",1,LEN("abc"))');
+$ws->write('H2', '=ROUND(B1,0)');
+)");
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"B1", 1234.5}, {"C1", 10.0}, {"D1", QStringLiteral("ALTO")}, {"E1", QDate(2026, 3, 16)}, {"G1", true},
+        {"H1", QStringLiteral("Bono 100")}, {"A2", QStringLiteral("ABCy--")}, {"B2", QStringLiteral("b")},
+        {"C2", QStringLiteral("a b")}, {"D2", QStringLiteral("Juan O'Neil")}, {"E2", QStringLiteral("a-b/c")},
+        {"F2", QStringLiteral("x1.2345y")}, {"G2", 3.0},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+        EXPECT_TRUE(problema(r, c.ref).isEmpty()) << c.ref;
+    }
+    for (const char* ref : {"F1", "H2"}) {
+        EXPECT_FALSE(celda(r, ref).isValid()) << ref;
+        EXPECT_EQ(problema(r, ref), Xlsx::formulaProblem("Hoja", 1 + (ref[1] == '2'), ref[0] - 'A' + 1)) << ref;
+    }
+    EXPECT_EQ(r.problems().size(), 2);
+}
+
+// LibreOffice saves a formula that gives a text, in a cell formatted for numbers, as the number 0
+// without its text (and shows the text, worked out again on opening): a result of a kind the
+// formula cannot give is none. Worked out where the readers can, named where they cannot; a
+// result of the formula's own kind stands, those the readers work out and those they cannot.
+TEST(XlsReader, AResultOfAKindItsFormulaCannotGiveIsNoResult)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("textos_en_numeros", {{"Hoja", {{
+        C{"=IF(1>0;\"ALTO\";\"BAJO\")", "moneda"}, C{"=UPPER(\"abc\")&[.F1]", "moneda"}, C{"=TEXT(1234.5;\"0.0\")", "moneda"},
+        C{"=617.25*2", "moneda"}, C{"=ROUND(2.345;2)", "moneda"}, C{"7"}, C{"=T(\"hola\")"}, C{"=[.F1]>5"},
+    }}}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"A1", QStringLiteral("ALTO")}, {"B1", QStringLiteral("ABC7")}, {"C1", QVariant()}, {"D1", 1234.5}, {"E1", 2.35},
+        {"G1", QStringLiteral("hola")}, {"H1", true},
+    };
+    for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
+}
+
+// Gnumeric stores true results but names no calculation engine: they stand. It continues a text
+// result longer than a record without the width byte a continuation opens with: read whole, narrow
+// and wide; a text whose bytes read neither way is named, never an empty cell.
+TEST(XlsReader, GnumericsResultsStandAndItsLongTextsReadWhole)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("origen.xlsx"), xls = dir.filePath("gnumeric.xls");
+    const QString equis(9000, u'x'), es(9000, QChar(0xE9));
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, {{"Hoja", {
+        {"A1", equis, {}}, {"A2", es, {}}, {"B1", "=T(A1)", {}}, {"B2", "=T(A2)", {}}, {"C1", "=ROUND(2.345,2)", {}},
+        {"C2", "=617.25*2", "#,##0.00"},
+    }}}, &error)) << error.toStdString();
+    error = corre(QStringLiteral("ssconvert"), {xlsx, xls});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    {
+        XlsReader r(xls);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        EXPECT_EQ(celda(r, "B1"), QVariant(equis));
+        EXPECT_EQ(celda(r, "B2"), QVariant(es));
+        EXPECT_EQ(celda(r, "C1"), QVariant(2.35));
+        EXPECT_EQ(celda(r, "C2"), QVariant(1234.5));
+        EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+    }
+    // The narrow text's record says one character more than its bytes hold.
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray cabeza = QByteArray::fromHex("0702202028230078");
+    const qsizetype en = bytes.indexOf(cabeza);
+    ASSERT_GE(en, 0);
+    bytes[en + 4] = char(0x29);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_FALSE(celda(r, "B1").isValid());
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 2)});
+}
+
+// A book in the 1904 date system gives the days a 1900 book gives: its dates, the dates its
+// formulas work out and those worked out from its dates; a day before 1904 counts down from 0.
+TEST(XlsReader, ABookOf1904GivesTheDaysOneOf1900Gives)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("de1904.xls");
+    const QString error = escribeConWriteExcel(f, R"(
+$ws->write('A1', 44635, $fecha);
+$ws->write('B1', '=DATE(2026,3,16)', $fecha);
+$ws->write('C1', '=A1+1', $fecha);
+$ws->write('D1', -1, $fecha);
+$ws->write('E1', '=DATE(1903,12,31)', $fecha);
+)", true);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { const char* ref; QVariant valor; } casos[] = {
+        {"A1", QDate(2026, 3, 16)}, {"B1", QDate(2026, 3, 16)}, {"C1", QDate(2026, 3, 17)}, {"D1", QDate(1903, 12, 31)},
+    };
+    for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 5)}); // no such day in a 1904 book
+}
+
+// An infinite number is no value: named, never an empty cell.
+TEST(XlsReader, AnInfiniteNumberIsNamed)
+{
+    QTemporaryDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    QFile f(dir.filePath("infinito.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kvtest::libroXls({{"Hoja", {{1, 1, inf, {}}, {1, 2, -inf, {}}, {1, 3, 5.0, {}}}}}));
+    f.close();
+    XlsReader r(f.fileName());
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_FALSE(r.value(1, 1).isValid());
+    EXPECT_FALSE(r.value(1, 2).isValid());
+    EXPECT_EQ(r.value(1, 3), QVariant(5.0));
+    EXPECT_EQ(r.problems(), (QStringList{Xlsx::infiniteProblem("Hoja", 1, 1), Xlsx::infiniteProblem("Hoja", 1, 2)}));
+    EXPECT_EQ(r.problem(1, 1), QString::fromUtf8("La celda A1 de la hoja Hoja tiene un número infinito, que no es un valor: corríjala en "
+                                                 "su hoja de cálculo."));
 }

@@ -133,6 +133,20 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {0, 2, false, QTime(0, 0)}, // midnight is a time
         {0.5, 2, false, QTime(12, 0)},
         {0, 0, false, 0.0},
+        // The spreadsheet's 29 February 1900 never was: no day, neither the one before nor after.
+        {59, 1, false, QDate(1900, 2, 28)},
+        {60, 1, false, 60.0},
+        {60.25, 3, false, 60.25},
+        {61, 1, false, QDate(1900, 3, 1)},
+        // A time rounds to the second, carrying; a hair before midnight stays in its day.
+        {0.999999, 2, false, QTime(23, 59, 59)},
+        {(11 * 3600 - 0.4) / 86400, 2, false, QTime(11, 0)},
+        {(11 * 3600 - 0.6) / 86400, 2, false, QTime(10, 59, 59)},
+        {46097.999999, 3, false, QDateTime(QDate(2026, 3, 17), QTime(0, 0))},
+        // A 1904 book counts the days before 1904 down from 0.
+        {-1, 1, true, QDate(1903, 12, 31)},
+        {-1.25, 3, true, QDateTime(QDate(1903, 12, 30), QTime(18, 0))},
+        {44635, 1, true, QDate(2026, 3, 16)},
     };
     for (const Caso& c : casos) EXPECT_EQ(Xlsx::typedNumber(c.valor, c.clase, c.de1904), c.leido) << c.valor << " " << c.clase;
     EXPECT_FALSE(Xlsx::isBookDate(QDate(1899, 12, 31)));

@@ -180,3 +180,26 @@ TEST(XlsxFormula, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
         EXPECT_EQ(r.error(), rechazo.arg(f)) << h;
     }
 }
+
+// A book in the 1904 date system: a date a formula works out, and one worked out from a date of
+// the book, are the days a 1900 book gives.
+TEST(XlsxFormula, DatesWorkedOutInA1904BookAreItsDays)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("de1904.xlsx");
+    ASSERT_TRUE(kvtest::escribeZip(f, {
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><workbookPr date1904="1"/><sheets><sheet name="Datos" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)"},
+        {"xl/styles.xml", R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)"},
+        {"xl/worksheets/sheet1.xml", R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" s="1"><v>44635</v></c><c r="B1" s="1"><f>DATE(2026,3,16)</f></c><c r="C1" s="1"><f>A1+1</f></c><c r="D1"><f>B1-A1</f></c></row>
+</sheetData></worksheet>)"},
+    }));
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 1), QVariant(QDate(2026, 3, 16)));
+    EXPECT_EQ(r.value(1, 2), QVariant(QDate(2026, 3, 16)));
+    EXPECT_EQ(r.value(1, 3), QVariant(QDate(2026, 3, 17)));
+    EXPECT_EQ(r.value(1, 4), QVariant(0.0));
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
