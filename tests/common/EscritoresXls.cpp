@@ -164,12 +164,9 @@ Orden escribeLibro(const QString& escritor, const LibroCorpus& libro, const QStr
 
 bool hayGnumeric() { return !QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty(); }
 
-Orden gnumeric(const QString& xlsx, const QString& xls, int biff)
+Orden gnumeric(const QString& xlsx, const QString& destino, const QString& exportador)
 {
-    // Gnumeric names BIFF5 after Excel 95's BIFF7, which keeps its cells.
-    return {QStringLiteral("ssconvert"),
-            {QStringLiteral("-T"), biff == 5 ? QStringLiteral("Gnumeric_Excel:excel_biff7") : QStringLiteral("Gnumeric_Excel:excel_biff8"), xlsx, xls},
-            {}};
+    return {QStringLiteral("ssconvert"), {QStringLiteral("-T"), QStringLiteral("Gnumeric_Excel:") + exportador, xlsx, destino}, {}};
 }
 
 QStringList correJuntos(const QList<Orden>& ordenes)

@@ -26,7 +26,7 @@ struct LibroCorpus {
     QList<CasoLibro> casos;
 };
 
-// The writers: "xlwt", "writeexcel", "sheetjs-biff8", "sheetjs-biff5", "openpyxl" (.xlsx).
+// The writers: "xlwt", "writeexcel", "sheetjs-biff8", "sheetjs-biff5", "sheetjs-xlsx", "openpyxl" (.xlsx).
 // Empty when the writer can run here, otherwise what is missing.
 QString faltaEscritor(const QString& escritor);
 
@@ -39,8 +39,9 @@ struct Orden {
 };
 // The order that has `escritor` write `libro` into `archivo`.
 Orden escribeLibro(const QString& escritor, const LibroCorpus& libro, const QString& archivo);
-// Gnumeric's ssconvert saves `xlsx` as `xls` (biff 8 or 5).
-Orden gnumeric(const QString& xlsx, const QString& xls, int biff);
+// Gnumeric's ssconvert saves `xlsx` with its exporter: "excel_biff8", "excel_biff7" (BIFF5, as
+// Excel 95 wrote it) or "xlsx2".
+Orden gnumeric(const QString& xlsx, const QString& destino, const QString& exportador);
 bool hayGnumeric();
 // Runs the orders at once; for each, empty when it ended well, otherwise what it said.
 QStringList correJuntos(const QList<Orden>& ordenes);

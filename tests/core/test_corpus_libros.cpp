@@ -240,7 +240,10 @@ QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, 
     // reads them as the spreadsheet shows them: the day after LibreOffice's, or the number.
     if (lo.tipo == QLatin1String("time")) {
         const auto s = segundos(lo.valor);
-        return s && *s < 0 && t == QMetaType::Double ? QStringLiteral("hora negativa") : QString();
+        if (s && *s < 0 && t == QMetaType::Double) return QStringLiteral("hora negativa");
+        // Serial 60 is the spreadsheet's 29 February 1900, which never was: no day, read as its
+        // number, though a time cell shows its midnight.
+        return t == QMetaType::Double && v.toDouble() == 60 ? QStringLiteral("29 de febrero de 1900") : QString();
     }
     const auto dt = fechaHora(lo.valor);
     if (!dt || dt->date() >= QDate(1900, 3, 1)) return {};
@@ -265,31 +268,11 @@ struct Abierta {
     const char* nombre;
     bool (*es)(const Contexto&);
 };
-bool esCero(const QVariant& v)
-{
-    return (v.metaType().id() == QMetaType::Double && v.toDouble() == 0) || (v.metaType().id() == QMetaType::QTime && v.toTime() == QTime(0, 0));
-}
 const Abierta kAbiertas[] = {
-    {"WriteExcel guarda 0 como resultado de toda fórmula",
-     [](const Contexto& c) { return c.escritor == QLatin1String("writeexcel") && c.caso && c.caso->tipo != CasoLibro::Numero && c.caso->tipo != CasoLibro::Texto && esCero(c.v); }},
-    {"LibreOffice guarda 0 por el texto de una fórmula en celda de número",
-     [](const Contexto& c) {
-         return c.escritor == QLatin1String("libreoffice") && c.caso && c.caso->tipo == CasoLibro::Formula
-             && (c.lo.tipo == QLatin1String("string") || c.lo.tipo.isEmpty()) && esCero(c.v);
-     }},
-    {"STRING continuado de Gnumeric",
-     [](const Contexto& c) { return c.escritor == QLatin1String("gnumeric") && c.lo.tipo == QLatin1String("string") && !c.v.isValid(); }},
-    {"DATE calculado en un libro 1904",
-     [](const Contexto& c) { return c.fecha1904 && c.caso && c.caso->valor.startsWith(QLatin1String("DATE(")); }},
     {"día 0 y días negativos de un libro 1904",
      [](const Contexto& c) { return c.fecha1904 && c.v.metaType().id() == QMetaType::Double && c.v.toDouble() <= 0; }},
     {"0.999999 de día como la medianoche siguiente",
      [](const Contexto& c) { return c.caso && c.caso->valor == QLatin1String("0.999999"); }},
-    {"serie después de 9999 como un día del año 340000",
-     [](const Contexto& c) {
-         const int t = c.v.metaType().id();
-         return (t == QMetaType::QDateTime && c.v.toDateTime().date().year() > 9999) || (t == QMetaType::QDate && c.v.toDate().year() > 9999);
-     }},
 };
 
 QString muestra(const QVariant& v)
@@ -387,7 +370,8 @@ void CorpusLibros::SetUpTestSuite()
     struct Escrito {
         QString escritor, nombre;
     };
-    const QList<Escrito> escritores = {{"xlwt", "xlwt"}, {"writeexcel", "writeexcel"}, {"sheetjs-biff8", "sheetjs8"}, {"sheetjs-biff5", "sheetjs5"}};
+    const QList<Escrito> escritores = {{"xlwt", "xlwt.xls"},          {"writeexcel", "writeexcel.xls"}, {"sheetjs-biff8", "sheetjs8.xls"},
+                                       {"sheetjs-biff5", "sheetjs5.xls"}, {"sheetjs-xlsx", "sheetjs.xlsx"}};
     for (const QString& e : {QStringLiteral("xlwt"), QStringLiteral("writeexcel"), QStringLiteral("sheetjs-biff8"), QStringLiteral("openpyxl")})
         if (const QString f = kvtest::faltaEscritor(e); !f.isEmpty()) s_faltan.insert(e.section(QLatin1Char('-'), 0, 0), f);
     if (!kvtest::hayGnumeric()) s_faltan.insert(QStringLiteral("gnumeric"), QStringLiteral("gnumeric (ssconvert)"));
@@ -401,7 +385,7 @@ void CorpusLibros::SetUpTestSuite()
         const kvtest::LibroCorpus l = libro(e1904);
         for (const Escrito& e : escritores) {
             if (s_faltan.contains(e.escritor.section(QLatin1Char('-'), 0, 0))) continue;
-            const QString archivo = d.filePath(e.nombre + epoca + QStringLiteral(".xls"));
+            const QString archivo = d.filePath(e.nombre.section(QLatin1Char('.'), 0, 0) + epoca + QLatin1Char('.') + e.nombre.section(QLatin1Char('.'), 1));
             ordenes << kvtest::escribeLibro(e.escritor, l, archivo);
             s_libros.append({e.escritor.section(QLatin1Char('-'), 0, 0), archivo, leido(archivo), e1904});
             otros << archivo;
@@ -411,9 +395,10 @@ void CorpusLibros::SetUpTestSuite()
             ordenes << kvtest::escribeLibro(QStringLiteral("openpyxl"), l, fuente);
             fuentes << fuente;
             if (!s_faltan.contains(QStringLiteral("gnumeric")))
-                for (const int biff : {8, 5}) {
-                    const QString archivo = d.filePath(QStringLiteral("gnumeric%1%2.xls").arg(biff).arg(epoca));
-                    deGnumeric << kvtest::gnumeric(fuente, archivo, biff);
+                for (const auto& [exportador, nombre] : {std::pair{"excel_biff8", "gnumeric8%1.xls"}, std::pair{"excel_biff7", "gnumeric5%1.xls"},
+                                                         std::pair{"xlsx2", "gnumeric%1.xlsx"}}) {
+                    const QString archivo = d.filePath(QString::fromLatin1(nombre).arg(epoca));
+                    deGnumeric << kvtest::gnumeric(fuente, archivo, QString::fromLatin1(exportador));
                     s_libros.append({QStringLiteral("gnumeric"), archivo, leido(archivo), e1904});
                     otros << archivo;
                 }
