@@ -48,6 +48,7 @@ QDateTime fromExcelSerial(double serial, bool date1904)
         if (days == 0) days = 1;              // serial 0 is shown by Excel as 0 January 1900
         d = kEpoch.addDays(days);
     }
+    if (d.year() > 9999) return {}; // past the spreadsheet's last day
     return QDateTime(d, QTime(0, 0).addSecs(secOfDay));
 }
 
@@ -119,9 +120,10 @@ bool isBookDate(const QDate& day) { return day.isValid() && day >= QDate(1900, 1
 QVariant typedNumber(double value, int kind, bool date1904)
 {
     const QDateTime dt = kind ? fromExcelSerial(value, date1904) : QDateTime();
-    if (!dt.isValid()) return value;
-    if (kind != 2 && (value == 0 || !isBookDate(dt.date()))) return value;
-    if (kind == 2 && value >= 0 && value < 1) {
+    if (!dt.isValid() || (kind == 2 && value < 0)) return value;
+    // Day 0 of a 1900 book, whatever its time, is no day (a hair before 1 January 1900 rounds to it).
+    if (kind != 2 && ((!date1904 && value < 1) || !isBookDate(dt.date()))) return value;
+    if (kind == 2 && value < 1) {
         // A time of day stays in its day: a hair before midnight is 23:59:59, never 00:00:00.
         return dt.time() == QTime(0, 0) && value > 0.5 ? QTime(23, 59, 59) : dt.time();
     }

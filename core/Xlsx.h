@@ -30,8 +30,9 @@ std::optional<DateCell> dateCell(const QVariant& value);
 // built-in format is given by its id (code empty), a custom one by its code.
 int formatKind(int builtinId, const QString& code = QString());
 // A number as a cell of that kind reads: double, QDate, QTime or QDateTime. A date or date and
-// time cell holding 0, or a day before 1 January 1900, reads as its number: no sender means it
-// as a date (the spreadsheet shows such a cell as day 0 of 1900, or as 1899).
+// time cell of a 1900 book holding less than 1, or a day before 1 January 1900, reads as its
+// number: no sender means it as a date (the spreadsheet shows such a cell as day 0 of 1900, or
+// as 1899); so does a serial that is no day (29/02/1900, past 9999) and a negative time.
 QVariant typedNumber(double value, int kind, bool date1904 = false);
 // A day a workbook's date cell can mean: 1 January 1900 or later. Readers take an earlier one
 // (whatever the cell held) for no date.

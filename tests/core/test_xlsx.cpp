@@ -125,7 +125,7 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {0.5, 1, false, 0.5},
         {0.75, 3, false, 0.75}, // a time in a date and time cell: no day
         {-2, 1, false, -2.0},
-        {0, 1, true, 0.0},
+        {0, 1, true, QDate(1904, 1, 1)}, // a day of a 1904 book
         {1, 1, false, QDate(1900, 1, 1)},
         {46097, 1, false, QDate(2026, 3, 16)},
         {46097.5, 3, false, QDateTime(QDate(2026, 3, 16), QTime(12, 0))},
@@ -147,6 +147,13 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {-1, 1, true, QDate(1903, 12, 31)},
         {-1.25, 3, true, QDateTime(QDate(1903, 12, 30), QTime(18, 0))},
         {44635, 1, true, QDate(2026, 3, 16)},
+        {-1, 2, true, -1.0}, // a negative time is no time of day
+        // Day 0 of a 1900 book stays no day, rounding or not; past the last day, no day.
+        {0.999999, 1, false, 0.999999},
+        {0.999999, 3, false, 0.999999},
+        {2958465, 1, false, QDate(9999, 12, 31)},
+        {123456789.123, 1, false, 123456789.123},
+        {123456789.123, 3, true, 123456789.123},
     };
     for (const Caso& c : casos) EXPECT_EQ(Xlsx::typedNumber(c.valor, c.clase, c.de1904), c.leido) << c.valor << " " << c.clase;
     EXPECT_FALSE(Xlsx::isBookDate(QDate(1899, 12, 31)));
