@@ -233,14 +233,14 @@ QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, 
     // LibreOffice reads the #DIV/0! constant it saved into an .xls back as #N/A.
     if (lo.tipo == QLatin1String("error") && t == QMetaType::QString && v.toString().startsWith(QLatin1Char('#')))
         return QStringLiteral("otro error");
+    // A negative time is no time of day: LibreOffice shows "-24:00:00", the reader the number.
+    if (lo.tipo == QLatin1String("time") && t == QMetaType::Double && segundos(lo.valor).value_or(0) < 0) return QStringLiteral("hora negativa");
     if (fecha1904 || !fechaLo) return {};
     // In the 1900 date system LibreOffice counts days from 30 December 1899 without the
     // spreadsheet's 29 February 1900: it shows serials before 61 one day early, and 0 and
     // negative serials, which the spreadsheet shows as no date, as days of 1899. The reader
     // reads them as the spreadsheet shows them: the day after LibreOffice's, or the number.
     if (lo.tipo == QLatin1String("time")) {
-        const auto s = segundos(lo.valor);
-        if (s && *s < 0 && t == QMetaType::Double) return QStringLiteral("hora negativa");
         // Serial 60 is the spreadsheet's 29 February 1900, which never was: no day, read as its
         // number, though a time cell shows its midnight.
         return t == QMetaType::Double && v.toDouble() == 60 ? QStringLiteral("29 de febrero de 1900") : QString();
@@ -269,10 +269,10 @@ struct Abierta {
     bool (*es)(const Contexto&);
 };
 const Abierta kAbiertas[] = {
-    {"día 0 y días negativos de un libro 1904",
-     [](const Contexto& c) { return c.fecha1904 && c.v.metaType().id() == QMetaType::Double && c.v.toDouble() <= 0; }},
-    {"0.999999 de día como la medianoche siguiente",
-     [](const Contexto& c) { return c.caso && c.caso->valor == QLatin1String("0.999999"); }},
+    // 0.999999 in a date cell of a 1904 book: the cell shows 01/01/1904 (23:59), the reader the
+    // next day, its time rounded to the second up to midnight.
+    {"0.999999 de día en celda de fecha como el día siguiente",
+     [](const Contexto& c) { return c.caso && c.caso->valor == QLatin1String("0.999999") && c.lo.tipo == QLatin1String("date"); }},
 };
 
 QString muestra(const QVariant& v)
@@ -311,15 +311,13 @@ void compara(Lector& r, const QString& nombre, const QString& escritor, const kv
             const Abierta* abierta = nullptr;
             for (const Abierta& a : kAbiertas)
                 if (!abierta && a.es(contexto)) abierta = &a;
-            if (abierta) {
-                ++k.abiertas[QString::fromUtf8(abierta->nombre)];
-                return;
-            }
-            ++k.silenciosas;
+            if (abierta) ++k.abiertas[QString::fromUtf8(abierta->nombre)];
+            else ++k.silenciosas;
             QString visto = lo.tipo + QLatin1Char(' ') + (lo.tipo == QLatin1String("string") || lo.tipo == QLatin1String("error") ? lo.texto : lo.valor);
             if (visto.size() > 60) visto = visto.left(57) + QStringLiteral("...");
-            k.lineas << QStringLiteral("%1 %2 [%3 | %4]: LibreOffice %5, leída %6")
-                            .arg(nombre, celda, caso ? caso->valor.left(40) : QString(), formato, visto, muestra(v));
+            k.lineas << (abierta ? QStringLiteral("(abierta) ") : QString())
+                            + QStringLiteral("%1 %2 [%3 | %4]: LibreOffice %5, leída %6")
+                                  .arg(nombre, celda, caso ? caso->valor.left(40) : QString(), formato, visto, muestra(v));
         }
     };
     for (auto it = hoja.celdas.cbegin(); it != hoja.celdas.cend(); ++it) {
