@@ -106,11 +106,12 @@ bool XlsReader::selectSheet(int index)
         return f != stored.constEnd() ? *f : storedValue(row, column);
     };
     // Working out the formulas that hold a trusted result is a check with a budget of its own: when
-    // it runs out those results stand, and only the others are worked out, within the book's budget.
+    // it runs out those results stand, and only the others are worked out, within the book's budget
+    // (as they are at once when no result is trusted).
     QList<quint64> unknown;
     QHash<quint64, QVariant> worked;
     bool checked = false;
-    if (!m_unchecked.contains(index)) {
+    if (!stored.isEmpty() && !m_unchecked.contains(index)) {
         Xlsx::FormulaBudget check;
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();

@@ -600,9 +600,9 @@ TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
 }
 
 // LibreOffice saves a text formula's result in a date cell of an .xls as 0, and shows the text:
-// a date written with TEXT, and the usual blank date IF(...;""), are told on their rows instead
-// of booking the change on 1899 beside a "Procesado"; a 0 typed in the date column is refused,
-// in the window's file import too.
+// a date written with TEXT is told on its row, and the usual blank date IF(...;"") read blank,
+// instead of booking the change on 1899 beside a "Procesado"; a 0 typed in the date column is
+// refused, in the window's file import too.
 TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
 {
     using C = kvtest::CeldaFods;
@@ -620,8 +620,9 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
                                  "hoja de cálculo.";
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
-    EXPECT_EQ(v.problemas, (QStringList{"Linea 2, La importación no se realizó: " + sinResultado.arg("C2"),
-                                                  "Linea 3, La importación no se realizó: " + sinResultado.arg("C3")}));
+    // The usual blank date is worked out: a blank cell, as the sender sees it, never a day.
+    EXPECT_EQ(v.problemas, (QStringList{"Linea 2, La importación no se realizó: " + sinResultado.arg("C2")}))
+        << v.problemas.join('|').toStdString();
     Salida salida;
     const SolicitudCorreo::Importacion r = importarSolicitud(f, v, horarios, supervisores, 3, "SUPER", salida);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -630,7 +631,7 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
     XlsxReader x(r.respuesta);
     ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
     EXPECT_EQ(x.text(2, 6), sinResultado.arg("C2"));
-    EXPECT_EQ(x.text(3, 6), sinResultado.arg("C3"));
+    EXPECT_EQ(x.text(3, 6), QString());
     EXPECT_EQ(x.text(4, 6), "Procesado");
 
     // A 0 in a date cell: no date. (An .xlsx: libfreexl reads the 0 of an .xls as 1 January 1900.)
