@@ -17,6 +17,10 @@ PKGS+=(gnumeric libspreadsheet-writeexcel-perl)
 # Workbooks the senders make with a spreadsheet program: the round-trip tests have LibreOffice
 # write them and read the answers back.
 PKGS+=(libreoffice-calc-nogui libreoffice-writer-nogui)
+# The same workbooks written as .xls by the other programs senders use: Gnumeric (ssconvert),
+# Perl's Spreadsheet::WriteExcel and, through npm, SheetJS (the corpus test of the readers).
+PKGS+=(gnumeric libspreadsheet-writeexcel-perl)
+command -v npm >/dev/null || PKGS+=(nodejs npm)
 # Local times follow the zone rules (the tests check dates around Mexico's old changes).
 PKGS+=(tzdata)
 missing=()
@@ -28,4 +32,9 @@ if ((${#missing[@]})); then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# SheetJS comes from the npm registry, into the folder the tests look in.
+top=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -d "$top/tests/node/node_modules/xlsx" ]; then
+  npm install --prefix "$top/tests/node" --no-audit --no-fund --silent
 fi

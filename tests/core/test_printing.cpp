@@ -485,6 +485,7 @@ TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
 {
     QTemporaryDir temporal;
     const QByteArray antes = qgetenv("TMPDIR");
+    const bool habia = qEnvironmentVariableIsSet("TMPDIR");
     qputenv("TMPDIR", temporal.path().toUtf8());
     // Files the process holds open there (the spool has no name on Linux: it is opened unlinked).
     const auto enTemporal = [&] {
@@ -540,13 +541,15 @@ TEST_F(Printing, LongDocumentsLeaveMemoryPageByPageAndComeBackWhole)
     // A new document lets go of the old one's file.
     p.IniciaReporte();
     EXPECT_EQ(enTemporal(), 0);
-    qputenv("TMPDIR", antes);
+    if (habia) qputenv("TMPDIR", antes);
+    else qunsetenv("TMPDIR"); // an empty TMPDIR breaks the programs later tests start
 }
 
 // Without a temporary folder to write in, the pages stay in memory: nothing is lost.
 TEST_F(Printing, WithoutATemporaryFolderThePagesStayInMemory)
 {
     const QByteArray antes = qgetenv("TMPDIR");
+    const bool habia = qEnvironmentVariableIsSet("TMPDIR");
     qputenv("TMPDIR", dir.filePath(QStringLiteral("no/existe")).toUtf8());
     const int porPagina = p.LineasRestantes(), paginas = 300;
     for (int i = 1; i <= paginas * porPagina; ++i) {
@@ -555,7 +558,8 @@ TEST_F(Printing, WithoutATemporaryFolderThePagesStayInMemory)
         p.SaltoLinea();
     }
     p.TerminaReporte();
-    qputenv("TMPDIR", antes);
+    if (habia) qputenv("TMPDIR", antes);
+    else qunsetenv("TMPDIR"); // an empty TMPDIR breaks the programs later tests start
     ASSERT_EQ(p.Paginas(), paginas);
     EXPECT_TRUE(p.TextoPagina(paginas - 1).last().startsWith(QStringLiteral("Renglón %1 ").arg(paginas * porPagina)));
     ASSERT_TRUE(p.GuardarPDF(pdf("memoria.pdf")));
