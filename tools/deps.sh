@@ -12,8 +12,6 @@ PKGS=(cmake ninja-build g++ lld pkg-config ccache
 PKGS+=(libpq-dev)
 # Office files and PDFs the tests read back with programs nobody here wrote.
 PKGS+=(python3-openpyxl python3-xlwt python3-docx qpdf)
-# Old .xls books as other writers make them: Gnumeric (ssconvert) and Perl's Spreadsheet::WriteExcel.
-PKGS+=(gnumeric libspreadsheet-writeexcel-perl)
 # Workbooks the senders make with a spreadsheet program: the round-trip tests have LibreOffice
 # write them and read the answers back.
 PKGS+=(libreoffice-calc-nogui libreoffice-writer-nogui)
