@@ -317,8 +317,6 @@ Resultado Reporte(sPrinter& p, Parametros& par)
                                        "EM.NDIASDESC, EM.NPUESTO_NO FROM [REGISTRO MOVIMIENTOS] AS RM LEFT JOIN "
                                        "[CATALOGO EMPLEADOS] AS EM ON RM.REG_EMPCVE = EM.NTRAB WHERE ")
                         + cond + orden;
-    nRecordset rs = kv::sql::abrir(sql, vals, acumulaDonde("Reporte"));
-    if (!rs.ok()) return res;
 
     // 2. The listing workbook.
     AcumulaLibro libro;
@@ -353,6 +351,12 @@ Resultado Reporte(sPrinter& p, Parametros& par)
         }
         enTransaccion = true;
         creditos = std::make_unique<AcumulaCreditos>(anio, ini, fin);
+    }
+    // Read once the transaction holds the write lock: the credits are written while it is walked.
+    nRecordset rs = kv::sql::abrir(sql, vals, acumulaDonde("Reporte"));
+    if (!rs.ok()) {
+        if (enTransaccion) c.rollbackTrans();
+        return res;
     }
     bool falla = creditos && !creditos->ok();
     QHash<long, bool> sinAlta;

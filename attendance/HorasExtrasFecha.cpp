@@ -236,6 +236,7 @@ long insertarDia(const QDate& fecha, long empleado, const QList<QPair<QString, Q
         ccto = int(rs.toLong(QStringLiteral("NCCTO")));
         depto = int(rs.toLong(QStringLiteral("NDEP")));
     }
+    rs = nRecordset(); // read: its statement ends before the insert
     tSqlMake m(&kv::cnn());
     m.Inicializa(QStringLiteral("REGISTRO MOVIMIENTOS"), tSqlMake::Insert);
     m.AddKey(QStringLiteral("REG_FCH"), fecha, true, tSqlMake::Date);

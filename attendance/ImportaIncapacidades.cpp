@@ -126,6 +126,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
             continue;
         }
         const long nomina = long(emp.toLong(QStringLiteral("NNOMI")));
+        emp = nRecordset(); // read: its statement ends before the absence is written
         const QString fallo = QStringLiteral("No fue posible importar las incapacidad del empleado ") + QString::number(r.empleado) +
                               QStringLiteral(" del dia  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
         if (!r.captura.isValid() || !r.inicio.isValid() || !r.fin.isValid() || r.fin < r.inicio) {

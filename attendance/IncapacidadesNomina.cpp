@@ -67,6 +67,7 @@ IncapacidadesNomina::Resultado IncapacidadesNomina::ActualizaIncapacidades(bool 
                                     {qlonglong(empleado)}, dondeNomina());
     if (!emp.ok()) return Fallo;
     if (emp.eof() || !emp.toBool(QStringLiteral("NVIGENTE"))) return NoAplica;
+    emp = nRecordset(); // read: its statement ends before the payroll company is written
     if (estadoCaptura(empresa) == -1) {
         ++m_lecturas;
         m_captura.insert(empresa, 0);
@@ -74,6 +75,7 @@ IncapacidadesNomina::Resultado IncapacidadesNomina::ActualizaIncapacidades(bool 
                                         dondeNomina());
         if (!cfg.ok()) return Fallo;
         if (!cfg.eof()) m_captura.insert(empresa, int(RutinasAsistencia::dval(cfg.text(QStringLiteral("VALOR")))));
+        cfg = nRecordset();
     }
     if (estadoCaptura(empresa) != 1) return NoAplica;
     const bool hecho = borrar ? quitar(c, empleado, captura, inicio)

@@ -564,6 +564,7 @@ long ProcesaIncidencias(const Masiva& p, const QList<long>& empleados, tCacheInc
             inc.fecha = d;
             // A last row without concept is filled rather than a new one added.
             inc.reg = rs.eof() ? 1 : int(rs.toLong(QStringLiteral("Inc_Reg"))) + (rs.toLong(QStringLiteral("Inc_ConCve")) == 0 ? 0 : 1);
+            rs = nRecordset(); // only its first row counts: the statement ends before the save
             if (!GuardaIncidencia(inc, Cambios{}, tipo && tipo->CONSUMESALDO ? horas : 0, cache)) return -1;
             ++hechos;
         }

@@ -176,6 +176,7 @@ bool GeneraSaldos(int anio, const QDate& desde, sPrinter& p, Apertura* r, const 
                                        + QStringLiteral(" ORDER BY NTRAB"),
                                    filtro.valores(), saldosDonde("nButton2_Click"));
     if (!rs.ok()) return false;
+    rs.detach(); // the balances are written while the employees are walked
     p.IniciaReporte();
     p.Titulo(QStringLiteral("GENERACIÓN DE SALDOS DE TIEMPO ECONOMICO "));
     // The number is right-aligned in columns 1 to 9: its heading ends where it does.

@@ -1,4 +1,5 @@
 #include "nConnection.h"
+#include "nConnectionWrites.h"
 #include "nSqlite_p.h"
 
 #include <QAtomicInt>
@@ -29,6 +30,12 @@ std::function<void(nConnection&)>& openHook()
 std::function<void(const nDbError&)>& errorHook()
 {
     static std::function<void(const nDbError&)> hook;
+    return hook;
+}
+
+nWriteHook& writeHook()
+{
+    static nWriteHook hook;
     return hook;
 }
 
@@ -971,6 +978,7 @@ bool nConnection::run(QSqlQuery& q, const QString& sql, const QVariantList& para
     const bool guard = m_depth > 0;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     Prepared& g = *m_prepared;
+    if (!guard && nWatchingWrites() && !(params.isEmpty() ? stmtOnlyReads(sql) : g.readsOnly(sql))) nBeforeWrite(*this, sql);
     QStringList texts;
     if (guard && g.wrote && !g.wholeUnit) {
         // A savepoint per statement costs two round trips a statement. Instead a restore point
@@ -1130,6 +1138,7 @@ nRecordset nConnection::pgDirect(const QString& text, const QVariantList& params
         }
         values[size_t(i)] = texts[size_t(i)].constData();
     }
+    if (nWatchingWrites() && PQtransactionStatus(c) == PQTRANS_IDLE && !stmtOnlyReads(text)) nBeforeWrite(*this, text);
     const QByteArray sql = text.toUtf8();
     const std::shared_ptr<nStatementWait> wait = interruptible ? m_wait : nullptr;
     std::shared_ptr<PGresult> r(wait ? pgExecWaiting(c, sql.constData(), int(params.size()), values.data(), *wait)
@@ -1206,6 +1215,8 @@ bool nConnection::beginTrans()
     if (!isOpen()) return false;
     QSqlError err;
     if (m_depth == 0) {
+        // (SQLite's BEGIN IMMEDIATE is told as the write it is.)
+        if (m_provider != nProviderSqlite && nWatchingWrites()) nBeforeWrite(*this, QStringLiteral("BEGIN"));
         if (m_provider == nProviderSqlite) {
             // Take the write lock at once so two workstations never deadlock on an upgrade. A
             // database locked past the busy time-out fails here and must be reported like any
@@ -1267,6 +1278,7 @@ bool nConnection::beginPg(const QString& firstStatement, const QString* sql, con
     Prepared& g = *m_prepared;
     QStringList texts;
     if (m_depth == 0) {
+        if (nWatchingWrites()) nBeforeWrite(*this, QStringLiteral("BEGIN"));
         texts << QStringLiteral("BEGIN");
     } else {
         if (g.stmtPoint) texts << QStringLiteral("RELEASE SAVEPOINT kv_stmt");
@@ -1309,6 +1321,7 @@ void nConnection::setWholeUnit(bool on)
 bool nConnection::commitTrans()
 {
     if (m_depth <= 0) return false;
+    if (m_depth == 1 && nWatchingWrites()) nBeforeWrite(*this, QStringLiteral("COMMIT"));
     if (!flushDeferred()) {
         rollbackTrans();
         return false;
@@ -1368,6 +1381,22 @@ void nConnection::setOpenHook(std::function<void(nConnection&)> hook)
 void nConnection::setErrorHook(std::function<void(const nDbError&)> hook)
 {
     errorHook() = std::move(hook);
+}
+
+nWriteHook nSetWriteHook(nWriteHook hook)
+{
+    std::swap(writeHook(), hook);
+    return hook;
+}
+
+bool nWatchingWrites()
+{
+    return bool(writeHook());
+}
+
+void nBeforeWrite(nConnection& c, const QString& sql)
+{
+    if (writeHook()) writeHook()(c, sql);
 }
 
 QDateTime nConnection::toDateTime(const QVariant& v)

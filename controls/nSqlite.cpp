@@ -2,6 +2,7 @@
 // the handle Qt's driver opened (Qt keeps opening and closing the file). Values, field names,
 // rows affected and errors come out as Qt's driver gives them: the program reads and reports
 // them as it always did, without the driver's per-value and per-row bookkeeping.
+#include "nConnectionWrites.h"
 #include "nSqlite_p.h"
 
 #include <QCoreApplication>
@@ -348,6 +349,8 @@ bool nConnection::sqliteStart(nSqliteRows& rows, const QString& sql, const QVari
             }
         }
     }
+    // A write outside a transaction takes the write lock at its first step.
+    if (nWatchingWrites() && sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(s->st)) nBeforeWrite(*this, sql);
     sqliteStepRow(*s, &err);
     if (s->failed) return false;
     s->columns = sqlite3_column_count(s->st);

@@ -106,24 +106,29 @@ bool tUsuarios::USUARIO_OPEN(int userId)
         return true;
     }
     limpiar();
-    nRecordset rs;
-    const QString sql = QStringLiteral("SELECT * FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?");
-    if (!openRetry(c, sql, {userId}, rs, QStringLiteral("USUARIO_OPEN"))) return false;
-    if (rs.eof()) return false;
+    {
+        // The user's row is read and its statement ended before anything is written: a statement
+        // still open keeps its read snapshot, and the writes below would fail once another
+        // workstation committed in between.
+        nRecordset rs;
+        const QString sql = QStringLiteral("SELECT * FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = ?");
+        if (!openRetry(c, sql, {userId}, rs, QStringLiteral("USUARIO_OPEN"))) return false;
+        if (rs.eof()) return false;
 
-    USER_ID = qint16(rs.toLong(QStringLiteral("USUARIO_ID")));
-    NOMBRE = rs.text(QStringLiteral("NOMBRE")).trimmed();
-    TIPO = qint16(rs.toLong(QStringLiteral("TIPO")));
-    PERMISOS = rs.text(QStringLiteral("PERMISOS"));
-    NOMINA_FILTRO = rs.text(QStringLiteral("NOMINA_FILTRO")).trimmed();
-    // Any filter that names a payroll type restricts the user ("1" alone included).
-    swNominaFiltro = NOMINA_FILTRO.contains(QRegularExpression(QStringLiteral("[0-9]")));
-    if (!swNominaFiltro) NOMINA_FILTRO.clear();
-    PERMISOS_FILTRO = rs.text(QStringLiteral("PERMISO_FILTRO")).trimmed();
-    setIPDATA(rs.text(QStringLiteral("IPDATA")));
-    m_bloqueado = qint32(rs.toLong(QStringLiteral("USUARIOBLOCK")));
-    for (const QString& id : rs.text(QStringLiteral("MENUS")).split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        if (!id.trimmed().isEmpty()) m_menusNegados << id.trimmed().toUpper();
+        USER_ID = qint16(rs.toLong(QStringLiteral("USUARIO_ID")));
+        NOMBRE = rs.text(QStringLiteral("NOMBRE")).trimmed();
+        TIPO = qint16(rs.toLong(QStringLiteral("TIPO")));
+        PERMISOS = rs.text(QStringLiteral("PERMISOS"));
+        NOMINA_FILTRO = rs.text(QStringLiteral("NOMINA_FILTRO")).trimmed();
+        // Any filter that names a payroll type restricts the user ("1" alone included).
+        swNominaFiltro = NOMINA_FILTRO.contains(QRegularExpression(QStringLiteral("[0-9]")));
+        if (!swNominaFiltro) NOMINA_FILTRO.clear();
+        PERMISOS_FILTRO = rs.text(QStringLiteral("PERMISO_FILTRO")).trimmed();
+        setIPDATA(rs.text(QStringLiteral("IPDATA")));
+        m_bloqueado = qint32(rs.toLong(QStringLiteral("USUARIOBLOCK")));
+        for (const QString& id : rs.text(QStringLiteral("MENUS")).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            if (!id.trimmed().isEmpty()) m_menusNegados << id.trimmed().toUpper();
+    }
 
     if (!leerNombres(c)) return false;
     {

@@ -148,6 +148,7 @@ bool insertaDiaCero(long empleado, const QDate& fecha, const QList<QPair<QString
     if (!rs.ok()) return false;
     const qlonglong ccto = rs.eof() ? 0 : rs.toLong(QStringLiteral("NCCTO"));
     const qlonglong depto = rs.eof() ? 0 : rs.toLong(QStringLiteral("NDEP"));
+    rs = nRecordset(); // read: its statement ends before the insert
     // Every other column takes its declared default (0).
     QString cols = QStringLiteral("REG_FCH, REG_EMPCVE, REG_CCTO, REG_DEPTO, REG_MODIFICADO");
     QString marcas = QStringLiteral("?, ?, ?, ?, ?");

@@ -131,8 +131,11 @@ bool MarcarVacaciones(long emp, const QDate& primerDia, ReglaMarcas regla)
                                                   "ORDER BY VAC_EMPCVE, VAC_FECHA ASC"),
                                    {qlonglong(emp), Sql::fechaParam(primerDia)}, dondeVac("MarcarVacaciones", textoMarcar()));
     if (!rs.ok()) return false;
-    for (; !rs.eof(); rs.moveNext())
-        if (!MarcarVacacion(VacacionDias::leer(rs), regla)) return false;
+    // Read whole before marking: the marks are written on the same connection.
+    QList<VacacionDias> vacs;
+    for (; !rs.eof(); rs.moveNext()) vacs << VacacionDias::leer(rs);
+    for (const VacacionDias& v : std::as_const(vacs))
+        if (!MarcarVacacion(v, regla)) return false;
     return true;
 }
 

@@ -162,6 +162,7 @@ bool leer(int clave, Turno* t, bool corregir, bool* corregido)
     r.entradaNextDay = int(rs.toLong(QStringLiteral("EntradaNextDay")));
     r.salidaNextDay = int(rs.toLong(QStringLiteral("SalidaNextDay")));
     const QString guardadas = rs.text(QStringLiteral("HorasxDia"));
+    rs = nRecordset(); // the row is read: its statement ends before the correction below writes
     *t = r;
     if (corregir) {
         bool distinto = false;

@@ -52,11 +52,14 @@ VAR_FROL::VAR_FROL(QWidget* parent) : QDialog(parent)
 bool VAR_FROL::Doit(qint16& rol, bool& grabar, qint16 rolActual, QWidget* parent)
 {
     VAR_FROL dlg(parent);
-    nRecordset rs = kv::descansos::abrir(kv::cnn(), QStringLiteral("SELECT ROL_CVE, ROL_DESC FROM [CATALOGO DE ROLES] WHERE ROL_CVE = ?"),
-                                         {int(rolActual)}, QStringLiteral("VAR_FROL"), QStringLiteral("Doit"));
-    if (rs.ok() && !rs.eof())
-        dlg.nLabel1->setCaption(QStringLiteral("Rol actual:  ") + rs.text(QStringLiteral("rol_cve")) + QStringLiteral("  ")
-                                + rs.text(QStringLiteral("rol_desc")));
+    {
+        // Read and let go before the dialog runs: the user's answer is written on this connection.
+        nRecordset rs = kv::descansos::abrir(kv::cnn(), QStringLiteral("SELECT ROL_CVE, ROL_DESC FROM [CATALOGO DE ROLES] WHERE ROL_CVE = ?"),
+                                             {int(rolActual)}, QStringLiteral("VAR_FROL"), QStringLiteral("Doit"));
+        if (rs.ok() && !rs.eof())
+            dlg.nLabel1->setCaption(QStringLiteral("Rol actual:  ") + rs.text(QStringLiteral("rol_cve")) + QStringLiteral("  ")
+                                    + rs.text(QStringLiteral("rol_desc")));
+    }
     dlg.m_cancelado = true;
     dlg.exec();
     if (dlg.m_cancelado) return false;

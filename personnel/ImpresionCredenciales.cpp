@@ -300,6 +300,8 @@ ImpresionCredenciales::Resultado ImpresionCredenciales::imprimir(Opciones& o)
         kv::MsgBox(QStringLiteral("No se encuentra ningún registro con esos criterios."), kv::vbInformation, titulo);
         return SinEmpleados;
     }
+    // Each card printed is logged and raises the employee's folio on this same connection.
+    rs.detach();
 
     PlantillaCredencial plantilla;
     switch (leePlantilla(ruta, plantilla)) {
@@ -383,6 +385,7 @@ ImpresionCredenciales::Resultado ImpresionCredenciales::imprimir(Opciones& o)
             d.municipio = ad.text(QStringLiteral("Municipio"));
             d.estado = int(ad.toLong(QStringLiteral("Estado")));
         }
+        ad = nRecordset();
         if (!registra(d, o.motivo, incremento)) return Fallo;
         renglon.append(d);
         if (renglon.size() >= plantilla.porRenglon) {

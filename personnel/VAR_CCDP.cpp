@@ -521,6 +521,7 @@ void VAR_CCDP::nDeptos_Click()
         cols << QStringLiteral("%1 = ?").arg(QString::fromLatin1(c));
         vals << rs.value(QString::fromLatin1(c));
     }
+    rs = nRecordset(); // read: its statement ends before the departments are written
     vals << cc + QLatin1Char(' ');
     if (kv::sql::ejecutar(QStringLiteral("UPDATE [Catalogo Centros de Costos] SET ") + cols.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE SUBSTR(CCTO_ID, 1, ") + QString::number(cc.size() + 1) + QStringLiteral(") = ? AND NIVEL = 2"),

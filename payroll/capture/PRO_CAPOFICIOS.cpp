@@ -241,6 +241,7 @@ void PRO_CAPOFICIOS::Buscar(long empleado)
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT NTRAB, NNOM, NCCTO, NDEP, NVIGENTE, NNOMI FROM [CATALOGO EMPLEADOS]") + filtro.where(),
                                    filtro.valores(), kv::sql::Donde(kOfiVentana, QStringLiteral("nBarra1_Leer")));
     if (rs.eof()) return;
+    rs.detach(); // one row: let go before the employee shown is remembered
     m_empleado = long(rs.toLong(QStringLiteral("NTRAB")));
     RutinasAsistencia::RegisterPut(kOfiVentana, QString::number(m_empleado));
     lbVigente->setVisible(!rs.toBool(QStringLiteral("NVIGENTE")));

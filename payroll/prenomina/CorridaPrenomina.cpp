@@ -322,6 +322,7 @@ CorridaPrenomina::Resultado CorridaPrenomina::Reporte(ConsumidorPrenomina& consu
     nRecordset rs = kv::sql::abrir(sql, valores, kv::sql::Donde(corrida::kModulo, QStringLiteral("Reporte")));
     if (!rs.ok()) return Fallo;
     const bool cancelado = x.recorre(rs);
+    rs = nRecordset(); // a cancelled run leaves rows unread: the statement ends before anything is saved
     consumidor.fin(x.avisos, x.totales, cancelado);
     if (!m_recopilar && m_guardarOpciones) guardarOpcionesFin(m_o);
     return cancelado ? Cancelada : Terminada;

@@ -45,6 +45,7 @@ bool TraspasaDesglose(const QDate& ini, const QDate& fin)
                                                   "WHERE AINICIO BETWEEN ? AND ? ORDER BY ATRAB, AINICIO, ACONS"),
                                    rango, donde);
     if (!rs.ok()) return false;
+    rs.detach(); // the copies are written while the rows are walked
     nConnection& c = kv::cnn();
     if (!c.beginTrans()) return false;
     bool ok = kv::sql::ejecutar(c, QStringLiteral("DELETE FROM [CAPTURA DE PRODUCCION] WHERE CP_Fecha BETWEEN ? AND ? AND CP_Supervisor = 0"),

@@ -127,6 +127,7 @@ TEST_P(CapturaMasivaTest, NewAndKeptColumns)
     nRecordset rs = cnn().open(QStringLiteral("SELECT REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?"), {cmLunes});
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAENT")), cmLunes);
+    rs = nRecordset(); // read: the next run writes on this connection
 
     // All employees: a new row carries the user who ran it.
     empleado(3, QStringLiteral("NTURNO=1"));

@@ -320,6 +320,7 @@ TEST_P(VentanasHE, SimpleGridInsertsZerosAndLogsNothing)
     EXPECT_EQ(rs.toLong(QStringLiteral("REG_TURNO")) * 100 + rs.toLong(QStringLiteral("REG_CCTO")) * 10 + rs.toLong(QStringLiteral("REG_DEPTO")), 634);
     EXPECT_EQ(rs.toLong(QStringLiteral("REG_USUARIO")), 0);
     EXPECT_LT(rs.toDateTime(QStringLiteral("REG_MODIFICADO")).date().year(), 1901);
+    rs = nRecordset(); // read: the windows below write on this connection
     EXPECT_EQ(bitacoras(11), 0);
     // The saved row stays with its marks cleared: a second save writes nothing.
     EXPECT_FALSE(w.nGrid1->CellModificado(2, PRO_AUTHORAS::ColSHoras));

@@ -130,6 +130,7 @@ TEST_P(IncapacidadTest, NewRowStoresMarksAuditsAndLogs)
     EXPECT_EQ(rs.toLong(QStringLiteral("REG_TIPOMOVTO")), 1);
     EXPECT_EQ(rs.toLong(QStringLiteral("REG_USUARIO")), 1);
     EXPECT_TRUE(Sql::isZeroDate(rs.toDate(QStringLiteral("REG_MODIFICADO"))));
+    rs = nRecordset(); // read: the saves below write on this connection
     // Created day rows carry the pay mark on the start date too; the existing day row is marked.
     EXPECT_EQ(marcas(7, 9, 13), (QStringList{"-", "1/1", "1/0", "1/0", "-"}));
     EXPECT_EQ(auditoria(7), QList<int>{57});

@@ -62,6 +62,7 @@ TEST_P(TraspasoTest, MoveAndCopy)
     nRecordset rs = cnn().open(QStringLiteral("SELECT REG_FECHAENT FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 1 AND REG_FCH = ?"), {trMartes});
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAENT")), trMartes);
+    rs = nRecordset(); // read: the next run writes on this connection
     EXPECT_EQ(fila(1, trLunes, trPunches), "0 0 0 0 0 0 0");
     EXPECT_EQ(fila(1, trLunes, QStringLiteral("REG_USUARIO, REG_HEHORAS")), "7 2") << "the source keeps its overtime";
     EXPECT_EQ(auditoria(1), (QList<CmAud>{{11, 0, 0}, {14, 0, 0}}));

@@ -3,10 +3,12 @@
 
 #include "common/TestDb.h"
 #include "controls/nConnection.h"
+#include "controls/nConnectionWrites.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -293,6 +295,7 @@ TEST(ConnectionRead, FieldNamesComeAsTheEngineGivesThem)
     nRecordset rs = c.open(sel, {1});
     EXPECT_EQ(rs.fieldName(0), QStringLiteral("Clave"));
     EXPECT_EQ(rs.text(QStringLiteral("clave")), QStringLiteral("a"));
+    rs.detach(); // its statement ends before the table changes
     ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE T ADD COLUMN W INTEGER DEFAULT 5")), 0);
     rs = c.open(sel, {1});
     ASSERT_EQ(rs.fieldCount(), 3);
@@ -382,10 +385,10 @@ TEST(ConnectionRead, RecordsetsOpenAtCloseReadAsEnded)
         ASSERT_TRUE(c->openSqlite(file));
         ASSERT_GE(c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS T (V INTEGER)")), 0);
         ASSERT_GE(c->execute(QStringLiteral("INSERT INTO T VALUES (1), (2)")), 0);
-        nRecordset libre = c->open(QStringLiteral("SELECT V FROM T"));
-        nRecordset guardada = c->open(QStringLiteral("SELECT V FROM T WHERE V > ?"), {0});
         ASSERT_TRUE(c->beginTrans());
         ASSERT_EQ(c->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {9}), 1);
+        nRecordset libre = c->open(QStringLiteral("SELECT V FROM T"));
+        nRecordset guardada = c->open(QStringLiteral("SELECT V FROM T WHERE V > ?"), {0});
         ASSERT_FALSE(libre.eof());
         ASSERT_FALSE(guardada.eof());
         if (destroyed) c.reset();
@@ -515,6 +518,98 @@ TEST_P(Unfinished, StatementsLeftOpenAreToldAndDetachLetsThemGo)
     EXPECT_EQ(cnn().unfinishedStatements(), QStringList{QStringLiteral("transacción abierta")});
     ASSERT_TRUE(cnn().commitTrans());
     EXPECT_EQ(cnn().unfinishedStatements(), QStringList());
+}
+
+// The write hook is asked before each statement that takes the connection's write lock (a write
+// outside a transaction, the beginning of one) and before a commit, and sees there the statement
+// still being read; reads, and writes inside a transaction (which holds the lock), ask nothing.
+TEST_P(Unfinished, WritesThatTakeTheLockAreToldWhatIsStillRead)
+{
+    const bool sqlite = GetParam() == kvtest::Engine::Sqlite;
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [VALORES] (V INTEGER, T VARCHAR(10))")), 0);
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [VALORES] (V, T) VALUES (1, 'uno'), (2, 'dos'), (3, 'tres')")), 3);
+    using Vistos = QList<QPair<QString, QStringList>>; // the write, what was still read then
+    Vistos vistos;
+    struct Repone {
+        nWriteHook antes;
+        ~Repone() { nSetWriteHook(std::move(antes)); }
+    } repone{nSetWriteHook([&vistos](nConnection& c, const QString& sql) {
+        QStringList abiertas = c.unfinishedStatements();
+        abiertas.removeAll(QStringLiteral("transacción abierta"));
+        vistos.append({sql, abiertas});
+    })};
+    const QString lee = QStringLiteral("SELECT V FROM [VALORES] ORDER BY V");
+    const QString escribe = QStringLiteral("UPDATE [VALORES] SET T = 'x' WHERE V = 1");
+    const QString begin = sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    const QString commit = QStringLiteral("COMMIT");
+    // On PostgreSQL the rows come whole: nothing is ever still read on the server.
+    const QStringList leyendo = sqlite ? QStringList{lee} : QStringList();
+    nConnection& c = cnn();
+    const struct {
+        const char* caso;
+        std::function<void()> hace;
+        Vistos espera;
+    } casos[] = {
+        {"escribe a media lectura",
+         [&] {
+             nRecordset rs = c.open(lee);
+             c.execute(escribe);
+         },
+         {{escribe, leyendo}}},
+        {"escribe tras leer hasta el final",
+         [&] {
+             nRecordset rs = c.open(lee);
+             while (!rs.eof()) rs.moveNext();
+             c.execute(escribe);
+         },
+         {{escribe, {}}}},
+        {"escribe tras soltar la lectura",
+         [&] {
+             nRecordset rs = c.open(lee);
+             rs.detach();
+             c.execute(escribe);
+         },
+         {{escribe, {}}}},
+        {"solo lee",
+         [&] {
+             nRecordset rs = c.open(lee);
+             c.scalar(QStringLiteral("SELECT COUNT(*) FROM [VALORES]"));
+             c.execute(QStringLiteral("SELECT V FROM [VALORES]"));
+         },
+         {}},
+        {"empieza una transaccion a media lectura",
+         [&] {
+             nRecordset rs = c.open(lee);
+             c.beginTrans();
+             c.execute(escribe);
+             c.commitTrans();
+         },
+         {{begin, leyendo}, {commit, leyendo}}},
+        {"lee y escribe dentro de la transaccion",
+         [&] {
+             c.beginTrans();
+             nRecordset rs = c.open(lee);
+             c.execute(escribe);
+             c.beginTrans();
+             c.commitTrans();
+             rs.detach();
+             c.commitTrans();
+         },
+         {{begin, {}}, {commit, {}}}},
+        {"confirma con una lectura abierta",
+         [&] {
+             c.beginTrans();
+             nRecordset rs = c.open(lee);
+             c.commitTrans();
+         },
+         {{begin, {}}, {commit, leyendo}}},
+    };
+    for (const auto& k : casos) {
+        vistos.clear();
+        k.hace();
+        EXPECT_EQ(vistos, k.espera) << k.caso;
+        EXPECT_EQ(c.transactionDepth(), 0) << k.caso;
+    }
 }
 
 KV_DB_TEST_SUITE(Unfinished);

@@ -1,4 +1,5 @@
 #include "common/TestDb.h"
+#include "controls/nConnectionWrites.h"
 #include "core/Globales.h"
 #include "core/Schema.h"
 #include "core/SchemaFrame.h"
@@ -149,6 +150,34 @@ TEST_P(UsuariosTest, RecordLocksBetweenWorkstations)
     second.USUARIO_CLOSE();
     kv::setCompanyConnection(&cnn());
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS]")).toLongLong(), 0);
+}
+
+// Another workstation signs in between this sign-in's reads and its first write: the sign-in
+// still writes its session (on SQLite a read left open would pin its snapshot, and both writes
+// would be refused as busy on every try).
+TEST_P(UsuariosTest, SignInWritesItsSessionWhenAnotherWorkstationCommitsMeanwhile)
+{
+    auto other = db().openAnother();
+    ASSERT_TRUE(other);
+    int commits = 0;
+    struct Repone {
+        nWriteHook antes;
+        ~Repone() { nSetWriteHook(std::move(antes)); }
+    } repone{nSetWriteHook([&](nConnection& c, const QString& sql) {
+        if (&c != &cnn() || commits > 0 || !sql.contains(QStringLiteral("[USUARIOS LOCKS]"))) return;
+        ++commits;
+        EXPECT_EQ(other->execute(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) "
+                                                "VALUES (9, 'EQUIPO-B', ?, '')"),
+                                 {QDateTime::currentDateTime()}),
+                  1);
+    })};
+    EXPECT_TRUE(Usuario().USUARIO_OPEN(1));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(sessions(), 2);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [USUARIOS LOCKS] WHERE USUARIO_ID = 1 AND COMPUTER_ID = 'EQUIPO-A'"))
+                  .toLongLong(),
+              1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(UsuariosTest, PasswordsAreHashedAndVerified)

@@ -474,6 +474,7 @@ TEST_P(Checadas, Canteen)
     EXPECT_EQ(rs.toLong("REG_COM1"), 1);
     EXPECT_EQ(rs.toLong("REG_COM2"), 2);
     EXPECT_EQ(rs.toLong("REG_COM3"), 1);
+    rs = nRecordset(); // read: the program writes on this connection next
     EXPECT_EQ(auditoria("Aud_EmpCve=1 AND Aud_TipoMov=2 AND Aud_Hora=2 AND Aud_Importe=3"), 1);
 
     base.PER_COMSE = "N";

@@ -187,6 +187,7 @@ TEST_P(Reingresos, EscribeEnAmbasBasesYUnaSegundaCorridaNoRepite)
     EXPECT_FALSE(e2.toBool(QStringLiteral("NVIGENTE")));
     EXPECT_EQ(e2.toDate(QStringLiteral("NEMPFECB")), kDia);
     EXPECT_TRUE(e2.text(QStringLiteral("MOVTOS")).startsWith(QStringLiteral("B100326A060120"))) << e2.text(QStringLiteral("MOVTOS")).toStdString();
+    e1 = e2 = nRecordset(); // read: the second run writes on this connection
 
     // the same day again: every movement of the day exists, nobody is listed or written twice
     boxes().queue(kv::vbYes);

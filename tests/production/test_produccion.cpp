@@ -85,6 +85,7 @@ TEST_P(Produccion, WriterStoresEveryFieldWithUserAndChangedMark)
     EXPECT_TRUE(rs.toBool(QStringLiteral("CP_MODIFICADO")));
     EXPECT_EQ(rs.toDate(QStringLiteral("CP_FECHA")), kDia);
     EXPECT_TRUE(rs.toDateTime(QStringLiteral("CP_FECHAMOD")).isValid());
+    rs = nRecordset(); // read: the update below writes on this connection
 
     // An update rewrites the row of that key, the changed mark included.
     t.CP_UNI1 = 6;
