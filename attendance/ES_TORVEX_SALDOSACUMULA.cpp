@@ -51,7 +51,7 @@ ES_TORVEX_SALDOSACUMULA::ES_TORVEX_SALDOSACUMULA(QWidget* parent) : QWidget(pare
                                             0, i >= CajaAdicional1 ? 4.0 : 0.0});
         selecciones->addWidget(stxt[size_t(i)]);
     }
-    stxt[CajaSupervisor]->setCatalogo(QStringLiteral("USUARIOS"));
+    stxt[CajaSupervisor]->setCatalogo(QStringLiteral("USUARIOS DERECHOS"));
     cmbTipo = b.texto(reporte, {"cmbTipo", nText::ComboList, "Tipo", 1600});
     for (const auto& [nombre, tipo] : AcumulaSaldos::tiposNomina()) cmbTipo->AddItem(nombre, tipo, tipo);
     txtOrden = b.texto(reporte, {"txtOrden", nText::ComboList, "Orden:", 1600});

@@ -119,6 +119,11 @@ QString nombreCcto(int ccto, int depto)
 }
 } // namespace editorchk
 
+double EditorChecadas::extrasMostradas(double horas) const
+{
+    return FNredo2(extrasEnMinutos ? horas * 60 : horas);
+}
+
 bool EditorChecadas::Refill(long ntrab, int nomina, int anio)
 {
     const cParametrosMotor par = cParametrosMotor::actuales();
@@ -255,7 +260,7 @@ void EditorChecadas::llenaDia(Dia& d, const nRecordset& rs)
     double extras = m_horario->CalculaHorasExtras(turno, w, e1, s1, e2, s2, true, f, m_emp.extrasCfg, m_emp.extrasTope, nullptr,
                                                   m_emp.ntrab, usuario > 0);
     if (par.IPBASERET == 2 && retardo > 0) extras = 0;
-    const double mostrado = FNredo2(extrasEnMinutos ? extras * 60 : extras);
+    const double mostrado = extrasMostradas(extras);
     d[cExtras] = mostrado;
     m_totExtras += mostrado;
 

@@ -89,6 +89,9 @@ public:
     bool modificarPermitido = true; // the record bar may modify
     // Overtime shown in minutes instead of hours.
     bool extrasEnMinutos = false;
+    // Overtime hours as the grid and the row editor show them: in minutes when asked, rounded to
+    // two decimals. Both places go through here so one set of punches shows one figure.
+    double extrasMostradas(double horas) const;
 
     // The cell text of a stored punch value.
     static QString regresaHora(int v);
@@ -113,7 +116,8 @@ public:
     bool validaEntrada(int row, const QDate& d, int hhmm, int sal1, int ent2, int& turno, int& retardo, QString& cuenta);
     // Return from the meal break: true when the shift changed to its optional shift.
     bool validaRegresoComida(int sal1, int ent2, int& turno);
-    // Final exit: the overtime preview (hours); the shift may change in edition 31.
+    // Final exit: the overtime preview as the grid shows it (extrasMostradas); the shift may
+    // change in edition 31.
     double validaSalida(int row, const QDate& d, int ent1, int sal1, int ent2, int sal2, int& turno);
     // Writes typed values into a row: each differing cell flagged, the marks set, the user and
     // today recorded. values: columns 2..17 in order. True when the row was marked.

@@ -193,8 +193,8 @@ double EditorChecadas::validaSalida(int, const QDate& d, int ent1, int sal1, int
     const double horas =
         m_horario->getHorasXDia(S, w, -1, st(ent1), st(sal1), st(ent2), st(sal2), 0, false, false, m_horario->ComidaMinutos(S));
     (void)horas;
-    return m_horario->CalculaHorasExtras(S, w, st(ent1), st(sal1), st(ent2), st(sal2), true, d, m_emp.extrasCfg, m_emp.extrasTope,
-                                         nullptr, 0, false);
+    return extrasMostradas(m_horario->CalculaHorasExtras(S, w, st(ent1), st(sal1), st(ent2), st(sal2), true, d, m_emp.extrasCfg,
+                                                         m_emp.extrasTope, nullptr, 0, false));
 }
 
 bool EditorChecadas::aplicaEdicion(int row, const std::array<QVariant, 16>& valores)

@@ -29,7 +29,7 @@ int fromHeaderAlign(int h)
 
 nGrid::~nGrid()
 {
-    m_rstAsinc.reset();
+    m_asincActive = false;
     m_cells.clear();
     m_savedRow.clear();
     m_columns.clear();

@@ -347,6 +347,8 @@ private:
     void fillSinc(const QString& sql);
     void fillAsinc(const QString& sql);
     void asincBatch();
+    bool readPage(long rows, const QString& routine);
+    void endAsinc();
     void copyRecord(nRecordset& rs, long r);
     void cutStorage();
     int compareRows(long c, long a, long b, bool asc) const;
@@ -392,7 +394,11 @@ private:
     long m_lSortCol = 0;
     bool m_bSortAsc = false;
     bool m_bCancelAsinc = false;
-    std::unique_ptr<nRecordset> m_rstAsinc;
+    // The batched fill reads its statement a page at a time, each page a statement of its own:
+    // nothing stays open on the connection between batches.
+    bool m_asincActive = false, m_asincEof = false;
+    QString m_asincSql;
+    long m_asincRead = 0; // rows of the statement read so far
     QTimer* m_asincTimer = nullptr;
     long m_paintCount = 0;
 

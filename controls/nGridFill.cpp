@@ -9,7 +9,8 @@
 
 namespace {
 constexpr long kBlock = 1000; // rows reserved at a time
-constexpr long kBatch = 20;   // rows per background batch
+constexpr long kFirst = 20;   // rows of the first batch at least (a screen's worth when more)
+constexpr long kPage = 1000;  // rows per background batch
 } // namespace
 
 void nGrid::copyRecord(nRecordset& rs, long r)
@@ -75,78 +76,93 @@ void nGrid::fillAsinc(const QString& sql)
     m_rows = 0;
     m_row = 1;
     reserveRows(kBlock, false);
-    m_rstAsinc.reset();
-    nConnection* cnn = NewModule::cnn();
-    if (!cnn) {
-        NewModule::ManejaError(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"),
-                               QStringLiteral("No hay conexión a la base de datos."), 10001, sql);
+    m_asincActive = false;
+    m_asincEof = false;
+    m_asincRead = 0;
+    // The statement is read a page at a time, each page a statement of its own run to its end:
+    // a statement left open between the batches would pin the connection's read snapshot
+    // (SQLite), and reading every row first would keep them twice and show the first one last.
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
+    m_asincSql = QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") AS kv_pagina LIMIT ? OFFSET ?");
+    // the first screen at once, the rest in background batches
+    if (!readPage(qMax(kFirst, m_rowsVisibles + 1), QStringLiteral("SQLFillAsinc"))) {
         cutStorage();
         return;
     }
-    auto rs = std::make_unique<nRecordset>(cnn->open(sql));
-    if (!rs->ok()) {
-        NewModule::ManejaErrorDb(QStringLiteral("nGrid"), QStringLiteral("SQLFillAsinc"), *cnn, sql);
-        cutStorage();
-        return;
-    }
-    // The rows come to the grid in batches between events: read into memory first, so that no
-    // statement stays open on the shared connection meanwhile.
-    rs->detach();
-    m_rstAsinc = std::move(rs);
+    m_asincActive = true;
     if (!m_asincTimer) {
         m_asincTimer = new QTimer(this);
         m_asincTimer->setSingleShot(true);
         m_asincTimer->setInterval(0);
         connect(m_asincTimer, &QTimer::timeout, this, [this] { asincBatch(); });
     }
-    // the first record at once, the rest in background batches
-    if (!m_rstAsinc->eof()) {
-        m_rows = 1;
-        copyRecord(*m_rstAsinc, 1);
-        m_rstAsinc->moveNext();
-    }
     handleScrollVert();
     repaintRows();
     m_asincTimer->start();
 }
 
+bool nGrid::readPage(long rows, const QString& routine)
+{
+    nConnection* cnn = NewModule::cnn();
+    if (!cnn) {
+        NewModule::ManejaError(QStringLiteral("nGrid"), routine, QStringLiteral("No hay conexión a la base de datos."), 10001,
+                               m_asincSql);
+        return false;
+    }
+    long n = 0;
+    {
+        nRecordset rs = cnn->open(m_asincSql, {qlonglong(rows), qlonglong(m_asincRead)});
+        if (!rs.ok()) {
+            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, *cnn, m_asincSql);
+            return false;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            ++m_rows;
+            if (m_rows > m_capRows) reserveRows(m_capRows + kBlock, true);
+            copyRecord(rs, m_rows);
+            ++n;
+        }
+    }
+    m_asincRead += n;
+    if (n < rows) m_asincEof = true;
+    return true;
+}
+
+void nGrid::endAsinc()
+{
+    cutStorage();
+    m_asincActive = false;
+    m_bCancelAsinc = false;
+    m_asincSql.clear();
+    emit SQLFillAsincFinish();
+}
+
 bool nGrid::fillRunning() const
 {
-    return m_rstAsinc != nullptr;
+    return m_asincActive;
 }
 
 void nGrid::asincBatch()
 {
-    if (!m_rstAsinc) return;
+    if (!m_asincActive) return;
     const long before = m_rows;
-    long n = 0;
-    while (!m_rstAsinc->eof() && n < kBatch) {
-        ++m_rows;
-        if (m_rows > m_capRows) reserveRows(m_capRows + kBlock, true);
-        copyRecord(*m_rstAsinc, m_rows);
-        m_rstAsinc->moveNext();
-        ++n;
-    }
+    const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"));
     handleScrollVert();
     if (m_rowsVisibles >= before) repaintRows();
-    if (m_rstAsinc->eof()) {
+    if (!ok || m_asincEof) {
         // completion
-        cutStorage();
-        m_rstAsinc.reset();
-        emit SQLFillAsincFinish();
+        endAsinc();
         handleScrollVert();
         repaintRows();
         return;
     }
     if (m_bCancelAsinc) {
-        m_bCancelAsinc = false;
-        cutStorage();
-        m_rstAsinc.reset();
-        emit SQLFillAsincFinish();
+        endAsinc();
         return;
     }
     emit SQLFillAsincPause();
-    if (m_rstAsinc) m_asincTimer->start();
+    if (m_asincActive) m_asincTimer->start();
 }
 
 void nGrid::SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous, long p_lSortCol, bool p_bSortCol)

@@ -145,20 +145,27 @@ QWidget* duenoDeCaja()
     return owner;
 }
 
+QPoint posicionSobreDueno(const QRect& dueno, const QRect& marcoDueno, const QSize& caja, const QRect& area)
+{
+    const QRect sobre = marcoDueno.contains(dueno) ? marcoDueno : dueno;
+    QRect r(QPoint(), caja);
+    r.moveCenter(sobre.center());
+    if (!area.isEmpty()) {
+        r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() + 1 - r.width())));
+        r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() + 1 - r.height())));
+    }
+    return r.topLeft();
+}
+
 void centrarSobreDueno(QWidget* caja)
 {
     const QWidget* dueno = caja && caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
     if (!dueno || !dueno->isVisible()) return;
-    // the owner's geometry is what the window system last told of it
-    const QRect sobre = dueno->frameGeometry();
-    QRect r(QPoint(), caja->frameGeometry().size());
-    r.moveCenter(sobre.center());
-    if (const QScreen* pantalla = dueno->screen()) {
-        const QRect area = pantalla->availableGeometry();
-        r.moveLeft(qBound(area.left(), r.left(), qMax(area.left(), area.right() + 1 - r.width())));
-        r.moveTop(qBound(area.top(), r.top(), qMax(area.top(), area.bottom() + 1 - r.height())));
-    }
-    caja->move(r.topLeft());
+    // the geometries are what the window system last told of them; the box's frame may not be
+    // known yet either
+    const QScreen* pantalla = dueno->screen();
+    caja->move(posicionSobreDueno(dueno->geometry(), dueno->frameGeometry(), caja->frameGeometry().size().expandedTo(caja->size()),
+                                  pantalla ? pantalla->availableGeometry() : QRect()));
 }
 
 } // namespace kv

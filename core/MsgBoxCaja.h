@@ -17,6 +17,12 @@ QWidget* duenoDeCaja();
 // managers report as 0,0: the box then opened in the screen's top-left corner.
 void centrarSobreDueno(QWidget* caja);
 
+// The top-left corner of a box of that size centred over its owner (its window and its frame as
+// the window system tells them) and kept inside the area (empty: anywhere). While a window
+// manager is still framing a frameless window the frame reads 1×1 at the window's corner: the
+// window itself is taken then, not that corner.
+QPoint posicionSobreDueno(const QRect& dueno, const QRect& marcoDueno, const QSize& caja, const QRect& area);
+
 // The box MsgBox shows: centred on its owner once it is sized.
 class CajaMsgBox : public QMessageBox {
 public:

@@ -106,11 +106,11 @@ COM_Consumos::COM_Consumos(const Concesionario& con, QWidget* parent)
         nEdit[c]->setEdit(nText::numeros);
         nEdit[c]->setMaxLength(5.2);
     }
-    for (int c : {ColPrecio, ColTotal}) { // shown as the grid shows them, "#,##0.00"
-        nEdit[c]->setEnabledProperty(false);
+    for (int c : {ColCantidad, ColPrecio, ColTotal}) { // shown as the grid shows them, "#,##0.00"
         nEdit[c]->setEditNumeroComas(true);
         nEdit[c]->setEditNumeroFixed(true);
     }
+    for (int c : {ColPrecio, ColTotal}) nEdit[c]->setEnabledProperty(false);
     enlazarMarcoRenglon(this, nGrid1, nEdit, 5, [this] { terminarRenglon(); }, [this] { cancelarRenglon(); });
     resize();
 
@@ -249,7 +249,7 @@ bool COM_Consumos::PonPlatillo(long row, long codigo)
     if (cantidad <= 0) cantidad = 1;
     nGrid1->setTextMatrix(row, ColCodigo, qlonglong(codigo));
     nGrid1->setTextMatrix(row, ColDescripcion, p.descripcion);
-    nGrid1->setTextMatrix(row, ColCantidad, cantidad);
+    nGrid1->setTextMatrix(row, ColCantidad, importe(cantidad));
     nGrid1->setTextMatrix(row, ColPrecio, importe(p.precio));
     nGrid1->setTextMatrix(row, ColTotal, importe(p.precio * cantidad));
     nNavigation1->setStyle(Save_Cancel);
@@ -299,7 +299,7 @@ bool COM_Consumos::terminarRenglon(bool fin)
     const double precio = nEdit[ColPrecio]->Text().toDouble();
     nGrid1->setTextMatrix(fila, ColCodigo, qlonglong(codigo));
     nGrid1->setTextMatrix(fila, ColDescripcion, nEdit[ColDescripcion]->Text());
-    nGrid1->setTextMatrix(fila, ColCantidad, cantidad);
+    nGrid1->setTextMatrix(fila, ColCantidad, importe(cantidad));
     nGrid1->setTextMatrix(fila, ColPrecio, importe(precio));
     nGrid1->setTextMatrix(fila, ColTotal, importe(precio * cantidad));
     CalcuarTotalConsumo();
@@ -320,7 +320,8 @@ void COM_Consumos::resize(int, int)
 
 void COM_Consumos::PonCantidad(long row, double cantidad)
 {
-    nGrid1->setTextMatrix(row, ColCantidad, cantidad);
+    cantidad = centavos(cantidad); // the quantity shown is the one charged
+    nGrid1->setTextMatrix(row, ColCantidad, importe(cantidad));
     nGrid1->setTextMatrix(row, ColTotal, importe(numeroDe(nGrid1->TextMatrix(row, ColPrecio)) * cantidad));
     CalcuarTotalConsumo();
 }

@@ -4,6 +4,7 @@
 #include "app/Programas.h"
 #include "attendance/RegistroAttendance.h"
 #include "common/TestDb.h"
+#include "controls/NewModule.h"
 #include "core/Insta.h"
 #include "core/Registro.h"
 #include "core/RegistroCore.h"
@@ -364,6 +365,23 @@ TEST_P(RegistroDb, AnOlderCompanyFileOpensUnchanged)
     EXPECT_EQ(c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'SN', NNOM = ? WHERE NTRAB = 7"), {largo + QStringLiteral("BB")}),
               1);
     EXPECT_EQ(kv::schema::catalogue().addMissingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")), 0);
+}
+
+// Each registered look-up reads its table on a new company: its key and description, as the
+// look-up list asks for them. Three registrations name tables no company has; they stay
+// registered and no window offers them (the window walk checks the look-ups each window uses).
+TEST_P(RegistroDb, EachLookUpReadsATableOfANewCompany)
+{
+    const QSet<QString> sinTabla{QStringLiteral("USUARIOS"), QStringLiteral("HEXTRAS"), QStringLiteral("MOTIVOS")};
+    ASSERT_FALSE(kv::catalogosRegistrados().isEmpty());
+    for (const QString& d : kv::catalogosRegistrados()) {
+        const QString nombre = d.section(QLatin1Char(','), 0, 0);
+        const tCatalogo* c = NewModule::catalogo(NewModule::findCatalogo(nombre, false));
+        ASSERT_NE(c, nullptr) << nombre.toStdString();
+        const nRecordset rs = cnn().open(
+            QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1] LIMIT 1").arg(c->CampoClave, c->CampoDescripcion, c->Tabla));
+        EXPECT_EQ(rs.ok(), !sinTabla.contains(nombre)) << nombre.toStdString() << " [" << c->Tabla.toStdString() << "]";
+    }
 }
 
 KV_DB_TEST_SUITE(RegistroDb);

@@ -18,6 +18,7 @@
 #include "controls/nNavigation.h"
 #include "controls/nTabStrip.h"
 #include "controls/nText.h"
+#include "controls/NewModule.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/ModoInicio.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -299,6 +301,28 @@ void revisaConexion(const QString& ventana, const QString& tras, QStringList& fa
         fallas << QStringLiteral("%1: %2 deja sin terminar en la conexión: %3").arg(ventana, tras, abiertas.join(QStringLiteral(" | ")));
 }
 
+// Every look-up a box or a grid column of the window offers reads a table the company has: the
+// key and description the look-up list asks for.
+void revisaCatalogos(const QString& ventana, QWidget* w, QStringList& fallas)
+{
+    QSet<QString> nombres;
+    for (const nText* t : w->findChildren<nText*>())
+        if (!t->Catalogo().isEmpty()) nombres << t->Catalogo();
+    for (const nGrid* g : w->findChildren<nGrid*>())
+        for (long c = 1; c <= g->Cols(); ++c)
+            if (!g->ColCatalogo(c).isEmpty()) nombres << g->ColCatalogo(c);
+    for (const QString& n : nombres) {
+        const tCatalogo* c = NewModule::catalogo(NewModule::findCatalogo(n, true));
+        if (!c) {
+            fallas << QStringLiteral("%1: el catálogo %2 no está registrado").arg(ventana, n);
+            continue;
+        }
+        const nRecordset rs = kv::cnn().open(
+            QStringLiteral("SELECT [%1], [%2] FROM [%3] ORDER BY [%1] LIMIT 1").arg(c->CampoClave, c->CampoDescripcion, c->Tabla));
+        if (!rs.ok()) fallas << QStringLiteral("%1: el catálogo %2 no lee su tabla [%3]").arg(ventana, n, c->Tabla);
+    }
+}
+
 // Each record bar of the window to its last record, its first, the next and the previous, as the
 // user moves; the connection is checked after each.
 void recorreBarras(const QString& ventana, QWidget* w, QStringList& fallas)
@@ -378,6 +402,7 @@ TEST(Ventanas, CadaVentanaRegistradaMuestraSusControlesCompletos)
             if (w->width() <= 0 || w->height() <= 0) fallas << id + QStringLiteral(": la ventana no tiene tamaño");
             ventanas::revisaHijos(id, w, w, ventanas::alcance(id, w, trabajo, fallas), fallas);
             ventanas::revisaConexion(id, QStringLiteral("al abrir"), fallas);
+            if (vista.pestana.isEmpty()) ventanas::revisaCatalogos(id, w, fallas);
             if (vista.pestana.isEmpty()) ventanas::recorreBarras(id, w, fallas);
             if (!vista.pestana.isEmpty() || vista.edicion != 0 || !listados.contains(vista.id)) return;
             nNavigation* bar = nullptr;

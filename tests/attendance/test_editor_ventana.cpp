@@ -291,6 +291,54 @@ TEST_P(EditorVentana, RowEditorKeepsTheHoursTwoDecimals)
     EXPECT_FALSE(w.nBarra1->Modificado());
 }
 
+// A typed exit shows its overtime in the row editor as the saved row shows it: minutes past the
+// shift's end whose hours cut and rounded to two decimals differ (91 minutes: 1.5166 h) read the
+// same before and after "Grabar", in hours and in minutes.
+TEST_P(EditorVentana, TypedExitShowsTheOvertimeTheSavedRowShows)
+{
+    dia(10, kLunes, 7551, 0, 0, 17051, 1);
+    PRO_CHKMANUAL w;
+    mostrar(w);
+    const struct {
+        const char* salida;
+        bool minutos;
+        const char* mostrado;
+    } casos[] = {{"1831", false, "1.52"}, {"1843", false, "1.72"}, {"1811", false, "1.18"}, {"1831", true, "91"}, {"1810", true, "70"}};
+    nText* extras = w.nText1[size_t(E::cExtras - 1)];
+    nText* salida = w.nText1[size_t(E::cSal2 - 1)];
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.salida) + (c.minutos ? " min" : " h"));
+        if (w.nCheck3->Value() != c.minutos) {
+            w.nCheck3->setValue(c.minutos);
+            w.nCheck3_Click();
+        }
+        w.nGrid1->setFocus();
+        w.nGrid1->setRow(1);
+        ASSERT_TRUE(w.nGrid1->RequestEdit(1));
+        salida->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() == salida || salida->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.salida));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(extras->Text().toString(), QString::fromLatin1(c.mostrado));
+        tabulaHastaTerminar(w);
+        ASSERT_FALSE(w.nGrid1->isRowEdit());
+        QString sql;
+        int upd = 1;
+        bool cancel = false;
+        w.nBarra1_Grabar(sql, upd, cancel);
+        ASSERT_FALSE(cancel);
+        EXPECT_EQ(valor(10, kLunes, "REG_SALIDA2"), QString::fromLatin1(c.salida).toInt() * 10 + 2);
+        EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cExtras).toString(), QString::fromLatin1(c.mostrado));
+        // the saved day as the window reads it again
+        PRO_CHKMANUAL otra;
+        mostrar(otra);
+        EXPECT_EQ(otra.nGrid1->TextMatrix(1, E::cExtras).toString(), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(otra.lblHE->Caption(), QString::fromLatin1(c.mostrado));
+        otra.close();
+        mostrar(w);
+    }
+}
+
 // Enter opens the day's row editor over the grid: each box stands under its column's heading, as
 // wide as the column, and what the clerk types under "Salida" is the day's exit.
 TEST_P(EditorVentana, RowEditorBoxesStandUnderTheirHeadings)

@@ -60,3 +60,26 @@ TEST(CajasSobreVentana, ABoxOverAWindowAtTheScreensEdgeStaysOnTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_TRUE(area.contains(box.frameGeometry())) << box.x() << "," << box.y();
 }
+
+// Where a box opens over its owner as the window system tells the owner's window and frame: over
+// the frame when it holds the window, over the window while the window manager still reports a
+// frame of 1×1 at its corner (a frameless dialog being framed: the backup's question, the clock
+// collection's closing box opened centred on that corner), and inside the screen.
+TEST(CajasSobreVentana, ABoxIsCentredOnItsOwnerAsTheWindowSystemTellsIt)
+{
+    const QRect area(0, 0, 1366, 740);
+    const QSize caja(260, 100);
+    const struct {
+        const char* caso;
+        QRect dueno, marco;
+        QPoint esquina;
+    } casos[] = {
+        {"framed window", QRect(400, 200, 530, 370), QRect(399, 180, 532, 391), QPoint(535, 326)},
+        {"frameless window", QRect(400, 200, 530, 370), QRect(400, 200, 530, 370), QPoint(535, 335)},
+        {"frame still 1x1 at the corner", QRect(400, 200, 530, 370), QRect(400, 200, 1, 1), QPoint(535, 335)},
+        {"frame not told yet", QRect(469, 249, 409, 209), QRect(), QPoint(544, 304)},
+        {"window at the screen's edge", QRect(1200, 650, 300, 200), QRect(1200, 650, 300, 200), QPoint(1106, 640)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(kv::posicionSobreDueno(c.dueno, c.marco, caja, area), c.esquina) << c.caso;
+}

@@ -214,6 +214,48 @@ TEST_P(CajaComedorTest, PlatillosSeCapturanEnElMarcoDeLaRejilla)
     EXPECT_EQ(g->Rows(), 0);
 }
 
+// Quantities read as prices and totals do, with two decimals, in the row's box and in the grid,
+// and the sale keeps the quantity shown.
+TEST_P(CajaComedorTest, CantidadesConDosDecimalesComoPrecioYTotal)
+{
+    auto w = abre();
+    ASSERT_TRUE(w);
+    w->show();
+    teclea(*w, 20417);
+    nGrid* g = w->nGrid1;
+    const struct {
+        double cantidad;
+        const char* mostrada;
+        const char* total;
+    } casos[] = {{1, "1.00", "45.50"}, {1.5, "1.50", "68.25"}, {2, "2.00", "91.00"}, {0.25, "0.25", "11.38"}};
+    nText* cantidad = w->nEdit[COM_Consumos::ColCantidad];
+    g->StartEdit();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostrada);
+        ASSERT_TRUE(g->isRowEdit());
+        ASSERT_TRUE(w->platilloEnMarco(1));
+        cantidad->setText(c.cantidad);
+        EXPECT_EQ(cantidad->FormatText(), QString::fromLatin1(c.mostrada));
+        ASSERT_TRUE(w->terminarRenglon());
+        const long r = g->Rows() - 1;
+        EXPECT_EQ(g->TextMatrix(r, COM_Consumos::ColCantidad).toString(), QString::fromLatin1(c.mostrada));
+        EXPECT_EQ(g->TextMatrix(r, COM_Consumos::ColPrecio).toString(), QStringLiteral("45.50"));
+        EXPECT_EQ(g->TextMatrix(r, COM_Consumos::ColTotal).toString(), QString::fromLatin1(c.total));
+    }
+    EXPECT_FALSE(w->platilloEnMarco(0));
+    w->PonCantidad(1, 1.004); // a quantity given by the program is shown and charged as cents
+    EXPECT_EQ(g->TextMatrix(1, COM_Consumos::ColCantidad).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(g->TextMatrix(1, COM_Consumos::ColTotal).toString(), QStringLiteral("45.50"));
+    boxes().clear();
+    boxes().queue(kv::vbNo);
+    int boton = NavSave;
+    emit w->nNavigation1->Click(boton);
+    QStringList guardadas;
+    nRecordset rs = cnn().open(QStringLiteral("SELECT COM_Cantidad FROM [Comedor Consumos] WHERE COM_Concesionario = 1 ORDER BY COM_Consecutivo"));
+    for (; !rs.eof(); rs.moveNext()) guardadas << importe(rs.toDouble(QStringLiteral("COM_Cantidad")));
+    EXPECT_EQ(guardadas, (QStringList{QStringLiteral("1.00"), QStringLiteral("1.50"), QStringLiteral("2.00"), QStringLiteral("0.25")}));
+}
+
 TEST_P(CajaComedorTest, VentaConTicketFallidoQuedaGuardadaYSeOfreceReimprimir)
 {
     auto w = abre();

@@ -1,0 +1,182 @@
+// The grid's batched fill of 50,000 rows × 84 columns (KV_BENCH_FILAS changes the rows): the time
+// until the first row shows, the time until the last, and the peak resident memory, beside the
+// way it was read before, kept here as the baseline: the whole statement read into memory first
+// (nRecordset::detach), then copied into the grid's cells. Each run is a child process of its own
+// so that its peak is its own; the table is an SQLite file written once. KV_BENCH_REPETICIONES (5)
+// runs of each, alternating; medians, and the ratio of each figure to the baseline's.
+#include "controls/NewModule.h"
+#include "controls/nGrid.h"
+#include "core/Memoria.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kCols = 84;
+const QString kSql = QStringLiteral("SELECT * FROM [EMPLEADOS] ORDER BY [C1]");
+
+double picoMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+// One column in three a text, one a whole number, one an amount, as an employee file has.
+QVariant valor(long fila, int col)
+{
+    switch (col % 3) {
+    case 0: return QStringLiteral("TEXTO %1 DE LA FILA %2").arg(col).arg(fila);
+    case 1: return qlonglong(fila * 31 + col);
+    default: return fila * 0.25 + col;
+    }
+}
+
+bool escribe(const QString& archivo, long filas)
+{
+    nConnection cnn;
+    if (!cnn.openSqlite(archivo)) return false;
+    QStringList cols{QStringLiteral("[C1] INTEGER PRIMARY KEY")}, marcas{QStringLiteral("?")};
+    for (int c = 2; c <= kCols; ++c) {
+        cols << QStringLiteral("[C%1] %2").arg(c).arg(c % 3 == 0 ? QStringLiteral("TEXT") : c % 3 == 1 ? QStringLiteral("INTEGER") : QStringLiteral("REAL"));
+        marcas << QStringLiteral("?");
+    }
+    if (cnn.execute(QStringLiteral("CREATE TABLE [EMPLEADOS] (") + cols.join(QLatin1Char(',')) + QLatin1Char(')')) < 0) return false;
+    const QString ins = QStringLiteral("INSERT INTO [EMPLEADOS] VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    cnn.beginTrans();
+    for (long f = 1; f <= filas; ++f) {
+        QVariantList v{qlonglong(f)};
+        for (int c = 2; c <= kCols; ++c) v << valor(f, c);
+        if (cnn.execute(ins, v) != 1) return false;
+    }
+    return cnn.commitTrans();
+}
+
+void columnas(nGrid& g)
+{
+    g.setCols(kCols);
+    for (int c = 1; c <= kCols; ++c) g.setColAdoCampo(c, QStringLiteral("C%1").arg(c));
+}
+
+// The child: one fill; prints "primera_ms ultima_ms pico_mb antes_mb filas".
+int hijo(const QString& modo, const QString& archivo)
+{
+    nConnection cnn;
+    if (!cnn.openSqlite(archivo)) return 2;
+    NewModule::shared().gCnn = &cnn;
+    nGrid g;
+    g.resize(800, 600);
+    columnas(g);
+    const double antes = picoMb();
+    QElapsedTimer t;
+    double primera = 0;
+    t.start();
+    if (modo == QLatin1String("lotes")) {
+        g.SQLFillGrid(kSql, true);
+        primera = t.nsecsElapsed() / 1e6;
+        while (g.fillRunning()) QCoreApplication::processEvents();
+    } else {
+        // before: every row read into memory, then the first shown, then the rest copied
+        nRecordset rs = cnn.open(kSql);
+        rs.detach();
+        long f = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            ++f;
+            if (f > g.Rows()) g.setRows(g.Rows() + 1000);
+            for (int c = 1; c <= kCols; ++c) g.setTextMatrix(f, c, rs.value(c - 1));
+            if (f == 1) primera = t.nsecsElapsed() / 1e6;
+        }
+        g.setRows(f);
+    }
+    const double ultima = t.nsecsElapsed() / 1e6;
+    std::printf("%.1f %.1f %.1f %.1f %ld\n", primera, ultima, picoMb(), antes, g.Rows());
+    std::fflush(stdout);
+    NewModule::shared().gCnn = nullptr;
+    return 0;
+}
+
+struct Medida {
+    double primera = 0, ultima = 0, pico = 0, antes = 0;
+    long filas = 0;
+    bool ok = false;
+};
+
+Medida corre(const QString& modo, const QString& archivo)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), modo, archivo});
+    Medida m;
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return m;
+    const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (v.size() != 5) return m;
+    m = {v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toLong(), true};
+    return m;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    kv::ajustaMemoria(); // as the program does
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) return hijo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    const long filas = qEnvironmentVariableIntValue("KV_BENCH_FILAS") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_FILAS") : 50000;
+    const int repeticiones =
+        qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_REPETICIONES") : 5;
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("rejilla.db"));
+    std::fprintf(stderr, "Escribiendo %ld filas de %d columnas...\n", filas, kCols);
+    if (!escribe(archivo, filas)) {
+        std::fprintf(stderr, "No se pudo escribir la tabla.\n");
+        return 1;
+    }
+    const QStringList modos{QStringLiteral("antes"), QStringLiteral("lotes")};
+    std::vector<std::vector<Medida>> m(2);
+    for (int r = 0; r < repeticiones; ++r)
+        for (int i = 0; i < 2; ++i) {
+            m[size_t(i)].push_back(corre(modos[i], archivo));
+            if (!m[size_t(i)].back().ok) {
+                std::fprintf(stderr, "Falló la corrida %s.\n", qPrintable(modos[i]));
+                return 1;
+            }
+        }
+    struct Fila {
+        double primera, ultima, pico, delta;
+        long filas;
+    } f[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> a, b, c, d;
+        for (const Medida& x : m[size_t(i)]) {
+            a.push_back(x.primera);
+            b.push_back(x.ultima);
+            c.push_back(x.pico);
+            d.push_back(x.pico - x.antes);
+        }
+        f[i] = {mediana(a), mediana(b), mediana(c), mediana(d), m[size_t(i)].front().filas};
+    }
+    std::printf("%ld filas x %d columnas, SQLite, medianas de %d corridas\n", filas, kCols, repeticiones);
+    std::printf("%-26s %14s %14s %12s %16s %8s\n", "", "primera fila ms", "ultima fila ms", "pico MB", "pico - inicio MB", "filas");
+    const char* nombres[] = {"antes (todo en memoria)", "lotes por pagina"};
+    for (int i = 0; i < 2; ++i)
+        std::printf("%-26s %14.1f %14.1f %12.1f %16.1f %8ld\n", nombres[i], f[i].primera, f[i].ultima, f[i].pico, f[i].delta, f[i].filas);
+    std::printf("%-26s %14.4f %14.2f %12.2f %16.2f\n", "razon lotes / antes", f[1].primera / f[0].primera, f[1].ultima / f[0].ultima,
+                f[1].pico / f[0].pico, f[1].delta / f[0].delta);
+    return 0;
+}
