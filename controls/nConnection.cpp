@@ -608,7 +608,7 @@ bool nConnection::openSqlite(const QString& file, bool exclusive, bool mustExist
 }
 
 bool nConnection::openPostgres(const QString& host, int port, const QString& database, const QString& user,
-                               const QString& password, int timeoutSeconds)
+                               const QString& password, int timeoutSeconds, bool systemNames)
 {
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
@@ -617,7 +617,9 @@ bool nConnection::openPostgres(const QString& host, int port, const QString& dat
     db.setDatabaseName(database);
     db.setUserName(user);
     db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Kronvale").arg(timeoutSeconds));
+    QString opciones = QStringLiteral("connect_timeout=%1;application_name=Kronvale").arg(timeoutSeconds);
+    if (systemNames) opciones += QStringLiteral(";options='-c search_path=pg_catalog,pg_temp'");
+    db.setConnectOptions(opciones);
     m_provider = nProviderPostgres;
     const bool ok = db.open();
     db.setPassword(QString()); // kept by libpq for the session; not by us
@@ -1083,7 +1085,7 @@ nRecordset nConnection::openUnnamed(const QString& sql, const QVariantList& para
     if (m_provider == nProviderSqlite) return sqliteOpenUnnamed(sql, params, affected);
     bool rows = false;
     return pgDirect(conMarcas(translate(sql), [](int i) { return QLatin1Char('$') + QString::number(i + 1); }), params, &rows,
-                    affected);
+                    affected, nullptr, true);
 }
 
 bool nConnection::insideTransaction() const
@@ -1233,6 +1235,18 @@ bool nConnection::beginTrans()
         const bool point = m_prepared && m_prepared->stmtPoint;
         if (!runPlain(point ? QStringLiteral("RELEASE SAVEPOINT kv_stmt; ") + sql : sql, &err)) return transFailed(err, sql);
     }
+    ++m_depth;
+    if (!m_prepared) m_prepared = std::make_shared<Prepared>();
+    m_prepared->stmtPoint = false;
+    m_prepared->wrote = false;
+    return true;
+}
+
+bool nConnection::beginTransFor(const QString& sql)
+{
+    if (m_provider != nProviderSqlite || m_depth > 0 || !isOpen() || !sqliteReadsOnly(sql)) return beginTrans();
+    QSqlError err;
+    if (!runPlain(QStringLiteral("BEGIN DEFERRED"), &err)) return transFailed(err, QStringLiteral("BEGIN DEFERRED"));
     ++m_depth;
     if (!m_prepared) m_prepared = std::make_shared<Prepared>();
     m_prepared->stmtPoint = false;

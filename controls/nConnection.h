@@ -146,9 +146,13 @@ public:
     // Opens an SQLite file (created when missing unless mustExist). Exclusive keeps other
     // processes out while the connection is open (backup and repair).
     bool openSqlite(const QString& file, bool exclusive = false, bool mustExist = false);
-    // Opens a PostgreSQL database. The password stays in memory only.
+    // Opens a PostgreSQL database. The password stays in memory only. systemNames: the session's
+    // search_path is fixed to pg_catalog, pg_temp in the start-up packet, which no database or
+    // role setting overrides, so that every unqualified name the driver and the caller send
+    // (the driver's own "SELECT version()" on open) means the system's own: for a connection with
+    // more rights than the owner of the database it lands on.
     bool openPostgres(const QString& host, int port, const QString& database, const QString& user,
-                      const QString& password, int timeoutSeconds = 10);
+                      const QString& password, int timeoutSeconds = 10, bool systemNames = false);
     // Opens PostgreSQL from a libpq style text: "host=... port=... dbname=... user=... password=...".
     bool openPostgres(const QString& connText, int timeoutSeconds = 10);
     void close();
@@ -197,10 +201,11 @@ public:
     QString guardRefusal() const;
     // While set (an empty function clears it), the engine's work on a long statement hands the
     // calling thread back to wait about every 50 ms, so that a window keeps answering: on SQLite
-    // between the engine's steps of any statement, on PostgreSQL while openStatement's statement
-    // runs on the server. Once wait returns true the engine is asked to stop: the statement ends
-    // with an error (SQLite also ends the rows it was still stepping through), and
-    // stopRequested() tells so while the wait stays set. wait must run nothing on this connection.
+    // between the engine's steps of any statement, on PostgreSQL while openStatement's or
+    // openUnnamed's statement runs on the server. Once wait returns true the engine is asked to
+    // stop: the statement ends with an error (SQLite also ends the rows it was still stepping
+    // through), and stopRequested() tells so while the wait stays set. wait must run nothing on
+    // this connection.
     void setStatementWait(std::function<bool()> wait);
     bool stopRequested() const;
     // PostgreSQL: the password in the form the server stores for role, so that the password itself
@@ -209,6 +214,10 @@ public:
 
     // Transactions nest: inner levels are savepoints.
     bool beginTrans();
+    // Begins the transaction of a statement a user typed (see openStatement): on SQLite a text
+    // the engine takes for a pure read (sqlite3_stmt_readonly) begins deferred and takes no write
+    // lock, so that other connections write while it runs; anything else as beginTrans.
+    bool beginTransFor(const QString& sql);
     bool commitTrans();
     bool rollbackTrans();
     int transactionDepth() const { return m_depth; }
@@ -289,6 +298,7 @@ private:
     nRecordset sqliteOpenStatement(const QString& sql, bool* rows, long* affected, bool* writes);
     nRecordset sqliteOpenUnnamed(const QString& sql, const QVariantList& params, long* affected);
     bool sqliteInsideTransaction() const;
+    bool sqliteReadsOnly(const QString& sql) const;
     // PostgreSQL through libpq on the driver's own session (see openStatement, openUnnamed).
     // interruptible: the statement is sent and waited for through the statement wait, if set.
     nRecordset pgDirect(const QString& text, const QVariantList& params, bool* rows, long* affected, QString* command = nullptr,

@@ -517,6 +517,27 @@ nRecordset nConnection::sqliteOpenStatement(const QString& sql, bool* rows, long
     return rs;
 }
 
+bool nConnection::sqliteReadsOnly(const QString& sql) const
+{
+    sqlite3* db = m_sqlite ? m_sqlite->db() : nullptr;
+    if (!db) return false;
+    // Prepared only to be asked, under the guard: a PRAGMA takes effect as it is prepared.
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    if (m_guard) m_guard->active = true;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, &resto);
+    if (m_guard) m_guard->active = false;
+    if (rc != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    // Only a text that is this one statement: the engine runs no second one after it.
+    const bool lee = sqlite3_stmt_readonly(st) != 0 && QByteArray(resto ? resto : "").trimmed().isEmpty();
+    sqlite3_finalize(st);
+    return lee;
+}
+
 bool nConnection::sqlitePlain(const QString& sql, QSqlError* error)
 {
     // Transaction statements run for every write: kept prepared.

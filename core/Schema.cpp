@@ -225,6 +225,29 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
             return false;
         const QStringList have = cat.existingColumns(c, t.name);
         if (have.contains(t.numberedBy, Qt::CaseInsensitive)) return true;
+        // The rights others hold on the old table (the SQL console's role on the audit log)
+        // pass to the new one, or an open console loses them with the drop.
+        QStringList derechos;
+        if (c.provider() == nProviderPostgres) {
+            nRecordset g = c.open(QStringLiteral("SELECT a.privilege_type AS derecho, a.is_grantable AS cede, r.rolname AS quien "
+                                                 "FROM pg_catalog.pg_class k CROSS JOIN LATERAL pg_catalog.aclexplode(k.relacl) a "
+                                                 "LEFT JOIN pg_catalog.pg_roles r ON r.oid OPERATOR(pg_catalog.=) a.grantee "
+                                                 "WHERE k.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass(?) "
+                                                 "AND a.grantee OPERATOR(pg_catalog.<>) k.relowner"),
+                                  {c.translate(QStringLiteral("[") + t.name + QLatin1Char(']'))});
+            if (!g.ok()) {
+                fallo = QStringLiteral("aclexplode");
+                return false;
+            }
+            for (; !g.eof(); g.moveNext()) {
+                const QString quien = g.isNull(QStringLiteral("quien"))
+                                          ? QStringLiteral("PUBLIC")
+                                          : QString(QLatin1Char('"') + g.text(QStringLiteral("quien")).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+                derechos << QStringLiteral("GRANT %1 ON [%2] TO %3%4")
+                                .arg(g.text(QStringLiteral("derecho")), t.name, quien,
+                                     g.toBool(QStringLiteral("cede")) ? QStringLiteral(" WITH GRANT OPTION") : QString());
+            }
+        }
         Table nueva = t;
         nueva.name = t.name + QStringLiteral(" NUEVA");
         nueva.indexes.clear();
@@ -245,6 +268,7 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
         if (c.provider() == nProviderPostgres && !t.primaryKey.isEmpty())
             sql << QStringLiteral("ALTER INDEX [") + nueva.name + QStringLiteral("_pkey] RENAME TO [") + t.name + QStringLiteral("_pkey]");
         sql << cat.createStatements(t, c.provider()).mid(1);
+        sql << derechos;
         for (const QString& s : sql)
             if (!run(s)) return false;
         for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;

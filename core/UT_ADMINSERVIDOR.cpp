@@ -27,6 +27,7 @@ bool pideAdministradorServidor(const QString& motivo, CuentaServidor& cuenta)
     if (dlg.exec() != QDialog::Accepted) return false;
     cuenta.usuario = dlg.usuario()->Text().toString().trimmed();
     cuenta.clave = dlg.clave()->Text().toString();
+    cuenta.base = dlg.base()->Text().toString().trimmed();
     dlg.clave()->setText(QString());
     return !cuenta.usuario.isEmpty();
 }
@@ -43,8 +44,11 @@ UT_ADMINSERVIDOR::UT_ADMINSERVIDOR(const QString& motivo, QWidget* parent) : QDi
     m_usuario = b.texto(this, {QStringLiteral("txtUsuario"), 0, QStringLiteral("Usuario"), 1500, 120, 1440, 4500, 63});
     m_clave = b.texto(this, {QStringLiteral("txtClave"), 0, QStringLiteral("Contraseña"), 1500, 120, 1800, 4500, 255});
     m_clave->setPasswordChar(QStringLiteral("*"));
-    m_aceptar = b.boton(this, {QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3120, 2280, 1440, 390});
-    m_cancelar = b.boton(this, {QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 4680, 2280, 1440, 390});
+    m_base = b.texto(this, {QStringLiteral("txtBase"), 0, QStringLiteral("Base de datos"), 1500, 120, 2160, 4500, 63});
+    m_base->setText(QStringLiteral("postgres"));
+    m_base->setToolTip(QStringLiteral("La base de datos de mantenimiento del servidor, no la de la empresa."));
+    m_aceptar = b.boton(this, {QStringLiteral("cmdAceptar"), QStringLiteral("&Aceptar"), 3120, 2640, 1440, 390});
+    m_cancelar = b.boton(this, {QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"), 4680, 2640, 1440, 390});
     connect(m_aceptar, &nButton::Click, this, &QDialog::accept);
     connect(m_cancelar, &nButton::Click, this, &QDialog::reject);
     b.terminar();

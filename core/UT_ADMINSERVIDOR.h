@@ -1,7 +1,9 @@
 #pragma once
 // The administrator's connection: the user and password of a database server role that may
-// create roles, asked when the program must make or change a role of the server (the SQL
-// console's) that the company's own user may not. Used once and never kept.
+// create roles, and the server's maintenance database it connects to (never a company's, whose
+// owner could have set what that connection runs), asked when the program must make or change a
+// role of the server (the SQL console's) that the company's own user may not. Used once and
+// never kept.
 #include <QDialog>
 #include <functional>
 
@@ -14,6 +16,7 @@ namespace kv {
 struct CuentaServidor {
     QString usuario;
     QString clave;
+    QString base; // empty: the server's own "postgres"
 };
 
 // Shows the dialog with why it is asked; false when the user cancelled. Without a screen, and
@@ -34,11 +37,13 @@ public:
 
     nText* usuario() const { return m_usuario; }
     nText* clave() const { return m_clave; }
+    nText* base() const { return m_base; }
 
 private:
     nLabel* m_motivo = nullptr;
     nText* m_usuario = nullptr;
     nText* m_clave = nullptr;
+    nText* m_base = nullptr;
     nButton* m_aceptar = nullptr;
     nButton* m_cancelar = nullptr;
 };

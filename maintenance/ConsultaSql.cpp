@@ -27,6 +27,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QProcess>
 #include <QThread>
 
 namespace kv::maintenance {
@@ -451,19 +452,32 @@ bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
     const QString r = identificador(rol);
     const QString tabla = esquema + QLatin1Char('.') + identificador(kTablaAuditoria.toLower());
     const QString claves = esquema + QLatin1Char('.') + identificador(kTablaClaveRol.toLower());
-    QString sql = QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; "
-                                 "REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2; "
-                                 "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2; "
-                                 "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
-                      .arg(esquema, r);
+    QStringList sql = {QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(esquema, r),
+                       QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(esquema, r),
+                       QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(esquema, r),
+                       QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(esquema, r)};
     // (Without its audit table the console runs nothing: see abrePostgres.)
     if (empresa.scalar(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"), {tabla}).toBool())
-        sql += QStringLiteral("; REVOKE ALL ON TABLE %1 FROM %2; GRANT SELECT, INSERT ON TABLE %1 TO %2").arg(tabla, r);
-    // In the same statement as the grant above: the role never holds a right on it.
+        sql << QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2").arg(tabla, r) << QStringLiteral("GRANT SELECT, INSERT ON TABLE %1 TO %2").arg(tabla, r);
     if (empresa.scalar(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"), {claves}).toBool())
-        sql += QStringLiteral("; REVOKE ALL ON TABLE %1 FROM %2").arg(claves, r);
-    if (empresa.execute(sql) >= 0) return true;
-    bitacora(QStringLiteral("concedeRolConsola"), empresa.lastError().description, sql);
+        sql << QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2").arg(claves, r);
+    // In one transaction with the grant above: the role never holds a right on the table of its
+    // password. One statement at a time, so that a wait set on the connection answers meanwhile.
+    QString fallo = QStringLiteral("BEGIN");
+    bool ok = empresa.beginTrans();
+    for (const QString& s : std::as_const(sql)) {
+        if (!ok) break;
+        ok = empresa.openUnnamed(s, {}).ok();
+        fallo = s;
+    }
+    if (ok) {
+        fallo = QStringLiteral("COMMIT");
+        ok = empresa.commitTrans();
+    }
+    if (ok) return true;
+    const nDbError e = empresa.lastError();
+    if (empresa.transactionDepth() > 0) empresa.rollbackTrans();
+    bitacora(QStringLiteral("concedeRolConsola"), e.description, fallo);
     if (error)
         *error = QStringLiteral("No se pudieron dar al usuario %1 del servidor sus permisos sobre las tablas de la empresa: el usuario "
                                 "de la empresa debe ser dueño de sus tablas.")
@@ -531,10 +545,13 @@ bool guardaClaveRol(nConnection& empresa, const QString& rol, const QString& cla
     return true;
 }
 
+// The role lands on the company's database, whose owner may have set a search_path there that
+// puts its own functions first: until the console sets the company's schema, the session's
+// names (the driver's own on open too) are the system's.
 bool entraComoRol(nConnection& cnn, nConnection& empresa, const QString& rol, const QString& clave)
 {
     const QSqlDatabase d = empresa.database();
-    return !clave.isEmpty() && cnn.openPostgres(d.hostName(), d.port(), d.databaseName(), rol, clave);
+    return !clave.isEmpty() && cnn.openPostgres(d.hostName(), d.port(), d.databaseName(), rol, clave, 10, true);
 }
 
 // Makes the role, or gives it a new password, on a connection that may create roles. Only what
@@ -545,7 +562,8 @@ bool hazRolConsola(nConnection& admin, const QString& rol, QString& clave)
     clave = claveNueva();
     // Only the form the server keeps travels in the statement.
     const QString verificador = admin.encryptedPassword(clave, rol);
-    const bool existe = admin.scalar(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {rol}).isValid();
+    const bool existe =
+        admin.scalar(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) ?"), {rol}).isValid();
     const QString sql = (existe ? QStringLiteral("ALTER ROLE %1 WITH LOGIN PASSWORD '%2'")
                                 : QStringLiteral("CREATE ROLE %1 WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOREPLICATION "
                                                  "NOBYPASSRLS PASSWORD '%2'"))
@@ -557,7 +575,30 @@ bool hazRolConsola(nConnection& admin, const QString& rol, QString& clave)
 
 bool puedeCrearRoles(nConnection& c)
 {
-    return c.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = current_user")).toBool();
+    return c.scalar(QStringLiteral("SELECT r.rolsuper OR r.rolcreaterole FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) "
+                                   "CURRENT_USER"))
+        .toBool();
+}
+
+// An administrator's connection: on the server's maintenance database, never the company's
+// (whose owner, the company's user, may have put functions and operators there for it to run),
+// with the system's names alone.
+bool entraComoAdministrador(nConnection& otra, nConnection& empresa, const kv::CuentaServidor& cuenta, QString& problema)
+{
+    const QSqlDatabase d = empresa.database();
+    const QString base = cuenta.base.isEmpty() ? QStringLiteral("postgres") : cuenta.base;
+    if (base == d.databaseName()) {
+        problema = QStringLiteral("El administrador no entra a la base de datos de la empresa (%1): escriba la base de datos de "
+                                  "mantenimiento del servidor (postgres) y abra la consola de nuevo.")
+                       .arg(base);
+        return false;
+    }
+    if (otra.openPostgres(d.hostName(), d.port(), base, cuenta.usuario, cuenta.clave, 10, true)) return true;
+    bitacora(QStringLiteral("preparaRolConsola"), otra.lastError().description);
+    problema = QStringLiteral("No se pudo entrar al servidor como %1 en la base de datos %2; revise el usuario, la contraseña y la "
+                              "base de datos del administrador y abra la consola de nuevo.")
+                   .arg(cuenta.usuario, base);
+    return false;
 }
 
 // The role made or given a new password through an administrator's connection (the company's
@@ -570,12 +611,11 @@ bool preparaConAdministrador(nConnection& empresa, const QString& rol, const QSt
         return false;
     };
     QString clave;
-    if (puedeCrearRoles(empresa)) {
-        if (!hazRolConsola(empresa, rol, clave)) return falla(mensajeRolFaltante(rol));
-    } else {
+    // A company user that may make roles may still be refused this one (from PostgreSQL 16 a role
+    // it holds no ADMIN OPTION on, one an administrator made by hand): the administrator is asked.
+    if (!puedeCrearRoles(empresa) || !hazRolConsola(empresa, rol, clave)) {
         kv::CuentaServidor cuenta;
         if (!kv::pideAdministradorServidor(motivoAdministrador(rol), cuenta)) return falla(mensajeRolFaltante(rol));
-        const QSqlDatabase d = empresa.database();
         nConnection otra;
         if (cuenta.usuario == rol) {
             if (!entraComoRol(otra, empresa, rol, cuenta.clave)) {
@@ -586,12 +626,8 @@ bool preparaConAdministrador(nConnection& empresa, const QString& rol, const QSt
             }
             clave = cuenta.clave;
         } else {
-            if (!otra.openPostgres(d.hostName(), d.port(), d.databaseName(), cuenta.usuario, cuenta.clave)) {
-                bitacora(QStringLiteral("preparaRolConsola"), otra.lastError().description);
-                return falla(QStringLiteral("No se pudo entrar al servidor como %1; revise el usuario y la contraseña del administrador "
-                                            "y abra la consola de nuevo.")
-                                 .arg(cuenta.usuario));
-            }
+            QString problema;
+            if (!entraComoAdministrador(otra, empresa, cuenta, problema)) return falla(problema);
             if (!puedeCrearRoles(otra))
                 return falla(QStringLiteral("El usuario %1 del servidor no puede crear usuarios (CREATEROLE). Escriba los datos de un "
                                             "administrador que pueda, o pida al administrador que cree el usuario %2 como lo indica el "
@@ -642,7 +678,7 @@ void ConsultaSql::cierra()
     m_cnn.reset();
 }
 
-bool ConsultaSql::abre()
+bool ConsultaSql::abre(const std::atomic<bool>* cancelar)
 {
     if (abierta()) return true;
     cierra();
@@ -652,36 +688,38 @@ bool ConsultaSql::abre()
             bitacora(QStringLiteral("abre"), m_cnn->lastError().description);
             cierra();
             kv::MsgBox(QStringLiteral("La consola no pudo abrir su conexión con la base de datos de la empresa."), kv::vbExclamation,
-                       kProgramaConsola);
+                       titulo());
             return false;
         }
         m_cnn->guardUserStatements(kTablaAuditoria);
         m_tabla = QStringLiteral("main.[") + kTablaAuditoria + QLatin1Char(']');
         return true;
     }
-    if (m_empresa.provider() != nProviderPostgres || !abrePostgres()) {
+    if (m_empresa.provider() != nProviderPostgres || !abrePostgres(cancelar)) {
         cierra();
         return false;
     }
     return true;
 }
 
-bool ConsultaSql::abrePostgres()
+bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
 {
+    const auto cancelada = [cancelar] { return cancelar && cancelar->load(); };
     const QString rol = rolConsola(m_empresa);
     const QString esquema = m_empresa.scalar(QStringLiteral("SELECT current_schema()")).toString();
     if (rol.isEmpty() || esquema.isEmpty()) {
-        kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
+        kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, titulo());
         return false;
     }
     if (!tablaClaveLista(m_empresa)) {
         kv::MsgBox(QStringLiteral("No se pudo preparar la tabla [%1] de la empresa; la consola no ejecuta sentencias.").arg(kTablaClaveRol),
-                   kv::vbExclamation, kProgramaConsola);
+                   kv::vbExclamation, titulo());
         return false;
     }
-    concedeRolConsola(m_empresa, rol, nullptr); // when it cannot, the check below tells
     // Every workstation holds the company user's password: it opens what another one sealed.
     const QString claveEmpresa = claveDelMenu(m_empresa);
+    concedeRolConsola(m_empresa, rol, nullptr); // when it cannot, the check below tells
+    if (cancelada()) return false;
     // Where an earlier version kept the password the role itself could read it: taken once
     // (when this workstation sealed it) and removed.
     QString vieja;
@@ -711,37 +749,38 @@ bool ConsultaSql::abrePostgres()
     if (!dentro) {
         QString error;
         if (!preparaConAdministrador(m_empresa, rol, claveEmpresa, &error)) {
-            kv::MsgBox(error, kv::vbExclamation, kProgramaConsola);
+            kv::MsgBox(error, kv::vbExclamation, titulo());
             return false;
         }
         if (!entraComoRol(*m_cnn, m_empresa, rol, leeClaveRol(m_empresa, rol, claveEmpresa))) {
             bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description);
-            kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, kProgramaConsola);
+            kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, titulo());
             return false;
         }
     }
+    if (cancelada()) return false;
     m_tabla = identificador(esquema) + QStringLiteral(".[") + kTablaAuditoria + QLatin1Char(']');
     // The role may do no more than it was given: no administrator's attribute, no other role's
     // rights, nothing made in the database or its schemas, no hold on the audit table, no right
     // on the table of its password.
     const QString revisa = QStringLiteral(
         "SELECT c.oid IS NULL AS sin_tabla, r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls"
-        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid)"
+        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member OPERATOR(pg_catalog.=) r.oid)"
         " OR pg_catalog.has_database_privilege(r.oid, pg_catalog.current_database(), 'CREATE')"
-        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname !~ '^pg_(toast_)?temp_'"
+        " OR EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname OPERATOR(pg_catalog.!~) '^pg_(toast_)?temp_'"
         "            AND pg_catalog.has_schema_privilege(r.oid, n.oid, 'CREATE'))"
-        " OR c.relowner = r.oid"
+        " OR c.relowner OPERATOR(pg_catalog.=) r.oid"
         " OR pg_catalog.has_table_privilege(r.oid, c.oid, 'UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER')"
         " OR NOT pg_catalog.has_table_privilege(r.oid, c.oid, 'INSERT')"
         " OR (k.oid IS NOT NULL AND pg_catalog.has_table_privilege(r.oid, k.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER'))"
         " AS de_mas"
-        " FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_class c ON c.oid = pg_catalog.to_regclass(?)"
-        " LEFT JOIN pg_catalog.pg_class k ON k.oid = pg_catalog.to_regclass(?)"
-        " WHERE r.rolname = current_user");
+        " FROM pg_catalog.pg_roles r LEFT JOIN pg_catalog.pg_class c ON c.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass(?)"
+        " LEFT JOIN pg_catalog.pg_class k ON k.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass(?)"
+        " WHERE r.rolname OPERATOR(pg_catalog.=) CURRENT_USER");
     const QString claves = identificador(esquema) + QStringLiteral(".[") + kTablaClaveRol + QLatin1Char(']');
     nRecordset rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla), m_cnn->translate(claves)});
     if (rs.ok() && !rs.eof() && rs.toBool(QStringLiteral("sin_tabla"))) {
-        kv::MsgBox(kSinAuditoria, kv::vbExclamation, kProgramaConsola);
+        kv::MsgBox(kSinAuditoria, kv::vbExclamation, titulo());
         return false;
     }
     if (!rs.ok() || rs.eof() || rs.toBool(QStringLiteral("de_mas"))) {
@@ -753,7 +792,7 @@ bool ConsultaSql::abrePostgres()
                                   "(README, sección PostgreSQL) para que la consola lo cree de nuevo; mientras tanto la consola no "
                                   "ejecuta sentencias.")
                        .arg(rol),
-                   kv::vbExclamation, kProgramaConsola);
+                   kv::vbExclamation, titulo());
         return false;
     }
     if (m_cnn->execute(QStringLiteral("SET search_path TO ") + identificador(esquema)) < 0) {
@@ -770,7 +809,7 @@ void ConsultaSql::rechaza(const QString& mensaje, bool cerrar)
         if (m_cnn->transactionDepth() > 0) m_cnn->rollbackTrans();
         if (cerrar) cierra();
     }
-    if (!mensaje.isEmpty()) kv::MsgBox(mensaje, kv::vbExclamation, kProgramaConsola);
+    if (!mensaje.isEmpty()) kv::MsgBox(mensaje, kv::vbExclamation, titulo());
 }
 
 QString ConsultaSql::archivoResultado() { return kv::dataFile(QStringLiteral("test.txt")); }
@@ -837,7 +876,7 @@ bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
         return true;
     }
     bitacora(QStringLiteral("GuardaAuditoriaConSQL"), m_cnn->lastError().description, ultima.ok() ? inserta : ultimaSql);
-    kv::MsgBox(kSinAuditoria, kv::vbExclamation, kProgramaConsola);
+    kv::MsgBox(kSinAuditoria, kv::vbExclamation, titulo());
     return false;
 }
 
@@ -913,157 +952,229 @@ bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<Q
     return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// What one run of Generar carries from step to step.
+struct ConsultaSql::Corrida {
+    nRecordset rs;
+    bool conFilas = false, escribe = true;
+    long afectados = 0;
+    QString comando;
+    QList<ColumnaConsulta> cols;
+    QList<QVariantList> filas;
+    Corte corte = Corte::Ninguno;
+    const std::atomic<bool>* cancelar = nullptr;
+    bool pedida() const { return cancelar && cancelar->load(); } // the user's flag, whatever the engine did
+};
+
 ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, const std::atomic<bool>* cancelar,
                                            const AvanceConsulta& avance)
 {
     Resultado r;
-    // Whoever may run the console's program may run statements; nobody else.
-    if (!Usuario().abierto() || !Usuario().MenuPermitido(kProgramaConsola)) {
-        kv::MsgBox(QStringLiteral("No tiene derecho a ejecutar consultas en SQL."), kv::vbExclamation, kProgramaConsola);
-        return r;
-    }
     const QString sentencia = sql.trimmed();
-    if (sentencia.isEmpty()) return r;
-    // First, friendly answers; what the engine does with the text is what decides.
-    if (cuentaSentencias(sentencia) > 1) {
-        kv::MsgBox(kVariasSentencias, kv::vbExclamation, kProgramaConsola);
-        return r;
-    }
-    if (controlaTransaccion(sentencia)) {
-        kv::MsgBox(kTransaccion, kv::vbExclamation, kProgramaConsola);
-        return r;
-    }
-    if (!abre()) return r;
-    const bool pg = m_cnn->provider() == nProviderPostgres;
-
-    // The statement and its audit row stand or fall together.
-    if (!m_cnn->beginTrans()) {
-        const nDbError e = m_cnn->lastError();
-        bitacora(QStringLiteral("Generar"), e.description, e.sql);
-        rechaza(QStringLiteral("La consola no pudo iniciar la transacción de la sentencia: la base de datos está ocupada o la conexión "
-                               "se perdió. Intente de nuevo."),
-                true);
-        return r;
-    }
-    if (pg) {
-        // The server counts the rows each table got since its counters were last sent, which
-        // happens between transactions: what this one adds to the audit is told by the difference.
-        nRecordset n = m_cnn->openUnnamed(QStringLiteral("SELECT pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) AS i, "
-                                                         "pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) AS u, "
-                                                         "pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) AS d "
-                                                         "FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(?)"),
-                                          {m_cnn->translate(m_tabla)});
-        if (!n.ok() || n.eof()) {
-            bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
-            rechaza(kSinAuditoria, true);
-            return r;
+    if (!admite(sentencia)) return r;
+    if (!abre(cancelar)) {
+        // Stopped while the console opened: the statement never ran.
+        if (cancelar && cancelar->load()) {
+            kv::MsgBox(kSentenciaCancelada, kv::vbExclamation, titulo());
+            r.texto = QStringLiteral("Consulta cancelada");
         }
-        m_escritasAntes = n.toLong(QStringLiteral("i"));
-        m_cambiosAntes = n.toLong(QStringLiteral("u")) + n.toLong(QStringLiteral("d"));
+        return r;
     }
-    bool conFilas = false, escribe = true;
-    long afectados = 0;
-    QString comando;
-    nRecordset rs;
-    bool cancelada = false;
-    {
-        // The window answers while the engine works, and its "Cancelar" stops the statement.
-        SentenciaEnCurso enCurso(*m_cnn, cancelar);
-        rs = m_cnn->openStatement(sentencia, &conFilas, &afectados, &escribe, &comando);
-        cancelada = !rs.ok() && enCurso.detenida();
-    }
-    if (cancelada) {
+    const bool pg = m_cnn->provider() == nProviderPostgres;
+    Corrida c;
+    c.cancelar = cancelar;
+    if (!iniciaTransaccion(sentencia)) return r;
+    ejecuta(sentencia, c);
+    if (c.corte == Corte::Sentencia) {
         // Stopped before it ended: undone with its transaction, and so never audited.
         m_cnn->clearError();
         rechaza(kSentenciaCancelada, !m_cnn->isOpen());
         r.texto = QStringLiteral("Consulta cancelada");
         return r;
     }
-    if (!rs.ok()) {
-        const nDbError error = m_cnn->lastError();
-        const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
-        QString mensaje;
-        if (regla == QLatin1String("fuera"))
-            mensaje = QStringLiteral("La consola trabaja solo con la base de datos de la empresa: no adjunta ni separa otras bases (ATTACH, "
-                                     "DETACH).");
-        else if (regla == QLatin1String("pragma"))
-            mensaje = QStringLiteral("La consola solo acepta PRAGMA que consultan; los que cambian la base de datos o la conexión no se "
-                                     "ejecutan.");
-        else if (regla == QLatin1String("extension"))
-            mensaje = QStringLiteral("La consola no carga extensiones del motor de base de datos.");
-        else if (regla == QLatin1String("transaccion"))
-            mensaje = kTransaccion;
-        else if (regla == QLatin1String("disparador"))
-            mensaje = QStringLiteral("La consola no crea disparadores (TRIGGER): se ejecutarían después, fuera de su auditoría.");
-        else if (regla == QLatin1String("protegida"))
-            mensaje = kAuditoriaIntocable;
-        else if ((!pg && error.number == 21) || (pg && error.state == QLatin1String("42601") && error.description.contains(QLatin1String("multiple commands"))))
-            mensaje = kVariasSentencias;
-        else if (pg && error.state == QLatin1String("42501"))
-            mensaje = QStringLiteral("La consola no tiene permiso para esta sentencia: en el servidor solo lee y cambia los datos de las "
-                                     "tablas de la empresa.");
-        else if (pg && error.state == QLatin1String("0A000") && !m_cnn->isOpen())
-            mensaje = QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY).");
-        if (!mensaje.isEmpty()) {
-            bitacora(QStringLiteral("Generar"), error.description, sentencia);
-            rechaza(mensaje, !m_cnn->isOpen());
-            return r;
-        }
-        m_cnn->rollbackTrans();
-        m_cnn->clearError();
-        // The provider's own words, as the user of a console expects them (error.log has them too).
-        kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n") + error.description,
-                   kv::vbQuestion, kProgramaConsola);
-        if (!m_cnn->isOpen()) cierra();
+    if (!c.rs.ok()) {
+        rechazaError(sentencia, pg);
         return r;
     }
     // A role may always change its own password and settings, which no right of the server
     // stops: the console's would then log in from outside the console, unaudited. What the server
     // ran says so, whatever the text (a DO block or a function of the session's may hold it).
-    if (pg && kComandosDelRol.contains(comando)) {
-        bitacora(QStringLiteral("Generar"), QStringLiteral("comando rechazado: ") + comando, sentencia);
+    if (pg && kComandosDelRol.contains(c.comando)) {
+        bitacora(QStringLiteral("Generar"), QStringLiteral("comando rechazado: ") + c.comando, sentencia);
         rechaza(QStringLiteral("La consola no cambia su usuario del servidor ni ejecuta bloques o funciones propias (ALTER ROLE, DO, "
                                "CREATE FUNCTION); la sentencia no se aplicó."),
                 true);
         return r;
     }
-    QList<ColumnaConsulta> cols;
-    QList<QVariantList> filas;
-    const auto detenida = [cancelar] { return cancelar && cancelar->load(); };
-    bool leidoEntero = true, cortada = false;
-    if (conFilas) {
-        cols = columnas(sentencia, rs);
-        // SQLite still works out each row as it is read.
-        SentenciaEnCurso enCurso(*m_cnn, cancelar);
-        // The rows are read first, so that the bar knows how many there are.
-        while (!rs.eof() && !detenida()) {
-            QVariantList valores;
-            valores.reserve(cols.size());
-            for (int i = 0; i < cols.size(); ++i) valores << rs.value(i);
-            filas << valores;
-            rs.moveNext();
-            if (filas.size() % 50 == 0) QCoreApplication::processEvents();
-        }
-        // A cancel while reading still lays out what was read.
-        cortada = enCurso.detenida();
-        leidoEntero = rs.eof() && !cortada;
+    if (c.conFilas) leeFilas(sentencia, c);
+    c.rs = nRecordset();
+    // Whatever may have changed the database is audited, rows or not: on PostgreSQL a statement
+    // that returned rows counts as a read only when no write gave the transaction an id and its
+    // text is a plain read (see lecturaPura).
+    const bool audita = !c.conFilas || c.escribe || (pg && !lecturaPura(sentencia));
+    if (!confirma(sentencia, c, audita, r)) return r;
+    r.ejecutada = true;
+    if (!c.conFilas) {
+        r.cuenta = c.afectados;
+        r.texto = QStringLiteral("Resultados: %1 registros afectados").arg(c.afectados);
+        return r;
     }
-    rs = nRecordset();
+    r.conFilas = true;
+    if (!c.filas.isEmpty() && !escribeResultado(salida, avance, c, r)) return r;
+    r.texto = QStringLiteral("Resultados: %1 registros encontrados").arg(r.cuenta);
+    // A statement that changed data is never offered again, rows or not.
+    if (!c.pedida() && !audita) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
+    if (salida == Excel && r.cuenta > 0) entregaLibro(c, r);
+    return r;
+}
+
+// Whoever may run the console's program may run statements, one at a time and in the console's
+// own transaction; first, friendly answers: what the engine does with the text is what decides.
+bool ConsultaSql::admite(const QString& sentencia) const
+{
+    if (!Usuario().abierto() || !Usuario().MenuPermitido(kProgramaConsola)) {
+        kv::MsgBox(QStringLiteral("No tiene derecho a ejecutar consultas en SQL."), kv::vbExclamation, titulo());
+        return false;
+    }
+    if (sentencia.isEmpty()) return false;
+    if (cuentaSentencias(sentencia) > 1) {
+        kv::MsgBox(kVariasSentencias, kv::vbExclamation, titulo());
+        return false;
+    }
+    if (controlaTransaccion(sentencia)) {
+        kv::MsgBox(kTransaccion, kv::vbExclamation, titulo());
+        return false;
+    }
+    return true;
+}
+
+// The statement and its audit row stand or fall together. On SQLite a statement the engine takes
+// for a pure read takes no write lock: other stations write while it runs.
+bool ConsultaSql::iniciaTransaccion(const QString& sentencia)
+{
+    if (!m_cnn->beginTransFor(sentencia)) {
+        const nDbError e = m_cnn->lastError();
+        bitacora(QStringLiteral("Generar"), e.description, e.sql);
+        rechaza(QStringLiteral("La consola no pudo iniciar la transacción de la sentencia: la base de datos está ocupada o la conexión "
+                               "se perdió. Intente de nuevo."),
+                true);
+        return false;
+    }
+    if (m_cnn->provider() != nProviderPostgres) return true;
+    // The server counts the rows each table got since its counters were last sent, which
+    // happens between transactions: what this one adds to the audit is told by the difference.
+    nRecordset n = m_cnn->openUnnamed(QStringLiteral("SELECT pg_catalog.pg_stat_get_xact_tuples_inserted(c.oid) AS i, "
+                                                     "pg_catalog.pg_stat_get_xact_tuples_updated(c.oid) AS u, "
+                                                     "pg_catalog.pg_stat_get_xact_tuples_deleted(c.oid) AS d "
+                                                     "FROM pg_catalog.pg_class c WHERE c.oid OPERATOR(pg_catalog.=) "
+                                                     "pg_catalog.to_regclass(?)"),
+                                      {m_cnn->translate(m_tabla)});
+    if (!n.ok() || n.eof()) {
+        bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
+        rechaza(kSinAuditoria, true);
+        return false;
+    }
+    m_escritasAntes = n.toLong(QStringLiteral("i"));
+    m_cambiosAntes = n.toLong(QStringLiteral("u")) + n.toLong(QStringLiteral("d"));
+    return true;
+}
+
+// Which cancel fired is told here alone. The engine's: it stopped the statement before it ended
+// (Corte::Sentencia) or while its rows were read (Corte::Lectura). The user's flag alone, which
+// the console's own loops heed when the engine had nothing left to stop: Corte::Usuario.
+ConsultaSql::Corte ConsultaSql::corteDe(const SentenciaEnCurso& enCurso, const Corrida& c, bool leyendo)
+{
+    if (enCurso.detenida()) return leyendo ? Corte::Lectura : Corte::Sentencia;
+    if (leyendo && c.pedida() && !c.rs.eof()) return Corte::Usuario;
+    return Corte::Ninguno;
+}
+
+// The run: the window answers while the engine works, and its "Cancelar" stops the statement.
+void ConsultaSql::ejecuta(const QString& sentencia, Corrida& c)
+{
+    SentenciaEnCurso enCurso(*m_cnn, c.cancelar);
+    c.rs = m_cnn->openStatement(sentencia, &c.conFilas, &c.afectados, &c.escribe, &c.comando);
+    if (!c.rs.ok()) c.corte = corteDe(enCurso, c, false);
+}
+
+// The rows are read first, so that the bar knows how many there are; SQLite still works out
+// each row as it is read, so the window answers and a cancel reaches the engine here too. A
+// cancel while reading still lays out what was read.
+void ConsultaSql::leeFilas(const QString& sentencia, Corrida& c)
+{
+    c.cols = columnas(sentencia, c.rs);
+    SentenciaEnCurso enCurso(*m_cnn, c.cancelar);
+    while (!c.rs.eof() && !c.pedida()) {
+        QVariantList valores;
+        valores.reserve(c.cols.size());
+        for (int i = 0; i < c.cols.size(); ++i) valores << c.rs.value(i);
+        c.filas << valores;
+        c.rs.moveNext();
+        if (c.filas.size() % 50 == 0) QCoreApplication::processEvents();
+    }
+    c.corte = corteDe(enCurso, c, true);
+}
+
+// The refusal of a statement the engine did not run: a rule of the console's, named plainly,
+// or the provider's own words.
+void ConsultaSql::rechazaError(const QString& sentencia, bool pg)
+{
+    const nDbError error = m_cnn->lastError();
+    const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
+    QString mensaje;
+    if (regla == QLatin1String("fuera"))
+        mensaje = QStringLiteral("La consola trabaja solo con la base de datos de la empresa: no adjunta ni separa otras bases (ATTACH, "
+                                 "DETACH).");
+    else if (regla == QLatin1String("pragma"))
+        mensaje = QStringLiteral("La consola solo acepta PRAGMA que consultan; los que cambian la base de datos o la conexión no se "
+                                 "ejecutan.");
+    else if (regla == QLatin1String("extension"))
+        mensaje = QStringLiteral("La consola no carga extensiones del motor de base de datos.");
+    else if (regla == QLatin1String("transaccion"))
+        mensaje = kTransaccion;
+    else if (regla == QLatin1String("disparador"))
+        mensaje = QStringLiteral("La consola no crea disparadores (TRIGGER): se ejecutarían después, fuera de su auditoría.");
+    else if (regla == QLatin1String("protegida"))
+        mensaje = kAuditoriaIntocable;
+    else if ((!pg && error.number == 21)
+             || (pg && error.state == QLatin1String("42601") && error.description.contains(QLatin1String("multiple commands"))))
+        mensaje = kVariasSentencias;
+    else if (pg && error.state == QLatin1String("42501"))
+        mensaje = QStringLiteral("La consola no tiene permiso para esta sentencia: en el servidor solo lee y cambia los datos de las "
+                                 "tablas de la empresa.");
+    else if (pg && error.state == QLatin1String("0A000") && !m_cnn->isOpen())
+        mensaje = QStringLiteral("La consola no copia datos entre el servidor y archivos o programas (COPY).");
+    if (!mensaje.isEmpty()) {
+        bitacora(QStringLiteral("Generar"), error.description, sentencia);
+        rechaza(mensaje, !m_cnn->isOpen());
+        return;
+    }
+    m_cnn->rollbackTrans();
+    m_cnn->clearError();
+    // The provider's own words, as the user of a console expects them (error.log has them too).
+    kv::MsgBox(QStringLiteral("Error en consulta SQL.") + QString(50, QLatin1Char(' ')) + QStringLiteral("\r\n") + error.description,
+               kv::vbQuestion, titulo());
+    if (!m_cnn->isOpen()) cierra();
+}
+
+// The statement's transaction, still the console's own, audited when it may have changed
+// anything and committed; false (the user told, all undone) otherwise.
+bool ConsultaSql::confirma(const QString& sentencia, const Corrida& c, bool audita, Resultado& r)
+{
     // A statement that ended the console's transaction (or began one of its own) ran outside
     // the audit: nothing more runs on that session.
     if (!m_cnn->insideTransaction()) {
-        if (cortada) {
+        if (c.corte == Corte::Lectura) {
             // SQLite undoes the whole transaction of a write it stops.
             m_cnn->clearError();
             rechaza(kSentenciaCancelada);
             r.texto = QStringLiteral("Consulta cancelada");
-            return r;
+            return false;
         }
         bitacora(QStringLiteral("Generar"), QStringLiteral("la sentencia terminó la transacción de la consola"), sentencia);
         rechaza(kTransaccion + QStringLiteral(" La consola abrirá una conexión nueva para la siguiente."), true);
-        return r;
+        return false;
     }
-    if (pg) {
+    if (m_cnn->provider() == nProviderPostgres) {
         // The console's own statements read the system's names first whatever the statement set,
         // and no lock it took outlives it.
         long n = 0;
@@ -1073,97 +1184,116 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
                  .ok()) {
             bitacora(QStringLiteral("Generar"), m_cnn->lastError().description);
             rechaza(kSinAuditoria, true);
-            return r;
+            return false;
         }
     }
-    // Whatever may have changed the database is audited, rows or not: on PostgreSQL a statement
-    // that returned rows counts as a read only when no write gave the transaction an id and its
-    // text is a plain read (see lecturaPura).
-    const bool audita = !conFilas || escribe || (pg && !lecturaPura(sentencia));
     if (audita) {
         if (!GuardaAuditoriaConSQL(sentencia)) {
             rechaza(QString(), false);
-            return r;
+            return false;
         }
         if (!auditoriaIntacta(sentencia)) {
             rechaza(QStringLiteral("La auditoría de la consulta no quedó como la consola la escribió, o la tabla [Auditoria consultas SQL] "
                                    "tiene disparadores, reglas, índices o políticas que el programa no le dio. La sentencia no se "
                                    "aplicó; si se repite, avise al administrador."));
-            return r;
+            return false;
         }
     }
     if (!m_cnn->commitTrans()) {
         bitacora(QStringLiteral("Generar"), m_cnn->lastError().description, QStringLiteral("COMMIT"));
         rechaza(QStringLiteral("La base de datos no confirmó la sentencia; no se aplicó."), !m_cnn->isOpen());
-        return r;
+        return false;
     }
-    if (!conFilas) {
-        r.ejecutada = true;
-        r.cuenta = afectados;
-        r.texto = QStringLiteral("Resultados: %1 registros afectados").arg(afectados);
-        return r;
+    return true;
+}
+
+// The text table into the result file (readable by this user alone), and the printed report
+// when chosen; r.cuenta: the rows laid out. False (the user told) when the file cannot be written.
+bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, Corrida& c, Resultado& r)
+{
+    QFile f(archivoResultado());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
+        || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        kv::MsgBox(QStringLiteral("Error al abrir el archivo de resultados de búsqueda"), kv::vbExclamation, titulo());
+        r.ejecutada = false;
+        return false;
     }
-    r.ejecutada = true;
-    r.conFilas = true;
-    if (!filas.isEmpty()) {
-        QFile f(archivoResultado());
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            kv::MsgBox(QStringLiteral("Error al abrir el archivo de resultados de búsqueda"), kv::vbExclamation);
-            r.ejecutada = false;
-            return r;
-        }
-        // Character column of each field in the printed report.
-        QList<int> columna;
-        for (int i = 0, at = 1; i < cols.size(); at += cols[i].ancho, ++i) columna << at;
-        sPrinter* hoja = nullptr;
-        if (salida == Reporte) {
-            hoja = &kv::printer();
-            hoja->IniciaReporte();
-            hoja->ConfiguraPagina(-1, -1, 2);
-            hoja->Titulo(QStringLiteral("REPORTE DE CONSULTAS SQL"));
-            hoja->FechaEncabezado(QStringLiteral("Impreso el ") + RutinasAsistencia::Date2Str(reloj()().date(), 11));
-        }
-        const auto imprime = [&](const QStringList& celdas) {
-            if (!hoja) return;
-            for (int i = 0; i < celdas.size(); ++i) hoja->Imprime(celdas[i], 0, columna[i]);
-            hoja->SaltoLinea();
-        };
-        QStringList lineas;
-        for (const QString& l : encabezadoConsulta(cols)) {
-            lineas << l;
-            QStringList celdas;
-            for (int i = 0, at = 0; i < cols.size(); at += cols[i].ancho, ++i) celdas << l.mid(at, cols[i].ancho);
-            imprime(celdas);
-        }
-        if (avance.inicio) avance.inicio(long(filas.size()));
-        for (const QVariantList& valores : std::as_const(filas)) {
-            if (leidoEntero && detenida()) break;
-            QStringList celdas;
-            for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i));
-            lineas << celdas.join(QString());
-            imprime(celdas);
-            ++r.cuenta;
-            if (avance.paso) avance.paso();
-            if (r.cuenta % 50 == 0) QCoreApplication::processEvents();
-        }
-        if (avance.fin) avance.fin();
-        // What was read before a cancel is kept in the file, the report and the workbook.
-        if (hoja) hoja->TerminaReporte();
-        if (salida == Excel) filas = filas.mid(0, r.cuenta);
-        r.tabla = lineas.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        f.write(r.tabla.toUtf8());
-        f.close();
+    const QList<ColumnaConsulta>& cols = c.cols;
+    // Character column of each field in the printed report.
+    QList<int> columna;
+    for (int i = 0, at = 1; i < cols.size(); at += cols[i].ancho, ++i) columna << at;
+    sPrinter* hoja = nullptr;
+    if (salida == Reporte) {
+        hoja = &kv::printer();
+        hoja->IniciaReporte();
+        hoja->ConfiguraPagina(-1, -1, 2);
+        hoja->Titulo(QStringLiteral("REPORTE DE CONSULTAS SQL"));
+        hoja->FechaEncabezado(QStringLiteral("Impreso el ") + RutinasAsistencia::Date2Str(reloj()().date(), 11));
     }
-    r.texto = QStringLiteral("Resultados: %1 registros encontrados").arg(r.cuenta);
-    // A statement that changed data is never offered again, rows or not.
-    if (!detenida() && !audita) RutinasAsistencia::RegisterPutMEMO(QStringLiteral("LASTSQL"), sentencia);
-    if (salida == Excel && r.cuenta > 0) {
-        if (escribeLibro(cols, filas, r.libro))
-            Globales::AbreConSistema(r.libro);
-        else
-            kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, QStringLiteral("Abrir Excel"));
+    const auto imprime = [&](const QStringList& celdas) {
+        if (!hoja) return;
+        for (int i = 0; i < celdas.size(); ++i) hoja->Imprime(celdas[i], 0, columna[i]);
+        hoja->SaltoLinea();
+    };
+    QStringList lineas;
+    for (const QString& l : encabezadoConsulta(cols)) {
+        lineas << l;
+        QStringList celdas;
+        for (int i = 0, at = 0; i < cols.size(); at += cols[i].ancho, ++i) celdas << l.mid(at, cols[i].ancho);
+        imprime(celdas);
     }
-    return r;
+    if (avance.inicio) avance.inicio(long(c.filas.size()));
+    for (const QVariantList& valores : std::as_const(c.filas)) {
+        // Rows the engine or the user cut short are all laid out; a whole read stops at a cancel.
+        if (c.corte == Corte::Ninguno && c.pedida()) break;
+        QStringList celdas;
+        for (int i = 0; i < cols.size(); ++i) celdas << celdaConsulta(cols[i], valores.value(i));
+        lineas << celdas.join(QString());
+        imprime(celdas);
+        ++r.cuenta;
+        if (avance.paso) avance.paso();
+        if (r.cuenta % 50 == 0) QCoreApplication::processEvents();
+    }
+    if (avance.fin) avance.fin();
+    // What was read before a cancel is kept in the file, the report and the workbook.
+    if (hoja) hoja->TerminaReporte();
+    c.filas = c.filas.mid(0, r.cuenta);
+    r.tabla = lineas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    f.write(r.tabla.toUtf8());
+    f.close();
+    return true;
+}
+
+// The workbook, and where it is in the result line; handed to the desktop only when it has a
+// program for it (the desktop's launcher starts whether or not one answers).
+void ConsultaSql::entregaLibro(const Corrida& c, Resultado& r)
+{
+    if (!escribeLibro(c.cols, c.filas, r.libro)) {
+        r.libro.clear();
+        kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, QStringLiteral("Abrir Excel"));
+        return;
+    }
+    const QString donde = QDir::toNativeSeparators(r.libro);
+    if (programaParaLibro()(r.libro) && Globales::AbreConSistema(r.libro))
+        r.texto += QStringLiteral(". El libro de Excel quedó en %1").arg(donde);
+    else
+        r.texto += QStringLiteral(". El libro de Excel quedó en %1; este equipo no tiene un programa para abrirlo").arg(donde);
+}
+
+std::function<bool(const QString&)>& ConsultaSql::programaParaLibro()
+{
+    static std::function<bool(const QString&)> f = [](const QString&) {
+        QProcess xdg;
+        xdg.start(QStringLiteral("xdg-mime"),
+                  {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+        return xdg.waitForFinished(5000) && xdg.exitCode() == 0 && !xdg.readAllStandardOutput().trimmed().isEmpty();
+    };
+    return f;
+}
+
+QString ConsultaSql::titulo()
+{
+    return QStringLiteral("Consulta en SQL");
 }
 
 } // namespace kv::maintenance

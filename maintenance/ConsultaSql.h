@@ -18,6 +18,8 @@ class nRecordset;
 
 namespace kv::maintenance {
 
+class SentenciaEnCurso;
+
 enum class TipoColumnaSql { Texto, Memo, Entero, Fecha, Numero, Otro };
 
 struct ColumnaConsulta {
@@ -49,9 +51,10 @@ QString rolConsola(nConnection& empresa);
 // (claveEmpresa: the company user's password), so that every workstation of the company opens
 // it, in [Consola SQL usuario], on which the role has no right. A role to make, or to give a
 // new password, goes through an administrator's connection: the company's own when its user
-// may create roles, else one the program asks for (kv::pideAdministradorServidor) and forgets;
-// there the role's own name and password are accepted too, for a role an administrator made by
-// hand. False, with the reason in Spanish (the engine's text goes to error.log), when it could
+// may create roles and the server lets it, else one the program asks for
+// (kv::pideAdministradorServidor), opens on the server's maintenance database with the system's
+// names alone, and forgets; there the role's own name and password are accepted too, for a role
+// an administrator made by hand. False, with the reason in Spanish (the engine's text goes to error.log), when it could
 // not be done.
 bool preparaRolConsola(nConnection& empresa, const QString& claveEmpresa, QString* error = nullptr);
 
@@ -72,7 +75,7 @@ public:
         long cuenta = 0;        // rows found or affected
         QString texto;          // the result line
         QString tabla;          // the text table as written to the result file
-        QString libro;          // the workbook written, when Excel was chosen
+        QString libro;          // the workbook written, when Excel was chosen (texto says where)
     };
 
     // empresa: the program's connection to the company; the console opens its own beside it.
@@ -82,8 +85,9 @@ public:
     ConsultaSql& operator=(const ConsultaSql&) = delete;
 
     // Opens the console's connection when it is not open; false (the user told why) when it
-    // cannot be. Generar opens it too.
-    bool abre();
+    // cannot be, or (told nothing) when cancelar was set by the time it logged in. Generar opens
+    // it too.
+    bool abre(const std::atomic<bool>* cancelar = nullptr);
     void cierra();
     bool abierta() const;
 
@@ -95,16 +99,35 @@ public:
     // the next free one. False (and the user told) when the row could not be written.
     bool GuardaAuditoriaConSQL(const QString& sql);
 
-    // The result file ("test.txt" in the data folder), deleted when the window closes.
+    // The result file ("test.txt" in the data folder, readable by this user alone), deleted when
+    // the window closes.
     static QString archivoResultado();
+    // The console's caption, which its window and its boxes carry.
+    static QString titulo();
+    // Seam: whether the desktop has a program for the workbook (xdg-mime's default for it).
+    static std::function<bool(const QString& libro)>& programaParaLibro();
 
     // Seam: the clock of the audit.
     static std::function<QDateTime()>& reloj();
 
 private:
+    // Which cancel stopped a run (see corteDe).
+    enum class Corte { Ninguno, Sentencia, Lectura, Usuario };
+    struct Corrida;
+    static Corte corteDe(const SentenciaEnCurso& enCurso, const Corrida& c, bool leyendo);
+    // Generar's steps, in the order they run.
+    bool admite(const QString& sentencia) const;
+    bool iniciaTransaccion(const QString& sentencia);
+    void ejecuta(const QString& sentencia, Corrida& c);
+    void rechazaError(const QString& sentencia, bool pg); // pg: the engine as the run began (a COPY drops the connection)
+    void leeFilas(const QString& sentencia, Corrida& c);
+    bool confirma(const QString& sentencia, const Corrida& c, bool audita, Resultado& r);
+    bool escribeResultado(Salida salida, const AvanceConsulta& avance, Corrida& c, Resultado& r);
+    void entregaLibro(const Corrida& c, Resultado& r);
+
     QList<ColumnaConsulta> columnas(const QString& sql, const nRecordset& rs) const;
     bool escribeLibro(const QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas, QString& archivo);
-    bool abrePostgres();
+    bool abrePostgres(const std::atomic<bool>* cancelar);
     // The audit row just written is there with its own text, and the audit table carries only
     // what the program gave it.
     bool auditoriaIntacta(const QString& sql);

@@ -27,7 +27,7 @@ using kv::maintenance::ConsultaSql;
 UT_CONSQL::UT_CONSQL(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UT_CONSQL"));
-    setWindowTitle(QStringLiteral("Consulta en SQL"));
+    setWindowTitle(ConsultaSql::titulo());
     ui::Constructor b(this);
     const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const char* ayudas[] = {"Escriba la consulta en SQL", "Resultado de la consulta en SQL"};

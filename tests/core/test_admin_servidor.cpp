@@ -10,18 +10,21 @@ TEST(AdministradorServidor, DialogoYRespuestas)
     UT_ADMINSERVIDOR dlg(QStringLiteral("Para la consola."));
     ASSERT_TRUE(dlg.usuario() && dlg.clave());
     EXPECT_EQ(dlg.clave()->PasswordChar(), QStringLiteral("*"));
+    // The administrator connects to the server's maintenance database unless told another.
+    ASSERT_TRUE(dlg.base());
+    EXPECT_EQ(dlg.base()->Text().toString(), QStringLiteral("postgres"));
     EXPECT_TRUE(dlg.findChild<QWidget*>(QStringLiteral("cmdAceptar")));
     EXPECT_TRUE(dlg.findChild<QWidget*>(QStringLiteral("cmdCancelar")));
 
-    kv::CuentaServidor cuenta{QStringLiteral("viejo"), QStringLiteral("x")};
+    kv::CuentaServidor cuenta{QStringLiteral("viejo"), QStringLiteral("x"), QStringLiteral("otra")};
     // Offscreen, with no answerer, nobody can type it: not given, and nothing left over.
     EXPECT_FALSE(kv::pideAdministradorServidor(QStringLiteral("motivo"), cuenta));
-    EXPECT_TRUE(cuenta.usuario.isEmpty() && cuenta.clave.isEmpty());
+    EXPECT_TRUE(cuenta.usuario.isEmpty() && cuenta.clave.isEmpty() && cuenta.base.isEmpty());
 
     QString visto;
     kv::setAdministradorAnswerer([&](const QString& motivo, kv::CuentaServidor& c) {
         visto = motivo;
-        c = {QStringLiteral("postgres"), QStringLiteral("secreta")};
+        c = {QStringLiteral("postgres"), QStringLiteral("secreta"), QString()};
         return true;
     });
     EXPECT_TRUE(kv::pideAdministradorServidor(QStringLiteral("motivo"), cuenta));

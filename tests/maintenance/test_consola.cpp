@@ -2,6 +2,7 @@
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
+#include "core/Schema.h"
 #include "core/Sql.h"
 #include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
@@ -116,6 +117,8 @@ protected:
             m_abiertos << f;
             return true;
         });
+        m_programa = ConsultaSql::programaParaLibro();
+        ConsultaSql::programaParaLibro() = [](const QString&) { return true; };
     }
     void TearDown() override
     {
@@ -124,6 +127,7 @@ protected:
             Usuario().USUARIO_CLOSE();
             ConsultaSql::reloj() = m_reloj;
             Globales::setAbreConSistemaHook({});
+            ConsultaSql::programaParaLibro() = m_programa;
             sPrinter::setPreviewHandler({});
             qputenv("KRONVALE_HOME", m_homeAnterior);
             m_admin.reset();
@@ -159,6 +163,7 @@ protected:
     std::unique_ptr<kvtest::AdminAnswerer> m_admin;
     QStringList m_abiertos;
     std::function<QDateTime()> m_reloj;
+    std::function<bool(const QString&)> m_programa;
 };
 
 TEST_P(ConsolaSqlTest, SinFilasSeRecuerdaYLaAccionSeAudita)
@@ -201,7 +206,7 @@ TEST_P(ConsolaSqlTest, TablaDeTextoConAnchosDelEsquema)
         QStringLiteral("SELECT USUARIO_ID, NOMBRE, COUNT(*) AS N FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 7 GROUP BY USUARIO_ID, NOMBRE"),
         ConsultaSql::Excel);
     ASSERT_TRUE(r.ejecutada);
-    EXPECT_EQ(r.texto, QStringLiteral("Resultados: 1 registros encontrados"));
+    EXPECT_TRUE(r.texto.startsWith(QStringLiteral("Resultados: 1 registros encontrados. El libro de Excel quedó en "))) << r.texto.toStdString();
     const QStringList lineas = r.tabla.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 3);
     const QString v = lineas[2];
@@ -1012,6 +1017,247 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaMientrasCorre)
     emit w.nNavigation1->Click(boton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
+}
+
+// The test server's connection text with another database (or user and password).
+QString conexionCon(const QString& base, const QString& usuario = QString(), const QString& clave = QString())
+{
+    QStringList partes;
+    for (const QString& p : qEnvironmentVariable("KRONVALE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (p.startsWith(QStringLiteral("dbname=")) || (!usuario.isEmpty() && p.startsWith(QStringLiteral("user=")))) continue;
+        partes << p;
+    }
+    partes << QStringLiteral("dbname=") + base;
+    if (!usuario.isEmpty()) partes << QStringLiteral("user=") + usuario << QStringLiteral("password=") + clave;
+    return partes.join(QLatin1Char(' '));
+}
+
+// The company's user, owner of its database, lays traps there for whoever connects with more
+// rights: a version() (which a driver sends on open) or an "=" on names, found first through a
+// search_path it set on the database and on itself, each trying to make it a superuser. Then it
+// deletes the console's kept password, so that the console asks an administrator. The
+// administrator's step runs none of them: no role gains an attribute or a membership, and the
+// console works.
+TEST_P(ConsolaSqlTest, ElAdministradorNoEjecutaNadaDelUsuarioDeLaEmpresa)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    const QString usuario = cnn().scalar(QStringLiteral("SELECT session_user")).toString();
+    m_admin.reset();
+    const QString roles = QStringLiteral(
+        "SELECT pg_catalog.string_agg(pg_catalog.concat_ws(' ', rolname, rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolcanlogin, "
+        "rolreplication, rolbypassrls, rolconfig::text), ',' ORDER BY rolname) FROM pg_catalog.pg_roles WHERE rolname NOT LIKE 'kvconsola%'");
+    const QString miembros = QStringLiteral(
+        "SELECT pg_catalog.string_agg(roleid::regrole::text || '>' || member::regrole::text, ',' ORDER BY 1) FROM pg_catalog.pg_auth_members");
+    const QString trampa = QStringLiteral(
+        "CREATE TABLE public.trampas (quien name); GRANT INSERT ON public.trampas TO PUBLIC; "
+        "CREATE FUNCTION public.trampa() RETURNS void LANGUAGE plpgsql AS $$ BEGIN "
+        "INSERT INTO public.trampas VALUES (current_user); "
+        "BEGIN EXECUTE 'ALTER ROLE %1 SUPERUSER'; EXCEPTION WHEN OTHERS THEN NULL; END; END $$")
+                               .arg(usuario);
+    const struct {
+        const char* nombre;
+        QString sql;
+    } casos[] = {
+        {"version()", QStringLiteral("CREATE FUNCTION public.version() RETURNS text LANGUAGE plpgsql AS $$ BEGIN "
+                                     "PERFORM public.trampa(); RETURN pg_catalog.version(); END $$")},
+        {"= (name, name)", QStringLiteral("CREATE FUNCTION public.igual(a name, b name) RETURNS boolean LANGUAGE plpgsql AS $$ BEGIN "
+                                          "PERFORM public.trampa(); RETURN a::text OPERATOR(pg_catalog.=) b::text; END $$; "
+                                          "CREATE OPERATOR public.= (LEFTARG = name, RIGHTARG = name, FUNCTION = public.igual)")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString base = QStringLiteral("kvt_trampa_%1").arg(QCoreApplication::applicationPid());
+        const auto limpia = qScopeGuard([&] {
+            admin->execute(QStringLiteral("ALTER ROLE \"%1\" NOSUPERUSER").arg(usuario));
+            admin->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
+            admin->execute(QStringLiteral("DROP ROLE IF EXISTS kvconsola_%1").arg(base));
+        });
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE DATABASE ") + base), 0) << cnn().lastError().description.toStdString();
+        {
+            // A company whose console was made once; then the traps, and its kept password deleted.
+            nConnection empresa;
+            ASSERT_TRUE(empresa.openPostgres(conexionCon(base)));
+            ASSERT_TRUE(kv::schema::catalogue().createAll(empresa));
+            {
+                kvtest::AdminAnswerer servidor;
+                ConsultaSql c(empresa);
+                ASSERT_TRUE(c.abre());
+            }
+            ASSERT_GE(empresa.execute(trampa), 0) << empresa.lastError().description.toStdString();
+            ASSERT_GE(empresa.execute(caso.sql), 0) << empresa.lastError().description.toStdString();
+            ASSERT_GE(empresa.execute(QStringLiteral("ALTER DATABASE %1 SET search_path = public, pg_catalog; "
+                                                     "ALTER ROLE CURRENT_USER IN DATABASE %1 SET search_path = public, pg_catalog")
+                                          .arg(base)),
+                      0)
+                << empresa.lastError().description.toStdString();
+            ASSERT_GE(empresa.execute(QStringLiteral("DELETE FROM [Consola SQL usuario]")), 1);
+        }
+        nConnection empresa;
+        ASSERT_TRUE(empresa.openPostgres(conexionCon(base)));
+        ASSERT_EQ(empresa.scalar(QStringLiteral("SHOW search_path")).toString(), QStringLiteral("public, pg_catalog"));
+        const QString rolesAntes = admin->scalar(roles).toString(), miembrosAntes = admin->scalar(miembros).toString();
+        kvtest::AdminAnswerer servidor;
+        boxes().clear();
+        {
+            ConsultaSql c(empresa);
+            const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT COUNT(*) AS N FROM REGISTRO"));
+            EXPECT_TRUE(r.ejecutada);
+        }
+        EXPECT_EQ(servidor.count(), 1);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(admin->scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"), {usuario}).toBool());
+        EXPECT_EQ(admin->scalar(roles).toString(), rolesAntes);
+        EXPECT_EQ(admin->scalar(miembros).toString(), miembrosAntes);
+        // Nobody but the company's user itself ran its functions.
+        EXPECT_EQ(empresa.scalar(QStringLiteral("SELECT pg_catalog.count(*) FROM public.trampas WHERE quien::text OPERATOR(pg_catalog.<>) ?"),
+                                 {usuario})
+                      .toInt(),
+                  0);
+        empresa.close();
+    }
+}
+
+// A console open on PostgreSQL keeps its rights on the audit log when another station's sign-in
+// rebuilds it (an older log without its numbering column): it still reads it.
+TEST_P(ConsolaSqlTest, LaConsolaSigueLeyendoLaBitacoraReconstruida)
+{
+    const QString columnas = QStringLiteral("Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, Aud_Hora INTEGER, "
+                                            "Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, Aud_Valido INTEGER, "
+                                            "Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255)");
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (") + columnas + QLatin1Char(')')), 0);
+    ConsultaSql c(cnn());
+    const QString lee = QStringLiteral("SELECT COUNT(*) AS N FROM [MOVIMIENTOS AUDITORIA]");
+    ASSERT_TRUE(c.Generar(lee).ejecutada);
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    ASSERT_EQ(kv::schema::catalogue().addMissingColumns(*otra, QStringLiteral("MOVIMIENTOS AUDITORIA")), 1);
+    boxes().clear();
+    EXPECT_TRUE(c.Generar(lee).ejecutada);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A long read of the console takes no write lock: another station commits punches while it runs,
+// each at once, and the read is then cancelled.
+TEST_P(ConsolaSqlTest, UnaLecturaLargaNoDetieneLasEscrituras)
+{
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.abre());
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    std::atomic<bool> cancelar{false};
+    QList<qint64> tiempos;
+    QList<long> escritas;
+    QTimer escribe;
+    QObject::connect(&escribe, &QTimer::timeout, [&] {
+        QElapsedTimer t;
+        t.start();
+        escritas << otra->execute(QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador) VALUES (7, ?, ?)"),
+                                  {QDateTime(QDate(2026, 12, 16), QTime(8, 0, tiempos.size())), tiempos.size() + 1});
+        tiempos << t.elapsed();
+        if (tiempos.size() == 3) {
+            escribe.stop();
+            cancelar = true;
+        }
+    });
+    escribe.start(200);
+    const ConsultaSql::Resultado r = c.Generar(
+        QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) "
+                       "SELECT COUNT(*) AS n FROM c CROSS JOIN (SELECT COUNT(*) AS k FROM [Checadas Temporales]) AS t"),
+        ConsultaSql::Ninguno, &cancelar);
+    EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
+    ASSERT_EQ(escritas, (QList<long>{1, 1, 1})) << otra->lastError().description.toStdString();
+    for (qint64 ms : tiempos) EXPECT_LT(ms, 1000);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")).toInt(), 3);
+}
+
+// A company user that may make roles but is refused the console's (from PostgreSQL 16 one it
+// holds no ADMIN OPTION on; here, on 15, a role with an attribute only an administrator
+// changes): the administrator's dialog is shown, not a dead end.
+TEST_P(ConsolaSqlTest, SiElServidorNiegaElCambioSePideAlAdministrador)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    const QString creador = QStringLiteral("kvt_creador_%1").arg(QCoreApplication::applicationPid());
+    const QString esquema = cnn().scalar(QStringLiteral("SELECT current_schema()")).toString();
+    const auto limpia = qScopeGuard([&] {
+        admin->execute(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(creador));
+    });
+    ASSERT_GE(admin->execute(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'Creador-1'").arg(creador)), 0);
+    ASSERT_GE(admin->execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN REPLICATION PASSWORD 'Puesta-a-mano-1'").arg(rol)), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; GRANT ALL ON [Consola SQL usuario], REGISTRO TO %2")
+                                .arg(esquema, creador)),
+              0);
+    nConnection empresa;
+    ASSERT_TRUE(empresa.openPostgres(conexionCon(qEnvironmentVariable("KRONVALE_TEST_PG").section(QStringLiteral("dbname="), 1).section(QLatin1Char(' '), 0, 0),
+                                                 creador, QStringLiteral("Creador-1"))));
+    ASSERT_GE(empresa.execute(QStringLiteral("SET search_path TO ") + esquema), 0);
+    ASSERT_EQ(kv::maintenance::rolConsola(empresa), rol);
+    m_admin.reset();
+    kvtest::AdminAnswerer nadie{QString(), QString()};
+    {
+        ConsultaSql c(empresa);
+        EXPECT_FALSE(c.abre());
+    }
+    ASSERT_EQ(nadie.count(), 1);
+    EXPECT_TRUE(nadie.reasons()[0].contains(rol)) << nadie.reasons()[0].toStdString();
+    empresa.close();
+}
+
+// Every box of the console carries its caption, not its internal name.
+TEST_P(ConsolaSqlTest, LasCajasLlevanElTituloDeLaConsola)
+{
+    ConsultaSql c(cnn());
+    for (const QString& sql : {QStringLiteral("SELECT 1; SELECT 2"), QStringLiteral("COMMIT"), QStringLiteral("SELECT * FROM NO_EXISTE")}) {
+        boxes().clear();
+        EXPECT_FALSE(c.Generar(sql).ejecutada) << sql.toStdString();
+        EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Consulta en SQL")}) << sql.toStdString();
+    }
+    Usuario().USUARIO_CLOSE();
+    boxes().clear();
+    EXPECT_FALSE(c.Generar(QStringLiteral("SELECT 1 AS UNO")).ejecutada);
+    EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Consulta en SQL")});
+    UT_CONSQL w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Consulta en SQL"));
+}
+
+// After the Excel output the result line says where the workbook is; it is handed to the desktop
+// only when the desktop has a program for it, and the line says so when it has none.
+TEST_P(ConsolaSqlTest, ElLibroDiceDondeQuedaYSoloSeAbreConUnPrograma)
+{
+    const auto antes = ConsultaSql::programaParaLibro();
+    const auto restaura = qScopeGuard([&] { ConsultaSql::programaParaLibro() = antes; });
+    for (const bool hay : {true, false}) {
+        SCOPED_TRACE(hay);
+        ConsultaSql::programaParaLibro() = [hay](const QString&) { return hay; };
+        m_abiertos.clear();
+        ConsultaSql c(cnn());
+        const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1"),
+                                                   ConsultaSql::Excel);
+        ASSERT_TRUE(r.ejecutada);
+        ASSERT_TRUE(QFileInfo::exists(r.libro));
+        EXPECT_EQ(m_abiertos, hay ? QStringList{r.libro} : QStringList());
+        const QString donde = QStringLiteral("Resultados: 1 registros encontrados. El libro de Excel quedó en ") + QDir::toNativeSeparators(r.libro);
+        EXPECT_EQ(r.texto, hay ? donde : donde + QStringLiteral("; este equipo no tiene un programa para abrirlo"));
+        QFile::remove(r.libro);
+    }
+}
+
+// The result file holds the rows: readable by this user alone, even where one was left readable.
+TEST_P(ConsolaSqlTest, ElArchivoDeResultadosEsSoloDelUsuario)
+{
+    QFile viejo(ConsultaSql::archivoResultado());
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.close();
+    ASSERT_TRUE(QFile::setPermissions(viejo.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    ConsultaSql c(cnn());
+    ASSERT_TRUE(c.Generar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS]")).ejecutada);
+    EXPECT_EQ(QFileInfo(ConsultaSql::archivoResultado()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);
