@@ -115,7 +115,7 @@ QList<kvtest::HojaFods> hojaFods()
 }
 
 // A book of the corpus: who wrote it, and the flat ODF of LibreOffice's reading of it.
-struct Libro {
+struct LibroEscrito {
     QString escritor;
     QString archivo;
     QString leido;
@@ -339,14 +339,14 @@ protected:
     void comparaEscritor(const QString& escritor);
 
     static QTemporaryDir* s_dir;
-    static QList<Libro> s_libros;
+    static QList<LibroEscrito> s_libros;
     static QHash<QString, QString> s_faltan; // writer -> what is missing
     static QString s_error;
     static Cuenta s_total;
 };
 
 QTemporaryDir* CorpusLibros::s_dir = nullptr;
-QList<Libro> CorpusLibros::s_libros;
+QList<LibroEscrito> CorpusLibros::s_libros;
 QHash<QString, QString> CorpusLibros::s_faltan;
 QString CorpusLibros::s_error;
 Cuenta CorpusLibros::s_total;
@@ -477,7 +477,7 @@ void CorpusLibros::comparaEscritor(const QString& escritor)
     if (s_faltan.contains(escritor))
         GTEST_SKIP() << "No está instalado " << s_faltan.value(escritor).toStdString() << ": tools/deps.sh lo instala";
     int libros = 0;
-    for (const Libro& l : std::as_const(s_libros)) {
+    for (const LibroEscrito& l : std::as_const(s_libros)) {
         if (l.escritor != escritor) continue;
         ++libros;
         const QString nombre = QFileInfo(l.archivo).fileName();
