@@ -31,14 +31,17 @@ QDateTime fromExcelSerial(double serial, bool date1904)
 {
     // A 1904 book counts days before 1904 down from 0: a negative serial is a day there.
     if (!std::isfinite(serial) || (serial < 0 && !date1904) || std::fabs(serial) > 1e7) return {};
-    // Round to the second first so 0.99999 of a day becomes the next midnight, not 23:59:59.999.
-    const qint64 seconds = qint64(std::llround(serial * 86400.0));
-    qint64 days = seconds / 86400;
-    int secOfDay = int(seconds % 86400);
-    if (secOfDay < 0) {
-        secOfDay += 86400;
-        --days;
+    // The day is the serial's whole part, as the sheet shows it: rounding the time to the second
+    // never carries a moment of one day into the next (0.999999 is 23:59:59 of its day), except
+    // a hair under the next midnight that is only the arithmetic's error.
+    double whole = std::floor(serial);
+    double secs = (serial - whole) * 86400.0;
+    if (86400.0 - secs < 0.001) {
+        whole += 1;
+        secs = 0;
     }
+    qint64 days = qint64(whole);
+    const int secOfDay = std::min(86399, int(std::llround(secs)));
     QDate d;
     if (date1904) {
         d = kEpoch1904.addDays(days);

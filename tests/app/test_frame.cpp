@@ -817,6 +817,16 @@ QPushButton* boton(QWidget* w, const QString& texto)
 }
 } // namespace
 
+// The databases this test process or the companies it names could have made: other tests make
+// and drop their own on the same server meanwhile, so the whole server's count tells nothing.
+static int basesPropias(nConnection& c)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname LIKE ? OR datname IN (?, ?)"),
+                    {QStringLiteral("kvt_app_%1_%").arg(QCoreApplication::applicationPid()),
+                     Empresas::basePorOmision(QStringLiteral("Planta B")), Empresas::basePorOmision(QStringLiteral("Planta Norte"))})
+        .toInt();
+}
+
 // A workstation with a data folder of its own joins the company through the windows a clerk
 // meets: the first-company wizard, cancelled, leaves the empty list; "Nueva" there refuses what
 // holds no company, by name, and adds the company with nothing but where it is; "Entrar" and the
@@ -851,7 +861,7 @@ TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
         auto c = otraConexion();
         ASSERT_TRUE(c);
         hash = c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString();
-        if (pg) bases = c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt();
+        if (pg) bases = basesPropias(*c);
     }
 
     main.reset();
@@ -945,7 +955,7 @@ TEST_P(FrameTest, AnotherWorkstationJoinsTheCompanyThroughTheWindows)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT pass FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")).toString(), hash);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [INSTALACION DE EMPRESA]")).toInt(), 1);
     if (pg) {
-        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt(), bases);
+        EXPECT_EQ(basesPropias(*c), bases);
     }
 }
 
@@ -961,7 +971,7 @@ TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
     ASSERT_TRUE(admin.openPostgres(host, port.toInt(), QStringLiteral("postgres"), d2.usuario, d2.clave));
     ASSERT_GE(admin.execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(d2.baseDatos)), 0);
     creada2 = true;
-    const int bases = admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt();
+    const int bases = basesPropias(admin);
     clsIni menu;
     menu.ReadFile(menuPath);
     QString error;
@@ -969,7 +979,7 @@ TEST_P(FrameTest, AnEmptyDatabaseMadeOnTheServerBecomesTheCompany)
     ASSERT_TRUE(Empresas::AgregarEmpresa(menu, d2, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave-Norte1"), error, &existente))
         << error.toStdString();
     EXPECT_FALSE(existente);
-    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).toInt(), bases);
+    EXPECT_EQ(basesPropias(admin), bases);
     main->cEmpresas.ReadFile();
     index = main->cEmpresas.Find(d2.nombre);
     ASSERT_TRUE(entrar(1, QStringLiteral("clave-Norte1")));

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <vector>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -268,12 +269,7 @@ struct Abierta {
     const char* nombre;
     bool (*es)(const Contexto&);
 };
-const Abierta kAbiertas[] = {
-    // 0.999999 in a date cell of a 1904 book: the cell shows 01/01/1904 (23:59), the reader the
-    // next day, its time rounded to the second up to midnight.
-    {"0.999999 de día en celda de fecha como el día siguiente",
-     [](const Contexto& c) { return c.caso && c.caso->valor == QLatin1String("0.999999") && c.lo.tipo == QLatin1String("date"); }},
-};
+const std::vector<Abierta> kAbiertas{};
 
 QString muestra(const QVariant& v)
 {

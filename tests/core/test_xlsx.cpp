@@ -27,8 +27,8 @@ TEST(Xlsx, SerialDatesAndCellReferences)
         EXPECT_DOUBLE_EQ(Xlsx::toExcelSerial(c.when), c.serial) << c.when.toString().toStdString();
         EXPECT_EQ(Xlsx::fromExcelSerial(c.serial), c.when) << c.serial;
     }
-    // A time a hair before midnight is the next midnight, not 23:59:59.999.
-    EXPECT_EQ(Xlsx::fromExcelSerial(45292.9999999), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+    // A time a hair before midnight stays in its day, at the second.
+    EXPECT_EQ(Xlsx::fromExcelSerial(45292.9999999), QDateTime(QDate(2024, 1, 1), QTime(23, 59, 59)));
     EXPECT_EQ(Xlsx::fromExcelSerial(0, true), QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
     EXPECT_FALSE(Xlsx::fromExcelSerial(-1).isValid());
 
@@ -138,11 +138,14 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {60, 1, false, 60.0},
         {60.25, 3, false, 60.25},
         {61, 1, false, QDate(1900, 3, 1)},
-        // A time rounds to the second, carrying; a hair before midnight stays in its day.
+        // A time rounds to the second; a hair before midnight stays in its day, in any kind of cell.
         {0.999999, 2, false, QTime(23, 59, 59)},
         {(11 * 3600 - 0.4) / 86400, 2, false, QTime(11, 0)},
         {(11 * 3600 - 0.6) / 86400, 2, false, QTime(10, 59, 59)},
-        {46097.999999, 3, false, QDateTime(QDate(2026, 3, 17), QTime(0, 0))},
+        {46097.999999, 3, false, QDateTime(QDate(2026, 3, 16), QTime(23, 59, 59))},
+        {46097.999999, 1, false, QDateTime(QDate(2026, 3, 16), QTime(23, 59, 59))},
+        {46097.999999, 1, true, QDateTime(QDate(2030, 3, 17), QTime(23, 59, 59))},
+        {46098 - 1e-10, 1, false, QDate(2026, 3, 17)}, // the next midnight, short by arithmetic alone
         // A 1904 book counts the days before 1904 down from 0.
         {-1, 1, true, QDate(1903, 12, 31)},
         {-1.25, 3, true, QDateTime(QDate(1903, 12, 30), QTime(18, 0))},
