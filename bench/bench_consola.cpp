@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
     kv::setMsgBoxAnswerer([](const QString&, int flags, const QString&) { return kv::defaultAnswer(flags); });
     kv::setAdministradorAnswerer([](const QString&, kv::CuentaServidor& cuenta) {
-        cuenta = {admin(QStringLiteral("user")), admin(QStringLiteral("password"))};
+        cuenta = {admin(QStringLiteral("user")), admin(QStringLiteral("password")), admin(QStringLiteral("dbname"))};
         return !cuenta.usuario.isEmpty();
     });
     kv::Registro r;
