@@ -240,9 +240,21 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
                 return false;
             }
             for (; !g.eof(); g.moveNext()) {
-                const QString quien = g.isNull(QStringLiteral("quien"))
-                                          ? QStringLiteral("PUBLIC")
-                                          : QString(QLatin1Char('"') + g.text(QStringLiteral("quien")).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+                // The name in Unicode escapes wherever the statement's own translation would read
+                // it: a "[", "]", "'" or "?" of a role's name stays part of the name.
+                QString quien = QStringLiteral("PUBLIC");
+                if (!g.isNull(QStringLiteral("quien"))) {
+                    quien = QStringLiteral("U&\"");
+                    for (const QChar ch : g.text(QStringLiteral("quien"))) {
+                        if (ch == QLatin1Char('"'))
+                            quien += QStringLiteral("\"\"");
+                        else if (QStringLiteral("[]'?\\").contains(ch))
+                            quien += QStringLiteral("\\%1").arg(uint(ch.unicode()), 4, 16, QLatin1Char('0'));
+                        else
+                            quien += ch;
+                    }
+                    quien += QLatin1Char('"');
+                }
                 derechos << QStringLiteral("GRANT %1 ON [%2] TO %3%4")
                                 .arg(g.text(QStringLiteral("derecho")), t.name, quien,
                                      g.toBool(QStringLiteral("cede")) ? QStringLiteral(" WITH GRANT OPTION") : QString());

@@ -11,7 +11,9 @@
 #include "core/cAuditoria.h"
 #include "core/tSqlMake.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -640,6 +642,42 @@ TEST_P(DbLayer, AnOlderAuditLogIsRebuiltUnderItsNumberedKey)
         EXPECT_EQ(aud.ultimaFecha(), t.addSecs(1));
         EXPECT_TRUE(boxes().prompts().isEmpty());
     }
+}
+
+// Whoever held rights on the old audit log holds them on the rebuilt one, whatever its role's
+// name: a name with brackets, quotes or a question mark is neither cut nor read as SQL.
+TEST_P(DbLayer, TheRebuiltAuditLogKeepsItsGrants)
+{
+    if (cnn().provider() != nProviderPostgres) GTEST_SKIP() << "SQLite has no rights on tables";
+    if (!adminAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG_ADMIN no está definido";
+    auto admin = openAdmin();
+    ASSERT_TRUE(admin);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString nombre = QStringLiteral("kvt[a]b?'c\"d\\_") + pid;
+    // Written in escapes, as the statements' own translation would read a bracket.
+    const QString rol = QStringLiteral("U&\"kvt\\005Ba\\005Db\\003F\\0027c\"\"d\\005C_") + pid + QLatin1Char('"');
+    const auto limpia = qScopeGuard([&] {
+        cnn().execute(QStringLiteral("REVOKE ALL ON [MOVIMIENTOS AUDITORIA] FROM ") + rol);
+        admin->execute(QStringLiteral("DROP ROLE IF EXISTS ") + rol);
+    });
+    ASSERT_GE(admin->execute(QStringLiteral("CREATE ROLE ") + rol + QStringLiteral(" NOLOGIN")), 0) << admin->lastError().description.toStdString();
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, "
+                                           "Aud_TipoMov INTEGER, Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, "
+                                           "Aud_Terminal INTEGER, Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, "
+                                           "Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    ASSERT_GE(cnn().execute(QStringLiteral("GRANT SELECT, INSERT ON [MOVIMIENTOS AUDITORIA] TO ") + rol), 0)
+        << cnn().lastError().description.toStdString();
+    const QString derechos = QStringLiteral("SELECT pg_catalog.string_agg(a.privilege_type, ',' ORDER BY a.privilege_type) "
+                                            "FROM pg_catalog.pg_class k CROSS JOIN LATERAL pg_catalog.aclexplode(k.relacl) a "
+                                            "JOIN pg_catalog.pg_roles r ON r.oid = a.grantee "
+                                            "WHERE k.oid = pg_catalog.to_regclass(?) AND r.rolname = ?");
+    const QVariantList donde = {cnn().translate(QStringLiteral("[MOVIMIENTOS AUDITORIA]")), nombre};
+    ASSERT_EQ(cnn().scalar(derechos, donde).toString(), QStringLiteral("INSERT,SELECT"));
+
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(cnn(), QStringLiteral("MOVIMIENTOS AUDITORIA")), 1);
+    EXPECT_EQ(cnn().scalar(derechos, donde).toString(), QStringLiteral("INSERT,SELECT"));
 }
 
 KV_DB_TEST_SUITE(DbLayer);
