@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -43,6 +44,8 @@ UT_CONSQL::UT_CONSQL(QWidget* parent) : QWidget(parent)
 
     Text1 = b.etiqueta(this, {QStringLiteral("Text1"), QString()});
     Text1->setToolTip(QStringLiteral("Número de registros encontrados"));
+    // After an Excel output the line also says where the workbook is: two lines keep it whole.
+    Text1->setWordWrap(true);
     fraExportar = b.marco(this, {QStringLiteral("fraExportar"), QStringLiteral("Exportar a")});
     auto* ol = new QHBoxLayout(fraExportar);
     ol->setContentsMargins(8, 18, 8, 4);
@@ -76,6 +79,7 @@ UT_CONSQL::UT_CONSQL(QWidget* parent) : QWidget(parent)
     lay->addLayout(estado);
     lay->addWidget(nNavigation1);
     b.terminar();
+    Text1->setMinimumHeight(2 * QFontMetrics(Text1->font()).lineSpacing() + 4);
 }
 
 void UT_CONSQL::showEvent(QShowEvent* e)
