@@ -979,7 +979,8 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
         }
         return r;
     }
-    const bool pg = m_cnn->provider() == nProviderPostgres;
+    // The company's engine: a COPY may drop the console's connection, which then tells none.
+    const bool pg = m_empresa.provider() == nProviderPostgres;
     Corrida c;
     c.cancelar = cancelar;
     if (!iniciaTransaccion(sentencia)) return r;
@@ -992,7 +993,7 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
         return r;
     }
     if (!c.rs.ok()) {
-        rechazaError(sentencia, pg);
+        rechazaError(sentencia);
         return r;
     }
     // A role may always change its own password and settings, which no right of the server
@@ -1116,8 +1117,9 @@ void ConsultaSql::leeFilas(const QString& sentencia, Corrida& c)
 
 // The refusal of a statement the engine did not run: a rule of the console's, named plainly,
 // or the provider's own words.
-void ConsultaSql::rechazaError(const QString& sentencia, bool pg)
+void ConsultaSql::rechazaError(const QString& sentencia)
 {
+    const bool pg = m_empresa.provider() == nProviderPostgres;
     const nDbError error = m_cnn->lastError();
     const QString regla = m_cnn->isOpen() ? m_cnn->guardRefusal() : QString();
     QString mensaje;

@@ -119,7 +119,7 @@ private:
     bool admite(const QString& sentencia) const;
     bool iniciaTransaccion(const QString& sentencia);
     void ejecuta(const QString& sentencia, Corrida& c);
-    void rechazaError(const QString& sentencia, bool pg); // pg: the engine as the run began (a COPY drops the connection)
+    void rechazaError(const QString& sentencia);
     void leeFilas(const QString& sentencia, Corrida& c);
     bool confirma(const QString& sentencia, const Corrida& c, bool audita, Resultado& r);
     bool escribeResultado(Salida salida, const AvanceConsulta& avance, Corrida& c, Resultado& r);
