@@ -601,6 +601,20 @@ bool entraComoAdministrador(nConnection& otra, nConnection& empresa, const kv::C
     return false;
 }
 
+// A database other than the company's where the role holds rights (empty when none): a role of
+// that name belongs to another company (a name made of database and schema may repeat), and a
+// new password would hand that company's data to this one's user.
+QString baseAjenaDelRol(nConnection& empresa, const QString& rol)
+{
+    return empresa
+        .scalar(QStringLiteral("SELECT b.datname FROM pg_catalog.pg_shdepend d JOIN pg_catalog.pg_roles r ON r.oid OPERATOR(pg_catalog.=) d.refobjid "
+                               "JOIN pg_catalog.pg_database b ON b.oid OPERATOR(pg_catalog.=) d.dbid "
+                               "WHERE d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_authid'::pg_catalog.regclass "
+                               "AND r.rolname OPERATOR(pg_catalog.=) ? AND b.datname OPERATOR(pg_catalog.<>) ? LIMIT 1"),
+                {rol, empresa.database().databaseName()})
+        .toString();
+}
+
 // The role made or given a new password through an administrator's connection (the company's
 // own when its user may create roles, else the one asked for), or accepted with the password
 // an administrator gave it by hand; its password kept and its rights given.
@@ -610,6 +624,12 @@ bool preparaConAdministrador(nConnection& empresa, const QString& rol, const QSt
         if (error) *error = m;
         return false;
     };
+    const QString ajena = baseAjenaDelRol(empresa, rol);
+    if (!ajena.isEmpty())
+        return falla(QStringLiteral("El usuario %1 del servidor tiene permisos en otra base de datos (%2): no es el de la consola de esta "
+                                    "empresa, y la consola no le cambia la contraseña. Pida al administrador del servidor que revise ese "
+                                    "usuario; mientras tanto la consola no ejecuta sentencias.")
+                         .arg(rol, ajena));
     QString clave;
     // A company user that may make roles may still be refused this one (from PostgreSQL 16 a role
     // it holds no ADMIN OPTION on, one an administrator made by hand): the administrator is asked.

@@ -1208,6 +1208,43 @@ TEST_P(ConsolaSqlTest, SiElServidorNiegaElCambioSePideAlAdministrador)
     empresa.close();
 }
 
+// A role of the console's name that holds rights in another database is another company's (a
+// schema's name may repeat another database's): no administrator is asked to give it a password
+// this company's user could then read.
+TEST_P(ConsolaSqlTest, ElUsuarioDeOtraEmpresaNoCambiaDeContrasena)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    {
+        ConsultaSql c(cnn());
+        ASSERT_TRUE(c.abre());
+    }
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    const QString base = QStringLiteral("kvt_otra_%1").arg(QCoreApplication::applicationPid());
+    const auto limpia = qScopeGuard([&] { admin->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base)); });
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE DATABASE ") + base), 0) << cnn().lastError().description.toStdString();
+    {
+        nConnection otra;
+        ASSERT_TRUE(otra.openPostgres(conexionCon(base)));
+        ASSERT_GE(otra.execute(QStringLiteral("CREATE TABLE datos (x INTEGER); GRANT SELECT ON datos TO \"%1\"").arg(rol)), 0)
+            << otra.lastError().description.toStdString();
+    }
+    const QString verificador = verificadorDelRol();
+    ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [Consola SQL usuario]")), 1);
+    m_admin.reset();
+    kvtest::AdminAnswerer servidor;
+    boxes().clear();
+    {
+        ConsultaSql c(cnn());
+        EXPECT_FALSE(c.abre());
+    }
+    EXPECT_EQ(servidor.count(), 0);
+    EXPECT_EQ(verificadorDelRol(), verificador);
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts()[0].contains(base)) << boxes().prompts()[0].toStdString();
+}
+
 // Every box of the console carries its caption, not its internal name.
 TEST_P(ConsolaSqlTest, LasCajasLlevanElTituloDeLaConsola)
 {
