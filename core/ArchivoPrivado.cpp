@@ -8,10 +8,11 @@
 
 namespace kv {
 
-bool abrePrivado(QFile& f, QIODevice::OpenMode modo)
+bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo)
 {
-    if (!f.open(modo, kPermisosPrivados)) return false;
-    // An existing file kept its mode through the open.
+    auto* archivo = qobject_cast<QFile*>(&f);
+    if (!(archivo ? archivo->open(modo, kPermisosPrivados) : f.open(modo))) return false;
+    // An existing file kept its mode through the open; a QSaveFile's new file has the umask's.
     if (f.permissions() & ~(kPermisosPrivados | QFileDevice::ReadUser | QFileDevice::WriteUser)) {
         if (!f.setPermissions(kPermisosPrivados)) {
             f.close();

@@ -11,8 +11,8 @@ namespace kv {
 inline constexpr QFileDevice::Permissions kPermisosPrivados = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Opens f for writing as a private file: created so, or an existing one made so before anything
-// is written into it.
-bool abrePrivado(QFile& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
+// is written into it. A QSaveFile's new file is made so, and takes the name with that mode.
+bool abrePrivado(QFileDevice& f, QIODevice::OpenMode modo = QIODevice::WriteOnly);
 // An empty private file at ruta (an existing one emptied), for an engine or program that writes
 // it next and keeps its mode (SQLite's VACUUM INTO, pg_dump's -f).
 bool preparaPrivado(const QString& ruta);

@@ -1,5 +1,7 @@
 #include "core/Correo.h"
 
+#include "core/ArchivoPrivado.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,7 +239,7 @@ QStringList guardarAdjuntos(const Mensaje& m, const QString& carpeta) {
         for (int k = 2; QFileInfo::exists(dir.filePath(nombre)); ++k)
             nombre = QStringLiteral("%1 (%2)%3").arg(raiz).arg(k).arg(ext);
         QFile f(dir.filePath(nombre));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(a.datos) != a.datos.size())
+        if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(a.datos) != a.datos.size())
             continue;
         f.close();
         r << f.fileName();

@@ -125,8 +125,8 @@ QString compressFile(const QString& source, const QString& target, int level, co
     if (!in.open(QIODevice::ReadOnly))
         return openError(source);
     QSaveFile out(target);
-    // What is packed here is company data: for this user alone, whatever the umask.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kv::kPermisosPrivados))
+    // What is packed here is company data.
+    if (!kv::abrePrivado(out))
         return writeError(target);
     QString err = deflateStream(
         [&](bool& ok) { QByteArray b = in.read(kChunk); ok = in.error() == QFileDevice::NoError; return b; },
@@ -147,8 +147,8 @@ QString decompressFile(const QString& source, const QString& target, qint64 maxB
     if (!in.open(QIODevice::ReadOnly))
         return openError(source);
     QSaveFile out(target);
-    // What is packed here is company data: for this user alone, whatever the umask.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kv::kPermisosPrivados))
+    // What is packed here is company data.
+    if (!kv::abrePrivado(out))
         return writeError(target);
     QString err = inflateStream(
         [&](bool& ok) {

@@ -1,6 +1,7 @@
 // Text files opened by number, the way the import and export routines keep them.
 #include "core/RutinasAsistencia.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ bool FOpen(const QString& path, int& fileNo, int mode, const QString& caller)
     }
     for (;;) {
         auto f = std::make_unique<QFile>(path);
-        if (!path.trimmed().isEmpty() && f->open(om)) {
+        // What the program writes through here is company data.
+        if (!path.trimmed().isEmpty() && (mode == 0 ? f->open(om) : kv::abrePrivado(*f, om))) {
             fileNo = freeNumber();
             files()[fileNo] = std::move(f);
             return true;

@@ -1,5 +1,6 @@
 #include "core/XlsxWriter.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/Xlsx.h"
 
 #include <QDir>
@@ -20,8 +21,12 @@ XlsxWriter::XlsxWriter(const QString& file) : m_file(file)
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = nullptr;
-    m_wb = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
-    if (!m_wb) m_error = QStringLiteral("No se pudo crear el libro '%1'.").arg(file);
+    // The writer empties the file and keeps its mode: the book takes its name private.
+    if (kv::preparaPrivado(m_temp)) m_wb = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
+    if (!m_wb) {
+        QFile::remove(m_temp);
+        m_error = QStringLiteral("No se pudo crear el libro '%1'.").arg(file);
+    }
 }
 
 XlsxWriter::~XlsxWriter()

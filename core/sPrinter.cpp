@@ -1,5 +1,6 @@
 #include "core/sPrinter.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/EscritorPdf.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -1391,7 +1392,7 @@ bool sPrinter::GuardarPDF(const QString& path)
     bool directo = false;
     {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!kv::abrePrivado(file)) {
             setError(noSeEscribio);
             return false;
         }
@@ -1413,7 +1414,7 @@ bool sPrinter::GuardarPDF(const QString& path)
     }
     if (!directo) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!kv::abrePrivado(file)) {
             setError(noSeEscribio);
             return false;
         }

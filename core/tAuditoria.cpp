@@ -1,5 +1,6 @@
 #include "core/tAuditoria.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
 #include <QDateTime>
@@ -17,9 +18,10 @@ long g_usuario = 0;
 bool AuditoriaOpen(long usuario)
 {
     AuditoriaClose();
-    QDir().mkpath(kv::dataFile(QStringLiteral("Auditoria")));
+    // The statements it keeps carry company data.
+    kv::creaCarpetaPrivada(kv::dataFile(QStringLiteral("Auditoria")));
     auto f = std::make_unique<QFile>(kv::dataFile(QStringLiteral("Auditoria/Usuario%1.aud").arg(usuario)));
-    if (!f->open(QIODevice::Append | QIODevice::Text)) return false;
+    if (!kv::abrePrivado(*f, QIODevice::Append | QIODevice::Text)) return false;
     g_file = std::move(f);
     g_usuario = usuario;
     return true;

@@ -1,5 +1,6 @@
 #include "devices/HE_ImportaChecadas.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -470,7 +471,7 @@ bool HE_ImportaChecadas::unirArchivos(const QString& carpeta, QString& nombre)
         return false;
     }
     QSaveFile out(dir.filePath(nombre));
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!kv::abrePrivado(out)) {
         kv::MsgBox(QStringLiteral("No se pudo crear el archivo ") + out.fileName() + QLatin1Char('.'), kv::vbExclamation,
                    QStringLiteral("Unir archivos"));
         return false;

@@ -1,5 +1,6 @@
 #include "devices/SimClock.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
 #include <QFile>
@@ -70,8 +71,9 @@ QString SimClockNet::keptFile()
 
 bool SimClockNet::keep()
 {
+    // The employees' punches: company data.
     QSaveFile f(keptFile());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::Text)) return false;
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     for (const auto& c : net()) {

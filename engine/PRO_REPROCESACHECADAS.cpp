@@ -5,6 +5,7 @@
 #include "controls/nFrame.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/ArchivoPrivado.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/mFormas.h"
@@ -253,7 +254,7 @@ void PRO_REPROCESACHECADAS::guardarLog()
     const QString archivo = elegirArchivoLog ? elegirArchivoLog(this) : QString();
     if (archivo.isEmpty()) return; // the user cancelled the save dialog: nothing is written
     QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_log.text().toUtf8()) < 0) {
+    if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_log.text().toUtf8()) < 0) {
         kv::MsgBox(QStringLiteral("No se pudo guardar el archivo ") + archivo + QLatin1Char('.'), kv::vbExclamation, kTituloVentana);
         return;
     }

@@ -241,7 +241,7 @@ ResultadoVolumenes CopiaRespaldo(const QString& gz, const QString& destino, int 
     const QString base = baseDeVolumenes(destino);
     // Each volume is written under a temporary name beside its own; a backup of the same name
     // is replaced only once every new volume is written and read back equal.
-    const QString suyo = empresa.isEmpty() ? QString() : QLatin1Char('.') + empresa;
+    const QString suyo = finDeEmpresa(empresa);
     const QString fin = suyo + QLatin1String(kFinVolumenNuevo);
     QStringList temporales;
     QList<qint64> largos;

@@ -230,16 +230,15 @@ void EnCurso::sueltaBloqueo()
 
 void ArchivosDeTrabajo::borra()
 {
-    for (const QString& a : std::as_const(m_archivos))
-        for (const QString& f : {a, a + QStringLiteral("-wal"), a + QStringLiteral("-shm"), a + QStringLiteral("-journal")})
-            QFile::remove(f);
+    for (const QString& a : std::as_const(m_archivos)) BorraArchivoSqlite(a);
     m_archivos.clear();
 }
 
 QString ArchivosDeTrabajo::operator()(const QString& archivo)
 {
     m_archivos << archivo;
-    for (const QString& f : {archivo, archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")}) QFile::remove(f);
+    // A journal left by a killed run must not be read into the new file of that name.
+    BorraArchivoSqlite(archivo);
     return archivo;
 }
 
@@ -250,16 +249,16 @@ QString nombreDeEmpresa(nConnection& c)
     if (c.provider() == nProviderSqlite) return QFileInfo(c.databaseName()).absoluteFilePath();
     return c.hostName() + QLatin1Char('/') + c.databaseName() + QLatin1Char('/') + c.scalar(QStringLiteral("SELECT current_schema()")).toString();
 }
-
-QString hashCorto(const QString& texto)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
-}
 } // namespace
 
 QString marcaDeEmpresa(nConnection& c)
 {
-    return hashCorto(nombreDeEmpresa(c));
+    return QString::fromLatin1(QCryptographicHash::hash(nombreDeEmpresa(c).toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+
+QString finDeEmpresa(const QString& marca)
+{
+    return marca.isEmpty() ? QString() : QLatin1Char('.') + marca;
 }
 
 QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
@@ -267,7 +266,7 @@ QString trabajoDeEmpresa(nConnection& c, const QString& terminacion)
     if (c.provider() == nProviderSqlite) return QFileInfo(c.databaseName()).absoluteFilePath() + QLatin1String(kFinTrabajo) + terminacion;
     const QString carpeta = carpetaDeTrabajo();
     if (carpeta.isEmpty()) return QString();
-    const QString hash = hashCorto(nombreDeEmpresa(c));
+    const QString hash = marcaDeEmpresa(c);
     QString n = c.databaseName();
     for (QChar& ch : n)
         if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-')) ch = QLatin1Char('_');
@@ -431,7 +430,7 @@ QStringList AsientaRespaldos(const QString& carpeta, const QString& empresa)
     const QDir dir(carpeta);
     if (carpeta.trimmed().isEmpty() || !dir.exists()) return out;
     // Another company's volumes may belong to its backup running now.
-    const QString suyo = empresa.isEmpty() ? QString() : QLatin1Char('.') + empresa;
+    const QString suyo = finDeEmpresa(empresa);
     // Every volume of a marked backup was written and checked: its renames are finished.
     for (const QString& marca : dir.entryList({QStringLiteral("*") + suyo + QLatin1String(kFinRespaldoListo)}, QDir::Files)) {
         QFile f(dir.filePath(marca));

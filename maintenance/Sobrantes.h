@@ -99,6 +99,8 @@ private:
 // and schema): the volumes a backup is writing and their mark carry it, so that the settling of
 // one company never touches another's in a shared backup folder.
 QString marcaDeEmpresa(nConnection& c);
+// What a volume's or mark's name carries of its company: "." + marca, nothing when marca is empty.
+QString finDeEmpresa(const QString& marca);
 
 // The program's working folder in the data folder ("trabajo"), readable by this user only;
 // empty when it cannot be made so.

@@ -1,6 +1,7 @@
 #include "devices/kiosko/SincronizaKiosko.h"
 #include "core/Registro.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
@@ -262,7 +263,7 @@ bool SincronizaKiosko::exportaSupervisores(const QString& archivo)
     nRecordset rs = kv::sql::abrir(c, sql, {}, kv::sql::Donde(kSinModulo, QStringLiteral("Exp_FormatoPermisos")));
     if (!rs.ok()) return false;
     QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!kv::abrePrivado(f)) return false;
     QTextStream out(&f);
     out << "\"Empleado\",\"SupervisorVacaciones1\",\"SupervisorVacaciones2\",\"SupervisorVacaciones3\",\"SupervisorVacaciones4\","
            "\"SupervisorVacaciones5\",\"SupervisorIncidencias1\",\"SupervisorIncidencias2\",\"SupervisorIncidencias3\","

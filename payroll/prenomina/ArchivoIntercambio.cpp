@@ -1,6 +1,7 @@
 #include "payroll/prenomina/ArchivoIntercambio.h"
 
 #include "controls/nConnection.h"
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
@@ -136,13 +137,13 @@ bool ArchivosPrenomina::abrir()
         // folder named before it ("sub/semana.PRE") is made there.
         const bool relativa = !nombre.trimmed().isEmpty() && QFileInfo(nombre).isRelative();
         const QString ruta = relativa ? kv::dataFile(nombre) : nombre;
-        if (relativa && !QDir().mkpath(QFileInfo(ruta).absolutePath())) {
+        if (relativa && !kv::creaCarpetaPrivada(QFileInfo(ruta).absolutePath())) {
             falla(kErrorAbrir + QStringLiteral("\r\n") + ruta + QStringLiteral("\r\nNo se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath()
                   + QLatin1Char('.'));
             return false;
         }
         auto nuevo = std::make_unique<QFile>(ruta);
-        if (!ruta.trimmed().isEmpty() && nuevo->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!ruta.trimmed().isEmpty() && kv::abrePrivado(*nuevo, QIODevice::WriteOnly | QIODevice::Truncate)) {
             f = std::move(nuevo);
             return true;
         }

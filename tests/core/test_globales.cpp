@@ -1,16 +1,24 @@
 // The common error reporter's paths (silent retries, the clock-mode log, file errors), the log box
 // and the delete and outside-database helpers that report through it.
 #include "common/TestDb.h"
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
 #include "core/Sql.h"
+#include "core/RutinasAsistencia.h"
 #include "core/SqlEjecuta.h"
+#include "core/XlsxWriter.h"
+#include "core/tAuditoria.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace kvtest;
@@ -146,6 +154,72 @@ TEST_F(Reporter, ErrorLogIsForTheProgramsUserAlone)
         EXPECT_EQ(int(QFile::permissions(log) & 0x0077), 0) << existia;
     }
     ::umask(antes);
+}
+
+// Every writer of company data goes through the private open: a file it makes, and one it
+// writes again that was readable by others, end readable by the program's user alone whatever
+// the umask; the audit's folder is made so too.
+TEST(ArchivosPrivados, EveryWriterLeavesItsFileForTheProgramsUserAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* caso;
+        QString archivo;
+        std::function<bool(const QString&)> escribe;
+    } casos[] = {
+        {"FOpen para escribir", dir.filePath(QStringLiteral("exporta.txt")),
+         [](const QString& a) {
+             int n = 0;
+             const bool ok = RutinasAsistencia::FOpen(a, n, 1, QStringLiteral("EXPORTA"));
+             RutinasAsistencia::FClose(n);
+             return ok;
+         }},
+        {"FOpen para agregar", dir.filePath(QStringLiteral("agrega.txt")),
+         [](const QString& a) {
+             int n = 0;
+             const bool ok = RutinasAsistencia::FOpen(a, n, 2, QStringLiteral("EXPORTA"));
+             RutinasAsistencia::FClose(n);
+             return ok;
+         }},
+        {"QSaveFile", dir.filePath(QStringLiteral("guardado.txt")),
+         [](const QString& a) {
+             QSaveFile f(a);
+             return kv::abrePrivado(f) && f.write("x") == 1 && f.commit();
+         }},
+        {"libro de Excel", dir.filePath(QStringLiteral("libro.xlsx")),
+         [](const QString& a) {
+             XlsxWriter w(a);
+             return w.setCell(1, 1, QStringLiteral("Empleado")) && w.save();
+         }},
+        {"auditoría", kv::dataFile(QStringLiteral("Auditoria/Usuario9911.aud")),
+         [](const QString&) {
+             const bool ok = tAuditoria::AuditoriaOpen(9911);
+             tAuditoria::Auditoria(QStringLiteral("EMPLEADOS"), 1, QStringLiteral("UPDATE EMPLEADOS SET SUELDO = 1"));
+             tAuditoria::AuditoriaClose();
+             return ok;
+         }},
+    };
+    const QString auditoria = kv::dataFile(QStringLiteral("Auditoria"));
+    QDir(auditoria).removeRecursively();
+    const mode_t antes = ::umask(022);
+    for (const auto& c : casos) {
+        for (const bool existia : {false, true}) {
+            if (existia) {
+                ASSERT_TRUE(QFile::setPermissions(c.archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                                 | QFileDevice::ReadOther))
+                    << c.caso;
+            } else {
+                QFile::remove(c.archivo);
+            }
+            EXPECT_TRUE(c.escribe(c.archivo)) << c.caso << " " << existia;
+            EXPECT_TRUE(QFileInfo::exists(c.archivo)) << c.caso << " " << existia;
+            EXPECT_EQ(int(QFile::permissions(c.archivo) & 0x0077), 0) << c.caso << " " << existia;
+        }
+    }
+    ::umask(antes);
+    EXPECT_EQ(int(QFile::permissions(auditoria) & 0x0777), 0x0700);
+    QDir(auditoria).removeRecursively();
 }
 
 TEST(LogBox, CommentLinesAreStampedAndTheBoxEmptiesPastItsLimit)

@@ -8,7 +8,9 @@
 #include "devices/Suprema_SDK.h"
 #include "devices/ZK_WZ.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kv::devices;
 
@@ -304,4 +306,27 @@ TEST_F(Drivers, HandPunchLogAndUserBanks)
     c->log.prepend(c->log.first());
     EXPECT_EQ(rsi.GetRegistros(buf), 1);
     EXPECT_FALSE(rsi.m_bDescargaCompleta);
+}
+
+// The kept clocks carry the employees' punches: the file is the program's user's alone whatever
+// the umask, also when one readable by others is written again.
+TEST_F(Drivers, KeptClocksAreForTheProgramsUserAlone)
+{
+    auto c = SimClockNet::add(QStringLiteral("10.0.0.7"));
+    SimPunch p;
+    p.user = 12;
+    p.when = t0;
+    c->log.push_back(p);
+    const QString archivo = SimClockNet::keptFile();
+    QFile::remove(archivo);
+    const mode_t antes = ::umask(022);
+    for (const bool existia : {false, true}) {
+        if (existia) {
+            ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        EXPECT_TRUE(SimClockNet::keep()) << existia;
+        EXPECT_EQ(int(QFile::permissions(archivo) & 0x0077), 0) << existia;
+    }
+    ::umask(antes);
+    QFile::remove(archivo);
 }
