@@ -13,25 +13,18 @@ namespace {
 
 constexpr long kFilas = 2345;
 
-class GridLotes : public kvtest::DbTest {
+class GridLotes : public ctltest::LibDbTest {
 protected:
     void SetUp() override
     {
-        kvtest::DbTest::SetUp();
+        ctltest::LibDbTest::SetUp();
         if (IsSkipped()) return;
-        ctltest::resetShared();
-        NewModule::shared().gCnn = &cnn();
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [LOTES] ([K] integer PRIMARY KEY, [N] varchar(20))")), 0);
         ASSERT_TRUE(cnn().beginTrans());
         for (long k = 1; k <= kFilas; ++k)
             ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [LOTES] ([K], [N]) VALUES (?, ?)"), {qlonglong(k), QStringLiteral("N%1").arg(k)}),
                       1);
         ASSERT_TRUE(cnn().commitTrans());
-    }
-    void TearDown() override
-    {
-        NewModule::shared().gCnn = nullptr;
-        kvtest::DbTest::TearDown();
     }
     static void columnas(nGrid& g)
     {
