@@ -1,5 +1,6 @@
 #include "devices/SimClock.h"
 
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 
 #include <QFile>
@@ -71,7 +72,8 @@ QString SimClockNet::keptFile()
 bool SimClockNet::keep()
 {
     QSaveFile f(keptFile());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    // the company's cards and punches: for this user alone, whatever the umask
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || !f.setPermissions(kv::kPermisosPrivados)) return false;
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     for (const auto& c : net()) {
