@@ -1,9 +1,12 @@
-// The grid's batched fill of 50,000 rows × 84 columns (KV_BENCH_FILAS changes the rows): the time
-// until the first row shows, the time until the last, and the peak resident memory, beside the
-// way it was read before, kept here as the baseline: the whole statement read into memory first
-// (nRecordset::detach), then copied into the grid's cells. Each run is a child process of its own
-// so that its peak is its own; the table is an SQLite file written once. KV_BENCH_REPETICIONES (5)
-// runs of each, alternating; medians, and the ratio of each figure to the baseline's.
+// The grid's batched fill of 50,000 rows × 84 columns (KV_BENCH_FILAS changes the rows), ordered
+// by the key and, as a listing by name is, by a text column with no index (each page the fill
+// reads runs the statement again): the time until the first row shows, the time until the last,
+// and the peak resident memory, beside the way it was read before, kept here as the baseline: the
+// whole statement read into memory first (nRecordset::detach), then copied into the grid's cells.
+// Each run is a child process of its own so that its peak is its own; the table is an SQLite file
+// written once. KV_BENCH_REPETICIONES (5) runs of each, alternating; medians, and the ratio of
+// each figure to the baseline's.
+#include "bench/Hijo.h"
 #include "controls/NewModule.h"
 #include "controls/nGrid.h"
 #include "core/Memoria.h"
@@ -11,18 +14,24 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 
 namespace {
 
 constexpr int kCols = 84;
-const QString kSql = QStringLiteral("SELECT * FROM [EMPLEADOS] ORDER BY [C1]");
+const struct {
+    const char* nombre;
+    QString sql;
+} kOrdenes[] = {
+    {"clave", QStringLiteral("SELECT * FROM [EMPLEADOS] ORDER BY [C1]")},
+    {"texto", QStringLiteral("SELECT * FROM [EMPLEADOS] ORDER BY [C3]")},
+};
 
 double picoMb()
 {
@@ -68,8 +77,9 @@ void columnas(nGrid& g)
 }
 
 // The child: one fill; prints "primera_ms ultima_ms pico_mb antes_mb filas".
-int hijo(const QString& modo, const QString& archivo)
+int hijo(const QString& modo, const QString& archivo, int orden)
 {
+    const QString& kSql = kOrdenes[orden].sql;
     nConnection cnn;
     if (!cnn.openSqlite(archivo)) return 2;
     NewModule::shared().gCnn = &cnn;
@@ -110,22 +120,13 @@ struct Medida {
     bool ok = false;
 };
 
-Medida corre(const QString& modo, const QString& archivo)
+Medida corre(const QString& modo, const QString& archivo, int orden)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hijo"), modo, archivo});
     Medida m;
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return m;
-    const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (v.size() != 5) return m;
+    const QStringList v = kvbench::corridaHija(QCoreApplication::applicationFilePath(), {modo, archivo, QString::number(orden)}, 5);
+    if (v.isEmpty()) return m;
     m = {v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toLong(), true};
     return m;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
     kv::ajustaMemoria(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) return hijo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--hijo") == 0)
+        return hijo(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::clamp(std::atoi(argv[4]), 0, 1));
 
     const long filas = qEnvironmentVariableIntValue("KV_BENCH_FILAS") > 0 ? qEnvironmentVariableIntValue("KV_BENCH_FILAS") : 50000;
     const int repeticiones =
@@ -148,35 +150,39 @@ int main(int argc, char** argv)
         return 1;
     }
     const QStringList modos{QStringLiteral("antes"), QStringLiteral("lotes")};
-    std::vector<std::vector<Medida>> m(2);
-    for (int r = 0; r < repeticiones; ++r)
-        for (int i = 0; i < 2; ++i) {
-            m[size_t(i)].push_back(corre(modos[i], archivo));
-            if (!m[size_t(i)].back().ok) {
-                std::fprintf(stderr, "Falló la corrida %s.\n", qPrintable(modos[i]));
-                return 1;
-            }
-        }
-    struct Fila {
-        double primera, ultima, pico, delta;
-        long filas;
-    } f[2];
-    for (int i = 0; i < 2; ++i) {
-        std::vector<double> a, b, c, d;
-        for (const Medida& x : m[size_t(i)]) {
-            a.push_back(x.primera);
-            b.push_back(x.ultima);
-            c.push_back(x.pico);
-            d.push_back(x.pico - x.antes);
-        }
-        f[i] = {mediana(a), mediana(b), mediana(c), mediana(d), m[size_t(i)].front().filas};
-    }
     std::printf("%ld filas x %d columnas, SQLite, medianas de %d corridas\n", filas, kCols, repeticiones);
     std::printf("%-26s %14s %14s %12s %16s %8s\n", "", "primera fila ms", "ultima fila ms", "pico MB", "pico - inicio MB", "filas");
-    const char* nombres[] = {"antes (todo en memoria)", "lotes por pagina"};
-    for (int i = 0; i < 2; ++i)
-        std::printf("%-26s %14.1f %14.1f %12.1f %16.1f %8ld\n", nombres[i], f[i].primera, f[i].ultima, f[i].pico, f[i].delta, f[i].filas);
-    std::printf("%-26s %14.4f %14.2f %12.2f %16.2f\n", "razon lotes / antes", f[1].primera / f[0].primera, f[1].ultima / f[0].ultima,
-                f[1].pico / f[0].pico, f[1].delta / f[0].delta);
+    for (int o = 0; o < 2; ++o) {
+        std::vector<std::vector<Medida>> m(2);
+        for (int r = 0; r < repeticiones; ++r)
+            for (int i = 0; i < 2; ++i) {
+                m[size_t(i)].push_back(corre(modos[i], archivo, o));
+                if (!m[size_t(i)].back().ok) {
+                    std::fprintf(stderr, "Falló la corrida %s.\n", qPrintable(modos[i]));
+                    return 1;
+                }
+            }
+        struct Fila {
+            double primera, ultima, pico, delta;
+            long filas;
+        } f[2];
+        for (int i = 0; i < 2; ++i) {
+            std::vector<double> a, b, c, d;
+            for (const Medida& x : m[size_t(i)]) {
+                a.push_back(x.primera);
+                b.push_back(x.ultima);
+                c.push_back(x.pico);
+                d.push_back(x.pico - x.antes);
+            }
+            f[i] = {kvbench::mediana(a), kvbench::mediana(b), kvbench::mediana(c), kvbench::mediana(d), m[size_t(i)].front().filas};
+        }
+        std::printf("ORDER BY %s\n", kOrdenes[o].nombre);
+        const char* nombres[] = {"antes (todo en memoria)", "lotes por pagina"};
+        for (int i = 0; i < 2; ++i)
+            std::printf("%-26s %14.1f %14.1f %12.1f %16.1f %8ld\n", nombres[i], f[i].primera, f[i].ultima, f[i].pico, f[i].delta, f[i].filas);
+        std::printf("%-26s %14.4f %14.2f %12.2f %16.2f\n", "razon lotes / antes", f[1].primera / f[0].primera, f[1].ultima / f[0].ultima,
+                    f[1].pico / f[0].pico, f[1].delta / f[0].delta);
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 // companies are written once, SQLite files in KV_BENCH_CARPETA (a temporary folder by default)
 // that a later run with the same folder reuses.
 #include "bench/EmpresaReportes.h"
+#include "bench/Hijo.h"
 
 #include "core/MsgBox.h"
 #include "payroll/prenomina/CorridaPrenomina.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -156,27 +156,14 @@ struct Medida {
 
 Medida corre(const QString& programa, const QString& caso, const QString& archivo)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(programa, {QStringLiteral("--hijo"), caso, archivo});
     Medida m;
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m.avisos = QStringLiteral("código %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()).simplified());
-        return m;
-    }
-    const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (v.size() != 3) return m;
+    const QStringList v = kvbench::corridaHija(programa, {caso, archivo}, 3, &m.avisos);
+    if (v.isEmpty()) return m;
     m.pico = v[0].toDouble();
     m.segundos = v[1].toDouble();
     m.cuenta = v[2].toInt();
     m.ok = true;
     return m;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -237,8 +224,8 @@ int main(int argc, char** argv)
                     seg.push_back(x.segundos);
                     cuenta = x.cuenta;
                 }
-                picos.push_back(mediana(pico));
-                std::printf(" %9.1f %8.3f", picos.back(), mediana(seg));
+                picos.push_back(kvbench::mediana(pico));
+                std::printf(" %9.1f %8.3f", picos.back(), kvbench::mediana(seg));
             }
             std::printf(" %9.2f %8d%s\n", picos.front() > 0 ? picos.back() / picos.front() : 0.0, cuenta,
                         ok ? "" : qPrintable(QStringLiteral("  FALLÓ (%1)").arg(avisos.left(300))));

@@ -10,7 +10,7 @@
 namespace {
 constexpr long kBlock = 1000; // rows reserved at a time
 constexpr long kFirst = 20;   // rows of the first batch at least (a screen's worth when more)
-constexpr long kPage = 1000;  // rows per background batch
+constexpr long kPage = 1000;  // rows of a background batch at least
 } // namespace
 
 void nGrid::copyRecord(nRecordset& rs, long r)
@@ -147,7 +147,10 @@ void nGrid::asincBatch()
 {
     if (!m_asincActive) return;
     const long before = m_rows;
-    const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"));
+    // Each page runs the statement again and steps over the rows read before it: a page as large
+    // as those rows keeps the whole fill linear in the statement's rows, where pages of a fixed
+    // size go quadratic (a sort by a column without an index is redone for every page).
+    const bool ok = m_asincEof || readPage(qMax(kPage, m_asincRead), QStringLiteral("rstAsinc_FetchProgress"));
     handleScrollVert();
     if (m_rowsVisibles >= before) repaintRows();
     if (!ok || m_asincEof) {

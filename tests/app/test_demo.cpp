@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
@@ -386,8 +387,6 @@ private:
     long m_empleado;
 };
 
-// Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of
-// the period of one of each kind pays its days in the period (hours for overtime).
 // The demo's clocks are kept in the data folder: a clock-reading station, another program started
 // on that folder, reaches them and reads every punch the demo put on them, without a box.
 TEST_P(DemoDb, AClockReadingStationOnTheDataFolderReadsTheDemosClocks)
@@ -403,6 +402,9 @@ TEST_P(DemoDb, AClockReadingStationOnTheDataFolderReadsTheDemosClocks)
         kv::setModoInicio(kv::ModoInicio::Normal);
     });
     Demo::ConectarReloj(e);
+    // the company's cards and punches, for the program's user alone
+    EXPECT_EQ(QFileInfo(SimClockNet::keptFile()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const qsizetype entrada = SimClockNet::find(QStringLiteral("192.168.1.201"))->log.size();
     ASSERT_GT(entrada, 0);
     SimClockNet::clear(); // what the station's program starts with
@@ -421,6 +423,8 @@ TEST_P(DemoDb, AClockReadingStationOnTheDataFolderReadsTheDemosClocks)
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
+// Each kind of incidence the demo holds reaches the pre-payroll as its own concept: the run of
+// the period of one of each kind pays its days in the period (hours for overtime).
 TEST_P(DemoDb, EachIncidenceOfTheDemoHasItsConcept)
 {
     const kvbench::Empresa e = Demo::Datos(10, 12);

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the control library's tests: the library's message boxes answered and recorded,
-// a clean shared state, and a shown window whose widgets can take the focus.
+// a clean shared state (and a database test on it), and a shown window whose widgets can take
+// the focus.
+#include "common/TestDb.h"
 #include "controls/NewModule.h"
 
 #include <QApplication>
@@ -39,6 +41,24 @@ inline void resetShared()
     s.gHelpBar = nullptr;
     s.gFormHelp = nullptr;
 }
+
+// A database test of the library: a clean shared state whose shared connection is the test's
+// database, cleared again at the end.
+class LibDbTest : public kvtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        kvtest::DbTest::SetUp();
+        if (IsSkipped()) return;
+        resetShared();
+        NewModule::shared().gCnn = &cnn();
+    }
+    void TearDown() override
+    {
+        resetShared();
+        kvtest::DbTest::TearDown();
+    }
+};
 
 // A top-level window holding the widgets of a test, shown and active.
 class Window : public QWidget {

@@ -7,25 +7,17 @@
 
 namespace {
 
-class DateRead : public kvtest::DbTest {
+class DateRead : public ctltest::LibDbTest {
 protected:
     void SetUp() override
     {
-        kvtest::DbTest::SetUp();
+        ctltest::LibDbTest::SetUp();
         if (IsSkipped()) return;
-        ctltest::resetShared();
-        NewModule::shared().gCnn = &cnn();
         const QString dateType = cnn().provider() == nProviderPostgres ? QStringLiteral("timestamp") : QStringLiteral("TEXT");
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [CAT FECHAS] ([NUM] INTEGER PRIMARY KEY, [FECHA] ") + dateType +
                                 QStringLiteral(", [TEXTO] VARCHAR(20))")),
                   0);
         NewModule::AddCatalogo(QStringLiteral("Fechas,CAT FECHAS|NUM,5|TEXTO,20"));
-    }
-    void TearDown() override
-    {
-        NewModule::shared().gCnn = nullptr;
-        NewModule::shared().gCatalogos.clear();
-        kvtest::DbTest::TearDown();
     }
     void addRow(int num, const QVariant& fecha, const QString& texto = QString())
     {

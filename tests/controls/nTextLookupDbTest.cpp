@@ -10,14 +10,12 @@
 
 namespace {
 
-class Lookup : public kvtest::DbTest {
+class Lookup : public ctltest::LibDbTest {
 protected:
     void SetUp() override
     {
-        kvtest::DbTest::SetUp();
+        ctltest::LibDbTest::SetUp();
         if (IsSkipped()) return;
-        ctltest::resetShared();
-        NewModule::shared().gCnn = &cnn();
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [CAT PRUEBA] ([Clave] integer, [Nombre] varchar(50), [Activo] integer)")), 0);
         const char* rows[][3] = {{"1", "Casa Roja", "1"}, {"2", "Casa Verde", "1"}, {"3", "Perro Café", "0"},
                                  {"4", "Gato O'Hara", "1"}, {"5", "Recámara Azul", "1"}};
@@ -26,11 +24,6 @@ protected:
                                     {QString::fromUtf8(r[0]).toInt(), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]).toInt()}),
                       1);
         ASSERT_EQ(NewModule::AddCatalogo(QStringLiteral("PRUEBA,CAT PRUEBA|Clave,3|Nombre,50")), 1);
-    }
-    void TearDown() override
-    {
-        NewModule::shared().gCnn = nullptr;
-        kvtest::DbTest::TearDown();
     }
     nText* catalogField(ctltest::Window& w)
     {

@@ -15,14 +15,12 @@
 
 namespace {
 
-class CuentaTest : public kvtest::DbTest {
+class CuentaTest : public ctltest::LibDbTest {
 protected:
     void SetUp() override
     {
-        kvtest::DbTest::SetUp();
+        ctltest::LibDbTest::SetUp();
         if (IsSkipped()) return;
-        ctltest::resetShared();
-        NewModule::shared().gCnn = &cnn();
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [CAT CCDP] ([CUENTA] varchar(12), [DESCRIP] varchar(40), "
                                                "[NIVEL] integer, [NIVELA] integer)")),
                   0);
@@ -50,9 +48,7 @@ protected:
     void TearDown() override
     {
         delete w;
-        NewModule::shared().gCnn = nullptr;
-        NewModule::shared().gCatalogos.clear();
-        kvtest::DbTest::TearDown();
+        ctltest::LibDbTest::TearDown();
     }
     void addRows(std::initializer_list<std::tuple<const char*, const char*, int>> rows)
     {

@@ -13,25 +13,18 @@ namespace {
 
 constexpr long kFilas = 2345;
 
-class GridLotes : public kvtest::DbTest {
+class GridLotes : public ctltest::LibDbTest {
 protected:
     void SetUp() override
     {
-        kvtest::DbTest::SetUp();
+        ctltest::LibDbTest::SetUp();
         if (IsSkipped()) return;
-        ctltest::resetShared();
-        NewModule::shared().gCnn = &cnn();
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [LOTES] ([K] integer PRIMARY KEY, [N] varchar(20))")), 0);
         ASSERT_TRUE(cnn().beginTrans());
         for (long k = 1; k <= kFilas; ++k)
             ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [LOTES] ([K], [N]) VALUES (?, ?)"), {qlonglong(k), QStringLiteral("N%1").arg(k)}),
                       1);
         ASSERT_TRUE(cnn().commitTrans());
-    }
-    void TearDown() override
-    {
-        NewModule::shared().gCnn = nullptr;
-        kvtest::DbTest::TearDown();
     }
     static void columnas(nGrid& g)
     {
@@ -108,6 +101,29 @@ TEST_P(GridLotes, ACancelStopsAtTheNextBatchAndALaterFillLoadsEverything)
     EXPECT_EQ(fin, 2);
     EXPECT_EQ(g.Rows(), kFilas);
     EXPECT_EQ(g.TextMatrix(kFilas, 1).toLongLong(), kFilas);
+}
+
+// Each page runs the statement again and steps over the rows before it, so the pages must grow
+// with what is read: pages of a fixed size make the fill quadratic in the rows (20 pages of 1000
+// here, each sorting the whole statement again).
+TEST_P(GridLotes, PagesGrowSoALongStatementRunsAFewTimesOnly)
+{
+    constexpr long kMuchas = 20000;
+    nGrid g;
+    columnas(g);
+    int pausas = 0;
+    QObject::connect(&g, &nGrid::SQLFillAsincPause, [&pausas] { ++pausas; });
+    g.SQLFillGrid(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                                 "SELECT k AS [K], 'N' || k AS [N] FROM n ORDER BY k DESC")
+                      .arg(kMuchas),
+                  true);
+    terminar(g);
+    ASSERT_EQ(g.Rows(), kMuchas);
+    long desordenadas = 0;
+    for (long r = 1; r <= g.Rows(); ++r)
+        if (g.TextMatrix(r, 1).toLongLong() != kMuchas + 1 - r) ++desordenadas;
+    EXPECT_EQ(desordenadas, 0);
+    EXPECT_LE(pausas, 6);
 }
 
 // A statement the engine refuses goes to the library's error reporter; the grid stays empty.
