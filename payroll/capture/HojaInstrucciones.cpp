@@ -271,7 +271,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         // A word in the employee column is a row of another kind (a title, a total), as it always
         // was; a logical value or an error is no employee and no word either.
         const QVariant v = f.valor(fila, m_emp);
-        if (v.typeId() != QMetaType::QString || CeldaImport::esError(v.toString())) {
+        if (!CeldaImport::esTexto(v)) {
             const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaNumero);
             if (c.rechazada()) return falla(r, c.rechazo);
         }
