@@ -76,13 +76,6 @@ double LectorInstrucciones::numero(const QVariant& v)
 
 QString LectorInstrucciones::texto(const QVariant& v) { return CeldaImport::comoTexto(v); }
 
-bool LectorInstrucciones::fecha(const QVariant& v, QDate& d)
-{
-    const CeldaImport c = CeldaImport::leer(v, CeldaImport::EsperaDia, {});
-    d = c.clase == CeldaImport::Dia ? c.dia : QDate(1899, 12, 30);
-    return !c.rechazada();
-}
-
 CeldaImport LectorInstrucciones::celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const
 {
     return CeldaImport::leer(f.valor(fila, columna), espera, {m_nombreHoja, fila, columna}, f.problema(fila, columna));
