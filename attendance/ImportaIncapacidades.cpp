@@ -68,11 +68,6 @@ bool guardaFila(const FilaHoja& r, long nomina)
 
 } // namespace
 
-QDate fechaCelda(const QVariant& v)
-{
-    return kv::CeldaImport::leer(v, kv::CeldaImport::EsperaDiaOSerie, {}).dia;
-}
-
 Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos)
 {
     Resultado res;

@@ -19,7 +19,4 @@ struct Resultado {
 // Runs the import; "Empleado: N no se encontro." and a failed store are shown as they happen.
 Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos);
 
-// A cell read as a date: a date cell, a day number, or a dd/mm/yyyy text; invalid otherwise.
-QDate fechaCelda(const QVariant& v);
-
 } // namespace ImportaIncapacidades

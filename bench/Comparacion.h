@@ -1,7 +1,16 @@
 #pragma once
 // A benchmark's figure beside its baseline's from the same run: both, in seconds, and their ratio.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <string>
+
+// The median of a run's repetitions (0 for none).
+template <typename Lista> double mediana(Lista v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 inline void anotaComparacion(benchmark::State& state, const std::string& producto, double segundos, const std::string& base,
                              double segundosBase, const std::string& razon)

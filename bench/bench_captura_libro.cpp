@@ -5,17 +5,15 @@
 // of both and their ratio, medians of KV_BENCH_VECES runs (3); SQLite, and PostgreSQL when
 // KRONVALE_TEST_PG is set. The two sizes side by side show whether the import stays linear.
 #include "bench/Comparacion.h"
+#include "bench/Principal.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/MsgBox.h"
 #include "core/Registro.h"
 #include "core/XlsxWriter.h"
-#include "core/ZonaHoraria.h"
 #include "payroll/RegistroPayroll.h"
 #include "payroll/capture/DocumentoPrenomina.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,13 +29,6 @@ QTemporaryDir& tempDir()
 {
     static QTemporaryDir d;
     return d;
-}
-
-double mediana(QList<double> v)
-{
-    if (v.isEmpty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Fila {
@@ -155,19 +146,4 @@ BENCHMARK(BM_CapturaLibro_PostgreSQL)->Arg(10000)->Arg(60000)->Iterations(1)->Un
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    kv::fijaZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
-    // A message would wait for a click: answer it and go on.
-    kv::setMsgBoxAnswerer([](const QString& prompt, int, const QString&) {
-        fprintf(stderr, "mensaje: %s\n", qPrintable(prompt));
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return principalBench(argc, argv, tempDir().path()); }

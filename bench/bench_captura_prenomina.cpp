@@ -3,17 +3,16 @@
 // that document renumbered. Rows per second on SQLite and, when KRONVALE_TEST_PG is set,
 // PostgreSQL; the medians of KV_BENCH_VECES runs (3). Targets on SQLite: the import under 5 s,
 // the renumbering under 2 s.
+#include "bench/Comparacion.h"
+#include "bench/Principal.h"
 #include "bench/generator/GeneradorEmpresa.h"
 #include "controls/nConnection.h"
 #include "core/Db.h"
-#include "core/MsgBox.h"
 #include "core/Registro.h"
 #include "core/XlsxWriter.h"
-#include "core/ZonaHoraria.h"
 #include "payroll/RegistroPayroll.h"
 #include "payroll/capture/DocumentoPrenomina.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -57,13 +56,6 @@ QString libro(const QList<long>& empleados)
         ++fila;
     }
     return w.save() ? archivo : QString();
-}
-
-double mediana(QList<double> v)
-{
-    if (v.isEmpty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void captura(benchmark::State& state, int provider)
@@ -124,19 +116,4 @@ BENCHMARK(BM_CapturaPrenomina_PostgreSQL)->Iterations(1)->Unit(benchmark::kSecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    kv::fijaZonaHoraria();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("KRONVALE_HOME")) qputenv("KRONVALE_HOME", tempDir().path().toUtf8());
-    // A message would wait for a click: answer it and go on.
-    kv::setMsgBoxAnswerer([](const QString& prompt, int, const QString&) {
-        fprintf(stderr, "mensaje: %s\n", qPrintable(prompt));
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return principalBench(argc, argv, tempDir().path()); }

@@ -1,6 +1,7 @@
 #include "core/CeldaImport.h"
 
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -14,12 +15,9 @@ QString numeroTexto(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
-bool CeldaImport::esError(const QString& t)
-{
-    static const QStringList errores{QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"), QStringLiteral("#REF!"),
-                                     QStringLiteral("#NAME?"), QStringLiteral("#NUM!"),   QStringLiteral("#N/A"),    QStringLiteral("#GETTING_DATA")};
-    return errores.contains(t.trimmed().toUpper());
-}
+bool CeldaImport::esError(const QString& t) { return Xlsx::isErrorText(t.trimmed().toUpper()); }
+
+bool CeldaImport::esTexto(const QVariant& v) { return v.typeId() == QMetaType::QString && !esError(v.toString()); }
 
 namespace {
 

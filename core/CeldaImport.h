@@ -42,6 +42,9 @@ struct CeldaImport {
     static bool esDiaDeLibro(const QDate& dia);
     // An error value as a spreadsheet shows it ("#N/A", "#DIV/0!"...): the readers give it as text.
     static bool esError(const QString& texto);
+    // A text the sender typed, not an error value: the columns some imports read by their
+    // characters take such a cell so, and any other through leer().
+    static bool esTexto(const QVariant& valor);
     // The cell as a text, as the imports show and store it: numbers without a needless ".0",
     // dates dd/MM/yyyy, times HH:mm:ss, logical values "Verdadero"/"Falso".
     static QString comoTexto(const QVariant& valor);

@@ -790,7 +790,7 @@ QString infiniteProblem(const QString& sheet, int row, int column)
 
 bool isErrorText(const QString& s)
 {
-    static const QStringList errors{"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+    static const QStringList errors{"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"};
     return s.startsWith(u'#') && errors.contains(s);
 }
 

@@ -177,18 +177,15 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
             // A date written as text keeps its own forms; any other cell is a day, or is refused
             // by name (a logical value, an error, a number that is no day, a day before 1900).
             const QVariant vc = x.value(r, 3);
-            const auto esTexto = [](const QVariant& v) {
-                return v.metaType().id() == QMetaType::QString && !kv::CeldaImport::esError(v.toString());
-            };
             QString rechazo;
-            if (esTexto(vc)) {
+            if (kv::CeldaImport::esTexto(vc)) {
                 f.fecha = fechaTexto(c);
             } else {
                 const kv::CeldaImport dia = kv::CeldaImport::leer(vc, kv::CeldaImport::EsperaDia, {x.sheetName(), r, 3});
                 f.fecha = dia.dia;
                 rechazo = dia.rechazo;
             }
-            if (const QVariant ve = x.value(r, 1); !esTexto(ve))
+            if (const QVariant ve = x.value(r, 1); !kv::CeldaImport::esTexto(ve))
                 if (const kv::CeldaImport emp = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaNumero, {x.sheetName(), r, 1}); emp.rechazada())
                     rechazo = emp.rechazo;
             f.mascara = mascaraDias(d);

@@ -200,7 +200,7 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
         // a schedule change) the date column is named as such; texts are read by their characters.
         for (const auto& [c, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{colSupervisor ? 0 : 3, kv::CeldaImport::EsperaDia}}) {
             const QVariant v = c > 0 ? x.value(k, c) : QVariant();
-            if (c == 0 || !f.problema.isEmpty() || (v.typeId() == QMetaType::QString && !kv::CeldaImport::esError(v.toString()))) continue;
+            if (c == 0 || !f.problema.isEmpty() || kv::CeldaImport::esTexto(v)) continue;
             f.problema = kv::CeldaImport::leer(v, espera, {x.sheetName(), k, c}).rechazo;
         }
         hoja.filas.append(f);

@@ -556,7 +556,7 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
             const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
             for (const auto& [col, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{cambioHorario ? 3 : 0, kv::CeldaImport::EsperaDia}}) {
                 const QVariant valor = h.valor(f, col);
-                if (col == 0 || (valor.typeId() == QMetaType::QString && !kv::CeldaImport::esError(valor.toString()))) continue;
+                if (col == 0 || kv::CeldaImport::esTexto(valor)) continue;
                 if (const kv::CeldaImport c = kv::CeldaImport::leer(valor, espera, {h.nombre, f, col}); c.rechazada()) {
                     problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, c.rechazo),
                              QStringLiteral("La importación no puede continuar: %1").arg(c.rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);

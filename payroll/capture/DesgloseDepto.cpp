@@ -180,7 +180,7 @@ long DesgloseDepto::borrarDocumento(int usuario) const
                                               QStringLiteral(" WHERE IPYEAR = ? AND IPTIPO = ? AND IPNO = ? AND DOCUMENTO = ? AND HorasExtras > 0"),
                                        {m_clave.anio, m_clave.tipo, m_clave.numero, qlonglong(m_clave.documento)}, desDonde("nBarra1_Baja"));
         for (; !rs.eof(); rs.moveNext()) dias << qMakePair(long(rs.toLong(QStringLiteral("ATRAB"))), rs.toDate(QStringLiteral("AINICIO")));
-        borrados = DocumentoPrenomina(m_clave, QLatin1String(kTabla), QLatin1String(kModulo)).borrarDocumento();
+        borrados = m_documento.borrarDocumento();
         if (borrados < 0) return false;
         for (const auto& d : dias)
             if (!autorizarExtras(d.first, d.second, 0, 0, usuario)) return false;
@@ -189,11 +189,11 @@ long DesgloseDepto::borrarDocumento(int usuario) const
     return borrados;
 }
 
-bool DesgloseDepto::reordenar() const { return DocumentoPrenomina(m_clave, QLatin1String(kTabla), QLatin1String(kModulo)).reordenar(); }
+bool DesgloseDepto::reordenar() const { return m_documento.reordenar(); }
 
 bool DesgloseDepto::importar(const RenglonHoja& r, int usuario) const
 {
-    return DocumentoPrenomina(m_clave, QLatin1String(kTabla), QLatin1String(kModulo)).importar(r, usuario);
+    return m_documento.importar(r, usuario);
 }
 
 } // namespace kv::payroll

@@ -39,7 +39,7 @@ class DesgloseDepto {
 public:
     static constexpr const char* kModulo = "PRO_DESGLOSEDEPTO";
     static constexpr const char* kTabla = "MOVIMIENTOS DESGLOSE DEPARTAMENTO";
-    explicit DesgloseDepto(const ClaveDocumento& clave) : m_clave(clave) {}
+    explicit DesgloseDepto(const ClaveDocumento& clave) : m_clave(clave), m_documento(clave, QLatin1String(kTabla), QLatin1String(kModulo)) {}
 
     // Worked hours and overtime of the employee's day from its shift and punches; overtime not
     // above the IPSUMARHE minutes counts as none.
@@ -53,6 +53,8 @@ public:
     bool borrar(const RenglonDesglose& r, const QDate& dia, int usuario) const;
     long borrarDocumento(int usuario) const;
     bool reordenar() const;
+    // One row of a gathered sheet; the rows of one import go through one object, which keeps
+    // the document's numbering between them (DocumentoPrenomina::importar).
     bool importar(const RenglonHoja& r, int usuario) const;
     // Sets the authorised overtime of the employee's day row to the sum of his shares that day;
     // with none left the authorisation is withdrawn (the day row is created only for overtime).
@@ -60,6 +62,7 @@ public:
 
 private:
     ClaveDocumento m_clave;
+    DocumentoPrenomina m_documento; // the same rows in the breakdown's table
 };
 
 } // namespace kv::payroll

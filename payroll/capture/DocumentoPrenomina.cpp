@@ -83,6 +83,7 @@ long DocumentoPrenomina::siguienteConsecutivo(nConnection& c, long empleado, int
 
 bool DocumentoPrenomina::guardar(MovimientoPrenomina& m) const
 {
+    m_maxDocumento = -1; // any write but the import's own ends what the import keeps
     nConnection& c = kv::cnn();
     const QDateTime ahora = QDateTime::currentDateTime();
     const kv::sql::Donde donde(m_modulo, QStringLiteral("GrabaChecada"));
@@ -118,6 +119,7 @@ bool DocumentoPrenomina::guardar(MovimientoPrenomina& m) const
 
 bool DocumentoPrenomina::reordenar() const
 {
+    m_maxDocumento = -1;
     nConnection& c = kv::cnn();
     const kv::sql::Donde donde(m_modulo, QStringLiteral("nButton2_Click"));
     return kv::inTransaction(c, [&] {
@@ -181,6 +183,7 @@ bool DocumentoPrenomina::reordenar() const
 
 bool DocumentoPrenomina::borrar(const MovimientoPrenomina& m) const
 {
+    m_maxDocumento = -1;
     if (m.consecutivo <= 0) return true;
     return kv::sql::ejecutar(QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE IPYEAR = ? AND IPTIPO = ? AND IPNO = ? AND ATRAB = ? "
                                             "AND ACONC = ? AND ACONS = ?"),
@@ -191,6 +194,7 @@ bool DocumentoPrenomina::borrar(const MovimientoPrenomina& m) const
 
 long DocumentoPrenomina::borrarDocumento() const
 {
+    m_maxDocumento = -1;
     return kv::sql::ejecutar(t(QStringLiteral("DELETE FROM [MOVIMIENTOS PRENOMINA] WHERE")) + docWhere(), docValores(m_clave),
                              kv::sql::Donde(m_modulo, QStringLiteral("nBarra1_Baja")));
 }

@@ -77,7 +77,8 @@ private:
     ClaveDocumento m_clave;
     QString m_tabla;
     QString m_modulo;
-    // The document's highest consecutive as the imports of this object keep it (-1: not read yet).
+    // The document's highest consecutive as the imports of this object keep it (-1: not read yet,
+    // or the object wrote otherwise since).
     mutable long m_maxDocumento = -1;
 };
 

@@ -76,13 +76,6 @@ double LectorInstrucciones::numero(const QVariant& v)
 
 QString LectorInstrucciones::texto(const QVariant& v) { return CeldaImport::comoTexto(v); }
 
-bool LectorInstrucciones::fecha(const QVariant& v, QDate& d)
-{
-    const CeldaImport c = CeldaImport::leer(v, CeldaImport::EsperaDia, {});
-    d = c.clase == CeldaImport::Dia ? c.dia : QDate(1899, 12, 30);
-    return !c.rechazada();
-}
-
 CeldaImport LectorInstrucciones::celda(FuenteHoja& f, int fila, int columna, CeldaImport::Espera espera) const
 {
     return CeldaImport::leer(f.valor(fila, columna), espera, {m_nombreHoja, fila, columna}, f.problema(fila, columna));
@@ -271,7 +264,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         // A word in the employee column is a row of another kind (a title, a total), as it always
         // was; a logical value or an error is no employee and no word either.
         const QVariant v = f.valor(fila, m_emp);
-        if (v.typeId() != QMetaType::QString || CeldaImport::esError(v.toString())) {
+        if (!CeldaImport::esTexto(v)) {
             const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaNumero);
             if (c.rechazada()) return falla(r, c.rechazo);
         }

@@ -70,8 +70,6 @@ public:
     // The leading number of an instruction cell's text ("CON 15 U" gives 15 through codigo()).
     static double numero(const QVariant& v);
     static QString texto(const QVariant& v);
-    // false for a value that is no date, no empty cell and no text read as a date (CeldaImport).
-    static bool fecha(const QVariant& v, QDate& d);
 
     // A column code as recognised: its three letters ("CC" and "DP" whole), its number, flags.
     struct Codigo {

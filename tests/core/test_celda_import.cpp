@@ -99,3 +99,20 @@ TEST(CeldaImport, ADayOfABookIsNoEarlierThan1900)
     EXPECT_FALSE(CeldaImport::esDiaDeLibro(QDate()));
     EXPECT_TRUE(CeldaImport::esDiaDeLibro(QDate(1900, 1, 1)));
 }
+
+// The error values the readers give, however the sender typed them, are errors and no text;
+// the error list is the readers' own (a formula over such a cell is an error too).
+TEST(CeldaImport, ErrorValuesAreNoTextOfTheSender)
+{
+    const struct { QVariant valor; bool error; bool texto; } casos[] = {
+        {QString("#N/A"), true, false},        {QString(" #n/a "), true, false}, {QString("#GETTING_DATA"), true, false},
+        {QString("#DIV/0!"), true, false},     {QString("#nada"), false, true},  {QString("N/A"), false, true},
+        {QString("abc"), false, true},         {12.0, false, false},            {true, false, false},
+        {QVariant(QDate(2026, 3, 16)), false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(CeldaImport::esError(c.valor.toString()), c.error);
+        EXPECT_EQ(CeldaImport::esTexto(c.valor), c.texto);
+    }
+}

@@ -176,4 +176,28 @@ TEST_P(CapturaDocumentoTest, RepeatedRowsNumberAboveTheDocumentAndARefusedRowGiv
     EXPECT_EQ(filas(), (QStringList{"1/5/1", "2/5/1", "3/5/1", "1/5/2", "2/5/3", "3/5/5"}));
 }
 
+// The number an import keeps for the document goes when the same object writes otherwise: a row
+// saved, renumbered or deleted between two imported rows is counted as the document now stands.
+TEST_P(CapturaDocumentoTest, AnImportAfterOtherWritesOfTheSameDocumentNumbersAsItNowStands)
+{
+    const DocumentoPrenomina doc(clave);
+    kv::payroll::RenglonHoja r;
+    r.empleado = 1;
+    for (auto& v : r.conceptos) v.fecha = QDate(1899, 12, 30);
+    r.conceptos[5].unidades = 1;
+    ASSERT_TRUE(doc.importar(r, 4));
+    ASSERT_TRUE(doc.importar(r, 4)); // a repeat: the document's number is read and kept (2)
+    MovimientoPrenomina m;
+    m.empleado = 2;
+    m.concepto = 20;
+    m.unidades = 1;
+    m.inicio = QDate(2026, 3, 2);
+    ASSERT_TRUE(doc.guardar(m)); // above the document: 3
+    ASSERT_TRUE(doc.importar(r, 4));
+    EXPECT_EQ(filas(), (QStringList{"1/5/1", "1/5/2", "2/20/3", "1/5/4"}));
+    ASSERT_TRUE(doc.reordenar()); // 1, 2, 3 by employee and concept: 1/5 takes 1-3, 2/20 takes 4
+    ASSERT_TRUE(doc.importar(r, 4));
+    EXPECT_EQ(filas(), (QStringList{"1/5/1", "1/5/2", "1/5/3", "2/20/4", "1/5/5"}));
+}
+
 KV_DB_TEST_SUITE(CapturaDocumentoTest);

@@ -49,9 +49,10 @@ TEST(CapturaHoja, CodesNumbersAndDatesAsTheCellsReadThem)
     };
     for (const Numero& n : numeros) EXPECT_EQ(LectorInstrucciones::numero(n.valor), n.esperado) << n.valor.toString().toStdString();
 
+    // A date column's cells, as the sheet's rows read them (an empty one leaves the row's day 0).
     struct Fecha { QVariant valor; bool ok; QDate esperada; };
     const Fecha fechas[] = {
-        {QVariant(), true, QDate(1899, 12, 30)},
+        {QVariant(), true, QDate()},
         {QDate(2026, 3, 2), true, QDate(2026, 3, 2)},
         {QDateTime(QDate(2026, 3, 2), QTime(8, 0)), true, QDate(2026, 3, 2)},
         {QStringLiteral("2/3/2026"), true, QDate(2026, 3, 2)},
@@ -62,10 +63,10 @@ TEST(CapturaHoja, CodesNumbersAndDatesAsTheCellsReadThem)
         {QStringLiteral("31/12/1899"), false, QDate()},
     };
     for (const Fecha& f : fechas) {
-        QDate d;
-        EXPECT_EQ(LectorInstrucciones::fecha(f.valor, d), f.ok) << f.valor.toString().toStdString();
+        const kv::CeldaImport c = kv::CeldaImport::leer(f.valor, kv::CeldaImport::EsperaDia, {});
+        EXPECT_EQ(!c.rechazada(), f.ok) << f.valor.toString().toStdString();
         if (f.ok) {
-            EXPECT_EQ(d, f.esperada) << f.valor.toString().toStdString();
+            EXPECT_EQ(c.dia, f.esperada) << f.valor.toString().toStdString();
         }
     }
 }
