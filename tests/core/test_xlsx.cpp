@@ -228,7 +228,8 @@ TEST(Xlsx, FailuresAreReportedAndLeaveNoFile)
         discarded.setCell(1, 1, "x");
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("descartado.xlsx")));
-    EXPECT_TRUE(QDir(dir.path()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+    // (the writer still open above holds its own temporary from the start)
+    EXPECT_TRUE(QDir(dir.path()).entryList({".descartado.xlsx.*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 
     // A folder that does not exist.
     XlsxWriter nowhere(dir.filePath("no/existe/libro.xlsx"));
