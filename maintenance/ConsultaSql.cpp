@@ -884,6 +884,7 @@ bool ConsultaSql::GuardaAuditoriaConSQL(const QString& sql)
     const int usuario = int(Usuario().USER_ID);
     const QString ultimaSql = QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE USUARIO_ID = ? AND Fecha >= ?").arg(m_tabla);
     nRecordset ultima = m_cnn->openUnnamed(ultimaSql, {usuario, fecha});
+    ultima.detach(); // read to its end before the audit row is written
     if (ultima.ok() && !ultima.eof() && !ultima.value(0).isNull()) {
         const QDateTime tomada = nConnection::toDateTime(ultima.value(0));
         if (tomada.isValid() && tomada >= fecha) fecha = tomada.addSecs(1);

@@ -102,6 +102,7 @@ bool BloqueoTerminal::cuentaRetardo()
         return false;
     nRecordset rs = kv::sql::abrir(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"), {qlonglong(c.emp)}, donde);
     if (!rs.ok()) return false;
+    rs.detach(); // read on while the blocking is audited
     m_cuenta = rs.eof() ? 0 : int(rs.toLong(QStringLiteral("RET_NUM")));
     m_bloqueado = m_cuenta >= c.periodo.maximo;
     if (m_bloqueado && !cAuditoria().Agregar(c.emp, c.punch, 0, 61, 0, true, c.punch.date(), QStringLiteral("0"), QStringLiteral("0")))

@@ -208,6 +208,7 @@ void PRO_LECCOM::pasada()
                                        + (porTarjeta ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
                                    {qlonglong(porTarjeta ? tarjeta : emp)}, donde);
     if (!rs.ok()) return;
+    rs.detach(); // the punch is written while the employee's row is still used
     if (rs.eof()) return MsgError(QStringLiteral("NO EXISTE EL EMPLEADO"));
     emp = long(rs.toLong(QStringLiteral("NTRAB")));
     presentaFoto(emp);
@@ -246,6 +247,7 @@ void PRO_LECCOM::pasada()
                                        + dia,
                                    {qlonglong(emp)}, donde);
     if (!rd.ok()) return;
+    rd.detach(); // the day row is read while the meal is written
     const bool existe = !rd.eof();
     if (!existe && c.PER_COMSE.trimmed().toUpper() != QStringLiteral("S")) return sinEntrada();
     const int ventanas[3][2] = {{int(c.DES_INI), int(c.DES_FIN)}, {int(c.COM_INI), int(c.COM_FIN)}, {int(c.CEN_INI), int(c.CEN_FIN)}};

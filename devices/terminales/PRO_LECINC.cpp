@@ -167,6 +167,7 @@ void PRO_LECINC::pasada()
                                        + (porTarjeta ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
                                    {qlonglong(porTarjeta ? tarjeta : emp)}, donde);
     if (!rs.ok()) return;
+    rs.detach(); // the punch is written while the employee's row is still used
     if (rs.eof()) return MsgError(QStringLiteral("NO EXISTE EL EMPLEADO"));
     emp = long(rs.toLong(QStringLiteral("NTRAB")));
     presentaFoto(emp);
@@ -190,6 +191,7 @@ void PRO_LECINC::pasada()
                                        + Sql::sqlDate(trabajo) + QStringLiteral(" ORDER BY INC_FECHA, INC_REG DESC"),
                                    {qlonglong(emp)}, donde);
     if (!ri.ok()) return;
+    ri.detach(); // read on while the incidence is written
     int iniPrev = -1, finPrev = -1, numero = 0, clase = 0;
     QDate fechaInc = trabajo;
     if (!ri.eof()) {
@@ -254,6 +256,7 @@ void PRO_LECINC::pasada()
                                        + Sql::sqlDate(fechaInc) + QStringLiteral(" AND REG_ENTRADA1 > 0"),
                                    {qlonglong(emp)}, donde);
     if (!rd.ok()) return;
+    rd.detach(); // read on while the day and the incidence are written
     if (rd.eof()) {
         MsgError(QStringLiteral("EL EMPLEADO NO REGISTRO SU ENTRADA A LA EMPRESA"));
     } else {

@@ -279,6 +279,7 @@ void PRO_LECTRJ::pasada()
             + (modo == 1 ? QStringLiteral("NNTAR = ?") : QStringLiteral("NTRAB = ?")),
         {qlonglong(modo == 1 ? tarjeta : emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
+    rs.detach(); // the punch is written while the employee's row is still used
     if (rs.eof()) {
         const long clave = modo == 1 ? tarjeta : emp;
         if (!RutinasAsistencia::ExisteEmpleado(clave)) return MsgError(enPalabras(QStringLiteral("NO EXISTE EL EMPLEADO")));
@@ -414,6 +415,7 @@ void PRO_LECTRJ::checar(long emp, const QDateTime& now, const QDate& hoy, bool i
                                        + Sql::sqlDate(fecha),
                                    {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
     if (!rs.ok()) return;
+    rs.detach(); // the day row is read while the punch is written
     int v[4] = {0, 0, 0, 0}; // entry, meal exit, meal return, final exit
     bool variable = false, turnoMarcado = false;
     const bool insertar = rs.eof();

@@ -178,6 +178,7 @@ bool EmpAsistencia::Reporte(Opciones& o)
     l.encabezado();
     for (nRecordset& rs = c.rs; !rs.eof(); rs.moveNext())
         if (!l.fila(rs)) break;
+    c.rs = nRecordset(); // a cancelled walk stops mid-read: its statement ends before the order is saved
     l.termina();
     return true;
 }
@@ -335,6 +336,7 @@ bool EmpAsistencia::Reporte2(Opciones& o)
     h.documento();
     for (nRecordset& rs = c.rs; !rs.eof(); rs.moveNext())
         if (!h.fila(rs)) break;
+    c.rs = nRecordset(); // as in the listing
     h.termina();
     RA::RegisterPut(kEaClave, QString::number(o.sel.orden));
     m_p.TerminaReporte();

@@ -1055,6 +1055,7 @@ bool ListadoHoras::imprimir(Opciones& o)
     m_p.setCancelado(false);
     corrida.inicia();
     horRecorre(corrida, rs, m_p);
+    rs = nRecordset(); // a cancelled walk stops mid-read: its statement ends before the options are saved
     RA::RegisterPut(QStringLiteral("REP_ENTSAL"), QString::number(o.orden) + QLatin1Char('|') + (o.sinChecada ? QLatin1Char('1') : QLatin1Char('0')));
     RA::RegisterPut(QStringLiteral("FDECIMAL"), o.formatoHoras ? QStringLiteral("1") : QStringLiteral("0"));
     m_empleados = corrida.empleados;

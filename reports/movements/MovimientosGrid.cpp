@@ -611,6 +611,7 @@ bool MovimientosGrid::corre(Opciones& o, bool angosto)
         if (rs.isNull(QStringLiteral("REG_FCH"))) corrida.sinDias();
         else corrida.dia(rs);
     }
+    rs = nRecordset(); // a cancelled walk stops mid-read: its statement ends before the options are saved
     corrida.termina();
     corrida.fin();
     RA::RegisterPut(QStringLiteral("REP_MOVSEM"), claveOpciones(o));

@@ -356,12 +356,14 @@ TEST_P(RegistroDb, AnOlderCompanyFileOpensUnchanged)
     const int agregadas = kv::schema::catalogue().addMissingColumns(c, QStringLiteral("CATALOGO EMPLEADOS"));
     EXPECT_GT(agregadas, 20);
     EXPECT_EQ(kv::schema::catalogue().existingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")).size(), antes + agregadas);
-    nRecordset rs = c.open(QStringLiteral("SELECT NNOM, NCCTO, NGRUPOS, MOVTOS, NDESCFLOTANTE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7"));
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.text(QStringLiteral("NNOM")), largo) << "the wider old column keeps its width";
-    EXPECT_EQ(rs.toLong(QStringLiteral("NCCTO")), 70000);
-    EXPECT_EQ(rs.text(QStringLiteral("MOVTOS")), QString());
-    EXPECT_EQ(rs.toLong(QStringLiteral("NDESCFLOTANTE")), 0);
+    {
+        nRecordset rs = c.open(QStringLiteral("SELECT NNOM, NCCTO, NGRUPOS, MOVTOS, NDESCFLOTANTE FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("NNOM")), largo) << "the wider old column keeps its width";
+        EXPECT_EQ(rs.toLong(QStringLiteral("NCCTO")), 70000);
+        EXPECT_EQ(rs.text(QStringLiteral("MOVTOS")), QString());
+        EXPECT_EQ(rs.toLong(QStringLiteral("NDESCFLOTANTE")), 0);
+    }
     EXPECT_EQ(c.execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NGRUPOS = 'SN', NNOM = ? WHERE NTRAB = 7"), {largo + QStringLiteral("BB")}),
               1);
     EXPECT_EQ(kv::schema::catalogue().addMissingColumns(c, QStringLiteral("CATALOGO EMPLEADOS")), 0);

@@ -6,6 +6,7 @@
 //   TEST_P(MyTest, Something) { ... cnn() ... }
 //   KV_DB_TEST_SUITE(MyTest);
 #include "controls/nConnection.h"
+#include "controls/nConnectionWrites.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 
@@ -106,6 +107,19 @@ QStringList sentenciasAbiertas();
 // commits. Told once per test; the tests' main runs it after every input event and record bar
 // action.
 void revisaConexionLibre(const QString& tras);
+
+// Switches off, while it lives, the tests' check that a connection never writes while a statement
+// of its own is still being read (see main.cxx): for a test that does so on purpose.
+class EscrituraSinRevisar {
+public:
+    EscrituraSinRevisar() : m_antes(nSetWriteHook({})) {}
+    ~EscrituraSinRevisar() { nSetWriteHook(std::move(m_antes)); }
+    EscrituraSinRevisar(const EscrituraSinRevisar&) = delete;
+    EscrituraSinRevisar& operator=(const EscrituraSinRevisar&) = delete;
+
+private:
+    nWriteHook m_antes;
+};
 
 // Users with rights, on workstation EQUIPO-A: 1 without restriction; 3 supervisor of cost centre
 // 01 01 only, payroll type 1, may not modify employee 3; 5 may not modify employee 2. Cost centres

@@ -218,10 +218,12 @@ TEST_P(DbLayer, StatementBuilderTakesBoundTextAndCheckControls)
     valor.setModificado(true);
     EXPECT_EQ(update(), QStringLiteral("UPDATE [MOVIMIENTOS AUDITORIA] SET [Aud_Valor]='nuevo',[Aud_Valido]=0 where [Aud_EmpCve]=7"));
     EXPECT_EQ(m.Execute(), 1);
-    nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_Valor, Aud_Valido FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 7"));
-    ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.text(QStringLiteral("Aud_Valor")), QStringLiteral("nuevo"));
-    EXPECT_FALSE(rs.toBool(QStringLiteral("Aud_Valido")));
+    {
+        nRecordset rs = cnn().open(QStringLiteral("SELECT Aud_Valor, Aud_Valido FROM [MOVIMIENTOS AUDITORIA] WHERE Aud_EmpCve = 7"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("Aud_Valor")), QStringLiteral("nuevo"));
+        EXPECT_FALSE(rs.toBool(QStringLiteral("Aud_Valido")));
+    }
 
     // A control with no field name at all is refused with the message, and adds nothing.
     nText suelto;
@@ -245,7 +247,7 @@ TEST_P(DbLayer, StatementBuilderTakesBoundTextAndCheckControls)
     m.Add(QStringLiteral("MUsuario"), 3);
     m.Add(QStringLiteral("MFecha"), QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15)), true, tSqlMake::DateTime);
     ASSERT_EQ(m.Execute(), 1);
-    rs = cnn().open(QStringLiteral("SELECT Abono, MUsuario, MFecha FROM [Monedero Abonos] WHERE NTRAB = 15"));
+    nRecordset rs = cnn().open(QStringLiteral("SELECT Abono, MUsuario, MFecha FROM [Monedero Abonos] WHERE NTRAB = 15"));
     ASSERT_FALSE(rs.eof());
     EXPECT_DOUBLE_EQ(rs.toDouble(QStringLiteral("Abono")), 150.5);
     EXPECT_EQ(rs.toLong(QStringLiteral("MUsuario")), 3);
@@ -447,6 +449,8 @@ TEST_P(DbLayer, TransactionBegunWithItsFirstStatementAndARead)
         EXPECT_EQ(rs.text(QStringLiteral("VALOR")), QStringLiteral("x?"));
         EXPECT_EQ(rs.text(QStringLiteral("Q")), QStringLiteral("?"));
         EXPECT_EQ(rs.text(QStringLiteral("P")), QStringLiteral("it's"));
+        rs.moveNext();
+        EXPECT_TRUE(rs.eof()); // read to its end before the commit
         EXPECT_EQ(cnn().transactionDepth(), 1);
         if (pg) {
             EXPECT_FALSE(other->scalar(QStringLiteral("SELECT pg_try_advisory_lock(7301, 4)")).toBool());
@@ -750,6 +754,7 @@ TEST_P(DbLayer, AuditRowsAnotherStationCommitsDuringTheRebuildStay)
 
 TEST_P(DbLayer, WritesWhileWalkingAReadOnTheSameConnection)
 {
+    const EscrituraSinRevisar adrede; // the very case: the layer must cope with it
     for (int i = 1; i <= 3; ++i)
         ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (0, ?, 'x')"),
                                 {QStringLiteral("K%1").arg(i)}),

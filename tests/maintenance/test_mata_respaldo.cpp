@@ -306,6 +306,7 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
 // one of its own, and nothing of the engine's English reaches the user.
 TEST_P(MataRespaldoTest, UnRespaldoConSentenciasVivasEnLaConexionDeLaEmpresa)
 {
+    const kvtest::EscrituraSinRevisar mientrasLee; // the backup writes its log while this reader is kept open, on purpose
     nRecordset vivo = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE, REG_FCH"));
     ASSERT_TRUE(vivo.ok());
     vivo.moveNext();

@@ -230,6 +230,7 @@ TEST_P(VentanasRespaldoTest, RespaldoConUnaVentanaAbiertaQueLeeLaEmpresa)
     QDialog ventana;
     ventana.setObjectName(QStringLiteral("VA_CATEMP"));
     ventana.show();
+    const kvtest::EscrituraSinRevisar mientrasLee; // the backup writes its log while this reader is kept open, on purpose
     nRecordset vivo = cnn().open(QStringLiteral("SELECT REG_EMPCVE FROM [REGISTRO MOVIMIENTOS] ORDER BY REG_EMPCVE"));
     ASSERT_FALSE(vivo.eof());
     UT_RESPALDO r;
