@@ -653,6 +653,23 @@ bool nConnection::openPostgres(const QString& connText, int timeoutSeconds)
     return openPostgres(host, port, db, user, password, timeoutSeconds);
 }
 
+bool nConnection::openPostgresLike(const nConnection& other, int timeoutSeconds)
+{
+    PGconn* c = &other != this && other.m_provider == nProviderPostgres ? pgConnOf(other.nativeHandle()) : nullptr;
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        close();
+        nDbError e;
+        e.kind = nErrorKind::Connection;
+        e.description = QStringLiteral("La conexión con la base de datos no está abierta.");
+        setDbError(e);
+        return false;
+    }
+    const QSqlDatabase d = other.database();
+    const char* clave = PQpass(c);
+    return openPostgres(d.hostName(), d.port(), d.databaseName(), d.userName(), clave ? QString::fromUtf8(clave) : QString(),
+                        timeoutSeconds);
+}
+
 bool nConnection::finishOpen()
 {
     m_error = {};

@@ -155,6 +155,10 @@ public:
                       const QString& password, int timeoutSeconds = 10, bool systemNames = false);
     // Opens PostgreSQL from a libpq style text: "host=... port=... dbname=... user=... password=...".
     bool openPostgres(const QString& connText, int timeoutSeconds = 10);
+    // Opens another PostgreSQL session of other's server, database and user, logging in with the
+    // password other's session did (it never leaves the library): a second session for work that
+    // must not hold up, or be held up by, other's. False (lastError set) when other is not open.
+    bool openPostgresLike(const nConnection& other, int timeoutSeconds = 10);
     void close();
     bool isOpen() const;
     int provider() const { return m_provider; }

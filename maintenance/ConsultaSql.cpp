@@ -109,6 +109,7 @@ const QString kTransaccion = QStringLiteral("La consola ejecuta cada sentencia e
 const QString kAuditoriaIntocable = QStringLiteral("La tabla [Auditoria consultas SQL] no se puede borrar, modificar ni vaciar desde la "
                                                    "consola. La sentencia no se aplicó.");
 const QString kSinAuditoria = QStringLiteral("No se pudo registrar la consulta en la auditoría; la sentencia no se aplicó.");
+const QString kSinConexion = QStringLiteral("La consola no pudo abrir su conexión con la base de datos de la empresa.");
 const QString kSentenciaCancelada = QStringLiteral("Se canceló la sentencia: la base de datos la detuvo y no se aplicó ningún cambio.");
 
 // The engine's text of a refusal goes to error.log, never to the user's box.
@@ -477,7 +478,7 @@ bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
     if (ok) return true;
     const nDbError e = empresa.lastError();
     if (empresa.transactionDepth() > 0) empresa.rollbackTrans();
-    bitacora(QStringLiteral("concedeRolConsola"), e.description, fallo);
+    if (!empresa.stopRequested()) bitacora(QStringLiteral("concedeRolConsola"), e.description, fallo);
     if (error)
         *error = QStringLiteral("No se pudieron dar al usuario %1 del servidor sus permisos sobre las tablas de la empresa: el usuario "
                                 "de la empresa debe ser dueño de sus tablas.")
@@ -524,8 +525,9 @@ QString claveNueva()
 // The role's password as kept in the company; empty when there is none or it does not open.
 QString leeClaveRol(nConnection& empresa, const QString& rol, const QString& claveEmpresa)
 {
-    const QString guardada =
-        empresa.scalar(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol}).toString();
+    // (openUnnamed: a wait set on the connection answers while a lock holds the read.)
+    const nRecordset rs = empresa.openUnnamed(QStringLiteral("SELECT CONTRASENA FROM [Consola SQL usuario] WHERE ROL = ?"), {rol});
+    const QString guardada = rs.ok() && !rs.eof() ? rs.value(0).toString() : QString();
     bool ok = false;
     const QString clave = Secrets::isSealed(guardada) ? Secrets::unsealShared(guardada, claveEmpresa, contextoClave(empresa, rol), &ok) : QString();
     return ok ? clave : QString();
@@ -707,8 +709,7 @@ bool ConsultaSql::abre(const std::atomic<bool>* cancelar)
         if (!m_cnn->openSqlite(m_empresa.databaseName(), false, true)) {
             bitacora(QStringLiteral("abre"), m_cnn->lastError().description);
             cierra();
-            kv::MsgBox(QStringLiteral("La consola no pudo abrir su conexión con la base de datos de la empresa."), kv::vbExclamation,
-                       titulo());
+            kv::MsgBox(kSinConexion, kv::vbExclamation, titulo());
             return false;
         }
         m_cnn->guardUserStatements(kTablaAuditoria);
@@ -731,28 +732,44 @@ bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
         kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, titulo());
         return false;
     }
-    if (!tablaClaveLista(m_empresa)) {
+    // What the opening does as the company's user runs on a session of its own: a lock another
+    // station holds on a table the grants or the reads touch (a sign-in rebuilding a table) may
+    // keep it waiting, and meanwhile the window answers and "Cancelar" stops the statement. The
+    // program's connection is never left with a statement half-way.
+    nConnection propia;
+    if (!propia.openPostgresLike(m_empresa) || propia.execute(QStringLiteral("SET search_path TO ") + identificador(esquema)) < 0) {
+        bitacora(QStringLiteral("abrePostgres"), propia.lastError().description);
+        kv::MsgBox(kSinConexion, kv::vbExclamation, titulo());
+        return false;
+    }
+    SentenciaEnCurso enCurso(propia, cancelar);
+    if (!tablaClaveLista(propia)) {
         kv::MsgBox(QStringLiteral("No se pudo preparar la tabla [%1] de la empresa; la consola no ejecuta sentencias.").arg(kTablaClaveRol),
                    kv::vbExclamation, titulo());
         return false;
     }
     // Every workstation holds the company user's password: it opens what another one sealed.
     const QString claveEmpresa = claveDelMenu(m_empresa);
-    concedeRolConsola(m_empresa, rol, nullptr); // when it cannot, the check below tells
+    // In one transaction: a cancelled one leaves the rights as they were, and the next opening
+    // gives them.
+    concedeRolConsola(propia, rol, nullptr); // when it cannot, the check below tells
     if (cancelada()) return false;
     // Where an earlier version kept the password the role itself could read it: taken once
     // (when this workstation sealed it) and removed.
-    QString vieja;
     const QVariantList donde = {0, kClaveRol};
-    const QVariant registrada = m_empresa.scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
-    if (registrada.isValid()) {
+    const nRecordset registrada = propia.openUnnamed(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
+    const QString guardada = leeClaveRol(propia, rol, claveEmpresa);
+    if (cancelada()) return false;
+    QString vieja;
+    if (registrada.ok() && !registrada.eof()) {
         bool ok = false;
-        vieja = Secrets::unseal(registrada.toString(), &ok);
+        vieja = Secrets::unseal(registrada.value(0).toString(), &ok);
         if (!ok) vieja.clear();
-        m_empresa.execute(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
+        // (Cancelled, the row stays and the next opening takes it again.)
+        propia.openUnnamed(QStringLiteral("DELETE FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), donde);
     }
-    bool dentro = entraComoRol(*m_cnn, m_empresa, rol, leeClaveRol(m_empresa, rol, claveEmpresa));
-    if (!dentro && !vieja.isEmpty() && entraComoRol(*m_cnn, m_empresa, rol, vieja)) {
+    bool dentro = entraComoRol(*m_cnn, propia, rol, guardada);
+    if (!dentro && !vieja.isEmpty() && entraComoRol(*m_cnn, propia, rol, vieja)) {
         // A password others may have read is replaced by the role itself, which needs no
         // administrator; kept where the role cannot read it.
         const QString nueva = claveNueva();
@@ -761,18 +778,21 @@ bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
                               && m_cnn->execute(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'")
                                                     .arg(QString(verificador).replace(QLatin1Char('\''), QStringLiteral("''"))))
                                      >= 0;
-        guardaClaveRol(m_empresa, rol, cambiada ? nueva : vieja, claveEmpresa, nullptr);
+        guardaClaveRol(propia, rol, cambiada ? nueva : vieja, claveEmpresa, nullptr);
         dentro = true;
     }
     // No role yet, or a password no workstation of the company can open: an administrator's
-    // connection makes the role or gives it a new one.
+    // connection makes the role or gives it a new one (its password is kept before the rights
+    // are given: a cancel there leaves the rights to the next opening).
     if (!dentro) {
+        if (cancelada()) return false;
         QString error;
-        if (!preparaConAdministrador(m_empresa, rol, claveEmpresa, &error)) {
-            kv::MsgBox(error, kv::vbExclamation, titulo());
+        if (!preparaConAdministrador(propia, rol, claveEmpresa, &error)) {
+            if (!cancelada()) kv::MsgBox(error, kv::vbExclamation, titulo());
             return false;
         }
-        if (!entraComoRol(*m_cnn, m_empresa, rol, leeClaveRol(m_empresa, rol, claveEmpresa))) {
+        if (!entraComoRol(*m_cnn, propia, rol, leeClaveRol(propia, rol, claveEmpresa))) {
+            if (cancelada()) return false;
             bitacora(QStringLiteral("abrePostgres"), m_cnn->lastError().description);
             kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, titulo());
             return false;
@@ -798,7 +818,12 @@ bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
         " LEFT JOIN pg_catalog.pg_class k ON k.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass(?)"
         " WHERE r.rolname OPERATOR(pg_catalog.=) CURRENT_USER");
     const QString claves = identificador(esquema) + QStringLiteral(".[") + kTablaClaveRol + QLatin1Char(']');
-    nRecordset rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla), m_cnn->translate(claves)});
+    nRecordset rs;
+    {
+        SentenciaEnCurso revisando(*m_cnn, cancelar);
+        rs = m_cnn->openUnnamed(revisa, {m_cnn->translate(m_tabla), m_cnn->translate(claves)});
+        if (revisando.detenida()) return false;
+    }
     if (rs.ok() && !rs.eof() && rs.toBool(QStringLiteral("sin_tabla"))) {
         kv::MsgBox(kSinAuditoria, kv::vbExclamation, titulo());
         return false;
@@ -1317,6 +1342,12 @@ std::function<bool(const QString&)>& ConsultaSql::programaParaLibro()
 QString ConsultaSql::titulo()
 {
     return QStringLiteral("Consulta en SQL");
+}
+
+QString ConsultaSql::aperturaCancelada()
+{
+    return QStringLiteral("Se canceló la apertura de la consola: no quedó ningún cambio a medias en el servidor. La consola se abrirá "
+                          "al ejecutar la siguiente consulta.");
 }
 
 } // namespace kv::maintenance

@@ -85,8 +85,9 @@ public:
     ConsultaSql& operator=(const ConsultaSql&) = delete;
 
     // Opens the console's connection when it is not open; false (the user told why) when it
-    // cannot be, or (told nothing) when cancelar was set by the time it logged in. Generar opens
-    // it too.
+    // cannot be, or (told nothing) when cancelar was set meanwhile. On PostgreSQL the window
+    // answers while the server works and cancelar stops the statement under way: what it
+    // changed is undone, and what was done before stays whole. Generar opens it too.
     bool abre(const std::atomic<bool>* cancelar = nullptr);
     void cierra();
     bool abierta() const;
@@ -104,6 +105,8 @@ public:
     static QString archivoResultado();
     // The console's caption, which its window and its boxes carry.
     static QString titulo();
+    // What the clerk is told when "Cancelar" stopped the opening.
+    static QString aperturaCancelada();
     // Seam: whether the desktop has a program for the workbook (xdg-mime's default for it).
     static std::function<bool(const QString& libro)>& programaParaLibro();
 

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using kv::maintenance::ConsultaSql;
@@ -90,21 +91,50 @@ void UT_CONSQL::showEvent(QShowEvent* e)
     RichTextBox1[0]->setFocus();
     if (!m_consulta) {
         m_consulta = std::make_unique<ConsultaSql>(kv::cnn());
-        m_consulta->abre(); // when it cannot, the user is told now, and again at each run
+        // Opened once the window is on screen, from its event loop: it answers meanwhile.
+        QTimer::singleShot(0, this, [this] { abreConsola(); });
     }
+}
+
+// The console's connection, opened as the window first shows: the bar offers only "Cancelar"
+// meanwhile. When it cannot open the user is told now, and again at each run.
+void UT_CONSQL::abreConsola()
+{
+    if (m_ejecutando || m_abriendo || !m_consulta || m_consulta->abierta()) return;
+    m_abriendo = true;
+    m_cancelar = false;
+    nNavigation1->setStyle(Cancel_Only);
+    Text1->setCaption(QStringLiteral("Abriendo la consola en el servidor..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QPointer<UT_CONSQL> self(this);
+    const bool abierta = m_consulta->abre(&m_cancelar);
+    QApplication::restoreOverrideCursor();
+    if (!self) return;
+    m_abriendo = false;
+    const bool cancelada = !abierta && m_cancelar;
+    m_cancelar = false;
+    nNavigation1->setStyle(Generate_Cancel);
+    Text1->setCaption(cancelada ? QStringLiteral("Apertura cancelada") : QString());
+    if (m_cerrar) {
+        close();
+        return;
+    }
+    if (cancelada) kv::MsgBox(ConsultaSql::aperturaCancelada(), kv::vbInformation, ConsultaSql::titulo());
 }
 
 void UT_CONSQL::pulsado(int boton)
 {
     if (boton == NavGenerate) {
-        if (m_ejecutando) return;
+        if (m_ejecutando || m_abriendo) return;
         m_cancelar = false;
         nNavigation1->setStyle(Cancel_Only);
         Generar();
         nNavigation1->setStyle(Generate_Cancel);
     } else if (boton == navcancel) {
         m_cancelar = true;
-        if (m_ejecutando) {
+        if (m_abriendo) {
+            Text1->setCaption(QStringLiteral("Cancelando la apertura..."));
+        } else if (m_ejecutando) {
             Text1->setCaption(QString());
         } else {
             close();
@@ -153,7 +183,7 @@ ConsultaSql::Resultado UT_CONSQL::Generar()
 
 void UT_CONSQL::closeEvent(QCloseEvent* e)
 {
-    if (m_ejecutando) {
+    if (m_ejecutando || m_abriendo) {
         m_cancelar = true;
         m_cerrar = true;
         e->ignore();

@@ -30,6 +30,8 @@ public:
     // Runs the statement in the box; the result as the body gave it.
     kv::maintenance::ConsultaSql::Resultado Generar();
     bool ejecutando() const { return m_ejecutando; }
+    // The console's connection is being opened (from the window's first showing).
+    bool abriendo() const { return m_abriendo; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -37,7 +39,9 @@ protected:
 
 private:
     void pulsado(int boton);
+    void abreConsola();
     bool m_ejecutando = false;
+    bool m_abriendo = false;
     bool m_cerrar = false;
     std::atomic<bool> m_cancelar{false};
     // The console and its own connection live as long as the window.

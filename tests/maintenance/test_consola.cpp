@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -1017,6 +1018,137 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaMientrasCorre)
     emit w.nNavigation1->Click(boton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
+}
+
+// Another station holds a lock the console's opening needs, in a session the server ends by itself
+// past a few seconds idle in it: a fault of the opening fails the test instead of hanging it (the
+// loop may not be answering then, so no timer of the test could release it).
+std::unique_ptr<nConnection> bloqueaComoOtraEstacion(kvtest::TestDb& db, const QString& bloqueo)
+{
+    auto otra = db.openAnother();
+    if (!otra || otra->execute(QStringLiteral("SET idle_in_transaction_session_timeout = '8s'")) < 0 || !otra->beginTrans()) return nullptr;
+    for (const QString& s : bloqueo.split(QLatin1Char(';')))
+        if (otra->execute(s) < 0) return nullptr;
+    return otra;
+}
+
+// The console's opening waits on a lock another station holds: a sign-in rebuilding a table the
+// console's rights are given on, or one holding the table of its password. The loop answers
+// meanwhile, "Cancelar" ends the opening within moments with the role's rights either as they
+// were or whole, and once the other station commits the next opening completes them.
+TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    {
+        ConsultaSql primera(cnn());
+        ASSERT_TRUE(primera.abre()); // the role made through the test server's administrator
+    }
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    const QString derechos = QStringLiteral("SELECT COUNT(*) FROM information_schema.role_table_grants WHERE grantee = ? "
+                                            "AND table_schema = current_schema()");
+    const int completos = cnn().scalar(derechos, {rol}).toInt();
+    const struct {
+        const char* que;
+        QString bloqueo;
+        bool dados; // the rights were given before the lock held the opening
+    } casos[] = {
+        {"permisos", QStringLiteral("LOCK TABLE [Auditoria consultas SQL] IN ACCESS EXCLUSIVE MODE;"
+                                    "ALTER TABLE [Auditoria consultas SQL] SET (autovacuum_enabled = true)"),
+         false},
+        {"contraseña", QStringLiteral("LOCK TABLE [Consola SQL usuario] IN ACCESS EXCLUSIVE MODE"), true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        // A right taken away, which the opening gives back.
+        ASSERT_GE(cnn().execute(QStringLiteral("REVOKE SELECT ON [USUARIOS DERECHOS] FROM \"%1\"").arg(rol)), 0);
+        auto otra = bloqueaComoOtraEstacion(db(), caso.bloqueo);
+        ASSERT_TRUE(otra);
+        boxes().clear();
+        std::atomic<bool> cancelar{false};
+        int latidos = 0;
+        QTimer latido;
+        QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+        latido.start(20);
+        QTimer::singleShot(400, [&] { cancelar = true; });
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "la apertura cancelada no terminó";
+            otra->rollbackTrans();
+        });
+        vigia.start(6000);
+        ConsultaSql c(cnn());
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_FALSE(c.abre(&cancelar));
+        const qint64 ms = reloj.elapsed();
+        vigia.stop();
+        latido.stop();
+        EXPECT_FALSE(c.abierta());
+        EXPECT_GE(ms, 400);
+        EXPECT_LT(ms, 3000);
+        EXPECT_GE(latidos, 5);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
+        // The other station goes on and commits; the next opening completes the rights and works.
+        EXPECT_TRUE(otra->commitTrans());
+        otra.reset();
+        EXPECT_TRUE(c.abre());
+        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), completos);
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT COUNT(*) AS N FROM [USUARIOS DERECHOS]")).ejecutada);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The window shows it is opening and takes its "Cancelar", and its closing, while the opening
+// waits on another station's lock; the clerk is told, and "Generar" opens it afterwards.
+TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaSuApertura)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    {
+        ConsultaSql primera(cnn());
+        ASSERT_TRUE(primera.abre());
+    }
+    const QString bloqueo = QStringLiteral("LOCK TABLE [Consola SQL usuario] IN ACCESS EXCLUSIVE MODE");
+    auto otra = bloqueaComoOtraEstacion(db(), bloqueo);
+    ASSERT_TRUE(otra);
+    boxes().clear();
+    auto w = std::make_unique<UT_CONSQL>();
+    QString rotulo;
+    bool abriendo = false, cancelado = false;
+    QTimer::singleShot(400, w.get(), [&] {
+        abriendo = w->abriendo();
+        rotulo = w->Text1->Caption();
+        int boton = navcancel;
+        emit w->nNavigation1->Click(boton);
+        cancelado = true;
+    });
+    w->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelado && !w->abriendo(); }, 5000));
+    EXPECT_TRUE(abriendo);
+    EXPECT_EQ(rotulo, QStringLiteral("Abriendo la consola en el servidor..."));
+    EXPECT_EQ(w->Text1->Caption(), QStringLiteral("Apertura cancelada"));
+    EXPECT_EQ(boxes().prompts(), QStringList{ConsultaSql::aperturaCancelada()});
+    EXPECT_TRUE(w->isVisible());
+    // The lock gone, "Generar" opens the console and runs the statement.
+    ASSERT_TRUE(otra->commitTrans());
+    boxes().clear();
+    w->RichTextBox1[0]->setPlainText(QStringLiteral("SELECT COUNT(*) AS N FROM [USUARIOS DERECHOS]"));
+    int boton = NavGenerate;
+    emit w->nNavigation1->Click(boton);
+    EXPECT_EQ(w->Text1->Caption(), QStringLiteral("Resultados: 1 registros encontrados"));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    // Closing a window that is still opening stops the opening, and it closes, telling nothing.
+    w = std::make_unique<UT_CONSQL>();
+    otra = bloqueaComoOtraEstacion(db(), bloqueo);
+    ASSERT_TRUE(otra);
+    boxes().clear();
+    QTimer::singleShot(400, w.get(), [&] { w->close(); });
+    w->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000));
+    EXPECT_FALSE(w->abriendo());
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    otra->rollbackTrans();
 }
 
 // The test server's connection text with another database (or user and password).
