@@ -2,6 +2,7 @@
 
 #include "core/Windows1252.h"
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -931,9 +932,7 @@ bool read(const QString& file, Book& book, QString& error)
     // Excel and LibreOffice name their calculation engine in every book they save. A book without
     // that name whose formulas all hold an empty text or 0 was never calculated: a generator wrote
     // each formula with a placeholder to be worked out on opening. Those are no results.
-    auto placeholder = [](const QVariant& v) {
-        return (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) || (v.metaType().id() == QMetaType::Double && v.toDouble() == 0);
-    };
+    const auto placeholder = Xlsx::placeholderResult;
     for (const Sheet& s : book.sheets)
         for (const Formula& f : s.formulas)
             if (f.result.isValid() && !placeholder(f.result)) calculated = true;

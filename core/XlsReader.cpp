@@ -60,9 +60,7 @@ void XlsReader::close()
     m_book.reset();
     m_formulas.clear();
     m_problems.clear();
-    m_formulaCells.clear();
-    m_checkCells.clear();
-    m_unchecked.clear();
+    m_work.clear();
 }
 
 const XlsBiff::Sheet* XlsReader::biffSheet() const
@@ -88,89 +86,26 @@ bool XlsReader::selectSheet(int index)
     const XlsBiff::Sheet* s = biffSheet();
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
-    // Every formula is worked out where it can be, and that is the cell's value. Where it cannot
-    // be, the stored result stands only when it can be what the sender sees (trusted()).
-    QHash<quint64, Xlsx::PendingFormula> all, untrusted;
-    QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
-    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it) {
-        const int kind = m_book->kind(s->xf.value(it.key()));
-        const QVariant result = trusted(*it, kind) ? it->result : QVariant();
-        all.insert(it.key(), {it->text, kind, result});
-        if (!result.isValid())
-            untrusted.insert(it.key(), {it->text, kind, {}});
-        else
-            stored.insert(it.key(), result.metaType().id() == QMetaType::Double ? Xlsx::typedNumber(result.toDouble(), kind, m_book->date1904) : result);
-    }
-    const auto cell = [this, &stored](int row, int column) {
-        const auto f = stored.constFind(xlsKey(row, column));
-        return f != stored.constEnd() ? *f : storedValue(row, column);
-    };
-    // Working out the formulas that hold a trusted result is a check with a budget of its own: when
-    // it runs out those results stand, and only the others are worked out, within the book's budget
-    // (as they are at once when no result is trusted).
+    // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
+    QHash<quint64, Xlsx::SavedFormula> formulas;
+    for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
+        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad});
     QList<quint64> unknown;
-    QHash<quint64, QVariant> worked;
-    bool checked = false;
-    if (!stored.isEmpty() && !m_unchecked.contains(index)) {
-        Xlsx::FormulaBudget check;
-        for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
-            if (it.key() != index) check.left -= it.value();
-        const qint64 before = check.left;
-        if (check.left > 0) worked = Xlsx::resolveFormulas(all, cell, m_book->date1904, unknown, &check);
-        checked = check.left > 0 && !check.exceeded;
-        m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
-        if (!checked) m_unchecked.insert(index);
+    if (!m_work.resolveSheet(index, formulas, [this](int row, int column) { return storedValue(row, column); }, m_book->date1904, m_formulas,
+                             unknown)) {
+        m_current = m_rows = m_columns = 0;
+        m_formulas.clear();
+        m_refused = true;
+        m_error = Xlsx::bookRefused(m_file);
+        return false;
     }
-    if (!checked) {
-        // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
-        Xlsx::FormulaBudget budget;
-        for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
-            if (it.key() != index) budget.left -= it.value();
-        const qint64 before = budget.left;
-        unknown.clear();
-        worked = Xlsx::resolveFormulas(untrusted, cell, m_book->date1904, unknown, &budget);
-        if (budget.exceeded) {
-            m_current = m_rows = m_columns = 0;
-            m_formulas.clear();
-            m_refused = true;
-            m_error = Xlsx::bookRefused(m_file);
-            return false;
-        }
-        m_formulaCells.insert(index, before - budget.left);
-        m_formulas = stored;
-    }
-    for (auto it = worked.cbegin(); it != worked.cend(); ++it) m_formulas.insert(it.key(), *it);
     const QString sheet = m_names.value(index - 1);
     for (quint64 k : unknown) {
-        m_formulas.insert(k, QVariant());
         const QVariant& r = s->formulas.value(k).result;
         const bool infinite = r.metaType().id() == QMetaType::Double && !std::isfinite(r.toDouble());
         m_problems.insert(k, (infinite ? Xlsx::infiniteProblem : Xlsx::formulaProblem)(sheet, int(k >> 32), int(k & 0xffffffffu)));
     }
     for (quint64 k : s->infinite) m_problems.insert(k, Xlsx::infiniteProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
-    return true;
-}
-
-bool XlsReader::trusted(const XlsBiff::Formula& f, int kind) const
-{
-    const QVariant& r = f.result;
-    const int type = r.metaType().id();
-    // No result, or one the writer asks to be worked out again on opening.
-    if (!r.isValid() || f.calculateOnLoad) return false;
-    if (type == QMetaType::Double) {
-        // A 0 in a date cell is none either: LibreOffice saves a text result so in a date cell of
-        // an .xls (and shows the text, worked out again on opening).
-        if (!std::isfinite(r.toDouble()) || ((kind == 1 || kind == 3) && r.toDouble() == 0)) return false;
-    }
-    // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
-    // in a cell formatted for numbers. An error is a result of any formula.
-    if (type == QMetaType::QString && Xlsx::isErrorText(r.toString())) return true;
-    switch (Xlsx::formulaKind(f.text)) {
-    case Xlsx::FormulaKind::Number: return type == QMetaType::Double;
-    case Xlsx::FormulaKind::Text: return type == QMetaType::QString;
-    case Xlsx::FormulaKind::Logical: return type == QMetaType::Bool;
-    case Xlsx::FormulaKind::Any: return true;
-    }
     return true;
 }
 

@@ -8,8 +8,9 @@
 // result is of a kind the formula gives. Otherwise the cell reads as empty and problem() names
 // it, as XlsxReader does; so is a cell holding an infinite number. A book whose formulas cost
 // too much to work out is refused, as XlsxReader refuses it.
+#include "core/XlsxFormula.h"
+
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +18,6 @@
 
 namespace XlsBiff {
 struct Book;
-struct Formula;
 struct Sheet;
 } // namespace XlsBiff
 
@@ -59,8 +59,6 @@ public:
 
 private:
     QVariant storedValue(int row, int column) const;
-    // The stored result of a formula can be what the sender sees (kind: its cell's formatKind).
-    bool trusted(const XlsBiff::Formula& f, int kind) const;
     const XlsBiff::Sheet* biffSheet() const;
 
     bool m_protected = false;
@@ -73,7 +71,5 @@ private:
     std::unique_ptr<XlsBiff::Book> m_book;
     QHash<quint64, QVariant> m_formulas; // the current sheet's formula cells and their values
     QHash<quint64, QString> m_problems;
-    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas without a trusted result visited
-    QHash<int, qint64> m_checkCells;   // per sheet: the cells working out every formula visited
-    QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
+    Xlsx::WorkbookFormulas m_work;
 };

@@ -771,6 +771,92 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     return done;
 }
 
+bool placeholderResult(const QVariant& v)
+{
+    return (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) || (v.metaType().id() == QMetaType::Double && v.toDouble() == 0);
+}
+
+bool trustedResult(const SavedFormula& f)
+{
+    const QVariant& r = f.result;
+    const int type = r.metaType().id();
+    if (!r.isValid() || f.recalculate) return false;
+    if (type == QMetaType::Double) {
+        // A 0 in a date cell is none either: LibreOffice saves a text result so in a date cell of
+        // an .xls (and shows the text, worked out again on opening).
+        if (!std::isfinite(r.toDouble()) || ((f.kind == 1 || f.kind == 3) && r.toDouble() == 0)) return false;
+    }
+    // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
+    // in a cell formatted for numbers. An error is a result of any formula.
+    if (type == QMetaType::QString && isErrorText(r.toString())) return true;
+    switch (formulaKind(f.text)) {
+    case FormulaKind::Number: return type == QMetaType::Double;
+    case FormulaKind::Text: return type == QMetaType::QString;
+    case FormulaKind::Logical: return type == QMetaType::Bool;
+    case FormulaKind::Any: return true;
+    }
+    return true;
+}
+
+bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
+                                    const std::function<QVariant(int row, int column)>& cells, bool date1904,
+                                    QHash<quint64, QVariant>& values, QList<quint64>& unknown)
+{
+    values.clear();
+    unknown.clear();
+    QHash<quint64, PendingFormula> all, untrusted;
+    QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
+    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
+        const QVariant result = trustedResult(*it) ? it->result : QVariant();
+        all.insert(it.key(), {it->text, it->kind, result});
+        if (!result.isValid())
+            untrusted.insert(it.key(), {it->text, it->kind, {}});
+        else
+            stored.insert(it.key(), result.metaType().id() == QMetaType::Double ? typedNumber(result.toDouble(), it->kind, date1904) : result);
+    }
+    const auto cell = [&stored, &cells](int row, int column) {
+        const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));
+        return f != stored.constEnd() ? *f : cells(row, column);
+    };
+    QHash<quint64, QVariant> worked;
+    bool checked = false;
+    if (!stored.isEmpty() && !m_unchecked.contains(index)) {
+        FormulaBudget check;
+        for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
+            if (it.key() != index) check.left -= it.value();
+        const qint64 before = check.left;
+        if (check.left > 0) worked = resolveFormulas(all, cell, date1904, unknown, &check);
+        checked = check.left > 0 && !check.exceeded;
+        m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
+        if (!checked) m_unchecked.insert(index);
+    }
+    if (!checked) {
+        // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
+        FormulaBudget budget;
+        for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
+            if (it.key() != index) budget.left -= it.value();
+        const qint64 before = budget.left;
+        unknown.clear();
+        worked = resolveFormulas(untrusted, cell, date1904, unknown, &budget);
+        if (budget.exceeded) {
+            unknown.clear();
+            return false;
+        }
+        m_formulaCells.insert(index, before - budget.left);
+        values = stored;
+    }
+    for (auto it = worked.cbegin(); it != worked.cend(); ++it) values.insert(it.key(), *it);
+    for (quint64 k : unknown) values.insert(k, QVariant());
+    return true;
+}
+
+void WorkbookFormulas::clear()
+{
+    m_formulaCells.clear();
+    m_checkCells.clear();
+    m_unchecked.clear();
+}
+
 QString formulaProblem(const QString& sheet, int row, int column)
 {
     return QStringLiteral("La celda %1%2 de la hoja %3 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "

@@ -6,6 +6,7 @@
 // CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything
 // else is not guessed at.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -65,6 +66,46 @@ struct FormulaBudget {
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget = nullptr);
+
+// A formula as a workbook keeps it: its text, its cell's number format kind, the result its writer
+// saved beside it (invalid: none) and whether the writer asked for it to be worked out again on
+// opening (then the saved result is not the sender's).
+struct SavedFormula {
+    QString text;
+    int kind = 0;
+    QVariant result;
+    bool recalculate = false;
+};
+
+// What a writer that does not calculate saves as every formula's result: 0 or an empty text. A
+// book that bears no calculating program's mark and whose formulas hold nothing else holds no
+// results: its reader drops them.
+bool placeholderResult(const QVariant& result);
+
+// The saved result can be what the sender sees: there is one, the writer did not ask for it to be
+// worked out again, it is a finite number (and not 0 in a date cell, which LibreOffice saves for a
+// text there) or another value of a kind the formula gives; an error can be any formula's.
+bool trustedResult(const SavedFormula& f);
+
+// The formula cells of one workbook's sheets as its readers give them. Every formula is worked out
+// where it can be, and that is the cell's value; where it cannot be, a trusted saved result stands;
+// otherwise the cell is not known. Working out the formulas that hold a trusted result is a check
+// with a budget of its own: when it runs out those results stand and only the others are worked
+// out, within the book's budget (FormulaBudget), every sheet together.
+class WorkbookFormulas {
+public:
+    // The values of sheet `index`'s formula cells (keys: row << 32 | column; invalid for those in
+    // `unknown`); `cells` gives any other cell's value. False when the book's budget ran out: the
+    // book is to be refused (bookRefused) and nothing more read of it.
+    bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
+                      bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown);
+    void clear();
+
+private:
+    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas without a trusted result visited
+    QHash<int, qint64> m_checkCells;   // per sheet: the cells working out every formula visited
+    QSet<int> m_unchecked;             // sheets whose trusted results stand unchecked (the check ran out)
+};
 
 // The line that tells the user a cell holds a formula whose value is not known.
 QString formulaProblem(const QString& sheet, int row, int column);

@@ -66,7 +66,12 @@ bool XlsxReader::open(const QString& file)
     QXmlStreamReader wb(workbook);
     while (!wb.atEnd()) {
         if (wb.readNext() != QXmlStreamReader::StartElement) continue;
-        if (wb.name() == QLatin1String("workbookPr")) {
+        if (wb.name() == QLatin1String("calcPr")) {
+            // Excel names its calculation engine; a writer that leaves its results to be worked out on opening says so.
+            const QString full = wb.attributes().value(QLatin1String("fullCalcOnLoad")).toString();
+            m_recalculate = full == QLatin1String("1") || full.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            if (wb.attributes().hasAttribute(QLatin1String("calcId"))) m_calculated = true;
+        } else if (wb.name() == QLatin1String("workbookPr")) {
             const QString v = wb.attributes().value(QLatin1String("date1904")).toString();
             m_date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         } else if (wb.name() == QLatin1String("sheet")) {
@@ -139,13 +144,15 @@ void XlsxReader::close()
     m_open = false;
     m_error.clear();
     m_date1904 = false;
+    m_recalculate = false;
+    m_calculated.reset();
     m_sheets.clear();
     m_shared.clear();
     m_styleKind.clear();
     m_current = 0;
     m_cells.clear();
     m_problems.clear();
-    m_formulaCells.clear();
+    m_work.clear();
     m_refused = false;
     m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
 }
@@ -218,19 +225,13 @@ bool XlsxReader::selectSheet(int index)
     return loadSheet(index);
 }
 
-bool XlsxReader::loadSheet(int index)
+bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas)
 {
     QByteArray data;
     if (!readPart(m_sheets[index - 1].part, data, true)) return false;
-    QHash<quint64, QVariant> cells;
-    // Formulas the workbook holds no result for (as generators that do not calculate write
-    // them): worked out below when they are simple enough, never read as empty or zero.
-    struct Pending {
-        QString formula;
-        int style = 0;
-        QString shared; // the group of a formula filled down or across given only by its first cell
-    };
-    QHash<quint64, Pending> pending;
+    const auto kindOf = [this](int style) { return style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0; };
+    // A formula filled down or across may be given only by its group, its text on the group's first cell.
+    QHash<quint64, QString> groupOf;
     struct Master {
         QString formula;
         int row = 0, column = 0;
@@ -257,10 +258,8 @@ bool XlsxReader::loadSheet(int index)
         col = c;
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();
-        QString raw;
+        QString raw, formula, group;
         bool hasValue = false, hasFormula = false;
-        Pending f;
-        f.style = style;
         // Read the cell's children: <v>, <is><t>..., <f>.
         while (!x.atEnd()) {
             const auto t = x.readNext();
@@ -274,9 +273,9 @@ bool XlsxReader::loadSheet(int index)
                 const QXmlStreamAttributes fa = x.attributes();
                 const bool shared = fa.value(QLatin1String("t")) == QLatin1String("shared");
                 const QString si = fa.value(QLatin1String("si")).toString();
-                f.formula = x.readElementText().trimmed();
-                if (shared && !f.formula.isEmpty()) masters.insert(si, {f.formula, r, c});
-                else if (shared) f.shared = si;
+                formula = x.readElementText().trimmed();
+                if (shared && !formula.isEmpty()) masters.insert(si, {formula, r, c});
+                else if (shared) group = si;
             } else if (x.name() == QLatin1String("is")) {
                 QString s;
                 int phonetic = 0;
@@ -291,20 +290,14 @@ bool XlsxReader::loadSheet(int index)
                 hasValue = true;
             }
         }
-        // A formula's empty text result is a value; an empty number is no result.
-        const bool textual = type == QLatin1String("s") || type == QLatin1String("inlineStr") || type == QLatin1String("str") ||
-                             type == QLatin1String("e");
-        if (hasFormula && (!hasValue || (!textual && raw.trimmed().isEmpty()))) {
-            pending.insert(key(r, c), f);
-            continue;
-        }
-        if (!hasValue) continue;
-        QVariant v;
-        if (type == QLatin1String("s")) {
+        if (!hasValue && !hasFormula) continue;
+        QVariant v; // the value, or a formula's saved result
+        if (!hasValue) {
+            // a formula without a result
+        } else if (type == QLatin1String("s")) {
             bool ok = false;
             const int i = raw.toInt(&ok);
-            if (!ok || i < 0 || i >= m_shared.size()) continue;
-            v = m_shared[i];
+            if (ok && i >= 0 && i < m_shared.size()) v = m_shared[i];
         } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) {
             v = raw;
         } else if (type == QLatin1String("b")) {
@@ -312,40 +305,71 @@ bool XlsxReader::loadSheet(int index)
         } else if (type == QLatin1String("d")) { // ISO date text; one that does not read stays text
             QDateTime dt = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
             if (!dt.isValid()) v = raw;
+            else if (hasFormula) v = Xlsx::toExcelSerial(dt, m_date1904); // a result is typed by its cell as any number
             else v = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
         } else {
+            // An empty number is no result.
             bool ok = false;
             const double d = raw.trimmed().toDouble(&ok);
-            if (!ok) continue;
-            v = Xlsx::typedNumber(d, style >= 0 && style < m_styleKind.size() ? m_styleKind[style] : 0, m_date1904);
+            if (ok) v = hasFormula ? QVariant(d) : Xlsx::typedNumber(d, kindOf(style), m_date1904);
         }
-        if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) continue;
+        if (hasFormula) {
+            if (!group.isEmpty()) groupOf.insert(key(r, c), group);
+            formulas.insert(key(r, c), {formula, kindOf(style), v, m_recalculate});
+            continue;
+        }
+        if (!v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;
         cells.insert(key(r, c), v);
     }
     if (x.hasError()) {
         m_error = QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(m_sheets[index - 1].name, m_file);
         return false;
     }
-
-    QHash<quint64, Xlsx::PendingFormula> toWork;
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+    for (auto it = groupOf.cbegin(); it != groupOf.cend(); ++it) {
         const int rr = int(it.key() >> 32), cc = int(it.key() & 0xffffffffu);
-        QString text = it->formula;
-        if (!it->shared.isEmpty()) {
-            const Master m = masters.value(it->shared);
-            text = m.formula.isEmpty() ? QString() : Xlsx::shiftFormula(m.formula, rr - m.row, cc - m.column);
-        }
-        toWork.insert(it.key(), {text, it->style >= 0 && it->style < m_styleKind.size() ? m_styleKind[it->style] : 0, {}});
+        const Master m = masters.value(*it);
+        formulas[it.key()].text = m.formula.isEmpty() ? QString() : Xlsx::shiftFormula(m.formula, rr - m.row, cc - m.column);
     }
-    // The book's budget less what its other sheets spent: a sheet selected again is not charged twice.
-    Xlsx::FormulaBudget budget;
-    for (auto it = m_formulaCells.cbegin(); it != m_formulaCells.cend(); ++it)
-        if (it.key() != index) budget.left -= it.value();
-    const qint64 before = budget.left;
+    return true;
+}
+
+bool XlsxReader::bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas)
+{
+    if (m_calculated) return *m_calculated;
+    const auto trueResult = [](const QHash<quint64, Xlsx::SavedFormula>& fs) {
+        for (const Xlsx::SavedFormula& f : fs)
+            if (f.result.isValid() && !Xlsx::placeholderResult(f.result)) return true;
+        return false;
+    };
+    bool calculated = trueResult(formulas);
+    // The other sheets are read for it only when this one tells nothing; one that does not read tells nothing either.
+    const QString error = m_error;
+    for (int i = 1; !calculated && i <= m_sheets.size(); ++i) {
+        QHash<quint64, QVariant> cells;
+        QHash<quint64, Xlsx::SavedFormula> others;
+        if (i != index && parseSheet(i, cells, others)) calculated = trueResult(others);
+    }
+    m_error = error;
+    m_calculated = calculated;
+    return calculated;
+}
+
+bool XlsxReader::loadSheet(int index)
+{
+    QHash<quint64, QVariant> cells;
+    QHash<quint64, Xlsx::SavedFormula> formulas;
+    if (!parseSheet(index, cells, formulas)) return false;
+    // A book no calculating program saved, whose formulas all hold 0 or an empty text, holds no
+    // results: a writer that does not calculate left them to be worked out on opening.
+    bool placeholders = false;
+    for (const Xlsx::SavedFormula& f : std::as_const(formulas)) placeholders = placeholders || Xlsx::placeholderResult(f.result);
+    if (placeholders && !m_recalculate && !bookCalculated(index, formulas))
+        for (Xlsx::SavedFormula& f : formulas)
+            if (Xlsx::placeholderResult(f.result)) f.result = QVariant();
+
+    QHash<quint64, QVariant> worked;
     QList<quint64> unknown;
-    const QHash<quint64, QVariant> worked =
-        Xlsx::resolveFormulas(toWork, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, unknown, &budget);
-    if (budget.exceeded) {
+    if (!m_work.resolveSheet(index, formulas, [&cells](int rr, int cc) { return cells.value(key(rr, cc)); }, m_date1904, worked, unknown)) {
         // Nothing of the book is read any more, not even the sheet selected before.
         m_refused = true;
         m_error = Xlsx::bookRefused(m_file);
@@ -355,9 +379,8 @@ bool XlsxReader::loadSheet(int index)
         m_firstRow = m_lastRow = m_firstCol = m_lastCol = 0;
         return false;
     }
-    m_formulaCells.insert(index, before - budget.left);
     for (auto it = worked.cbegin(); it != worked.cend(); ++it)
-        if (!(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
+        if (it->isValid() && !(it->metaType().id() == QMetaType::QString && it->toString().isEmpty())) cells.insert(it.key(), *it);
     QHash<quint64, QString> problems;
     const QString sheet = m_sheets[index - 1].name;
     for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));

@@ -5,15 +5,21 @@
 // Values come back as QVariant: QString for text (shared and inline strings, formula text
 // results), double for numbers, bool, QDate / QDateTime / QTime for numbers whose cell format
 // is a date or time format; an invalid QVariant for an empty cell. Error cells read as their
-// text ("#N/A"). A formula reads as the result the workbook stored; without one it is worked
-// out when it is simple (XlsxFormula.h), else the cell reads as empty and problem() names it:
-// every caller tells the user of such a cell instead of taking it as empty. A book whose
+// text ("#N/A"). A formula the readers can work out (XlsxFormula.h) reads as its value; any other
+// as the result the workbook stored beside it when that can be what the sender sees: the book
+// does not ask for its formulas to be worked out again on opening (fullCalcOnLoad), it was
+// calculated (a calculating program's calcId, or results that are no placeholders) and the
+// result is of a kind the formula gives. Otherwise the cell reads as empty and problem() names
+// it: every caller tells the user of such a cell instead of taking it as empty. A book whose
 // formulas would cost more than Xlsx::FormulaBudget allows is refused whole: the sheet that
 // runs out, and every sheet after, fails to open with error() naming the book.
+#include "core/XlsxFormula.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class XlsxReader {
 public:
@@ -57,6 +63,10 @@ private:
     };
     bool readPart(const QString& part, QByteArray& data, bool required);
     bool loadSheet(int index);
+    // The cells of sheet `index`: values, and formulas with their saved results.
+    bool parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<quint64, Xlsx::SavedFormula>& formulas);
+    // Some formula of the book holds a result that is no placeholder (`formulas` are sheet `index`'s).
+    bool bookCalculated(int index, const QHash<quint64, Xlsx::SavedFormula>& formulas);
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
 
     QString m_file;
@@ -64,13 +74,15 @@ private:
     bool m_open = false;
     QString m_error;
     bool m_date1904 = false;
+    bool m_recalculate = false;        // the book asks for every formula to be worked out on opening
+    std::optional<bool> m_calculated; // a calculating program saved the book; not known until needed
     QList<Sheet> m_sheets;
     QStringList m_shared;
     QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time
     int m_current = 0;
     QHash<quint64, QVariant> m_cells;
     QHash<quint64, QString> m_problems;
-    QHash<int, qint64> m_formulaCells; // per sheet: the cells its formulas visited
+    Xlsx::WorkbookFormulas m_work;
     bool m_refused = false;            // the book's formulas ran out of their budget
     int m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
 

@@ -2,11 +2,13 @@
 // so): the simple ones are worked out, every other is named as a problem of its cell, never
 // read as an empty cell or a zero.
 #include "common/LectoresExternos.h"
+#include "common/LibreOffice.h"
 #include "common/QtPrinters.h"
 #include "common/ZipParte.h"
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
 #include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -202,4 +204,140 @@ TEST(XlsxFormula, DatesWorkedOutInA1904BookAreItsDays)
     EXPECT_EQ(r.value(1, 3), QVariant(QDate(2026, 3, 17)));
     EXPECT_EQ(r.value(1, 4), QVariant(0.0));
     EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+namespace {
+
+// A book as a writer leaves it: its calculation properties, then each sheet's cells ("Hoja1",
+// "Hoja2"...). Style 1 is a date, style 2 money.
+QString libroCalculado(const QTemporaryDir& dir, const QString& nombre, const QByteArray& calculo, const QList<QByteArray>& hojas)
+{
+    QByteArray wb = R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    QByteArray rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rEst" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+    QList<QPair<QString, QByteArray>> partes;
+    for (int h = 1; h <= hojas.size(); ++h) {
+        wb += QStringLiteral(R"(<sheet name="Hoja%1" sheetId="%1" r:id="rId%1"/>)").arg(h).toUtf8();
+        rels += QStringLiteral(R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)").arg(h).toUtf8();
+        partes.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(h),
+                       R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)" + hojas[h - 1] +
+                           "</row></sheetData></worksheet>"});
+    }
+    partes.prepend({"xl/styles.xml", R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="4"/></cellXfs></styleSheet>)"});
+    partes.prepend({"xl/_rels/workbook.xml.rels", rels + "</Relationships>"});
+    partes.prepend({"xl/workbook.xml", wb + "</sheets>" + calculo + "</workbook>"});
+    const QString f = dir.filePath(nombre);
+    return kvtest::escribeZip(f, partes) ? f : QString();
+}
+
+// What a cell of a sheet's first row reads.
+QVariant fila1(const XlsxReader& r, char columna) { return r.value(1, columna - 'A' + 1); }
+
+} // namespace
+
+// A saved result is the cell's value only when it can be what the sender sees. A formula the
+// readers work out reads as its value, whatever result was saved beside it. Any other takes its
+// saved result only when the book was calculated (a calculating program's calcId, or results that
+// are not all placeholders), does not ask for its formulas to be worked out again on opening, and
+// the result is of a kind the formula gives; otherwise the cell is named, never read as 0.
+TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
+{
+    const QByteArray buscar = "VLOOKUP(5,X1:Y9,2,FALSE)";
+    struct Caso {
+        const char* caso;
+        QByteArray calculo;
+        QList<QByteArray> hojas;
+        QList<QPair<char, QVariant>> leidas; // first sheet, row 1
+        QByteArray nombradas;                // its cells named to the user (they read empty)
+    };
+    const QList<Caso> casos = {
+        {"the book asks for every formula to be worked out on opening, each result 0",
+         R"(<calcPr calcId="124519" fullCalcOnLoad="1"/>)",
+         {R"(<c r="A1" s="2"><f>617.25*2</f><v>0</v></c><c r="B1"><f>5+5</f><v>0</v></c><c r="C1" t="str"><f>IF(1&gt;0,"ALTO","BAJO")</f><v></v></c>)"
+          R"(<c r="D1" s="2"><f>)" + buscar + R"(</f><v>0</v></c><c r="E1"><f>ROUND(A1,0)</f><v>0</v></c><c r="F1"><f>A1*2</f><v>7</v></c>)"
+          R"(<c r="G1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"},
+         {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', {}}, {'F', 2469.0}, {'G', {}}},
+         "DEG"},
+        {"a calculated book: its results stand, unless worked out otherwise",
+         R"(<calcPr calcId="191029"/>)",
+         {R"(<c r="A1"><f>)" + buscar + R"(</f><v>42</v></c><c r="B1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"
+          R"(<c r="C1" s="2"><f>ROUND(2.345,2)</f><v>2.35</v></c><c r="D1" t="b"><f>ISNUMBER(A1)</f><v>1</v></c>)"
+          R"(<c r="E1" t="e"><f>ROUND(1/0,2)</f><v>#DIV/0!</v></c><c r="F1"><f>5+5</f><v>11</v></c>)"
+          R"(<c r="G1" s="1"><f>)" + buscar + R"(</f><v>46097</v></c><c r="H1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
+         {{'A', 42.0}, {'B', QStringLiteral("ALTO")}, {'C', 2.35}, {'D', true}, {'E', QStringLiteral("#DIV/0!")}, {'F', 10.0},
+          {'G', QDate(2026, 3, 16)}, {'H', 0.0}},
+         ""},
+        {"a calculated book, results of a kind the formula cannot give",
+         R"(<calcPr calcId="191029"/>)",
+         {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>ROUND(2.345,2)</f><v>abc</v></c>)"
+          R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>ROUND(2.345,2)</f><v>1</v></c>)"
+          R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
+         {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
+         "BCDE"},
+        {"no calculating program's mark, every result of the book 0 or an empty text",
+         "",
+         {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
+          R"(<c r="A1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
+         {{'A', 10.0}, {'B', {}}, {'C', {}}},
+         "BC"},
+        {"no calculating program's mark, a true result on another sheet",
+         R"(<calcPr iterateCount="100" refMode="A1" iterate="false" iterateDelta="0.001"/>)",
+         {R"(<c r="A1"><f>5+5</f><v>0</v></c><c r="B1"><f>)" + buscar + R"(</f><v>0</v></c><c r="C1" t="str"><f>TEXT(1234.5,"0.0")</f><v></v></c>)",
+          R"(<c r="A1"><f>)" + buscar + R"(</f><v>3</v></c>)"},
+         {{'A', 10.0}, {'B', 0.0}, {'C', {}}}, // the empty text stands
+         ""},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString f = libroCalculado(dir, QStringLiteral("libro%1.xlsx").arg(++n), c.calculo, c.hojas);
+        ASSERT_FALSE(f.isEmpty()) << c.caso;
+        XlsxReader r(f);
+        ASSERT_TRUE(r.isOpen()) << c.caso << ": " << r.error().toStdString();
+        for (const auto& [columna, valor] : c.leidas) EXPECT_EQ(fila1(r, columna), valor) << c.caso << ", " << columna << "1";
+        QStringList nombradas;
+        for (char columna : c.nombradas) nombradas << Xlsx::formulaProblem("Hoja1", 1, columna - 'A' + 1);
+        EXPECT_EQ(r.problems(), nombradas) << c.caso;
+    }
+}
+
+// Books of writers nobody here wrote. libxlsxwriter (the program's own writer) saves 0 as every
+// formula's result and asks for each to be worked out on opening: each formula the readers work
+// out reads as its value, any other is named, never read as 0. LibreOffice saves true results and
+// names no calculation engine: they stand, those the readers cannot work out too.
+TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
+{
+    QTemporaryDir dir;
+    const QString propio = dir.filePath("libxlsxwriter.xlsx");
+    {
+        XlsxWriter w(propio);
+        ASSERT_TRUE(w.addSheet("Captura"));
+        XlsxWriter::Style moneda;
+        moneda.numberFormat = QStringLiteral("#,##0.00");
+        ASSERT_TRUE(w.setCell(1, 1, 100.0));
+        ASSERT_TRUE(w.setFormula(1, 2, "617.25*2", 0.0, moneda));
+        ASSERT_TRUE(w.setFormula(1, 3, "VLOOKUP(100,A1:B1,2,FALSE)", 0.0, moneda));
+        ASSERT_TRUE(w.setFormula(1, 4, "A1*2", 0.0, {}));
+        ASSERT_TRUE(w.save());
+    }
+    EXPECT_TRUE(kvtest::parteZip(propio, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
+    XlsxReader r(propio);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 2), QVariant(1234.5));
+    EXPECT_FALSE(r.value(1, 3).isValid());
+    EXPECT_EQ(r.value(1, 4), QVariant(200.0));
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3)});
+
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString lo = kvtest::hechoPorLibreOffice("resultados_verdaderos", {{"Hoja", {{
+        C{"7"}, C{"=ROUND(2.345;2)", "moneda"}, C{"=TEXT(1234.5;\"0.0\")"}, C{"=VLOOKUP(7;A1:B1;2;0)"}, C{"=ISNUMBER(A1)"},
+        C{"=A1*0"}, C{"=IF(1>0;\"ALTO\";\"BAJO\")", "moneda"},
+    }}}}, "xlsx", &error);
+    ASSERT_FALSE(lo.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(kvtest::parteZip(lo, "xl/workbook.xml").contains("calcId"));
+    XlsxReader l(lo);
+    ASSERT_TRUE(l.isOpen()) << l.error().toStdString();
+    const QList<QVariant> leidas = {7.0, 2.35, QStringLiteral("1234.5"), 2.35, true, 0.0, QStringLiteral("ALTO")};
+    for (int c = 1; c <= leidas.size(); ++c) EXPECT_EQ(l.value(1, c), leidas[c - 1]) << c;
+    EXPECT_TRUE(l.problems().isEmpty()) << l.problems().join('\n').toStdString();
 }
