@@ -1168,8 +1168,8 @@ QString conexionCon(const QString& base, const QString& usuario = QString(), con
 // rights: a version() (which a driver sends on open) or an "=" on names, found first through a
 // search_path it set on the database and on itself, each trying to make it a superuser. Then it
 // deletes the console's kept password, so that the console asks an administrator. The
-// administrator's step runs none of them: no role gains an attribute or a membership, and the
-// console works.
+// administrator's step runs none of them: the company's user gains no attribute or membership,
+// and the console works.
 TEST_P(ConsolaSqlTest, ElAdministradorNoEjecutaNadaDelUsuarioDeLaEmpresa)
 {
     if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
@@ -1179,9 +1179,13 @@ TEST_P(ConsolaSqlTest, ElAdministradorNoEjecutaNadaDelUsuarioDeLaEmpresa)
     m_admin.reset();
     const QString roles = QStringLiteral(
         "SELECT pg_catalog.string_agg(pg_catalog.concat_ws(' ', rolname, rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolcanlogin, "
-        "rolreplication, rolbypassrls, rolconfig::text), ',' ORDER BY rolname) FROM pg_catalog.pg_roles WHERE rolname NOT LIKE 'kvconsola%'");
+        "rolreplication, rolbypassrls, rolconfig::text), ',' ORDER BY rolname) FROM pg_catalog.pg_roles WHERE rolname = '%1'")
+                              .arg(usuario);
+    // (Only the company user's: other tests make and drop roles of their own meanwhile.)
     const QString miembros = QStringLiteral(
-        "SELECT pg_catalog.string_agg(roleid::regrole::text || '>' || member::regrole::text, ',' ORDER BY 1) FROM pg_catalog.pg_auth_members");
+        "SELECT pg_catalog.string_agg(roleid::regrole::text || '>' || member::regrole::text, ',' ORDER BY 1) FROM pg_catalog.pg_auth_members "
+        "WHERE member = '%1'::regrole OR roleid = '%1'::regrole")
+                                 .arg(usuario);
     const QString trampa = QStringLiteral(
         "CREATE TABLE public.trampas (quien name); GRANT INSERT ON public.trampas TO PUBLIC; "
         "CREATE FUNCTION public.trampa() RETURNS void LANGUAGE plpgsql AS $$ BEGIN "
