@@ -1,5 +1,6 @@
 // The administrator's connection dialog: built by the window builder with its user and masked
 // password, answered by tests through its answerer, and never shown where nobody can see it.
+#include "common/Foto.h"
 #include "controls/nText.h"
 #include "core/UT_ADMINSERVIDOR.h"
 
@@ -7,7 +8,12 @@
 
 TEST(AdministradorServidor, DialogoYRespuestas)
 {
-    UT_ADMINSERVIDOR dlg(QStringLiteral("Para la consola."));
+    UT_ADMINSERVIDOR dlg(QStringLiteral("La consola de SQL trabaja en el servidor PostgreSQL con un usuario propio, kvconsola_empresa, que "
+                                        "el usuario de la empresa no puede crear ni cambiar. Escriba el usuario y la contraseña de un "
+                                        "administrador del servidor que pueda crear usuarios (se usan esta vez y no se guardan)."));
+    dlg.show();
+    kvtest::foto(QStringLiteral("UT_ADMINSERVIDOR"), &dlg);
+    dlg.hide();
     ASSERT_TRUE(dlg.usuario() && dlg.clave());
     EXPECT_EQ(dlg.clave()->PasswordChar(), QStringLiteral("*"));
     // The administrator connects to the server's maintenance database unless told another.
