@@ -1,12 +1,11 @@
 #pragma once
 // A benchmark measured in child processes, each run its own (its own peak memory): the child is
 // a program started with "--hijo" and the case's words, and prints its figures on one line.
+#include "bench/Comparacion.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <algorithm>
-#include <vector>
 
 namespace kvbench {
 
@@ -26,12 +25,6 @@ inline QStringList corridaHija(const QString& programa, const QStringList& caso,
     if (v.size() == cuantos) return v;
     if (falla) *falla = QStringLiteral("se esperaban %1 cifras y llegaron %2").arg(cuantos).arg(v.size());
     return {};
-}
-
-inline double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace kvbench

@@ -174,7 +174,7 @@ int main(int argc, char** argv)
                 c.push_back(x.pico);
                 d.push_back(x.pico - x.antes);
             }
-            f[i] = {kvbench::mediana(a), kvbench::mediana(b), kvbench::mediana(c), kvbench::mediana(d), m[size_t(i)].front().filas};
+            f[i] = {mediana(a), mediana(b), mediana(c), mediana(d), m[size_t(i)].front().filas};
         }
         std::printf("ORDER BY %s\n", kOrdenes[o].nombre);
         const char* nombres[] = {"antes (todo en memoria)", "lotes por pagina"};

@@ -224,8 +224,8 @@ int main(int argc, char** argv)
                     seg.push_back(x.segundos);
                     cuenta = x.cuenta;
                 }
-                picos.push_back(kvbench::mediana(pico));
-                std::printf(" %9.1f %8.3f", picos.back(), kvbench::mediana(seg));
+                picos.push_back(mediana(pico));
+                std::printf(" %9.1f %8.3f", picos.back(), mediana(seg));
             }
             std::printf(" %9.2f %8d%s\n", picos.front() > 0 ? picos.back() / picos.front() : 0.0, cuenta,
                         ok ? "" : qPrintable(QStringLiteral("  FALLÓ (%1)").arg(avisos.left(300))));

@@ -31,11 +31,19 @@ std::shared_ptr<SimClock> readKept(const QString& address)
             if (found) break;
             if (c.value(1).trimmed().compare(address, Qt::CaseInsensitive) == 0) found = std::make_shared<SimClock>(c.value(1).trimmed());
         } else if (found && c.value(0) == QLatin1String("usuario") && c.size() >= 3) {
-            SimUser& u = found->users[c[1].toLongLong()];
-            u.id = c[1].toLongLong();
-            u.card = c[2].toLongLong();
+            // a line cut short or mangled is left out, not read as user or card 0
+            bool okId = false, okCard = false;
+            const qint64 id = c[1].toLongLong(&okId), card = c[2].toLongLong(&okCard);
+            if (!okId || !okCard) continue;
+            SimUser& u = found->users[id];
+            u.id = id;
+            u.card = card;
         } else if (found && c.value(0) == QLatin1String("checada") && c.size() >= 4) {
-            found->addPunch(c[1].toLongLong(), QDateTime::fromString(c[2], Qt::ISODate), c[3].toInt());
+            bool okUser = false, okState = false;
+            const qint64 user = c[1].toLongLong(&okUser);
+            const QDateTime when = QDateTime::fromString(c[2], Qt::ISODate);
+            const int state = c[3].toInt(&okState);
+            if (okUser && okState && when.isValid()) found->addPunch(user, when, state);
         }
     }
     return found;

@@ -330,3 +330,31 @@ TEST_F(Drivers, KeptClocksAreForTheProgramsUserAlone)
     ::umask(antes);
     QFile::remove(archivo);
 }
+
+// A kept clock read back leaves out a mangled line: it never becomes user 0, card 0 or a punch
+// with no time.
+TEST_F(Drivers, KeptClocksLeaveOutMangledLines)
+{
+    const QString archivo = SimClockNet::keptFile();
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("reloj\t10.0.0.8\n"
+            "usuario\t12\t4412\n"
+            "usuario\tx12\t4413\n"
+            "usuario\t13\t\n"
+            "checada\t12\t2024-03-05T07:04:09\t1\n"
+            "checada\t\t2024-03-05T07:05:00\t1\n"
+            "checada\t12\t05/03/2024 07:06\t1\n"
+            "checada\t12\t2024-03-05T07:07:00\tx\n");
+    f.close();
+    const auto c = SimClockNet::find(QStringLiteral("10.0.0.8"));
+    QFile::remove(archivo);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->users.size(), 1);
+    EXPECT_EQ(c->users.first().id, 12);
+    EXPECT_EQ(c->users.first().card, 4412);
+    ASSERT_EQ(c->log.size(), 1);
+    EXPECT_EQ(c->log.first().user, 12);
+    EXPECT_EQ(c->log.first().when, t0);
+    EXPECT_EQ(c->log.first().state, 1);
+}
