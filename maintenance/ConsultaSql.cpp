@@ -994,8 +994,8 @@ bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<Q
             x.setCell(r + 2, c + 1, v, st);
         }
     }
-    if (!x.save()) return false;
-    return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // (The writer makes the book private from its first byte.)
+    return x.save();
 }
 
 // What one run of Generar carries from step to step.
