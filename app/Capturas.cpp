@@ -43,21 +43,21 @@ bool EntrarDemo(MDIMain& w, const QString& clave, const kvbench::Empresa& datos,
         d.servidor = 1;
         bool existente = false;
         if (!Empresas::AgregarEmpresa(menu, d, QStringLiteral("ADMINISTRADOR"), clave, error, &existente)) return false;
-        nConnection c;
-        if (!existente && !c.openSqlite(d.baseDatos, false, true)) {
-            error = c.lastError().description;
-            return false;
-        }
-        bool cargado = true;
+        // A demo company found in the data folder was filled when it was made.
         if (!existente) {
+            nConnection c;
+            if (!c.openSqlite(d.baseDatos, false, true)) {
+                error = c.lastError().description;
+                return false;
+            }
             kv::setCompanyConnection(&c);
-            cargado = Demo::Cargar(datos);
+            const bool cargado = Demo::Cargar(datos);
             kv::setCompanyConnection(nullptr);
             c.close();
-        }
-        if (!cargado) {
-            error = QStringLiteral("La empresa de demostración quedó sin datos completos.");
-            return false;
+            if (!cargado) {
+                error = QStringLiteral("La empresa de demostración quedó sin datos completos.");
+                return false;
+            }
         }
     }
     Demo::ConectarReloj(datos);

@@ -1,6 +1,7 @@
 #include "maintenance/ConsultaSql.h"
 
 #include "controls/nConnection.h"
+#include "core/ArchivoPrivado.h"
 #include "core/DataFolder.h"
 #include "core/Globales.h"
 #include "core/Secrets.h"
@@ -994,8 +995,8 @@ bool ConsultaSql::escribeLibro(const QList<ColumnaConsulta>& cols, const QList<Q
             x.setCell(r + 2, c + 1, v, st);
         }
     }
-    if (!x.save()) return false;
-    return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // (The writer makes the book private from its first byte.)
+    return x.save();
 }
 
 // What one run of Generar carries from step to step.
@@ -1260,8 +1261,7 @@ bool ConsultaSql::confirma(const QString& sentencia, const Corrida& c, bool audi
 bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, Corrida& c, Resultado& r)
 {
     QFile f(archivoResultado());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!kv::abrePrivado(f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         kv::MsgBox(QStringLiteral("Error al abrir el archivo de resultados de búsqueda"), kv::vbExclamation, titulo());
         r.ejecutada = false;
         return false;
