@@ -146,11 +146,11 @@ CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, c
         else if (esTexto) d = diaDeTexto(texto);
         else if (numerico && e == EsperaDiaOSerie) {
             // The spreadsheet's serial: 0 and below name no day, nor does 60 (its 29/02/1900).
-            const double n = v.toDouble();
-            if (n >= 1 && std::floor(n) != 60) d = Xlsx::fromExcelSerial(std::floor(n)).date();
+            const double n = std::floor(v.toDouble());
+            if (n >= 1) d = Xlsx::fromExcelSerial(n).date();
             if (!d.isValid())
-                return rechaza(lugar, e, encontrado(v) + (std::floor(n) == 60 ? QStringLiteral(", el 29/02/1900, un día que no existe")
-                                                                               : QStringLiteral(", que no es ningún día")));
+                return rechaza(lugar, e, encontrado(v) + (n == 60 ? QStringLiteral(", el 29/02/1900, un día que no existe")
+                                                                  : QStringLiteral(", que no es ningún día")));
         }
         if (!d.isValid()) return rechaza(lugar, e, encontrado(v));
         if (!esDiaDeLibro(d)) return rechaza(lugar, e, encontrado(QVariant(d)) + QStringLiteral(", anterior a 1900"));

@@ -238,6 +238,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
     };
     QHash<QString, Master> masters;
     int row = 0, col = 0;
+    bool damaged = false;
     QXmlStreamReader x(data);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
@@ -292,26 +293,40 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         }
         if (!hasValue && !hasFormula) continue;
         QVariant v; // the value, or a formula's saved result
+        // A value that does not read as its type says (a string index past the table, a word as
+        // a number or a logical value) is a damaged cell, never an empty one, 0 or FALSE; in a
+        // formula it is no saved result.
+        bool malformed = false;
+        const QString trimmed = raw.trimmed();
         if (!hasValue) {
             // a formula without a result
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const int i = raw.toInt(&ok);
             if (ok && i >= 0 && i < m_shared.size()) v = m_shared[i];
+            else malformed = !trimmed.isEmpty();
         } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || type == QLatin1String("e")) {
             v = raw;
         } else if (type == QLatin1String("b")) {
-            v = raw.trimmed() == QLatin1String("1") || raw.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            const bool verdadero = trimmed == QLatin1String("1") || trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            if (verdadero || trimmed == QLatin1String("0") || trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) v = verdadero;
+            else malformed = !trimmed.isEmpty();
         } else if (type == QLatin1String("d")) { // ISO date text; one that does not read stays text
             QDateTime dt = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
             if (!dt.isValid()) v = raw;
             else if (hasFormula) v = Xlsx::toExcelSerial(dt, m_date1904); // a result is typed by its cell as any number
             else v = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
         } else {
-            // An empty number is no result.
+            // An empty number is no result; one past the range of numbers is an infinite one,
+            // named by loadSheet as the .xls reader names it.
             bool ok = false;
-            const double d = raw.trimmed().toDouble(&ok);
-            if (ok) v = hasFormula ? QVariant(d) : Xlsx::typedNumber(d, kindOf(style), m_date1904);
+            const double d = trimmed.toDouble(&ok);
+            if ((ok && !std::isnan(d)) || std::isinf(d)) v = hasFormula ? QVariant(d) : Xlsx::typedNumber(d, kindOf(style), m_date1904);
+            else malformed = !trimmed.isEmpty();
+        }
+        if (malformed && !hasFormula) {
+            damaged = true;
+            break;
         }
         if (hasFormula) {
             if (!group.isEmpty()) groupOf.insert(key(r, c), group);
@@ -321,7 +336,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         if (!v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;
         cells.insert(key(r, c), v);
     }
-    if (x.hasError()) {
+    if (x.hasError() || damaged) {
         m_error = QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(m_sheets[index - 1].name, m_file);
         return false;
     }
@@ -384,6 +399,15 @@ bool XlsxReader::loadSheet(int index)
     QHash<quint64, QString> problems;
     const QString sheet = m_sheets[index - 1].name;
     for (quint64 k : unknown) problems.insert(k, Xlsx::formulaProblem(sheet, int(k >> 32), int(k & 0xffffffffu)));
+    // A number that is no value (infinite, or not a number) is named, never read as a figure.
+    for (auto it = cells.begin(); it != cells.end();) {
+        if (it->metaType().id() == QMetaType::Double && !std::isfinite(it->toDouble())) {
+            problems.insert(it.key(), Xlsx::infiniteProblem(sheet, int(it.key() >> 32), int(it.key() & 0xffffffffu)));
+            it = cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
 
     int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
     auto extend = [&](quint64 k) {

@@ -3,7 +3,9 @@
 // without references), and the failures an import must survive.
 #include "common/Fixture.h"
 #include "common/QtPrinters.h"
+#include "common/ZipParte.h"
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
@@ -159,6 +161,51 @@ TEST(Xlsx, ANumberReadsAsADateOnlyFrom1900On)
         {123456789.123, 3, true, 123456789.123},
     };
     for (const Caso& c : casos) EXPECT_EQ(Xlsx::typedNumber(c.valor, c.clase, c.de1904), c.leido) << c.valor << " " << c.clase;
+}
+
+// A cell whose value does not read as its type says is the sheet's damage, never an empty
+// cell, a 0 or FALSE; a number past the range of numbers is named as the .xls reader names it.
+TEST(Xlsx, AValueThatDoesNotReadAsItsTypeIsNeverEmptyZeroOrFalse)
+{
+    enum Lectura { Valor, Danada, Infinito };
+    struct Caso { const char* celda; Lectura lectura; QVariant valor; };
+    const Caso casos[] = {
+        {R"(<c r="A1" t="s"><v>0</v></c>)", Valor, QStringLiteral("uno")},
+        {R"(<c r="A1" t="s"><v>5</v></c>)", Danada, {}}, // past the string table
+        {R"(<c r="A1" t="s"><v>x</v></c>)", Danada, {}},
+        {R"(<c r="A1" t="b"><v>TRUE</v></c>)", Valor, true},
+        {R"(<c r="A1" t="b"><v>0</v></c>)", Valor, false},
+        {R"(<c r="A1" t="b"><v>false</v></c>)", Valor, false},
+        {R"(<c r="A1" t="b"><v>si</v></c>)", Danada, {}},
+        {R"(<c r="A1"><v> 12.5 </v></c>)", Valor, 12.5},
+        {R"(<c r="A1"><v></v></c>)", Valor, {}}, // an empty number is an empty cell
+        {R"(<c r="A1"><v>12abc</v></c>)", Danada, {}},
+        {R"(<c r="A1"><v>nan</v></c>)", Danada, {}},
+        {R"(<c r="A1"><v>1e400</v></c>)", Infinito, {}},
+        {R"(<c r="A1"><v>-inf</v></c>)", Infinito, {}},
+        {R"(<c r="A1"><f>1+1</f><v>abc</v></c>)", Valor, 2.0}, // a formula's bad result is no result
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString f = dir.filePath(QStringLiteral("libro%1.xlsx").arg(++n));
+        ASSERT_TRUE(kvtest::escribeZip(f, {
+            {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Datos" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+            {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+            {"xl/sharedStrings.xml", R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>uno</t></si></sst>)"},
+            {"xl/worksheets/sheet1.xml", QByteArray(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)") +
+                                             c.celda + "</row></sheetData></worksheet>"},
+        }));
+        XlsxReader r(f);
+        if (c.lectura == Danada) {
+            EXPECT_FALSE(r.isOpen()) << c.celda;
+            EXPECT_EQ(r.error(), QStringLiteral("La hoja 'Datos' del archivo '%1' está dañada.").arg(f)) << c.celda;
+            continue;
+        }
+        ASSERT_TRUE(r.isOpen()) << c.celda << " " << r.error().toStdString();
+        EXPECT_EQ(r.value(1, 1), c.valor) << c.celda;
+        EXPECT_EQ(r.problems(), c.lectura == Infinito ? QStringList{Xlsx::infiniteProblem("Datos", 1, 1)} : QStringList{}) << c.celda;
+    }
 }
 
 TEST(Xlsx, HandMadeWorkbookWithInlineRichAndStyledCells)
