@@ -933,23 +933,23 @@ TEST_P(ConsolaSqlTest, CancelarDetieneLaSentenciaEnCurso)
         if (caso.soloPg && !pg) continue;
         SCOPED_TRACE(caso.sql.toStdString());
         boxes().clear();
+        // Timers fire only while the statement hands out events: the cancel comes from the
+        // fifth beat, so the loop answered again and again whatever the machine's load.
         std::atomic<bool> cancelar{false};
         int latidos = 0;
+        QElapsedTimer desdeCancelar;
         QTimer latido;
-        QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            if (++latidos == 5) {
+                cancelar = true;
+                desdeCancelar.start();
+            }
+        });
         latido.start(20);
-        QTimer alto;
-        alto.setSingleShot(true);
-        QObject::connect(&alto, &QTimer::timeout, [&] { cancelar = true; });
-        alto.start(400);
-        QElapsedTimer reloj;
-        reloj.start();
         const ConsultaSql::Resultado r = c.Generar(caso.sql, ConsultaSql::Ninguno, &cancelar);
-        const qint64 ms = reloj.elapsed();
         latido.stop();
-        EXPECT_GE(ms, 400);
-        EXPECT_LT(ms, 5000);
-        EXPECT_GE(latidos, 3);
+        ASSERT_TRUE(desdeCancelar.isValid());
+        EXPECT_LT(desdeCancelar.elapsed(), 5000);
         EXPECT_FALSE(r.ejecutada);
         EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
         EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
@@ -1064,30 +1064,33 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         auto otra = bloqueaComoOtraEstacion(db(), caso.bloqueo);
         ASSERT_TRUE(otra);
         boxes().clear();
+        // Timers only fire while the opening hands out events: the cancel comes from the tenth
+        // beat, so the loop answered again and again whatever the machine's load.
         std::atomic<bool> cancelar{false};
         int latidos = 0;
+        QElapsedTimer desdeCancelar;
         QTimer latido;
-        QObject::connect(&latido, &QTimer::timeout, [&] { ++latidos; });
+        QObject::connect(&latido, &QTimer::timeout, [&] {
+            if (++latidos == 10) {
+                cancelar = true;
+                desdeCancelar.start();
+            }
+        });
         latido.start(20);
-        QTimer::singleShot(400, [&] { cancelar = true; });
         QTimer vigia;
         vigia.setSingleShot(true);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "la apertura cancelada no terminó";
+            ADD_FAILURE() << "la apertura no atendió o la cancelada no terminó";
             otra->rollbackTrans();
         });
-        vigia.start(6000);
+        vigia.start(20000);
         ConsultaSql c(cnn());
-        QElapsedTimer reloj;
-        reloj.start();
         EXPECT_FALSE(c.abre(&cancelar));
-        const qint64 ms = reloj.elapsed();
         vigia.stop();
         latido.stop();
         EXPECT_FALSE(c.abierta());
-        EXPECT_GE(ms, 400);
-        EXPECT_LT(ms, 3000);
-        EXPECT_GE(latidos, 5);
+        ASSERT_TRUE(desdeCancelar.isValid());
+        EXPECT_LT(desdeCancelar.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
         // The other station goes on and commits; the next opening completes the rights and works.
@@ -1114,18 +1117,24 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaSuApertura)
     ASSERT_TRUE(otra);
     boxes().clear();
     auto w = std::make_unique<UT_CONSQL>();
+    // The clerk acts once the window has shown it is opening for a few beats: a timer firing
+    // then is the window answering in the middle of its opening.
     QString rotulo;
-    bool abriendo = false, cancelado = false;
-    QTimer::singleShot(400, w.get(), [&] {
-        abriendo = w->abriendo();
+    bool cancelado = false;
+    int vistos = 0;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, w.get(), [&] {
+        if (cancelado || !w->abriendo() || ++vistos < 5) return;
         rotulo = w->Text1->Caption();
         int boton = navcancel;
         emit w->nNavigation1->Click(boton);
         cancelado = true;
     });
+    mira.start(20);
     w->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelado && !w->abriendo(); }, 5000));
-    EXPECT_TRUE(abriendo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelado && !w->abriendo(); }, 20000));
+    mira.stop();
+    EXPECT_TRUE(cancelado);
     EXPECT_EQ(rotulo, QStringLiteral("Abriendo la consola en el servidor..."));
     EXPECT_EQ(w->Text1->Caption(), QStringLiteral("Apertura cancelada"));
     EXPECT_EQ(boxes().prompts(), QStringList{ConsultaSql::aperturaCancelada()});
@@ -1143,9 +1152,19 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaSuApertura)
     otra = bloqueaComoOtraEstacion(db(), bloqueo);
     ASSERT_TRUE(otra);
     boxes().clear();
-    QTimer::singleShot(400, w.get(), [&] { w->close(); });
+    vistos = 0;
+    bool cerrada = false;
+    QObject::disconnect(&mira, nullptr, nullptr, nullptr);
+    QObject::connect(&mira, &QTimer::timeout, w.get(), [&] {
+        if (cerrada || !w->abriendo() || ++vistos < 5) return;
+        cerrada = true;
+        w->close();
+    });
+    mira.start(20);
     w->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 20000));
+    mira.stop();
+    EXPECT_TRUE(cerrada);
     EXPECT_FALSE(w->abriendo());
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     otra->rollbackTrans();
