@@ -209,7 +209,8 @@ QString unicodeChars(const Record& r, qsizetype& pos, int cch, quint8 options)
         }
     }
     pos += qsizetype(runs) * 4 + ext;
-    return b.ok ? s : QString();
+    if (!b.ok) return {};
+    return s.isNull() ? QStringLiteral("") : s; // null only when the bytes are not there
 }
 
 // XLUnicodeString (16-bit length) or ShortXLUnicodeString (8-bit) in BIFF8; a byte string in BIFF5.
@@ -222,7 +223,7 @@ QString biffString(const Record& r, qsizetype& pos, bool shortLength, int biff)
         if (!b.has(pos, cch)) return {};
         const QString s = kv::deWindows1252(r.data.mid(pos, cch));
         pos += cch;
-        return s;
+        return s.isNull() ? QStringLiteral("") : s;
     }
     const quint8 options = b.u8(pos++);
     return unicodeChars(r, pos, cch, options);
@@ -564,29 +565,38 @@ double rkNumber(quint32 rk)
 }
 
 // What a cell record that is no formula holds (NUMBER, RK, LABELSST, LABEL, RSTRING, BOOLERR);
-// invalid for a blank cell, an empty text, a number that is none, or a record cut short.
-QVariant cellValue(const Record& r, int biff, const QStringList& sst)
+// invalid for a blank cell, an empty text or an infinite number. A value that does not read as
+// its record says (a record cut short, a text index past the table, a number that is none) sets
+// damaged: such a cell is never read as empty.
+QVariant cellValue(const Record& r, int biff, const QStringList& sst, bool& damaged)
 {
     const Bytes b(r.data);
     QVariant v;
+    bool read = true;
     switch (r.type) {
     case 0x0203: v = b.f64(6); break;
     case 0x027E: v = rkNumber(b.u32(6)); break;
     case 0x00FD: {
         const quint32 i = b.u32(6);
-        if (i < quint32(sst.size())) v = sst[qsizetype(i)];
+        read = i < quint32(sst.size());
+        if (read) v = sst[qsizetype(i)];
         break;
     }
     case 0x0204:
     case 0x00D6: {
         qsizetype pos = 6;
-        v = biffString(r, pos, false, biff);
+        const QString s = biffString(r, pos, false, biff);
+        read = !s.isNull();
+        v = s;
         break;
     }
     case 0x0205: v = b.u8(7) ? QVariant(errorText(b.u8(6))) : QVariant(bool(b.u8(6))); break;
     default: break;
     }
-    if (!b.ok) return {};
+    if (!b.ok || !read || (v.metaType().id() == QMetaType::Double && std::isnan(v.toDouble()))) {
+        damaged = true;
+        return {};
+    }
     if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {};
     if (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) return {};
     return v;
@@ -656,10 +666,13 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
         if (r.type != 0x0207 && r.type != 0x04BC && r.type != 0x0221 && r.type != 0x0236) waitingString = false;
         switch (r.type) {
         case 0x0201: case 0x0203: case 0x027E: case 0x00FD: case 0x0204: case 0x00D6: case 0x0205: {
-            if (!b.has(0, 6)) break;
+            if (!b.has(0, 6)) {
+                sheet.damaged = true; // a cell record cut short: which cell it was is not known
+                break;
+            }
             const quint64 k = Sheet::key(b.u16(0) + 1, b.u16(2) + 1);
             sheet.xf.insert(k, b.u16(4));
-            if (const QVariant v = cellValue(r, biff, sst); v.isValid()) sheet.values.insert(k, v);
+            if (const QVariant v = cellValue(r, biff, sst, sheet.damaged); v.isValid()) sheet.values.insert(k, v);
             else sheet.values.remove(k);
             const bool number = r.type == 0x0203 || r.type == 0x027E;
             if (number && b.has(6, r.type == 0x0203 ? 8 : 4) && !std::isfinite(r.type == 0x0203 ? b.f64(6) : rkNumber(b.u32(6))))
@@ -679,6 +692,7 @@ bool readSheet(const QByteArray& stream, qsizetype offset, int biff, const Exter
                 sheet.infinite.remove(k);
                 if (r.type == 0x00BD) {
                     if (const double d = rkNumber(b.u32(6 + i * step)); std::isfinite(d)) sheet.values.insert(k, d);
+                    else if (std::isnan(d)) sheet.damaged = true;
                     else sheet.infinite.insert(k);
                 }
             }

@@ -38,6 +38,7 @@ struct Sheet {
     // whether it is a date), QString (never empty), bool, an error as its text.
     QHash<quint64, QVariant> values;
     QSet<quint64> infinite;          // cells that hold an infinite number (no value above)
+    bool damaged = false;            // a cell's value does not read as its record says
     int lastRow = 0, lastColumn = 0; // the used range: the farthest cell the sheet stores
     QHash<quint64, Formula> formulas; // cell key -> its formula
     QList<Range> merges;

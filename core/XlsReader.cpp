@@ -84,6 +84,11 @@ bool XlsReader::selectSheet(int index)
     }
     m_current = index;
     const XlsBiff::Sheet* s = biffSheet();
+    if (s->damaged) {
+        m_current = 0;
+        m_error = Xlsx::damagedSheet(s->name, m_file);
+        return false;
+    }
     m_rows = s->lastRow;
     m_columns = s->lastColumn;
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
@@ -151,7 +156,12 @@ bool XlsReader::saveAsXlsx(const QString& file)
     for (int i = 1; ok && i <= sheetCount(); ++i) {
         ok = w.addSheet(m_names.value(i - 1));
         if (!ok) continue;
-        if (!selectSheet(i)) return false; // refused (its formulas cost too much): no copy with cells left empty
+        if (!selectSheet(i)) { // refused (damaged, or its formulas cost too much): no copy with cells left empty
+            const QString error = m_error;
+            if (selected) selectSheet(selected);
+            m_error = error;
+            return false;
+        }
         const XlsBiff::Sheet* s = biffSheet();
         auto style = [this, s](int r, int c) {
             const int xf = s->xf.value(xlsKey(r, c), -1);

@@ -880,6 +880,11 @@ bool isErrorText(const QString& s)
     return s.startsWith(u'#') && errors.contains(s);
 }
 
+QString damagedSheet(const QString& sheet, const QString& file)
+{
+    return QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(sheet, file);
+}
+
 QString bookRefused(const QString& file)
 {
     return QStringLiteral("El libro '%1' tiene fórmulas sin resultado guardado que recorren demasiadas celdas para "

@@ -116,6 +116,8 @@ bool isErrorText(const QString& text);
 // The refusal of a workbook whose formulas without stored results would visit more cells than
 // a budget allows.
 QString bookRefused(const QString& file);
+// The refusal of a sheet with a cell whose value does not read as its type says.
+QString damagedSheet(const QString& sheet, const QString& file);
 // Such lines of a sheet (keys: row << 32 | column) in row order; those of one row when row > 0.
 QStringList problemLines(const QHash<quint64, QString>& problems, int row);
 

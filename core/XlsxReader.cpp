@@ -337,7 +337,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         cells.insert(key(r, c), v);
     }
     if (x.hasError() || damaged) {
-        m_error = QStringLiteral("La hoja '%1' del archivo '%2' está dañada.").arg(m_sheets[index - 1].name, m_file);
+        m_error = Xlsx::damagedSheet(m_sheets[index - 1].name, m_file);
         return false;
     }
     for (auto it = groupOf.cbegin(); it != groupOf.cend(); ++it) {

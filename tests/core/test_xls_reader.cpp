@@ -535,3 +535,54 @@ TEST(XlsReader, AnInfiniteNumberIsNamed)
     EXPECT_EQ(r.problem(1, 1), QString::fromUtf8("La celda A1 de la hoja Hoja tiene un número infinito, que no es un valor: corríjala en "
                                                  "su hoja de cálculo."));
 }
+
+// A cell whose value does not read as its record says (a number that is none, a text longer than
+// its record) damages its sheet: refused by name, never read as an empty cell; the book's sound
+// sheets read, and an empty text is no damage.
+TEST(XlsReader, ADamagedCellRefusesItsSheetByName)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* que;
+        QVariant valor;
+        bool danada;
+    } casos[] = {
+        {"no es un número", std::numeric_limits<double>::quiet_NaN(), true},
+        {"texto más largo que su registro", QStringLiteral("ABCD"), true},
+        {"texto vacío", QStringLiteral(""), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        QByteArray b = kvtest::libroXls({{"Buena", {{1, 1, 7.0, {}}}}, {"Mala", {{1, 1, 5.0, {}}, {2, 1, caso.valor, {}}}}});
+        if (caso.valor == QVariant(QStringLiteral("ABCD"))) {
+            // The text's length, just before its option byte and characters, told as 40.
+            const qsizetype at = b.indexOf(QByteArray("A\0B\0C\0D\0", 8));
+            ASSERT_GT(at, 3);
+            ASSERT_EQ(b[at - 3], char(4));
+            b[at - 3] = char(40);
+        }
+        const QString archivo = dir.filePath("danada.xls");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        XlsReader r(archivo);
+        ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+        EXPECT_EQ(r.value(1, 1), QVariant(7.0));
+        EXPECT_EQ(r.selectSheet(2), !caso.danada);
+        if (caso.danada) {
+            EXPECT_EQ(r.error(), Xlsx::damagedSheet("Mala", archivo));
+            EXPECT_EQ(r.error(), QString::fromUtf8("La hoja 'Mala' del archivo '%1' está dañada.").arg(archivo));
+            // No copy of the book leaves the damaged cell empty; the sheet read before stays.
+            EXPECT_TRUE(r.selectSheet(1));
+            EXPECT_FALSE(r.saveAsXlsx(dir.filePath("copia.xlsx")));
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("copia.xlsx")));
+            EXPECT_EQ(r.error(), Xlsx::damagedSheet("Mala", archivo));
+            EXPECT_EQ(r.value(1, 1), QVariant(7.0));
+        } else {
+            EXPECT_EQ(r.value(1, 1), QVariant(5.0));
+            EXPECT_FALSE(r.value(2, 1).isValid());
+            EXPECT_TRUE(r.problems().isEmpty());
+        }
+    }
+}
