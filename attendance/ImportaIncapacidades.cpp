@@ -89,7 +89,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         // goes, a number that is no day) is named and its row left out, as a formula's is.
         QString rechazo;
         const auto celda = [&](int col, kv::CeldaImport::Espera espera) {
-            const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col});
+            const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), espera, {x.sheetName(), fila, col, x.date1904()});
             if (c.rechazada() && rechazo.isEmpty()) rechazo = c.rechazo;
             return c;
         };

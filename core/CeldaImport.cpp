@@ -145,12 +145,14 @@ CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, c
         else if (tipo == QMetaType::QDateTime) d = v.toDateTime().date();
         else if (esTexto) d = diaDeTexto(texto);
         else if (numerico && e == EsperaDiaOSerie) {
-            // The spreadsheet's serial: 0 and below name no day, nor does 60 (its 29/02/1900).
+            // The spreadsheet's serial, in the book's date system: 0 and below name no day, nor
+            // does 60 of a 1900 book (its 29/02/1900).
             const double n = std::floor(v.toDouble());
-            if (n >= 1) d = Xlsx::fromExcelSerial(n).date();
+            const bool inexistente = n == 60 && !lugar.de1904;
+            if (n >= 1) d = Xlsx::fromExcelSerial(n, lugar.de1904).date();
             if (!d.isValid())
-                return rechaza(lugar, e, encontrado(v) + (n == 60 ? QStringLiteral(", el 29/02/1900, un día que no existe")
-                                                                  : QStringLiteral(", que no es ningún día")));
+                return rechaza(lugar, e, encontrado(v) + (inexistente ? QStringLiteral(", el 29/02/1900, un día que no existe")
+                                                                      : QStringLiteral(", que no es ningún día")));
         }
         if (!d.isValid()) return rechaza(lugar, e, encontrado(v));
         if (!esDiaDeLibro(d)) return rechaza(lugar, e, encontrado(QVariant(d)) + QStringLiteral(", anterior a 1900"));

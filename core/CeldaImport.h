@@ -22,6 +22,7 @@ struct CeldaImport {
         QString hoja;
         int fila = 0;
         int columna = 0;
+        bool de1904 = false; // the book counts its days from 1904 (a serial names another day)
     };
 
     Clase clase = Vacia;

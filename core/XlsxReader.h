@@ -40,6 +40,8 @@ public:
     bool selectSheet(const QString& name);
     int currentSheet() const { return m_current; } // 1-based, 0 when none
     QString sheetName() const;
+    // The book counts its days from 1904: a plain number a column takes as a day is read so.
+    bool date1904() const { return m_date1904; }
 
     QVariant value(int row, int column) const;
     // The value as text: numbers without a needless ".0", dates dd/MM/yyyy, times HH:mm:ss.

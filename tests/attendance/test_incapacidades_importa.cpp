@@ -4,6 +4,7 @@
 
 #include "attendance/ImportaIncapacidades.h"
 #include "common/LectoresExternos.h"
+#include "common/ZipParte.h"
 #include "core/Sql.h"
 #include "core/XlsxWriter.h"
 
@@ -142,6 +143,27 @@ TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
         ImportaIncapacidades::importar(libro({{7, d(9), 3, 1, 45361.0, 3, d(12)}}), kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"), 1);
+}
+
+// A book that counts its days from 1904: the day numbers typed in plain cells are that book's,
+// never the days four years and a day before.
+TEST_P(IncapacidadImportaTest, DayNumbersOfA1904BookAreItsDays)
+{
+    const QString f = dir.filePath(QStringLiteral("de1904.xlsx"));
+    ASSERT_TRUE(kvtest::escribeZip(f, {
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><workbookPr date1904="1"/><sheets><sheet name="Hoja1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="2"><c r="A2"><v>7</v></c><c r="B2"><v>43898</v></c><c r="C2"><v>3</v></c><c r="D2"><v>1</v></c><c r="E2"><v>43899</v></c><c r="F2"><v>3</v></c><c r="G2"><v>43901</v></c></row>
+</sheetData></worksheet>)"},
+    }));
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
+    nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));
+    EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(12));
 }
 
 KV_DB_TEST_SUITE(IncapacidadImportaTest);

@@ -84,6 +84,26 @@ TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)
     }
 }
 
+// A plain number taken as a day is the serial of the book's own date system: the same number
+// names a day four years and a day later in a book that counts from 1904, where 60 is a day too.
+TEST(CeldaImport, ASerialIsADayOfTheBooksDateSystem)
+{
+    const struct {
+        double serie;
+        bool de1904;
+        QDate dia; // invalid: refused
+    } casos[] = {
+        {46097.0, false, QDate(2026, 3, 16)}, {44635.0, true, QDate(2026, 3, 16)}, {60.0, true, QDate(1904, 3, 1)},
+        {60.0, false, QDate()},                {0.0, true, QDate()},                {-1.0, true, QDate()},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.serie) + (k.de1904 ? " 1904" : " 1900"));
+        const CeldaImport c = CeldaImport::leer(k.serie, CeldaImport::EsperaDiaOSerie, {"H", 2, 5, k.de1904});
+        EXPECT_EQ(c.rechazada(), !k.dia.isValid()) << c.rechazo.toStdString();
+        EXPECT_EQ(c.dia, k.dia);
+    }
+}
+
 TEST(CeldaImport, AFormulaWithoutAKnownValueIsRefusedWithTheReadersLine)
 {
     const CeldaImport c = CeldaImport::leer(QVariant(), CeldaImport::EsperaTexto, {"H", 2, 1}, "La celda A2 de la hoja H tiene una fórmula");
