@@ -283,8 +283,12 @@ int ManejaError(const QString& objectName, const QString& routine, const QString
 {
     const QString more = extra.isEmpty() ? description : extra;
     const QString source = QStringLiteral("Trelmic2016a");
+    // The log keeps statements with company data: for the program's own user alone, a log left
+    // readable by an older build included.
+    constexpr QFileDevice::Permissions propio = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile f(errorLogFile());
-    if (f.open(QIODevice::Append | QIODevice::Text)) {
+    if (f.open(QIODevice::Append | QIODevice::Text, propio) &&
+        ((f.permissions() & ~(propio | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0 || f.setPermissions(propio))) {
         QTextStream out(&f);
         out << "Creado en  : " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << '\n'
             << "Source     : " << source << '\n'

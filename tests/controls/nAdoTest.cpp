@@ -160,11 +160,19 @@ TEST_F(AdoTest, ErrorLogGoesToTheDataFolder)
     EXPECT_TRUE(log.startsWith(QString::fromLocal8Bit(qgetenv("KRONVALE_HOME"))));
     const QString mine = dir.filePath(QStringLiteral("lib.log"));
     NewModule::setErrorLogFile(mine);
+    {
+        // One an older build left readable by everyone.
+        QFile viejo(mine);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(viejo.setPermissions(viejo.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    }
     boxes.answers << NewModule::vbCancel;
     EXPECT_EQ(NewModule::ManejaError(QStringLiteral("nText"), QStringLiteral("Let Text"), QStringLiteral("falla")),
               NewModule::vbCancel);
     NewModule::setErrorLogFile(QString());
     QFile f(mine);
+    // It holds the failing statements: for the program's user alone.
+    EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Generado en: Módulo:nText  ->Rutina:Let Text  ->Linea:0")));
