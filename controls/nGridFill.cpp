@@ -84,7 +84,8 @@ void nGrid::fillAsinc(const QString& sql)
     // (SQLite), and reading every row first would keep them twice and show the first one last.
     QString s = sql.trimmed();
     while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
-    m_asincSql = QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") AS kv_pagina LIMIT ? OFFSET ?");
+    // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
+    m_asincSql = QStringLiteral("SELECT * FROM (\n") + s + QStringLiteral("\n) AS kv_pagina LIMIT ? OFFSET ?");
     // the first screen at once, the rest in background batches
     if (!readPage(qMax(kFirst, m_rowsVisibles + 1), QStringLiteral("SQLFillAsinc"))) {
         cutStorage();

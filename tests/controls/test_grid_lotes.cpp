@@ -52,7 +52,7 @@ TEST_P(GridLotes, FirstRowsAtOnceTheRestInBatchesNothingOpenBetween)
     } casos[] = {
         {"SELECT * FROM [LOTES] ORDER BY [K] DESC", kFilas, kFilas, 1},
         {"SELECT [K], [N] FROM [LOTES] WHERE [K] <= 1000 ORDER BY [K];", 1000, 1, 1000}, // a page exactly, a trailing ";"
-        {"SELECT * FROM [LOTES] WHERE [K] = 7", 1, 7, 7},
+        {"SELECT * FROM [LOTES] WHERE [K] = 7 -- una sola", 1, 7, 7}, // a trailing comment
         {"SELECT * FROM [LOTES] WHERE [K] < 0", 0, 0, 0},
     };
     for (const auto& c : casos) {
