@@ -994,18 +994,29 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaMientrasCorre)
         }
     } pinturas;
     w.nNavigation1->installEventFilter(&pinturas);
+    // The window's own opening first (it runs whole inside the loop's first turn): what is
+    // cancelled below is the statement, whatever the machine's load.
+    QTest::qWait(50);
+    ASSERT_FALSE(w.abriendo());
+    // Timers fire only while the statement hands out events: the clerk presses "Cancelar" once
+    // it has been running for a few beats.
     bool corria = false;
-    QTimer::singleShot(400, &w, [&] {
-        corria = w.ejecutando();
+    int latidos = 0;
+    QElapsedTimer desdeCancelar;
+    QTimer mira;
+    QObject::connect(&mira, &QTimer::timeout, &w, [&] {
+        if (corria || !w.ejecutando() || ++latidos < 5) return;
+        corria = true;
+        desdeCancelar.start();
         int boton = navcancel;
         emit w.nNavigation1->Click(boton);
     });
-    QElapsedTimer reloj;
-    reloj.start();
+    mira.start(20);
     int boton = NavGenerate;
     emit w.nNavigation1->Click(boton);
-    EXPECT_LT(reloj.elapsed(), 5000);
-    EXPECT_TRUE(corria);
+    mira.stop();
+    ASSERT_TRUE(corria);
+    EXPECT_LT(desdeCancelar.elapsed(), 5000);
     // The bar showed its cancel-only face while it ran.
     EXPECT_GE(pinturas.n, 1);
     EXPECT_FALSE(w.ejecutando());
