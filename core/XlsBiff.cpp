@@ -578,7 +578,8 @@ QVariant cellValue(const Record& r, int biff, const QStringList& sst, bool& dama
     case 0x027E: v = rkNumber(b.u32(6)); break;
     case 0x00FD: {
         const quint32 i = b.u32(6);
-        read = i < quint32(sst.size());
+        // A text the table could not read whole is null there: the cell is damaged, not empty.
+        read = i < quint32(sst.size()) && !sst[qsizetype(i)].isNull();
         if (read) v = sst[qsizetype(i)];
         break;
     }

@@ -167,6 +167,32 @@ TEST(XlsReader, ABookWhoseFormulasWouldVisitTooManyCellsIsRefusedByName)
     EXPECT_FALSE(QFileInfo::exists(copia));
 }
 
+// The shared text table of a book is read once for all its sheets: a text there that is cut
+// short damages the sheets that show it, never reads as an empty cell.
+TEST(XlsReader, ATextCutShortInTheSharedTableDamagesItsSheet)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("cortado.xls");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConXlwt(f, {{"Buena", {{"A1", 7, {}}}}, {"Mala", {{"A1", 5, {}}, {"B1", "ABCDEFGH", {}}}}}, &error))
+        << error.toStdString();
+    QFile libro(f);
+    ASSERT_TRUE(libro.open(QIODevice::ReadWrite));
+    QByteArray b = libro.readAll();
+    // The table's last text: its length, an option byte of 8-bit characters, the characters.
+    const qsizetype at = b.indexOf(QByteArray("\x08\x00\x00" "ABCDEFGH", 11));
+    ASSERT_GT(at, 0);
+    b[at] = char(200);
+    libro.seek(0);
+    libro.write(b);
+    libro.close();
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    EXPECT_EQ(r.value(1, 1), QVariant(7.0));
+    EXPECT_FALSE(r.selectSheet(2));
+    EXPECT_EQ(r.error(), Xlsx::damagedSheet("Mala", f));
+}
+
 // xlwt writes every formula with an empty text for its result, and nothing in the book shows it
 // was ever calculated: no such text is a result. Each formula the readers can work out is
 // worked out; every other one is named, never read as empty or 0 (a payroll sheet's amounts, a
