@@ -12,6 +12,7 @@
 #include "maintenance/ConsultaSql.h"
 #include "maintenance/UT_CONSQL.h"
 #include "test_respaldo_esquema.h"
+#include "common/Foto.h"
 #include "tests/common/PdfText.h"
 #include "tests/common/TestDb.h"
 
@@ -908,6 +909,25 @@ const QString kCuentaLarga = QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UN
                                             "SELECT COUNT(*) AS n FROM c");
 const QString kCancelada = QStringLiteral("Se canceló la sentencia: la base de datos la detuvo y no se aplicó ningún cambio.");
 
+// Presses "Cancelar" at the n-th beat of a 20-ms timer. Timers fire only while the work hands out
+// events, so the loop has answered again and again by then, whatever the machine's load; the
+// time a cancel takes is measured from the press.
+struct CancelaAlLatido {
+    std::atomic<bool> cancelar{false};
+    QElapsedTimer desde;
+    QTimer latido;
+    explicit CancelaAlLatido(int n)
+    {
+        QObject::connect(&latido, &QTimer::timeout, [this, n, latidos = 0]() mutable {
+            if (++latidos == n) {
+                cancelar = true;
+                desde.start();
+            }
+        });
+        latido.start(20);
+    }
+};
+
 // "Cancelar" stops a statement the engine is still working on: the loop answers meanwhile (a
 // timer sets the flag and another one beats), the change is undone and nothing is audited, and
 // the console runs and audits the next statement as ever.
@@ -933,23 +953,11 @@ TEST_P(ConsolaSqlTest, CancelarDetieneLaSentenciaEnCurso)
         if (caso.soloPg && !pg) continue;
         SCOPED_TRACE(caso.sql.toStdString());
         boxes().clear();
-        // Timers fire only while the statement hands out events: the cancel comes from the
-        // fifth beat, so the loop answered again and again whatever the machine's load.
-        std::atomic<bool> cancelar{false};
-        int latidos = 0;
-        QElapsedTimer desdeCancelar;
-        QTimer latido;
-        QObject::connect(&latido, &QTimer::timeout, [&] {
-            if (++latidos == 5) {
-                cancelar = true;
-                desdeCancelar.start();
-            }
-        });
-        latido.start(20);
-        const ConsultaSql::Resultado r = c.Generar(caso.sql, ConsultaSql::Ninguno, &cancelar);
-        latido.stop();
-        ASSERT_TRUE(desdeCancelar.isValid());
-        EXPECT_LT(desdeCancelar.elapsed(), 5000);
+        CancelaAlLatido cancela(5);
+        const ConsultaSql::Resultado r = c.Generar(caso.sql, ConsultaSql::Ninguno, &cancela.cancelar);
+        cancela.latido.stop();
+        ASSERT_TRUE(cancela.desde.isValid());
+        EXPECT_LT(cancela.desde.elapsed(), 5000);
         EXPECT_FALSE(r.ejecutada);
         EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
         EXPECT_EQ(boxes().prompts(), QStringList{kCancelada});
@@ -1075,19 +1083,7 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         auto otra = bloqueaComoOtraEstacion(db(), caso.bloqueo);
         ASSERT_TRUE(otra);
         boxes().clear();
-        // Timers only fire while the opening hands out events: the cancel comes from the tenth
-        // beat, so the loop answered again and again whatever the machine's load.
-        std::atomic<bool> cancelar{false};
-        int latidos = 0;
-        QElapsedTimer desdeCancelar;
-        QTimer latido;
-        QObject::connect(&latido, &QTimer::timeout, [&] {
-            if (++latidos == 10) {
-                cancelar = true;
-                desdeCancelar.start();
-            }
-        });
-        latido.start(20);
+        CancelaAlLatido cancela(10);
         QTimer vigia;
         vigia.setSingleShot(true);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -1096,12 +1092,12 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         });
         vigia.start(20000);
         ConsultaSql c(cnn());
-        EXPECT_FALSE(c.abre(&cancelar));
+        EXPECT_FALSE(c.abre(&cancela.cancelar));
         vigia.stop();
-        latido.stop();
+        cancela.latido.stop();
         EXPECT_FALSE(c.abierta());
-        ASSERT_TRUE(desdeCancelar.isValid());
-        EXPECT_LT(desdeCancelar.elapsed(), 3000);
+        ASSERT_TRUE(cancela.desde.isValid());
+        EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
         // The other station goes on and commits; the next opening completes the rights and works.
@@ -1137,6 +1133,7 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaSuApertura)
     QObject::connect(&mira, &QTimer::timeout, w.get(), [&] {
         if (cancelado || !w->abriendo() || ++vistos < 5) return;
         rotulo = w->Text1->Caption();
+        kvtest::foto(QStringLiteral("UT_CONSQL abriendo"), w.get());
         int boton = navcancel;
         emit w->nNavigation1->Click(boton);
         cancelado = true;
@@ -1148,6 +1145,7 @@ TEST_P(ConsolaSqlTest, LaVentanaAtiendeYCancelaSuApertura)
     EXPECT_TRUE(cancelado);
     EXPECT_EQ(rotulo, QStringLiteral("Abriendo la consola en el servidor..."));
     EXPECT_EQ(w->Text1->Caption(), QStringLiteral("Apertura cancelada"));
+    kvtest::foto(QStringLiteral("UT_CONSQL apertura cancelada"), w.get());
     EXPECT_EQ(boxes().prompts(), QStringList{ConsultaSql::aperturaCancelada()});
     EXPECT_TRUE(w->isVisible());
     // The lock gone, "Generar" opens the console and runs the statement.
