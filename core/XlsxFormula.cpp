@@ -503,6 +503,9 @@ private:
             const std::optional<bool> v = logical(eval(a[0]));
             return v ? Result(Value::of(!*v)) : std::nullopt;
         }
+        if (f == QLatin1String("VLOOKUP") || f == QLatin1String("HLOOKUP")) return lookup(n, f == QLatin1String("VLOOKUP"));
+        if (f == QLatin1String("MATCH")) return match(n);
+        if (f == QLatin1String("INDEX")) return index(n);
         // The text functions: every argument first as a text, the counts as whole numbers.
         if (f == QLatin1String("CONCATENATE")) {
             if (argc == 0) return std::nullopt;
@@ -575,6 +578,94 @@ private:
             return Value::of(s);
         }
         return std::nullopt;
+    }
+
+    // The lookups are worked out when they look for an exact key: VLOOKUP and HLOOKUP with FALSE
+    // (or 0) last, MATCH with 0, and INDEX, over ranges of the same sheet. A lookup by order (its
+    // answer hangs on how the table is sorted), a key with wildcards or an empty one, a key not
+    // found (the spreadsheet's #N/A), a cell before the one found that is not known, and an empty
+    // cell found (spreadsheets give it as 0 or as nothing) are not worked out here.
+    const Area* range(int arg) const
+    {
+        const Node& r = m_n[arg];
+        if (r.type != Node::Ref || qint64(r.area.row2 - r.area.row1 + 1) * (r.area.col2 - r.area.col1 + 1) > kFormulaMaxCells)
+            return nullptr;
+        return &r.area;
+    }
+    Result key(int arg)
+    {
+        const Result k = eval(arg);
+        if (!k || k->type == Value::Empty) return std::nullopt;
+        if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
+        return k;
+    }
+    bool exact(int arg)
+    {
+        const std::optional<bool> v = logical(eval(arg));
+        return v && !*v;
+    }
+    // The place of the key along a row or a column of cells (1 the first), or nothing.
+    std::optional<int> find(const Value& k, const Area& a, bool down)
+    {
+        const int n = down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1;
+        for (int i = 0; i < n; ++i) {
+            const Result c = cell(down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
+            if (!c) return std::nullopt;
+            if (c->type != k.type) continue;
+            if (k.type == Value::Number) {
+                if (c->number == k.number) return i + 1;
+                // The spreadsheet compares fifteen digits: a number that differs only beyond them
+                // may be its match.
+                if (std::fabs(c->number - k.number) <= 1e-14 * std::max(std::fabs(c->number), std::fabs(k.number))) return std::nullopt;
+            } else if ((k.type == Value::Logical && c->logical == k.logical)
+                       || (k.type == Value::Text && c->text.compare(k.text, Qt::CaseInsensitive) == 0)) {
+                return i + 1;
+            }
+        }
+        return std::nullopt;
+    }
+    Result found(int row, int col)
+    {
+        const Result c = cell(row, col);
+        if (!c || c->type == Value::Empty) return std::nullopt;
+        return c;
+    }
+    Result lookup(const Node& n, bool vertical)
+    {
+        if (n.args.size() != 4 || !exact(n.args[3])) return std::nullopt;
+        const Area* a = range(n.args[1]);
+        const Result k = key(n.args[0]);
+        const std::optional<double> at = whole(n.args[2]);
+        if (!a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
+        const std::optional<int> i = find(*k, vertical ? Area{a->row1, a->col1, a->row2, a->col1} : Area{a->row1, a->col1, a->row1, a->col2},
+                                          vertical);
+        if (!i) return std::nullopt;
+        return vertical ? found(a->row1 + *i - 1, a->col1 + int(*at) - 1) : found(a->row1 + int(*at) - 1, a->col1 + *i - 1);
+    }
+    Result match(const Node& n)
+    {
+        if (n.args.size() != 3) return std::nullopt;
+        const std::optional<double> type = number(eval(n.args[2]));
+        const Area* a = range(n.args[1]);
+        if (!type || *type != 0 || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
+        const Result k = key(n.args[0]);
+        if (!k) return std::nullopt;
+        const std::optional<int> i = find(*k, *a, a->col1 == a->col2 && a->row1 != a->row2);
+        return i ? Result(Value::of(double(*i))) : std::nullopt;
+    }
+    Result index(const Node& n)
+    {
+        const qsizetype argc = n.args.size();
+        if (argc < 2 || argc > 3) return std::nullopt;
+        const Area* a = range(n.args[0]);
+        if (!a) return std::nullopt;
+        std::optional<double> row = whole(n.args[1]);
+        std::optional<double> col = argc == 3 ? whole(n.args[2]) : std::optional(1.0);
+        // A range of one row takes a lone number as its column.
+        if (argc == 2 && a->row1 == a->row2 && a->col1 != a->col2) std::swap(row, col);
+        else if (argc == 2 && a->col1 != a->col2) return std::nullopt;
+        if (!row || !col || *row < 1 || *col < 1 || *row > a->row2 - a->row1 + 1 || *col > a->col2 - a->col1 + 1) return std::nullopt;
+        return found(a->row1 + int(*row) - 1, a->col1 + int(*col) - 1);
     }
 
     // The arguments: a reference's numbers are summed (text and logical values left out as the

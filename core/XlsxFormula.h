@@ -2,9 +2,9 @@
 // The formulas the workbook readers work out themselves (generators that write formulas without
 // calculating them leave no result, or one that is none): numbers, texts, references to cells
 // and ranges of the same sheet, + - * / & and comparisons with unary signs and parentheses,
-// SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE and the text functions
-// CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything
-// else is not guessed at.
+// SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE, the lookups by an exact key
+// (VLOOKUP, HLOOKUP, MATCH, INDEX) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN,
+// UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else is not guessed at.
 #include <QHash>
 #include <QSet>
 #include <QString>

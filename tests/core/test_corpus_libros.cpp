@@ -84,6 +84,13 @@ const QList<CasoLibro> kCasos = {
     {CasoLibro::Formula, "NA()"},
     {CasoLibro::Formula, "1/0"},
     {CasoLibro::Formula, "IF(1>2,1,\"\")"},
+    // Lookups by an exact key over the plain rows above (c1 to c13): a text found in a number
+    // cell, a number, a place, the header row.
+    {CasoLibro::Formula, "VLOOKUP(\"c12\",$A$2:$B$14,2,0)"},
+    {CasoLibro::Formula, "INDEX($B$2:$B$14,MATCH(\"C4\",$A$2:$A$14,0))"},
+    {CasoLibro::Formula, "MATCH(\"c12\",$A$2:$A$14,0)"},
+    {CasoLibro::Formula, "HLOOKUP(\"General\",$B$1:$I$2,2,0)"},
+    {CasoLibro::Formula, "VLOOKUP(\"c99\",$A$2:$B$14,2,0)"},
 };
 
 kvtest::LibroCorpus libro(bool fecha1904)

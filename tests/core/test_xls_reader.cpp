@@ -205,7 +205,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
     QString error;
     ASSERT_TRUE(kvtest::escribeConXlwt(f, {{"Nomina", {
         {"A1", 100, {}}, {"B1", 2.5, {}}, {"C1", "=A1*2", {}}, {"D1", "=DATE(2026,3,16)", fecha},
-        {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=VLOOKUP(100,A1:B1,2,FALSE)", {}},
+        {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=VLOOKUP(100,A1:B1,2)", {}},
         {"D2", "=DATEVALUE(\"16/03/2026\")", fecha},
         {"A3", "=Tasas!A1*2", {}}, {"B3", "=ROUND(B1*3.333,2)", {}}, {"C3", "=INDEX(A1:B1,1,MATCH(2.5,A1:B1,0))", {}},
         {"D3", "=VALUE(\"12\")", {}}, {"E3", "=IF(A1>500,1,\"\")", {}},
@@ -215,6 +215,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
     const struct { const char* ref; QVariant valor; } trabajadas[] = {
         {"A1", 100.0}, {"C1", 200.0}, {"D1", QDate(2026, 3, 16)}, {"A2", 102.5}, {"B2", 100.0},
         {"E3", QVariant()}, // an empty text worked out: an empty cell
+        {"C3", 2.5},        // a lookup by an exact key
     };
     for (const auto& c : trabajadas) {
         int fila = 0, col = 0;
@@ -222,14 +223,14 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // VLOOKUP, DATEVALUE, another sheet, ROUND, INDEX and MATCH, VALUE.
-    for (const char* ref : {"C2", "D2", "A3", "B3", "C3", "D3"}) {
+    // A lookup by order, DATEVALUE, another sheet, ROUND, VALUE.
+    for (const char* ref : {"C2", "D2", "A3", "B3", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
         EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
         EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
     }
-    EXPECT_EQ(r.problems().size(), 6);
+    EXPECT_EQ(r.problems().size(), 5);
 }
 
 // LibreOffice saves the result of a formula that gives a text, in a date cell of an .xls, as 0
@@ -424,7 +425,7 @@ $ws->write('B1', '=617.25*2', $moneda);
 $ws->write('C1', '=5+5');
 $ws->write('D1', '=IF(1>0,"ALTO","BAJO")', $moneda);
 $ws->write('E1', '=DATE(2026,3,16)', $fecha);
-$ws->write('F1', '=VLOOKUP(100,A1:B1,2,FALSE)', $moneda);
+$ws->write('F1', '=VLOOKUP(100,A1:B1,2,TRUE)', $moneda);
 $ws->write('G1', '=A1>5');
 $ws->write('H1', '="Bono "&A1');
 $ws->write('A2', '=UPPER(LEFT("abcdef",3))&MID("xyz",2,1)&REPT("-",2)');
@@ -612,3 +613,4 @@ TEST(XlsReader, ADamagedCellRefusesItsSheetByName)
         }
     }
 }
+

@@ -65,6 +65,56 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
     EXPECT_TRUE(r.problems().isEmpty());
 }
 
+// Lookups are worked out when they look for an exact key over the same sheet: the value found is
+// the cell's, whatever its kind (a text found for a money cell reads as that text, so an import
+// refuses it by name). A lookup whose answer hangs on the table's order, on wildcards or on how a
+// spreadsheet shows an empty cell found, and one that finds nothing, is named when the book saved
+// no result for it.
+TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("busquedas.xlsx");
+    const QString moneda = QStringLiteral("#,##0.00");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {
+        {"Tabla", {
+            {"A1", "Clave", {}}, {"B1", "Nombre", {}}, {"C1", "Monto", {}},
+            {"A2", "a1", {}}, {"B2", "ALTO", {}}, {"C2", 10, {}},
+            {"A3", "B2", {}}, {"C3", 20, {}},
+            {"A4", 5, {}}, {"B4", "cinco", {}}, {"C4", "=C2*3", {}},
+            {"E1", "=VLOOKUP(\"A1\",A1:C4,2,FALSE)", moneda}, {"E2", "=VLOOKUP(5,A1:C4,3,0)", moneda},
+            {"E3", "=HLOOKUP(\"Monto\",A1:C4,3,FALSE)", {}}, {"E4", "=INDEX(A1:C4,4,2)", {}},
+            {"E5", "=INDEX(C1:C4,MATCH(\"b2\",A1:A4,0))", {}}, {"E6", "=MATCH(30,C1:C4,0)", {}},
+            {"E7", "=INDEX(A1:C1,3)", {}},
+            {"F1", "=VLOOKUP(\"5\",A1:C4,2,FALSE)", {}}, {"F2", "=VLOOKUP(\"b2\",A1:C4,2,FALSE)", {}},
+            {"F3", "=VLOOKUP(\"a*\",A1:C4,2,FALSE)", {}}, {"F4", "=VLOOKUP(\"a1\",A1:C4,2)", {}},
+            {"F5", "=INDEX(A1:C4,5,1)", {}}, {"F6", "=VLOOKUP(\"a1\",A1:C4,4,FALSE)", {}},
+            {"F7", "=MATCH(\"a1\",A1:C4,0)", {}}, {"F8", "=VLOOKUP(\"a1\",Notas!A1:B2,2,FALSE)", {}},
+            {"F9", "=MATCH(20,C1:C4,1)", {}}, {"F10", "=MATCH(0.1+0.2,G1:G2,0)", {}}, {"G1", 0.3, {}},
+        }},
+        {"Notas", {{"A1", "a1", {}}, {"B1", "UNO", {}}}},
+    }, &error)) << error.toStdString();
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const struct { int fila; QVariant valor; } halladas[] = {
+        {1, QStringLiteral("ALTO")}, // a text key found whatever its case, a text in a money cell
+        {2, 30.0},                   // a number key; the value found is a formula's
+        {3, 20.0}, {4, QStringLiteral("cinco")}, {5, 20.0}, {6, 4.0},
+        {7, QStringLiteral("Monto")}, // a range of one row takes a lone number as its column
+    };
+    for (const auto& c : halladas) {
+        EXPECT_EQ(r.value(c.fila, 5), c.valor) << c.fila;
+        EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
+    }
+    // A text key against a number, an empty cell found, a wildcard, a lookup by order, a place
+    // outside the range, a range of two dimensions to MATCH, another sheet, MATCH by order, a
+    // number equal to fifteen digits but not to the last bit.
+    for (int fila = 1; fila <= 10; ++fila) {
+        EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6)) << fila;
+    }
+}
+
 TEST(XlsxFormula, LongChainsAreWorkedOutWhicheverWayTheyRunAndNeverExhaustTheStack)
 {
     // A running total down column A, a chain as long running upwards in column C (50000 rows
@@ -315,7 +365,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
         moneda.numberFormat = QStringLiteral("#,##0.00");
         ASSERT_TRUE(w.setCell(1, 1, 100.0));
         ASSERT_TRUE(w.setFormula(1, 2, "617.25*2", 0.0, moneda));
-        ASSERT_TRUE(w.setFormula(1, 3, "VLOOKUP(100,A1:B1,2,FALSE)", 0.0, moneda));
+        ASSERT_TRUE(w.setFormula(1, 3, "VLOOKUP(100,A1:B1,2,TRUE)", 0.0, moneda));
         ASSERT_TRUE(w.setFormula(1, 4, "A1*2", 0.0, {}));
         ASSERT_TRUE(w.save());
     }
