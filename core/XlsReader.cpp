@@ -95,9 +95,20 @@ bool XlsReader::selectSheet(int index)
     QHash<quint64, Xlsx::SavedFormula> formulas;
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
         formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad});
+    // A formula may look into the book's other sheets: at the cells there that hold no formula (a
+    // formula's cell there is not known, nor is any cell of a damaged sheet).
+    const auto otherSheets = [this](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+        const quint64 k = xlsKey(row, column);
+        for (const XlsBiff::Sheet& o : m_book->sheets)
+            if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
+                if (o.damaged || o.formulas.contains(k) || o.infinite.contains(k)) break;
+                return {storedValue(o, k), true};
+            }
+        return {{}, false};
+    };
     QList<quint64> unknown;
     if (!m_work.resolveSheet(index, formulas, [this](int row, int column) { return storedValue(row, column); }, m_book->date1904, m_formulas,
-                             unknown)) {
+                             unknown, otherSheets)) {
         m_current = m_rows = m_columns = 0;
         m_formulas.clear();
         m_refused = true;
@@ -117,11 +128,14 @@ bool XlsReader::selectSheet(int index)
 QVariant XlsReader::storedValue(int row, int column) const
 {
     const XlsBiff::Sheet* s = biffSheet();
-    if (!s) return {};
-    const quint64 k = xlsKey(row, column);
-    const QVariant v = s->values.value(k);
+    return s ? storedValue(*s, xlsKey(row, column)) : QVariant();
+}
+
+QVariant XlsReader::storedValue(const XlsBiff::Sheet& s, quint64 k) const
+{
+    const QVariant v = s.values.value(k);
     // A number reads as its format shows it: a date, a time, both, or a number.
-    if (v.metaType().id() == QMetaType::Double) return Xlsx::typedNumber(v.toDouble(), m_book->kind(s->xf.value(k)), m_book->date1904);
+    if (v.metaType().id() == QMetaType::Double) return Xlsx::typedNumber(v.toDouble(), m_book->kind(s.xf.value(k)), m_book->date1904);
     return v;
 }
 

@@ -59,6 +59,7 @@ public:
 
 private:
     QVariant storedValue(int row, int column) const;
+    QVariant storedValue(const XlsBiff::Sheet& sheet, quint64 key) const;
     const XlsBiff::Sheet* biffSheet() const;
 
     bool m_protected = false;

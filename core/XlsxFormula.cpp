@@ -19,9 +19,10 @@ constexpr int kFormulaMaxCells = 1000000; // a sum over more cells than this is 
 constexpr int kFormulaMaxDepth = 64;
 constexpr int kFormulaMaxChain = 400; // formulas waiting on one another at once
 
-// A cell or a range of the same sheet.
+// A cell or a range, of the formula's own sheet or of the one named.
 struct Area {
     int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    QString sheet; // empty: the formula's own
     bool single() const { return row1 == row2 && col1 == col2; }
 };
 
@@ -91,12 +92,43 @@ private:
         return add(n);
     }
 
-    // A cell "B3" or "$B$3", or a range "A1:B3", read from the current position; nothing (and
-    // the position unchanged) when there is none.
+    // A sheet's name before "!": plain ("Tasas!") or quoted ("'Hoja 2'!", a quote in it doubled).
+    // Empty, and the position unchanged, when there is none.
+    QString sheetName()
+    {
+        const int start = m_i;
+        QString name;
+        if (m_i < m_s.size() && m_s[m_i] == u'\'') {
+            for (++m_i; m_i < m_s.size(); ++m_i) {
+                if (m_s[m_i] != u'\'') {
+                    name += m_s[m_i];
+                } else if (m_i + 1 < m_s.size() && m_s[m_i + 1] == u'\'') {
+                    name += u'\'';
+                    ++m_i;
+                } else {
+                    break;
+                }
+            }
+            ++m_i;
+        } else {
+            while (m_i < m_s.size() && m_s[m_i].unicode() < 128 && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'_' || m_s[m_i] == u'.'))
+                name += m_s[m_i++];
+        }
+        if (name.isEmpty() || m_i >= m_s.size() || m_s[m_i] != u'!') {
+            m_i = start;
+            return {};
+        }
+        ++m_i;
+        return name;
+    }
+
+    // A cell "B3" or "$B$3", or a range "A1:B3", of this sheet or of another one ("Tasas!A1:B3"),
+    // read from the current position; nothing (and the position unchanged) when there is none.
     std::optional<Area> reference()
     {
         skip();
         const int start = m_i;
+        const QString sheet = sheetName();
         auto cell = [this](int& row, int& col) {
             const int from = m_i;
             while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == u'$') && m_s[m_i].unicode() < 128) ++m_i;
@@ -104,6 +136,7 @@ private:
             return Xlsx::parseCellRef(m_s.mid(from, m_i - from), row, col);
         };
         Area a;
+        a.sheet = sheet;
         if (!cell(a.row1, a.col1)) {
             m_i = start;
             return std::nullopt;
@@ -304,7 +337,7 @@ public:
         case Node::Logical: return Value::of(n.logical);
         case Node::Ref:
             if (!n.area.single()) return std::nullopt; // a range is no value
-            return cell(n.area.row1, n.area.col1);
+            return cell(n.area.sheet, n.area.row1, n.area.col1);
         case Node::Negate:
         case Node::Plus: {
             const std::optional<double> v = number(eval(n.args[0]));
@@ -330,9 +363,9 @@ public:
     }
 
 private:
-    Result cell(int row, int col)
+    Result cell(const QString& sheet, int row, int col)
     {
-        const FormulaCell c = m_cells(row, col);
+        const FormulaCell c = m_cells(sheet, row, col);
         if (!c.known) return std::nullopt;
         switch (c.value.metaType().id()) {
         case QMetaType::UnknownType: return Value();
@@ -609,7 +642,7 @@ private:
     {
         const int n = down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1;
         for (int i = 0; i < n; ++i) {
-            const Result c = cell(down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
+            const Result c = cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
             if (!c) return std::nullopt;
             if (c->type != k.type) continue;
             if (k.type == Value::Number) {
@@ -624,9 +657,9 @@ private:
         }
         return std::nullopt;
     }
-    Result found(int row, int col)
+    Result found(const QString& sheet, int row, int col)
     {
-        const Result c = cell(row, col);
+        const Result c = cell(sheet, row, col);
         if (!c || c->type == Value::Empty) return std::nullopt;
         return c;
     }
@@ -637,10 +670,12 @@ private:
         const Result k = key(n.args[0]);
         const std::optional<double> at = whole(n.args[2]);
         if (!a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
-        const std::optional<int> i = find(*k, vertical ? Area{a->row1, a->col1, a->row2, a->col1} : Area{a->row1, a->col1, a->row1, a->col2},
-                                          vertical);
+        Area keys = *a; // the first column (or row) of the table
+        if (vertical) keys.col2 = keys.col1;
+        else keys.row2 = keys.row1;
+        const std::optional<int> i = find(*k, keys, vertical);
         if (!i) return std::nullopt;
-        return vertical ? found(a->row1 + *i - 1, a->col1 + int(*at) - 1) : found(a->row1 + int(*at) - 1, a->col1 + *i - 1);
+        return vertical ? found(a->sheet, a->row1 + *i - 1, a->col1 + int(*at) - 1) : found(a->sheet, a->row1 + int(*at) - 1, a->col1 + *i - 1);
     }
     Result match(const Node& n)
     {
@@ -665,7 +700,7 @@ private:
         if (argc == 2 && a->row1 == a->row2 && a->col1 != a->col2) std::swap(row, col);
         else if (argc == 2 && a->col1 != a->col2) return std::nullopt;
         if (!row || !col || *row < 1 || *col < 1 || *row > a->row2 - a->row1 + 1 || *col > a->col2 - a->col1 + 1) return std::nullopt;
-        return found(a->row1 + int(*row) - 1, a->col1 + int(*col) - 1);
+        return found(a->sheet, a->row1 + int(*row) - 1, a->col1 + int(*col) - 1);
     }
 
     // The arguments: a reference's numbers are summed (text and logical values left out as the
@@ -685,7 +720,7 @@ private:
             if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
             for (int row = r.row1; row <= r.row2; ++row)
                 for (int col = r.col1; col <= r.col2; ++col) {
-                    const Result c = cell(row, col);
+                    const Result c = cell(r.sheet, row, col);
                     if (!c) return std::nullopt;
                     if (c->type == Value::Number) total += c->number;
                 }
@@ -771,7 +806,7 @@ QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool
     // A lone reference gives its cell's value as it is (a date stays a date).
     Area a;
     if (p.loneCell(a)) {
-        const FormulaCell c = cells(a.row1, a.col1);
+        const FormulaCell c = cells(a.sheet, a.row1, a.col1);
         if (!c.known) return {};
         return c.value.isValid() ? c.value : QVariant(0.0);
     }
@@ -790,19 +825,20 @@ FormulaKind formulaKind(const QString& formula)
 
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown, FormulaBudget* budget)
+                                          QList<quint64>& unknown, FormulaBudget* budget, const FormulaCells& otherSheets)
 {
     QHash<quint64, QVariant> done;
     QSet<quint64> visiting, failed;
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
-    std::function<FormulaCell(int, int)> cell = [&](int row, int column) -> FormulaCell {
+    FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
         if (budget && (budget->exceeded || --budget->left < 0)) {
             budget->exceeded = true;
             return {{}, false};
         }
+        if (!sheet.isEmpty()) return otherSheets ? otherSheets(sheet, row, column) : FormulaCell{{}, false};
         const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
         const auto p = pending.constFind(k);
         if (p == pending.constEnd()) return {stored(row, column), true};
@@ -841,7 +877,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         while (!waiting.isEmpty()) {
             const quint64 top = waiting.last();
             deeper.reset();
-            cell(int(top >> 32), int(top & 0xffffffffu));
+            cell(QString(), int(top >> 32), int(top & 0xffffffffu));
             if (!deeper) {
                 waiting.removeLast();
                 waitingSet.remove(top);
@@ -891,7 +927,7 @@ bool trustedResult(const SavedFormula& f)
 
 bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
-                                    QHash<quint64, QVariant>& values, QList<quint64>& unknown)
+                                    QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
 {
     values.clear();
     unknown.clear();
@@ -916,7 +952,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
         for (auto it = m_checkCells.cbegin(); it != m_checkCells.cend(); ++it)
             if (it.key() != index) check.left -= it.value();
         const qint64 before = check.left;
-        if (check.left > 0) worked = resolveFormulas(all, cell, date1904, unknown, &check);
+        if (check.left > 0) worked = resolveFormulas(all, cell, date1904, unknown, &check, otherSheets);
         checked = check.left > 0 && !check.exceeded;
         m_checkCells.insert(index, before - qMax<qint64>(check.left, 0));
         if (!checked) m_unchecked.insert(index);
@@ -928,7 +964,7 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
             if (it.key() != index) budget.left -= it.value();
         const qint64 before = budget.left;
         unknown.clear();
-        worked = resolveFormulas(untrusted, cell, date1904, unknown, &budget);
+        worked = resolveFormulas(untrusted, cell, date1904, unknown, &budget, otherSheets);
         if (budget.exceeded) {
             unknown.clear();
             return false;

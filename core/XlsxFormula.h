@@ -1,10 +1,11 @@
 #pragma once
 // The formulas the workbook readers work out themselves (generators that write formulas without
 // calculating them leave no result, or one that is none): numbers, texts, references to cells
-// and ranges of the same sheet, + - * / & and comparisons with unary signs and parentheses,
-// SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE, the lookups by an exact key
-// (VLOOKUP, HLOOKUP, MATCH, INDEX) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN,
-// UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else is not guessed at.
+// and ranges (of other sheets where the reader gives them), + - * / & and comparisons with unary
+// signs and parentheses, SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE, the
+// lookups by an exact key (VLOOKUP, HLOOKUP, MATCH, INDEX) and the text functions CONCATENATE,
+// LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else is not
+// guessed at.
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -20,13 +21,15 @@ struct FormulaCell {
     QVariant value;
     bool known = true;
 };
-using FormulaCells = std::function<FormulaCell(int row, int column)>;
+// The cells a formula may refer to: of its own sheet when `sheet` is empty, else of the sheet of
+// that name, as the formula spells it.
+using FormulaCells = std::function<FormulaCell(const QString& sheet, int row, int column)>;
 
 // The value of a formula (as a .xlsx writes it: English names, "," between arguments, with or
 // without the leading "="): a double (a day as a serial of the book's date system), a text, a
 // bool, or a lone reference's cell value as it is (a date stays a date). Invalid when the
-// formula is beyond the forms above, refers to a cell not known or to another sheet, or fails
-// as the spreadsheet would (text in a sum of terms, division by 0, an error cell).
+// formula is beyond the forms above, refers to a cell not known, or fails as the spreadsheet
+// would (text in a sum of terms, division by 0, an error cell).
 QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904 = false);
 
 // What a formula gives, as far as its text tells whatever its cells hold: a number, a text, a
@@ -62,10 +65,13 @@ struct FormulaBudget {
 // formula that cannot be worked out (or refers to one that cannot, or is caught in a loop)
 // takes its fallback, or lands in `unknown` when it has none. With a budget, the cells visited
 // are taken from it; when it runs out the work stops and budget->exceeded tells the caller to
-// refuse the book (bookRefused), whose results are then not to be read.
+// refuse the book (bookRefused), whose results are then not to be read. `otherSheets` gives the
+// cells of other sheets (their formulas' cells not known); without it a reference to another
+// sheet is not known.
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
-                                          QList<quint64>& unknown, FormulaBudget* budget = nullptr);
+                                          QList<quint64>& unknown, FormulaBudget* budget = nullptr,
+                                          const FormulaCells& otherSheets = {});
 
 // A formula as a workbook keeps it: its text, its cell's number format kind, the result its writer
 // saved beside it (invalid: none) and whether the writer asked for it to be worked out again on
@@ -95,10 +101,12 @@ bool trustedResult(const SavedFormula& f);
 class WorkbookFormulas {
 public:
     // The values of sheet `index`'s formula cells (keys: row << 32 | column; invalid for those in
-    // `unknown`); `cells` gives any other cell's value. False when the book's budget ran out: the
-    // book is to be refused (bookRefused) and nothing more read of it.
+    // `unknown`); `cells` gives any other cell's value, `otherSheets` those of the book's other
+    // sheets. False when the book's budget ran out: the book is to be refused (bookRefused) and
+    // nothing more read of it.
     bool resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas, const std::function<QVariant(int row, int column)>& cells,
-                      bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown);
+                      bool date1904, QHash<quint64, QVariant>& values, QList<quint64>& unknown,
+                      const FormulaCells& otherSheets = {});
     void clear();
 
 private:

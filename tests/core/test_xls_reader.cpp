@@ -216,6 +216,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         {"A1", 100.0}, {"C1", 200.0}, {"D1", QDate(2026, 3, 16)}, {"A2", 102.5}, {"B2", 100.0},
         {"E3", QVariant()}, // an empty text worked out: an empty cell
         {"C3", 2.5},        // a lookup by an exact key
+        {"A3", 7.0},        // a cell of another sheet
     };
     for (const auto& c : trabajadas) {
         int fila = 0, col = 0;
@@ -223,14 +224,14 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // A lookup by order, DATEVALUE, another sheet, ROUND, VALUE.
-    for (const char* ref : {"C2", "D2", "A3", "B3", "D3"}) {
+    // A lookup by order, DATEVALUE, ROUND, VALUE.
+    for (const char* ref : {"C2", "D2", "B3", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
         EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
         EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
     }
-    EXPECT_EQ(r.problems().size(), 5);
+    EXPECT_EQ(r.problems().size(), 4);
 }
 
 // LibreOffice saves the result of a formula that gives a text, in a date cell of an .xls, as 0
@@ -478,6 +479,32 @@ TEST(XlsReader, AResultOfAKindItsFormulaCannotGiveIsNoResult)
     };
     for (const auto& c : casos) EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
     EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 3)});
+}
+
+// A formula may look into another sheet of the book: LibreOffice saves the text such a lookup or
+// reference finds, in a cell formatted for numbers, as 0; worked out, the cell reads the text. A
+// cell there that holds a formula itself is not worked out: the formula's own trusted result
+// stands, or it is named.
+TEST(XlsReader, AFormulaReadsTheBooksOtherSheets)
+{
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("otras_hojas", {
+        {"Captura", {{
+            C{"=VLOOKUP(\"A\";[$Tabla.A1:.B2];2;0)", "moneda"}, C{"=['Hoja 2'.A1]", "moneda"}, C{"=[$Tabla.C1]*2", "moneda"},
+            C{"=VLOOKUP(\"Z\";[$Tabla.A1:.B2];2;0)", "moneda"}, C{"=SUM([$Tabla.D1:.D2])", "moneda"},
+        }}},
+        {"Tabla", {{C{"A"}, C{"UNO"}, C{"=5+1"}, C{"1.5"}}, {C{"B"}, C{"DOS"}, C{}, C{"2"}}}},
+        {"Hoja 2", {{C{"TRES"}}}},
+    }, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const QList<QVariant> leidas = {QStringLiteral("UNO"), QStringLiteral("TRES"), 12.0, QStringLiteral("#N/A"), 3.5};
+    for (int c = 1; c <= leidas.size(); ++c) {
+        EXPECT_EQ(r.value(1, c), leidas[c - 1]) << c;
+        EXPECT_TRUE(r.problem(1, c).isEmpty()) << c;
+    }
 }
 
 // Gnumeric stores true results but names no calculation engine: they stand. It continues a text
