@@ -42,6 +42,7 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
         {"B5", -2.0}, {"B6", 6.0},                                                             // a number written as text counts
         {"B7", 14.0},                                                                          // a formula of a formula
         {"B8", 7.0},  {"B9", 0.0}, {"B10", QDate(2026, 3, 3)}, {"B11", QStringLiteral("texto")},
+        {"C6", 3.0},                                                                           // another sheet's cell
     };
     for (const auto& c : calculadas) {
         int fila = 0, col = 0;
@@ -49,10 +50,10 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // Beyond the simple forms, text in a product, a division by zero, a loop, another sheet,
-    // a formula of one of those: named, and empty.
+    // Beyond the simple forms, text in a product, a division by zero, a loop, a formula of one of
+    // those: named, and empty.
     QStringList esperados;
-    for (int fila : {1, 2, 3, 4, 5, 6, 7, 8, 20}) {
+    for (int fila : {1, 2, 3, 4, 5, 7, 8, 20}) {
         EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
         esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela "
                                     "en su hoja de cálculo.").arg(fila);
@@ -85,14 +86,14 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
             {"E1", "=VLOOKUP(\"A1\",A1:C4,2,FALSE)", moneda}, {"E2", "=VLOOKUP(5,A1:C4,3,0)", moneda},
             {"E3", "=HLOOKUP(\"Monto\",A1:C4,3,FALSE)", {}}, {"E4", "=INDEX(A1:C4,4,2)", {}},
             {"E5", "=INDEX(C1:C4,MATCH(\"b2\",A1:A4,0))", {}}, {"E6", "=MATCH(30,C1:C4,0)", {}},
-            {"E7", "=INDEX(A1:C1,3)", {}},
+            {"E7", "=INDEX(A1:C1,3)", {}}, {"E8", "=VLOOKUP(\"a1\",Notas!A1:B2,2,FALSE)", {}},
             {"F1", "=VLOOKUP(\"5\",A1:C4,2,FALSE)", {}}, {"F2", "=VLOOKUP(\"b2\",A1:C4,2,FALSE)", {}},
             {"F3", "=VLOOKUP(\"a*\",A1:C4,2,FALSE)", {}}, {"F4", "=VLOOKUP(\"a1\",A1:C4,2)", {}},
             {"F5", "=INDEX(A1:C4,5,1)", {}}, {"F6", "=VLOOKUP(\"a1\",A1:C4,4,FALSE)", {}},
-            {"F7", "=MATCH(\"a1\",A1:C4,0)", {}}, {"F8", "=VLOOKUP(\"a1\",Notas!A1:B2,2,FALSE)", {}},
+            {"F7", "=MATCH(\"a1\",A1:C4,0)", {}}, {"F8", "=VLOOKUP(\"a1\",Notas!A1:C2,3,FALSE)", {}},
             {"F9", "=MATCH(20,C1:C4,1)", {}}, {"F10", "=MATCH(0.1+0.2,G1:G2,0)", {}}, {"G1", 0.3, {}},
         }},
-        {"Notas", {{"A1", "a1", {}}, {"B1", "UNO", {}}}},
+        {"Notas", {{"A1", "a1", {}}, {"B1", "UNO", {}}, {"C1", "=1+1", {}}}},
     }, &error)) << error.toStdString();
     XlsxReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
@@ -101,14 +102,15 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
         {2, 30.0},                   // a number key; the value found is a formula's
         {3, 20.0}, {4, QStringLiteral("cinco")}, {5, 20.0}, {6, 4.0},
         {7, QStringLiteral("Monto")}, // a range of one row takes a lone number as its column
+        {8, QStringLiteral("UNO")},   // another sheet's table
     };
     for (const auto& c : halladas) {
         EXPECT_EQ(r.value(c.fila, 5), c.valor) << c.fila;
         EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
     }
     // A text key against a number, an empty cell found, a wildcard, a lookup by order, a place
-    // outside the range, a range of two dimensions to MATCH, another sheet, MATCH by order, a
-    // number equal to fifteen digits but not to the last bit.
+    // outside the range, a range of two dimensions to MATCH, a formula of another sheet, MATCH by
+    // order, a number equal to fifteen digits but not to the last bit.
     for (int fila = 1; fila <= 10; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
         EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6)) << fila;
