@@ -613,11 +613,11 @@ private:
         return std::nullopt;
     }
 
-    // The lookups are worked out when they look for an exact key: VLOOKUP and HLOOKUP with FALSE
-    // (or 0) last, MATCH with 0, and INDEX, over ranges of the same sheet. A lookup by order (its
-    // answer hangs on how the table is sorted), a key with wildcards or an empty one, a key not
-    // found (the spreadsheet's #N/A), a cell before the one found that is not known, and an empty
-    // cell found (spreadsheets give it as 0 or as nothing) are not worked out here.
+    // The lookups VLOOKUP, HLOOKUP, MATCH and INDEX are worked out where the spreadsheet's answer
+    // is certain: by an exact key, or by order over keys that ascend (lookupByOrder). A key with
+    // wildcards or an empty one, a key not found (the spreadsheet's #N/A), a cell before the one
+    // found that is not known, and an empty cell found (spreadsheets give it as 0 or as nothing)
+    // are not worked out here.
     const Area* range(int arg) const
     {
         const Node& r = m_n[arg];
@@ -631,11 +631,6 @@ private:
         if (!k || k->type == Value::Empty) return std::nullopt;
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
-    }
-    bool exact(int arg)
-    {
-        const std::optional<bool> v = logical(eval(arg));
-        return v && !*v;
     }
     // The place of the key along a row or a column of cells (1 the first), or nothing.
     std::optional<int> find(const Value& k, const Area& a, bool down)
@@ -657,6 +652,43 @@ private:
         }
         return std::nullopt;
     }
+    // A text whose order is the same in every spreadsheet and language: plain letters, digits and
+    // spaces (case aside).
+    static bool plainOrder(const QString& s)
+    {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' '); });
+    }
+    // By order: the place of the last key not above the one looked for, when every key is of the
+    // looked-for kind (a number, or a text of plainOrder), none is empty and each is above the one
+    // before. Over any other table the spreadsheet's answer hangs on how it searches (it halves
+    // the table): nothing.
+    std::optional<int> lookupByOrder(const Value& k, const Area& a, bool down)
+    {
+        if (k.type != Value::Number && !(k.type == Value::Text && plainOrder(k.text))) return std::nullopt;
+        // -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits compared.
+        const auto order = [](const Value& x, const Value& y) -> std::optional<int> {
+            if (x.type == Value::Text) return qBound(-1, x.text.compare(y.text, Qt::CaseInsensitive), 1);
+            if (x.number == y.number) return 0;
+            if (std::fabs(x.number - y.number) <= 1e-14 * std::max(std::fabs(x.number), std::fabs(y.number))) return std::nullopt;
+            return x.number < y.number ? -1 : 1;
+        };
+        const int n = down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1;
+        int last = 0;
+        Result before;
+        for (int i = 0; i < n; ++i) {
+            const Result c = cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
+            if (!c || c->type != k.type || (c->type == Value::Text && !plainOrder(c->text))) return std::nullopt;
+            if (before) {
+                const std::optional<int> o = order(*before, *c);
+                if (!o || *o >= 0) return std::nullopt;
+            }
+            const std::optional<int> o = order(*c, k);
+            if (!o) return std::nullopt;
+            if (*o <= 0) last = i + 1;
+            before = c;
+        }
+        return last > 0 ? std::optional(last) : std::nullopt;
+    }
     Result found(const QString& sheet, int row, int col)
     {
         const Result c = cell(sheet, row, col);
@@ -665,27 +697,32 @@ private:
     }
     Result lookup(const Node& n, bool vertical)
     {
-        if (n.args.size() != 4 || !exact(n.args[3])) return std::nullopt;
+        if (n.args.size() != 3 && n.args.size() != 4) return std::nullopt;
+        std::optional<bool> byOrder = true;
+        if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
         const Area* a = range(n.args[1]);
         const Result k = key(n.args[0]);
         const std::optional<double> at = whole(n.args[2]);
-        if (!a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
+        if (!byOrder || !a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
         Area keys = *a; // the first column (or row) of the table
         if (vertical) keys.col2 = keys.col1;
         else keys.row2 = keys.row1;
-        const std::optional<int> i = find(*k, keys, vertical);
+        const std::optional<int> i = *byOrder ? lookupByOrder(*k, keys, vertical) : find(*k, keys, vertical);
         if (!i) return std::nullopt;
         return vertical ? found(a->sheet, a->row1 + *i - 1, a->col1 + int(*at) - 1) : found(a->sheet, a->row1 + int(*at) - 1, a->col1 + *i - 1);
     }
     Result match(const Node& n)
     {
-        if (n.args.size() != 3) return std::nullopt;
-        const std::optional<double> type = number(eval(n.args[2]));
+        // The third argument: 0 an exact key, 1 (or none) by ascending order; -1 (descending) is
+        // not worked out.
+        if (n.args.size() != 2 && n.args.size() != 3) return std::nullopt;
+        const std::optional<double> type = n.args.size() == 3 ? number(eval(n.args[2])) : std::optional(1.0);
         const Area* a = range(n.args[1]);
-        if (!type || *type != 0 || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
+        if (!type || (*type != 0 && *type != 1) || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
         const Result k = key(n.args[0]);
         if (!k) return std::nullopt;
-        const std::optional<int> i = find(*k, *a, a->col1 == a->col2 && a->row1 != a->row2);
+        const bool down = a->col1 == a->col2 && a->row1 != a->row2;
+        const std::optional<int> i = *type == 1 ? lookupByOrder(*k, *a, down) : find(*k, *a, down);
         return i ? Result(Value::of(double(*i))) : std::nullopt;
     }
     Result index(const Node& n)

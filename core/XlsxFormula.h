@@ -3,9 +3,9 @@
 // calculating them leave no result, or one that is none): numbers, texts, references to cells
 // and ranges (of other sheets where the reader gives them), + - * / & and comparisons with unary
 // signs and parentheses, SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE, the
-// lookups by an exact key (VLOOKUP, HLOOKUP, MATCH, INDEX) and the text functions CONCATENATE,
-// LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else is not
-// guessed at.
+// lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text
+// functions CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT.
+// Anything else is not guessed at.
 #include <QHash>
 #include <QSet>
 #include <QString>

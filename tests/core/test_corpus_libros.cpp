@@ -84,13 +84,16 @@ const QList<CasoLibro> kCasos = {
     {CasoLibro::Formula, "NA()"},
     {CasoLibro::Formula, "1/0"},
     {CasoLibro::Formula, "IF(1>2,1,\"\")"},
-    // Lookups by an exact key over the plain rows above (c1 to c13): a text found in a number
-    // cell, a number, a place, the header row.
+    // Lookups over the plain rows above (c1 to c13): a text found in a number cell, a number, a
+    // place, the header row, a key not there.
     {CasoLibro::Formula, "VLOOKUP(\"c12\",$A$2:$B$14,2,0)"},
     {CasoLibro::Formula, "INDEX($B$2:$B$14,MATCH(\"C4\",$A$2:$A$14,0))"},
     {CasoLibro::Formula, "MATCH(\"c12\",$A$2:$A$14,0)"},
     {CasoLibro::Formula, "HLOOKUP(\"General\",$B$1:$I$2,2,0)"},
     {CasoLibro::Formula, "VLOOKUP(\"c99\",$A$2:$B$14,2,0)"},
+    // By order, over keys that ascend.
+    {CasoLibro::Formula, "VLOOKUP(\"c2z\",$A$2:$A$3,1)"},
+    {CasoLibro::Formula, "MATCH(0.5,$B$2:$B$3)"},
 };
 
 kvtest::LibroCorpus libro(bool fecha1904)

@@ -205,7 +205,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
     QString error;
     ASSERT_TRUE(kvtest::escribeConXlwt(f, {{"Nomina", {
         {"A1", 100, {}}, {"B1", 2.5, {}}, {"C1", "=A1*2", {}}, {"D1", "=DATE(2026,3,16)", fecha},
-        {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=VLOOKUP(100,A1:B1,2)", {}},
+        {"A2", "=SUM(A1:B1)", {}}, {"B2", "=IF(A1>50,A1,0)", {}}, {"C2", "=LOOKUP(100,A1:B1)", {}},
         {"D2", "=DATEVALUE(\"16/03/2026\")", fecha},
         {"A3", "=Tasas!A1*2", {}}, {"B3", "=ROUND(B1*3.333,2)", {}}, {"C3", "=INDEX(A1:B1,1,MATCH(2.5,A1:B1,0))", {}},
         {"D3", "=VALUE(\"12\")", {}}, {"E3", "=IF(A1>500,1,\"\")", {}},
@@ -224,7 +224,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // A lookup by order, DATEVALUE, ROUND, VALUE.
+    // LOOKUP, DATEVALUE, ROUND, VALUE.
     for (const char* ref : {"C2", "D2", "B3", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
@@ -426,7 +426,7 @@ $ws->write('B1', '=617.25*2', $moneda);
 $ws->write('C1', '=5+5');
 $ws->write('D1', '=IF(1>0,"ALTO","BAJO")', $moneda);
 $ws->write('E1', '=DATE(2026,3,16)', $fecha);
-$ws->write('F1', '=VLOOKUP(100,A1:B1,2,TRUE)', $moneda);
+$ws->write('F1', '=LOOKUP(100,A1:B1)', $moneda);
 $ws->write('G1', '=A1>5');
 $ws->write('H1', '="Bono "&A1');
 $ws->write('A2', '=UPPER(LEFT("abcdef",3))&MID("xyz",2,1)&REPT("-",2)');

@@ -108,12 +108,53 @@ TEST(XlsxFormula, LookupsByAnExactKeyAreWorkedOut)
         EXPECT_EQ(r.value(c.fila, 5), c.valor) << c.fila;
         EXPECT_TRUE(r.problem(c.fila, 5).isEmpty()) << c.fila;
     }
-    // A text key against a number, an empty cell found, a wildcard, a lookup by order, a place
+    // A text key against a number, an empty cell found, a wildcard, a lookup by order over keys of
+    // mixed kinds, a place
     // outside the range, a range of two dimensions to MATCH, a formula of another sheet, MATCH by
     // order, a number equal to fifteen digits but not to the last bit.
     for (int fila = 1; fila <= 10; ++fila) {
         EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
         EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tabla", fila, 6)) << fila;
+    }
+}
+
+// A lookup by order (VLOOKUP without FALSE, MATCH without 0, a rate table) is worked out only
+// when the spreadsheet's answer does not hang on how it searches: every key of the looked-for kind,
+// none empty, each above the one before, texts of plain letters and digits.
+TEST(XlsxFormula, LookupsByOrderAreWorkedOutOverKeysThatAscend)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("tarifas.xlsx");
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {
+        {"Tarifas", {
+            {"A1", 0, {}}, {"A2", 1000, {}}, {"A3", 5000, {}}, {"A4", 10000, {}},
+            {"B1", "EXENTO", {}}, {"B2", "BAJA", {}}, {"B3", "MEDIA", {}}, {"B4", "ALTA", {}},
+            {"C1", 0, {}}, {"C2", 0.05, {}}, {"C3", 0.1, {}}, {"C4", 0.2, {}},
+            {"G1", 5, {}}, {"G2", 1, {}}, {"G3", 9, {}},      // not sorted
+            {"H1", "a", {}}, {"H2", "B", {}}, {"H3", "c-d", {}}, // a hyphen sorts apart in each spreadsheet
+            {"I1", 1, {}}, {"I3", 5, {}},                      // an empty key
+            {"J1", 1, {}}, {"J2", 1, {}}, {"J3", 5, {}},      // a key twice
+            {"E1", "=VLOOKUP(3500,A1:C4,2)", {}}, {"E2", "=VLOOKUP(10000,A1:C4,3,TRUE)", {}},
+            {"E3", "=VLOOKUP(99999,A1:C4,3,1)", {}}, {"E4", "=MATCH(4999,A1:A4)", {}}, {"E5", "=MATCH(5000,A1:A4,1)", {}},
+            {"E6", "=HLOOKUP(\"b\",H1:H2,1)", {}}, {"E7", "=INDEX(B1:B4,MATCH(1000,A1:A4))", {}},
+            {"F1", "=VLOOKUP(-5,A1:C4,2)", {}}, {"F2", "=VLOOKUP(3,G1:G3,1)", {}}, {"F3", "=VLOOKUP(\"b\",H1:H3,1)", {}},
+            {"F4", "=MATCH(5,A1:A4,-1)", {}}, {"F5", "=MATCH(3,I1:I3)", {}}, {"F6", "=MATCH(3,J1:J3)", {}},
+            {"F7", "=VLOOKUP(\"x\",A1:C4,2)", {}},
+        }},
+    }, &error)) << error.toStdString();
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const QList<QVariant> halladas = {QStringLiteral("BAJA"), 0.2, 0.2, 2.0, 3.0, QStringLiteral("a"), QStringLiteral("BAJA")};
+    for (int fila = 1; fila <= halladas.size(); ++fila) {
+        EXPECT_EQ(r.value(fila, 5), halladas[fila - 1]) << fila;
+        EXPECT_TRUE(r.problem(fila, 5).isEmpty()) << fila;
+    }
+    // Below the first key, keys not sorted, a text that sorts apart, descending, an empty key, a
+    // key twice, a text looked for among numbers.
+    for (int fila = 1; fila <= 7; ++fila) {
+        EXPECT_FALSE(r.value(fila, 6).isValid()) << fila;
+        EXPECT_EQ(r.problem(fila, 6), Xlsx::formulaProblem("Tarifas", fila, 6)) << fila;
     }
 }
 
@@ -367,7 +408,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
         moneda.numberFormat = QStringLiteral("#,##0.00");
         ASSERT_TRUE(w.setCell(1, 1, 100.0));
         ASSERT_TRUE(w.setFormula(1, 2, "617.25*2", 0.0, moneda));
-        ASSERT_TRUE(w.setFormula(1, 3, "VLOOKUP(100,A1:B1,2,TRUE)", 0.0, moneda));
+        ASSERT_TRUE(w.setFormula(1, 3, "LOOKUP(100,A1:B1)", 0.0, moneda));
         ASSERT_TRUE(w.setFormula(1, 4, "A1*2", 0.0, {}));
         ASSERT_TRUE(w.save());
     }
