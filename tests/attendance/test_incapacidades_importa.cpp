@@ -103,7 +103,7 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     const QString fecha = QStringLiteral("dd/mm/yyyy");
     QString error;
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Hoja1", {
-        {"A2", "=VLOOKUP(1,A1:A1,1)", {}}, {"B2", "=DATE(2024,3,9)", fecha}, {"C2", 3, {}}, {"D2", 1, {}},
+        {"A2", "=LOOKUP(1,A1:A1)", {}}, {"B2", "=DATE(2024,3,9)", fecha}, {"C2", 3, {}}, {"D2", 1, {}},
         {"A3", "=3+4", {}}, {"B3", "=DATE(2024,3,9)", fecha}, {"C3", 3, {}}, {"D3", 1, {}}, {"E3", "=B3+1", fecha},
         {"F3", "=C3", {}}, {"G3", "=E3+2", fecha},
     }}}, &error)) << error.toStdString();

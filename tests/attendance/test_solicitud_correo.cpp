@@ -575,7 +575,7 @@ TEST_P(SolicitudDb, AFormulaWithoutAResultIsWorkedOutOrToldNeverSkipped)
     QString error;
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Cambios", {
         {"A1", "EMPLEADO", {}}, {"B1", "NOMBRE", {}}, {"C1", "FECHA", {}}, {"D1", "DESCANSO", {}}, {"E1", "HORARIO", {}},
-        {"A2", "=VLOOKUP(1,A1:A1,1)", {}}, {"C2", "02/03/2026", {}}, {"D2", "DOM", {}}, {"E2", "MAT", {}},
+        {"A2", "=LOOKUP(1,A1:A1)", {}}, {"C2", "02/03/2026", {}}, {"D2", "DOM", {}}, {"E2", "MAT", {}},
         {"A3", "=5*4", {}}, {"C3", "09/03/2026", {}}, {"D3", "LUN", {}}, {"E3", "VESP", {}},
     }}}, &error)) << error.toStdString();
     const QString problema = "La celda A2 de la hoja Cambios tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja "

@@ -173,7 +173,7 @@ TEST_P(ProgramImportDb, FormulasWithoutResultsAreWorkedOutOrTold)
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(g, {{"Horarios", {
         {"A1", "Empleado", {}}, {"C1", "Fecha", {}}, {"D1", "Descanso", {}}, {"E1", "Horario", {}},
         {"A2", 105, {}}, {"C2", "11/03/2024", {}}, {"D2", "dom", {}}, {"E2", "Matutino", {}},
-        {"A3", "=VLOOKUP(1,A1:A2,1)", {}}, {"C3", "18/03/2024", {}}, {"D3", "dom", {}}, {"E3", "Matutino", {}},
+        {"A3", "=LOOKUP(1,A1:A2)", {}}, {"C3", "18/03/2024", {}}, {"D3", "dom", {}}, {"E3", "Matutino", {}},
     }}}, &error)) << error.toStdString();
     boxes().clear();
     EXPECT_FALSE(Importar(g, lista, 1));

@@ -285,7 +285,7 @@ TEST_P(CapturaHojaTest, AFormulaCellGivesItsValueOrStopsTheReadingNamingItsCell)
         {"A4", "FIN INSTRUCCIONES", {}}};
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(xlsx, {{"Captura", celdas}}, &error)) << error.toStdString();
     QList<kvtest::CeldaOpenpyxl> otra = celdas;
-    otra[8].valor = "=VLOOKUP(B2,B2:C2,2)";
+    otra[8].valor = "=LOOKUP(B2,B2:C2)";
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(rota, {{"Captura", otra}}, &error)) << error.toStdString();
     // The same cells as xlwt writes them in .xls: each formula with an empty text for a result.
     const QString xlwt = dir.filePath("xlwt.xls"), rotaXls = dir.filePath("rota.xls");

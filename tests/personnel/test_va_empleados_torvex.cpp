@@ -347,7 +347,7 @@ TEST_P(VentanaTorvex, UnaFormulaSinResultadoSeCalculaOSeNombra)
     EXPECT_EQ(programacion(), QStringLiteral("1"));
 
     const QString otra = m_dir.filePath(QStringLiteral("sin.xlsx"));
-    celdas << kvtest::CeldaOpenpyxl{"A3", "=VLOOKUP(1,A1:A2,1)", {}} << kvtest::CeldaOpenpyxl{"C3", "15/01/2024", {}};
+    celdas << kvtest::CeldaOpenpyxl{"A3", "=LOOKUP(1,A1:A2)", {}} << kvtest::CeldaOpenpyxl{"C3", "15/01/2024", {}};
     ASSERT_TRUE(kvtest::escribeConOpenpyxl(otra, {{"Semana", celdas}}, &error)) << error.toStdString();
     boxes().clear();
     w->ImportarHorarios(otra);
