@@ -95,13 +95,15 @@ bool XlsReader::selectSheet(int index)
     QHash<quint64, Xlsx::SavedFormula> formulas;
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
         formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad});
-    // A formula may look into the book's other sheets: at the cells there that hold no formula (a
-    // formula's cell there is not known, nor is any cell of a damaged sheet).
+    // A formula may look into the book's other sheets: at their values, and at their formulas'
+    // saved results where those can be trusted (nothing of a damaged sheet is known).
     const auto otherSheets = [this](const QString& name, int row, int column) -> Xlsx::FormulaCell {
         const quint64 k = xlsKey(row, column);
         for (const XlsBiff::Sheet& o : m_book->sheets)
             if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
-                if (o.damaged || o.formulas.contains(k) || o.infinite.contains(k)) break;
+                if (o.damaged || o.infinite.contains(k)) break;
+                if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd())
+                    return Xlsx::savedFormulaCell({f->text, m_book->kind(o.xf.value(k)), f->result, f->calculateOnLoad}, m_book->date1904);
                 return {storedValue(o, k), true};
             }
         return {{}, false};

@@ -962,6 +962,13 @@ bool trustedResult(const SavedFormula& f)
     return true;
 }
 
+FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904)
+{
+    if (!trustedResult(f)) return {{}, false};
+    if (f.result.metaType().id() == QMetaType::Double) return {typedNumber(f.result.toDouble(), f.kind, date1904), true};
+    return {f.result, true};
+}
+
 bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula>& formulas,
                                     const std::function<QVariant(int row, int column)>& cells, bool date1904,
                                     QHash<quint64, QVariant>& values, QList<quint64>& unknown, const FormulaCells& otherSheets)
@@ -971,12 +978,12 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     QHash<quint64, PendingFormula> all, untrusted;
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
-        const QVariant result = trustedResult(*it) ? it->result : QVariant();
-        all.insert(it.key(), {it->text, it->kind, result});
-        if (!result.isValid())
+        const FormulaCell saved = savedFormulaCell(*it, date1904);
+        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});
+        if (!saved.known)
             untrusted.insert(it.key(), {it->text, it->kind, {}});
         else
-            stored.insert(it.key(), result.metaType().id() == QMetaType::Double ? typedNumber(result.toDouble(), it->kind, date1904) : result);
+            stored.insert(it.key(), saved.value);
     }
     const auto cell = [&stored, &cells](int row, int column) {
         const auto f = stored.constFind((quint64(quint32(row)) << 32) | quint32(column));

@@ -92,6 +92,9 @@ bool placeholderResult(const QVariant& result);
 // worked out again, it is a finite number (and not 0 in a date cell, which LibreOffice saves for a
 // text there) or another value of a kind the formula gives; an error can be any formula's.
 bool trustedResult(const SavedFormula& f);
+// What a formula's cell holds for the formulas that refer to it without working it out: its
+// saved result when trustedResult, a number typed by the cell's format; otherwise not known.
+FormulaCell savedFormulaCell(const SavedFormula& f, bool date1904);
 
 // The formula cells of one workbook's sheets as its readers give them. Every formula is worked out
 // where it can be, and that is the cell's value; where it cannot be, a trusted saved result stands;

@@ -382,33 +382,35 @@ bool XlsxReader::loadSheet(int index)
         for (Xlsx::SavedFormula& f : formulas)
             if (Xlsx::placeholderResult(f.result)) f.result = QVariant();
 
-    // A formula may look into the book's other sheets: at the cells there that hold no formula (a
-    // formula's cell there is not known, nor is any cell of a sheet that does not read). Each sheet
-    // looked into is read once.
+    // A formula may look into the book's other sheets: at their values, and at their formulas'
+    // saved results where those can be trusted, as this sheet's are (nothing of a sheet that does
+    // not read is known). Each sheet looked into is read once.
     struct Other {
         bool read = false;
         QHash<quint64, QVariant> cells;
-        QSet<quint64> formulas;
+        QHash<quint64, Xlsx::SavedFormula> formulas;
     };
     QHash<int, Other> others;
-    const auto otherSheets = [this, &others](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+    const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
         int i = 1;
         while (i <= m_sheets.size() && m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) != 0) ++i;
         if (i > m_sheets.size()) return {{}, false};
         if (!others.contains(i)) {
             const QString error = m_error;
             Other o;
-            QHash<quint64, Xlsx::SavedFormula> fs;
-            o.read = parseSheet(i, o.cells, fs);
-            for (auto it = fs.cbegin(); it != fs.cend(); ++it) o.formulas.insert(it.key());
+            o.read = parseSheet(i, o.cells, o.formulas);
             m_error = error;
             others.insert(i, o);
         }
         const Other& o = others[i];
         const quint64 k = key(row, column);
+        if (!o.read) return {{}, false};
+        if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
+            if (Xlsx::placeholderResult(f->result) && !m_recalculate && !bookCalculated(index, formulas)) return {{}, false};
+            return Xlsx::savedFormulaCell(*f, m_date1904);
+        }
         const QVariant v = o.cells.value(k);
-        if (!o.read || o.formulas.contains(k) || (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())))
-            return {{}, false};
+        if (v.metaType().id() == QMetaType::Double && !std::isfinite(v.toDouble())) return {{}, false};
         return {v, true};
     };
     QHash<quint64, QVariant> worked;

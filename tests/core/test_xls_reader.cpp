@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -482,30 +483,39 @@ TEST(XlsReader, AResultOfAKindItsFormulaCannotGiveIsNoResult)
 }
 
 // A formula may look into another sheet of the book: LibreOffice saves the text such a lookup or
-// reference finds, in a cell formatted for numbers, as 0; worked out, the cell reads the text. A
-// cell there that holds a formula itself is not worked out: the formula's own trusted result
-// stands, or it is named.
+// reference finds, in a cell formatted for numbers, as 0; worked out, the cell reads the text.
+// A cell there that holds a formula gives its saved result where that can be trusted, as a cell
+// of the formula's own sheet does. The .xlsx of the same book reads the same.
 TEST(XlsReader, AFormulaReadsTheBooksOtherSheets)
 {
     using C = kvtest::CeldaFods;
-    QString error;
-    const QString xls = kvtest::hechoPorLibreOffice("otras_hojas", {
+    const QList<kvtest::HojaFods> hojas{
         {"Captura", {{
             C{"=VLOOKUP(\"A\";[$Tabla.A1:.B2];2;0)", "moneda"}, C{"=['Hoja 2'.A1]", "moneda"}, C{"=[$Tabla.C1]*2", "moneda"},
             C{"=VLOOKUP(\"Z\";[$Tabla.A1:.B2];2;0)", "moneda"}, C{"=SUM([$Tabla.D1:.D2])", "moneda"},
+            C{"=VLOOKUP(\"B\";[$Tabla.A1:.E2];5;0)", "moneda"},
         }}},
-        {"Tabla", {{C{"A"}, C{"UNO"}, C{"=5+1"}, C{"1.5"}}, {C{"B"}, C{"DOS"}, C{}, C{"2"}}}},
+        {"Tabla", {{C{"A"}, C{"UNO"}, C{"=5+1"}, C{"1.5"}, C{"=\"SEIS\""}}, {C{"B"}, C{"DOS"}, C{}, C{"2"}, C{"=UPPER(\"siete\")"}}}},
         {"Hoja 2", {{C{"TRES"}}}},
-    }, "xls", &error);
-    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
-    XlsReader r(xls);
-    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
-    const QList<QVariant> leidas = {QStringLiteral("UNO"), QStringLiteral("TRES"), 12.0, QStringLiteral("#N/A"), 3.5};
-    for (int c = 1; c <= leidas.size(); ++c) {
-        EXPECT_EQ(r.value(1, c), leidas[c - 1]) << c;
-        EXPECT_TRUE(r.problem(1, c).isEmpty()) << c;
+    };
+    const QList<QVariant> leidas = {QStringLiteral("UNO"), QStringLiteral("TRES"), 12.0, QStringLiteral("#N/A"), 3.5,
+                                    QStringLiteral("SIETE")};
+    for (const QString formato : {"xls", "xlsx"}) {
+        SCOPED_TRACE(formato.toStdString());
+        QString error;
+        const QString libro = kvtest::hechoPorLibreOffice("otras_hojas", hojas, formato, &error);
+        ASSERT_FALSE(libro.isEmpty()) << error.toStdString();
+        std::unique_ptr<XlsReader> xls;
+        std::unique_ptr<XlsxReader> xlsx;
+        if (formato == QLatin1String("xls")) xls = std::make_unique<XlsReader>(libro);
+        else xlsx = std::make_unique<XlsxReader>(libro);
+        for (int c = 1; c <= leidas.size(); ++c) {
+            EXPECT_EQ(xls ? xls->value(1, c) : xlsx->value(1, c), leidas[c - 1]) << c;
+            EXPECT_TRUE((xls ? xls->problem(1, c) : xlsx->problem(1, c)).isEmpty()) << c;
+        }
     }
 }
+
 
 // Gnumeric stores true results but names no calculation engine: they stand. It continues a text
 // result longer than a record without the width byte a continuation opens with: read whole, narrow
