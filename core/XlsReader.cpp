@@ -96,17 +96,26 @@ bool XlsReader::selectSheet(int index)
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
         formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
-    // saved results where those can be trusted (nothing of a damaged sheet is known).
-    const auto otherSheets = [this](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+    // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
+    // formula spells is looked for among the sheets once.
+    QHash<QString, const XlsBiff::Sheet*> named;
+    const auto otherSheets = [this, &named](const QString& name, int row, int column) -> Xlsx::FormulaCell {
+        auto n = named.constFind(name);
+        if (n == named.constEnd()) {
+            const XlsBiff::Sheet* found = nullptr;
+            for (const XlsBiff::Sheet& o : m_book->sheets)
+                if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    found = &o;
+                    break;
+                }
+            n = named.insert(name, found);
+        }
+        const XlsBiff::Sheet* o = *n;
         const quint64 k = xlsKey(row, column);
-        for (const XlsBiff::Sheet& o : m_book->sheets)
-            if (o.worksheet && o.name.compare(name, Qt::CaseInsensitive) == 0) {
-                if (o.damaged || o.infinite.contains(k)) break;
-                if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd())
-                    return Xlsx::savedFormulaCell({f->text, m_book->kind(o.xf.value(k)), f->result, f->calculateOnLoad}, m_book->date1904);
-                return {storedValue(o, k), true};
-            }
-        return {{}, false};
+        if (!o || o->damaged || o->infinite.contains(k)) return {{}, false};
+        if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd())
+            return Xlsx::savedFormulaCell({f->text, m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad}, m_book->date1904);
+        return {storedValue(*o, k), true};
     };
     QList<quint64> unknown;
     if (!m_work.resolveSheet(index, formulas, [this](int row, int column) { return storedValue(row, column); }, m_book->date1904, m_formulas,

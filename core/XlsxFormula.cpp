@@ -632,19 +632,28 @@ private:
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
     }
+    // -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
+    // spreadsheet compares (it may take them for one).
+    static std::optional<int> numberOrder(double x, double y)
+    {
+        if (x == y) return 0;
+        if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
+        return x < y ? -1 : 1;
+    }
+    // The cells along the first column (down) or the first row of a range: how many, and the i-th.
+    static int length(const Area& a, bool down) { return down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1; }
+    Result along(const Area& a, bool down, int i) { return cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i); }
     // The place of the key along a row or a column of cells (1 the first), or nothing.
     std::optional<int> find(const Value& k, const Area& a, bool down)
     {
-        const int n = down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1;
-        for (int i = 0; i < n; ++i) {
-            const Result c = cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
+        for (int i = 0, n = length(a, down); i < n; ++i) {
+            const Result c = along(a, down, i);
             if (!c) return std::nullopt;
             if (c->type != k.type) continue;
             if (k.type == Value::Number) {
-                if (c->number == k.number) return i + 1;
-                // The spreadsheet compares fifteen digits: a number that differs only beyond them
-                // may be its match.
-                if (std::fabs(c->number - k.number) <= 1e-14 * std::max(std::fabs(c->number), std::fabs(k.number))) return std::nullopt;
+                const std::optional<int> o = numberOrder(c->number, k.number);
+                if (!o) return std::nullopt;
+                if (*o == 0) return i + 1;
             } else if ((k.type == Value::Logical && c->logical == k.logical)
                        || (k.type == Value::Text && c->text.compare(k.text, Qt::CaseInsensitive) == 0)) {
                 return i + 1;
@@ -665,18 +674,14 @@ private:
     std::optional<int> lookupByOrder(const Value& k, const Area& a, bool down)
     {
         if (k.type != Value::Number && !(k.type == Value::Text && plainOrder(k.text))) return std::nullopt;
-        // -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits compared.
         const auto order = [](const Value& x, const Value& y) -> std::optional<int> {
             if (x.type == Value::Text) return qBound(-1, x.text.compare(y.text, Qt::CaseInsensitive), 1);
-            if (x.number == y.number) return 0;
-            if (std::fabs(x.number - y.number) <= 1e-14 * std::max(std::fabs(x.number), std::fabs(y.number))) return std::nullopt;
-            return x.number < y.number ? -1 : 1;
+            return numberOrder(x.number, y.number);
         };
-        const int n = down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1;
         int last = 0;
         Result before;
-        for (int i = 0; i < n; ++i) {
-            const Result c = cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i);
+        for (int i = 0, n = length(a, down); i < n; ++i) {
+            const Result c = along(a, down, i);
             if (!c || c->type != k.type || (c->type == Value::Text && !plainOrder(c->text))) return std::nullopt;
             if (before) {
                 const std::optional<int> o = order(*before, *c);

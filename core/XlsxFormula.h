@@ -66,8 +66,8 @@ struct FormulaBudget {
 // takes its fallback, or lands in `unknown` when it has none. With a budget, the cells visited
 // are taken from it; when it runs out the work stops and budget->exceeded tells the caller to
 // refuse the book (bookRefused), whose results are then not to be read. `otherSheets` gives the
-// cells of other sheets (their formulas' cells not known); without it a reference to another
-// sheet is not known.
+// cells of other sheets as the reader has them (a formula's cell there is not worked out here);
+// without it a reference to another sheet is not known.
 QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& pending,
                                           const std::function<QVariant(int row, int column)>& stored, bool date1904,
                                           QList<quint64>& unknown, FormulaBudget* budget = nullptr,

@@ -384,25 +384,27 @@ bool XlsxReader::loadSheet(int index)
 
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted, as this sheet's are (nothing of a sheet that does
-    // not read is known). Each sheet looked into is read once.
+    // not read, or of a name no sheet has, is known). Each name a formula spells is read once.
     struct Other {
         bool read = false;
         QHash<quint64, QVariant> cells;
         QHash<quint64, Xlsx::SavedFormula> formulas;
     };
-    QHash<int, Other> others;
+    QHash<QString, Other> others;
     const auto otherSheets = [&](const QString& name, int row, int column) -> Xlsx::FormulaCell {
-        int i = 1;
-        while (i <= m_sheets.size() && m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) != 0) ++i;
-        if (i > m_sheets.size()) return {{}, false};
-        if (!others.contains(i)) {
-            const QString error = m_error;
+        auto n = others.find(name);
+        if (n == others.end()) {
             Other o;
-            o.read = parseSheet(i, o.cells, o.formulas);
-            m_error = error;
-            others.insert(i, o);
+            for (int i = 1; i <= m_sheets.size(); ++i)
+                if (m_sheets[i - 1].name.compare(name, Qt::CaseInsensitive) == 0) {
+                    const QString error = m_error;
+                    o.read = parseSheet(i, o.cells, o.formulas);
+                    m_error = error;
+                    break;
+                }
+            n = others.insert(name, o);
         }
-        const Other& o = others[i];
+        const Other& o = *n;
         const quint64 k = key(row, column);
         if (!o.read) return {{}, false};
         if (const auto f = o.formulas.constFind(k); f != o.formulas.constEnd()) {
