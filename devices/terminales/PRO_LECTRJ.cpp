@@ -575,7 +575,9 @@ bool PRO_LECTRJ::aplicarBloqueo(long emp, int ccto, int depto, int turno, const 
     nRecordset b = kv::sql::abrir(QStringLiteral("SELECT NNOMI, NCL, RET_NUM, RET_BLOQUEO, RET_FECHA FROM [CATALOGO EMPLEADOS] "
                                                  "WHERE NTRAB = ?"),
                                   {qlonglong(emp)}, {m_modulo, QStringLiteral("picTab_GotFocus")});
-    if (!b.ok() || b.eof()) return true;
+    if (!b.ok()) return true;
+    b.detach(); // a new period clears the lock and audits it while the row is still used
+    if (b.eof()) return true;
     QDateTime retFecha = b.toDateTime(QStringLiteral("RET_FECHA"));
     bool bloqueo = b.toBool(QStringLiteral("RET_BLOQUEO"));
     int num = int(b.toLong(QStringLiteral("RET_NUM")));

@@ -1,6 +1,7 @@
 // The lock by accumulated lateness as a terminal applies it: counting, locking, refusing,
 // exemptions, the reset at a new period and the observation text, on both engines.
 #include "DevicesFixture.h"
+#include "controls/nConnectionWrites.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Sql.h"
 #include "core/tConfigEmpresa.h"
@@ -206,6 +207,50 @@ TEST_P(TerminalBloqueo, PantallaDelReloj)
     EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
     EXPECT_EQ(filas(QDate(2026, 3, 4)), 1);
     kv::devices::terminal::fijarReloj({});
+}
+
+// At the time-clock screen, an employee locked in February punches late in March: the lock is
+// cleared (type 62) and the lateness counted, though another workstation committed just before
+// the clearing was written (on SQLite an employee row still being read would pin its snapshot
+// and the clearing would be refused).
+TEST_P(TerminalBloqueo, PantallaReiniciaElBloqueoConOtraTerminalEscribiendo)
+{
+    for (const char* k : {"BATCH_CAM", "NDIGTAR", "ETESPERA", "PER_CHKBJ", "IR_NOVALIT", "TURNO_POR"})
+        ConfigEmpresa().Grabar(QString::fromLatin1(k), QString());
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("Terminal"), 0);
+    exec(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET RET_NUM = 3, RET_BLOQUEO = ") + Sql::SqlTrue()
+         + QStringLiteral(", RET_FECHA = ") + Sql::sqlDateTime(QDateTime(QDate(2026, 2, 27), QTime(8, 15)))
+         + QStringLiteral(" WHERE NTRAB = 7"));
+    auto otra = db().openAnother();
+    ASSERT_TRUE(otra);
+    int escrituras = 0;
+    struct Repone {
+        nWriteHook antes;
+        ~Repone() { nSetWriteHook(antes); }
+    } repone{nSetWriteHook({})};
+    nSetWriteHook([&](nConnection& c, const QString& sql) {
+        if (&c == &cnn() && escrituras == 0 && sql.contains(QStringLiteral("RET_BLOQUEO"))) {
+            ++escrituras;
+            EXPECT_EQ(otra->execute(QStringLiteral("UPDATE [CATALOGO EMPLEADOS] SET NNOM = 'OTRA TERMINAL' WHERE NTRAB = 7")), 1);
+        }
+        if (repone.antes) repone.antes(c, sql); // the tests' own check still runs
+    });
+    QDateTime ahora(QDate(2026, 3, 2), QTime(8, 20));
+    kv::devices::terminal::fijarReloj([&] { return ahora; });
+    {
+        kv::devices::PRO_LECTRJ w;
+        QTest::keyClicks(w.stxtEmpleado, QStringLiteral("7"));
+        QTest::keyClick(w.stxtEmpleado, Qt::Key_Return);
+        EXPECT_EQ(w.slblMensaje->text(), QStringLiteral("ENTRADA REGISTRADA"));
+        EXPECT_TRUE(w.lblObs->text().contains(QStringLiteral("cuenta con 1 retardo en el período 01/03/26 - 31/03/26.")))
+            << w.lblObs->text().toStdString();
+    }
+    kv::devices::terminal::fijarReloj({});
+    EXPECT_EQ(escrituras, 1);
+    EXPECT_EQ(tipos(62), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT RET_NUM FROM [CATALOGO EMPLEADOS] WHERE NTRAB = 7")), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE = 7")), 1);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(TerminalBloqueoTexto, HorasYMinutos)
