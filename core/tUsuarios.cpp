@@ -140,12 +140,16 @@ bool tUsuarios::USUARIO_OPEN(int userId)
     leerPeriodosMaximos(c);
     leerSupervisores(c);
 
-    // A new session of this user on this workstation replaces whatever an earlier one left.
+    // A new session of this user on this workstation replaces whatever an earlier one left: its
+    // record locks go, and its session row is written in one statement, so that two sign-ins of
+    // the same user on the same workstation at once both succeed (no gap between removing the
+    // old row and adding the new one).
     const QVariantList who{int(USER_ID), ComputerName};
-    execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ?"), who,
+    execRetry(c, QStringLiteral("DELETE FROM [USUARIOS LOCKS] WHERE USUARIO_ID = ? AND COMPUTER_ID = ? AND LOCK <> ''"), who,
               QStringLiteral("USUARIO_OPEN"));
     if (!execRetry(c,
-                   QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '')"),
+                   QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES (?, ?, ?, '') "
+                                  "ON CONFLICT (USUARIO_ID, COMPUTER_ID, LOCK) DO UPDATE SET Fecha = excluded.Fecha"),
                    {int(USER_ID), ComputerName, QDateTime::currentDateTime()}, QStringLiteral("USUARIO_OPEN")))
         return false;
     m_open = true;

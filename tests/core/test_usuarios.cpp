@@ -180,6 +180,46 @@ TEST_P(UsuariosTest, SignInWritesItsSessionWhenAnotherWorkstationCommitsMeanwhil
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
 }
 
+// The same user signs in on the same workstation twice at once (a second program started there,
+// on its own connection, writes its session between this sign-in's start and its session row):
+// both sign-ins succeed and leave one session row; the record locks an earlier session left
+// behind are still cleared.
+TEST_P(UsuariosTest, TwoSignInsOfOneUserOnOneWorkstationAtOnce)
+{
+    const QDateTime antes(QDate(2026, 1, 5), QTime(9, 0));
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [USUARIOS LOCKS] (USUARIO_ID, COMPUTER_ID, Fecha, LOCK) VALUES "
+                                           "(1, 'EQUIPO-A', ?, ''), (1, 'EQUIPO-A', ?, 'EMPLEADO 4'), (1, 'EQUIPO-B', ?, 'EMPLEADO 6')"),
+                            {antes, antes, antes}),
+              3);
+    auto other = db().openAnother();
+    ASSERT_TRUE(other);
+    tUsuarios segundo;
+    segundo.ComputerName = QStringLiteral("EQUIPO-A");
+    bool segundoAbrio = false;
+    int carreras = 0;
+    struct Repone {
+        nWriteHook antes;
+        ~Repone() { nSetWriteHook(std::move(antes)); }
+    } repone{nSetWriteHook([&](nConnection& c, const QString& sql) {
+        if (&c != &cnn() || carreras > 0 || !sql.startsWith(QStringLiteral("INSERT INTO [USUARIOS LOCKS]"))) return;
+        ++carreras;
+        kv::setCompanyConnection(other.get());
+        segundoAbrio = segundo.USUARIO_OPEN(1);
+        kv::setCompanyConnection(&cnn());
+    })};
+    EXPECT_TRUE(Usuario().USUARIO_OPEN(1));
+    EXPECT_EQ(carreras, 1);
+    EXPECT_TRUE(segundoAbrio);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('\n')).toStdString();
+    nRecordset rs = cnn().open(QStringLiteral("SELECT COMPUTER_ID, LOCK, Fecha FROM [USUARIOS LOCKS] WHERE USUARIO_ID = 1 "
+                                              "ORDER BY COMPUTER_ID, LOCK"));
+    QStringList filas;
+    for (; !rs.eof(); rs.moveNext())
+        filas << rs.text(QStringLiteral("COMPUTER_ID")) + QLatin1Char('|') + rs.text(QStringLiteral("LOCK"))
+                     + (rs.toDateTime(QStringLiteral("Fecha")) > antes ? QStringLiteral("|nueva") : QString());
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("EQUIPO-A||nueva"), QStringLiteral("EQUIPO-B|EMPLEADO 6")}));
+}
+
 TEST_P(UsuariosTest, PasswordsAreHashedAndVerified)
 {
     EXPECT_FALSE(tUsuarios::TieneClave(1));
