@@ -30,15 +30,7 @@ struct HookInstaller {
     HookInstaller()
     {
         kv::installSqlFunctions();
-        nConnection::setErrorHook([](const nDbError& e) {
-            g_err = {};
-            g_err.cls = ErrClass::Database;
-            g_err.number = e.number;
-            g_err.dbState = e.state;
-            g_err.dbKind = e.kind;
-            g_err.description = e.description;
-            g_err.source = QStringLiteral("Kronvale");
-        });
+        nConnection::setErrorHook([](const nDbError& e) { raiseDbErr(e); });
     }
 };
 const HookInstaller g_hookInstaller;
@@ -115,6 +107,17 @@ void raiseErr(ErrClass cls, long number, const QString& description, const QStri
     g_err.number = number;
     g_err.description = description;
     g_err.source = source.isEmpty() ? QStringLiteral("Kronvale") : source;
+}
+
+void raiseDbErr(const nDbError& e)
+{
+    g_err = {};
+    g_err.cls = ErrClass::Database;
+    g_err.number = e.number;
+    g_err.dbState = e.state;
+    g_err.dbKind = e.kind;
+    g_err.description = e.description;
+    g_err.source = QStringLiteral("Kronvale");
 }
 
 void setErrorSink(std::function<void(const QString&)> sink)

@@ -25,6 +25,9 @@ void clearErr();
 // Records a non-database error: file errors use the numbers the file routines raise
 // (53 file not found, 61 disk full, 70 permission denied, 75 path/file access, 76 path not found).
 void raiseErr(ErrClass cls, long number, const QString& description, const QString& source = QString());
+// Records a database failure as a failed statement records it (the connection's lastError()):
+// for a routine that reports a failure after other statements may have run.
+void raiseDbErr(const nDbError& e);
 
 // The common error reporter. Every routine's error handler calls it with its module and
 // routine name and the statement it was running. 4 means: run the failing statement again;

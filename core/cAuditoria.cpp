@@ -7,8 +7,12 @@
 #include "core/tSqlMake.h"
 #include "core/tUsuarios.h"
 
+#include <optional>
+
 namespace {
 const QString kModAuditoria = QStringLiteral("CAUDITORIA");
+// How many seconds on from its own a row may move to when its employee, date-time and type are taken.
+constexpr int kSegundosAuditoria = 100;
 
 long usuarioDelMovimiento(int tipoMov)
 {
@@ -53,7 +57,8 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
     };
     for (;;) {
         QDateTime f = fecha, ultima = fecha;
-        for (int intento = 0; intento < 100; ++intento, f = f.addSecs(1)) {
+        std::optional<nDbError> fallo; // the database's words, for the report
+        for (int intento = 0; intento < kSegundosAuditoria; ++intento, f = f.addSecs(1)) {
             ultima = f;
             const long n = kv::cnn().execute(kAuditoriaInserta,
                                              {qint64(empleado), tSqlMake::bound(f, tSqlMake::DateTime), qint64(tipoMov), qint64(hora),
@@ -63,9 +68,23 @@ bool cAuditoria::Agregar(long empleado, const QDateTime& fecha, long hora, int t
                 m_ultima = f;
                 return true;
             }
-            if (n < 0) break;
+            if (n < 0) {
+                fallo = kv::cnn().lastError();
+                break;
+            }
         }
         kv::MsgBox(QStringLiteral("No se pudo insertar el registro de auditoría."), kv::vbExclamation);
+        if (fallo)
+            Globales::raiseDbErr(*fallo);
+        else
+            Globales::raiseErr(Globales::ErrClass::Other, 0,
+                               QStringLiteral("Los %1 segundos desde el %2 ya tienen un registro de auditoría del empleado %3 "
+                                              "con el movimiento %4.")
+                                   .arg(kSegundosAuditoria)
+                                   .arg(fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")))
+                                   .arg(empleado)
+                                   .arg(tipoMov),
+                               kModAuditoria);
         if (ManejaError(kModAuditoria, QStringLiteral("Agregar"), construye(ultima).sql()) != kv::vbRetry) return false;
     }
 }

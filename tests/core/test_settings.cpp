@@ -2,6 +2,7 @@
 #include "common/TestDb.h"
 
 #include <QFile>
+#include <functional>
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/RutinasAsistencia.h"
@@ -173,6 +174,59 @@ TEST_P(Settings, AuditGivesUpAfterAHundredTakenSeconds)
     ASSERT_GE(boxes().prompts().size(), 1);
     EXPECT_EQ(boxes().prompts().first(), QStringLiteral("No se pudo insertar el registro de auditoría."));
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [MOVIMIENTOS AUDITORIA]")).toInt(), 100);
+}
+
+// The error box of the punch log and of the process log says why the row was not written: the
+// database's own words when it refused, and when every number was taken, which seconds were full.
+TEST_P(Settings, AuditAndProcessLogBoxesSayWhy)
+{
+    const QDateTime t(QDate(2026, 3, 2), QTime(8, 0, 0));
+    // Every number of the process log taken from just before now to past the seconds it may move on.
+    const auto llenaBitacora = [this] {
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime desde(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+        for (int s = -2; s < 70; ++s)
+            ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [Auditoria Procesos] (Cons, Fecha, USUARIO_ID, Tipo) "
+                                                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 255) "
+                                                   "SELECT i, ")
+                                    + Sql::sqlDateTime(desde.addSecs(s)) + QStringLiteral(", 0, 0 FROM n")),
+                      256);
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        std::function<bool()> graba;
+        QString causa;
+    } casos[] = {
+        {"auditoría, cien segundos tomados",
+         [this, t] {
+             for (int i = 0; i < 100; ++i)
+                 cnn().execute(QStringLiteral("INSERT INTO [MOVIMIENTOS AUDITORIA] (Aud_EmpCve, Aud_Fecha, Aud_TipoMov) VALUES (1, ")
+                               + Sql::sqlDateTime(t.addSecs(i)) + QStringLiteral(", 1)"));
+         },
+         [t] { return cAuditoria().Agregar(1, t, 0, 1, 0, true, t.date(), QString(), QString()); },
+         QStringLiteral("0 Los 100 segundos desde el 02/03/2026 08:00:00 ya tienen un registro de auditoría del empleado 1 "
+                        "con el movimiento 1.")},
+        {"auditoría, tabla ausente", [this] { cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")); },
+         [t] { return cAuditoria().Agregar(1, t, 0, 1, 0, true, t.date(), QString(), QString()); },
+         QStringLiteral("movimientos auditoria")},
+        {"bitácora, minuto lleno", llenaBitacora, [] { return tBitacora().Grabar(3, 5, 12, 0, 0, 0, 0); },
+         QStringLiteral("0 La bitácora de procesos no tiene un número libre: los 60 segundos desde el ")},
+        {"bitácora, tabla ausente", [this] { cnn().execute(QStringLiteral("DROP TABLE [Auditoria Procesos]")); },
+         [] { return tBitacora().Grabar(3, 5, 12, 0, 0, 0, 0); }, QStringLiteral("auditoria procesos")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        boxes().clear();
+        for (int i = 0; i < 2; ++i) boxes().queue(kv::vbCancel);
+        EXPECT_FALSE(c.graba());
+        ASSERT_FALSE(boxes().prompts().isEmpty());
+        const QString caja = boxes().prompts().last();
+        const QString porQue = caja.section(QStringLiteral("\n\nSintaxis:"), 0, 0); // not the statement shown after it
+        EXPECT_TRUE(caja.contains(QStringLiteral("Rutina: ")) && porQue.toLower().contains(c.causa.toLower()))
+            << caja.toStdString();
+    }
 }
 
 TEST_P(Settings, ProcessLogAndEmployeeReader)
