@@ -63,7 +63,7 @@ PRO_CHKMANUAL::PRO_CHKMANUAL(QWidget* parent) : QWidget(parent), m_editor(std::m
     nGrid1->setRow(1);
     m_editor->extrasEnMinutos = lVal(RegisterGet(QStringLiteral("HEXTRASMIN"), 0)) == 1;
     nCheck3->setValue(m_editor->extrasEnMinutos);
-    nGrid1->setColNumeroFixed(E::cExtras, !m_editor->extrasEnMinutos);
+    formatoExtras();
     nCheck2->setValue(lVal(RegisterGet(QStringLiteral("SOLOV"), Usuario().USER_ID)) == 1);
     filtroEmpleados();
     nLabel5->setCaption(QStringLiteral("Margen ant.: ") + QString::number(cfg.ETANTICIP) + QStringLiteral(" mins."));
@@ -542,9 +542,17 @@ void PRO_CHKMANUAL::nCheck3_Click()
 {
     const bool minutos = nCheck3->Value();
     RegisterPut(QStringLiteral("HEXTRASMIN"), minutos ? QStringLiteral("1") : QStringLiteral("0"), 0);
-    nGrid1->setColNumeroFixed(E::cExtras, !minutos);
     m_editor->extrasEnMinutos = minutos;
+    formatoExtras();
     if (m_editor->empleado().existe) refill();
+}
+
+// Hours show two decimals, minutes no trailing zeros: in the grid and in its edit frame alike.
+void PRO_CHKMANUAL::formatoExtras()
+{
+    const bool fijo = !m_editor->extrasEnMinutos;
+    nGrid1->setColNumeroFixed(E::cExtras, fijo);
+    nText1[size_t(E::cExtras - 1)]->setEditNumeroFixed(fijo);
 }
 
 void PRO_CHKMANUAL::mButton_Click(int index)

@@ -103,6 +103,7 @@ private:
     void construir();
     void filtroEmpleados();
     void refill(int anio = 0);
+    void formatoExtras();
     void presentaFoto();
     void nText1_Validar(int index, QVariant& valor, bool& cancel);
     void guardaFilaEditor();

@@ -54,9 +54,9 @@ COM_Platillos::COM_Platillos(const Concesionario& con, QWidget* parent) : QWidge
     nText2 = b.texto(this, {"nText2", nText::Alfabetico, "Descripción", 1700, 120, 520, 7600, 70});
     nText3 = b.texto(this, {"nText3", nText::Alfabetico, "Clave", 1700, 120, 900, 3200, 10});
     nText4 = b.texto(this, {"nText4", nText::fecha, "Fecha Vig. desde", 1700, 120, 1280, 3200});
-    nText5 = b.texto(this, {"nText5", nText::numeros, "Precio sin IVA", 1700, 120, 1660, 3200, 5.02});
-    nText6 = b.texto(this, {"nText6", nText::numeros, "IVA", 1700, 120, 2040, 3200, 5.02});
-    nText7 = b.texto(this, {"nText7", nText::numeros, "Precio", 1700, 120, 2420, 3200, 5.02});
+    nText5 = b.texto(this, {"nText5", nText::numeros, "Precio sin IVA", 1700, 120, 1660, 3200, 5.2});
+    nText6 = b.texto(this, {"nText6", nText::numeros, "IVA", 1700, 120, 2040, 3200, 5.2});
+    nText7 = b.texto(this, {"nText7", nText::numeros, "Precio", 1700, 120, 2420, 3200, 5.2});
     nCheck1 = b.casilla(this, {"nCheck1", "Activo", 1820, 2800, 1500});
     b.etiqueta(this, {"lblSubsidios", "Subsidios", 120, 3150, 2000});
     nGrid1 = b.rejilla(this, QStringLiteral("nGrid1"), 120, 3450, 7600, 2400,

@@ -293,7 +293,7 @@ TEST_P(EditorVentana, RowEditorKeepsTheHoursTwoDecimals)
 
 // A typed exit shows its overtime in the row editor as the saved row shows it: minutes past the
 // shift's end whose hours cut and rounded to two decimals differ (91 minutes: 1.5166 h) read the
-// same before and after "Grabar", in hours and in minutes.
+// same before and after "Grabar", in hours and in minutes, value and text alike ("91", not "91.00").
 TEST_P(EditorVentana, TypedExitShowsTheOvertimeTheSavedRowShows)
 {
     dia(10, kLunes, 7551, 0, 0, 17051, 1);
@@ -320,6 +320,9 @@ TEST_P(EditorVentana, TypedExitShowsTheOvertimeTheSavedRowShows)
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.salida));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(extras->Text().toString(), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(extras->FormatText(), QString::fromLatin1(c.mostrado));
+        if (c.minutos && QString::fromLatin1(c.salida) == QLatin1String("1831"))
+            kvtest::foto(QStringLiteral("PRO_CHKMANUAL-extras-en-minutos"), &w);
         tabulaHastaTerminar(w);
         ASSERT_FALSE(w.nGrid1->isRowEdit());
         QString sql;
@@ -329,6 +332,7 @@ TEST_P(EditorVentana, TypedExitShowsTheOvertimeTheSavedRowShows)
         ASSERT_FALSE(cancel);
         EXPECT_EQ(valor(10, kLunes, "REG_SALIDA2"), QString::fromLatin1(c.salida).toInt() * 10 + 2);
         EXPECT_EQ(w.nGrid1->TextMatrix(1, E::cExtras).toString(), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(w.nGrid1->FormatText(1, E::cExtras), QString::fromLatin1(c.mostrado));
         // the saved day as the window reads it again
         PRO_CHKMANUAL otra;
         mostrar(otra);

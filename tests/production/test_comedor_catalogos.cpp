@@ -3,6 +3,7 @@
 #include "common/PdfText.h"
 #include "common/Reportes.h"
 #include "common/QtPrinters.h"
+#include "common/Foto.h"
 #include "controls/nBarra.h"
 #include "controls/nCheck.h"
 #include "controls/nFrame.h"
@@ -17,7 +18,10 @@
 #include "production/comedor/Comedor.h"
 #include "test_comedor.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kv::production;
 using namespace kv::production::comedor;
@@ -221,6 +225,47 @@ TEST_P(CatalogosComedorTest, PlatillosPorConcesionarioPrecioNetoYAlta)
     EXPECT_TRUE(t.contains(QStringLiteral("ENCHILADAS")));
     EXPECT_FALSE(t.contains(QStringLiteral("DE OTRO")));
     EXPECT_TRUE(t.contains(QStringLiteral("150.00")));
+}
+
+// The dishes' prices show two decimals, as the canteen shows them: stored prices as the bar
+// reaches them, and a price typed with its cents, which is saved as typed.
+TEST_P(CatalogosComedorTest, PreciosDePlatillosConDosDecimales)
+{
+    concesionario(1, QStringLiteral("A"), QStringLiteral("1"));
+    platillo(1, 1, QStringLiteral("TACOS"), 35);
+    platillo(1, 2, QStringLiteral("TORTA"), 35.25);
+    std::unique_ptr<QWidget> v(COM_Platillos::crear());
+    auto* w = qobject_cast<COM_Platillos*>(v.get());
+    ASSERT_NE(w, nullptr);
+    w->resize(900, 700);
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        COM_Platillos::Mueve mueve;
+        const char* precio;
+    } casos[] = {{COM_Platillos::Primero, "35.00"}, {COM_Platillos::Siguiente, "35.25"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.precio);
+        ASSERT_TRUE(w->Navega(c.mueve));
+        EXPECT_EQ(w->nText5->FormatText(), QString::fromLatin1(c.precio));
+        EXPECT_EQ(w->nText7->FormatText(), QString::fromLatin1(c.precio));
+    }
+    w->nText7->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == w->nText7 || w->nText7->isAncestorOf(QApplication::focusWidget())));
+    auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(campo);
+    campo->selectAll();
+    QTest::keyClicks(campo, QStringLiteral("36.75"));
+    w->nText2->setFocus();
+    QTRY_VERIFY(!campo->hasFocus());
+    EXPECT_EQ(w->nText7->FormatText(), QStringLiteral("36.75"));
+    kvtest::foto(QStringLiteral("COM_Platillos-precios"), w);
+    bool cancel = false;
+    w->Grabar(cancel);
+    ASSERT_FALSE(cancel);
+    EXPECT_DOUBLE_EQ(escalar(QStringLiteral("SELECT PLA_PrecioNeto FROM [Comedor Platillos] WHERE PLA_Concesionario = 1 AND PLA_Codigo = 2")).toDouble(),
+                     36.75);
 }
 
 KV_DB_TEST_SUITE(CatalogosComedorTest);
