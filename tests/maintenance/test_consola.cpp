@@ -390,7 +390,7 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         QString espera;    // "auditada", "lectura", or the message of the refusal (error: its beginning)
         QString comprueba; // a count that tells whether the change stands
         int antes, despues;
-        QString otro = {}; // what a newer server answers instead, where its answer differs
+        QString otro = {}; // what a server without backslash escapes in plain literals answers instead
     } casos[] = {
         // One statement, as the engines count them.
         {QStringLiteral("SELECT 1 AS x$$$; COMMIT; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '$$'"), -1, varias, claveK, 5, 5},
@@ -398,7 +398,7 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         // (From PostgreSQL 19 the server refuses it.)
         {QStringLiteral("SET standard_conforming_strings = off"), 0, auditada, {}, 0, 0, error},
         // Read with backslash escapes the text is three statements; the server refuses it.
-        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 0, varias, claveK, 5, 5},
+        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 0, varias, claveK, 5, 5, error},
         {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 1, error, claveK, 5, 5},
         {QStringLiteral("/* x */ COMMIT"), -1, transaccion, {}, 0, 0},
         {QStringLiteral("-- nada\nROLLBACK"), -1, transaccion, {}, 0, 0},
@@ -468,6 +468,13 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         // The session's path is the console's: the program's names stay its own.
         {QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)"), 0, auditada, {}, 0, 0},
     };
+    // PostgreSQL 19 has no setting under which a backslash escapes in a plain literal.
+    bool barraEscapa = false;
+    if (pg) {
+        auto prueba = db().openAnother();
+        ASSERT_TRUE(prueba);
+        barraEscapa = prueba->execute(QStringLiteral("SET standard_conforming_strings = off")) >= 0;
+    }
     // The console role's password, as the server's administrator reads it.
     const auto claveDelRol = [&] { return pg ? verificadorDelRol() : QString(); };
     const QString claveAntes = claveDelRol();
@@ -485,7 +492,7 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         boxes().clear();
         const ConsultaSql::Resultado r = c.Generar(k.sql);
         ASSERT_EQ(cnn().transactionDepth(), 0);
-        const bool otro = !k.otro.isEmpty() && !r.ejecutada;
+        const bool otro = !k.otro.isEmpty() && !barraEscapa;
         const QString& espera = otro ? k.otro : k.espera;
         if (espera == auditada) {
             EXPECT_TRUE(r.ejecutada);
@@ -1133,7 +1140,15 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(cancela.desde.isValid());
         EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
+        // (From PostgreSQL 19 a grant on all tables waits for each one's lock, and the
+        // transaction that gives them all is still waiting when cancelled.)
+        const int dados = cnn().scalar(derechos, {rol}).toInt();
+        if (caso.dados && dados != completos) {
+            EXPECT_EQ(dados, completos - 1);
+            EXPECT_GE(cnn().scalar(QStringLiteral("SHOW server_version_num")).toInt(), 190000);
+        } else {
+            EXPECT_EQ(dados, caso.dados ? completos : completos - 1);
+        }
         // The other station goes on and commits; the next opening completes the rights and works.
         EXPECT_TRUE(otra->commitTrans());
         otra.reset();
@@ -1757,6 +1772,29 @@ TEST_P(ConsolaSqlTest, LaReconstruccionYLosPermisosDeLaConsolaSeEsperan)
         EXPECT_TRUE(c.Generar(QStringLiteral("SELECT COUNT(*) AS N FROM [MOVIMIENTOS AUDITORIA]")).ejecutada);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
     }
+}
+
+// A rebuild that fails tells why in its box, in the server's own words (here it gave up waiting
+// for another station's lock).
+TEST_P(ConsolaSqlTest, LaReconstruccionQueFallaDiceLaCausa)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "la espera con límite es del servidor";
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                           "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                           "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    auto otra = bloqueaComoOtraEstacion(db(), QStringLiteral("LOCK TABLE [MOVIMIENTOS AUDITORIA] IN ACCESS SHARE MODE"));
+    ASSERT_TRUE(otra);
+    auto rehace = db().openAnother();
+    ASSERT_TRUE(rehace);
+    ASSERT_GE(rehace->execute(QStringLiteral("SET lock_timeout = '200ms'")), 0);
+    boxes().clear();
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(*rehace, QStringLiteral("MOVIMIENTOS AUDITORIA")), -1);
+    otra->rollbackTrans();
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts()[0].contains(QStringLiteral("lock timeout"))) << boxes().prompts()[0].toStdString();
+    EXPECT_TRUE(boxes().prompts()[0].contains(QStringLiteral("LOCK TABLE"))) << boxes().prompts()[0].toStdString();
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);
