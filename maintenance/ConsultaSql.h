@@ -51,7 +51,10 @@ QString sentenciaSinCola(const QString& sql);
 // writing clause and calls no function outside a short list known to change nothing.
 bool lecturaPura(const QString& sql);
 
-// PostgreSQL: the server role the console logs in as for the company the connection is on.
+// PostgreSQL: the name of the server role the console makes for the company the connection is
+// on: "kvconsola_", the database's (and schema's, outside public) name as a role's name holds it,
+// and a digest of the exact names, so that no two companies share one. (A company whose console
+// an earlier version made under the readable part alone keeps that role.)
 QString rolConsola(nConnection& empresa);
 // PostgreSQL: makes sure the console's role can log in and gives it its privileges on the
 // company's tables. Its password is kept sealed with the company's connection details
