@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Globales.h"
 #include "core/MsgBox.h"
+#include "core/TableRights.h"
 
 namespace kv::schema {
 
@@ -203,7 +204,22 @@ bool Catalogue::createAll(nConnection& c) const
     return true;
 }
 
+bool lockTableRights(nConnection& c)
+{
+    if (c.provider() != nProviderPostgres) return true;
+    // One fixed key, the same for every company of the server: the wait is short and rare.
+    return c.openUnnamed(QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(?)"), {kTableRightsLock}).ok();
+}
+
 namespace {
+// What the server says when another transaction changed the same catalogue row, or this one
+// was chosen to give way.
+bool otherChangedIt(const nDbError& e)
+{
+    return e.description.contains(QLatin1String("concurrently updated")) || e.state == QLatin1String("40001")
+           || e.state == QLatin1String("40P01");
+}
+
 // A table written before its numbering column existed, rebuilt under its declared key: the new
 // table takes the distinct rows, numbered within the rest of the key, then the old one's name.
 // The old table is locked first, so that a row another station commits meanwhile waits and is
@@ -213,16 +229,26 @@ namespace {
 int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
 {
     QString fallo;
+    nDbError error;
     int added = 0;
     auto run = [&](const QString& s) {
         if (c.execute(s) >= 0) return true;
         fallo = s;
+        error = c.lastError();
         return false;
     };
-    // SQLite's transaction takes the write lock as it begins.
-    const bool ok = kv::inTransaction(c, [&] {
-        if (c.provider() == nProviderPostgres && !run(QStringLiteral("LOCK TABLE [") + t.name + QStringLiteral("] IN ACCESS EXCLUSIVE MODE")))
-            return false;
+    // SQLite's transaction takes the write lock as it begins. On PostgreSQL the rights on the
+    // table wait first: a grant half-way would not be copied to the new table, or would make its
+    // drop fail.
+    const auto rebuild = [&] {
+        if (c.provider() == nProviderPostgres) {
+            if (!lockTableRights(c)) {
+                fallo = QStringLiteral("pg_advisory_xact_lock");
+                error = c.lastError();
+                return false;
+            }
+            if (!run(QStringLiteral("LOCK TABLE [") + t.name + QStringLiteral("] IN ACCESS EXCLUSIVE MODE"))) return false;
+        }
         const QStringList have = cat.existingColumns(c, t.name);
         if (have.contains(t.numberedBy, Qt::CaseInsensitive)) return true;
         // The rights others hold on the old table (the SQL console's role on the audit log)
@@ -237,6 +263,7 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
                                   {c.translate(QStringLiteral("[") + t.name + QLatin1Char(']'))});
             if (!g.ok()) {
                 fallo = QStringLiteral("aclexplode");
+                error = c.lastError();
                 return false;
             }
             for (; !g.eof(); g.moveNext()) {
@@ -285,8 +312,32 @@ int rebuildNumbered(const Catalogue& cat, nConnection& c, const Table& t)
             if (!run(s)) return false;
         for (const Column& col : t.columns) added += have.contains(col.name, Qt::CaseInsensitive) ? 0 : 1;
         return true;
-    });
+    };
+    bool ok = false;
+    for (int intento = 0; intento < 2 && !ok; ++intento) {
+        fallo.clear();
+        error = {};
+        added = 0;
+        ok = kv::inTransaction(c, rebuild);
+        if (!ok && fallo.isEmpty()) {
+            fallo = QStringLiteral("COMMIT");
+            error = c.lastError();
+        }
+        // Another transaction changed the table's catalogue row meanwhile (a right given by hand
+        // on the server): once more, on what it left.
+        if (ok || c.provider() != nProviderPostgres || !otherChangedIt(error)) break;
+    }
     if (!ok) {
+        // The server's own words, whatever the rollback left in the error reporter.
+        if (!error.description.isEmpty()) {
+            Globales::ErrState& e = Globales::Err();
+            e = {};
+            e.cls = Globales::ErrClass::Database;
+            e.number = error.number;
+            e.description = error.description;
+            e.dbState = error.state;
+            e.source = QStringLiteral("Kronvale");
+        }
         ManejaError(QStringLiteral("Schema"), QStringLiteral("addMissingColumns"), fallo, true);
         return -1;
     }

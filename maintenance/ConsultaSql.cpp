@@ -10,6 +10,7 @@
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Schema.h"
+#include "core/TableRights.h"
 #include "core/SqlEjecuta.h"
 #include "core/tUsuarios.h"
 #include "core/XlsxWriter.h"
@@ -177,9 +178,17 @@ int indicesPropios()
 
 } // namespace
 
-int cuentaSentencias(const QString& sql)
+namespace {
+
+struct Sentencias {
+    int cuenta = 0;
+    qsizetype fin = 0; // just past the last statement's own text and the ";" that closes it
+};
+
+Sentencias recorreSentencias(const QString& sql)
 {
     int n = 0;
+    qsizetype finDeTexto = 0;
     bool hay = false; // the current statement has text of its own
     const qsizetype fin = sql.size();
     static const QRegularExpression dolar(QStringLiteral(R"(\$([A-Za-z_][A-Za-z_0-9]*)?\$)"));
@@ -216,6 +225,7 @@ int cuentaSentencias(const QString& sql)
                 break;
             }
             i = j + 1;
+            finDeTexto = std::min(i, fin);
             continue;
         }
         // A name runs on through letters, digits, "_" and "$": "x$$$" is one name, as both engines
@@ -223,6 +233,7 @@ int cuentaSentencias(const QString& sql)
         if (ch.isLetter() || ch == QLatin1Char('_')) {
             hay = true;
             while (i < fin && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'))) ++i;
+            finDeTexto = i;
             continue;
         }
         if (ch == QLatin1Char('$')) {
@@ -232,18 +243,35 @@ int cuentaSentencias(const QString& sql)
                 hay = true;
                 const qsizetype cierre = sql.indexOf(m.captured(0), i + m.capturedLength());
                 i = cierre < 0 ? fin : cierre + m.capturedLength();
+                finDeTexto = i;
                 continue;
             }
         }
         if (ch == QLatin1Char(';')) {
-            if (hay) ++n;
+            if (hay) {
+                ++n;
+                finDeTexto = i + 1;
+            }
             hay = false;
         } else if (!ch.isSpace()) {
             hay = true;
+            finDeTexto = i + 1;
         }
         ++i;
     }
-    return hay ? n + 1 : n;
+    return {hay ? n + 1 : n, finDeTexto};
+}
+
+} // namespace
+
+int cuentaSentencias(const QString& sql)
+{
+    return recorreSentencias(sql).cuenta;
+}
+
+QString sentenciaSinCola(const QString& sql)
+{
+    return sql.left(recorreSentencias(sql).fin);
 }
 
 bool lecturaPura(const QString& sql)
@@ -377,16 +405,36 @@ ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int 
     return c;
 }
 
+namespace {
+QString textoNumero(const QVariant& valor)
+{
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    return ok ? numeroConsola(d) : valor.toString();
+}
+} // namespace
+
+void anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas)
+{
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!cols[i].numerica()) continue;
+        int mayor = 0;
+        for (const QVariantList& f : filas)
+            if (i < f.size() && !f[i].isNull()) mayor = std::max(mayor, int(textoNumero(f[i]).size()));
+        cols[i].ancho = std::max(cols[i].ancho, mayor + 3);
+    }
+}
+
 QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor)
 {
-    const int n = col.ancho - 3;
+    int n = col.ancho - 3;
     QString s;
     bool derecha = false;
     if (!valor.isNull()) {
         if (col.numerica()) {
-            bool ok = false;
-            const double d = valor.toDouble(&ok);
-            s = ok ? numeroConsola(d) : valor.toString();
+            s = textoNumero(valor);
+            // A number cut would read as another: whole, even past its column.
+            n = std::max(n, int(s.size()));
             derecha = true;
         } else if (col.tipo == TipoColumnaSql::Fecha) {
             const QDate d = fechaDe(valor);
@@ -410,26 +458,62 @@ QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols)
     return {nombres, rayas};
 }
 
-QString rolConsola(nConnection& empresa)
+namespace {
+
+// The database's and schema's names as a role's name may hold them: lower case, any character
+// outside a-z, 0-9 and "_" made "_" (so that two companies' names may come out alike).
+QString nombreLegible(nConnection& empresa, QString* base = nullptr, QString* esquema = nullptr)
 {
-    nRecordset rs = empresa.open(QStringLiteral("SELECT current_database() AS base, current_schema() AS esquema"));
-    const QString esquema = rs.text(QStringLiteral("esquema"));
-    QString nombre = QStringLiteral("kvconsola_") + rs.text(QStringLiteral("base"));
-    if (esquema != QLatin1String("public")) nombre += QLatin1Char('_') + esquema;
+    nRecordset rs = empresa.openUnnamed(QStringLiteral("SELECT pg_catalog.current_database() AS base, pg_catalog.current_schema() AS esquema"), {});
+    const QString b = rs.text(QStringLiteral("base")), e = rs.text(QStringLiteral("esquema"));
+    if (base) *base = b;
+    if (esquema) *esquema = e;
+    if (b.isEmpty() || e.isEmpty()) return {};
+    QString nombre = QStringLiteral("kvconsola_") + b;
+    if (e != QLatin1String("public")) nombre += QLatin1Char('_') + e;
     nombre = nombre.toLower();
     static const QRegularExpression ajenos(QStringLiteral("[^a-z0-9_]"));
-    nombre.replace(ajenos, QStringLiteral("_"));
-    // Names are cut at 63 bytes by the server: a long one keeps a digest of the whole.
+    return nombre.replace(ajenos, QStringLiteral("_"));
+}
+
+// The name earlier versions gave the role, the readable one alone (cut to the server's 63 bytes
+// with a digest of the whole when longer).
+QString rolAnterior(nConnection& empresa)
+{
+    QString nombre = nombreLegible(empresa);
     if (nombre.size() > 63)
         nombre = nombre.left(50) + QLatin1Char('_')
                  + QString::fromLatin1(QCryptographicHash::hash(nombre.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
     return nombre;
 }
 
+} // namespace
+
+QString rolConsola(nConnection& empresa)
+{
+    QString base, esquema;
+    const QString legible = nombreLegible(empresa, &base, &esquema);
+    if (legible.isEmpty()) return {};
+    // The readable part may repeat between companies ("kv-a" and "kv_a"): a digest of the exact
+    // names tells them apart, within the server's 63 bytes.
+    const QByteArray exacto = base.toUtf8() + '\0' + esquema.toUtf8();
+    const QString huella = QString::fromLatin1(QCryptographicHash::hash(exacto, QCryptographicHash::Sha256).toHex().left(10));
+    return legible.left(63 - 1 - huella.size()) + QLatin1Char('_') + huella;
+}
+
 namespace {
 
 // Where the console role's password is kept: a table the role has no right on.
 const QString kTablaClaveRol = QStringLiteral("Consola SQL usuario");
+
+QString mensajeRolFaltante(const QString& rol);
+
+bool existeRol(nConnection& c, const QString& rol)
+{
+    // (A read that failed says yes: the grant then tries, and its failure is logged.)
+    const nRecordset rs = c.openUnnamed(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) ?"), {rol});
+    return !rs.ok() || !rs.eof();
+}
 
 // The key table, made on a company that predates it by the owner of the company's tables.
 bool tablaClaveLista(nConnection& empresa)
@@ -450,6 +534,12 @@ bool tablaClaveLista(nConnection& empresa)
 // the audit, nothing on the table that keeps its password.
 bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
 {
+    // A role not made yet (a company's first opening) has nothing to be given: no grant is tried
+    // and nothing goes to error.log.
+    if (!existeRol(empresa, rol)) {
+        if (error) *error = mensajeRolFaltante(rol);
+        return false;
+    }
     const QString esquema = identificador(empresa.scalar(QStringLiteral("SELECT current_schema()")).toString());
     const QString r = identificador(rol);
     const QString tabla = esquema + QLatin1Char('.') + identificador(kTablaAuditoria.toLower());
@@ -465,8 +555,13 @@ bool concedeRolConsola(nConnection& empresa, const QString& rol, QString* error)
         sql << QStringLiteral("REVOKE ALL ON TABLE %1 FROM %2").arg(claves, r);
     // In one transaction with the grant above: the role never holds a right on the table of its
     // password. One statement at a time, so that a wait set on the connection answers meanwhile.
+    // A sign-in rebuilding a table waits for these grants, or they for it (see lockTableRights).
     QString fallo = QStringLiteral("BEGIN");
     bool ok = empresa.beginTrans();
+    if (ok) {
+        fallo = QStringLiteral("pg_advisory_xact_lock");
+        ok = kv::schema::lockTableRights(empresa);
+    }
     for (const QString& s : std::as_const(sql)) {
         if (!ok) break;
         ok = empresa.openUnnamed(s, {}).ok();
@@ -618,6 +713,21 @@ QString baseAjenaDelRol(nConnection& empresa, const QString& rol)
         .toString();
 }
 
+// The role the company's console logs in as: the one named after its database and schema with
+// their digest (rolConsola). A company whose console an earlier version made under the readable
+// name alone keeps that role, with its kept password and rights, while the role is there, a
+// password of it is kept in the company (sealed, or in REGISTRO by a still earlier version),
+// none is kept for the new name, and it holds rights in no other database.
+QString rolEnUso(nConnection& empresa, const QString& claveEmpresa)
+{
+    const QString rol = rolConsola(empresa);
+    const QString anterior = rolAnterior(empresa);
+    if (anterior.isEmpty() || anterior == rol || !leeClaveRol(empresa, rol, claveEmpresa).isEmpty()) return rol;
+    const bool guardada = !leeClaveRol(empresa, anterior, claveEmpresa).isEmpty()
+                          || !empresa.openUnnamed(QStringLiteral("SELECT 1 FROM REGISTRO WHERE USUARIO = ? AND CLAVE = ?"), {0, kClaveRol}).eof();
+    return guardada && existeRol(empresa, anterior) && baseAjenaDelRol(empresa, anterior).isEmpty() ? anterior : rol;
+}
+
 // The role made or given a new password through an administrator's connection (the company's
 // own when its user may create roles, else the one asked for), or accepted with the password
 // an administrator gave it by hand; its password kept and its rights given.
@@ -673,11 +783,11 @@ bool preparaConAdministrador(nConnection& empresa, const QString& rol, const QSt
 bool preparaRolConsola(nConnection& empresa, const QString& claveEmpresa, QString* error)
 {
     if (empresa.provider() != nProviderPostgres) return true;
-    const QString rol = rolConsola(empresa);
     if (!tablaClaveLista(empresa)) {
         if (error) *error = QStringLiteral("No se pudo preparar la tabla [%1] de la empresa.").arg(kTablaClaveRol);
         return false;
     }
+    const QString rol = rolEnUso(empresa, claveEmpresa);
     nConnection prueba;
     if (entraComoRol(prueba, empresa, rol, leeClaveRol(empresa, rol, claveEmpresa))) return concedeRolConsola(empresa, rol, error);
     return preparaConAdministrador(empresa, rol, claveEmpresa, error);
@@ -727,10 +837,9 @@ bool ConsultaSql::abre(const std::atomic<bool>* cancelar)
 bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
 {
     const auto cancelada = [cancelar] { return cancelar && cancelar->load(); };
-    const QString rol = rolConsola(m_empresa);
     const QString esquema = m_empresa.scalar(QStringLiteral("SELECT current_schema()")).toString();
-    if (rol.isEmpty() || esquema.isEmpty()) {
-        kv::MsgBox(mensajeRolFaltante(rol), kv::vbExclamation, titulo());
+    if (rolConsola(m_empresa).isEmpty() || esquema.isEmpty()) {
+        kv::MsgBox(mensajeRolFaltante(rolConsola(m_empresa)), kv::vbExclamation, titulo());
         return false;
     }
     // What the opening does as the company's user runs on a session of its own: a lock another
@@ -751,6 +860,7 @@ bool ConsultaSql::abrePostgres(const std::atomic<bool>* cancelar)
     }
     // Every workstation holds the company user's password: it opens what another one sealed.
     const QString claveEmpresa = claveDelMenu(m_empresa);
+    const QString rol = rolEnUso(propia, claveEmpresa);
     // In one transaction: a cancelled one leaves the rights as they were, and the next opening
     // gives them.
     concedeRolConsola(propia, rol, nullptr); // when it cannot, the check below tells
@@ -1016,8 +1126,11 @@ ConsultaSql::Resultado ConsultaSql::Generar(const QString& sql, Salida salida, c
                                            const AvanceConsulta& avance)
 {
     Resultado r;
-    const QString sentencia = sql.trimmed();
-    if (!admite(sentencia)) return r;
+    if (!admite(sql.trimmed())) return r;
+    // What follows the statement's end (a note after its ";") is no statement of its own: the
+    // engines are given the statement alone, and a read then begins as a read.
+    const QString sentencia = sentenciaSinCola(sql.trimmed());
+    if (sentencia.isEmpty()) return r; // comments alone
     if (!abre(cancelar)) {
         // Stopped while the console opened: the statement never ran.
         if (cancelar && cancelar->load()) {
@@ -1266,6 +1379,8 @@ bool ConsultaSql::escribeResultado(Salida salida, const AvanceConsulta& avance, 
         r.ejecutada = false;
         return false;
     }
+    // A column of numbers wider than its type's width takes its widest value's (the workbook too).
+    anchosParaNumeros(c.cols, c.filas);
     const QList<ColumnaConsulta>& cols = c.cols;
     // Character column of each field in the printed report.
     QList<int> columna;
@@ -1318,7 +1433,7 @@ void ConsultaSql::entregaLibro(const Corrida& c, Resultado& r)
 {
     if (!escribeLibro(c.cols, c.filas, r.libro)) {
         r.libro.clear();
-        kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, QStringLiteral("Abrir Excel"));
+        kv::MsgBox(QStringLiteral("No se puede abrir Excel, favor de verificar."), kv::vbInformation, titulo());
         return;
     }
     const QString donde = QDir::toNativeSeparators(r.libro);

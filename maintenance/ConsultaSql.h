@@ -32,19 +32,29 @@ struct ColumnaConsulta {
 
 // Width and format of a column by its type and defined size (texts only).
 ColumnaConsulta columnaConsulta(const QString& nombre, TipoColumnaSql tipo, int tamano = 0);
-// One cell of the text table: width - 3 characters and 3 blanks.
+// One cell of the text table: width - 3 characters and 3 blanks; a number is never cut (it
+// takes the characters it needs).
 QString celdaConsulta(const ColumnaConsulta& col, const QVariant& valor);
+// Widens each column of numbers to the widest of its values as a cell shows it (so that its
+// header, dashes and every row stay aligned); other columns keep their width.
+void anchosParaNumeros(QList<ColumnaConsulta>& cols, const QList<QVariantList>& filas);
 // The two header lines: names in upper case, then the dashes.
 QStringList encabezadoConsulta(const QList<ColumnaConsulta>& cols);
 // The statements of a text: a ";" ends one only outside string literals, quoted names, comments
 // and dollar-quoted bodies; one closing the text adds none.
 int cuentaSentencias(const QString& sql);
+// The text up to the end of its last statement and the ";" that closes it: the comments, blanks
+// and further ";" after it left out.
+QString sentenciaSinCola(const QString& sql);
 
 // Whether a PostgreSQL statement is a plain read: a SELECT, WITH, VALUES or TABLE that names no
 // writing clause and calls no function outside a short list known to change nothing.
 bool lecturaPura(const QString& sql);
 
-// PostgreSQL: the server role the console logs in as for the company the connection is on.
+// PostgreSQL: the name of the server role the console makes for the company the connection is
+// on: "kvconsola_", the database's (and schema's, outside public) name as a role's name holds it,
+// and a digest of the exact names, so that no two companies share one. (A company whose console
+// an earlier version made under the readable part alone keeps that role.)
 QString rolConsola(nConnection& empresa);
 // PostgreSQL: makes sure the console's role can log in and gives it its privileges on the
 // company's tables. Its password is kept sealed with the company's connection details

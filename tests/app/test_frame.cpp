@@ -285,7 +285,7 @@ TEST_P(FrameTest, AgregarEmpresaPideAlAdministradorParaLaConsola)
     // The first company's console user was not made: nobody answered.
     auto servidor = kvtest::openAdmin(d.baseDatos);
     ASSERT_TRUE(servidor);
-    EXPECT_EQ(servidor->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {QStringLiteral("kvconsola_") + d.baseDatos})
+    EXPECT_EQ(servidor->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {kv::maintenance::rolConsola(*servidor)})
                   .toInt(),
               0);
     // Roles belong to the whole server: this one goes with the test.

@@ -1,15 +1,18 @@
 #include "controls/nNavigation.h"
+#include "core/DataFolder.h"
 #include "core/GlobalesArchivos.h"
 #include "core/RutinasAsistencia.h"
 #include "core/Secrets.h"
 #include "core/Schema.h"
 #include "core/Sql.h"
+#include "core/TableRights.h"
 #include "common/LectoresExternos.h"
 #include "core/XlsxReader.h"
 #include "core/sPrinter.h"
 #include "core/tUsuarios.h"
 #include "controls/nLabel.h"
 #include "maintenance/ConsultaSql.h"
+#include "maintenance/RespaldoEmpresa.h"
 #include "maintenance/UT_CONSQL.h"
 #include "test_respaldo_esquema.h"
 #include "common/Foto.h"
@@ -28,6 +31,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <atomic>
+#include <thread>
 
 using kv::maintenance::ColumnaConsulta;
 using kv::maintenance::ConsultaSql;
@@ -73,6 +81,10 @@ TEST(ConsolaColumnas, CeldasPorTipo)
     };
     const Caso casos[] = {
         {col(TipoColumnaSql::Numero), 1234567.5, QStringLiteral("1,234,567.50   ")},
+        // A number wider than its column is never cut.
+        {col(TipoColumnaSql::Numero), 1000000000.0, QStringLiteral("1,000,000,000.00   ")},
+        {col(TipoColumnaSql::Entero), 123456, QStringLiteral("123,456.00   ")},
+        {col(TipoColumnaSql::Entero), qlonglong(400000000), QStringLiteral("400,000,000.00   ")},
         {col(TipoColumnaSql::Entero), 42, QStringLiteral("    42.00   ")},
         {col(TipoColumnaSql::Entero), QVariant(), QStringLiteral("            ")},
         {col(TipoColumnaSql::Fecha), QDate(2026, 3, 5), QStringLiteral("05/03/2026   ")},
@@ -318,6 +330,24 @@ TEST(ConsolaSentencias, UnPuntoYComaSoloSeparaFueraDeTextosYComentarios)
         {"SELECT $b$;$b$ AS x$y", 1},
     };
     for (const auto& c : casos) EXPECT_EQ(kv::maintenance::cuentaSentencias(QString::fromLatin1(c.sql)), c.n) << c.sql;
+    // What follows a statement's closing ";" is left out, whatever comment comes after it.
+    const struct {
+        const char* sql;
+        const char* sentencia;
+    } colas[] = {
+        {"SELECT 1", "SELECT 1"},
+        {"SELECT 1;", "SELECT 1;"},
+        {"SELECT 1; -- nota", "SELECT 1;"},
+        {"SELECT 1;\n/* nota\n larga */\n", "SELECT 1;"},
+        {"SELECT 1 /* a */ ; ; -- b\n", "SELECT 1 /* a */ ;"},
+        {"SELECT 1 -- nota", "SELECT 1"},
+        {"/* nota */ UPDATE T SET A = ';' ; -- c", "/* nota */ UPDATE T SET A = ';' ;"},
+        {"SELECT $$;$$; /* c */", "SELECT $$;$$;"},
+        {"SELECT [a;b]", "SELECT [a;b]"},
+        {"-- solo", ""},
+    };
+    for (const auto& c : colas)
+        EXPECT_EQ(kv::maintenance::sentenciaSinCola(QString::fromLatin1(c.sql)), QString::fromLatin1(c.sentencia)) << c.sql;
 }
 
 // Each statement a clever user might try is refused with its Spanish message and nothing changed
@@ -360,13 +390,15 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         QString espera;    // "auditada", "lectura", or the message of the refusal (error: its beginning)
         QString comprueba; // a count that tells whether the change stands
         int antes, despues;
+        QString otro = {}; // what a server without backslash escapes in plain literals answers instead
     } casos[] = {
         // One statement, as the engines count them.
         {QStringLiteral("SELECT 1 AS x$$$; COMMIT; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '$$'"), -1, varias, claveK, 5, 5},
         {QStringLiteral("SELECT 1; DELETE FROM REGISTRO WHERE CLAVE = 'K'"), -1, varias, claveK, 5, 5},
-        {QStringLiteral("SET standard_conforming_strings = off"), 0, auditada, {}, 0, 0},
+        // (From PostgreSQL 19 the server refuses it.)
+        {QStringLiteral("SET standard_conforming_strings = off"), 0, auditada, {}, 0, 0, error},
         // Read with backslash escapes the text is three statements; the server refuses it.
-        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 0, varias, claveK, 5, 5},
+        {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 0, varias, claveK, 5, 5, error},
         {QStringLiteral("SELECT 'a\\'' ; DELETE FROM REGISTRO WHERE CLAVE = 'K'; SELECT '\\''"), 1, error, claveK, 5, 5},
         {QStringLiteral("/* x */ COMMIT"), -1, transaccion, {}, 0, 0},
         {QStringLiteral("-- nada\nROLLBACK"), -1, transaccion, {}, 0, 0},
@@ -436,6 +468,13 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         // The session's path is the console's: the program's names stay its own.
         {QStringLiteral("SELECT set_config('search_path', 'pg_catalog', false)"), 0, auditada, {}, 0, 0},
     };
+    // PostgreSQL 19 has no setting under which a backslash escapes in a plain literal.
+    bool barraEscapa = false;
+    if (pg) {
+        auto prueba = db().openAnother();
+        ASSERT_TRUE(prueba);
+        barraEscapa = prueba->execute(QStringLiteral("SET standard_conforming_strings = off")) >= 0;
+    }
     // The console role's password, as the server's administrator reads it.
     const auto claveDelRol = [&] { return pg ? verificadorDelRol() : QString(); };
     const QString claveAntes = claveDelRol();
@@ -453,12 +492,14 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         boxes().clear();
         const ConsultaSql::Resultado r = c.Generar(k.sql);
         ASSERT_EQ(cnn().transactionDepth(), 0);
-        if (k.espera == auditada) {
+        const bool otro = !k.otro.isEmpty() && !barraEscapa;
+        const QString& espera = otro ? k.otro : k.espera;
+        if (espera == auditada) {
             EXPECT_TRUE(r.ejecutada);
             EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(auditadas(), auditoriaAntes + 1);
             EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {k.sql.trimmed()}).toInt(), 1);
-        } else if (k.espera == lectura) {
+        } else if (espera == lectura) {
             EXPECT_TRUE(r.ejecutada);
             EXPECT_TRUE(r.conFilas);
             EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
@@ -466,11 +507,11 @@ TEST_P(ConsolaSqlTest, CadaCambioQuedaAuditadoONoSeAplica)
         } else {
             EXPECT_FALSE(r.ejecutada);
             ASSERT_EQ(boxes().prompts().size(), 1);
-            EXPECT_TRUE(boxes().prompts()[0].startsWith(k.espera)) << boxes().prompts()[0].toStdString();
+            EXPECT_TRUE(boxes().prompts()[0].startsWith(espera)) << boxes().prompts()[0].toStdString();
             EXPECT_EQ(auditadas(), auditoriaAntes);
         }
         if (!k.comprueba.isEmpty()) {
-            EXPECT_EQ(cnn().scalar(k.comprueba).toInt(), k.espera == auditada ? k.despues : k.antes);
+            EXPECT_EQ(cnn().scalar(k.comprueba).toInt(), espera == auditada ? k.despues : k.antes);
         }
         // The program's own connection: its next INSERT and UPDATE, its names, its triggers and
         // locks, as before.
@@ -1099,7 +1140,15 @@ TEST_P(ConsolaSqlTest, LaAperturaQueEsperaUnBloqueoSeCancela)
         ASSERT_TRUE(cancela.desde.isValid());
         EXPECT_LT(cancela.desde.elapsed(), 3000);
         EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(cnn().scalar(derechos, {rol}).toInt(), caso.dados ? completos : completos - 1);
+        // (From PostgreSQL 19 a grant on all tables waits for each one's lock, and the
+        // transaction that gives them all is still waiting when cancelled.)
+        const int dados = cnn().scalar(derechos, {rol}).toInt();
+        if (caso.dados && dados != completos) {
+            EXPECT_EQ(dados, completos - 1);
+            EXPECT_GE(cnn().scalar(QStringLiteral("SHOW server_version_num")).toInt(), 190000);
+        } else {
+            EXPECT_EQ(dados, caso.dados ? completos : completos - 1);
+        }
         // The other station goes on and commits; the next opening completes the rights and works.
         EXPECT_TRUE(otra->commitTrans());
         otra.reset();
@@ -1233,10 +1282,11 @@ TEST_P(ConsolaSqlTest, ElAdministradorNoEjecutaNadaDelUsuarioDeLaEmpresa)
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const QString base = QStringLiteral("kvt_trampa_%1").arg(QCoreApplication::applicationPid());
+        QString rolDeBase;
         const auto limpia = qScopeGuard([&] {
             admin->execute(QStringLiteral("ALTER ROLE \"%1\" NOSUPERUSER").arg(usuario));
             admin->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(base));
-            admin->execute(QStringLiteral("DROP ROLE IF EXISTS kvconsola_%1").arg(base));
+            if (!rolDeBase.isEmpty()) admin->execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(rolDeBase));
         });
         ASSERT_GE(cnn().execute(QStringLiteral("CREATE DATABASE ") + base), 0) << cnn().lastError().description.toStdString();
         {
@@ -1244,6 +1294,7 @@ TEST_P(ConsolaSqlTest, ElAdministradorNoEjecutaNadaDelUsuarioDeLaEmpresa)
             nConnection empresa;
             ASSERT_TRUE(empresa.openPostgres(conexionCon(base)));
             ASSERT_TRUE(kv::schema::catalogue().createAll(empresa));
+            rolDeBase = kv::maintenance::rolConsola(empresa);
             {
                 kvtest::AdminAnswerer servidor;
                 ConsultaSql c(empresa);
@@ -1303,38 +1354,42 @@ TEST_P(ConsolaSqlTest, LaConsolaSigueLeyendoLaBitacoraReconstruida)
     EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
 }
 
-// A long read of the console takes no write lock: another station commits punches while it runs,
-// each at once, and the read is then cancelled.
+// A long read of the console takes no write lock, a note after its ";" or not: another station
+// commits punches while it runs, each at once, and the read is then cancelled.
 TEST_P(ConsolaSqlTest, UnaLecturaLargaNoDetieneLasEscrituras)
 {
-    ConsultaSql c(cnn());
-    ASSERT_TRUE(c.abre());
-    auto otra = db().openAnother();
-    ASSERT_TRUE(otra);
-    std::atomic<bool> cancelar{false};
-    QList<qint64> tiempos;
-    QList<long> escritas;
-    QTimer escribe;
-    QObject::connect(&escribe, &QTimer::timeout, [&] {
-        QElapsedTimer t;
-        t.start();
-        escritas << otra->execute(QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador) VALUES (7, ?, ?)"),
-                                  {QDateTime(QDate(2026, 12, 16), QTime(8, 0, tiempos.size())), tiempos.size() + 1});
-        tiempos << t.elapsed();
-        if (tiempos.size() == 3) {
-            escribe.stop();
-            cancelar = true;
-        }
-    });
-    escribe.start(200);
-    const ConsultaSql::Resultado r = c.Generar(
-        QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) "
-                       "SELECT COUNT(*) AS n FROM c CROSS JOIN (SELECT COUNT(*) AS k FROM [Checadas Temporales]) AS t"),
-        ConsultaSql::Ninguno, &cancelar);
-    EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
-    ASSERT_EQ(escritas, (QList<long>{1, 1, 1})) << otra->lastError().description.toStdString();
-    for (qint64 ms : tiempos) EXPECT_LT(ms, 1000);
-    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")).toInt(), 3);
+    for (const QString& nota : {QString(), QStringLiteral("; -- nota")}) {
+        SCOPED_TRACE(nota.toStdString());
+        ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [Checadas Temporales]")), 0);
+        ConsultaSql c(cnn());
+        ASSERT_TRUE(c.abre());
+        auto otra = db().openAnother();
+        ASSERT_TRUE(otra);
+        std::atomic<bool> cancelar{false};
+        QList<qint64> tiempos;
+        QList<long> escritas;
+        QTimer escribe;
+        QObject::connect(&escribe, &QTimer::timeout, [&] {
+            QElapsedTimer t;
+            t.start();
+            escritas << otra->execute(QStringLiteral("INSERT INTO [Checadas Temporales] (EmpCve, Checada, Contador) VALUES (7, ?, ?)"),
+                                      {QDateTime(QDate(2026, 12, 16), QTime(8, 0, tiempos.size())), tiempos.size() + 1});
+            tiempos << t.elapsed();
+            if (tiempos.size() == 3) {
+                escribe.stop();
+                cancelar = true;
+            }
+        });
+        escribe.start(200);
+        const ConsultaSql::Resultado r = c.Generar(
+            QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000000) "
+                           "SELECT COUNT(*) AS n FROM c CROSS JOIN (SELECT COUNT(*) AS k FROM [Checadas Temporales]) AS t") + nota,
+            ConsultaSql::Ninguno, &cancelar);
+        EXPECT_EQ(r.texto, QStringLiteral("Consulta cancelada"));
+        ASSERT_EQ(escritas, (QList<long>{1, 1, 1})) << otra->lastError().description.toStdString();
+        for (qint64 ms : tiempos) EXPECT_LT(ms, 1000);
+        EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Checadas Temporales]")).toInt(), 3);
+    }
 }
 
 // A company user that may make roles but is refused the console's (from PostgreSQL 16 one it
@@ -1424,6 +1479,73 @@ TEST_P(ConsolaSqlTest, LasCajasLlevanElTituloDeLaConsola)
     EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Consulta en SQL")});
     UT_CONSQL w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Consulta en SQL"));
+    // The workbook that cannot be written: its working folder is taken by a file.
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    QFile estorbo(m_home.filePath(QStringLiteral("trabajo")));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    boxes().clear();
+    const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS]"), ConsultaSql::Excel);
+    EXPECT_TRUE(r.libro.isEmpty());
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("No se puede abrir Excel, favor de verificar.")});
+    EXPECT_EQ(boxes().titles(), QStringList{QStringLiteral("Consulta en SQL")});
+}
+
+// A number is never cut: a column whose values are wider than its type's width takes the widest
+// (its header and dashes with it), alike on screen, in the result file and in the report; a text
+// column beside them keeps its width.
+TEST_P(ConsolaSqlTest, LosNumerosNoSeCortan)
+{
+    ConsultaSql::reloj() = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 30)); };
+    ConsultaSql c(cnn());
+    const ConsultaSql::Resultado r = c.Generar(QStringLiteral("SELECT 400000000 AS GRANDE, 123456 AS MEDIANO, CAST(12345678.5 AS DOUBLE "
+                                                              "PRECISION) AS PARTIDO, -1000000 AS NEGATIVO, 'texto' AS NOTA_LIBRE"),
+                                               ConsultaSql::Reporte);
+    ASSERT_TRUE(r.ejecutada) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    const QString b = QStringLiteral("   ");
+    const QStringList esperadas = {
+        QStringLiteral("        GRANDE") + b + QStringLiteral("   MEDIANO") + b + QStringLiteral("      PARTIDO") + b + QStringLiteral("     NEGATIVO") + b
+            + QStringLiteral("NOTA_LIBRE  ") + b,
+        QString(14, QLatin1Char('-')) + b + QString(10, QLatin1Char('-')) + b + QString(13, QLatin1Char('-')) + b + QString(13, QLatin1Char('-')) + b
+            + QString(12, QLatin1Char('-')) + b,
+        QStringLiteral("400,000,000.00") + b + QStringLiteral("123,456.00") + b + QStringLiteral("12,345,678.50") + b + QStringLiteral("-1,000,000.00")
+            + b + QStringLiteral("texto       ") + b,
+    };
+    EXPECT_EQ(r.tabla, esperadas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QFile f(ConsultaSql::archivoResultado());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), r.tabla);
+    const QString pdf = m_home.filePath(QStringLiteral("numeros.pdf"));
+    ASSERT_TRUE(kv::printer().GuardarPDF(pdf));
+    QStringList impresas;
+    for (const QString& l : kvtest::pdfText(pdf).split(QLatin1Char('\n'))) impresas << l.simplified();
+    for (const QString& l : esperadas) EXPECT_TRUE(impresas.contains(l.simplified())) << l.toStdString() << "\n" << impresas.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note after the statement's ";" (a line or a block comment) is no second statement: the
+// statement runs (a read as a read: see UnaLecturaLargaNoDetieneLasEscrituras), a change is
+// audited; two statements are still refused.
+TEST_P(ConsolaSqlTest, UnaNotaTrasElPuntoYComaNoEsOtraSentencia)
+{
+    ConsultaSql c(cnn());
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO REGISTRO (USUARIO, CLAVE, VALOR) VALUES (77, 'OTRA', 'x')")), 1);
+    for (const QString& sql : {QStringLiteral("SELECT COUNT(*) AS N FROM [USUARIOS DERECHOS]; -- nota"),
+                               QStringLiteral("SELECT COUNT(*) AS N FROM [USUARIOS DERECHOS];\n/* nota\n   larga */  ")}) {
+        SCOPED_TRACE(sql.toStdString());
+        boxes().clear();
+        const ConsultaSql::Resultado r = c.Generar(sql);
+        EXPECT_TRUE(r.ejecutada);
+        EXPECT_EQ(r.texto, QStringLiteral("Resultados: 1 registros encontrados"));
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+    boxes().clear();
+    const QString cambio = QStringLiteral("UPDATE REGISTRO SET VALOR = 'y' WHERE USUARIO = 77;");
+    EXPECT_TRUE(c.Generar(cambio + QStringLiteral(" /* nota */ -- otra")).ejecutada);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [Auditoria consultas SQL] WHERE DescSQL = ?"), {cambio}).toInt(), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT VALOR FROM REGISTRO WHERE USUARIO = 77")).toString(), QStringLiteral("y"));
+    EXPECT_FALSE(c.Generar(QStringLiteral("SELECT 1 AS UNO; -- nota\nDELETE FROM REGISTRO")).ejecutada);
+    EXPECT_EQ(boxes().prompts(), QStringList{QStringLiteral("Escriba una sola sentencia a la vez: la consulta tiene varias separadas por \";\".")});
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM REGISTRO WHERE USUARIO = 77")).toInt(), 1);
 }
 
 // After the Excel output the result line says where the workbook is; it is handed to the desktop
@@ -1459,6 +1581,220 @@ TEST_P(ConsolaSqlTest, ElArchivoDeResultadosEsSoloDelUsuario)
     ASSERT_TRUE(c.Generar(QStringLiteral("SELECT USUARIO_ID FROM [USUARIOS DERECHOS]")).ejecutada);
     EXPECT_EQ(QFileInfo(ConsultaSql::archivoResultado()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A company's first opening, whose console user is not made yet, writes nothing to error.log:
+// that the user is missing is expected, not an error.
+TEST_P(ConsolaSqlTest, LaPrimeraAperturaNoAnotaErrores)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    const QString log = kv::dataFile(QStringLiteral("error.log"));
+    QFile::remove(log);
+    {
+        ConsultaSql c(cnn());
+        ASSERT_TRUE(c.abre());
+    }
+    QFile f(log);
+    const QString escrito = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    EXPECT_FALSE(escrito.contains(QStringLiteral("does not exist"))) << escrito.toStdString();
+    EXPECT_FALSE(escrito.contains(QStringLiteral("concedeRolConsola"))) << escrito.toStdString();
+}
+
+// Companies whose databases' names differ only in characters a role's name cannot hold each
+// open a console of their own, whose user holds rights in its own database alone.
+TEST_P(ConsolaSqlTest, EmpresasDeNombresParecidosTienenCadaUnaSuConsola)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList bases = {QStringLiteral("kvt-a-") + pid, QStringLiteral("kvt_a_") + pid, QStringLiteral("kvtñó_") + pid,
+                               QStringLiteral("kvtàè_") + pid};
+    QStringList roles;
+    const auto limpia = qScopeGuard([&] {
+        for (const QString& base : bases) admin->execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(base));
+        for (const QString& rol : std::as_const(roles)) admin->execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(rol));
+    });
+    for (const QString& base : bases) {
+        SCOPED_TRACE(base.toStdString());
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(base)), 0) << cnn().lastError().description.toStdString();
+        nConnection empresa;
+        ASSERT_TRUE(empresa.openPostgres(conexionCon(base)));
+        ASSERT_TRUE(kv::schema::catalogue().createAll(empresa));
+        roles << kv::maintenance::rolConsola(empresa);
+        EXPECT_LE(roles.constLast().toUtf8().size(), 63);
+        boxes().clear();
+        {
+            ConsultaSql c(empresa);
+            const ConsultaSql::Resultado r = c.Generar(
+                QStringLiteral("SELECT CASE WHEN current_database() = '%1' AND current_user = '%2' THEN 'suya' ELSE 'ajena' END AS BASE")
+                    .arg(base, roles.constLast()));
+            ASSERT_TRUE(r.ejecutada) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(r.tabla.split(QLatin1Char('\n')).value(2).trimmed(), QStringLiteral("suya")) << r.tabla.toStdString();
+        }
+        empresa.close();
+    }
+    EXPECT_EQ(QSet<QString>(roles.begin(), roles.end()).size(), bases.size()) << roles.join(QLatin1Char(' ')).toStdString();
+    for (int i = 0; i < bases.size(); ++i)
+        EXPECT_EQ(admin->scalar(QStringLiteral("SELECT string_agg(DISTINCT b.datname, ',') FROM pg_shdepend d JOIN pg_roles r ON r.oid = d.refobjid "
+                                               "JOIN pg_database b ON b.oid = d.dbid WHERE d.refclassid = 'pg_authid'::regclass AND r.rolname = ?"),
+                                {roles[i]})
+                      .toString(),
+                  bases[i]);
+}
+
+// A company whose console an earlier version made under the database's name alone keeps that
+// user, its kept password and its rights: nobody is asked for an administrator.
+TEST_P(ConsolaSqlTest, LaConsolaDeAntesSigueConSuUsuario)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    auto admin = kvtest::openAdmin();
+    ASSERT_TRUE(admin);
+    const QString base = cnn().scalar(QStringLiteral("SELECT current_database()")).toString();
+    const QString esquema = cnn().scalar(QStringLiteral("SELECT current_schema()")).toString();
+    QString anterior = (QStringLiteral("kvconsola_") + base + (esquema == QLatin1String("public") ? QString() : QLatin1Char('_') + esquema)).toLower();
+    anterior.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    ASSERT_LE(anterior.size(), 63);
+    ASSERT_NE(anterior, kv::maintenance::rolConsola(cnn()));
+    const auto limpia = qScopeGuard([&] {
+        cnn().execute(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM \"%2\"; REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM \"%2\"; "
+                                     "REVOKE ALL ON SCHEMA %1 FROM \"%2\"").arg(esquema, anterior));
+        for (int i = 0; i < 50 && admin->execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(anterior)) < 0; ++i) QThread::msleep(100);
+    });
+    const QString clave = QStringLiteral("Hecha-antes-1");
+    ASSERT_GE(admin->execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD '%2'").arg(anterior, clave)), 0);
+    const QString contexto = anterior + QLatin1Char('\n') + cnn().scalar(QStringLiteral("SELECT session_user")).toString();
+    const QString sellada = Secrets::sealShared(clave, kv::maintenance::claveDelMenu(cnn()), contexto);
+    ASSERT_FALSE(sellada.isEmpty());
+    ASSERT_TRUE(kv::schema::catalogue().createAll(cnn()));
+    ASSERT_EQ(cnn().execute(QStringLiteral("INSERT INTO [Consola SQL usuario] (ROL, CONTRASENA) VALUES (?, ?)"), {anterior, sellada}), 1);
+    m_admin.reset();
+    kvtest::AdminAnswerer nadie{QString(), QString()};
+    {
+        ConsultaSql c(cnn());
+        const ConsultaSql::Resultado r = c.Generar(
+            QStringLiteral("SELECT CASE WHEN current_user = '%1' THEN 'anterior' ELSE 'otro' END AS QUIEN FROM [USUARIOS DERECHOS] WHERE USUARIO_ID = 1")
+                .arg(anterior));
+        ASSERT_TRUE(r.ejecutada) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.tabla.split(QLatin1Char('\n')).value(2).trimmed(), QStringLiteral("anterior")) << r.tabla.toStdString();
+    }
+    EXPECT_EQ(nadie.count(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {kv::maintenance::rolConsola(cnn())}).toInt(), 0);
+}
+
+// A sign-in rebuilding the audit log and a console's opening giving its user's rights never
+// interleave: whichever begins first, the other waits for it (here both wait first behind a
+// third session holding their lock, in the order under test). The rebuild succeeds and the
+// console's user keeps its rights on the rebuilt log.
+TEST_P(ConsolaSqlTest, LaReconstruccionYLosPermisosDeLaConsolaSeEsperan)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "solo PostgreSQL tiene usuarios del servidor";
+    {
+        ConsultaSql primera(cnn());
+        ASSERT_TRUE(primera.abre());
+    }
+    const QString rol = kv::maintenance::rolConsola(cnn());
+    const QString tabla = QStringLiteral("MOVIMIENTOS AUDITORIA");
+    auto mira = db().openAnother();
+    ASSERT_TRUE(mira);
+    const qint64 clave = kv::schema::kTableRightsLock;
+    const auto esperan = [&] {
+        return mira->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND classid::bigint = ? AND objid::bigint = ?"),
+                            {qint64(quint64(clave) >> 32), qint64(quint32(clave))})
+            .toInt();
+    };
+    for (const bool reconstruyePrimero : {false, true}) {
+        SCOPED_TRACE(reconstruyePrimero ? "la reconstrucción primero" : "los permisos primero");
+        ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+        ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                               "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                               "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+                  0);
+        auto retiene = db().openAnother();
+        ASSERT_TRUE(retiene);
+        ASSERT_GE(retiene->execute(QStringLiteral("SET idle_in_transaction_session_timeout = '20s'")), 0);
+        ASSERT_TRUE(retiene->beginTrans());
+        ASSERT_TRUE(retiene->scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?) IS NULL"), {clave}).isValid());
+        std::atomic<int> agregadas{-2};
+        std::thread rehace;
+        const auto lanza = [&] {
+            rehace = std::thread([&] {
+                std::unique_ptr<nConnection> o = db().openAnother();
+                agregadas = o ? kv::schema::catalogue().addMissingColumns(*o, tabla) : -3;
+            });
+        };
+        bool soltado = false;
+        const auto suelta = [&] {
+            if (!soltado) retiene->commitTrans();
+            soltado = true;
+        };
+        const auto termina = qScopeGuard([&] {
+            suelta();
+            if (rehace.joinable()) rehace.join();
+        });
+        if (reconstruyePrimero) {
+            lanza();
+            for (int i = 0; i < 500 && esperan() < 1; ++i) QThread::msleep(10);
+            ASSERT_EQ(esperan(), 1) << "la reconstrucción no esperó";
+        }
+        // While the console's opening waits, the loop answers: the rebuild is started behind it
+        // (permissions first), and once both wait the lock is let go.
+        QTimer paso;
+        QObject::connect(&paso, &QTimer::timeout, [&] {
+            const int n = esperan();
+            if (!reconstruyePrimero && !rehace.joinable() && n >= 1) {
+                lanza();
+            } else if (n >= 2) {
+                EXPECT_EQ(agregadas.load(), -2);
+                paso.stop();
+                suelta();
+            }
+        });
+        paso.start(20);
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "no esperaron uno al otro";
+            suelta();
+        });
+        vigia.start(15000);
+        ConsultaSql c(cnn());
+        boxes().clear();
+        EXPECT_TRUE(c.abre()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+        paso.stop();
+        vigia.stop();
+        suelta();
+        if (rehace.joinable()) rehace.join();
+        EXPECT_EQ(agregadas.load(), 1);
+        EXPECT_TRUE(cnn().scalar(QStringLiteral("SELECT has_table_privilege(?, ?, 'SELECT, INSERT, UPDATE, DELETE')"),
+                                 {rol, cnn().translate(QStringLiteral("[MOVIMIENTOS AUDITORIA]"))})
+                        .toBool());
+        EXPECT_TRUE(c.Generar(QStringLiteral("SELECT COUNT(*) AS N FROM [MOVIMIENTOS AUDITORIA]")).ejecutada);
+        EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A rebuild that fails tells why in its box, in the server's own words (here it gave up waiting
+// for another station's lock).
+TEST_P(ConsolaSqlTest, LaReconstruccionQueFallaDiceLaCausa)
+{
+    if (GetParam() != Engine::Postgres) GTEST_SKIP() << "la espera con límite es del servidor";
+    ASSERT_GE(cnn().execute(QStringLiteral("DROP TABLE [MOVIMIENTOS AUDITORIA]")), 0);
+    ASSERT_GE(cnn().execute(QStringLiteral("CREATE TABLE [MOVIMIENTOS AUDITORIA] (Aud_EmpCve INTEGER, Aud_Fecha TIMESTAMP, Aud_TipoMov INTEGER, "
+                                           "Aud_Hora INTEGER, Aud_Importe DOUBLE PRECISION, Aud_Usuario INTEGER, Aud_Terminal INTEGER, "
+                                           "Aud_Valido INTEGER, Aud_FechaProc TIMESTAMP, Aud_EntSalida VARCHAR(10), Aud_Valor VARCHAR(255))")),
+              0);
+    auto otra = bloqueaComoOtraEstacion(db(), QStringLiteral("LOCK TABLE [MOVIMIENTOS AUDITORIA] IN ACCESS SHARE MODE"));
+    ASSERT_TRUE(otra);
+    auto rehace = db().openAnother();
+    ASSERT_TRUE(rehace);
+    ASSERT_GE(rehace->execute(QStringLiteral("SET lock_timeout = '200ms'")), 0);
+    boxes().clear();
+    EXPECT_EQ(kv::schema::catalogue().addMissingColumns(*rehace, QStringLiteral("MOVIMIENTOS AUDITORIA")), -1);
+    otra->rollbackTrans();
+    ASSERT_EQ(boxes().prompts().size(), 1);
+    EXPECT_TRUE(boxes().prompts()[0].contains(QStringLiteral("lock timeout"))) << boxes().prompts()[0].toStdString();
+    EXPECT_TRUE(boxes().prompts()[0].contains(QStringLiteral("LOCK TABLE"))) << boxes().prompts()[0].toStdString();
 }
 
 KV_DB_TEST_SUITE(ConsolaSqlTest);
