@@ -162,6 +162,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
         if (!verificaRestaurada(n)) return false;
     }
     agrega(QStringLiteral("Copiando...."));
+    // The working files go before the swap, the restored file alone stays: whatever a stop leaves
+    // after it is the old file, which tells its state.
+    m_enCurso.borraTrabajo({nuevo});
     m_c.close();
     QString error;
     const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, m_p.antesDe);
@@ -258,6 +261,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         if (m_error.isEmpty()) m_error = QStringLiteral("No se pudo revisar la base de datos recuperada.");
         return descarta();
     }
+    // The working files go before the swap: whatever a stop leaves after it is the old schema alone.
+    m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
     bool cambiado = m_c.beginTrans();
     cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
