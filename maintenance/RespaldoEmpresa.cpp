@@ -17,6 +17,7 @@
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,6 +120,12 @@ private:
     bool copiaPostgres(const QString& copia, QString& error);
     bool compacta(const QString& copia, nConnection& propia, qint64 version, QString& error);
     QString conectados();
+    // The company as its users know it: its name, else its file's.
+    QString nombreEmpresa() const
+    {
+        const QString n = m_p.empresa.trimmed();
+        return n.isEmpty() ? QFileInfo(m_c.databaseName()).fileName() : n;
+    }
 
     nConnection& m_c;
     const PeticionRespaldo& m_p;
@@ -174,22 +181,32 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
     agrega(QStringLiteral("Depurando archivo..."));
     const QString empresa = m_c.databaseName();
     const QString compactada = m_enCurso.trabajo(empresa + QLatin1String(kFinCompacta));
+    const QString repite = QStringLiteral(" Para un respaldo compactado, ");
+    const QString compactado = QStringLiteral("respalde de nuevo con \"Compactar base de datos\" marcado.");
     QString porque;
     if (!paso("compactacion") || !QFile::copy(copia, compactada)) {
-        porque = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
+        porque = (m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje) + repite + compactado;
         m_r.mensaje.clear();
     } else if (version < 0 || versionDeDatos(propia) != version) {
-        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + conectados();
+        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + repite
+                 + QStringLiteral("pida a los demás equipos que salgan del sistema y ") + compactado + conectados();
     } else {
         propia.close();
         m_c.close();
         QString falla;
         const bool cambiada = CambiaArchivoSqlite(empresa, compactada, falla, m_p.antesDe);
+        // The engine's files of the company left by another connection: a station has it open.
+        const bool enUso = !cambiada && (QFileInfo::exists(empresa + QStringLiteral("-wal")) || QFileInfo::exists(empresa + QStringLiteral("-shm")));
         if (!m_c.openSqlite(empresa, false, true)) {
             error = falla + QStringLiteral(" No se pudo volver a abrir la base de datos.");
             return false;
         }
-        if (!cambiada) porque = falla + conectados();
+        if (enUso)
+            porque = QStringLiteral("Otro equipo la tiene abierta.") + repite
+                     + QStringLiteral("cierre el sistema en todos los demás equipos y ") + compactado + conectados();
+        else if (!cambiada)
+            porque = falla.replace(QFileInfo(empresa).absoluteFilePath(), nombreEmpresa()).replace(empresa, nombreEmpresa()) + repite
+                     + compactado + conectados();
     }
     if (!porque.isEmpty()) {
         // Said with the closing message, once the backup is written.
@@ -207,9 +224,9 @@ QString Respaldador::conectados()
 {
     QList<ctl_Usuarios::Sesion> sesiones;
     if (!ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones) || sesiones.isEmpty()) return QString();
-    QString t = QStringLiteral("\n") + QString(22, QLatin1Char(' ')) + QStringLiteral("Usuarios conectados");
+    QString t = QStringLiteral("\n\nUsuarios conectados:");
     for (const auto& s : sesiones)
-        t += QStringLiteral("\n") + s.nombre.trimmed().rightJustified(20) + QStringLiteral("  En la maquina:") + s.equipo.trimmed();
+        t += QStringLiteral("\n    %1 en la máquina %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
     return t;
 }
 
@@ -244,8 +261,6 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
 
 ResultadoRespaldo Respaldador::corre()
 {
-    QElapsedTimer reloj;
-    reloj.start();
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
     RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
@@ -265,6 +280,9 @@ ResultadoRespaldo Respaldador::corre()
     if (reemplazar
         && MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
         return cancela();
+    // The work starts here: the questions, this one and any later, are not its time.
+    RelojDeTrabajo reloj;
+    reloj.start();
 
     const QString empleados = m_p.empleados.trimmed();
     const bool filtrada = !empleados.isEmpty() || (pg && m_p.completoEnSqlite);
@@ -326,10 +344,18 @@ ResultadoRespaldo Respaldador::corre()
     if (!m_r.completo) {
         MsgBox(QStringLiteral("El respaldo no se completó."), vbExclamation, kTituloRespaldo);
     } else {
-        if (!m_r.sinCompactar.isEmpty())
-            MsgBox(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ") + m_r.sinCompactar,
+        if (!m_r.sinCompactar.isEmpty()) {
+            // What happened first: the backup is whole; then why the company was not compacted.
+            MsgBox(QStringLiteral("El respaldo quedó completo y se puede recuperar, pero la base de datos de la empresa %1 no se "
+                                  "compactó. ")
+                           .arg(nombreEmpresa())
+                       + m_r.sinCompactar,
                    vbExclamation, kTituloRespaldo);
-        MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
+            MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."), vbInformation,
+                   kTituloRespaldo);
+        } else {
+            MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
+        }
         tBitacora().Grabar(Usuario().USER_ID, 7, 0, 0, 0, 0, 0);
     }
     return m_r;

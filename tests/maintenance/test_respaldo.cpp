@@ -306,7 +306,18 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     DiscoFijo fijo;
     const QString basura = m_dir.filePath(QStringLiteral("BASURA.gz"));
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), basura, 0, e, fijo).completo);
+    // A backup of the other engine, of another company; and a file that is no backup.
+    EncabezadoRespaldo deOtroMotor;
+    ASSERT_TRUE(armaEncabezado(deOtroMotor, tipo == kTipoSqlite ? kTipoPostgres : kTipoSqlite, QDateTime::currentDateTime(),
+                               QStringLiteral("Otra empresa"), QStringLiteral("x"), QString(), QString(), 0, error));
+    const QString otroMotor = m_dir.filePath(QStringLiteral("OTRO MOTOR.gz"));
+    ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), otroMotor, 0, deOtroMotor, fijo).completo);
+    const QString noEsRespaldo = m_dir.filePath(QStringLiteral("NO ES RESPALDO.gz"));
+    ASSERT_TRUE(QFile::copy(texto, noEsRespaldo));
+    const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
 
+    // What the backup is for is read before "¿ESTÁ USTED SEGURO?": a refused one is never asked
+    // about (the question's default answer, Cancel, would hide the refusal).
     const struct {
         QString ruta;
         QString empresa;
@@ -329,6 +340,14 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
                                        : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
           QStringLiteral("RECUPERACIÓN CANCELADA.")}},
         {m_dir.filePath(QStringLiteral("NO EXISTE.gz")), kEmpresa, 0, {}, {QStringLiteral("No existe respaldo.")}},
+        {otroMotor, kEmpresa, 0, {},
+         {GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
+                                       : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."),
+          cancelada}},
+        {nuevo, QStringLiteral("Otra empresa"), 0, {},
+         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
+          cancelada}},
+        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {QStringLiteral("No es un archivo de respaldos válido."), cancelada}},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -344,16 +363,21 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     }
     // On the server the archive restores into its own schema: one that another company holds is
     // never touched.
+    // Refused before any question as well, when the other company's name differs.
     if (GetParam() == Engine::Postgres) {
         kvtest::TestDb otra(Engine::Postgres);
         ASSERT_TRUE(otra.ok() && otra.createSchema());
-        boxes().clear();
-        const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), recupera(bueno.destino));
-        EXPECT_FALSE(r.ok);
-        ASSERT_EQ(boxes().prompts().size(), 2);
-        EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
-        EXPECT_TRUE(difiere(cambiada).isEmpty());
-        EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+        for (const QString& empresa : {kEmpresa, QStringLiteral("Otra empresa")}) {
+            boxes().clear();
+            PeticionRecupera p = recupera(bueno.destino);
+            p.empresa = empresa;
+            const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), p);
+            EXPECT_FALSE(r.ok);
+            ASSERT_EQ(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+            EXPECT_TRUE(difiere(cambiada).isEmpty());
+            EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+        }
     }
     // Another company's backup, confirmed, is restored.
     boxes().clear();
@@ -510,7 +534,7 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
     } casos[] = {
         {"escritura propia", "compactacion", true, true, "Otro equipo escribió en la base de datos mientras se copiaba."},
         {"entra otro equipo", "compactacion", true, false, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"otro equipo la tiene abierta", "copia", false, false, "está en uso; ciérrela en todos los equipos"},
+        {"otro equipo la tiene abierta", "copia", false, false, "Otro equipo la tiene abierta."},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -547,16 +571,26 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         EXPECT_TRUE(r.completo) << c.caso << " " << cajas.toStdString();
         ASSERT_FALSE(r.archivos.isEmpty()) << c.caso;
         EXPECT_TRUE(QFileInfo::exists(r.destino)) << c.caso;
-        EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
         if (sqlite) {
-            EXPECT_TRUE(cajas.contains(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ")))
-                << c.caso << " " << cajas.toStdString();
+            // What happened first, then why and what to do; the closing box agrees with it.
+            ASSERT_EQ(boxes().prompts().size(), 2) << c.caso << " " << cajas.toStdString();
+            const QString aviso = boxes().prompts().first();
+            EXPECT_TRUE(aviso.startsWith(QStringLiteral("El respaldo quedó completo y se puede recuperar, pero la base de datos de la "
+                                                        "empresa Peña Hermanos no se compactó. ")))
+                << c.caso << " " << aviso.toStdString();
+            EXPECT_TRUE(aviso.contains(QStringLiteral("Para un respaldo compactado, "))) << c.caso << " " << aviso.toStdString();
+            EXPECT_FALSE(aviso.contains(QFileInfo(cnn().databaseName()).fileName())) << c.caso << " " << aviso.toStdString();
+            EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."));
             EXPECT_TRUE(r.sinCompactar.contains(QString::fromUtf8(c.porque))) << c.caso << " " << r.sinCompactar.toStdString();
-            // The station that signed in is named.
-            if (c.escribe && !c.propia) {
-                EXPECT_TRUE(r.sinCompactar.contains(QStringLiteral("En la maquina:EQUIPO-C"))) << c.caso;
+            kvtest::fotoCaja(QStringLiteral("sin_compactar_") + QString::fromLatin1(c.caso).replace(QLatin1Char(' '), QLatin1Char('_')), aviso,
+                             kv::vbExclamation, QStringLiteral("Respaldo de información"));
+            // Every station signed in is named, with its machine.
+            if (!c.propia) {
+                EXPECT_TRUE(aviso.contains(QStringLiteral("en la máquina EQUIPO-B"))) << c.caso << " " << aviso.toStdString();
+                EXPECT_EQ(aviso.contains(QStringLiteral("en la máquina EQUIPO-C")), c.escribe) << c.caso << " " << aviso.toStdString();
             }
         } else {
+            EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
             EXPECT_TRUE(r.sinCompactar.isEmpty()) << c.caso;
         }
         if (c.propia) {
