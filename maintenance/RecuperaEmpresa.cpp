@@ -228,7 +228,7 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // The archive as a script, read by no server.
         // pg_restore writes into the empty file and keeps its mode.
         QProcess p;
-        if (preparaPrivado(script)) p.start(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
+        if (preparaPrivado(script)) p.start(programaPg(s, QStringLiteral("pg_restore")), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
         if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             Globales::raiseErr(Globales::ErrClass::Other, 0, QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
             ManejaError(QStringLiteral("UT_RECUPERA"), QStringLiteral("pg_restore"), QString(), false);

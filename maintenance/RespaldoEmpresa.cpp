@@ -1,5 +1,6 @@
 #include "maintenance/RespaldoEmpresa.h"
 
+#include "core/Ajustes.h"
 #include "core/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
@@ -23,7 +24,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 
 namespace kv::maintenance {
 
@@ -372,7 +375,83 @@ ServidorPg servidorDe(nConnection& c, const QString& clave)
     s.usuario = db.userName();
     s.clave = clave;
     s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    s.version = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+    ClientePg elegido;
+    if (eligeClientePg(clientesPgInstalados(), s.version, elegido, s.sinCliente)) s.clientes = elegido.carpeta;
     return s;
+}
+
+bool eligeClientePg(const QList<ClientePg>& instalados, int servidor, ClientePg& elegido, QString& error)
+{
+    error.clear();
+    const ClientePg* mejor = nullptr;
+    for (const ClientePg& c : instalados) {
+        if (c.mayor < servidor || c.mayor <= 0) continue;
+        // The server's own major first; else the newest.
+        if (!mejor || (c.mayor == servidor && mejor->mayor != servidor) || (mejor->mayor != servidor && c.mayor > mejor->mayor)) mejor = &c;
+    }
+    if (mejor) {
+        elegido = *mejor;
+        return true;
+    }
+    QStringList hay;
+    for (const ClientePg& c : instalados)
+        if (c.mayor > 0 && !hay.contains(QString::number(c.mayor))) hay << QString::number(c.mayor);
+    const QString instalado = hay.isEmpty() ? QStringLiteral("En este equipo no hay ninguno instalado.")
+                                            : QStringLiteral("En este equipo sólo hay de la versión %1.").arg(hay.join(QStringLiteral(", ")));
+    if (servidor <= 0) {
+        error = QStringLiteral("No se encontraron los programas cliente de PostgreSQL (pg_dump, pg_restore y psql). %1 Instale el "
+                               "paquete postgresql-client del servidor.")
+                    .arg(instalado);
+        return false;
+    }
+    error = QStringLiteral("El servidor de PostgreSQL es de la versión %1 y sus respaldos necesitan los programas cliente de PostgreSQL "
+                           "(pg_dump, pg_restore y psql) de la versión %1 o más reciente. %2 Instale el paquete postgresql-client-%1 "
+                           "(en Debian o Ubuntu: sudo apt install postgresql-client-%1, del repositorio de PostgreSQL), o anote la "
+                           "carpeta de esos programas en el ajuste ClientePostgreSQL de la sección Generales.")
+                .arg(servidor)
+                .arg(instalado);
+    return false;
+}
+
+namespace {
+// The major version a pg_dump tells ("pg_dump (PostgreSQL) 15.10 ..."); 0 when it does not answer.
+int mayorDePgDump(const QString& programa)
+{
+    QProcess p;
+    p.start(programa, {QStringLiteral("--version")});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return 0;
+    }
+    static const QRegularExpression re(QStringLiteral("\\)\\s+(\\d+)"));
+    return re.match(QString::fromLocal8Bit(p.readAllStandardOutput())).captured(1).toInt();
+}
+} // namespace
+
+QList<ClientePg> clientesPgInstalados(const QString& raiz)
+{
+    QList<ClientePg> out;
+    const QString ajuste = GetSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL")).toString().trimmed();
+    if (!ajuste.isEmpty()) {
+        out << ClientePg{mayorDePgDump(QDir(ajuste).filePath(QStringLiteral("pg_dump"))), ajuste};
+        return out;
+    }
+    for (const QString& n : QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool esNumero = false;
+        const int mayor = n.toInt(&esNumero);
+        const QString bin = QDir(raiz).filePath(n + QStringLiteral("/bin"));
+        if (esNumero && QFileInfo(QDir(bin).filePath(QStringLiteral("pg_dump"))).isExecutable()) out << ClientePg{mayor, bin};
+    }
+    const QString delPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!delPath.isEmpty()) out << ClientePg{mayorDePgDump(delPath), QString()};
+    return out;
+}
+
+QString programaPg(const ServidorPg& s, const QString& programa)
+{
+    return s.clientes.isEmpty() ? programa : QDir(s.clientes).filePath(programa);
 }
 
 QString claveDelMenu(nConnection& c, const QString& menu)
@@ -386,6 +465,10 @@ QString claveDelMenu(nConnection& c, const QString& menu)
 
 bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error, QByteArray* salida)
 {
+    if (!s.sinCliente.isEmpty()) {
+        error = s.sinCliente;
+        return false;
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSWORD"));
@@ -396,7 +479,7 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
                         QStringLiteral("-d"), s.base, QStringLiteral("--no-password")};
     // pg_dump takes its database after -d too; both read the same options.
     args << argumentos;
-    p.start(programa, args);
+    p.start(programaPg(s, programa), args);
     if (!p.waitForStarted(30000)) {
         error = QStringLiteral("No se pudo ejecutar %1; instale el cliente de PostgreSQL.").arg(programa);
         return false;
