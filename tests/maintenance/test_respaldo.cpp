@@ -885,7 +885,6 @@ TEST(RespaldoServidor, ClienteMasViejoQueElServidor)
     const int mayor = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
     const ServidorPg propio = servidorDe(c, QString());
     EXPECT_EQ(propio.version, mayor);
-    EXPECT_TRUE(propio.sinCliente.isEmpty()) << propio.sinCliente.toStdString();
 
     QTemporaryDir dir;
     const QString viejo = dir.filePath(QStringLiteral("viejo"));
@@ -911,6 +910,13 @@ TEST(RespaldoServidor, ClienteMasViejoQueElServidor)
     EXPECT_EQ(cajas.prompts().last(), QStringLiteral("RESPALDO CANCELADO."));
     EXPECT_FALSE(QFileInfo::exists(r.destino));
 
+    // A server newer than every client of this machine: its own lookup says what to install.
+    if (!propio.sinCliente.isEmpty()) {
+        EXPECT_TRUE(propio.sinCliente.contains(QStringLiteral("postgresql-client-%1").arg(mayor))) << propio.sinCliente.toStdString();
+        kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), QString());
+        kv::setCompanyConnection(nullptr);
+        return;
+    }
     // The setting naming the matching client's folder: the backup is made with it.
     kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), propio.clientes.isEmpty() ? QString() : propio.clientes);
     cajas.clear();
