@@ -20,7 +20,7 @@ inline constexpr int vbNoMostrar = 8;
 // Shows the box (buttons | icon | default flags) and returns the answer.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
 // Milliseconds this process has spent so far waiting on boxes (a question left open included):
-// what the elapsed time of a piece of work leaves out.
+// what the elapsed time of a run leaves out.
 qint64 msEnCajas();
 
 // Replaces the screen: the answerer receives every box and returns its answer.
