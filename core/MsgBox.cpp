@@ -4,11 +4,14 @@
 #include "controls/NewModule.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <atomic>
 
 namespace kv {
 namespace {
@@ -124,8 +127,28 @@ bool hayPantalla()
            QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+namespace {
+std::atomic<qint64> g_msEnCajas{0};
+
+// Adds the time of one box, however it ends, to the process's count.
+class TiempoEnCaja {
+public:
+    TiempoEnCaja() { m_reloj.start(); }
+    ~TiempoEnCaja() { g_msEnCajas += m_reloj.elapsed(); }
+
+private:
+    QElapsedTimer m_reloj;
+};
+} // namespace
+
+qint64 msEnCajas()
+{
+    return g_msEnCajas.load();
+}
+
 int MsgBox(const QString& prompt, int flags, const QString& title)
 {
+    const TiempoEnCaja tiempo;
     if (answerer()) return answerer()(prompt, flags, title);
     // Nobody can see a box without a screen: it gets its default button.
     if (!hayPantalla()) return defaultAnswer(flags);

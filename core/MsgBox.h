@@ -2,6 +2,7 @@
 // The program's message box. Every question and notice goes through here so that tests and the
 // unattended modes can answer without a screen.
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace kv {
@@ -18,6 +19,9 @@ inline constexpr int vbNoMostrar = 8;
 
 // Shows the box (buttons | icon | default flags) and returns the answer.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString());
+// Milliseconds this process has spent so far waiting on boxes (a question left open included):
+// what the elapsed time of a run leaves out.
+qint64 msEnCajas();
 
 // Replaces the screen: the answerer receives every box and returns its answer.
 using MsgBoxAnswerer = std::function<int(const QString& prompt, int flags, const QString& title)>;

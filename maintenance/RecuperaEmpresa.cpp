@@ -62,6 +62,15 @@ private:
     void agrega(const QString& t, const QString& v = QString()) const
     {
         if (m_p.agrega) m_p.agrega(t, v);
+        if (m_p.tiempo) m_p.tiempo(m_reloj.elapsed());
+    }
+    // Why the backup may not be restored into this server company: its schema, other than the
+    // company's, is another's on the server (empty when it may).
+    QString esquemaAjeno(const QString& delRespaldo)
+    {
+        const QString actual = m_c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+        if (delRespaldo.isEmpty() || delRespaldo == actual || !existeEsquema(m_c, delRespaldo)) return QString();
+        return QStringLiteral("El respaldo se recupera en el esquema %1, que ya existe en el servidor.").arg(delRespaldo);
     }
     ResultadoRecupera cancela(const QString& mensaje = QString())
     {
@@ -92,6 +101,7 @@ private:
     bool m_datosVerificados = false; // the unpacked data are the ones the record describes
     QString m_archivo;
     QString m_error;
+    RelojDeTrabajo m_reloj;
 };
 
 bool Recuperador::descomprime(const QString& unido, const QString& destino)
@@ -162,6 +172,9 @@ bool Recuperador::restauraSqlite(const QString& unido)
         if (!verificaRestaurada(n)) return false;
     }
     agrega(QStringLiteral("Copiando...."));
+    // The working files go before the swap, the restored file alone stays: whatever a stop leaves
+    // after it is the old file, which tells its state.
+    m_enCurso.borraTrabajo({nuevo});
     m_c.close();
     QString error;
     const bool cambiado = CambiaArchivoSqlite(m_archivo, nuevo, error, m_p.antesDe);
@@ -204,8 +217,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
     const QString actual = s.esquema;
     const QString nuevo = actual + QLatin1String(kFinEsquemaNuevo);
     const QString aparte = actual + QLatin1String(kFinEsquemaAparte);
-    if (delArchivo != actual && existeEsquema(m_c, delArchivo)) {
-        m_error = QStringLiteral("El respaldo se recupera en el esquema %1, que ya existe en el servidor.").arg(delArchivo);
+    if (const QString no = esquemaAjeno(delArchivo); !no.isEmpty()) {
+        m_error = no;
         return false;
     }
     while (m_c.transactionDepth() > 0) m_c.rollbackTrans();
@@ -215,7 +228,7 @@ bool Recuperador::restauraPostgres(const QString& unido)
         // The archive as a script, read by no server.
         // pg_restore writes into the empty file and keeps its mode.
         QProcess p;
-        if (preparaPrivado(script)) p.start(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
+        if (preparaPrivado(script)) p.start(programaPg(s, QStringLiteral("pg_restore")), {QStringLiteral("--no-owner"), QStringLiteral("-f"), script, archivo});
         if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             Globales::raiseErr(Globales::ErrClass::Other, 0, QString::fromLocal8Bit(p.readAllStandardError()).trimmed() + p.errorString());
             ManejaError(QStringLiteral("UT_RECUPERA"), QStringLiteral("pg_restore"), QString(), false);
@@ -258,6 +271,8 @@ bool Recuperador::restauraPostgres(const QString& unido)
         if (m_error.isEmpty()) m_error = QStringLiteral("No se pudo revisar la base de datos recuperada.");
         return descarta();
     }
+    // The working files go before the swap: whatever a stop leaves after it is the old schema alone.
+    m_enCurso.borraTrabajo();
     if (!paso(QStringLiteral("aparte")) || !paso(QStringLiteral("cambio"))) return descarta();
     bool cambiado = m_c.beginTrans();
     cambiado = cambiado && m_c.execute(QStringLiteral("ALTER SCHEMA ") + identificadorPg(actual) + QStringLiteral(" RENAME TO ") + identificadorPg(aparte)) >= 0
@@ -301,7 +316,20 @@ ResultadoRecupera Recuperador::corre()
             MsgBox(QStringLiteral("No existe respaldo."), vbInformation, kTituloRecuperacion);
             return m_r;
         }
-        if (f.open(QIODevice::ReadOnly)) leeEncabezado(f, enc);
+        if (!f.open(QIODevice::ReadOnly) || !leeEncabezado(f, enc) || (enc.etiqueta != "Paylorn" && enc.etiqueta != "KRONVAL"))
+            return cancela(QStringLiteral("No es un archivo de respaldos válido."));
+    }
+    // What the backup is for is read before anything is asked: a backup of the other engine, of
+    // a newer program, or of a schema another company holds on the server is refused at once.
+    if (const QString no = rechazoDeTipo(enc.tipo, m_c.provider()); !no.isEmpty()) return cancela(no);
+    m_conRegistro = RegistroRespaldo::lee(enc.registro(), m_registro);
+    if (m_conRegistro && (m_registro.programa > Insta::VersionPrograma + 1e-9 || m_registro.version > Insta::VersionPrograma + 1e-9))
+        return cancela(QStringLiteral("El respaldo es de una versión más reciente del programa (%1); esta versión (%2) no puede "
+                                      "recuperarlo.")
+                           .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
+                           .arg(Insta::VersionPrograma, 0, 'f', 3));
+    if (pg && m_conRegistro) {
+        if (const QString no = esquemaAjeno(m_registro.esquema); !no.isEmpty()) return cancela(no);
     }
     const QString suya = enc.empresa().trimmed().toUpper(), nuestra = m_p.empresa.trimmed().toUpper();
     // The installation record and the users come from the backup: the user is told before.
@@ -315,15 +343,8 @@ ResultadoRecupera Recuperador::corre()
                != vbOK)
         return m_r;
 
-    QElapsedTimer reloj;
-    reloj.start();
-    // A backup of a newer program is refused before anything is touched.
-    m_conRegistro = RegistroRespaldo::lee(enc.registro(), m_registro);
-    if (m_conRegistro && (m_registro.programa > Insta::VersionPrograma + 1e-9 || m_registro.version > Insta::VersionPrograma + 1e-9))
-        return cancela(QStringLiteral("El respaldo es de una versión más reciente del programa (%1); esta versión (%2) no puede "
-                                      "recuperarlo.")
-                           .arg(qMax(m_registro.programa, m_registro.version), 0, 'f', 3)
-                           .arg(Insta::VersionPrograma, 0, 'f', 3));
+    // The work starts here: the questions, this one and any later, are not its time.
+    m_reloj.start();
 
     const QString trabajo = trabajoDeEmpresa(m_c, QStringLiteral("_KVTMP001.gz"));
     if (trabajo.isEmpty()) return cancela(QStringLiteral("No se pudo preparar la carpeta de trabajo del programa."));
@@ -340,8 +361,9 @@ ResultadoRecupera Recuperador::corre()
     // runs as an operation of its own and a sign-in finds nothing of it.
     m_enCurso.termina();
 
-    m_r.transcurrido = reloj.elapsed();
+    m_r.transcurrido = m_reloj.elapsed();
     agrega(QStringLiteral("Tiempo ") + QTime(0, 0).addMSecs(int(m_r.transcurrido)).toString(QStringLiteral("hh:mm:ss")));
+    if (m_p.tiempo) m_p.tiempo(m_r.transcurrido);
     m_r.ok = true;
     MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRecuperacion);
     tBitacora().Grabar(Usuario().USER_ID, 6, 0, 0, 0, 0, 0);

@@ -27,6 +27,8 @@ struct PeticionRecupera {
     std::function<bool(const QString& paso)> antesDe;
     // Runs the upgrade of an older restored database (the repair); unset: only the reminder.
     std::function<void()> actualiza;
+    // The restore's elapsed time so far (its questions left out), at each new row and at the end.
+    std::function<void(qint64 ms)> tiempo;
 };
 
 struct ResultadoRecupera {

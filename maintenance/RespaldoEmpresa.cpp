@@ -1,5 +1,6 @@
 #include "maintenance/RespaldoEmpresa.h"
 
+#include "core/Ajustes.h"
 #include "core/ArchivoPrivado.h"
 #include "core/Globales.h"
 #include "core/Gzip.h"
@@ -17,12 +18,15 @@
 #include "maintenance/Sobrantes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QStandardPaths>
 
 namespace kv::maintenance {
 
@@ -119,6 +123,12 @@ private:
     bool copiaPostgres(const QString& copia, QString& error);
     bool compacta(const QString& copia, nConnection& propia, qint64 version, QString& error);
     QString conectados();
+    // The company as its users know it: its name, else its file's.
+    QString nombreEmpresa() const
+    {
+        const QString n = m_p.empresa.trimmed();
+        return n.isEmpty() ? QFileInfo(m_c.databaseName()).fileName() : n;
+    }
 
     nConnection& m_c;
     const PeticionRespaldo& m_p;
@@ -174,22 +184,32 @@ bool Respaldador::compacta(const QString& copia, nConnection& propia, qint64 ver
     agrega(QStringLiteral("Depurando archivo..."));
     const QString empresa = m_c.databaseName();
     const QString compactada = m_enCurso.trabajo(empresa + QLatin1String(kFinCompacta));
+    const QString repite = QStringLiteral(" Para un respaldo compactado, ");
+    const QString compactado = QStringLiteral("respalde de nuevo con \"Compactar base de datos\" marcado.");
     QString porque;
     if (!paso("compactacion") || !QFile::copy(copia, compactada)) {
-        porque = m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje;
+        porque = (m_r.mensaje.isEmpty() ? QStringLiteral("No se pudo preparar la base compactada.") : m_r.mensaje) + repite + compactado;
         m_r.mensaje.clear();
     } else if (version < 0 || versionDeDatos(propia) != version) {
-        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + conectados();
+        porque = QStringLiteral("Otro equipo escribió en la base de datos mientras se copiaba.") + repite
+                 + QStringLiteral("pida a los demás equipos que salgan del sistema y ") + compactado + conectados();
     } else {
         propia.close();
         m_c.close();
         QString falla;
         const bool cambiada = CambiaArchivoSqlite(empresa, compactada, falla, m_p.antesDe);
+        // The engine's files of the company left by another connection: a station has it open.
+        const bool enUso = !cambiada && (QFileInfo::exists(empresa + QStringLiteral("-wal")) || QFileInfo::exists(empresa + QStringLiteral("-shm")));
         if (!m_c.openSqlite(empresa, false, true)) {
             error = falla + QStringLiteral(" No se pudo volver a abrir la base de datos.");
             return false;
         }
-        if (!cambiada) porque = falla + conectados();
+        if (enUso)
+            porque = QStringLiteral("Otro equipo la tiene abierta.") + repite
+                     + QStringLiteral("cierre el sistema en todos los demás equipos y ") + compactado + conectados();
+        else if (!cambiada)
+            porque = falla.replace(QFileInfo(empresa).absoluteFilePath(), nombreEmpresa()).replace(empresa, nombreEmpresa()) + repite
+                     + compactado + conectados();
     }
     if (!porque.isEmpty()) {
         // Said with the closing message, once the backup is written.
@@ -207,9 +227,9 @@ QString Respaldador::conectados()
 {
     QList<ctl_Usuarios::Sesion> sesiones;
     if (!ctl_Usuarios::Listar(m_c, Usuario().USER_ID, sesiones) || sesiones.isEmpty()) return QString();
-    QString t = QStringLiteral("\n") + QString(22, QLatin1Char(' ')) + QStringLiteral("Usuarios conectados");
+    QString t = QStringLiteral("\n\nUsuarios conectados:");
     for (const auto& s : sesiones)
-        t += QStringLiteral("\n") + s.nombre.trimmed().rightJustified(20) + QStringLiteral("  En la maquina:") + s.equipo.trimmed();
+        t += QStringLiteral("\n    %1 en la máquina %2").arg(s.nombre.trimmed(), s.equipo.trimmed());
     return t;
 }
 
@@ -244,8 +264,6 @@ bool Respaldador::copiaPostgres(const QString& copia, QString& error)
 
 ResultadoRespaldo Respaldador::corre()
 {
-    QElapsedTimer reloj;
-    reloj.start();
     const bool pg = m_c.provider() == nProviderPostgres;
     if (!pg && m_c.provider() != nProviderSqlite) return cancela(QStringLiteral("Proveedor no soportado."));
     RutinasAsistencia::RegisterPut(QStringLiteral("RSETUP0"), uFiles::GetPath(m_p.destino.trimmed()));
@@ -265,6 +283,9 @@ ResultadoRespaldo Respaldador::corre()
     if (reemplazar
         && MsgBox(QStringLiteral("El archivo '") + destino + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"), vbYesNo | vbQuestion) != vbYes)
         return cancela();
+    // The work starts here: the questions, this one and any later, are not its time.
+    RelojDeTrabajo reloj;
+    reloj.start();
 
     const QString empleados = m_p.empleados.trimmed();
     const bool filtrada = !empleados.isEmpty() || (pg && m_p.completoEnSqlite);
@@ -326,10 +347,18 @@ ResultadoRespaldo Respaldador::corre()
     if (!m_r.completo) {
         MsgBox(QStringLiteral("El respaldo no se completó."), vbExclamation, kTituloRespaldo);
     } else {
-        if (!m_r.sinCompactar.isEmpty())
-            MsgBox(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ") + m_r.sinCompactar,
+        if (!m_r.sinCompactar.isEmpty()) {
+            // What happened first: the backup is whole; then why the company was not compacted.
+            MsgBox(QStringLiteral("El respaldo quedó completo y se puede recuperar, pero la base de datos de la empresa %1 no se "
+                                  "compactó. ")
+                           .arg(nombreEmpresa())
+                       + m_r.sinCompactar,
                    vbExclamation, kTituloRespaldo);
-        MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
+            MsgBox(QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."), vbInformation,
+                   kTituloRespaldo);
+        } else {
+            MsgBox(QStringLiteral("Proceso concluido satisfactoriamente."), vbInformation, kTituloRespaldo);
+        }
         tBitacora().Grabar(Usuario().USER_ID, 7, 0, 0, 0, 0, 0);
     }
     return m_r;
@@ -346,7 +375,83 @@ ServidorPg servidorDe(nConnection& c, const QString& clave)
     s.usuario = db.userName();
     s.clave = clave;
     s.esquema = c.scalar(QStringLiteral("SELECT current_schema()")).toString();
+    s.version = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+    ClientePg elegido;
+    if (eligeClientePg(clientesPgInstalados(), s.version, elegido, s.sinCliente)) s.clientes = elegido.carpeta;
     return s;
+}
+
+bool eligeClientePg(const QList<ClientePg>& instalados, int servidor, ClientePg& elegido, QString& error)
+{
+    error.clear();
+    const ClientePg* mejor = nullptr;
+    for (const ClientePg& c : instalados) {
+        if (c.mayor < servidor || c.mayor <= 0) continue;
+        // The server's own major first; else the newest.
+        if (!mejor || (c.mayor == servidor && mejor->mayor != servidor) || (mejor->mayor != servidor && c.mayor > mejor->mayor)) mejor = &c;
+    }
+    if (mejor) {
+        elegido = *mejor;
+        return true;
+    }
+    QStringList hay;
+    for (const ClientePg& c : instalados)
+        if (c.mayor > 0 && !hay.contains(QString::number(c.mayor))) hay << QString::number(c.mayor);
+    const QString instalado = hay.isEmpty() ? QStringLiteral("En este equipo no hay ninguno instalado.")
+                                            : QStringLiteral("En este equipo sólo hay de la versión %1.").arg(hay.join(QStringLiteral(", ")));
+    if (servidor <= 0) {
+        error = QStringLiteral("No se encontraron los programas cliente de PostgreSQL (pg_dump, pg_restore y psql). %1 Instale el "
+                               "paquete postgresql-client del servidor.")
+                    .arg(instalado);
+        return false;
+    }
+    error = QStringLiteral("El servidor de PostgreSQL es de la versión %1 y sus respaldos necesitan los programas cliente de PostgreSQL "
+                           "(pg_dump, pg_restore y psql) de la versión %1 o más reciente. %2 Instale el paquete postgresql-client-%1 "
+                           "(en Debian o Ubuntu: sudo apt install postgresql-client-%1, del repositorio de PostgreSQL), o anote la "
+                           "carpeta de esos programas en el ajuste ClientePostgreSQL de la sección Generales.")
+                .arg(servidor)
+                .arg(instalado);
+    return false;
+}
+
+namespace {
+// The major version a pg_dump tells ("pg_dump (PostgreSQL) 15.10 ..."); 0 when it does not answer.
+int mayorDePgDump(const QString& programa)
+{
+    QProcess p;
+    p.start(programa, {QStringLiteral("--version")});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return 0;
+    }
+    static const QRegularExpression re(QStringLiteral("\\)\\s+(\\d+)"));
+    return re.match(QString::fromLocal8Bit(p.readAllStandardOutput())).captured(1).toInt();
+}
+} // namespace
+
+QList<ClientePg> clientesPgInstalados(const QString& raiz)
+{
+    QList<ClientePg> out;
+    const QString ajuste = GetSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL")).toString().trimmed();
+    if (!ajuste.isEmpty()) {
+        out << ClientePg{mayorDePgDump(QDir(ajuste).filePath(QStringLiteral("pg_dump"))), ajuste};
+        return out;
+    }
+    for (const QString& n : QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool esNumero = false;
+        const int mayor = n.toInt(&esNumero);
+        const QString bin = QDir(raiz).filePath(n + QStringLiteral("/bin"));
+        if (esNumero && QFileInfo(QDir(bin).filePath(QStringLiteral("pg_dump"))).isExecutable()) out << ClientePg{mayor, bin};
+    }
+    const QString delPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!delPath.isEmpty()) out << ClientePg{mayorDePgDump(delPath), QString()};
+    return out;
+}
+
+QString programaPg(const ServidorPg& s, const QString& programa)
+{
+    return s.clientes.isEmpty() ? programa : QDir(s.clientes).filePath(programa);
 }
 
 QString claveDelMenu(nConnection& c, const QString& menu)
@@ -360,6 +465,10 @@ QString claveDelMenu(nConnection& c, const QString& menu)
 
 bool correClientePg(const QString& programa, const QStringList& argumentos, const ServidorPg& s, QString& error, QByteArray* salida)
 {
+    if (!s.sinCliente.isEmpty()) {
+        error = s.sinCliente;
+        return false;
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSWORD"));
@@ -370,7 +479,7 @@ bool correClientePg(const QString& programa, const QStringList& argumentos, cons
                         QStringLiteral("-d"), s.base, QStringLiteral("--no-password")};
     // pg_dump takes its database after -d too; both read the same options.
     args << argumentos;
-    p.start(programa, args);
+    p.start(programaPg(s, programa), args);
     if (!p.waitForStarted(30000)) {
         error = QStringLiteral("No se pudo ejecutar %1; instale el cliente de PostgreSQL.").arg(programa);
         return false;

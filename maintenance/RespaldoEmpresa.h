@@ -22,10 +22,31 @@ struct ServidorPg {
     QString base;
     QString usuario;
     QString clave;
-    QString esquema; // the company's schema inside the database
+    QString esquema;    // the company's schema inside the database
+    int version = 0;    // the server's major version
+    QString clientes;   // folder of the client programs that suit it (empty: those on PATH)
+    QString sinCliente; // why no installed client suits it; the programs are then not run
 };
-// The server data of an open connection (its password is not kept there: given apart).
+// The server data of an open connection (its password is not kept there: given apart), with
+// the client programs that suit its version.
 ServidorPg servidorDe(nConnection& c, const QString& clave);
+
+// The client programs a backup and a restore run (pg_dump, pg_restore, psql) must be of the
+// server's major version or newer: pg_dump refuses a server newer than itself.
+struct ClientePg {
+    int mayor = 0;   // major version
+    QString carpeta; // folder holding the programs; empty: those found on PATH
+};
+// The client for a server of major `servidor`: its own major when installed, else the newest
+// installed above it. False, with error (Spanish, naming the version and the package to
+// install), when none is.
+bool eligeClientePg(const QList<ClientePg>& instalados, int servidor, ClientePg& elegido, QString& error);
+// The installed clients: the folder the setting Generales/ClientePostgreSQL names, alone, when
+// it is set; otherwise every raiz/<major>/bin holding pg_dump (the server packages' folders),
+// and the pg_dump on PATH.
+QList<ClientePg> clientesPgInstalados(const QString& raiz = QStringLiteral("/usr/lib/postgresql"));
+// A client program's full name for the server s ("pg_dump" in its chosen folder).
+QString programaPg(const ServidorPg& s, const QString& programa);
 // The server password of the company on c: the company menu's entry of its database holds it
 // (empty for SQLite, or when no entry has that database).
 QString claveDelMenu(nConnection& c, const QString& menu = QString());

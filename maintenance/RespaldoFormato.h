@@ -3,11 +3,13 @@
 // numbers little-endian, no padding) and the same text block. The restore reads it back.
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "core/MsgBox.h"
 #include "core/Windows1252.h"
 
 namespace kv::maintenance {
@@ -104,5 +106,21 @@ bool UneVolumenes(const QString& respaldo, const QString& unido, EncabezadoRespa
                   const std::function<void(int porciento)>& avance = {});
 // The refusal of a backup's kind for a company of that engine; empty when it suits.
 QString rechazoDeTipo(qint16 tipo, int proveedor);
+
+// The elapsed time of a backup or restore: the work alone, never the time its boxes (a question
+// left open, a notice) waited on the user.
+class RelojDeTrabajo {
+public:
+    void start()
+    {
+        m_reloj.start();
+        m_enCajas = kv::msEnCajas();
+    }
+    qint64 elapsed() const { return m_reloj.isValid() ? qMax<qint64>(0, m_reloj.elapsed() - (kv::msEnCajas() - m_enCajas)) : 0; }
+
+private:
+    QElapsedTimer m_reloj;
+    qint64 m_enCajas = 0;
+};
 
 } // namespace kv::maintenance

@@ -228,10 +228,14 @@ void EnCurso::sueltaBloqueo()
     m_exclusiva = m_compartida = false;
 }
 
-void ArchivosDeTrabajo::borra()
+void ArchivosDeTrabajo::borra(const QStringList& salvo)
 {
-    for (const QString& a : std::as_const(m_archivos)) BorraArchivoSqlite(a);
-    m_archivos.clear();
+    QStringList quedan;
+    for (const QString& a : std::as_const(m_archivos)) {
+        if (salvo.contains(a)) quedan << a;
+        else BorraArchivoSqlite(a);
+    }
+    m_archivos = quedan;
 }
 
 QString ArchivosDeTrabajo::operator()(const QString& archivo)

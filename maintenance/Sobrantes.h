@@ -39,7 +39,8 @@ public:
     ArchivosDeTrabajo& operator=(const ArchivosDeTrabajo&) = delete;
     ~ArchivosDeTrabajo() { borra(); }
     QString operator()(const QString& archivo);
-    void borra();
+    // All of them, but those in salvo (which stay this run's).
+    void borra(const QStringList& salvo = {});
 
 private:
     QStringList m_archivos;
@@ -75,6 +76,8 @@ public:
     // A working file of this run (removed now when an earlier one left it): it goes at the end,
     // always before the mark.
     QString trabajo(const QString& archivo) { return m_trabajo(archivo); }
+    // The working files of this run removed now, but those kept.
+    void borraTrabajo(const QStringList& salvo = {}) { m_trabajo.borra(salvo); }
     // How every operation ends: its working files go, then its mark. Also when this object goes.
     void termina();
 

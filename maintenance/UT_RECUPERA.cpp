@@ -92,10 +92,9 @@ bool UT_RECUPERA::Trabajo()
     p.respaldo = ruta();
     p.empresa = Insta::CIANOM;
     p.clavePg = claveDelMenu(kv::cnn());
-    p.agrega = [this](const QString& t, const QString& v) {
-        AgregaInfo(t, v);
-        LblTimer->setCaption(tiempo());
-    };
+    p.agrega = [this](const QString& t, const QString& v) { AgregaInfo(t, v); };
+    // The restore's own time, its questions left out: the one its last row tells.
+    p.tiempo = [this](qint64 ms) { LblTimer->setCaption(TextoTiempo(ms / 1000)); };
     p.valor = [this](const QString& v) {
         if (bitacora().filas() > 0) nGrid1->setTextMatrix(bitacora().filas(), 2, v);
     };

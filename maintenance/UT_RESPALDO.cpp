@@ -78,11 +78,11 @@ void UT_RESPALDO::CARGAINFO()
     if (carpeta.size() < 2)
         carpeta = (sqlite ? QFileInfo(c.databaseName()).absolutePath() : kv::dataFolder()) + QStringLiteral("/respaldos/");
     QString nombre = (base + QLatin1Char(' ') + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(' ') + periodo)
-                         .toLower()
                          .left(250)
                          .trimmed();
     ChecFileNameOk(nombre);
-    RtxtBox1[0]->setText(carpeta + nombre + QStringLiteral(".gz"));
+    // Proposed as it is written and asked about: the name in upper case, ".gz" in lower.
+    RtxtBox1[0]->setText(destinoRespaldo(carpeta + nombre));
 }
 
 void UT_RESPALDO::casillas(int cual)

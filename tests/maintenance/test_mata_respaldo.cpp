@@ -284,6 +284,15 @@ TEST_P(MataRespaldoTest, UnaRecuperacionMuertaEnCadaPasoDejaLaEmpresaAntesODespu
         EXPECT_EQ(restaurada, paso == QLatin1String("borrado") || paso == QLatin1String("comprobacion")) << m_avisos.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(restos().isEmpty()) << restos().join(QLatin1Char(',')).toStdString();
         for (const QString& a : m_avisos) EXPECT_TRUE(a.startsWith(QStringLiteral("Se encontró"))) << a.toStdString();
+        // What the start says is the state the company is in: once restored, never "not changed",
+        // and the old database it removed is named as such.
+        if (restaurada) {
+            EXPECT_FALSE(m_avisos.isEmpty());
+            for (const QString& a : m_avisos)
+                EXPECT_FALSE(a.contains(QStringLiteral("no se había cambiado"))) << a.toStdString();
+            EXPECT_FALSE(m_avisos.filter(QStringLiteral("La base de datos de la empresa está completa; se borró ")).isEmpty())
+                << m_avisos.join(QLatin1Char('|')).toStdString();
+        }
         // The backup is whole and the next run completes.
         const ResultadoRecupera r = RealizaRecuperacion(cnn(), recuperaMata(respaldo));
         ASSERT_TRUE(r.ok) << boxes().prompts().join(QLatin1Char('|')).toStdString();

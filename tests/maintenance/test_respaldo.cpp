@@ -1,8 +1,10 @@
 // Backup and restore of the company database on both engines: what is written, what is read
 // back, and that a refusal, a failed step or a cancel leaves the company as it was.
+#include "common/Foto.h"
 #include "common/TestDb.h"
 #include "controls/nAdo.h"
 #include "maintenance/test_respaldo_esquema.h"
+#include "core/Ajustes.h"
 #include "core/Gzip.h"
 #include "core/Insta.h"
 #include "core/uFiles.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -306,7 +309,18 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     DiscoFijo fijo;
     const QString basura = m_dir.filePath(QStringLiteral("BASURA.gz"));
     ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), basura, 0, e, fijo).completo);
+    // A backup of the other engine, of another company; and a file that is no backup.
+    EncabezadoRespaldo deOtroMotor;
+    ASSERT_TRUE(armaEncabezado(deOtroMotor, tipo == kTipoSqlite ? kTipoPostgres : kTipoSqlite, QDateTime::currentDateTime(),
+                               QStringLiteral("Otra empresa"), QStringLiteral("x"), QString(), QString(), 0, error));
+    const QString otroMotor = m_dir.filePath(QStringLiteral("OTRO MOTOR.gz"));
+    ASSERT_TRUE(CopiaRespaldo(texto + QStringLiteral(".gz"), otroMotor, 0, deOtroMotor, fijo).completo);
+    const QString noEsRespaldo = m_dir.filePath(QStringLiteral("NO ES RESPALDO.gz"));
+    ASSERT_TRUE(QFile::copy(texto, noEsRespaldo));
+    const QString cancelada = QStringLiteral("RECUPERACIÓN CANCELADA.");
 
+    // What the backup is for is read before "¿ESTÁ USTED SEGURO?": a refused one is never asked
+    // about (the question's default answer, Cancel, would hide the refusal).
     const struct {
         QString ruta;
         QString empresa;
@@ -329,6 +343,14 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
                                        : QStringLiteral("El respaldo no contiene un archivo de pg_dump."),
           QStringLiteral("RECUPERACIÓN CANCELADA.")}},
         {m_dir.filePath(QStringLiteral("NO EXISTE.gz")), kEmpresa, 0, {}, {QStringLiteral("No existe respaldo.")}},
+        {otroMotor, kEmpresa, 0, {},
+         {GetParam() == Engine::Sqlite ? QStringLiteral("Este respaldo pertenece a una base de datos PostgreSQL.")
+                                       : QStringLiteral("Este respaldo pertenece a una base de datos SQLite."),
+          cancelada}},
+        {nuevo, QStringLiteral("Otra empresa"), 0, {},
+         {QStringLiteral("El respaldo es de una versión más reciente del programa (2031.005); esta versión (2023.191) no puede recuperarlo."),
+          cancelada}},
+        {noEsRespaldo, QStringLiteral("Otra empresa"), 0, {}, {QStringLiteral("No es un archivo de respaldos válido."), cancelada}},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -344,16 +366,21 @@ TEST_P(RespaldoTest, RechazosAntesDeReemplazar)
     }
     // On the server the archive restores into its own schema: one that another company holds is
     // never touched.
+    // Refused before any question as well, when the other company's name differs.
     if (GetParam() == Engine::Postgres) {
         kvtest::TestDb otra(Engine::Postgres);
         ASSERT_TRUE(otra.ok() && otra.createSchema());
-        boxes().clear();
-        const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), recupera(bueno.destino));
-        EXPECT_FALSE(r.ok);
-        ASSERT_EQ(boxes().prompts().size(), 2);
-        EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
-        EXPECT_TRUE(difiere(cambiada).isEmpty());
-        EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+        for (const QString& empresa : {kEmpresa, QStringLiteral("Otra empresa")}) {
+            boxes().clear();
+            PeticionRecupera p = recupera(bueno.destino);
+            p.empresa = empresa;
+            const ResultadoRecupera r = RealizaRecuperacion(otra.cnn(), p);
+            EXPECT_FALSE(r.ok);
+            ASSERT_EQ(boxes().prompts().size(), 2) << boxes().prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes().prompts().first().endsWith(QStringLiteral("que ya existe en el servidor."))) << boxes().prompts().first().toStdString();
+            EXPECT_TRUE(difiere(cambiada).isEmpty());
+            EXPECT_EQ(otra.cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS]")).toInt(), 0);
+        }
     }
     // Another company's backup, confirmed, is restored.
     boxes().clear();
@@ -510,7 +537,7 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
     } casos[] = {
         {"escritura propia", "compactacion", true, true, "Otro equipo escribió en la base de datos mientras se copiaba."},
         {"entra otro equipo", "compactacion", true, false, "Otro equipo escribió en la base de datos mientras se copiaba."},
-        {"otro equipo la tiene abierta", "copia", false, false, "está en uso; ciérrela en todos los equipos"},
+        {"otro equipo la tiene abierta", "copia", false, false, "Otro equipo la tiene abierta."},
     };
     for (const auto& c : casos) {
         boxes().clear();
@@ -547,16 +574,26 @@ TEST_P(RespaldoTest, OtroEquipoDuranteLaCompactacionNoCuestaElRespaldo)
         EXPECT_TRUE(r.completo) << c.caso << " " << cajas.toStdString();
         ASSERT_FALSE(r.archivos.isEmpty()) << c.caso;
         EXPECT_TRUE(QFileInfo::exists(r.destino)) << c.caso;
-        EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
         if (sqlite) {
-            EXPECT_TRUE(cajas.contains(QStringLiteral("El respaldo se escribió completo, pero la base de datos no se compactó. ")))
-                << c.caso << " " << cajas.toStdString();
+            // What happened first, then why and what to do; the closing box agrees with it.
+            ASSERT_EQ(boxes().prompts().size(), 2) << c.caso << " " << cajas.toStdString();
+            const QString aviso = boxes().prompts().first();
+            EXPECT_TRUE(aviso.startsWith(QStringLiteral("El respaldo quedó completo y se puede recuperar, pero la base de datos de la "
+                                                        "empresa Peña Hermanos no se compactó. ")))
+                << c.caso << " " << aviso.toStdString();
+            EXPECT_TRUE(aviso.contains(QStringLiteral("Para un respaldo compactado, "))) << c.caso << " " << aviso.toStdString();
+            EXPECT_FALSE(aviso.contains(QFileInfo(cnn().databaseName()).fileName())) << c.caso << " " << aviso.toStdString();
+            EXPECT_EQ(boxes().prompts().last(), QStringLiteral("Proceso concluido: el respaldo quedó completo, sin compactar la base de datos."));
             EXPECT_TRUE(r.sinCompactar.contains(QString::fromUtf8(c.porque))) << c.caso << " " << r.sinCompactar.toStdString();
-            // The station that signed in is named.
-            if (c.escribe && !c.propia) {
-                EXPECT_TRUE(r.sinCompactar.contains(QStringLiteral("En la maquina:EQUIPO-C"))) << c.caso;
+            kvtest::fotoCaja(QStringLiteral("sin_compactar_") + QString::fromLatin1(c.caso).replace(QLatin1Char(' '), QLatin1Char('_')), aviso,
+                             kv::vbExclamation, QStringLiteral("Respaldo de información"));
+            // Every station signed in is named, with its machine.
+            if (!c.propia) {
+                EXPECT_TRUE(aviso.contains(QStringLiteral("en la máquina EQUIPO-B"))) << c.caso << " " << aviso.toStdString();
+                EXPECT_EQ(aviso.contains(QStringLiteral("en la máquina EQUIPO-C")), c.escribe) << c.caso << " " << aviso.toStdString();
             }
         } else {
+            EXPECT_EQ(boxes().prompts().value(boxes().prompts().size() - 1), QStringLiteral("Proceso concluido satisfactoriamente.")) << c.caso;
             EXPECT_TRUE(r.sinCompactar.isEmpty()) << c.caso;
         }
         if (c.propia) {
@@ -767,6 +804,126 @@ TEST(RespaldoServidor, EmpresaEnSuPropiaBaseDeDatos)
         kv::setCompanyConnection(nullptr);
     }
     EXPECT_GE(admin.execute(QStringLiteral("DROP DATABASE ") + base), 0);
+}
+
+// The client programs a server company's backup and restore run: those of the server's major
+// version, else the newest above it; never older ones, which pg_dump refuses.
+TEST(ClientesPostgreSQL, LaVersionDelServidorEligeSusProgramas)
+{
+    const QList<ClientePg> instalados = {{15, QStringLiteral("/pg/15/bin")}, {19, QStringLiteral("/pg/19/bin")},
+                                         {17, QStringLiteral("/pg/17/bin")}, {15, QString()}};
+    const struct {
+        int servidor;
+        QString carpeta; // chosen; empty: refused
+    } casos[] = {
+        {15, QStringLiteral("/pg/15/bin")}, {17, QStringLiteral("/pg/17/bin")}, {16, QStringLiteral("/pg/19/bin")},
+        {14, QStringLiteral("/pg/19/bin")}, {19, QStringLiteral("/pg/19/bin")}, {20, QString()},
+    };
+    for (const auto& c : casos) {
+        ClientePg elegido;
+        QString error;
+        const bool hay = eligeClientePg(instalados, c.servidor, elegido, error);
+        EXPECT_EQ(hay, !c.carpeta.isEmpty()) << c.servidor;
+        EXPECT_EQ(elegido.carpeta, c.carpeta) << c.servidor;
+        EXPECT_EQ(error.isEmpty(), hay) << c.servidor;
+    }
+    // Refused, the message names the version needed, what is installed and what to install.
+    ClientePg elegido;
+    QString error;
+    EXPECT_FALSE(eligeClientePg(instalados, 20, elegido, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("El servidor de PostgreSQL es de la versión 20 "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("En este equipo sólo hay de la versión 15, 19, 17."))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("postgresql-client-20"))) << error.toStdString();
+    EXPECT_FALSE(eligeClientePg({}, 16, elegido, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("En este equipo no hay ninguno instalado."))) << error.toStdString();
+
+    // What is installed: the server packages' folders that hold pg_dump, and the one on PATH; a
+    // folder named by the setting alone.
+    QTemporaryDir raiz;
+    const auto pgDump = [](const QString& carpeta, const char* version) {
+        QDir().mkpath(carpeta);
+        QFile f(QDir(carpeta).filePath(QStringLiteral("pg_dump")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\necho 'pg_dump (PostgreSQL) ") + version + "'\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    pgDump(raiz.filePath(QStringLiteral("15/bin")), "15.10 (Debian 15.10-0+deb12u1)");
+    pgDump(raiz.filePath(QStringLiteral("19/bin")), "19.0");
+    QDir().mkpath(raiz.filePath(QStringLiteral("17/bin"))); // no programs
+    pgDump(raiz.filePath(QStringLiteral("viejo/bin")), "9.6.24");
+    QList<ClientePg> hay = clientesPgInstalados(raiz.path());
+    const QString enPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    ASSERT_EQ(hay.size(), enPath.isEmpty() ? 2 : 3);
+    EXPECT_EQ(hay.at(0).mayor, 15);
+    EXPECT_EQ(hay.at(0).carpeta, raiz.filePath(QStringLiteral("15/bin")));
+    EXPECT_EQ(hay.at(1).mayor, 19);
+    if (!enPath.isEmpty()) {
+        EXPECT_GE(hay.at(2).mayor, 9);
+        EXPECT_TRUE(hay.at(2).carpeta.isEmpty());
+    }
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), raiz.filePath(QStringLiteral("viejo/bin")));
+    hay = clientesPgInstalados(raiz.path());
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), QString());
+    ASSERT_EQ(hay.size(), 1);
+    EXPECT_EQ(hay.at(0).mayor, 9);
+    EXPECT_EQ(hay.at(0).carpeta, raiz.filePath(QStringLiteral("viejo/bin")));
+}
+
+// A server company whose server is newer than every client installed: nothing runs, and the
+// clerk reads which version to install; the matching client, once named, backs it up.
+TEST(RespaldoServidor, ClienteMasViejoQueElServidor)
+{
+    if (!kvtest::postgresAvailable()) GTEST_SKIP() << "KRONVALE_TEST_PG no está definido";
+    kvtest::MsgBoxRecorder cajas;
+    kvtest::registraTodasLasAreas();
+    kvtest::TestDb db(Engine::Postgres);
+    ASSERT_TRUE(db.ok() && db.createSchema());
+    nConnection& c = db.cnn();
+    kv::setCompanyConnection(&c);
+    ASSERT_GE(c.execute(QStringLiteral("INSERT INTO [INSTALACION DE EMPRESA] (CIANOM, VERSION) VALUES (?, ?)"), {kEmpresa, Insta::VersionPrograma}), 0);
+    const int mayor = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt() / 10000;
+    const ServidorPg propio = servidorDe(c, QString());
+    EXPECT_EQ(propio.version, mayor);
+
+    QTemporaryDir dir;
+    const QString viejo = dir.filePath(QStringLiteral("viejo"));
+    QDir().mkpath(viejo);
+    {
+        QFile f(QDir(viejo).filePath(QStringLiteral("pg_dump")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\necho 'pg_dump (PostgreSQL) ") + QByteArray::number(mayor - 1) + ".4'\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), viejo);
+    PeticionRespaldo p;
+    p.destino = dir.filePath(QStringLiteral("viejo"));
+    p.empresa = kEmpresa;
+    const ResultadoRespaldo r = RealizaRespaldo(c, p);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(cajas.prompts().size(), 2) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cajas.prompts().first().startsWith(QStringLiteral("El servidor de PostgreSQL es de la versión %1 ").arg(mayor)))
+        << cajas.prompts().first().toStdString();
+    EXPECT_TRUE(cajas.prompts().first().contains(QStringLiteral("sólo hay de la versión %1.").arg(mayor - 1)));
+    EXPECT_TRUE(cajas.prompts().first().contains(QStringLiteral("postgresql-client-%1").arg(mayor)));
+    EXPECT_EQ(cajas.prompts().last(), QStringLiteral("RESPALDO CANCELADO."));
+    EXPECT_FALSE(QFileInfo::exists(r.destino));
+
+    // A server newer than every client of this machine: its own lookup says what to install.
+    if (!propio.sinCliente.isEmpty()) {
+        EXPECT_TRUE(propio.sinCliente.contains(QStringLiteral("postgresql-client-%1").arg(mayor))) << propio.sinCliente.toStdString();
+        kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), QString());
+        kv::setCompanyConnection(nullptr);
+        return;
+    }
+    // The setting naming the matching client's folder: the backup is made with it.
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), propio.clientes.isEmpty() ? QString() : propio.clientes);
+    cajas.clear();
+    const ResultadoRespaldo bien = RealizaRespaldo(c, p);
+    kv::SaveSetting(QStringLiteral("Generales"), QStringLiteral("ClientePostgreSQL"), QString());
+    EXPECT_TRUE(bien.completo) << cajas.prompts().join(QLatin1Char('|')).toStdString();
+    kv::setCompanyConnection(nullptr);
 }
 
 } // namespace pruebas_respaldo

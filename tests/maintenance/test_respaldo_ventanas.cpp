@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -117,8 +118,8 @@ TEST_P(VentanasRespaldoTest, RespaldoYRecuperacionDesdeSusVentanas)
     EXPECT_EQ(r.nCheck1[3]->isVisibleTo(&r), !sqlite);
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const QString porDefecto = r.RtxtBox1[0]->Text().toString();
-    EXPECT_TRUE(porDefecto.endsWith(QStringLiteral("/respaldos/") + (sqlite ? QStringLiteral("empresa ") : cnn().databaseName() + QLatin1Char(' ')) + hoy
-                                    + QStringLiteral(".gz")))
+    EXPECT_TRUE(porDefecto.endsWith(QStringLiteral("/respaldos/") + (sqlite ? QStringLiteral("EMPRESA ") : cnn().databaseName().toUpper() + QLatin1Char(' '))
+                                    + hoy + QStringLiteral(".gz")))
         << porDefecto.toStdString();
     // The employee list goes with its check box; the two copies exclude each other.
     EXPECT_FALSE(r.RtxtBox1[2]->isEnabled());
@@ -306,6 +307,72 @@ TEST_P(VentanasRespaldoTest, CompactarPreguntaAntesDeCerrarLasVentanas)
     EXPECT_FALSE(suelta.isVisible());
     EXPECT_TRUE(textos(r).contains(QStringLiteral("Archivo depurado.")));
     kvtest::foto(QStringLiteral("UT_RESPALDO"), &r);
+}
+
+// The elapsed time is the work's alone: a question left open is never counted, and the restore
+// shows one time. The backup's file keeps one spelling from its proposal to the question about it.
+TEST_P(VentanasRespaldoTest, LosTiemposNoCuentanLasPreguntas)
+{
+    const qint64 espera = 2500; // the clerk's time over each question
+    kvtest::usuariosConDerechos(cnn());
+    ASSERT_TRUE(Usuario().USUARIO_OPEN(1));
+    QStringList cajas;
+    QString etiquetaAlCerrar, filaAlCerrar;
+    UT_RECUPERA w;
+    kv::setMsgBoxAnswerer([&](const QString& prompt, int flags, const QString& titulo) {
+        cajas << prompt;
+        if (prompt.endsWith(QStringLiteral("¿Desea reemplazarlo?")) || prompt.endsWith(QStringLiteral("¿ESTÁ USTED SEGURO?"))) {
+            QThread::msleep(espera);
+            kvtest::fotoCaja(QStringLiteral("pregunta"), prompt, flags, titulo);
+            return prompt.endsWith(QStringLiteral("¿Desea reemplazarlo?")) ? kv::vbYes : kv::vbOK;
+        }
+        if (prompt == QLatin1String("Proceso concluido satisfactoriamente.") && titulo == QStringLiteral("Recuperación")) {
+            etiquetaAlCerrar = w.LblTimer->Caption();
+            filaAlCerrar = textos(w).filter(QRegularExpression(QStringLiteral("^Tiempo \\d\\d:\\d\\d:\\d\\d$"))).join(QLatin1Char('|'));
+            kvtest::foto(QStringLiteral("UT_RECUPERA_tiempo"), &w);
+        }
+        return kv::defaultAnswer(flags);
+    });
+
+    UT_RESPALDO r;
+    r.nCheck1[1]->setValue(false);
+    const QString propuesto = r.RtxtBox1[0]->Text().toString();
+    EXPECT_EQ(destinoRespaldo(propuesto), propuesto) << "proposed as it is written";
+    QFile::remove(propuesto);
+    ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(r.resultado().destino, propuesto);
+    // Again under the same name: the question names it as it was proposed and written.
+    cajas.clear();
+    r.RtxtBox1[0]->setText(propuesto);
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(r.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
+    const qint64 total = reloj.elapsed();
+    EXPECT_EQ(cajas.value(0), QStringLiteral("El archivo '") + propuesto + QStringLiteral("' ya existe. ¿Desea reemplazarlo?"));
+    EXPECT_EQ(r.resultado().destino, propuesto);
+    const QStringList tiempo = textos(r).filter(QStringLiteral("Tiempo de respaldo "));
+    ASSERT_EQ(tiempo.size(), 1) << textos(r).join(QLatin1Char('|')).toStdString();
+    const QTime t = QTime::fromString(tiempo.first().mid(19), QStringLiteral("hh:mm:ss"));
+    ASSERT_TRUE(t.isValid()) << tiempo.first().toStdString();
+    EXPECT_LE(t.msecsSinceStartOfDay(), total - espera) << tiempo.first().toStdString() << " of " << total << " ms";
+
+    // The restore of another company's backup, confirmed after a while: the label and the last
+    // row tell one time, the restore's, even while its closing box is open.
+    ASSERT_GE(cnn().execute(QStringLiteral("DELETE FROM [REGISTRO MOVIMIENTOS]")), 0);
+    Insta::CIANOM = QStringLiteral("Otra empresa");
+    w.RtxtBox1->setText(r.resultado().destino);
+    w.LeeEncabezado(r.resultado().destino);
+    cajas.clear();
+    ASSERT_TRUE(w.Iniciar()) << cajas.join(QLatin1Char('|')).toStdString();
+    Insta::CIANOM = QStringLiteral("Peña Hermanos");
+    EXPECT_TRUE(cajas.value(0).endsWith(QStringLiteral("¿ESTÁ USTED SEGURO?"))) << cajas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(filaAlCerrar.startsWith(QStringLiteral("Tiempo "))) << filaAlCerrar.toStdString();
+    EXPECT_EQ(etiquetaAlCerrar, filaAlCerrar);
+    EXPECT_EQ(w.LblTimer->Caption(), filaAlCerrar);
+    EXPECT_LT(w.resultado().transcurrido, espera);
+    QFile::remove(propuesto);
+    kv::setMsgBoxAnswerer({});
+    Usuario().USUARIO_CLOSE();
 }
 
 KV_DB_TEST_SUITE(VentanasRespaldoTest);
