@@ -55,8 +55,6 @@ struct Book {
     QList<XlsxWriter::Style> styles;    // per format index (BIFF8)
     QList<int> kinds;                   // per format index: Xlsx::formatKind of its number format
     int kind(int xf) const { return xf >= 0 && xf < kinds.size() ? kinds[xf] : 0; }
-    // The format index shows numbers in General.
-    bool general(int xf) const { return xf < 0 || xf >= styles.size() || styles[xf].numberFormat.isEmpty(); }
 };
 
 // Reads the workbook; false with a Spanish error when the file is no readable .xls (an encrypted

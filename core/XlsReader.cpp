@@ -94,8 +94,7 @@ bool XlsReader::selectSheet(int index)
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
     QHash<quint64, Xlsx::SavedFormula> formulas;
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
-        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true,
-                                   m_book->general(s->xf.value(it.key()))});
+        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <vector>
 #include <cmath>
 #include <optional>
 
@@ -360,6 +362,86 @@ std::optional<double> serialOf(const QVariant& v, bool date1904)
     }
 }
 
+// -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
+// spreadsheet compares (it may take them for one).
+std::optional<int> numberOrder(double x, double y)
+{
+    if (x == y) return 0;
+    if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
+    return x < y ? -1 : 1;
+}
+// A text whose order is the same in every spreadsheet and language: plain letters, digits and
+// spaces (case aside).
+bool plainOrder(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' '); });
+}
+
+// The keys along a row or a column of cells, read once for every lookup into them, as a
+// spreadsheet does: where each key first stands, for a lookup by an exact key, and whether they
+// ascend, for a lookup by order, which then halves them.
+struct KeyIndex {
+    static constexpr int kNone = std::numeric_limits<int>::max();
+    int firstUnknown = kNone;                     // the place (0 the first) of the first cell not known
+    QHash<QString, int> texts;                    // a text, case folded: its first place
+    int firstTrue = kNone, firstFalse = kNone;
+    std::vector<std::pair<double, int>> numbers;  // every number and its place, by number then place
+    // Every key known, none empty, all numbers or all texts of plainOrder, each above the one
+    // before: `keys`, in their order.
+    bool ascending = false;
+    std::vector<Value> keys;
+
+    // The place (1 the first) of a key, 0 when it is certainly not there, nothing when that hangs
+    // on a cell not known or on a number equal to fifteen digits but not to the last bit.
+    std::optional<int> find(const Value& k) const
+    {
+        int at = kNone;
+        bool near = false;
+        if (k.type == Value::Number) {
+            // Only numbers within fifteen digits of the key can be taken for it.
+            const double span = 2e-14 * std::fabs(k.number);
+            auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), std::pair(k.number - span, -1));
+            for (; it != numbers.cend() && it->first <= k.number + span; ++it) {
+                const std::optional<int> o = numberOrder(it->first, k.number);
+                if ((!o || *o == 0) && it->second < at) {
+                    at = it->second;
+                    near = !o;
+                }
+            }
+        } else if (k.type == Value::Text) {
+            at = texts.value(k.text.toCaseFolded(), kNone);
+        } else if (k.type == Value::Logical) {
+            at = k.logical ? firstTrue : firstFalse;
+        }
+        if (firstUnknown < at || (at != kNone && near)) return std::nullopt;
+        return at == kNone ? 0 : at + 1;
+    }
+
+    // By order: the place of the last key not above the one looked for (0: below the first).
+    // Nothing over keys that do not ascend (the spreadsheet's answer hangs on how it searches),
+    // for a key of another kind, or next to a number equal to fifteen digits but not to the bit.
+    std::optional<int> byOrder(const Value& k) const
+    {
+        if (!ascending || keys.empty() || k.type != keys.front().type || (k.type == Value::Text && !plainOrder(k.text)))
+            return std::nullopt;
+        const auto above = [&k](const Value& c) {
+            return k.type == Value::Text ? c.text.compare(k.text, Qt::CaseInsensitive) > 0 : c.number > k.number;
+        };
+        const int last = int(std::partition_point(keys.cbegin(), keys.cend(), [&](const Value& c) { return !above(c); }) - keys.cbegin());
+        if (k.type == Value::Number)
+            for (int i = std::max(0, last - 2); i < std::min(int(keys.size()), last + 2); ++i)
+                if (!numberOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
+        return last;
+    }
+};
+
+// The key indexes of one sheet's formulas, each range's made once (it holds only cells that were
+// known); a lookup through one is charged a cell of the budget.
+struct Lookups {
+    QHash<QString, KeyIndex> indexes;
+    FormulaBudget* budget = nullptr;
+};
+
 class Evaluator;
 
 // A function the readers know: how many arguments it takes (maxArgs -1: any from minArgs), what
@@ -377,7 +459,10 @@ const QHash<QString, Function>& functions();
 
 class Evaluator {
 public:
-    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904) : m_n(nodes), m_cells(cells), m_1904(date1904) {}
+    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr)
+        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups)
+    {
+    }
 
     Result eval(int i)
     {
@@ -948,68 +1033,78 @@ public:
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
     }
-    // -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
-    // spreadsheet compares (it may take them for one).
-    static std::optional<int> numberOrder(double x, double y)
-    {
-        if (x == y) return 0;
-        if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
-        return x < y ? -1 : 1;
-    }
     // The cells along the first column (down) or the first row of a range: how many, and the i-th.
     static int length(const Area& a, bool down) { return down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1; }
     Result along(const Area& a, bool down, int i) { return cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i); }
+    // The key index of a row or a column of cells: the sheet's, made once; or, while a cell of it
+    // is not known, one made for this lookup alone (`own`). Nothing when the budget ran out.
+    const KeyIndex* keyIndex(const Area& a, bool down, KeyIndex& own)
+    {
+        QString name;
+        if (m_lookups) {
+            name = QStringLiteral("%1!%2,%3:%4,%5%6").arg(a.sheet.toCaseFolded()).arg(a.row1).arg(a.col1).arg(a.row2).arg(a.col2).arg(down ? 'v' : 'h');
+            if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+                FormulaBudget* b = m_lookups->budget;
+                if (b && (b->exceeded || --b->left < 0)) {
+                    b->exceeded = true;
+                    return nullptr;
+                }
+                return &*f;
+            }
+        }
+        own = KeyIndex();
+        bool ascending = true;
+        for (int i = 0, n = length(a, down); i < n; ++i) {
+            const Result c = along(a, down, i);
+            if (!c) {
+                own.firstUnknown = std::min(own.firstUnknown, i);
+                ascending = false;
+                continue;
+            }
+            switch (c->type) {
+            case Value::Number: own.numbers.emplace_back(c->number, i); break;
+            case Value::Text: {
+                const QString folded = c->text.toCaseFolded();
+                if (!own.texts.contains(folded)) own.texts.insert(folded, i);
+                break;
+            }
+            case Value::Logical: (c->logical ? own.firstTrue : own.firstFalse) = std::min(c->logical ? own.firstTrue : own.firstFalse, i); break;
+            case Value::Empty:
+            case Value::Error: break;
+            }
+            if (!ascending) continue;
+            if (c->type != Value::Number && !(c->type == Value::Text && plainOrder(c->text))) {
+                ascending = false;
+            } else if (!own.keys.empty()) {
+                const Value& b = own.keys.back();
+                const std::optional<int> o = b.type != c->type ? std::nullopt
+                                             : b.type == Value::Text ? std::optional(qBound(-1, b.text.compare(c->text, Qt::CaseInsensitive), 1))
+                                                                     : numberOrder(b.number, c->number);
+                ascending = o && *o < 0;
+            }
+            if (ascending) own.keys.push_back(*c);
+        }
+        own.ascending = ascending;
+        if (!ascending) own.keys.clear();
+        std::sort(own.numbers.begin(), own.numbers.end());
+        if (m_lookups && own.firstUnknown == KeyIndex::kNone) return &*m_lookups->indexes.insert(name, std::move(own));
+        return &own;
+    }
     // The place of the key along a row or a column of cells (1 the first), 0 when it is certainly
     // not there, or nothing.
     std::optional<int> find(const Value& k, const Area& a, bool down)
     {
-        for (int i = 0, n = length(a, down); i < n; ++i) {
-            const Result c = along(a, down, i);
-            if (!c) return std::nullopt;
-            if (c->type != k.type) continue;
-            if (k.type == Value::Number) {
-                const std::optional<int> o = numberOrder(c->number, k.number);
-                if (!o) return std::nullopt;
-                if (*o == 0) return i + 1;
-            } else if ((k.type == Value::Logical && c->logical == k.logical)
-                       || (k.type == Value::Text && c->text.compare(k.text, Qt::CaseInsensitive) == 0)) {
-                return i + 1;
-            }
-        }
-        return 0;
+        KeyIndex own;
+        const KeyIndex* x = keyIndex(a, down, own);
+        return x ? x->find(k) : std::nullopt;
     }
-    // A text whose order is the same in every spreadsheet and language: plain letters, digits and
-    // spaces (case aside).
-    static bool plainOrder(const QString& s)
-    {
-        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' '); });
-    }
-    // By order: the place of the last key not above the one looked for (0: below the first), when
-    // every key is of the looked-for kind (a number, or a text of plainOrder), none is empty and
-    // each is above the one before. Over any other table the spreadsheet's answer hangs on how it searches (it halves
-    // the table): nothing.
+    // By order (KeyIndex::byOrder).
     std::optional<int> lookupByOrder(const Value& k, const Area& a, bool down)
     {
         if (k.type != Value::Number && !(k.type == Value::Text && plainOrder(k.text))) return std::nullopt;
-        const auto order = [](const Value& x, const Value& y) -> std::optional<int> {
-            if (x.type == Value::Text) return qBound(-1, x.text.compare(y.text, Qt::CaseInsensitive), 1);
-            return numberOrder(x.number, y.number);
-        };
-        int last = 0;
-        Result before;
-        for (int i = 0, n = length(a, down); i < n; ++i) {
-            const Result c = along(a, down, i);
-            if (!c || c->type != k.type || (c->type == Value::Text && !plainOrder(c->text))) return std::nullopt;
-            if (before) {
-                const std::optional<int> o = order(*before, *c);
-                if (!o || *o >= 0) return std::nullopt;
-            }
-            const std::optional<int> o = order(*c, k);
-            if (!o) return std::nullopt;
-            if (*o <= 0) last = i + 1;
-            before = c;
-        }
-        return last;
+        KeyIndex own;
+        const KeyIndex* x = keyIndex(a, down, own);
+        return x ? x->byOrder(k) : std::nullopt;
     }
     Result found(const QString& sheet, int row, int col)
     {
@@ -1089,6 +1184,7 @@ public:
     const QList<Node>& m_n;
     const FormulaCells& m_cells;
     const bool m_1904;
+    Lookups* m_lookups;
 };
 
 const QHash<QString, Function>& functions()
@@ -1099,7 +1195,8 @@ const QHash<QString, Function>& functions()
         {"IF", {2, 3, K::Any, 1, &E::fnIf}},
         {"CHOOSE", {2, -1, K::Any, 1, &E::fnChoose}},
         {"IFERROR", {2, 2, K::Any, 0, &E::fnIfError}},
-        {"IFNA", {2, 2, K::Any, 0, &E::fnIfNa}},
+        // A function of later spreadsheets is kept with this mark: without it, it is none.
+        {"_XLFN.IFNA", {2, 2, K::Any, 0, &E::fnIfNa}},
         {"TRUE", {0, 0, K::Logical, -1, &E::fnTrue}},
         {"FALSE", {0, 0, K::Logical, -1, &E::fnFalse}},
         {"AND", {1, -1, K::Logical, -1, &E::fnAnd}},
@@ -1196,7 +1293,9 @@ FormulaKind kindOf(const QList<Node>& nodes, int i)
 
 } // namespace
 
-QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
+namespace {
+
+QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
 {
     Parser p(formula);
     // A lone reference gives its cell's value as it is (a date stays a date).
@@ -1208,8 +1307,15 @@ QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool
     }
     const std::optional<int> root = p.parse();
     if (!root) return {};
-    Evaluator e(p.nodes, cells, date1904);
+    Evaluator e(p.nodes, cells, date1904, lookups);
     return e.result(e.eval(*root));
+}
+
+} // namespace
+
+QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
+{
+    return evaluate(formula, cells, date1904, nullptr);
 }
 
 FormulaKind formulaKind(const QString& formula)
@@ -1228,6 +1334,8 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
+    Lookups lookups;
+    lookups.budget = budget;
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
         if (budget && (budget->exceeded || --budget->left < 0)) {
@@ -1245,7 +1353,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
             return {{}, false};
         }
         visiting.insert(k);
-        QVariant v = p->text.isEmpty() ? QVariant() : evaluateFormula(p->text, cell, date1904);
+        QVariant v = p->text.isEmpty() ? QVariant() : evaluate(p->text, cell, date1904, &lookups);
         visiting.remove(k);
         if (deeper) return {{}, false}; // put off, nothing kept
         const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
@@ -1256,8 +1364,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
         }
         if (!v.isValid()) v = p->fallback;
         // A day a reference brings shows as this cell is formatted: its serial in a money cell.
-        if (!p->general)
-            if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
+        if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
         if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
         if (!v.isValid()) {
             failed.insert(k);
@@ -1343,9 +1450,9 @@ bool WorkbookFormulas::resolveSheet(int index, const QHash<quint64, SavedFormula
     QHash<quint64, QVariant> stored; // the trusted results, as their cells read them
     for (auto it = formulas.cbegin(); it != formulas.cend(); ++it) {
         const FormulaCell saved = savedFormulaCell(*it, date1904);
-        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant(), it->general});
+        all.insert(it.key(), {it->text, it->kind, saved.known ? it->result : QVariant()});
         if (!saved.known)
-            untrusted.insert(it.key(), {it->text, it->kind, {}, it->general});
+            untrusted.insert(it.key(), {it->text, it->kind, {}});
         else
             stored.insert(it.key(), saved.value);
     }

@@ -46,13 +46,11 @@ QString shiftFormula(const QString& formula, int rows, int columns);
 // A formula of a sheet to be worked out: its text, the kind of its cell's number format
 // (formatKind) and what the cell holds when the formula cannot be worked out (invalid: nothing
 // known, the cell is a problem): a stored result that can be trusted, a number as stored. A day
-// a reference brings shows as the cell is formatted (its serial in a money cell), unless the
-// cell's format is General (`general`), which shows the day as the spreadsheets do.
+// a reference brings shows as the cell is formatted: its serial in a cell not formatted for days.
 struct PendingFormula {
     QString text;
     int kind = 0;
     QVariant fallback;
-    bool general = false;
 };
 // What working out the formulas of one workbook may cost, every sheet together: cells visited
 // (a reference one, a range each of its cells). Far more than a genuine book needs; a book of a
@@ -88,7 +86,6 @@ struct SavedFormula {
     QVariant result;
     bool recalculate = false;
     bool zeroMayBeText = false;
-    bool general = false; // the cell's number format is General
 };
 
 // What a writer that does not calculate saves as every formula's result: 0 or an empty text. A

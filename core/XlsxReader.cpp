@@ -109,23 +109,19 @@ bool XlsxReader::open(const QString& file)
 
     if (readPart(stylesPart, data, false)) {
         QHash<int, int> custom;
-        QSet<int> customGeneral;
         QXmlStreamReader x(data);
         bool inXfs = false;
         while (!x.atEnd()) {
             const auto t = x.readNext();
             if (t == QXmlStreamReader::StartElement) {
                 if (x.name() == QLatin1String("numFmt")) {
-                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                    const QString code = x.attributes().value(QLatin1String("formatCode")).toString();
-                    custom.insert(id, Xlsx::formatKind(0, code));
-                    if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) customGeneral.insert(id);
+                    custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                  Xlsx::formatKind(0, x.attributes().value(QLatin1String("formatCode")).toString()));
                 } else if (x.name() == QLatin1String("cellXfs")) {
                     inXfs = true;
                 } else if (x.name() == QLatin1String("xf") && inXfs) {
                     const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
                     m_styleKind.append(custom.contains(id) ? custom.value(id) : Xlsx::formatKind(id));
-                    m_styleGeneral.append(custom.contains(id) ? customGeneral.contains(id) : id == 0);
                 }
             } else if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
                 inXfs = false;
@@ -153,7 +149,6 @@ void XlsxReader::close()
     m_sheets.clear();
     m_shared.clear();
     m_styleKind.clear();
-    m_styleGeneral.clear();
     m_current = 0;
     m_cells.clear();
     m_problems.clear();
@@ -335,8 +330,7 @@ bool XlsxReader::parseSheet(int index, QHash<quint64, QVariant>& cells, QHash<qu
         }
         if (hasFormula) {
             if (!group.isEmpty()) groupOf.insert(key(r, c), group);
-            formulas.insert(key(r, c), {formula, kindOf(style), v, m_recalculate, false,
-                                        style < 0 || style >= m_styleGeneral.size() || m_styleGeneral[style]});
+            formulas.insert(key(r, c), {formula, kindOf(style), v, m_recalculate});
             continue;
         }
         if (!v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;

@@ -81,7 +81,6 @@ private:
     QList<Sheet> m_sheets;
     QStringList m_shared;
     QList<int> m_styleKind; // per cell style: 0 plain, 1 date, 2 time, 3 date and time
-    QList<bool> m_styleGeneral; // per cell style: its number format is General
     int m_current = 0;
     QHash<quint64, QVariant> m_cells;
     QHash<quint64, QString> m_problems;

@@ -274,9 +274,15 @@ std::optional<double> serialLibreOffice(const CeldaLibreOffice& lo, bool fecha19
 
 // Differences that are LibreOffice's, not the reader's (README, "workbooks"); the name of the
 // class, or empty.
-QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, bool celdaDeFecha)
+QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, bool celdaDeFecha, const QString& escritor,
+                 const CasoLibro* caso)
 {
     const int t = v.metaType().id();
+    // Gnumeric compares numbers to the last bit and texts by their codes: the result it saved, which
+    // stands where the reader does not work the formula out, is what its user saw.
+    if (escritor == QLatin1String("gnumeric") && caso && lo.tipo == QLatin1String("string") && t == QMetaType::QString
+        && (caso->valor.startsWith(QLatin1String("IF(0.1+0.2=0.3")) || caso->valor.startsWith(QLatin1String("IF(\"~\"<"))))
+        return QStringLiteral("comparación de Gnumeric");
     const bool fechaLo = lo.tipo == QLatin1String("date") || lo.tipo == QLatin1String("time");
     // LibreOffice has no boolean: TRUE in a date cell shows as its day 1.
     if (t == QMetaType::Bool && fechaLo) {
@@ -358,7 +364,9 @@ void compara(Lector& r, const QString& nombre, const QString& escritor, const kv
             ++k.iguales;
         } else if (!r.problem(fila, columna).isEmpty()) {
             ++k.nombradas;
-        } else if (const QString a = aceptada(lo, v, fecha1904, Xlsx::formatKind(0, formato) != 0); !a.isEmpty()) {
+        } else if (const QString a = aceptada(lo, v, fecha1904, Xlsx::formatKind(0, formato) != 0, escritor,
+                                              fila >= 2 && fila - 2 < kCasos.size() ? &kCasos[fila - 2] : nullptr);
+                   !a.isEmpty()) {
             ++k.aceptadas;
             ++k.clases[a];
         } else {
@@ -429,7 +437,10 @@ void CorpusLibros::SetUpTestSuite()
     for (const QString& e : {QStringLiteral("xlwt"), QStringLiteral("writeexcel"), QStringLiteral("sheetjs-biff8"), QStringLiteral("openpyxl")})
         if (const QString f = kvtest::faltaEscritor(e); !f.isEmpty()) s_faltan.insert(e.section(QLatin1Char('-'), 0, 0), f);
     if (!kvtest::hayGnumeric()) s_faltan.insert(QStringLiteral("gnumeric"), QStringLiteral("gnumeric (ssconvert)"));
-    if (s_faltan.contains(QStringLiteral("openpyxl"))) s_faltan.insert(QStringLiteral("gnumeric"), s_faltan.value(QStringLiteral("openpyxl")));
+    if (s_faltan.contains(QStringLiteral("openpyxl"))) {
+        s_faltan.insert(QStringLiteral("gnumeric"), s_faltan.value(QStringLiteral("openpyxl")));
+        s_faltan.insert(QStringLiteral("libxlsxwriter"), s_faltan.value(QStringLiteral("openpyxl")));
+    }
 
     QList<kvtest::Orden> ordenes, deGnumeric;
     QStringList fuentes, hechosPorLibreOffice[3];
@@ -444,14 +455,15 @@ void CorpusLibros::SetUpTestSuite()
             s_libros.append({e.escritor.section(QLatin1Char('-'), 0, 0), archivo, leido(archivo), e1904});
             otros << archivo;
         }
-        if (!e1904) {
-            const QString archivo = d.filePath(QStringLiteral("libxlsxwriter") + epoca + QStringLiteral(".xlsx"));
-            if (!escribeConLibxlsxwriter(archivo)) s_error = QStringLiteral("No se escribió ") + archivo;
-            s_libros.append({QStringLiteral("libxlsxwriter"), archivo, leido(archivo), e1904});
-            otros << archivo;
-        }
         if (!s_faltan.contains(QStringLiteral("openpyxl"))) {
             const QString fuente = d.filePath(QStringLiteral("openpyxl") + epoca + QStringLiteral(".xlsx"));
+            if (!e1904) {
+                // LibreOffice shows the results saved in a book and works out none of them again: the
+                // program's own book is what LibreOffice shows in openpyxl's, which holds none.
+                const QString archivo = d.filePath(QStringLiteral("libxlsxwriter") + epoca + QStringLiteral(".xlsx"));
+                if (!escribeConLibxlsxwriter(archivo)) s_error = QStringLiteral("No se escribió ") + archivo;
+                s_libros.append({QStringLiteral("libxlsxwriter"), archivo, leido(fuente), e1904});
+            }
             ordenes << kvtest::escribeLibro(QStringLiteral("openpyxl"), l, fuente);
             fuentes << fuente;
             // Read as it is too: formulas without results.

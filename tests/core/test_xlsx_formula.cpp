@@ -487,8 +487,8 @@ TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
     for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
 }
 
-// A reference to a date shows as its own cell is formatted: the date's serial in a money, percent
-// or text cell, the day in a date cell or one in General; from the same sheet or another.
+// A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
+// text or General cell, the day in a date cell; from the same sheet or another.
 TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
 {
     QTemporaryDir dir;
@@ -507,9 +507,7 @@ TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     for (int fila : {1, 2})
         for (int c = 0; c < formatos.size(); ++c) {
-            // General shows the day, as the spreadsheets do.
-            const bool dia = formatos[c] == fecha || formatos[c] == QLatin1String("General");
-            const QVariant esperado = dia ? QVariant(QDate(2026, 3, 16)) : QVariant(46097.0);
+            const QVariant esperado = formatos[c] == fecha ? QVariant(QDate(2026, 3, 16)) : QVariant(46097.0);
             EXPECT_EQ(r.value(fila, c + 2), esperado) << fila << " " << formatos[c].toStdString();
         }
     EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
@@ -530,7 +528,8 @@ TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
         {"IFERROR(VLOOKUP(B3*100,Tarifas!A1:B3,2,0),\"sin tarifa\")", QStringLiteral("sin tarifa")},
         {"IFERROR(VLOOKUP(5,Tarifas!A1:B3,2),\"debajo\")", QStringLiteral("debajo")}, // below the first key by order
         {"IF(ISERROR(A1/0),\"revisar\",A1)", QStringLiteral("revisar")},
-        {"IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"IFNA(1/0,0)", nada}, {"IFERROR(A5,1)", 1.0}, {"A5+1", nada},
+        {"_xlfn.IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"_xlfn.IFNA(1/0,0)", nada},
+        {"IFNA(MATCH(7,B1:B3,0),0)", nada}, // without its mark the spreadsheets know no such function {"IFERROR(A5,1)", 1.0}, {"A5+1", nada},
         {"IFERROR(A4,1)", nada}, // an empty cell: 0 in one spreadsheet, empty in another
         {"VLOOKUP(99,B1:C3,2,0)", nada},
         {"ISNUMBER(A1)", true}, {"ISNUMBER(A3)", false}, {"ISTEXT(A3)", true}, {"ISBLANK(A4)", true}, {"ISBLANK(A1)", false},
@@ -578,4 +577,45 @@ TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
     }
     EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6), Xlsx::formulaProblem("Captura", 3, 3),
                                          Xlsx::formulaProblem("Captura", 3, 6)}));
+}
+
+// A lookup costs what it costs in a spreadsheet: a sheet of 60,000 rows, each looking up a
+// 200-row rate table of another sheet by its exact key and by order, is worked out whole within
+// the book's budget. Lookups each into a range of a million cells of its own still exhaust it.
+TEST(XlsxFormula, ASheetOfLookupsIsWorkedOutWithinTheBooksBudget)
+{
+    constexpr int kFilas = 60000, kTarifas = 200;
+    auto clave = [](int fila, int col) { return (quint64(quint32(fila)) << 32) | quint32(col); };
+    QHash<quint64, Xlsx::PendingFormula> pendientes;
+    for (int fila = 1; fila <= kFilas; ++fila) {
+        pendientes.insert(clave(fila, 2), {QStringLiteral("VLOOKUP(A%1,Tarifas!$A$1:$B$%2,2,FALSE)").arg(fila).arg(kTarifas), 0, {}});
+        pendientes.insert(clave(fila, 3), {QStringLiteral("VLOOKUP(A%1+0.5,Tarifas!$A$1:$B$%2,2)").arg(fila).arg(kTarifas), 0, {}});
+    }
+    const auto hoja = [](int fila, int col) { return col == 1 ? QVariant(double(fila % kTarifas + 1)) : QVariant(); };
+    const Xlsx::FormulaCells tarifas = [](const QString& nombre, int fila, int col) -> Xlsx::FormulaCell {
+        if (nombre != QLatin1String("Tarifas") || fila > kTarifas || col > 2) return {{}, true};
+        return {col == 1 ? double(fila) : 10.0 * fila, true};
+    };
+    Xlsx::FormulaBudget presupuesto;
+    QList<quint64> desconocidas;
+    const QHash<quint64, QVariant> hechas = Xlsx::resolveFormulas(pendientes, hoja, false, desconocidas, &presupuesto, tarifas);
+    EXPECT_FALSE(presupuesto.exceeded);
+    EXPECT_TRUE(desconocidas.isEmpty());
+    int bien = 0;
+    for (int fila = 1; fila <= kFilas; ++fila) {
+        const QVariant tarifa(10.0 * (fila % kTarifas + 1));
+        bien += (hechas.value(clave(fila, 2)) == tarifa) + (hechas.value(clave(fila, 3)) == tarifa);
+    }
+    EXPECT_EQ(bien, 2 * kFilas);
+
+    // Twenty lookups, each into a table of a million rows of its own: refused, not hours of work.
+    QHash<quint64, Xlsx::PendingFormula> lentas;
+    for (int fila = 1; fila <= 20; ++fila)
+        lentas.insert(clave(fila, 3), {QStringLiteral("VLOOKUP(-1,A1:A%1,1,FALSE)").arg(1000000 - fila), 0, {}});
+    Xlsx::FormulaBudget otro;
+    QElapsedTimer t;
+    t.start();
+    Xlsx::resolveFormulas(lentas, [](int, int col) { return col == 1 ? QVariant(1.0) : QVariant(); }, false, desconocidas, &otro);
+    EXPECT_TRUE(otro.exceeded);
+    EXPECT_LT(t.elapsed(), 20000);
 }
