@@ -569,7 +569,7 @@ TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
     XlsReader r(f);
     ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
     const QList<QVariant> ana = {103.0, QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), 0.0};
-    // IFERROR is kept in an .xls as a function of later spreadsheets, not spelled here: named.
+    // LibreOffice keeps IFERROR in an .xls as the error #N/A beside the result: its saved 0 is named.
     const QList<QVariant> luis = {QVariant(), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
     for (int c = 0; c < ana.size(); ++c) {
         EXPECT_EQ(r.value(2, c + 3), ana[c]) << "Ana " << c + 3;
