@@ -94,7 +94,7 @@ bool XlsReader::selectSheet(int index)
     // Worked out where it can be, else a saved result that can be what the sender sees (Xlsx::trustedResult).
     QHash<quint64, Xlsx::SavedFormula> formulas;
     for (auto it = s->formulas.cbegin(); it != s->formulas.cend(); ++it)
-        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad});
+        formulas.insert(it.key(), {it->text, m_book->kind(s->xf.value(it.key())), it->result, it->calculateOnLoad, true});
     // A formula may look into the book's other sheets: at their values, and at their formulas'
     // saved results where those can be trusted (nothing of a damaged sheet is known). Each name a
     // formula spells is looked for among the sheets once.
@@ -114,7 +114,7 @@ bool XlsReader::selectSheet(int index)
         const quint64 k = xlsKey(row, column);
         if (!o || o->damaged || o->infinite.contains(k)) return {{}, false};
         if (const auto f = o->formulas.constFind(k); f != o->formulas.constEnd())
-            return Xlsx::savedFormulaCell({f->text, m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad}, m_book->date1904);
+            return Xlsx::savedFormulaCell({f->text, m_book->kind(o->xf.value(k)), f->result, f->calculateOnLoad, true}, m_book->date1904);
         return {storedValue(*o, k), true};
     };
     QList<quint64> unknown;

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
 #include <cmath>
 #include <optional>
 
@@ -28,7 +31,7 @@ struct Area {
 
 // A formula read into a tree: its nodes, each naming its arguments by index.
 struct Node {
-    enum Type { Number, Text, Logical, Ref, Negate, Plus, Binary, Call };
+    enum Type { Number, Text, Logical, Ref, Negate, Plus, Percent, Binary, Call };
     Type type = Number;
     double number = 0;
     QString text; // a literal text, an operator, a function's name
@@ -193,10 +196,20 @@ private:
     }
     std::optional<int> term(int depth)
     {
-        std::optional<int> v = unary(depth);
+        std::optional<int> v = power(depth);
         while (v && (peek() == u'*' || peek() == u'/')) {
             const QString op = m_s[m_i++];
-            v = binary(op, v, unary(depth));
+            v = binary(op, v, power(depth));
+        }
+        return v;
+    }
+    // "^" binds tighter than "*" and looser than a sign: -2^2 is 4, 2^3^2 is 64.
+    std::optional<int> power(int depth)
+    {
+        std::optional<int> v = unary(depth);
+        while (v && peek() == u'^') {
+            ++m_i;
+            v = binary(QStringLiteral("^"), v, unary(depth));
         }
         return v;
     }
@@ -213,7 +226,16 @@ private:
             n.args = {*v};
             return add(n);
         }
-        return primary(depth);
+        // A "%" after a value divides it by 100 (50% is 0.5), before any other operator.
+        std::optional<int> v = primary(depth);
+        while (v && peek() == u'%') {
+            ++m_i;
+            Node n;
+            n.type = Node::Percent;
+            n.args = {*v};
+            v = add(n);
+        }
+        return v;
     }
     std::optional<int> primary(int depth)
     {
@@ -309,9 +331,11 @@ private:
     int m_i = 0;
 };
 
-// A value while a formula is worked out: an empty cell, a number, a text or a logical value.
+// A value while a formula is worked out: an empty cell, a number, a text, a logical value or an
+// error the spreadsheet gives for certain (its text: "#DIV/0!", "#N/A"...), which IFERROR and the
+// IS functions look at and which makes the formula's own result not known.
 struct Value {
-    enum Type { Empty, Number, Text, Logical };
+    enum Type { Empty, Number, Text, Logical, Error };
     Type type = Empty;
     double number = 0;
     QString text;
@@ -319,14 +343,126 @@ struct Value {
     static Value of(double d) { return {Number, d, {}, false}; }
     static Value of(const QString& s) { return {Text, 0, s, false}; }
     static Value of(bool b) { return {Logical, 0, {}, b}; }
+    static Value error(const QString& code) { return {Error, 0, code, false}; }
 };
-using Result = std::optional<Value>; // nothing: an error, or beyond what is worked out here
+using Result = std::optional<Value>; // nothing: beyond what is worked out here
+// An error value, which the operators and most functions pass on as it is.
+bool isError(const Result& r) { return r && r->type == Value::Error; }
 
 constexpr int kMaxText = 32767; // the longest text a cell holds
 
+// The serial of a date, a date and time or a time; nothing for a value of another kind.
+std::optional<double> serialOf(const QVariant& v, bool date1904)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return toExcelSerial(v.toDate(), date1904);
+    case QMetaType::QDateTime: return toExcelSerial(v.toDateTime(), date1904);
+    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    default: return std::nullopt;
+    }
+}
+
+// -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
+// spreadsheet compares (it may take them for one).
+std::optional<int> numberOrder(double x, double y)
+{
+    if (x == y) return 0;
+    if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
+    return x < y ? -1 : 1;
+}
+// A text whose order is the same in every spreadsheet and language: plain letters, digits and
+// spaces (case aside).
+bool plainOrder(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' '); });
+}
+
+// The keys along a row or a column of cells, read once for every lookup into them, as a
+// spreadsheet does: where each key first stands, for a lookup by an exact key, and whether they
+// ascend, for a lookup by order, which then halves them.
+struct KeyIndex {
+    static constexpr int kNone = std::numeric_limits<int>::max();
+    int firstUnknown = kNone;                     // the place (0 the first) of the first cell not known
+    QHash<QString, int> texts;                    // a text, case folded: its first place
+    int firstTrue = kNone, firstFalse = kNone;
+    std::vector<std::pair<double, int>> numbers;  // every number and its place, by number then place
+    // Every key known, none empty, all numbers or all texts of plainOrder, each above the one
+    // before: `keys`, in their order.
+    bool ascending = false;
+    std::vector<Value> keys;
+
+    // The place (1 the first) of a key, 0 when it is certainly not there, nothing when that hangs
+    // on a cell not known or on a number equal to fifteen digits but not to the last bit.
+    std::optional<int> find(const Value& k) const
+    {
+        int at = kNone;
+        bool near = false;
+        if (k.type == Value::Number) {
+            // Only numbers within fifteen digits of the key can be taken for it.
+            const double span = 2e-14 * std::fabs(k.number);
+            auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), std::pair(k.number - span, -1));
+            for (; it != numbers.cend() && it->first <= k.number + span; ++it) {
+                const std::optional<int> o = numberOrder(it->first, k.number);
+                if ((!o || *o == 0) && it->second < at) {
+                    at = it->second;
+                    near = !o;
+                }
+            }
+        } else if (k.type == Value::Text) {
+            at = texts.value(k.text.toCaseFolded(), kNone);
+        } else if (k.type == Value::Logical) {
+            at = k.logical ? firstTrue : firstFalse;
+        }
+        if (firstUnknown < at || (at != kNone && near)) return std::nullopt;
+        return at == kNone ? 0 : at + 1;
+    }
+
+    // By order: the place of the last key not above the one looked for (0: below the first).
+    // Nothing over keys that do not ascend (the spreadsheet's answer hangs on how it searches),
+    // for a key of another kind, or next to a number equal to fifteen digits but not to the bit.
+    std::optional<int> byOrder(const Value& k) const
+    {
+        if (!ascending || keys.empty() || k.type != keys.front().type || (k.type == Value::Text && !plainOrder(k.text)))
+            return std::nullopt;
+        const auto above = [&k](const Value& c) {
+            return k.type == Value::Text ? c.text.compare(k.text, Qt::CaseInsensitive) > 0 : c.number > k.number;
+        };
+        const int last = int(std::partition_point(keys.cbegin(), keys.cend(), [&](const Value& c) { return !above(c); }) - keys.cbegin());
+        if (k.type == Value::Number)
+            for (int i = std::max(0, last - 2); i < std::min(int(keys.size()), last + 2); ++i)
+                if (!numberOrder(keys[std::size_t(i)].number, k.number)) return std::nullopt;
+        return last;
+    }
+};
+
+// The key indexes of one sheet's formulas, each range's made once (it holds only cells that were
+// known); a lookup through one is charged a cell of the budget.
+struct Lookups {
+    QHash<QString, KeyIndex> indexes;
+    FormulaBudget* budget = nullptr;
+};
+
+class Evaluator;
+
+// A function the readers know: how many arguments it takes (maxArgs -1: any from minArgs), what
+// it gives, and how it is worked out (none: its kind is known, its value is not worked out here).
+// The kind of IF, CHOOSE, IFERROR and IFNA is that of their branches: the arguments from
+// firstBranch on.
+struct Function {
+    int minArgs = 0;
+    int maxArgs = -1;
+    FormulaKind kind = FormulaKind::Any;
+    int firstBranch = -1;
+    Result (Evaluator::*work)(const Node&) = nullptr;
+};
+const QHash<QString, Function>& functions();
+
 class Evaluator {
 public:
-    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904) : m_n(nodes), m_cells(cells), m_1904(date1904) {}
+    Evaluator(const QList<Node>& nodes, const FormulaCells& cells, bool date1904, Lookups* lookups = nullptr)
+        : m_n(nodes), m_cells(cells), m_1904(date1904), m_lookups(lookups)
+    {
+    }
 
     Result eval(int i)
     {
@@ -339,10 +475,13 @@ public:
             if (!n.area.single()) return std::nullopt; // a range is no value
             return cell(n.area.sheet, n.area.row1, n.area.col1);
         case Node::Negate:
-        case Node::Plus: {
-            const std::optional<double> v = number(eval(n.args[0]));
+        case Node::Plus:
+        case Node::Percent: {
+            const Result r = eval(n.args[0]);
+            if (isError(r)) return r;
+            const std::optional<double> v = number(r);
             if (!v) return std::nullopt;
-            return Value::of(n.type == Node::Negate ? -*v : *v);
+            return Value::of(n.type == Node::Negate ? -*v : n.type == Node::Percent ? *v / 100 : *v);
         }
         case Node::Binary: return binary(n);
         case Node::Call: return call(n);
@@ -358,25 +497,391 @@ public:
         case Value::Number: return std::isfinite(r->number) ? QVariant(r->number) : QVariant();
         case Value::Text: return r->text;
         case Value::Logical: return r->logical;
+        case Value::Error: return {}; // an error worked out is the cell's problem, as one not worked out
         }
         return {};
     }
 
-private:
+    // The functions of the table (functions()), each given its node with the count of its
+    // arguments checked.
+    Result call(const Node& n);
+    Result fnIf(const Node& n)
+    {
+        const Result c = eval(n.args[0]);
+        if (isError(c)) return c;
+        const std::optional<bool> yes = logical(c);
+        if (!yes) return std::nullopt;
+        if (*yes) return eval(n.args[1]);
+        return n.args.size() == 3 ? eval(n.args[2]) : Result(Value::of(false));
+    }
+    Result fnChoose(const Node& n)
+    {
+        const std::optional<double> k = whole(n.args[0]);
+        if (!k || *k < 1 || *k >= n.args.size()) return std::nullopt;
+        return eval(n.args[int(*k)]);
+    }
+    Result fnTrue(const Node&) { return Value::of(true); }
+    Result fnFalse(const Node&) { return Value::of(false); }
+    Result fnAnd(const Node& n) { return allOrAny(n, true); }
+    Result fnOr(const Node& n) { return allOrAny(n, false); }
+    Result allOrAny(const Node& n, bool all)
+    {
+        bool every = true, some = false;
+        for (int i : n.args) {
+            if (m_n[i].type == Node::Ref) return std::nullopt; // what a reference counts is not followed here
+            const std::optional<bool> v = logical(eval(i));
+            if (!v) return std::nullopt;
+            every = every && *v;
+            some = some || *v;
+        }
+        return Value::of(all ? every : some);
+    }
+    Result fnNot(const Node& n)
+    {
+        const std::optional<bool> v = logical(eval(n.args[0]));
+        return v ? Result(Value::of(!*v)) : std::nullopt;
+    }
+    // IFERROR and IFNA: the first argument, or the second where the first is an error (of any
+    // kind; #N/A only).
+    Result fnIfError(const Node& n) { return ifError(n, false); }
+    Result fnIfNa(const Node& n) { return ifError(n, true); }
+    Result ifError(const Node& n, bool na)
+    {
+        const Result v = eval(n.args[0]);
+        if (!v || v->type == Value::Empty) return std::nullopt; // an empty cell: 0 in one spreadsheet, nothing in another
+        if (v->type == Value::Error && (!na || v->text == QLatin1String("#N/A"))) return eval(n.args[1]);
+        return v;
+    }
+    // The IS functions: what their argument is, worked out or not (an error is no number).
+    Result fnIsError(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Error; }); }
+    Result fnIsNumber(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Number; }); }
+    Result fnIsText(const Node& n) { return is(n, [](const Value& v) { return v.type == Value::Text; }); }
+    Result fnIsBlank(const Node& n)
+    {
+        // A cell; an empty value of anything else is read differently by each spreadsheet.
+        if (m_n[n.args[0]].type != Node::Ref) return std::nullopt;
+        return is(n, [](const Value& v) { return v.type == Value::Empty; });
+    }
+    template <class Test>
+    Result is(const Node& n, Test test)
+    {
+        const Result v = eval(n.args[0]);
+        return v ? Result(Value::of(bool(test(*v)))) : std::nullopt;
+    }
+
+    // The numbers of the arguments as SUM, MIN and MAX take them, each given to `each`: a
+    // reference's numbers (texts, logical values and empty cells left out, an error cell the
+    // result), any other argument as a number. Empty when every argument was taken.
+    template <class Each>
+    Result numbers(const Node& n, Each each)
+    {
+        for (int i : n.args) {
+            const Node& arg = m_n[i];
+            if (arg.type != Node::Ref) {
+                const Result v = eval(i);
+                if (isError(v)) return v;
+                const std::optional<double> d = number(v);
+                if (!d) return std::nullopt;
+                each(*d);
+                continue;
+            }
+            const Area& r = arg.area;
+            if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
+            for (int row = r.row1; row <= r.row2; ++row)
+                for (int col = r.col1; col <= r.col2; ++col) {
+                    const Result c = cell(r.sheet, row, col);
+                    if (!c || c->type == Value::Error) return c;
+                    if (c->type == Value::Number) each(c->number);
+                }
+        }
+        return Value();
+    }
+    Result fnSum(const Node& n)
+    {
+        double total = 0;
+        const Result r = numbers(n, [&total](double d) { total += d; });
+        if (!r || r->type == Value::Error) return r;
+        return finite(total);
+    }
+    // MIN and MAX: 0 when there is no number.
+    Result fnMin(const Node& n) { return least(n, -1); }
+    Result fnMax(const Node& n) { return least(n, 1); }
+    Result least(const Node& n, int sign)
+    {
+        std::optional<double> best;
+        const Result r = numbers(n, [&best, sign](double d) {
+            if (!best || (sign < 0 ? d < *best : d > *best)) best = d;
+        });
+        if (!r || r->type == Value::Error) return r;
+        return Value::of(best.value_or(0.0));
+    }
+
+    // The number arguments of a function, an error among them given as the result.
+    template <std::size_t N>
+    Result numberArgs(const Node& n, std::array<double, N>& out)
+    {
+        for (std::size_t k = 0; k < N; ++k) {
+            const Result v = k < std::size_t(n.args.size()) ? eval(n.args[int(k)]) : Result(Value::of(0.0));
+            if (isError(v)) return v;
+            const std::optional<double> d = number(v);
+            if (!d) return std::nullopt;
+            out[k] = *d;
+        }
+        return Value();
+    }
+    // A number as the spreadsheet shows it, to fifteen significant digits: the one it rounds.
+    static double shown(double d)
+    {
+        if (!std::isfinite(d) || d == 0) return d;
+        return QString::number(d, 'g', 15).toDouble();
+    }
+    static Result finite(double d)
+    {
+        if (!std::isfinite(d)) return std::nullopt;
+        return Value::of(d == 0 ? 0.0 : d); // no -0
+    }
+    // ROUND, ROUNDUP and ROUNDDOWN: to the digits asked for (left of the point when negative), of
+    // the number as the spreadsheet shows it (2.675 rounds to 2.68), half away from zero, away
+    // from zero, or towards it.
+    enum class Rounding { Half, Up, Down };
+    Result fnRound(const Node& n) { return rounded(n, Rounding::Half); }
+    Result fnRoundUp(const Node& n) { return rounded(n, Rounding::Up); }
+    Result fnRoundDown(const Node& n) { return rounded(n, Rounding::Down); }
+    Result rounded(const Node& n, Rounding how)
+    {
+        std::array<double, 2> a{};
+        const Result r = numberArgs(n, a);
+        if (!r || r->type == Value::Error) return r;
+        const double x = a[0], digits = std::trunc(a[1]);
+        if (std::fabs(digits) > 300) return std::nullopt;
+        const double scale = std::pow(10.0, std::fabs(digits));
+        double y = digits >= 0 ? x * scale : x / scale;
+        if (!std::isfinite(y)) return std::nullopt;
+        if (std::fabs(y) >= 4503599627370496.0) return finite(x); // no fraction left to round
+        y = shown(y);
+        const double m = std::fabs(y);
+        y = std::copysign(how == Rounding::Half ? std::round(m) : how == Rounding::Up ? std::ceil(m) : std::floor(m), y);
+        return finite(digits >= 0 ? y / scale : y * scale);
+    }
+    // A whole number the spreadsheet may take a hair away from one: which it gives is not certain.
+    static bool nearlyWhole(double d) { return d != std::floor(d) && shown(d) == std::floor(shown(d)); }
+    Result fnInt(const Node& n)
+    {
+        std::array<double, 1> a{};
+        const Result r = numberArgs(n, a);
+        if (!r || r->type == Value::Error) return r;
+        if (nearlyWhole(a[0])) return std::nullopt;
+        return finite(std::floor(a[0]));
+    }
+    Result fnAbs(const Node& n)
+    {
+        std::array<double, 1> a{};
+        const Result r = numberArgs(n, a);
+        if (!r || r->type == Value::Error) return r;
+        return finite(std::fabs(a[0]));
+    }
+    // MOD: the remainder with the divisor's sign. A quotient a hair away from a whole number, or
+    // too large for the spreadsheets to agree, is not worked out.
+    Result fnMod(const Node& n)
+    {
+        std::array<double, 2> a{};
+        const Result r = numberArgs(n, a);
+        if (!r || r->type == Value::Error) return r;
+        if (a[1] == 0) return Value::error(QStringLiteral("#DIV/0!"));
+        const double q = a[0] / a[1];
+        if (!std::isfinite(q) || std::fabs(q) >= 134217728.0 || nearlyWhole(q)) return std::nullopt;
+        return finite(a[0] - a[1] * std::floor(q));
+    }
+
+    // SUMIF and COUNTIF over a range of the book's cells, by a criterion whose matches are the
+    // same in every spreadsheet: a number, or a text of a number after =, <>, <, <=, > or >=,
+    // matches numbers; a text of plain letters, digits and spaces matches that text, case aside.
+    // Any other criterion, and a cell whose match is not certain (a number written as text, a
+    // logical value, an empty cell for 0 or <>), is not worked out.
+    struct Criterion {
+        QString op; // "=", "<>", "<", "<=", ">", ">="
+        std::optional<double> number;
+        QString text;
+    };
+    std::optional<Criterion> criterion(int arg)
+    {
+        const Result c = eval(arg);
+        if (!c) return std::nullopt;
+        if (c->type == Value::Number) return Criterion{QStringLiteral("="), c->number, {}};
+        if (c->type != Value::Text) return std::nullopt;
+        Criterion k{QStringLiteral("="), std::nullopt, c->text};
+        for (const char* op : {"<=", ">=", "<>", "<", ">", "="})
+            if (k.text.startsWith(QLatin1String(op))) {
+                k.op = QLatin1String(op);
+                k.text = k.text.mid(int(qstrlen(op)));
+                break;
+            }
+        bool ok = false;
+        const double d = k.text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d) && !k.text.trimmed().isEmpty()) {
+            k.number = d;
+            return k;
+        }
+        if (k.op != QLatin1String("=") || k.text.trimmed().isEmpty() || !plainOrder(k.text)
+            || k.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || k.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return k;
+    }
+    static std::optional<bool> matches(const Criterion& k, const Value& v)
+    {
+        if (v.type == Value::Error) return false;
+        if (v.type == Value::Logical) return std::nullopt;
+        if (!k.number) return v.type == Value::Text && v.text.compare(k.text, Qt::CaseInsensitive) == 0;
+        if (v.type == Value::Text) {
+            bool ok = false;
+            v.text.trimmed().toDouble(&ok);
+            if (ok || k.op == QLatin1String("<>")) return std::nullopt;
+            return false;
+        }
+        if (v.type == Value::Empty) {
+            if (k.op == QLatin1String("<>") || *k.number == 0) return std::nullopt;
+            return false;
+        }
+        const std::optional<int> o = numberOrder(v.number, *k.number);
+        if (!o) return std::nullopt;
+        if (k.op == QLatin1String("=")) return *o == 0;
+        if (k.op == QLatin1String("<>")) return *o != 0;
+        if (k.op == QLatin1String("<")) return *o < 0;
+        if (k.op == QLatin1String("<=")) return *o <= 0;
+        if (k.op == QLatin1String(">")) return *o > 0;
+        return *o >= 0;
+    }
+    Result fnSumIf(const Node& n) { return conditional(n, true); }
+    Result fnCountIf(const Node& n) { return conditional(n, false); }
+    Result conditional(const Node& n, bool summing)
+    {
+        const Area* a = range(n.args[0]);
+        const Area* s = summing && n.args.size() == 3 ? range(n.args[2]) : a;
+        if (!a || !s || s->row2 - s->row1 != a->row2 - a->row1 || s->col2 - s->col1 != a->col2 - a->col1) return std::nullopt;
+        const std::optional<Criterion> k = criterion(n.args[1]);
+        if (!k) return std::nullopt;
+        double total = 0;
+        for (int row = 0; row <= a->row2 - a->row1; ++row)
+            for (int col = 0; col <= a->col2 - a->col1; ++col) {
+                const Result c = cell(a->sheet, a->row1 + row, a->col1 + col);
+                if (!c) return std::nullopt;
+                const std::optional<bool> m = matches(*k, *c);
+                if (!m) return std::nullopt;
+                if (!*m) continue;
+                if (!summing) {
+                    ++total;
+                    continue;
+                }
+                const Result v = s == a ? c : cell(s->sheet, s->row1 + row, s->col1 + col);
+                if (!v || v->type == Value::Error) return v;
+                if (v->type == Value::Number) total += v->number;
+            }
+        return finite(total);
+    }
+
+    // The text functions: every argument first as a text, the counts as whole numbers.
+    Result fnConcatenate(const Node& n)
+    {
+        QString s;
+        for (int i : n.args) {
+            const std::optional<QString> t = text(eval(i));
+            if (!t || s.size() + t->size() > kMaxText) return std::nullopt;
+            s += *t;
+        }
+        return Value::of(s);
+    }
+    // The text of the first argument given to `f`.
+    template <class F>
+    Result onText(const Node& n, F f)
+    {
+        const std::optional<QString> t = text(eval(n.args[0]));
+        if (!t) return std::nullopt;
+        return f(*t);
+    }
+    Result fnUpper(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(t.toUpper()); }); }
+    Result fnLower(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(t.toLower()); }); }
+    Result fnLen(const Node& n) { return onText(n, [](const QString& t) -> Result { return Value::of(double(t.size())); }); }
+    Result fnProper(const Node& n)
+    {
+        return onText(n, [](QString s) -> Result {
+            // A letter after anything but a letter begins a word.
+            bool after = false;
+            for (QChar& c : s) {
+                c = after ? c.toLower() : c.toUpper();
+                after = c.isLetter();
+            }
+            return Value::of(s);
+        });
+    }
+    Result fnTrim(const Node& n)
+    {
+        // Spaces only: at both ends gone, runs within made one.
+        return onText(n, [](const QString& t) -> Result { return Value::of(t.split(u' ', Qt::SkipEmptyParts).join(u' ')); });
+    }
+    Result fnLeft(const Node& n) { return leftOrRight(n, true); }
+    Result fnRight(const Node& n) { return leftOrRight(n, false); }
+    Result leftOrRight(const Node& n, bool left)
+    {
+        return onText(n, [&](const QString& t) -> Result {
+            const std::optional<double> k = n.args.size() == 2 ? whole(n.args[1]) : std::optional(1.0);
+            if (!k || *k < 0) return std::nullopt;
+            const qsizetype m = qsizetype(std::min<double>(*k, double(t.size())));
+            return Value::of(left ? t.left(m) : t.right(m));
+        });
+    }
+    Result fnMid(const Node& n)
+    {
+        return onText(n, [&](const QString& t) -> Result {
+            const std::optional<double> from = whole(n.args[1]), k = whole(n.args[2]);
+            if (!from || !k || *from < 1 || *k < 0) return std::nullopt;
+            if (*from > double(t.size())) return Value::of(QString());
+            return Value::of(t.mid(qsizetype(*from) - 1, qsizetype(std::min<double>(*k, double(t.size())))));
+        });
+    }
+    Result fnRept(const Node& n)
+    {
+        return onText(n, [&](const QString& t) -> Result {
+            const std::optional<double> k = whole(n.args[1]);
+            if (!k || *k < 0 || double(t.size()) * *k > kMaxText) return std::nullopt;
+            return Value::of(t.repeated(qsizetype(*k)));
+        });
+    }
+    Result fnSubstitute(const Node& n)
+    {
+        return onText(n, [&](QString s) -> Result {
+            const std::optional<QString> from = text(eval(n.args[1])), to = text(eval(n.args[2]));
+            if (!from || !to) return std::nullopt;
+            if (from->isEmpty()) return Value::of(s);
+            if (n.args.size() == 3) {
+                s.replace(*from, *to);
+            } else {
+                const std::optional<double> k = whole(n.args[3]);
+                if (!k || *k < 1) return std::nullopt;
+                qsizetype at = -1;
+                for (double seen = 0; seen < *k; ++seen) {
+                    at = s.indexOf(*from, at < 0 ? 0 : at + from->size());
+                    if (at < 0) return Value::of(s);
+                }
+                s.replace(at, from->size(), *to);
+            }
+            if (s.size() > kMaxText) return std::nullopt;
+            return Value::of(s);
+        });
+    }
+    Result fnVlookup(const Node& n) { return lookup(n, true); }
+    Result fnHlookup(const Node& n) { return lookup(n, false); }
     Result cell(const QString& sheet, int row, int col)
     {
         const FormulaCell c = m_cells(sheet, row, col);
         if (!c.known) return std::nullopt;
+        if (const std::optional<double> day = serialOf(c.value, m_1904)) return Value::of(*day);
         switch (c.value.metaType().id()) {
         case QMetaType::UnknownType: return Value();
         case QMetaType::Double: return Value::of(c.value.toDouble());
         case QMetaType::Bool: return Value::of(c.value.toBool());
-        case QMetaType::QDate: return Value::of(toExcelSerial(c.value.toDate(), m_1904));
-        case QMetaType::QDateTime: return Value::of(toExcelSerial(c.value.toDateTime(), m_1904));
-        case QMetaType::QTime: return Value::of(c.value.toTime().msecsSinceStartOfDay() / 86400000.0);
         default: {
             const QString s = c.value.toString();
-            if (isErrorText(s)) return std::nullopt; // an error cell makes the formula an error
+            if (isErrorText(s)) return Value::error(s);
             return Value::of(s);
         }
         }
@@ -389,6 +894,7 @@ private:
         case Value::Empty: return 0.0;
         case Value::Number: return r->number;
         case Value::Logical: return r->logical ? 1.0 : 0.0;
+        case Value::Error: return std::nullopt;
         case Value::Text: {
             // A number written as text takes part in arithmetic, as in the spreadsheet.
             bool ok = false;
@@ -408,7 +914,8 @@ private:
         switch (r->type) {
         case Value::Empty: return QString();
         case Value::Text: return r->text;
-        case Value::Logical: return std::nullopt;
+        case Value::Logical:
+        case Value::Error: return std::nullopt;
         case Value::Number: {
             const double d = r->number;
             if (!std::isfinite(d)) return std::nullopt;
@@ -428,19 +935,17 @@ private:
         case Value::Empty: return false;
         case Value::Number: return r->number != 0;
         case Value::Logical: return r->logical;
-        case Value::Text: return std::nullopt;
+        case Value::Text:
+        case Value::Error: return std::nullopt;
         }
         return std::nullopt;
-    }
-
-    static bool ascii(const QString& s)
-    {
-        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128; });
     }
 
     Result compare(const QString& op, Result a, Result b)
     {
         if (!a || !b) return std::nullopt;
+        if (a->type == Value::Error) return a;
+        if (b->type == Value::Error) return b;
         // An empty cell compares as the other side's kind holds nothing: 0, "" or FALSE.
         if (a->type == Value::Empty) a->type = b->type == Value::Empty ? Value::Number : b->type;
         if (b->type == Value::Empty) b->type = a->type;
@@ -448,13 +953,15 @@ private:
         if (a->type != b->type) {
             c = a->type == Value::Number ? -1 : b->type == Value::Number ? 1 : a->type == Value::Text ? -1 : 1;
         } else if (a->type == Value::Number) {
-            c = a->number < b->number ? -1 : a->number > b->number ? 1 : 0;
+            // Equal to fifteen digits is equal, as the spreadsheet compares: 0.1+0.2=0.3.
+            c = numberOrder(a->number, b->number).value_or(0);
         } else if (a->type == Value::Logical) {
             c = int(a->logical) - int(b->logical);
         } else {
             c = a->text.compare(b->text, Qt::CaseInsensitive);
-            // Texts are ordered by the sender's language: only plain letters are ordered here.
-            if (c != 0 && op != QLatin1String("=") && op != QLatin1String("<>") && !(ascii(a->text) && ascii(b->text)))
+            // Texts are ordered by the sender's language: only those whose order is the same in
+            // every spreadsheet (plainOrder) are ordered here.
+            if (c != 0 && op != QLatin1String("=") && op != QLatin1String("<>") && !(plainOrder(a->text) && plainOrder(b->text)))
                 return std::nullopt;
         }
         if (op == QLatin1String("=")) return Value::of(c == 0);
@@ -468,26 +975,36 @@ private:
     Result binary(const Node& n)
     {
         const QString& op = n.text;
+        if (op.size() > 1 || op == QLatin1String("=") || op == QLatin1String("<") || op == QLatin1String(">"))
+            return compare(op, eval(n.args[0]), eval(n.args[1]));
+        // The first error of the operands is the result.
+        const Result left = eval(n.args[0]);
+        if (isError(left)) return left;
+        const Result right = eval(n.args[1]);
+        if (isError(right)) return right;
         if (op == QLatin1String("&")) {
-            const std::optional<QString> l = text(eval(n.args[0]));
+            const std::optional<QString> l = text(left);
             if (!l) return std::nullopt;
-            const std::optional<QString> r = text(eval(n.args[1]));
+            const std::optional<QString> r = text(right);
             if (!r || l->size() + r->size() > kMaxText) return std::nullopt;
             return Value::of(*l + *r);
         }
-        if (op.size() > 1 || op == QLatin1String("=") || op == QLatin1String("<") || op == QLatin1String(">"))
-            return compare(op, eval(n.args[0]), eval(n.args[1]));
-        const std::optional<double> l = number(eval(n.args[0]));
+        const std::optional<double> l = number(left);
         if (!l) return std::nullopt;
-        const std::optional<double> r = number(eval(n.args[1]));
+        const std::optional<double> r = number(right);
         if (!r) return std::nullopt;
         double v = 0;
         switch (op[0].unicode()) {
         case '+': v = *l + *r; break;
         case '-': v = *l - *r; break;
         case '*': v = *l * *r; break;
+        case '^':
+            // 0^0 and a root of a negative number are errors in one spreadsheet and not in another.
+            if (*l == 0 && *r <= 0) return *r == 0 ? std::nullopt : Result(Value::error(QStringLiteral("#DIV/0!")));
+            v = std::pow(*l, *r);
+            break;
         default:
-            if (*r == 0) return std::nullopt;
+            if (*r == 0) return Value::error(QStringLiteral("#DIV/0!"));
             v = *l / *r;
         }
         if (!std::isfinite(v)) return std::nullopt;
@@ -497,127 +1014,11 @@ private:
     std::optional<double> whole(int arg) { return whole(number(eval(arg))); }
     static std::optional<double> whole(std::optional<double> v) { return v ? std::optional(std::trunc(*v)) : std::nullopt; }
 
-    Result call(const Node& n)
-    {
-        const QString& f = n.text;
-        const auto& a = n.args;
-        const qsizetype argc = a.size();
-        if (f == QLatin1String("SUM")) return sum(n);
-        if (f == QLatin1String("DATE")) return argc == 3 ? date(n) : std::nullopt;
-        if (f == QLatin1String("IF")) {
-            if (argc < 2 || argc > 3) return std::nullopt;
-            const std::optional<bool> c = logical(eval(a[0]));
-            if (!c) return std::nullopt;
-            if (*c) return eval(a[1]);
-            return argc == 3 ? eval(a[2]) : Result(Value::of(false));
-        }
-        if (f == QLatin1String("CHOOSE")) {
-            if (argc < 2) return std::nullopt;
-            const std::optional<double> k = whole(a[0]);
-            if (!k || *k < 1 || *k >= argc) return std::nullopt;
-            return eval(a[int(*k)]);
-        }
-        if (f == QLatin1String("TRUE") || f == QLatin1String("FALSE"))
-            return argc == 0 ? Result(Value::of(f == QLatin1String("TRUE"))) : std::nullopt;
-        if (f == QLatin1String("AND") || f == QLatin1String("OR")) {
-            if (argc == 0) return std::nullopt;
-            bool all = true, any = false;
-            for (int i : a) {
-                if (m_n[i].type == Node::Ref) return std::nullopt; // what a reference counts is not followed here
-                const std::optional<bool> v = logical(eval(i));
-                if (!v) return std::nullopt;
-                all = all && *v;
-                any = any || *v;
-            }
-            return Value::of(f == QLatin1String("AND") ? all : any);
-        }
-        if (f == QLatin1String("NOT")) {
-            if (argc != 1) return std::nullopt;
-            const std::optional<bool> v = logical(eval(a[0]));
-            return v ? Result(Value::of(!*v)) : std::nullopt;
-        }
-        if (f == QLatin1String("VLOOKUP") || f == QLatin1String("HLOOKUP")) return lookup(n, f == QLatin1String("VLOOKUP"));
-        if (f == QLatin1String("MATCH")) return match(n);
-        if (f == QLatin1String("INDEX")) return index(n);
-        // The text functions: every argument first as a text, the counts as whole numbers.
-        if (f == QLatin1String("CONCATENATE")) {
-            if (argc == 0) return std::nullopt;
-            QString s;
-            for (int i : a) {
-                const std::optional<QString> t = text(eval(i));
-                if (!t || s.size() + t->size() > kMaxText) return std::nullopt;
-                s += *t;
-            }
-            return Value::of(s);
-        }
-        if (argc == 0) return std::nullopt;
-        const std::optional<QString> t = text(eval(a[0]));
-        if (!t) return std::nullopt;
-        if (argc == 1) {
-            if (f == QLatin1String("UPPER")) return Value::of(t->toUpper());
-            if (f == QLatin1String("LOWER")) return Value::of(t->toLower());
-            if (f == QLatin1String("LEN")) return Value::of(double(t->size()));
-            if (f == QLatin1String("PROPER")) {
-                // A letter after anything but a letter begins a word.
-                QString s = *t;
-                bool after = false;
-                for (QChar& c : s) {
-                    c = after ? c.toLower() : c.toUpper();
-                    after = c.isLetter();
-                }
-                return Value::of(s);
-            }
-            if (f == QLatin1String("TRIM")) {
-                // Spaces only: at both ends gone, runs within made one.
-                const QStringList words = t->split(u' ', Qt::SkipEmptyParts);
-                return Value::of(words.join(u' '));
-            }
-        }
-        if ((f == QLatin1String("LEFT") || f == QLatin1String("RIGHT")) && argc <= 2) {
-            const std::optional<double> k = argc == 2 ? whole(a[1]) : std::optional(1.0);
-            if (!k || *k < 0) return std::nullopt;
-            const qsizetype m = qsizetype(std::min<double>(*k, double(t->size())));
-            return Value::of(f == QLatin1String("LEFT") ? t->left(m) : t->right(m));
-        }
-        if (f == QLatin1String("MID") && argc == 3) {
-            const std::optional<double> from = whole(a[1]), k = whole(a[2]);
-            if (!from || !k || *from < 1 || *k < 0) return std::nullopt;
-            if (*from > double(t->size())) return Value::of(QString());
-            return Value::of(t->mid(qsizetype(*from) - 1, qsizetype(std::min<double>(*k, double(t->size())))));
-        }
-        if (f == QLatin1String("REPT") && argc == 2) {
-            const std::optional<double> k = whole(a[1]);
-            if (!k || *k < 0 || double(t->size()) * *k > kMaxText) return std::nullopt;
-            return Value::of(t->repeated(qsizetype(*k)));
-        }
-        if (f == QLatin1String("SUBSTITUTE") && (argc == 3 || argc == 4)) {
-            const std::optional<QString> from = text(eval(a[1])), to = text(eval(a[2]));
-            if (!from || !to) return std::nullopt;
-            if (from->isEmpty()) return Value::of(*t);
-            QString s = *t;
-            if (argc == 3) {
-                s.replace(*from, *to);
-            } else {
-                const std::optional<double> k = whole(a[3]);
-                if (!k || *k < 1) return std::nullopt;
-                qsizetype at = -1;
-                for (double seen = 0; seen < *k; ++seen) {
-                    at = s.indexOf(*from, at < 0 ? 0 : at + from->size());
-                    if (at < 0) return Value::of(s);
-                }
-                s.replace(at, from->size(), *to);
-            }
-            if (s.size() > kMaxText) return std::nullopt;
-            return Value::of(s);
-        }
-        return std::nullopt;
-    }
-
     // The lookups VLOOKUP, HLOOKUP, MATCH and INDEX are worked out where the spreadsheet's answer
-    // is certain: by an exact key, or by order over keys that ascend (lookupByOrder). A key with
-    // wildcards or an empty one, a key not found (the spreadsheet's #N/A), a cell before the one
-    // found that is not known, and an empty cell found (spreadsheets give it as 0 or as nothing)
-    // are not worked out here.
+    // is certain: by an exact key, or by order over keys that ascend (lookupByOrder). A key not
+    // found there is the spreadsheet's #N/A. A key with wildcards or an empty one, a cell before
+    // the one found that is not known, and an empty cell found (spreadsheets give it as 0 or as
+    // nothing) are not worked out here.
     const Area* range(int arg) const
     {
         const Node& r = m_n[arg];
@@ -632,67 +1033,78 @@ private:
         if (k->type == Value::Text && (k->text.contains(u'*') || k->text.contains(u'?') || k->text.contains(u'~'))) return std::nullopt;
         return k;
     }
-    // -1, 0 or 1; nothing for two numbers that differ only beyond the fifteen digits the
-    // spreadsheet compares (it may take them for one).
-    static std::optional<int> numberOrder(double x, double y)
-    {
-        if (x == y) return 0;
-        if (std::fabs(x - y) <= 1e-14 * std::max(std::fabs(x), std::fabs(y))) return std::nullopt;
-        return x < y ? -1 : 1;
-    }
     // The cells along the first column (down) or the first row of a range: how many, and the i-th.
     static int length(const Area& a, bool down) { return down ? a.row2 - a.row1 + 1 : a.col2 - a.col1 + 1; }
     Result along(const Area& a, bool down, int i) { return cell(a.sheet, down ? a.row1 + i : a.row1, down ? a.col1 : a.col1 + i); }
-    // The place of the key along a row or a column of cells (1 the first), or nothing.
-    std::optional<int> find(const Value& k, const Area& a, bool down)
+    // The key index of a row or a column of cells: the sheet's, made once; or, while a cell of it
+    // is not known, one made for this lookup alone (`own`). Nothing when the budget ran out.
+    const KeyIndex* keyIndex(const Area& a, bool down, KeyIndex& own)
     {
-        for (int i = 0, n = length(a, down); i < n; ++i) {
-            const Result c = along(a, down, i);
-            if (!c) return std::nullopt;
-            if (c->type != k.type) continue;
-            if (k.type == Value::Number) {
-                const std::optional<int> o = numberOrder(c->number, k.number);
-                if (!o) return std::nullopt;
-                if (*o == 0) return i + 1;
-            } else if ((k.type == Value::Logical && c->logical == k.logical)
-                       || (k.type == Value::Text && c->text.compare(k.text, Qt::CaseInsensitive) == 0)) {
-                return i + 1;
+        QString name;
+        if (m_lookups) {
+            name = QStringLiteral("%1!%2,%3:%4,%5%6").arg(a.sheet.toCaseFolded()).arg(a.row1).arg(a.col1).arg(a.row2).arg(a.col2).arg(down ? 'v' : 'h');
+            if (const auto f = m_lookups->indexes.constFind(name); f != m_lookups->indexes.constEnd()) {
+                FormulaBudget* b = m_lookups->budget;
+                if (b && (b->exceeded || --b->left < 0)) {
+                    b->exceeded = true;
+                    return nullptr;
+                }
+                return &*f;
             }
         }
-        return std::nullopt;
+        own = KeyIndex();
+        bool ascending = true;
+        for (int i = 0, n = length(a, down); i < n; ++i) {
+            const Result c = along(a, down, i);
+            if (!c) {
+                own.firstUnknown = std::min(own.firstUnknown, i);
+                ascending = false;
+                continue;
+            }
+            switch (c->type) {
+            case Value::Number: own.numbers.emplace_back(c->number, i); break;
+            case Value::Text: {
+                const QString folded = c->text.toCaseFolded();
+                if (!own.texts.contains(folded)) own.texts.insert(folded, i);
+                break;
+            }
+            case Value::Logical: (c->logical ? own.firstTrue : own.firstFalse) = std::min(c->logical ? own.firstTrue : own.firstFalse, i); break;
+            case Value::Empty:
+            case Value::Error: break;
+            }
+            if (!ascending) continue;
+            if (c->type != Value::Number && !(c->type == Value::Text && plainOrder(c->text))) {
+                ascending = false;
+            } else if (!own.keys.empty()) {
+                const Value& b = own.keys.back();
+                const std::optional<int> o = b.type != c->type ? std::nullopt
+                                             : b.type == Value::Text ? std::optional(qBound(-1, b.text.compare(c->text, Qt::CaseInsensitive), 1))
+                                                                     : numberOrder(b.number, c->number);
+                ascending = o && *o < 0;
+            }
+            if (ascending) own.keys.push_back(*c);
+        }
+        own.ascending = ascending;
+        if (!ascending) own.keys.clear();
+        std::sort(own.numbers.begin(), own.numbers.end());
+        if (m_lookups && own.firstUnknown == KeyIndex::kNone) return &*m_lookups->indexes.insert(name, std::move(own));
+        return &own;
     }
-    // A text whose order is the same in every spreadsheet and language: plain letters, digits and
-    // spaces (case aside).
-    static bool plainOrder(const QString& s)
+    // The place of the key along a row or a column of cells (1 the first), 0 when it is certainly
+    // not there, or nothing.
+    std::optional<int> find(const Value& k, const Area& a, bool down)
     {
-        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' '); });
+        KeyIndex own;
+        const KeyIndex* x = keyIndex(a, down, own);
+        return x ? x->find(k) : std::nullopt;
     }
-    // By order: the place of the last key not above the one looked for, when every key is of the
-    // looked-for kind (a number, or a text of plainOrder), none is empty and each is above the one
-    // before. Over any other table the spreadsheet's answer hangs on how it searches (it halves
-    // the table): nothing.
+    // By order (KeyIndex::byOrder).
     std::optional<int> lookupByOrder(const Value& k, const Area& a, bool down)
     {
         if (k.type != Value::Number && !(k.type == Value::Text && plainOrder(k.text))) return std::nullopt;
-        const auto order = [](const Value& x, const Value& y) -> std::optional<int> {
-            if (x.type == Value::Text) return qBound(-1, x.text.compare(y.text, Qt::CaseInsensitive), 1);
-            return numberOrder(x.number, y.number);
-        };
-        int last = 0;
-        Result before;
-        for (int i = 0, n = length(a, down); i < n; ++i) {
-            const Result c = along(a, down, i);
-            if (!c || c->type != k.type || (c->type == Value::Text && !plainOrder(c->text))) return std::nullopt;
-            if (before) {
-                const std::optional<int> o = order(*before, *c);
-                if (!o || *o >= 0) return std::nullopt;
-            }
-            const std::optional<int> o = order(*c, k);
-            if (!o) return std::nullopt;
-            if (*o <= 0) last = i + 1;
-            before = c;
-        }
-        return last > 0 ? std::optional(last) : std::nullopt;
+        KeyIndex own;
+        const KeyIndex* x = keyIndex(a, down, own);
+        return x ? x->byOrder(k) : std::nullopt;
     }
     Result found(const QString& sheet, int row, int col)
     {
@@ -707,6 +1119,7 @@ private:
         if (n.args.size() == 4) byOrder = logical(eval(n.args[3]));
         const Area* a = range(n.args[1]);
         const Result k = key(n.args[0]);
+        if (isError(k)) return k;
         const std::optional<double> at = whole(n.args[2]);
         if (!byOrder || !a || !k || !at || *at < 1 || *at > (vertical ? a->col2 - a->col1 + 1 : a->row2 - a->row1 + 1)) return std::nullopt;
         Area keys = *a; // the first column (or row) of the table
@@ -714,9 +1127,10 @@ private:
         else keys.row2 = keys.row1;
         const std::optional<int> i = *byOrder ? lookupByOrder(*k, keys, vertical) : find(*k, keys, vertical);
         if (!i) return std::nullopt;
+        if (*i == 0) return Value::error(QStringLiteral("#N/A"));
         return vertical ? found(a->sheet, a->row1 + *i - 1, a->col1 + int(*at) - 1) : found(a->sheet, a->row1 + int(*at) - 1, a->col1 + *i - 1);
     }
-    Result match(const Node& n)
+    Result fnMatch(const Node& n)
     {
         // The third argument: 0 an exact key, 1 (or none) by ascending order; -1 (descending) is
         // not worked out.
@@ -725,12 +1139,13 @@ private:
         const Area* a = range(n.args[1]);
         if (!type || (*type != 0 && *type != 1) || !a || (a->row1 != a->row2 && a->col1 != a->col2)) return std::nullopt;
         const Result k = key(n.args[0]);
-        if (!k) return std::nullopt;
+        if (!k || k->type == Value::Error) return k;
         const bool down = a->col1 == a->col2 && a->row1 != a->row2;
         const std::optional<int> i = *type == 1 ? lookupByOrder(*k, *a, down) : find(*k, *a, down);
-        return i ? Result(Value::of(double(*i))) : std::nullopt;
+        if (!i) return std::nullopt;
+        return *i ? Value::of(double(*i)) : Value::error(QStringLiteral("#N/A"));
     }
-    Result index(const Node& n)
+    Result fnIndex(const Node& n)
     {
         const qsizetype argc = n.args.size();
         if (argc < 2 || argc > 3) return std::nullopt;
@@ -745,33 +1160,8 @@ private:
         return found(a->sheet, a->row1 + int(*row) - 1, a->col1 + int(*col) - 1);
     }
 
-    // The arguments: a reference's numbers are summed (text and logical values left out as the
-    // spreadsheet does, an error cell an error), any other argument counts as a number.
-    Result sum(const Node& n)
-    {
-        double total = 0;
-        for (int i : n.args) {
-            const Node& arg = m_n[i];
-            if (arg.type != Node::Ref) {
-                const std::optional<double> v = number(eval(i));
-                if (!v) return std::nullopt;
-                total += *v;
-                continue;
-            }
-            const Area& r = arg.area;
-            if (qint64(r.row2 - r.row1 + 1) * (r.col2 - r.col1 + 1) > kFormulaMaxCells) return std::nullopt;
-            for (int row = r.row1; row <= r.row2; ++row)
-                for (int col = r.col1; col <= r.col2; ++col) {
-                    const Result c = cell(r.sheet, row, col);
-                    if (!c) return std::nullopt;
-                    if (c->type == Value::Number) total += c->number;
-                }
-        }
-        if (!std::isfinite(total)) return std::nullopt;
-        return Value::of(total);
-    }
 
-    Result date(const Node& n)
+    Result fnDate(const Node& n)
     {
         double part[3] = {0, 0, 0};
         for (int k = 0; k < 3; ++k) {
@@ -794,55 +1184,118 @@ private:
     const QList<Node>& m_n;
     const FormulaCells& m_cells;
     const bool m_1904;
+    Lookups* m_lookups;
 };
+
+const QHash<QString, Function>& functions()
+{
+    using K = FormulaKind;
+    using E = Evaluator;
+    static const QHash<QString, Function> table{
+        {"IF", {2, 3, K::Any, 1, &E::fnIf}},
+        {"CHOOSE", {2, -1, K::Any, 1, &E::fnChoose}},
+        {"IFERROR", {2, 2, K::Any, 0, &E::fnIfError}},
+        // A function of later spreadsheets is kept with this mark: without it, it is none.
+        {"_XLFN.IFNA", {2, 2, K::Any, 0, &E::fnIfNa}},
+        {"TRUE", {0, 0, K::Logical, -1, &E::fnTrue}},
+        {"FALSE", {0, 0, K::Logical, -1, &E::fnFalse}},
+        {"AND", {1, -1, K::Logical, -1, &E::fnAnd}},
+        {"OR", {1, -1, K::Logical, -1, &E::fnOr}},
+        {"NOT", {1, 1, K::Logical, -1, &E::fnNot}},
+        {"ISERROR", {1, 1, K::Logical, -1, &E::fnIsError}},
+        {"ISNUMBER", {1, 1, K::Logical, -1, &E::fnIsNumber}},
+        {"ISTEXT", {1, 1, K::Logical, -1, &E::fnIsText}},
+        {"ISBLANK", {1, 1, K::Logical, -1, &E::fnIsBlank}},
+        {"SUM", {1, -1, K::Number, -1, &E::fnSum}},
+        {"MIN", {1, -1, K::Number, -1, &E::fnMin}},
+        {"MAX", {1, -1, K::Number, -1, &E::fnMax}},
+        {"SUMIF", {2, 3, K::Number, -1, &E::fnSumIf}},
+        {"COUNTIF", {2, 2, K::Number, -1, &E::fnCountIf}},
+        {"ROUND", {2, 2, K::Number, -1, &E::fnRound}},
+        {"ROUNDUP", {2, 2, K::Number, -1, &E::fnRoundUp}},
+        {"ROUNDDOWN", {2, 2, K::Number, -1, &E::fnRoundDown}},
+        {"INT", {1, 1, K::Number, -1, &E::fnInt}},
+        {"ABS", {1, 1, K::Number, -1, &E::fnAbs}},
+        {"MOD", {2, 2, K::Number, -1, &E::fnMod}},
+        {"DATE", {3, 3, K::Number, -1, &E::fnDate}},
+        {"VLOOKUP", {3, 4, K::Any, -1, &E::fnVlookup}},
+        {"HLOOKUP", {3, 4, K::Any, -1, &E::fnHlookup}},
+        {"MATCH", {2, 3, K::Number, -1, &E::fnMatch}},
+        {"INDEX", {2, 3, K::Any, -1, &E::fnIndex}},
+        {"CONCATENATE", {1, -1, K::Text, -1, &E::fnConcatenate}},
+        {"LEFT", {1, 2, K::Text, -1, &E::fnLeft}},
+        {"RIGHT", {1, 2, K::Text, -1, &E::fnRight}},
+        {"MID", {3, 3, K::Text, -1, &E::fnMid}},
+        {"LEN", {1, 1, K::Number, -1, &E::fnLen}},
+        {"UPPER", {1, 1, K::Text, -1, &E::fnUpper}},
+        {"LOWER", {1, 1, K::Text, -1, &E::fnLower}},
+        {"PROPER", {1, 1, K::Text, -1, &E::fnProper}},
+        {"TRIM", {1, 1, K::Text, -1, &E::fnTrim}},
+        {"SUBSTITUTE", {3, 4, K::Text, -1, &E::fnSubstitute}},
+        {"REPT", {2, 2, K::Text, -1, &E::fnRept}},
+        // Known by their kind alone.
+        {"TEXT", {0, -1, K::Text}}, {"T", {0, -1, K::Text}}, {"CHAR", {0, -1, K::Text}}, {"REPLACE", {0, -1, K::Text}},
+        {"CLEAN", {0, -1, K::Text}}, {"FIXED", {0, -1, K::Text}}, {"DOLLAR", {0, -1, K::Text}},
+        {"TIME", {0, -1, K::Number}}, {"TRUNC", {0, -1, K::Number}}, {"VALUE", {0, -1, K::Number}},
+        {"COUNT", {0, -1, K::Number}}, {"COUNTA", {0, -1, K::Number}}, {"COUNTBLANK", {0, -1, K::Number}},
+        {"SUMPRODUCT", {0, -1, K::Number}}, {"PRODUCT", {0, -1, K::Number}}, {"AVERAGE", {0, -1, K::Number}},
+        {"DAY", {0, -1, K::Number}}, {"MONTH", {0, -1, K::Number}}, {"YEAR", {0, -1, K::Number}},
+        {"HOUR", {0, -1, K::Number}}, {"MINUTE", {0, -1, K::Number}}, {"SECOND", {0, -1, K::Number}},
+        {"WEEKDAY", {0, -1, K::Number}}, {"NOW", {0, -1, K::Number}}, {"TODAY", {0, -1, K::Number}},
+        {"DATEVALUE", {0, -1, K::Number}}, {"TIMEVALUE", {0, -1, K::Number}}, {"FIND", {0, -1, K::Number}},
+        {"SEARCH", {0, -1, K::Number}}, {"CODE", {0, -1, K::Number}}, {"SQRT", {0, -1, K::Number}},
+        {"POWER", {0, -1, K::Number}},
+        {"ISERR", {0, -1, K::Logical}}, {"ISNA", {0, -1, K::Logical}}, {"ISLOGICAL", {0, -1, K::Logical}},
+        {"ISNONTEXT", {0, -1, K::Logical}}, {"EXACT", {0, -1, K::Logical}},
+    };
+    return table;
+}
+
+Result Evaluator::call(const Node& n)
+{
+    const auto f = functions().constFind(n.text);
+    if (f == functions().constEnd() || !f->work) return std::nullopt;
+    const qsizetype argc = n.args.size();
+    if (argc < f->minArgs || (f->maxArgs >= 0 && argc > f->maxArgs)) return std::nullopt;
+    return (this->*(f->work))(n);
+}
 
 FormulaKind kindOf(const QList<Node>& nodes, int i)
 {
     const Node& n = nodes[i];
-    auto merged = [&nodes](QList<int> args) {
-        std::optional<FormulaKind> k;
-        for (int a : args) {
-            const FormulaKind ka = kindOf(nodes, a);
-            if (k && *k != ka) return FormulaKind::Any;
-            k = ka;
-        }
-        return k.value_or(FormulaKind::Any);
-    };
     switch (n.type) {
     case Node::Number:
     case Node::Negate:
-    case Node::Plus: return FormulaKind::Number;
+    case Node::Plus:
+    case Node::Percent: return FormulaKind::Number;
     case Node::Text: return FormulaKind::Text;
     case Node::Logical: return FormulaKind::Logical;
     case Node::Ref: return FormulaKind::Any;
     case Node::Binary:
         if (n.text == QLatin1String("&")) return FormulaKind::Text;
-        return QStringLiteral("+-*/").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;
+        return QStringLiteral("+-*/^").contains(n.text) ? FormulaKind::Number : FormulaKind::Logical;
     case Node::Call: break;
     }
-    if (n.text == QLatin1String("IF")) {
-        if (n.args.size() == 2) return kindOf(nodes, n.args[1]) == FormulaKind::Logical ? FormulaKind::Logical : FormulaKind::Any;
-        return n.args.size() == 3 ? merged(n.args.mid(1)) : FormulaKind::Any;
+    const auto f = functions().constFind(n.text);
+    if (f == functions().constEnd()) return FormulaKind::Any;
+    if (f->firstBranch < 0) return f->kind;
+    // The kind its branches share; IF without its third gives FALSE there.
+    if (n.args.size() <= f->firstBranch) return FormulaKind::Any;
+    std::optional<FormulaKind> k;
+    if (n.text == QLatin1String("IF") && n.args.size() == 2) k = FormulaKind::Logical;
+    for (int a : n.args.mid(f->firstBranch)) {
+        const FormulaKind ka = kindOf(nodes, a);
+        if (k && *k != ka) return FormulaKind::Any;
+        k = ka;
     }
-    if (n.text == QLatin1String("CHOOSE")) return n.args.size() >= 2 ? merged(n.args.mid(1)) : FormulaKind::Any;
-    static const QSet<QString> texts{"CONCATENATE", "LEFT", "RIGHT", "MID", "UPPER", "LOWER", "PROPER", "TRIM", "SUBSTITUTE",
-                                     "REPT", "TEXT", "T", "CHAR", "REPLACE", "CLEAN", "FIXED", "DOLLAR"};
-    static const QSet<QString> numbers{"SUM", "DATE", "TIME", "LEN", "ROUND", "ROUNDUP", "ROUNDDOWN", "INT", "TRUNC", "ABS",
-                                       "MOD", "VALUE", "COUNT", "COUNTA", "COUNTIF", "COUNTBLANK", "SUMIF", "SUMPRODUCT",
-                                       "PRODUCT", "AVERAGE", "MIN", "MAX", "DAY", "MONTH", "YEAR", "HOUR", "MINUTE", "SECOND",
-                                       "WEEKDAY", "NOW", "TODAY", "DATEVALUE", "TIMEVALUE", "FIND", "SEARCH", "CODE", "SQRT",
-                                       "POWER"};
-    static const QSet<QString> logicals{"AND", "OR", "NOT", "TRUE", "FALSE", "ISNUMBER", "ISTEXT", "ISBLANK", "ISERROR",
-                                        "ISERR", "ISNA", "ISLOGICAL", "ISNONTEXT", "EXACT"};
-    if (texts.contains(n.text)) return FormulaKind::Text;
-    if (numbers.contains(n.text)) return FormulaKind::Number;
-    if (logicals.contains(n.text)) return FormulaKind::Logical;
-    return FormulaKind::Any;
+    return k.value_or(FormulaKind::Any);
 }
 
 } // namespace
 
-QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
+namespace {
+
+QVariant evaluate(const QString& formula, const FormulaCells& cells, bool date1904, Lookups* lookups)
 {
     Parser p(formula);
     // A lone reference gives its cell's value as it is (a date stays a date).
@@ -854,8 +1307,15 @@ QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool
     }
     const std::optional<int> root = p.parse();
     if (!root) return {};
-    Evaluator e(p.nodes, cells, date1904);
+    Evaluator e(p.nodes, cells, date1904, lookups);
     return e.result(e.eval(*root));
+}
+
+} // namespace
+
+QVariant evaluateFormula(const QString& formula, const FormulaCells& cells, bool date1904)
+{
+    return evaluate(formula, cells, date1904, nullptr);
 }
 
 FormulaKind formulaKind(const QString& formula)
@@ -874,6 +1334,8 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
     // Where a chain of formulas grew too long for the stack: that cell is worked out first, on
     // its own, and the chain that waited on it again after.
     std::optional<quint64> deeper;
+    Lookups lookups;
+    lookups.budget = budget;
     FormulaCells cell = [&](const QString& sheet, int row, int column) -> FormulaCell {
         // Once the budget is spent every cell is unknown: a sum stops at its next cell.
         if (budget && (budget->exceeded || --budget->left < 0)) {
@@ -891,7 +1353,7 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
             return {{}, false};
         }
         visiting.insert(k);
-        QVariant v = p->text.isEmpty() ? QVariant() : evaluateFormula(p->text, cell, date1904);
+        QVariant v = p->text.isEmpty() ? QVariant() : evaluate(p->text, cell, date1904, &lookups);
         visiting.remove(k);
         if (deeper) return {{}, false}; // put off, nothing kept
         const bool number = v.metaType().id() == QMetaType::Double, storedNumber = p->fallback.metaType().id() == QMetaType::Double;
@@ -901,6 +1363,8 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
             if (std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)})) v = b;
         }
         if (!v.isValid()) v = p->fallback;
+        // A day a reference brings shows as this cell is formatted: its serial in a money cell.
+        if (const std::optional<double> day = serialOf(v, date1904)) v = *day;
         if (v.metaType().id() == QMetaType::Double) v = typedNumber(v.toDouble(), p->kind, date1904);
         if (!v.isValid()) {
             failed.insert(k);
@@ -958,7 +1422,9 @@ bool trustedResult(const SavedFormula& f)
     // A result of a kind the formula cannot give is none: LibreOffice saves a text result as 0
     // in a cell formatted for numbers. An error is a result of any formula.
     if (type == QMetaType::QString && isErrorText(r.toString())) return true;
-    switch (formulaKind(f.text)) {
+    const FormulaKind kind = formulaKind(f.text);
+    if (kind == FormulaKind::Any && f.zeroMayBeText && placeholderResult(r)) return false;
+    switch (kind) {
     case FormulaKind::Number: return type == QMetaType::Double;
     case FormulaKind::Text: return type == QMetaType::QString;
     case FormulaKind::Logical: return type == QMetaType::Bool;
@@ -1136,3 +1602,4 @@ QString shiftFormula(const QString& formula, int rows, int columns)
 }
 
 } // namespace Xlsx
+

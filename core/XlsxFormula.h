@@ -1,11 +1,13 @@
 #pragma once
 // The formulas the workbook readers work out themselves (generators that write formulas without
 // calculating them leave no result, or one that is none): numbers, texts, references to cells
-// and ranges (of other sheets where the reader gives them), + - * / & and comparisons with unary
-// signs and parentheses, SUM, DATE(year; month; day), IF, CHOOSE, AND, OR, NOT, TRUE, FALSE, the
-// lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by order only over keys that ascend) and the text
-// functions CONCATENATE, LEFT, RIGHT, MID, LEN, UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT.
-// Anything else is not guessed at.
+// and ranges (of other sheets where the reader gives them), + - * / ^ & and comparisons with unary
+// signs, a trailing % and parentheses, SUM, MIN, MAX, SUMIF and COUNTIF, ROUND, ROUNDUP,
+// ROUNDDOWN, INT, ABS, MOD, DATE(year; month; day), IF, IFERROR, IFNA, CHOOSE, AND, OR, NOT, TRUE,
+// FALSE, ISERROR, ISNUMBER, ISTEXT, ISBLANK, the lookups VLOOKUP, HLOOKUP, MATCH and INDEX (by
+// order only over keys that ascend) and the text functions CONCATENATE, LEFT, RIGHT, MID, LEN,
+// UPPER, LOWER, PROPER, TRIM, SUBSTITUTE and REPT. Anything else, and what the spreadsheets do not
+// work out alike (texts ordered by language, a number a hair from a whole one), is not guessed at.
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -43,7 +45,8 @@ QString shiftFormula(const QString& formula, int rows, int columns);
 
 // A formula of a sheet to be worked out: its text, the kind of its cell's number format
 // (formatKind) and what the cell holds when the formula cannot be worked out (invalid: nothing
-// known, the cell is a problem): a stored result that can be trusted, a number as stored.
+// known, the cell is a problem): a stored result that can be trusted, a number as stored. A day
+// a reference brings shows as the cell is formatted: its serial in a cell not formatted for days.
 struct PendingFormula {
     QString text;
     int kind = 0;
@@ -75,12 +78,14 @@ QHash<quint64, QVariant> resolveFormulas(const QHash<quint64, PendingFormula>& p
 
 // A formula as a workbook keeps it: its text, its cell's number format kind, the result its writer
 // saved beside it (invalid: none) and whether the writer asked for it to be worked out again on
-// opening (then the saved result is not the sender's).
+// opening (then the saved result is not the sender's). In an .xls a formula's record may hold 0
+// (or an empty text) where its writer dropped a text result, as LibreOffice's do: zeroMayBeText.
 struct SavedFormula {
     QString text;
     int kind = 0;
     QVariant result;
     bool recalculate = false;
+    bool zeroMayBeText = false;
 };
 
 // What a writer that does not calculate saves as every formula's result: 0 or an empty text. A
@@ -90,7 +95,9 @@ bool placeholderResult(const QVariant& result);
 
 // The saved result can be what the sender sees: there is one, the writer did not ask for it to be
 // worked out again, it is a finite number (and not 0 in a date cell, which LibreOffice saves for a
-// text there) or another value of a kind the formula gives; an error can be any formula's.
+// text there) or another value of a kind the formula gives; an error can be any formula's. A 0
+// or an empty text that may stand for a dropped text (zeroMayBeText) of a formula whose kind its
+// text does not tell is none.
 bool trustedResult(const SavedFormula& f);
 // What a formula's cell holds for the formulas that refer to it without working it out: its
 // saved result when trustedResult, a number typed by the cell's format; otherwise not known.

@@ -8,6 +8,7 @@
 #include "core/XlsReader.h"
 #include "core/Xlsx.h"
 #include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,26 @@ const QList<CasoLibro> kCasos = {
     // By order, over keys that ascend.
     {CasoLibro::Formula, "VLOOKUP(\"c2z\",$A$2:$A$3,1)"},
     {CasoLibro::Formula, "MATCH(0.5,$B$2:$B$3)"},
+    // What payroll sheets use: a text where a lookup finds nothing, a text of a check, powers and
+    // percents, roundings, the IS functions, MIN, MAX, SUMIF and COUNTIF.
+    {CasoLibro::Formula, "IFERROR(VLOOKUP(\"c99\",$A$2:$B$14,2,0),\"sin tarifa\")"},
+    {CasoLibro::Formula, "IFERROR(VLOOKUP(\"c4\",$A$2:$B$14,2,0),\"sin tarifa\")"},
+    {CasoLibro::Formula, "IFNA(MATCH(\"c99\",$A$2:$A$14,0),0)"},
+    {CasoLibro::Formula, "IF(ISERROR($B$5/0),\"revisar\",$B$5)"},
+    {CasoLibro::Formula, "\"x\"&2^2"},
+    {CasoLibro::Formula, "2^10-50%*$B$5"},
+    {CasoLibro::Formula, "ROUND($B$5*1.16,2)"},
+    {CasoLibro::Formula, "ROUNDUP(2.341,2)+ROUNDDOWN(-2.349,2)"},
+    {CasoLibro::Formula, "INT(-2.5)+ABS(-3)+MOD(7,-3)"},
+    {CasoLibro::Formula, "MIN($B$2:$B$6)+MAX($B$2:$B$6)"},
+    {CasoLibro::Formula, "SUMIF($B$2:$B$6,\">0\")+COUNTIF($A$2:$A$14,\"c1\")"},
+    {CasoLibro::Formula, "IF(ISNUMBER($B$5),\"n\",\"t\")&IF(ISTEXT($B$13),\"t\",\"n\")&IF(ISBLANK($J$2),\"v\",\"l\")"},
+    // Comparisons: numbers to fifteen digits, texts in an order every spreadsheet shares.
+    {CasoLibro::Formula, "IF(0.1+0.2=0.3,\"SI\",\"NO\")&IF(1-0.9=0.1,\"SI\",\"NO\")&IF(0.1*3<>0.3,\"SI\",\"NO\")"},
+    {CasoLibro::Formula, "IF(\"abc\"<\"ABD\",\"SI\",\"NO\")"},
+    {CasoLibro::Formula, "IF(\"~\"<\"a\",\"SI\",\"NO\")&IF(\"a_b\"<\"a-b\",\"SI\",\"NO\")&IF(\"{\"<\"0\",\"SI\",\"NO\")"},
+    // A day brought by a reference, shown as the cell is formatted.
+    {CasoLibro::Formula, "$F$7"},
 };
 
 kvtest::LibroCorpus libro(bool fecha1904)
@@ -123,6 +144,35 @@ QList<kvtest::HojaFods> hojaFods()
         h.filas << fila;
     }
     return {h};
+}
+
+// The book as the program's own writer (libxlsxwriter) leaves it: every formula's result 0, to be
+// worked out on opening; errors as the formulas a sender types for them. Its dates count from 1900.
+bool escribeConLibxlsxwriter(const QString& archivo)
+{
+    XlsxWriter w(archivo);
+    if (!w.addSheet(QStringLiteral("Corpus"))) return false;
+    bool ok = true;
+    for (int j = 0; j < kFormatos.size(); ++j) ok = ok && w.setCell(1, j + 2, kFormatos[j].first);
+    for (int i = 0; i < kCasos.size(); ++i) {
+        const CasoLibro& c = kCasos[i];
+        ok = ok && w.setCell(i + 2, 1, QStringLiteral("c%1").arg(i + 1));
+        for (int j = 0; j < kFormatos.size(); ++j) {
+            XlsxWriter::Style estilo;
+            if (j > 0) estilo.numberFormat = kFormatos[j].first;
+            const int fila = i + 2, col = j + 2;
+            switch (c.tipo) {
+            case CasoLibro::Numero: ok = ok && w.setCell(fila, col, c.valor.toDouble(), estilo); break;
+            case CasoLibro::Texto: ok = ok && w.setCell(fila, col, c.valor, estilo); break;
+            case CasoLibro::Booleano: ok = ok && w.setCell(fila, col, c.valor == QLatin1String("TRUE"), estilo); break;
+            case CasoLibro::Error:
+                ok = ok && w.setFormula(fila, col, c.valor == QLatin1String("#N/A") ? QStringLiteral("NA()") : QStringLiteral("1/0"), 0.0, estilo);
+                break;
+            case CasoLibro::Formula: ok = ok && w.setFormula(fila, col, c.valor, 0.0, estilo); break;
+            }
+        }
+    }
+    return ok && w.save();
 }
 
 // A book of the corpus: who wrote it, and the flat ODF of LibreOffice's reading of it.
@@ -224,9 +274,15 @@ std::optional<double> serialLibreOffice(const CeldaLibreOffice& lo, bool fecha19
 
 // Differences that are LibreOffice's, not the reader's (README, "workbooks"); the name of the
 // class, or empty.
-QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, bool celdaDeFecha)
+QString aceptada(const CeldaLibreOffice& lo, const QVariant& v, bool fecha1904, bool celdaDeFecha, const QString& escritor,
+                 const CasoLibro* caso)
 {
     const int t = v.metaType().id();
+    // Gnumeric compares numbers to the last bit and texts by their codes: the result it saved, which
+    // stands where the reader does not work the formula out, is what its user saw.
+    if (escritor == QLatin1String("gnumeric") && caso && lo.tipo == QLatin1String("string") && t == QMetaType::QString
+        && (caso->valor.startsWith(QLatin1String("IF(0.1+0.2=0.3")) || caso->valor.startsWith(QLatin1String("IF(\"~\"<"))))
+        return QStringLiteral("comparación de Gnumeric");
     const bool fechaLo = lo.tipo == QLatin1String("date") || lo.tipo == QLatin1String("time");
     // LibreOffice has no boolean: TRUE in a date cell shows as its day 1.
     if (t == QMetaType::Bool && fechaLo) {
@@ -308,7 +364,9 @@ void compara(Lector& r, const QString& nombre, const QString& escritor, const kv
             ++k.iguales;
         } else if (!r.problem(fila, columna).isEmpty()) {
             ++k.nombradas;
-        } else if (const QString a = aceptada(lo, v, fecha1904, Xlsx::formatKind(0, formato) != 0); !a.isEmpty()) {
+        } else if (const QString a = aceptada(lo, v, fecha1904, Xlsx::formatKind(0, formato) != 0, escritor,
+                                              fila >= 2 && fila - 2 < kCasos.size() ? &kCasos[fila - 2] : nullptr);
+                   !a.isEmpty()) {
             ++k.aceptadas;
             ++k.clases[a];
         } else {
@@ -379,7 +437,10 @@ void CorpusLibros::SetUpTestSuite()
     for (const QString& e : {QStringLiteral("xlwt"), QStringLiteral("writeexcel"), QStringLiteral("sheetjs-biff8"), QStringLiteral("openpyxl")})
         if (const QString f = kvtest::faltaEscritor(e); !f.isEmpty()) s_faltan.insert(e.section(QLatin1Char('-'), 0, 0), f);
     if (!kvtest::hayGnumeric()) s_faltan.insert(QStringLiteral("gnumeric"), QStringLiteral("gnumeric (ssconvert)"));
-    if (s_faltan.contains(QStringLiteral("openpyxl"))) s_faltan.insert(QStringLiteral("gnumeric"), s_faltan.value(QStringLiteral("openpyxl")));
+    if (s_faltan.contains(QStringLiteral("openpyxl"))) {
+        s_faltan.insert(QStringLiteral("gnumeric"), s_faltan.value(QStringLiteral("openpyxl")));
+        s_faltan.insert(QStringLiteral("libxlsxwriter"), s_faltan.value(QStringLiteral("openpyxl")));
+    }
 
     QList<kvtest::Orden> ordenes, deGnumeric;
     QStringList fuentes, hechosPorLibreOffice[3];
@@ -396,8 +457,18 @@ void CorpusLibros::SetUpTestSuite()
         }
         if (!s_faltan.contains(QStringLiteral("openpyxl"))) {
             const QString fuente = d.filePath(QStringLiteral("openpyxl") + epoca + QStringLiteral(".xlsx"));
+            if (!e1904) {
+                // LibreOffice shows the results saved in a book and works out none of them again: the
+                // program's own book is what LibreOffice shows in openpyxl's, which holds none.
+                const QString archivo = d.filePath(QStringLiteral("libxlsxwriter") + epoca + QStringLiteral(".xlsx"));
+                if (!escribeConLibxlsxwriter(archivo)) s_error = QStringLiteral("No se escribió ") + archivo;
+                s_libros.append({QStringLiteral("libxlsxwriter"), archivo, leido(fuente), e1904});
+            }
             ordenes << kvtest::escribeLibro(QStringLiteral("openpyxl"), l, fuente);
             fuentes << fuente;
+            // Read as it is too: formulas without results.
+            s_libros.append({QStringLiteral("openpyxl"), fuente, leido(fuente), e1904});
+            otros << fuente;
             if (!s_faltan.contains(QStringLiteral("gnumeric")))
                 for (const auto& [exportador, nombre] : {std::pair{"excel_biff8", "gnumeric8%1.xls"}, std::pair{"excel_biff7", "gnumeric5%1.xls"},
                                                          std::pair{"xlsx2", "gnumeric%1.xlsx"}}) {
@@ -525,5 +596,7 @@ TEST_F(CorpusLibros, SpreadsheetWriteExcel) { comparaEscritor(QStringLiteral("wr
 TEST_F(CorpusLibros, SheetJS) { comparaEscritor(QStringLiteral("sheetjs")); }
 TEST_F(CorpusLibros, Gnumeric) { comparaEscritor(QStringLiteral("gnumeric")); }
 TEST_F(CorpusLibros, LibreOffice) { comparaEscritor(QStringLiteral("libreoffice")); }
+TEST_F(CorpusLibros, Openpyxl) { comparaEscritor(QStringLiteral("openpyxl")); }
+TEST_F(CorpusLibros, Libxlsxwriter) { comparaEscritor(QStringLiteral("libxlsxwriter")); }
 
 } // namespace

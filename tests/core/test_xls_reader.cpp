@@ -218,6 +218,7 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         {"E3", QVariant()}, // an empty text worked out: an empty cell
         {"C3", 2.5},        // a lookup by an exact key
         {"A3", 7.0},        // a cell of another sheet
+        {"B3", 8.33},       // ROUND, of 8.3325
     };
     for (const auto& c : trabajadas) {
         int fila = 0, col = 0;
@@ -225,14 +226,14 @@ TEST(XlsReader, AFormulaOfABookNeverCalculatedIsWorkedOutOrNamed)
         EXPECT_EQ(r.value(fila, col), c.valor) << c.ref;
         EXPECT_TRUE(r.problem(fila, col).isEmpty()) << c.ref;
     }
-    // LOOKUP, DATEVALUE, ROUND, VALUE.
-    for (const char* ref : {"C2", "D2", "B3", "D3"}) {
+    // LOOKUP, DATEVALUE, VALUE.
+    for (const char* ref : {"C2", "D2", "D3"}) {
         int fila = 0, col = 0;
         ASSERT_TRUE(Xlsx::parseCellRef(ref, fila, col));
         EXPECT_FALSE(r.value(fila, col).isValid()) << ref;
         EXPECT_EQ(r.problem(fila, col), Xlsx::formulaProblem("Nomina", fila, col)) << ref;
     }
-    EXPECT_EQ(r.problems().size(), 4);
+    EXPECT_EQ(r.problems().size(), 3);
 }
 
 // LibreOffice saves the result of a formula that gives a text, in a date cell of an .xls, as 0
@@ -446,17 +447,14 @@ $ws->write('H2', '=ROUND(B1,0)');
         {"B1", 1234.5}, {"C1", 10.0}, {"D1", QStringLiteral("ALTO")}, {"E1", QDate(2026, 3, 16)}, {"G1", true},
         {"H1", QStringLiteral("Bono 100")}, {"A2", QStringLiteral("ABCy--")}, {"B2", QStringLiteral("b")},
         {"C2", QStringLiteral("a b")}, {"D2", QStringLiteral("Juan O'Neil")}, {"E2", QStringLiteral("a-b/c")},
-        {"F2", QStringLiteral("x1.2345y")}, {"G2", 3.0},
+        {"F2", QStringLiteral("x1.2345y")}, {"G2", 3.0}, {"H2", 1235.0},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(celda(r, c.ref), c.valor) << c.ref;
         EXPECT_TRUE(problema(r, c.ref).isEmpty()) << c.ref;
     }
-    for (const char* ref : {"F1", "H2"}) {
-        EXPECT_FALSE(celda(r, ref).isValid()) << ref;
-        EXPECT_EQ(problema(r, ref), Xlsx::formulaProblem("Hoja", 1 + (ref[1] == '2'), ref[0] - 'A' + 1)) << ref;
-    }
-    EXPECT_EQ(r.problems().size(), 2);
+    EXPECT_FALSE(celda(r, "F1").isValid());
+    EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Hoja", 1, 6)});
 }
 
 // LibreOffice saves a formula that gives a text, in a cell formatted for numbers, as the number 0

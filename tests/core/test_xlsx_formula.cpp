@@ -7,6 +7,7 @@
 #include "common/ZipParte.h"
 #include "core/Xlsx.h"
 #include "core/XlsxFormula.h"
+#include "core/XlsReader.h"
 #include "core/XlsxReader.h"
 #include "core/XlsxWriter.h"
 
@@ -43,6 +44,7 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
         {"B7", 14.0},                                                                          // a formula of a formula
         {"B8", 7.0},  {"B9", 0.0}, {"B10", QDate(2026, 3, 3)}, {"B11", QStringLiteral("texto")},
         {"C6", 3.0},                                                                           // another sheet's cell
+        {"C8", 8.0},
     };
     for (const auto& c : calculadas) {
         int fila = 0, col = 0;
@@ -53,7 +55,7 @@ TEST(XlsxFormula, FormulasWithoutAResultAreWorkedOutOrNamed)
     // Beyond the simple forms, text in a product, a division by zero, a loop, a formula of one of
     // those: named, and empty.
     QStringList esperados;
-    for (int fila : {1, 2, 3, 4, 5, 7, 8, 20}) {
+    for (int fila : {1, 2, 3, 4, 5, 7, 20}) {
         EXPECT_FALSE(r.value(fila, 3).isValid()) << fila;
         esperados << QStringLiteral("La celda C%1 de la hoja Captura tiene una fórmula sin resultado guardado: ábrala y guárdela "
                                     "en su hoja de cálculo.").arg(fila);
@@ -348,8 +350,8 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
          {R"(<c r="A1" s="2"><f>617.25*2</f><v>0</v></c><c r="B1"><f>5+5</f><v>0</v></c><c r="C1" t="str"><f>IF(1&gt;0,"ALTO","BAJO")</f><v></v></c>)"
           R"(<c r="D1" s="2"><f>)" + buscar + R"(</f><v>0</v></c><c r="E1"><f>ROUND(A1,0)</f><v>0</v></c><c r="F1"><f>A1*2</f><v>7</v></c>)"
           R"(<c r="G1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"},
-         {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', {}}, {'F', 2469.0}, {'G', {}}},
-         "DEG"},
+         {{'A', 1234.5}, {'B', 10.0}, {'C', QStringLiteral("ALTO")}, {'D', {}}, {'E', 1235.0}, {'F', 2469.0}, {'G', {}}},
+         "DG"},
         {"a calculated book: its results stand, unless worked out otherwise",
          R"(<calcPr calcId="191029"/>)",
          {R"(<c r="A1"><f>)" + buscar + R"(</f><v>42</v></c><c r="B1" t="str"><f>)" + buscar + R"(</f><v>ALTO</v></c>)"
@@ -361,8 +363,8 @@ TEST(XlsxFormula, ASavedResultIsTheCellsOnlyWhenItCanBeTrue)
          ""},
         {"a calculated book, results of a kind the formula cannot give",
          R"(<calcPr calcId="191029"/>)",
-         {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>ROUND(2.345,2)</f><v>abc</v></c>)"
-          R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>ROUND(2.345,2)</f><v>1</v></c>)"
+         {R"(<c r="A1" t="str"><f>1+1</f><v>abc</v></c><c r="B1" t="str"><f>SQRT(5.5225)</f><v>abc</v></c>)"
+          R"(<c r="C1" s="2"><f>TEXT(1234.5,"0.0")</f><v>0</v></c><c r="D1" t="b"><f>SQRT(5.5225)</f><v>1</v></c>)"
           R"(<c r="E1" s="1"><f>)" + buscar + R"(</f><v>0</v></c>)"},
          {{'A', 2.0}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}},
          "BCDE"},
@@ -410,6 +412,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
         ASSERT_TRUE(w.setFormula(1, 2, "617.25*2", 0.0, moneda));
         ASSERT_TRUE(w.setFormula(1, 3, "LOOKUP(100,A1:B1)", 0.0, moneda));
         ASSERT_TRUE(w.setFormula(1, 4, "A1*2", 0.0, {}));
+        ASSERT_TRUE(w.setFormula(1, 5, "ROUND(A1*1.16,2)+IFERROR(VLOOKUP(7,A1:B1,2,0),0)", 0.0, moneda));
         ASSERT_TRUE(w.save());
     }
     EXPECT_TRUE(kvtest::parteZip(propio, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""));
@@ -418,6 +421,7 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
     EXPECT_EQ(r.value(1, 2), QVariant(1234.5));
     EXPECT_FALSE(r.value(1, 3).isValid());
     EXPECT_EQ(r.value(1, 4), QVariant(200.0));
+    EXPECT_EQ(r.value(1, 5), QVariant(116.0));
     EXPECT_EQ(r.problems(), QStringList{Xlsx::formulaProblem("Captura", 1, 3)});
 
     using C = kvtest::CeldaFods;
@@ -433,4 +437,185 @@ TEST(XlsxFormula, ResultsOfOutsideWritersAreTakenOnlyWhenTrue)
     const QList<QVariant> leidas = {7.0, 2.35, QStringLiteral("1234.5"), 2.35, true, 0.0, QStringLiteral("ALTO")};
     for (int c = 1; c <= leidas.size(); ++c) EXPECT_EQ(l.value(1, c), leidas[c - 1]) << c;
     EXPECT_TRUE(l.problems().isEmpty()) << l.problems().join('\n').toStdString();
+}
+
+namespace {
+
+// A formula worked out over a few cells: on its own sheet A1 10, A2 20, A3 "x", A4 empty, A5 an
+// error; B1:C3 a table of keys 1, 2, 3 and their rates; Tarifas!A1:B3 keys 10, 20, 30.
+QVariant calcula(const QString& formula)
+{
+    const auto celdas = [](const QString& hoja, int fila, int col) -> Xlsx::FormulaCell {
+        if (hoja.compare(QLatin1String("Tarifas"), Qt::CaseInsensitive) == 0) {
+            if (fila > 3 || col > 2) return {};
+            return {col == 1 ? QVariant(10.0 * fila) : QVariant(100.0 + fila), true};
+        }
+        if (!hoja.isEmpty()) return {{}, false};
+        if (col == 1) {
+            const QVariant a[] = {10.0, 20.0, QStringLiteral("x"), QVariant(), QStringLiteral("#N/A")};
+            return {fila >= 1 && fila <= 5 ? a[fila - 1] : QVariant(), true};
+        }
+        if (fila > 3 || col > 3) return {};
+        return {col == 2 ? QVariant(double(fila)) : QVariant(0.5 * fila), true};
+    };
+    return Xlsx::evaluateFormula(formula, celdas);
+}
+
+} // namespace
+
+// Comparisons are the spreadsheet's: numbers equal to fifteen digits are equal; texts are ordered
+// only where every spreadsheet orders them alike (letters, digits and spaces, case aside), any
+// other order is not worked out.
+TEST(XlsxFormula, ComparisonsAreTheSpreadsheets)
+{
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"IF(0.1+0.2=0.3,\"SI\",\"NO\")", QStringLiteral("SI")},
+        {"1-0.9=0.1", true},
+        {"0.1*3<>0.3", false},
+        {"0.1+0.2>0.3", false},
+        {"0.1+0.2<=0.3", true},
+        {"1.0001=1", false},
+        {"A1<A2", true},
+        {"\"abc\"=\"ABC\"", true},
+        {"\"Z9\">=\"z10\"", true},
+        {"\"a_b\"=\"a-b\"", false}, // equality needs no order
+        {"\"~\"<\"a\"", {}},
+        {"\"a_b\"<\"a-b\"", {}},
+        {"\"{\"<\"0\"", {}},
+        {"\"niño\">\"nino\"", {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+}
+
+// A reference to a date shows as its own cell is formatted: the date's serial in a money, percent,
+// text or General cell, the day in a date cell; from the same sheet or another.
+TEST(XlsxFormula, AReferenceShowsAsItsOwnCellIsFormatted)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath("referencias.xlsx");
+    const QString fecha = QStringLiteral("dd/mm/yyyy");
+    const QStringList formatos = {"#,##0.00", "0.00%", "@", "General", fecha};
+    QList<CeldaOpenpyxl> captura{{"A1", 46097, fecha}};
+    for (int c = 0; c < formatos.size(); ++c) {
+        captura.append({Xlsx::columnName(c + 2) + "1", "=Datos!F1", formatos[c]});
+        captura.append({Xlsx::columnName(c + 2) + "2", "=$A$1", formatos[c]});
+    }
+    QString error;
+    ASSERT_TRUE(kvtest::escribeConOpenpyxl(f, {{"Captura", captura}, {"Datos", {{"F1", 46097, fecha}}}}, &error))
+        << error.toStdString();
+    XlsxReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    for (int fila : {1, 2})
+        for (int c = 0; c < formatos.size(); ++c) {
+            const QVariant esperado = formatos[c] == fecha ? QVariant(QDate(2026, 3, 16)) : QVariant(46097.0);
+            EXPECT_EQ(r.value(fila, c + 2), esperado) << fila << " " << formatos[c].toStdString();
+        }
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+}
+
+// What payroll sheets use most is worked out: ^ and %, IFERROR, IFNA, the IS functions, the
+// roundings, MOD, MIN, MAX, SUMIF and COUNTIF over the book's cells. An error the spreadsheet
+// gives for certain (a division by 0, a key not found, an error cell) is what IFERROR catches,
+// and a formula's own result when nothing catches it: not worked out. So is what the
+// spreadsheets do not work out alike.
+TEST(XlsxFormula, TheFunctionsPayrollSheetsUseAreWorkedOut)
+{
+    const QVariant nada;
+    const struct { const char* formula; QVariant valor; } casos[] = {
+        {"2^3", 8.0}, {"-2^2", 4.0}, {"2^3^2", 64.0}, {"2^-1", 0.5}, {"2*3^2", 18.0}, {"50%", 0.5}, {"A1*5%", 0.5},
+        {"\"x\"&2^2", QStringLiteral("x4")}, {"(-8)^(1/3)", nada}, {"0^0", nada},
+        {"IFERROR(VLOOKUP(B3*10,Tarifas!A1:B3,2,0),\"sin tarifa\")", 103.0},
+        {"IFERROR(VLOOKUP(B3*100,Tarifas!A1:B3,2,0),\"sin tarifa\")", QStringLiteral("sin tarifa")},
+        {"IFERROR(VLOOKUP(5,Tarifas!A1:B3,2),\"debajo\")", QStringLiteral("debajo")}, // below the first key by order
+        {"IF(ISERROR(A1/0),\"revisar\",A1)", QStringLiteral("revisar")},
+        {"_xlfn.IFNA(MATCH(7,B1:B3,0),0)", 0.0}, {"_xlfn.IFNA(1/0,0)", nada},
+        {"IFNA(MATCH(7,B1:B3,0),0)", nada}, // without its mark the spreadsheets know no such function {"IFERROR(A5,1)", 1.0}, {"A5+1", nada},
+        {"IFERROR(A4,1)", nada}, // an empty cell: 0 in one spreadsheet, empty in another
+        {"VLOOKUP(99,B1:C3,2,0)", nada},
+        {"ISNUMBER(A1)", true}, {"ISNUMBER(A3)", false}, {"ISTEXT(A3)", true}, {"ISBLANK(A4)", true}, {"ISBLANK(A1)", false},
+        {"ISERROR(A5)", true}, {"ISERROR(A1)", false}, {"ISNUMBER(1/0)", false},
+        {"ROUND(2.675,2)", 2.68}, {"ROUND(-2.5,0)", -3.0}, {"ROUND(1234.5,-2)", 1200.0}, {"ROUND(A1*1.16,2)", 11.6},
+        {"ROUNDUP(0.1*3,1)", 0.3}, {"ROUNDUP(-2.01,1)", -2.1}, {"ROUNDDOWN(2.99,0)", 2.0}, {"ROUNDDOWN(-2.99,0)", -2.0},
+        {"INT(-2.5)", -3.0}, {"INT(0.1*3*10)", nada}, {"ABS(-3)", 3.0},
+        {"MOD(7,-3)", -2.0}, {"MOD(-7,3)", 2.0}, {"MOD(5,0)", nada}, {"IFERROR(MOD(5,0),\"d\")", QStringLiteral("d")},
+        {"MIN(A1:A4,5)", 5.0}, {"MAX(A1:A4)", 20.0}, {"MIN(A3:A4)", 0.0}, {"MAX(A1:A5)", nada}, {"IFERROR(MAX(A1:A5),-1)", -1.0},
+        {"SUMIF(B1:B3,\">1\",C1:C3)", 2.5}, {"SUMIF(B1:B3,2)", 2.0}, {"COUNTIF(A1:A4,\">=10\")", 2.0}, {"COUNTIF(A1:A3,\"X\")", 1.0},
+        {"COUNTIF(A1:A3,\"x*\")", nada}, {"COUNTIF(A1:A4,\"<>10\")", nada}, {"SUMIF(B1:B3,\">1\",C1:C2)", nada},
+        {"ROUND(1)", nada}, {"IFERROR(1)", nada}, // arguments missing
+    };
+    for (const auto& c : casos) EXPECT_EQ(calcula(c.formula), c.valor) << c.formula;
+    EXPECT_EQ(Xlsx::formulaKind("IFERROR(VLOOKUP(1,A1:B2,2,0),\"sin tarifa\")"), Xlsx::FormulaKind::Any);
+    EXPECT_EQ(Xlsx::formulaKind("\"x\"&2^2"), Xlsx::FormulaKind::Text);
+    EXPECT_EQ(Xlsx::formulaKind("ROUND(A1,2)*10%"), Xlsx::FormulaKind::Number);
+}
+
+// LibreOffice saves a formula's text result in a cell formatted for numbers of an .xls as 0. A
+// saved 0 of a formula whose kind the reader cannot tell from its text is worked out, or named
+// when it cannot be; never read as an amount of 0.
+TEST(XlsxFormula, AnXlsZeroThatMayStandForATextIsWorkedOutOrNamed)
+{
+    using C = kvtest::CeldaFods;
+    const QString tarifa = "=IFERROR(VLOOKUP([.B%1]*10;[$Tarifas.A1:.B3];2;0);\"sin tarifa\")";
+    const QString revisar = "=IF(ISERROR([.B%1]/0);\"revisar\";[.B%1])";
+    QList<QList<C>> filas{{C{"Nombre"}, C{"Clave"}, C{"Tarifa"}, C{"Revisar"}, C{"Texto"}, C{"Otro"}, C{"Cero"}}};
+    for (int fila : {2, 3})
+        filas.append({C{fila == 2 ? "Ana" : "Luis"}, C{fila == 2 ? "3" : "9"}, C{tarifa.arg(fila), "moneda"}, C{revisar.arg(fila), "moneda"},
+                      C{"=\"x\"&2^2", "moneda"}, C{QStringLiteral("=IF([.B%1]>1;T(\"texto\");0)").arg(fila), "moneda"},
+                      C{QStringLiteral("=IF([.B%1]>5;\"alto\";0)").arg(fila), "moneda"}});
+    QString error;
+    const QString f = kvtest::hechoPorLibreOffice("ceros_por_texto", {{"Captura", filas}, {"Tarifas", {
+        {C{"10"}, C{"101"}}, {C{"20"}, C{"102"}}, {C{"30"}, C{"103"}}}}}, "xls", &error);
+    ASSERT_FALSE(f.isEmpty()) << error.toStdString();
+    XlsReader r(f);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    const QList<QVariant> ana = {103.0, QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), 0.0};
+    // LibreOffice keeps IFERROR in an .xls as the error #N/A beside the result: its saved 0 is named.
+    const QList<QVariant> luis = {QVariant(), QStringLiteral("revisar"), QStringLiteral("x4"), QVariant(), QStringLiteral("alto")};
+    for (int c = 0; c < ana.size(); ++c) {
+        EXPECT_EQ(r.value(2, c + 3), ana[c]) << "Ana " << c + 3;
+        EXPECT_EQ(r.value(3, c + 3), luis[c]) << "Luis " << c + 3;
+    }
+    EXPECT_EQ(r.problems(), (QStringList{Xlsx::formulaProblem("Captura", 2, 6), Xlsx::formulaProblem("Captura", 3, 3),
+                                         Xlsx::formulaProblem("Captura", 3, 6)}));
+}
+
+// A lookup costs what it costs in a spreadsheet: a sheet of 60,000 rows, each looking up a
+// 200-row rate table of another sheet by its exact key and by order, is worked out whole within
+// the book's budget. Lookups each into a range of a million cells of its own still exhaust it.
+TEST(XlsxFormula, ASheetOfLookupsIsWorkedOutWithinTheBooksBudget)
+{
+    constexpr int kFilas = 60000, kTarifas = 200;
+    auto clave = [](int fila, int col) { return (quint64(quint32(fila)) << 32) | quint32(col); };
+    QHash<quint64, Xlsx::PendingFormula> pendientes;
+    for (int fila = 1; fila <= kFilas; ++fila) {
+        pendientes.insert(clave(fila, 2), {QStringLiteral("VLOOKUP(A%1,Tarifas!$A$1:$B$%2,2,FALSE)").arg(fila).arg(kTarifas), 0, {}});
+        pendientes.insert(clave(fila, 3), {QStringLiteral("VLOOKUP(A%1+0.5,Tarifas!$A$1:$B$%2,2)").arg(fila).arg(kTarifas), 0, {}});
+    }
+    const auto hoja = [](int fila, int col) { return col == 1 ? QVariant(double(fila % kTarifas + 1)) : QVariant(); };
+    const Xlsx::FormulaCells tarifas = [](const QString& nombre, int fila, int col) -> Xlsx::FormulaCell {
+        if (nombre != QLatin1String("Tarifas") || fila > kTarifas || col > 2) return {{}, true};
+        return {col == 1 ? double(fila) : 10.0 * fila, true};
+    };
+    Xlsx::FormulaBudget presupuesto;
+    QList<quint64> desconocidas;
+    const QHash<quint64, QVariant> hechas = Xlsx::resolveFormulas(pendientes, hoja, false, desconocidas, &presupuesto, tarifas);
+    EXPECT_FALSE(presupuesto.exceeded);
+    EXPECT_TRUE(desconocidas.isEmpty());
+    int bien = 0;
+    for (int fila = 1; fila <= kFilas; ++fila) {
+        const QVariant tarifa(10.0 * (fila % kTarifas + 1));
+        bien += (hechas.value(clave(fila, 2)) == tarifa) + (hechas.value(clave(fila, 3)) == tarifa);
+    }
+    EXPECT_EQ(bien, 2 * kFilas);
+
+    // Twenty lookups, each into a table of a million rows of its own: refused, not hours of work.
+    QHash<quint64, Xlsx::PendingFormula> lentas;
+    for (int fila = 1; fila <= 20; ++fila)
+        lentas.insert(clave(fila, 3), {QStringLiteral("VLOOKUP(-1,A1:A%1,1,FALSE)").arg(1000000 - fila), 0, {}});
+    Xlsx::FormulaBudget otro;
+    QElapsedTimer t;
+    t.start();
+    Xlsx::resolveFormulas(lentas, [](int, int col) { return col == 1 ? QVariant(1.0) : QVariant(); }, false, desconocidas, &otro);
+    EXPECT_TRUE(otro.exceeded);
+    EXPECT_LT(t.elapsed(), 20000);
 }
