@@ -347,7 +347,10 @@ private:
     void fillSinc(const QString& sql);
     void fillAsinc(const QString& sql);
     void asincBatch();
+    bool startAsinc(const QString& sql, long rows);
     bool readPage(long rows, const QString& routine);
+    long copyRows(nRecordset& rs, long rows);
+    void releaseAsinc();
     void endAsinc();
     void copyRecord(nRecordset& rs, long r);
     void cutStorage();
@@ -394,11 +397,12 @@ private:
     long m_lSortCol = 0;
     bool m_bSortAsc = false;
     bool m_bCancelAsinc = false;
-    // The batched fill reads its statement a page at a time, each page a statement of its own:
-    // nothing stays open on the connection between batches.
+    // The batched fill runs its statement once, on a session of its own, and takes a page of its
+    // rows in each event: nothing stays open on the shared connection between batches.
     bool m_asincActive = false, m_asincEof = false;
     QString m_asincSql;
-    long m_asincRead = 0; // rows of the statement read so far
+    std::unique_ptr<nConnection> m_asincCnn; // the fill's own session while it runs
+    nRecordset m_asincRs;                    // SQLite: the statement, read on from event to event
     QTimer* m_asincTimer = nullptr;
     long m_paintCount = 0;
 
