@@ -253,6 +253,10 @@ public:
     nCheck* checkEditor() const { return m_schk; }
 
     // --- filling
+    // Batched (p_bAscincronous): the first screen's rows at once, then a page of rows in each
+    // event until SQLFillAsincFinish. The statement runs once, on a session of its own that reads
+    // what is committed (a temporary table of the shared connection is not there), unless the
+    // shared connection is inside a transaction: then it is read there, whole, at once.
     void SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous = true, long p_lSortCol = 0, bool p_bSortCol = true);
     void CancelFillAsinc() { m_bCancelAsinc = true; }
     bool fillRunning() const;

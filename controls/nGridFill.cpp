@@ -109,7 +109,7 @@ void nGrid::fillAsinc(const QString& sql)
 // whole; on SQLite a statement stepped a page at a time (the file's journal lets every connection
 // write meanwhile, and this one never does). Inside a transaction of the shared connection the
 // statement must see that transaction's own changes: it is read there, whole, at once; so it is
-// when no session of its own can be opened (a database in memory).
+// when no session of its own can be opened (a database in memory, or a file held exclusively).
 bool nGrid::startAsinc(const QString& sql, long rows)
 {
     const QString routine = QStringLiteral("SQLFillAsinc");
@@ -128,8 +128,10 @@ bool nGrid::startAsinc(const QString& sql, long rows)
                 && own->scalar(QStringLiteral("SELECT set_config('search_path', ?, false)"), {path}).isValid())
                 m_asincCnn = std::move(own);
         } else if (cnn->provider() == nProviderSqlite) {
+            // (A file the shared connection holds exclusively, for a backup, lets no other in.)
             const QString file = cnn->databaseName();
             if (!file.isEmpty() && file != QLatin1String(":memory:") && !file.startsWith(QLatin1String("file:"))
+                && cnn->scalar(QStringLiteral("PRAGMA locking_mode")).toString().compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0
                 && own->openSqlite(file, false, true))
                 m_asincCnn = std::move(own);
         }
