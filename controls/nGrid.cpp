@@ -236,7 +236,7 @@ void nGrid::setCols(long v)
     const long old = m_cols;
     const long keep = qMin(old, v);
     const long rows = qMax(m_rows, 1L);
-    std::vector<GridCell> cells(size_t(rows) * size_t(v));
+    std::deque<GridCell> cells(size_t(rows) * size_t(v));
     if (m_rows > 0) {
         for (long r = 1; r <= qMin(m_rows, m_capRows); ++r)
             for (long c = 1; c <= keep; ++c) cells[size_t(r - 1) * size_t(v) + size_t(c - 1)] = cell(r, c);

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QVector>
 #include <QWidget>
+#include <deque>
 #include <memory>
 
 class nHeader;
@@ -362,7 +363,9 @@ private:
     void quickSort(long c, bool asc, long lo, long hi);
 
     // data
-    std::vector<GridCell> m_cells;
+    // Row after row; in blocks, so that rows added to a long grid never move the rows before them
+    // (a contiguous store copies every cell each time it doubles: seconds at 100,000 rows).
+    std::deque<GridCell> m_cells;
     QVector<long> m_rowColor;
     QVector<GridCell> m_savedRow;
     QVector<GridColumn> m_columns; // 0-based storage, column n at n - 1
