@@ -13,8 +13,9 @@
 #include <QVariantMap>
 #include <QVector>
 #include <QWidget>
-#include <deque>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class nHeader;
 class nCheck;
@@ -48,6 +49,50 @@ enum nGridLinesConstantes : int { Grueso = 0, Claro = 1, Nada = 2 };
 struct GridCell {
     QVariant Value; // invalid QVariant = Empty
     bool Modificado = false;
+};
+
+// The grid's cells, row after row, in blocks of 1,024 rows: rows added to a long grid never move
+// the rows before it (one contiguous store copies every cell each time it grows: seconds at
+// 100,000 rows), and a cell is still found by a shift and a mask.
+class GridCells {
+public:
+    static constexpr size_t kShift = 10, kBlockRows = size_t(1) << kShift, kMask = kBlockRows - 1;
+    // rows × cols empty cells
+    void assign(size_t rows, size_t cols)
+    {
+        clear();
+        m_cols = cols;
+        resize(rows);
+    }
+    // Keeps the cells of the rows that stay; rows added are empty.
+    void resize(size_t rows)
+    {
+        const size_t blocks = (rows + kMask) >> kShift;
+        m_blocks.resize(blocks);
+        for (size_t b = 0; b < blocks; ++b) {
+            std::vector<GridCell>& v = m_blocks[b];
+            const size_t want = std::min(kBlockRows, rows - (b << kShift)) * m_cols;
+            if (want > v.capacity()) v.reserve(std::min(kBlockRows * m_cols, std::max(want, 2 * v.size())));
+            v.resize(want);
+        }
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_cols = 0;
+    }
+    void swap(GridCells& o) noexcept
+    {
+        m_blocks.swap(o.m_blocks);
+        std::swap(m_cols, o.m_cols);
+    }
+    // 0-based row and column
+    GridCell& at(size_t r, size_t c) { return m_blocks[r >> kShift][(r & kMask) * m_cols + c]; }
+    const GridCell& at(size_t r, size_t c) const { return m_blocks[r >> kShift][(r & kMask) * m_cols + c]; }
+
+private:
+    size_t m_cols = 0;
+    std::vector<std::vector<GridCell>> m_blocks;
 };
 
 struct GridColumn {
@@ -320,8 +365,8 @@ protected:
 
 private:
     friend class nGridSurface;
-    GridCell& cell(long r, long c) { return m_cells[size_t(r - 1) * size_t(m_cols) + size_t(c - 1)]; }
-    const GridCell& cell(long r, long c) const { return m_cells[size_t(r - 1) * size_t(m_cols) + size_t(c - 1)]; }
+    GridCell& cell(long r, long c) { return m_cells.at(size_t(r - 1), size_t(c - 1)); }
+    const GridCell& cell(long r, long c) const { return m_cells.at(size_t(r - 1), size_t(c - 1)); }
     void reserveRows(long rows, bool keep = true);
     void reportBadCol(const nGridIndex& c) const;
     void computeLefts(long from = 1);
@@ -363,9 +408,7 @@ private:
     void quickSort(long c, bool asc, long lo, long hi);
 
     // data
-    // Row after row; in blocks, so that rows added to a long grid never move the rows before them
-    // (a contiguous store copies every cell each time it doubles: seconds at 100,000 rows).
-    std::deque<GridCell> m_cells;
+    GridCells m_cells;
     QVector<long> m_rowColor;
     QVector<GridCell> m_savedRow;
     QVector<GridColumn> m_columns; // 0-based storage, column n at n - 1
