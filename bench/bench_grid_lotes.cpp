@@ -1,8 +1,9 @@
 // The grid's batched fill of 50,000 rows × 84 columns (KV_BENCH_FILAS changes the rows), ordered
-// by the key and, as a listing by name is, by a text column with no index (each page the fill
-// reads runs the statement again): the time until the first row shows, the time until the last,
-// and the peak resident memory, beside the way it was read before, kept here as the baseline: the
-// whole statement read into memory first (nRecordset::detach), then copied into the grid's cells.
+// by the key and, as a listing by name is, by a text column with no index: the time until the
+// first row shows, the time until the last, the longest event the window spends filling (the
+// window answers nothing meanwhile) and the peak resident memory, beside the way it was read
+// before, kept here as the baseline: the whole statement read into memory first
+// (nRecordset::detach), then copied into the grid's cells, all in one event.
 // Each run is a child process of its own so that its peak is its own; the table is an SQLite file
 // written once. KV_BENCH_REPETICIONES (5) runs of each, alternating; medians, and the ratio of
 // each figure to the baseline's.
@@ -76,7 +77,7 @@ void columnas(nGrid& g)
     for (int c = 1; c <= kCols; ++c) g.setColAdoCampo(c, QStringLiteral("C%1").arg(c));
 }
 
-// The child: one fill; prints "primera_ms ultima_ms pico_mb antes_mb filas".
+// The child: one fill; prints "primera_ms ultima_ms pico_mb antes_mb filas evento_ms".
 int hijo(const QString& modo, const QString& archivo, int orden)
 {
     const QString& kSql = kOrdenes[orden].sql;
@@ -88,12 +89,17 @@ int hijo(const QString& modo, const QString& archivo, int orden)
     columnas(g);
     const double antes = picoMb();
     QElapsedTimer t;
-    double primera = 0;
+    double primera = 0, evento = 0;
     t.start();
     if (modo == QLatin1String("lotes")) {
         g.SQLFillGrid(kSql, true);
-        primera = t.nsecsElapsed() / 1e6;
-        while (g.fillRunning()) QCoreApplication::processEvents();
+        primera = evento = t.nsecsElapsed() / 1e6;
+        QElapsedTimer e;
+        while (g.fillRunning()) {
+            e.start();
+            QCoreApplication::processEvents();
+            evento = std::max(evento, e.nsecsElapsed() / 1e6);
+        }
     } else {
         // before: every row read into memory, then the first shown, then the rest copied
         nRecordset rs = cnn.open(kSql);
@@ -108,7 +114,8 @@ int hijo(const QString& modo, const QString& archivo, int orden)
         g.setRows(f);
     }
     const double ultima = t.nsecsElapsed() / 1e6;
-    std::printf("%.1f %.1f %.1f %.1f %ld\n", primera, ultima, picoMb(), antes, g.Rows());
+    if (modo != QLatin1String("lotes")) evento = ultima;
+    std::printf("%.1f %.1f %.1f %.1f %ld %.1f\n", primera, ultima, picoMb(), antes, g.Rows(), evento);
     std::fflush(stdout);
     NewModule::shared().gCnn = nullptr;
     return 0;
@@ -117,15 +124,16 @@ int hijo(const QString& modo, const QString& archivo, int orden)
 struct Medida {
     double primera = 0, ultima = 0, pico = 0, antes = 0;
     long filas = 0;
+    double evento = 0;
     bool ok = false;
 };
 
 Medida corre(const QString& modo, const QString& archivo, int orden)
 {
     Medida m;
-    const QStringList v = kvbench::corridaHija(QCoreApplication::applicationFilePath(), {modo, archivo, QString::number(orden)}, 5);
-    if (v.isEmpty()) return m;
-    m = {v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toLong(), true};
+    const QStringList v = kvbench::corridaHija(QCoreApplication::applicationFilePath(), {modo, archivo, QString::number(orden)}, 6);
+    if (v.size() < 6) return m;
+    m = {v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toLong(), v[5].toDouble(), true};
     return m;
 }
 
@@ -151,7 +159,8 @@ int main(int argc, char** argv)
     }
     const QStringList modos{QStringLiteral("antes"), QStringLiteral("lotes")};
     std::printf("%ld filas x %d columnas, SQLite, medianas de %d corridas\n", filas, kCols, repeticiones);
-    std::printf("%-26s %14s %14s %12s %16s %8s\n", "", "primera fila ms", "ultima fila ms", "pico MB", "pico - inicio MB", "filas");
+    std::printf("%-26s %14s %14s %16s %12s %16s %8s\n", "", "primera fila ms", "ultima fila ms", "evento mas largo", "pico MB",
+                "pico - inicio MB", "filas");
     for (int o = 0; o < 2; ++o) {
         std::vector<std::vector<Medida>> m(2);
         for (int r = 0; r < repeticiones; ++r)
@@ -163,25 +172,27 @@ int main(int argc, char** argv)
                 }
             }
         struct Fila {
-            double primera, ultima, pico, delta;
+            double primera, ultima, evento, pico, delta;
             long filas;
         } f[2];
         for (int i = 0; i < 2; ++i) {
-            std::vector<double> a, b, c, d;
+            std::vector<double> a, b, c, d, e;
             for (const Medida& x : m[size_t(i)]) {
                 a.push_back(x.primera);
                 b.push_back(x.ultima);
                 c.push_back(x.pico);
                 d.push_back(x.pico - x.antes);
+                e.push_back(x.evento);
             }
-            f[i] = {mediana(a), mediana(b), mediana(c), mediana(d), m[size_t(i)].front().filas};
+            f[i] = {mediana(a), mediana(b), mediana(e), mediana(c), mediana(d), m[size_t(i)].front().filas};
         }
         std::printf("ORDER BY %s\n", kOrdenes[o].nombre);
         const char* nombres[] = {"antes (todo en memoria)", "lotes por pagina"};
         for (int i = 0; i < 2; ++i)
-            std::printf("%-26s %14.1f %14.1f %12.1f %16.1f %8ld\n", nombres[i], f[i].primera, f[i].ultima, f[i].pico, f[i].delta, f[i].filas);
-        std::printf("%-26s %14.4f %14.2f %12.2f %16.2f\n", "razon lotes / antes", f[1].primera / f[0].primera, f[1].ultima / f[0].ultima,
-                    f[1].pico / f[0].pico, f[1].delta / f[0].delta);
+            std::printf("%-26s %14.1f %14.1f %16.1f %12.1f %16.1f %8ld\n", nombres[i], f[i].primera, f[i].ultima, f[i].evento, f[i].pico,
+                        f[i].delta, f[i].filas);
+        std::printf("%-26s %14.4f %14.2f %16.3f %12.2f %16.2f\n", "razon lotes / antes", f[1].primera / f[0].primera,
+                    f[1].ultima / f[0].ultima, f[1].evento / f[0].evento, f[1].pico / f[0].pico, f[1].delta / f[0].delta);
         std::fflush(stdout);
     }
     return 0;

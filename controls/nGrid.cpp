@@ -43,10 +43,10 @@ void nGrid::reserveRows(long rows, bool keep)
 {
     if (rows < 1) rows = 1;
     if (!keep) {
-        m_cells.assign(size_t(rows) * size_t(qMax(m_cols, 0L)), GridCell());
+        m_cells.assign(size_t(rows), size_t(qMax(m_cols, 0L)));
         m_rowColor = QVector<long>(rows, 0);
     } else {
-        m_cells.resize(size_t(rows) * size_t(qMax(m_cols, 0L)));
+        m_cells.resize(size_t(rows));
         m_rowColor.resize(rows);
     }
     m_capRows = rows;
@@ -236,10 +236,11 @@ void nGrid::setCols(long v)
     const long old = m_cols;
     const long keep = qMin(old, v);
     const long rows = qMax(m_rows, 1L);
-    std::vector<GridCell> cells(size_t(rows) * size_t(v));
+    GridCells cells;
+    cells.assign(size_t(rows), size_t(v));
     if (m_rows > 0) {
         for (long r = 1; r <= qMin(m_rows, m_capRows); ++r)
-            for (long c = 1; c <= keep; ++c) cells[size_t(r - 1) * size_t(v) + size_t(c - 1)] = cell(r, c);
+            for (long c = 1; c <= keep; ++c) cells.at(size_t(r - 1), size_t(c - 1)) = cell(r, c);
     }
     m_cells.swap(cells);
     m_rowColor = QVector<long>(rows, 0);

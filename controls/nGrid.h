@@ -13,7 +13,9 @@
 #include <QVariantMap>
 #include <QVector>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class nHeader;
 class nCheck;
@@ -47,6 +49,50 @@ enum nGridLinesConstantes : int { Grueso = 0, Claro = 1, Nada = 2 };
 struct GridCell {
     QVariant Value; // invalid QVariant = Empty
     bool Modificado = false;
+};
+
+// The grid's cells, row after row, in blocks of 1,024 rows: rows added to a long grid never move
+// the rows before it (one contiguous store copies every cell each time it grows: seconds at
+// 100,000 rows), and a cell is still found by a shift and a mask.
+class GridCells {
+public:
+    static constexpr size_t kShift = 10, kBlockRows = size_t(1) << kShift, kMask = kBlockRows - 1;
+    // rows × cols empty cells
+    void assign(size_t rows, size_t cols)
+    {
+        clear();
+        m_cols = cols;
+        resize(rows);
+    }
+    // Keeps the cells of the rows that stay; rows added are empty.
+    void resize(size_t rows)
+    {
+        const size_t blocks = (rows + kMask) >> kShift;
+        m_blocks.resize(blocks);
+        for (size_t b = 0; b < blocks; ++b) {
+            std::vector<GridCell>& v = m_blocks[b];
+            const size_t want = std::min(kBlockRows, rows - (b << kShift)) * m_cols;
+            if (want > v.capacity()) v.reserve(std::min(kBlockRows * m_cols, std::max(want, 2 * v.size())));
+            v.resize(want);
+        }
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_cols = 0;
+    }
+    void swap(GridCells& o) noexcept
+    {
+        m_blocks.swap(o.m_blocks);
+        std::swap(m_cols, o.m_cols);
+    }
+    // 0-based row and column
+    GridCell& at(size_t r, size_t c) { return m_blocks[r >> kShift][(r & kMask) * m_cols + c]; }
+    const GridCell& at(size_t r, size_t c) const { return m_blocks[r >> kShift][(r & kMask) * m_cols + c]; }
+
+private:
+    size_t m_cols = 0;
+    std::vector<std::vector<GridCell>> m_blocks;
 };
 
 struct GridColumn {
@@ -253,6 +299,10 @@ public:
     nCheck* checkEditor() const { return m_schk; }
 
     // --- filling
+    // Batched (p_bAscincronous): the first screen's rows at once, then a page of rows in each
+    // event until SQLFillAsincFinish. The statement runs once, on a session of its own that reads
+    // what is committed (a temporary table of the shared connection is not there), unless the
+    // shared connection is inside a transaction: then it is read there, whole, at once.
     void SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous = true, long p_lSortCol = 0, bool p_bSortCol = true);
     void CancelFillAsinc() { m_bCancelAsinc = true; }
     bool fillRunning() const;
@@ -315,8 +365,8 @@ protected:
 
 private:
     friend class nGridSurface;
-    GridCell& cell(long r, long c) { return m_cells[size_t(r - 1) * size_t(m_cols) + size_t(c - 1)]; }
-    const GridCell& cell(long r, long c) const { return m_cells[size_t(r - 1) * size_t(m_cols) + size_t(c - 1)]; }
+    GridCell& cell(long r, long c) { return m_cells.at(size_t(r - 1), size_t(c - 1)); }
+    const GridCell& cell(long r, long c) const { return m_cells.at(size_t(r - 1), size_t(c - 1)); }
     void reserveRows(long rows, bool keep = true);
     void reportBadCol(const nGridIndex& c) const;
     void computeLefts(long from = 1);
@@ -347,7 +397,10 @@ private:
     void fillSinc(const QString& sql);
     void fillAsinc(const QString& sql);
     void asincBatch();
+    bool startAsinc(const QString& sql, long rows);
     bool readPage(long rows, const QString& routine);
+    long copyRows(nRecordset& rs, long rows);
+    void releaseAsinc();
     void endAsinc();
     void copyRecord(nRecordset& rs, long r);
     void cutStorage();
@@ -355,7 +408,7 @@ private:
     void quickSort(long c, bool asc, long lo, long hi);
 
     // data
-    std::vector<GridCell> m_cells;
+    GridCells m_cells;
     QVector<long> m_rowColor;
     QVector<GridCell> m_savedRow;
     QVector<GridColumn> m_columns; // 0-based storage, column n at n - 1
@@ -394,11 +447,12 @@ private:
     long m_lSortCol = 0;
     bool m_bSortAsc = false;
     bool m_bCancelAsinc = false;
-    // The batched fill reads its statement a page at a time, each page a statement of its own:
-    // nothing stays open on the connection between batches.
+    // The batched fill runs its statement once, on a session of its own, and takes a page of its
+    // rows in each event: nothing stays open on the shared connection between batches.
     bool m_asincActive = false, m_asincEof = false;
     QString m_asincSql;
-    long m_asincRead = 0; // rows of the statement read so far
+    std::unique_ptr<nConnection> m_asincCnn; // the fill's own session while it runs
+    nRecordset m_asincRs;                    // SQLite: the statement, read on from event to event
     QTimer* m_asincTimer = nullptr;
     long m_paintCount = 0;
 

@@ -7,10 +7,12 @@
 #include <QSqlError>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 constexpr long kBlock = 1000; // rows reserved at a time
 constexpr long kFirst = 20;   // rows of the first batch at least (a screen's worth when more)
-constexpr long kPage = 1000;  // rows of a background batch at least
+constexpr long kPage = 1000;  // rows of each background batch
 } // namespace
 
 void nGrid::copyRecord(nRecordset& rs, long r)
@@ -78,16 +80,12 @@ void nGrid::fillAsinc(const QString& sql)
     reserveRows(kBlock, false);
     m_asincActive = false;
     m_asincEof = false;
-    m_asincRead = 0;
-    // The statement is read a page at a time, each page a statement of its own run to its end:
-    // a statement left open between the batches would pin the connection's read snapshot
-    // (SQLite), and reading every row first would keep them twice and show the first one last.
     QString s = sql.trimmed();
     while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
-    // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
-    m_asincSql = QStringLiteral("SELECT * FROM (\n") + s + QStringLiteral("\n) AS kv_pagina LIMIT ? OFFSET ?");
+    m_asincSql = s;
     // the first screen at once, the rest in background batches
-    if (!readPage(qMax(kFirst, m_rowsVisibles + 1), QStringLiteral("SQLFillAsinc"))) {
+    if (!startAsinc(s, qMax(kFirst, m_rowsVisibles + 1))) {
+        releaseAsinc();
         cutStorage();
         return;
     }
@@ -103,35 +101,116 @@ void nGrid::fillAsinc(const QString& sql)
     m_asincTimer->start();
 }
 
-bool nGrid::readPage(long rows, const QString& routine)
+// The statement runs once, and each batch takes the next page of its rows: every row comes once,
+// in the statement's order, whatever ties its sort leaves (a statement run again for each page
+// may order tied rows another way each time, and show some twice and others never). It runs on a
+// session of its own, so that nothing stays open on the shared connection between the batches:
+// on PostgreSQL a cursor inside a read-only transaction, fetched a page at a time, each page read
+// whole; on SQLite a statement stepped a page at a time (the file's journal lets every connection
+// write meanwhile, and this one never does). Inside a transaction of the shared connection the
+// statement must see that transaction's own changes: it is read there, whole, at once; so it is
+// when no session of its own can be opened (a database in memory, or a file held exclusively).
+bool nGrid::startAsinc(const QString& sql, long rows)
 {
+    const QString routine = QStringLiteral("SQLFillAsinc");
     nConnection* cnn = NewModule::cnn();
     if (!cnn) {
-        NewModule::ManejaError(QStringLiteral("nGrid"), routine, QStringLiteral("No hay conexión a la base de datos."), 10001,
-                               m_asincSql);
+        NewModule::ManejaError(QStringLiteral("nGrid"), routine, QStringLiteral("No hay conexión a la base de datos."), 10001, sql);
         return false;
     }
-    long n = 0;
-    {
-        nRecordset rs = cnn->open(m_asincSql, {qlonglong(rows), qlonglong(m_asincRead)});
-        if (!rs.ok()) {
-            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, *cnn, m_asincSql);
-            return false;
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            ++m_rows;
-            if (m_rows > m_capRows) reserveRows(m_capRows + kBlock, true);
-            copyRecord(rs, m_rows);
-            ++n;
+    m_asincCnn.reset();
+    if (cnn->transactionDepth() == 0 && !cnn->insideTransaction()) {
+        auto own = std::make_unique<nConnection>();
+        if (cnn->provider() == nProviderPostgres) {
+            // the same names mean the same tables on both sessions
+            const QVariant path = cnn->scalar(QStringLiteral("SELECT current_setting('search_path')"));
+            if (path.isValid() && own->openPostgresLike(*cnn)
+                && own->scalar(QStringLiteral("SELECT set_config('search_path', ?, false)"), {path}).isValid())
+                m_asincCnn = std::move(own);
+        } else if (cnn->provider() == nProviderSqlite) {
+            // (A file the shared connection holds exclusively, for a backup, lets no other in.)
+            const QString file = cnn->databaseName();
+            if (!file.isEmpty() && file != QLatin1String(":memory:") && !file.startsWith(QLatin1String("file:"))
+                && cnn->scalar(QStringLiteral("PRAGMA locking_mode")).toString().compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0
+                && own->openSqlite(file, false, true))
+                m_asincCnn = std::move(own);
         }
     }
-    m_asincRead += n;
-    if (n < rows) m_asincEof = true;
+    if (!m_asincCnn) {
+        nRecordset rs = cnn->open(sql);
+        if (!rs.ok()) {
+            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, *cnn, sql);
+            return false;
+        }
+        copyRows(rs, std::numeric_limits<long>::max());
+        m_asincEof = true;
+        return true;
+    }
+    nConnection& own = *m_asincCnn;
+    if (own.provider() == nProviderPostgres) {
+        // (On lines of their own: a statement that ends in a "--" comment would comment them out.)
+        nRecordset rs = own.beginTransWith(QStringLiteral("DECLARE kv_rejilla NO SCROLL CURSOR FOR\n") + sql + QStringLiteral("\n"),
+                                           QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(rows), {});
+        if (!rs.ok()) {
+            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, sql);
+            return false;
+        }
+        if (copyRows(rs, rows) < rows) m_asincEof = true;
+        return true;
+    }
+    m_asincRs = own.open(sql);
+    if (!m_asincRs.ok()) {
+        NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, sql);
+        return false;
+    }
+    copyRows(m_asincRs, rows);
+    m_asincEof = m_asincRs.eof();
     return true;
+}
+
+bool nGrid::readPage(long rows, const QString& routine)
+{
+    if (!m_asincCnn) {
+        m_asincEof = true;
+        return true;
+    }
+    nConnection& own = *m_asincCnn;
+    if (own.provider() == nProviderPostgres) {
+        nRecordset rs = own.open(QStringLiteral("FETCH FORWARD %1 FROM kv_rejilla").arg(rows));
+        if (!rs.ok()) {
+            NewModule::ManejaErrorDb(QStringLiteral("nGrid"), routine, own, m_asincSql);
+            return false;
+        }
+        if (copyRows(rs, rows) < rows) m_asincEof = true;
+        return true;
+    }
+    copyRows(m_asincRs, rows);
+    m_asincEof = m_asincRs.eof();
+    return true;
+}
+
+long nGrid::copyRows(nRecordset& rs, long rows)
+{
+    long n = 0;
+    for (; n < rows && !rs.eof(); rs.moveNext()) {
+        ++m_rows;
+        if (m_rows > m_capRows) reserveRows(m_capRows + kBlock, true);
+        copyRecord(rs, m_rows);
+        ++n;
+    }
+    return n;
+}
+
+void nGrid::releaseAsinc()
+{
+    // the statement before the session it runs on (closing the session ends its transaction)
+    m_asincRs = nRecordset();
+    m_asincCnn.reset();
 }
 
 void nGrid::endAsinc()
 {
+    releaseAsinc();
     cutStorage();
     m_asincActive = false;
     m_bCancelAsinc = false;
@@ -148,10 +227,8 @@ void nGrid::asincBatch()
 {
     if (!m_asincActive) return;
     const long before = m_rows;
-    // Each page runs the statement again and steps over the rows read before it: a page as large
-    // as those rows keeps the whole fill linear in the statement's rows, where pages of a fixed
-    // size go quadratic (a sort by a column without an index is redone for every page).
-    const bool ok = m_asincEof || readPage(qMax(kPage, m_asincRead), QStringLiteral("rstAsinc_FetchProgress"));
+    // A page of a fixed size in each event: no event holds the window longer than one page takes.
+    const bool ok = m_asincEof || readPage(kPage, QStringLiteral("rstAsinc_FetchProgress"));
     handleScrollVert();
     if (m_rowsVisibles >= before) repaintRows();
     if (!ok || m_asincEof) {
@@ -172,6 +249,11 @@ void nGrid::asincBatch()
 void nGrid::SQLFillGrid(const QString& p_sSQL, bool p_bAscincronous, long p_lSortCol, bool p_bSortCol)
 {
     if (m_bRowEdit) CancelEdit(true);
+    if (m_asincActive) {
+        // a new fill replaces one still running: none of its rows comes after
+        m_asincActive = false;
+        releaseAsinc();
+    }
     if (p_bAscincronous) fillAsinc(p_sSQL);
     else fillSinc(p_sSQL);
     m_lSortCol = p_lSortCol;

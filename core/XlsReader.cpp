@@ -177,6 +177,8 @@ bool XlsReader::saveAsXlsx(const QString& file)
     }
     const int selected = m_current;
     XlsxWriter w(file);
+    // The results are the ones this reader gives: the copy reads back as the book reads here.
+    w.setKnownResults(true);
     bool ok = true;
     for (int i = 1; ok && i <= sheetCount(); ++i) {
         ok = w.addSheet(m_names.value(i - 1));

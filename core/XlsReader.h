@@ -53,8 +53,10 @@ public:
 
     // Writes the workbook as a new .xlsx: every sheet's cell values, formulas (those spelled by
     // XlsBiff, the rest as their results) with their results, merged cells, number formats,
-    // fonts, solid fills, borders, alignment, column widths and row heights. False (and
-    // error()) when it cannot; the file then does not appear.
+    // fonts, solid fills, borders, alignment, column widths and row heights. The results are
+    // this reader's, each with its type: when every one is known the copy is saved as calculated
+    // and reads back as the book reads here; otherwise it asks to be calculated when opened.
+    // False (and error()) when it cannot; the file then does not appear.
     bool saveAsXlsx(const QString& file);
 
 private:

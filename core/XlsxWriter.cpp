@@ -2,10 +2,13 @@
 
 #include "core/ArchivoPrivado.h"
 #include "core/Xlsx.h"
+#include "core/XlsxFormula.h"
+#include "core/ZipPartes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -157,16 +160,31 @@ bool XlsxWriter::setFormula(int row, int column, const QString& formula, const Q
     const QByteArray f = formula.toUtf8();
     Style st = style;
     lxw_error rc = LXW_NO_ERROR;
+    const QString ref = Xlsx::columnName(column) + QString::number(row);
+    // A typed result goes in as a text one, and takes its type when the book is saved.
+    const auto typed = [&](char type, const QString& value) {
+        m_typed[m_sheets].insert(ref, {type, value});
+        return worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), value.toUtf8().constData());
+    };
+    m_typed[m_sheets].remove(ref);
     if (const auto d = Xlsx::dateCell(result)) {
         if (st.numberFormat.isEmpty()) st.numberFormat = d->format;
+        if (!d->serial) m_unknownResult = true;
         rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), d->serial.value_or(0));
     } else switch (result.metaType().id()) {
     case QMetaType::Bool:
-        rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toBool() ? 1 : 0);
+        rc = typed('b', result.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
         break;
     case QMetaType::QString:
-    case QMetaType::UnknownType: // no result known: none shown until the spreadsheet calculates it
+        if (Xlsx::isErrorText(result.toString())) {
+            rc = typed('e', result.toString());
+            break;
+        }
         rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), result.toString().toUtf8().constData());
+        break;
+    case QMetaType::UnknownType: // no result known: none shown until the spreadsheet calculates it
+        m_unknownResult = true;
+        rc = worksheet_write_formula_str(m_ws, r, c, f.constData(), format(st), "");
         break;
     default:
         rc = worksheet_write_formula_num(m_ws, r, c, f.constData(), format(st), result.toDouble());
@@ -218,9 +236,58 @@ bool XlsxWriter::save()
         QFile::remove(m_temp);
         return fail(QStringLiteral("No se pudo guardar el libro '%1': %2").arg(m_file, QString::fromUtf8(lxw_strerror(rc))));
     }
+    if (!finishParts()) {
+        QFile::remove(m_temp);
+        return false;
+    }
     if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_file).constData()) != 0) {
         QFile::remove(m_temp);
         return fail(QStringLiteral("No se pudo escribir el archivo '%1'.").arg(m_file));
     }
+    return true;
+}
+
+bool XlsxWriter::finishParts()
+{
+    const bool calculated = m_knownResults && !m_unknownResult;
+    QHash<QString, QByteArray> parts;
+    const QString bad = QStringLiteral("No se pudo guardar el libro '%1'.").arg(m_file);
+    for (auto s = m_typed.cbegin(); s != m_typed.cend(); ++s) {
+        if (s->isEmpty()) continue;
+        const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(s.key());
+        QByteArray bytes;
+        if (!kv::zip::leeParte(m_temp, part, bytes)) return fail(bad);
+        const QString xml = QString::fromUtf8(bytes);
+        // libxlsxwriter writes a text result as <c r="B4" s="1" t="str"><f>...</f><v>...</v></c>.
+        static const QRegularExpression cellRe(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*) t=\"str\">(<f>[^<]*</f>)<v>[^<]*</v></c>"));
+        QString out;
+        out.reserve(xml.size());
+        qsizetype at = 0;
+        int done = 0;
+        for (auto m = cellRe.globalMatch(xml); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const auto t = s->constFind(c.captured(1));
+            if (t == s->constEnd()) continue;
+            out += QStringView(xml).mid(at, c.capturedStart() - at);
+            out += QStringLiteral("<c r=\"%1\"%2 t=\"%3\">%4<v>%5</v></c>")
+                       .arg(c.captured(1), c.captured(2), QString(QChar::fromLatin1(t->first)), c.captured(3),
+                            kv::zip::textoXml(t->second, false, [](QChar) { return QString(); }));
+            at = c.capturedEnd();
+            ++done;
+        }
+        if (done != s->size()) return fail(bad);
+        out += QStringView(xml).mid(at);
+        parts.insert(part, out.toUtf8());
+    }
+    if (calculated) {
+        // libxlsxwriter always asks for the book to be calculated when opened.
+        QByteArray workbook;
+        if (!kv::zip::leeParte(m_temp, QStringLiteral("xl/workbook.xml"), workbook)) return fail(bad);
+        static const QRegularExpression fullRe(QStringLiteral("\\s+fullCalcOnLoad=\"(1|true)\""));
+        const QString xml = QString::fromUtf8(workbook);
+        if (xml.contains(fullRe)) parts.insert(QStringLiteral("xl/workbook.xml"), QString(xml).remove(fullRe).toUtf8());
+    }
+    QString error;
+    if (!parts.isEmpty() && !kv::zip::reescribe(m_temp, parts, &error)) return fail(error.isEmpty() ? bad : error);
     return true;
 }

@@ -4,6 +4,7 @@
 // temporary name and moved into place, so a failed export leaves no half-written workbook.
 #include <QColor>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -48,9 +49,13 @@ public:
     bool setCell(int row, int column, const QVariant& value, const Style& style);
     bool setCell(int row, int column, const QVariant& value);
     // A formula ("SUM(A1:A3)", with or without "=") with the result readers show until the
-    // spreadsheet calculates it again: a number, date, text or bool as setCell takes them; an
-    // invalid result shows nothing.
+    // spreadsheet calculates it again: a number, date, text or bool as setCell takes them, an
+    // error as its text ("#DIV/0!"), each saved with its type; an invalid result shows nothing.
     bool setFormula(int row, int column, const QString& formula, const QVariant& result, const Style& style);
+    // The results given to setFormula are the formulas' own (a copy of a calculated book): when
+    // every formula has one, the book is saved as calculated, and readers and spreadsheet programs
+    // take them as they are. Otherwise (and by default) it asks to be calculated when opened.
+    void setKnownResults(bool known) { m_knownResults = known; }
     // Merges the cells of a range of the current sheet; write the first cell's value after it.
     bool mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const Style& style);
     bool setColumnWidth(int column, double width);
@@ -64,7 +69,16 @@ private:
     bool cellReady(int row, int column);
     bool fail(const QString& text);
 
+    // What libxlsxwriter can't write itself, set right in the saved parts: the results of the
+    // type it has no call for, and the book's calculation state.
+    bool finishParts();
+
     QString m_file, m_temp;
+    bool m_knownResults = false;
+    bool m_unknownResult = false; // a formula was given no result
+    // Per 1-based sheet, the cells (as "B4") whose formula result is a bool ('b', "1" or "0")
+    // or an error ('e', its text), written as text results until save.
+    QHash<int, QHash<QString, QPair<char, QString>>> m_typed;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     int m_sheets = 0;

@@ -345,7 +345,7 @@ TEST_F(XlsDeLibreOffice, ItsXlsxCopyShowsWhatTheXlsShows)
         {"E3", "=\"Bono \"&B3", "Bono 7", "General"},
         {"B4", "=B3+1", 8, "General"},
         {"C4", "=SUM(C3:C3)/2", 617.25, "#,##0.00"},
-        {"D4", "=B3>5", 1, "General"},
+        {"D4", "=B3>5", true, "General"},
         {"E4", "=1/0", "#DIV/0!", "General"},
         {"B7", "=A7*2", 4, "General"},
         {"A9", "=Notas!B1*10", 35, "General"},
@@ -371,7 +371,11 @@ TEST_F(XlsDeLibreOffice, ItsXlsxCopyShowsWhatTheXlsShows)
     const QList<QStringList> original = kvtest::leeCsv(csv[0]), devuelto = kvtest::leeCsv(csv[1]);
     ASSERT_EQ(original.size(), 9);
     EXPECT_EQ(original[2], (QStringList{"", "7", "1,234.50", "02/03/2026", "Bono 7"}));
-    EXPECT_EQ(devuelto, original);
+    // (A logical result, which it shows as 1 in the .xls's General cell, as TRUE in the .xlsx.)
+    QList<QStringList> esperado = original;
+    ASSERT_EQ(esperado[3].value(3), "1");
+    esperado[3][3] = "TRUE";
+    EXPECT_EQ(devuelto, esperado);
 }
 
 TEST_F(XlsDeLibreOffice, ADamagedFileIsRefusedOrReadNeverReadPastItsEnd)

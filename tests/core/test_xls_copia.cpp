@@ -1,0 +1,99 @@
+// The .xlsx the program writes of an .xls reads back as it was written: the formulas' results it
+// knows stand as results with their own types (an error, a bool, a text), and the book is not
+// asked to be calculated again when every result is known; a result it does not know still is.
+#include "common/LibreOffice.h"
+#include "common/ZipParte.h"
+#include "core/XlsReader.h"
+#include "core/XlsxFormula.h"
+#include "core/XlsxReader.h"
+#include "core/XlsxWriter.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An .xls as LibreOffice writes it, with an error, a true and a false, a text, a number, a date
+// and an empty text as formula results.
+TEST(XlsCopia, ACopyReadsBackAsTheXlsAndLibreOfficeShowsTheSame)
+{
+    if (!kvtest::hayLibreOffice()) GTEST_SKIP() << "sin LibreOffice";
+    using C = kvtest::CeldaFods;
+    QString error;
+    const QString xls = kvtest::hechoPorLibreOffice("copia_resultados", {{"Resultados", {
+        {C{"7"}, C{"=1/0"}, C{"=TRUE()"}, C{"=[.A1]>9"}, C{"=\"Bono \"&[.A1]"}, C{"=[.A1]*2.5", "moneda"},
+         C{"=DATE(2026;3;2)", "fecha"}, C{"=IF([.A1]>5;\"\";1)"}, C{"=NA()"}},
+    }}}, "xls", &error);
+    ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+    QTemporaryDir dir;
+    const QString copia = dir.filePath("copia.xlsx");
+    XlsReader r(xls);
+    ASSERT_TRUE(r.isOpen()) << r.error().toStdString();
+    ASSERT_TRUE(r.saveAsXlsx(copia)) << r.error().toStdString();
+
+    const QList<QVariant> celdas = {7.0, QStringLiteral("#DIV/0!"), true, false, QStringLiteral("Bono 7"), 17.5,
+                                    QDate(2026, 3, 2), QVariant(), QStringLiteral("#N/A")};
+    XlsxReader x(copia);
+    ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+    for (int c = 1; c <= celdas.size(); ++c) {
+        EXPECT_EQ(r.value(1, c), celdas[c - 1]) << c;
+        EXPECT_EQ(x.value(1, c), celdas[c - 1]) << c;
+    }
+    EXPECT_TRUE(r.problems().isEmpty()) << r.problems().join('\n').toStdString();
+    EXPECT_TRUE(x.problems().isEmpty()) << x.problems().join('\n').toStdString();
+    EXPECT_FALSE(kvtest::parteZip(copia, "xl/workbook.xml").contains("fullCalcOnLoad"));
+    const QByteArray hoja = kvtest::parteZip(copia, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(hoja.contains("t=\"e\"><f>1/0</f><v>#DIV/0!</v>")) << hoja.mid(hoja.indexOf("<sheetData>")).toStdString();
+    EXPECT_TRUE(hoja.contains("t=\"b\"><f>TRUE</f><v>1</v>")) << hoja.mid(hoja.indexOf("<sheetData>")).toStdString();
+
+    const QStringList csv = kvtest::libreOffice({xls, copia}, "csv", dir.filePath("csv"), &error);
+    ASSERT_EQ(csv.size(), 2) << error.toStdString();
+    const QList<QStringList> original = kvtest::leeCsv(csv[0]), devuelto = kvtest::leeCsv(csv[1]);
+    // LibreOffice shows a logical result of an .xls in a General cell as 1 or 0, and of an .xlsx as
+    // TRUE or FALSE, as it shows the .xls once it calculates it again; the rest alike.
+    ASSERT_EQ(original.size(), 1);
+    EXPECT_EQ(original[0], (QStringList{"7", "#DIV/0!", "1", "0", "Bono 7", "17.50", "02/03/2026", "", "#N/A"}));
+    ASSERT_EQ(devuelto.size(), 1);
+    EXPECT_EQ(devuelto[0], (QStringList{"7", "#DIV/0!", "TRUE", "FALSE", "Bono 7", "17.50", "02/03/2026", "", "#N/A"}));
+}
+
+// Whether a written book asks to be calculated when opened, and what its formulas read as then.
+TEST(XlsCopia, OnlyABookWhoseEveryResultIsKnownIsSavedAsCalculated)
+{
+    const struct {
+        const char* caso;
+        bool conocidos;
+        QVariant ultimo; // the result of the last formula
+        bool calcula;
+    } casos[] = {
+        {"resultados de una copia", true, 2.0, false},
+        {"uno sin resultado", true, QVariant(), true},
+        {"resultados sin garantia", false, 2.0, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString libro = dir.filePath(QString::fromLatin1(c.caso) + ".xlsx");
+        {
+            XlsxWriter w(libro);
+            w.setKnownResults(c.conocidos);
+            ASSERT_TRUE(w.addSheet("Hoja"));
+            ASSERT_TRUE(w.setCell(1, 1, 1.0));
+            ASSERT_TRUE(w.setFormula(1, 2, "ERROR.TYPE(A1)", QStringLiteral("#N/A"), {}));
+            ASSERT_TRUE(w.setFormula(1, 3, "A1=1", true, {}));
+            ASSERT_TRUE(w.setFormula(1, 4, "\"N\"&A1", QStringLiteral("N1"), {}));
+            ASSERT_TRUE(w.setFormula(1, 5, "A1*2", c.ultimo, {}));
+            ASSERT_TRUE(w.save()) << w.error().toStdString();
+        }
+        EXPECT_EQ(kvtest::parteZip(libro, "xl/workbook.xml").contains("fullCalcOnLoad=\"1\""), c.calcula);
+        XlsxReader x(libro);
+        ASSERT_TRUE(x.isOpen()) << x.error().toStdString();
+        // Calculated again by the reader, a function it does not know gives no result: named.
+        const QList<QVariant> leidas = {1.0, c.calcula ? QVariant() : QVariant(QStringLiteral("#N/A")), true, QStringLiteral("N1"), 2.0};
+        for (int col = 1; col <= leidas.size(); ++col) EXPECT_EQ(x.value(1, col), leidas[col - 1]) << col;
+        EXPECT_EQ(x.problems(), c.calcula ? QStringList{Xlsx::formulaProblem("Hoja", 1, 2)} : QStringList());
+    }
+}
+
+} // namespace
