@@ -147,11 +147,7 @@ bool FinDeDatos::palabraFinal(int fila, bool conDatos)
     for (int f = std::max(fila, m_vistaHasta) + 1; f <= m_ultima; ++f) {
         m_vistaHasta = f;
         const QVariant v = m_clave(f);
-        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
-            if (++m_blancos >= m_blancosFin) return true;
-            continue;
-        }
-        m_blancos = 0;
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) return true;
         if (!CeldaImport::esPalabra(v)) {
             m_siguiente = f;
             return false;

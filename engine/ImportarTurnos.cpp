@@ -150,8 +150,6 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
         bool encabezado = false;
         int vacios = 0;
         const int ultimo = qMin(x.lastRow(), kMaxRenglones);
-        kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, ultimo, kMaxVacios);
-        bool conDatos = false;
         for (int r = 1; r <= ultimo; ++r) {
             if (avance.paso) avance.paso(leidos + r);
             const QString a = x.text(r, 1).trimmed();
@@ -164,10 +162,6 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
                 encabezado = a.toUpper() == QStringLiteral("EMPLEADO");
                 continue;
             }
-            // A word under the rows (a "Total" line, a note) ends the sheet's data.
-            const bool palabra = x.problem(r, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(r, 1));
-            if (palabra && fin.palabraFinal(r, conDatos)) break;
-            conDatos = conDatos || !palabra;
             const QString c = x.text(r, 3), d = x.text(r, 4), e = x.text(r, 5).trimmed();
             const QString donde = QStringLiteral("\n") + celda + QString::number(r);
             // A formula whose value is not known is named, never read as an empty cell.

@@ -167,8 +167,6 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
     int colHorario = 0, colSupervisor = 0, colDescanso = 0;
     bool encabezado = false;
     int vacias = 0;
-    kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kImpMaxFilas, kImpMaxVacias);
-    bool conDatos = false;
     for (int k = 1; k <= kImpMaxFilas; ++k) {
         const QString c1 = impCelda(x, k, 1);
         if (c1.isEmpty() && x.problem(k, 1).isEmpty()) {
@@ -195,10 +193,6 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
             continue;
         }
         if (!encabezado) continue;
-        // A word under the rows (a "Total" line, a note) ends the sheet's data.
-        const bool palabra = x.problem(k, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(k, 1));
-        if (palabra && fin.palabraFinal(k, conDatos)) break;
-        conDatos = conDatos || !palabra;
         Fila f;
         f.fila = k;
         f.empleado = c1;

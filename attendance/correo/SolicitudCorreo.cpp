@@ -191,8 +191,7 @@ bool solExisteEmpleado(long empleado, QHash<long, bool>& cache, const kv::sql::D
     return existe;
 }
 
-// The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row or a
-// word under the rows (a "Total" line);
+// The rows of a request sheet, read down column A until kSolBlancosFin blank ones in a row;
 // rows above the "EMPLEADO" title are not data. `paso` runs on every row read, `titulo` on the
 // title row, `dato` on each row below it with the cell as read; a false from `dato` ends the
 // walk and is returned.
@@ -201,8 +200,6 @@ bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
 {
     bool enDatos = false;
     int blancos = 0;
-    kv::FinDeDatos fin([&](int f) { return h.valor(f, 1); }, kSolMaxFilas, kSolBlancosFin);
-    bool conDatos = false;
     for (int f = 1; f <= kSolMaxFilas; ++f) {
         paso(f);
         const QString a = h.texto(f, 1);
@@ -217,10 +214,6 @@ bool solRecorreHoja(const SolHoja& h, Paso&& paso, Titulo&& titulo, Dato&& dato)
             if (enDatos) titulo(f);
             continue;
         }
-        // A word under the rows (a "Total" line, a note) ends the sheet's data.
-        const bool palabra = !h.problemas.contains(SolHoja::clave(f, 1)) && kv::CeldaImport::esPalabra(h.valor(f, 1));
-        if (palabra && fin.palabraFinal(f, conDatos)) break;
-        conDatos = conDatos || !palabra;
         if (!dato(f, a)) return false;
     }
     return true;

@@ -293,9 +293,7 @@ TEST_P(SolicitudDb, ValidationFindsTheColumnsTheKindAndEveryProblem)
     EXPECT_EQ(v.colResultado, QList<int>({5, 4}));
     EXPECT_EQ(v.colSupervisor, QList<int>({0, 3}));
     EXPECT_EQ(v.tipo, kTipoCambioHorario);
-    // A "Total" line under the rows ends them: no employee "Total" is told.
-    const QString s = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "", "SUPERVISOR"}, {10, "ANA", n, n, "super@empresa.mx"},
-                                          {"Total", n, n, n, n}}});
+    const QString s = libro("sup.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "", "SUPERVISOR"}, {10, "ANA", n, n, "super@empresa.mx"}}});
     ASSERT_TRUE(Validar(s, false, horarios, v));
     EXPECT_EQ(v.tipo, kTipoSupervisor);
     EXPECT_EQ(v.colResultado, QList<int>{6});

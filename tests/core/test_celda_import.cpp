@@ -73,12 +73,6 @@ TEST(CeldaImport, AWordUnderTheDataEndsIt)
         EXPECT_EQ(fin.palabraFinal(c.fila, c.conDatos), c.fin);
         EXPECT_LE(leidas, int(c.columna.size()) + 1) << "looks no further than the first empty row";
     }
-    // Where the data ends only at several empty rows in a row, employees past fewer are still data.
-    const std::vector<QVariant> hueco{101, QString("Total"), QVariant(), QVariant(), 102, QString("Total"), QVariant(), QVariant(), QVariant(), 103};
-    const auto celda = [&](int f) { return f - 2 < int(hueco.size()) ? hueco[size_t(f - 2)] : QVariant(); };
-    EXPECT_FALSE(kv::FinDeDatos(celda, 100, 3).palabraFinal(3, true));
-    EXPECT_TRUE(kv::FinDeDatos(celda, 100, 3).palabraFinal(7, true));
-    EXPECT_TRUE(kv::FinDeDatos(celda, 100).palabraFinal(3, true));
     // Words one after another under the data: each row below is looked at once.
     std::vector<QVariant> columna{7};
     for (int i = 0; i < 2000; ++i) columna.push_back(QString("nota"));
