@@ -604,13 +604,19 @@ Importacion importar(const QString& archivo, RA::ReglaMarcas regla)
     const auto fecha = [&](int fila, int col, QDate& d) { return (d = celda(fila, col, kv::CeldaImport::EsperaDia).dia).isValid(); };
     const auto numero = [&](int fila, int col) { return celda(fila, col, kv::CeldaImport::EsperaNumero).numero; };
     QSet<long> conAcceso, sinAcceso;
-    for (int fila = 2; fila <= 10000; ++fila) {
+    constexpr int kUltimaFila = 10000;
+    kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaFila);
+    bool conDatos = false;
+    for (int fila = 2; fila <= kUltimaFila; ++fila) {
+        // A word under the rows (a "Total" line, a note) ends the data as an empty employee does.
+        if (x.problem(fila, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(fila, 1)) && fin.palabraFinal(fila, conDatos)) break;
         // A cell whose formula has no value known stops the import, as a bad date does.
         const int ultima = regla == RA::ReglaMarcas::Cubetas ? 16 : 14;
         for (int col = 1; col <= ultima && r.error.isEmpty(); ++col) r.error = x.problem(fila, col);
         if (!r.error.isEmpty()) break;
         const long emp = long(numero(fila, 1));
         if (emp == 0 && rechazo.isEmpty()) break;
+        conDatos = conDatos || rechazo.isEmpty();
         Vacacion v;
         const bool fechas = fecha(fila, 2, v.fecha) & fecha(fila, 3, v.ffin);
         v.fpag = v.fecha;

@@ -128,12 +128,13 @@ QStringList verificar(int anio, const std::function<bool(const QString&)>& aviso
 // how many vacations agree with their days.
 QString verificacionSinDiferencias(int anio, int revisadas);
 
-// The workbook import: first sheet, rows 2..10000 up to an empty employee number.
+// The workbook import: first sheet, rows 2..10000 up to an empty employee number or a word under
+// the rows (a "Total" line).
 struct Importacion {
     int importados = 0;     // rows stored and marked
     QStringList duplicados; // "Hay una vacacion duplicada, empleado N el dia D"
     QStringList avisos;     // employees not found, rows that could not be stored
-    QString error;          // the workbook could not be read
+    QString error;          // the workbook could not be read, or the cell that stopped the import
 };
 // With the Cubetas rule columns 15 and 16 hold the comment and the document.
 Importacion importar(const QString& archivo, RutinasAsistencia::ReglaMarcas regla = RutinasAsistencia::ReglaMarcas::Categorias);

@@ -77,12 +77,16 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         return res;
     }
     res.abierto = true;
+    kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaFila);
+    bool conDatos = false;
     for (int fila = 2; fila <= kUltimaFila; ++fila) {
+        // A word under the rows (a "Total" line, a note) ends the data as an empty employee does.
+        if (x.problem(fila, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(fila, 1)) && fin.palabraFinal(fila, conDatos)) break;
         // A cell whose formula has no value known is named and its row left out, never read as 0.
         QString problema;
         for (int col = 1; col <= 10 && problema.isEmpty(); ++col) problema = x.problem(fila, col);
         if (!problema.isEmpty()) {
-            kv::MsgBox(problema, kv::vbOKOnly);
+            res.noImportados << problema;
             continue;
         }
         // A cell of the wrong kind (a logical value, an error, a word where a number or a day
@@ -96,6 +100,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         FilaHoja r;
         const kv::CeldaImport empleado = celda(1, kv::CeldaImport::EsperaNumero);
         if (empleado.vacia() || (!empleado.rechazada() && long(empleado.numero) == 0)) break;
+        conDatos = conDatos || !empleado.rechazada();
         r.empleado = long(empleado.numero);
         r.captura = celda(2, kv::CeldaImport::EsperaDiaOSerie).dia;
         r.tipo = int(celda(3, kv::CeldaImport::EsperaNumero).numero);
@@ -104,7 +109,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         r.dias = celda(6, kv::CeldaImport::EsperaNumero).numero;
         r.fin = celda(7, kv::CeldaImport::EsperaDiaOSerie).dia;
         if (!rechazo.isEmpty()) {
-            kv::MsgBox(rechazo, kv::vbOKOnly);
+            res.noImportados << rechazo;
             continue;
         }
         r.serie = x.text(fila, 8);
@@ -117,7 +122,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
                                         kv::sql::Donde(kModImporta, kRutImporta));
         if (!emp.ok()) return res;
         if (emp.eof()) {
-            kv::MsgBox(QStringLiteral("Empleado: ") + QString::number(r.empleado) + QStringLiteral(" no se encontro."), kv::vbOKOnly);
+            res.noImportados << QStringLiteral("Empleado: ") + QString::number(r.empleado) + QStringLiteral(" no se encontro.");
             continue;
         }
         const long nomina = long(emp.toLong(QStringLiteral("NNOMI")));
@@ -125,7 +130,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
         const QString fallo = QStringLiteral("No fue posible importar las incapacidad del empleado ") + QString::number(r.empleado) +
                               QStringLiteral(" del dia  ") + r.captura.toString(QStringLiteral("dd/MM/yyyy"));
         if (!r.captura.isValid() || !r.inicio.isValid() || !r.fin.isValid() || r.fin < r.inicio) {
-            kv::MsgBox(fallo, kv::vbOKOnly);
+            res.noImportados << fallo;
             continue;
         }
         const QVariant cubre = kv::sql::escalar(QStringLiteral("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_TIPOMOVTO = 1 AND "
@@ -140,7 +145,7 @@ Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& 
             continue;
         }
         if (!guardaFila(r, nomina)) {
-            kv::MsgBox(fallo, kv::vbOKOnly);
+            res.noImportados << fallo;
             continue;
         }
         ++res.importados;

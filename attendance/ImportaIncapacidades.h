@@ -1,7 +1,7 @@
 #pragma once
 // The import of incapacities from a workbook (.xlsx): first sheet, titles in row 1, from row 2
 // one incapacity per row (employee, capture date, kind, control, start date, days, end date,
-// series, comment, document) until an empty employee. Each row is stored and its days marked in
+// series, comment, document) until an empty employee, or a word under the rows (a "Total" line). Each row is stored and its days marked in
 // one transaction; employees missing or outside the user's scope and incapacities that overlap a
 // stored one are refused, reported and not counted.
 #include "core/FiltroEmpleados.h"
@@ -14,9 +14,13 @@ struct Resultado {
     bool abierto = false;   // the workbook could be read
     int importados = 0;
     QStringList duplicados; // the report lines of refused overlaps
+    // In sheet order, one line per row not imported for another reason: a cell that cannot be
+    // read ("La celda A3 ..."), "Empleado: N no se encontro.", a failed store. The window tells
+    // them once, with its closing message.
+    QStringList noImportados;
 };
 
-// Runs the import; "Empleado: N no se encontro." and a failed store are shown as they happen.
+// Runs the import; only a workbook that cannot be opened is shown here.
 Resultado importar(const QString& archivo, const kv::FiltroEmpleados::Derechos& derechos);
 
 } // namespace ImportaIncapacidades

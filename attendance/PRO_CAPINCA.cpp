@@ -3,6 +3,7 @@
 #include "attendance/FotoEmpleado.h"
 
 #include "attendance/ImportaIncapacidades.h"
+#include "core/CeldaImport.h"
 #include "controls/nBarra.h"
 #include "controls/nButton.h"
 #include "controls/nCheck.h"
@@ -699,8 +700,10 @@ bool PRO_CAPINCA::importar()
         p.Imprime(l, 100, 10);
         p.SaltoLinea();
     }
-    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
-               kv::vbInformation);
+    // What the sheet imported and what it did not, told once.
+    QString fin = QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros.");
+    if (!r.noImportados.isEmpty()) fin += QStringLiteral("\n\n") + kv::CeldaImport::resumen(r.noImportados);
+    kv::MsgBox(fin, r.noImportados.isEmpty() ? kv::vbInformation : kv::vbExclamation);
     p.TerminaReporte();
     return true;
 }

@@ -488,11 +488,8 @@ void PRO_CAPVACAZELTAMORA::importarSaldos()
     const QString archivo = kv::attendance::archivoAImportar(nText3, QStringLiteral("¿Desea importar los saldos de vacaciones?"));
     if (archivo.isEmpty()) return;
     const SV::ImportacionSaldos r = SV::importar(archivo);
-    for (const QString& a : r.avisos) kv::MsgBox(a);
-    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
     Frame2->hide();
-    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
-               kv::vbInformation);
+    kv::attendance::cierreImportacion(r.importados, r.avisos, r.error);
     cargarSaldos();
 }
 

@@ -1,6 +1,7 @@
 #include "attendance/SaldosVacaciones.h"
 
 #include "attendance/CapturaVacaciones.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/FiltroEmpleados.h"
 #include "core/RutinasAsistencia.h"
@@ -317,14 +318,28 @@ ImportacionSaldos importar(const QString& archivo)
         r.error = x.error().isEmpty() ? QStringLiteral("No se pudo abrir el archivo ") + archivo : x.error();
         return r;
     }
-    const auto num = [&](int fila, int col) { return RutinasAsistencia::dval(x.text(fila, col)); };
+    // A cell of the wrong kind (a logical value, an error, a word or a number with blanks inside
+    // where a number goes) stops the import naming it, as a formula without value does.
+    const auto num = [&](int fila, int col) {
+        const kv::CeldaImport c = kv::CeldaImport::leer(x.value(fila, col), kv::CeldaImport::EsperaNumero, {x.sheetName(), fila, col});
+        if (c.rechazada() && r.error.isEmpty()) r.error = c.rechazo;
+        return c.numero;
+    };
     const kv::sql::Donde d = saldosDonde("PRO_CAPVACA", "nButton5_Click");
-    for (int linea = 2; linea <= 10000; ++linea) {
+    constexpr int kUltimaLinea = 10000;
+    kv::FinDeDatos fin([&](int f) { return x.value(f, 1); }, kUltimaLinea);
+    bool conDatos = false;
+    for (int linea = 2; linea <= kUltimaLinea; ++linea) {
+        // A word under the lines (a "Total" line, a note) ends the data as an empty employee does.
+        if (x.problem(linea, 1).isEmpty() && kv::CeldaImport::esPalabra(x.value(linea, 1)) && fin.palabraFinal(linea, conDatos)) break;
         // A cell whose formula has no value known stops the import: no balance is read as 0.
         for (int col = 1; col <= 30 && r.error.isEmpty(); ++col) r.error = x.problem(linea, col);
         if (!r.error.isEmpty()) break;
-        const long emp = long(num(linea, 1));
+        const double numEmp = num(linea, 1);
+        if (!r.error.isEmpty()) break;
+        const long emp = long(numEmp);
         if (emp == 0) break;
+        conDatos = true;
         if (!CapturaVacaciones::puedeModificar(emp)) {
             r.avisos << QStringLiteral("Empleado: ") + QString::number(emp) + QStringLiteral(" no se encontro.");
             continue;
@@ -346,6 +361,7 @@ ImportacionSaldos importar(const QString& archivo)
         }
         f.c[8] = {num(linea, 27), num(linea, 28), 0, num(linea, 27) - num(linea, 28)};
         f.c[9] = {num(linea, 29), num(linea, 30), 0, num(linea, 29) - num(linea, 30)}; // economic days: granted, taken
+        if (!r.error.isEmpty()) break;
         const bool ok = kv::inTransaction(kv::cnn(), [&] {
             if (kv::sql::ejecutar(QStringLiteral("DELETE FROM [VACACIONES CONTROL] WHERE IPYEAR = ? AND ATRAB = ?"),
                                   {f.anio, qlonglong(emp)}, d) < 0)

@@ -83,9 +83,10 @@ Apertura abrirAnio(int anio, Seleccion& sel, const std::function<void(int, int)>
 struct ImportacionSaldos {
     int importados = 0;
     QStringList avisos; // employees not found
-    QString error;      // the workbook could not be read, or a write failed
+    QString error;      // the workbook could not be read, a cell could not be, or a write failed
 };
-// First sheet, lines 2..10000 up to an empty employee number; each line replaces the employee's
+// First sheet, lines 2..10000 up to an empty employee number or a word under the lines (a "Total"
+// line); a cell that is no number stops it by name. Each line replaces the employee's
 // row for its own year (column 2; the processing year when empty).
 ImportacionSaldos importar(const QString& archivo);
 

@@ -7,6 +7,7 @@
 #include "controls/nGrid.h"
 #include "controls/nLabel.h"
 #include "controls/nText.h"
+#include "core/CeldaImport.h"
 #include "core/Db.h"
 #include "core/MsgBox.h"
 #include "core/RutinasAsistencia.h"
@@ -439,8 +440,6 @@ QString archivoAImportar(nText* archivo, const QString& pregunta)
 
 void informaImportacion(const CV::Importacion& r, nFrame* panel)
 {
-    for (const QString& a : r.avisos) kv::MsgBox(a);
-    if (!r.error.isEmpty()) kv::MsgBox(r.error, kv::vbExclamation);
     if (!r.duplicados.isEmpty()) {
         sPrinter& p = kv::printer();
         p.IniciaReporte();
@@ -451,8 +450,16 @@ void informaImportacion(const CV::Importacion& r, nFrame* panel)
         p.TerminaReporte();
     }
     panel->hide();
-    kv::MsgBox(QStringLiteral("Proceso terminado, se importaron ") + QString::number(r.importados) + QStringLiteral(" registros."),
-               kv::vbInformation);
+    cierreImportacion(r.importados, r.avisos, r.error);
+}
+
+void cierreImportacion(int importados, const QStringList& noImportados, const QString& error)
+{
+    // What the sheet imported and what it did not, told once; what stopped the import last.
+    QString fin = QStringLiteral("Proceso terminado, se importaron ") + QString::number(importados) + QStringLiteral(" registros.");
+    if (!noImportados.isEmpty()) fin += QStringLiteral("\n\n") + kv::CeldaImport::resumen(noImportados);
+    if (!error.isEmpty()) fin += QStringLiteral("\n\n") + error;
+    kv::MsgBox(fin, noImportados.isEmpty() && error.isEmpty() ? kv::vbInformation : kv::vbExclamation);
 }
 
 } // namespace kv::attendance

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -64,15 +65,9 @@ CeldaImport rechaza(const CeldaImport::Lugar& l, CeldaImport::Espera e, const QS
     return c;
 }
 
-// A number written as text: blanks anywhere, sign, digits, one decimal point, an exponent.
-bool numeroDeTexto(const QString& t, double& v)
-{
-    QString s = t;
-    s.remove(QLatin1Char(' ')).remove(QChar(0xa0)).remove(QLatin1Char('\t'));
-    bool ok = false;
-    v = s.toDouble(&ok); // QString::toDouble reads the C locale only
-    return ok && std::isfinite(v);
-}
+bool esBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xa0); }
+
+bool esDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 QDate diaDeTexto(const QString& t)
 {
@@ -88,6 +83,79 @@ QDate diaDeTexto(const QString& t)
 }
 
 } // namespace
+
+bool CeldaImport::numeroDeTexto(const QString& t, double& numero)
+{
+    qsizetype i = 0, fin = t.size();
+    while (i < fin && esBlanco(t[i])) ++i;
+    while (fin > i && esBlanco(t[fin - 1])) --fin;
+    const qsizetype inicio = i;
+    if (i < fin && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    qsizetype digitos = 0;
+    bool punto = false;
+    for (; i < fin; ++i) {
+        if (esDigito(t[i])) ++digitos;
+        else if (t[i] == QLatin1Char('.') && !punto) punto = true;
+        else break;
+    }
+    if (digitos == 0) return false;
+    if (i < fin && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < fin && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+        const qsizetype exponente = i;
+        while (i < fin && esDigito(t[i])) ++i;
+        if (i == exponente) return false;
+    }
+    if (i != fin) return false;
+    bool ok = false;
+    const double v = t.mid(inicio, fin - inicio).toDouble(&ok); // the C locale: a point, no groups
+    if (!ok || !std::isfinite(v)) return false;
+    numero = v;
+    return true;
+}
+
+bool CeldaImport::esPalabra(const QVariant& v)
+{
+    if (!esTexto(v)) return false;
+    const QString t = v.toString();
+    qsizetype i = 0;
+    while (i < t.size() && esBlanco(t[i])) ++i;
+    if (i == t.size()) return false; // blank: an empty cell
+    // A text without a digit can be no number ("-", "N/A"); one with digits is a word only when
+    // it does not begin as a number ("Total 2024", not "2 3").
+    if (std::none_of(t.cbegin(), t.cend(), esDigito)) return true;
+    const QChar c = t[i];
+    return !esDigito(c) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.');
+}
+
+QString CeldaImport::resumen(const QStringList& lineas, int primeras)
+{
+    if (lineas.isEmpty()) return QString();
+    QStringList l{lineas.size() == 1 ? QStringLiteral("No se importó 1 renglón:")
+                                     : QStringLiteral("No se importaron %1 renglones:").arg(lineas.size())};
+    l << lineas.mid(0, primeras);
+    if (lineas.size() > primeras) l << QStringLiteral("... y %1 más.").arg(lineas.size() - primeras);
+    return l.join(QLatin1Char('\n'));
+}
+
+bool FinDeDatos::palabraFinal(int fila, bool conDatos)
+{
+    if (!conDatos) return false;
+    if (m_siguiente > fila) return false;
+    if (m_vistaHasta > fila) return true;
+    // Each row is looked at once however many words stand in a row.
+    for (int f = std::max(fila, m_vistaHasta) + 1; f <= m_ultima; ++f) {
+        m_vistaHasta = f;
+        const QVariant v = m_clave(f);
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) return true;
+        if (!CeldaImport::esPalabra(v)) {
+            m_siguiente = f;
+            return false;
+        }
+    }
+    m_vistaHasta = m_ultima + 1;
+    return true;
+}
 
 bool CeldaImport::esDiaDeLibro(const QDate& dia) { return dia.isValid() && dia >= QDate(1900, 1, 1); }
 
@@ -133,7 +201,7 @@ CeldaImport CeldaImport::leer(const QVariant& v, Espera e, const Lugar& lugar, c
     case EsperaNumero:
         if (numerico) {
             c.numero = v.toDouble();
-        } else if (!esTexto || !numeroDeTexto(texto, c.numero)) {
+        } else if (!esTexto || !CeldaImport::numeroDeTexto(texto, c.numero)) {
             return rechaza(lugar, e, encontrado(v));
         }
         c.clase = Numero;

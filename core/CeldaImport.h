@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <functional>
+
 namespace kv {
 
 struct CeldaImport {
@@ -49,6 +51,39 @@ struct CeldaImport {
     // The cell as a text, as the imports show and store it: numbers without a needless ".0",
     // dates dd/MM/yyyy, times HH:mm:ss, logical values "Verdadero"/"Falso".
     static QString comoTexto(const QVariant& valor);
+    // A number written as text, read one way by every import: blanks (spaces, tabs, no-break
+    // spaces) only around it, then an optional sign, digits with at most one decimal point and an
+    // optional exponent. A text with blanks or anything else inside ("2 3", "1 000", "1,5",
+    // "12 días") is no number: false, and numero is left as it was.
+    static bool numeroDeTexto(const QString& texto, double& numero);
+    // A word in a column of numbers: a text that does not even begin as a number ("Total",
+    // "Empleado", a name). In the employee column of a sheet such a row is a row of another kind
+    // (a title, a total, a note), never an employee; a text that begins as a number and is none
+    // ("2 3") is no word, and is refused by leer().
+    static bool esPalabra(const QVariant& valor);
+    // What a sheet did not import, one line per row, told once: "No se importaron N renglones:",
+    // the first lines as they are and, past them, how many more ("... y 30 más."); empty for none.
+    static QString resumen(const QStringList& lineas, int primeras = 5);
+};
+
+// The employee column of a sheet whose rows run down from under its titles until one has no
+// employee. A word there (a "Total" line, a note, a signature: CeldaImport::esPalabra) under the
+// rows read as data ends the data when no row below it, up to the first empty one, holds
+// anything but words; a word above every employee, or with employees still below it, is no end:
+// the import refuses it as any other cell, so no row below is lost unsaid.
+class FinDeDatos {
+public:
+    // clave gives the employee cell of a row; ultimaFila is the last row the import reads.
+    FinDeDatos(std::function<QVariant(int fila)> clave, int ultimaFila) : m_clave(std::move(clave)), m_ultima(ultimaFila) {}
+    // Whether the word in the employee cell of fila ends the data; conDatos: rows above it
+    // held employees.
+    bool palabraFinal(int fila, bool conDatos);
+
+private:
+    std::function<QVariant(int)> m_clave;
+    int m_ultima = 0;
+    int m_vistaHasta = 0;   // rows looked at below the words so far
+    int m_siguiente = 0;    // the row below them that holds something but a word, 0 when none
 };
 
 } // namespace kv

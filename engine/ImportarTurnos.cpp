@@ -8,6 +8,7 @@
 #include "engine/DescansosSql.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace ImportarTurnos {
 
@@ -26,11 +27,12 @@ QString plano(const QString& s)
     return out.toUpper();
 }
 
+// A number written as text, as every import reads one; 0 for a text that is no number.
 long numero(const QString& s)
 {
-    bool ok = false;
-    const double v = s.trimmed().toDouble(&ok);
-    return ok ? long(v) : 0;
+    double v = 0;
+    if (!kv::CeldaImport::numeroDeTexto(s, v) || std::fabs(v) >= 2147483648.0) return 0;
+    return long(v);
 }
 
 } // namespace
@@ -185,7 +187,8 @@ bool Validar(const QString& archivo, const QList<Horario>& lista, QList<Fila>* f
                 f.fecha = dia.dia;
                 rechazo = dia.rechazo;
             }
-            if (const QVariant ve = x.value(r, 1); !kv::CeldaImport::esTexto(ve))
+            // A word is an employee that does not exist; "2 3" is refused by name, never 23.
+            if (const QVariant ve = x.value(r, 1); !kv::CeldaImport::esPalabra(ve))
                 if (const kv::CeldaImport emp = kv::CeldaImport::leer(ve, kv::CeldaImport::EsperaNumero, {x.sheetName(), r, 1}); emp.rechazada())
                     rechazo = emp.rechazo;
             f.mascara = mascaraDias(d);

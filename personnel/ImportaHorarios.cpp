@@ -13,6 +13,7 @@
 #include "core/tUsuarios.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace kv::personnel {
 
@@ -35,6 +36,14 @@ bool impColumnaVacia(const XlsxReader& x, int encabezado, int col)
     for (int r = encabezado; r <= kImpFilasMuestra; ++r)
         if (!impCelda(x, r, col).isEmpty()) return false;
     return true;
+}
+
+// The employee cell's text as a number, rounded; 0 (no employee) for a text that is no number.
+long numeroEmpleado(const QString& texto)
+{
+    double n = 0;
+    if (!kv::CeldaImport::numeroDeTexto(texto, n) || std::fabs(n) >= 2147483647.0) return 0;
+    return long(std::nearbyint(n));
 }
 
 void impAviso(const QString& texto, int fila)
@@ -197,10 +206,12 @@ void ImportaHorarios::leerHoja(const XlsxReader& x, Hoja& hoja)
         for (int c : {1, 3, colHorario, colDescanso, colSupervisor})
             if (c > 0 && f.problema.isEmpty()) f.problema = x.problem(k, c);
         // A logical value, an error, or a number or day of the wrong kind in the employee or (for
-        // a schedule change) the date column is named as such; texts are read by their characters.
+        // a schedule change) the date column is named as such, and so is an employee written as
+        // a text that begins as a number and is none ("2 3"); a word there is an employee that
+        // does not exist, a date written as text is read by its characters.
         for (const auto& [c, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{colSupervisor ? 0 : 3, kv::CeldaImport::EsperaDia}}) {
             const QVariant v = c > 0 ? x.value(k, c) : QVariant();
-            if (c == 0 || !f.problema.isEmpty() || kv::CeldaImport::esTexto(v)) continue;
+            if (c == 0 || !f.problema.isEmpty() || (c == 1 ? kv::CeldaImport::esPalabra(v) : kv::CeldaImport::esTexto(v))) continue;
             f.problema = kv::CeldaImport::leer(v, espera, {x.sheetName(), k, c}).rechazo;
         }
         hoja.filas.append(f);
@@ -267,7 +278,7 @@ bool ImportaHorarios::Validar(const QList<Hoja>& hojas)
                 ok = false;
                 break;
             }
-            const long empleado = RutinasAsistencia::lVal(f.empleado);
+            const long empleado = numeroEmpleado(f.empleado);
             const QVariant existe = kv::sql::escalar(QStringLiteral("SELECT NTRAB FROM [CATALOGO EMPLEADOS] WHERE NTRAB = ?"),
                                                      {qlonglong(empleado)}, donde);
             if (!existe.isValid() || empleado <= 0) {
@@ -331,7 +342,7 @@ bool ImportaHorarios::escribir(const QList<Hoja>& hojas, int tipo, QList<CambioI
             const QDate semana = fechaSemana(f.fecha);
             const long turno = buscarHorario(f.horario);
             QString mascara = f.conDescanso ? mascaraDescanso(f.descanso) : QString();
-            const long empleado = RutinasAsistencia::lVal(f.empleado);
+            const long empleado = numeroEmpleado(f.empleado);
             if (tipo == Horarios) {
                 if (empleado <= 0 || !semana.isValid() || (turno == 0 && mascara.isEmpty())) continue;
                 CambioImportado base{empleado, nombreDe(empleado), semana, {}, {}, {}, usuario};

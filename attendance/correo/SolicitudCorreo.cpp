@@ -129,14 +129,13 @@ bool solLeerLibro(const QString& archivo, SolLibro& l)
     return true;
 }
 
-// The leading number of a text, as the request's employee cells are read ("123", "123.0").
+// An employee or shift number written as text ("123", "123.0"), as every import reads one: a
+// text that is no number ("2 3", a name) is 0, no employee.
 long solNumero(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
-    while (i < t.size() && (t[i].isDigit() || t[i] == u'.')) ++i;
-    return long(std::trunc(t.left(i).toDouble()));
+    double n = 0;
+    if (!kv::CeldaImport::numeroDeTexto(texto, n) || std::fabs(n) >= 2147483648.0) return 0;
+    return long(std::trunc(n));
 }
 
 // dd/mm/yyyy by positions; invalid when those positions make no date, or a day before 1900.
@@ -552,11 +551,13 @@ bool Validar(const QString& archivo, bool interactivo, const QList<HorarioCorreo
             }
             // A logical value, an error, or a number or day of the wrong kind where the employee
             // or the day goes is named as such, not read as an employee 0 or a day that is none.
-            // Texts are read by their characters below.
+            // A date written as text is read by its characters below; a word in the employee
+            // column is told below as an employee that does not exist, while a text that begins as
+            // a number and is none ("2 3") is refused here by name.
             const bool cambioHorario = (i == 0 ? k.supervisor : v.colSupervisor.value(0)) == 0;
             for (const auto& [col, espera] : {std::pair{1, kv::CeldaImport::EsperaNumero}, std::pair{cambioHorario ? 3 : 0, kv::CeldaImport::EsperaDia}}) {
                 const QVariant valor = h.valor(f, col);
-                if (col == 0 || kv::CeldaImport::esTexto(valor)) continue;
+                if (col == 0 || (col == 1 ? kv::CeldaImport::esPalabra(valor) : kv::CeldaImport::esTexto(valor))) continue;
                 if (const kv::CeldaImport c = kv::CeldaImport::leer(valor, espera, {h.nombre, f, col}); c.rechazada()) {
                     problema(QStringLiteral("Linea %1, La importación no se realizó: %2").arg(fila, c.rechazo),
                              QStringLiteral("La importación no puede continuar: %1").arg(c.rechazo) + kSolCrLf + QStringLiteral("Celda: ") + fila);

@@ -259,16 +259,16 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
 {
     for (int c : m_leidas)
         if (const QString p = f.problema(fila, c); !p.isEmpty()) return falla(r, p);
-    QString empleado;
+    double empleado = 0;
     if (m_emp > 0) {
         // A word in the employee column is a row of another kind (a title, a total), as it always
-        // was; a logical value or an error is no employee and no word either.
-        const QVariant v = f.valor(fila, m_emp);
-        if (!CeldaImport::esTexto(v)) {
+        // was; anything else is an employee number or refused by name: a logical value, an error,
+        // a text that begins as a number and is none ("2 3" is no 23).
+        if (!CeldaImport::esPalabra(f.valor(fila, m_emp))) {
             const CeldaImport c = celda(f, fila, m_emp, CeldaImport::EsperaNumero);
             if (c.rechazada()) return falla(r, c.rechazo);
+            empleado = c.numero;
         }
-        empleado = texto(v).trimmed();
     } else if (m_rfc > 0) {
         QString rfc = texto(f.valor(fila, m_rfc)).trimmed();
         rfc.remove(QLatin1Char('-'));
@@ -283,7 +283,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
                                                     QStringLiteral(" ORDER BY NTRAB"),
                                                 vals, kv::sql::Donde(m_imp.modulo, QStringLiteral("IMPORTAR")));
             if (n.isValid() && !n.isNull()) {
-                empleado = n.toString();
+                empleado = n.toDouble();
             } else {
                 if (!m_imp.soloPrueba && m_imp.rfcFaltante) m_imp.rfcFaltante(rfc);
                 marcar(f, fila, r);
@@ -291,7 +291,7 @@ bool LectorInstrucciones::renglon(FuenteHoja& f, int fila, ResultadoHoja& r)
         }
     }
     qint64 numeroEmp = 0;
-    if (!hojaEntero(numero(empleado), std::numeric_limits<qint32>::max(), numeroEmp))
+    if (!hojaEntero(empleado, std::numeric_limits<qint32>::max(), numeroEmp))
         return falla(r, QStringLiteral("Número de empleado fuera de rango en la fila %1.").arg(fila));
     for (int col : {m_cc, m_dp}) {
         if (col <= 0) continue;

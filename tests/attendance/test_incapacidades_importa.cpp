@@ -3,6 +3,10 @@
 #include "test_incapacidades_fixture.h"
 
 #include "attendance/ImportaIncapacidades.h"
+#include "attendance/PRO_CAPINCA.h"
+#include "controls/nText.h"
+#include "core/MsgBox.h"
+#include "core/sPrinter.h"
 #include "common/LectoresExternos.h"
 #include "common/ZipParte.h"
 #include "core/Sql.h"
@@ -55,10 +59,12 @@ TEST_P(IncapacidadImportaTest, StoresMarksAndRefusesRows)
     EXPECT_TRUE(r.abierto);
     EXPECT_EQ(r.importados, 2);
     EXPECT_EQ(r.duplicados, QStringList{QStringLiteral("El empleado 7 tiene una incapacidad duplicada el dia 12/03/2024")});
-    EXPECT_EQ(boxes().prompts(), (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
-                                              QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024"),
-                                              QStringLiteral("La celda E8 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es "
-                                                             "ningún día: corríjala y vuelva a importar el libro.")}));
+    // Told once by the window with its closing message, never a box per row.
+    EXPECT_EQ(r.noImportados, (QStringList{QStringLiteral("Empleado: 99 no se encontro."), QStringLiteral("Empleado: 11 no se encontro."),
+                                           QStringLiteral("No fue posible importar las incapacidad del empleado 10 del dia  09/03/2024"),
+                                           QStringLiteral("La celda E8 de la hoja Hoja1 debe tener una fecha y tiene el número 0, que no es "
+                                                          "ningún día: corríjala y vuelva a importar el libro.")}));
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7 ORDER BY REG_FECHAAPLI"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAFIN")), d(13));
@@ -109,7 +115,7 @@ TEST_P(IncapacidadImportaTest, FormulasWithoutResultsAreWorkedOutOrNamed)
     }}}, &error)) << error.toStdString();
     const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(f, kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
-    EXPECT_EQ(boxes().prompts(), QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
+    EXPECT_EQ(r.noImportados, QStringList{"La celda A2 de la hoja Hoja1 tiene una fórmula sin resultado guardado: ábrala y guárdela en su hoja de cálculo."});
     nRecordset rs = cnn().open(QStringLiteral("SELECT * FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.toDate(QStringLiteral("REG_FECHAAPLI")), d(10));
@@ -135,7 +141,7 @@ TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
         boxes().clear();
         const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({fila}), kv::FiltroEmpleados::Derechos());
         EXPECT_EQ(r.importados, 0) << c.celda.toStdString();
-        EXPECT_EQ(boxes().prompts(), QStringList{"La celda " + c.celda + ": corríjala y vuelva a importar el libro."});
+        EXPECT_EQ(r.noImportados, QStringList{"La celda " + c.celda + ": corríjala y vuelva a importar el libro."});
         EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0) << c.celda.toStdString();
     }
     // A date typed as the spreadsheet's day number in a plain cell is still that day.
@@ -143,6 +149,75 @@ TEST_P(IncapacidadImportaTest, ACellOfTheWrongKindIsNamedAndItsRowLeftOut)
         ImportaIncapacidades::importar(libro({{7, d(9), 3, 1, 45361.0, 3, d(12)}}), kv::FiltroEmpleados::Derechos());
     EXPECT_EQ(r.importados, 1);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 7"), 1);
+}
+
+// Digits parted by blanks are no number: "2 3" days are no 23 days and employee "1 0" is no
+// employee 10. Each is refused naming its cell and nothing of its row is written.
+TEST_P(IncapacidadImportaTest, DigitsPartedByBlanksAreRefusedByName)
+{
+    empleado(10);
+    empleado(23);
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({
+        {7, d(9), 3, 1, d(10), QStringLiteral("2 3"), d(12)},
+        {QStringLiteral("1 0"), d(9), 3, 1, d(10), 3, d(12)},
+        {QStringLiteral("2\u00a03"), d(9), 3, 1, d(10), 3, d(12)},
+        {QStringLiteral(" 8 "), d(9), 3, 1, d(10), QStringLiteral(" 3 "), d(12)}, // blanks around are no fault
+    }), kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(r.noImportados, (QStringList{
+        "La celda F2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\": corríjala y vuelva a importar el libro.",
+        "La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\": corríjala y vuelva a importar el libro.",
+        "La celda A4 de la hoja Hoja1 debe tener un número y tiene el texto \"2\u00a03\": corríjala y vuelva a importar el libro.",
+    }));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE <> 8"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO MOVIMIENTOS] WHERE REG_EMPCVE <> 8"), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES] WHERE REG_EMPCVE = 8 AND REG_DIAS = 3"), 1);
+}
+
+// A "Total" line under the rows ends the data as an empty employee does: the rows above are
+// imported and nothing is refused. A word with employees below it is refused, and they are read.
+TEST_P(IncapacidadImportaTest, AWordUnderTheRowsEndsTheData)
+{
+    const ImportaIncapacidades::Resultado r = ImportaIncapacidades::importar(libro({
+        {7, d(9), 3, 1, d(10), 3, d(12)},
+        {QStringLiteral("Juan"), d(9), 3, 1, d(14), 1, d(14)},
+        {8, d(9), 3, 1, d(10), 2, d(11)},
+        {QStringLiteral("Total"), QVariant(), QVariant(), QVariant(), QVariant(), 5},
+        {QStringLiteral("Firma del médico")},
+        {},
+        {7, d(9), 3, 1, d(20), 1, d(20)}, // after the end
+    }), kv::FiltroEmpleados::Derechos());
+    EXPECT_EQ(r.importados, 2);
+    EXPECT_EQ(r.noImportados, QStringList{"La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"Juan\": corríjala y "
+                                          "vuelva a importar el libro."});
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 2);
+    EXPECT_TRUE(boxes().prompts().isEmpty()) << boxes().prompts().join('|').toStdString();
+}
+
+// A book of names down its employee column, through the window: one closing message that names
+// the first refused cells and how many more, never a box per row; nothing is written.
+TEST_P(IncapacidadImportaTest, ABookOfWordsIsToldInOneMessageThroughTheWindow)
+{
+    sPrinter::setPreviewHandler([](sPrinter&) {});
+    ASSERT_TRUE(RutinasAsistencia::RegisterPut(QStringLiteral("PRO_CAPINCA"), QStringLiteral("7")));
+    QList<QVariantList> filas;
+    for (const char* nombre : {"Juan", "Ana", "Luis", "Rosa", "Pedro", "Marta", "Iván", "Sofía"})
+        filas << QVariantList{QString::fromUtf8(nombre), d(9), 3, 1, d(10), 3, d(12)};
+    const QString f = libro(filas);
+    PRO_CAPINCA w;
+    w.nText4->setText(f);
+    boxes().queue(kv::vbYes);
+    EXPECT_TRUE(w.importar());
+    const QString celda = QStringLiteral("La celda A%1 de la hoja Hoja1 debe tener un número y tiene el texto \"%2\": corríjala y vuelva a "
+                                         "importar el libro.");
+    EXPECT_EQ(boxes().prompts(), (QStringList{
+        "¿Desea importar las incapacidades?",
+        "Proceso terminado, se importaron 0 registros.\n\nNo se importaron 8 renglones:\n" + celda.arg(2).arg("Juan") + "\n" +
+            celda.arg(3).arg("Ana") + "\n" + celda.arg(4).arg("Luis") + "\n" + celda.arg(5).arg("Rosa") + "\n" + celda.arg(6).arg("Pedro") +
+            "\n... y 3 más.",
+    }));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM [REGISTRO VACACIONES]"), 0);
+    sPrinter::setPreviewHandler({});
 }
 
 // A book that counts its days from 1904: the day numbers typed in plain cells are that book's,

@@ -665,14 +665,15 @@ TEST_P(SolicitudDb, ADateThatIsNoDateIsToldNeverBookedOn1899)
 }
 
 // A logical value or an error where the employee or the day goes is told naming its cell: never
-// employee 0 (or TRUE as employee 1) nor a date that is none.
+// employee 0 (or TRUE as employee 1) nor a date that is none; digits parted by blanks are no number.
 TEST_P(SolicitudDb, ALogicalValueOrAnErrorIsToldNamingItsCell)
 {
     const QString f = libro("clases.xlsx", {{{"EMPLEADO", "NOMBRE", "FECHA", "DESCANSO", "HORARIO"},
                                              {true, "ANA", "02/03/2026", "LUN", "MAT"},
                                              {"#N/A", "ANA", "02/03/2026", "LUN", "MAT"},
                                              {10, "ANA", false, "LUN", "MAT"},
-                                             {10, "ANA", "#VALUE!", "LUN", "MAT"}}});
+                                             {10, "ANA", "#VALUE!", "LUN", "MAT"},
+                                             {"1 0", "ANA", "02/03/2026", "LUN", "MAT"}}}); // no employee 10
     Validacion v;
     ASSERT_TRUE(Validar(f, false, horarios, v));
     const QString linea = QString::fromUtf8("Linea %1, La importación no se realizó: La celda %2 de la hoja Hoja1 debe tener %3: corríjala y "
@@ -680,7 +681,8 @@ TEST_P(SolicitudDb, ALogicalValueOrAnErrorIsToldNamingItsCell)
     EXPECT_EQ(v.problemas, (QStringList{linea.arg(2).arg("A2", QString::fromUtf8("un número y tiene el valor lógico VERDADERO")),
                                         linea.arg(3).arg("A3", QString::fromUtf8("un número y tiene el error #N/A")),
                                         linea.arg(4).arg("C4", QString::fromUtf8("una fecha y tiene el valor lógico FALSO")),
-                                        linea.arg(5).arg("C5", QString::fromUtf8("una fecha y tiene el error #VALUE!"))}));
+                                        linea.arg(5).arg("C5", QString::fromUtf8("una fecha y tiene el error #VALUE!")),
+                                        linea.arg(6).arg("A6", QString::fromUtf8("un número y tiene el texto \"1 0\""))}));
 }
 
 TEST(SolicitudCorreo, ImportMessageByCounts)

@@ -3,6 +3,7 @@
 // and the workbook import. After every write the day-row marks equal the stored vacations.
 #include "HorasFixture.h"
 #include "attendance/CapturaVacaciones.h"
+#include "attendance/VentanaVacaciones.h"
 #include "common/LectoresExternos.h"
 #include "core/Insta.h"
 #include "core/Sql.h"
@@ -417,6 +418,60 @@ TEST_P(VacacionesCaptura, ACellOfTheWrongKindStopsTheImportNamingIt)
         EXPECT_EQ(imp.importados, 0);
         EXPECT_TRUE(CV::cargar(10).isEmpty()) << c.celda.toStdString();
     }
+}
+
+// A "Total" line under the rows ends the data as an empty employee does: the rows are imported
+// and the import ends without error. Digits parted by blanks ("2 3") are no number: the import
+// stops naming the cell and writes nothing of its row.
+TEST_P(VacacionesCaptura, ATotalLineEndsTheDataAndDigitsPartedByBlanksAreRefused)
+{
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("vac.xlsx"));
+    const auto escribe = [&](const QList<QVariantList>& filas) {
+        XlsxWriter w(libro);
+        ASSERT_TRUE(w.addSheet());
+        int r = 1;
+        for (const QVariantList& f : filas) {
+            for (int c = 0; c < f.size(); ++c) ASSERT_TRUE(w.setCell(r, c + 1, f[c]));
+            ++r;
+        }
+        ASSERT_TRUE(w.save());
+    };
+    const QVariantList titulos{QStringLiteral("Empleado"), QStringLiteral("Inicio"), QStringLiteral("Fin"), QStringLiteral("7mo")};
+    escribe({titulos, {10, QDate(2024, 5, 6), QDate(2024, 5, 7), 0, 2}, {20, QDate(2024, 6, 3), QDate(2024, 6, 5), 0, 3},
+             {QStringLiteral("Total"), QVariant(), QVariant(), 0, 5}});
+    CV::Importacion imp = CV::importar(libro);
+    EXPECT_TRUE(imp.error.isEmpty()) << imp.error.toStdString();
+    EXPECT_EQ(imp.importados, 2);
+    EXPECT_EQ(CV::cargar(20).size(), 1);
+
+    for (const auto& [fila, celda] : {std::pair{QVariantList{10, QDate(2024, 7, 1), QDate(2024, 7, 2), 0, QStringLiteral("2 3")},
+                                                QStringLiteral("E2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\"")},
+                                      std::pair{QVariantList{QStringLiteral("1 0"), QDate(2024, 7, 1), QDate(2024, 7, 2), 0, 2},
+                                                QStringLiteral("A2 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\"")}}) {
+        escribe({titulos, fila});
+        imp = CV::importar(libro);
+        EXPECT_EQ(imp.error, "La celda " + celda + ": corríjala y vuelva a importar el libro.");
+        EXPECT_EQ(imp.importados, 0);
+        EXPECT_EQ(CV::cargar(10).size(), 1) << celda.toStdString(); // May's alone
+    }
+}
+
+// What a sheet import did and did not, told in one closing message: the first rows not imported,
+// how many more, and what stopped it.
+TEST_P(VacacionesCaptura, AnImportIsToldInOneMessage)
+{
+    QStringList avisos;
+    for (int e = 91; e <= 97; ++e) avisos << QStringLiteral("Empleado: %1 no se encontro.").arg(e);
+    boxes().clear();
+    kv::attendance::cierreImportacion(2, avisos, QStringLiteral("La celda E9 de la hoja Hoja1 debe tener un número"));
+    kv::attendance::cierreImportacion(3, {}, QString());
+    EXPECT_EQ(boxes().prompts(), (QStringList{
+        "Proceso terminado, se importaron 2 registros.\n\nNo se importaron 7 renglones:\nEmpleado: 91 no se encontro.\n"
+        "Empleado: 92 no se encontro.\nEmpleado: 93 no se encontro.\nEmpleado: 94 no se encontro.\nEmpleado: 95 no se encontro.\n"
+        "... y 2 más.\n\nLa celda E9 de la hoja Hoja1 debe tener un número",
+        "Proceso terminado, se importaron 3 registros.",
+    }));
 }
 
 // After a save the days where the vacation meets another incidence are handed to the check.

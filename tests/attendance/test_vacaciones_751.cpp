@@ -315,6 +315,44 @@ TEST_P(SaldosVacacionesDb, ImportBalances)
     EXPECT_FALSE(SV::importar(dir.filePath(QStringLiteral("no.xlsx"))).error.isEmpty());
 }
 
+// The balance lines end at a "Total" line under them, without error; a balance or an employee
+// with digits parted by blanks stops the import naming its cell, never read as "23" or "1000".
+TEST_P(SaldosVacacionesDb, ATotalLineEndsTheLinesAndBlanksInsideANumberAreRefused)
+{
+    empleado(10);
+    empleado(20);
+    ASSERT_TRUE(ConfigEmpresa().Grabar(QStringLiteral("IP_ANIO"), 2024));
+    ConfigEmpresa().Leer(true);
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("saldos.xlsx"));
+    const auto escribe = [&](const QList<QVariantList>& filas) {
+        XlsxWriter w(libro);
+        ASSERT_TRUE(w.addSheet());
+        ASSERT_TRUE(w.setCell(1, 1, QStringLiteral("Empleado")));
+        for (int r = 0; r < filas.size(); ++r)
+            for (int c = 0; c < filas[r].size(); ++c) ASSERT_TRUE(w.setCell(r + 2, c + 1, filas[r][c]));
+        ASSERT_TRUE(w.save());
+    };
+    escribe({{10, 2024, 10, 3}, {20, 2024, 4, 1}, {QStringLiteral("Total"), QVariant(), 14, 4}});
+    SV::ImportacionSaldos imp = SV::importar(libro);
+    EXPECT_TRUE(imp.error.isEmpty()) << imp.error.toStdString();
+    EXPECT_EQ(imp.importados, 2);
+
+    struct Caso { QVariantList linea; const char* celda; };
+    const Caso casos[] = {
+        {{10, 2024, QStringLiteral("2 3"), 3}, "C2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 3\""},
+        {{QStringLiteral("2 0"), 2024, 10, 3}, "A2 de la hoja Hoja1 debe tener un número y tiene el texto \"2 0\""},
+    };
+    for (const Caso& c : casos) {
+        escribe({c.linea});
+        imp = SV::importar(libro);
+        EXPECT_EQ(imp.error, QStringLiteral("La celda ") + QString::fromUtf8(c.celda) + QStringLiteral(": corríjala y vuelva a importar el libro."));
+        EXPECT_EQ(imp.importados, 0);
+    }
+    EXPECT_DOUBLE_EQ(col(10, 2024, "VPER1_ANT"), 10); // the first book's balances stand
+    EXPECT_DOUBLE_EQ(col(20, 2024, "VPER1_ANT"), 4);
+}
+
 // Balances that are formulas without results (openpyxl): the simple ones are worked out, another
 // stops the import naming its cell; no balance is read as 0.
 TEST_P(SaldosVacacionesDb, ABalanceFormulaWithoutAResultIsWorkedOutOrNamed)

@@ -5,8 +5,97 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 using kv::CeldaImport;
+
+// A number written as text is read one way by every import: blanks only around it. Digits
+// parted by blanks ("2 3" in a days column, "1 0" in an employee column) are no 23 and no 10.
+TEST(CeldaImport, ANumberWrittenAsTextHasBlanksOnlyAroundIt)
+{
+    const struct { const char* texto; bool numero; double valor; } casos[] = {
+        {" 2 ", true, 2},       {"\t7\u00a0", true, 7}, {"+.5", true, 0.5},   {"-2e3", true, -2000}, {"5.", true, 5},
+        {"0017", true, 17},     {"1E+2", true, 100},
+        {"2 3", false, 0},      {"1 0", false, 0},      {"1 000", false, 0},  {"1\u00a0000", false, 0}, {"- 4", false, 0},
+        {"1,5", false, 0},      {"1.2.3", false, 0},    {"12e", false, 0},    {"12 horas", false, 0},  {"", false, 0},
+        {".", false, 0},        {"e5", false, 0},       {"0x1A", false, 0},   {"inf", false, 0},       {"1e999", false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        double v = -1;
+        EXPECT_EQ(CeldaImport::numeroDeTexto(QString::fromUtf8(c.texto), v), c.numero);
+        EXPECT_EQ(v, c.numero ? c.valor : -1.0) << "a text that is no number leaves the value alone";
+        // The cell reading is the same: a number, or a refusal that names the cell and the text.
+        const CeldaImport celda = CeldaImport::leer(QString::fromUtf8(c.texto), CeldaImport::EsperaNumero, {"H", 3, 6});
+        if (QString::fromUtf8(c.texto).trimmed().isEmpty()) continue;
+        EXPECT_EQ(celda.rechazada(), !c.numero) << celda.rechazo.toStdString();
+        if (!c.numero) {
+            EXPECT_TRUE(celda.rechazo.startsWith("La celda F3 de la hoja H debe tener un número y tiene el texto")) << celda.rechazo.toStdString();
+        }
+    }
+}
+
+// A word in an employee column is a row of another kind; a text that begins as a number is none.
+TEST(CeldaImport, AWordIsATextThatDoesNotBeginAsANumber)
+{
+    const struct { QVariant valor; bool palabra; } casos[] = {
+        {QString("Total"), true},  {QString(" Empleado "), true}, {QString("Total 2024"), true}, {QString("-"), true},
+        {QString("N/A"), true},    {QString("2 3"), false},       {QString("12 horas"), false},  {QString("-4"), false},
+        {QString(".5"), false},    {QString("   "), false},        {QString("#N/A"), false},      {12.0, false},
+        {true, false},             {QVariant(), false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CeldaImport::esPalabra(c.valor), c.palabra) << c.valor.toString().toStdString();
+}
+
+// Where a word in the employee column ends a sheet's data: under the rows read, with nothing but
+// words down to the first empty row; above every employee, or with employees below, it is refused.
+TEST(CeldaImport, AWordUnderTheDataEndsIt)
+{
+    const struct {
+        std::vector<QVariant> columna; // from row 2
+        int fila;                       // the word's row
+        bool conDatos;
+        bool fin;
+    } casos[] = {
+        {{101, 102, QString("Total"), QVariant(), 103}, 4, true, true},
+        {{101, QString("Total"), QString("Firma")}, 3, true, true},
+        {{101, QString("Juan"), 102}, 3, true, false},
+        {{101, QString("Total"), QString("Firma"), QString("2 3")}, 3, true, false},
+        {{QString("Juan"), QString("Ana"), QString("Luis")}, 2, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        int leidas = 0;
+        kv::FinDeDatos fin([&](int f) {
+            ++leidas;
+            return f - 2 < int(c.columna.size()) ? c.columna[size_t(f - 2)] : QVariant();
+        }, 100000);
+        EXPECT_EQ(fin.palabraFinal(c.fila, c.conDatos), c.fin);
+        EXPECT_LE(leidas, int(c.columna.size()) + 1) << "looks no further than the first empty row";
+    }
+    // Words one after another under the data: each row below is looked at once.
+    std::vector<QVariant> columna{7};
+    for (int i = 0; i < 2000; ++i) columna.push_back(QString("nota"));
+    columna.push_back(8);
+    int leidas = 0;
+    kv::FinDeDatos fin([&](int f) {
+        ++leidas;
+        return f - 2 < int(columna.size()) ? columna[size_t(f - 2)] : QVariant();
+    }, 100000);
+    for (int f = 3; f < 2003; ++f) EXPECT_FALSE(fin.palabraFinal(f, true)) << f;
+    EXPECT_EQ(leidas, 2000);
+}
+
+// What a sheet did not import is told once: the first lines and how many more.
+TEST(CeldaImport, TheRowsNotImportedAreToldOnce)
+{
+    EXPECT_EQ(CeldaImport::resumen({}), QString());
+    EXPECT_EQ(CeldaImport::resumen({"La celda A2"}), "No se importó 1 renglón:\nLa celda A2");
+    QStringList l;
+    for (int f = 2; f <= 9; ++f) l << QString("La celda A%1").arg(f);
+    EXPECT_EQ(CeldaImport::resumen(l), "No se importaron 8 renglones:\nLa celda A2\nLa celda A3\nLa celda A4\nLa celda A5\n"
+                                       "La celda A6\n... y 3 más.");
+}
 
 TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)
 {
@@ -21,7 +110,8 @@ TEST(CeldaImport, EachCellAgainstWhatItsColumnExpects)
         {QVariant(), CeldaImport::EsperaNumero, CeldaImport::Vacia, QVariant()},
         {QString("   "), CeldaImport::EsperaDia, CeldaImport::Vacia, QVariant()},
         {617.25, CeldaImport::EsperaNumero, CeldaImport::Numero, 617.25},
-        {QString(" 1 234.5 "), CeldaImport::EsperaNumero, CeldaImport::Numero, 1234.5},
+        {QString(" 1234.5 "), CeldaImport::EsperaNumero, CeldaImport::Numero, 1234.5},
+        {QString("1 234.5"), CeldaImport::EsperaNumero, CeldaImport::Rechazada, "el texto \"1 234.5\""},
         {QString("-2e3"), CeldaImport::EsperaNumero, CeldaImport::Numero, -2000.0},
         // What the sender never meant as a number is refused, never read as 0 or as a part of it.
         {true, CeldaImport::EsperaNumero, CeldaImport::Rechazada, "el valor lógico VERDADERO"},

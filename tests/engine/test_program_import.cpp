@@ -139,7 +139,8 @@ TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
                                         {105, QString(), true, QStringLiteral("dom"), QStringLiteral("Matutino")},
                                         {105, QString(), QStringLiteral("#N/A"), QStringLiteral("dom"), QStringLiteral("Matutino")},
                                         {105, QString(), 45355.0, QStringLiteral("dom"), QStringLiteral("Matutino")},
-                                        {false, QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")}};
+                                        {false, QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")},
+                                        {QStringLiteral("10 5"), QString(), QDate(2024, 3, 4), QStringLiteral("dom"), QStringLiteral("Matutino")}};
         for (int r = 0; r < filas.size(); ++r)
             for (int c = 0; c < filas[r].size(); ++c) w.setCell(r + 1, c + 1, filas[r][c]);
         ASSERT_TRUE(w.save()) << w.error().toStdString();
@@ -150,7 +151,8 @@ TEST_P(ProgramImportDb, ACellOfTheWrongKindIsToldNamingIt)
     for (const char* linea : {"La celda C2 de la hoja Horarios debe tener una fecha y tiene el valor lógico VERDADERO",
                               "La celda C3 de la hoja Horarios debe tener una fecha y tiene el error #N/A",
                               "La celda C4 de la hoja Horarios debe tener una fecha y tiene el número 45355",
-                              "La celda A5 de la hoja Horarios debe tener un número y tiene el valor lógico FALSO"})
+                              "La celda A5 de la hoja Horarios debe tener un número y tiene el valor lógico FALSO",
+                              "La celda A6 de la hoja Horarios debe tener un número y tiene el texto \"10 5\""})
         EXPECT_TRUE(m.contains(QString::fromUtf8(linea))) << linea << "\n" << m.toStdString();
     EXPECT_TRUE(movs(105).isEmpty());
 }

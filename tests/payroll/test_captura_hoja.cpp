@@ -333,6 +333,9 @@ TEST_P(CapturaHojaTest, ACellOfTheWrongKindStopsTheReadingNamingIt)
         {5, QDate(1899, 12, 31), "E2 de la hoja Captura debe tener una fecha y tiene el número 0"}, // a 0 in a date cell
         {5, "el lunes", "E2 de la hoja Captura debe tener una fecha y tiene el texto \"el lunes\""},
         {2, "#REF!", "B2 de la hoja Captura debe tener un número y tiene el error #REF!"},
+        // Digits parted by blanks are no number: no 23 units, no employee 10.
+        {3, "2 3", "C2 de la hoja Captura debe tener un número y tiene el texto \"2 3\""},
+        {2, "1 0", "B2 de la hoja Captura debe tener un número y tiene el texto \"1 0\""},
     };
     const kv::payroll::DocumentoPrenomina doc({2026, 1, 10, 7});
     for (const Caso& c : casos) {

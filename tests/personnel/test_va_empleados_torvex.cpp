@@ -306,6 +306,7 @@ TEST_P(VentanaTorvex, UnaCeldaDeOtraClaseSeNombraYNoSeEscribeNada)
         {1, QStringLiteral("#N/A"), "La celda A3 de la hoja Hoja1 debe tener un número y tiene el error #N/A"},
         {3, false, "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el valor lógico FALSO"},
         {3, QDate(1899, 12, 31), "La celda C3 de la hoja Hoja1 debe tener una fecha y tiene el número 0"},
+        {1, QStringLiteral("1 0"), "La celda A3 de la hoja Hoja1 debe tener un número y tiene el texto \"1 0\""}, // no employee 10
     };
     abrir(10);
     for (const Caso& c : casos) {
